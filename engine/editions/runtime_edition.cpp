@@ -1,0 +1,1 @@
+// Runtime edition of the script engine: the generator, documentation and signing exports report that they are disabled.
