@@ -9,6 +9,8 @@
 #include <optional>
 #include <utility>
 
+#include "engine/runtime/error_state.h"
+
 namespace kestrel {
 
 using Handle = uint32_t;
@@ -48,6 +50,15 @@ public:
     const V* find(Handle id) const {
         auto it = entries_.find(id);
         return it == entries_.end() ? nullptr : &it->second;
+    }
+
+    // As find, but an invalid id also sets the family's invalid-handle error (the code and message given).
+    V* findOrFail(Handle id, int errorCode, const char* message) {
+        V* value = find(id);
+        if (!value) {
+            setError(errorCode, "%s", message);
+        }
+        return value;
     }
 
     bool contains(Handle id) const { return entries_.count(id) != 0; }

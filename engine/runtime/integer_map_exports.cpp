@@ -8,20 +8,16 @@ using namespace kestrel;
 
 namespace {
 
+constexpr const char* kInvalidMap = "Invalid integer map handle";
+
 I2IMap* findMap(KRL_I2IMap handle) {
-    if (auto* map = integerMaps().find(handle)) {
-        return map->get();
-    }
-    setError(kErrGeneral, "Invalid integer map handle");
-    return nullptr;
+    auto* map = integerMaps().findOrFail(handle, kErrGeneral, kInvalidMap);
+    return map ? map->get() : nullptr;
 }
 
 int32_t* findCell(KRL_I2ICell handle) {
-    if (auto* cell = integerMapCells().find(handle)) {
-        return *cell;
-    }
-    setError(kErrGeneral, "Invalid integer map value cell");
-    return nullptr;
+    auto* cell = integerMapCells().findOrFail(handle, kErrGeneral, "Invalid integer map value cell");
+    return cell ? *cell : nullptr;
 }
 
 }  // namespace
@@ -38,7 +34,7 @@ void KRL_I2IMap_Delete_(KRL_I2IMap map) {
     }
     guardedExport([&] {
         if (!integerMaps().remove(map)) {
-            setError(kErrGeneral, "Invalid integer map handle");
+            setError(kErrGeneral, "%s", kInvalidMap);
         }
     });
 }

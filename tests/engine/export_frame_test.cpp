@@ -38,6 +38,13 @@ TEST(HandleRegistryTest, IdsAreNonZeroAndRefusedWhenStaleOrForeign) {
     const Handle third = maps.add(std::make_unique<int>(4));
     EXPECT_NE(third, first);  // the stale id is not handed out again
     EXPECT_EQ(maps.size(), 2u);
+
+    clearError();
+    EXPECT_NE(maps.findOrFail(third, kErrModuleHandle, "Invalid module handle"), nullptr);
+    EXPECT_EQ(getErrorCode(), kErrNone);
+    EXPECT_EQ(maps.findOrFail(first, kErrModuleHandle, "Invalid module handle"), nullptr);
+    EXPECT_EQ(getErrorCode(), kErrModuleHandle);
+    EXPECT_STREQ(getErrorMessage(), "Invalid module handle");
 }
 
 TEST(ExportGuardTest, EscapingExceptionsBecomeTheFailureResult) {

@@ -131,3 +131,11 @@ TEST(RuntimeEditionTest, DisabledExportsAnswerWithTheirFailure) {
 }
 
 }  // namespace
+
+extern "C" int kestrelHeaderVersionFromC(void);
+
+namespace {
+
+TEST(PublicHeaderTest, DeclarationsServeCHosts) { EXPECT_EQ(kestrelHeaderVersionFromC(), KRL_VERSION); }
+
+}  // namespace
