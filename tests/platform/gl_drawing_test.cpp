@@ -191,3 +191,29 @@ TEST_F(GLDrawingTest, TileImageCoversTheViewport) {
     expectColour(19, 25, 0, 0, 0);
     expectColour(43, 45, 255, 0, 0);
 }
+
+TEST_F(GLDrawingTest, PrimitivesLandWhereDrawn) {
+    clearTo(0, 0, 0);
+    setColor(255, 255, 255);
+    plot(5, 6);
+    drawLine(10, 100, 50, 100);
+    setRotation(90);
+    drawRect(80, 80, 10, 4);  // turned clockwise about (80, 80): it hangs down, left of x 80
+    expectColour(5, 6, 255, 255, 255);
+    expectColour(6, 6, 0, 0, 0);
+    expectColour(30, 100, 255, 255, 255);
+    expectColour(30, 102, 0, 0, 0);
+    expectColour(78, 85, 255, 255, 255);
+    expectColour(85, 82, 0, 0, 0);
+}
+
+TEST_F(GLDrawingTest, MipmappedImageDrawsSmallerThanItsPicture) {
+    // An incomplete mipmap chain would draw untextured (white); a complete one keeps the picture's colour.
+    ImagePtr image = createImage(64, 64, 1, kMipmappedImage | kFilteredImage);
+    image->framePixels(0).fill(makePixel(0, 200, 0));
+    image->frameChanged(0);
+    clearTo(0, 0, 0);
+    setScale(0.125f, 0.125f);
+    drawImage(image, 20, 20);
+    expectColour(24, 24, 0, 200, 0, 2);
+}
