@@ -5,14 +5,15 @@
 #include <SDL_opengl.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
+#include <cmath>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/draw_backend.h"
 #include "platform/font.h"
 #include "platform/frame_pacer.h"
 #include "platform/maths.h"
+#include "platform/program.h"
 
 namespace platform {
 namespace {
@@ -31,11 +32,6 @@ struct GLTextures : ImageBackendData {
         if (g_contextLive && generation == g_contextGeneration) glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
     }
 };
-
-double monotonicMillis() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
 
 class OpenGLBackend : public DrawBackend {
 public:
@@ -114,10 +110,13 @@ public:
         glClear(GL_COLOR_BUFFER_BIT);
         glEnable(GL_SCISSOR_TEST);
         SDL_PumpEvents();
+        title_ = title;
+        setFatalErrorDisplay([this](const std::string& message) { showErrorBox(message); });
         return true;
     }
 
     void close() override {
+        setFatalErrorDisplay(nullptr);
         if (context_) {
             SDL_GL_DeleteContext(context_);
             context_ = nullptr;
@@ -131,6 +130,7 @@ public:
     }
 
     void setTitle(const std::string& title) override {
+        title_ = title;
         if (window_) SDL_SetWindowTitle(window_, title.c_str());
     }
 
@@ -187,8 +187,8 @@ public:
             swapInterval_ = interval;
         }
         if (sync < 0 && !fullscreen_) {
-            const double wait = pacer_.waitBeforePresent(monotonicMillis());
-            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(wait));
+            const double wait = pacer_.waitBeforePresent(millisecs());
+            if (wait > 0) sleepMillisecs(static_cast<int32_t>(std::ceil(wait)));
         }
         SDL_GL_SwapWindow(window_);
     }
@@ -210,6 +210,13 @@ public:
 private:
     static bool videoReady() {
         return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+
+    // A fatal error while the window is open also shows in a message box over it; the game's texts break
+    // lines with CR.
+    void showErrorBox(std::string message) const {
+        std::replace(message.begin(), message.end(), '\r', '\n');
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title_.c_str(), message.c_str(), window_);
     }
 
     void applyState(const DrawState& s) {
@@ -351,6 +358,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
+    std::string title_;
     bool fullscreen_ = false;
     int width_ = 0, height_ = 0;
     int swapInterval_ = -2;

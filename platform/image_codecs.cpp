@@ -5,11 +5,11 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include <jpeglib.h>
 #include <png.h>
+
+#include "platform/stream.h"
 
 namespace platform::codecs {
 namespace {
@@ -302,13 +302,13 @@ std::optional<Pixmap> decodeTGA(const uint8_t* data, std::size_t size, std::stri
 }  // namespace
 
 bool readFileBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
+    std::unique_ptr<Stream> in = Stream::open(path, OpenMode::Read);
     if (!in) {
         error = "cannot open file '" + path + "'";
         return false;
     }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    out.resize(static_cast<std::size_t>(in->size()));
+    if (in->readBytes(out.data(), out.size()) != out.size()) {
         error = "cannot read file '" + path + "'";
         return false;
     }

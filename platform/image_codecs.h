@@ -16,7 +16,7 @@ namespace platform::codecs {
 inline constexpr int kMaxImageSide = 16384;
 inline constexpr int64_t kMaxImagePixels = int64_t{1} << 26;
 
-// Reads a whole file; false with a reason when it cannot be opened or read.
+// Reads a whole file (a game path, see files.h); false with a reason when it cannot be opened or read.
 bool readFileBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error);
 
 // Decodes a picture of any supported format, chosen by its first bytes; nullopt with a reason when the bytes

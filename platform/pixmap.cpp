@@ -2,9 +2,10 @@
 #include "platform/pixmap.h"
 
 #include <algorithm>
-#include <fstream>
 
+#include "platform/files.h"
 #include "platform/image_codecs.h"
+#include "platform/stream.h"
 
 namespace platform {
 
@@ -56,10 +57,11 @@ bool savePixmapPNG(const Pixmap& pixmap, const std::string& path, int compressio
         codecs::setImageError(path + ": " + error);
         return false;
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
+    const bool written = writeFileAtomically(path, [&bytes](Stream& out) {
+        out.writeBytes(bytes.data(), bytes.size());
+        return !out.failed();
+    });
+    if (!written) {
         codecs::setImageError("cannot write file '" + path + "'");
         return false;
     }

@@ -57,8 +57,9 @@ PixmapPtr createPixmap(int width, int height);
 // corrupt file gives nullptr, and imageError() says why.
 PixmapPtr loadPixmap(const std::string& path);
 
-// Writes the buffer as a 32-bit RGBA PNG at the given zlib compression level (0..9); false when it fails,
-// with imageError() saying why.
+// Writes the buffer as a 32-bit RGBA PNG at the given zlib compression level (0..9), replacing the file only
+// once the whole picture is written; false when it fails, with imageError() saying why. Paths are game paths
+// (files.h) here and in every load.
 bool savePixmapPNG(const Pixmap& pixmap, const std::string& path, int compression = 5);
 
 // The reason of the last failed image or pixel-buffer load or save.

@@ -1,6 +1,8 @@
 // Images: masking, strips cut into frames, handles, and load failures.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "platform/image.h"
 #include "tests/platform/graphics_test_files.h"
 
@@ -111,6 +113,16 @@ TEST_F(ImageTest, MissingOrCorruptFilesGiveNull) {
     EXPECT_EQ(loadAnimImage(junk, 4, 4, 0, 1), nullptr);
     EXPECT_NE(imageError().find(junk), std::string::npos);
     EXPECT_EQ(createImage(0, 5), nullptr);
+}
+
+TEST_F(ImageTest, GamePathsFindFilesWhateverTheCaseOfTheName) {
+    const std::string path = savedPicture("Mixed.png", Pixmap(3, 2));
+    std::string shouted = path;
+    const std::size_t slash = shouted.rfind('/');
+    for (std::size_t i = slash + 1; i < shouted.size(); ++i) shouted[i] = static_cast<char>(std::toupper(shouted[i]));
+    ImagePtr image = loadImage(shouted);
+    ASSERT_TRUE(image) << imageError();
+    EXPECT_EQ(image->width(), 3);
 }
 
 TEST_F(ImageTest, ChangedFramePixelsAreMaskedAndCounted) {
