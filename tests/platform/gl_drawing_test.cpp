@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "tests/platform/graphics_test_files.h"
@@ -216,4 +217,27 @@ TEST_F(GLDrawingTest, MipmappedImageDrawsSmallerThanItsPicture) {
     setScale(0.125f, 0.125f);
     drawImage(image, 20, 20);
     expectColour(24, 24, 0, 200, 0, 2);
+}
+
+TEST_F(GLDrawingTest, WindowFramesArePacedOnTheGameClock) {
+    FakeClock clock;
+    const int32_t start = clock.now();
+    flip();  // the first frame starts the deadlines: no wait
+    EXPECT_EQ(clock.now(), start);
+    clock.advance(5);
+    flip();  // waits to 1000 / 60 ms after the first
+    EXPECT_EQ(clock.now(), start + 17);
+    flip();  // the next deadline is 33.3 ms after the first
+    EXPECT_EQ(clock.now(), start + 34);
+    flip(0);  // no pacing asked for
+    EXPECT_EQ(clock.now(), start + 34);
+}
+
+TEST_F(GLDrawingTest, AWindowModeExistsWhenItFitsTheDesktop) {
+    const ScreenSize desk = desktopSize();
+    ASSERT_GT(desk.width, 0);
+    EXPECT_TRUE(graphicsModeExists(desk.width, desk.height, 0, 60));
+    EXPECT_TRUE(graphicsModeExists(kWidth, kHeight, 0, 60));
+    EXPECT_FALSE(graphicsModeExists(desk.width + 1, desk.height, 0, 60));
+    EXPECT_FALSE(graphicsModeExists(0, kHeight, 0, 60));
 }
