@@ -29,7 +29,8 @@ struct GLTextures : ImageBackendData {
     std::vector<uint64_t> uploaded;  // revision + 1 of what each texture holds; 0: nothing yet
 
     ~GLTextures() override {
-        if (g_contextLive && generation == g_contextGeneration) glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
+        if (g_contextLive && generation == g_contextGeneration)
+            glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
     }
 };
 
@@ -161,7 +162,9 @@ public:
                 glVertex2f(call.x + call.state.originX + 0.5f, call.y + call.state.originY + 0.5f);
                 glEnd();
                 break;
-            case DrawKind::Rect: drawQuad(DrawTransform(call.state, call.x, call.y), 0, 0, call.width, call.height); break;
+            case DrawKind::Rect:
+                drawQuad(DrawTransform(call.state, call.x, call.y), 0, 0, call.width, call.height);
+                break;
             case DrawKind::Line: {
                 const DrawTransform t(call.state, call.x + 0.5f, call.y + 0.5f);
                 const float dx = call.x2 - call.x, dy = call.y2 - call.y;
