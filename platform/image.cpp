@@ -47,8 +47,10 @@ void applyMask(Pixmap& pixmap) {
 }
 
 ImagePtr createImage(int width, int height, int frames, int flags) {
-    if (width < 1 || height < 1 || frames < 1) {
-        codecs::setImageError("an image needs a size and a frame count of at least 1");
+    if (!codecs::sizeAcceptable(width, height) || frames < 1 ||
+        frames > codecs::kMaxImagePixels / (int64_t{width} * height)) {
+        codecs::setImageError("no image of " + std::to_string(frames) + " frames of " + std::to_string(width) + " x " +
+                              std::to_string(height) + " can be made");
         return nullptr;
     }
     return finishImage(std::make_shared<Image>(width, height, frames, resolveFlags(flags)));

@@ -104,7 +104,7 @@ ImagePtr loadAnimImage(const std::string& path, int cellWidth, int cellHeight, i
 ImagePtr imageFromPixmap(const Pixmap& pixmap, int flags = kDefaultImageFlags);
 ImagePtr animImageFromPixmap(const Pixmap& pixmap, int cellWidth, int cellHeight, int first, int count,
                              int flags = kDefaultImageFlags);
-// A blank image (all frames transparent); nullptr for a size or frame count below 1.
+// A blank image (all frames transparent); nullptr for a size or frame count below 1 or one too large to hold.
 ImagePtr createImage(int width, int height, int frames = 1, int flags = kDefaultImageFlags);
 
 }  // namespace platform

@@ -16,10 +16,6 @@ namespace {
 
 std::string g_imageError;
 
-bool sizeAcceptable(int64_t w, int64_t h) {
-    return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide && w * h <= kMaxImagePixels;
-}
-
 uint32_t le16(const uint8_t* p) { return p[0] | (p[1] << 8); }
 uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 
@@ -370,6 +366,11 @@ bool encodePNG(const Pixmap& pixmap, int compression, std::vector<uint8_t>& out,
 }
 
 void setImageError(std::string text) { g_imageError = std::move(text); }
+
+bool sizeAcceptable(int64_t width, int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+           width * height <= kMaxImagePixels;
+}
 
 }  // namespace platform::codecs
 

@@ -15,6 +15,7 @@ namespace platform::codecs {
 // Largest picture accepted from a file, so that a corrupt header cannot ask for gigabytes.
 inline constexpr int kMaxImageSide = 16384;
 inline constexpr int64_t kMaxImagePixels = int64_t{1} << 26;
+bool sizeAcceptable(int64_t width, int64_t height);
 
 // Reads a whole file (a game path, see files.h); false with a reason when it cannot be opened or read.
 bool readFileBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error);

@@ -33,7 +33,14 @@ Pixmap Pixmap::window(int x, int y, int w, int h) const {
     return out;
 }
 
-PixmapPtr createPixmap(int width, int height) { return std::make_shared<Pixmap>(width, height); }
+PixmapPtr createPixmap(int width, int height) {
+    if (!codecs::sizeAcceptable(width, height)) {
+        codecs::setImageError("no pixel buffer of " + std::to_string(width) + " x " + std::to_string(height) +
+                              " can be made");
+        return nullptr;
+    }
+    return std::make_shared<Pixmap>(width, height);
+}
 
 PixmapPtr loadPixmap(const std::string& path) {
     std::vector<uint8_t> bytes;

@@ -51,6 +51,8 @@ private:
 
 using PixmapPtr = std::shared_ptr<Pixmap>;
 
+// A blank buffer; nullptr (imageError() says why) for a side below 1 or a size beyond what a picture file may
+// hold (16384 pixels a side, 64 million pixels), as a damaged file's header may ask for.
 PixmapPtr createPixmap(int width, int height);
 
 // Loads a PNG, JPEG, BMP or TGA file, recognised by its content whatever its name. A missing, unreadable or

@@ -113,6 +113,7 @@ TEST_F(ImageTest, MissingOrCorruptFilesGiveNull) {
     EXPECT_EQ(loadAnimImage(junk, 4, 4, 0, 1), nullptr);
     EXPECT_NE(imageError().find(junk), std::string::npos);
     EXPECT_EQ(createImage(0, 5), nullptr);
+    EXPECT_EQ(createImage(1000, 1000, 100000), nullptr);
 }
 
 TEST_F(ImageTest, GamePathsFindFilesWhateverTheCaseOfTheName) {

@@ -98,6 +98,14 @@ TEST(Pixmap, ReadsWhatWasWrittenAndIgnoresPixelsOutside) {
     EXPECT_EQ(p->window(2, 1, 3, 3).readPixel(2, 1), 0u);  // beyond the source
 }
 
+TEST(Pixmap, ImpossibleSizesGiveNullNotAnAllocationFailure) {
+    for (auto [w, h] : {std::pair{0, 5}, {5, -1}, {100000, 10}, {16384, 16384}, {-2147483647, -2147483647}}) {
+        EXPECT_EQ(createPixmap(w, h), nullptr) << w << " x " << h;
+        EXPECT_FALSE(imageError().empty());
+    }
+    EXPECT_TRUE(createPixmap(16384, 1));
+}
+
 TEST(Pixmap, PngRoundTripIsBitIdentical) {
     const Pixmap original = patterned(37, 23);
     const std::string path = graphics_test::scratchPath("round.png");
