@@ -6,8 +6,9 @@
 namespace platform {
 namespace {
 
+constexpr int kInitialDefaultFlags = kMaskedImage | kFilteredImage;
 Pixel g_maskColor = makePixel(255, 0, 255);
-int g_defaultFlags = kMaskedImage | kFilteredImage;
+int g_defaultFlags = kInitialDefaultFlags;
 bool g_autoMidHandle = false;
 
 int resolveFlags(int flags) { return flags == kDefaultImageFlags ? g_defaultFlags : flags; }
@@ -35,9 +36,8 @@ void Image::setFramePixels(int index, const Pixmap& source) {
 }
 
 void setMaskColor(int red, int green, int blue) { g_maskColor = makePixel(red, green, blue); }
-void setDefaultImageFlags(int flags) { g_defaultFlags = flags == kDefaultImageFlags ? 0 : flags; }
+void setDefaultImageFlags(int flags) { g_defaultFlags = flags == kDefaultImageFlags ? kInitialDefaultFlags : flags; }
 void setAutoMidHandle(bool on) { g_autoMidHandle = on; }
-bool autoMidHandle() { return g_autoMidHandle; }
 
 void applyMask(Pixmap& pixmap) {
     const Pixel rgb = g_maskColor & 0x00FFFFFFu;

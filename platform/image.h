@@ -87,9 +87,9 @@ using ImagePtr = std::shared_ptr<Image>;
 
 // Settings applied to images created from now on.
 void setMaskColor(int red, int green, int blue);  // starts as magenta (255, 0, 255)
-void setDefaultImageFlags(int flags);              // starts as kMaskedImage | kFilteredImage
+void setDefaultImageFlags(int flags);              // starts as (and kDefaultImageFlags restores)
+                                                   // kMaskedImage | kFilteredImage
 void setAutoMidHandle(bool on);                    // new images get their handle at the frame centre
-bool autoMidHandle();
 
 // Makes every pixel of the mask colour fully transparent (transparent black).
 void applyMask(Pixmap& pixmap);

@@ -15,7 +15,7 @@ class ImageTest : public testing::Test {
 protected:
     void TearDown() override {
         setMaskColor(255, 0, 255);
-        setDefaultImageFlags(kMaskedImage | kFilteredImage);
+        setDefaultImageFlags(kDefaultImageFlags);
         setAutoMidHandle(false);
     }
 };
