@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/font.h"
-#include "tests/platform/graphics_test_files.h"
+#include "tests/platform/temp_folder.h"
 
 using namespace platform;
 
@@ -11,9 +11,13 @@ namespace {
 const char* const kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const kPangram = "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG";
 
-class FontTest : public testing::Test {
+// Each test runs in a fresh folder of its own and leaves no font current.
+class FontTest : public TempFolderTest {
 protected:
-    void TearDown() override { setFont(nullptr); }
+    void TearDown() override {
+        setFont(nullptr);
+        TempFolderTest::TearDown();
+    }
 };
 
 }  // namespace
@@ -66,9 +70,10 @@ TEST_F(FontTest, SmoothedGlyphsHavePartialCoverageAndUnsmoothedOnesDoNot) {
 }
 
 TEST_F(FontTest, MissingOrBadFontsGiveNullAndNoFontMeasuresZero) {
-    EXPECT_EQ(loadFont(graphics_test::scratchPath("none.ttf"), 10), nullptr);
+    EXPECT_EQ(loadFont("none.ttf", 10), nullptr);
     EXPECT_FALSE(fontError().empty());
-    const std::string junk = graphics_test::writeBytes("junk.ttf", {0, 1, 0, 0, 9, 9, 9, 9});
+    const std::string junk = "junk.ttf";
+    put(junk, std::string("\0\1\0\0\t\t\t\t", 8));
     EXPECT_EQ(loadFont(junk, 10), nullptr);
     EXPECT_NE(fontError().find(junk), std::string::npos);
     EXPECT_EQ(loadFont(kFontPath, 0), nullptr);

@@ -2,12 +2,10 @@
 // the back buffer.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
-#include "tests/platform/graphics_test_files.h"
+#include "tests/platform/temp_folder.h"
 
 using namespace platform;
 
@@ -15,15 +13,18 @@ namespace {
 
 constexpr int kWidth = 160, kHeight = 120;
 
-class GLDrawingTest : public testing::Test {
+// Each test opens a window and runs in a fresh folder of its own.
+class GLDrawingTest : public TempFolderTest {
 protected:
     void SetUp() override {
+        TempFolderTest::SetUp();
         setGraphicsDriver(GraphicsDriver::OpenGL);
         ASSERT_TRUE(openGraphics(kWidth, kHeight)) << graphicsError();
     }
     void TearDown() override {
         setFont(nullptr);
         closeGraphics();
+        TempFolderTest::TearDown();
     }
 
     static Pixel at(int x, int y) { return grabPixmap(x, y, 1, 1)->readPixel(0, 0); }
@@ -126,12 +127,11 @@ TEST_F(GLDrawingTest, GrabbedBackBufferSavedAsPngReloadsBitIdentical) {
     PixmapPtr screen = grabPixmap(0, 0, kWidth, kHeight);
     ASSERT_TRUE(screen);
     EXPECT_EQ(pixelAlpha(screen->readPixel(0, kHeight - 1)), 255);
-    const std::string path = graphics_test::scratchPath("screen.png");
+    const std::string path = "screen.png";
     ASSERT_TRUE(savePixmapPNG(*screen, path)) << imageError();
     PixmapPtr reloaded = loadPixmap(path);
     ASSERT_TRUE(reloaded) << imageError();
     EXPECT_EQ(*reloaded, *screen);
-    std::remove(path.c_str());
 
     // The oval's centre is filled; the grab of an area matches the same part of the whole screen, and pixels
     // off the screen read as opaque black.

@@ -1,19 +1,18 @@
 // Images: masking, strips cut into frames, handles, and load failures.
 #include <gtest/gtest.h>
 
-#include <cctype>
-
 #include "platform/image.h"
-#include "tests/platform/graphics_test_files.h"
+#include "tests/platform/temp_folder.h"
 
 using namespace platform;
 
 namespace {
 
-// Restores the layer's image settings after each test.
-class ImageTest : public testing::Test {
+// Each test runs in a fresh folder of its own and restores the layer's image settings.
+class ImageTest : public TempFolderTest {
 protected:
     void TearDown() override {
+        TempFolderTest::TearDown();
         setMaskColor(255, 0, 255);
         setDefaultImageFlags(kDefaultImageFlags);
         setAutoMidHandle(false);
@@ -21,9 +20,8 @@ protected:
 };
 
 std::string savedPicture(const std::string& name, const Pixmap& pixmap) {
-    const std::string path = graphics_test::scratchPath(name);
-    EXPECT_TRUE(savePixmapPNG(pixmap, path)) << imageError();
-    return path;
+    EXPECT_TRUE(savePixmapPNG(pixmap, name)) << imageError();
+    return name;
 }
 
 }  // namespace
@@ -106,9 +104,10 @@ TEST_F(ImageTest, HandlesAndAutoMidHandle) {
 }
 
 TEST_F(ImageTest, MissingOrCorruptFilesGiveNull) {
-    EXPECT_EQ(loadImage(graphics_test::scratchPath("none.png")), nullptr);
+    EXPECT_EQ(loadImage("none.png"), nullptr);
     EXPECT_FALSE(imageError().empty());
-    const std::string junk = graphics_test::writeBytes("junk.png", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 1, 2});
+    const std::string junk = "junk.png";
+    put(junk, std::string("\x89PNG\r\n\x1a\n\x01\x02", 10));
     EXPECT_EQ(loadImage(junk), nullptr);
     EXPECT_EQ(loadAnimImage(junk, 4, 4, 0, 1), nullptr);
     EXPECT_NE(imageError().find(junk), std::string::npos);
@@ -118,10 +117,8 @@ TEST_F(ImageTest, MissingOrCorruptFilesGiveNull) {
 
 TEST_F(ImageTest, GamePathsFindFilesWhateverTheCaseOfTheName) {
     const std::string path = savedPicture("Mixed.png", Pixmap(3, 2));
-    std::string shouted = path;
-    const std::size_t slash = shouted.rfind('/');
-    for (std::size_t i = slash + 1; i < shouted.size(); ++i) shouted[i] = static_cast<char>(std::toupper(shouted[i]));
-    ImagePtr image = loadImage(shouted);
+    ASSERT_EQ(path, "Mixed.png");
+    ImagePtr image = loadImage("MIXED.PNG");
     ASSERT_TRUE(image) << imageError();
     EXPECT_EQ(image->width(), 3);
 }

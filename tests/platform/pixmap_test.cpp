@@ -2,14 +2,12 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
-#include <cstdio>
+#include <cstdlib>
 
 #include "platform/pixmap.h"
-#include "tests/platform/graphics_test_files.h"
+#include "tests/platform/temp_folder.h"
 
 using namespace platform;
-using graphics_test::readBytes;
-using graphics_test::writeBytes;
 
 namespace {
 
@@ -73,6 +71,19 @@ std::vector<uint8_t> jpegOf(int width, int height, int r, int g, int b) {
     return out;
 }
 
+// Each test runs in a fresh folder of its own.
+class PixmapTest : public TempFolderTest {
+protected:
+    static std::string writeBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
+        put(name, std::string(bytes.begin(), bytes.end()));
+        return name;
+    }
+    static std::vector<uint8_t> readBytes(const std::string& name) {
+        const std::string bytes = get(name);
+        return {bytes.begin(), bytes.end()};
+    }
+};
+
 // A pixel buffer with every channel varying, alpha included.
 Pixmap patterned(int w, int h) {
     Pixmap p(w, h);
@@ -83,7 +94,7 @@ Pixmap patterned(int w, int h) {
 
 }  // namespace
 
-TEST(Pixmap, ReadsWhatWasWrittenAndIgnoresPixelsOutside) {
+TEST_F(PixmapTest, ReadsWhatWasWrittenAndIgnoresPixelsOutside) {
     PixmapPtr p = createPixmap(4, 3);
     EXPECT_EQ(p->readPixel(3, 2), 0u);
     p->writePixel(3, 2, 0x80112233u);
@@ -98,7 +109,7 @@ TEST(Pixmap, ReadsWhatWasWrittenAndIgnoresPixelsOutside) {
     EXPECT_EQ(p->window(2, 1, 3, 3).readPixel(2, 1), 0u);  // beyond the source
 }
 
-TEST(Pixmap, ImpossibleSizesGiveNullNotAnAllocationFailure) {
+TEST_F(PixmapTest, ImpossibleSizesGiveNullNotAnAllocationFailure) {
     for (auto [w, h] : {std::pair{0, 5}, {5, -1}, {100000, 10}, {16384, 16384}, {-2147483647, -2147483647}}) {
         EXPECT_EQ(createPixmap(w, h), nullptr) << w << " x " << h;
         EXPECT_FALSE(imageError().empty());
@@ -106,9 +117,9 @@ TEST(Pixmap, ImpossibleSizesGiveNullNotAnAllocationFailure) {
     EXPECT_TRUE(createPixmap(16384, 1));
 }
 
-TEST(Pixmap, PngRoundTripIsBitIdentical) {
+TEST_F(PixmapTest, PngRoundTripIsBitIdentical) {
     const Pixmap original = patterned(37, 23);
-    const std::string path = graphics_test::scratchPath("round.png");
+    const std::string path = "round.png";
     ASSERT_TRUE(savePixmapPNG(original, path)) << imageError();
     const std::vector<uint8_t> bytes = readBytes(path);
     ASSERT_GT(bytes.size(), 8u);
@@ -116,17 +127,16 @@ TEST(Pixmap, PngRoundTripIsBitIdentical) {
     PixmapPtr loaded = loadPixmap(path);
     ASSERT_TRUE(loaded) << imageError();
     EXPECT_EQ(*loaded, original);
-    std::remove(path.c_str());
 }
 
-TEST(Pixmap, SavingToAnUnwritablePlaceFailsWithAReason) {
+TEST_F(PixmapTest, SavingToAnUnwritablePlaceFailsWithAReason) {
     EXPECT_FALSE(savePixmapPNG(patterned(2, 2), "/nonexistent-folder/x.png"));
     EXPECT_NE(imageError().find("/nonexistent-folder/x.png"), std::string::npos);
-    EXPECT_FALSE(savePixmapPNG(Pixmap(0, 0), graphics_test::scratchPath("empty.png")));
+    EXPECT_FALSE(savePixmapPNG(Pixmap(0, 0), "empty.png"));
 }
 
-TEST(Pixmap, FormatIsChosenByContentNotByName) {
-    const std::string path = graphics_test::scratchPath("picture.ovl");
+TEST_F(PixmapTest, FormatIsChosenByContentNotByName) {
+    const std::string path = "picture.ovl";
     ASSERT_TRUE(savePixmapPNG(patterned(5, 4), path));
     PixmapPtr loaded = loadPixmap(path);
     ASSERT_TRUE(loaded) << imageError();
@@ -144,7 +154,7 @@ TEST(Pixmap, FormatIsChosenByContentNotByName) {
     EXPECT_EQ(pixelAlpha(p), 255);
 }
 
-TEST(Pixmap, ReadsBmpVariants) {
+TEST_F(PixmapTest, ReadsBmpVariants) {
     // 24 bits, 3 x 2, bottom-up, rows padded to 12 bytes; stored BGR.
     const std::vector<uint8_t> rows24 = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0,  // bottom row
                                          10, 11, 12, 13, 14, 15, 16, 17, 18, 0, 0, 0};
@@ -177,7 +187,7 @@ TEST(Pixmap, ReadsBmpVariants) {
     EXPECT_EQ(r->readPixel(0, 0), 0x40A0B0C0u);
 }
 
-TEST(Pixmap, ReadsTgaVariants) {
+TEST_F(PixmapTest, ReadsTgaVariants) {
     // True colour, 32 bits, top-left origin.
     std::vector<uint8_t> a = tgaHeader(0, 2, 0, 0, 2, 1, 32, 0x28);
     a.insert(a.end(), {1, 2, 3, 4, 5, 6, 7, 8});  // BGRA
@@ -204,8 +214,8 @@ TEST(Pixmap, ReadsTgaVariants) {
     EXPECT_EQ(r->readPixel(1, 0), makePixel(255, 0, 0));
 }
 
-TEST(Pixmap, MissingOrDamagedFilesGiveAnErrorNotACrash) {
-    const std::string png = graphics_test::scratchPath("good.png");
+TEST_F(PixmapTest, MissingOrDamagedFilesGiveAnErrorNotACrash) {
+    const std::string png = "good.png";
     ASSERT_TRUE(savePixmapPNG(patterned(20, 20), png));
     std::vector<uint8_t> truncatedPng = readBytes(png);
     truncatedPng.resize(truncatedPng.size() / 2);
@@ -233,6 +243,6 @@ TEST(Pixmap, MissingOrDamagedFilesGiveAnErrorNotACrash) {
         EXPECT_EQ(loadPixmap(path), nullptr) << c.name;
         EXPECT_NE(imageError().find(path), std::string::npos) << c.name << ": " << imageError();
     }
-    EXPECT_EQ(loadPixmap(graphics_test::scratchPath("absent.png")), nullptr);
+    EXPECT_EQ(loadPixmap("absent.png"), nullptr);
     EXPECT_NE(imageError().find("cannot open"), std::string::npos);
 }
