@@ -19,7 +19,8 @@ namespace platform {
 namespace {
 
 // Textures belong to a context; when it goes, so do they. The generation tells textures of a closed context
-// (which must be made again) from live ones.
+// (which must be made again) from live ones. Images may outlive the window's libraries at program end, so a
+// texture is deleted only while a context is current.
 int g_contextGeneration = 0;
 bool g_contextLive = false;
 
@@ -29,7 +30,7 @@ struct GLTextures : ImageBackendData {
     std::vector<uint64_t> uploaded;  // revision + 1 of what each texture holds; 0: nothing yet
 
     ~GLTextures() override {
-        if (g_contextLive && generation == g_contextGeneration)
+        if (g_contextLive && generation == g_contextGeneration && SDL_GL_GetCurrentContext())
             glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
     }
 };

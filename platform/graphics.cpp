@@ -13,7 +13,9 @@ namespace platform {
 namespace {
 
 GraphicsDriver g_driver = GraphicsDriver::OpenGL;
-std::unique_ptr<DrawBackend> g_backend;
+// Owned, but never destroyed at program end on purpose: static destructors run after the libraries a window
+// needs may have shut down. Switching drivers deletes it.
+DrawBackend* g_backend = nullptr;
 DrawState g_state;
 bool g_open = false;
 int g_width = 0, g_height = 0, g_depth = 0, g_hertz = 0;
@@ -25,9 +27,9 @@ bool g_lineSmoothing = false;
 DrawBackend& backend() {
     if (!g_backend) {
         if (g_driver == GraphicsDriver::OpenGL)
-            g_backend = makeOpenGLBackend();
+            g_backend = makeOpenGLBackend().release();
         else
-            g_backend = std::make_unique<RecordingBackend>();
+            g_backend = new RecordingBackend;
     }
     return *g_backend;
 }
@@ -61,7 +63,8 @@ DrawTransform::DrawTransform(const DrawState& s, float x, float y) {
 void setGraphicsDriver(GraphicsDriver driver) {
     if (driver == g_driver) return;
     closeGraphics();
-    g_backend.reset();
+    delete g_backend;
+    g_backend = nullptr;
     g_driver = driver;
 }
 
