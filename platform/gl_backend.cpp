@@ -187,10 +187,12 @@ public:
         const bool retrace = sync > 0 || (sync < 0 && fullscreen_);
         const int interval = retrace ? 1 : 0;
         if (interval != swapInterval_) {
-            SDL_GL_SetSwapInterval(interval);
+            retraceWorks_ = SDL_GL_SetSwapInterval(interval) == 0 || !retrace;
             swapInterval_ = interval;
         }
-        if (sync < 0 && !fullscreen_) {
+        // A paced frame keeps the deadline itself in a window, and on a screen whose driver cannot wait for the
+        // retrace.
+        if (sync < 0 && (!fullscreen_ || !retraceWorks_)) {
             const double wait = pacer_.waitBeforePresent(millisecs());
             if (wait > 0) sleepMillisecs(static_cast<int32_t>(std::ceil(wait)));
         }
@@ -366,6 +368,7 @@ private:
     bool fullscreen_ = false;
     int width_ = 0, height_ = 0;
     int swapInterval_ = -2;
+    bool retraceWorks_ = true;
     FramePacer pacer_{1000.0 / 60};
 };
 
