@@ -1,6 +1,7 @@
 // Geometry helpers shared by the game: distances in the galaxy and the conversion to galaxy-map pixels.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -15,13 +16,12 @@ inline float getDistance(double x1, double y1, double x2, double y2) {
     return static_cast<float>(std::sqrt(dx * dx + dy * dy));
 }
 
-// Integer approximation of the length of (dx, dy).
+// Integer approximation of the length of (dx, dy), worked in 64 bits so that long distances do not wrap.
 inline int32_t fastDistance(int32_t dx, int32_t dy) {
-    const uint32_t ax = static_cast<uint32_t>(std::abs(static_cast<int64_t>(dx)));
-    const uint32_t ay = static_cast<uint32_t>(std::abs(static_cast<int64_t>(dy)));
-    const uint32_t mx = ax > ay ? ax : ay, mn = ax > ay ? ay : ax;
-    const uint32_t sum = mx < 4 * mn ? mx * 896 + mn * 441 + 512 : mx * 1007 + 512;
-    return static_cast<int32_t>(sum >> 10);
+    const int64_t ax = std::abs(static_cast<int64_t>(dx)), ay = std::abs(static_cast<int64_t>(dy));
+    const int64_t mx = std::max(ax, ay), mn = std::min(ax, ay);
+    const int64_t length = (mx < 4 * mn ? mx * 896 + mn * 441 + 512 : mx * 1007 + 512) >> 10;
+    return static_cast<int32_t>(std::min<int64_t>(length, INT32_MAX));
 }
 
 // Galaxy position to galaxy-map pixels: 25 pixels per 124000 units, truncated.

@@ -89,14 +89,8 @@ void Tuniverse::createSystemsInGalaxy(int32_t) {
         belt->number = platform::Rand(20, 150);
     }
 
-    // 4. Station names are made unique, ignoring case: the later station of a pair draws new names.
-    for (const auto& a : specialShips2) {
-        if (!std::dynamic_pointer_cast<station>(a)) continue;
-        for (const auto& b : specialShips2) {
-            if (b == a || !std::dynamic_pointer_cast<station>(b)) continue;
-            while (lowerCase(b->name) == lowerCase(a->name)) b->name = drawRandomName();
-        }
-    }
+    // 4. Station names made unique.
+    makeStationNamesUnique();
 
     // 5. Per system: each planet's and moon's description and population, then its ring chance; then the nearest
     // system and the lightning chance.
@@ -118,6 +112,16 @@ void Tuniverse::createSystemsInGalaxy(int32_t) {
     }
 
     platform::seedRandom(milliSecs());
+}
+
+void Tuniverse::makeStationNamesUnique() {
+    for (const auto& a : specialShips2) {
+        if (!std::dynamic_pointer_cast<station>(a)) continue;
+        for (const auto& b : specialShips2) {
+            if (b == a || !std::dynamic_pointer_cast<station>(b)) continue;
+            while (lowerCase(b->name) == lowerCase(a->name)) b->name = drawRandomName();
+        }
+    }
 }
 
 void Tuniverse::addBody(std::shared_ptr<body> b) {

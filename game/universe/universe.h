@@ -41,6 +41,10 @@ public:
     // Generates the whole galaxy from `seed`, then reseeds the generator from the clock.
     void createSystemsInGalaxy(int32_t ignored = 0);
 
+    // Of two stations of specialShips2 whose names are equal ignoring case, the later one draws new names until
+    // they differ; the first keeps its name.
+    void makeStationNamesUnique();
+
     // Replaces randomNames by every line of the file; a missing file is a GalaxyError.
     void setupRandomNames(const std::string& path);
     // Takes (and removes) the name at the 0-based position; a position beyond the list is a GalaxyError.
