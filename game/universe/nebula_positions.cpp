@@ -1,12 +1,11 @@
 // The nebula position list and its file reader.
 #include "game/universe/nebula_positions.h"
 
-#include <fstream>
-
-#include "game/shell/millisecs.h"
-#include "game/shell/text_helpers.h"
 #include "game/universe/universe.h"
+#include "platform/clock.h"
 #include "platform/random.h"
+#include "platform/stream.h"
+#include "platform/text.h"
 
 namespace game {
 
@@ -18,16 +17,16 @@ std::shared_ptr<nebulaPosition> nebulaPosition::createNebulaPosition(int32_t map
     n->mapy = mapy;
     n->radius = static_cast<float>(radius);
     n->m2 = 40;
-    n->m = milliSecs() + platform::Rand(0, 40);
+    n->m = platform::millisecs() + platform::Rand(0, 40);
     nebulaPositionList.add(n);
     return n;
 }
 
 void nebulaPosition::loadNebulaPositions(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    auto in = platform::Stream::open(path, platform::OpenMode::Read);
     if (!in) throw GalaxyError("Cannot read the nebula positions file " + path);
-    while (in.peek() != std::char_traits<char>::eof()) {
-        const std::string line = readTextLine(in);
+    while (!in->eof()) {
+        const std::string line = in->readLine();
         // Fields 0, 1 and 2 of the line split at ","; a missing field reads as 0.
         std::string fields[3];
         std::size_t start = 0;
@@ -37,7 +36,8 @@ void nebulaPosition::loadNebulaPositions(const std::string& path) {
             field = line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
             start = comma == std::string::npos ? line.size() + 1 : comma + 1;
         }
-        createNebulaPosition(leadingInt(fields[0]), leadingInt(fields[1]), leadingInt(fields[2]));
+        createNebulaPosition(platform::textToInt(fields[0]), platform::textToInt(fields[1]),
+                             platform::textToInt(fields[2]));
     }
 }
 

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "game/shell/name_helpers.h"
-#include "game/shell/text_helpers.h"
 #include "game/stations/station.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/body.h"
@@ -13,6 +12,7 @@
 #include "game/universe/universe.h"
 #include "platform/maths.h"
 #include "platform/random.h"
+#include "platform/text.h"
 
 namespace game {
 
@@ -160,7 +160,7 @@ int32_t system::prototypeLoad(const std::string& systemName, int32_t populationL
 
     // 6. Named offsets.
     for (const auto& offset : kPositionOffsets) {
-        if (lowerCase(name) == offset.name) {
+        if (platform::lower(name) == offset.name) {
             x += offset.dx;
             y += offset.dy;
         }
@@ -236,7 +236,7 @@ int32_t system::prototypeLoad(const std::string& systemName, int32_t populationL
             p->image = Rand(0, 1);
 
             // 11.4.5
-            if (lowerCase(p->name) == "rub ba") {
+            if (platform::lower(p->name) == "rub ba") {
                 p->orbitRadius = orbit / 2;
                 p->angle = -60;
             }
@@ -280,7 +280,7 @@ int32_t system::prototypeLoad(const std::string& systemName, int32_t populationL
                 }
 
                 // 11.4.7.7 Stations placed by hand.
-                const std::string lowerStation = lowerCase(stationName);
+                const std::string lowerStation = platform::lower(stationName);
                 if (lowerStation == "ysa rithelyi") {
                     angle = 90;
                     distance = 23000;

@@ -2,11 +2,8 @@
 #include "game/universe/universe.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 #include "game/shell/geometry.h"
-#include "game/shell/millisecs.h"
 #include "game/shell/ship_lists.h"
 #include "game/shell/text_helpers.h"
 #include "game/stations/station.h"
@@ -15,8 +12,12 @@
 #include "game/universe/factions.h"
 #include "game/universe/random_pick.h"
 #include "game/universe/star_system.h"
+#include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/maths.h"
 #include "platform/random.h"
+#include "platform/stream.h"
+#include "platform/text.h"
 
 namespace game {
 
@@ -28,22 +29,6 @@ const std::vector<std::string> kSystemTable = {
     "Aolbe",    "Olandla", "Miareth", "Beexen",   "Zetia",   "Sophiha", "Enuray",  "Ceenlia", "Loaay",   "Tibefa",
     "Varnby",   "Edsoda",  "Exollia", "Badlands", "Datia",   "Ceayti",  "Aresswa", "Daphice"};
 
-namespace {
-
-// The file names of a folder, sorted without regard to case as the platform's listings are; none when the folder
-// does not exist.
-std::vector<std::string> listFolder(const std::string& folder) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        names.push_back(entry.path().filename().string());
-    std::stable_sort(names.begin(), names.end(),
-                     [](const std::string& a, const std::string& b) { return lowerCase(a) < lowerCase(b); });
-    return names;
-}
-
-}  // namespace
-
 Tuniverse::Tuniverse() = default;
 
 void Tuniverse::initUniverse(const std::string& folder) {
@@ -52,10 +37,10 @@ void Tuniverse::initUniverse(const std::string& folder) {
 }
 
 void Tuniverse::setupRandomNames(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    auto in = platform::Stream::open(path, platform::OpenMode::Read);
     if (!in) throw GalaxyError("Cannot read the name list " + path);
     randomNames.clear();
-    while (in.peek() != std::char_traits<char>::eof()) randomNames.push_back(readTextLine(in));
+    while (!in->eof()) randomNames.push_back(in->readLine());
 }
 
 std::string Tuniverse::getRandomSystemName(int32_t index) {
@@ -63,7 +48,7 @@ std::string Tuniverse::getRandomSystemName(int32_t index) {
         throw GalaxyError("The name list has run out of names (position " + std::to_string(index) + " of " +
                           std::to_string(randomNames.size()) + ")");
     const std::string taken = randomNames[static_cast<std::size_t>(index)];
-    randomNames.erase(std::find(randomNames.begin(), randomNames.end(), taken));
+    platform::removeFirst(randomNames, taken);
     return taken;
 }
 
@@ -74,7 +59,7 @@ std::string Tuniverse::drawRandomName() {
 void Tuniverse::createSystemsInGalaxy(int32_t) {
     // Every draw from here to the reseed at the end is part of the galaxy's fixed sequence.
     platform::seedRandom(seed);
-    stationPictures = listFolder(dataFolder + "/images/stations/");
+    stationPictures = platform::listFolder(dataFolder + "/images/stations/");
     stationChoices = stationPictures;
 
     // 1. The systems, in table order.
@@ -111,7 +96,7 @@ void Tuniverse::createSystemsInGalaxy(int32_t) {
         belt->angle = static_cast<float>(platform::Rnd(360, 0));
     }
 
-    platform::seedRandom(milliSecs());
+    platform::seedRandom(platform::millisecs());
 }
 
 void Tuniverse::makeStationNamesUnique() {
@@ -119,7 +104,7 @@ void Tuniverse::makeStationNamesUnique() {
         if (!std::dynamic_pointer_cast<station>(a)) continue;
         for (const auto& b : specialShips2) {
             if (b == a || !std::dynamic_pointer_cast<station>(b)) continue;
-            while (lowerCase(b->name) == lowerCase(a->name)) b->name = drawRandomName();
+            while (equalsIgnoreCase(b->name, a->name)) b->name = drawRandomName();
         }
     }
 }
@@ -147,7 +132,7 @@ std::shared_ptr<station> Tuniverse::getStationFromSystem(const std::string& stat
 std::shared_ptr<system> Tuniverse::getSystemByName(const std::string& systemName) const {
     std::string wanted = systemName;
     const auto bracket = wanted.find('[');
-    if (bracket != std::string::npos) wanted = trimText(wanted.substr(0, bracket));
+    if (bracket != std::string::npos) wanted = platform::trim(wanted.substr(0, bracket));
     for (const auto& s : systems)
         if (equalsIgnoreCase(s->name, wanted)) return s;
     return nullptr;

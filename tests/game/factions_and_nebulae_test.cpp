@@ -5,7 +5,7 @@
 #include <fstream>
 #include <set>
 
-#include "game/shell/text_helpers.h"
+#include "platform/text.h"
 #include "game/universe/factions.h"
 #include "game/universe/nebula_positions.h"
 #include "game/universe/star_system.h"
@@ -126,8 +126,8 @@ TEST(DefaultData, NameListFactionsAndNebulae) {
     universe->setupRandomNames(data + "/text/names2.ovl");
     std::set<std::string> seen;
     for (const auto& n : universe->randomNames) {
-        EXPECT_FALSE(trimText(n).empty());
-        EXPECT_TRUE(seen.insert(lowerCase(n)).second) << "duplicate name " << n;
+        EXPECT_FALSE(platform::trim(n).empty());
+        EXPECT_TRUE(seen.insert(platform::lower(n)).second) << "duplicate name " << n;
     }
     EXPECT_GE(seen.size(), 300u);
 

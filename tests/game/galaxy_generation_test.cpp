@@ -7,6 +7,7 @@
 
 #include "game/shell/geometry.h"
 #include "game/shell/text_helpers.h"
+#include "platform/text.h"
 #include "game/stations/station.h"
 #include "game/universe/body.h"
 #include "game/universe/galaxy_report.h"
@@ -98,11 +99,11 @@ TEST(GalaxyGeneration, StationsOfAPlanetStandAQuarterTurnApart) {
     int planetsWithThree = 0;
     for (const auto& s : universe->systems)
         for (const auto& p : planetsOf(*s)) {
-            if (!p->stats || lowerCase(p->name) == "rub ba") continue;
+            if (!p->stats || platform::lower(p->name) == "rub ba") continue;
             double expected = 0;
             for (const auto& st : *p->stats) {
                 SCOPED_TRACE(st->name);
-                if (lowerCase(st->name) != "ysa rithelyi") {
+                if (platform::lower(st->name) != "ysa rithelyi") {
                     const double bearing = platform::atan2Deg(st->y - p->y, st->x - p->x);
                     EXPECT_NEAR(std::fabs(std::remainder(bearing - expected, 360.0)), 0.0, 0.05);
                 }
@@ -153,7 +154,7 @@ TEST(GalaxyGeneration, TheFirstNameOfTheListIsNeverUsed) {
 TEST(GalaxyGeneration, StationNamesAreUniqueIgnoringCase) {
     generateGalaxy();
     std::set<std::string> names;
-    for (const auto& ship : specialShips2) EXPECT_TRUE(names.insert(lowerCase(ship->name)).second) << ship->name;
+    for (const auto& ship : specialShips2) EXPECT_TRUE(names.insert(platform::lower(ship->name)).second) << ship->name;
     EXPECT_GT(names.size(), 38u);
 }
 

@@ -3,7 +3,7 @@
 
 #include "game/shell/geometry.h"
 #include "game/shell/ship_lists.h"
-#include "game/shell/text_helpers.h"
+#include "platform/text.h"
 #include "game/stations/station.h"
 #include "game/universe/body.h"
 #include "game/universe/star_system.h"
@@ -198,7 +198,7 @@ TEST_F(SystemQueries, DuplicateStationNamesAreRenamedTheFirstKeepsItsName) {
     const auto third = addStation("Quay", s);
     universe->makeStationNamesUnique();
     EXPECT_EQ(first->name, "Port Arn");
-    EXPECT_NE(lowerCase(second->name), "port arn");
+    EXPECT_NE(platform::lower(second->name), "port arn");
     EXPECT_NE(second->name, "never");
     EXPECT_EQ(third->name, "Quay");
     EXPECT_EQ(universe->randomNames.size(), 3u);
