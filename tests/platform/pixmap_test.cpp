@@ -171,6 +171,25 @@ TEST_F(PixmapTest, ReadsBmpVariants) {
     EXPECT_EQ(q->readPixel(1, 0), makePixel(255, 0, 0));
     EXPECT_EQ(q->readPixel(0, 1), makePixel(255, 0, 0));
 
+    // 4 and 1 bits per pixel: the high bits come first.
+    const std::vector<uint8_t> three = {0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0};  // black, red, green
+    PixmapPtr nibbles = loadPixmap(writeBytes("d.bmp", bmp(3, 1, 4, 0, three, {0x12, 0x00, 0, 0})));
+    ASSERT_TRUE(nibbles) << imageError();
+    EXPECT_EQ(nibbles->readPixel(0, 0), makePixel(255, 0, 0));
+    EXPECT_EQ(nibbles->readPixel(1, 0), makePixel(0, 255, 0));
+    EXPECT_EQ(nibbles->readPixel(2, 0), makePixel(0, 0, 0));
+    PixmapPtr bits = loadPixmap(writeBytes("e.bmp", bmp(9, 1, 1, 0, {0, 0, 0, 0, 255, 255, 255, 0}, {0x80, 0x80, 0, 0})));
+    ASSERT_TRUE(bits) << imageError();
+    EXPECT_EQ(bits->readPixel(0, 0), makePixel(255, 255, 255));
+    EXPECT_EQ(bits->readPixel(1, 0), makePixel(0, 0, 0));
+    EXPECT_EQ(bits->readPixel(8, 0), makePixel(255, 255, 255));
+
+    // 16 bits, 5 bits a channel by default.
+    PixmapPtr high = loadPixmap(writeBytes("f.bmp", bmp(2, 1, 16, 0, {}, {0x00, 0x7C, 0x1F, 0x00})));
+    ASSERT_TRUE(high) << imageError();
+    EXPECT_EQ(high->readPixel(0, 0), makePixel(255, 0, 0));
+    EXPECT_EQ(high->readPixel(1, 0), makePixel(0, 0, 255));
+
     // 32 bits with bit fields and an alpha mask.
     std::vector<uint8_t> masks;
     put32(masks, 0x00FF0000), put32(masks, 0x0000FF00), put32(masks, 0x000000FF);
