@@ -178,7 +178,8 @@ TEST_F(PixmapTest, ReadsBmpVariants) {
     EXPECT_EQ(nibbles->readPixel(0, 0), makePixel(255, 0, 0));
     EXPECT_EQ(nibbles->readPixel(1, 0), makePixel(0, 255, 0));
     EXPECT_EQ(nibbles->readPixel(2, 0), makePixel(0, 0, 0));
-    PixmapPtr bits = loadPixmap(writeBytes("e.bmp", bmp(9, 1, 1, 0, {0, 0, 0, 0, 255, 255, 255, 0}, {0x80, 0x80, 0, 0})));
+    const std::vector<uint8_t> blackWhite = {0, 0, 0, 0, 255, 255, 255, 0};
+    PixmapPtr bits = loadPixmap(writeBytes("e.bmp", bmp(9, 1, 1, 0, blackWhite, {0x80, 0x80, 0, 0})));
     ASSERT_TRUE(bits) << imageError();
     EXPECT_EQ(bits->readPixel(0, 0), makePixel(255, 255, 255));
     EXPECT_EQ(bits->readPixel(1, 0), makePixel(0, 0, 0));
