@@ -25,24 +25,30 @@ NodeRef ObjCodeModule::findGlobal(const std::string& name) const {
     return nullptr;
 }
 
-template <class MakeDecl>
-NodeRef ObjCodeModule::obtainConst(const std::string& name, int linkage, MakeDecl makeDecl) {
-    if (NodeRef constant = findConst(name)) return constant;
-    auto* decl = makeDecl().template as<ObjConstDecl>();
+namespace {
+
+// The item found by name, else the item of a declaration made, given the linkage and appended to the list.
+template <class Decl, class MakeDecl>
+NodeRef obtainDecl(NodeRef found, std::vector<Decl*>& list, NodeRef (Decl::*item)() const, int linkage,
+                   MakeDecl makeDecl) {
+    if (found) return found;
+    auto* decl = makeDecl().template as<Decl>();
     if (!decl) return nullptr;
     decl->setLinkage(linkage);
-    consts_.push_back(decl);
-    return decl->getConstant();
+    list.push_back(decl);
+    return (decl->*item)();
+}
+
+}  // namespace
+
+template <class MakeDecl>
+NodeRef ObjCodeModule::obtainConst(const std::string& name, int linkage, MakeDecl makeDecl) {
+    return obtainDecl(findConst(name), consts_, &ObjConstDecl::getConstant, linkage, makeDecl);
 }
 
 template <class MakeDecl>
 NodeRef ObjCodeModule::obtainGlobal(const std::string& name, int linkage, MakeDecl makeDecl) {
-    if (NodeRef variable = findGlobal(name)) return variable;
-    auto* decl = makeDecl().template as<ObjGlobalVarDecl>();
-    if (!decl) return nullptr;
-    decl->setLinkage(linkage);
-    globals_.push_back(decl);
-    return decl->getVariable();
+    return obtainDecl(findGlobal(name), globals_, &ObjGlobalVarDecl::getVariable, linkage, makeDecl);
 }
 
 NodeRef ObjCodeModule::obtainIntConst(const std::string& name, int linkage, int32_t value) {

@@ -1,6 +1,8 @@
 // BlitzMax text of every node kind of the code model.
 #include "engine/generators/blitzmax_printer.h"
 
+#include <type_traits>
+
 namespace kestrel {
 
 namespace {
@@ -64,14 +66,22 @@ CodeWriter& signature(CodeWriter& w, const ObjFuncSignature& s, const char* suff
 
 const std::string& paramName(const ObjParam& p) { return variableName(p.getVariable()); }
 
-// " = " and the value of a declaration, left out when the value is zero or empty.
-template <class T>
-void nonZeroInitial(CodeWriter& w, const T& value) {
-    if (value != T{}) w << " = " << value;
-}
-
-void nonZeroInitial(CodeWriter& w, bool value) {
-    if (value) w << " = " << int32_t{1};
+// A local or field declaration: the keyword, the variable, and " = " with the initial value unless it is zero
+// or the empty text. A text is quoted and escaped: bare, it would be read as code.
+template <class Decl>
+CodeWriter& nonZeroDecl(CodeWriter& w, const char* keyword, const Decl& d) {
+    using T = std::decay_t<decltype(d.getInitialValue())>;
+    w << keyword << d.getVariable();
+    if (d.getInitialValue() != T{}) {
+        if constexpr (std::is_same_v<T, bool>) {
+            w << " = " << int32_t{1};
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            quoted(w << " = ", d.getInitialValue());
+        } else {
+            w << " = " << d.getInitialValue();
+        }
+    }
+    return w << nl;
 }
 
 CodeWriter& arrayDims(CodeWriter& w, int32_t dimCount, const char* first, const char* more) {
@@ -229,29 +239,13 @@ CodeWriter& BlitzMaxPrinter::print(const ObjGlobalArrayVarDecl& d, CodeWriter& w
     return arrayDims(w, d.getDimCount(), "[", ",") << "]" << nl;
 }
 
-CodeWriter& BlitzMaxPrinter::print(const ObjLocalBoolVarDecl& d, CodeWriter& w) {
-    w << "Local " << d.getVariable();
-    nonZeroInitial(w, d.getInitialValue());
-    return w << nl;
-}
+CodeWriter& BlitzMaxPrinter::print(const ObjLocalBoolVarDecl& d, CodeWriter& w) { return nonZeroDecl(w, "Local ", d); }
 
-CodeWriter& BlitzMaxPrinter::print(const ObjLocalIntVarDecl& d, CodeWriter& w) {
-    w << "Local " << d.getVariable();
-    nonZeroInitial(w, d.getInitialValue());
-    return w << nl;
-}
+CodeWriter& BlitzMaxPrinter::print(const ObjLocalIntVarDecl& d, CodeWriter& w) { return nonZeroDecl(w, "Local ", d); }
 
-CodeWriter& BlitzMaxPrinter::print(const ObjLocalFloatVarDecl& d, CodeWriter& w) {
-    w << "Local " << d.getVariable();
-    nonZeroInitial(w, d.getInitialValue());
-    return w << nl;
-}
+CodeWriter& BlitzMaxPrinter::print(const ObjLocalFloatVarDecl& d, CodeWriter& w) { return nonZeroDecl(w, "Local ", d); }
 
-CodeWriter& BlitzMaxPrinter::print(const ObjLocalStringVarDecl& d, CodeWriter& w) {
-    w << "Local " << d.getVariable();
-    if (!d.getInitialValue().empty()) quoted(w << " = ", d.getInitialValue());
-    return w << nl;
-}
+CodeWriter& BlitzMaxPrinter::print(const ObjLocalStringVarDecl& d, CodeWriter& w) { return nonZeroDecl(w, "Local ", d); }
 
 CodeWriter& BlitzMaxPrinter::print(const ObjLocalRefVarDecl& d, CodeWriter& w) {
     return w << "Local " << d.getVariable() << ":" << d.getClassName() << nl;
@@ -263,30 +257,13 @@ CodeWriter& BlitzMaxPrinter::print(const ObjLocalArrayVarDecl& d, CodeWriter& w)
     return arrayDims(w, d.getDimCount(), "[0", ", 0") << "]" << nl;
 }
 
-CodeWriter& BlitzMaxPrinter::print(const ObjBoolField& d, CodeWriter& w) {
-    w << "Field " << d.getVariable();
-    nonZeroInitial(w, d.getInitialValue());
-    return w << nl;
-}
+CodeWriter& BlitzMaxPrinter::print(const ObjBoolField& d, CodeWriter& w) { return nonZeroDecl(w, "Field ", d); }
 
-CodeWriter& BlitzMaxPrinter::print(const ObjIntField& d, CodeWriter& w) {
-    w << "Field " << d.getVariable();
-    nonZeroInitial(w, d.getInitialValue());
-    return w << nl;
-}
+CodeWriter& BlitzMaxPrinter::print(const ObjIntField& d, CodeWriter& w) { return nonZeroDecl(w, "Field ", d); }
 
-CodeWriter& BlitzMaxPrinter::print(const ObjFloatField& d, CodeWriter& w) {
-    w << "Field " << d.getVariable();
-    nonZeroInitial(w, d.getInitialValue());
-    return w << nl;
-}
+CodeWriter& BlitzMaxPrinter::print(const ObjFloatField& d, CodeWriter& w) { return nonZeroDecl(w, "Field ", d); }
 
-// A non-empty initial text is quoted and escaped: bare, it would be read as code.
-CodeWriter& BlitzMaxPrinter::print(const ObjStringField& d, CodeWriter& w) {
-    w << "Field " << d.getVariable();
-    if (!d.getInitialValue().empty()) quoted(w << " = ", d.getInitialValue());
-    return w << nl;
-}
+CodeWriter& BlitzMaxPrinter::print(const ObjStringField& d, CodeWriter& w) { return nonZeroDecl(w, "Field ", d); }
 
 CodeWriter& BlitzMaxPrinter::print(const ObjRefField& d, CodeWriter& w) {
     return w << "Field " << d.getVariable() << "." << d.getClassName() << nl;
