@@ -48,26 +48,21 @@ NodeRef ObjFuncSignature::findParam(const std::string& name) const {
     return nullptr;
 }
 
-ObjFunc::ObjFunc(CodeModelBuilder* builder, bool addToModule)
+ObjFunc::ObjFunc(CodeModelBuilder* builder, bool addToModule, NodeRef signature)
     : ObjFlowControlStatement(builder),
+      signature_(required(signature).as<ObjFuncSignature>()),
       statements_(required(builder->createStatementList()).as<ObjStatementList>()) {
-    builder->setCurrentFunction(this);
     if (addToModule) {
         if (ObjCodeModule* module = builder->currentModule()) module->addFunction(this);
     }
+    builder->setCurrentFunction(this);
 }
 
 void ObjFunc::addStatement(NodeRef stmt) { statements_->appendStatement(stmt); }
 
-NodeRef ObjFunc::findParam(const std::string& name) const {
-    return signature_ ? signature_->findParam(name) : nullptr;
-}
+NodeRef ObjFunc::findParam(const std::string& name) const { return signature_->findParam(name); }
 
-void ObjFunc::addParam(NodeRef param) {
-    if (signature_) signature_->addParam(param);
-}
-
-void ObjFunc::setSignature(NodeRef signature) { signature_ = required(signature).as<ObjFuncSignature>(); }
+void ObjFunc::addParam(NodeRef param) { signature_->addParam(param); }
 
 void ObjFunc::addSelfParam() {
     const ObjType* type = builder()->currentType();

@@ -64,9 +64,10 @@ private:
 
 class ObjFunc : public ObjFlowControlStatement {
 public:
-    // Makes the statement list and becomes the builder's current function; when addToModule is set, joins the
-    // functions of the builder's current type, or of the root module when no type is current.
-    ObjFunc(CodeModelBuilder* builder, bool addToModule);
+    // Takes the signature, makes the statement list and becomes the builder's current function; when addToModule
+    // is set, joins the functions of the builder's current type, or of the root module when no type is current.
+    // Throws std::bad_alloc, before registering anywhere, when the signature or the list is missing.
+    ObjFunc(CodeModelBuilder* builder, bool addToModule, NodeRef signature);
 
     void addStatement(NodeRef stmt) override;
     virtual NodeRef findParam(const std::string& name) const;
@@ -89,7 +90,6 @@ public:
     ObjFuncSignature* getBaseSignature() const { return signature_; }
 
 protected:
-    void setSignature(NodeRef signature);
     // Adds the implicit "Self" parameter of a method, of the builder's current type.
     void addSelfParam();
 
@@ -98,8 +98,8 @@ private:
     NodeRef obtainLocal(const std::string& name, MakeDecl makeDecl);
 
     std::vector<NodeRef> locals_;
+    ObjFuncSignature* signature_;
     ObjStatementList* statements_;
-    ObjFuncSignature* signature_ = nullptr;
 };
 
 // A function whose signature is made by name with the given create operation.
@@ -109,9 +109,8 @@ public:
     ObjValueFunc(CodeModelBuilder* builder, const std::string& name) : ObjValueFunc(builder, name, true) {}
 
 protected:
-    ObjValueFunc(CodeModelBuilder* builder, const std::string& name, bool addToModule) : ObjFunc(builder, addToModule) {
-        setSignature((builder->*makeSignature)(name));
-    }
+    ObjValueFunc(CodeModelBuilder* builder, const std::string& name, bool addToModule)
+        : ObjFunc(builder, addToModule, (builder->*makeSignature)(name)) {}
 };
 
 class ObjBoolFunc : public ObjValueFunc<&CodeModelBuilder::createBoolFuncSignature> {
@@ -130,9 +129,7 @@ public:
 
 protected:
     ObjRefFunc(CodeModelBuilder* builder, const std::string& name, const std::string& className, bool addToModule)
-        : ObjFunc(builder, addToModule) {
-        setSignature(builder->createObjectFuncSignature(name, className));
-    }
+        : ObjFunc(builder, addToModule, builder->createObjectFuncSignature(name, className)) {}
 };
 
 // A method: a function of the current type that joins no list, with "Self" as its first parameter.

@@ -99,8 +99,8 @@ void ObjCodeModule::makeMainProgram(ObjFunc* function) {
 
 ObjType::ObjType(CodeModelBuilder* builder, std::string name, std::string superClassName)
     : ObjCodeModule(builder, std::move(name), false), superClassName_(std::move(superClassName)) {
-    builder->setCurrentType(this);
     if (ObjCodeModule* root = builder->rootModule()) root->addClass(this);
+    builder->setCurrentType(this);
 }
 
 }  // namespace kestrel

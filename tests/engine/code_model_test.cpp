@@ -252,4 +252,22 @@ TEST_F(CodeModelTest, ShorthandsGroupOnlyLooserOperands) {
     for (const Grouping& c : cases) EXPECT_EQ(print(c.expr), c.text);
 }
 
+// A builder whose signatures cannot be made, as when memory runs out.
+class NoSignatureBuilder : public BlitzMaxCodeModelBuilder {
+public:
+    using BlitzMaxCodeModelBuilder::BlitzMaxCodeModelBuilder;
+    NodeRef createIntFuncSignature(const std::string&) override { return nullptr; }
+};
+
+TEST(CodeModelFailureTest, NodeThatCannotBeMadeIsNullAndRegisteredNowhere) {
+    std::string out;
+    NoSignatureBuilder b{CodeWriter(&out)};
+    NodeRef before = b.createBoolFunc("before");
+    EXPECT_EQ(b.createIntFunc("f"), NodeRef());
+    EXPECT_EQ(b.rootModule()->getFuncCount(), 1);
+    EXPECT_EQ(b.currentFunction(), before.get());
+    b.writer() << b.rootModule();
+    EXPECT_EQ(out, "\r\n\r\n\r\nFunction before%()\r\nEnd Function\r\n\r\n\r\n");
+}
+
 }  // namespace
