@@ -1,7 +1,11 @@
 // The block codec of the data folder and the decoding of coded files into registered temporary copies.
 #include "game/shell/encoded_data.h"
 
+#include "platform/files.h"
+#include "platform/program.h"
 #include "platform/random.h"
+#include "platform/stream.h"
+#include "platform/text.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,10 +14,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <numeric>
 #include <utility>
@@ -85,87 +86,51 @@ void decodeBlock(const uint8_t* codes, int32_t primary, uint8_t* block) {
     }
 }
 
-// Turns a game path into a path for the host's file calls: the game may write folders with "\".
-std::string hostPath(const std::string& gamePath) {
-    std::string p = gamePath;
-    std::replace(p.begin(), p.end(), '\\', '/');
-    return p;
-}
-
 bool readFile(const std::string& path, Bytes& bytes, std::string& error) {
-    std::ifstream in(hostPath(path), std::ios::binary);
+    const auto in = platform::Stream::open(path, platform::OpenMode::Read);
     if (!in) {
         error = "cannot open \"" + path + "\"";
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    bytes.resize(static_cast<size_t>(in->size()));
+    if (in->readBytes(bytes.data(), bytes.size()) != bytes.size()) {
         error = "cannot read \"" + path + "\"";
         return false;
     }
     return true;
 }
 
-// Writes the whole file through an already opened descriptor, which it closes; a failed write removes the file.
-bool writeAndClose(int fd, const std::string& path, const Bytes& bytes, std::string& error) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    const bool ok = ::close(fd) == 0 && done == bytes.size();
-    if (!ok) {
-        error = "cannot write \"" + path + "\"";
-        ::unlink(hostPath(path).c_str());
-    }
-    return ok;
-}
-
 bool writeFile(const std::string& path, const Bytes& bytes, std::string& error) {
-    const int fd = ::open(hostPath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "cannot create \"" + path + "\": " + std::strerror(errno);
-        return false;
-    }
-    return writeAndClose(fd, path, bytes, error);
+    const bool ok = platform::writeFileAtomically(path, [&bytes](platform::Stream& out) {
+        out.writeBytes(bytes.data(), bytes.size());
+        return true;
+    });
+    if (!ok) error = "cannot write \"" + path + "\"";
+    return ok;
 }
 
 // Creates a file that did not exist before this call. Whatever lies under the name (a copy left by a run that
 // ended early, or a link planted there) is removed, never followed or read; O_EXCL then guarantees that the
-// file written is a new one of ours, readable by this user only.
+// file written is a new one of ours, readable by this user only. A failed write removes the file.
 bool writeNewFile(const std::string& path, const Bytes& bytes, std::string& error) {
-    const std::string host = hostPath(path);
+    const std::string host = platform::resolvePath(path);
     if (::unlink(host.c_str()) != 0 && errno != ENOENT) {
         error = "cannot replace \"" + path + "\": " + std::strerror(errno);
         return false;
     }
     const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    if (!file) {
         error = "cannot create \"" + path + "\": " + std::strerror(errno);
+        if (fd >= 0) ::close(fd);
         return false;
     }
-    return writeAndClose(fd, path, bytes, error);
-}
-
-std::string lowerCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-// The path without the extension of its last component (a dot inside a folder name is no extension).
-std::string withoutExtension(const std::string& path) {
-    const size_t dot = path.rfind('.');
-    const size_t slash = path.find_last_of("/\\");
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
-    return path.substr(0, dot);
-}
-
-[[noreturn]] void endWithRuntimeError(const std::string& text) {
-    std::fprintf(stderr, "%s\n", text.c_str());
-    std::exit(EXIT_FAILURE);
+    platform::Stream out(file, 0);
+    out.writeBytes(bytes.data(), bytes.size());
+    if (out.close() && !out.failed()) return true;
+    error = "cannot write \"" + path + "\"";
+    ::unlink(host.c_str());
+    return false;
 }
 
 }  // namespace
@@ -245,7 +210,7 @@ bool decodeDataFile(const std::string& source, const std::string& target, std::s
 void registerTempFile(const std::string& path) { tempFileList.push_back(path); }
 
 std::string randomTempName(const std::string& base) {
-    std::string name = lowerCase(base) + "_";
+    std::string name = platform::lower(base) + "_";
     const int32_t letters = platform::Rand(6, 12);
     for (int32_t i = 0; i < letters; ++i) name += static_cast<char>(platform::Rand('A', 'X'));
     return name;
@@ -258,11 +223,11 @@ std::string dataFileErrorText(const std::string& path) {
 
 std::string resolveDataFile(const std::string& path) {
     if (path.find("ovl") == std::string::npos) return path;
-    const std::string temp = randomTempName(withoutExtension(path)) + ".tmp";
+    const std::string temp = randomTempName(platform::stripExtension(path)) + ".tmp";
     Bytes coded, plain;
     std::string error;
     if (!readFile(path, coded, error) || !decodeData(coded, plain, error) || !writeNewFile(temp, plain, error))
-        endWithRuntimeError(dataFileErrorText(path));
+        platform::runtimeError(dataFileErrorText(path));
     registerTempFile(temp);
     return temp;
 }

@@ -2,6 +2,9 @@
 // signature of its kind, every coded file decodes back to its authored source, and the text tables hold what
 // their readers need.
 #include "game/shell/encoded_data.h"
+#include "game/universe/nebula_positions.h"
+#include "game/universe/star_system.h"
+#include "tests/game/galaxy_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +172,22 @@ TEST_F(DataManifest, PersonNameLists) {
             }
         }
     }
+}
+
+// The galaxy tables through the game's own readers, from the built folder: the names give all 38 systems, the
+// factions file puts every one of them in one of the five regions, and the nebula circles load.
+TEST_F(DataManifest, GalaxyTablesParseWithTheirReaders) {
+    const std::string data = built("data").string();
+    ASSERT_NO_THROW(game::testing::generateGalaxy(data));
+    ASSERT_EQ(game::universe->systems.size(), 38u);
+    for (const auto& s : game::universe->systems) {
+        EXPECT_GE(s->factionID, 1) << s->name;
+        EXPECT_LE(s->factionID, 5) << s->name;
+    }
+    game::nebulaPositionList.clear();
+    ASSERT_NO_THROW(game::nebulaPosition::loadNebulaPositions(data + "/text/n0_pos.ovl"));
+    EXPECT_FALSE(game::nebulaPositionList.empty());
+    game::testing::resetWorld();
 }
 
 }  // namespace

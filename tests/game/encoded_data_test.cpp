@@ -3,17 +3,14 @@
 #include "game/shell/encoded_data.h"
 
 #include "platform/random.h"
+#include "tests/platform/temp_folder.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <regex>
 
@@ -159,31 +156,24 @@ TEST(BlockCodec, DamagedFilesAreRefused) {
     }
 }
 
-// Runs each test in a fresh folder with a "data/text" sub-folder, as the game runs in its own folder.
-class ResolveDataFile : public testing::Test {
+// Each test runs in a fresh folder with a "data/text" sub-folder, as the game runs in its own folder.
+class ResolveDataFile : public TempFolderTest {
 protected:
     void SetUp() override {
+        TempFolderTest::SetUp();
         savedState_ = platform::randomState();
-        savedCwd_ = fs::current_path();
-        dir_ = fs::temp_directory_path() / ("encoded_data_test_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "data" / "text");
-        fs::current_path(dir_);
+        fs::create_directories("data/text");
         game::tempFileList.clear();
     }
     void TearDown() override {
-        fs::current_path(savedCwd_);
-        fs::remove_all(dir_);
         game::tempFileList.clear();
         platform::setRandomState(savedState_);
+        TempFolderTest::TearDown();
     }
-    static void writeBytes(const std::string& path, const Bytes& bytes) {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
-    }
+    static void writeBytes(const std::string& path, const Bytes& bytes) { put(path, std::string(bytes.begin(), bytes.end())); }
     static Bytes readBytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        const std::string text = get(path);
+        return Bytes(text.begin(), text.end());
     }
     // The name resolveDataFile will pick from the current generator state, found without disturbing it.
     static std::string nextTempName(const std::string& base) {
@@ -194,7 +184,6 @@ protected:
     }
     Bytes plain_ = Bytes{'l', 'i', 'n', 'e', '\r', '\n'};
     int32_t savedState_ = 0;
-    fs::path savedCwd_, dir_;
 };
 
 TEST_F(ResolveDataFile, PathsWithoutLowerCaseOvlPassThroughWithoutDraws) {
@@ -230,6 +219,15 @@ TEST_F(ResolveDataFile, DecodesIntoANewRegisteredTempFileWithExactDraws) {
     EXPECT_EQ(game::tempFileList, (std::vector<std::string>{first, second}));
 }
 
+TEST_F(ResolveDataFile, TheLowerCasedNameFindsTheCopyInAFolderWithCapitals) {
+    fs::create_directories("data/Scripts/Plot");
+    writeBytes("data/Scripts/Plot/Intro.ovl", encode(plain_));
+    const std::string temp = game::resolveDataFile("data/Scripts/Plot/Intro.ovl");
+    EXPECT_EQ(temp.rfind("data/scripts/plot/intro_", 0), 0u) << temp;
+    const auto beside = fs::path("data/Scripts/Plot") / temp.substr(std::string("data/scripts/plot/").size());
+    EXPECT_EQ(readBytes(beside.string()), plain_);
+}
+
 TEST_F(ResolveDataFile, NeverReadsAStaleOrPlantedTempFile) {
     writeBytes("data/text/disc.ovl", encode(plain_));
     writeBytes("outside.txt", Bytes{'k', 'e', 'e', 'p'});
@@ -241,7 +239,7 @@ TEST_F(ResolveDataFile, NeverReadsAStaleOrPlantedTempFile) {
     EXPECT_EQ(readBytes(stale), plain_);
 
     const std::string planted = nextTempName("data/text/disc");
-    fs::create_symlink(dir_ / "outside.txt", planted);
+    fs::create_symlink(folder_ / "outside.txt", planted);
     EXPECT_EQ(game::resolveDataFile("data/text/disc.ovl"), planted);
     EXPECT_FALSE(fs::is_symlink(planted));
     EXPECT_EQ(readBytes(planted), plain_);
@@ -252,7 +250,8 @@ TEST_F(ResolveDataFile, MissingOrDamagedFilesEndTheProgram) {
     Bytes damaged = encode(Bytes(600, 'q'));
     damaged[4 + 512 + 3] = 0x7F;  // primary index far out of range
     writeBytes("data/text/damaged.ovl", damaged);
-    const std::string message = "There was a problem trying to find the file:\r\rdata/text/%s\r\r.* or "
+    // The game's CR line breaks reach stderr as LF.
+    const std::string message = "There was a problem trying to find the file:\n\ndata/text/%s\n\n.* or "
                                 "reinstall/update the game\\.";
     for (const char* name : {"missing.ovl", "damaged.ovl"}) {
         char expected[256];
