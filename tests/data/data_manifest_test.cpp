@@ -100,6 +100,22 @@ bool hasKindSignature(const std::string& kind, const std::string& ext, const Byt
     return true;
 }
 
+std::string upperCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Names are compared and shown without regard to case and trimmed: every entry must be a printable, trimmed,
+// non-empty line, and no two entries of a list may be the same name.
+void expectDistinctNames(const std::string& list, const std::vector<std::string>& names) {
+    std::set<std::string> seen;
+    for (const auto& n : names) {
+        EXPECT_TRUE(!n.empty() && n.front() != ' ' && n.back() != ' ') << list << ": \"" << n << "\"";
+        EXPECT_TRUE(std::all_of(n.begin(), n.end(), [](char c) { return c >= ' ' && c <= '~'; })) << list << ": " << n;
+        EXPECT_TRUE(seen.insert(upperCase(n)).second) << list << " repeats " << n;
+    }
+}
+
 class DataManifest : public testing::Test {
 protected:
     void SetUp() override {
@@ -159,24 +175,17 @@ TEST_F(DataManifest, PersonNameLists) {
 
     std::set<std::string> firstNames;
     for (const auto& [list, names] : lists) {
-        std::set<std::string> seen;
-        for (const auto& n : names) {
-            EXPECT_TRUE(!n.empty() && n.front() != ' ' && n.back() != ' ') << list << ": \"" << n << "\"";
-            EXPECT_TRUE(std::all_of(n.begin(), n.end(), [](char c) { return c >= ' ' && c <= '~'; }))
-                << list << ": " << n;
-            std::string upper = n;
-            for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            EXPECT_TRUE(seen.insert(upper).second) << list << " repeats " << n;
-            if (list == "male" || list == "female") {
-                EXPECT_TRUE(firstNames.insert(upper).second) << n << " is both a male and a female name";
-            }
-        }
+        expectDistinctNames(list, names);
+        if (list != "male" && list != "female") continue;
+        for (const auto& n : names) EXPECT_TRUE(firstNames.insert(upperCase(n)).second) << n << " is male and female";
     }
 }
 
 // The galaxy tables through the game's own readers, from the built folder: the names give all 38 systems, the
-// factions file puts every one of them in one of the five regions, and the nebula circles load.
+// factions file puts every one of them in one of the five regions, and the nebula circles load. Systems,
+// planets and stations take their names from names2 without putting them back, so it holds no name twice.
 TEST_F(DataManifest, GalaxyTablesParseWithTheirReaders) {
+    expectDistinctNames("names2", readLines(built("data/text/names2.ovl")));
     const std::string data = built("data").string();
     ASSERT_NO_THROW(game::testing::generateGalaxy(data));
     ASSERT_EQ(game::universe->systems.size(), 38u);

@@ -170,7 +170,9 @@ protected:
         platform::setRandomState(savedState_);
         TempFolderTest::TearDown();
     }
-    static void writeBytes(const std::string& path, const Bytes& bytes) { put(path, std::string(bytes.begin(), bytes.end())); }
+    static void writeBytes(const std::string& path, const Bytes& bytes) {
+        put(path, std::string(bytes.begin(), bytes.end()));
+    }
     static Bytes readBytes(const std::string& path) {
         const std::string text = get(path);
         return Bytes(text.begin(), text.end());
