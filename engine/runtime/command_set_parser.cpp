@@ -269,14 +269,14 @@ private:
     // Reads a type suffix at the cursor; nothing when none stands there.
     std::optional<TypeDesc> parseTypeSuffix(CommandSet& set, Cursor& c) {
         switch (c.peek()) {
-            case '%': c.advance(); return TypeDesc(TYPE_INT);
-            case '#': c.advance(); return TypeDesc(TYPE_FLOAT);
-            case '$': c.advance(); return TypeDesc(TYPE_STRING);
+            case '%': c.advance(); return TypeDesc(kTypeInt);
+            case '#': c.advance(); return TypeDesc(kTypeFloat);
+            case '$': c.advance(); return TypeDesc(kTypeString);
             case '.':
             case ':': {
                 c.advance();
                 c.skipBlanks();
-                return TypeDesc(TYPE_HOST_TYPE, classNamed(set, c.takeUntil([](char ch) {
+                return TypeDesc(kTypeHostType, classNamed(set, c.takeUntil([](char ch) {
                     return !isIdentifierChar(ch);
                 })));
             }
@@ -313,7 +313,7 @@ private:
     void parseVariable(CommandSet& set, Cursor& c, int32_t storage, bool isArray) {
         c.skipBlanks();
         std::string variableName = c.takeUntil([](char ch) { return !isIdentifierChar(ch); });
-        auto variable = std::make_unique<VarSymbol>(variableName, parseTypeSuffix(set, c).value_or(TypeDesc(TYPE_INT)),
+        auto variable = std::make_unique<VarSymbol>(variableName, parseTypeSuffix(set, c).value_or(TypeDesc(kTypeInt)),
                                                     storage, "", -1);
         variable->isHostVariable = true;
         c.skipBlanks();
@@ -327,7 +327,7 @@ private:
                 if (ch == ':' || ch == ';' || ch == '\'') break;
                 if (ch == ',') ++dimensions;
             }
-            variable->type.dimensions.assign(dimensions, -1);
+            variable->type.setDimensions(dimensions, std::vector<int32_t>(dimensions, -1));
         } else if (storage == STORAGE_CONSTANT) {
             if (c.peek() != '=') {
                 fail(parseErrorCode, formatText("Command set parse error: '=' expected (line %d)", lineNumber_));
@@ -347,9 +347,9 @@ private:
 
     void readConstantValue(VarSymbol& constant, Cursor& c) {
         switch (constant.type.kind) {
-            case TYPE_INT: constant.intValue = readInteger(c); return;
-            case TYPE_FLOAT: constant.floatValue = readFloat(c.takeUntil(isLineEnd)); return;
-            case TYPE_STRING:
+            case kTypeInt: constant.intValue = readInteger(c); return;
+            case kTypeFloat: constant.floatValue = readFloat(c.takeUntil(isLineEnd)); return;
+            case kTypeString:
                 if (c.peek() != '"') {
                     fail(parseErrorCode,
                          formatText("Command set parse error: opening '\"' expected (line %d)", lineNumber_));
@@ -395,10 +395,10 @@ private:
     // Steps shared by commands, interface functions and host methods: name, result, parameters with their slots
     // and defaults, and, for a method, the receiver "self" after the declared parameters.
     std::unique_ptr<FuncSymbol> parseFunctionDeclaration(CommandSet& set, Cursor& c, ClassSymbol* methodOf) {
-        auto function = std::make_unique<FuncSymbol>("", TypeDesc(TYPE_VOID), set.name, lineNumber_);
+        auto function = std::make_unique<FuncSymbol>("", TypeDesc(kTypeVoid), set.name, lineNumber_);
         parseDeclaredName(c, function->name, function->internalName);
         c.skipBlanks();
-        if (auto result = parseTypeSuffix(set, c)) function->resultType = *result;
+        if (auto result = parseTypeSuffix(set, c)) function->result = *result;
         c.skipBlanks();
         if (c.peek() != '(') {
             fail(parseErrorCode, formatText("Command set parse error: expecting '(' (line %d)", lineNumber_));
@@ -425,7 +425,7 @@ private:
                                             set.name.c_str()));
         }
         if (methodOf) {
-            auto receiver = std::make_unique<VarSymbol>("self", TypeDesc(TYPE_HOST_TYPE, methodOf), STORAGE_LOCAL,
+            auto receiver = std::make_unique<VarSymbol>("self", TypeDesc(kTypeHostType, methodOf), STORAGE_LOCAL,
                                                         set.name, lineNumber_);
             set.scope.addVariable(receiver);
         }
@@ -436,7 +436,7 @@ private:
     }
 
     void parseParameter(CommandSet& set, Cursor& c) {
-        auto parameter = std::make_unique<VarSymbol>("", TypeDesc(TYPE_INT), STORAGE_LOCAL, set.name, lineNumber_);
+        auto parameter = std::make_unique<VarSymbol>("", TypeDesc(kTypeInt), STORAGE_LOCAL, set.name, lineNumber_);
         parseDeclaredName(c, parameter->name, parameter->internalName);
         if (auto type = parseTypeSuffix(set, c)) parameter->type = *type;
         c.skipBlanks();
@@ -450,7 +450,7 @@ private:
 
     void readDefaultValue(const CommandSet& set, VarSymbol& parameter, Cursor& c) {
         switch (parameter.type.kind) {
-            case TYPE_INT:
+            case kTypeInt:
                 if (c.startsWith("true")) {
                     parameter.intValue = 1;
                     c.advance(4);
@@ -461,11 +461,11 @@ private:
                     parameter.intValue = readInteger(c);
                 }
                 return;
-            case TYPE_FLOAT:
+            case kTypeFloat:
                 parameter.floatValue =
                     readFloat(c.takeUntil([](char ch) { return isBlank(ch) || ch == ')' || ch == ','; }));
                 return;
-            case TYPE_STRING:
+            case kTypeString:
                 if (c.peek() != '"') {
                     fail(parseErrorCode, formatText("Command set parse error: Expecting `\"' at line %d of command set %s",
                                                     lineNumber_, set.name.c_str()));
@@ -608,7 +608,7 @@ private:
                 fail(parseErrorCode, formatText("Command set parse error: field name expected (line %d)", lineNumber_));
             }
             c.skipBlanks();
-            TypeDesc type(TYPE_INT);
+            TypeDesc type(kTypeInt);
             if (auto suffix = parseTypeSuffix(set, c)) {
                 type = *suffix;
             } else if (!isLineEnd(c.peek()) && c.peek() != ',' && c.peek() != ';' && c.peek() != '\'') {

@@ -8,14 +8,16 @@ namespace {
 // "%", "#", "$" or ":" and the class name; nothing for other kinds. Dimensions are written by the caller.
 void writeTypeCode(const TypeDesc& type, std::string& out) {
     TypeDesc scalar = type;
-    scalar.dimensions.clear();
-    scalar.encode(out);
+    scalar.setDimensions(0);
+    std::string code(scalar.getEncodedLength(), '\0');
+    scalar.encode(code.data());
+    out += code;
 }
 
 void writeDimensions(const TypeDesc& type, char open, char close, std::string& out) {
-    if (type.dimensionCount() == 0) return;
+    if (type.dimensionCount == 0) return;
     out += open;
-    out.append(type.dimensionCount() - 1, ',');
+    out.append(type.dimensionCount - 1, ',');
     out += close;
 }
 
@@ -49,7 +51,7 @@ void CommandSet::writeText(std::string& out) const {
         out.append("End Type\n");
     }
     for (const auto& [variableName, variable] : globals) {
-        out.append(variable->type.dimensionCount() > 0 ? "Dim " : "Global ").append(variable->name);
+        out.append(variable->type.dimensionCount > 0 ? "Dim " : "Global ").append(variable->name);
         writeTypeCode(variable->type, out);
         writeDimensions(variable->type, '(', ')', out);
         out.append("\n");

@@ -16,6 +16,12 @@ bool startsWithName(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && sameName(text.substr(0, prefix.size()), prefix);
 }
 
+std::string signatureEncoding(const FuncSymbolBase& function) {
+    std::string text(function.signatureLength(), '\0');
+    function.writeSignature(text.data());
+    return text;
+}
+
 }  // namespace
 
 int compareNames(std::string_view a, std::string_view b) {
@@ -34,15 +40,15 @@ bool sameName(std::string_view a, std::string_view b) { return a.size() == b.siz
 int valueClassOf(const TypeDesc& type) {
     int scalar;
     switch (type.kind) {
-        case TYPE_INT:
-        case TYPE_HOST_TYPE:
-        case TYPE_FUNCTION_POINTER: scalar = VALUE_INT; break;
-        case TYPE_FLOAT: scalar = VALUE_FLOAT; break;
-        case TYPE_STRING: scalar = VALUE_STRING; break;
-        case TYPE_SCRIPT_CLASS: scalar = VALUE_OBJECT; break;
+        case kTypeInt:
+        case kTypeHostType:
+        case kTypeFunctionPointer: scalar = VALUE_INT; break;
+        case kTypeFloat: scalar = VALUE_FLOAT; break;
+        case kTypeString: scalar = VALUE_STRING; break;
+        case kTypeScriptClass: scalar = VALUE_OBJECT; break;
         default: return -1;
     }
-    return type.dimensionCount() > 0 ? scalar + VALUE_INT_ARRAY : scalar;
+    return type.dimensionCount > 0 ? scalar + VALUE_INT_ARRAY : scalar;
 }
 
 VarSymbol::VarSymbol(std::string symbolName, TypeDesc symbolType, int32_t storage, std::string desc,
@@ -54,32 +60,16 @@ VarSymbol::VarSymbol(std::string symbolName, TypeDesc symbolType, int32_t storag
 
 // ---- FuncSymbol ----
 
-FuncSymbol::FuncSymbol(std::string functionName, TypeDesc result, std::string desc, int32_t sourceLine)
-    : name(std::move(functionName)), line(sourceLine), description(std::move(desc)), resultType(std::move(result)) {
+FuncSymbol::FuncSymbol(std::string functionName, TypeDesc resultType, std::string desc, int32_t sourceLine)
+    : name(std::move(functionName)), line(sourceLine), description(std::move(desc)), result(std::move(resultType)) {
     internalName = name;
-}
-
-std::string FuncSymbol::encodeSignature() const {
-    std::string out;
-    resultType.encode(out);
-    out += '(';
-    const bool stopAtReceiver = isMethod || owner != nullptr;
-    bool first = true;
-    for (const auto& param : parameters) {
-        if (stopAtReceiver && sameName(param->name, "self")) break;
-        if (!first) out += ',';
-        param->type.encode(out);
-        first = false;
-    }
-    out += ')';
-    return out;
 }
 
 const std::string& FuncSymbol::fullName() {
     if (!fullName_) {
         std::string prefix = owner ? owner->name + "." + name : name;
         fullNamePrefix_ = prefix.size();
-        fullName_ = prefix + encodeSignature();
+        fullName_ = prefix + signatureEncoding(*this);
     }
     return *fullName_;
 }
@@ -87,7 +77,7 @@ const std::string& FuncSymbol::fullName() {
 const std::string& FuncSymbol::internalFullName() {
     if (!internalFullName_) {
         std::string prefix = owner ? owner->internalName + "." + internalName : internalName;
-        internalFullName_ = prefix + encodeSignature();
+        internalFullName_ = prefix + signatureEncoding(*this);
     }
     return *internalFullName_;
 }
@@ -95,7 +85,7 @@ const std::string& FuncSymbol::internalFullName() {
 std::string FuncSymbol::signatureText() { return fullName().substr(fullNamePrefix_); }
 
 bool FuncSymbol::sameSignature(const FuncSymbol& other) const {
-    if (!resultType.equals(other.resultType) || parameterCount() != other.parameterCount()) return false;
+    if (!result.equals(other.result) || parameterCount() != other.parameterCount()) return false;
     const int compared = isMethod ? parameterCount() - 1 : parameterCount();
     for (int i = 0; i < compared; ++i) {
         if (!parameters[i]->type.equals(other.parameters[i]->type)) return false;
@@ -105,7 +95,7 @@ bool FuncSymbol::sameSignature(const FuncSymbol& other) const {
 
 bool FuncSymbol::isPropertyGetter() const {
     return name.size() >= 5 && startsWithName(name, "get") && parameterCount() - defaultCount == 1 &&
-           resultType.kind != TYPE_VOID;
+           result.kind != kTypeVoid;
 }
 
 bool FuncSymbol::isPropertySetter() const {
@@ -122,7 +112,7 @@ int VarDecl::objectOffset() const {
 // ---- ClassSymbol ----
 
 ClassSymbol::ClassSymbol(std::string className, std::string desc, int32_t sourceLine, ClassSymbol* parentClass)
-    : name(std::move(className)), line(sourceLine), description(std::move(desc)) {
+    : ClassSymbolBase(std::move(className)), line(sourceLine), description(std::move(desc)) {
     internalName = name;
     setParent(parentClass);
 }
@@ -148,8 +138,8 @@ void ClassSymbol::layoutFields() {
         field.owner = this;
         field.index = static_cast<int32_t>(i);
         field.ownOffset = ownFieldBytes;
-        const bool hasValue = field.type.kind >= TYPE_INT && field.type.kind <= TYPE_FUNCTION_POINTER;
-        if (field.type.dimensionCount() > 0 || hasValue) ownFieldBytes += 4;
+        const bool hasValue = field.type.kind >= kTypeInt && field.type.kind <= kTypeFunctionPointer;
+        if (field.type.dimensionCount > 0 || hasValue) ownFieldBytes += 4;
     }
 }
 

@@ -76,9 +76,9 @@ struct VarSymbol {
 };
 
 // A function, method, command or function-pointer signature.
-class FuncSymbol {
+class FuncSymbol : public FuncSymbolBase {
 public:
-    FuncSymbol(std::string functionName, TypeDesc result, std::string desc, int32_t sourceLine);
+    FuncSymbol(std::string functionName, TypeDesc resultType, std::string desc, int32_t sourceLine);
 
     int32_t propertyIndex = -1;
     int32_t functionIndex = -1;  // command id (256 and up) for command-set functions and methods
@@ -86,7 +86,7 @@ public:
     std::string internalName;
     int32_t line = -1;
     std::string description;
-    TypeDesc resultType;
+    TypeDesc result;
     SlotCounts localCounts{};
     int32_t accessLevel = ACCESS_PUBLIC;
     SlotCounts paramCounts{};
@@ -97,17 +97,21 @@ public:
     bool isMethod = false;
     int32_t defaultCount = 0;
 
-    int parameterCount() const { return static_cast<int>(parameters.size()); }
+    // What a type needs of a function-pointer signature.
+    const TypeDesc& resultType() const override { return result; }
+    int parameterCount() const override { return static_cast<int>(parameters.size()); }
+    const std::string& parameterName(int i) const override { return parameters[i]->name; }
+    const TypeDesc& parameterType(int i) const override { return parameters[i]->type; }
+    // A method's signature stops at its receiver, also before the method is attached to its class.
+    bool isOwnedByClass() const override { return isMethod || owner != nullptr; }
 
     // Name (or owner name, "." and name) followed by the signature encoding. Built on first request and kept:
     // name, owner and parameters must be final by then.
     const std::string& fullName();
     // The same from the internal names.
     const std::string& internalFullName();
-    // The signature part of the full name.
+    // The signature part of the full name: the result's encoding, then the parameters' encodings in parentheses.
     std::string signatureText();
-    // Result encoding, then the parameters' encodings in parentheses; a method's list stops at its receiver.
-    std::string encodeSignature() const;
 
     bool sameSignature(const FuncSymbol& other) const;
     bool isPropertyGetter() const;
@@ -136,13 +140,12 @@ struct VarDecl {
 };
 
 // A script class or a host type, with its fields, methods and place in the class tree.
-class ClassSymbol {
+class ClassSymbol : public ClassSymbolBase {
 public:
     ClassSymbol(std::string className, std::string desc, int32_t sourceLine, ClassSymbol* parentClass = nullptr);
     ClassSymbol(const ClassSymbol&) = delete;
     ClassSymbol& operator=(const ClassSymbol&) = delete;
 
-    std::string name;
     std::string internalName;
     std::vector<std::unique_ptr<VarDecl>> fields;
     int32_t line = -1;

@@ -145,7 +145,7 @@ TEST_F(CommandSetFiles, FunctionsParametersAndDefaults) {
     FuncSymbol* draw = set.findFunction("DRAW", false);
     ASSERT_NE(draw, nullptr);
     EXPECT_EQ(draw->internalName, "drawImpl");
-    EXPECT_EQ(draw->resultType.kind, TYPE_INT);
+    EXPECT_EQ(draw->result.kind, kTypeInt);
     EXPECT_EQ(draw->description, "f");
     EXPECT_EQ(draw->line, 2);
     ASSERT_EQ(draw->parameterCount(), 6);
@@ -165,8 +165,8 @@ TEST_F(CommandSetFiles, FunctionsParametersAndDefaults) {
 
     EXPECT_EQ(set.findFunction("draw2", false)->parameterCount(), 0);
     FuncSymbol* load = set.findFunction("load", false);
-    EXPECT_EQ(load->resultType.classSymbol, set.findClass("img", false));
-    EXPECT_EQ(load->resultType.kind, TYPE_HOST_TYPE);
+    EXPECT_EQ(load->result.classSymbol, set.findClass("img", false));
+    EXPECT_EQ(load->result.kind, kTypeHostType);
     EXPECT_EQ(load->parameters[2]->name, "two");  // parameters may share a name
     EXPECT_EQ(set.findFunction("onStart", false), nullptr);
     EXPECT_EQ(set.interfaceFunctions.at("onstart")->functionIndex, -1);
@@ -190,11 +190,12 @@ TEST_F(CommandSetFiles, GlobalsArraysAndConstants) {
         "Global player:Ship\n");
     VarSymbol* score = set.findVariable("SCORE", false);
     ASSERT_NE(score, nullptr);
-    EXPECT_EQ(score->type.kind, TYPE_INT);
+    EXPECT_EQ(score->type.kind, kTypeInt);
     EXPECT_EQ(score->storageClass, STORAGE_GLOBAL);
     EXPECT_TRUE(score->isHostVariable);
-    EXPECT_EQ(set.findVariable("grid", false)->type.dimensions, (std::vector<int>{-1, -1}));
-    EXPECT_EQ(set.findVariable("names", false)->type.dimensionCount(), 1);
+    EXPECT_EQ(set.findVariable("grid", false)->type.dimensionCount, 2);
+    EXPECT_EQ(set.findVariable("grid", false)->type.dimensionSizes, (std::vector<int32_t>{-1, -1}));
+    EXPECT_EQ(set.findVariable("names", false)->type.dimensionCount, 1);
     VarSymbol* maxShips = set.findVariable("max_ships", false);
     EXPECT_EQ(maxShips->storageClass, STORAGE_CONSTANT);
     EXPECT_EQ(maxShips->intValue, -12);
@@ -230,7 +231,7 @@ TEST_F(CommandSetFiles, TypesFieldsAndMethods) {
     EXPECT_FALSE(base->notYetDefined);
     ASSERT_EQ(base->fields.size(), 4u);
     EXPECT_EQ(base->fields[1]->name, "speed");
-    EXPECT_EQ(base->fields[1]->type.kind, TYPE_FLOAT);
+    EXPECT_EQ(base->fields[1]->type.kind, kTypeFloat);
     EXPECT_EQ(base->fields[2]->ownOffset, 8);
     EXPECT_EQ(base->fields[3]->type.classSymbol, base);
     EXPECT_EQ(base->ownFieldBytes, 16);
@@ -265,7 +266,7 @@ TEST_F(CommandSetFiles, ForwardClassesAndImplicitParents) {
         "End Type\n"
         "Type Hull\nEnd Type\n");
     ClassSymbol* ship = set.findClass("ship", false);
-    EXPECT_EQ(set.findFunction("spawn", false)->resultType.classSymbol, ship);
+    EXPECT_EQ(set.findFunction("spawn", false)->result.classSymbol, ship);
     EXPECT_EQ(ship->internalName, "TShip");
     EXPECT_FALSE(ship->notYetDefined);
     ClassSymbol* craft = set.findClass("craft", false);

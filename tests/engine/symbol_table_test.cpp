@@ -14,7 +14,7 @@ std::unique_ptr<VarSymbol> variable(const std::string& name, TypeDesc type, int3
 
 TypeDesc arrayOf(int kind, int dimensions) {
     TypeDesc type(kind);
-    type.dimensions.assign(dimensions, -1);
+    type.setDimensions(dimensions);
     return type;
 }
 
@@ -23,7 +23,7 @@ FuncSymbol* addMethod(ClassSymbol& cls, const std::string& name, TypeDesc result
                       int32_t access = ACCESS_PUBLIC) {
     auto method = std::make_unique<FuncSymbol>(name, std::move(result), "", -1);
     for (auto& type : params) method->parameters.push_back(variable("p", type, STORAGE_LOCAL));
-    method->parameters.push_back(variable("self", TypeDesc(TYPE_HOST_TYPE, &cls), STORAGE_LOCAL));
+    method->parameters.push_back(variable("self", TypeDesc(kTypeHostType, &cls), STORAGE_LOCAL));
     method->isMethod = true;
     method->accessLevel = access;
     FuncSymbol* raw = method.get();
@@ -46,19 +46,19 @@ TEST(NameOrder, FoldsCapitalsAndOrdersByByte) {
 
 TEST(Scope, NameClashesFollowStorageClass) {
     Scope scope;
-    auto global = variable("Count", TypeDesc(TYPE_INT), STORAGE_GLOBAL);
+    auto global = variable("Count", TypeDesc(kTypeInt), STORAGE_GLOBAL);
     ASSERT_TRUE(scope.addVariable(global));
-    auto constant = variable("Limit", TypeDesc(TYPE_INT), STORAGE_CONSTANT);
+    auto constant = variable("Limit", TypeDesc(kTypeInt), STORAGE_CONSTANT);
     ASSERT_TRUE(scope.addVariable(constant));
 
-    auto localHidingGlobal = variable("count", TypeDesc(TYPE_INT), STORAGE_LOCAL);
+    auto localHidingGlobal = variable("count", TypeDesc(kTypeInt), STORAGE_LOCAL);
     EXPECT_TRUE(scope.addVariable(localHidingGlobal));
-    auto secondGlobal = variable("COUNT", TypeDesc(TYPE_FLOAT), STORAGE_GLOBAL);
+    auto secondGlobal = variable("COUNT", TypeDesc(kTypeFloat), STORAGE_GLOBAL);
     EXPECT_FALSE(scope.addVariable(secondGlobal));
     EXPECT_NE(secondGlobal, nullptr);  // refused symbols stay with the caller
-    auto globalAsConstant = variable("limit", TypeDesc(TYPE_INT), STORAGE_GLOBAL);
+    auto globalAsConstant = variable("limit", TypeDesc(kTypeInt), STORAGE_GLOBAL);
     EXPECT_FALSE(scope.addVariable(globalAsConstant));
-    auto localAsConstant = variable("LIMIT", TypeDesc(TYPE_INT), STORAGE_LOCAL);
+    auto localAsConstant = variable("LIMIT", TypeDesc(kTypeInt), STORAGE_LOCAL);
     EXPECT_FALSE(scope.addVariable(localAsConstant));
 
     // The local is found first; the constant through its own map.
@@ -74,9 +74,9 @@ TEST(Scope, SlotsAreCountedPerValueClass) {
         TypeDesc type;
         int32_t slot;
     } cases[] = {
-        {TypeDesc(TYPE_INT), 0},          {TypeDesc(TYPE_FLOAT), 0},         {arrayOf(TYPE_INT, 1), 0},
-        {TypeDesc(TYPE_HOST_TYPE, &host), 1}, {TypeDesc(TYPE_FUNCTION_POINTER), 2}, {arrayOf(TYPE_INT, 2), 1},
-        {TypeDesc(TYPE_STRING), 0},       {TypeDesc(TYPE_FLOAT), 1},         {TypeDesc(TYPE_VOID), -1},
+        {TypeDesc(kTypeInt), 0},          {TypeDesc(kTypeFloat), 0},         {arrayOf(kTypeInt, 1), 0},
+        {TypeDesc(kTypeHostType, &host), 1}, {TypeDesc(kTypeFunctionPointer), 2}, {arrayOf(kTypeInt, 2), 1},
+        {TypeDesc(kTypeString), 0},       {TypeDesc(kTypeFloat), 1},         {TypeDesc(kTypeVoid), -1},
     };
     int n = 0;
     for (auto& c : cases) {
@@ -85,7 +85,7 @@ TEST(Scope, SlotsAreCountedPerValueClass) {
         ASSERT_TRUE(scope.addVariable(local));
         EXPECT_EQ(raw->slot, c.slot) << raw->name;
     }
-    auto constant = variable("k", TypeDesc(TYPE_STRING), STORAGE_CONSTANT);
+    auto constant = variable("k", TypeDesc(kTypeString), STORAGE_CONSTANT);
     VarSymbol* constantRaw = constant.get();
     ASSERT_TRUE(scope.addVariable(constant));
     EXPECT_EQ(constantRaw->slot, 0);  // constants count in one sequence
@@ -93,18 +93,18 @@ TEST(Scope, SlotsAreCountedPerValueClass) {
 
 TEST(Scope, FunctionLocalsEndWithTheFunction) {
     Scope scope;
-    auto mainLocal = variable("a", TypeDesc(TYPE_INT), STORAGE_LOCAL);
+    auto mainLocal = variable("a", TypeDesc(kTypeInt), STORAGE_LOCAL);
     ASSERT_TRUE(scope.addVariable(mainLocal));
 
     scope.beginFunction();
-    auto param = variable("x", TypeDesc(TYPE_INT), STORAGE_LOCAL);
-    auto unnamed = variable("x", TypeDesc(TYPE_INT), STORAGE_LOCAL);
+    auto param = variable("x", TypeDesc(kTypeInt), STORAGE_LOCAL);
+    auto unnamed = variable("x", TypeDesc(kTypeInt), STORAGE_LOCAL);
     ASSERT_TRUE(scope.addVariable(param));
     ASSERT_TRUE(scope.addVariable(unnamed, true));  // no name test: parameters may repeat a name
     EXPECT_EQ(scope.locals().back()->slot, 1);
     EXPECT_NE(scope.findVariable("x"), nullptr);
     EXPECT_EQ(scope.findVariable("a"), nullptr);  // the main program's locals are not visible in a function
-    FuncSymbol function("f", TypeDesc(TYPE_VOID), "", -1);
+    FuncSymbol function("f", TypeDesc(kTypeVoid), "", -1);
     scope.saveParamCounts(function);
     function.parameters = scope.takeLocals();
     scope.endFunction();
@@ -113,7 +113,7 @@ TEST(Scope, FunctionLocalsEndWithTheFunction) {
     EXPECT_EQ(function.parameterCount(), 2);
     EXPECT_EQ(scope.findVariable("x"), nullptr);
     ASSERT_NE(scope.findVariable("a"), nullptr);
-    auto next = variable("b", TypeDesc(TYPE_INT), STORAGE_LOCAL);
+    auto next = variable("b", TypeDesc(kTypeInt), STORAGE_LOCAL);
     VarSymbol* nextRaw = next.get();
     ASSERT_TRUE(scope.addVariable(next));
     EXPECT_EQ(nextRaw->slot, 1);  // main-program counters continue where they were
@@ -122,16 +122,16 @@ TEST(Scope, FunctionLocalsEndWithTheFunction) {
 TEST(ClassSymbol, FieldOffsetsContinueAfterTheParent) {
     ClassSymbol host("Host", "", -1);
     ClassSymbol base("Base", "", -1);
-    base.addField(std::make_unique<VarDecl>("i", TypeDesc(TYPE_INT)));
-    base.addField(std::make_unique<VarDecl>("s", TypeDesc(TYPE_STRING)));
-    base.addField(std::make_unique<VarDecl>("h", TypeDesc(TYPE_HOST_TYPE, &host)));
-    base.addField(std::make_unique<VarDecl>("u", TypeDesc(TYPE_UNRESOLVED)));
+    base.addField(std::make_unique<VarDecl>("i", TypeDesc(kTypeInt)));
+    base.addField(std::make_unique<VarDecl>("s", TypeDesc(kTypeString)));
+    base.addField(std::make_unique<VarDecl>("h", TypeDesc(kTypeHostType, &host)));
+    base.addField(std::make_unique<VarDecl>("u", TypeDesc(kTypeUnresolved)));
     EXPECT_EQ(base.ownFieldBytes, 12);
     EXPECT_EQ(base.fields[2]->ownOffset, 8);
     EXPECT_EQ(base.fields[2]->index, 2);
 
     ClassSymbol derived("Derived", "", -1, &base);
-    derived.addField(std::make_unique<VarDecl>("f", arrayOf(TYPE_FLOAT, 1)));
+    derived.addField(std::make_unique<VarDecl>("f", arrayOf(kTypeFloat, 1)));
     EXPECT_EQ(derived.fields[0]->objectOffset(), 12);
     EXPECT_EQ(derived.totalFieldSize(), 16);
     EXPECT_EQ(derived.findField("I"), base.fields[0].get());
@@ -160,29 +160,29 @@ TEST(ClassSymbol, SubtreesNumberNewestSubclassFirst) {
 TEST(FuncSymbol, MethodNamesAndSignatures) {
     ClassSymbol host("Ship", "", -1);
     host.internalName = "TShip";
-    FuncSymbol* method = addMethod(host, "fire", TypeDesc(TYPE_INT), {TypeDesc(TYPE_FLOAT), TypeDesc(TYPE_STRING)});
+    FuncSymbol* method = addMethod(host, "fire", TypeDesc(kTypeInt), {TypeDesc(kTypeFloat), TypeDesc(kTypeString)});
     method->internalName = "Fire_";
     EXPECT_EQ(method->fullName(), "Ship.fire%(#,$)");
     EXPECT_EQ(method->internalFullName(), "TShip.Fire_%(#,$)");
     EXPECT_EQ(method->signatureText(), "%(#,$)");
 
-    FuncSymbol plain("f", TypeDesc(TYPE_VOID), "", -1);
-    plain.parameters.push_back(variable("a", arrayOf(TYPE_INT, 2), STORAGE_LOCAL));
-    plain.parameters.push_back(variable("self", TypeDesc(TYPE_HOST_TYPE, &host), STORAGE_LOCAL));
+    FuncSymbol plain("f", TypeDesc(kTypeVoid), "", -1);
+    plain.parameters.push_back(variable("a", arrayOf(kTypeInt, 2), STORAGE_LOCAL));
+    plain.parameters.push_back(variable("self", TypeDesc(kTypeHostType, &host), STORAGE_LOCAL));
     EXPECT_EQ(plain.fullName(), "f(%[,],:Ship)");  // not a method: "self" is an ordinary parameter
 }
 
 TEST(FuncSymbol, SameSignatureLeavesOutTheReceiver) {
     ClassSymbol base("Base", "", -1);
     ClassSymbol derived("Derived", "", -1, &base);
-    FuncSymbol* original = addMethod(base, "m", TypeDesc(TYPE_INT), {TypeDesc(TYPE_FLOAT)});
-    FuncSymbol* same = addMethod(derived, "m", TypeDesc(TYPE_INT), {TypeDesc(TYPE_FLOAT)});
-    FuncSymbol* other = addMethod(derived, "n", TypeDesc(TYPE_INT), {TypeDesc(TYPE_STRING)});
-    FuncSymbol* otherResult = addMethod(derived, "o", TypeDesc(TYPE_FLOAT), {TypeDesc(TYPE_FLOAT)});
+    FuncSymbol* original = addMethod(base, "m", TypeDesc(kTypeInt), {TypeDesc(kTypeFloat)});
+    FuncSymbol* same = addMethod(derived, "m", TypeDesc(kTypeInt), {TypeDesc(kTypeFloat)});
+    FuncSymbol* other = addMethod(derived, "n", TypeDesc(kTypeInt), {TypeDesc(kTypeString)});
+    FuncSymbol* otherResult = addMethod(derived, "o", TypeDesc(kTypeFloat), {TypeDesc(kTypeFloat)});
     EXPECT_TRUE(same->sameSignature(*original));
     EXPECT_FALSE(other->sameSignature(*original));
     EXPECT_FALSE(otherResult->sameSignature(*original));
-    auto duplicate = std::make_unique<FuncSymbol>("M", TypeDesc(TYPE_VOID), "", -1);
+    auto duplicate = std::make_unique<FuncSymbol>("M", TypeDesc(kTypeVoid), "", -1);
     EXPECT_FALSE(derived.addMethod(duplicate));
     EXPECT_NE(duplicate, nullptr);
     EXPECT_EQ(derived.findMethod("m"), same);
@@ -191,22 +191,22 @@ TEST(FuncSymbol, SameSignatureLeavesOutTheReceiver) {
 
 TEST(FuncSymbol, PropertyGettersAndSetters) {
     ClassSymbol host("Host", "", -1);
-    EXPECT_FALSE(addMethod(host, "getX", TypeDesc(TYPE_INT), {})->isPropertyGetter());  // under five characters
-    EXPECT_TRUE(addMethod(host, "GetXY", TypeDesc(TYPE_INT), {})->isPropertyGetter());
-    EXPECT_FALSE(addMethod(host, "getNothing", TypeDesc(TYPE_VOID), {})->isPropertyGetter());
-    EXPECT_FALSE(addMethod(host, "getWith", TypeDesc(TYPE_INT), {TypeDesc(TYPE_INT)})->isPropertyGetter());
-    FuncSymbol* defaulted = addMethod(host, "getDefault", TypeDesc(TYPE_INT), {TypeDesc(TYPE_INT)});
+    EXPECT_FALSE(addMethod(host, "getX", TypeDesc(kTypeInt), {})->isPropertyGetter());  // under five characters
+    EXPECT_TRUE(addMethod(host, "GetXY", TypeDesc(kTypeInt), {})->isPropertyGetter());
+    EXPECT_FALSE(addMethod(host, "getNothing", TypeDesc(kTypeVoid), {})->isPropertyGetter());
+    EXPECT_FALSE(addMethod(host, "getWith", TypeDesc(kTypeInt), {TypeDesc(kTypeInt)})->isPropertyGetter());
+    FuncSymbol* defaulted = addMethod(host, "getDefault", TypeDesc(kTypeInt), {TypeDesc(kTypeInt)});
     defaulted->defaultCount = 1;
     EXPECT_TRUE(defaulted->isPropertyGetter());
-    EXPECT_TRUE(addMethod(host, "setXY", TypeDesc(TYPE_VOID), {TypeDesc(TYPE_INT)})->isPropertySetter());
-    EXPECT_FALSE(addMethod(host, "setAB", TypeDesc(TYPE_VOID), {})->isPropertySetter());
+    EXPECT_TRUE(addMethod(host, "setXY", TypeDesc(kTypeVoid), {TypeDesc(kTypeInt)})->isPropertySetter());
+    EXPECT_FALSE(addMethod(host, "setAB", TypeDesc(kTypeVoid), {})->isPropertySetter());
 }
 
 TEST(ClassSymbol, PropertiesPairAndContinueTheParentsNumbering) {
     ClassSymbol base("Base", "", -1);
-    addMethod(base, "getSpeed", TypeDesc(TYPE_INT), {});
-    addMethod(base, "setSpeed", TypeDesc(TYPE_VOID), {TypeDesc(TYPE_INT)});
-    addMethod(base, "getMass", TypeDesc(TYPE_FLOAT), {});
+    addMethod(base, "getSpeed", TypeDesc(kTypeInt), {});
+    addMethod(base, "setSpeed", TypeDesc(kTypeVoid), {TypeDesc(kTypeInt)});
+    addMethod(base, "getMass", TypeDesc(kTypeFloat), {});
     std::string error;
     ASSERT_TRUE(base.checkProperties(error));
     EXPECT_EQ(base.methods[0]->propertyIndex, 0);
@@ -214,9 +214,9 @@ TEST(ClassSymbol, PropertiesPairAndContinueTheParentsNumbering) {
     EXPECT_EQ(base.methods[2]->propertyIndex, 1);
 
     ClassSymbol derived("Derived", "", -1, &base);
-    FuncSymbol* newProperty = addMethod(derived, "getHeat", TypeDesc(TYPE_INT), {});
-    FuncSymbol* override = addMethod(derived, "getMass", TypeDesc(TYPE_FLOAT), {});
-    FuncSymbol* otherCase = addMethod(derived, "setheat", TypeDesc(TYPE_VOID), {TypeDesc(TYPE_INT)});
+    FuncSymbol* newProperty = addMethod(derived, "getHeat", TypeDesc(kTypeInt), {});
+    FuncSymbol* override = addMethod(derived, "getMass", TypeDesc(kTypeFloat), {});
+    FuncSymbol* otherCase = addMethod(derived, "setheat", TypeDesc(kTypeVoid), {TypeDesc(kTypeInt)});
     ASSERT_TRUE(derived.checkProperties(error));
     EXPECT_EQ(newProperty->propertyIndex, 2);
     EXPECT_EQ(override->propertyIndex, 1);
@@ -224,8 +224,8 @@ TEST(ClassSymbol, PropertiesPairAndContinueTheParentsNumbering) {
     EXPECT_EQ(derived.totalPropertyCount(), 4);
 
     ClassSymbol mismatched("Mismatched", "", -1);
-    addMethod(mismatched, "getLoad", TypeDesc(TYPE_INT), {}, ACCESS_PUBLIC);
-    addMethod(mismatched, "setLoad", TypeDesc(TYPE_VOID), {TypeDesc(TYPE_INT)}, ACCESS_PRIVATE);
+    addMethod(mismatched, "getLoad", TypeDesc(kTypeInt), {}, ACCESS_PUBLIC);
+    addMethod(mismatched, "setLoad", TypeDesc(kTypeVoid), {TypeDesc(kTypeInt)}, ACCESS_PRIVATE);
     EXPECT_FALSE(mismatched.checkProperties(error));
     EXPECT_EQ(error, "Protection level mismatch for getter and setter of property 'Load'");
 }
