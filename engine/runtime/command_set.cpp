@@ -18,6 +18,13 @@ const CommandSetOptionName commandSetOptionNames[12] = {
     {"altsyntax", &CommandSetOptions::altsyntax},
 };
 
+CommandSet* compileCommandSet = nullptr;
+
+HandleRegistry<std::unique_ptr<CommandSet>>& commandSets() {
+    static HandleRegistry<std::unique_ptr<CommandSet>> registry(HandleFamily::CommandSet);
+    return registry;
+}
+
 CommandSet::CommandSet(std::string setName, CommandSet* root) : name(std::move(setName)), rootSet(root ? root : this) {}
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/runtime/handle_registry.h"
 #include "engine/runtime/symbol_table.h"
 
 namespace kestrel {
@@ -98,5 +99,11 @@ using CommandSetFileResolver = std::function<std::optional<std::string>(const st
 CommandSetResult createCommandSetFromText(std::string_view text, const CommandSetFileResolver& resolver);
 // Resolves the name, reads the file and parses it as createCommandSetFromText does.
 CommandSetResult loadCommandSetFile(const std::string& fileName, const CommandSetFileResolver& resolver);
+
+// The live command sets of the host, by handle.
+HandleRegistry<std::unique_ptr<CommandSet>>& commandSets();
+
+// The command set of the running or the last compilation; the compiler sets it, deleting that set clears it.
+extern CommandSet* compileCommandSet;
 
 }  // namespace kestrel
