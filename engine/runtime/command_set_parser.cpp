@@ -17,6 +17,8 @@ namespace kestrel {
 namespace {
 
 constexpr int maxInclusionDepth = 10;
+// Nested sets and included files together; keeps the recursion of a hostile text off the end of the stack.
+constexpr int maxNestingLevels = 256;
 constexpr int fileErrorCode = 3;
 constexpr int parseErrorCode = 2;
 
@@ -194,6 +196,10 @@ private:
             Cursor c(line);
             c.skipWhite();
             if (c.startsWith(".set")) {
+                if (maxInclusionDepth - depth + 1 >= maxNestingLevels) {
+                    fail(parseErrorCode,
+                         formatText("Command set parse error: command sets nested too deeply (line %d)", lineNumber_));
+                }
                 auto nested = std::make_unique<CommandSet>(readSetHeader(c), set.rootSet);
                 parseSetBody(*nested, source, depth - 1);
                 set.includedSets.push_back(std::move(nested));

@@ -404,6 +404,15 @@ TEST_F(CommandSetFiles, LoadingAFile) {
     EXPECT_EQ(missing.errorMessage, "Command set file 'none.bcs' not found");
 }
 
+TEST_F(CommandSetFiles, NestingIsBounded) {
+    std::string text = ".set \"top\"\n";
+    for (int level = 1; level < 256; ++level) text += ".set \"n" + std::to_string(level) + "\"\n";
+    CommandSet& set = parseOk(text + "inner()\n");
+    EXPECT_EQ(set.findFunction("inner", true)->functionIndex, 256);
+    CommandSetResult tooDeep = parse(text + ".set \"last\"\n");
+    EXPECT_EQ(tooDeep.errorMessage, "Command set parse error: command sets nested too deeply (line 257)");
+}
+
 TEST_F(CommandSetFiles, LongLinesAreReadWhole) {
     std::string params;
     for (int i = 0; i < 400; ++i) params += (i ? ", p" : "p") + std::to_string(i) + "#";
