@@ -2,11 +2,11 @@
 // functions, Type blocks with fields and methods, globals, arrays and constants. Every failure ends the parse
 // with code 2 (code 3 for files) and a message carrying the running line number.
 #include <algorithm>
-#include <charconv>
 #include <climits>
-#include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <locale.h>
 #include <fstream>
 #include <sstream>
 
@@ -122,18 +122,11 @@ int32_t readInteger(Cursor& c) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-// A C float text, read independently of the locale; 0 when none starts the text.
-float readFloat(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && isWhite(text[i])) ++i;
-    if (i < text.size() && text[i] == '+') ++i;
-    float value = 0.0f;
-    auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), value);
-    if (error == std::errc::result_out_of_range) {
-        const bool negative = i < text.size() && text[i] == '-';
-        return negative ? -HUGE_VALF : HUGE_VALF;
-    }
-    return error == std::errc() ? value : 0.0f;
+// A C float text (as atof reads it, hexadecimal, infinities and NaN included) in the "C" locale whatever the
+// process's locale is; 0 when none starts the text.
+float readFloat(const std::string& text) {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return strtof_l(text.c_str(), nullptr, cLocale);
 }
 
 // The contents of a command-set file, or nothing when the name does not resolve or the file does not open.

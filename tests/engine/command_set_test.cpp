@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "engine/runtime/command_set.h"
 
@@ -207,6 +208,20 @@ TEST_F(CommandSetFiles, GlobalsArraysAndConstants) {
     std::string order;
     for (const VarSymbol* v : set.globalsBySlot) order += v->name + std::to_string(v->slot) + " ";
     EXPECT_EQ(order, "grid0 MAX_SHIPS1 names2 PI3 player4 ratio5 score6 title7 ");
+}
+
+TEST_F(CommandSetFiles, FloatTextsReadAsCReadsThem) {
+    const float infinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* text;
+        float value;
+    } cases[] = {{"-2.5e1x", -25.0f}, {"+.5", 0.5f}, {"1e-50", 0.0f}, {"1e50", infinity},
+                 {"-1e50", -infinity}, {"0x10", 16.0f}, {"abc", 0.0f}, {"", 0.0f}};
+    for (const Case& c : cases) {
+        CommandSet& set = parseOk(std::string(".set \"f\"\nConst k# = ") + c.text + "\nf(a#=" + c.text + ")\n");
+        EXPECT_EQ(set.findVariable("k", false)->floatValue, c.value) << c.text;
+        EXPECT_EQ(set.findFunction("f", false)->parameters[0]->floatValue, c.value) << c.text;
+    }
 }
 
 TEST_F(CommandSetFiles, TypesFieldsAndMethods) {
