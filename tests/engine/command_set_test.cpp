@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/runtime/command_set.h"
+#include "kestrel.h"
 
 using namespace kestrel;
 namespace fs = std::filesystem;
@@ -503,4 +504,17 @@ TEST_F(CommandSetFiles, WrittenTextReadsBackToTheSameTables) {
     EXPECT_EQ(image->fields[3]->ownOffset, 12);
     EXPECT_EQ(reread.set->includedSets[0]->includedSets[0]->findFunction("deep", false)->functionIndex,
               original.findFunction("deep", true)->functionIndex);
+}
+
+TEST(CommandSetHandles, DeletingTheCompilersSetForgetsIt) {
+    KRL_CommandSet used = KRL_CreateCommandSet(".set \"used\"\n");
+    KRL_CommandSet other = KRL_CreateCommandSet(".set \"other\"\n");
+    ASSERT_NE(used, 0u);
+    ASSERT_NE(other, 0u);
+    compileCommandSet = commandSets().find(used)->get();
+    EXPECT_EQ(KRL_DeleteCommandSet(other), 1);
+    EXPECT_NE(compileCommandSet, nullptr);
+    EXPECT_EQ(KRL_DeleteCommandSet(used), 1);
+    EXPECT_EQ(compileCommandSet, nullptr);
+    EXPECT_EQ(commandSets().find(used), nullptr);
 }
