@@ -190,7 +190,8 @@ using GlobalFloatArrayRef = ModuleItemRef<int32_t, int32_t, &ObjCodeModule::obta
                                           &CodeModelBuilder::createGlobalVarValue>;
 using GlobalStringArrayRef = ModuleItemRef<int32_t, int32_t, &ObjCodeModule::obtainGlobalStringArray,
                                            &CodeModelBuilder::createGlobalVarValue>;
-using IntConstRef = ModuleItemRef<int32_t, int32_t, &ObjCodeModule::obtainIntConst, &CodeModelBuilder::createConstValue>;
+using IntConstRef =
+    ModuleItemRef<int32_t, int32_t, &ObjCodeModule::obtainIntConst, &CodeModelBuilder::createConstValue>;
 using StringConstRef = ModuleItemRef<std::string, const std::string&, &ObjCodeModule::obtainStringConst,
                                      &CodeModelBuilder::createConstValue>;
 

@@ -9,7 +9,8 @@ void CodeWriter::put(std::string_view text) {
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t lf = text.find('\n', start);
-        const std::string_view run = text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
+        const std::string_view run =
+            text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
         if (text_) {
             text_->append(run);
             if (lf != std::string_view::npos) text_->append("\r\n");

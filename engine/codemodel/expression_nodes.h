@@ -345,8 +345,14 @@ private:
     NodeRef classId_;
 };
 
-class ObjScriptFirst : public ObjScriptClassOperation { public: using ObjScriptClassOperation::ObjScriptClassOperation; };
-class ObjScriptLast : public ObjScriptClassOperation { public: using ObjScriptClassOperation::ObjScriptClassOperation; };
+class ObjScriptFirst : public ObjScriptClassOperation {
+public:
+    using ObjScriptClassOperation::ObjScriptClassOperation;
+};
+class ObjScriptLast : public ObjScriptClassOperation {
+public:
+    using ObjScriptClassOperation::ObjScriptClassOperation;
+};
 // The Sub variants include the objects of the classes derived from the given one.
 class ObjScriptFirstSub : public ObjScriptFirst { public: using ObjScriptFirst::ObjScriptFirst; };
 class ObjScriptLastSub : public ObjScriptLast { public: using ObjScriptLast::ObjScriptLast; };

@@ -109,15 +109,21 @@ public:
     NodeRef createObjectFieldAccess(NodeRef object, S fieldName, S className) override {
         return node<ObjRefFieldAccess>(object, fieldName, className);
     }
-    NodeRef createBoolConstDecl(NodeRef constant, bool value) override { return node<ObjBoolConstDecl>(constant, value); }
+    NodeRef createBoolConstDecl(NodeRef constant, bool value) override {
+        return node<ObjBoolConstDecl>(constant, value);
+    }
     NodeRef createBoolConstDecl(S name, bool value) override { return node<ObjBoolConstDecl>(name, value); }
-    NodeRef createIntConstDecl(NodeRef constant, int32_t value) override { return node<ObjIntConstDecl>(constant, value); }
+    NodeRef createIntConstDecl(NodeRef constant, int32_t value) override {
+        return node<ObjIntConstDecl>(constant, value);
+    }
     NodeRef createIntConstDecl(S name, int32_t value) override { return node<ObjIntConstDecl>(name, value); }
     NodeRef createFloatConstDecl(NodeRef constant, float value) override {
         return node<ObjFloatConstDecl>(constant, value);
     }
     NodeRef createFloatConstDecl(S name, float value) override { return node<ObjFloatConstDecl>(name, value); }
-    NodeRef createStringConstDecl(NodeRef constant, S value) override { return node<ObjStringConstDecl>(constant, value); }
+    NodeRef createStringConstDecl(NodeRef constant, S value) override {
+        return node<ObjStringConstDecl>(constant, value);
+    }
     NodeRef createStringConstDecl(S name, S value) override { return node<ObjStringConstDecl>(name, value); }
     NodeRef createLocalBoolVarDecl(NodeRef variable, bool initial) override {
         return node<ObjLocalBoolVarDecl>(variable, initial);
@@ -130,7 +136,9 @@ public:
     NodeRef createLocalFloatVarDecl(NodeRef variable, float initial) override {
         return node<ObjLocalFloatVarDecl>(variable, initial);
     }
-    NodeRef createLocalFloatVarDecl(S name, float initial) override { return node<ObjLocalFloatVarDecl>(name, initial); }
+    NodeRef createLocalFloatVarDecl(S name, float initial) override {
+        return node<ObjLocalFloatVarDecl>(name, initial);
+    }
     NodeRef createLocalStringVarDecl(NodeRef variable, S initial) override {
         return node<ObjLocalStringVarDecl>(variable, initial);
     }
@@ -149,7 +157,9 @@ public:
     NodeRef createGlobalIntVarDecl(NodeRef variable, int32_t initial) override {
         return node<ObjGlobalIntVarDecl>(variable, initial);
     }
-    NodeRef createGlobalIntVarDecl(S name, int32_t initial) override { return node<ObjGlobalIntVarDecl>(name, initial); }
+    NodeRef createGlobalIntVarDecl(S name, int32_t initial) override {
+        return node<ObjGlobalIntVarDecl>(name, initial);
+    }
     NodeRef createGlobalFloatVarDecl(NodeRef variable, float initial) override {
         return node<ObjGlobalFloatVarDecl>(variable, initial);
     }
@@ -159,7 +169,9 @@ public:
     NodeRef createGlobalStringVarDecl(NodeRef variable, S initial) override {
         return node<ObjGlobalStringVarDecl>(variable, initial);
     }
-    NodeRef createGlobalStringVarDecl(S name, S initial) override { return node<ObjGlobalStringVarDecl>(name, initial); }
+    NodeRef createGlobalStringVarDecl(S name, S initial) override {
+        return node<ObjGlobalStringVarDecl>(name, initial);
+    }
     NodeRef createGlobalObjectVarDecl(NodeRef variable, S className, int linkage) override {
         return node<ObjGlobalRefVarDecl>(variable, className, linkage);
     }

@@ -64,7 +64,8 @@ class ObjGlobalRefVar : public ObjRefVarOf<ObjGlobalVar> { public: using ObjRefV
 template <class VarBase>
 class ObjArrayVarOf : public VarBase {
 public:
-    ObjArrayVarOf(CodeModelBuilder* builder, NodeRef element) : VarBase(builder, variableName(element)), element_(element) {}
+    ObjArrayVarOf(CodeModelBuilder* builder, NodeRef element)
+        : VarBase(builder, variableName(element)), element_(element) {}
     NodeRef getElementVariable() const { return element_; }
 
 private:

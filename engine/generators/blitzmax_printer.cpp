@@ -245,7 +245,9 @@ CodeWriter& BlitzMaxPrinter::print(const ObjLocalIntVarDecl& d, CodeWriter& w) {
 
 CodeWriter& BlitzMaxPrinter::print(const ObjLocalFloatVarDecl& d, CodeWriter& w) { return nonZeroDecl(w, "Local ", d); }
 
-CodeWriter& BlitzMaxPrinter::print(const ObjLocalStringVarDecl& d, CodeWriter& w) { return nonZeroDecl(w, "Local ", d); }
+CodeWriter& BlitzMaxPrinter::print(const ObjLocalStringVarDecl& d, CodeWriter& w) {
+    return nonZeroDecl(w, "Local ", d);
+}
 
 CodeWriter& BlitzMaxPrinter::print(const ObjLocalRefVarDecl& d, CodeWriter& w) {
     return w << "Local " << d.getVariable() << ":" << d.getClassName() << nl;

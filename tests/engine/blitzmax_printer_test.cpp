@@ -105,9 +105,10 @@ TEST_F(BlitzMaxPrinterTest, Declarations) {
 
 TEST_F(BlitzMaxPrinterTest, SignaturesAndParameters) {
     NodeRef f = b.makeBoolFuncWithParams(
-        "KRL_F", {b.createBoolParam("b", true, true), b.createIntParam("i", true, -1), b.createFloatParam("x", true, 0.5f),
-                  b.createStringParam("s", true, "a\"b"), b.createObjectParam("o", "TThing"),
-                  b.createArrayParam(b.createLocalArrayVar(b.createLocalIntVar("arr"))), b.createBoolParam("n", false, false)});
+        "KRL_F",
+        {b.createBoolParam("b", true, true), b.createIntParam("i", true, -1), b.createFloatParam("x", true, 0.5f),
+         b.createStringParam("s", true, "a\"b"), b.createObjectParam("o", "TThing"),
+         b.createArrayParam(b.createLocalArrayVar(b.createLocalIntVar("arr"))), b.createBoolParam("n", false, false)});
     EXPECT_EQ(print(f.as<ObjFunc>()->getSignature()),
               "KRL_F%(b% = True, i% = -1, x# = 0.500000, s$ = \"a~qb\", o:TThing, arr, n%)");
     EXPECT_EQ(print(b.createFloatFuncSignature("g")), "g#()");
@@ -194,9 +195,10 @@ TEST_F(BlitzMaxPrinterTest, Expressions) {
 
 TEST_F(BlitzMaxPrinterTest, ObjectOperationsByClassNameAreUnsupportedWithoutLineBreak) {
     NodeRef f = b.createIntFunc("f");
-    for (NodeRef node : {b.createFirst("T"), b.createLast("T"), b.createBefore(intVar("o")), b.createAfter(intVar("o")),
-                         b.createObjectToString(intVar("o")), b.createDelete(intVar("o")), b.createDeleteEach("T"),
-                         b.createInsertBefore(intVar("o"), intVar("p")), b.createInsertAfter(intVar("o"), intVar("p"))}) {
+    for (NodeRef node :
+         {b.createFirst("T"), b.createLast("T"), b.createBefore(intVar("o")), b.createAfter(intVar("o")),
+          b.createObjectToString(intVar("o")), b.createDelete(intVar("o")), b.createDeleteEach("T"),
+          b.createInsertBefore(intVar("o"), intVar("p")), b.createInsertAfter(intVar("o"), intVar("p"))}) {
         EXPECT_EQ(print(node), "***UNSUPPORTED***");
     }
     Cursor(f) << b.createDelete(intVar("o")) << call("Next");
