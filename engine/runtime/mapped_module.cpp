@@ -1,0 +1,56 @@
+// Mapped modules: globals of a module in one context, the arrays it created and its links.
+#include "engine/runtime/mapped_module.h"
+
+#include "engine/runtime/context.h"
+#include "engine/runtime/error_state.h"
+#include "engine/runtime/module.h"
+
+namespace kestrel {
+
+MappedModule::MappedModule(Context& owner, Module& mappedModule, int32_t index)
+    : context(&owner), module(&mappedModule), ownIndex(index) {
+    const SlotCounts& counts = mappedModule.globalCounts;
+    intGlobals.assign(static_cast<std::size_t>(counts[VALUE_INT]), 0);
+    floatGlobals.assign(static_cast<std::size_t>(counts[VALUE_FLOAT]), 0.0f);
+    stringGlobals.assign(static_cast<std::size_t>(counts[VALUE_STRING]), emptyText());
+    objectGlobals.assign(static_cast<std::size_t>(counts[VALUE_OBJECT]), nullptr);
+    for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
+        arrayGlobals[c].assign(static_cast<std::size_t>(counts[VALUE_INT_ARRAY + c]), nullptr);
+    }
+    importMap.assign(mappedModule.imports.size(), -1);
+    if (owner.dynamic) {
+        commandLinks.assign(mappedModule.commandBindings.size(), -1);
+    }
+}
+
+MappedModule::~MappedModule() {
+    for (Text text : stringGlobals) {
+        freeText(text);
+    }
+    for (ScriptArray*& head : arrayChains) {
+        while (head) {
+            ScriptArray* next = head->next;
+            delete head;
+            head = next;
+        }
+    }
+}
+
+bool MappedModule::linkImports() {
+    if (!module->imports.empty()) {
+        // Import linking (loading and mapping imported modules, resolving their names) is not part of this engine
+        // yet: a module that imports others is refused instead of running with unresolved calls.
+        setError(kErrGeneral, "Cannot map module '%s': it imports module '%s', and imports are not supported yet",
+                 module->name.c_str(), module->imports.front().moduleName.c_str());
+        return false;
+    }
+    return true;
+}
+
+void MappedModule::adoptArray(ScriptArray* array) {
+    ScriptArray*& head = arrayChains[array->elementClass];
+    array->next = head;
+    head = array;
+}
+
+}  // namespace kestrel
