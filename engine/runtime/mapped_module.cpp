@@ -1,6 +1,8 @@
 // Mapped modules: globals of a module in one context, the arrays it created and its links.
 #include "engine/runtime/mapped_module.h"
 
+#include <algorithm>
+
 #include "engine/runtime/context.h"
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/module.h"
@@ -9,13 +11,16 @@ namespace kestrel {
 
 MappedModule::MappedModule(Context& owner, Module& mappedModule, int32_t index)
     : context(&owner), module(&mappedModule), ownIndex(index) {
-    const SlotCounts& counts = mappedModule.globalCounts;
-    intGlobals.assign(static_cast<std::size_t>(counts[VALUE_INT]), 0);
-    floatGlobals.assign(static_cast<std::size_t>(counts[VALUE_FLOAT]), 0.0f);
-    stringGlobals.assign(static_cast<std::size_t>(counts[VALUE_STRING]), emptyText());
-    objectGlobals.assign(static_cast<std::size_t>(counts[VALUE_OBJECT]), nullptr);
+    // A module whose global counts were never set (-1) has no globals.
+    const auto count = [&](int valueClass) {
+        return static_cast<std::size_t>(std::max<int32_t>(0, mappedModule.globalCounts[valueClass]));
+    };
+    intGlobals.assign(count(VALUE_INT), 0);
+    floatGlobals.assign(count(VALUE_FLOAT), 0.0f);
+    stringGlobals.assign(count(VALUE_STRING), emptyText());
+    objectGlobals.assign(count(VALUE_OBJECT), nullptr);
     for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
-        arrayGlobals[c].assign(static_cast<std::size_t>(counts[VALUE_INT_ARRAY + c]), nullptr);
+        arrayGlobals[c].assign(count(VALUE_INT_ARRAY + c), nullptr);
     }
     importMap.assign(mappedModule.imports.size(), -1);
     if (owner.dynamic) {
