@@ -74,7 +74,6 @@ TEST_F(InterpreterTest, IntResultsOfInstructions) {
         {"S2I reads the leading int", [](Assembler& c) { c.sconst("  -12abc").op(S2I); }, -12},
         {"S2I without digits", [](Assembler& c) { c.sconst("abc").op(S2I); }, 0},
         {"null = null", [](Assembler& c) { c.op(NULL_REF).op(NULL_REF).op(REQ); }, 1},
-        {"FUNCPTR of function 0 of mapping 0", [](Assembler& c) { c.op(FUNCPTR, 0); }, 0},
     };
     int n = 0;
     for (const IntCase& test : cases) {
@@ -237,10 +236,30 @@ TEST_F(InterpreterTest, RunTimeErrorsCarryTheirPosition) {
 
     // A message longer than 1900 bytes is cut.
     Assembler longAssert;
-    longAssert.op(ICONST, 0).sconst(std::string(3000, 'm')).op(ASSERT).op(ICONST, 0).op(IRET);
+    longAssert.line(1).op(ICONST, 0).sconst(std::string(3000, 'm')).op(ASSERT).op(ICONST, 0).op(IRET);
     const KRL_Module cut = map("assert.bbm", {mainOf(longAssert)});
     EXPECT_EQ(call(cut, 0), -1);
-    EXPECT_EQ(std::string(getErrorMessage()), "Assertion failed : " + std::string(1900, 'm'));
+    EXPECT_EQ(std::string(getErrorMessage()), "Line 1 of file 'test.bas': Assertion failed : " + std::string(1900, 'm'));
+}
+
+TEST_F(InterpreterTest, FunctionPointers) {
+    // _main: p = pointer to function 1; return p(4) + pointer to function 0 (0 in the first mapping), then call 0.
+    Assembler main;
+    main.op(ICONST, 4).op(FUNCPTR, 1).op(CALLPTR).op(FUNCPTR, 0).op(IADD).op(IRET);
+    Assembler twice;
+    twice.op(LILOAD, 1).op(LILOAD, 2).op(IADD).op(IRET);
+    const KRL_Module module =
+        map("ptr.bbm", {mainOf(main), FunctionSpec{"twice", "twice%(%)", twice, ints(1), ints(1), ints(2)}});
+    ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
+    EXPECT_EQ(KRL_PopInt(), 8);
+
+    Assembler callNull;
+    callNull.op(FUNCPTR, 0).op(CALLPTR).op(IRET);
+    KRL_DeleteAllContexts();
+    context_ = KRL_CreateContext(commandSet_, 0);
+    const KRL_Module refused = map("nullptr.bbm", {mainOf(callNull)});
+    EXPECT_EQ(call(refused, 0), -1);
+    EXPECT_STREQ(getErrorMessage(), "Function does not exist");
 }
 
 TEST_F(InterpreterTest, StackOverflowByFramesAndByCells) {
