@@ -121,14 +121,7 @@ TEST_F(InterpreterTest, TextAndFloatResults) {
 std::vector<FunctionSpec> fibModule() {
     Assembler main;
     main.line(2).op(ICONST, 20).op(CALL, 1).op(GISTORE, 0).op(INITIALIZED).op(GILOAD, 0).op(IRET);
-    Assembler fib;
-    fib.line(5).op(LILOAD, 1).op(ICONST, 2).op(ILT).jump(JMPF, "recurse");
-    fib.line(6).op(LILOAD, 1).op(IRET);
-    fib.label("recurse").line(7);
-    fib.op(LILOAD, 1).op(ICONST, 1).op(ISUB).op(CALL, 1);  // n, fib(n-1)
-    fib.op(LILOAD, 2).op(ICONST, 2).op(ISUB).op(CALL, 1);  // n, fib(n-1), fib(n-2)
-    fib.op(IADD).op(IRET);
-    return {mainOf(main), FunctionSpec{"fib", "fib%(%)", fib, ints(1), ints(1), ints(3)}};
+    return {mainOf(main), fibFunction(1)};
 }
 
 TEST_F(InterpreterTest, RecursiveCallsAndEntryPoints) {
