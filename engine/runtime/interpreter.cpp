@@ -52,6 +52,10 @@ inline Text intText(int32_t value) {
 
 }  // namespace
 
+// The helpers below share the loop's variables; they are always inlined, so that those variables stay in
+// registers instead of being kept in memory for a called helper.
+#define KRL_INLINE __attribute__((always_inline))
+
 // The run loop, compiled once without and once with the deadline test (made at back jumps and calls).
 template <bool kTimed>
 static int execute(Context& ctx) {
@@ -72,14 +76,14 @@ static int execute(Context& ctx) {
     Text* const stringBase = ctx.strings.emptyTop();
     ObjectHeader** const objectBase = ctx.objects.emptyTop();
 
-    const auto publish = [&] {
+    const auto publish = [&]() KRL_INLINE {
         ctx.ints.top = it;
         ctx.floats.top = ft;
         ctx.strings.top = st;
         ctx.objects.top = ot;
         ctx.codePosition = pc;
     };
-    const auto reload = [&] {
+    const auto reload = [&]() KRL_INLINE {
         it = ctx.ints.top;
         ft = ctx.floats.top;
         st = ctx.strings.top;
@@ -90,7 +94,7 @@ static int execute(Context& ctx) {
         mapped = ctx.currentMapped;
         module = ctx.currentModule;
     };
-    const auto readInt = [&] {
+    const auto readInt = [&]() KRL_INLINE {
         int32_t value;
         std::memcpy(&value, pc, sizeof value);
         pc += 4;
@@ -99,7 +103,7 @@ static int execute(Context& ctx) {
 
     // Enters function `callee` of the current mapping: room check for the whole frame, the caller's frame, the
     // locals above the parameters. False after "Stack overflow".
-    const auto enter = [&](int32_t callee, const CallFrame& caller) {
+    const auto enter = [&](int32_t callee, const CallFrame& caller) KRL_INLINE {
         const FunctionRecord* target = module->function(callee);
         const SlotCounts& depth = target->frameSizes;
         if ((it - intBase) + depth[VALUE_INT] >= kValueStackCells ||
@@ -132,7 +136,7 @@ static int execute(Context& ctx) {
     };
 
     // Removes the current function's parameters and locals from every stack.
-    const auto leave = [&] {
+    const auto leave = [&]() KRL_INLINE {
         const SlotCounts& locals = record->localCounts;
         it -= locals[VALUE_INT];
         ft -= locals[VALUE_FLOAT];
@@ -144,7 +148,7 @@ static int execute(Context& ctx) {
     };
 
     // Makes the mapping and function recorded in a frame current; a function index below 0 leaves none current.
-    const auto resume = [&](const CallFrame& frame) {
+    const auto resume = [&](const CallFrame& frame) KRL_INLINE {
         if (frame.functionIndex < 0) {
             ctx.setCurrentModule(-1);
             record = nullptr;
@@ -165,7 +169,7 @@ static int execute(Context& ctx) {
     };
 
     // Leaves the current function; true when it returned into a host frame, which ends the run.
-    const auto returnFromFunction = [&] {
+    const auto returnFromFunction = [&]() KRL_INLINE {
         leave();
         const CallFrame frame = ctx.frames.top();
         ctx.frames.pop();
@@ -688,6 +692,7 @@ static int execute(Context& ctx) {
 #undef KRL_BINARY
 #undef KRL_COMPARE
 }
+#undef KRL_INLINE
 
 int Context::run(bool withTimeOut) {
     if (!currentRecord) {
