@@ -64,7 +64,10 @@ static int execute(Context& ctx) {
     float* ft = ctx.floats.top;
     Text* st = ctx.strings.top;
     ObjectHeader** ot = ctx.objects.top;
-    const uint8_t* ip = pc;  // start of the instruction being executed
+    int op = 0;  // the opcode being executed
+
+    static const void* dispatch[256];
+    static bool dispatchReady = false;
 
     const FunctionRecord* record = ctx.currentRecord;
     const uint8_t* codeStart = record->activeCode().data();
@@ -185,14 +188,14 @@ static int execute(Context& ctx) {
 
 #define KRL_FAIL(code, ...)                         \
     do {                                            \
-        pc = ip;                                    \
+        pc -= 1;                                    \
         publish();                                  \
         ctx.runtimeError((code), __VA_ARGS__);      \
         return kRunFailed;                          \
     } while (0)
 #define KRL_FAIL_PLAIN(code, ...)                   \
     do {                                            \
-        pc = ip;                                    \
+        pc -= 1;                                    \
         publish();                                  \
         setError((code), __VA_ARGS__);              \
         return kRunFailed;                          \
@@ -206,6 +209,39 @@ static int execute(Context& ctx) {
             }                                                                         \
         }                                                                             \
     } while (0)
+// Dispatch jumps from each handler straight to the next one through a table of label addresses (one indirect
+// jump per instruction, predicted per handler). Every opcode has its label; the table sends the bytes that are
+// not instructions to op_NOP.
+#define KRL_OP(name) op_##name:
+#define KRL_NEXT              \
+    do {                      \
+        op = *pc++;           \
+        goto* dispatch[op];   \
+    } while (0)
+#define KRL_OPCODE_LABELS(X) \
+    X(ICONST) X(FCONST) X(SCONST) X(LILOAD) X(LFLOAD) X(LSLOAD) X(LRLOAD) X(LISTORE) X(LFSTORE) X(LSSTORE) \
+    X(LRSTORE) X(LAILOAD) X(LAFLOAD) X(LASLOAD) X(LARLOAD) X(LAISTORE) X(LAFSTORE) X(LASSTORE) X(LARSTORE) \
+    X(GILOAD) X(GFLOAD) X(GSLOAD) X(GRLOAD) X(GAILOAD) X(GAFLOAD) X(GASLOAD) X(GARLOAD) X(GISTORE) X(GFSTORE) \
+    X(GSSTORE) X(GRSTORE) X(GAISTORE) X(GAFSTORE) X(GASSTORE) X(GARSTORE) X(IPOP) X(FPOP) X(SPOP) X(RPOP) \
+    X(AIPOP) X(AFPOP) X(ASPOP) X(ARPOP) X(IPOP_x) X(FPOP_x) X(SPOP_x) X(RPOP_x) X(AIPOP_x) X(AFPOP_x) X(ASPOP_x) \
+    X(ARPOP_x) X(IDUP) X(FDUP) X(SDUP) X(RDUP) X(AIDUP) X(AFDUP) X(ASDUP) X(ARDUP) X(NULL_REF) X(NULL_FUNC_PTR) \
+    X(ASSERT_DISABLED) X(JMP) X(JMPF) X(JMPT) X(IEQ) X(INE) X(IGT) X(IGE) X(ILT) X(ILE) X(FEQ) X(FNE) X(FGT) \
+    X(FGE) X(FLT) X(FLE) X(SEQ) X(SNE) X(SGT) X(SGE) X(SLT) X(SLE) X(REQ) X(RNE) X(IMUL) X(FMUL) X(IDIV) X(FDIV) \
+    X(IADD) X(FADD) X(SADD) X(ISUB) X(FSUB) X(INEG) X(FNEG) X(IMOD) X(FMOD) X(FPOW) X(OR) X(XOR) X(AND) X(NOT) \
+    X(SHL) X(SHR) X(IABS) X(FABS) X(I2F) X(I2S) X(F2I) X(F2S) X(S2I) X(S2F) X(R2S) X(CALL) X(FUNCPTR) X(CALLPTR) \
+    X(RET_FROM_DEL) X(RET) X(IRET) X(FRET) X(SRET) X(RRET) X(AIRET) X(AFRET) X(ASRET) X(ARRET) X(CMD) \
+    X(CALL_NATIVE) X(INITIALIZED) X(FIRST) X(LAST) X(FIRST_EXT) X(LAST_EXT) X(FIRST_SUB) X(BEFORE) X(AFTER) \
+    X(AFTER_SUB) X(INSERT_BEFORE) X(INSERT_AFTER) X(DEL) X(DEL_EACH) X(DEL_EACH_EXT) X(CAST) X(ISA) X(IGETFIELD) \
+    X(FGETFIELD) X(SGETFIELD) X(RGETFIELD) X(AIGETFIELD) X(AFGETFIELD) X(ASGETFIELD) X(ARGETFIELD) X(ISETFIELD) \
+    X(FSETFIELD) X(SSETFIELD) X(RSETFIELD) X(AISETFIELD) X(AFSETFIELD) X(ASSETFIELD) X(ARSETFIELD) X(VIRT_CALL) \
+    X(CALL_ON_READ_OBJECT) X(CALL_ON_WRITE_OBJECT) X(CALL_COMPARE) X(CALL_CLONE) X(CALL_TO_STRING) \
+    X(CALL_BASE_ON_READ_OBJECT) X(CALL_BASE_ON_WRITE_OBJECT) X(CALL_BASE_COMPARE) X(CALL_BASE_CLONE) \
+    X(CALL_BASE_TO_STRING) X(INEWARRAY) X(FNEWARRAY) X(SNEWARRAY) X(RNEWARRAY) X(IGETELT) X(FGETELT) X(SGETELT) \
+    X(RGETELT) X(ISETELT) X(FSETELT) X(SSETELT) X(RSETELT) X(IARRAY_SIZE) X(FARRAY_SIZE) X(SARRAY_SIZE) \
+    X(RARRAY_SIZE) X(DBG_SRC_LINE_MARKER_START) X(DBG_SRC_LINE_MARKER_START__BREAKPOINT) \
+    X(DBG_SRC_LINE_MARKER_END) X(STOP) X(OPEN_WRITE_STREAM) X(OPEN_READ_STREAM) X(ABORT) X(ASSERT) X(CALL_EXT) \
+    X(FUNCPTR_EXT) X(NEW) X(NEW_EXT) X(INIT_IMPORT) X(WRITE_OBJ_REC) X(READ_OBJ_REC) X(START_WRITE_OBJ_REC) \
+    X(END_WRITE_OBJ_REC) X(START_READ_OBJ_REC) X(END_READ_OBJ_REC) X(REFLECT_API_PREFIX)
 #define KRL_BINARY(top, type, expr) \
     do {                            \
         const type b = *top--;      \
@@ -220,468 +256,472 @@ static int execute(Context& ctx) {
     } while (0)
 
     try {
-        for (;;) {
-            ip = pc;
-            switch (static_cast<Opcode>(*pc++)) {
-                // Constants and variables
-                case ICONST: *++it = readInt(); break;
-                case FCONST: {
-                    float value;
-                    std::memcpy(&value, pc, sizeof value);
-                    pc += 4;
-                    *++ft = value;
-                    break;
-                }
-                case SCONST: {
-                    const auto* text = reinterpret_cast<const char*>(pc);
-                    const std::size_t length = std::strlen(text);
-                    *++st = newText(text, length);
-                    pc += length + 1;
-                    break;
-                }
-                case LILOAD: { const int32_t k = readInt(); const int32_t v = it[1 - k]; *++it = v; break; }
-                case LFLOAD: { const int32_t k = readInt(); const float v = ft[1 - k]; *++ft = v; break; }
-                case LSLOAD: { const int32_t k = readInt(); Text v = newText(st[1 - k]); *++st = v; break; }
-                case LRLOAD: { const int32_t k = readInt(); ObjectHeader* v = ot[1 - k]; *++ot = v; break; }
-                case LISTORE: { const int32_t k = readInt(); it[1 - k] = *it; --it; break; }
-                case LFSTORE: { const int32_t k = readInt(); ft[1 - k] = *ft; --ft; break; }
-                case LSSTORE: {
-                    const int32_t k = readInt();
-                    if (k != 1) {
-                        freeText(st[1 - k]);
-                        st[1 - k] = *st;
-                    }
-                    --st;
-                    break;
-                }
-                case LRSTORE: { const int32_t k = readInt(); ot[1 - k] = *ot; --ot; break; }
-                case LAILOAD: case LAFLOAD: case LASLOAD: case LARLOAD:
-                case LAISTORE: case LAFSTORE: case LASSTORE: case LARSTORE:
-                    pc += 4;
-                    break;
-                case GILOAD: *++it = mapped->intGlobals[static_cast<std::size_t>(readInt())]; break;
-                case GFLOAD: *++ft = mapped->floatGlobals[static_cast<std::size_t>(readInt())]; break;
-                case GSLOAD: {
-                    Text v = newText(mapped->stringGlobals[static_cast<std::size_t>(readInt())]);
-                    *++st = v;
-                    break;
-                }
-                case GRLOAD: *++ot = mapped->objectGlobals[static_cast<std::size_t>(readInt())]; break;
-                case GAILOAD: case GAFLOAD: case GASLOAD: case GARLOAD: {
-                    const auto c = static_cast<std::size_t>(*ip - GAILOAD);
-                    *++ctx.arrays[c].top = mapped->arrayGlobals[c][static_cast<std::size_t>(readInt())];
-                    break;
-                }
-                case GISTORE: mapped->intGlobals[static_cast<std::size_t>(readInt())] = *it--; break;
-                case GFSTORE: mapped->floatGlobals[static_cast<std::size_t>(readInt())] = *ft--; break;
-                case GSSTORE: {
-                    Text& slot = mapped->stringGlobals[static_cast<std::size_t>(readInt())];
-                    freeText(slot);
-                    slot = *st--;
-                    break;
-                }
-                case GRSTORE: mapped->objectGlobals[static_cast<std::size_t>(readInt())] = *ot--; break;
-                case GAISTORE: case GAFSTORE: case GASSTORE: case GARSTORE: {
-                    const auto c = static_cast<std::size_t>(*ip - GAISTORE);
-                    mapped->arrayGlobals[c][static_cast<std::size_t>(readInt())] = *ctx.arrays[c].top--;
-                    break;
-                }
-
-                // Stack housekeeping
-                case IPOP: --it; break;
-                case FPOP: --ft; break;
-                case SPOP: freeText(*st--); break;
-                case RPOP: --ot; break;
-                case AIPOP: case AFPOP: case ASPOP: case ARPOP: break;
-                case IPOP_x: { const int32_t n = readInt(); if (n > 0) it -= n; break; }
-                case FPOP_x: { const int32_t n = readInt(); if (n > 0) ft -= n; break; }
-                case SPOP_x: { for (int32_t n = readInt(); n > 0; --n) freeText(*st--); break; }
-                case RPOP_x: { const int32_t n = readInt(); if (n > 0) ot -= n; break; }
-                case AIPOP_x: case AFPOP_x: case ASPOP_x: case ARPOP_x: pc += 4; break;
-                case IDUP: { const int32_t v = *it; *++it = v; break; }
-                case FDUP: { const float v = *ft; *++ft = v; break; }
-                case SDUP: { Text v = newText(*st); *++st = v; break; }
-                case RDUP: { ObjectHeader* v = *ot; *++ot = v; break; }
-                case AIDUP: case AFDUP: case ASDUP: case ARDUP: break;
-                case NULL_REF: *++ot = nullptr; break;
-                case NULL_FUNC_PTR: *++it = 0; break;
-                case ASSERT_DISABLED: --it; freeText(*st--); break;
-
-                // Jumps: a backward jump is where a loop may run on, so the deadline is tested there.
-                case JMP: {
-                    const int32_t d = readInt();
-                    pc += d;
-                    if (d < 0) KRL_CHECK_DEADLINE();
-                    break;
-                }
-                case JMPF: {
-                    const int32_t d = readInt();
-                    if (*it-- == 0) {
-                        pc += d;
-                        if (d < 0) KRL_CHECK_DEADLINE();
-                    }
-                    break;
-                }
-                case JMPT: {
-                    const int32_t d = readInt();
-                    if (*it-- != 0) {
-                        pc += d;
-                        if (d < 0) KRL_CHECK_DEADLINE();
-                    }
-                    break;
-                }
-
-                // Comparisons
-                case IEQ: KRL_COMPARE(it, int32_t, a == b); break;
-                case INE: KRL_COMPARE(it, int32_t, a != b); break;
-                case IGT: KRL_COMPARE(it, int32_t, a > b); break;
-                case IGE: KRL_COMPARE(it, int32_t, a >= b); break;
-                case ILT: KRL_COMPARE(it, int32_t, a < b); break;
-                case ILE: KRL_COMPARE(it, int32_t, a <= b); break;
-                case FEQ: KRL_COMPARE(ft, float, unordered(a, b) || a == b); break;
-                case FNE: KRL_COMPARE(ft, float, !unordered(a, b) && a != b); break;
-                case FGT: KRL_COMPARE(ft, float, !unordered(a, b) && a > b); break;
-                case FGE: KRL_COMPARE(ft, float, !unordered(a, b) && a >= b); break;
-                case FLT: KRL_COMPARE(ft, float, unordered(a, b) || a < b); break;
-                case FLE: KRL_COMPARE(ft, float, unordered(a, b) || a <= b); break;
-                case SEQ: KRL_COMPARE(st, Text, compareTexts(a, b) == 0); break;
-                case SNE: KRL_COMPARE(st, Text, compareTexts(a, b) != 0); break;
-                case SGT: KRL_COMPARE(st, Text, compareTexts(a, b) > 0); break;
-                case SGE: KRL_COMPARE(st, Text, compareTexts(a, b) >= 0); break;
-                case SLT: KRL_COMPARE(st, Text, compareTexts(a, b) < 0); break;
-                case SLE: KRL_COMPARE(st, Text, compareTexts(a, b) <= 0); break;
-                case REQ: KRL_COMPARE(ot, ObjectHeader*, a == b); break;
-                case RNE: KRL_COMPARE(ot, ObjectHeader*, a != b); break;
-
-                // Arithmetic and logic; ints wrap modulo 2^32
-                case IMUL: KRL_BINARY(it, uint32_t, static_cast<int32_t>(a * b)); break;
-                case FMUL: KRL_BINARY(ft, float, a * b); break;
-                case IDIV:
-                    if (*it == 0) KRL_FAIL(kErrDivisionByZero, "Division by zero");
-                    KRL_BINARY(it, int32_t, divideInts(a, b));
-                    break;
-                case FDIV: KRL_BINARY(ft, float, a / b); break;
-                case IADD: KRL_BINARY(it, uint32_t, static_cast<int32_t>(a + b)); break;
-                case FADD: KRL_BINARY(ft, float, a + b); break;
-                case SADD: {
-                    Text b = *st--;
-                    *st = appendText(*st, b);
-                    break;
-                }
-                case ISUB: KRL_BINARY(it, uint32_t, static_cast<int32_t>(a - b)); break;
-                case FSUB: KRL_BINARY(ft, float, a - b); break;
-                case INEG: *it = static_cast<int32_t>(0u - static_cast<uint32_t>(*it)); break;
-                case FNEG: *ft = -*ft; break;
-                case IMOD:
-                    if (*it == 0) KRL_FAIL(kErrDivisionByZero, "Division by zero");
-                    KRL_BINARY(it, int32_t, remainderInts(a, b));
-                    break;
-                case FMOD: KRL_BINARY(ft, float, std::fmod(a, b)); break;
-                case FPOW: KRL_BINARY(ft, float, static_cast<float>(std::pow(static_cast<double>(a), static_cast<double>(b)))); break;
-                case OR: KRL_BINARY(it, int32_t, a | b); break;
-                case XOR: KRL_BINARY(it, int32_t, a ^ b); break;
-                case AND: KRL_BINARY(it, int32_t, a & b); break;
-                case NOT: *it = *it == 0 ? 1 : 0; break;
-                case SHL: KRL_BINARY(it, int32_t, static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31))); break;
-                case SHR: KRL_BINARY(it, int32_t, a >> (b & 31)); break;
-                case IABS: if (*it < 0 && *it != INT32_MIN) *it = -*it; break;
-                case FABS: *ft = std::fabs(*ft); break;
-
-                // Conversions
-                case I2F: *++ft = static_cast<float>(*it--); break;
-                case I2S: { Text v = intText(*it--); *++st = v; break; }
-                case F2I: *++it = floatToInt(*ft--); break;
-                case F2S: { Text v = newText(floatToText(*ft--)); *++st = v; break; }
-                case S2I: { Text v = *st--; *++it = textToInt(v); freeText(v); break; }
-                case S2F: { Text v = *st--; *++ft = textToFloat(v); freeText(v); break; }
-                case R2S: --ot; *++st = newText("<Null>"); break;
-
-                // Calls and returns
-                case CALL: {
-                    const int32_t callee = readInt();
-                    const CallFrame caller{static_cast<int32_t>(pc - codeStart),
-                                           ctx.currentFunction,
-                                           ctx.currentMappedIndex};
-                    if (!enter(callee, caller)) KRL_FAIL_PLAIN(kErrStackOverflow, "Stack overflow");
-                    KRL_CHECK_DEADLINE();
-                    break;
-                }
-                case FUNCPTR: {
-                    const int32_t function = readInt();
-                    *++it = static_cast<int32_t>(static_cast<uint32_t>(ctx.currentMappedIndex) |
-                                                 (static_cast<uint32_t>(function) << 16));
-                    break;
-                }
-                case CALLPTR: {
-                    const auto pointer = static_cast<uint32_t>(*it--);
-                    const int32_t targetMapped = static_cast<int32_t>(pointer & 0xFFFF);
-                    const int32_t targetFunction = static_cast<int32_t>(pointer >> 16);
-                    if (pointer == 0 || static_cast<std::size_t>(targetMapped) >= ctx.mappedModules.size() ||
-                        targetFunction >=
-                            ctx.mappedModules[static_cast<std::size_t>(targetMapped)]->module->functionCount()) {
-                        KRL_FAIL_PLAIN(kErrGeneral, "Function does not exist");
-                    }
-                    const CallFrame caller{static_cast<int32_t>(pc - codeStart),
-                                           ctx.currentFunction,
-                                           ctx.currentMappedIndex};
-                    const int32_t callerMapped = ctx.currentMappedIndex;
-                    if (targetMapped != callerMapped) {
-                        ctx.setCurrentModule(targetMapped);
-                        mapped = ctx.currentMapped;
-                        module = ctx.currentModule;
-                    }
-                    if (!enter(targetFunction, caller)) {
-                        resume(caller);
-                        KRL_FAIL_PLAIN(kErrStackOverflow, "Stack overflow");
-                    }
-                    KRL_CHECK_DEADLINE();
-                    break;
-                }
-                case RET_FROM_DEL:
-                case RET:
-                    if (returnFromFunction()) {
-                        publish();
-                        return kRunReturned;
-                    }
-                    break;
-                case IRET: {
-                    const int32_t v = *it--;
-                    const bool ended = returnFromFunction();
-                    *++it = v;
-                    if (ended) {
-                        publish();
-                        return kRunReturned;
-                    }
-                    break;
-                }
-                case FRET: {
-                    const float v = *ft--;
-                    const bool ended = returnFromFunction();
-                    *++ft = v;
-                    if (ended) {
-                        publish();
-                        return kRunReturned;
-                    }
-                    break;
-                }
-                case SRET: {
-                    Text v = *st--;
-                    const bool ended = returnFromFunction();
-                    *++st = v;
-                    if (ended) {
-                        publish();
-                        return kRunReturned;
-                    }
-                    break;
-                }
-                case RRET: {
-                    ObjectHeader* v = *ot--;
-                    const bool ended = returnFromFunction();
-                    *++ot = v;
-                    if (ended) {
-                        publish();
-                        return kRunReturned;
-                    }
-                    break;
-                }
-                case AIRET: case AFRET: case ASRET: case ARRET: {
-                    // The array value is taken off, the function left and the value handed to the caller, so a
-                    // function returning an array really returns instead of running on after its Return.
-                    auto& stack = ctx.arrays[static_cast<std::size_t>(*ip - AIRET)];
-                    ScriptArray* v = *stack.top--;
-                    const bool ended = returnFromFunction();
-                    *++stack.top = v;
-                    if (ended) {
-                        publish();
-                        return kRunReturned;
-                    }
-                    break;
-                }
-                case CMD: {
-                    const int32_t code = readInt();
-                    if (code >= 0) {
-                        publish();
-                        return code;
-                    }
-                    const int32_t binding = ~code;
-                    if (!ctx.dynamic) {
-                        publish();
-                        return module->commandBindings[static_cast<std::size_t>(binding)].commandId;
-                    }
-                    publish();
-                    const int32_t id = ctx.resolveCommandId(binding);
-                    if (id < 0) {
-                        KRL_FAIL(kErrGeneral, "Link error in module %s : the command set doesn't contain a function named %s",
-                                 module->name.c_str(),
-                                 module->commandBindings[static_cast<std::size_t>(binding)].commandName.c_str());
-                    }
-                    return id;
-                }
-                case CALL_NATIVE: {
-                    const int32_t id = readInt();
-                    const auto& table = builtinCommands();
-                    if (id < 0 || static_cast<std::size_t>(id) >= table.size() || !table[static_cast<std::size_t>(id)].callback) {
-                        KRL_FAIL(kErrGeneral, "Built-in command %d does not exist", id);
-                    }
-                    const BuiltinCommand& command = table[static_cast<std::size_t>(id)];
-                    ContextExtension* store =
-                        command.extensionIndex >= 0 &&
-                                static_cast<std::size_t>(command.extensionIndex) < ctx.extensions.size()
-                            ? ctx.extensions[static_cast<std::size_t>(command.extensionIndex)].get()
-                            : nullptr;
-                    publish();
-                    command.callback(&ctx, store);
-                    reload();
-                    break;
-                }
-                case INITIALIZED: mapped->mainProgramRan = true; break;
-
-                // Objects: no object can be created yet (the object heap is not part of this engine yet), so the
-                // object stack only ever holds null references.
-                case FIRST: case LAST: pc += 4; *++ot = nullptr; break;
-                case FIRST_EXT: case LAST_EXT: case FIRST_SUB: pc += 8; *++ot = nullptr; break;
-                case BEFORE: case AFTER:
-                    KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
-                case AFTER_SUB:
-                    KRL_FAIL_PLAIN(kErrGeneral, "%s", kObjectDoesNotExist);
-                case INSERT_BEFORE: case INSERT_AFTER:
-                    ot -= 2;
-                    KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
-                case DEL: --ot; break;
-                case DEL_EACH: pc += 4; break;
-                case DEL_EACH_EXT: pc += 8; break;
-                case CAST: pc += 8; break;
-                case ISA: pc += 8; --ot; *++it = 0; break;
-                case IGETFIELD: case FGETFIELD: case SGETFIELD: case RGETFIELD:
-                case AIGETFIELD: case AFGETFIELD: case ASGETFIELD: case ARGETFIELD:
-                    --ot;
-                    KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
-                case ISETFIELD: --ot; --it; KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
-                case FSETFIELD: --ot; --ft; KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
-                case SSETFIELD: --ot; freeText(*st--); KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
-                case RSETFIELD: ot -= 2; KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
-                case AISETFIELD: case AFSETFIELD: case ASSETFIELD: case ARSETFIELD:
-                    --ot;
-                    --ctx.arrays[static_cast<std::size_t>(*ip - AISETFIELD)].top;
-                    KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
-                case VIRT_CALL: {
-                    if (readInt() == -1) break;
-                    KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
-                }
-                case CALL_ON_READ_OBJECT: case CALL_ON_WRITE_OBJECT: case CALL_COMPARE: case CALL_CLONE:
-                case CALL_TO_STRING: case CALL_BASE_ON_READ_OBJECT: case CALL_BASE_ON_WRITE_OBJECT:
-                case CALL_BASE_COMPARE: case CALL_BASE_CLONE: case CALL_BASE_TO_STRING:
-                    KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
-
-                // Arrays
-                case INEWARRAY: case FNEWARRAY: case SNEWARRAY: case RNEWARRAY: {
-                    const auto c = static_cast<ArrayClass>(*ip - INEWARRAY);
-                    const int32_t n = readInt();
-                    it -= n;
-                    const char* problem = nullptr;
-                    ScriptArray* array = createScriptArray(c, it + 1, n, problem);
-                    if (!array) KRL_FAIL(kErrGeneral, "%s", problem);
-                    mapped->adoptArray(array);
-                    *++ctx.arrays[c].top = array;
-                    break;
-                }
-                case IGETELT: case FGETELT: case SGETELT: case RGETELT:
-                case ISETELT: case FSETELT: case SSETELT: case RSETELT: {
-                    const int op = *ip;
-                    const bool store = op >= ISETELT;
-                    const auto c = static_cast<std::size_t>(op - (store ? ISETELT : IGETELT));
-                    // A store's value lies above the reference and the indexes; it is popped first.
-                    int32_t intValue = 0;
-                    float floatValue = 0.0f;
-                    Text textValue = nullptr;
-                    ObjectHeader* objectValue = nullptr;
-                    switch (op) {
-                        case ISETELT: intValue = *it--; break;
-                        case FSETELT: floatValue = *ft--; break;
-                        case SSETELT: textValue = *st--; break;
-                        case RSETELT: objectValue = *ot--; break;
-                        default: break;
-                    }
-                    ScriptArray* array = *ctx.arrays[c].top--;
-                    const int n = array ? array->dimensionCount() : 0;
-                    it -= n;
-                    int position = 0;
-                    int32_t found = 0;
-                    const std::ptrdiff_t cell = array ? arrayCellIndex(*array, it + 1, position, found) : -1;
-                    if (cell < 0) {
-                        if (textValue) freeText(textValue);
-                        if (!array) KRL_FAIL(kErrGeneral, "Array does not exist");
-                        KRL_FAIL(kErrIndexOutOfBound, "Index #%d out of bound, found %d but should be in [0..%d]",
-                                 position, found, array->counts[static_cast<std::size_t>(position - 1)] - 1);
-                    }
-                    const auto index = static_cast<std::size_t>(cell);
-                    switch (op) {
-                        case IGETELT: *++it = array->as<int32_t>()[index]; break;
-                        case FGETELT: *++ft = array->as<float>()[index]; break;
-                        case SGETELT: { Text v = newText(array->as<Text>()[index]); *++st = v; break; }
-                        case RGETELT: *++ot = array->as<ObjectHeader*>()[index]; break;
-                        case ISETELT: array->as<int32_t>()[index] = intValue; break;
-                        case FSETELT: array->as<float>()[index] = floatValue; break;
-                        case SSETELT: {
-                            Text& slot = array->as<Text>()[index];
-                            freeText(slot);
-                            slot = textValue;
-                            break;
-                        }
-                        default: array->as<ObjectHeader*>()[index] = objectValue; break;
-                    }
-                    break;
-                }
-                case IARRAY_SIZE: case FARRAY_SIZE: case SARRAY_SIZE: case RARRAY_SIZE: {
-                    ScriptArray* array = *ctx.arrays[static_cast<std::size_t>(*ip - IARRAY_SIZE)].top--;
-                    const int32_t d = *it;
-                    if (!array || d < 0 || d >= array->dimensionCount()) {
-                        --it;
-                        KRL_FAIL(kErrGeneral, "Array index out of bound");
-                    }
-                    *it = array->counts[static_cast<std::size_t>(d)];
-                    break;
-                }
-
-                // Debugging markers act only in a debugged context; none is debugged in this engine yet.
-                case DBG_SRC_LINE_MARKER_START: case DBG_SRC_LINE_MARKER_START__BREAKPOINT:
-                case DBG_SRC_LINE_MARKER_END: case STOP:
-                case OPEN_WRITE_STREAM: case OPEN_READ_STREAM:
-                    break;
-                case ABORT:
-                    if (*it-- == 0) KRL_FAIL(kErrAborted, "Script execution aborted");
-                    publish();
-                    return kRunReturned;
-                case ASSERT: {
-                    Text message = *st--;
-                    const int32_t condition = *it--;
-                    if (condition == 0) {
-                        if (*message == 0) {
-                            freeText(message);
-                            KRL_FAIL(kErrAssertion, "Assertion failed");
-                        }
-                        char cut[1901];
-                        std::strncpy(cut, message, sizeof cut - 1);
-                        cut[sizeof cut - 1] = 0;
-                        freeText(message);
-                        KRL_FAIL(kErrAssertion, "Assertion failed : %s", cut);
-                    }
-                    freeText(message);
-                    break;
-                }
-
-                case CALL_EXT: case FUNCPTR_EXT: case NEW: case NEW_EXT: case INIT_IMPORT:
-                case WRITE_OBJ_REC: case READ_OBJ_REC: case START_WRITE_OBJ_REC: case END_WRITE_OBJ_REC:
-                case START_READ_OBJ_REC: case END_READ_OBJ_REC: case REFLECT_API_PREFIX:
-                    KRL_FAIL(kErrGeneral, "Instruction %s is not supported by this engine yet", opcodeInfo(*ip).name);
-
-                default:
-                    // A byte of 0 or above the last opcode is a one-byte no-operation.
-                    break;
+        if (!dispatchReady) {
+            for (const void*& entry : dispatch) {
+                entry = &&op_NOP;
             }
+#define KRL_SET_LABEL(name) dispatch[name] = &&op_##name;
+            KRL_OPCODE_LABELS(KRL_SET_LABEL)
+#undef KRL_SET_LABEL
+            dispatchReady = true;
         }
+        KRL_NEXT;
+        // Constants and variables
+        KRL_OP(ICONST) *++it = readInt(); KRL_NEXT;
+        KRL_OP(FCONST) {
+            float value;
+            std::memcpy(&value, pc, sizeof value);
+            pc += 4;
+            *++ft = value;
+            KRL_NEXT;
+        }
+        KRL_OP(SCONST) {
+            const auto* text = reinterpret_cast<const char*>(pc);
+            const std::size_t length = std::strlen(text);
+            *++st = newText(text, length);
+            pc += length + 1;
+            KRL_NEXT;
+        }
+        KRL_OP(LILOAD) { const int32_t k = readInt(); const int32_t v = it[1 - k]; *++it = v; KRL_NEXT; }
+        KRL_OP(LFLOAD) { const int32_t k = readInt(); const float v = ft[1 - k]; *++ft = v; KRL_NEXT; }
+        KRL_OP(LSLOAD) { const int32_t k = readInt(); Text v = newText(st[1 - k]); *++st = v; KRL_NEXT; }
+        KRL_OP(LRLOAD) { const int32_t k = readInt(); ObjectHeader* v = ot[1 - k]; *++ot = v; KRL_NEXT; }
+        KRL_OP(LISTORE) { const int32_t k = readInt(); it[1 - k] = *it; --it; KRL_NEXT; }
+        KRL_OP(LFSTORE) { const int32_t k = readInt(); ft[1 - k] = *ft; --ft; KRL_NEXT; }
+        KRL_OP(LSSTORE) {
+            const int32_t k = readInt();
+            if (k != 1) {
+                freeText(st[1 - k]);
+                st[1 - k] = *st;
+            }
+            --st;
+            KRL_NEXT;
+        }
+        KRL_OP(LRSTORE) { const int32_t k = readInt(); ot[1 - k] = *ot; --ot; KRL_NEXT; }
+        KRL_OP(LAILOAD) KRL_OP(LAFLOAD) KRL_OP(LASLOAD) KRL_OP(LARLOAD)
+        KRL_OP(LAISTORE) KRL_OP(LAFSTORE) KRL_OP(LASSTORE) KRL_OP(LARSTORE)
+            pc += 4;
+            KRL_NEXT;
+        KRL_OP(GILOAD) *++it = mapped->intGlobals[static_cast<std::size_t>(readInt())]; KRL_NEXT;
+        KRL_OP(GFLOAD) *++ft = mapped->floatGlobals[static_cast<std::size_t>(readInt())]; KRL_NEXT;
+        KRL_OP(GSLOAD) {
+            Text v = newText(mapped->stringGlobals[static_cast<std::size_t>(readInt())]);
+            *++st = v;
+            KRL_NEXT;
+        }
+        KRL_OP(GRLOAD) *++ot = mapped->objectGlobals[static_cast<std::size_t>(readInt())]; KRL_NEXT;
+        KRL_OP(GAILOAD) KRL_OP(GAFLOAD) KRL_OP(GASLOAD) KRL_OP(GARLOAD) {
+            const auto c = static_cast<std::size_t>(op - GAILOAD);
+            *++ctx.arrays[c].top = mapped->arrayGlobals[c][static_cast<std::size_t>(readInt())];
+            KRL_NEXT;
+        }
+        KRL_OP(GISTORE) mapped->intGlobals[static_cast<std::size_t>(readInt())] = *it--; KRL_NEXT;
+        KRL_OP(GFSTORE) mapped->floatGlobals[static_cast<std::size_t>(readInt())] = *ft--; KRL_NEXT;
+        KRL_OP(GSSTORE) {
+            Text& slot = mapped->stringGlobals[static_cast<std::size_t>(readInt())];
+            freeText(slot);
+            slot = *st--;
+            KRL_NEXT;
+        }
+        KRL_OP(GRSTORE) mapped->objectGlobals[static_cast<std::size_t>(readInt())] = *ot--; KRL_NEXT;
+        KRL_OP(GAISTORE) KRL_OP(GAFSTORE) KRL_OP(GASSTORE) KRL_OP(GARSTORE) {
+            const auto c = static_cast<std::size_t>(op - GAISTORE);
+            mapped->arrayGlobals[c][static_cast<std::size_t>(readInt())] = *ctx.arrays[c].top--;
+            KRL_NEXT;
+        }
+
+        // Stack housekeeping
+        KRL_OP(IPOP) --it; KRL_NEXT;
+        KRL_OP(FPOP) --ft; KRL_NEXT;
+        KRL_OP(SPOP) freeText(*st--); KRL_NEXT;
+        KRL_OP(RPOP) --ot; KRL_NEXT;
+        KRL_OP(AIPOP) KRL_OP(AFPOP) KRL_OP(ASPOP) KRL_OP(ARPOP) KRL_NEXT;
+        KRL_OP(IPOP_x) { const int32_t n = readInt(); if (n > 0) it -= n; KRL_NEXT; }
+        KRL_OP(FPOP_x) { const int32_t n = readInt(); if (n > 0) ft -= n; KRL_NEXT; }
+        KRL_OP(SPOP_x) { for (int32_t n = readInt(); n > 0; --n) freeText(*st--); KRL_NEXT; }
+        KRL_OP(RPOP_x) { const int32_t n = readInt(); if (n > 0) ot -= n; KRL_NEXT; }
+        KRL_OP(AIPOP_x) KRL_OP(AFPOP_x) KRL_OP(ASPOP_x) KRL_OP(ARPOP_x) pc += 4; KRL_NEXT;
+        KRL_OP(IDUP) { const int32_t v = *it; *++it = v; KRL_NEXT; }
+        KRL_OP(FDUP) { const float v = *ft; *++ft = v; KRL_NEXT; }
+        KRL_OP(SDUP) { Text v = newText(*st); *++st = v; KRL_NEXT; }
+        KRL_OP(RDUP) { ObjectHeader* v = *ot; *++ot = v; KRL_NEXT; }
+        KRL_OP(AIDUP) KRL_OP(AFDUP) KRL_OP(ASDUP) KRL_OP(ARDUP) KRL_NEXT;
+        KRL_OP(NULL_REF) *++ot = nullptr; KRL_NEXT;
+        KRL_OP(NULL_FUNC_PTR) *++it = 0; KRL_NEXT;
+        KRL_OP(ASSERT_DISABLED) --it; freeText(*st--); KRL_NEXT;
+
+        // Jumps: a backward jump is where a loop may run on, so the deadline is tested there.
+        KRL_OP(JMP) {
+            const int32_t d = readInt();
+            pc += d;
+            if (d < 0) KRL_CHECK_DEADLINE();
+            KRL_NEXT;
+        }
+        KRL_OP(JMPF) {
+            const int32_t d = readInt();
+            if (*it-- == 0) {
+                pc += d;
+                if (d < 0) KRL_CHECK_DEADLINE();
+            }
+            KRL_NEXT;
+        }
+        KRL_OP(JMPT) {
+            const int32_t d = readInt();
+            if (*it-- != 0) {
+                pc += d;
+                if (d < 0) KRL_CHECK_DEADLINE();
+            }
+            KRL_NEXT;
+        }
+
+        // Comparisons
+        KRL_OP(IEQ) KRL_COMPARE(it, int32_t, a == b); KRL_NEXT;
+        KRL_OP(INE) KRL_COMPARE(it, int32_t, a != b); KRL_NEXT;
+        KRL_OP(IGT) KRL_COMPARE(it, int32_t, a > b); KRL_NEXT;
+        KRL_OP(IGE) KRL_COMPARE(it, int32_t, a >= b); KRL_NEXT;
+        KRL_OP(ILT) KRL_COMPARE(it, int32_t, a < b); KRL_NEXT;
+        KRL_OP(ILE) KRL_COMPARE(it, int32_t, a <= b); KRL_NEXT;
+        KRL_OP(FEQ) KRL_COMPARE(ft, float, unordered(a, b) || a == b); KRL_NEXT;
+        KRL_OP(FNE) KRL_COMPARE(ft, float, !unordered(a, b) && a != b); KRL_NEXT;
+        KRL_OP(FGT) KRL_COMPARE(ft, float, !unordered(a, b) && a > b); KRL_NEXT;
+        KRL_OP(FGE) KRL_COMPARE(ft, float, !unordered(a, b) && a >= b); KRL_NEXT;
+        KRL_OP(FLT) KRL_COMPARE(ft, float, unordered(a, b) || a < b); KRL_NEXT;
+        KRL_OP(FLE) KRL_COMPARE(ft, float, unordered(a, b) || a <= b); KRL_NEXT;
+        KRL_OP(SEQ) KRL_COMPARE(st, Text, compareTexts(a, b) == 0); KRL_NEXT;
+        KRL_OP(SNE) KRL_COMPARE(st, Text, compareTexts(a, b) != 0); KRL_NEXT;
+        KRL_OP(SGT) KRL_COMPARE(st, Text, compareTexts(a, b) > 0); KRL_NEXT;
+        KRL_OP(SGE) KRL_COMPARE(st, Text, compareTexts(a, b) >= 0); KRL_NEXT;
+        KRL_OP(SLT) KRL_COMPARE(st, Text, compareTexts(a, b) < 0); KRL_NEXT;
+        KRL_OP(SLE) KRL_COMPARE(st, Text, compareTexts(a, b) <= 0); KRL_NEXT;
+        KRL_OP(REQ) KRL_COMPARE(ot, ObjectHeader*, a == b); KRL_NEXT;
+        KRL_OP(RNE) KRL_COMPARE(ot, ObjectHeader*, a != b); KRL_NEXT;
+
+        // Arithmetic and logic; ints wrap modulo 2^32
+        KRL_OP(IMUL) KRL_BINARY(it, uint32_t, static_cast<int32_t>(a * b)); KRL_NEXT;
+        KRL_OP(FMUL) KRL_BINARY(ft, float, a * b); KRL_NEXT;
+        KRL_OP(IDIV)
+            if (*it == 0) KRL_FAIL(kErrDivisionByZero, "Division by zero");
+            KRL_BINARY(it, int32_t, divideInts(a, b));
+            KRL_NEXT;
+        KRL_OP(FDIV) KRL_BINARY(ft, float, a / b); KRL_NEXT;
+        KRL_OP(IADD) KRL_BINARY(it, uint32_t, static_cast<int32_t>(a + b)); KRL_NEXT;
+        KRL_OP(FADD) KRL_BINARY(ft, float, a + b); KRL_NEXT;
+        KRL_OP(SADD) {
+            Text b = *st--;
+            *st = appendText(*st, b);
+            KRL_NEXT;
+        }
+        KRL_OP(ISUB) KRL_BINARY(it, uint32_t, static_cast<int32_t>(a - b)); KRL_NEXT;
+        KRL_OP(FSUB) KRL_BINARY(ft, float, a - b); KRL_NEXT;
+        KRL_OP(INEG) *it = static_cast<int32_t>(0u - static_cast<uint32_t>(*it)); KRL_NEXT;
+        KRL_OP(FNEG) *ft = -*ft; KRL_NEXT;
+        KRL_OP(IMOD)
+            if (*it == 0) KRL_FAIL(kErrDivisionByZero, "Division by zero");
+            KRL_BINARY(it, int32_t, remainderInts(a, b));
+            KRL_NEXT;
+        KRL_OP(FMOD) KRL_BINARY(ft, float, std::fmod(a, b)); KRL_NEXT;
+        KRL_OP(FPOW) KRL_BINARY(ft, float, static_cast<float>(std::pow(static_cast<double>(a), static_cast<double>(b)))); KRL_NEXT;
+        KRL_OP(OR) KRL_BINARY(it, int32_t, a | b); KRL_NEXT;
+        KRL_OP(XOR) KRL_BINARY(it, int32_t, a ^ b); KRL_NEXT;
+        KRL_OP(AND) KRL_BINARY(it, int32_t, a & b); KRL_NEXT;
+        KRL_OP(NOT) *it = *it == 0 ? 1 : 0; KRL_NEXT;
+        KRL_OP(SHL) KRL_BINARY(it, int32_t, static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31))); KRL_NEXT;
+        KRL_OP(SHR) KRL_BINARY(it, int32_t, a >> (b & 31)); KRL_NEXT;
+        KRL_OP(IABS) if (*it < 0 && *it != INT32_MIN) *it = -*it; KRL_NEXT;
+        KRL_OP(FABS) *ft = std::fabs(*ft); KRL_NEXT;
+
+        // Conversions
+        KRL_OP(I2F) *++ft = static_cast<float>(*it--); KRL_NEXT;
+        KRL_OP(I2S) { Text v = intText(*it--); *++st = v; KRL_NEXT; }
+        KRL_OP(F2I) *++it = floatToInt(*ft--); KRL_NEXT;
+        KRL_OP(F2S) { Text v = newText(floatToText(*ft--)); *++st = v; KRL_NEXT; }
+        KRL_OP(S2I) { Text v = *st--; *++it = textToInt(v); freeText(v); KRL_NEXT; }
+        KRL_OP(S2F) { Text v = *st--; *++ft = textToFloat(v); freeText(v); KRL_NEXT; }
+        KRL_OP(R2S) --ot; *++st = newText("<Null>"); KRL_NEXT;
+
+        // Calls and returns
+        KRL_OP(CALL) {
+            const int32_t callee = readInt();
+            const CallFrame caller{static_cast<int32_t>(pc - codeStart),
+                                   ctx.currentFunction,
+                                   ctx.currentMappedIndex};
+            if (!enter(callee, caller)) KRL_FAIL_PLAIN(kErrStackOverflow, "Stack overflow");
+            KRL_CHECK_DEADLINE();
+            KRL_NEXT;
+        }
+        KRL_OP(FUNCPTR) {
+            const int32_t function = readInt();
+            *++it = static_cast<int32_t>(static_cast<uint32_t>(ctx.currentMappedIndex) |
+                                         (static_cast<uint32_t>(function) << 16));
+            KRL_NEXT;
+        }
+        KRL_OP(CALLPTR) {
+            const auto pointer = static_cast<uint32_t>(*it--);
+            const int32_t targetMapped = static_cast<int32_t>(pointer & 0xFFFF);
+            const int32_t targetFunction = static_cast<int32_t>(pointer >> 16);
+            if (pointer == 0 || static_cast<std::size_t>(targetMapped) >= ctx.mappedModules.size() ||
+                targetFunction >=
+                    ctx.mappedModules[static_cast<std::size_t>(targetMapped)]->module->functionCount()) {
+                KRL_FAIL_PLAIN(kErrGeneral, "Function does not exist");
+            }
+            const CallFrame caller{static_cast<int32_t>(pc - codeStart),
+                                   ctx.currentFunction,
+                                   ctx.currentMappedIndex};
+            const int32_t callerMapped = ctx.currentMappedIndex;
+            if (targetMapped != callerMapped) {
+                ctx.setCurrentModule(targetMapped);
+                mapped = ctx.currentMapped;
+                module = ctx.currentModule;
+            }
+            if (!enter(targetFunction, caller)) {
+                resume(caller);
+                KRL_FAIL_PLAIN(kErrStackOverflow, "Stack overflow");
+            }
+            KRL_CHECK_DEADLINE();
+            KRL_NEXT;
+        }
+        KRL_OP(RET_FROM_DEL)
+        KRL_OP(RET)
+            if (returnFromFunction()) {
+                publish();
+                return kRunReturned;
+            }
+            KRL_NEXT;
+        KRL_OP(IRET) {
+            const int32_t v = *it--;
+            const bool ended = returnFromFunction();
+            *++it = v;
+            if (ended) {
+                publish();
+                return kRunReturned;
+            }
+            KRL_NEXT;
+        }
+        KRL_OP(FRET) {
+            const float v = *ft--;
+            const bool ended = returnFromFunction();
+            *++ft = v;
+            if (ended) {
+                publish();
+                return kRunReturned;
+            }
+            KRL_NEXT;
+        }
+        KRL_OP(SRET) {
+            Text v = *st--;
+            const bool ended = returnFromFunction();
+            *++st = v;
+            if (ended) {
+                publish();
+                return kRunReturned;
+            }
+            KRL_NEXT;
+        }
+        KRL_OP(RRET) {
+            ObjectHeader* v = *ot--;
+            const bool ended = returnFromFunction();
+            *++ot = v;
+            if (ended) {
+                publish();
+                return kRunReturned;
+            }
+            KRL_NEXT;
+        }
+        KRL_OP(AIRET) KRL_OP(AFRET) KRL_OP(ASRET) KRL_OP(ARRET) {
+            // The array value is taken off, the function left and the value handed to the caller, so a
+            // function returning an array really returns instead of running on after its Return.
+            auto& stack = ctx.arrays[static_cast<std::size_t>(op - AIRET)];
+            ScriptArray* v = *stack.top--;
+            const bool ended = returnFromFunction();
+            *++stack.top = v;
+            if (ended) {
+                publish();
+                return kRunReturned;
+            }
+            KRL_NEXT;
+        }
+        KRL_OP(CMD) {
+            const int32_t code = readInt();
+            if (code >= 0) {
+                publish();
+                return code;
+            }
+            const int32_t binding = ~code;
+            if (!ctx.dynamic) {
+                publish();
+                return module->commandBindings[static_cast<std::size_t>(binding)].commandId;
+            }
+            publish();
+            const int32_t id = ctx.resolveCommandId(binding);
+            if (id < 0) {
+                KRL_FAIL(kErrGeneral, "Link error in module %s : the command set doesn't contain a function named %s",
+                         module->name.c_str(),
+                         module->commandBindings[static_cast<std::size_t>(binding)].commandName.c_str());
+            }
+            return id;
+        }
+        KRL_OP(CALL_NATIVE) {
+            const int32_t id = readInt();
+            const auto& table = builtinCommands();
+            if (id < 0 || static_cast<std::size_t>(id) >= table.size() || !table[static_cast<std::size_t>(id)].callback) {
+                KRL_FAIL(kErrGeneral, "Built-in command %d does not exist", id);
+            }
+            const BuiltinCommand& command = table[static_cast<std::size_t>(id)];
+            ContextExtension* store =
+                command.extensionIndex >= 0 &&
+                        static_cast<std::size_t>(command.extensionIndex) < ctx.extensions.size()
+                    ? ctx.extensions[static_cast<std::size_t>(command.extensionIndex)].get()
+                    : nullptr;
+            publish();
+            command.callback(&ctx, store);
+            reload();
+            KRL_NEXT;
+        }
+        KRL_OP(INITIALIZED) mapped->mainProgramRan = true; KRL_NEXT;
+
+        // Objects: no object can be created yet (the object heap is not part of this engine yet), so the
+        // object stack only ever holds null references.
+        KRL_OP(FIRST) KRL_OP(LAST) pc += 4; *++ot = nullptr; KRL_NEXT;
+        KRL_OP(FIRST_EXT) KRL_OP(LAST_EXT) KRL_OP(FIRST_SUB) pc += 8; *++ot = nullptr; KRL_NEXT;
+        KRL_OP(BEFORE) KRL_OP(AFTER)
+            KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+        KRL_OP(AFTER_SUB)
+            KRL_FAIL_PLAIN(kErrGeneral, "%s", kObjectDoesNotExist);
+        KRL_OP(INSERT_BEFORE) KRL_OP(INSERT_AFTER)
+            ot -= 2;
+            KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+        KRL_OP(DEL) --ot; KRL_NEXT;
+        KRL_OP(DEL_EACH) pc += 4; KRL_NEXT;
+        KRL_OP(DEL_EACH_EXT) pc += 8; KRL_NEXT;
+        KRL_OP(CAST) pc += 8; KRL_NEXT;
+        KRL_OP(ISA) pc += 8; --ot; *++it = 0; KRL_NEXT;
+        KRL_OP(IGETFIELD) KRL_OP(FGETFIELD) KRL_OP(SGETFIELD) KRL_OP(RGETFIELD)
+        KRL_OP(AIGETFIELD) KRL_OP(AFGETFIELD) KRL_OP(ASGETFIELD) KRL_OP(ARGETFIELD)
+            --ot;
+            KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+        KRL_OP(ISETFIELD) --ot; --it; KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+        KRL_OP(FSETFIELD) --ot; --ft; KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+        KRL_OP(SSETFIELD) --ot; freeText(*st--); KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+        KRL_OP(RSETFIELD) ot -= 2; KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+        KRL_OP(AISETFIELD) KRL_OP(AFSETFIELD) KRL_OP(ASSETFIELD) KRL_OP(ARSETFIELD)
+            --ot;
+            --ctx.arrays[static_cast<std::size_t>(op - AISETFIELD)].top;
+            KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+        KRL_OP(VIRT_CALL) {
+            if (readInt() == -1) KRL_NEXT;
+            KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+        }
+        KRL_OP(CALL_ON_READ_OBJECT) KRL_OP(CALL_ON_WRITE_OBJECT) KRL_OP(CALL_COMPARE) KRL_OP(CALL_CLONE)
+        KRL_OP(CALL_TO_STRING) KRL_OP(CALL_BASE_ON_READ_OBJECT) KRL_OP(CALL_BASE_ON_WRITE_OBJECT)
+        KRL_OP(CALL_BASE_COMPARE) KRL_OP(CALL_BASE_CLONE) KRL_OP(CALL_BASE_TO_STRING)
+            KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+
+        // Arrays
+        KRL_OP(INEWARRAY) KRL_OP(FNEWARRAY) KRL_OP(SNEWARRAY) KRL_OP(RNEWARRAY) {
+            const auto c = static_cast<ArrayClass>(op - INEWARRAY);
+            const int32_t n = readInt();
+            it -= n;
+            const char* problem = nullptr;
+            ScriptArray* array = createScriptArray(c, it + 1, n, problem);
+            if (!array) KRL_FAIL(kErrGeneral, "%s", problem);
+            mapped->adoptArray(array);
+            *++ctx.arrays[c].top = array;
+            KRL_NEXT;
+        }
+        KRL_OP(IGETELT) KRL_OP(FGETELT) KRL_OP(SGETELT) KRL_OP(RGETELT)
+        KRL_OP(ISETELT) KRL_OP(FSETELT) KRL_OP(SSETELT) KRL_OP(RSETELT) {
+            const bool store = op >= ISETELT;
+            const auto c = static_cast<std::size_t>(op - (store ? ISETELT : IGETELT));
+            // A store's value lies above the reference and the indexes; it is popped first.
+            int32_t intValue = 0;
+            float floatValue = 0.0f;
+            Text textValue = nullptr;
+            ObjectHeader* objectValue = nullptr;
+            switch (op) {
+                case ISETELT: intValue = *it--; break;
+                case FSETELT: floatValue = *ft--; break;
+                case SSETELT: textValue = *st--; break;
+                case RSETELT: objectValue = *ot--; break;
+                default: break;
+            }
+            ScriptArray* array = *ctx.arrays[c].top--;
+            const int n = array ? array->dimensionCount() : 0;
+            it -= n;
+            int position = 0;
+            int32_t found = 0;
+            const std::ptrdiff_t cell = array ? arrayCellIndex(*array, it + 1, position, found) : -1;
+            if (cell < 0) {
+                if (textValue) freeText(textValue);
+                if (!array) KRL_FAIL(kErrGeneral, "Array does not exist");
+                KRL_FAIL(kErrIndexOutOfBound, "Index #%d out of bound, found %d but should be in [0..%d]",
+                         position, found, array->counts[static_cast<std::size_t>(position - 1)] - 1);
+            }
+            const auto index = static_cast<std::size_t>(cell);
+            switch (op) {
+                case IGETELT: *++it = array->as<int32_t>()[index]; break;
+                case FGETELT: *++ft = array->as<float>()[index]; break;
+                case SGETELT: { Text v = newText(array->as<Text>()[index]); *++st = v; break; }
+                case RGETELT: *++ot = array->as<ObjectHeader*>()[index]; break;
+                case ISETELT: array->as<int32_t>()[index] = intValue; break;
+                case FSETELT: array->as<float>()[index] = floatValue; break;
+                case SSETELT: {
+                    Text& slot = array->as<Text>()[index];
+                    freeText(slot);
+                    slot = textValue;
+                    break;
+                }
+                default: array->as<ObjectHeader*>()[index] = objectValue; break;
+            }
+            KRL_NEXT;
+        }
+        KRL_OP(IARRAY_SIZE) KRL_OP(FARRAY_SIZE) KRL_OP(SARRAY_SIZE) KRL_OP(RARRAY_SIZE) {
+            ScriptArray* array = *ctx.arrays[static_cast<std::size_t>(op - IARRAY_SIZE)].top--;
+            const int32_t d = *it;
+            if (!array || d < 0 || d >= array->dimensionCount()) {
+                --it;
+                KRL_FAIL(kErrGeneral, "Array index out of bound");
+            }
+            *it = array->counts[static_cast<std::size_t>(d)];
+            KRL_NEXT;
+        }
+
+        // Debugging markers act only in a debugged context; none is debugged in this engine yet.
+        KRL_OP(DBG_SRC_LINE_MARKER_START) KRL_OP(DBG_SRC_LINE_MARKER_START__BREAKPOINT)
+        KRL_OP(DBG_SRC_LINE_MARKER_END) KRL_OP(STOP)
+        KRL_OP(OPEN_WRITE_STREAM) KRL_OP(OPEN_READ_STREAM)
+            KRL_NEXT;
+        KRL_OP(ABORT)
+            if (*it-- == 0) KRL_FAIL(kErrAborted, "Script execution aborted");
+            publish();
+            return kRunReturned;
+        KRL_OP(ASSERT) {
+            Text message = *st--;
+            const int32_t condition = *it--;
+            if (condition == 0) {
+                if (*message == 0) {
+                    freeText(message);
+                    KRL_FAIL(kErrAssertion, "Assertion failed");
+                }
+                char cut[1901];
+                std::strncpy(cut, message, sizeof cut - 1);
+                cut[sizeof cut - 1] = 0;
+                freeText(message);
+                KRL_FAIL(kErrAssertion, "Assertion failed : %s", cut);
+            }
+            freeText(message);
+            KRL_NEXT;
+        }
+
+        KRL_OP(CALL_EXT) KRL_OP(FUNCPTR_EXT) KRL_OP(NEW) KRL_OP(NEW_EXT) KRL_OP(INIT_IMPORT)
+        KRL_OP(WRITE_OBJ_REC) KRL_OP(READ_OBJ_REC) KRL_OP(START_WRITE_OBJ_REC) KRL_OP(END_WRITE_OBJ_REC)
+        KRL_OP(START_READ_OBJ_REC) KRL_OP(END_READ_OBJ_REC) KRL_OP(REFLECT_API_PREFIX)
+            KRL_FAIL(kErrGeneral, "Instruction %s is not supported by this engine yet", opcodeInfo(op).name);
+
+        // A byte of 0 or above the last opcode is a one-byte no-operation.
+        op_NOP:
+            KRL_NEXT;
     } catch (const std::bad_alloc&) {
-        pc = ip;
+        pc -= 1;
         publish();
         setError(kErrGeneral, "Out of memory");
         return kRunFailed;
@@ -691,6 +731,9 @@ static int execute(Context& ctx) {
 #undef KRL_CHECK_DEADLINE
 #undef KRL_BINARY
 #undef KRL_COMPARE
+#undef KRL_OP
+#undef KRL_NEXT
+#undef KRL_OPCODE_LABELS
 }
 #undef KRL_INLINE
 
