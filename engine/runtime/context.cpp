@@ -72,7 +72,7 @@ int Context::mapModule(Module& module) {
     getModuleManager().addReference(module);
     const auto index = static_cast<int32_t>(mappedModules.size());
     auto mapping = std::make_unique<MappedModule>(*this, module, index);
-    if (!mapping->linkImports()) {
+    if (!mapping->linkImports() || !mapping->gatherFunctions()) {
         mapping.reset();
         getModuleManager().releaseModule(module);
         return -1;

@@ -69,10 +69,9 @@ static int execute(Context& ctx) {
     static const void* dispatch[256];
     static bool dispatchReady = false;
 
-    const FunctionRecord* record = ctx.currentRecord;
-    const uint8_t* codeStart = record->activeCode().data();
+    // The current function's entry and mapping.
+    const FunctionEntry* fn = &ctx.currentMapped->functions[static_cast<std::size_t>(ctx.currentFunction)];
     MappedModule* mapped = ctx.currentMapped;
-    Module* module = ctx.currentModule;
 
     int32_t* const intBase = ctx.ints.emptyTop();
     float* const floatBase = ctx.floats.emptyTop();
@@ -92,10 +91,8 @@ static int execute(Context& ctx) {
         st = ctx.strings.top;
         ot = ctx.objects.top;
         pc = ctx.codePosition;
-        record = ctx.currentRecord;
-        codeStart = record ? record->activeCode().data() : nullptr;
         mapped = ctx.currentMapped;
-        module = ctx.currentModule;
+        fn = mapped ? &mapped->functions[static_cast<std::size_t>(ctx.currentFunction)] : nullptr;
     };
     const auto readInt = [&]() KRL_INLINE {
         int32_t value;
@@ -104,49 +101,71 @@ static int execute(Context& ctx) {
         return value;
     };
 
+    // The string variable that the instruction at pc stores into, when it holds `text`; else none.
+    const auto cellStoredNext = [&](Text text) KRL_INLINE -> Text* {
+        if (*pc != LSSTORE && *pc != GSSTORE) {
+            return nullptr;
+        }
+        int32_t operand;
+        std::memcpy(&operand, pc + 1, sizeof operand);
+        Text* cell = nullptr;
+        if (*pc == GSSTORE) {
+            cell = &mapped->stringGlobals[static_cast<std::size_t>(operand)];
+        } else if (operand != 1) {
+            cell = st + 1 - operand;  // the result is the top when the store runs
+        }
+        return cell && *cell == text ? cell : nullptr;
+    };
+
     // Enters function `callee` of the current mapping: room check for the whole frame, the caller's frame, the
     // locals above the parameters. False after "Stack overflow".
     const auto enter = [&](int32_t callee, const CallFrame& caller) KRL_INLINE {
-        const FunctionRecord* target = module->function(callee);
-        const SlotCounts& depth = target->frameSizes;
-        if ((it - intBase) + depth[VALUE_INT] >= kValueStackCells ||
-            (ft - floatBase) + depth[VALUE_FLOAT] >= kValueStackCells ||
-            (st - stringBase) + depth[VALUE_STRING] >= kValueStackCells ||
-            (ot - objectBase) + depth[VALUE_OBJECT] >= kValueStackCells ||
-            ctx.arrays[0].used() + depth[VALUE_INT_ARRAY] >= kValueStackCells ||
-            ctx.arrays[1].used() + depth[VALUE_FLOAT_ARRAY] >= kValueStackCells ||
-            ctx.arrays[2].used() + depth[VALUE_STRING_ARRAY] >= kValueStackCells ||
-            ctx.arrays[3].used() + depth[VALUE_OBJECT_ARRAY] >= kValueStackCells ||
-            ctx.frames.used() >= kCallFrames - 1) {
+        const FunctionEntry* target = &mapped->functions[static_cast<std::size_t>(callee)];
+        const SlotCounts& room = target->room;
+        if ((it - intBase) + room[VALUE_INT] >= kValueStackCells ||
+            (ft - floatBase) + room[VALUE_FLOAT] >= kValueStackCells ||
+            (st - stringBase) + room[VALUE_STRING] >= kValueStackCells ||
+            (ot - objectBase) + room[VALUE_OBJECT] >= kValueStackCells || ctx.frames.used() >= kCallFrames - 1) {
             return false;
         }
+        if (target->usesArrays) {
+            for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
+                if (ctx.arrays[static_cast<std::size_t>(c)].used() + room[VALUE_INT_ARRAY + c] >= kValueStackCells) {
+                    return false;
+                }
+            }
+        }
         ctx.frames.push(caller);
-        const SlotCounts& locals = target->localCounts;
-        const SlotCounts& params = target->paramCounts;
-        for (int32_t n = locals[VALUE_INT] - params[VALUE_INT]; n > 0; --n) *++it = 0;
-        for (int32_t n = locals[VALUE_FLOAT] - params[VALUE_FLOAT]; n > 0; --n) *++ft = 0.0f;
-        for (int32_t n = locals[VALUE_STRING] - params[VALUE_STRING]; n > 0; --n) *++st = emptyText();
-        for (int32_t n = locals[VALUE_OBJECT] - params[VALUE_OBJECT]; n > 0; --n) *++ot = nullptr;
-        for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
-            for (int32_t n = locals[VALUE_INT_ARRAY + c] - params[VALUE_INT_ARRAY + c]; n > 0; --n) {
-                *++ctx.arrays[static_cast<std::size_t>(c)].top = nullptr;
+        const SlotCounts& reserve = target->reserve;
+        for (int32_t n = reserve[VALUE_INT]; n > 0; --n) *++it = 0;
+        for (int32_t n = reserve[VALUE_FLOAT]; n > 0; --n) *++ft = 0.0f;
+        for (int32_t n = reserve[VALUE_STRING]; n > 0; --n) *++st = emptyText();
+        for (int32_t n = reserve[VALUE_OBJECT]; n > 0; --n) *++ot = nullptr;
+        if (target->usesArrays) {
+            for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
+                for (int32_t n = reserve[VALUE_INT_ARRAY + c]; n > 0; --n) {
+                    *++ctx.arrays[static_cast<std::size_t>(c)].top = nullptr;
+                }
             }
         }
         ctx.currentFunction = callee;
-        ctx.currentRecord = record = target;
-        pc = codeStart = target->activeCode().data();
+        ctx.currentRecord = target->record;
+        fn = target;
+        pc = target->code;
         return true;
     };
 
     // Removes the current function's parameters and locals from every stack.
     const auto leave = [&]() KRL_INLINE {
-        const SlotCounts& locals = record->localCounts;
-        it -= locals[VALUE_INT];
-        ft -= locals[VALUE_FLOAT];
-        for (int32_t n = locals[VALUE_STRING]; n > 0; --n) freeText(*st--);
-        ot -= locals[VALUE_OBJECT];
-        for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
-            ctx.arrays[static_cast<std::size_t>(c)].top -= locals[VALUE_INT_ARRAY + c];
+        const SlotCounts& frame = fn->frame;
+        it -= frame[VALUE_INT];
+        ft -= frame[VALUE_FLOAT];
+        for (int32_t n = frame[VALUE_STRING]; n > 0; --n) freeText(*st--);
+        ot -= frame[VALUE_OBJECT];
+        if (fn->usesArrays) {
+            for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
+                ctx.arrays[static_cast<std::size_t>(c)].top -= frame[VALUE_INT_ARRAY + c];
+            }
         }
     };
 
@@ -154,21 +173,19 @@ static int execute(Context& ctx) {
     const auto resume = [&](const CallFrame& frame) KRL_INLINE {
         if (frame.functionIndex < 0) {
             ctx.setCurrentModule(-1);
-            record = nullptr;
-            codeStart = pc = nullptr;
+            fn = nullptr;
             mapped = nullptr;
-            module = nullptr;
+            pc = nullptr;
             return;
         }
         if (frame.mappedIndex != ctx.currentMappedIndex) {
             ctx.setCurrentModule(frame.mappedIndex);
             mapped = ctx.currentMapped;
-            module = ctx.currentModule;
         }
+        fn = &mapped->functions[static_cast<std::size_t>(frame.functionIndex)];
         ctx.currentFunction = frame.functionIndex;
-        ctx.currentRecord = record = module->function(frame.functionIndex);
-        codeStart = record->activeCode().data();
-        pc = codeStart + frame.codeOffset;
+        ctx.currentRecord = fn->record;
+        pc = fn->code + frame.codeOffset;
     };
 
     // Leaves the current function; true when it returned into a host frame, which ends the run.
@@ -284,7 +301,7 @@ static int execute(Context& ctx) {
         }
         KRL_OP(LILOAD) { const int32_t k = readInt(); const int32_t v = it[1 - k]; *++it = v; KRL_NEXT; }
         KRL_OP(LFLOAD) { const int32_t k = readInt(); const float v = ft[1 - k]; *++ft = v; KRL_NEXT; }
-        KRL_OP(LSLOAD) { const int32_t k = readInt(); Text v = newText(st[1 - k]); *++st = v; KRL_NEXT; }
+        KRL_OP(LSLOAD) { const int32_t k = readInt(); Text v = retainText(st[1 - k]); *++st = v; KRL_NEXT; }
         KRL_OP(LRLOAD) { const int32_t k = readInt(); ObjectHeader* v = ot[1 - k]; *++ot = v; KRL_NEXT; }
         KRL_OP(LISTORE) { const int32_t k = readInt(); it[1 - k] = *it; --it; KRL_NEXT; }
         KRL_OP(LFSTORE) { const int32_t k = readInt(); ft[1 - k] = *ft; --ft; KRL_NEXT; }
@@ -305,7 +322,7 @@ static int execute(Context& ctx) {
         KRL_OP(GILOAD) *++it = mapped->intGlobals[static_cast<std::size_t>(readInt())]; KRL_NEXT;
         KRL_OP(GFLOAD) *++ft = mapped->floatGlobals[static_cast<std::size_t>(readInt())]; KRL_NEXT;
         KRL_OP(GSLOAD) {
-            Text v = newText(mapped->stringGlobals[static_cast<std::size_t>(readInt())]);
+            Text v = retainText(mapped->stringGlobals[static_cast<std::size_t>(readInt())]);
             *++st = v;
             KRL_NEXT;
         }
@@ -343,7 +360,7 @@ static int execute(Context& ctx) {
         KRL_OP(AIPOP_x) KRL_OP(AFPOP_x) KRL_OP(ASPOP_x) KRL_OP(ARPOP_x) pc += 4; KRL_NEXT;
         KRL_OP(IDUP) { const int32_t v = *it; *++it = v; KRL_NEXT; }
         KRL_OP(FDUP) { const float v = *ft; *++ft = v; KRL_NEXT; }
-        KRL_OP(SDUP) { Text v = newText(*st); *++st = v; KRL_NEXT; }
+        KRL_OP(SDUP) { Text v = retainText(*st); *++st = v; KRL_NEXT; }
         KRL_OP(RDUP) { ObjectHeader* v = *ot; *++ot = v; KRL_NEXT; }
         KRL_OP(AIDUP) KRL_OP(AFDUP) KRL_OP(ASDUP) KRL_OP(ARDUP) KRL_NEXT;
         KRL_OP(NULL_REF) *++ot = nullptr; KRL_NEXT;
@@ -408,7 +425,16 @@ static int execute(Context& ctx) {
         KRL_OP(FADD) KRL_BINARY(ft, float, a + b); KRL_NEXT;
         KRL_OP(SADD) {
             Text b = *st--;
-            *st = appendText(*st, b);
+            Text a = *st;
+            // a grows in place when the stack holds the only reference, or when the other one is the variable that
+            // the next instruction overwrites with the result (s = s + x): nothing can observe the change.
+            const uint32_t references = a == emptyText() ? 0 : headerOf(a).references;
+            Text* overwritten = references == 2 ? cellStoredNext(a) : nullptr;
+            Text joined = appendText(a, b, references == 1 || overwritten);
+            if (overwritten) {
+                *overwritten = joined;
+            }
+            *st = joined;
             KRL_NEXT;
         }
         KRL_OP(ISUB) KRL_BINARY(it, uint32_t, static_cast<int32_t>(a - b)); KRL_NEXT;
@@ -442,7 +468,7 @@ static int execute(Context& ctx) {
         // Calls and returns
         KRL_OP(CALL) {
             const int32_t callee = readInt();
-            const CallFrame caller{static_cast<int32_t>(pc - codeStart),
+            const CallFrame caller{static_cast<int32_t>(pc - fn->code),
                                    ctx.currentFunction,
                                    ctx.currentMappedIndex};
             if (!enter(callee, caller)) KRL_FAIL_PLAIN(kErrStackOverflow, "Stack overflow");
@@ -464,14 +490,13 @@ static int execute(Context& ctx) {
                     ctx.mappedModules[static_cast<std::size_t>(targetMapped)]->module->functionCount()) {
                 KRL_FAIL_PLAIN(kErrGeneral, "Function does not exist");
             }
-            const CallFrame caller{static_cast<int32_t>(pc - codeStart),
+            const CallFrame caller{static_cast<int32_t>(pc - fn->code),
                                    ctx.currentFunction,
                                    ctx.currentMappedIndex};
             const int32_t callerMapped = ctx.currentMappedIndex;
             if (targetMapped != callerMapped) {
                 ctx.setCurrentModule(targetMapped);
                 mapped = ctx.currentMapped;
-                module = ctx.currentModule;
             }
             if (!enter(targetFunction, caller)) {
                 resume(caller);
@@ -549,14 +574,14 @@ static int execute(Context& ctx) {
             const int32_t binding = ~code;
             if (!ctx.dynamic) {
                 publish();
-                return module->commandBindings[static_cast<std::size_t>(binding)].commandId;
+                return ctx.currentModule->commandBindings[static_cast<std::size_t>(binding)].commandId;
             }
             publish();
             const int32_t id = ctx.resolveCommandId(binding);
             if (id < 0) {
                 KRL_FAIL(kErrGeneral, "Link error in module %s : the command set doesn't contain a function named %s",
-                         module->name.c_str(),
-                         module->commandBindings[static_cast<std::size_t>(binding)].commandName.c_str());
+                         ctx.currentModule->name.c_str(),
+                         ctx.currentModule->commandBindings[static_cast<std::size_t>(binding)].commandName.c_str());
             }
             return id;
         }
@@ -660,7 +685,7 @@ static int execute(Context& ctx) {
             switch (op) {
                 case IGETELT: *++it = array->as<int32_t>()[index]; break;
                 case FGETELT: *++ft = array->as<float>()[index]; break;
-                case SGETELT: { Text v = newText(array->as<Text>()[index]); *++st = v; break; }
+                case SGETELT: { Text v = retainText(array->as<Text>()[index]); *++st = v; break; }
                 case RGETELT: *++ot = array->as<ObjectHeader*>()[index]; break;
                 case ISETELT: array->as<int32_t>()[index] = intValue; break;
                 case FSETELT: array->as<float>()[index] = floatValue; break;

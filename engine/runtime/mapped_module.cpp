@@ -52,6 +52,29 @@ bool MappedModule::linkImports() {
     return true;
 }
 
+bool MappedModule::gatherFunctions() {
+    functions.resize(static_cast<std::size_t>(module->functionCount()));
+    for (int32_t i = 0; i < module->functionCount(); ++i) {
+        const FunctionRecord* record = module->function(i);
+        if (!record || record->activeCode().empty()) {
+            setError(kErrGeneral, "Cannot map module '%s': function %d has no code", module->name.c_str(), i);
+            return false;
+        }
+        FunctionEntry& entry = functions[static_cast<std::size_t>(i)];
+        entry.record = record;
+        entry.code = record->activeCode().data();
+        for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
+            entry.room[c] = record->frameSizes[c];
+            entry.reserve[c] = record->localCounts[c] - record->paramCounts[c];
+            entry.frame[c] = record->localCounts[c];
+            if (c >= VALUE_INT_ARRAY && (entry.room[c] || entry.reserve[c] || entry.frame[c])) {
+                entry.usesArrays = true;
+            }
+        }
+    }
+    return true;
+}
+
 void MappedModule::adoptArray(ScriptArray* array) {
     ScriptArray*& head = arrayChains[array->elementClass];
     array->next = head;

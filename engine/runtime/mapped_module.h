@@ -8,12 +8,26 @@
 
 #include "engine/runtime/script_array.h"
 #include "engine/runtime/script_text.h"
+#include "engine/runtime/symbol_table.h"
 
 namespace kestrel {
 
 class Context;
+class FunctionRecord;
 class Module;
 struct ObjectHeader;
+
+// What a call needs of one function, gathered once when the module is mapped: its code, the room its whole frame
+// needs on each stack (locals and deepest expression stack), the cells reserved above the parameters on entry and
+// the cells removed on return.
+struct FunctionEntry {
+    const FunctionRecord* record = nullptr;
+    const uint8_t* code = nullptr;
+    SlotCounts room{};
+    SlotCounts reserve{};
+    SlotCounts frame{};
+    bool usesArrays = false;  // any array cells in room, reserve or frame
+};
 
 class MappedModule {
 public:
@@ -24,6 +38,8 @@ public:
 
     // Links the module's imports; false with the error set.
     bool linkImports();
+    // Fills `functions`; false, with the error set, when a function has no code.
+    bool gatherFunctions();
 
     // Takes a new array into the chain of its element class.
     void adoptArray(ScriptArray* array);
@@ -39,6 +55,8 @@ public:
     std::vector<ObjectHeader*> objectGlobals;
     std::array<std::vector<ScriptArray*>, ARRAY_CLASS_COUNT> arrayGlobals;
     std::array<ScriptArray*, ARRAY_CLASS_COUNT> arrayChains{};  // newest array of each class
+
+    std::vector<FunctionEntry> functions;  // by function index
 
     std::vector<int32_t> importMap;     // per import: the mapped-module index, -1 until linked
     std::vector<int32_t> commandLinks;  // dynamic contexts: per command binding its id, -1 until resolved

@@ -185,6 +185,29 @@ TEST_F(InterpreterTest, LocalsParametersAndGlobals) {
     EXPECT_EQ(context->ints.used(), 0);
 }
 
+TEST_F(InterpreterTest, TextsSharedByVariablesStayUnchanged) {
+    // Locals s$ (below) and t$: s = "ab": t = s: s = s + "x": s = s + s: global g = s: g = g + "y"
+    // result: t + "|" + s + "|" + g.
+    Assembler main;
+    main.sconst("ab").op(LSSTORE, 3);                               // s
+    main.op(LSLOAD, 2).op(LSSTORE, 2);                              // t = s
+    main.op(LSLOAD, 2).sconst("x").op(SADD).op(LSSTORE, 3);         // s = s + "x" (t shares the old s)
+    main.op(LSLOAD, 2).op(LSLOAD, 3).op(SADD).op(LSSTORE, 3);       // s = s + s
+    main.op(LSLOAD, 2).op(GSSTORE, 0);                              // g = s
+    main.op(GSLOAD, 0).sconst("y").op(SADD).op(GSSTORE, 0);         // g = g + "y" (s shares the old g)
+    main.op(LSLOAD, 1).sconst("|").op(SADD).op(LSLOAD, 3).op(SADD).sconst("|").op(SADD).op(GSLOAD, 0).op(SADD);
+    main.op(SRET);
+    SlotCounts locals{};
+    locals[VALUE_STRING] = 2;
+    SlotCounts globals{};
+    globals[VALUE_STRING] = 1;
+    const KRL_Module module = map(
+        "shared.bbm", {FunctionSpec{"_main", "_main$()", main, {}, locals, depthOf(0, 0, 3)}}, globals);
+    ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
+    EXPECT_STREQ(KRL_PopString(), "ab|abxabx|abxabxy");
+    EXPECT_EQ(findContext(context_)->strings.used(), 0);
+}
+
 TEST_F(InterpreterTest, RunTimeErrorsCarryTheirPosition) {
     Assembler main;
     main.line(1).op(ICONST, 1).op(GISTORE, 0);
