@@ -12,20 +12,9 @@
 #include <vector>
 
 #include "engine/compiler/tokens.h"
+#include "engine/runtime/command_set.h"
 
 namespace kestrel {
-
-// The language options that switch tokens on.
-struct LanguageOptions {
-    bool classes = false;
-    bool scoping = false;
-    bool annotations = false;
-    bool typeInference = false;
-    bool assertions = false;
-    bool funcpointers = false;
-    bool reflection = false;
-    bool altsyntax = false;
-};
 
 struct Annotation {
     std::string name;
@@ -83,8 +72,9 @@ public:
     // The current source's name as markers and line tables record it: the part after the last "/" or "\".
     std::string currentSourceDisplayName() const;
 
-    const LanguageOptions& options() const { return options_; }
-    void setOptions(const LanguageOptions& options) { options_ = options; }
+    // The language options that switch tokens on: those of the command set compiled against.
+    const CommandSetOptions& options() const { return options_; }
+    void setOptions(const CommandSetOptions& options) { options_ = options; }
 
     TokenValue value;
     int currentLine = 0;  // newlines consumed so far in the current source
@@ -142,7 +132,7 @@ private:
     std::vector<Source> sources_;
     Condition condition_ = MAIN;
     Condition includeReturn_ = MAIN;  // the condition an Include line came from
-    LanguageOptions options_;
+    CommandSetOptions options_;
 };
 
 Scanner& scanner();

@@ -19,7 +19,7 @@ struct Scanned {
     int finalLine = 0;
 };
 
-Scanned scanAll(std::string_view text, int pass = 2, LanguageOptions options = {}) {
+Scanned scanAll(std::string_view text, int pass = 2, CommandSetOptions options = {}) {
     clearError();
     Scanner& s = scanner();
     s.setOptions(options);
@@ -45,12 +45,12 @@ Scanned scanAll(std::string_view text, int pass = 2, LanguageOptions options = {
     return out;
 }
 
-std::vector<int> tokensOf(std::string_view text, LanguageOptions options = {}) {
+std::vector<int> tokensOf(std::string_view text, CommandSetOptions options = {}) {
     return scanAll(text, 2, options).tokens;
 }
 
 TEST(Scanner, FullPassTokenTable) {
-    LanguageOptions alt;
+    CommandSetOptions alt;
     alt.altsyntax = true;
     const struct {
         const char* text;
@@ -120,7 +120,7 @@ TEST(Scanner, FullPassTokenTable) {
 }
 
 TEST(Scanner, OptionsSwitchKeywordsOn) {
-    LanguageOptions all;
+    CommandSetOptions all;
     all.scoping = all.reflection = all.classes = all.assertions = all.funcpointers = all.typeInference = true;
     EXPECT_EQ(tokensOf("Public Friendly Private Protected", all),
               (std::vector<int>{TOK_PUBLIC, TOK_FRIENDLY, TOK_PRIVATE, TOK_PROTECTED}));
@@ -165,11 +165,11 @@ TEST(Scanner, TokensLongerThanAnyBufferScanWhole) {
 }
 
 TEST(Scanner, ErrorsCarryLineAndFile) {
-    LanguageOptions alt;
+    CommandSetOptions alt;
     alt.altsyntax = true;
     const struct {
         const char* text;
-        LanguageOptions options;
+        CommandSetOptions options;
         const char* message;
         bool errorToken;
     } cases[] = {
@@ -215,7 +215,7 @@ TEST(Scanner, DeclarationPassSeesOnlyHeads) {
 }
 
 TEST(Scanner, DeclarationPassClassBodyAndAnnotations) {
-    LanguageOptions options;
+    CommandSetOptions options;
     options.annotations = true;
     options.scoping = true;
     Scanner& s = scanner();
@@ -247,7 +247,7 @@ TEST(Scanner, DeclarationPassClassBodyAndAnnotations) {
 }
 
 TEST(Scanner, DeclarationPassTypeTakesPendingAnnotations) {
-    LanguageOptions options;
+    CommandSetOptions options;
     options.annotations = true;
     clearError();
     Scanner& s = scanner();
