@@ -62,4 +62,19 @@ inline bool readList(const std::string& file, std::vector<Entry>& out, std::stri
     return true;
 }
 
+// True when no prefixes are given or the path starts with one of them (the generators' subset selection).
+inline bool selected(const std::string& path, const std::vector<std::string>& prefixes) {
+    if (prefixes.empty()) return true;
+    for (const auto& p : prefixes)
+        if (path.rfind(p, 0) == 0) return true;
+    return false;
+}
+
+// True when the list names the path.
+inline bool listed(const std::vector<Entry>& entries, const std::string& path) {
+    for (const auto& e : entries)
+        if (e.path == path) return true;
+    return false;
+}
+
 }  // namespace generated_data

@@ -25,13 +25,6 @@ std::string writePicture(const std::string& path, const Picture& pic) {
     return writePng(path, c.width(), c.height(), px);
 }
 
-bool selected(const std::string& path, const std::vector<std::string>& prefixes) {
-    if (prefixes.empty()) return true;
-    for (const auto& p : prefixes)
-        if (path.rfind(p, 0) == 0) return true;
-    return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,7 +58,7 @@ int main(int argc, char** argv) {
     for (const auto& e : entries) {
         if (e.sound) continue;
         ++listedPictures;
-        if (!selected(e.path, prefixes)) continue;
+        if (!generated_data::selected(e.path, prefixes)) continue;
         auto it = painters.find(e.path);
         if (it == painters.end()) {
             std::cerr << "artgen: no painter for " << e.path << "\n";
@@ -90,11 +83,8 @@ int main(int argc, char** argv) {
     }
     // Every painter must have its line in the list, so the list stays complete.
     if (prefixes.empty() && painters.size() != listedPictures) {
-        for (const auto& [path, painter] : painters) {
-            bool listed = false;
-            for (const auto& e : entries) listed = listed || e.path == path;
-            if (!listed) std::cerr << "artgen: " << path << " is painted but not listed\n", ++failures;
-        }
+        for (const auto& [path, painter] : painters)
+            if (!generated_data::listed(entries, path)) std::cerr << "artgen: " << path << " is painted but not listed\n", ++failures;
     }
     return failures == 0 ? 0 : 1;
 }

@@ -1,22 +1,9 @@
-// Seeded generator and lattice value noise used by every painter.
+// Lattice value noise used by every painter.
 #include "noise.h"
 
 #include <cmath>
 
 namespace artgen {
-
-uint64_t Rng::next() {
-    uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-
-float Rng::uniform() { return static_cast<float>(next() >> 40) / static_cast<float>(1ull << 24); }
-
-float Rng::range(float lo, float hi) { return lo + (hi - lo) * uniform(); }
-
-int Rng::below(int n) { return n <= 0 ? 0 : static_cast<int>(next() % static_cast<uint64_t>(n)); }
 
 namespace {
 
@@ -90,12 +77,6 @@ float fbm3(float x, float y, float z, uint32_t seed, int octaves, float gain) {
         x *= 2, y *= 2, z *= 2;
     }
     return sum / norm;
-}
-
-uint32_t seedOf(const std::string& text) {
-    uint32_t h = 2166136261u;
-    for (unsigned char ch : text) h = (h ^ ch) * 16777619u;
-    return h;
 }
 
 }  // namespace artgen

@@ -1,0 +1,258 @@
+// The generated pictures and sounds of the game folder's data: every listed file exists at its listed size
+// (strips are cell width x frames by cell height), every sound decodes, the running-light and sentry markers
+// sit where the game scans for them, and the generators give the same bytes on every run.
+#include <gtest/gtest.h>
+
+#include <png.h>
+#include <vorbis/vorbisfile.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "tools/generated_data.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+fs::path gameDir() { return env("GAME_DIR"); }
+
+std::vector<generated_data::Entry> listedFiles() {
+    std::vector<generated_data::Entry> entries;
+    std::string error;
+    EXPECT_TRUE(generated_data::readList(std::string(VOIDREND_SOURCE_DIR) + "/tools/generated_data.txt", entries, error)) << error;
+    return entries;
+}
+
+std::vector<unsigned char> bytesOf(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Picture size from the file's own header (PNG, TGA or JPEG); {0, 0} when unreadable.
+std::pair<int, int> pictureSize(const fs::path& p) {
+    auto b = bytesOf(p);
+    auto be32 = [&](size_t i) { return (b[i] << 24) | (b[i + 1] << 16) | (b[i + 2] << 8) | b[i + 3]; };
+    if (b.size() > 24 && b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G') return {be32(16), be32(20)};
+    if (p.extension() == ".tga" && b.size() >= 18) return {b[12] | (b[13] << 8), b[14] | (b[15] << 8)};
+    if (b.size() > 4 && b[0] == 0xFF && b[1] == 0xD8) {
+        for (size_t i = 2; i + 9 < b.size();) {
+            if (b[i] != 0xFF) return {0, 0};
+            int marker = b[i + 1], len = (b[i + 2] << 8) | b[i + 3];
+            if (marker == 0xC0 || marker == 0xC2) return {(b[i + 7] << 8) | b[i + 8], (b[i + 5] << 8) | b[i + 6]};
+            i += 2 + static_cast<size_t>(len);
+        }
+    }
+    return {0, 0};
+}
+
+struct Rgba8 {
+    int width = 0, height = 0;
+    std::vector<unsigned char> px;
+    const unsigned char* at(int x, int y) const { return &px[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+Rgba8 readPng(const fs::path& p) {
+    Rgba8 out;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, p.c_str())) return out;
+    image.format = PNG_FORMAT_RGBA;
+    out.px.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.px.data(), 0, nullptr)) return {};
+    out.width = static_cast<int>(image.width), out.height = static_cast<int>(image.height);
+    return out;
+}
+
+// Marker pixels counted by colour ("white", "red", "green", "cyan") over the columns the game scans:
+// the whole picture, or only the central fifth (ships) as the running-light reader does.
+std::map<std::string, int> markers(const Rgba8& img, bool wholeImage) {
+    std::map<std::string, int> found;
+    int cx = img.width / 2, x0 = wholeImage ? 0 : cx - img.width / 5 / 2, x1 = wholeImage ? img.width : cx + img.width / 5 / 2;
+    for (int x = x0; x < x1; ++x)
+        for (int y = 0; y < img.height; ++y) {
+            const unsigned char* p = img.at(x, y);
+            if (p[3] == 0) continue;
+            if (p[0] == 255 && p[1] == 255 && p[2] == 255) ++found["white"];
+            if (p[0] == 255 && p[1] == 0 && p[2] == 0) ++found["red"];
+            if (p[0] == 0 && p[1] == 255 && p[2] == 0) ++found["green"];
+            if (p[0] == 0 && p[1] == 255 && p[2] == 255) ++found["cyan"];
+        }
+    return found;
+}
+
+bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+TEST(GeneratedData, EveryListedPictureExistsAtItsListedSize) {
+    auto entries = listedFiles();
+    ASSERT_FALSE(entries.empty());
+    for (const auto& e : entries) {
+        fs::path p = gameDir() / e.path;
+        ASSERT_TRUE(fs::is_regular_file(p)) << e.path << " is missing";
+        if (e.sound) continue;
+        auto [w, h] = pictureSize(p);
+        EXPECT_EQ(w, e.cellWidth * e.frames) << e.path;
+        EXPECT_EQ(h, e.cellHeight) << e.path;
+    }
+}
+
+TEST(GeneratedData, SizesInStripNamesAgreeWithTheList) {
+    // Names like "launchA_200x160_17.png" carry the cell size and frame count the game cuts them by.
+    for (const auto& e : listedFiles()) {
+        std::string stem = fs::path(e.path).stem().string();
+        int w = 0, h = 0, n = 0;
+        size_t u = stem.find('_');
+        if (u == std::string::npos || std::sscanf(stem.c_str() + u + 1, "%dx%d_%d", &w, &h, &n) != 3) continue;
+        EXPECT_EQ(w, e.cellWidth) << e.path;
+        EXPECT_EQ(h, e.cellHeight) << e.path;
+        EXPECT_EQ(n, e.frames) << e.path;
+    }
+}
+
+TEST(GeneratedData, EverySoundDecodesToAudibleVorbis) {
+    for (const auto& e : listedFiles()) {
+        if (!e.sound) continue;
+        fs::path p = gameDir() / e.path;
+        OggVorbis_File vf;
+        ASSERT_EQ(ov_fopen(p.c_str(), &vf), 0) << e.path;
+        vorbis_info* info = ov_info(&vf, -1);
+        EXPECT_EQ(info->channels, 1) << e.path;
+        double seconds = ov_time_total(&vf, -1);
+        EXPECT_GT(seconds, 0.03) << e.path;
+        EXPECT_LT(seconds, 12.0) << e.path;
+        float peak = 0;
+        bool finite = true;
+        float** pcm;
+        int section;
+        long n;
+        while ((n = ov_read_float(&vf, &pcm, 4096, &section)) > 0)
+            for (long i = 0; i < n; ++i) {
+                finite = finite && std::isfinite(pcm[0][i]);
+                peak = std::max(peak, std::fabs(pcm[0][i]));
+            }
+        ov_clear(&vf);
+        EXPECT_TRUE(finite) << e.path;
+        EXPECT_GT(peak, 0.1f) << e.path << " is nearly silent";
+        EXPECT_LT(peak, 1.05f) << e.path << " clips";
+    }
+}
+
+TEST(GeneratedData, SystemDroneFolderIsNotEmpty) {
+    // Entering a system draws an index into this folder's listing, so it must hold a file.
+    ASSERT_TRUE(fs::is_directory(gameDir() / "data/sounds/system drones"));
+    EXPECT_FALSE(fs::is_empty(gameDir() / "data/sounds/system drones"));
+    EXPECT_FALSE(fs::is_empty(gameDir() / "data/images/junk"));
+}
+
+TEST(GeneratedData, ShipStripsCarryOneRedGreenAndWhiteLightInTheLevelFrame) {
+    int ships = 0;
+    for (const auto& e : listedFiles()) {
+        if (!startsWith(e.path, "data/ships/")) continue;
+        ++ships;
+        Rgba8 img = readPng(gameDir() / e.path);
+        ASSERT_GT(img.width, 0) << e.path;
+        auto found = markers(img, false);
+        EXPECT_EQ(found["red"], 1) << e.path;
+        EXPECT_EQ(found["green"], 1) << e.path;
+        EXPECT_EQ(found["white"], 1) << e.path;
+        EXPECT_EQ(found["cyan"], 0) << e.path;
+        // Only the level frame carries lights; the banked frames have none anywhere.
+        auto all = markers(img, true);
+        EXPECT_EQ(all["red"] + all["green"] + all["white"], 3) << e.path;
+    }
+    EXPECT_GT(ships, 0);
+}
+
+TEST(GeneratedData, StationPicturesCarryRunningLightsAndSentryMounts) {
+    int stations = 0;
+    for (const auto& e : listedFiles()) {
+        if (!startsWith(e.path, "data/images/stations/") && e.path != "data/images/rebelBase1.png") continue;
+        ++stations;
+        Rgba8 img = readPng(gameDir() / e.path);
+        ASSERT_GT(img.width, 0) << e.path;
+        auto found = markers(img, true);
+        EXPECT_GE(found["red"], 2) << e.path;
+        EXPECT_GE(found["green"], 2) << e.path;
+        EXPECT_GE(found["white"], 1) << e.path;
+        EXPECT_GE(found["cyan"], 2) << e.path;
+        EXPECT_LE(found["cyan"], 4) << e.path;
+    }
+    EXPECT_EQ(stations, 7);
+}
+
+TEST(GeneratedData, MaskedStripsHaveMagentaWhereTheyAreClear) {
+    // The game loads the asteroid strips and the launch animation masked with magenta: every clear pixel
+    // carries the mask colour, so the picture looks the same with or without its alpha.
+    for (const char* path : {"data/images/particles/asteroid1.png", "data/images/particles/asteroid2.png",
+                             "data/images/animations/launchA_200x160_17.png"}) {
+        Rgba8 img = readPng(gameDir() / path);
+        ASSERT_GT(img.width, 0) << path;
+        int clear = 0, unmasked = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const unsigned char* p = img.at(x, y);
+                if (p[3] != 0) continue;
+                ++clear;
+                unmasked += !(p[0] == 255 && p[1] == 0 && p[2] == 255);
+            }
+        EXPECT_EQ(unmasked, 0) << path;
+        if (std::string(path).find("asteroid") != std::string::npos) {
+            EXPECT_GT(clear, img.width * img.height / 3) << path;
+        }
+    }
+}
+
+namespace {
+
+// Runs a generator of the build into a fresh folder for the given paths; returns the folder.
+fs::path generate(const std::string& tool, const fs::path& out, const std::vector<std::string>& paths) {
+    fs::path binary = gameDir().parent_path() / "tools" / tool / tool;
+    std::string cmd = "'" + binary.string() + "'";
+    if (tool == "artgen") cmd += " --nebulae '" + std::string(VOIDREND_SOURCE_DIR) + "/data/text/n0_pos.ovl'";
+    cmd += " '" + std::string(VOIDREND_SOURCE_DIR) + "/tools/generated_data.txt' '" + out.string() + "'";
+    for (const auto& p : paths) cmd += " '" + p + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    return out;
+}
+
+}  // namespace
+
+TEST(GeneratedData, TwoRunsGiveIdenticalBytes) {
+    const std::vector<std::string> pictures = {"data/images/planets/3.png", "data/images/particles/asteroid1.png",
+                                               "data/images/stations/station_a.png", "data/images/clouds/cloud1.tga",
+                                               "data/images/particles/particle.jpg", "data/images/hud/nebula_map.png",
+                                               "data/ships/viper_56x56_5.png"};
+    const std::vector<std::string> sounds = {"data/sounds/warp/buildup.ogg", "data/sounds/chatter/longchatter.ogg",
+                                             "data/sounds/damage/impact1.ogg"};
+    fs::path base = fs::temp_directory_path() / ("generated_data_test_" + std::to_string(::getpid()));
+    for (const char* run : {"a", "b"}) {
+        generate("artgen", base / run, pictures);
+        generate("soundgen", base / run, sounds);
+    }
+    std::vector<std::string> all = pictures;
+    all.insert(all.end(), sounds.begin(), sounds.end());
+    for (const auto& p : all) {
+        auto a = bytesOf(base / "a" / p), b = bytesOf(base / "b" / p);
+        EXPECT_FALSE(a.empty()) << p;
+        EXPECT_TRUE(a == b) << p << " differs between two runs";
+        // The build's own copy was made the same way.
+        EXPECT_TRUE(a == bytesOf(gameDir() / p)) << p << " differs from the game folder's copy";
+    }
+    fs::remove_all(base);
+}
