@@ -3,7 +3,6 @@
 // sit where the game scans for them, and the generators give the same bytes on every run.
 #include <gtest/gtest.h>
 
-#include <png.h>
 #include <vorbis/vorbisfile.h>
 
 #include <cmath>
@@ -18,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "platform/pixmap.h"
 #include "tools/generated_data.h"
 
 namespace fs = std::filesystem;
@@ -43,54 +43,27 @@ std::vector<unsigned char> bytesOf(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Picture size from the file's own header (PNG, TGA or JPEG); {0, 0} when unreadable.
-std::pair<int, int> pictureSize(const fs::path& p) {
-    auto b = bytesOf(p);
-    auto be32 = [&](size_t i) { return (b[i] << 24) | (b[i + 1] << 16) | (b[i + 2] << 8) | b[i + 3]; };
-    if (b.size() > 24 && b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G') return {be32(16), be32(20)};
-    if (p.extension() == ".tga" && b.size() >= 18) return {b[12] | (b[13] << 8), b[14] | (b[15] << 8)};
-    if (b.size() > 4 && b[0] == 0xFF && b[1] == 0xD8) {
-        for (size_t i = 2; i + 9 < b.size();) {
-            if (b[i] != 0xFF) return {0, 0};
-            int marker = b[i + 1], len = (b[i + 2] << 8) | b[i + 3];
-            if (marker == 0xC0 || marker == 0xC2) return {(b[i + 7] << 8) | b[i + 8], (b[i + 5] << 8) | b[i + 6]};
-            i += 2 + static_cast<size_t>(len);
-        }
-    }
-    return {0, 0};
-}
-
-struct Rgba8 {
-    int width = 0, height = 0;
-    std::vector<unsigned char> px;
-    const unsigned char* at(int x, int y) const { return &px[(static_cast<size_t>(y) * width + x) * 4]; }
-};
-
-Rgba8 readPng(const fs::path& p) {
-    Rgba8 out;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, p.c_str())) return out;
-    image.format = PNG_FORMAT_RGBA;
-    out.px.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, out.px.data(), 0, nullptr)) return {};
-    out.width = static_cast<int>(image.width), out.height = static_cast<int>(image.height);
-    return out;
+// A picture loaded through the platform layer, as the game loads it; nullptr when it cannot be read.
+platform::PixmapPtr load(const std::string& path) {
+    platform::PixmapPtr p = platform::loadPixmap((gameDir() / path).string());
+    EXPECT_TRUE(p) << path << ": " << platform::imageError();
+    return p;
 }
 
 // Marker pixels counted by colour ("white", "red", "green", "cyan") over the columns the game scans:
 // the whole picture, or only the central fifth (ships) as the running-light reader does.
-std::map<std::string, int> markers(const Rgba8& img, bool wholeImage) {
+std::map<std::string, int> markers(const platform::Pixmap& img, bool wholeImage) {
     std::map<std::string, int> found;
-    int cx = img.width / 2, x0 = wholeImage ? 0 : cx - img.width / 5 / 2, x1 = wholeImage ? img.width : cx + img.width / 5 / 2;
+    int w = img.width(), cx = w / 2, x0 = wholeImage ? 0 : cx - w / 5 / 2, x1 = wholeImage ? w : cx + w / 5 / 2;
     for (int x = x0; x < x1; ++x)
-        for (int y = 0; y < img.height; ++y) {
-            const unsigned char* p = img.at(x, y);
-            if (p[3] == 0) continue;
-            if (p[0] == 255 && p[1] == 255 && p[2] == 255) ++found["white"];
-            if (p[0] == 255 && p[1] == 0 && p[2] == 0) ++found["red"];
-            if (p[0] == 0 && p[1] == 255 && p[2] == 0) ++found["green"];
-            if (p[0] == 0 && p[1] == 255 && p[2] == 255) ++found["cyan"];
+        for (int y = 0; y < img.height(); ++y) {
+            platform::Pixel p = img.readPixel(x, y);
+            if (platform::pixelAlpha(p) == 0) continue;
+            int r = platform::pixelRed(p), g = platform::pixelGreen(p), b = platform::pixelBlue(p);
+            if (r == 255 && g == 255 && b == 255) ++found["white"];
+            if (r == 255 && g == 0 && b == 0) ++found["red"];
+            if (r == 0 && g == 255 && b == 0) ++found["green"];
+            if (r == 0 && g == 255 && b == 255) ++found["cyan"];
         }
     return found;
 }
@@ -99,16 +72,16 @@ bool startsWith(const std::string& s, const std::string& prefix) { return s.rfin
 
 }  // namespace
 
-TEST(GeneratedData, EveryListedPictureExistsAtItsListedSize) {
+TEST(GeneratedData, EveryListedPictureLoadsAtItsListedSize) {
     auto entries = listedFiles();
     ASSERT_FALSE(entries.empty());
     for (const auto& e : entries) {
-        fs::path p = gameDir() / e.path;
-        ASSERT_TRUE(fs::is_regular_file(p)) << e.path << " is missing";
+        ASSERT_TRUE(fs::is_regular_file(gameDir() / e.path)) << e.path << " is missing";
         if (e.sound) continue;
-        auto [w, h] = pictureSize(p);
-        EXPECT_EQ(w, e.cellWidth * e.frames) << e.path;
-        EXPECT_EQ(h, e.cellHeight) << e.path;
+        platform::PixmapPtr img = load(e.path);
+        if (!img) continue;
+        EXPECT_EQ(img->width(), e.cellWidth * e.frames) << e.path;
+        EXPECT_EQ(img->height(), e.cellHeight) << e.path;
     }
 }
 
@@ -165,15 +138,15 @@ TEST(GeneratedData, ShipStripsCarryOneRedGreenAndWhiteLightInTheLevelFrame) {
     for (const auto& e : listedFiles()) {
         if (!startsWith(e.path, "data/ships/")) continue;
         ++ships;
-        Rgba8 img = readPng(gameDir() / e.path);
-        ASSERT_GT(img.width, 0) << e.path;
-        auto found = markers(img, false);
+        platform::PixmapPtr img = load(e.path);
+        ASSERT_TRUE(img);
+        auto found = markers(*img, false);
         EXPECT_EQ(found["red"], 1) << e.path;
         EXPECT_EQ(found["green"], 1) << e.path;
         EXPECT_EQ(found["white"], 1) << e.path;
         EXPECT_EQ(found["cyan"], 0) << e.path;
         // Only the level frame carries lights; the banked frames have none anywhere.
-        auto all = markers(img, true);
+        auto all = markers(*img, true);
         EXPECT_EQ(all["red"] + all["green"] + all["white"], 3) << e.path;
     }
     EXPECT_GT(ships, 0);
@@ -184,9 +157,9 @@ TEST(GeneratedData, StationPicturesCarryRunningLightsAndSentryMounts) {
     for (const auto& e : listedFiles()) {
         if (!startsWith(e.path, "data/images/stations/") && e.path != "data/images/rebelBase1.png") continue;
         ++stations;
-        Rgba8 img = readPng(gameDir() / e.path);
-        ASSERT_GT(img.width, 0) << e.path;
-        auto found = markers(img, true);
+        platform::PixmapPtr img = load(e.path);
+        ASSERT_TRUE(img);
+        auto found = markers(*img, true);
         EXPECT_GE(found["red"], 2) << e.path;
         EXPECT_GE(found["green"], 2) << e.path;
         EXPECT_GE(found["white"], 1) << e.path;
@@ -201,19 +174,19 @@ TEST(GeneratedData, MaskedStripsHaveMagentaWhereTheyAreClear) {
     // carries the mask colour, so the picture looks the same with or without its alpha.
     for (const char* path : {"data/images/particles/asteroid1.png", "data/images/particles/asteroid2.png",
                              "data/images/animations/launchA_200x160_17.png"}) {
-        Rgba8 img = readPng(gameDir() / path);
-        ASSERT_GT(img.width, 0) << path;
+        platform::PixmapPtr img = load(path);
+        ASSERT_TRUE(img);
         int clear = 0, unmasked = 0;
-        for (int y = 0; y < img.height; ++y)
-            for (int x = 0; x < img.width; ++x) {
-                const unsigned char* p = img.at(x, y);
-                if (p[3] != 0) continue;
+        for (int y = 0; y < img->height(); ++y)
+            for (int x = 0; x < img->width(); ++x) {
+                platform::Pixel p = img->readPixel(x, y);
+                if (platform::pixelAlpha(p) != 0) continue;
                 ++clear;
-                unmasked += !(p[0] == 255 && p[1] == 0 && p[2] == 255);
+                unmasked += !(platform::pixelRed(p) == 255 && platform::pixelGreen(p) == 0 && platform::pixelBlue(p) == 255);
             }
         EXPECT_EQ(unmasked, 0) << path;
         if (std::string(path).find("asteroid") != std::string::npos) {
-            EXPECT_GT(clear, img.width * img.height / 3) << path;
+            EXPECT_GT(clear, img->width() * img->height() / 3) << path;
         }
     }
 }
