@@ -1,6 +1,7 @@
 // Glyph table and drawing of the 5 x 7 capital font.
 #include "bitmap_font.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -62,19 +63,26 @@ int textWidth(const std::string& text, float unit) {
 }
 
 void drawText(Canvas& c, const std::string& text, float x, float y, float unit, const Rgba& colour) {
-    for (size_t i = 0; i < text.size(); ++i) {
+    // Coverage of the union of the glyphs' squares, 4 x 4 samples a pixel, so neighbouring squares join
+    // without seams.
+    auto setAt = [&](float sx, float sy) {
+        float gx = (sx - x) / unit, gy = (sy - y) / unit;
+        if (gx < 0 || gy < 0 || gy >= 7) return false;
+        size_t i = static_cast<size_t>(gx) / 6;
+        int col = static_cast<int>(gx) % 6, row = static_cast<int>(gy);
+        if (i >= text.size() || col >= 5) return false;
         const char* g = glyph(text[i]);
-        if (!g) continue;
-        for (int row = 0; row < 7; ++row)
-            for (int col = 0; col < 5; ++col) {
-                size_t k = static_cast<size_t>(row) * 5 + col;
-                if (g[k] == '\0') break;
-                if (g[k] != '#') continue;
-                float gx = x + (i * 6 + col) * unit, gy = y + row * unit;
-                std::vector<Point> sq = {{gx, gy}, {gx + unit, gy}, {gx + unit, gy + unit}, {gx, gy + unit}};
-                c.polygon(sq, colour);
-            }
-    }
+        return g && g[row * 5 + col] == '#';
+    };
+    int x0 = std::max(0, static_cast<int>(x)), x1 = std::min(c.width() - 1, static_cast<int>(x + textWidth(text, unit)) + 1);
+    int y0 = std::max(0, static_cast<int>(y)), y1 = std::min(c.height() - 1, static_cast<int>(y + 7 * unit) + 1);
+    for (int py = y0; py <= y1; ++py)
+        for (int px = x0; px <= x1; ++px) {
+            int hits = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) hits += setAt(px + (sx + 0.5f) / 4, py + (sy + 0.5f) / 4);
+            if (hits) c.plot(px, py, colour, hits / 16.0f);
+        }
 }
 
 }  // namespace artgen

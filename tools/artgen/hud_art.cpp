@@ -297,13 +297,17 @@ Picture title(const generated_data::Entry& e) {
 Picture logo(const generated_data::Entry& e) {
     int w = e.width(), h = e.height();
     Canvas c(w, h);
-    float cx = w / 2.0f, cy = h / 2.0f - 10;
-    c.glow(cx, cy, 110, Rgba{1, 0.6f, 0.25f, 0.35f}, 2.0f);
-    c.ring(cx, cy, 78, 84, Rgba{1, 0.75f, 0.4f, 0.9f});
-    arc(c, cx, cy, 96, 200, 340, 3, Rgba{1, 0.75f, 0.4f, 0.6f});
-    float unit = 10;
-    drawText(c, "TOLV", cx - textWidth("TOLV", unit) / 2.0f, cy - 35, unit, Rgba{1, 0.95f, 0.85f, 1});
-    drawText(c, "INTERACTIVE", cx - textWidth("INTERACTIVE", 3) / 2.0f, cy + 95, 3, Rgba{1, 0.8f, 0.55f, 1});
+    float cx = w / 2.0f, cy = h / 2.0f - 12;
+    c.glow(cx, cy, 150, Rgba{1, 0.6f, 0.25f, 0.3f}, 2.0f);
+    c.ring(cx, cy, 98, 104, Rgba{1, 0.75f, 0.4f, 0.9f});
+    arc(c, cx, cy, 114, 200, 340, 3, Rgba{1, 0.75f, 0.4f, 0.6f});
+    arc(c, cx, cy, 114, 20, 160, 3, Rgba{1, 0.75f, 0.4f, 0.6f});
+    float unit = 15;
+    Canvas letters(w, h);
+    drawText(letters, "TOLV", cx - textWidth("TOLV", unit) / 2.0f, cy - 3.5f * unit, unit, Rgba{1, 0.95f, 0.85f, 1});
+    c.drawTransformed(letters, w / 2.0f, h / 2.0f, 0, 1.03f, 0.35f, Blend::Add);
+    c.draw(letters, 0, 0);
+    drawText(c, "INTERACTIVE", cx - textWidth("INTERACTIVE", 3) / 2.0f, cy + 116, 3, Rgba{1, 0.8f, 0.55f, 1});
     return c;
 }
 

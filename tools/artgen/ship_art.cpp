@@ -259,65 +259,94 @@ struct StationDesign {
     Rgba hull, accent;
 };
 
+// A rectangle of size w x h centred on (x, y), turned by `angle` radians.
+std::vector<Point> box(float x, float y, float w, float h, float angle) {
+    float c = std::cos(angle), s = std::sin(angle);
+    std::vector<Point> pts;
+    for (auto [u, v] : {std::pair{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}})
+        pts.push_back({x + u * c - v * s, y + u * s + v * c});
+    return pts;
+}
+
 Picture station(const StationDesign& d, const generated_data::Entry& e) {
     int w = e.width(), h = e.height();
     uint32_t seed = seedOf(e.path);
     Rng rng(seed);
     float cx = w / 2.0f, cy = h / 2.0f, R = std::min(w, h) / 2.0f;
+    float ringMid = R * (d.ringInner + d.ringOuter) / 2, ringWidth = R * (d.ringOuter - d.ringInner);
     Canvas c(w, h);
     if (d.solarWings) {
         for (int side = -1; side <= 1; side += 2) {
             float x0 = cx + side * R * 0.2f, x1 = cx + side * R * 0.98f;
-            c.rect(static_cast<int>(std::min(x0, x1)), static_cast<int>(cy - R * 0.03f), static_cast<int>(std::fabs(x1 - x0)),
-                   static_cast<int>(R * 0.06f) + 1, scaled(d.hull, 0.8f));
+            c.rect(static_cast<int>(std::min(x0, x1)), static_cast<int>(cy - R * 0.025f), static_cast<int>(std::fabs(x1 - x0)),
+                   static_cast<int>(R * 0.05f) + 1, scaled(d.hull, 0.8f));
             for (int k = 0; k < 3; ++k) {
-                float px = cx + side * R * (0.55f + 0.15f * k);
-                c.polygon({{px - R * 0.06f, cy - R * 0.3f}, {px + R * 0.06f, cy - R * 0.3f}, {px + R * 0.06f, cy + R * 0.3f},
-                           {px - R * 0.06f, cy + R * 0.3f}},
-                          Rgba{0.12f, 0.2f, 0.45f, 1});
+                float px = cx + side * R * (0.56f + 0.15f * k);
+                c.polygon(box(px, cy, R * 0.12f, R * 0.62f, 0), Rgba{0.1f, 0.16f, 0.38f, 1});
             }
         }
     }
+    // Spokes, then the ring as a band of modules, then the hub with its docking ports.
     for (int k = 0; k < d.spokes; ++k) {
         float a = 2 * kPi * k / d.spokes + kPi / 4;
-        c.line(cx, cy, cx + std::cos(a) * R * d.ringOuter, cy + std::sin(a) * R * d.ringOuter, R * 0.07f, d.hull);
+        c.line(cx, cy, cx + std::cos(a) * ringMid, cy + std::sin(a) * ringMid, R * 0.09f, scaled(d.hull, 0.85f));
     }
-    c.ring(cx, cy, R * d.ringInner, R * d.ringOuter, d.hull);
-    if (d.secondRing) c.ring(cx, cy, R * d.ringInner * 0.55f, R * d.ringInner * 0.68f, scaled(d.hull, 0.9f));
-    if (d.dockingArm)
-        c.polygon({{cx - R * 0.08f, cy}, {cx + R * 0.08f, cy}, {cx + R * 0.06f, cy + R * 0.97f}, {cx - R * 0.06f, cy + R * 0.97f}},
-                  scaled(d.hull, 0.95f));
+    c.ring(cx, cy, R * d.ringInner + ringWidth * 0.2f, R * d.ringOuter - ringWidth * 0.2f, scaled(d.hull, 0.75f));
+    int modules = std::max(8, static_cast<int>(2 * kPi * ringMid / (ringWidth * 1.6f)));
+    for (int k = 0; k < modules; ++k) {
+        float a = 2 * kPi * (k + 0.5f) / modules;
+        Rgba paint = k % 5 == 0 ? d.accent : scaled(d.hull, 0.9f + 0.2f * rng.uniform());
+        c.polygon(box(cx + std::cos(a) * ringMid, cy + std::sin(a) * ringMid, ringWidth * 1.1f,
+                      2 * kPi * ringMid / modules * 0.78f, a),
+                  paint);
+    }
+    if (d.secondRing) c.ring(cx, cy, R * d.ringInner * 0.52f, R * d.ringInner * 0.66f, scaled(d.hull, 0.95f));
+    if (d.dockingArm) {
+        c.polygon(box(cx, cy + R * 0.5f, R * 0.14f, R * 0.95f, 0), scaled(d.hull, 0.95f));
+        c.polygon(box(cx, cy + R * 0.93f, R * 0.3f, R * 0.1f, 0), d.accent);
+    }
+    float hub = R * 0.26f;
     if (d.squareHub)
-        c.polygon({{cx - R * 0.22f, cy - R * 0.22f}, {cx + R * 0.22f, cy - R * 0.22f}, {cx + R * 0.22f, cy + R * 0.22f},
-                   {cx - R * 0.22f, cy + R * 0.22f}},
-                  d.accent);
+        c.polygon(box(cx, cy, hub * 1.7f, hub * 1.7f, kPi / 4 * (d.spokes % 2)), d.accent);
     else
-        c.disc(cx, cy, R * 0.24f, d.accent);
-    c.disc(cx, cy, R * 0.12f, scaled(d.hull, 1.1f));
-    shadeRelief(c, R * 0.06f, seed);
-    // Windows: rows of lit dots along the ring.
-    int windows = static_cast<int>(2 * kPi * R * d.ringOuter / 5);
-    for (int k = 0; k < windows; ++k) {
-        float a = 2 * kPi * k / windows, rr = R * (d.ringInner + d.ringOuter) / 2;
-        if (rng.uniform() < 0.6f) c.plot(static_cast<int>(cx + std::cos(a) * rr), static_cast<int>(cy + std::sin(a) * rr),
-                                         Rgba{1, 0.85f, 0.5f, 1}, 0.9f);
+        c.disc(cx, cy, hub, d.accent);
+    for (int k = 0; k < 4; ++k) {
+        float a = k * kPi / 2;
+        c.polygon(box(cx + std::cos(a) * hub, cy + std::sin(a) * hub, hub * 0.45f, hub * 0.3f, a), scaled(d.hull, 0.7f));
     }
-    c.glow(cx, cy, R * 0.1f, Rgba{0.6f, 0.85f, 1, 0.6f}, 1.5f);
+    c.disc(cx, cy, hub * 0.62f, d.hull);
+    c.ring(cx, cy, hub * 0.35f, hub * 0.45f, scaled(d.hull, 0.6f));
+    shadeRelief(c, R * 0.05f, seed);
+    // Solar cell grid and lit windows on the ring modules.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Rgba p = c.get(x, y);
+            if (p.a > 0.5f && p.b > p.r * 1.8f && (x % 4 == 0 || y % 5 == 0)) c.plot(x, y, Rgba{0.5f, 0.6f, 0.8f, 0.35f});
+        }
+    int windows = static_cast<int>(2 * kPi * ringMid / 3);
+    for (int k = 0; k < windows; ++k) {
+        float a = 2 * kPi * k / windows;
+        for (float off : {-0.22f, 0.22f})
+            if (rng.uniform() < 0.45f)
+                c.plot(static_cast<int>(cx + std::cos(a) * (ringMid + off * ringWidth)), static_cast<int>(cy + std::sin(a) * (ringMid + off * ringWidth)),
+                       Rgba{1, 0.85f, 0.55f, 1}, 0.85f);
+    }
+    c.glow(cx, cy, hub * 0.4f, Rgba{0.6f, 0.85f, 1, 0.7f}, 1.5f);
     keepOffMarkerColours(c);
-    // Running lights round the outer ring: red to the left, green to the right, white above and below.
+    // Running lights round the outer edge: red to the left, green to the right, white above and below.
     const int lightCount = 8;
     for (int k = 0; k < lightCount; ++k) {
         float a = 2 * kPi * k / lightCount;
-        float lx = cx + std::cos(a) * (R * d.ringOuter - 2), ly = cy + std::sin(a) * (R * d.ringOuter - 2);
+        float lx = cx + std::cos(a) * (R * d.ringOuter - 1), ly = cy + std::sin(a) * (R * d.ringOuter - 1);
         float side = std::cos(a);
         marker(c, lx, ly, side < -0.3f ? kRedLight : (side > 0.3f ? kGreenLight : kWhiteLight));
     }
-    if (d.dockingArm) marker(c, cx, cy + R * 0.95f, kWhiteLight);
-    // Sentry gun mounts between the lights.
+    if (d.dockingArm) marker(c, cx, cy + R * 0.97f, kWhiteLight);
+    // Sentry gun mounts on the ring, between the lights.
     int guns = 2 + rng.below(3);
     for (int k = 0; k < guns; ++k) {
         float a = 2 * kPi * (k + 0.5f) / guns + kPi / 8;
-        marker(c, cx + std::cos(a) * R * (d.ringInner + 0.02f), cy + std::sin(a) * R * (d.ringInner + 0.02f), kSentry);
+        marker(c, cx + std::cos(a) * ringMid, cy + std::sin(a) * ringMid, kSentry);
     }
     return c;
 }

@@ -370,10 +370,13 @@ Rgba nebulaField(float mx, float my, const std::vector<Nebula>& nebulae) {
     Rgba acc = {0, 0, 0, 0};
     for (size_t i = 0; i < nebulae.size(); ++i) {
         const Nebula& n = nebulae[i];
-        float d = std::hypot(mx - n.x, my - n.y) / (n.r * 1.5f);
-        if (d >= 1.3f) continue;
-        float noise = fbm2(mx / 45.0f, my / 45.0f, 700 + static_cast<uint32_t>(i), 5);
-        float dens = clamp01((1 - d + (noise - 0.5f) * 0.9f)) * smoothstep(0.25f, 0.7f, noise);
+        float d = std::hypot(mx - n.x, my - n.y) / (n.r * 2.4f);
+        if (d >= 1.4f) continue;
+        float warp = fbm2(mx / 60.0f, my / 60.0f, 650 + static_cast<uint32_t>(i), 3);
+        float noise = fbm2(mx / 28.0f + warp * 2, my / 28.0f - warp * 2, 700 + static_cast<uint32_t>(i), 5);
+        float wisps = 1 - std::fabs(noise - 0.5f) * 2;
+        float dens = clamp01((1 - d + (noise - 0.5f) * 0.8f)) * (0.35f * smoothstep(0.3f, 0.7f, noise) + 0.65f * std::pow(wisps, 3.0f));
+        dens += std::pow(clamp01(1 - d * 2.2f), 2.0f) * 0.5f;
         const Rgba& p = palette[i % 4];
         acc.r += p.r * dens, acc.g += p.g * dens, acc.b += p.b * dens, acc.a += dens;
     }
@@ -388,7 +391,7 @@ Picture nebulaMap(const generated_data::Entry& e) {
         for (int x = 0; x < w; ++x) {
             Rgba f = nebulaField(x + 0.5f, y + 0.5f, nebulae);
             float haze = smoothstep(0.55f, 0.8f, fbm2(x / 120.0f, y / 120.0f, 711, 4)) * 0.06f;
-            float a = clamp01(f.a * 0.45f + haze);
+            float a = clamp01(f.a * 0.6f + haze);
             if (a <= 0.002f) continue;
             Rgba col = f.a > 0 ? Rgba{f.r / f.a, f.g / f.a, f.b / f.a, a} : Rgba{0.5f, 0.55f, 0.8f, a};
             c.set(x, y, col);
