@@ -150,9 +150,17 @@ Picture sunFlare(const std::string& kind, const generated_data::Entry& e) {
                 c.set(x, y, withAlpha(white, clamp01(streak * 0.9f + core * 0.8f)));
             }
     } else if (kind == "moon") {
-        Rng rng(seedOf(e.path));
-        c.glow(cx, cy, r, withAlpha(white, rng.range(0.45f, 0.7f)), rng.range(1.6f, 3.2f));
-        c.ring(cx, cy, r * rng.range(0.3f, 0.5f), r * 0.55f, withAlpha(white, 0.08f), Blend::Add);
+        // Soft coronas of different reach with a faintly uneven rim.
+        uint32_t seed = seedOf(e.path);
+        Rng rng(seed);
+        float power = rng.range(1.6f, 3.2f), strength = rng.range(0.45f, 0.7f);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+                float ang = (std::atan2(dy, dx) + kPi) / (2 * kPi);
+                float d = std::hypot(dx, dy) / (r * (0.85f + 0.15f * valueNoise2(ang * 12, 0.5f, seed, 12)));
+                if (d < 1) c.set(x, y, withAlpha(white, strength * std::pow(1 - d, power)));
+            }
     } else {  // "big"
         c.glow(cx, cy, r, withAlpha(white, 0.55f), 1.8f);
         c.glow(cx, cy, r * 0.5f, withAlpha(white, 0.5f), 2.0f);

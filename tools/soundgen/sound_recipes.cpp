@@ -71,14 +71,19 @@ Buffer chatter(Rng& rng, float seconds, float pitch) {
     Buffer f2 = bandpass(buzz, [](float t) { return 1500 + 700 * std::sin(t * 7.3f + 1); }, 6);
     Buffer voice(f1.size());
     for (size_t i = 0; i < voice.size(); ++i) voice[i] = f1[i] + 0.6f * f2[i];
+    // Each syllable swells and fades over the time until the next one; every fourth is a pause.
     size_t g = 0;
-    voice = shaped(voice, [&gates, &g](float t) {
+    voice = shaped(voice, [&gates, &g, total](float t) {
         while (g + 1 < gates.size() && gates[g + 1] <= t) ++g;
-        float local = t - gates[g];
-        return std::sin(std::min(local / 0.16f, 1.0f) * 3.14159f) * ((g % 4 == 3) ? 0.0f : 1.0f);
+        float end = g + 1 < gates.size() ? gates[g + 1] : total;
+        float local = (t - gates[g]) / std::max(0.01f, end - gates[g]);
+        return std::sqrt(std::max(0.0f, std::sin(local * 3.14159f))) * ((g % 4 == 3) ? 0.0f : 1.0f);
     });
     voice = bandpass(voice, constant(1400), 0.9f);
-    mixInto(voice, bandpass(whiteNoise(total, rng), constant(2500), 1), 0.08f);
+    // A radio's hard limiting keeps the voice loud against the static.
+    voice = finished(voice, 3.0f);
+    for (auto& v : voice) v = std::tanh(v);
+    mixInto(voice, bandpass(whiteNoise(total, rng), constant(2500), 1), 0.1f);
     return looped(voice, seconds, 0.5f);
 }
 
