@@ -72,6 +72,42 @@ bool startsWith(const std::string& s, const std::string& prefix) { return s.rfin
 
 }  // namespace
 
+TEST(GeneratedDataList, ReadsGeometriesAndRejectsMalformedLines) {
+    fs::path file = fs::temp_directory_path() / ("generated_data_list_" + std::to_string(::getpid()) + ".txt");
+    struct Case {
+        std::string line;
+        bool ok;
+        int w, h, frames;
+        bool sound;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"64x32 data/a.png", true, 64, 32, 1, false, "data/a.png"},
+        {"20x16x4 data/b c.png", true, 20, 16, 4, false, "data/b c.png"},
+        {"sound data/sounds/system drones/d.ogg", true, 0, 0, 1, true, "data/sounds/system drones/d.ogg"},
+        {"64x data/a.png", false, 0, 0, 0, false, ""},
+        {"0x10 data/a.png", false, 0, 0, 0, false, ""},
+        {"10x10x0 data/a.png", false, 0, 0, 0, false, ""},
+        {"10y10 data/a.png", false, 0, 0, 0, false, ""},
+        {"data/a.png", false, 0, 0, 0, false, ""},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(file) << "# comment\r\n\n" << c.line << "\r\n";
+        std::vector<generated_data::Entry> entries;
+        std::string error;
+        bool ok = generated_data::readList(file.string(), entries, error);
+        EXPECT_EQ(ok, c.ok) << c.line << " " << error;
+        if (!ok || !c.ok) continue;
+        ASSERT_EQ(entries.size(), 1u) << c.line;
+        EXPECT_EQ(entries[0].path, c.path);
+        EXPECT_EQ(entries[0].sound, c.sound);
+        EXPECT_EQ(entries[0].cellWidth, c.w);
+        EXPECT_EQ(entries[0].cellHeight, c.h);
+        EXPECT_EQ(entries[0].frames, c.frames);
+    }
+    fs::remove(file);
+}
+
 TEST(GeneratedData, EveryListedPictureLoadsAtItsListedSize) {
     auto entries = listedFiles();
     ASSERT_FALSE(entries.empty());

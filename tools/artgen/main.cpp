@@ -1,8 +1,11 @@
 // The art generator: paints every picture of the default data set named in the list of generated files and
 // writes it under the game folder. Usage: artgen [--nebulae FILE] LIST GAME_DIR [PATH_PREFIX...]; with prefixes only the
 // pictures whose path starts with one of them are painted (the data tests use that for a quick subset).
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 #include "image_writers.h"
 #include "painters.h"
@@ -23,6 +26,20 @@ std::string writePicture(const std::string& path, const Picture& pic) {
     if (hasExtension(path, ".jpg")) return writeJpeg(path, c.width(), c.height(), px, 92);
     // ".png" and the game's own extensions for figure strips (".player", ".person") hold PNG data.
     return writePng(path, c.width(), c.height(), px);
+}
+
+// Paints one listed picture and writes it; returns what went wrong, or an empty text.
+std::string paint(const generated_data::Entry& e, const PainterMap& painters, const fs::path& gameDir) {
+    auto it = painters.find(e.path);
+    if (it == painters.end()) return "no painter for " + e.path;
+    Picture pic = it->second(e);
+    if (pic.canvas.width() != e.width() || pic.canvas.height() != e.height())
+        return e.path + " painted at " + std::to_string(pic.canvas.width()) + "x" + std::to_string(pic.canvas.height()) +
+               ", listed as " + std::to_string(e.width()) + "x" + std::to_string(e.height());
+    fs::path out = gameDir / e.path;
+    std::error_code ec;
+    fs::create_directories(out.parent_path(), ec);
+    return writePicture(out.string(), pic);
 }
 
 }  // namespace
@@ -53,34 +70,26 @@ int main(int argc, char** argv) {
     addHudArt(painters);
     addInteriorArt(painters);
 
-    int failures = 0;
+    // Pictures are independent, so a few threads paint them; messages are reported in list order.
+    std::vector<const generated_data::Entry*> work;
     size_t listedPictures = 0;
     for (const auto& e : entries) {
         if (e.sound) continue;
         ++listedPictures;
-        if (!generated_data::selected(e.path, prefixes)) continue;
-        auto it = painters.find(e.path);
-        if (it == painters.end()) {
-            std::cerr << "artgen: no painter for " << e.path << "\n";
-            ++failures;
-            continue;
-        }
-        Picture pic = it->second(e);
-        if (pic.canvas.width() != e.width() || pic.canvas.height() != e.height()) {
-            std::cerr << "artgen: " << e.path << " painted at " << pic.canvas.width() << "x" << pic.canvas.height()
-                      << ", listed as " << e.width() << "x" << e.height() << "\n";
-            ++failures;
-            continue;
-        }
-        fs::path out = gameDir / e.path;
-        std::error_code ec;
-        fs::create_directories(out.parent_path(), ec);
-        std::string err = writePicture(out.string(), pic);
-        if (!err.empty()) {
-            std::cerr << "artgen: " << err << "\n";
-            ++failures;
-        }
+        if (generated_data::selected(e.path, prefixes)) work.push_back(&e);
     }
+    std::vector<std::string> messages(work.size());
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i; (i = next++) < work.size();) messages[i] = paint(*work[i], painters, gameDir);
+    };
+    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker);
+    for (auto& t : pool) t.join();
+    int failures = 0;
+    for (const auto& m : messages)
+        if (!m.empty()) std::cerr << "artgen: " << m << "\n", ++failures;
     // Every painter must have its line in the list, so the list stays complete.
     if (prefixes.empty() && painters.size() != listedPictures) {
         for (const auto& [path, painter] : painters)
