@@ -89,6 +89,11 @@ std::vector<Point> mirrored(const std::vector<Point>& right, float cx, float cy,
     return out;
 }
 
+// A mirrored ellipse of a hull (unit coordinates like the parts).
+struct Lobe {
+    float x, y, rx, ry;
+};
+
 struct ShipDesign {
     std::vector<std::vector<Point>> parts;  // right halves, unit coordinates (x 0..1, y -1 nose .. 1 tail)
     Rgba hull, accent;
@@ -96,12 +101,67 @@ struct ShipDesign {
     std::vector<Point> engines;   // right-hand engine positions (x, y); mirrored unless x is 0
     Point wingTip;                // where the red and green lights sit (right side; red goes on the left)
     float tailY;                  // white light on the centre line
+    std::vector<Lobe> lobes = {};  // rounded hull sections
+    bool organic = false;          // grown rather than built: glowing veins instead of plates and seams
 };
 
 ShipDesign shuttleDesign() {
     return {{{{0, -0.9f}, {0.3f, -0.75f}, {0.42f, -0.2f}, {0.45f, 0.6f}, {0.3f, 0.85f}, {0, 0.85f}},
              {{0, -0.1f}, {0.8f, 0.3f}, {0.85f, 0.55f}, {0.4f, 0.55f}, {0, 0.5f}}},
             {0.78f, 0.76f, 0.7f, 1}, {0.2f, 0.45f, 0.75f, 1}, -0.5f, 0.22f, {{0.22f, 0.85f}}, {0.8f, 0.45f}, 0.9f};
+}
+
+ShipDesign viperDesign();
+ShipDesign corvetteDesign();
+
+ShipDesign policeViperDesign() {
+    ShipDesign d = viperDesign();
+    d.hull = {0.82f, 0.85f, 0.9f, 1};
+    d.accent = {0.15f, 0.3f, 0.85f, 1};
+    return d;
+}
+
+ShipDesign fbillDesign() {
+    return {{{{0, -1}, {0.12f, -0.6f}, {0.16f, 0.6f}, {0.1f, 0.9f}, {0, 0.85f}},
+             {{0.1f, 0.1f}, {0.7f, 0.45f}, {0.75f, 0.7f}, {0.12f, 0.55f}},
+             {{0.1f, -0.55f}, {0.38f, -0.38f}, {0.36f, -0.3f}, {0.1f, -0.32f}}},
+            {0.42f, 0.47f, 0.4f, 1}, {0.9f, 0.78f, 0.2f, 1}, -0.7f, 0.13f, {{0.08f, 0.9f}}, {0.73f, 0.62f}, 0.88f};
+}
+
+ShipDesign caroliiamDesign() {
+    ShipDesign d = corvetteDesign();
+    d.hull = {0.32f, 0.22f, 0.22f, 1};
+    d.accent = {0.85f, 0.2f, 0.15f, 1};
+    return d;
+}
+
+ShipDesign mammothDesign() {
+    return {{{{0, -0.95f}, {0.16f, -0.9f}, {0.2f, -0.7f}, {0.1f, -0.62f}, {0.1f, 0.8f}, {0.35f, 0.85f}, {0.35f, 0.97f},
+              {0, 0.97f}},
+             {{0.1f, -0.58f}, {0.5f, -0.58f}, {0.5f, -0.34f}, {0.1f, -0.34f}},
+             {{0.1f, -0.28f}, {0.5f, -0.28f}, {0.5f, -0.04f}, {0.1f, -0.04f}},
+             {{0.1f, 0.02f}, {0.5f, 0.02f}, {0.5f, 0.26f}, {0.1f, 0.26f}},
+             {{0.1f, 0.32f}, {0.5f, 0.32f}, {0.5f, 0.56f}, {0.1f, 0.56f}},
+             {{0.1f, 0.62f}, {0.62f, 0.62f}, {0.7f, 0.78f}, {0.1f, 0.78f}}},
+            {0.55f, 0.5f, 0.45f, 1}, {0.8f, 0.5f, 0.15f, 1}, -0.82f, 0.09f, {{0.1f, 0.98f}, {0.25f, 0.98f}, {0.6f, 0.8f}},
+            {0.68f, 0.7f}, 0.98f};
+}
+
+// The cleaners' grown hulls: lobed shells with glowing veins.
+ShipDesign cleanerScoutDesign() {
+    ShipDesign d{{{{0, -0.9f}, {0.18f, -0.5f}, {0.12f, 0.5f}, {0, 0.7f}}},
+                 {0.3f, 0.22f, 0.4f, 1}, {0.4f, 1, 0.7f, 1}, -0.35f, 0.15f, {{0, 0.72f}}, {0.82f, 0.15f}, 0.68f};
+    d.lobes = {{0.45f, 0.0f, 0.4f, 0.22f}, {0.22f, 0.35f, 0.2f, 0.3f}};
+    d.organic = true;
+    return d;
+}
+
+ShipDesign cleanerCapitalDesign() {
+    ShipDesign d{{{{0, -0.95f}, {0.25f, -0.7f}, {0.3f, 0.6f}, {0, 0.9f}}},
+                 {0.26f, 0.2f, 0.36f, 1}, {0.45f, 1, 0.75f, 1}, -0.6f, 0.12f, {{0.2f, 0.85f}}, {0.9f, -0.1f}, 0.9f};
+    d.lobes = {{0.55f, -0.1f, 0.38f, 0.3f}, {0.35f, 0.45f, 0.3f, 0.35f}, {0.22f, -0.55f, 0.2f, 0.25f}};
+    d.organic = true;
+    return d;
 }
 
 ShipDesign viperDesign() {
@@ -145,6 +205,29 @@ Canvas paintShip(const ShipDesign& d, int w, int h, uint32_t seed, bool lights) 
     Canvas c(w, h);
     float cx = w / 2.0f, cy = h / 2.0f, s = std::min(w, h) * 0.46f;
     for (size_t i = 0; i < d.parts.size(); ++i) c.polygon(mirrored(d.parts[i], cx, cy, s), i == 0 ? d.hull : scaled(d.hull, 0.85f));
+    for (const auto& l : d.lobes)
+        for (int side = -1; side <= 1; side += 2) c.ellipse(cx + side * l.x * s, cy + l.y * s, l.rx * s, l.ry * s, scaled(d.hull, 1.1f));
+    if (d.organic) {
+        shadeRelief(c, std::max(3.0f, s * 0.3f), seed);
+        // Veins along the ridges of a noise field, glowing in the accent colour.
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (c.get(x, y).a < 0.9f) continue;
+                float u = std::fabs(x + 0.5f - cx) / s, v = (y + 0.5f - cy) / s;  // mirrored pattern
+                float ridge = std::fabs(fbm2(u * 3, v * 3, seed + 21, 4) - 0.5f);
+                if (ridge < 0.04f) c.plot(x, y, d.accent, (0.04f - ridge) / 0.04f * 0.8f);
+            }
+        c.glow(cx, cy + d.cockpitY * s, d.cockpitSize * s * 1.5f, withAlpha(d.accent, 0.9f), 1.5f, Blend::Over);
+        for (const auto& e : d.engines)
+            for (int side = -1; side <= 1; side += 2) c.glow(cx + side * e.x * s, cy + e.y * s, s * 0.12f, withAlpha(d.accent, 0.9f), 1.4f, Blend::Over);
+        keepOffMarkerColours(c);
+        if (lights) {
+            marker(c, cx - d.wingTip.x * s + 1, cy + d.wingTip.y * s, kRedLight);
+            marker(c, cx + d.wingTip.x * s - 1, cy + d.wingTip.y * s, kGreenLight);
+            marker(c, cx, cy + d.tailY * s - 1, kWhiteLight);
+        }
+        return c;
+    }
     // Accent stripe along the wings and a spine.
     Canvas accent(w, h);
     accent.rect(0, static_cast<int>(cy + s * 0.25f), w, std::max(1, static_cast<int>(s * 0.08f)), d.accent);
@@ -386,11 +469,15 @@ Picture sentryGun(int barrels, const generated_data::Entry& e) {
 
 void addShipArt(PainterMap& p) {
     p["data/ships/shuttle_48x48_5.png"] = [](const auto& e) { return shipStrip(shuttleDesign(), e); };
-    p["data/ships/viper_56x56_5.png"] = [](const auto& e) { return shipStrip(viperDesign(), e); };
+    p["data/ships/policeviper_56x56_5.png"] = [](const auto& e) { return shipStrip(policeViperDesign(), e); };
+    p["data/ships/fbill_56x56_5.png"] = [](const auto& e) { return shipStrip(fbillDesign(), e); };
+    p["data/ships/bacmkiv_64x64_5.png"] = [](const auto& e) { return shipStrip(raiderDesign(), e); };
+    p["data/ships/caroliiam_72x72_5.png"] = [](const auto& e) { return shipStrip(caroliiamDesign(), e); };
     p["data/ships/hauler_64x64_5.png"] = [](const auto& e) { return shipStrip(haulerDesign(), e); };
-    p["data/ships/corvette_72x72_5.png"] = [](const auto& e) { return shipStrip(corvetteDesign(), e); };
     p["data/ships/freighter_96x96_5.png"] = [](const auto& e) { return shipStrip(freighterDesign(), e); };
-    p["data/ships/raider_64x64_5.png"] = [](const auto& e) { return shipStrip(raiderDesign(), e); };
+    p["data/ships/mammoth_128x128_5.png"] = [](const auto& e) { return shipStrip(mammothDesign(), e); };
+    p["data/ships/cleanerscout_64x64_5.png"] = [](const auto& e) { return shipStrip(cleanerScoutDesign(), e); };
+    p["data/ships/cleanercapital_128x128_5.png"] = [](const auto& e) { return shipStrip(cleanerCapitalDesign(), e); };
 
     p["data/backgroundships/bgship1.png"] = [](const auto& e) { return backgroundShip(shuttleDesign(), e); };
     p["data/backgroundships/bgship2.png"] = [](const auto& e) { return backgroundShip(viperDesign(), e); };
