@@ -246,7 +246,7 @@ TEST(GeneratedData, TwoRunsGiveIdenticalBytes) {
     const std::vector<std::string> pictures = {"data/images/planets/3.png", "data/images/particles/asteroid1.png",
                                                "data/images/stations/station_a.png", "data/images/clouds/cloud1.tga",
                                                "data/images/particles/particle.jpg", "data/images/hud/nebula_map.png",
-                                               "data/ships/viper_56x56_5.png"};
+                                               "data/ships/cleanercapital_128x128_5.png"};
     const std::vector<std::string> sounds = {"data/sounds/warp/buildup.ogg", "data/sounds/chatter/longchatter.ogg",
                                              "data/sounds/damage/impact1.ogg"};
     fs::path base = fs::temp_directory_path() / ("generated_data_test_" + std::to_string(::getpid()));
