@@ -1,4 +1,4 @@
-// The generated pictures and sounds of the game folder's data: every listed file exists at its listed size
+// The generated pictures and sounds of the game folder's data: every picture the manifest lists loads at its size
 // (strips are cell width x frames by cell height), every sound decodes, the running-light and sentry markers
 // sit where the game scans for them, and the generators give the same bytes on every run.
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 #include "platform/pixmap.h"
-#include "tools/generated_data.h"
+#include "tools/data_manifest.h"
 
 namespace fs = std::filesystem;
 
@@ -31,11 +31,14 @@ std::string env(const char* name) {
 
 fs::path gameDir() { return env("GAME_DIR"); }
 
-std::vector<generated_data::Entry> listedFiles() {
-    std::vector<generated_data::Entry> entries;
+// The manifest's pictures and sounds: the files the generators make.
+std::vector<data_manifest::Entry> listedFiles() {
+    std::vector<data_manifest::Entry> entries, generated;
     std::string error;
-    EXPECT_TRUE(generated_data::readList(std::string(VOIDREND_SOURCE_DIR) + "/tools/generated_data.txt", entries, error)) << error;
-    return entries;
+    EXPECT_TRUE(data_manifest::read(env("SOURCE_DIR") + "/tools/data_manifest.txt", entries, error)) << error;
+    for (const auto& e : entries)
+        if (e.kind == "image" || e.kind == "sound") generated.push_back(e);
+    return generated;
 }
 
 std::vector<unsigned char> bytesOf(const fs::path& p) {
@@ -72,39 +75,47 @@ bool startsWith(const std::string& s, const std::string& prefix) { return s.rfin
 
 }  // namespace
 
-TEST(GeneratedDataList, ReadsGeometriesAndRejectsMalformedLines) {
-    fs::path file = fs::temp_directory_path() / ("generated_data_list_" + std::to_string(::getpid()) + ".txt");
+TEST(DataManifestReader, ReadsKindsSizesAndPathsAndRejectsMalformedLines) {
+    fs::path file = fs::temp_directory_path() / ("data_manifest_reader_" + std::to_string(::getpid()) + ".txt");
     struct Case {
         std::string line;
         bool ok;
+        std::string kind, path;
         int w, h, frames;
-        bool sound;
-        std::string path;
     };
     const Case cases[] = {
-        {"64x32 data/a.png", true, 64, 32, 1, false, "data/a.png"},
-        {"20x16x4 data/b c.png", true, 20, 16, 4, false, "data/b c.png"},
-        {"sound data/sounds/system drones/d.ogg", true, 0, 0, 1, true, "data/sounds/system drones/d.ogg"},
-        {"64x data/a.png", false, 0, 0, 0, false, ""},
-        {"0x10 data/a.png", false, 0, 0, 0, false, ""},
-        {"10x10x0 data/a.png", false, 0, 0, 0, false, ""},
-        {"10y10 data/a.png", false, 0, 0, 0, false, ""},
-        {"data/a.png", false, 0, 0, 0, false, ""},
+        {"image 64x32 data/a.png", true, "image", "data/a.png", 64, 32, 1},
+        {"image 20x16x4 data/b c.png", true, "image", "data/b c.png", 20, 16, 4},
+        {"sound data/sounds/system drones/d.ogg", true, "sound", "data/sounds/system drones/d.ogg", 0, 0, 0},
+        {"coded data/text/x.ovl  ", true, "coded", "data/text/x.ovl", 0, 0, 0},
+        {"image data/a.png", false, "", "", 0, 0, 0},
+        {"image 64x data/a.png", false, "", "", 0, 0, 0},
+        {"image 0x10 data/a.png", false, "", "", 0, 0, 0},
+        {"image 10x10x0 data/a.png", false, "", "", 0, 0, 0},
+        {"image 10y10 data/a.png", false, "", "", 0, 0, 0},
+        {"picture data/a.png", false, "", "", 0, 0, 0},
+        {"sound other/a.ogg", false, "", "", 0, 0, 0},
+        {"sound", false, "", "", 0, 0, 0},
     };
     for (const auto& c : cases) {
         std::ofstream(file) << "# comment\r\n\n" << c.line << "\r\n";
-        std::vector<generated_data::Entry> entries;
+        std::vector<data_manifest::Entry> entries;
         std::string error;
-        bool ok = generated_data::readList(file.string(), entries, error);
+        bool ok = data_manifest::read(file.string(), entries, error);
         EXPECT_EQ(ok, c.ok) << c.line << " " << error;
         if (!ok || !c.ok) continue;
         ASSERT_EQ(entries.size(), 1u) << c.line;
+        EXPECT_EQ(entries[0].kind, c.kind);
         EXPECT_EQ(entries[0].path, c.path);
-        EXPECT_EQ(entries[0].sound, c.sound);
+        EXPECT_EQ(entries[0].line, 3);
         EXPECT_EQ(entries[0].cellWidth, c.w);
         EXPECT_EQ(entries[0].cellHeight, c.h);
         EXPECT_EQ(entries[0].frames, c.frames);
     }
+    std::ofstream(file) << "sound data/a.ogg\nsound data/a.ogg\n";
+    std::vector<data_manifest::Entry> entries;
+    std::string error;
+    EXPECT_FALSE(data_manifest::read(file.string(), entries, error)) << "a repeated path is refused";
     fs::remove(file);
 }
 
@@ -113,7 +124,7 @@ TEST(GeneratedData, EveryListedPictureLoadsAtItsListedSize) {
     ASSERT_FALSE(entries.empty());
     for (const auto& e : entries) {
         ASSERT_TRUE(fs::is_regular_file(gameDir() / e.path)) << e.path << " is missing";
-        if (e.sound) continue;
+        if (e.kind != "image") continue;
         platform::PixmapPtr img = load(e.path);
         if (!img) continue;
         EXPECT_EQ(img->width(), e.cellWidth * e.frames) << e.path;
@@ -136,7 +147,7 @@ TEST(GeneratedData, SizesInStripNamesAgreeWithTheList) {
 
 TEST(GeneratedData, EverySoundDecodesToAudibleVorbis) {
     for (const auto& e : listedFiles()) {
-        if (!e.sound) continue;
+        if (e.kind != "sound") continue;
         fs::path p = gameDir() / e.path;
         OggVorbis_File vf;
         ASSERT_EQ(ov_fopen(p.c_str(), &vf), 0) << e.path;
@@ -233,8 +244,8 @@ namespace {
 fs::path generate(const std::string& tool, const fs::path& out, const std::vector<std::string>& paths) {
     fs::path binary = gameDir().parent_path() / "tools" / tool / tool;
     std::string cmd = "'" + binary.string() + "'";
-    if (tool == "artgen") cmd += " --nebulae '" + std::string(VOIDREND_SOURCE_DIR) + "/data/text/n0_pos.ovl'";
-    cmd += " '" + std::string(VOIDREND_SOURCE_DIR) + "/tools/generated_data.txt' '" + out.string() + "'";
+    if (tool == "artgen") cmd += " --nebulae '" + env("SOURCE_DIR") + "/data/text/n0_pos.ovl'";
+    cmd += " '" + env("SOURCE_DIR") + "/tools/data_manifest.txt' '" + out.string() + "'";
     for (const auto& p : paths) cmd += " '" + p + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return out;

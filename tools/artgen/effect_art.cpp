@@ -10,7 +10,7 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-Picture blob(float core, float power, const generated_data::Entry& e) {
+Picture blob(float core, float power, const data_manifest::Entry& e) {
     Canvas c(e.width(), e.height());
     float cx = e.width() / 2.0f, cy = e.height() / 2.0f, r = std::min(e.width(), e.height()) / 2.0f;
     c.glow(cx, cy, r, Rgba{1, 1, 1, 0.85f}, power);
@@ -19,7 +19,7 @@ Picture blob(float core, float power, const generated_data::Entry& e) {
 }
 
 // A small glow on black for the additive particle drawn from a JPEG (which has no alpha).
-Picture blackGlow(const generated_data::Entry& e) {
+Picture blackGlow(const data_manifest::Entry& e) {
     Canvas c(e.width(), e.height(), Rgba{0, 0, 0, 1});
     float cx = e.width() / 2.0f, cy = e.height() / 2.0f, r = e.width() / 2.0f;
     c.glow(cx, cy, r, Rgba{1, 0.95f, 0.85f, 0.9f}, 2.2f);
@@ -27,7 +27,7 @@ Picture blackGlow(const generated_data::Entry& e) {
     return c;
 }
 
-Picture starLight(const generated_data::Entry& e) {
+Picture starLight(const data_manifest::Entry& e) {
     Canvas c(e.width(), e.height());
     float cx = e.width() / 2.0f, cy = e.height() / 2.0f, r = e.width() / 2.0f;
     c.glow(cx, cy, r * 0.6f, Rgba{1, 1, 1, 0.7f}, 2.0f);
@@ -38,7 +38,7 @@ Picture starLight(const generated_data::Entry& e) {
 }
 
 // Exhaust glow, growing from a spark to a full flame over the cells (the game tints it blue).
-Picture thrusterSpark(const generated_data::Entry& e) {
+Picture thrusterSpark(const data_manifest::Entry& e) {
     int w = e.cellWidth, h = e.cellHeight;
     return strip(w, h, e.frames, [&](int i) {
         Canvas c(w, h);
@@ -50,7 +50,7 @@ Picture thrusterSpark(const generated_data::Entry& e) {
 }
 
 // A beam of light from its pivot at the left edge's middle, widening to the right (police and buoy lights).
-Picture beam(const generated_data::Entry& e) {
+Picture beam(const data_manifest::Entry& e) {
     int w = e.width(), h = e.height();
     Canvas c(w, h);
     float py = h / 2.0f;
@@ -66,7 +66,7 @@ Picture beam(const generated_data::Entry& e) {
 }
 
 // The split-drive swirl: a spiral that turns once over the strip, brightest in the middle.
-Picture warpSwirl(const generated_data::Entry& e) {
+Picture warpSwirl(const data_manifest::Entry& e) {
     int w = e.cellWidth, h = e.cellHeight, n = e.frames;
     return strip(w, h, n, [&](int i) {
         Canvas c(w, h);
@@ -107,7 +107,7 @@ Canvas explosionCell(int w, int h, float t, uint32_t seed) {
     return c;
 }
 
-Picture explosion(const generated_data::Entry& e) {
+Picture explosion(const data_manifest::Entry& e) {
     uint32_t seed = seedOf(e.path);
     return strip(e.cellWidth, e.cellHeight, e.frames, [&](int i) {
         return explosionCell(e.cellWidth, e.cellHeight, (i + 0.5f) / e.frames, seed);
@@ -115,7 +115,7 @@ Picture explosion(const generated_data::Entry& e) {
 }
 
 // Leaving a wreck: the view down its airlock as the hatch slides open onto stars and the ship pulls away.
-Picture launch(const generated_data::Entry& e) {
+Picture launch(const data_manifest::Entry& e) {
     int w = e.cellWidth, h = e.cellHeight, n = e.frames;
     Rng starsRng(seedOf(e.path));
     std::vector<Point> stars;
@@ -168,7 +168,7 @@ Picture launch(const generated_data::Entry& e) {
 }
 
 // The tractor beam's texture: a bright band across the middle, fading to both edges.
-Picture trail(const generated_data::Entry& e) {
+Picture trail(const data_manifest::Entry& e) {
     Canvas c(e.width(), e.height());
     for (int y = 0; y < e.height(); ++y)
         for (int x = 0; x < e.width(); ++x) {

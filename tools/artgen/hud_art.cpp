@@ -24,7 +24,7 @@ void arc(Canvas& c, float cx, float cy, float r, float from, float to, float wid
 }
 
 // A panel: dark glass with a bevelled border, a header band and notched corners.
-Picture panel(const generated_data::Entry& e, bool header) {
+Picture panel(const data_manifest::Entry& e, bool header) {
     int w = e.width(), h = e.height();
     Canvas c(w, h);
     std::vector<Point> shape = {{12, 0}, {float(w), 0}, {float(w), float(h - 12)}, {float(w - 12), float(h)}, {0, float(h)}, {0, 12}};
@@ -42,7 +42,7 @@ Picture panel(const generated_data::Entry& e, bool header) {
     return c;
 }
 
-Picture helpBack(const generated_data::Entry& e) {
+Picture helpBack(const data_manifest::Entry& e) {
     Canvas c(e.width(), e.height(), Rgba{0.02f, 0.04f, 0.07f, 0.8f});
     c.frame(0, 0, e.width(), e.height(), Rgba{0.4f, 0.65f, 0.85f, 0.8f});
     c.frame(3, 3, e.width() - 6, e.height() - 6, Rgba{0.4f, 0.65f, 0.85f, 0.25f});
@@ -50,7 +50,7 @@ Picture helpBack(const generated_data::Entry& e) {
 }
 
 // Icon buttons: the back plate is a rounded square frame, the overlays a gloss and a glow ring.
-Picture buttonBack(const generated_data::Entry& e) {
+Picture buttonBack(const data_manifest::Entry& e) {
     int w = e.width(), h = e.height();
     Canvas c(w, h);
     c.polygon({{4, 0}, {float(w - 4), 0}, {float(w), 4}, {float(w), float(h - 4)}, {float(w - 4), float(h)}, {4, float(h)},
@@ -62,14 +62,14 @@ Picture buttonBack(const generated_data::Entry& e) {
     return c;
 }
 
-Picture buttonGloss(const generated_data::Entry& e) {
+Picture buttonGloss(const data_manifest::Entry& e) {
     Canvas c(e.width(), e.height());
     for (int y = 3; y < e.height() / 2; ++y)
         c.rect(3, y, e.width() - 6, 1, Rgba{1, 1, 1, 0.22f * (1 - y / (e.height() / 2.0f))});
     return c;
 }
 
-Picture buttonGlow(const generated_data::Entry& e) {
+Picture buttonGlow(const data_manifest::Entry& e) {
     Canvas c(e.width(), e.height());
     float cx = e.width() / 2.0f, cy = e.height() / 2.0f;
     for (int y = 0; y < e.height(); ++y)
@@ -81,7 +81,7 @@ Picture buttonGlow(const generated_data::Entry& e) {
 }
 
 // Line-art icons of the HUD buttons, drawn in a 48-unit box.
-Picture icon(const std::string& name, const generated_data::Entry& e) {
+Picture icon(const std::string& name, const data_manifest::Entry& e) {
     Canvas c(e.width(), e.height());
     float s = e.width() / 48.0f, m = e.width() / 2.0f;
     auto L = [&](float x0, float y0, float x1, float y1, float wd = 2.5f) { c.line(x0 * s, y0 * s, x1 * s, y1 * s, wd * s, kInk); };
@@ -159,7 +159,7 @@ Picture icon(const std::string& name, const generated_data::Entry& e) {
 }
 
 // Cockpit warning lamps, 32 pixels, white (the lamp colours them).
-Picture lamp(const std::string& name, const generated_data::Entry& e) {
+Picture lamp(const std::string& name, const data_manifest::Entry& e) {
     Canvas c(e.width(), e.height());
     float s = e.width() / 32.0f, m = e.width() / 2.0f;
     auto L = [&](float x0, float y0, float x1, float y1, float wd = 2) { c.line(x0 * s, y0 * s, x1 * s, y1 * s, wd * s, kInk); };
@@ -190,7 +190,7 @@ Picture lamp(const std::string& name, const generated_data::Entry& e) {
     return c;
 }
 
-Picture tick(bool positive, const generated_data::Entry& e) {
+Picture tick(bool positive, const data_manifest::Entry& e) {
     Canvas c(e.width(), e.height());
     float s = e.width() / 32.0f;
     Rgba col = positive ? Rgba{0.35f, 1, 0.45f, 1} : Rgba{1, 0.3f, 0.25f, 1};
@@ -206,7 +206,7 @@ Picture tick(bool positive, const generated_data::Entry& e) {
     return c;
 }
 
-Picture missiles(const generated_data::Entry& e) {
+Picture missiles(const data_manifest::Entry& e) {
     Canvas c(e.width(), e.height());
     float s = e.width() / 32.0f;
     c.polygon({{16 * s, 2 * s}, {19 * s, 8 * s}, {19 * s, 24 * s}, {13 * s, 24 * s}, {13 * s, 8 * s}}, Rgba{0.85f, 0.87f, 0.9f, 1});
@@ -217,7 +217,7 @@ Picture missiles(const generated_data::Entry& e) {
 }
 
 // The rotating target marker: four bracket arcs.
-Picture targetMarker(const generated_data::Entry& e) {
+Picture targetMarker(const data_manifest::Entry& e) {
     Canvas c(e.width(), e.height());
     float m = e.width() / 2.0f;
     for (int k = 0; k < 4; ++k) arc(c, m, m, m - 4, k * 90.0f + 15, k * 90.0f + 75, 2.5f, Rgba{0.6f, 1, 0.7f, 1});
@@ -230,7 +230,7 @@ Picture targetMarker(const generated_data::Entry& e) {
 }
 
 // Ten alien glyphs, white strokes on a 10 x 10 cell.
-Picture alienGlyphs(const generated_data::Entry& e) {
+Picture alienGlyphs(const data_manifest::Entry& e) {
     Rng rng(seedOf(e.path));
     return strip(e.cellWidth, e.cellHeight, e.frames, [&](int) {
         Canvas c(e.cellWidth, e.cellHeight);
@@ -246,7 +246,7 @@ Picture alienGlyphs(const generated_data::Entry& e) {
 }
 
 // Small HUD item icons (the derelict marker first).
-Picture hudItems(const generated_data::Entry& e) {
+Picture hudItems(const data_manifest::Entry& e) {
     return strip(e.cellWidth, e.cellHeight, e.frames, [&](int i) {
         Canvas c(e.cellWidth, e.cellHeight);
         const Rgba col = i == 0 ? Rgba{1, 0.7f, 0.3f, 1} : kInk;
@@ -263,7 +263,7 @@ Picture hudItems(const generated_data::Entry& e) {
     });
 }
 
-Picture newsHeaders(const generated_data::Entry& e) {
+Picture newsHeaders(const data_manifest::Entry& e) {
     const char* names[4] = {"GALACTIC HERALD", "FRONTIER WIRE", "CORE DISPATCH", "RIM TRADE POST"};
     const Rgba inks[4] = {{0.1f, 0.1f, 0.12f, 1}, {0.55f, 0.1f, 0.08f, 1}, {0.1f, 0.2f, 0.45f, 1}, {0.15f, 0.35f, 0.2f, 1}};
     return strip(e.cellWidth, e.cellHeight, e.frames, [&](int i) {
@@ -278,7 +278,7 @@ Picture newsHeaders(const generated_data::Entry& e) {
     });
 }
 
-Picture title(const generated_data::Entry& e) {
+Picture title(const data_manifest::Entry& e) {
     int w = e.width(), h = e.height();
     Canvas c(w, h);
     float unit = 8;
@@ -294,7 +294,7 @@ Picture title(const generated_data::Entry& e) {
     return c;
 }
 
-Picture logo(const generated_data::Entry& e) {
+Picture logo(const data_manifest::Entry& e) {
     int w = e.width(), h = e.height();
     Canvas c(w, h);
     float cx = w / 2.0f, cy = h / 2.0f - 12;
@@ -311,7 +311,7 @@ Picture logo(const generated_data::Entry& e) {
     return c;
 }
 
-Picture cursor(const generated_data::Entry& e) {
+Picture cursor(const data_manifest::Entry& e) {
     Canvas c(e.width(), e.height());
     std::vector<Point> arrow = {{1, 1}, {1, 18}, {5.5f, 14}, {9, 21}, {12, 19.5f}, {8.5f, 12.5f}, {14, 12.5f}};
     c.polygon(arrow, Rgba{0.05f, 0.1f, 0.15f, 1});
@@ -321,7 +321,7 @@ Picture cursor(const generated_data::Entry& e) {
 }
 
 // The screen frame's corner piece (top-left; the game rotates it into the other corners).
-Picture corner(const generated_data::Entry& e) {
+Picture corner(const data_manifest::Entry& e) {
     int w = e.width();
     Canvas c(w, e.height());
     Rgba col = {0.35f, 0.55f, 0.7f, 0.85f};
@@ -333,7 +333,7 @@ Picture corner(const generated_data::Entry& e) {
 }
 
 // The information ticker's panel and its extension rows.
-Picture tickerPiece(bool extension, const generated_data::Entry& e) {
+Picture tickerPiece(bool extension, const data_manifest::Entry& e) {
     int w = e.width(), h = e.height();
     Canvas c(w, h);
     if (extension) {
@@ -350,7 +350,7 @@ Picture tickerPiece(bool extension, const generated_data::Entry& e) {
 }
 
 // Shown for a picture the data set lacks: a framed grey tile with a magenta slash.
-Picture brokenImage(const generated_data::Entry& e) {
+Picture brokenImage(const data_manifest::Entry& e) {
     int w = e.width(), h = e.height();
     Canvas c(w, h, Rgba{0.18f, 0.18f, 0.2f, 1});
     for (int y = 0; y < h; y += 8)

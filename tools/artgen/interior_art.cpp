@@ -12,7 +12,7 @@ namespace {
 constexpr float kPi = 3.14159265f;
 
 // Darkness around the player: black, with a ragged clear hole in the middle (the game turns and scales it).
-Picture darkness(int index, const generated_data::Entry& e) {
+Picture darkness(int index, const data_manifest::Entry& e) {
     int w = e.width(), h = e.height();
     Canvas c(w, h);
     uint32_t seed = 3000 + index;
@@ -28,7 +28,7 @@ Picture darkness(int index, const generated_data::Entry& e) {
 }
 
 // The helmet lamp's glow: a warm spot at the visor widening into a beam to the right.
-Picture helmetFlare(const generated_data::Entry& e) {
+Picture helmetFlare(const data_manifest::Entry& e) {
     int w = e.width(), h = e.height();
     Canvas c(w, h);
     float hx = w * 0.5f, hy = h * 0.3f;
@@ -44,7 +44,7 @@ Picture helmetFlare(const generated_data::Entry& e) {
 }
 
 // The inside of a dead hull: ribs, floor grating, pipes and dead light strips in cold darkness.
-Picture hullInterior(int index, const generated_data::Entry& e) {
+Picture hullInterior(int index, const data_manifest::Entry& e) {
     int w = e.width(), h = e.height();
     uint32_t seed = 3100 + index;
     Canvas c(w, h);
@@ -97,7 +97,7 @@ Picture hullInterior(int index, const generated_data::Entry& e) {
 }
 
 // Crates, side on: five kinds, standing on the cell's bottom edge.
-Picture crates(const generated_data::Entry& e) {
+Picture crates(const data_manifest::Entry& e) {
     const Rgba paints[5] = {{0.5f, 0.35f, 0.2f, 1}, {0.3f, 0.4f, 0.5f, 1}, {0.55f, 0.5f, 0.2f, 1}, {0.35f, 0.45f, 0.3f, 1},
                             {0.45f, 0.45f, 0.48f, 1}};
     return strip(e.cellWidth, e.cellHeight, e.frames, [&](int i) {
@@ -115,7 +115,7 @@ Picture crates(const generated_data::Entry& e) {
 }
 
 // Floating objects: a canister, a bent panel, a wrench, a cable coil and a helmet.
-Picture floats(const generated_data::Entry& e) {
+Picture floats(const data_manifest::Entry& e) {
     return strip(e.cellWidth, e.cellHeight, e.frames, [&](int i) {
         int w = e.cellWidth, h = e.cellHeight;
         Canvas c(w, h);
@@ -195,14 +195,14 @@ Canvas figure(int w, int h, const Pose& p, const Outfit& o) {
 const Outfit kSuit = {{0.85f, 0.55f, 0.2f, 1}, {0.75f, 0.48f, 0.18f, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, true};
 const Outfit kTamber = {{0.18f, 0.26f, 0.42f, 1}, {0.3f, 0.3f, 0.33f, 1}, {0.85f, 0.66f, 0.52f, 1}, {0.3f, 0.2f, 0.12f, 1}, false};
 
-Picture suitFloat(const generated_data::Entry& e) {
+Picture suitFloat(const data_manifest::Entry& e) {
     return strip(e.cellWidth, e.cellHeight, e.frames, [&](int i) {
         float t = std::sin(2 * kPi * i / e.frames);
         return figure(e.cellWidth, e.cellHeight, {20 + 15 * t, -10 - 10 * t, 10 + 8 * t, -5 - 8 * t, 15, 20, -2 * t, 0}, kSuit);
     });
 }
 
-Picture walking(const generated_data::Entry& e) {
+Picture walking(const data_manifest::Entry& e) {
     return strip(e.cellWidth, e.cellHeight, e.frames, [&](int i) {
         float t = std::sin(2 * kPi * i / e.frames);
         float lift = std::fabs(std::cos(2 * kPi * i / e.frames));
@@ -211,19 +211,19 @@ Picture walking(const generated_data::Entry& e) {
     });
 }
 
-Picture idle(const generated_data::Entry& e) {
+Picture idle(const data_manifest::Entry& e) {
     return strip(e.cellWidth, e.cellHeight, e.frames,
                  [&](int i) { return figure(e.cellWidth, e.cellHeight, {4, -4, 2, -2, 0, 0, i * 0.8f, 0}, kTamber); });
 }
 
-Picture talking(const generated_data::Entry& e) {
+Picture talking(const data_manifest::Entry& e) {
     return strip(e.cellWidth, e.cellHeight, e.frames, [&](int i) {
         float gesture = std::sin(2 * kPi * i / e.frames);
         return figure(e.cellWidth, e.cellHeight, {30 + 25 * gesture, -4, 2, -2, 0, 0, 0, static_cast<float>(i % 3)}, kTamber);
     });
 }
 
-Picture shadow(const generated_data::Entry& e) {
+Picture shadow(const data_manifest::Entry& e) {
     Canvas c(e.width(), e.height());
     for (int y = 0; y < e.height(); ++y)
         for (int x = 0; x < e.width(); ++x) {

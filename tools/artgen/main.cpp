@@ -1,5 +1,5 @@
-// The art generator: paints every picture of the default data set named in the list of generated files and
-// writes it under the game folder. Usage: artgen [--nebulae FILE] LIST GAME_DIR [PATH_PREFIX...]; with prefixes only the
+// The art generator: paints every picture of the default data set named in the data manifest and
+// writes it under the game folder. Usage: artgen [--nebulae FILE] MANIFEST GAME_DIR [PATH_PREFIX...]; with prefixes only the
 // pictures whose path starts with one of them are painted (the data tests use that for a quick subset).
 #include <algorithm>
 #include <atomic>
@@ -29,7 +29,7 @@ std::string writePicture(const std::string& path, const Picture& pic) {
 }
 
 // Paints one listed picture and writes it; returns what went wrong, or an empty text.
-std::string paint(const generated_data::Entry& e, const PainterMap& painters, const fs::path& gameDir) {
+std::string paint(const data_manifest::Entry& e, const PainterMap& painters, const fs::path& gameDir) {
     auto it = painters.find(e.path);
     if (it == painters.end()) return "no painter for " + e.path;
     Picture pic = it->second(e);
@@ -50,12 +50,12 @@ int main(int argc, char** argv) {
         argc -= 2, argv += 2;
     }
     if (argc < 3) {
-        std::cerr << "usage: artgen [--nebulae FILE] LIST GAME_DIR [PATH_PREFIX...]\n";
+        std::cerr << "usage: artgen [--nebulae FILE] MANIFEST GAME_DIR [PATH_PREFIX...]\n";
         return 2;
     }
-    std::vector<generated_data::Entry> entries;
+    std::vector<data_manifest::Entry> entries;
     std::string error;
-    if (!generated_data::readList(argv[1], entries, error)) {
+    if (!data_manifest::read(argv[1], entries, error)) {
         std::cerr << "artgen: " << error << "\n";
         return 1;
     }
@@ -71,12 +71,12 @@ int main(int argc, char** argv) {
     addInteriorArt(painters);
 
     // Pictures are independent, so a few threads paint them; messages are reported in list order.
-    std::vector<const generated_data::Entry*> work;
+    std::vector<const data_manifest::Entry*> work;
     size_t listedPictures = 0;
     for (const auto& e : entries) {
-        if (e.sound) continue;
+        if (e.kind != "image") continue;
         ++listedPictures;
-        if (generated_data::selected(e.path, prefixes)) work.push_back(&e);
+        if (data_manifest::selected(e.path, prefixes)) work.push_back(&e);
     }
     std::vector<std::string> messages(work.size());
     std::atomic<size_t> next{0};
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     // Every painter must have its line in the list, so the list stays complete.
     if (prefixes.empty() && painters.size() != listedPictures) {
         for (const auto& [path, painter] : painters)
-            if (!generated_data::listed(entries, path)) std::cerr << "artgen: " << path << " is painted but not listed\n", ++failures;
+            if (!data_manifest::listed(entries, path)) std::cerr << "artgen: " << path << " is painted but not listed\n", ++failures;
     }
     return failures == 0 ? 0 : 1;
 }

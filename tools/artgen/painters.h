@@ -1,13 +1,13 @@
 // The painters of the art generator: one function per picture (or family of pictures), registered by the
-// picture's path. The list of files and their sizes lives in tools/generated_data.txt; a painter receives its
-// entry and must paint exactly that size.
+// picture's path. The files and their sizes are listed in the data manifest (tools/data_manifest.txt); a
+// painter receives its entry and must paint exactly that size.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <string>
 
-#include "../generated_data.h"
+#include "../data_manifest.h"
 #include "noise.h"
 #include "raster.h"
 
@@ -19,7 +19,7 @@ struct Picture {
     bool masked;  // transparent pixels carry the mask colour magenta (pictures the game loads masked)
 };
 
-using Painter = std::function<Picture(const generated_data::Entry&)>;
+using Painter = std::function<Picture(const data_manifest::Entry&)>;
 using PainterMap = std::map<std::string, Painter>;
 
 // The galaxy map's nebula circles (map x, y, radius per line) are read from this file when it is set and

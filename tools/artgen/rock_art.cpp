@@ -84,14 +84,14 @@ Canvas rockView(int w, int h, float radius, float angle, const RockStyle& st, ui
 const RockStyle kGreyRock = {{0.16f, 0.15f, 0.14f, 1}, {0.62f, 0.58f, 0.52f, 1}, 0.22f, 1.3f};
 const RockStyle kBrownRock = {{0.17f, 0.12f, 0.09f, 1}, {0.6f, 0.48f, 0.36f, 1}, 0.28f, 1.2f};
 
-Picture asteroidStrip(const generated_data::Entry& e, const RockStyle& st, uint32_t seed) {
+Picture asteroidStrip(const data_manifest::Entry& e, const RockStyle& st, uint32_t seed) {
     int cw = e.cellWidth, ch = e.cellHeight, n = e.frames;
     float radius = std::min(cw / st.aspect, static_cast<float>(ch)) * 0.36f;
     Canvas out = strip(cw, ch, n, [&](int i) { return rockView(cw, ch, radius, 2 * kPi * i / n, st, seed); });
     return Picture(out, true);
 }
 
-Picture rockFragment(int index, const generated_data::Entry& e) {
+Picture rockFragment(int index, const data_manifest::Entry& e) {
     RockStyle st = index % 2 ? kBrownRock : kGreyRock;
     st.lumpiness = 0.4f;
     st.aspect = 1.0f + 0.2f * index;
@@ -124,14 +124,14 @@ Canvas debrisPiece(int w, int h, Rng& rng, int kind) {
     return c;
 }
 
-Picture junkStrip(const generated_data::Entry& e) {
+Picture junkStrip(const data_manifest::Entry& e) {
     Rng rng(seedOf(e.path));
     return strip(e.cellWidth, e.cellHeight, e.frames,
                  [&](int i) { return debrisPiece(e.cellWidth, e.cellHeight, rng, i % 3); });
 }
 
 // The in-system map's belt icons: a ring of small rocks, a different scatter per frame.
-Picture beltIcons(const generated_data::Entry& e) {
+Picture beltIcons(const data_manifest::Entry& e) {
     Rng rng(seedOf(e.path));
     return strip(e.cellWidth, e.cellHeight, e.frames, [&](int) {
         Canvas c(e.cellWidth, e.cellHeight);
@@ -171,18 +171,18 @@ Canvas container(int w, int h, const Rgba& paint, bool small) {
 const Rgba kContainerPaints[5] = {{0.75f, 0.3f, 0.15f, 1}, {0.25f, 0.45f, 0.7f, 1}, {0.3f, 0.6f, 0.3f, 1},
                                   {0.7f, 0.65f, 0.2f, 1}, {0.55f, 0.55f, 0.58f, 1}};
 
-Picture containers(const generated_data::Entry& e) {
+Picture containers(const data_manifest::Entry& e) {
     return strip(e.cellWidth, e.cellHeight, e.frames,
                  [&](int i) { return container(e.cellWidth, e.cellHeight, kContainerPaints[i % 5], false); });
 }
 
-Picture smallContainers(const generated_data::Entry& e) {
+Picture smallContainers(const data_manifest::Entry& e) {
     return strip(e.cellWidth, e.cellHeight, e.frames,
                  [&](int i) { return container(e.cellWidth, e.cellHeight, kContainerPaints[(i + 1) % 5], true); });
 }
 
 // Floating cargo: a strapped crate with a small beacon light.
-Picture flotsam(const generated_data::Entry& e) {
+Picture flotsam(const data_manifest::Entry& e) {
     Canvas c = container(e.width(), e.height(), Rgba{0.55f, 0.45f, 0.3f, 1}, true);
     float cx = e.width() / 2.0f, cy = e.height() / 2.0f;
     c.line(cx - 8, cy - 3, cx + 8, cy - 3, 1.5f, Rgba{0.2f, 0.2f, 0.2f, 1});

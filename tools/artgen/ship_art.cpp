@@ -286,7 +286,7 @@ Canvas rolled(const Canvas& level, float rollDegrees) {
     return c;
 }
 
-Picture shipStrip(const ShipDesign& d, const generated_data::Entry& e) {
+Picture shipStrip(const ShipDesign& d, const data_manifest::Entry& e) {
     uint32_t seed = seedOf(e.path);
     Canvas level = paintShip(d, e.cellWidth, e.cellHeight, seed, false);
     Canvas lit = paintShip(d, e.cellWidth, e.cellHeight, seed, true);
@@ -297,12 +297,12 @@ Picture shipStrip(const ShipDesign& d, const generated_data::Entry& e) {
     });
 }
 
-Picture backgroundShip(const ShipDesign& d, const generated_data::Entry& e) {
+Picture backgroundShip(const ShipDesign& d, const data_manifest::Entry& e) {
     return paintShip(d, e.width(), e.height(), seedOf(e.path), false);
 }
 
 // A wreck: a hull torn open, scorched and with pieces missing.
-Picture wreck(const ShipDesign& d, const generated_data::Entry& e) {
+Picture wreck(const ShipDesign& d, const data_manifest::Entry& e) {
     uint32_t seed = seedOf(e.path);
     Canvas hull = paintShip(d, e.width(), e.height(), seed, false);
     int w = e.width(), h = e.height();
@@ -351,7 +351,7 @@ std::vector<Point> box(float x, float y, float w, float h, float angle) {
     return pts;
 }
 
-Picture station(const StationDesign& d, const generated_data::Entry& e) {
+Picture station(const StationDesign& d, const data_manifest::Entry& e) {
     int w = e.width(), h = e.height();
     uint32_t seed = seedOf(e.path);
     Rng rng(seed);
@@ -435,7 +435,7 @@ Picture station(const StationDesign& d, const generated_data::Entry& e) {
 }
 
 // Sentry gun base: a round armoured mount.
-Picture sentryBase(const Rgba& tint, const generated_data::Entry& e) {
+Picture sentryBase(const Rgba& tint, const data_manifest::Entry& e) {
     Canvas c(e.width(), e.height());
     float cx = e.width() / 2.0f, cy = e.height() / 2.0f, r = e.width() * 0.45f;
     c.disc(cx, cy, r, tint);
@@ -450,7 +450,7 @@ Picture sentryBase(const Rgba& tint, const generated_data::Entry& e) {
 }
 
 // Sentry barrel: pivot at the picture's centre, the muzzle pointing up.
-Picture sentryGun(int barrels, const generated_data::Entry& e) {
+Picture sentryGun(int barrels, const data_manifest::Entry& e) {
     int w = e.width(), h = e.height();
     Canvas c(w, h);
     float cx = w / 2.0f, cy = h / 2.0f;

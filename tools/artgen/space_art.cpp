@@ -22,7 +22,7 @@ void wrappedGlow(Canvas& c, float x, float y, float r, const Rgba& col, float po
         }
 }
 
-Picture background(int index, const generated_data::Entry& e) {
+Picture background(int index, const data_manifest::Entry& e) {
     static const Rgba tints[6][2] = {
         {{0.10f, 0.22f, 0.55f, 1}, {0.45f, 0.25f, 0.65f, 1}},  // blue and violet
         {{0.45f, 0.12f, 0.40f, 1}, {0.15f, 0.20f, 0.55f, 1}},  // magenta
@@ -71,7 +71,7 @@ Picture background(int index, const generated_data::Entry& e) {
 }
 
 // A soft dust puff, white, its alpha from fractal noise under a round falloff.
-Picture dustCloud(int index, const generated_data::Entry& e) {
+Picture dustCloud(int index, const data_manifest::Entry& e) {
     int w = e.width(), h = e.height();
     Canvas c(w, h);
     uint32_t seed = 200 + index * 31;
@@ -94,7 +94,7 @@ Picture dustCloud(int index, const generated_data::Entry& e) {
 }
 
 // Sun and light pictures: white glows that the game tints with a system's colour.
-Picture sunFlare(const std::string& kind, const generated_data::Entry& e) {
+Picture sunFlare(const std::string& kind, const data_manifest::Entry& e) {
     int w = e.width(), h = e.height();
     float cx = w / 2.0f, cy = h / 2.0f, r = std::min(w, h) / 2.0f;
     Canvas c(w, h);
@@ -239,7 +239,7 @@ Rgba planetSurface(const PlanetStyle& s, float x, float y, float z, uint32_t see
     return s.low;
 }
 
-Picture planet(int index, const generated_data::Entry& e) {
+Picture planet(int index, const data_manifest::Entry& e) {
     const PlanetStyle& s = kPlanets[index];
     int w = e.width(), h = e.height();
     float cx = w / 2.0f, cy = h / 2.0f, r = std::min(w, h) * 0.46f;
@@ -274,7 +274,7 @@ Picture planet(int index, const generated_data::Entry& e) {
 }
 
 // Cloud layer of planets: white swirls on black (the game masks black and draws it additively).
-Picture planetClouds(const generated_data::Entry& e) {
+Picture planetClouds(const data_manifest::Entry& e) {
     int w = e.width(), h = e.height();
     float cx = w / 2.0f, cy = h / 2.0f, r = std::min(w, h) * 0.46f;
     Canvas c(w, h, Rgba{0, 0, 0, 1});
@@ -291,7 +291,7 @@ Picture planetClouds(const generated_data::Entry& e) {
     return c;
 }
 
-Picture planetRing(const generated_data::Entry& e) {
+Picture planetRing(const data_manifest::Entry& e) {
     int w = e.width(), h = e.height();
     float cx = w / 2.0f, cy = h / 2.0f, r = std::min(w, h) / 2.0f;
     Canvas c(w, h);
@@ -308,7 +308,7 @@ Picture planetRing(const generated_data::Entry& e) {
     return c;
 }
 
-Picture planetHalo(const generated_data::Entry& e) {
+Picture planetHalo(const data_manifest::Entry& e) {
     int w = e.width(), h = e.height();
     float cx = w / 2.0f, cy = h / 2.0f, r = std::min(w, h) / 2.0f;
     Canvas c(w, h);
@@ -321,7 +321,7 @@ Picture planetHalo(const generated_data::Entry& e) {
     return c;
 }
 
-Picture wormhole(const generated_data::Entry& e) {
+Picture wormhole(const data_manifest::Entry& e) {
     int w = e.width(), h = e.height();
     float cx = w / 2.0f, cy = h / 2.0f, r = std::min(w, h) / 2.0f;
     Canvas c(w, h);
@@ -391,7 +391,7 @@ Rgba nebulaField(float mx, float my, const std::vector<Nebula>& nebulae) {
     return acc;
 }
 
-Picture nebulaMap(const generated_data::Entry& e) {
+Picture nebulaMap(const data_manifest::Entry& e) {
     int w = e.width(), h = e.height();
     Canvas c(w, h);
     auto nebulae = nebulaPositions();
@@ -408,7 +408,7 @@ Picture nebulaMap(const generated_data::Entry& e) {
 }
 
 // The grid picture shows the same nebulae as scanned cells: cell (0, 0) sits at map point (29, 102).
-Picture nebulaGrid(const generated_data::Entry& e) {
+Picture nebulaGrid(const data_manifest::Entry& e) {
     int w = e.width(), h = e.height();
     Canvas c(w, h, Rgba{0, 0, 0, 1});
     auto nebulae = nebulaPositions();

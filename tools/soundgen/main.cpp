@@ -1,9 +1,9 @@
-// The sound generator: makes every sound of the default data set named in the list of generated files and
-// writes it as Ogg Vorbis under the game folder. Usage: soundgen LIST GAME_DIR [PATH_PREFIX...].
+// The sound generator: makes every sound of the default data set named in the data manifest and
+// writes it as Ogg Vorbis under the game folder. Usage: soundgen MANIFEST GAME_DIR [PATH_PREFIX...].
 #include <filesystem>
 #include <iostream>
 
-#include "../generated_data.h"
+#include "../data_manifest.h"
 #include "ogg_writer.h"
 #include "sound_recipes.h"
 
@@ -12,12 +12,12 @@ using namespace soundgen;
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::cerr << "usage: soundgen LIST GAME_DIR [PATH_PREFIX...]\n";
+        std::cerr << "usage: soundgen MANIFEST GAME_DIR [PATH_PREFIX...]\n";
         return 2;
     }
-    std::vector<generated_data::Entry> entries;
+    std::vector<data_manifest::Entry> entries;
     std::string error;
-    if (!generated_data::readList(argv[1], entries, error)) {
+    if (!data_manifest::read(argv[1], entries, error)) {
         std::cerr << "soundgen: " << error << "\n";
         return 1;
     }
@@ -26,9 +26,9 @@ int main(int argc, char** argv) {
     int failures = 0;
     size_t listed = 0;
     for (const auto& e : entries) {
-        if (!e.sound) continue;
+        if (e.kind != "sound") continue;
         ++listed;
-        if (!generated_data::selected(e.path, prefixes)) continue;
+        if (!data_manifest::selected(e.path, prefixes)) continue;
         auto it = recipes.find(e.path);
         if (it == recipes.end()) {
             std::cerr << "soundgen: no recipe for " << e.path << "\n";
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     }
     if (prefixes.empty() && recipes.size() != listed) {
         for (const auto& [path, recipe] : recipes)
-            if (!generated_data::listed(entries, path)) std::cerr << "soundgen: " << path << " has a recipe but is not listed\n", ++failures;
+            if (!data_manifest::listed(entries, path)) std::cerr << "soundgen: " << path << " has a recipe but is not listed\n", ++failures;
     }
     return failures == 0 ? 0 : 1;
 }
