@@ -1,6 +1,6 @@
-// The art generator: paints every picture of the default data set named in the data manifest and
-// writes it under the game folder. Usage: artgen [--nebulae FILE] MANIFEST GAME_DIR [PATH_PREFIX...]; with prefixes only the
-// pictures whose path starts with one of them are painted (the data tests use that for a quick subset).
+// The art generator: paints every picture of the default data set named in the data manifest and writes it
+// under the game folder. Usage: artgen [--nebulae FILE] MANIFEST GAME_DIR [PATH_PREFIX...]; with prefixes only
+// the pictures whose path starts with one of them are painted (the data tests use that for a quick subset).
 #include <algorithm>
 #include <atomic>
 #include <filesystem>

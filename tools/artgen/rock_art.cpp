@@ -1,5 +1,6 @@
 // Rocks, junk and cargo: tumbling asteroid strips, rock fragments, the debris strip, the map's belt icons,
 // cargo containers and floating crates.
+#include <algorithm>
 #include <cmath>
 
 #include "painters.h"
@@ -48,7 +49,11 @@ Canvas rockView(int w, int h, float radius, float angle, const RockStyle& st, ui
             Vec3 rim = rotate({d > 0 ? u / d : 1, d > 0 ? v / d : 0, 0}, axis, -angle);
             float rr = shapeAt(rim);
             if (d >= rr) continue;
-            float z = std::sqrt(rr * rr - d * d);
+            // Height: the unit sphere's, scaled by the shape radius in the point's own direction (smooth across
+            // the middle, where a radius by outline angle alone would crease).
+            float sNorm = d / rr, z0 = std::sqrt(std::max(0.0f, 1 - sNorm * sNorm));
+            Vec3 dir = rotate({d > 0 ? u / d * sNorm : 0, d > 0 ? v / d * sNorm : 0, z0}, axis, -angle);
+            float z = z0 * shapeAt(dir) * rr / std::max(0.01f, shapeAt(rim));
             Vec3 q = rotate({u, v, z}, axis, -angle);
             float relief = fbm3(q.x * 3, q.y * 3, q.z * 3, seed + 7, 4);
             zbuf[static_cast<size_t>(y) * w + x] = z + (relief - 0.5f) * 0.25f;
