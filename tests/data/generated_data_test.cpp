@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "game/shell/encoded_data.h"
 #include "platform/pixmap.h"
 #include "tools/data_manifest.h"
 
@@ -195,6 +196,22 @@ TEST(GeneratedData, ShipStripsCarryOneRedGreenAndWhiteLightInTheLevelFrame) {
         // Only the level frame carries lights; the banked frames have none anywhere.
         auto all = markers(*img, true);
         EXPECT_EQ(all["red"] + all["green"] + all["white"], 3) << e.path;
+    }
+    EXPECT_GT(ships, 0);
+}
+
+TEST(GeneratedData, ShipStripsAreAlsoBuiltInTheCodedFormTheGameOpens) {
+    // The game opens a ship kind's picture as "data/ships/" + name with "png" replaced by "ovl", through the
+    // data-file codec; the coded file must decode to the painted strip.
+    int ships = 0;
+    for (const auto& e : listedFiles()) {
+        if (!startsWith(e.path, "data/ships/") || e.kind != "image") continue;
+        ++ships;
+        std::string coded = e.path.substr(0, e.path.size() - 3) + "ovl";
+        game::Bytes plain;
+        std::string error;
+        ASSERT_TRUE(game::decodeData(bytesOf(gameDir() / coded), plain, error)) << coded << ": " << error;
+        EXPECT_TRUE(plain == bytesOf(gameDir() / e.path)) << coded << " does not decode to " << e.path;
     }
     EXPECT_GT(ships, 0);
 }
