@@ -13,7 +13,6 @@ struct Rgba {
     float r = 0, g = 0, b = 0, a = 1;
 };
 
-Rgba rgb255(int r, int g, int b, float a = 1.0f);
 Rgba mix(const Rgba& x, const Rgba& y, float t);
 Rgba scaled(const Rgba& c, float k);  // colour channels times k, alpha kept
 Rgba withAlpha(const Rgba& c, float a);

@@ -12,12 +12,6 @@ constexpr float kTwoPi = 6.2831853f;
 
 size_t samples(float seconds) { return static_cast<size_t>(std::lround(seconds * kRate)); }
 
-Buffer render(float seconds, const std::function<float(float)>& f) {
-    Buffer b(samples(seconds));
-    for (size_t i = 0; i < b.size(); ++i) b[i] = f(static_cast<float>(i) / kRate);
-    return b;
-}
-
 float sine(float phase) { return std::sin(kTwoPi * phase); }
 float saw(float phase) { return 2 * (phase - std::floor(phase)) - 1; }
 float square(float phase) { return phase - std::floor(phase) < 0.5f ? 1.0f : -1.0f; }

@@ -16,9 +16,6 @@ using Buffer = std::vector<float>;
 // Samples for a duration in seconds.
 size_t samples(float seconds);
 
-// A buffer whose sample i is f(t) with t = i / rate in seconds.
-Buffer render(float seconds, const std::function<float(float)>& f);
-
 // Oscillators with a frequency that may change over time: they integrate the phase sample by sample.
 Buffer tone(float seconds, const std::function<float(float)>& freq, float (*shape)(float));
 float sine(float phase);      // phase in cycles
