@@ -38,8 +38,12 @@ Picture background(int index, const data_manifest::Entry& e) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             float u = x * period / static_cast<float>(w), v = y * period / static_cast<float>(h);
-            float n1 = fbm2(u, v, seed, 6, 0.55f, period);
-            float n2 = fbm2(u + 7.3f, v + 2.1f, seed + 9, 5, 0.5f, period);
+            // Warping the coordinates by tileable noise breaks up the lattice's squareness; the sum stays
+            // tileable because the offsets repeat with the same period.
+            float wu = (fbm2(u, v, seed + 51, 4, 0.5f, period) - 0.5f) * 2.5f;
+            float wv = (fbm2(u, v, seed + 52, 4, 0.5f, period) - 0.5f) * 2.5f;
+            float n1 = fbm2(u + wu, v + wv, seed, 6, 0.55f, period);
+            float n2 = fbm2(u + 7.3f - wv, v + 2.1f + wu, seed + 9, 5, 0.5f, period);
             float neb = std::pow(smoothstep(0.42f, 0.85f, n1), 1.6f);
             float neb2 = std::pow(smoothstep(0.5f, 0.9f, n2), 2.0f);
             Rgba col = {0.012f, 0.014f, 0.03f, 1};
