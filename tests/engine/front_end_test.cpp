@@ -374,6 +374,9 @@ TEST_F(FrontEnd, MainProgramStartsWithItsSourceMarker) {
               "(ASSIGN (VAR_VALUE b:%) (VAR_VALUE a:%)) (EMPTY_STMT)))");
     EXPECT_EQ(functionRecords()[function("_main")].locals.size(), 2u);
     EXPECT_EQ(function("_main")->localCounts[VALUE_INT], 2);
+    // Blank lines and comments only: an empty program.
+    ASSERT_TRUE(compile("\n; nothing here\n\nRem\nx = )\nEndRem\n"));
+    EXPECT_EQ(bodyOf("_main"), "(STMT_LIST (CHANGE_FILE \"<string>\") (EMPTY_STMT))");
 }
 
 TEST_F(FrontEnd, DeeplyNestedSourceStopsWithStackOverflow) {
