@@ -102,7 +102,7 @@ void Context::setCurrentModule(int32_t mappedIndex) {
 void Context::setCurrentFunction(int32_t functionIndex) {
     currentFunction = functionIndex;
     currentRecord = currentModule->function(functionIndex);
-    codePosition = currentRecord->activeCode().data();
+    codePosition = currentRecord->code.data();
 }
 
 namespace {
@@ -172,7 +172,7 @@ int Context::selectEntryPoint(int32_t entryPoint) {
         return 0;
     }
     const CallFrame suspended{
-        currentRecord ? static_cast<int32_t>(codePosition - currentRecord->activeCode().data()) : 0,
+        currentRecord ? static_cast<int32_t>(codePosition - currentRecord->code.data()) : 0,
         currentFunction, currentMappedIndex};
     const int32_t savedMapped = currentMappedIndex;
     const int32_t savedFunction = currentFunction;
@@ -203,12 +203,12 @@ int32_t Context::selectedEntryPoint() const {
 
 namespace {
 
-// Line and file of a code offset in a function.
+// Line and file of a code offset in a function (contexts run plain, never instrumented, code).
 int32_t lineOf(const FunctionRecord& record, int32_t offset) {
-    return record.lineTable.lineAt(offset, record.isInstrumented());
+    return record.lineTable.lineAt(offset, false);
 }
 const std::string& fileOf(const FunctionRecord& record, int32_t offset) {
-    return record.lineTable.fileAt(offset, record.isInstrumented());
+    return record.lineTable.fileAt(offset, false);
 }
 
 }  // namespace
@@ -223,7 +223,7 @@ void Context::runtimeError(int code, const char* format, ...) {
         setError(code, "%s", message);
         return;
     }
-    const auto offset = static_cast<int32_t>(codePosition - currentRecord->activeCode().data());
+    const auto offset = static_cast<int32_t>(codePosition - currentRecord->code.data());
     setError(code, "Line %d of file '%s': %s", lineOf(*currentRecord, offset),
              fileOf(*currentRecord, offset).c_str(), message);
 }
@@ -237,7 +237,7 @@ std::string Context::stackTrace() const {
         int32_t offset;
     };
     std::vector<Entry> entries;
-    entries.push_back({currentRecord, static_cast<int32_t>(codePosition - currentRecord->activeCode().data())});
+    entries.push_back({currentRecord, static_cast<int32_t>(codePosition - currentRecord->code.data())});
     for (int i = frames.used() - 1; i >= 0; --i) {
         const CallFrame& frame = frames.at(i);
         if (frame.functionIndex < 0 || frame.mappedIndex < 0 ||

@@ -56,13 +56,13 @@ bool MappedModule::gatherFunctions() {
     functions.resize(static_cast<std::size_t>(module->functionCount()));
     for (int32_t i = 0; i < module->functionCount(); ++i) {
         const FunctionRecord* record = module->function(i);
-        if (!record || record->activeCode().empty()) {
+        if (!record || record->code.empty()) {
             setError(kErrGeneral, "Cannot map module '%s': function %d has no code", module->name.c_str(), i);
             return false;
         }
         FunctionEntry& entry = functions[static_cast<std::size_t>(i)];
         entry.record = record;
-        entry.code = record->activeCode().data();
+        entry.code = record->code.data();
         for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
             entry.room[c] = record->frameSizes[c];
             entry.reserve[c] = record->localCounts[c] - record->paramCounts[c];
