@@ -16,6 +16,8 @@
 
 namespace kestrel {
 
+using namespace op;
+
 namespace {
 
 constexpr const char* kObjectDoesNotExist = "Object does not exist";
@@ -64,7 +66,7 @@ static int execute(Context& ctx) {
     float* ft = ctx.floats.top;
     Text* st = ctx.strings.top;
     ObjectHeader** ot = ctx.objects.top;
-    int op = 0;  // the opcode being executed
+    int opcode = 0;  // the opcode being executed
 
     static const void* dispatch[256];
     static bool dispatchReady = false;
@@ -232,8 +234,8 @@ static int execute(Context& ctx) {
 #define KRL_OP(name) op_##name:
 #define KRL_NEXT              \
     do {                      \
-        op = *pc++;           \
-        goto* dispatch[op];   \
+        opcode = *pc++;           \
+        goto* dispatch[opcode];   \
     } while (0)
 #define KRL_OPCODE_LABELS(X) \
     X(ICONST) X(FCONST) X(SCONST) X(LILOAD) X(LFLOAD) X(LSLOAD) X(LRLOAD) X(LISTORE) X(LFSTORE) X(LSSTORE) \
@@ -328,7 +330,7 @@ static int execute(Context& ctx) {
         }
         KRL_OP(GRLOAD) *++ot = mapped->objectGlobals[static_cast<std::size_t>(readInt())]; KRL_NEXT;
         KRL_OP(GAILOAD) KRL_OP(GAFLOAD) KRL_OP(GASLOAD) KRL_OP(GARLOAD) {
-            const auto c = static_cast<std::size_t>(op - GAILOAD);
+            const auto c = static_cast<std::size_t>(opcode - GAILOAD);
             *++ctx.arrays[c].top = mapped->arrayGlobals[c][static_cast<std::size_t>(readInt())];
             KRL_NEXT;
         }
@@ -342,7 +344,7 @@ static int execute(Context& ctx) {
         }
         KRL_OP(GRSTORE) mapped->objectGlobals[static_cast<std::size_t>(readInt())] = *ot--; KRL_NEXT;
         KRL_OP(GAISTORE) KRL_OP(GAFSTORE) KRL_OP(GASSTORE) KRL_OP(GARSTORE) {
-            const auto c = static_cast<std::size_t>(op - GAISTORE);
+            const auto c = static_cast<std::size_t>(opcode - GAISTORE);
             mapped->arrayGlobals[c][static_cast<std::size_t>(readInt())] = *ctx.arrays[c].top--;
             KRL_NEXT;
         }
@@ -555,7 +557,7 @@ static int execute(Context& ctx) {
         KRL_OP(AIRET) KRL_OP(AFRET) KRL_OP(ASRET) KRL_OP(ARRET) {
             // The array value is taken off, the function left and the value handed to the caller, so a
             // function returning an array really returns instead of running on after its Return.
-            auto& stack = ctx.arrays[static_cast<std::size_t>(op - AIRET)];
+            auto& stack = ctx.arrays[static_cast<std::size_t>(opcode - AIRET)];
             ScriptArray* v = *stack.top--;
             const bool ended = returnFromFunction();
             *++stack.top = v;
@@ -630,7 +632,7 @@ static int execute(Context& ctx) {
         KRL_OP(RSETFIELD) ot -= 2; KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
         KRL_OP(AISETFIELD) KRL_OP(AFSETFIELD) KRL_OP(ASSETFIELD) KRL_OP(ARSETFIELD)
             --ot;
-            --ctx.arrays[static_cast<std::size_t>(op - AISETFIELD)].top;
+            --ctx.arrays[static_cast<std::size_t>(opcode - AISETFIELD)].top;
             KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
         KRL_OP(VIRT_CALL) {
             if (readInt() == -1) KRL_NEXT;
@@ -643,7 +645,7 @@ static int execute(Context& ctx) {
 
         // Arrays
         KRL_OP(INEWARRAY) KRL_OP(FNEWARRAY) KRL_OP(SNEWARRAY) KRL_OP(RNEWARRAY) {
-            const auto c = static_cast<ArrayClass>(op - INEWARRAY);
+            const auto c = static_cast<ArrayClass>(opcode - INEWARRAY);
             const int32_t n = readInt();
             it -= n;
             const char* problem = nullptr;
@@ -655,14 +657,14 @@ static int execute(Context& ctx) {
         }
         KRL_OP(IGETELT) KRL_OP(FGETELT) KRL_OP(SGETELT) KRL_OP(RGETELT)
         KRL_OP(ISETELT) KRL_OP(FSETELT) KRL_OP(SSETELT) KRL_OP(RSETELT) {
-            const bool store = op >= ISETELT;
-            const auto c = static_cast<std::size_t>(op - (store ? ISETELT : IGETELT));
+            const bool store = opcode >= ISETELT;
+            const auto c = static_cast<std::size_t>(opcode - (store ? ISETELT : IGETELT));
             // A store's value lies above the reference and the indexes; it is popped first.
             int32_t intValue = 0;
             float floatValue = 0.0f;
             Text textValue = nullptr;
             ObjectHeader* objectValue = nullptr;
-            switch (op) {
+            switch (opcode) {
                 case ISETELT: intValue = *it--; break;
                 case FSETELT: floatValue = *ft--; break;
                 case SSETELT: textValue = *st--; break;
@@ -682,7 +684,7 @@ static int execute(Context& ctx) {
                          position, found, array->counts[static_cast<std::size_t>(position - 1)] - 1);
             }
             const auto index = static_cast<std::size_t>(cell);
-            switch (op) {
+            switch (opcode) {
                 case IGETELT: *++it = array->as<int32_t>()[index]; break;
                 case FGETELT: *++ft = array->as<float>()[index]; break;
                 case SGETELT: { Text v = retainText(array->as<Text>()[index]); *++st = v; break; }
@@ -700,7 +702,7 @@ static int execute(Context& ctx) {
             KRL_NEXT;
         }
         KRL_OP(IARRAY_SIZE) KRL_OP(FARRAY_SIZE) KRL_OP(SARRAY_SIZE) KRL_OP(RARRAY_SIZE) {
-            ScriptArray* array = *ctx.arrays[static_cast<std::size_t>(op - IARRAY_SIZE)].top--;
+            ScriptArray* array = *ctx.arrays[static_cast<std::size_t>(opcode - IARRAY_SIZE)].top--;
             const int32_t d = *it;
             if (!array || d < 0 || d >= array->dimensionCount()) {
                 --it;
@@ -740,7 +742,7 @@ static int execute(Context& ctx) {
         KRL_OP(CALL_EXT) KRL_OP(FUNCPTR_EXT) KRL_OP(NEW) KRL_OP(NEW_EXT) KRL_OP(INIT_IMPORT)
         KRL_OP(WRITE_OBJ_REC) KRL_OP(READ_OBJ_REC) KRL_OP(START_WRITE_OBJ_REC) KRL_OP(END_WRITE_OBJ_REC)
         KRL_OP(START_READ_OBJ_REC) KRL_OP(END_READ_OBJ_REC) KRL_OP(REFLECT_API_PREFIX)
-            KRL_FAIL(kErrGeneral, "Instruction %s is not supported by this engine yet", opcodeInfo(op).name);
+            KRL_FAIL(kErrGeneral, "Instruction %s is not supported by this engine yet", opcodeInfo(opcode).name);
 
         // A byte of 0 or above the last opcode is a one-byte no-operation.
         op_NOP:

@@ -17,6 +17,7 @@
 namespace kestrel_test {
 
 using namespace kestrel;
+using namespace kestrel::op;
 
 // Bytecode of one function with labels for jumps and a line table built as instructions are added.
 class Assembler {
