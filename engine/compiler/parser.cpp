@@ -553,15 +553,16 @@ AstNode* Parser::parseFunctionPass2(const Name& name) {
         reportCompileError("Duplicate function name '%s'", name.text.c_str());
         fail();
     }
+    // The function keeps its parameters while its body is read, so that the body can call the function itself;
+    // the scope takes copies, which replace them once the body is done.
     const std::size_t parameterCount = function->parameters.size();
-    for (std::unique_ptr<VarSymbol>& parameter : function->parameters) {
-        const std::string parameterName = parameter->name;
-        if (!scope.addVariable(parameter)) {
-            reportCompileError("Duplicate variable name '%s'", parameterName.c_str());
+    for (const std::unique_ptr<VarSymbol>& parameter : function->parameters) {
+        auto copy = std::make_unique<VarSymbol>(*parameter);
+        if (!scope.addVariable(copy)) {
+            reportCompileError("Duplicate variable name '%s'", parameter->name.c_str());
             fail();
         }
     }
-    function->parameters.clear();
     state.currentFunction = function;
     AstNode* body = parseBlock();
     expect(TOK_END_FUNCTION);
@@ -569,7 +570,11 @@ AstNode* Parser::parseFunctionPass2(const Name& name) {
     std::vector<std::unique_ptr<VarSymbol>> locals = scope.takeLocals();
     FunctionRecord& record = functionRecords()[function];
     for (std::size_t i = 0; i < locals.size(); ++i) {
-        (i < parameterCount ? function->parameters : record.locals).push_back(std::move(locals[i]));
+        if (i < parameterCount) {
+            function->parameters[i] = std::move(locals[i]);
+        } else {
+            record.locals.push_back(std::move(locals[i]));
+        }
     }
     record.body = body;
     function->isExported = state.exportDeclarations;
