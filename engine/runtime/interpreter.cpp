@@ -267,6 +267,28 @@ static int execute(Context& ctx) {
         const type a = *top;        \
         *top = (expr);              \
     } while (0)
+// An int comparison followed by a conditional jump takes the jump at once, without pushing the truth value and
+// dispatching the jump: loops and conditions test this way on every pass.
+#define KRL_INT_COMPARE(expr)                                 \
+    do {                                                      \
+        const int32_t b = *it--;                              \
+        const int32_t a = *it;                                \
+        const bool holds = (expr);                            \
+        if (*pc == JMPT || *pc == JMPF) {                     \
+            const bool jumps = (*pc == JMPT) == holds;        \
+            int32_t d;                                        \
+            std::memcpy(&d, pc + 1, sizeof d);                \
+            pc += 5;                                          \
+            --it;                                             \
+            if (jumps) {                                      \
+                pc += d;                                      \
+                if (d < 0) KRL_CHECK_DEADLINE();              \
+            }                                                 \
+            KRL_NEXT;                                         \
+        }                                                     \
+        *it = holds ? 1 : 0;                                  \
+        KRL_NEXT;                                             \
+    } while (0)
 #define KRL_COMPARE(top, type, expr) \
     do {                             \
         const type b = *top--;       \
@@ -394,12 +416,12 @@ static int execute(Context& ctx) {
         }
 
         // Comparisons
-        KRL_OP(IEQ) KRL_COMPARE(it, int32_t, a == b); KRL_NEXT;
-        KRL_OP(INE) KRL_COMPARE(it, int32_t, a != b); KRL_NEXT;
-        KRL_OP(IGT) KRL_COMPARE(it, int32_t, a > b); KRL_NEXT;
-        KRL_OP(IGE) KRL_COMPARE(it, int32_t, a >= b); KRL_NEXT;
-        KRL_OP(ILT) KRL_COMPARE(it, int32_t, a < b); KRL_NEXT;
-        KRL_OP(ILE) KRL_COMPARE(it, int32_t, a <= b); KRL_NEXT;
+        KRL_OP(IEQ) KRL_INT_COMPARE(a == b);
+        KRL_OP(INE) KRL_INT_COMPARE(a != b);
+        KRL_OP(IGT) KRL_INT_COMPARE(a > b);
+        KRL_OP(IGE) KRL_INT_COMPARE(a >= b);
+        KRL_OP(ILT) KRL_INT_COMPARE(a < b);
+        KRL_OP(ILE) KRL_INT_COMPARE(a <= b);
         KRL_OP(FEQ) KRL_COMPARE(ft, float, unordered(a, b) || a == b); KRL_NEXT;
         KRL_OP(FNE) KRL_COMPARE(ft, float, !unordered(a, b) && a != b); KRL_NEXT;
         KRL_OP(FGT) KRL_COMPARE(ft, float, !unordered(a, b) && a > b); KRL_NEXT;
@@ -758,6 +780,7 @@ static int execute(Context& ctx) {
 #undef KRL_CHECK_DEADLINE
 #undef KRL_BINARY
 #undef KRL_COMPARE
+#undef KRL_INT_COMPARE
 #undef KRL_OP
 #undef KRL_NEXT
 #undef KRL_OPCODE_LABELS
