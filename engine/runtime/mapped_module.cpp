@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/runtime/code_verifier.h"
 #include "engine/runtime/context.h"
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/module.h"
@@ -56,8 +57,10 @@ bool MappedModule::gatherFunctions() {
     functions.resize(static_cast<std::size_t>(module->functionCount()));
     for (int32_t i = 0; i < module->functionCount(); ++i) {
         const FunctionRecord* record = module->function(i);
-        if (!record || record->code.empty()) {
-            setError(kErrGeneral, "Cannot map module '%s': function %d has no code", module->name.c_str(), i);
+        std::string problem = "no code";
+        if (!record || !verifyFunctionCode(*module, *record, problem)) {
+            setError(kErrGeneral, "Cannot map module '%s': function %d is invalid (%s)", module->name.c_str(), i,
+                     problem.c_str());
             return false;
         }
         FunctionEntry& entry = functions[static_cast<std::size_t>(i)];

@@ -38,7 +38,7 @@ public:
 
     // Links the module's imports; false with the error set.
     bool linkImports();
-    // Fills `functions`; false, with the error set, when a function has no code.
+    // Verifies every function's code and fills `functions`; false, with the error set, when a function is invalid.
     bool gatherFunctions();
 
     // Takes a new array into the chain of its element class.

@@ -1,5 +1,7 @@
 // Execution contexts through the exports: creation and selection, deletion with the kept stack trace, dynamic mode,
 // mapping and the mapped-module queries with their references, and the checked pushes and pops.
+#include <functional>
+
 #include "bytecode_fixture.h"
 #include "engine/runtime/command_set.h"
 
@@ -122,6 +124,37 @@ TEST_F(ContextTest, MappingTakesAReferenceThatDeletionDrops) {
     ASSERT_NE(getModuleManager().findModule("mapped.bbm"), nullptr);
     KRL_DeleteContext(context_);
     EXPECT_EQ(getModuleManager().findModule("mapped.bbm"), nullptr);
+}
+
+TEST_F(ContextTest, MappingRefusesCodeThatCouldRunOutsideItsTables) {
+    struct Case {
+        const char* what;
+        std::function<void(Assembler&)> code;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"call of function 5", [](Assembler& c) { c.op(CALL, 5).op(RET); }, "call of a function that does not exist at offset 0"},
+        {"global 1 of 1", [](Assembler& c) { c.op(GILOAD, 1).op(IRET); }, "global variable that does not exist at offset 0"},
+        {"local 0", [](Assembler& c) { c.op(LILOAD, 0).op(IRET); }, "local variable outside the frame at offset 0"},
+        {"command binding 3", [](Assembler& c) { c.op(CMD, ~3).op(RET); }, "command binding that does not exist at offset 0"},
+        {"jump into an operand", [](Assembler& c) { c.op(JMP, -3).op(RET); }, "jump outside the code or into an instruction at offset 2"},
+        {"no return at the end", [](Assembler& c) { c.op(ICONST, 1); }, "code runs past its end at offset 5"},
+        {"cut operand", [](Assembler& c) { c.op(RET).op(ICONST); }, "instruction cut off at offset 1"},
+    };
+    int n = 0;
+    for (const Case& test : cases) {
+        Assembler code;
+        test.code(code);
+        Module* module = registerModule("bad" + std::to_string(n++) + ".bbm",
+                                        {FunctionSpec{"_main", "_main%()", code, {}, {}, {2, 0, 0, 0}}}, ints(1));
+        ASSERT_NE(module, nullptr);
+        EXPECT_EQ(KRL_MapModule_(context_, module->handle), 0) << test.what;
+        EXPECT_EQ(std::string(getErrorMessage()),
+                  "Cannot map module '" + module->name + "': function 0 is invalid (" + test.reason + ")")
+            << test.what;
+        EXPECT_EQ(KRL_CountMappedModules(context_), 0);
+        getModuleManager().releaseModule(*module);
+    }
 }
 
 TEST_F(ContextTest, PushesAndPopsAreChecked) {
