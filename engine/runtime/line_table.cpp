@@ -1,6 +1,8 @@
 // Line tables: built from a laid-out instruction list, looked up by code position.
 #include "engine/runtime/line_table.h"
 
+#include <algorithm>
+
 #include "engine/runtime/opcodes.h"
 
 namespace kestrel {
@@ -33,23 +35,26 @@ void LineTable::buildFiles(const std::string& mainSourceFile, const InstructionL
 
 int32_t LineTable::lineAt(int32_t position, bool instrumented) const {
     if (lines.empty()) return -1;
-    int32_t p = instrumented ? position + 1 : position;
+    const int32_t p = instrumented ? plainOffset(position) : position;
     int32_t line = 0;
     for (const LineEntry& entry : lines) {
         if (p < entry.offset) break;
         line = entry.line;
-        if (instrumented) p -= 2;
     }
     return line;
 }
 
+// Each line entry's first instruction has a 2-byte hook in front of it in instrumented code; a position inside a
+// hook belongs to the hook's line.
 int32_t LineTable::plainOffset(int32_t position) const {
     int32_t hooks = 0;
+    int32_t lineStart = 0;
     for (const LineEntry& entry : lines) {
         if (entry.offset + 2 * hooks > position) break;
+        lineStart = entry.offset;
         ++hooks;
     }
-    return position - 2 * hooks;
+    return std::max(position - 2 * hooks, lineStart);
 }
 
 const std::string& LineTable::fileAt(int32_t position, bool instrumented) const {
