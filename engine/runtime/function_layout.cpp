@@ -112,11 +112,10 @@ FunctionRecord::FunctionRecord(std::string shortName, FuncSymbol& function, cons
         lineTable.buildFiles(sourceFile, instructions);
     }
     if (variableInfo) {
-        // The local list holds the parameters first.
-        const size_t parameterCount = function.parameters.size();
-        for (size_t i = 0; i < locals.size(); ++i) {
-            localNames.push_back(locals[i]->name);
-            if (i >= parameterCount) localRecords.push_back(VarRecord::fromType(locals[i]->type, locals[i]->slot));
+        for (const auto& parameter : function.parameters) localNames.push_back(parameter->name);
+        for (const auto& local : locals) {
+            localNames.push_back(local->name);
+            localRecords.push_back(VarRecord::fromType(local->type, local->slot));
         }
     }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/runtime/annotation.h"
 #include "engine/runtime/handle_registry.h"
 #include "engine/runtime/instruction.h"
 #include "engine/runtime/line_table.h"
@@ -85,7 +86,7 @@ public:
 
     // Lays out the compiled function's instruction list as bytecode (offsets, operand rewriting, command bindings,
     // the default-return epilogue) and, with the flags, builds the line table (the function's own source file
-    // first) and the variable information (from the function's locals, parameters first).
+    // first) and the variable information (the parameters' names, then the other locals' names and records).
     FunctionRecord(std::string shortName, FuncSymbol& function, const InstructionList& instructions,
                    Module& owner, int32_t index, CommandIdMap& commandIds, bool lineInfo, bool variableInfo,
                    const std::string& sourceFile, const std::vector<std::unique_ptr<VarSymbol>>& locals);
@@ -130,11 +131,6 @@ struct MethodSlotRef {
     std::string methodName;
     int32_t classIndex = -1;
     int32_t importIndex = -1;
-};
-
-struct Annotation {
-    std::string name;
-    std::string value;
 };
 
 class Module {

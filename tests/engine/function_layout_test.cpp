@@ -224,9 +224,8 @@ TEST_F(FunctionLayout, LineTablesMapPositionsToLinesAndFiles) {
 TEST_F(FunctionLayout, VariableInformationNamesEveryLocal) {
     auto f = function("f", kTypeVoid, 1);
     std::vector<std::unique_ptr<VarSymbol>> locals;
-    locals.push_back(std::make_unique<VarSymbol>("a", TypeDesc(kTypeInt), STORAGE_LOCAL, "", 1));
     locals.push_back(std::make_unique<VarSymbol>("s", TypeDesc(kTypeString), STORAGE_LOCAL, "", 1));
-    locals[1]->slot = 0;
+    locals[0]->slot = 0;
     Code code;
     code.add(PSEUDO_NOP);
     FunctionRecord record("f", *f, code.list, module, 1, commandIds, false, true, "main.bb", locals);
