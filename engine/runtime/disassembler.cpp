@@ -8,6 +8,8 @@
 
 namespace kestrel {
 
+using namespace op;
+
 namespace {
 
 void appendf(std::string& out, const char* format, auto... values) {

@@ -9,6 +9,8 @@
 
 namespace kestrel {
 
+using namespace op;
+
 namespace {
 
 // Bytes an instruction takes in the code. Pseudo-instructions, RET_FROM_DEL (which the layout adds itself where it

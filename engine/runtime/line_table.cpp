@@ -7,6 +7,8 @@
 
 namespace kestrel {
 
+using namespace op;
+
 namespace {
 const std::string kNoFile;
 

@@ -5,6 +5,8 @@
 
 namespace kestrel {
 
+using namespace op;
+
 namespace {
 
 enum Stack { I = 0, F, S, O, IA, FA, SA, OA };

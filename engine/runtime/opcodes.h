@@ -7,6 +7,8 @@
 
 namespace kestrel {
 
+// Opcode names live in their own namespace: several are also names of syntax-tree node kinds.
+namespace op {
 enum Opcode : uint8_t {
     ICONST = 1, FCONST, SCONST,
     LILOAD, LFLOAD, LSLOAD, LRLOAD,
@@ -56,11 +58,12 @@ enum Opcode : uint8_t {
     CALL_ON_READ_OBJECT, CALL_ON_WRITE_OBJECT, CALL_COMPARE, CALL_CLONE, CALL_TO_STRING,
     CALL_BASE_ON_READ_OBJECT, CALL_BASE_ON_WRITE_OBJECT, CALL_BASE_COMPARE, CALL_BASE_CLONE, CALL_BASE_TO_STRING,
 };
+}  // namespace op
 
 // The highest opcode; a byte of 0 or above it is not an instruction (the interpreter steps over it).
 constexpr int kLastOpcode = 208;
-static_assert(CALL_BASE_TO_STRING == kLastOpcode, "opcode numbering");
-static_assert(NULL_REF == 123 && CALL == 110 && CMD == 122 && IABS == 162 && CAST == 188, "opcode numbering");
+static_assert(op::CALL_BASE_TO_STRING == kLastOpcode, "opcode numbering");
+static_assert(op::NULL_REF == 123 && op::CALL == 110 && op::CMD == 122 && op::IABS == 162 && op::CAST == 188, "opcode numbering");
 
 // What follows the opcode byte.
 enum OperandKind : uint8_t {

@@ -13,6 +13,7 @@
 namespace {
 
 using namespace kestrel;
+using namespace kestrel::op;
 
 // Instruction lists written by hand, as the code generator would emit them.
 struct Code {

@@ -11,6 +11,7 @@
 namespace {
 
 using namespace kestrel;
+using namespace kestrel::op;
 
 TEST(OpcodeTable, EveryOpcodeHasOneNameAndByteZeroIsNone) {
     std::set<std::string> names;
