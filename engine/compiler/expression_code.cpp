@@ -69,39 +69,31 @@ InstructionList loadGlobalArray(const VarSymbol& variable, CodeGenContext& conte
     return context.emit(op::GAILOAD + scalarIndex(cls), cls, 1, variable.slot);
 }
 
-// Field access on the object that the node's code pushes.
-InstructionList emitFieldLoad(const AstNode& object, const VarDecl& field, CodeGenContext& context) {
+// Field access on the object that the node's code pushes: a load pushes the field's value, a store pops the value
+// pushed before the object.
+InstructionList fieldAccess(const AstNode& object, const VarDecl& field, bool store, CodeGenContext& context) {
     const int cls = valueClassOf(field.type);
-    if (isHostObject(object.valueType)) {
-        if (field.type.dimensionCount > 0) return refuseHostFieldArray();
-        InstructionList list = codeOf(&object, context);
-        const int32_t fieldId = field.index | (field.owner ? field.owner->index : 0) << 16;
-        list.append(hostOperation(fieldId, HOST_FIELD_LOAD, 2, cls, context));
-        return list;
-    }
+    if (isHostObject(object.valueType) && field.type.dimensionCount > 0) return refuseHostFieldArray();
     InstructionList list = codeOf(&object, context);
-    const int first = isArrayClass(cls) ? op::AIGETFIELD : op::IGETFIELD;
-    list.append(context.emit(first + scalarIndex(cls), VALUE_OBJECT, -1, field.objectOffset()));
-    context.raise(cls);
+    if (isHostObject(object.valueType)) {
+        const int32_t fieldId = field.index | (field.owner ? field.owner->index : 0) << 16;
+        list.append(hostOperation(fieldId, store ? HOST_FIELD_STORE : HOST_FIELD_LOAD, 2, store ? -1 : cls, context));
+    } else {
+        const int first = store ? (isArrayClass(cls) ? op::AISETFIELD : op::ISETFIELD)
+                                : (isArrayClass(cls) ? op::AIGETFIELD : op::IGETFIELD);
+        list.append(context.emit(first + scalarIndex(cls), VALUE_OBJECT, -1, field.objectOffset()));
+        if (!store) context.raise(cls);
+    }
+    if (store) context.lower(cls);
     return list;
 }
 
-// Stores the value already pushed into the field of the object that the node's code pushes.
+InstructionList emitFieldLoad(const AstNode& object, const VarDecl& field, CodeGenContext& context) {
+    return fieldAccess(object, field, false, context);
+}
+
 InstructionList emitFieldStore(const AstNode& object, const VarDecl& field, CodeGenContext& context) {
-    const int cls = valueClassOf(field.type);
-    if (isHostObject(object.valueType)) {
-        if (field.type.dimensionCount > 0) return refuseHostFieldArray();
-        InstructionList list = codeOf(&object, context);
-        const int32_t fieldId = field.index | (field.owner ? field.owner->index : 0) << 16;
-        list.append(hostOperation(fieldId, HOST_FIELD_STORE, 2, -1, context));
-        context.lower(cls);
-        return list;
-    }
-    InstructionList list = codeOf(&object, context);
-    const int first = isArrayClass(cls) ? op::AISETFIELD : op::ISETFIELD;
-    list.append(context.emit(first + scalarIndex(cls), VALUE_OBJECT, -1, field.objectOffset()));
-    context.lower(cls);
-    return list;
+    return fieldAccess(object, field, true, context);
 }
 
 // The array reference of an element access: a script global array or an array field.

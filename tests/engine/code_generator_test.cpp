@@ -124,3 +124,233 @@ TEST_F(CompileTest, GoldenListings) {
 
 }  // namespace
 }  // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+// Random functions over ints, floats and strings with nested control flow, calls and commands. Return and Exit
+// only end a branch, so no generated code is unreachable.
+class ScriptGenerator {
+public:
+    explicit ScriptGenerator(unsigned seed) : random_(seed) {}
+
+    std::string function() {
+        std::string body = "Local i% = 1\nLocal j% = 2\nLocal x# = 0.5\nLocal t$ = \"t\"\n";
+        body += block(0, false);
+        body += "Return " + expression('%', 0) + "\n";
+        return "Function fi%(p%, q#)\nReturn p\nEnd Function\n"
+               "Function ff#(p#, s$)\nReturn p\nEnd Function\n"
+               "Function fs$(s$, n%)\nReturn s\nEnd Function\n"
+               "Function r%(a%, b#, c$)\n" + body + "End Function\n";
+    }
+
+private:
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+    std::string expression(char type, int depth) {
+        const int choice = depth > 3 ? pick(2) : pick(6);
+        switch (type) {
+            case '%':
+                switch (choice) {
+                    case 0: return std::to_string(pick(9));
+                    case 1: return pick(2) ? "a" : (pick(2) ? "i" : "j");
+                    case 2: return "(" + expression('%', depth + 1) + (pick(2) ? " + " : " * ") + expression('%', depth + 1) + ")";
+                    case 3: {
+                        const char operand = "%#$"[pick(3)];
+                        return "(" + expression(operand, depth + 1) + (pick(2) ? " < " : " = ") +
+                               expression(operand, depth + 1) + ")";
+                    }
+                    case 4: return "fi(" + expression('%', depth + 1) + ", " + expression('#', depth + 1) + ")";
+                    default: return "Sum(" + expression('%', depth + 1) + ", " + expression('%', depth + 1) + ")";
+                }
+            case '#':
+                switch (choice) {
+                    case 0: return "1.5";
+                    case 1: return pick(2) ? "b" : "x";
+                    case 2:
+                    case 3: return "(" + expression('#', depth + 1) + " - " + expression('#', depth + 1) + ")";
+                    default: return "ff(" + expression('#', depth + 1) + ", " + expression('$', depth + 1) + ")";
+                }
+            default:
+                switch (choice) {
+                    case 0: return "\"s\"";
+                    case 1: return pick(2) ? "c" : "t";
+                    case 2:
+                    case 3: return "(" + expression('$', depth + 1) + " + " + expression('$', depth + 1) + ")";
+                    default: return "fs(" + expression('$', depth + 1) + ", " + expression('%', depth + 1) + ")";
+                }
+        }
+    }
+
+    std::string block(int depth, bool inLoop) {
+        std::string text;
+        const int count = 1 + pick(3);
+        for (int k = 0; k < count; ++k) text += statement(depth, inLoop);
+        return text;
+    }
+
+    std::string statement(int depth, bool inLoop) {
+        const int choice = depth > 2 ? pick(4) : pick(11);
+        switch (choice) {
+            case 0: return "i = " + expression('%', 0) + "\n";
+            case 1: return "x = " + expression('#', 0) + "\n";
+            case 2: return "t = " + expression('$', 0) + "\n";
+            case 3: return "Print " + expression('$', 0) + "\n";
+            case 4:
+                return "If " + expression('%', 0) + " Then\n" + block(depth + 1, inLoop) +
+                       (pick(2) ? "Else\n" + block(depth + 1, inLoop) : "") + "EndIf\n";
+            case 5: return "While " + expression('%', 0) + "\n" + block(depth + 1, true) + "Wend\n";
+            case 6: return "Repeat\n" + block(depth + 1, true) + "Until " + expression('%', 0) + "\n";
+            case 7: {
+                const char* steps[] = {"", " Step 2", " Step -1", " Step 0"};
+                return "For j = " + expression('%', 1) + " To " + expression('%', 1) + steps[pick(4)] + "\n" +
+                       block(depth + 1, true) + "Next\n";
+            }
+            case 8:
+                return "For x = " + expression('#', 1) + " To " + expression('#', 1) + (pick(2) ? " Step -0.5" : "") +
+                       "\n" + block(depth + 1, true) + "Next\n";
+            case 9: {
+                std::string text = "Select " + expression(pick(2) ? '%' : '$', 0) + "\n";
+                for (int k = 0; k < 1 + pick(3); ++k) text += "Case " + std::to_string(k) + "\n" + block(depth + 1, inLoop);
+                if (pick(2)) text += "Default\n" + block(depth + 1, inLoop);
+                return text + "End Select\n";
+            }
+            default:
+                if (inLoop && pick(2)) return "If " + expression('%', 0) + " Then\nExit\nEndIf\n";
+                return "If " + expression('%', 0) + " Then\nReturn " + expression('%', 0) + "\nEndIf\n";
+        }
+    }
+
+    std::mt19937 random_;
+};
+
+using Depths = std::array<int, VALUE_CLASS_COUNT>;
+
+// Walks every path through a function's bytecode with the stack effects of the instruction set, the callees'
+// parameter counts and the commands' signatures, and returns the largest depth each stack reaches above the
+// locals. Fails the test when two paths meet with different depths or a stack would go below its locals.
+Depths walkDepths(const Module& module, const FunctionRecord& function) {
+    const std::vector<uint8_t>& code = function.code;
+    const int size = static_cast<int>(code.size());
+    std::map<int, Depths> seen;
+    std::vector<std::pair<int, Depths>> work = {{0, Depths{}}};
+    Depths largest{};
+    auto resultClass = [](int32_t typeCode) {
+        return typeCode == VAR_TYPE_FLOAT ? VALUE_FLOAT : typeCode == VAR_TYPE_STRING ? VALUE_STRING : VALUE_INT;
+    };
+    while (!work.empty()) {
+        auto [at, depths] = work.back();
+        work.pop_back();
+        while (at < size) {
+            auto [it, fresh] = seen.emplace(at, depths);
+            if (!fresh) {
+                EXPECT_EQ(it->second, depths) << "paths meet with different depths at " << at;
+                break;
+            }
+            const int opcode = code[static_cast<size_t>(at)];
+            const OpcodeInfo& info = opcodeInfo(opcode);
+            const int length = instructionLength(code.data(), size, at);
+            EXPECT_GT(length, 0);
+            if (length == 0) return largest;
+            const int32_t operand = info.operand == OPERAND_INT ? readInt32(&code[static_cast<size_t>(at) + 1]) : 0;
+            for (int c = 0; c < VALUE_CLASS_COUNT; ++c) depths[static_cast<size_t>(c)] += info.delta[static_cast<size_t>(c)];
+            if (info.variable == VARIES_OPERAND_CELLS) depths[static_cast<size_t>(opcode - op::IPOP_x)] -= operand;
+            if (opcode == op::CALL) {
+                const FunctionRecord* callee = module.function(operand);
+                EXPECT_NE(callee, nullptr);
+                if (!callee) return largest;
+                for (int c = 0; c < VALUE_CLASS_COUNT; ++c) depths[static_cast<size_t>(c)] -= callee->paramCounts[static_cast<size_t>(c)];
+                depths[static_cast<size_t>(resultClass(callee->signature.result.typeCode))] += 1;
+            }
+            if (opcode == op::CMD) {
+                EXPECT_LT(operand, 0) << "only commands are called";
+                const std::string& name = module.commandBindings[static_cast<size_t>(~operand)].commandName;
+                if (name.rfind("Print", 0) == 0) {
+                    depths[VALUE_STRING] -= 1;
+                } else {
+                    depths[VALUE_INT] -= 1;  // Sum%(a%, b%)
+                }
+            }
+            for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
+                EXPECT_GE(depths[static_cast<size_t>(c)], 0) << "below the locals at " << at;
+                largest[static_cast<size_t>(c)] = std::max(largest[static_cast<size_t>(c)], depths[static_cast<size_t>(c)]);
+            }
+            if (info.flow == FLOW_RETURN) break;
+            const int next = at + length;
+            if (info.flow == FLOW_JUMP || info.flow == FLOW_BRANCH) {
+                const int target = next + operand;
+                if (info.flow == FLOW_JUMP) {
+                    at = target;
+                    continue;
+                }
+                work.push_back({target, depths});
+            }
+            at = next;
+        }
+    }
+    return largest;
+}
+
+TEST_F(CompileTest, RecordedDepthsAreTheTrueMaxima) {
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        const std::string script = ScriptGenerator(seed).function();
+        Module* module = compile(script, "random.bbm");
+        ASSERT_NE(module, nullptr) << getErrorMessage() << "\n" << script;
+        for (int32_t index = 1; index < module->functionCount(); ++index) {
+            const FunctionRecord& function = *module->function(index);
+            const Depths walked = walkDepths(*module, function);
+            for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
+                const size_t i = static_cast<size_t>(c);
+                EXPECT_EQ(function.frameSizes[i] - function.localCounts[i], walked[i])
+                    << function.signature.shortName << " class " << c << "\n" << script;
+            }
+        }
+        KRL_ReleaseModule(modules_.back());
+        modules_.pop_back();
+        if (HasFailure()) break;
+    }
+}
+
+}  // namespace
+}  // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+TEST_F(CompileTest, FlagsKeepLineTablesAndVariableInformation) {
+    const char* script = "Global g%\nFunction f%(a%)\nLocal b$ = \"x\"\nReturn a\nEnd Function\n";
+    Module* plain = compile(script, "plain.bbm", 0);
+    ASSERT_NE(plain, nullptr) << getErrorMessage();
+    EXPECT_TRUE(plain->function(1)->lineTable.lines.empty());
+    EXPECT_TRUE(plain->function(1)->localNames.empty());
+    EXPECT_TRUE(plain->globalNames.empty());
+    EXPECT_EQ(plain->globalCounts[VALUE_INT], 1);
+
+    Module* full = compile(script, "full.bbm", KRL_CF_DEBUG_INFO | KRL_CF_VARIABLES_INFO);
+    ASSERT_NE(full, nullptr) << getErrorMessage();
+    EXPECT_EQ(full->flags, 3);
+    const FunctionRecord& f = *full->function(1);
+    // One entry for the Local line and one for the Return line after it.
+    ASSERT_EQ(f.lineTable.lines.size(), 2u);
+    EXPECT_GT(f.lineTable.lines[1].line, f.lineTable.lines[0].line);
+    EXPECT_EQ(f.lineTable.lineAt(0, false), f.lineTable.lines[0].line);
+    EXPECT_EQ(f.lineTable.fileAt(0, false), "<string>");
+    EXPECT_EQ(f.localNames, (std::vector<std::string>{"a", "b"}));
+    ASSERT_EQ(f.localRecords.size(), 1u);
+    EXPECT_EQ(f.localRecords[0].typeCode, VAR_TYPE_STRING);
+    EXPECT_EQ(full->globalNames, (std::vector<std::string>{"g"}));
+}
+
+TEST_F(CompileTest, ExitLeavesOnlyItsLoopWithTheLoopsTemporariesDropped) {
+    // Inside the Select inside the For, the selector and the limit are on the int stack: Exit pops both.
+    const std::string code = listing(
+        "Function e()\nLocal i%\nFor i = 1 To 9\nSelect i\nCase 3\nExit\nEnd Select\nNext\nEnd Function\n", "e");
+    EXPECT_NE(code.find("IPOP_x 2\n"), std::string::npos) << code;
+    // Nested loops: the inner Exit pops nothing of the outer loop's limit.
+    const std::string nested = listing(
+        "Function n()\nLocal i%\nFor i = 1 To 9\nWhile i\nExit\nWend\nNext\nEnd Function\n", "n");
+    EXPECT_EQ(nested.find("POP_x"), std::string::npos) << nested;
+}
+
+}  // namespace
+}  // namespace kestrel
