@@ -238,6 +238,78 @@ InstructionList objectOperation(const AstNode& node, int objects, int opcode, in
     return list;
 }
 
+// The reflection operation of a reflection node kind (84 .. 128).
+int reflectionOperation(AstNodeKind kind) {
+    if (kind == REFLECT_GET_CLASS_ATTRIBUTE_NAME) return 1;
+    if (kind == REFLECT_GET_FIELD_ATTRIBUTE_NAME) return 0;
+    if (kind == REFLECT_GET_CLASS_ATTRIBUTE_VALUE) return 3;
+    if (kind == REFLECT_GET_FIELD_ATTRIBUTE_VALUE) return 2;
+    if (kind == REFLECT_GET_FIRST_INSTANCE) return 14;
+    if (kind == REFLECT_GET_LAST_INSTANCE) return 15;
+    if (kind <= REFLECT_CREATE_OBJECT) return kind - REFLECT_COUNT_FIELD_ATTRIBUTES + 4;      // 88 .. 97: 4 .. 13
+    if (kind <= REFLECT_SET_OBJECT_FIELD) return kind - REFLECT_GET_CLASS_MODIFIERS + 16;     // 98 .. 110: 16 .. 28
+    return kind - REFLECT_GET_PROPERTY_ATTRIBUTE_NAME + 29;                                    // 113 .. 128: 29 .. 44
+}
+
+// A reflection built-in: its arguments, then the operation, which consumes them and leaves its result.
+InstructionList reflection(const AstNode& node, CodeGenContext& context) {
+    InstructionList list;
+    for (const AstNode* child : node.children) list.append(codeOf(child, context));
+    list.append(context.emit(op::REFLECT_API_PREFIX, -1, 0, reflectionOperation(node.kind)));
+    for (const AstNode* child : node.children) {
+        if (child) context.lower(child->valueType);
+    }
+    context.raise(node.valueType);
+    return list;
+}
+
+// The special-method call opcode of a node kind (129 .. 138).
+int specialMethodOpcode(AstNodeKind kind) {
+    switch (kind) {
+        case CALL_ON_READ_OBJECT: return op::CALL_ON_READ_OBJECT;
+        case CALL_ON_WRITE_OBJECT: return op::CALL_ON_WRITE_OBJECT;
+        case CALL_CLONE: return op::CALL_CLONE;
+        case CALL_TO_STRING: return op::CALL_TO_STRING;
+        case CALL_COMPARE: return op::CALL_COMPARE;
+        case CALL_BASE_ON_READ_OBJECT: return op::CALL_BASE_ON_READ_OBJECT;
+        case CALL_BASE_ON_WRITE_OBJECT: return op::CALL_BASE_ON_WRITE_OBJECT;
+        case CALL_BASE_CLONE: return op::CALL_BASE_CLONE;
+        case CALL_BASE_TO_STRING: return op::CALL_BASE_TO_STRING;
+        default: return op::CALL_BASE_COMPARE;
+    }
+}
+
+// Host stream operations for an int, float or string value: first is the int's code; none for other kinds.
+int32_t streamOperation(const TypeDesc& type, int32_t first) {
+    if (type.dimensionCount > 0) return -1;
+    switch (type.kind) {
+        case kTypeInt: return first;
+        case kTypeFloat: return first + 1;
+        case kTypeString: return first + 2;
+        default: return -1;
+    }
+}
+
+// Writing or reading an object record: the host opens the stream (its id is pushed and taken by the start of the
+// record), then the record's steps run.
+InstructionList objectRecord(const AstNode& node, bool write, CodeGenContext& context) {
+    InstructionList list;
+    if (write) list.append(codeOf(node.child(1), context));
+    list.append(codeOf(node.child(0), context));
+    list.append(context.emit(op::CMD, VALUE_STRING, -1, write ? 40 : 41));
+    context.raise(VALUE_INT);
+    list.append(context.emit(write ? op::START_WRITE_OBJ_REC : op::START_READ_OBJ_REC, VALUE_INT, -1));
+    list.append(context.emit(write ? op::WRITE_OBJ_REC : op::READ_OBJ_REC));
+    list.append(context.emit(write ? op::END_WRITE_OBJ_REC : op::END_READ_OBJ_REC));
+    if (write) {
+        context.lower(VALUE_OBJECT);
+        context.raise(VALUE_INT);
+    } else {
+        context.raise(VALUE_OBJECT);
+    }
+    return list;
+}
+
 }  // namespace
 
 InstructionList emitLoadVariable(const VarSymbol& variable, CodeGenContext& context) {
@@ -493,7 +565,37 @@ InstructionList generateExpressionCode(const AstNode& node, CodeGenContext& cont
             return context.emit(op::FUNCPTR, VALUE_INT, 1, function.functionIndex);
         }
 
+        case STREAM_WRITE: {
+            const int32_t operation = streamOperation(node.child(1)->valueType, 24);
+            InstructionList list = codeOf(node.child(0), context);
+            list.append(codeOf(node.child(1), context));
+            if (operation < 0) return list;
+            list.append(context.emit(op::CMD, -1, 0, operation));
+            context.lower(node.child(0)->valueType);
+            context.lower(node.child(1)->valueType);
+            return list;
+        }
+        case STREAM_READ: {
+            const TypeDesc& target = node.child(1)->valueType;
+            const int32_t operation = streamOperation(target, 27);
+            InstructionList list = codeOf(node.child(0), context);
+            if (operation < 0) return list;
+            list.append(context.emit(op::CMD, -1, 0, operation));
+            context.lower(node.child(0)->valueType);
+            context.raise(target);
+            list.append(emitStoreTarget(*node.child(1), context));
+            return list;
+        }
+        case WRITE_OBJ_REC: return objectRecord(node, true, context);
+        case READ_OBJ_REC: return objectRecord(node, false, context);
+
         default:
+            if (node.kind >= REFLECT_GET_CLASS_ATTRIBUTE_NAME && node.kind <= REFLECT_SET_OBJECT_PROPERTY) {
+                return reflection(node, context);
+            }
+            if (node.kind >= CALL_ON_READ_OBJECT && node.kind <= CALL_BASE_COMPARE) {
+                return call(node.child(0), nullptr, specialMethodOpcode(node.kind), 0, 0, node.valueType, context);
+            }
             return {};
     }
 }

@@ -103,10 +103,6 @@ public:
     int32_t functionIndex;
     int32_t vtableSlot = -1;
 
-    // The active code: the code, or the instrumented copy while the module is debugged.
-    const std::vector<uint8_t>& activeCode() const { return code; }
-    bool isInstrumented() const { return false; }
-
     // The name of local slot i in list order, "" without variable information or out of range.
     const std::string& localName(int i) const;
 

@@ -354,3 +354,21 @@ TEST_F(CompileTest, ExitLeavesOnlyItsLoopWithTheLoopsTemporariesDropped) {
 
 }  // namespace
 }  // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+TEST_F(CompileTest, ReflectionBuiltInsCallTheirOperation) {
+    KRL_DeleteCommandSet(set_);
+    set_ = KRL_CreateCommandSet(".set \"reflecting\"\n!reflection\n");
+    ASSERT_NE(set_, 0u);
+    EXPECT_EQ(listing("Function r$(c%)\nReturn GetClassName(c) + GetFieldName(c, CountClassFields(c) - 1)\n"
+                      "End Function\n",
+                      "r"),
+              "0000 LILOAD 1\n0005 REFLECT_API_PREFIX 9\n0010 LILOAD 1\n0015 LILOAD 2\n"
+              "0020 REFLECT_API_PREFIX 17\n0025 ICONST 1\n0030 ISUB\n0031 REFLECT_API_PREFIX 19\n0036 SADD\n"
+              "0037 SRET\n0038 SCONST \"\"\n0040 SRET\n");
+}
+
+}  // namespace
+}  // namespace kestrel
