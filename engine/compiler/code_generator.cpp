@@ -266,7 +266,10 @@ std::optional<InstructionList> generateFunctionBody(const AstNode* body, int imp
     lastFunctionContext = context;
     if (getErrorCode() != kErrNone) return std::nullopt;
     list.removeIf([](const Instruction& instruction) { return instruction.opcode == PSEUDO_NOP; });
-    if (list.empty()) list.push(context.make(PSEUDO_NOP));
+    // A body without a single instruction (labels and file markers are none) gets one no-op.
+    bool hasInstruction = false;
+    for (const Instruction& instruction : list) hasInstruction = hasInstruction || instruction.opcode > 0;
+    if (!hasInstruction) list.push(context.make(PSEUDO_NOP));
     if (isMain) list.append(context.emit(op::INITIALIZED));
     return list;
 }

@@ -85,6 +85,9 @@ TEST_F(CompileTest, GoldenListings) {
     } cases[] = {
         {"Function f%(a%,b%)\nReturn a+b\nEnd Function\n", "f",
          "0000 LILOAD 2\n0005 LILOAD 2\n0010 IADD\n0011 IRET\n0012 ICONST 0\n0017 IRET\n"},
+        // The main program marks its module initialised before its default return.
+        {"Function g()\nEnd Function\n", "_main", "0000 NOP\n0001 INITIALIZED\n0002 ICONST 0\n0007 IRET\n"},
+        {"Print \"hi\"\n", "_main", "0000 SCONST \"hi\"\n0004 CMD -1\n0009 INITIALIZED\n0010 ICONST 0\n0015 IRET\n"},
         // A function without a type suffix returns an int.
         {"Function g()\nEnd Function\n", "g", "0000 NOP\n0001 ICONST 0\n0006 IRET\n"},
         {"Function h$(s$)\nEnd Function\n", "h", "0000 NOP\n0001 SCONST \"\"\n0003 SRET\n"},
