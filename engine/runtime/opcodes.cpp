@@ -14,7 +14,7 @@ enum Stack { I = 0, F, S, O, IA, FA, SA, OA };
 struct TableBuilder {
     std::array<OpcodeInfo, kLastOpcode + 1> table{};
 
-    OpcodeInfo& set(int op, const char* name, OperandKind operand = OPERAND_NONE) {
+    constexpr OpcodeInfo& set(int op, const char* name, OperandKind operand = OPERAND_NONE) {
         OpcodeInfo& info = table[op];
         info.name = name;
         info.operand = operand;
@@ -22,7 +22,7 @@ struct TableBuilder {
     }
     // Four opcodes in value-class order (int, float, string, object) or (int, float, string, object array), each
     // changing its own stack by delta; base is the class of the first.
-    void family(int first, const char* const names[4], OperandKind operand, int base, int delta) {
+    constexpr void family(int first, const char* const names[4], OperandKind operand, int base, int delta) {
         for (int i = 0; i < 4; ++i) {
             set(first + i, names[i], operand).delta[base + i] = static_cast<int8_t>(delta);
         }
@@ -50,7 +50,7 @@ enum NameGroup {
     N_ARRAY_SIZE,
 };
 
-std::array<OpcodeInfo, kLastOpcode + 1> buildTable() {
+constexpr std::array<OpcodeInfo, kLastOpcode + 1> buildTable() {
     TableBuilder b;
     b.set(ICONST, "ICONST", OPERAND_INT).delta[I] = 1;
     b.set(FCONST, "FCONST", OPERAND_FLOAT).delta[F] = 1;
@@ -251,7 +251,8 @@ std::array<OpcodeInfo, kLastOpcode + 1> buildTable() {
 
 }  // namespace
 
-const std::array<OpcodeInfo, kLastOpcode + 1> opcodeTable = buildTable();
+// Built at compile time, so that no static initialiser can see it unbuilt.
+constinit const std::array<OpcodeInfo, kLastOpcode + 1> opcodeTable = buildTable();
 
 int instructionSize(OperandKind kind, int textLength) {
     switch (kind) {
