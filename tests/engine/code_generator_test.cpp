@@ -70,6 +70,12 @@ TEST_F(CompileTest, CompiledModuleAnswersTheModuleQueries) {
     EXPECT_EQ(KRL_GetLastError(), 1);
     EXPECT_STREQ(KRL_GetModuleName(module), "t.bbm");
     EXPECT_STREQ(KRL_GetModuleCmdSetName(module), "small");
+    // Two int parameters and two int temporaries: a frame of four int cells.
+    const std::string listing = disassembleModule(*getModuleManager().moduleOfHandle(module));
+    EXPECT_NE(listing.find("function 1 f f%(%,%)\nlocals 2 0 0 0 0 0 0 0\nparams 2 0 0 0 0 0 0 0\n"
+                           "frame 4 0 0 0 0 0 0 0\n0000 LILOAD 2\n"),
+              std::string::npos)
+        << listing;
 
     EXPECT_EQ(KRL_CompileString(script, set_, "t.bbm", 0), 0u);
     EXPECT_EQ(KRL_GetLastError(), 1);
@@ -88,6 +94,10 @@ TEST_F(CompileTest, GoldenListings) {
         // The main program marks its module initialised before its default return.
         {"Function g()\nEnd Function\n", "_main", "0000 NOP\n0001 INITIALIZED\n0002 ICONST 0\n0007 IRET\n"},
         {"Print \"hi\"\n", "_main", "0000 SCONST \"hi\"\n0004 CMD -1\n0009 INITIALIZED\n0010 ICONST 0\n0015 IRET\n"},
+        // A command-set global is read and written by the host through its variable id.
+        {"Function h()\nhostGlobal = Sum(hostGlobal, 2)\nEnd Function\n", "h",
+         "0000 ICONST 0\n0005 CMD 20\n0010 ICONST 2\n0015 CMD -1\n0020 ICONST 0\n0025 CMD 21\n"
+         "0030 ICONST 0\n0035 IRET\n"},
         // A function without a type suffix returns an int.
         {"Function g()\nEnd Function\n", "g", "0000 NOP\n0001 ICONST 0\n0006 IRET\n"},
         {"Function h$(s$)\nEnd Function\n", "h", "0000 NOP\n0001 SCONST \"\"\n0003 SRET\n"},
