@@ -98,6 +98,11 @@ TEST_F(CompileTest, GoldenListings) {
         {"Function h()\nhostGlobal = Sum(hostGlobal, 2)\nEnd Function\n", "h",
          "0000 ICONST 0\n0005 CMD 20\n0010 ICONST 2\n0015 CMD -1\n0020 ICONST 0\n0025 CMD 21\n"
          "0030 ICONST 0\n0035 IRET\n"},
+        // Global arrays: the reference, the indexes first to last, then the element operation.
+        {"Dim a%(2, 3)\nFunction e%(i%)\na(i, 1) = i\nReturn a(1, i) + ArraySize(a, 1)\nEnd Function\n", "e",
+         "0000 GAILOAD 0\n0005 LILOAD 1\n0010 ICONST 1\n0015 LILOAD 3\n0020 ISETELT\n0021 GAILOAD 0\n"
+         "0026 ICONST 1\n0031 LILOAD 2\n0036 IGETELT\n0037 GAILOAD 0\n0042 ICONST 1\n0047 IARRAY_SIZE\n0048 IADD\n"
+         "0049 IRET\n0050 ICONST 0\n0055 IRET\n"},
         // A function without a type suffix returns an int.
         {"Function g()\nEnd Function\n", "g", "0000 NOP\n0001 ICONST 0\n0006 IRET\n"},
         {"Function h$(s$)\nEnd Function\n", "h", "0000 NOP\n0001 SCONST \"\"\n0003 SRET\n"},
