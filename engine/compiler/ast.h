@@ -195,7 +195,6 @@ class AstArena {
 public:
     AstNode* create();
     void clear() { nodes_.clear(); }
-    std::size_t size() const { return nodes_.size(); }
 
 private:
     std::vector<std::unique_ptr<AstNode>> nodes_;

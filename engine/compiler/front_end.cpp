@@ -32,7 +32,7 @@ void resetParserState() {
     if (source.isDeclarationPass() == 1) {
         clearFrontEndTables();
     }
-    resetParserStateOfParser();
+    resetParserPassState();
     source.moduleDocText.clear();
     source.fieldDocText.clear();
     source.declarationDocText.clear();

@@ -185,7 +185,8 @@ AstNode* resolveCall(const std::string& name, AstNode* arguments, bool used, Ast
         } else if ((function = getFunctionTable().find(name))) {
             kind = FUNC_CALL;
         } else if (VarSymbol* variable = findVariableByName(name)) {
-            if (variable->type.kind != kTypeFunctionPointer || variable->type.dimensionCount != 0) {
+            if (variable->type.kind != kTypeFunctionPointer || variable->type.dimensionCount != 0 ||
+                variable->type.signature == nullptr) {
                 reportCompileError("Function '%s' not found", name.c_str());
                 return nullptr;
             }

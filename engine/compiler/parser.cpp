@@ -1784,6 +1784,6 @@ int parseScript() {
     return parser.run();
 }
 
-void resetParserStateOfParser() { state = ParserState{}; }
+void resetParserPassState() { state = ParserState{}; }
 
 }  // namespace kestrel

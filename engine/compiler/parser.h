@@ -10,7 +10,7 @@ namespace kestrel {
 int parseScript();
 
 // The per-pass reset of the parser's own state: no current function, declarations exported, no lookahead.
-void resetParserStateOfParser();
+void resetParserPassState();
 
 // How deep constructs may nest (statements within statements, expressions within expressions).
 inline constexpr int kMaxParseDepth = 400;

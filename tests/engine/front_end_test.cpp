@@ -22,6 +22,8 @@ constexpr const char* kHostSet =
     "Type Img\n"
     "Field name$\n"
     "Method Width%()\n"
+    "Method getSize%()\n"
+    "Method setSize(v%)\n"
     "End Type\n"
     "LoadImage.Img(file$)\n";
 
@@ -307,6 +309,74 @@ TEST_F(FrontEnd, OptionsChangeResolution) {
     EXPECT_EQ(statementOf("Local s? = \"a\" + 1\nx = s"), "(ASSIGN (VAR_VALUE x:%) (STRING2INT:% (VAR_VALUE s:$)))");
     useOptions("!assertions\n");
     EXPECT_EQ(statementOf("Assert x > 1"), "(ASSERT (GT:% (VAR_VALUE x:%) (INT_LITERAL 1:%)) (STRING_LITERAL \"\":$))");
+}
+
+TEST_F(FrontEnd, ObjectStatementsAndLoopsOverInstances) {
+    EXPECT_EQ(statementOf("img.Img = Null\nDelete img"), "(DELETE (VAR_VALUE img:Img))");
+    EXPECT_EQ(statementOf("Delete Each Img"), "(DEL_EACH Img)");
+    EXPECT_EQ(statementOf("For i.Img = Each Img\nNext"),
+              "(FOREACH Img (VAR_IDENT i:Img) (STMT_LIST (EMPTY_STMT) (EMPTY_STMT)))");
+    EXPECT_EQ(statementOf("a.Img = Null : b.Img = Null\nInsert a Before b"),
+              "(INSERT_BEFORE (VAR_VALUE a:Img) (VAR_VALUE b:Img))");
+    const struct {
+        const char* text;
+        const char* message;
+    } errors[] = {
+        {"Delete 5\n", "Line 1 of file '<string>': Object expected"},
+        {"Insert 1 After 2\n", "Line 1 of file '<string>': Objects expected"},
+        {"For i = Each Missing\nNext\n", "Line 0 of file '<string>': Unknown type Missing"},
+        {"For i = Each Img\nNext\n", "Line 1 of file '<string>': Type mismatch"},
+        {"For x = EachIn 5\nNext\n", "Line 1 of file '<string>': Invalid variable type for 'EachIn'"},
+        {"o.Object = ReadObject(\"s\")\nFor x = EachIn o\nNext\n",
+         "Line 2 of file '<string>': 'EachIn' applied on an object that lacks the 'GetEnumerator' method"},
+    };
+    for (const auto& c : errors) {
+        EXPECT_EQ(errorOf(c.text), c.message) << c.text;
+    }
+}
+
+TEST_F(FrontEnd, PropertiesReflectionAndAlternativeSyntax) {
+    useOptions("!properties\n");
+    EXPECT_EQ(statementOf("img.Img = Null\nx = img\\Size"),
+              "(ASSIGN (VAR_VALUE x:%) (BLITZ_COMMAND getSize:% (EXPR_LIST 0 (EMPTY_EXPR) (VAR_VALUE img:Img))))");
+    EXPECT_EQ(statementOf("img.Img = Null\nimg\\Size = 3"),
+              "(BLITZ_COMMAND setSize (EXPR_LIST 1 (EXPR_LIST 0 (EMPTY_EXPR) (INT_LITERAL 3:%)) "
+              "(VAR_VALUE img:Img)))");
+    EXPECT_EQ(errorOf("img.Img = Null\nx = img\\Weight\n"),
+              "Line 2 of file '<string>': Field or property 'Weight' not found (or not accessible) in type 'Img'");
+    useOptions("");
+    EXPECT_EQ(errorOf("img.Img = Null\nimg\\Size = 3\n"),
+              "Line 2 of file '<string>': Field 'Size' not found in type 'Img'");
+
+    useOptions("!reflection\n");
+    EXPECT_EQ(statementOf("x$ = GetClassName(GetObjectClass(Null))"),
+              "(ASSIGN (VAR_VALUE x:$) (REFLECT_GET_CLASS_NAME:$ (REFLECT_GET_OBJECT_CLASS:% (NULL_LITERAL:Object))))");
+    EXPECT_EQ(statementOf("n = CountSubClasses()"),
+              "(ASSIGN (VAR_VALUE n:%) (REFLECT_COUNT_SUB_CLASSES:% (INT_LITERAL 0:%)))");
+    EXPECT_EQ(statementOf("SetIntField Null, 1, \"2\""), "error: Line 0 of file '<string>': parse error");
+    EXPECT_EQ(statementOf("SetIntField(Null, 1, \"2\")"),
+              "(DISCARD_EXPR (REFLECT_SET_INT_FIELD:% (NULL_LITERAL:Object) (INT_LITERAL 1:%) (STRING2INT:% "
+              "(STRING_LITERAL \"2\":$))))");
+
+    useOptions("!altsyntax\n");
+    EXPECT_EQ(statementOf("x:Float = 1 ' comment\nimg:Img = Null; w = img.Width() As String"),
+              "(ASSIGN (VAR_VALUE w:%) (STRING2INT:% (INT2STRING:$ (BLITZ_COMMAND Width:% (EXPR_LIST 0 "
+              "(EMPTY_EXPR) (VAR_VALUE img:Img))))))");
+    EXPECT_EQ(statementOf("y = 2.5 As Int"), "(ASSIGN (VAR_VALUE y:%) (FLOAT2INT:% (FLOAT_LITERAL 2.5:#)))");
+    EXPECT_EQ(errorOf("img:Img = Null\ny = img As Int\n"),
+              "Line 1 of file '<string>': This type cannot be converted to an integer");
+}
+
+TEST_F(FrontEnd, MainProgramStartsWithItsSourceMarker) {
+    ASSERT_TRUE(compile("Local a = 1\nb = a\n"));
+    EXPECT_EQ(bodyOf("_main"),
+              "(STMT_LIST (CHANGE_FILE \"<string>\") (STMT_LIST (ASSIGN (VAR_IDENT a:%) (INT_LITERAL 1:%)) "
+              "(ASSIGN (VAR_VALUE b:%) (VAR_VALUE a:%)) (EMPTY_STMT)))");
+    EXPECT_EQ(functionRecords()[function("_main")].locals.size(), 2u);
+    EXPECT_EQ(function("_main")->localCounts[VALUE_INT], 2);
+    // Blank lines and comments only: an empty program.
+    ASSERT_TRUE(compile("\n; nothing here\n\nRem\nx = )\nEndRem\n"));
+    EXPECT_EQ(bodyOf("_main"), "(STMT_LIST (CHANGE_FILE \"<string>\") (EMPTY_STMT))");
 }
 
 TEST_F(FrontEnd, DeeplyNestedSourceStopsWithStackOverflow) {

@@ -264,6 +264,31 @@ TEST(Scanner, DeclarationPassTypeTakesPendingAnnotations) {
     s.releaseInput();
 }
 
+TEST(Scanner, DocumentationCommentsAreCollectedOnlyWhenEnabled) {
+    Scanner& s = scanner();
+    for (const bool enabled : {false, true}) {
+        clearError();
+        s.setOptions({});
+        s.setCompilePass(1);
+        s.beginSourceFile("<string>");
+        s.setInput(";_ Adds two numbers.\n;__ not this one\nFunction add(a, b)\nEnd Function\n");
+        s.declarationDocText.clear();
+        s.docCommentsEnabled = enabled;
+        while (s.scanToken() != TOK_END_OF_INPUT) {
+        }
+        EXPECT_EQ(s.declarationDocText, enabled ? " Adds two numbers.\n" : "");
+    }
+    s.setCompilePass(2);
+    s.beginSourceFile("<string>");
+    s.setInput(";__ The module.\nx = 1 ;__ More.\n");
+    s.moduleDocText.clear();
+    while (s.scanToken() != TOK_END_OF_INPUT) {
+    }
+    EXPECT_EQ(s.moduleDocText, " The module.\n More.\n");
+    s.docCommentsEnabled = false;
+    s.releaseInput();
+}
+
 class ScannerIncludes : public ::testing::Test {
 protected:
     void SetUp() override {
