@@ -13,13 +13,16 @@ using namespace op;
 
 namespace {
 
+// The bytes of an inline text: up to its first NUL, where the text ends for every reader of the code.
+size_t inlineTextLength(const Instruction& instruction) { return std::strlen(instruction.text.c_str()); }
+
 // Bytes an instruction takes in the code. Pseudo-instructions, RET_FROM_DEL (which the layout adds itself where it
 // belongs) and numbers above the instruction set take none; both passes use this, so offsets and bytes agree.
 int layoutSize(const Instruction& instruction) {
     const int op = instruction.opcode;
     if (op < 0 || op > kLastOpcode || op == RET_FROM_DEL) return 0;
     OperandKind kind = operandKind(op);
-    return instructionSize(kind, kind == OPERAND_TEXT ? static_cast<int>(instruction.text.size()) : 0);
+    return instructionSize(kind, kind == OPERAND_TEXT ? static_cast<int>(inlineTextLength(instruction)) : 0);
 }
 
 // The default return at the end of a function, by its return type.
@@ -139,9 +142,8 @@ FunctionRecord::FunctionRecord(std::string shortName, FuncSymbol& function, cons
         } else if (op == RET && destructor) {
             op = RET_FROM_DEL;
         } else if (op == CMD && operand >= 256) {
-            auto [entry, added] = commandIds.emplace(operand, static_cast<int32_t>(commandIds.size()));
-            (void)added;
-            operand = ~entry->second;
+            // A command met for the first time gets the next binding index.
+            operand = ~commandIds.try_emplace(operand, static_cast<int32_t>(commandIds.size())).first->second;
         }
         *out++ = static_cast<uint8_t>(op);
         switch (operandKind(op)) {
@@ -159,10 +161,12 @@ FunctionRecord::FunctionRecord(std::string shortName, FuncSymbol& function, cons
                 writeInt32(out + 4, instruction.operand2);
                 out += 8;
                 break;
-            case OPERAND_TEXT:
-                std::memcpy(out, instruction.text.c_str(), instruction.text.size() + 1);
-                out += instruction.text.size() + 1;
+            case OPERAND_TEXT: {
+                const size_t length = inlineTextLength(instruction);
+                std::memcpy(out, instruction.text.c_str(), length + 1);
+                out += length + 1;
                 break;
+            }
             case OPERAND_NONE:
                 break;
         }

@@ -140,6 +140,7 @@ TEST_F(FunctionLayout, OperandsAreRewritten) {
     code.add(LAILOAD, 4);      // NOT 4
     code.add(FCONST, 0x3fc00000);
     code.text(SCONST, "a\"b");
+    code.text(SCONST, std::string("x\0y", 3));  // a text ends at its first NUL
     code.add(CALL_EXT, 2, 7);
     code.add(CMD, 3);          // a host operation stays
     code.add(CMD, 300);        // commands become bindings
@@ -153,13 +154,14 @@ TEST_F(FunctionLayout, OperandsAreRewritten) {
               "0010 LAILOAD -5\n"
               "0015 FCONST 1.5\n"
               "0020 SCONST \"a\\\"b\"\n"
-              "0025 CALL_EXT 2 7\n"
-              "0034 CMD 3\n"
-              "0039 CMD -1\n"
-              "0044 CMD -2\n"
-              "0049 CMD -1\n"
-              "0054 JMP -59 (-> 0000)\n"
-              "0059 RET\n");
+              "0025 SCONST \"x\"\n"
+              "0028 CALL_EXT 2 7\n"
+              "0037 CMD 3\n"
+              "0042 CMD -1\n"
+              "0047 CMD -2\n"
+              "0052 CMD -1\n"
+              "0057 JMP -62 (-> 0000)\n"
+              "0062 RET\n");
     // A second function of the module shares the bindings.
     Code other;
     other.add(CMD, 256);
