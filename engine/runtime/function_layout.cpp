@@ -171,7 +171,7 @@ FunctionRecord::FunctionRecord(std::string shortName, FuncSymbol& function, cons
                 break;
         }
     }
-    std::memcpy(out, tail.data(), tail.size());
+    if (!tail.empty()) std::memcpy(out, tail.data(), tail.size());
 }
 
 }  // namespace kestrel
