@@ -370,6 +370,28 @@ TEST_F(CompileTest, ExitLeavesOnlyItsLoopWithTheLoopsTemporariesDropped) {
     EXPECT_EQ(nested.find("POP_x"), std::string::npos) << nested;
 }
 
+TEST_F(CompileTest, ForLoopStepsChooseTheirTests) {
+    // Entry test, then the back-edge test after the step is added.
+    const struct {
+        const char* step;
+        const char* entry;
+        const char* backEdge;
+    } cases[] = {
+        {"", "ILT\n", " IGE\n"},
+        {" Step -2", "IGT\n", " ILE\n"},
+        // A zero step drops the start and the limit copy and skips the body.
+        {" Step 0", "IPOP\n0018 IPOP\n0019 ICONST 1\n", " ILE\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string code =
+            listing(std::string("Function c()\nLocal i%\nFor i = 9 To 3") + c.step + "\nStop\nNext\nEnd Function\n", "c");
+        EXPECT_NE(code.find(std::string("0017 ") + c.entry), std::string::npos) << c.step << "\n" << code;
+        EXPECT_NE(code.find(c.backEdge, code.find(" IADD\n")), std::string::npos) << c.step << "\n" << code;
+        for (KRL_Module module : modules_) KRL_ReleaseModule(module);
+        modules_.clear();
+    }
+}
+
 }  // namespace
 }  // namespace kestrel
 
@@ -386,6 +408,25 @@ TEST_F(CompileTest, ReflectionBuiltInsCallTheirOperation) {
               "0000 LILOAD 1\n0005 REFLECT_API_PREFIX 9\n0010 LILOAD 1\n0015 LILOAD 2\n"
               "0020 REFLECT_API_PREFIX 17\n0025 ICONST 1\n0030 ISUB\n0031 REFLECT_API_PREFIX 19\n0036 SADD\n"
               "0037 SRET\n0038 SCONST \"\"\n0040 SRET\n");
+}
+
+}  // namespace
+}  // namespace kestrel
+
+namespace kestrel {
+namespace {
+
+TEST_F(CompileTest, ModuleAnnotationsReachTheModule) {
+    KRL_DeleteCommandSet(set_);
+    set_ = KRL_CreateCommandSet(".set \"annotated\"\n!annotations\n");
+    ASSERT_NE(set_, 0u);
+    const KRL_Module module = KRL_CompileString("@@Author = \"me\"\n@@kind = \"demo\"\nx = 1\n", set_, "a.bbm", 0);
+    ASSERT_NE(module, 0u) << KRL_GetLastErrorMsg();
+    modules_.push_back(module);
+    EXPECT_EQ(KRL_CountModuleAnnotations(module), 2);
+    EXPECT_STREQ(KRL_GetModuleAnnotationName(module, 0), "Author");
+    EXPECT_STREQ(KRL_FindModuleAnnotationByName(module, "KIND"), "demo");
+    EXPECT_EQ(KRL_CountImportedModules(module), 0);
 }
 
 }  // namespace
