@@ -32,8 +32,13 @@ protected:
         ASSERT_NE(set_, 0u);
     }
     void TearDown() override {
-        for (KRL_Module module : modules_) KRL_ReleaseModule(module);
+        releaseModules();
         KRL_DeleteCommandSet(set_);
+    }
+
+    void releaseModules() {
+        for (KRL_Module module : modules_) KRL_ReleaseModule(module);
+        modules_.clear();
     }
 
     // Compiles the script under the destination; the module or none.
@@ -135,8 +140,7 @@ TEST_F(CompileTest, GoldenListings) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(listing(c.script, c.function), c.code) << c.script;
-        for (KRL_Module module : modules_) KRL_ReleaseModule(module);
-        modules_.clear();
+        releaseModules();
     }
 }
 
@@ -387,8 +391,7 @@ TEST_F(CompileTest, ForLoopStepsChooseTheirTests) {
             listing(std::string("Function c()\nLocal i%\nFor i = 9 To 3") + c.step + "\nStop\nNext\nEnd Function\n", "c");
         EXPECT_NE(code.find(std::string("0017 ") + c.entry), std::string::npos) << c.step << "\n" << code;
         EXPECT_NE(code.find(c.backEdge, code.find(" IADD\n")), std::string::npos) << c.step << "\n" << code;
-        for (KRL_Module module : modules_) KRL_ReleaseModule(module);
-        modules_.clear();
+        releaseModules();
     }
 }
 
