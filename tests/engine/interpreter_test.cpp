@@ -470,6 +470,13 @@ TEST_F(InterpreterTest, DynamicContextsLinkCommandsByName) {
     EXPECT_STREQ(getErrorMessage(),
                  "Line 1 of file 'test.bas': Link error in module dyn.bbm : the command set doesn't contain a "
                  "function named Missing");
+
+    // A mapping made while its context was static links by name once the context is switched to dynamic.
+    KRL_DeleteAllContexts();
+    context_ = KRL_CreateContext(renumbered, 0);
+    const KRL_Module later = map("dyn2.bbm", {mainOf(Assembler().sconst("x").op(CMD, ~0).op(RET))}, {}, {{256, print}});
+    ASSERT_EQ(KRL_SetContextDynamic(context_, renumbered), 1);
+    ASSERT_EQ(call(later, 0), 257) << getErrorMessage();
     KRL_DeleteAllContexts();
     KRL_DeleteCommandSet(renumbered);
 }
