@@ -59,8 +59,9 @@ public:
     const FunctionRecord* currentRecord = nullptr;
     const uint8_t* codePosition = nullptr;
 
-    // Time-out deadline on the monotonic millisecond clock, -1 for none.
-    int64_t deadline = 0;
+    // Time-out deadline on the monotonic millisecond clock, -1 for none (also at creation, so that a timed run
+    // before any KRL_StartTimeOut is not cut short).
+    int64_t deadline = -1;
 
     // The command set the context holds, or none when it was deleted or switched off.
     CommandSet* commandSet() const;

@@ -446,9 +446,14 @@ TEST_F(InterpreterTest, TimeOutSuspendsAnEndlessLoopAndALaterRunContinuesIt) {
 }
 
 TEST_F(InterpreterTest, WithoutADeadlineTheTimedRunMatchesThePlainRun) {
+    // Before any KRL_StartTimeOut, and after clearing the deadline with -1.
     const KRL_Module module = map("fib2.bbm", fibModule(), ints(1));
     ASSERT_EQ(KRL_SelectEntryPoint(KRL_GetEntryPoint(context_, module, 0)), 1);
+    ASSERT_EQ(KRL_RunWithTimeOut(), 0) << getErrorMessage();
+    EXPECT_EQ(KRL_PopInt(), 6765);
+    ASSERT_EQ(KRL_StartTimeOut(1000), 1);
     ASSERT_EQ(KRL_StartTimeOut(-1), 1);
+    ASSERT_EQ(KRL_SelectEntryPoint(KRL_GetEntryPoint(context_, module, 0)), 1);
     ASSERT_EQ(KRL_RunWithTimeOut(), 0) << getErrorMessage();
     EXPECT_EQ(KRL_PopInt(), 6765);
 }
