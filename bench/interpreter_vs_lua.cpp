@@ -40,8 +40,9 @@ double bestOf3(const std::function<void()>& work) {
 }
 
 // The engine's scripts: each is a function "bench" that returns the result.
-const std::string kFibScript = "Function fib%(n%)\nIf n < 2 Then Return n\nReturn fib(n - 1) + fib(n - 2)\nEnd Function\n"
-                               "Function bench%()\nReturn fib(" + std::to_string(kFibArgument) + ")\nEnd Function\n";
+const std::string kFibScript = "Function fib%(n%)\nIf n < 2 Then Return n\nReturn fib(n - 1) + fib(n - 2)\n"
+                               "End Function\nFunction bench%()\nReturn fib(" +
+                               std::to_string(kFibArgument) + ")\nEnd Function\n";
 const std::string kLoopScript = "Function bench%()\nLocal sum%, i%\nFor i = 1 To " + std::to_string(kLoopCount) +
                                 "\nsum = (sum + i * 3) Mod 1000003\nNext\nReturn sum\nEnd Function\n";
 const std::string kTextScript = "Function bench%()\nLocal s$, i%\nFor i = 1 To " + std::to_string(kTextPieces) +

@@ -1,8 +1,9 @@
 // The bytecode interpreter: runs the selected context from its code position until the entry point returns, an
 // error occurs or the host must act. The code position and the four scalar stack tops live in local variables
 // while the loop runs and are published to the context only around anything outside the loop can see them (a
-// built-in command, an error, the end of the run). Operands are trusted: code comes from the engine's own code
-// generator, whose depth bookkeeping balances the stacks and whose room check at function entry covers every push.
+// built-in command, an error, the end of the run). Operands are not tested per instruction: the code was verified
+// when its module was mapped (code_verifier.h), the code generator's depth bookkeeping balances the stacks, and the
+// room check at function entry covers every push of the function.
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -35,12 +36,15 @@ inline int compareTexts(Text a, Text b) {
 
 // Integer division and remainder; the smallest int divided by -1 gives the smallest int and remainder 0 instead of
 // trapping.
-inline int32_t divideInts(int32_t a, int32_t b) { return b == -1 ? static_cast<int32_t>(0u - static_cast<uint32_t>(a)) : a / b; }
+inline int32_t divideInts(int32_t a, int32_t b) {
+    return b == -1 ? static_cast<int32_t>(0u - static_cast<uint32_t>(a)) : a / b;
+}
 inline int32_t remainderInts(int32_t a, int32_t b) { return b == -1 ? 0 : a % b; }
 
 // Rounds half away from zero; NaN and out-of-range values give the smallest int.
 inline int32_t floatToInt(float v) {
-    const double rounded = v >= 0 ? std::trunc(static_cast<double>(v) + 0.5) : std::trunc(static_cast<double>(v) - 0.5);
+    const double value = static_cast<double>(v);
+    const double rounded = value >= 0 ? std::trunc(value + 0.5) : std::trunc(value - 0.5);
     if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) {
         return INT32_MIN;
     }
@@ -470,7 +474,7 @@ static int execute(Context& ctx) {
             KRL_BINARY(it, int32_t, remainderInts(a, b));
             KRL_NEXT;
         KRL_OP(FMOD) KRL_BINARY(ft, float, std::fmod(a, b)); KRL_NEXT;
-        KRL_OP(FPOW) KRL_BINARY(ft, float, static_cast<float>(std::pow(static_cast<double>(a), static_cast<double>(b)))); KRL_NEXT;
+        KRL_OP(FPOW) KRL_BINARY(ft, float, static_cast<float>(std::pow(double{a}, double{b}))); KRL_NEXT;
         KRL_OP(OR) KRL_BINARY(it, int32_t, a | b); KRL_NEXT;
         KRL_OP(XOR) KRL_BINARY(it, int32_t, a ^ b); KRL_NEXT;
         KRL_OP(AND) KRL_BINARY(it, int32_t, a & b); KRL_NEXT;
@@ -612,7 +616,8 @@ static int execute(Context& ctx) {
         KRL_OP(CALL_NATIVE) {
             const int32_t id = readInt();
             const auto& table = builtinCommands();
-            if (id < 0 || static_cast<std::size_t>(id) >= table.size() || !table[static_cast<std::size_t>(id)].callback) {
+            if (id < 0 || static_cast<std::size_t>(id) >= table.size() ||
+                !table[static_cast<std::size_t>(id)].callback) {
                 KRL_FAIL(kErrGeneral, "Built-in command %d does not exist", id);
             }
             const BuiltinCommand& command = table[static_cast<std::size_t>(id)];

@@ -133,11 +133,15 @@ TEST_F(ContextTest, MappingRefusesCodeThatCouldRunOutsideItsTables) {
         const char* reason;
     };
     const Case cases[] = {
-        {"call of function 5", [](Assembler& c) { c.op(CALL, 5).op(RET); }, "call of a function that does not exist at offset 0"},
-        {"global 1 of 1", [](Assembler& c) { c.op(GILOAD, 1).op(IRET); }, "global variable that does not exist at offset 0"},
+        {"call of function 5", [](Assembler& c) { c.op(CALL, 5).op(RET); },
+         "call of a function that does not exist at offset 0"},
+        {"global 1 of 1", [](Assembler& c) { c.op(GILOAD, 1).op(IRET); },
+         "global variable that does not exist at offset 0"},
         {"local 0", [](Assembler& c) { c.op(LILOAD, 0).op(IRET); }, "local variable outside the frame at offset 0"},
-        {"command binding 3", [](Assembler& c) { c.op(CMD, ~3).op(RET); }, "command binding that does not exist at offset 0"},
-        {"jump into an operand", [](Assembler& c) { c.op(JMP, -3).op(RET); }, "jump outside the code or into an instruction at offset 2"},
+        {"command binding 3", [](Assembler& c) { c.op(CMD, ~3).op(RET); },
+         "command binding that does not exist at offset 0"},
+        {"jump into an operand", [](Assembler& c) { c.op(JMP, -3).op(RET); },
+         "jump outside the code or into an instruction at offset 2"},
         {"no return at the end", [](Assembler& c) { c.op(ICONST, 1); }, "code runs past its end at offset 5"},
         {"cut operand", [](Assembler& c) { c.op(RET).op(ICONST); }, "instruction cut off at offset 1"},
     };

@@ -255,7 +255,8 @@ TEST_F(InterpreterTest, RunTimeErrorsCarryTheirPosition) {
     longAssert.line(1).op(ICONST, 0).sconst(std::string(3000, 'm')).op(ASSERT).op(ICONST, 0).op(IRET);
     const KRL_Module cut = map("assert.bbm", {mainOf(longAssert)});
     EXPECT_EQ(call(cut, 0), -1);
-    EXPECT_EQ(std::string(getErrorMessage()), "Line 1 of file 'test.bas': Assertion failed : " + std::string(1900, 'm'));
+    EXPECT_EQ(std::string(getErrorMessage()),
+              "Line 1 of file 'test.bas': Assertion failed : " + std::string(1900, 'm'));
 }
 
 TEST_F(InterpreterTest, FunctionPointers) {
@@ -284,7 +285,8 @@ TEST_F(InterpreterTest, StackOverflowByFramesAndByCells) {
     endless.op(LILOAD, 1).op(CALL, 1).op(IRET);
     Assembler main;
     main.op(ICONST, 0).op(CALL, 1).op(IRET);
-    const KRL_Module frames = map("deep.bbm", {mainOf(main), FunctionSpec{"r", "r%(%)", endless, ints(1), ints(1), ints(1)}});
+    const KRL_Module frames =
+        map("deep.bbm", {mainOf(main), FunctionSpec{"r", "r%(%)", endless, ints(1), ints(1), ints(1)}});
     EXPECT_EQ(call(frames, 0), -1);
     EXPECT_EQ(getErrorCode(), 13);
     EXPECT_STREQ(getErrorMessage(), "Stack overflow");
