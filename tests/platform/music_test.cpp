@@ -1,0 +1,118 @@
+// Music streams on SDL's dummy audio device: position and length in bytes, looping, channels and volumes, and
+// stream 0 and unreadable files handled without effect.
+#include "platform/music.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "audio_files.h"
+#include "platform/sound.h"
+
+namespace {
+
+class MusicTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        dir_ = testaudio::freshTempDir("music");
+        testaudio::writeOgg(dir_ + "/track.ogg", 44100, 33075);  // 0.75 s
+        testaudio::writeOgg(dir_ + "/short.ogg", 44100, 4410);   // 0.1 s
+    }
+    void SetUp() override {
+        platform::setMusicOutput(1);
+        ASSERT_TRUE(platform::startMusic(44100, 32, 0));
+        platform::setMusicStreamBufferMs(1000);
+        platform::setMusicDriver(0);
+    }
+    void TearDown() override { platform::stopMusic(); }
+
+    // Calls the per-frame update for `ms` milliseconds, collecting the stream's position after each frame.
+    static std::vector<int> framesOfPositions(int stream, int ms) {
+        std::vector<int> positions;
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            platform::updateMusicStreams();
+            positions.push_back(platform::musicStreamPosition(stream));
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        return positions;
+    }
+
+    static std::string dir_;
+};
+std::string MusicTest::dir_;
+
+TEST_F(MusicTest, PositionGrowsMonotonicallyUpToTheLength) {
+    ASSERT_TRUE(platform::soundMixer().outputAvailable());
+    platform::setMusicStreamBufferMs(200);  // shorter than the track, so the per-frame update must refill it
+    int stream = platform::openMusicStream(dir_ + "/track.ogg", platform::kMusicLoopOff);
+    ASSERT_NE(stream, 0);
+    const int length = platform::musicStreamLength(stream);
+    EXPECT_EQ(length, 33075 * 4);
+    EXPECT_EQ(platform::musicStreamPosition(stream), 0);
+    EXPECT_EQ(platform::playMusicStream(0, stream), 0);
+    std::vector<int> positions = framesOfPositions(stream, 1500);
+    ASSERT_FALSE(positions.empty());
+    for (size_t i = 1; i < positions.size(); ++i) {
+        EXPECT_GE(positions[i], positions[i - 1]) << i;
+        EXPECT_LE(positions[i], length) << i;
+    }
+    EXPECT_GT(positions[positions.size() / 4], 0);
+    EXPECT_EQ(positions.back(), length);  // played to its end
+    EXPECT_TRUE(platform::closeMusicStream(stream));
+    EXPECT_FALSE(platform::closeMusicStream(stream));
+    EXPECT_EQ(platform::musicStreamLength(stream), 0);
+}
+
+TEST_F(MusicTest, LoopingStreamStartsOverAndStaysWithinItsLength) {
+    int stream = platform::openMusicStream(dir_ + "/short.ogg", platform::kMusicLoopNormal);
+    ASSERT_NE(stream, 0);
+    ASSERT_EQ(platform::playMusicStream(platform::kMusicAnyChannel, stream), 0);
+    std::vector<int> positions = framesOfPositions(stream, 600);
+    int wraps = 0;
+    for (size_t i = 1; i < positions.size(); ++i) {
+        wraps += positions[i] < positions[i - 1] ? 1 : 0;
+        EXPECT_LE(positions[i], platform::musicStreamLength(stream));
+    }
+    EXPECT_GE(wraps, 2);
+}
+
+TEST_F(MusicTest, StreamZeroAndUnreadableFilesDoNothing) {
+    EXPECT_EQ(platform::musicStreamLength(0), 0);
+    EXPECT_EQ(platform::musicStreamPosition(0), 0);
+    EXPECT_EQ(platform::playMusicStream(0, 0), -1);
+    EXPECT_FALSE(platform::closeMusicStream(0));
+    EXPECT_EQ(platform::openMusicStream(dir_ + "/missing.ogg", platform::kMusicLoopOff), 0);
+    testaudio::writeBytes(dir_ + "/noise.ogg", "OggS and then nothing that decodes");
+    EXPECT_EQ(platform::openMusicStream(dir_ + "/noise.ogg", platform::kMusicLoopOff), 0);
+    platform::updateMusicStreams();
+    EXPECT_EQ(platform::soundMixer().channelCount(), 0u);
+}
+
+TEST_F(MusicTest, ChannelsVolumesAndReplacingAStream) {
+    int first = platform::openMusicStream(dir_ + "/track.ogg", platform::kMusicLoopOff);
+    int second = platform::openMusicStream(dir_ + "/track.ogg", platform::kMusicLoopOff);
+    ASSERT_NE(first, 0);
+    ASSERT_NE(second, first);
+    EXPECT_TRUE(platform::setMusicChannelVolume(0, 0));
+    EXPECT_TRUE(platform::setMusicChannelVolume(31, 300));  // clamped
+    EXPECT_FALSE(platform::setMusicChannelVolume(32, 100));
+    EXPECT_FALSE(platform::setMusicChannelVolume(-1, 100));
+    EXPECT_EQ(platform::playMusicStream(32, first), -1);
+    EXPECT_EQ(platform::playMusicStream(0, first), 0);
+    EXPECT_EQ(platform::playMusicStream(platform::kMusicAnyChannel, second), 1);
+    EXPECT_EQ(platform::soundMixer().channelCount(), 2u);
+    // A stream played on a busy channel takes it over; the one there stops.
+    EXPECT_EQ(platform::playMusicStream(0, second), 1);  // already playing: stays where it is
+    int third = platform::openMusicStream(dir_ + "/short.ogg", platform::kMusicLoopOff);
+    EXPECT_EQ(platform::playMusicStream(0, third), 0);
+    EXPECT_EQ(platform::soundMixer().channelCount(), 2u);
+    platform::stopMusic();
+    EXPECT_EQ(platform::soundMixer().channelCount(), 0u);
+    EXPECT_EQ(platform::musicStreamLength(second), 0);
+}
+
+}  // namespace
