@@ -45,4 +45,13 @@ inline int32_t wrapMul(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
 
+// Shift right that brings in zero bits (the game's unsigned shift); counts outside 0..31 give 0.
+inline int32_t shrLogical(int32_t a, int32_t count) {
+    if (count < 0 || count > 31) return 0;
+    return static_cast<int32_t>(static_cast<uint32_t>(a) >> count);
+}
+
+// The sign of a value: -1, 0 or 1.
+inline int32_t sgn(double v) { return (v > 0.0) - (v < 0.0); }
+
 }  // namespace platform

@@ -1,0 +1,49 @@
+/* Public C interface of the kestrel script engine, for host programs. Both editions (libkestrel.so and
+   libkestrel-runtime.so) export exactly the functions declared here, under their plain names.
+
+   Handles (command sets, modules, contexts, integer maps and their value cells) are non-zero 32-bit ids issued by
+   the engine; 0 is the null handle of every kind. The engine checks every handle it is given: a stale or foreign id
+   is refused with the invalid-handle error of its kind. Texts returned by the engine stay owned by the engine.
+   The engine keeps engine-wide state and must be called from one thread at a time. */
+#ifndef KESTREL_H
+#define KESTREL_H
+
+#include <stdint.h>
+
+typedef uint32_t KRL_CommandSet;
+typedef uint32_t KRL_Module;
+typedef uint32_t KRL_Context;
+typedef uint32_t KRL_I2IMap;
+typedef uint32_t KRL_I2ICell; /* one key of one integer map, valid while that entry lives */
+
+/* KRL_GetVersion answers this value. */
+#define KRL_VERSION 1099256
+
+/* Compile flags. */
+#define KRL_CF_DEBUG_INFO 1
+#define KRL_CF_VARIABLES_INFO 2
+
+/* Repository kinds of KRL_SetRepository and KRL_GetRepository. */
+#define KRL_REPOSITORY_SCRIPT 1
+#define KRL_REPOSITORY_MODULE 2
+#define KRL_REPOSITORY_COMMAND_SET 4
+
+#if defined(__GNUC__)
+#define KRL_API __attribute__((visibility("default")))
+#else
+#define KRL_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define KRL_EXPORT(result, name, params) KRL_API result name params;
+#include "kestrel_exports.h"
+#undef KRL_EXPORT
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* KESTREL_H */

@@ -1,0 +1,48 @@
+// The rule every export follows: no C++ exception crosses the exported interface. An export runs its work through
+// guardedExport, which turns an exception that escapes the work into the export's failure result with the last error
+// set.
+#pragma once
+
+#include <exception>
+
+#include "engine/runtime/error_state.h"
+
+namespace kestrel {
+
+// The shared empty text that exports return where they answer with no text.
+inline constexpr const char* kEmptyText = "";
+
+// Records an exception that escaped an export as the last error (code 1).
+void reportEscapedException(std::exception_ptr error) noexcept;
+
+template <class R, class Work>
+R guardedExport(R failure, Work&& work) noexcept {
+    try {
+        return work();
+    } catch (...) {
+        reportEscapedException(std::current_exception());
+        return failure;
+    }
+}
+
+// For exports without a result.
+template <class Work>
+void guardedExport(Work&& work) noexcept {
+    try {
+        work();
+    } catch (...) {
+        reportEscapedException(std::current_exception());
+    }
+}
+
+// The answer of an export whose work is not part of this build yet: its failure result, with code 1 saying so.
+template <class R>
+R exportNotBuilt(const char* exportName, R failure) noexcept {
+    setError(kErrGeneral, "Function %s not implemented", exportName);
+    return failure;
+}
+inline void exportNotBuilt(const char* exportName) noexcept {
+    setError(kErrGeneral, "Function %s not implemented", exportName);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,54 @@
+// Integer maps and their value cells.
+#include "engine/runtime/integer_map.h"
+
+namespace kestrel {
+
+HandleRegistry<int32_t*>& integerMapCells() {
+    static HandleRegistry<int32_t*> registry(HandleFamily::IntegerMapCell);
+    return registry;
+}
+
+HandleRegistry<std::unique_ptr<I2IMap>>& integerMaps() {
+    integerMapCells();  // built first, so that it outlives the maps that release their cells into it
+    static HandleRegistry<std::unique_ptr<I2IMap>> registry(HandleFamily::IntegerMap);
+    return registry;
+}
+
+I2IMap::~I2IMap() { clear(); }
+
+bool I2IMap::insert(int32_t key, int32_t value) { return entries_.try_emplace(key, Entry{value, 0}).second; }
+
+Handle I2IMap::findCell(int32_t key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        return 0;
+    }
+    Entry& entry = it->second;
+    if (entry.cell == 0) {
+        entry.cell = integerMapCells().add(&entry.value);
+    }
+    return entry.cell;
+}
+
+int I2IMap::erase(int32_t key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        return 0;
+    }
+    if (it->second.cell != 0) {
+        integerMapCells().remove(it->second.cell);
+    }
+    entries_.erase(it);
+    return 1;
+}
+
+void I2IMap::clear() {
+    for (const auto& [key, entry] : entries_) {
+        if (entry.cell != 0) {
+            integerMapCells().remove(entry.cell);
+        }
+    }
+    entries_.clear();
+}
+
+}  // namespace kestrel

@@ -1,0 +1,83 @@
+// Value texts and conversions, independent of the C locale.
+#include "engine/runtime/value_text.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace kestrel {
+
+std::string floatToNewString(float value) {
+    if (std::isnan(value)) {
+        return "NaN";
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? "Infinity" : "-Infinity";
+    }
+    // Formatted as by "%.6g" in the C locale, whatever locale the process has set.
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                      std::chars_format::general, 6);
+    std::string text(buffer, result.ptr);
+    // The engine writes exponents with at least three digits.
+    const std::size_t e = text.find('e');
+    if (e != std::string::npos) {
+        const std::size_t digits = e + 2;  // after the exponent's sign
+        const std::size_t count = text.size() - digits;
+        if (count < 3) {
+            text.insert(digits, 3 - count, '0');
+        }
+    }
+    return text;
+}
+
+const char* floatToText(float value) {
+    static std::string buffer;
+    buffer = floatToNewString(value);
+    return buffer.c_str();
+}
+
+std::string intToNewString(int32_t value) {
+    char buffer[16];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+std::optional<std::string> unescapeString(const char* text, std::size_t length) {
+    std::string result;
+    result.reserve(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        if (text[i] != '~') {
+            result += text[i];
+            continue;
+        }
+        if (++i == length) {
+            return std::nullopt;
+        }
+        switch (text[i]) {
+            case 'n': result += '\n'; break;
+            case 'q': result += '"'; break;
+            case 'r': result += '\r'; break;
+            case 't': result += '\t'; break;
+            case '~': result += '~'; break;
+            default: return std::nullopt;
+        }
+    }
+    return result;
+}
+
+void toLowerInPlace(std::string& text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+}
+
+void sleepMilliseconds(int milliseconds) {
+    if (milliseconds > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+}
+
+}  // namespace kestrel

@@ -1,0 +1,38 @@
+// Texts of values shared by the whole engine (interpreter conversions, constant folding, serialiser, debugging
+// queries, scanner, module reader), formatted independently of the C locale so that every part writes the same.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kestrel {
+
+// The special float values module files store.
+inline constexpr float kFloatInfinity = std::bit_cast<float>(uint32_t{0x7F800000});
+inline constexpr float kFloatNaN = std::bit_cast<float>(uint32_t{0xFFC00000});
+inline constexpr float kFloatNegativeInfinity = std::bit_cast<float>(uint32_t{0xFF800000});
+
+// "NaN", "Infinity", "-Infinity", or the value with six significant digits in the shorter of fixed and exponent
+// form, without trailing zeros and with an exponent of at least three digits: 1.5, 100000, 1e+006, 1e-005.
+std::string floatToNewString(float value);
+
+// The same text in an engine-held buffer that the next call overwrites.
+const char* floatToText(float value);
+
+// Decimal text of an int: a minus sign for negative values, no padding.
+std::string intToNewString(int32_t value);
+
+// Decodes the "~" escapes of the first length characters: ~n newline, ~q double quote, ~r carriage return, ~t tab,
+// ~~ a single "~". Nothing for any other escape or a "~" as the last character.
+std::optional<std::string> unescapeString(const char* text, std::size_t length);
+
+// Lower-cases A to Z in place, leaving every other byte as it is.
+void toLowerInPlace(std::string& text);
+
+// Lets the calling thread sleep.
+void sleepMilliseconds(int milliseconds);
+
+}  // namespace kestrel

@@ -1,0 +1,89 @@
+// Program end and fatal runtime errors (see program.h).
+#include "platform/program.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// Never destroyed: the handlers run from the C runtime's exit, after static objects may have been torn down.
+std::vector<std::function<void()>>& handlers() {
+    static auto* list = new std::vector<std::function<void()>>;
+    return *list;
+}
+std::function<void(const std::string&)>& displayHook() {
+    static auto* hook = new std::function<void(const std::string&)>;
+    return *hook;
+}
+// Set once the program has begun to end; from then on the C runtime's exit must not be entered again.
+std::atomic<bool> ending{false};
+
+// Runs each remaining handler, the last registered first. A handler is taken off the list before it runs, so a
+// handler that itself ends the program lets the rest run once and never runs twice.
+void runExitHandlers() {
+    auto& list = handlers();
+    while (!list.empty()) {
+        std::function<void()> handler = std::move(list.back());
+        list.pop_back();
+        try {
+            handler();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "exit handler failed: %s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "exit handler failed\n");
+        }
+    }
+}
+
+// Registered with the C runtime, so that returning from main (or std::exit anywhere) ends the game the same way.
+void atExit() {
+    ending = true;
+    runExitHandlers();
+}
+
+}  // namespace
+
+void addExitHandler(std::function<void()> handler) {
+    static const bool registered = std::atexit(atExit) == 0;
+    (void)registered;
+    handlers().push_back(std::move(handler));
+}
+
+void endProgram(int status) {
+    const bool alreadyEnding = ending.exchange(true);
+    runExitHandlers();
+    if (alreadyEnding) {
+        // Reached from an exit handler: the C runtime may already be exiting, so leave without re-entering it.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    std::exit(status);
+}
+
+void runtimeError(const std::string& message) {
+    // The game breaks lines with CR; a terminal wants LF.
+    std::string shown = message;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] != '\r') continue;
+        if (i + 1 < shown.size() && shown[i + 1] == '\n') shown.erase(i, 1);
+        else shown[i] = '\n';
+    }
+    std::fprintf(stderr, "%s\n", shown.c_str());
+    std::fflush(stderr);
+    if (displayHook()) {
+        try {
+            displayHook()(message);
+        } catch (...) {
+            // The message is on stderr already; ending the program matters more than the display.
+        }
+    }
+    endProgram(1);
+}
+
+void setFatalErrorDisplay(std::function<void(const std::string&)> hook) { displayHook() = std::move(hook); }
+
+}  // namespace platform

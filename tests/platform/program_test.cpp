@@ -1,0 +1,113 @@
+// Program end: exit handlers run exactly once however the program ends, and never before they are registered;
+// fatal errors show their message and end with a non-zero status. Each case runs in a child process.
+#include "platform/program.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "tests/platform/temp_folder.h"
+
+namespace {
+
+using namespace platform;
+
+// The child process starts the test afresh, so the record file is found through the environment.
+class ProgramEndTest : public testing::Test {
+protected:
+    void SetUp() override {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        if (const char* existing = std::getenv("VOIDREND_PROGRAM_TEST_RECORD")) {
+            record_ = existing;
+        } else {
+            std::string pattern = std::filesystem::temp_directory_path() / "voidrend-exit-XXXXXX";
+            const int fd = mkstemp(pattern.data());
+            ASSERT_GE(fd, 0);
+            close(fd);
+            record_ = pattern;
+            setenv("VOIDREND_PROGRAM_TEST_RECORD", record_.c_str(), 1);
+        }
+    }
+    void TearDown() override {
+        std::filesystem::remove(record_);
+        unsetenv("VOIDREND_PROGRAM_TEST_RECORD");
+    }
+    // A handler that appends `word` to the record file.
+    std::function<void()> recorder(const std::string& word) {
+        return [path = record_, word] { std::ofstream(path, std::ios::app) << word << "\n"; };
+    }
+    std::string record() const {
+        std::ifstream in(record_);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string record_;
+};
+
+TEST_F(ProgramEndTest, FatalErrorRunsTheHandlerOnceAndFails) {
+    EXPECT_EXIT(
+        {
+            addExitHandler(recorder("handler"));
+            runtimeError("There was a problem trying to find the file:\r\rdata/x.ovl");
+        },
+        testing::ExitedWithCode(1), "There was a problem trying to find the file:\n\ndata/x.ovl");
+    EXPECT_EQ(record(), "handler\n");
+}
+
+TEST_F(ProgramEndTest, FatalErrorBeforeRegistrationRunsNothing) {
+    EXPECT_EXIT(runtimeError("Your graphics card is unable to display 1 x 1"), testing::ExitedWithCode(1),
+                "unable to display");
+    EXPECT_EQ(record(), "");
+}
+
+TEST_F(ProgramEndTest, NormalEndsRunTheHandlersOnceLastRegisteredFirst) {
+    EXPECT_EXIT(
+        {
+            addExitHandler(recorder("first"));
+            addExitHandler(recorder("second"));
+            endProgram(0);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(record(), "second\nfirst\n");
+    std::filesystem::remove(record_);
+
+    // Leaving through the C runtime's exit (as returning from main does) runs them the same way.
+    EXPECT_EXIT(
+        {
+            addExitHandler(recorder("handler"));
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(record(), "handler\n");
+}
+
+TEST_F(ProgramEndTest, EndingFromInsideAHandlerRunsEveryHandlerOnce) {
+    // A handler that raises a fatal error (e.g. settings that cannot be saved) during a normal end.
+    EXPECT_EXIT(
+        {
+            addExitHandler(recorder("first"));
+            addExitHandler([this] {
+                recorder("failing")();
+                runtimeError("Cannot save settings");
+            });
+            addExitHandler(recorder("last"));
+            std::exit(0);
+        },
+        testing::ExitedWithCode(1), "Cannot save settings");
+    EXPECT_EQ(record(), "last\nfailing\nfirst\n");
+}
+
+TEST_F(ProgramEndTest, FatalErrorReachesTheDisplayHook) {
+    EXPECT_EXIT(
+        {
+            setFatalErrorDisplay([this](const std::string& message) {
+                std::ofstream(record_, std::ios::app) << "shown: " << message;
+            });
+            addExitHandler(recorder("handler"));
+            runtimeError("Cannot find station X");
+        },
+        testing::ExitedWithCode(1), "Cannot find station X");
+    EXPECT_EQ(record(), "shown: Cannot find station Xhandler\n");
+}
+
+}  // namespace
