@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/sound.h"
 #include "platform/vorbis_reader.h"
 
@@ -153,7 +154,7 @@ void setMusicStreamBufferMs(int ms) { music().bufferMs = std::max(ms, 100); }
 
 int openMusicStream(const std::string& path, int mode) {
     auto reader = std::make_unique<VorbisReader>();
-    if (!reader->open(path, nullptr)) return 0;
+    if (!reader->open(resolvePath(path), nullptr)) return 0;
     auto stream = std::make_shared<MusicStream>(std::move(reader), mode == kMusicLoopNormal, music().bufferMs);
     stream->fill();
     int id = music().nextStream++;

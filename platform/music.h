@@ -25,7 +25,7 @@ void stopMusic();
 // How far ahead streams opened from now on are decoded, in milliseconds (at least 100).
 void setMusicStreamBufferMs(int ms);
 
-// Opens an Ogg Vorbis file as a stream (mode kMusicLoopOff or kMusicLoopNormal); 0 when it cannot be read.
+// Opens an Ogg Vorbis file (a game path, see resolvePath) as a stream (mode kMusicLoopOff or kMusicLoopNormal); 0 when it cannot be read.
 int openMusicStream(const std::string& path, int mode);
 // Plays the stream from its current place on a music channel (or the first free one); returns the channel, or -1.
 int playMusicStream(int channel, int stream);

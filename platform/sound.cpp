@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/files.h"
 #include "platform/vorbis_reader.h"
 
 namespace platform {
@@ -85,7 +86,8 @@ private:
 
 }  // namespace
 
-SoundPtr loadSound(const std::string& path, bool loop, std::string* error) {
+SoundPtr loadSound(const std::string& gamePath, bool loop, std::string* error) {
+    const std::string path = resolvePath(gamePath);
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return fail(error, "Cannot open sound file " + path);
     char magic[4] = {};

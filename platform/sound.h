@@ -20,7 +20,7 @@ struct Sound {
 };
 using SoundPtr = std::shared_ptr<const Sound>;
 
-// Loads a WAV or Ogg Vorbis file (told apart by its contents). Returns null with a message in `error` when the
+// Loads a WAV or Ogg Vorbis file (told apart by its contents; the path is a game path, see resolvePath). Returns null with a message in `error` when the
 // file is missing, of another kind or corrupt. A looping sound starts over at its end until stopped.
 SoundPtr loadSound(const std::string& path, bool loop, std::string* error = nullptr);
 

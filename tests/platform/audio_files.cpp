@@ -3,14 +3,9 @@
 
 #include <vorbis/vorbisenc.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace testaudio {
@@ -28,8 +23,7 @@ void put32(std::string& s, uint32_t v) {
 
 }  // namespace
 
-void writeWav(const std::string& path, int rate, int channels, int frames,
-              const std::function<double(int, int)>& sample) {
+std::string wavBytes(int rate, int channels, int frames, const std::function<double(int, int)>& sample) {
     const uint32_t dataBytes = static_cast<uint32_t>(frames * channels * 2);
     std::string s = "RIFF";
     put32(s, 36 + dataBytes);
@@ -46,10 +40,10 @@ void writeWav(const std::string& path, int rate, int channels, int frames,
     for (int f = 0; f < frames; ++f)
         for (int c = 0; c < channels; ++c)
             put16(s, static_cast<uint16_t>(static_cast<int16_t>(std::lround(sample(f, c) * 32767.0))));
-    writeBytes(path, s);
+    return s;
 }
 
-void writeOgg(const std::string& path, int rate, int frames) {
+std::string oggBytes(int rate, int frames) {
     vorbis_info vi;
     vorbis_info_init(&vi);
     if (vorbis_encode_init_vbr(&vi, 2, rate, 0.1f) != 0) throw std::runtime_error("vorbis encoder init failed");
@@ -105,27 +99,7 @@ void writeOgg(const std::string& path, int rate, int frames) {
     vorbis_dsp_clear(&vd);
     vorbis_comment_clear(&vc);
     vorbis_info_clear(&vi);
-    writeBytes(path, out);
-}
-
-std::string freshTempDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("voidrend_test_" + name + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!f) throw std::runtime_error("cannot write " + path);
-}
-
-std::string readBytes(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
+    return out;
 }
 
 }  // namespace testaudio

@@ -9,25 +9,27 @@
 #include <thread>
 
 #include "audio_files.h"
+#include "temp_folder.h"
 #include "platform/sound.h"
 
 namespace {
 
-class MusicTest : public testing::Test {
+class MusicTest : public TempFolderTest {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        dir_ = testaudio::freshTempDir("music");
-        testaudio::writeOgg(dir_ + "/track.ogg", 44100, 33075);  // 0.75 s
-        testaudio::writeOgg(dir_ + "/short.ogg", 44100, 4410);   // 0.1 s
-    }
+    static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
     void SetUp() override {
+        TempFolderTest::SetUp();
+        put("music/track.ogg", testaudio::oggBytes(44100, 33075));  // 0.75 s
+        put("music/short.ogg", testaudio::oggBytes(44100, 4410));   // 0.1 s
         platform::setMusicOutput(1);
         ASSERT_TRUE(platform::startMusic(44100, 32, 0));
         platform::setMusicStreamBufferMs(1000);
         platform::setMusicDriver(0);
     }
-    void TearDown() override { platform::stopMusic(); }
+    void TearDown() override {
+        platform::stopMusic();
+        TempFolderTest::TearDown();
+    }
 
     // Calls the per-frame update for `ms` milliseconds, collecting the stream's position after each frame.
     static std::vector<int> framesOfPositions(int stream, int ms) {
@@ -40,15 +42,12 @@ protected:
         }
         return positions;
     }
-
-    static std::string dir_;
 };
-std::string MusicTest::dir_;
 
 TEST_F(MusicTest, PositionGrowsMonotonicallyUpToTheLength) {
     ASSERT_TRUE(platform::soundMixer().outputAvailable());
     platform::setMusicStreamBufferMs(200);  // shorter than the track, so the per-frame update must refill it
-    int stream = platform::openMusicStream(dir_ + "/track.ogg", platform::kMusicLoopOff);
+    int stream = platform::openMusicStream("music\\Track.ogg", platform::kMusicLoopOff);
     ASSERT_NE(stream, 0);
     const int length = platform::musicStreamLength(stream);
     EXPECT_EQ(length, 33075 * 4);
@@ -68,7 +67,7 @@ TEST_F(MusicTest, PositionGrowsMonotonicallyUpToTheLength) {
 }
 
 TEST_F(MusicTest, LoopingStreamStartsOverAndStaysWithinItsLength) {
-    int stream = platform::openMusicStream(dir_ + "/short.ogg", platform::kMusicLoopNormal);
+    int stream = platform::openMusicStream("music/short.ogg", platform::kMusicLoopNormal);
     ASSERT_NE(stream, 0);
     ASSERT_EQ(platform::playMusicStream(platform::kMusicAnyChannel, stream), 0);
     std::vector<int> positions = framesOfPositions(stream, 600);
@@ -85,16 +84,16 @@ TEST_F(MusicTest, StreamZeroAndUnreadableFilesDoNothing) {
     EXPECT_EQ(platform::musicStreamPosition(0), 0);
     EXPECT_EQ(platform::playMusicStream(0, 0), -1);
     EXPECT_FALSE(platform::closeMusicStream(0));
-    EXPECT_EQ(platform::openMusicStream(dir_ + "/missing.ogg", platform::kMusicLoopOff), 0);
-    testaudio::writeBytes(dir_ + "/noise.ogg", "OggS and then nothing that decodes");
-    EXPECT_EQ(platform::openMusicStream(dir_ + "/noise.ogg", platform::kMusicLoopOff), 0);
+    EXPECT_EQ(platform::openMusicStream("music/missing.ogg", platform::kMusicLoopOff), 0);
+    put("music/noise.ogg", "OggS and then nothing that decodes");
+    EXPECT_EQ(platform::openMusicStream("music/noise.ogg", platform::kMusicLoopOff), 0);
     platform::updateMusicStreams();
     EXPECT_EQ(platform::soundMixer().channelCount(), 0u);
 }
 
 TEST_F(MusicTest, ChannelsVolumesAndReplacingAStream) {
-    int first = platform::openMusicStream(dir_ + "/track.ogg", platform::kMusicLoopOff);
-    int second = platform::openMusicStream(dir_ + "/track.ogg", platform::kMusicLoopOff);
+    int first = platform::openMusicStream("music/track.ogg", platform::kMusicLoopOff);
+    int second = platform::openMusicStream("music/track.ogg", platform::kMusicLoopOff);
     ASSERT_NE(first, 0);
     ASSERT_NE(second, first);
     EXPECT_TRUE(platform::setMusicChannelVolume(0, 0));
@@ -107,7 +106,7 @@ TEST_F(MusicTest, ChannelsVolumesAndReplacingAStream) {
     EXPECT_EQ(platform::soundMixer().channelCount(), 2u);
     // A stream played on a busy channel takes it over; the one there stops.
     EXPECT_EQ(platform::playMusicStream(0, second), 1);  // already playing: stays where it is
-    int third = platform::openMusicStream(dir_ + "/short.ogg", platform::kMusicLoopOff);
+    int third = platform::openMusicStream("music/short.ogg", platform::kMusicLoopOff);
     EXPECT_EQ(platform::playMusicStream(0, third), 0);
     EXPECT_EQ(platform::soundMixer().channelCount(), 2u);
     platform::stopMusic();

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "audio_files.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -35,11 +36,12 @@ int audibleFrames(Mixer& mixer, int limit) {
     return audible;
 }
 
-TEST(SoundLoad, WavIsConvertedToStereoFloatAtItsOwnRate) {
-    const std::string dir = testaudio::freshTempDir("wav");
-    testaudio::writeWav(dir + "/mono.wav", 22050, 1, 100, [](int f, int) { return f < 50 ? 0.5 : -0.25; });
+using SoundLoad = TempFolderTest;
+
+TEST_F(SoundLoad, WavIsConvertedToStereoFloatAtItsOwnRate) {
+    put("data/sounds/Mono.wav", testaudio::wavBytes(22050, 1, 100, [](int f, int) { return f < 50 ? 0.5 : -0.25; }));
     std::string error;
-    SoundPtr s = platform::loadSound(dir + "/mono.wav", false, &error);
+    SoundPtr s = platform::loadSound("data\\sounds\\mono.WAV", false, &error);  // game path, other case
     ASSERT_TRUE(s) << error;
     EXPECT_EQ(s->sampleRate, 22050);
     ASSERT_EQ(s->frameCount(), 100);
@@ -49,11 +51,10 @@ TEST(SoundLoad, WavIsConvertedToStereoFloatAtItsOwnRate) {
     EXPECT_FALSE(s->loop);
 }
 
-TEST(SoundLoad, OggVorbisDecodesToItsLength) {
-    const std::string dir = testaudio::freshTempDir("ogg");
-    testaudio::writeOgg(dir + "/tone.ogg", 44100, 22050);
+TEST_F(SoundLoad, OggVorbisDecodesToItsLength) {
+    put("tone.ogg", testaudio::oggBytes(44100, 22050));
     std::string error;
-    SoundPtr s = platform::loadSound(dir + "/tone.ogg", true, &error);
+    SoundPtr s = platform::loadSound("tone.ogg", true, &error);
     ASSERT_TRUE(s) << error;
     EXPECT_EQ(s->sampleRate, 44100);
     EXPECT_EQ(s->frameCount(), 22050);
@@ -63,12 +64,9 @@ TEST(SoundLoad, OggVorbisDecodesToItsLength) {
     EXPECT_GT(peak, 0.1f);
 }
 
-TEST(SoundLoad, MissingEmptyOrCorruptFilesGiveAnError) {
-    const std::string dir = testaudio::freshTempDir("badsound");
-    testaudio::writeOgg(dir + "/good.ogg", 44100, 8000);
-    std::string good = testaudio::readBytes(dir + "/good.ogg");
-    testaudio::writeWav(dir + "/good.wav", 44100, 2, 100, [](int, int) { return 0.1; });
-    std::string goodWav = testaudio::readBytes(dir + "/good.wav");
+TEST_F(SoundLoad, MissingEmptyOrCorruptFilesGiveAnError) {
+    const std::string good = testaudio::oggBytes(44100, 8000);
+    const std::string goodWav = testaudio::wavBytes(44100, 2, 100, [](int, int) { return 0.1; });
     const struct {
         const char* name;
         std::string bytes;
@@ -82,17 +80,17 @@ TEST(SoundLoad, MissingEmptyOrCorruptFilesGiveAnError) {
         {"ogg_first_page_only.ogg", good.substr(0, 60)},
     };
     for (const auto& c : cases) {
-        testaudio::writeBytes(dir + "/" + c.name, c.bytes);
+        put(c.name, c.bytes);
         std::string error;
-        EXPECT_FALSE(platform::loadSound(dir + "/" + c.name, false, &error)) << c.name;
+        EXPECT_FALSE(platform::loadSound(c.name, false, &error)) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
     }
     std::string error;
-    EXPECT_FALSE(platform::loadSound(dir + "/missing.ogg", false, &error));
+    EXPECT_FALSE(platform::loadSound("missing.ogg", false, &error));
     EXPECT_NE(error.find("missing.ogg"), std::string::npos);
     // A file cut short in the middle of its audio loads what is there or fails, but never crashes.
-    testaudio::writeBytes(dir + "/cut.ogg", good.substr(0, good.size() / 2));
-    if (SoundPtr cut = platform::loadSound(dir + "/cut.ogg", false)) {
+    put("cut.ogg", good.substr(0, good.size() / 2));
+    if (SoundPtr cut = platform::loadSound("cut.ogg", false)) {
         EXPECT_GT(cut->frameCount(), 0);
     }
 }
