@@ -11,7 +11,8 @@
 
 namespace platform {
 
-// A sound held in memory as interleaved stereo float frames.
+// A sound held in memory as interleaved stereo float frames. Releasing a sound is dropping its pointer; channels
+// that still play it keep it until they end.
 struct Sound {
     int sampleRate = 44100;
     std::vector<float> frames;  // left, right, left, right, ...
