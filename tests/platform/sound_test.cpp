@@ -181,6 +181,21 @@ TEST(MixerChannels, WithoutOutputNothingStarts) {
     mixer.stop(id);
 }
 
+TEST(AudioWithoutDevice, GameRunsSilent) {
+    // In a fresh process, so the audio device of other tests is not yet open.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+            platform::selectAudioBackend("openal");
+            Mixer& mixer = platform::soundMixer();
+            const bool silent = !mixer.outputAvailable() && mixer.play(constantSound(10, 0.5f)) == 0;
+            platform::closeAudio();
+            std::exit(silent ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 // The game's mixer on the real SDL audio device (the dummy driver in the test run).
 class DeviceMixer : public testing::Test {
 protected:
