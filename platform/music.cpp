@@ -33,8 +33,11 @@ public:
 
     Fetch next(float& left, float& right) override {
         const uint64_t read = read_.load(std::memory_order_relaxed);
-        if (read == written_.load(std::memory_order_acquire))
-            return decoderDone_.load(std::memory_order_acquire) ? Fetch::End : Fetch::Wait;
+        if (read == written_.load(std::memory_order_acquire)) {
+            // The decoder stores its last frames before it says it is done, so look at the count once more.
+            if (!decoderDone_.load(std::memory_order_acquire)) return Fetch::Wait;
+            if (read == written_.load(std::memory_order_acquire)) return Fetch::End;
+        }
         const size_t slot = 2 * (read % capacity());
         left = ring_[slot];
         right = ring_[slot + 1];
