@@ -1,0 +1,15 @@
+// The game-wide ship lists: every simulated ship, and the ships kept while the player is elsewhere (stations).
+#pragma once
+
+#include "platform/object_list.h"
+
+namespace game {
+
+class smallShip;
+
+// Every simulated ship; a ship adds itself when constructed.
+extern platform::ObjectList<smallShip> currentShips;
+// Ships that outlive the current star system: the stations of the whole galaxy and special ships.
+extern platform::ObjectList<smallShip> specialShips2;
+
+}  // namespace game

@@ -1,0 +1,34 @@
+// Asteroid belts: fixed places of the galaxy, created with the star systems, each attached to its nearest system.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/object_list.h"
+
+namespace game {
+
+class system;
+
+class asteroidPosition {
+public:
+    // Creates a belt at (x, y), finds its nearest system and appends it to asteroidBelts.
+    static void Create(int32_t x, int32_t y, int32_t radius, int32_t number, int32_t innerRadius);
+
+    float x = 0, y = 0;
+    int32_t number = 0;
+    int32_t radius = 0;
+    int32_t innerRadius = 0;
+    int32_t beenGenerated = 0;
+    std::shared_ptr<system> closestSystem;
+    int32_t index = 0;
+    float angle = 0;
+};
+
+// Every belt of the galaxy, in creation order.
+extern platform::ObjectList<asteroidPosition> asteroidBelts;
+
+// The system of the universe nearest to the point (first of equals wins); null when there are no systems.
+std::shared_ptr<system> getClosestSystemToPoint(int32_t x, int32_t y);
+
+}  // namespace game

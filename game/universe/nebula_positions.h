@@ -1,0 +1,32 @@
+// Nebula positions: circles of the galaxy map (centre and radius in map pixels) read from a plain text file of
+// "x,y,radius" lines. The nebula overlay and the map grid are drawn by the per-frame code.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/object_list.h"
+
+namespace game {
+
+class nebulaPosition {
+public:
+    // A nebula with its next distance update staggered by Rand(0, 40) ms; appended to nebulaPositionList.
+    static std::shared_ptr<nebulaPosition> createNebulaPosition(int32_t mapx, int32_t mapy, int32_t radius);
+    // Reads every line of the file as a nebula. A missing file is a GalaxyError.
+    static void loadNebulaPositions(const std::string& path);
+
+    int32_t mapx = 0, mapy = 0;
+    float radius = 0;
+    int32_t visible = 0;
+    int32_t closest = 0;
+    float dis = 0;
+    int32_t m = 0;
+    int32_t m2 = 40;
+    float alpha = 0, alpha2 = 0;
+};
+
+extern platform::ObjectList<nebulaPosition> nebulaPositionList;
+
+}  // namespace game

@@ -1,0 +1,19 @@
+// Picking one element of a candidate list with the game's generator.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/random.h"
+
+namespace game {
+
+// Element Rand(0, n - 1) of the candidates (one draw); null for an empty list, without a draw.
+template <class T>
+std::shared_ptr<T> pickRandom(const std::vector<std::shared_ptr<T>>& candidates) {
+    if (candidates.empty()) return nullptr;
+    return candidates[static_cast<std::size_t>(platform::Rand(0, static_cast<int32_t>(candidates.size()) - 1))];
+}
+
+}  // namespace game

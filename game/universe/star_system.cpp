@@ -1,0 +1,156 @@
+// A star system's record and its queries. Generation is in system_generation.cpp.
+#include "game/universe/star_system.h"
+
+#include <algorithm>
+
+#include "game/shell/geometry.h"
+#include "game/shell/ship_lists.h"
+#include "game/shell/text_helpers.h"
+#include "game/stations/station.h"
+#include "game/universe/asteroid_belt.h"
+#include "game/universe/body.h"
+#include "game/universe/random_pick.h"
+#include "game/universe/universe.h"
+#include "platform/random.h"
+
+namespace game {
+
+namespace {
+
+// The stations of specialShips2 that lie in `s`.
+std::vector<std::shared_ptr<station>> stationsOf(const system* s) {
+    std::vector<std::shared_ptr<station>> found;
+    for (const auto& ship : specialShips2) {
+        auto st = std::dynamic_pointer_cast<station>(ship);
+        if (st && st->sys.get() == s) found.push_back(st);
+    }
+    return found;
+}
+
+}  // namespace
+
+std::shared_ptr<system> system::New() {
+    auto s = std::make_shared<system>();
+    universe->systems.add(s);
+    return s;
+}
+
+std::vector<std::shared_ptr<station>> system::compileStationsHere(int32_t availableValue) const {
+    std::vector<std::shared_ptr<station>> found;
+    for (const auto& st : stationsOf(this))
+        if (st->available == availableValue && st->destroyed == 0) found.push_back(st);
+    return found;
+}
+
+std::shared_ptr<planet> system::getRandomPlanet() const {
+    std::vector<std::shared_ptr<planet>> candidates;
+    for (const auto& b : planets)
+        if (auto p = std::dynamic_pointer_cast<planet>(b)) candidates.push_back(p);
+    return pickRandom(candidates);
+}
+
+std::vector<std::shared_ptr<asteroidPosition>> system::compileAsteroidsHere() const {
+    std::vector<std::shared_ptr<asteroidPosition>> found;
+    for (const auto& belt : asteroidBelts)
+        if (belt->closestSystem.get() == this) found.push_back(belt);
+    return found;
+}
+
+int32_t system::countRoidBeltsHere() const { return static_cast<int32_t>(compileAsteroidsHere().size()); }
+
+std::shared_ptr<asteroidPosition> system::getRandomRoidBelt() const { return pickRandom(compileAsteroidsHere()); }
+
+std::shared_ptr<station> system::getRandomStation(int32_t availableValue, int32_t allowPirate) const {
+    std::vector<std::shared_ptr<station>> candidates;
+    for (const auto& st : compileStationsHere(availableValue))
+        if (allowPirate || !st->pirateStation) candidates.push_back(st);
+    return pickRandom(candidates);
+}
+
+std::shared_ptr<planet> system::getPlanetAttachedToStation(const station* s) const {
+    for (const auto& b : planets) {
+        auto p = std::dynamic_pointer_cast<planet>(b);
+        if (p && p->stats && p->stats->contains(s)) return p;
+    }
+    return nullptr;
+}
+
+std::string system::getStringSecurity() const {
+    if (technology < 0.3f) return "EXTREMELY DANGEROUS";
+    if (technology < 0.5f) return "DANGERSOME";
+    if (technology < 0.7f) return "RISKY";
+    if (technology < 0.8f) return "SAFE";
+    if (technology < 0.9f) return "VERY SAFE";
+    return "SECURE";
+}
+
+int32_t system::getFurthestPlanet() const {
+    int32_t furthest = 0;
+    for (const auto& b : planets)
+        if (std::dynamic_pointer_cast<planet>(b)) furthest = std::max(furthest, b->orbitRadius);
+    return furthest;
+}
+
+void system::getClosestSystem() {
+    closestSystemToThisSystem = nullptr;
+    float best = 55000000.0f;
+    for (const auto& other : universe->systems) {
+        if (other.get() == this) continue;
+        const float d = getDistance(x, y, other->x, other->y);
+        if (d < best) {
+            best = d;
+            closestSystemToThisSystem = other;
+        }
+    }
+}
+
+void system::moveSystemTo(int32_t toX, int32_t toY) {
+    const double dx = toX - x, dy = toY - y;
+    for (const auto& b : planets) {
+        b->x += dx;
+        b->y += dy;
+    }
+    for (const auto& st : stationsOf(this)) {
+        st->x += dx;
+        st->y += dy;
+    }
+    for (const auto& belt : compileAsteroidsHere()) {
+        belt->x = static_cast<float>(belt->x + dx);
+        belt->y = static_cast<float>(belt->y + dy);
+    }
+    x = static_cast<float>(toX);
+    y = static_cast<float>(toY);
+}
+
+int32_t system::compare(const system& other) const {
+    if (other.distanceToPlayer == distanceToPlayer) return 0;
+    return other.distanceToPlayer > distanceToPlayer ? 1 : -1;
+}
+
+void setAllSystemsInvisible() {
+    for (const auto& s : universe->systems) s->setVisible(0);
+}
+
+std::shared_ptr<system> getSystemByGridPosition(int32_t gx, int32_t gy) {
+    for (const auto& s : universe->systems)
+        if (s->gx == gx && s->gy == gy) return s;
+    return nullptr;
+}
+
+std::shared_ptr<system> getSystemFromName(const std::string& name) {
+    for (const auto& s : universe->systems)
+        if (equalsIgnoreCase(s->name, name)) return s;
+    return nullptr;
+}
+
+std::shared_ptr<system> getRandomOtherSystem(const system* s, int32_t withStations) {
+    std::vector<std::shared_ptr<system>> candidates;
+    for (const auto& other : universe->systems)
+        if (other.get() != s && !other->destroyed && (!withStations || !other->compileStationsHere(1).empty()))
+            candidates.push_back(other);
+    return pickRandom(candidates);
+}
+
+std::shared_ptr<system> getAnyRandomSystem(int32_t withStations) { return universe->getRandomSystem(withStations); }
+
+}  // namespace game

@@ -1,0 +1,129 @@
+// The 2D drawing layer as the game uses it: the graphics mode (window or full screen) and presenting frames, the
+// one global drawing state, and the drawing calls. Every call draws with the state as it is at that moment.
+// Positions are screen pixels from the top-left; rotation is in degrees and positive turns clockwise on screen.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/image.h"
+#include "platform/pixmap.h"
+
+namespace platform {
+
+// Blend modes.
+inline constexpr int kMaskBlend = 1;   // no blending; pixels with alpha below one half are not drawn
+inline constexpr int kSolidBlend = 2;  // no blending
+inline constexpr int kAlphaBlend = 3;  // colour over background by alpha
+inline constexpr int kLightBlend = 4;  // additive: background + colour x alpha
+inline constexpr int kShadeBlend = 5;  // multiply: background x colour
+
+struct Viewport {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const Viewport&) const = default;
+};
+
+struct DrawState {
+    int red = 255, green = 255, blue = 255;  // 0..255
+    float alpha = 1.0f;                      // 0..1
+    int blend = kAlphaBlend;
+    float rotation = 0.0f;
+    float scaleX = 1.0f, scaleY = 1.0f;
+    float originX = 0.0f, originY = 0.0f;  // added to every drawing position
+    Viewport viewport;                     // drawing is clipped to it; the whole screen when a mode opens
+    float lineWidth = 1.0f;
+    int clsRed = 0, clsGreen = 0, clsBlue = 0;
+};
+
+// ---- Graphics mode ----
+
+enum class GraphicsDriver {
+    OpenGL,     // an SDL2 window with an OpenGL context (the default)
+    Recording,  // no display: every drawing call is logged with its state (see recording_backend.h)
+};
+
+// Chooses the driver for the next openGraphics; closes an open mode of another driver.
+void setGraphicsDriver(GraphicsDriver driver);
+GraphicsDriver graphicsDriver();
+
+void setWindowTitle(const std::string& title);
+
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+};
+ScreenSize desktopSize();
+
+// depth 0 asks for a window: it exists when it fits on the desktop. depth 16 or 32 asks for full screen: it
+// exists when the display lists that size and depth at that refresh rate (hertz 0: any rate).
+bool graphicsModeExists(int width, int height, int depth = 0, int hertz = 60);
+
+// Opens a window (depth 0) or the full screen (depth 16 or 32). Any open mode is closed first. The drawing
+// state is reset, with the viewport covering the screen. False when it cannot be opened; graphicsError() says
+// why.
+bool openGraphics(int width, int height, int depth = 0, int hertz = 60);
+void closeGraphics();
+bool graphicsOpen();
+int graphicsWidth();
+int graphicsHeight();
+int graphicsDepth();
+int graphicsHertz();
+const std::string& graphicsError();
+
+// Presents the back buffer. sync -1 paces: a window to a deadline of 1000 / hertz ms after the last one, full
+// screen to the vertical retrace; 0 presents at once; 1 waits for the vertical retrace.
+void flip(int sync = -1);
+
+void showMouse();
+void hideMouse();
+
+// Anti-aliased lines (the game's anti-aliasing setting).
+void setLineSmoothing(bool on);
+
+// ---- Drawing state ----
+
+const DrawState& currentDrawState();
+void resetDrawState();
+void setColor(int red, int green, int blue);
+void setAlpha(float alpha);
+void setBlend(int mode);
+void setRotation(float degrees);
+void setScale(float x, float y);
+void setOrigin(float x, float y);
+void setViewport(int x, int y, int width, int height);
+void setLineWidth(float width);
+void setClsColor(int red, int green, int blue);
+
+// ---- Drawing ----
+// Shapes and images are scaled and rotated about their drawing position (for images, about their handle).
+// Nothing is drawn while no graphics mode is open, nor for a null image or a frame it does not have.
+
+void cls();  // fills the viewport with the clear colour
+void plot(float x, float y);
+void drawRect(float x, float y, float width, float height);
+void drawLine(float x1, float y1, float x2, float y2);
+void drawOval(float x, float y, float width, float height);
+// Bytes drawn as Latin-1 in the current font (font.h), its top-left at (x, y).
+void drawText(std::string_view text, float x, float y);
+
+void drawImage(const ImagePtr& image, float x, float y, int frame = 0);
+// The frame stretched to width x height; the handle is stretched with it.
+void drawImageRect(const ImagePtr& image, float x, float y, float width, float height, int frame = 0);
+// The part (sourceX, sourceY, sourceWidth, sourceHeight) of the frame drawn as width x height, with its own
+// handle (handleX, handleY) in drawn pixels.
+void drawSubImageRect(const ImagePtr& image, float x, float y, float width, float height, float sourceX,
+                      float sourceY, float sourceWidth, float sourceHeight, int frame = 0, float handleX = 0,
+                      float handleY = 0);
+// Fills the viewport with copies of the frame (scaled, not rotated), one of them placed as drawImage would.
+void tileImage(const ImagePtr& image, float x, float y, int frame = 0);
+
+// Copies the screen area at (x, y) of the image's size into the frame (masked when the image is masked).
+void grabImage(const ImagePtr& image, int x, int y, int frame = 0);
+// Reads an area of the back buffer; pixels off the screen read as opaque black. Every pixel is opaque.
+PixmapPtr grabPixmap(int x, int y, int width, int height);
+
+}  // namespace platform

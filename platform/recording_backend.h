@@ -1,0 +1,44 @@
+// The recording backend: a graphics mode without a display that logs every drawing call with the drawing state
+// it was made in, so that tests of game code can assert on what was drawn.
+#pragma once
+
+#include <vector>
+
+#include "platform/draw_backend.h"
+
+namespace platform {
+
+class RecordingBackend : public DrawBackend {
+public:
+    const std::vector<DrawCall>& calls() const { return calls_; }
+    void clearCalls() { calls_.clear(); }
+    int framesPresented() const { return framesPresented_; }
+    bool cursorVisible() const { return cursorVisible_; }
+    bool lineSmoothing() const { return lineSmoothing_; }
+    const std::string& title() const { return title_; }
+
+    ScreenSize desktopSize() override { return {1920, 1080}; }
+    bool modeExists(int width, int height, int depth, int hertz) override;
+    bool open(int width, int height, int depth, int hertz, const std::string& title, std::string& error) override;
+    void close() override {}
+    void setTitle(const std::string& title) override { title_ = title; }
+    void setCursorVisible(bool visible) override { cursorVisible_ = visible; }
+    void setLineSmoothing(bool on) override { lineSmoothing_ = on; }
+
+    void draw(const DrawCall& call) override { calls_.push_back(call); }
+    void present(int) override { ++framesPresented_; }
+    // Nothing is rendered, so the screen reads as opaque black.
+    Pixmap readPixels(int x, int y, int width, int height) override;
+
+private:
+    std::vector<DrawCall> calls_;
+    int framesPresented_ = 0;
+    bool cursorVisible_ = true;
+    bool lineSmoothing_ = false;
+    std::string title_;
+};
+
+// The active backend when the driver is Recording, else nullptr.
+RecordingBackend* recordingBackend();
+
+}  // namespace platform
