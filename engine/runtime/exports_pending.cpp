@@ -18,9 +18,6 @@ KRL_CommandSet KRL_LoadCommandSet(const char*) { return exportNotBuilt(__func__,
 KRL_Module KRL_CompileFile(const char*, KRL_CommandSet, const char*, int) {
     return exportNotBuilt(__func__, KRL_Module{0});
 }
-KRL_Module KRL_CompileString(const char*, KRL_CommandSet, const char*, int) {
-    return exportNotBuilt(__func__, KRL_Module{0});
-}
 
 // Modules
 KRL_Module KRL_LoadModule(const char*) { return exportNotBuilt(__func__, KRL_Module{0}); }
