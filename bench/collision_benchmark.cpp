@@ -14,19 +14,16 @@ namespace {
 constexpr int kShips = 300;
 constexpr int kShipSize = 64;
 
-// A round ship-like shape: opaque inside a circle, transparent in the corners.
-platform::CollisionFrame shipFrame() {
-    auto pixels = std::make_shared<std::vector<uint32_t>>(kShipSize * kShipSize);
+// A round ship-like shape: opaque inside a circle, transparent in the corners; handle at the centre.
+platform::ImagePtr shipFrame() {
+    platform::ImagePtr image = platform::createImage(kShipSize, kShipSize, 1, 0);
     const double r = kShipSize / 2.0;
     for (int y = 0; y < kShipSize; ++y)
         for (int x = 0; x < kShipSize; ++x)
-            (*pixels)[y * kShipSize + x] = std::hypot(x + 0.5 - r, y + 0.5 - r) < r ? 0xFFFFFFFFu : 0u;
-    platform::CollisionFrame f;
-    f.width = f.height = kShipSize;
-    f.pixels = pixels->data();
-    f.handleX = f.handleY = kShipSize / 2.0f;
-    f.owner = pixels;
-    return f;
+            if (std::hypot(x + 0.5 - r, y + 0.5 - r) < r)
+                image->framePixels(0).writePixel(x, y, platform::makePixel(255, 255, 255));
+    image->midHandle();
+    return image;
 }
 
 // Places spread over a 1920x1080 screen, so that some ships overlap as in a battle.
@@ -47,7 +44,7 @@ void BM_WriteShips(benchmark::State& state) {
     platform::CollisionLayers layers;
     for (auto _ : state) {
         layers.clear();
-        for (int i = 0; i < kShips; ++i) layers.write(frame, at[i], 1, ids[i]);
+        for (int i = 0; i < kShips; ++i) layers.write(frame, 0, at[i], 1, ids[i]);
         benchmark::DoNotOptimize(layers.writtenCount());
     }
     state.SetItemsProcessed(state.iterations() * kShips);
@@ -60,10 +57,10 @@ void BM_QueryShips(benchmark::State& state) {
     const auto written = places(1);
     const auto queried = places(2);
     platform::CollisionLayers layers;
-    for (int i = 0; i < kShips; ++i) layers.write(frame, written[i], 1, std::make_shared<int>(i));
+    for (int i = 0; i < kShips; ++i) layers.write(frame, 0, written[i], 1, std::make_shared<int>(i));
     size_t hits = 0;
     for (auto _ : state) {
-        for (const auto& at : queried) hits += layers.query(frame, at, 1).size();
+        for (const auto& at : queried) hits += layers.query(frame, 0, at, 1).size();
     }
     benchmark::DoNotOptimize(hits);
     state.SetItemsProcessed(state.iterations() * kShips);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/graphics.h"
 #include "platform/maths.h"
 
 namespace platform {
@@ -14,10 +15,8 @@ namespace {
 // World coordinates beyond this are not placed, which keeps every box in int range.
 constexpr double kWorldLimit = 1 << 29;
 
-bool opaqueAt(const CollisionFrame& f, double u, double v) {
-    if (!(u >= 0.0 && v >= 0.0 && u < f.width && v < f.height)) return false;
-    const size_t index = static_cast<size_t>(v) * static_cast<size_t>(f.width) + static_cast<size_t>(u);
-    return (f.pixels[index] >> 24) != 0;
+bool opaqueAt(const FrameView& f, double u, double v) {
+    return u >= 0.0 && v >= 0.0 && u < f.width && v < f.height && f.alphaAt(static_cast<int>(u), static_cast<int>(v));
 }
 
 // Narrows the steps k in [lo, hi] to those where u0 + du·k may lie in [0, limit), with a step to spare on each
@@ -35,7 +34,9 @@ void clipSpan(double u0, double du, double limit, double& lo, double& hi) {
 
 }  // namespace
 
-bool CollisionLayers::place(const CollisionFrame& frame, const CollisionTransform& at, Placed& out) {
+bool CollisionLayers::place(const ImagePtr& image, int frameIndex, const CollisionTransform& at, Placed& out) {
+    if (!image || !image->hasFrame(frameIndex)) return false;
+    const FrameView frame = image->frame(frameIndex);
     if (frame.width <= 0 || frame.height <= 0 || !frame.pixels) return false;
     for (float v : {at.x, at.y, at.rotation, at.scaleX, at.scaleY, frame.handleX, frame.handleY})
         if (!std::isfinite(v)) return false;
@@ -61,6 +62,7 @@ bool CollisionLayers::place(const CollisionFrame& frame, const CollisionTransfor
         }
     }
     if (minX < -kWorldLimit || minY < -kWorldLimit || maxX > kWorldLimit || maxY > kWorldLimit) return false;
+    out.image = image;
     out.frame = frame;
     out.minX = static_cast<int>(std::floor(minX));
     out.minY = static_cast<int>(std::floor(minY));
@@ -92,21 +94,21 @@ bool CollisionLayers::pixelsMeet(const Placed& a, const Placed& b) {
     return false;
 }
 
-void CollisionLayers::write(const CollisionFrame& frame, const CollisionTransform& at, uint32_t layers,
+void CollisionLayers::write(const ImagePtr& image, int frame, const CollisionTransform& at, uint32_t layers,
                             CollisionIdentity identity) {
     if (layers == 0) return;
     Entry e;
-    if (!place(frame, at, e.placed)) return;
+    if (!place(image, frame, at, e.placed)) return;
     e.layers = layers;
     e.identity = std::move(identity);
     entries_.push_back(std::move(e));
 }
 
-std::vector<CollisionIdentity> CollisionLayers::query(const CollisionFrame& frame, const CollisionTransform& at,
+std::vector<CollisionIdentity> CollisionLayers::query(const ImagePtr& image, int frame, const CollisionTransform& at,
                                                       uint32_t layers) const {
     std::vector<CollisionIdentity> hits;
     Placed q;
-    if (layers == 0 || !place(frame, at, q)) return hits;
+    if (layers == 0 || !place(image, frame, at, q)) return hits;
     for (const Entry& e : entries_) {
         const Placed& p = e.placed;
         if (!(e.layers & layers) || p.maxX < q.minX || p.minX > q.maxX || p.maxY < q.minY || p.minY > q.maxY)
@@ -124,5 +126,24 @@ CollisionLayers& collisionLayers() {
     static CollisionLayers layers;
     return layers;
 }
+
+namespace {
+
+CollisionTransform placedByDrawState(float x, float y) {
+    const DrawState& s = currentDrawState();
+    return {x + s.originX, y + s.originY, s.rotation, s.scaleX, s.scaleY};
+}
+
+}  // namespace
+
+void collideWrite(const ImagePtr& image, float x, float y, int frame, uint32_t layers, CollisionIdentity identity) {
+    collisionLayers().write(image, frame, placedByDrawState(x, y), layers, std::move(identity));
+}
+
+std::vector<CollisionIdentity> collideQuery(const ImagePtr& image, float x, float y, int frame, uint32_t layers) {
+    return collisionLayers().query(image, frame, placedByDrawState(x, y), layers);
+}
+
+void clearCollisions() { collisionLayers().clear(); }
 
 }  // namespace platform
