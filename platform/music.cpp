@@ -1,10 +1,15 @@
-// Music streams: a vorbisfile reader on the game thread fills a lock-free ring buffer that a mixer channel
-// drains on the audio thread.
+// Music streams: a vorbisfile reader fills a lock-free ring buffer that a mixer channel drains on the audio
+// thread. The game's per-frame update fills the buffers, and so does a reader thread of its own a few times a
+// second, so that music goes on while a frame takes long (loading).
 #include "platform/music.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <memory>
 #include <vector>
 
@@ -19,8 +24,8 @@ namespace {
 constexpr int kBytesPerFrame = 4;  // positions are reported as 16-bit stereo bytes
 constexpr int kMaxMusicChannels = 256;
 
-// One open stream. fill() runs on the game thread only, next() on the audio thread only; the two counters are
-// the only state they share.
+// One open stream. fill() runs under the music lock, next() on the audio thread; the two counters are the only
+// state they share.
 class MusicStream final : public AudioSource {
 public:
     MusicStream(std::unique_ptr<VorbisReader> reader, bool loop, int bufferMs)
@@ -102,11 +107,37 @@ struct MusicChannel {
     int stream = 0;
 };
 
+// Everything here is guarded by `mutex`, which the game thread and the reader thread take in turn.
 struct MusicState {
+    std::mutex mutex;
     int bufferMs = 1000;
     std::vector<MusicChannel> channels = std::vector<MusicChannel>(32);
     std::map<int, OpenStream> streams;
     int nextStream = 1;
+    std::thread reader;
+    std::condition_variable wake;
+    bool stopping = false;
+
+    ~MusicState() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        if (reader.joinable()) reader.join();
+    }
+
+    void fillAll() {
+        for (auto& [id, s] : streams) s.stream->fill();
+    }
+
+    void readAhead() {
+        std::unique_lock lock(mutex);
+        while (!stopping) {
+            fillAll();
+            wake.wait_for(lock, std::chrono::milliseconds(100));
+        }
+    }
 };
 
 MusicState& music() {
@@ -137,27 +168,48 @@ bool channelFree(const MusicChannel& c) {
     return !s || !soundMixer().isPlaying(s->mixerChannel);
 }
 
+bool closeStream(int stream) {
+    OpenStream* s = findStream(stream);
+    if (!s) return false;
+    halt(stream, *s);
+    music().streams.erase(stream);
+    return true;
+}
+
+void closeAllStreams() {
+    while (!music().streams.empty()) closeStream(music().streams.begin()->first);
+}
+
+std::unique_lock<std::mutex> lockMusic() { return std::unique_lock(music().mutex); }
+
 }  // namespace
 
 void setMusicOutput(int) {}
 void setMusicDriver(int) {}
 
 bool startMusic(int, int channels, int) {
-    stopMusic();
-    music().channels.assign(static_cast<size_t>(std::clamp(channels, 1, kMaxMusicChannels)), MusicChannel{});
     soundMixer();  // opens the audio device when there is one
+    auto lock = lockMusic();
+    closeAllStreams();
+    music().channels.assign(static_cast<size_t>(std::clamp(channels, 1, kMaxMusicChannels)), MusicChannel{});
+    if (!music().reader.joinable()) music().reader = std::thread([] { music().readAhead(); });
     return true;
 }
 
 void stopMusic() {
-    while (!music().streams.empty()) closeMusicStream(music().streams.begin()->first);
+    auto lock = lockMusic();
+    closeAllStreams();
 }
 
-void setMusicStreamBufferMs(int ms) { music().bufferMs = std::max(ms, 100); }
+void setMusicStreamBufferMs(int ms) {
+    auto lock = lockMusic();
+    music().bufferMs = std::max(ms, 100);
+}
 
 int openMusicStream(const std::string& path, int mode) {
     auto reader = std::make_unique<VorbisReader>();
     if (!reader->open(resolvePath(path), nullptr)) return 0;
+    auto lock = lockMusic();
     auto stream = std::make_shared<MusicStream>(std::move(reader), mode == kMusicLoopNormal, music().bufferMs);
     stream->fill();
     int id = music().nextStream++;
@@ -166,6 +218,7 @@ int openMusicStream(const std::string& path, int mode) {
 }
 
 int playMusicStream(int channel, int stream) {
+    auto lock = lockMusic();
     OpenStream* s = findStream(stream);
     if (!s) return -1;
     auto& channels = music().channels;
@@ -188,6 +241,7 @@ int playMusicStream(int channel, int stream) {
 }
 
 bool setMusicChannelVolume(int channel, int volume) {
+    auto lock = lockMusic();
     if (!validChannel(channel)) return false;
     MusicChannel& c = music().channels[static_cast<size_t>(channel)];
     c.volume = std::clamp(volume, 0, kMusicMaxVolume);
@@ -197,25 +251,25 @@ bool setMusicChannelVolume(int channel, int volume) {
 }
 
 int musicStreamLength(int stream) {
+    auto lock = lockMusic();
     OpenStream* s = findStream(stream);
     return s ? static_cast<int>(std::min<int64_t>(s->stream->lengthBytes(), INT32_MAX)) : 0;
 }
 
 int musicStreamPosition(int stream) {
+    auto lock = lockMusic();
     OpenStream* s = findStream(stream);
     return s ? static_cast<int>(std::min<int64_t>(s->stream->positionBytes(), INT32_MAX)) : 0;
 }
 
 void updateMusicStreams() {
-    for (auto& [id, s] : music().streams) s.stream->fill();
+    auto lock = lockMusic();
+    music().fillAll();
 }
 
 bool closeMusicStream(int stream) {
-    OpenStream* s = findStream(stream);
-    if (!s) return false;
-    halt(stream, *s);
-    music().streams.erase(stream);
-    return true;
+    auto lock = lockMusic();
+    return closeStream(stream);
 }
 
 }  // namespace platform

@@ -1,5 +1,5 @@
-// Streamed background music: Ogg Vorbis files decoded a little ahead into a buffer each frame and played through
-// the sound-effect mixer on numbered music channels. Streams and channels are small integers; stream 0 is "no
+// Streamed background music: Ogg Vorbis files decoded a little ahead into a buffer (each frame, and by a reader
+// thread while a frame takes long) and played through the sound-effect mixer on numbered music channels. Streams and channels are small integers; stream 0 is "no
 // stream", and every call with it does nothing and reports 0.
 #pragma once
 
@@ -16,8 +16,8 @@ inline constexpr int kMusicMaxVolume = 255;
 void setMusicOutput(int output);
 void setMusicDriver(int driver);
 
-// Starts music with the given number of channels (the mixer always runs at its own rate); true even without an
-// audio device, in which case music stays silent.
+// Starts music with the given number of channels (the mixer always runs at its own rate) and the reader thread;
+// true even without an audio device, in which case music stays silent.
 bool startMusic(int sampleRate, int channels, int flags);
 // Closes every stream; music can be started again afterwards.
 void stopMusic();

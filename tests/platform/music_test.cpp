@@ -46,7 +46,7 @@ protected:
 
 TEST_F(MusicTest, PositionGrowsMonotonicallyUpToTheLength) {
     ASSERT_TRUE(platform::soundMixer().outputAvailable());
-    platform::setMusicStreamBufferMs(200);  // shorter than the track, so the per-frame update must refill it
+    platform::setMusicStreamBufferMs(200);  // shorter than the track, so the buffer is refilled while it plays
     int stream = platform::openMusicStream("music\\Track.ogg", platform::kMusicLoopOff);
     ASSERT_NE(stream, 0);
     const int length = platform::musicStreamLength(stream);
@@ -64,6 +64,15 @@ TEST_F(MusicTest, PositionGrowsMonotonicallyUpToTheLength) {
     EXPECT_TRUE(platform::closeMusicStream(stream));
     EXPECT_FALSE(platform::closeMusicStream(stream));
     EXPECT_EQ(platform::musicStreamLength(stream), 0);
+}
+
+TEST_F(MusicTest, StreamPlaysOnWhileNoFrameUpdatesIt) {
+    platform::setMusicStreamBufferMs(200);
+    int stream = platform::openMusicStream("music/track.ogg", platform::kMusicLoopOff);
+    ASSERT_EQ(platform::playMusicStream(0, stream), 0);
+    // A long frame (loading): 1.5 s without updates, more than twice the track and seven times the buffer.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(platform::musicStreamPosition(stream), platform::musicStreamLength(stream));
 }
 
 TEST_F(MusicTest, LoopingStreamStartsOverAndStaysWithinItsLength) {
