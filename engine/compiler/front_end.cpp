@@ -11,8 +11,8 @@
 
 namespace kestrel {
 
-std::unordered_map<const FuncSymbol*, FunctionRecord>& functionRecords() {
-    static std::unordered_map<const FuncSymbol*, FunctionRecord> records;
+std::unordered_map<const FuncSymbol*, ParsedFunction>& functionRecords() {
+    static std::unordered_map<const FuncSymbol*, ParsedFunction> records;
     return records;
 }
 

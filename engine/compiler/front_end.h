@@ -15,14 +15,14 @@ namespace kestrel {
 struct AstNode;
 
 // What the front end keeps of a script function besides its symbol.
-struct FunctionRecord {
+struct ParsedFunction {
     AstNode* body = nullptr;
     std::vector<std::unique_ptr<VarSymbol>> locals;  // the locals after the parameters
     std::string sourceName;                          // the source the function was declared in
 };
 
 // Records of the script functions of the compilation, by symbol.
-std::unordered_map<const FuncSymbol*, FunctionRecord>& functionRecords();
+std::unordered_map<const FuncSymbol*, ParsedFunction>& functionRecords();
 
 // Empties the compiler's tables together with the front end's records and syntax trees.
 void clearFrontEndTables();

@@ -290,7 +290,7 @@ int Parser::run() {
         if (source.isDeclarationPass() == 2) {
             Scope& scope = getProgramScope();
             auto main = std::make_unique<FuncSymbol>("_main", TypeDesc(kTypeInt), "", 1);
-            FunctionRecord& record = functionRecords()[main.get()];
+            ParsedFunction& record = functionRecords()[main.get()];
             record.body = program;
             record.locals = scope.takeLocals();
             record.sourceName = source.currentSourceName;
@@ -567,7 +567,7 @@ AstNode* Parser::parseFunctionPass2(const Name& name) {
     expect(TOK_END_FUNCTION);
     scope.saveLocalCounts(*function);
     std::vector<std::unique_ptr<VarSymbol>> locals = scope.takeLocals();
-    FunctionRecord& record = functionRecords()[function];
+    ParsedFunction& record = functionRecords()[function];
     for (std::size_t i = 0; i < locals.size(); ++i) {
         (i < parameterCount ? function->parameters : record.locals).push_back(std::move(locals[i]));
     }

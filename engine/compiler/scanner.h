@@ -12,15 +12,10 @@
 #include <vector>
 
 #include "engine/compiler/tokens.h"
+#include "engine/runtime/annotation.h"
 #include "engine/runtime/command_set.h"
 
 namespace kestrel {
-
-struct Annotation {
-    std::string name;
-    std::string value;
-};
-using AnnotationList = std::vector<Annotation>;
 
 // The semantic value of the last token.
 struct TokenValue {
