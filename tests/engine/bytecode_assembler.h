@@ -1,4 +1,4 @@
-// Test and benchmark helper: assembles the bytecode of functions by hand, with labels for jumps and a line table,
+// Test helper: assembles the bytecode of functions by hand, with labels for jumps and a line table,
 // and registers modules made of them, so that the interpreter can run code without the compiler.
 #pragma once
 
