@@ -67,6 +67,10 @@ bool verifyFunctionCode(const Module& module, const FunctionRecord& function, st
             if (static_cast<std::size_t>(~operand) >= module.commandBindings.size()) {
                 return fail(error, "command binding that does not exist", position);
             }
+        } else if (opcode >= IPOP_x && opcode <= RPOP_x) {
+            if (operand > function.frameSizes[opcode - IPOP_x]) {
+                return fail(error, "more cells dropped than the frame holds", position);
+            }
         } else if (opcode >= INEWARRAY && opcode <= RNEWARRAY) {
             if (operand < 1 || operand > function.frameSizes[VALUE_INT]) {
                 return fail(error, "invalid array dimension count", position);

@@ -1,6 +1,7 @@
 // The checks a function's code passes before any context runs it, so that the interpreter can read operands
 // without testing them on every instruction: instructions end inside the code, jumps land on instructions, the
-// code cannot run off its end, and function, global, command-binding and local operands name what exists.
+// code cannot run off its end, and function, global, command-binding, local and drop operands stay inside what
+// exists.
 #pragma once
 
 #include <string>
