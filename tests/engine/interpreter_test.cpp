@@ -73,6 +73,7 @@ TEST_F(InterpreterTest, IntResultsOfInstructions) {
         {"NaN <= x", nanCompare(FLE), 1},
         {"S2I reads the leading int", [](Assembler& c) { c.sconst("  -12abc").op(S2I); }, -12},
         {"S2I without digits", [](Assembler& c) { c.sconst("abc").op(S2I); }, 0},
+        {"S2I beyond the int range", [](Assembler& c) { c.sconst("99999999999").op(S2I); }, kIntMax},
         {"null = null", [](Assembler& c) { c.op(NULL_REF).op(NULL_REF).op(REQ); }, 1},
     };
     int n = 0;
