@@ -1,4 +1,4 @@
-// A host's view of running scripts: the built library is loaded with dlopen and driven only through its exports.
+// A host's view of running scripts: each built edition is loaded with dlopen and driven only through its exports.
 // Scripts are compiled from text, mapped into contexts and run with the host call protocol: command calls served
 // by the host, nested calls while a command is pending, run-time errors, stack traces and time-outs.
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ constexpr const char* kFibScript =
     "End Function\n"
     "Print \"fib=\" + fib(20)\n";
 
-class ScriptRunTest : public ::testing::Test {
+class ScriptRunTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(engine_.loaded()) << engine_.path();
@@ -65,13 +65,13 @@ protected:
     void pushInt(int value) const { KRL_FN(engine_, KRL_PushInt)(value); }
     std::string stackTrace() const { return KRL_FN(engine_, KRL_GetStackTrace)(); }
 
-    EngineLibrary engine_{kFullEdition};
+    EngineLibrary engine_{GetParam()};
     KRL_CommandSet commandSet_ = 0;
     KRL_Context context_ = 0;
     std::vector<KRL_Module> modules_;
 };
 
-TEST_F(ScriptRunTest, MainProgramServesItsCommandAndFunctionsRunAfterwards) {
+TEST_P(ScriptRunTest, MainProgramServesItsCommandAndFunctionsRunAfterwards) {
     const KRL_Module module = compileAndMap(kFibScript, "fib");
     ASSERT_NE(module, 0u);
 
@@ -93,7 +93,7 @@ TEST_F(ScriptRunTest, MainProgramServesItsCommandAndFunctionsRunAfterwards) {
 }
 
 // Compiled programs of every statement kind run to the texts they print.
-TEST_F(ScriptRunTest, CompiledStatementsComputeWhatTheyPrint) {
+TEST_P(ScriptRunTest, CompiledStatementsComputeWhatTheyPrint) {
     const struct {
         const char* script;
         const char* printed;
@@ -126,7 +126,7 @@ TEST_F(ScriptRunTest, CompiledStatementsComputeWhatTheyPrint) {
     }
 }
 
-TEST_F(ScriptRunTest, RunTimeErrorsReachTheHost) {
+TEST_P(ScriptRunTest, RunTimeErrorsReachTheHost) {
     const KRL_Module division = compileAndMap("Local a% = 1\nLocal x%\nx = 1 / 0\n", "division");
     ASSERT_NE(division, 0u);
     ASSERT_EQ(select(division, "_main"), 1) << lastError();
@@ -146,7 +146,7 @@ TEST_F(ScriptRunTest, RunTimeErrorsReachTheHost) {
     EXPECT_EQ(lastError(), "Stack overflow");
 }
 
-TEST_F(ScriptRunTest, StackTraceAndNestedCallsWhileACommandIsPending) {
+TEST_P(ScriptRunTest, StackTraceAndNestedCallsWhileACommandIsPending) {
     const KRL_Module fib = compileAndMap(kFibScript, "fib");
     ASSERT_NE(fib, 0u);
     ASSERT_EQ(select(fib, "_main"), 1);
@@ -173,7 +173,7 @@ TEST_F(ScriptRunTest, StackTraceAndNestedCallsWhileACommandIsPending) {
     EXPECT_EQ(stackTrace(), "");
 }
 
-TEST_F(ScriptRunTest, TimeOutSuspendsAnEndlessLoop) {
+TEST_P(ScriptRunTest, TimeOutSuspendsAnEndlessLoop) {
     const KRL_Module loop = compileAndMap("Global n%\nWhile 1\nn = n + 1\nWend\n", "loop");
     ASSERT_NE(loop, 0u);
     ASSERT_EQ(select(loop, "_main"), 1);
@@ -186,6 +186,11 @@ TEST_F(ScriptRunTest, TimeOutSuspendsAnEndlessLoop) {
     EXPECT_EQ(KRL_FN(engine_, KRL_RunWithTimeOut)(), 1);
     EXPECT_EQ(KRL_FN(engine_, KRL_GetSelectedEntryPoint)(), mainEntry);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, ScriptRunTest, ::testing::Values(kFullEdition, kRuntimeEdition),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param == kFullEdition ? "Full" : "Runtime");
+                         });
 
 }  // namespace
 }  // namespace kestrel_test
