@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "bytecode_fixture.h"
+#include "engine/runtime/builtin_commands.h"
 #include "engine/runtime/command_set.h"
 #include "engine/runtime/mapped_module.h"
 
@@ -487,6 +488,49 @@ TEST_F(InterpreterTest, DynamicContextsLinkCommandsByName) {
     ASSERT_EQ(call(later, 0), 257) << getErrorMessage();
     KRL_DeleteAllContexts();
     KRL_DeleteCommandSet(renumbered);
+}
+
+// A built-in unit for the test: its store counts the calls of its one command, which adds two ints.
+class CountingStore : public ContextExtension {
+public:
+    void visit(Context*, MarkFunction) override {}
+    int calls = 0;
+};
+
+constexpr int32_t kTestExtension = 40;
+constexpr int32_t kTestBuiltin = 900;
+
+void addInts(Context* context, ContextExtension* store) {
+    int32_t b = 0;
+    int32_t a = 0;
+    context->ints.pop(b);
+    context->ints.pop(a);
+    context->ints.push(a + b);
+    ++static_cast<CountingStore*>(store)->calls;
+}
+
+TEST_F(InterpreterTest, BuiltinCommandsRunInsideTheLoopOnTheLiveStacks) {
+    registerExtensionFactory(kTestExtension, [] { return std::unique_ptr<ContextExtension>(new CountingStore); });
+    registerBuiltinCommand(kTestBuiltin, addInts, kTestExtension);
+    KRL_DeleteAllContexts();
+    context_ = KRL_CreateContext(commandSet_, 0);
+
+    // return add(add(1, 2), 4) * 10, with a local below the arguments.
+    Assembler main;
+    main.op(ICONST, 1).op(ICONST, 2).op(CALL_NATIVE, kTestBuiltin).op(ICONST, 4).op(CALL_NATIVE, kTestBuiltin);
+    main.op(ICONST, 10).op(IMUL).op(IRET);
+    const KRL_Module module = map("native.bbm", {FunctionSpec{"_main", "_main%()", main, {}, ints(1), ints(3)}});
+    ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
+    EXPECT_EQ(KRL_PopInt(), 70);
+    Context* context = findContext(context_);
+    EXPECT_EQ(context->ints.used(), 0);
+    EXPECT_EQ(static_cast<CountingStore*>(context->extensions[kTestExtension].get())->calls, 2);
+
+    Assembler unknown;
+    unknown.line(2).op(CALL_NATIVE, kTestBuiltin + 1).op(RET);
+    const KRL_Module missing = map("nonative.bbm", {mainOf(unknown)});
+    EXPECT_EQ(call(missing, 0), -1);
+    EXPECT_STREQ(getErrorMessage(), "Line 2 of file 'test.bas': Built-in command 901 does not exist");
 }
 
 TEST_F(InterpreterTest, RunWithoutAnEntryPointOrContextFails) {
