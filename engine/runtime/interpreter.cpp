@@ -209,20 +209,20 @@ static int execute(Context& ctx) {
         return true;
     };
 
-#define KRL_FAIL(code, ...)                         \
-    do {                                            \
-        pc -= 1;                                    \
-        publish();                                  \
-        ctx.runtimeError((code), __VA_ARGS__);      \
-        return kRunFailed;                          \
+// A failure leaves the code position on the failing instruction's first byte, so that the position names its line
+// and no later run can start inside an instruction: `consumed` is the number of the instruction's bytes the handler
+// has read (1 for the opcode alone, 5 with an int operand).
+#define KRL_FAIL_WITH(report, consumed, code, ...) \
+    do {                                           \
+        pc -= (consumed);                          \
+        publish();                                 \
+        report((code), __VA_ARGS__);               \
+        return kRunFailed;                         \
     } while (0)
-#define KRL_FAIL_PLAIN(code, ...)                   \
-    do {                                            \
-        pc -= 1;                                    \
-        publish();                                  \
-        setError((code), __VA_ARGS__);              \
-        return kRunFailed;                          \
-    } while (0)
+#define KRL_FAIL(code, ...) KRL_FAIL_WITH(ctx.runtimeError, 1, code, __VA_ARGS__)
+#define KRL_FAIL_AFTER_OPERAND(code, ...) KRL_FAIL_WITH(ctx.runtimeError, 5, code, __VA_ARGS__)
+#define KRL_FAIL_PLAIN(code, ...) KRL_FAIL_WITH(setError, 1, code, __VA_ARGS__)
+#define KRL_FAIL_PLAIN_AFTER_OPERAND(code, ...) KRL_FAIL_WITH(setError, 5, code, __VA_ARGS__)
 #define KRL_CHECK_DEADLINE()                                                          \
     do {                                                                              \
         if constexpr (kTimed) {                                                       \
@@ -499,7 +499,7 @@ static int execute(Context& ctx) {
             const CallFrame caller{static_cast<int32_t>(pc - fn->code),
                                    ctx.currentFunction,
                                    ctx.currentMappedIndex};
-            if (!enter(callee, caller)) KRL_FAIL_PLAIN(kErrStackOverflow, "Stack overflow");
+            if (!enter(callee, caller)) KRL_FAIL_PLAIN_AFTER_OPERAND(kErrStackOverflow, "Stack overflow");
             KRL_CHECK_DEADLINE();
             KRL_NEXT;
         }
@@ -607,9 +607,10 @@ static int execute(Context& ctx) {
             publish();
             const int32_t id = ctx.resolveCommandId(binding);
             if (id < 0) {
-                KRL_FAIL(kErrGeneral, "Link error in module %s : the command set doesn't contain a function named %s",
-                         ctx.currentModule->name.c_str(),
-                         ctx.currentModule->commandBindings[static_cast<std::size_t>(binding)].commandName.c_str());
+                KRL_FAIL_AFTER_OPERAND(
+                    kErrGeneral, "Link error in module %s : the command set doesn't contain a function named %s",
+                    ctx.currentModule->name.c_str(),
+                    ctx.currentModule->commandBindings[static_cast<std::size_t>(binding)].commandName.c_str());
             }
             return id;
         }
@@ -618,7 +619,7 @@ static int execute(Context& ctx) {
             const auto& table = builtinCommands();
             if (id < 0 || static_cast<std::size_t>(id) >= table.size() ||
                 !table[static_cast<std::size_t>(id)].callback) {
-                KRL_FAIL(kErrGeneral, "Built-in command %d does not exist", id);
+                KRL_FAIL_AFTER_OPERAND(kErrGeneral, "Built-in command %d does not exist", id);
             }
             const BuiltinCommand& command = table[static_cast<std::size_t>(id)];
             ContextExtension* store =
@@ -663,7 +664,7 @@ static int execute(Context& ctx) {
             KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
         KRL_OP(VIRT_CALL) {
             if (readInt() == -1) KRL_NEXT;
-            KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+            KRL_FAIL_AFTER_OPERAND(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
         }
         KRL_OP(CALL_ON_READ_OBJECT) KRL_OP(CALL_ON_WRITE_OBJECT) KRL_OP(CALL_COMPARE) KRL_OP(CALL_CLONE)
         KRL_OP(CALL_TO_STRING) KRL_OP(CALL_BASE_ON_READ_OBJECT) KRL_OP(CALL_BASE_ON_WRITE_OBJECT)
@@ -677,7 +678,7 @@ static int execute(Context& ctx) {
             it -= n;
             const char* problem = nullptr;
             ScriptArray* array = createScriptArray(c, it + 1, n, problem);
-            if (!array) KRL_FAIL(kErrGeneral, "%s", problem);
+            if (!array) KRL_FAIL_AFTER_OPERAND(kErrGeneral, "%s", problem);
             mapped->adoptArray(array);
             *++ctx.arrays[c].top = array;
             KRL_NEXT;
@@ -775,13 +776,17 @@ static int execute(Context& ctx) {
         op_NOP:
             KRL_NEXT;
     } catch (const std::bad_alloc&) {
+        // Out of memory inside an instruction: the position is somewhere in it; the host does not run again.
         pc -= 1;
         publish();
         setError(kErrGeneral, "Out of memory");
         return kRunFailed;
     }
+#undef KRL_FAIL_WITH
 #undef KRL_FAIL
+#undef KRL_FAIL_AFTER_OPERAND
 #undef KRL_FAIL_PLAIN
+#undef KRL_FAIL_PLAIN_AFTER_OPERAND
 #undef KRL_CHECK_DEADLINE
 #undef KRL_BINARY
 #undef KRL_COMPARE

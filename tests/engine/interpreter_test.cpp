@@ -218,6 +218,10 @@ TEST_F(InterpreterTest, RunTimeErrorsCarryTheirPosition) {
     EXPECT_EQ(call(module, 0), -1);
     EXPECT_EQ(getErrorCode(), 9);
     EXPECT_STREQ(getErrorMessage(), "Line 3 of file 'test.bas': Division by zero");
+    // The position stays on the failing instruction: a host that runs again meets the same failure.
+    clearError();
+    EXPECT_EQ(KRL_Run(), -1);
+    EXPECT_STREQ(getErrorMessage(), "Line 3 of file 'test.bas': Division by zero");
 
     struct ErrorCase {
         const char* what;
@@ -291,6 +295,10 @@ TEST_F(InterpreterTest, StackOverflowByFramesAndByCells) {
         map("deep.bbm", {mainOf(main), FunctionSpec{"r", "r%(%)", endless, ints(1), ints(1), ints(1)}});
     EXPECT_EQ(call(frames, 0), -1);
     EXPECT_EQ(getErrorCode(), 13);
+    EXPECT_STREQ(getErrorMessage(), "Stack overflow");
+    EXPECT_EQ(findContext(context_)->frames.used(), kCallFrames - 1);
+    clearError();
+    EXPECT_EQ(KRL_Run(), -1);
     EXPECT_STREQ(getErrorMessage(), "Stack overflow");
     EXPECT_EQ(findContext(context_)->frames.used(), kCallFrames - 1);
 
