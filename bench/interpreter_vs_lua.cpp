@@ -22,10 +22,10 @@ constexpr int kLoopCount = 10000000;
 constexpr int kTextPieces = 50000;
 constexpr int kCommandCalls = 1000000;
 
-// The best of three timings, in milliseconds.
-double bestOf3(const std::function<void()>& work) {
+// The best of seven timings, in milliseconds: the machine may be busy with other work.
+double bestTime(const std::function<void()>& work) {
     double best = 1e30;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 7; ++i) {
         const auto start = std::chrono::steady_clock::now();
         work();
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
@@ -141,8 +141,8 @@ int main() {
         long engineResult = 0;
         long luaResult = 0;
         const KRL_Module module = engine.compile("bench" + std::to_string(round++), c.script);
-        const double engineMs = bestOf3([&] { engineResult = engine.run(module); });
-        const double luaMs = bestOf3([&] { luaResult = lua.run(c.lua); });
+        const double engineMs = bestTime([&] { engineResult = engine.run(module); });
+        const double luaMs = bestTime([&] { luaResult = lua.run(c.lua); });
         std::printf("%-26s %12.1f %12.1f %7.2fx%s\n", c.name, engineMs, luaMs, luaMs / engineMs,
                     engineResult == luaResult ? "" : "  (results differ)");
     }

@@ -75,8 +75,10 @@ static int execute(Context& ctx) {
     static const void* dispatch[256];
     static bool dispatchReady = false;
 
-    // The current function's entry and mapping.
-    const FunctionEntry* fn = &ctx.currentMapped->functions[static_cast<std::size_t>(ctx.currentFunction)];
+    // The current function (its index, entry and mapping); the context's current function and record are brought
+    // up to date when the state is published.
+    int32_t fnIndex = ctx.currentFunction;
+    const FunctionEntry* fn = &ctx.currentMapped->functions[static_cast<std::size_t>(fnIndex)];
     MappedModule* mapped = ctx.currentMapped;
 
     int32_t* const intBase = ctx.ints.emptyTop();
@@ -90,6 +92,8 @@ static int execute(Context& ctx) {
         ctx.strings.top = st;
         ctx.objects.top = ot;
         ctx.codePosition = pc;
+        ctx.currentFunction = fn ? fnIndex : -1;
+        ctx.currentRecord = fn ? fn->record : nullptr;
     };
     const auto reload = [&]() KRL_INLINE {
         it = ctx.ints.top;
@@ -98,7 +102,8 @@ static int execute(Context& ctx) {
         ot = ctx.objects.top;
         pc = ctx.codePosition;
         mapped = ctx.currentMapped;
-        fn = mapped ? &mapped->functions[static_cast<std::size_t>(ctx.currentFunction)] : nullptr;
+        fnIndex = ctx.currentFunction;
+        fn = mapped && fnIndex >= 0 ? &mapped->functions[static_cast<std::size_t>(fnIndex)] : nullptr;
     };
     const auto readInt = [&]() KRL_INLINE {
         int32_t value;
@@ -154,8 +159,7 @@ static int execute(Context& ctx) {
                 }
             }
         }
-        ctx.currentFunction = callee;
-        ctx.currentRecord = target->record;
+        fnIndex = callee;
         fn = target;
         pc = target->code;
         return true;
@@ -188,9 +192,8 @@ static int execute(Context& ctx) {
             ctx.setCurrentModule(frame.mappedIndex);
             mapped = ctx.currentMapped;
         }
-        fn = &mapped->functions[static_cast<std::size_t>(frame.functionIndex)];
-        ctx.currentFunction = frame.functionIndex;
-        ctx.currentRecord = fn->record;
+        fnIndex = frame.functionIndex;
+        fn = &mapped->functions[static_cast<std::size_t>(fnIndex)];
         pc = fn->code + frame.codeOffset;
     };
 
@@ -312,7 +315,26 @@ static int execute(Context& ctx) {
         }
         KRL_NEXT;
         // Constants and variables
-        KRL_OP(ICONST) *++it = readInt(); KRL_NEXT;
+        KRL_OP(ICONST) {
+            // A constant that an add, subtract, multiply or (non-zero) remainder takes at once is applied to the
+            // top without being pushed: the common "i + 1", "n * 3", "x Mod m" need one dispatch instead of two.
+            const int32_t value = readInt();
+            const uint8_t next = *pc;
+            if (next == IADD) {
+                *it = static_cast<int32_t>(static_cast<uint32_t>(*it) + static_cast<uint32_t>(value));
+            } else if (next == ISUB) {
+                *it = static_cast<int32_t>(static_cast<uint32_t>(*it) - static_cast<uint32_t>(value));
+            } else if (next == IMUL) {
+                *it = static_cast<int32_t>(static_cast<uint32_t>(*it) * static_cast<uint32_t>(value));
+            } else if (next == IMOD && value != 0) {
+                *it = remainderInts(*it, value);
+            } else {
+                *++it = value;
+                KRL_NEXT;
+            }
+            ++pc;
+            KRL_NEXT;
+        }
         KRL_OP(FCONST) {
             float value;
             std::memcpy(&value, pc, sizeof value);
@@ -497,7 +519,7 @@ static int execute(Context& ctx) {
         KRL_OP(CALL) {
             const int32_t callee = readInt();
             const CallFrame caller{static_cast<int32_t>(pc - fn->code),
-                                   ctx.currentFunction,
+                                   fnIndex,
                                    ctx.currentMappedIndex};
             if (!enter(callee, caller)) KRL_FAIL_PLAIN_AFTER_OPERAND(kErrStackOverflow, "Stack overflow");
             KRL_CHECK_DEADLINE();
@@ -519,7 +541,7 @@ static int execute(Context& ctx) {
                 KRL_FAIL_PLAIN(kErrGeneral, "Function does not exist");
             }
             const CallFrame caller{static_cast<int32_t>(pc - fn->code),
-                                   ctx.currentFunction,
+                                   fnIndex,
                                    ctx.currentMappedIndex};
             const int32_t callerMapped = ctx.currentMappedIndex;
             if (targetMapped != callerMapped) {
