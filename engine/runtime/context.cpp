@@ -139,19 +139,6 @@ bool Context::enterFunction() {
     return true;
 }
 
-void Context::leaveFunction() {
-    const SlotCounts& locals = currentRecord->localCounts;
-    ints.top -= locals[VALUE_INT];
-    floats.top -= locals[VALUE_FLOAT];
-    for (int32_t i = 0; i < locals[VALUE_STRING]; ++i) {
-        freeText(*strings.top--);
-    }
-    objects.top -= locals[VALUE_OBJECT];
-    for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
-        arrays[c].top -= locals[VALUE_INT_ARRAY + c];
-    }
-}
-
 int Context::selectEntryPoint(int32_t entryPoint) {
     const auto mappedIndex = static_cast<int32_t>(static_cast<uint32_t>(entryPoint) & 0xFFFF);
     const auto functionIndex = static_cast<int32_t>(static_cast<uint32_t>(entryPoint) >> 16);

@@ -80,8 +80,6 @@ public:
     // Room check and reservation of the current function's locals above its parameters; false after "Stack
     // overflow" (nothing changed).
     bool enterFunction();
-    // Removes the current function's frame cells (parameters and locals) from every stack.
-    void leaveFunction();
 
     // Selects an entry point (mapped-module index in bits 0-15, function index in bits 16-31) above the current
     // state; 1, or 0 with the error set.
