@@ -19,7 +19,8 @@ struct ObjectHeader;
 
 // What a call needs of one function, gathered once when the module is mapped: its code, the room its whole frame
 // needs on each stack (locals and deepest expression stack), the cells reserved above the parameters on entry and
-// the cells removed on return.
+// the cells removed on return. The code pointer stays valid while the module's function records do; anything that
+// replaces them must gather the entries again.
 struct FunctionEntry {
     const FunctionRecord* record = nullptr;
     const uint8_t* code = nullptr;
