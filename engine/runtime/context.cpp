@@ -17,10 +17,11 @@ namespace kestrel {
 
 Context* selectedContext = nullptr;
 
-// Contexts still alive when the library unloads are not deleted: the registry is never destroyed.
-HandleRegistry<std::unique_ptr<Context>>& contexts() {
-    static auto* registry = new HandleRegistry<std::unique_ptr<Context>>(HandleFamily::Context);
-    return *registry;
+// The registry does not own the contexts: contexts still alive when the library unloads are not deleted (their
+// modules may be gone by then).
+HandleRegistry<Context*>& contexts() {
+    static HandleRegistry<Context*> registry(HandleFamily::Context);
+    return registry;
 }
 
 std::vector<Context*>& liveContexts() {
@@ -302,9 +303,8 @@ Handle createContext(Handle commandSetHandle, bool dynamicMode) {
         setError(kErrCommandSetHandle, "Invalid command set handle");
         return 0;
     }
-    auto context = std::make_unique<Context>(commandSetHandle, (*set)->name, dynamicMode);
-    Context* created = context.get();
-    created->handle = contexts().add(std::move(context));
+    auto* created = new Context(commandSetHandle, (*set)->name, dynamicMode);
+    created->handle = contexts().add(created);
     if (!selectedContext) {
         selectedContext = created;
     }
@@ -320,17 +320,21 @@ void deleteContext(Context& context) {
     auto& live = liveContexts();
     live.erase(std::remove(live.begin(), live.end(), &context), live.end());
     contexts().remove(context.handle);
+    delete &context;
 }
 
 void deleteAllContexts() {
+    for (Context* context : liveContexts()) {
+        delete context;
+    }
     liveContexts().clear();
     selectedContext = nullptr;
     contexts().clear();
 }
 
 Context* findContext(Handle handle) {
-    auto* context = contexts().findOrFail(handle, kErrContext, "Invalid context handle");
-    return context ? context->get() : nullptr;
+    Context** context = contexts().findOrFail(handle, kErrContext, "Invalid context handle");
+    return context ? *context : nullptr;
 }
 
 }  // namespace kestrel

@@ -105,7 +105,7 @@ private:
 };
 
 // The context registry and engine-wide selection.
-HandleRegistry<std::unique_ptr<Context>>& contexts();
+HandleRegistry<Context*>& contexts();
 // Live contexts in creation order.
 std::vector<Context*>& liveContexts();
 extern Context* selectedContext;

@@ -24,10 +24,15 @@ Context* selectedOrFail() {
     return selectedContext;
 }
 
-// The text handed out by the last KRL_PopString; the next pop frees it.
+// The text handed out by the last KRL_PopString; the next pop, or the library's unloading, frees it.
+struct PoppedString {
+    Text text = emptyText();
+    ~PoppedString() { freeText(text); }
+};
+
 Text& poppedString() {
-    static Text text = emptyText();
-    return text;
+    static PoppedString popped;
+    return popped.text;
 }
 
 std::string& stackTraceText() {
