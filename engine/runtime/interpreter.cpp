@@ -133,32 +133,32 @@ static int execute(Context& ctx) {
     const auto enter = [&](int32_t callee, const CallFrame& caller) KRL_INLINE {
         const FunctionEntry* target = &mapped->functions[static_cast<std::size_t>(callee)];
         const SlotCounts& room = target->room;
-        if ((it - intBase) + room[VALUE_INT] >= kValueStackCells ||
-            (ft - floatBase) + room[VALUE_FLOAT] >= kValueStackCells ||
-            (st - stringBase) + room[VALUE_STRING] >= kValueStackCells ||
-            (ot - objectBase) + room[VALUE_OBJECT] >= kValueStackCells || ctx.frames.used() >= kCallFrames - 1) {
+        const SlotCounts& reserve = target->reserve;
+        if ((it - intBase) + room[VALUE_INT] >= kValueStackCells || ctx.frames.used() >= kCallFrames - 1) {
             return false;
         }
-        if (target->usesArrays) {
+        if (!target->intsOnly) {
+            if ((ft - floatBase) + room[VALUE_FLOAT] >= kValueStackCells ||
+                (st - stringBase) + room[VALUE_STRING] >= kValueStackCells ||
+                (ot - objectBase) + room[VALUE_OBJECT] >= kValueStackCells) {
+                return false;
+            }
             for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
                 if (ctx.arrays[static_cast<std::size_t>(c)].used() + room[VALUE_INT_ARRAY + c] >= kValueStackCells) {
                     return false;
                 }
             }
-        }
-        ctx.frames.push(caller);
-        const SlotCounts& reserve = target->reserve;
-        for (int32_t n = reserve[VALUE_INT]; n > 0; --n) *++it = 0;
-        for (int32_t n = reserve[VALUE_FLOAT]; n > 0; --n) *++ft = 0.0f;
-        for (int32_t n = reserve[VALUE_STRING]; n > 0; --n) *++st = emptyText();
-        for (int32_t n = reserve[VALUE_OBJECT]; n > 0; --n) *++ot = nullptr;
-        if (target->usesArrays) {
+            for (int32_t n = reserve[VALUE_FLOAT]; n > 0; --n) *++ft = 0.0f;
+            for (int32_t n = reserve[VALUE_STRING]; n > 0; --n) *++st = emptyText();
+            for (int32_t n = reserve[VALUE_OBJECT]; n > 0; --n) *++ot = nullptr;
             for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
                 for (int32_t n = reserve[VALUE_INT_ARRAY + c]; n > 0; --n) {
                     *++ctx.arrays[static_cast<std::size_t>(c)].top = nullptr;
                 }
             }
         }
+        for (int32_t n = reserve[VALUE_INT]; n > 0; --n) *++it = 0;
+        ctx.frames.push(caller);
         fnIndex = callee;
         fn = target;
         pc = target->code;
@@ -169,10 +169,10 @@ static int execute(Context& ctx) {
     const auto leave = [&]() KRL_INLINE {
         const SlotCounts& frame = fn->frame;
         it -= frame[VALUE_INT];
-        ft -= frame[VALUE_FLOAT];
-        for (int32_t n = frame[VALUE_STRING]; n > 0; --n) freeText(*st--);
-        ot -= frame[VALUE_OBJECT];
-        if (fn->usesArrays) {
+        if (!fn->intsOnly) {
+            ft -= frame[VALUE_FLOAT];
+            for (int32_t n = frame[VALUE_STRING]; n > 0; --n) freeText(*st--);
+            ot -= frame[VALUE_OBJECT];
             for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
                 ctx.arrays[static_cast<std::size_t>(c)].top -= frame[VALUE_INT_ARRAY + c];
             }

@@ -66,12 +66,13 @@ bool MappedModule::gatherFunctions() {
         FunctionEntry& entry = functions[static_cast<std::size_t>(i)];
         entry.record = record;
         entry.code = record->code.data();
+        entry.intsOnly = true;
         for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
             entry.room[c] = record->frameSizes[c];
             entry.reserve[c] = record->localCounts[c] - record->paramCounts[c];
             entry.frame[c] = record->localCounts[c];
-            if (c >= VALUE_INT_ARRAY && (entry.room[c] || entry.reserve[c] || entry.frame[c])) {
-                entry.usesArrays = true;
+            if (c != VALUE_INT && (entry.room[c] || entry.reserve[c] || entry.frame[c])) {
+                entry.intsOnly = false;
             }
         }
     }

@@ -27,7 +27,7 @@ struct FunctionEntry {
     SlotCounts room{};
     SlotCounts reserve{};
     SlotCounts frame{};
-    bool usesArrays = false;  // any array cells in room, reserve or frame
+    bool intsOnly = false;  // the function needs cells of the int stack only
 };
 
 class MappedModule {
