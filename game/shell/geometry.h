@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/graphics.h"
 #include "platform/maths.h"
 
 namespace game {
@@ -68,6 +69,13 @@ inline int32_t angleWithin(float a, float b, float tolerance) {
     if (b < 0.0f) b += 360.0f;
     const float d = std::fabs(a - b);
     return d < tolerance || d > 360.0f - tolerance ? 1 : 0;
+}
+
+// 1 when (x, y) lies on the screen or within `margin` pixels of it (strictly).
+inline int32_t isOnScreen(float x, float y, float margin) {
+    const auto width = static_cast<float>(platform::graphicsWidth());
+    const auto height = static_cast<float>(platform::graphicsHeight());
+    return -margin < x && x < width + margin && -margin < y && y < height + margin ? 1 : 0;
 }
 
 // Galaxy position to galaxy-map pixels: 25 pixels per 124000 units, truncated.

@@ -6,8 +6,6 @@
 
 #include "game/shell/diagnostics.h"
 #include "game/shell/ship_lists.h"
-#include "game/shell/text_helpers.h"
-#include "game/ships/small_ship.h"
 #include "platform/maths.h"
 #include "platform/random.h"
 #include "platform/stream.h"
@@ -103,9 +101,7 @@ std::string randomPersonName(int32_t male) {
 }
 
 int32_t registrationTaken(const std::string& name) {
-    for (const auto& ship : currentShips) {
-        if (ship && equalsIgnoreCase(ship->name, name)) return 1;
-    }
+    if (getCurrentShipByName(name)) return 1;
     return platform::contains(destroyedShipNames, platform::lower(name)) ? 1 : 0;
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/shell/geometry.h"
+#include "platform/graphics.h"
 
 namespace game {
 namespace {
@@ -62,6 +63,18 @@ TEST(Geometry, ColourPacking) {
     EXPECT_EQ(getGreen(c), 200);
     EXPECT_EQ(getBlue(c), 255);
     EXPECT_EQ(getRed(static_cast<int32_t>(0xFF336699u)), 0x33);
+}
+
+TEST(Geometry, IsOnScreenWithAMargin) {
+    platform::setGraphicsDriver(platform::GraphicsDriver::Recording);
+    ASSERT_TRUE(platform::openGraphics(800, 600));
+    const struct {
+        float x, y, margin;
+        int32_t on;
+    } cases[] = {{0, 0, 0, 0},     {1, 1, 0, 1},      {799, 599, 0, 1}, {800, 300, 0, 0},
+                 {-49, 300, 50, 1}, {-50, 300, 50, 0}, {400, 649, 50, 1}, {400, 650, 50, 0}};
+    for (const auto& c : cases) EXPECT_EQ(isOnScreen(c.x, c.y, c.margin), c.on) << c.x << "," << c.y;
+    platform::closeGraphics();
 }
 
 }  // namespace
