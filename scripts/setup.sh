@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libgl-dev libgl1-mesa-dri
   liblua5.1-0-dev libpng-dev libjpeg-dev libogg-dev libvorbis-dev libfreetype-dev zlib1g-dev
   fonts-dejavu-core xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -12,9 +12,7 @@ int KRL_SetRepository(const char*, int) { return exportNotBuilt(__func__, 0); }
 const char* KRL_GetRepository(int) { return exportNotBuilt(__func__, kEmptyText); }
 
 // Command sets
-KRL_CommandSet KRL_CreateCommandSet(const char*) { return exportNotBuilt(__func__, KRL_CommandSet{0}); }
 KRL_CommandSet KRL_LoadCommandSet(const char*) { return exportNotBuilt(__func__, KRL_CommandSet{0}); }
-int KRL_DeleteCommandSet(KRL_CommandSet) { return exportNotBuilt(__func__, 0); }
 
 // Compilation
 KRL_Module KRL_CompileFile(const char*, KRL_CommandSet, const char*, int) {

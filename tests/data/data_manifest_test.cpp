@@ -5,6 +5,7 @@
 #include "game/universe/nebula_positions.h"
 #include "game/universe/star_system.h"
 #include "tests/game/galaxy_fixture.h"
+#include "tools/data_manifest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@
 #include <iterator>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,10 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using game::Bytes;
 
-struct Entry {
-    std::string kind, path;
-    int line = 0;
-};
+using data_manifest::Entry;
 
 fs::path envPath(const char* name) {
     const char* value = std::getenv(name);
@@ -40,28 +37,13 @@ Bytes readBytes(const fs::path& path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The manifest's entries; a malformed line, an unknown kind or a repeated path fails the calling test.
+// The manifest's entries (tools/data_manifest.h); a malformed line, an unknown kind or a repeated path fails
+// the calling test.
 std::vector<Entry> readManifest() {
-    const fs::path file = envPath("SOURCE_DIR") / "tools" / "data_manifest.txt";
-    std::ifstream in(file);
-    EXPECT_TRUE(in) << "cannot open " << file;
-    const std::set<std::string> kinds = {"plain", "coded", "image", "sound", "font"};
     std::vector<Entry> entries;
-    std::set<std::string> seen;
-    std::string text;
-    for (int line = 1; std::getline(in, text); ++line) {
-        const auto start = text.find_first_not_of(" \t");
-        if (start == std::string::npos || text[start] == '#') continue;
-        std::istringstream fields(text);
-        Entry e;
-        std::string extra;
-        e.line = line;
-        fields >> e.kind >> e.path;
-        EXPECT_TRUE(kinds.count(e.kind) && e.path.rfind("data/", 0) == 0 && !(fields >> extra))
-            << "manifest line " << line << ": \"" << text << "\"";
-        EXPECT_TRUE(seen.insert(e.path).second) << "manifest line " << line << " repeats " << e.path;
-        entries.push_back(e);
-    }
+    std::string error;
+    EXPECT_TRUE(data_manifest::read((envPath("SOURCE_DIR") / "tools" / "data_manifest.txt").string(), entries, error))
+        << error;
     return entries;
 }
 
@@ -84,7 +66,10 @@ std::vector<std::string> readLines(const fs::path& path) {
 }
 
 bool startsWith(const Bytes& bytes, std::string_view magic) {
-    return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
+    // Compared as unsigned bytes: a signature byte such as 0x89 is negative as a char.
+    return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin(), [](char m, uint8_t b) {
+               return static_cast<uint8_t>(m) == b;
+           });
 }
 
 // Whether the file starts as a file of its kind must; texts and coded files have no signature.

@@ -1,0 +1,109 @@
+// A command set: the host's declaration of its commands, host types, globals, constants, interface functions and
+// language options, parsed from command-set text, numbered for the host's invoker, and printable as text again.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/runtime/handle_registry.h"
+#include "engine/runtime/symbol_table.h"
+
+namespace kestrel {
+
+// The language options a command set gives every script compiled against it.
+struct CommandSetOptions {
+    bool explicitDeclarations = false;
+    bool classes = false;
+    bool serializing = false;
+    bool scoping = false;
+    bool annotations = false;
+    bool properties = false;
+    bool typeInference = false;
+    bool assertions = false;
+    bool customDebugger = false;
+    bool funcpointers = false;
+    bool reflection = false;
+    bool altsyntax = false;
+};
+
+// Option names as written after "!", in the order the writer prints them.
+struct CommandSetOptionName {
+    const char* name;
+    bool CommandSetOptions::*flag;
+};
+extern const CommandSetOptionName commandSetOptionNames[12];
+
+// First command id; command n of the numbering has id commandIdBase + n.
+constexpr int commandIdBase = 256;
+
+class CommandSet {
+public:
+    // A set that is not nested is its own root.
+    explicit CommandSet(std::string setName, CommandSet* root = nullptr);
+    CommandSet(const CommandSet&) = delete;
+    CommandSet& operator=(const CommandSet&) = delete;
+
+    std::string name;
+    CommandSetOptions options;
+    CommandSet* rootSet;
+    Scope scope;  // gives parameters their slots while a parameter list is read
+    // Every function and method of this set by internal full name (the first entry of a key stays); not owning.
+    NameMap<FuncSymbol*> commandsByInternalFullName;
+    NameMap<std::unique_ptr<FuncSymbol>> functions;           // commands
+    NameMap<std::unique_ptr<ClassSymbol>> classes;            // types declared or referenced here
+    NameMap<std::unique_ptr<VarSymbol>> globals;              // globals and constants
+    NameMap<std::unique_ptr<FuncSymbol>> interfaceFunctions;  // "EntryPoint" functions
+    // Root set only: the numbering's tables.
+    std::vector<FuncSymbol*> commandsById;   // entry n: command id commandIdBase + n
+    std::vector<ClassSymbol*> classesByIndex;
+    std::vector<VarSymbol*> globalsBySlot;
+    std::vector<std::unique_ptr<CommandSet>> includedSets;  // nested sets in declaration order
+
+    // Lookups by name without regard to case; with searchIncluded the included sets are asked in order when the
+    // name is not in this set (never the enclosing set).
+    FuncSymbol* findFunction(std::string_view functionName, bool searchIncluded) const;
+    ClassSymbol* findClass(std::string_view className, bool searchIncluded) const;
+    VarSymbol* findVariable(std::string_view variableName, bool searchIncluded) const;
+
+    // Numbers commands and methods (ids from commandIdBase), classes and globals of this set and its included
+    // sets into the root's tables. The counters are shared by the whole numbering. False, with the message,
+    // when a class was referenced but never defined.
+    bool assignCommandIds(int& functionCounter, int& classCounter, int& variableCounter, std::string& error);
+
+    // Prints the set as command-set text (a summary: parameter names, defaults, constant values, interface
+    // functions and the class tree are left out).
+    void writeText(std::string& out) const;
+    void writeOptions(std::string& out) const;
+    std::string writeToString() const;
+
+private:
+    bool numberClasses(int& classCounter, std::string& error);
+    void fillTables(int& functionCounter, int& variableCounter);
+};
+
+// Outcome of parsing: the set, or the error code and message that the engine's last error takes.
+struct CommandSetResult {
+    std::unique_ptr<CommandSet> set;
+    int errorCode = 0;
+    std::string errorMessage;
+};
+
+// Resolves the name of a command-set file (a loaded set or an Include line) to a path that exists, or nothing.
+using CommandSetFileResolver = std::function<std::optional<std::string>(const std::string& name)>;
+
+// Parses a command-set text and numbers the set.
+CommandSetResult createCommandSetFromText(std::string_view text, const CommandSetFileResolver& resolver);
+// Resolves the name, reads the file and parses it as createCommandSetFromText does.
+CommandSetResult loadCommandSetFile(const std::string& fileName, const CommandSetFileResolver& resolver);
+
+// The live command sets of the host, by handle.
+HandleRegistry<std::unique_ptr<CommandSet>>& commandSets();
+
+// The command set of the running or the last compilation; the compiler sets it, deleting that set clears it.
+extern CommandSet* compileCommandSet;
+
+}  // namespace kestrel

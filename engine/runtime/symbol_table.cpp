@@ -1,0 +1,323 @@
+// Symbol records and the Scope: name comparison, slots per value class, full names and signatures, field
+// layout, the class tree, methods and property pairing.
+#include "engine/runtime/symbol_table.h"
+
+#include <algorithm>
+
+namespace kestrel {
+
+namespace {
+
+unsigned char foldCase(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : static_cast<unsigned char>(c);
+}
+
+bool startsWithName(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && sameName(text.substr(0, prefix.size()), prefix);
+}
+
+std::string signatureEncoding(const FuncSymbolBase& function) {
+    std::string text(function.signatureLength(), '\0');
+    function.writeSignature(text.data());
+    return text;
+}
+
+}  // namespace
+
+int compareNames(std::string_view a, std::string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char ca = foldCase(a[i]);
+        const unsigned char cb = foldCase(b[i]);
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+bool sameName(std::string_view a, std::string_view b) { return a.size() == b.size() && compareNames(a, b) == 0; }
+
+int valueClassOf(const TypeDesc& type) {
+    int scalar;
+    switch (type.kind) {
+        case kTypeInt:
+        case kTypeHostType:
+        case kTypeFunctionPointer: scalar = VALUE_INT; break;
+        case kTypeFloat: scalar = VALUE_FLOAT; break;
+        case kTypeString: scalar = VALUE_STRING; break;
+        case kTypeScriptClass: scalar = VALUE_OBJECT; break;
+        default: return -1;
+    }
+    return type.dimensionCount > 0 ? scalar + VALUE_INT_ARRAY : scalar;
+}
+
+VarSymbol::VarSymbol(std::string symbolName, TypeDesc symbolType, int32_t storage, std::string desc,
+                     int32_t sourceLine)
+    : name(std::move(symbolName)), type(std::move(symbolType)), line(sourceLine), description(std::move(desc)),
+      storageClass(storage) {
+    internalName = name;
+}
+
+// ---- FuncSymbol ----
+
+FuncSymbol::FuncSymbol(std::string functionName, TypeDesc resultType, std::string desc, int32_t sourceLine)
+    : name(std::move(functionName)), line(sourceLine), description(std::move(desc)), result(std::move(resultType)) {
+    internalName = name;
+}
+
+const std::string& FuncSymbol::fullName() {
+    if (!fullName_) {
+        std::string prefix = owner ? owner->name + "." + name : name;
+        fullNamePrefix_ = prefix.size();
+        fullName_ = prefix + signatureEncoding(*this);
+    }
+    return *fullName_;
+}
+
+const std::string& FuncSymbol::internalFullName() {
+    if (!internalFullName_) {
+        std::string prefix = owner ? owner->internalName + "." + internalName : internalName;
+        internalFullName_ = prefix + signatureEncoding(*this);
+    }
+    return *internalFullName_;
+}
+
+std::string FuncSymbol::signatureText() { return fullName().substr(fullNamePrefix_); }
+
+bool FuncSymbol::sameSignature(const FuncSymbol& other) const {
+    if (!result.equals(other.result) || parameterCount() != other.parameterCount()) return false;
+    const int compared = isMethod ? parameterCount() - 1 : parameterCount();
+    for (int i = 0; i < compared; ++i) {
+        if (!parameters[i]->type.equals(other.parameters[i]->type)) return false;
+    }
+    return true;
+}
+
+bool FuncSymbol::isPropertyGetter() const {
+    return name.size() >= 5 && startsWithName(name, "get") && parameterCount() - defaultCount == 1 &&
+           result.kind != kTypeVoid;
+}
+
+bool FuncSymbol::isPropertySetter() const {
+    return name.size() >= 5 && startsWithName(name, "set") && parameterCount() - defaultCount == 2;
+}
+
+// ---- VarDecl ----
+
+int VarDecl::objectOffset() const {
+    const ClassSymbol* parent = owner ? owner->parent() : nullptr;
+    return ownOffset + (parent ? parent->totalFieldSize() : 0);
+}
+
+// ---- ClassSymbol ----
+
+ClassSymbol::ClassSymbol(std::string className, std::string desc, int32_t sourceLine, ClassSymbol* parentClass)
+    : ClassSymbolBase(std::move(className)), line(sourceLine), description(std::move(desc)) {
+    internalName = name;
+    setParent(parentClass);
+}
+
+void ClassSymbol::setParent(ClassSymbol* parentClass) {
+    if (parent_) {
+        auto& siblings = parent_->subclasses_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = parentClass;
+    if (parent_) parent_->subclasses_.insert(parent_->subclasses_.begin(), this);
+}
+
+void ClassSymbol::addField(std::unique_ptr<VarDecl> field) {
+    fields.push_back(std::move(field));
+    layoutFields();
+}
+
+void ClassSymbol::layoutFields() {
+    ownFieldBytes = 0;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        VarDecl& field = *fields[i];
+        field.owner = this;
+        field.index = static_cast<int32_t>(i);
+        field.ownOffset = ownFieldBytes;
+        const bool hasValue = field.type.kind >= kTypeInt && field.type.kind <= kTypeFunctionPointer;
+        if (field.type.dimensionCount > 0 || hasValue) ownFieldBytes += 4;
+    }
+}
+
+int ClassSymbol::totalFieldSize() const {
+    int total = 0;
+    for (const ClassSymbol* c = this; c; c = c->parent_) total += c->ownFieldBytes;
+    return total;
+}
+
+int ClassSymbol::totalPropertyCount() const {
+    int total = 0;
+    for (const ClassSymbol* c = this; c; c = c->parent_) total += c->ownPropertyCount;
+    return total;
+}
+
+int ClassSymbol::countSubtree() const {
+    int count = 0;
+    std::vector<const ClassSymbol*> pending{this};
+    while (!pending.empty()) {
+        const ClassSymbol* c = pending.back();
+        pending.pop_back();
+        ++count;
+        pending.insert(pending.end(), c->subclasses_.begin(), c->subclasses_.end());
+    }
+    return count;
+}
+
+int ClassSymbol::numberSubtree(int firstIndex) {
+    // Pre-order, subclasses newest first; an explicit stack keeps deep trees off the call stack.
+    int next = firstIndex;
+    std::vector<ClassSymbol*> pending{this};
+    while (!pending.empty()) {
+        ClassSymbol* c = pending.back();
+        pending.pop_back();
+        c->index = next++;
+        pending.insert(pending.end(), c->subclasses_.rbegin(), c->subclasses_.rend());
+    }
+    return next;
+}
+
+bool ClassSymbol::isSubclassOf(const ClassSymbol* other) const {
+    for (const ClassSymbol* c = this; c; c = c->parent_) {
+        if (c == other) return true;
+    }
+    return false;
+}
+
+FuncSymbol* ClassSymbol::findOwnMethod(std::string_view methodName) const {
+    for (const auto& method : methods) {
+        if (sameName(method->name, methodName)) return method.get();
+    }
+    return nullptr;
+}
+
+FuncSymbol* ClassSymbol::findMethod(std::string_view methodName) const {
+    for (const ClassSymbol* c = this; c; c = c->parent_) {
+        if (FuncSymbol* method = c->findOwnMethod(methodName)) return method;
+    }
+    return nullptr;
+}
+
+VarDecl* ClassSymbol::findField(std::string_view fieldName) const {
+    for (const ClassSymbol* c = this; c; c = c->parent_) {
+        for (const auto& field : c->fields) {
+            if (sameName(field->name, fieldName)) return field.get();
+        }
+    }
+    return nullptr;
+}
+
+bool ClassSymbol::addMethod(std::unique_ptr<FuncSymbol>& method) {
+    if (findOwnMethod(method->name)) return false;
+    method->owner = this;
+    if (importedModule) method->functionIndex = importedModule->nextFunctionIndex++;
+    methods.push_back(std::move(method));
+    return true;
+}
+
+bool ClassSymbol::checkProperties(std::string& error) {
+    std::map<std::string, FuncSymbol*> properties;  // exact names: getters and setters pair case-sensitively
+    for (const auto& method : methods) {
+        if (!method->isPropertyGetter() && !method->isPropertySetter()) continue;
+        if (parent_) {
+            if (const FuncSymbol* inherited = parent_->findMethod(method->name)) {
+                method->propertyIndex = inherited->propertyIndex;
+                continue;
+            }
+        }
+        const std::string propertyName = method->name.substr(3);
+        auto known = properties.find(propertyName);
+        if (known == properties.end()) {
+            method->propertyIndex = ownPropertyCount + (parent_ ? parent_->totalPropertyCount() : 0);
+            ++ownPropertyCount;
+            properties.emplace(propertyName, method.get());
+        } else if (known->second->accessLevel == method->accessLevel) {
+            method->propertyIndex = known->second->propertyIndex;
+        } else {
+            error = "Protection level mismatch for getter and setter of property '" + propertyName + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- Scope ----
+
+bool Scope::addVariable(std::unique_ptr<VarSymbol>& symbol, bool noInsert) {
+    VarSymbol& s = *symbol;
+    if (!noInsert) {
+        if (currentLocals().count(s.name) || constantMap_.count(s.name)) return false;
+        if (s.storageClass != STORAGE_LOCAL && globalMap_.count(s.name)) return false;
+    }
+    const int valueClass = valueClassOf(s.type);
+    switch (s.storageClass) {
+        case STORAGE_LOCAL:
+            if (valueClass >= 0) s.slot = localCounters_[valueClass]++;
+            if (!noInsert) currentLocals().emplace(s.name, &s);
+            locals_.push_back(std::move(symbol));
+            return true;
+        case STORAGE_CONSTANT:
+            s.slot = static_cast<int32_t>(constantMap_.size());
+            if (!noInsert) constantMap_.emplace(s.name, &s);
+            constants_.push_back(std::move(symbol));
+            return true;
+        case STORAGE_GLOBAL:
+            if (valueClass >= 0) s.slot = globalCounters_[valueClass]++;
+            if (!noInsert) globalMap_.emplace(s.name, &s);
+            globals_.push_back(std::move(symbol));
+            return true;
+        default: return true;
+    }
+}
+
+VarSymbol* Scope::findVariable(std::string_view name) const {
+    for (const NameMap<VarSymbol*>* map : {&currentLocals(), &globalMap_, &constantMap_}) {
+        auto it = map->find(name);
+        if (it != map->end()) return it->second;
+    }
+    return nullptr;
+}
+
+void Scope::beginFunction() {
+    // Globals and constants keep their lists across functions: the lists own their symbols.
+    savedLocalCounters_ = localCounters_;
+    savedLocals_ = std::move(locals_);
+    locals_.clear();
+    localCounters_ = {};
+    functionLocalMap_.clear();
+    inFunction_ = true;
+}
+
+void Scope::endFunction() {
+    functionLocalMap_.clear();
+    locals_ = std::move(savedLocals_);
+    savedLocals_.clear();
+    localCounters_ = savedLocalCounters_;
+    inFunction_ = false;
+}
+
+std::vector<std::unique_ptr<VarSymbol>> Scope::takeLocals() {
+    std::vector<std::unique_ptr<VarSymbol>> taken = std::move(locals_);
+    locals_.clear();
+    return taken;
+}
+
+void Scope::clear() {
+    globalMap_.clear();
+    constantMap_.clear();
+    mainLocalMap_.clear();
+    functionLocalMap_.clear();
+    inFunction_ = false;
+    localCounters_ = {};
+    savedLocalCounters_ = {};
+    globalCounters_ = {};
+    locals_.clear();
+    savedLocals_.clear();
+    globals_.clear();
+    constants_.clear();
+}
+
+}  // namespace kestrel

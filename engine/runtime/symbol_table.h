@@ -1,0 +1,245 @@
+// Symbol records shared by command sets and the compiler: variables, functions and methods, class fields and
+// classes, and the Scope that gives variables their slots per value class.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/runtime/type_desc.h"
+
+namespace kestrel {
+
+// Names of commands, types, globals, functions and classes compare without regard to case: A-Z fold to a-z,
+// then bytes order, so "_" sorts before letters and digits before both.
+int compareNames(std::string_view a, std::string_view b);
+bool sameName(std::string_view a, std::string_view b);
+struct NameLess {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return compareNames(a, b) < 0; }
+};
+template <class T>
+using NameMap = std::map<std::string, T, NameLess>;
+
+// The eight value classes, in the order every per-class count is kept.
+enum ValueClass : int {
+    VALUE_INT = 0,
+    VALUE_FLOAT,
+    VALUE_STRING,
+    VALUE_OBJECT,
+    VALUE_INT_ARRAY,
+    VALUE_FLOAT_ARRAY,
+    VALUE_STRING_ARRAY,
+    VALUE_OBJECT_ARRAY,
+    VALUE_CLASS_COUNT
+};
+using SlotCounts = std::array<int32_t, VALUE_CLASS_COUNT>;
+
+// The value class whose slots a variable of this type uses, or -1 for void and unresolved types.
+int valueClassOf(const TypeDesc& type);
+
+enum StorageClass : int32_t { STORAGE_LOCAL = 0, STORAGE_CONSTANT = 1, STORAGE_GLOBAL = 2 };
+enum AccessLevel : int32_t { ACCESS_PUBLIC = 0, ACCESS_PROTECTED = 1, ACCESS_FRIENDLY = 2, ACCESS_PRIVATE = 3 };
+
+class ClassSymbol;
+
+// A module another module imports, with the running indices of the functions and classes taken from it.
+struct ImportedModule {
+    explicit ImportedModule(std::string moduleName) : name(std::move(moduleName)) {}
+    int32_t nextFunctionIndex = 0;
+    int32_t nextClassIndex = 0;
+    int32_t moduleIndex = -1;
+    std::string name;
+};
+
+// A variable, constant or parameter.
+struct VarSymbol {
+    VarSymbol(std::string symbolName, TypeDesc symbolType, int32_t storage, std::string desc, int32_t sourceLine);
+
+    int32_t slot = -1;
+    std::string name;
+    std::string internalName;  // the host's own name; the same as name unless one was declared
+    TypeDesc type;
+    int32_t line = -1;
+    std::string description;  // for command-set symbols: the name of the declaring command set
+    int32_t storageClass = STORAGE_LOCAL;
+    // The constant's value or the parameter's default, read by the type's kind.
+    int32_t intValue = 0;
+    float floatValue = 0.0f;
+    std::string stringValue;
+    bool isHostVariable = false;
+};
+
+// A function, method, command or function-pointer signature.
+class FuncSymbol : public FuncSymbolBase {
+public:
+    FuncSymbol(std::string functionName, TypeDesc resultType, std::string desc, int32_t sourceLine);
+
+    int32_t propertyIndex = -1;
+    int32_t functionIndex = -1;  // command id (256 and up) for command-set functions and methods
+    std::string name;
+    std::string internalName;
+    int32_t line = -1;
+    std::string description;
+    TypeDesc result;
+    SlotCounts localCounts{};
+    int32_t accessLevel = ACCESS_PUBLIC;
+    SlotCounts paramCounts{};
+    std::vector<std::unique_ptr<VarSymbol>> parameters;  // in declaration order; a method's receiver comes last
+    ClassSymbol* owner = nullptr;
+    ImportedModule* importedModule = nullptr;
+    bool isExported = true;
+    bool isMethod = false;
+    int32_t defaultCount = 0;
+
+    // What a type needs of a function-pointer signature.
+    const TypeDesc& resultType() const override { return result; }
+    int parameterCount() const override { return static_cast<int>(parameters.size()); }
+    const std::string& parameterName(int i) const override { return parameters[i]->name; }
+    const TypeDesc& parameterType(int i) const override { return parameters[i]->type; }
+    // A method's signature stops at its receiver, also before the method is attached to its class.
+    bool isOwnedByClass() const override { return isMethod || owner != nullptr; }
+
+    // Name (or owner name, "." and name) followed by the signature encoding. Built on first request and kept:
+    // name, owner and parameters must be final by then.
+    const std::string& fullName();
+    // The same from the internal names.
+    const std::string& internalFullName();
+    // The signature part of the full name: the result's encoding, then the parameters' encodings in parentheses.
+    std::string signatureText();
+
+    bool sameSignature(const FuncSymbol& other) const;
+    bool isPropertyGetter() const;
+    bool isPropertySetter() const;
+
+private:
+    std::optional<std::string> fullName_;
+    size_t fullNamePrefix_ = 0;
+    std::optional<std::string> internalFullName_;
+};
+
+// A class field.
+struct VarDecl {
+    VarDecl(std::string fieldName, TypeDesc fieldType) : name(std::move(fieldName)), type(std::move(fieldType)) {}
+
+    std::string name;
+    TypeDesc type;
+    ClassSymbol* owner = nullptr;
+    int32_t index = -1;
+    int32_t accessLevel = ACCESS_PUBLIC;
+    std::string defaultValue;
+    int32_t ownOffset = -1;  // byte offset inside the owner's own field bytes
+
+    // Byte offset inside an object: the own offset after all fields of the owner's ancestors.
+    int objectOffset() const;
+};
+
+// A script class or a host type, with its fields, methods and place in the class tree.
+class ClassSymbol : public ClassSymbolBase {
+public:
+    ClassSymbol(std::string className, std::string desc, int32_t sourceLine, ClassSymbol* parentClass = nullptr);
+    ClassSymbol(const ClassSymbol&) = delete;
+    ClassSymbol& operator=(const ClassSymbol&) = delete;
+
+    std::string internalName;
+    std::vector<std::unique_ptr<VarDecl>> fields;
+    int32_t line = -1;
+    std::string description;
+    int32_t index = -1;
+    bool notYetDefined = true;
+    std::vector<std::unique_ptr<FuncSymbol>> methods;  // declaration order
+    FuncSymbol* newMethod = nullptr;
+    FuncSymbol* deleteMethod = nullptr;
+    FuncSymbol* onWriteObjectMethod = nullptr;
+    FuncSymbol* onReadObjectMethod = nullptr;
+    FuncSymbol* cloneMethod = nullptr;
+    FuncSymbol* toStringMethod = nullptr;
+    FuncSymbol* compareMethod = nullptr;
+    int32_t ownPropertyCount = 0;
+    int32_t ownFieldBytes = 0;
+    bool isExported = true;
+    bool isHostType = false;
+    bool isAbstract = false;
+    ImportedModule* importedModule = nullptr;
+
+    ClassSymbol* parent() const { return parent_; }
+    // Direct subclasses, newest first.
+    const std::vector<ClassSymbol*>& subclasses() const { return subclasses_; }
+    // Links the class as the first subclass of the parent (none unlinks it).
+    void setParent(ClassSymbol* parentClass);
+
+    // Appends a field and lays the field list out again.
+    void addField(std::unique_ptr<VarDecl> field);
+    // Gives every field its owner, index and own offset (4 bytes per field of a value kind or with dimensions).
+    void layoutFields();
+    int totalFieldSize() const;
+    int totalPropertyCount() const;
+    int countSubtree() const;
+    // Pre-order numbering of the class and its subclasses from the given index; returns the next free index.
+    int numberSubtree(int firstIndex);
+    bool isSubclassOf(const ClassSymbol* other) const;
+
+    FuncSymbol* findOwnMethod(std::string_view methodName) const;
+    FuncSymbol* findMethod(std::string_view methodName) const;
+    VarDecl* findField(std::string_view fieldName) const;
+    // Takes the method unless one of that name is already in this class (then false, the method stays with the
+    // caller).
+    bool addMethod(std::unique_ptr<FuncSymbol>& method);
+    // Pairs getters and setters into properties; false with the message when their access levels differ.
+    bool checkProperties(std::string& error);
+
+private:
+    ClassSymbol* parent_ = nullptr;
+    std::vector<ClassSymbol*> subclasses_;
+};
+
+// Variables of one compilation or one parameter list, with their slots per value class.
+class Scope {
+public:
+    // Gives the symbol its slot and takes it. Refused (false, the symbol stays with the caller) when the name
+    // clashes: with a local of the current map, a global (unless the new symbol is a local) or any constant.
+    // With noInsert the name is neither tested nor entered; the symbol only gets its slot and list place.
+    // A symbol of another storage class is left with the caller and the result is true.
+    bool addVariable(std::unique_ptr<VarSymbol>& symbol, bool noInsert = false);
+    // The current locals, then the globals, then the constants.
+    VarSymbol* findVariable(std::string_view name) const;
+
+    void beginFunction();
+    // Forgets the function's locals (hand them over with takeLocals first) and restores the main program's.
+    void endFunction();
+    // The local declaration list (parameters first), handed to the function being declared.
+    std::vector<std::unique_ptr<VarSymbol>> takeLocals();
+    void saveLocalCounts(FuncSymbol& function) const { function.localCounts = localCounters_; }
+    void saveParamCounts(FuncSymbol& function) const { function.paramCounts = localCounters_; }
+    const SlotCounts& globalCounts() const { return globalCounters_; }
+
+    const std::vector<std::unique_ptr<VarSymbol>>& locals() const { return locals_; }
+    const std::vector<std::unique_ptr<VarSymbol>>& globals() const { return globals_; }
+    const std::vector<std::unique_ptr<VarSymbol>>& constants() const { return constants_; }
+
+    void clear();
+
+private:
+    NameMap<VarSymbol*>& currentLocals() { return inFunction_ ? functionLocalMap_ : mainLocalMap_; }
+    const NameMap<VarSymbol*>& currentLocals() const { return inFunction_ ? functionLocalMap_ : mainLocalMap_; }
+
+    NameMap<VarSymbol*> globalMap_;
+    NameMap<VarSymbol*> constantMap_;
+    NameMap<VarSymbol*> mainLocalMap_;
+    NameMap<VarSymbol*> functionLocalMap_;
+    bool inFunction_ = false;
+    SlotCounts localCounters_{};
+    SlotCounts savedLocalCounters_{};
+    SlotCounts globalCounters_{};
+    std::vector<std::unique_ptr<VarSymbol>> locals_;
+    std::vector<std::unique_ptr<VarSymbol>> savedLocals_;
+    std::vector<std::unique_ptr<VarSymbol>> globals_;
+    std::vector<std::unique_ptr<VarSymbol>> constants_;
+};
+
+}  // namespace kestrel

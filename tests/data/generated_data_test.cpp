@@ -1,0 +1,295 @@
+// The generated pictures and sounds of the game folder's data: every picture the manifest lists loads at its size
+// (strips are cell width x frames by cell height), every sound decodes, the running-light and sentry markers
+// sit where the game scans for them, and the generators give the same bytes on every run.
+#include <gtest/gtest.h>
+
+#include <vorbis/vorbisfile.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "game/shell/encoded_data.h"
+#include "platform/pixmap.h"
+#include "tools/data_manifest.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+fs::path gameDir() { return env("GAME_DIR"); }
+
+// The manifest's pictures and sounds: the files the generators make.
+std::vector<data_manifest::Entry> listedFiles() {
+    std::vector<data_manifest::Entry> entries, generated;
+    std::string error;
+    EXPECT_TRUE(data_manifest::read(env("SOURCE_DIR") + "/tools/data_manifest.txt", entries, error)) << error;
+    for (const auto& e : entries)
+        if (e.kind == "image" || e.kind == "sound") generated.push_back(e);
+    return generated;
+}
+
+std::vector<unsigned char> bytesOf(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A picture loaded through the platform layer, as the game loads it; nullptr when it cannot be read.
+platform::PixmapPtr load(const std::string& path) {
+    platform::PixmapPtr p = platform::loadPixmap((gameDir() / path).string());
+    EXPECT_TRUE(p) << path << ": " << platform::imageError();
+    return p;
+}
+
+// Marker pixels counted by colour ("white", "red", "green", "cyan") over the columns the game scans:
+// the whole picture, or only the central fifth (ships) as the running-light reader does.
+std::map<std::string, int> markers(const platform::Pixmap& img, bool wholeImage) {
+    std::map<std::string, int> found;
+    int w = img.width(), cx = w / 2, x0 = wholeImage ? 0 : cx - w / 5 / 2, x1 = wholeImage ? w : cx + w / 5 / 2;
+    for (int x = x0; x < x1; ++x)
+        for (int y = 0; y < img.height(); ++y) {
+            platform::Pixel p = img.readPixel(x, y);
+            if (platform::pixelAlpha(p) == 0) continue;
+            int r = platform::pixelRed(p), g = platform::pixelGreen(p), b = platform::pixelBlue(p);
+            if (r == 255 && g == 255 && b == 255) ++found["white"];
+            if (r == 255 && g == 0 && b == 0) ++found["red"];
+            if (r == 0 && g == 255 && b == 0) ++found["green"];
+            if (r == 0 && g == 255 && b == 255) ++found["cyan"];
+        }
+    return found;
+}
+
+bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+TEST(DataManifestReader, ReadsKindsSizesAndPathsAndRejectsMalformedLines) {
+    fs::path file = fs::temp_directory_path() / ("data_manifest_reader_" + std::to_string(::getpid()) + ".txt");
+    struct Case {
+        std::string line;
+        bool ok;
+        std::string kind, path;
+        int w, h, frames;
+    };
+    const Case cases[] = {
+        {"image 64x32 data/a.png", true, "image", "data/a.png", 64, 32, 1},
+        {"image 20x16x4 data/b c.png", true, "image", "data/b c.png", 20, 16, 4},
+        {"sound data/sounds/system drones/d.ogg", true, "sound", "data/sounds/system drones/d.ogg", 0, 0, 0},
+        {"coded data/text/x.ovl  ", true, "coded", "data/text/x.ovl", 0, 0, 0},
+        {"image data/a.png", false, "", "", 0, 0, 0},
+        {"image 64x data/a.png", false, "", "", 0, 0, 0},
+        {"image 0x10 data/a.png", false, "", "", 0, 0, 0},
+        {"image 10x10x0 data/a.png", false, "", "", 0, 0, 0},
+        {"image 10y10 data/a.png", false, "", "", 0, 0, 0},
+        {"picture data/a.png", false, "", "", 0, 0, 0},
+        {"sound other/a.ogg", false, "", "", 0, 0, 0},
+        {"sound", false, "", "", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(file) << "# comment\r\n\n" << c.line << "\r\n";
+        std::vector<data_manifest::Entry> entries;
+        std::string error;
+        bool ok = data_manifest::read(file.string(), entries, error);
+        EXPECT_EQ(ok, c.ok) << c.line << " " << error;
+        if (!ok || !c.ok) continue;
+        ASSERT_EQ(entries.size(), 1u) << c.line;
+        EXPECT_EQ(entries[0].kind, c.kind);
+        EXPECT_EQ(entries[0].path, c.path);
+        EXPECT_EQ(entries[0].line, 3);
+        EXPECT_EQ(entries[0].cellWidth, c.w);
+        EXPECT_EQ(entries[0].cellHeight, c.h);
+        EXPECT_EQ(entries[0].frames, c.frames);
+    }
+    std::ofstream(file) << "sound data/a.ogg\nsound data/a.ogg\n";
+    std::vector<data_manifest::Entry> entries;
+    std::string error;
+    EXPECT_FALSE(data_manifest::read(file.string(), entries, error)) << "a repeated path is refused";
+    fs::remove(file);
+}
+
+TEST(GeneratedData, EveryListedPictureLoadsAtItsListedSize) {
+    auto entries = listedFiles();
+    ASSERT_FALSE(entries.empty());
+    for (const auto& e : entries) {
+        ASSERT_TRUE(fs::is_regular_file(gameDir() / e.path)) << e.path << " is missing";
+        if (e.kind != "image") continue;
+        platform::PixmapPtr img = load(e.path);
+        if (!img) continue;
+        EXPECT_EQ(img->width(), e.cellWidth * e.frames) << e.path;
+        EXPECT_EQ(img->height(), e.cellHeight) << e.path;
+    }
+}
+
+TEST(GeneratedData, SizesInStripNamesAgreeWithTheList) {
+    // Names like "launchA_200x160_17.png" carry the cell size and frame count the game cuts them by.
+    for (const auto& e : listedFiles()) {
+        std::string stem = fs::path(e.path).stem().string();
+        int w = 0, h = 0, n = 0;
+        size_t u = stem.find('_');
+        if (u == std::string::npos || std::sscanf(stem.c_str() + u + 1, "%dx%d_%d", &w, &h, &n) != 3) continue;
+        EXPECT_EQ(w, e.cellWidth) << e.path;
+        EXPECT_EQ(h, e.cellHeight) << e.path;
+        EXPECT_EQ(n, e.frames) << e.path;
+    }
+}
+
+TEST(GeneratedData, EverySoundDecodesToAudibleVorbis) {
+    for (const auto& e : listedFiles()) {
+        if (e.kind != "sound") continue;
+        fs::path p = gameDir() / e.path;
+        OggVorbis_File vf;
+        ASSERT_EQ(ov_fopen(p.c_str(), &vf), 0) << e.path;
+        vorbis_info* info = ov_info(&vf, -1);
+        EXPECT_EQ(info->channels, 1) << e.path;
+        double seconds = ov_time_total(&vf, -1);
+        EXPECT_GT(seconds, 0.03) << e.path;
+        EXPECT_LT(seconds, 12.0) << e.path;
+        float peak = 0;
+        bool finite = true;
+        float** pcm;
+        int section;
+        long n;
+        while ((n = ov_read_float(&vf, &pcm, 4096, &section)) > 0)
+            for (long i = 0; i < n; ++i) {
+                finite = finite && std::isfinite(pcm[0][i]);
+                peak = std::max(peak, std::fabs(pcm[0][i]));
+            }
+        ov_clear(&vf);
+        EXPECT_TRUE(finite) << e.path;
+        EXPECT_GT(peak, 0.1f) << e.path << " is nearly silent";
+        EXPECT_LT(peak, 1.05f) << e.path << " clips";
+    }
+}
+
+TEST(GeneratedData, SystemDroneFolderIsNotEmpty) {
+    // Entering a system draws an index into this folder's listing, so it must hold a file.
+    ASSERT_TRUE(fs::is_directory(gameDir() / "data/sounds/system drones"));
+    EXPECT_FALSE(fs::is_empty(gameDir() / "data/sounds/system drones"));
+    EXPECT_FALSE(fs::is_empty(gameDir() / "data/images/junk"));
+}
+
+TEST(GeneratedData, ShipStripsCarryOneRedGreenAndWhiteLightInTheLevelFrame) {
+    int ships = 0;
+    for (const auto& e : listedFiles()) {
+        if (!startsWith(e.path, "data/ships/")) continue;
+        ++ships;
+        platform::PixmapPtr img = load(e.path);
+        ASSERT_TRUE(img);
+        auto found = markers(*img, false);
+        EXPECT_EQ(found["red"], 1) << e.path;
+        EXPECT_EQ(found["green"], 1) << e.path;
+        EXPECT_EQ(found["white"], 1) << e.path;
+        EXPECT_EQ(found["cyan"], 0) << e.path;
+        // Only the level frame carries lights; the banked frames have none anywhere.
+        auto all = markers(*img, true);
+        EXPECT_EQ(all["red"] + all["green"] + all["white"], 3) << e.path;
+    }
+    EXPECT_GT(ships, 0);
+}
+
+TEST(GeneratedData, ShipStripsAreAlsoBuiltInTheCodedFormTheGameOpens) {
+    // The game opens a ship kind's picture as "data/ships/" + name with "png" replaced by "ovl", through the
+    // data-file codec; the coded file must decode to the painted strip.
+    int ships = 0;
+    for (const auto& e : listedFiles()) {
+        if (!startsWith(e.path, "data/ships/") || e.kind != "image") continue;
+        ++ships;
+        std::string coded = e.path.substr(0, e.path.size() - 3) + "ovl";
+        game::Bytes plain;
+        std::string error;
+        ASSERT_TRUE(game::decodeData(bytesOf(gameDir() / coded), plain, error)) << coded << ": " << error;
+        EXPECT_TRUE(plain == bytesOf(gameDir() / e.path)) << coded << " does not decode to " << e.path;
+    }
+    EXPECT_GT(ships, 0);
+}
+
+TEST(GeneratedData, StationPicturesCarryRunningLightsAndSentryMounts) {
+    int stations = 0;
+    for (const auto& e : listedFiles()) {
+        if (!startsWith(e.path, "data/images/stations/") && e.path != "data/images/rebelBase1.png") continue;
+        ++stations;
+        platform::PixmapPtr img = load(e.path);
+        ASSERT_TRUE(img);
+        auto found = markers(*img, true);
+        EXPECT_GE(found["red"], 2) << e.path;
+        EXPECT_GE(found["green"], 2) << e.path;
+        EXPECT_GE(found["white"], 1) << e.path;
+        EXPECT_GE(found["cyan"], 2) << e.path;
+        EXPECT_LE(found["cyan"], 4) << e.path;
+    }
+    EXPECT_EQ(stations, 7);
+}
+
+TEST(GeneratedData, MaskedStripsHaveMagentaWhereTheyAreClear) {
+    // The game loads the asteroid strips and the launch animation masked with magenta: every clear pixel
+    // carries the mask colour, so the picture looks the same with or without its alpha.
+    for (const char* path : {"data/images/particles/asteroid1.png", "data/images/particles/asteroid2.png",
+                             "data/images/animations/launchA_200x160_17.png"}) {
+        platform::PixmapPtr img = load(path);
+        ASSERT_TRUE(img);
+        int clear = 0, unmasked = 0;
+        for (int y = 0; y < img->height(); ++y)
+            for (int x = 0; x < img->width(); ++x) {
+                platform::Pixel p = img->readPixel(x, y);
+                if (platform::pixelAlpha(p) != 0) continue;
+                ++clear;
+                unmasked += !(platform::pixelRed(p) == 255 && platform::pixelGreen(p) == 0 && platform::pixelBlue(p) == 255);
+            }
+        EXPECT_EQ(unmasked, 0) << path;
+        if (std::string(path).find("asteroid") != std::string::npos) {
+            EXPECT_GT(clear, img->width() * img->height() / 3) << path;
+        }
+    }
+}
+
+namespace {
+
+// Runs a generator of the build into a fresh folder for the given paths; returns the folder.
+fs::path generate(const std::string& tool, const fs::path& out, const std::vector<std::string>& paths) {
+    fs::path binary = gameDir().parent_path() / "tools" / tool / tool;
+    std::string cmd = "'" + binary.string() + "'";
+    if (tool == "artgen") cmd += " --nebulae '" + env("SOURCE_DIR") + "/data/text/n0_pos.ovl'";
+    cmd += " '" + env("SOURCE_DIR") + "/tools/data_manifest.txt' '" + out.string() + "'";
+    for (const auto& p : paths) cmd += " '" + p + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    return out;
+}
+
+}  // namespace
+
+TEST(GeneratedData, TwoRunsGiveIdenticalBytes) {
+    const std::vector<std::string> pictures = {"data/images/planets/3.png", "data/images/particles/asteroid1.png",
+                                               "data/images/stations/station_a.png", "data/images/clouds/cloud1.tga",
+                                               "data/images/particles/particle.jpg", "data/images/hud/nebula_map.png",
+                                               "data/ships/cleanercapital_128x128_5.png"};
+    const std::vector<std::string> sounds = {"data/sounds/warp/buildup.ogg", "data/sounds/chatter/longchatter.ogg",
+                                             "data/sounds/damage/impact1.ogg"};
+    fs::path base = fs::temp_directory_path() / ("generated_data_test_" + std::to_string(::getpid()));
+    for (const char* run : {"a", "b"}) {
+        generate("artgen", base / run, pictures);
+        generate("soundgen", base / run, sounds);
+    }
+    std::vector<std::string> all = pictures;
+    all.insert(all.end(), sounds.begin(), sounds.end());
+    for (const auto& p : all) {
+        auto a = bytesOf(base / "a" / p), b = bytesOf(base / "b" / p);
+        EXPECT_FALSE(a.empty()) << p;
+        EXPECT_TRUE(a == b) << p << " differs between two runs";
+        // The build's own copy was made the same way.
+        EXPECT_TRUE(a == bytesOf(gameDir() / p)) << p << " differs from the game folder's copy";
+    }
+    fs::remove_all(base);
+}

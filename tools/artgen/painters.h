@@ -1,0 +1,37 @@
+// The painters of the art generator: one function per picture (or family of pictures), registered by the
+// picture's path. The files and their sizes are listed in the data manifest (tools/data_manifest.txt); a
+// painter receives its entry and must paint exactly that size.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "../data_manifest.h"
+#include "noise.h"
+#include "raster.h"
+
+namespace artgen {
+
+struct Picture {
+    Picture(Canvas c, bool m = false) : canvas(std::move(c)), masked(m) {}
+    Canvas canvas;
+    bool masked;  // transparent pixels carry the mask colour magenta (pictures the game loads masked)
+};
+
+using Painter = std::function<Picture(const data_manifest::Entry&)>;
+using PainterMap = std::map<std::string, Painter>;
+
+// The galaxy map's nebula circles (map x, y, radius per line) are read from this file when it is set and
+// exists; otherwise the map uses a built-in set.
+void setNebulaPositionsFile(const std::string& path);
+
+// Each adds the painters of one family of pictures.
+void addSpaceArt(PainterMap& painters);
+void addRockArt(PainterMap& painters);
+void addEffectArt(PainterMap& painters);
+void addShipArt(PainterMap& painters);
+void addHudArt(PainterMap& painters);
+void addInteriorArt(PainterMap& painters);
+
+}  // namespace artgen
