@@ -18,28 +18,10 @@ KRL_CommandSet KRL_LoadCommandSet(const char*) { return exportNotBuilt(__func__,
 KRL_Module KRL_CompileFile(const char*, KRL_CommandSet, const char*, int) {
     return exportNotBuilt(__func__, KRL_Module{0});
 }
-KRL_Module KRL_CompileString(const char*, KRL_CommandSet, const char*, int) {
-    return exportNotBuilt(__func__, KRL_Module{0});
-}
 
 // Modules
 KRL_Module KRL_LoadModule(const char*) { return exportNotBuilt(__func__, KRL_Module{0}); }
-int KRL_ReleaseModule(KRL_Module) { return exportNotBuilt(__func__, 0); }
 int KRL_SaveModule(KRL_Module) { return exportNotBuilt(__func__, 0); }
-const char* KRL_GetModuleName(KRL_Module) { return exportNotBuilt<const char*>(__func__, nullptr); }
-const char* KRL_GetModuleCmdSetName(KRL_Module) { return exportNotBuilt<const char*>(__func__, nullptr); }
-int KRL_CountFunctions(KRL_Module) { return exportNotBuilt(__func__, -1); }
-const char* KRL_GetFunctionName(KRL_Module, int) { return exportNotBuilt<const char*>(__func__, nullptr); }
-const char* KRL_GetFullFuncName(KRL_Module, int) { return exportNotBuilt<const char*>(__func__, nullptr); }
-int KRL_FindFunction(KRL_Module, const char*) { return exportNotBuilt(__func__, -1); }
-int KRL_CountModuleAnnotations(KRL_Module) { return exportNotBuilt(__func__, 0); }
-const char* KRL_GetModuleAnnotationName(KRL_Module, int) { return exportNotBuilt<const char*>(__func__, nullptr); }
-const char* KRL_GetModuleAnnotationValue(KRL_Module, int) { return exportNotBuilt<const char*>(__func__, nullptr); }
-const char* KRL_FindModuleAnnotationByName(KRL_Module, const char*) {
-    return exportNotBuilt<const char*>(__func__, nullptr);
-}
-int KRL_CountImportedModules(KRL_Module) { return exportNotBuilt(__func__, 0); }
-const char* KRL_GetImportedModule(KRL_Module, int) { return exportNotBuilt<const char*>(__func__, nullptr); }
 int KRL_ReplaceModule(KRL_Module, KRL_Module) { return exportNotBuilt(__func__, 0); }
 
 // Module signatures (signing itself is an edition export)

@@ -1,0 +1,62 @@
+// The state of code generation in one function or one loop: the depth of each of the eight value stacks with the
+// largest depth reached, the source line, and for loops the labels of their "Exit" statements.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/runtime/instruction.h"
+#include "engine/runtime/symbol_table.h"
+
+namespace kestrel {
+
+// One value stack's bookkeeping: raising the current depth raises the maximum with it, lowering leaves it.
+struct DepthCounter {
+    int32_t current = 0;
+    int32_t maximum = 0;
+
+    void raise(int32_t n) {
+        current += n;
+        if (current > maximum) maximum = current;
+    }
+    void lower(int32_t n) { current -= n; }
+};
+
+class CodeGenContext {
+public:
+    // The labels that the loop's "Exit" statements jump to, placed behind the loop; none outside loops.
+    InstructionList* exitLabels = nullptr;
+    CodeGenContext* parent = nullptr;
+    // Temporaries only, per value class: a function's locals lie below them in the frame.
+    std::array<DepthCounter, VALUE_CLASS_COUNT> counters{};
+    int32_t line = 0;
+
+    // A nested loop context: a copy of this one whose parent is this one.
+    CodeGenContext nested(InstructionList& loopExitLabels);
+
+    // Instructions made at the current line with the depths of the int, float, string and object stacks.
+    std::unique_ptr<Instruction> make(int32_t opcode, int32_t operand = 0, int32_t operand2 = 0) const;
+    std::unique_ptr<Instruction> makeText(int32_t opcode, std::string text) const;
+    // Makes an instruction, counts its effect on one class (none for class -1) and returns it as a list.
+    InstructionList emit(int32_t opcode, int valueClass = -1, int32_t delta = 0, int32_t operand = 0,
+                         int32_t operand2 = 0);
+
+    int32_t depth(int valueClass) const { return counters[static_cast<size_t>(valueClass)].current; }
+    void raise(int valueClass, int32_t n = 1);
+    void lower(int valueClass, int32_t n = 1);
+    // The same for the stack a type's values live on; nothing for void and unresolved types.
+    void raise(const TypeDesc& type, int32_t n = 1) { raise(valueClassOf(type), n); }
+    void lower(const TypeDesc& type, int32_t n = 1) { lower(valueClassOf(type), n); }
+
+    // Takes the larger of each maximum from a nested context.
+    void adoptMaxima(const CodeGenContext& other);
+    // Sets the current depths and the line back to a saved copy's. Each maximum is the larger of the two, so that a
+    // frame also holds the temporaries of argument lists and returned values.
+    void restoreDepths(const CodeGenContext& saved);
+    // All counters to 0.
+    void reset();
+};
+
+}  // namespace kestrel

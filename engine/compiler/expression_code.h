@@ -1,0 +1,26 @@
+// Expression and storage code: variables, constants, command-set globals, arrays, fields, operators, conversions,
+// object lists and calls, with their depth changes counted in the code-generation context.
+#pragma once
+
+#include "engine/compiler/ast.h"
+#include "engine/compiler/code_gen_context.h"
+
+namespace kestrel {
+
+// The code of an expression node, or of an assignment; empty for kinds that have none.
+InstructionList generateExpressionCode(const AstNode& node, CodeGenContext& context);
+
+// Pushes the value of a variable or constant.
+InstructionList emitLoadVariable(const VarSymbol& variable, CodeGenContext& context);
+// Pops the value on top of its stack into the variable.
+InstructionList emitStoreVariable(const VarSymbol& variable, CodeGenContext& context);
+// Pops the value on top of its stack into the variable or field a target node names (VAR_VALUE, VAR_SUPER_VALUE,
+// VAR_IDENT, SUPER_VAR_IDENT, FIELD_VALUE, FIELD_IDENT).
+InstructionList emitStoreTarget(const AstNode& target, CodeGenContext& context);
+// A copy of the top value of the type's stack; dropping one value of the type.
+InstructionList emitDup(const TypeDesc& type, CodeGenContext& context);
+InstructionList emitDiscard(const TypeDesc& type, CodeGenContext& context);
+// Compares the two values of the operands' type on top of their stack (kind EQ .. GE) and leaves 1 or 0.
+InstructionList emitCompare(AstNodeKind comparison, const TypeDesc& operandType, CodeGenContext& context);
+
+}  // namespace kestrel

@@ -1,0 +1,46 @@
+// Name resolution for the parser's actions: names become variables, calls of script functions, command-set
+// functions, methods of host objects or calls through function pointers; constant expressions are folded. Lookups
+// ask the command set of the compilation first and the compiler's own tables second.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/compiler/ast.h"
+
+namespace kestrel {
+
+// The command set's class of that name, else the compilation's (the roots "Object" and "Collectable" included).
+ClassSymbol* findClassByName(std::string_view name);
+// The command set's global or constant of that name, else the program scope's variable.
+VarSymbol* findVariableByName(std::string_view name);
+
+// The call node of name with the argument list (an EXPR_LIST chain or EMPTY_EXPR) on the object (null: a function
+// call); wrapped in DISCARD_EXPR when the value is not used. Null after a report.
+AstNode* resolveCall(const std::string& name, AstNode* arguments, bool used, AstNode* object);
+
+// A name in a binding position (loop variable, parameter being declared): VAR_IDENT or SUPER_VAR_IDENT; an unknown
+// name is declared on the spot with the written type (int when none is written). Null after a report.
+AstNode* resolveIdentifier(const std::string& name, const TypeDesc& writtenType);
+// A name used as a value: VAR_VALUE, VAR_SUPER_VALUE or FUNC_POINTER; an unknown name is declared as in
+// resolveIdentifier unless the option explicit is on. Null after a report.
+AstNode* resolveVariable(const std::string& name, const TypeDesc& writtenType);
+
+// Declares a variable of the storage class in the program scope; null after "Duplicate variable name".
+VarSymbol* declareVariable(const std::string& name, const TypeDesc& type, int32_t storageClass);
+
+// A folded constant: an int, a float or a text, by kind.
+struct Constant {
+    int32_t kind = kTypeInt;
+    int32_t intValue = 0;
+    float floatValue = 0.0f;
+    std::string text;
+};
+
+// The constant as the given kind (int, float or string).
+Constant convertConstant(const Constant& value, int32_t kind);
+// Brings both constants to their common kind (string over float over int).
+void promoteConstants(Constant& left, Constant& right);
+
+}  // namespace kestrel

@@ -1,0 +1,135 @@
+// The script scanner: turns the bytes of a script (a text held in memory and the files it includes) into tokens for
+// the parser, in the declaration pass (only what declarations need; function bodies skipped) or the full pass, under
+// the language options of the command set compiled against. One scanner serves the whole engine (one compilation
+// at a time); scanner() reaches it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/compiler/tokens.h"
+#include "engine/runtime/annotation.h"
+#include "engine/runtime/command_set.h"
+
+namespace kestrel {
+
+// The semantic value of the last token.
+struct TokenValue {
+    int32_t intValue = 0;        // integer literals; 1 for the two-word "Method New" and "Method Delete" of pass 2
+    float floatValue = 0.0f;     // float literals
+    std::string text;            // names as written, decoded string literals, an included file's name
+    AnnotationList annotations;  // pass-1 Type: the pending class annotations; Field: the pending field annotations
+    std::optional<std::string> docText;  // Field, when documentation is collected
+};
+
+// Finds an included script by the name written in its Include line; the path to open, or nothing.
+using IncludeResolver = std::function<std::optional<std::string>(const std::string& name)>;
+
+class Scanner {
+public:
+    // Start conditions; which pass each belongs to decides isDeclarationPass.
+    enum Condition : int {
+        MAIN = 0,
+        DECL_TOP = 1,
+        DECL_FUNCTION_HEADER = 2,
+        DECL_FUNCTION_BODY = 3,
+        DECL_METHOD_HEADER = 4,
+        DECL_METHOD_BODY = 5,
+        DECL_CLASS_HEADER = 6,
+        DECL_CLASS_BODY = 7,
+        DECL_INCLUDE = 8,
+        DECL_USING = 18,
+        MAIN_INCLUDE = 20,
+    };
+
+    // Included files open at once, the including sources not counted.
+    static constexpr int kMaxIncludeDepth = 20;
+
+    // Pass 1 starts the declaration conditions, pass 2 the full token set.
+    void setCompilePass(int pass);
+    // 1 while a declaration-pass condition is current, else 2.
+    int isDeclarationPass() const;
+
+    // Makes name the current source: line 0, no include levels, input read afresh.
+    void beginSourceFile(std::string name);
+    // Copies the text (carriage returns become blanks) as the current input of the main source.
+    void setInput(std::string_view text);
+    // Drops the input of every source.
+    void releaseInput();
+
+    // The next token code; its semantic value is left in value.
+    int scanToken();
+
+    // The current source's name as markers and line tables record it: the part after the last "/" or "\".
+    std::string currentSourceDisplayName() const;
+
+    // The language options that switch tokens on: those of the command set compiled against.
+    const CommandSetOptions& options() const { return options_; }
+    void setOptions(const CommandSetOptions& options) { options_ = options; }
+
+    TokenValue value;
+    int currentLine = 0;  // newlines consumed so far in the current source
+    std::string currentSourceName;
+    bool sourceFileChanged = false;  // raised on every switch into or out of an included file
+
+    AnnotationList pendingClassAnnotations;
+    AnnotationList pendingFieldAnnotations;
+    AnnotationList pendingModuleAnnotations;
+    std::string moduleDocText;
+    std::string declarationDocText;
+    std::string fieldDocText;
+    bool docCommentsEnabled = false;
+
+    IncludeResolver includeResolver;  // none: every Include fails with "not found"
+
+private:
+    struct Source {
+        std::string text;
+        std::size_t pos = 0;
+        std::string name;
+        int savedLine = 0;  // line counter of the including source at its Include line
+    };
+
+    Source& source() { return sources_.back(); }
+    bool atEnd() const { return sources_.empty() || sources_.back().pos >= sources_.back().text.size(); }
+    char peek(std::size_t ahead = 0) const;
+    void advance(std::size_t count = 1) { sources_.back().pos += count; }
+    bool matchWordAt(std::size_t offset, std::string_view lowerWord) const;
+    std::size_t identifierLengthAt(std::size_t offset) const;
+    std::size_t blanksAt(std::size_t offset) const;
+    std::string takeText(std::size_t length);
+
+    int endOfInput();
+    int scanFullToken();
+    int scanClassHeaderToken();
+    int scanSkippingTop();
+    int scanSkippingBody(std::string_view endWord);
+    int scanIncludeLine();
+    int scanUsingLine();
+    int scanWord();
+    int scanNumber();
+    int scanStringLiteral();
+    int scanSymbol(bool& produced);
+    bool skipQuoted();
+    bool tryBlockComment();
+    void skipBlockComment();
+    int lineContinuation();
+    void skipComment(int docKind);
+    int annotation(bool inClassBody);
+    bool skipMainAnnotation();
+    int keywordToken(const std::string& lowerWord) const;
+    bool isCommentStart(char c) const;
+
+    std::vector<Source> sources_;
+    Condition condition_ = MAIN;
+    Condition includeReturn_ = MAIN;  // the condition an Include line came from
+    CommandSetOptions options_;
+};
+
+Scanner& scanner();
+
+}  // namespace kestrel

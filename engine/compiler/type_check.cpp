@@ -1,0 +1,477 @@
+// Node creation and the creation-time type checks with their implicit conversions.
+#include "engine/compiler/type_check.h"
+
+#include <string_view>
+
+#include "engine/compiler/compile_error.h"
+#include "engine/compiler/scanner.h"
+#include "engine/runtime/compiler_tables.h"
+#include "engine/runtime/error_state.h"
+#include "engine/runtime/symbol_table.h"
+
+namespace kestrel {
+namespace {
+
+bool isScalarOfKind(const TypeDesc& type, int32_t kind) { return type.dimensionCount == 0 && type.kind == kind; }
+
+bool isBasicScalar(const TypeDesc& type) {
+    return type.dimensionCount == 0 && (type.kind == kTypeInt || type.kind == kTypeFloat || type.kind == kTypeString);
+}
+
+TypeDesc basicType(int32_t kind) { return TypeDesc(kind); }
+
+TypeDesc objectClassType() { return TypeDesc(kTypeScriptClass, &getClassTable().objectClass()); }
+
+// A function-pointer type of the function's signature. The type owns a copy of the signature (types delete the
+// signatures they hold), so it does not depend on the table that owns the function.
+TypeDesc functionPointerTypeOf(const FuncSymbol& function) {
+    auto* signature = new FuncSymbol(function.name, function.result, "", function.line);
+    for (const std::unique_ptr<VarSymbol>& parameter : function.parameters) {
+        signature->parameters.push_back(
+            std::make_unique<VarSymbol>(parameter->name, parameter->type, STORAGE_LOCAL, "", -1));
+    }
+    signature->defaultCount = function.defaultCount;
+    signature->isMethod = function.isMethod;
+    return TypeDesc(kTypeFunctionPointer, signature);
+}
+
+// Replaces the child in slot index with its conversion to the wanted type; an empty slot stays empty.
+bool convertChild(AstNode* node, std::size_t index, const TypeDesc& wanted) {
+    AstNode* child = node->child(index);
+    if (child == nullptr) {
+        return true;
+    }
+    AstNode* converted = convertToType(child, wanted);
+    if (converted == nullptr) {
+        return false;
+    }
+    node->children[index] = converted;
+    return true;
+}
+
+// Children and value types of the reflection built-ins, by kind from REFLECT_GET_CLASS_ATTRIBUTE_NAME on:
+// i int, f float, s string, o object of class Object.
+struct ReflectionShape {
+    const char* children;
+    char result;
+};
+constexpr ReflectionShape reflectionShapes[45] = {
+    {"ii", 's'},  {"iii", 's'}, {"ii", 's'},  {"iii", 's'}, {"ii", 'i'}, {"i", 'i'},   {"is", 's'},  {"iis", 's'},
+    {"o", 'i'},   {"i", 's'},   {"i", 'i'},   {"ii", 'i'},  {"i", 'i'},  {"i", 'o'},   {"i", 'i'},   {"i", 'i'},
+    {"ii", 'i'},  {"ii", 's'},  {"ii", 'i'},  {"oi", 'i'},  {"oi", 'f'}, {"oi", 's'},  {"oi", 'o'},  {"oii", 'i'},
+    {"oif", 'i'}, {"ois", 'i'}, {"oio", 'i'}, {"i", 'o'},   {"i", 'o'},  {"iii", 's'}, {"iii", 's'}, {"ii", 'i'},
+    {"iis", 's'}, {"i", 'i'},   {"ii", 'i'},  {"ii", 's'},  {"ii", 'i'}, {"oi", 'i'},  {"oi", 'f'},  {"oi", 's'},
+    {"oi", 'o'},  {"oii", 'i'}, {"oif", 'i'}, {"ois", 'i'}, {"oio", 'i'}};
+
+TypeDesc shapeType(char code) {
+    switch (code) {
+        case 'i': return basicType(kTypeInt);
+        case 'f': return basicType(kTypeFloat);
+        case 's': return basicType(kTypeString);
+        default: return objectClassType();
+    }
+}
+
+bool checkComparison(AstNode* node) {
+    AstNode* left = node->child(0);
+    AstNode* right = node->child(1);
+    node->valueType = basicType(kTypeInt);
+    if (left->kind == NULL_LITERAL || left->kind == NOP_LITERAL) {
+        left->valueType = right->valueType;
+    } else if (right->kind == NULL_LITERAL || right->kind == NOP_LITERAL) {
+        right->valueType = left->valueType;
+    }
+    if (isObjectType(left->valueType)) {
+        return isObjectType(right->valueType);
+    }
+    if (isObjectType(right->valueType)) {
+        return false;
+    }
+    const TypeDesc common = numericResultType(left->valueType, right->valueType);
+    return convertChild(node, 0, common) && convertChild(node, 1, common);
+}
+
+bool checkArithmetic(AstNode* node) {
+    const TypeDesc& left = node->child(0)->valueType;
+    const TypeDesc& right = node->child(1)->valueType;
+    if (isObjectType(left) || isObjectType(right)) {
+        return false;
+    }
+    node->valueType = node->kind == POW ? basicType(kTypeFloat) : numericResultType(left, right);
+    const TypeDesc wanted = node->valueType;
+    return convertChild(node, 0, wanted) && convertChild(node, 1, wanted);
+}
+
+// A missing Return value becomes the default of the function's result type.
+bool fillReturnValue(AstNode* node) {
+    const TypeDesc& result = node->function->resultType();
+    if (node->child(0) != nullptr || result.kind == kTypeVoid) {
+        return convertChild(node, 0, result);
+    }
+    AstNode* value = nullptr;
+    if (result.dimensionCount == 0 && (result.kind == kTypeInt || result.kind == kTypeHostType)) {
+        value = makeIntNode(INT_LITERAL, 0);
+    } else if (isScalarOfKind(result, kTypeFloat)) {
+        value = makeFloatNode(FLOAT_LITERAL, 0.0f);
+    } else if (isScalarOfKind(result, kTypeString)) {
+        value = makeTextNode(STRING_LITERAL, "");
+    } else if (isScalarOfKind(result, kTypeFunctionPointer)) {
+        value = makeNode(NOP_LITERAL);
+    } else {
+        value = makeNode(NULL_LITERAL);
+    }
+    if (value == nullptr) {
+        return false;
+    }
+    value->valueType = result;
+    node->children[0] = value;
+    return true;
+}
+
+bool checkByKind(AstNode* node) {
+    const TypeDesc intType = basicType(kTypeInt);
+    switch (node->kind) {
+        case REPEAT: return convertChild(node, 1, intType);
+        case WHILE:
+        case IF: return convertChild(node, 0, intType);
+        case NOT: node->valueType = intType; return convertChild(node, 0, intType);
+        case ASSERT: return convertChild(node, 0, intType) && convertChild(node, 1, basicType(kTypeString));
+        case SELECT: {
+            const TypeDesc selector = node->child(0)->valueType;
+            for (AstNode* caseNode = node->child(1); caseNode != nullptr; caseNode = caseNode->child(0)) {
+                if (!convertChild(caseNode, 1, selector)) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        case FOR: {
+            const TypeDesc variable = node->child(0)->valueType;
+            return convertChild(node, 1, variable) && convertChild(node, 2, variable);
+        }
+        case RETURN: return fillReturnValue(node);
+        case ASSIGN: return convertChild(node, 1, node->child(0)->valueType);
+        case ASSIGN_ARRAY_ELT:
+            return convertListToInt(node->child(1)) && convertChild(node, 2, elementType(node->child(0)->valueType));
+        case EQ:
+        case NE:
+        case LT:
+        case LE:
+        case GT:
+        case GE: return checkComparison(node);
+        case ADD:
+        case SUB:
+        case MULT:
+        case DIV:
+        case MOD:
+        case POW: return checkArithmetic(node);
+        case OR:
+        case XOR:
+        case AND:
+        case SHL:
+        case SHR: node->valueType = intType; return convertChild(node, 0, intType) && convertChild(node, 1, intType);
+        case NEG:
+        case ABS:
+        case BEFORE_OBJECT:
+        case AFTER_OBJECT: node->valueType = node->child(0)->valueType; return true;
+        case VAR_VALUE:
+        case VAR_SUPER_VALUE:
+        case VAR_IDENT:
+        case SUPER_VAR_IDENT: node->valueType = node->variable->type; return true;
+        case VAR_ARRAY_ELT_VALUE:
+            node->valueType = elementType(node->variable->type);
+            return convertListToInt(node->child(0));
+        case FIELD_VALUE:
+        case FIELD_IDENT: node->valueType = node->field->type; return true;
+        case FIELD_ARRAY_ELT_VALUE:
+            node->valueType = elementType(node->field->type);
+            return convertListToInt(node->child(1));
+        case FUNC_CALL:
+        case BLITZ_COMMAND:
+            node->valueType = node->function->resultType();
+            return convertArguments(node->child(0), *node->function);
+        case VIRTUAL_FUNC_CALL:
+            node->valueType = node->slot->rootMethod->resultType();
+            return convertArguments(node->child(0), *node->slot->rootMethod);
+        case CALL_BY_FUNC_POINTER: {
+            const auto* signature = static_cast<const FuncSymbol*>(node->child(0)->valueType.signature);
+            if (signature == nullptr) {
+                return false;
+            }
+            node->valueType = signature->resultType();
+            return convertArguments(node->child(1), *signature);
+        }
+        case FUNC_POINTER: node->valueType = functionPointerTypeOf(*node->function); return true;
+        case FUNC_IDENT:
+        case TYPE_IDENT:
+        case STRING_LITERAL:
+        case INT2STRING:
+        case FLOAT2STRING:
+        case REF2STRING: node->valueType = basicType(kTypeString); return true;
+        case INT_LITERAL:
+        case FLOAT2INT:
+        case STRING2INT: node->valueType = intType; return true;
+        case FLOAT_LITERAL:
+        case INT2FLOAT:
+        case STRING2FLOAT: node->valueType = basicType(kTypeFloat); return true;
+        case NULL_LITERAL:
+        case NOP_LITERAL: node->valueType = TypeDesc(kTypeUnresolved); return true;
+        case NEW:
+        case FIRST_OBJECT:
+        case LAST_OBJECT: node->valueType = objectTypeOf(node->classSymbol); return true;
+        case NEW_ARRAY:  // typed as the array it creates, so that it can be assigned to it
+            node->valueType = node->variable->type;
+            return convertListToInt(node->child(0));
+        case WRITE_OBJ_REC:
+            node->valueType = intType;
+            if (!convertChild(node, 0, basicType(kTypeString))) {
+                return false;
+            }
+            if (!isObjectType(node->child(1)->valueType)) {
+                setError(kErrParse, "Object expected");
+                return false;
+            }
+            return true;
+        case READ_OBJ_REC: node->valueType = objectClassType(); return convertChild(node, 0, basicType(kTypeString));
+        case CAST:
+        case ISA:
+            if (node->classSymbol->isHostType) {
+                setError(kErrParse,
+                         node->kind == CAST ? "Can't downcast type '%s' : this operation is not applicable on types "
+                                              "of main application"
+                                            : "Can't apply \"IsA\" on type '%s' : this operation is not applicable "
+                                              "on types of main application",
+                         node->classSymbol->name.c_str());
+                return false;
+            }
+            node->valueType = node->kind == CAST ? objectTypeOf(node->classSymbol) : intType;
+            return true;
+        case ARRAY_SIZE:
+            node->valueType = intType;
+            return node->child(0)->valueType.dimensionCount > 0 && convertChild(node, 1, intType);
+        case ABORT:
+            if (node->child(0) == nullptr) {
+                AstNode* zero = makeIntNode(INT_LITERAL, 0);
+                if (zero == nullptr) {
+                    return false;
+                }
+                node->children[0] = zero;
+                return true;
+            }
+            return convertChild(node, 0, intType);
+        case CALL_ON_READ_OBJECT:
+        case CALL_ON_WRITE_OBJECT:
+        case CALL_CLONE:
+        case CALL_BASE_ON_READ_OBJECT:
+        case CALL_BASE_ON_WRITE_OBJECT:
+        case CALL_BASE_CLONE: node->valueType = objectClassType(); return true;
+        case CALL_TO_STRING:
+        case CALL_BASE_TO_STRING: node->valueType = basicType(kTypeString); return true;
+        case CALL_COMPARE:
+        case CALL_BASE_COMPARE: node->valueType = intType; return true;
+        default: break;
+    }
+    if (node->kind >= REFLECT_GET_CLASS_ATTRIBUTE_NAME && node->kind <= REFLECT_SET_OBJECT_PROPERTY) {
+        const ReflectionShape& shape = reflectionShapes[node->kind - REFLECT_GET_CLASS_ATTRIBUTE_NAME];
+        for (std::size_t i = 0; shape.children[i] != '\0'; ++i) {
+            if (node->child(i) == nullptr || !convertChild(node, i, shapeType(shape.children[i]))) {
+                return false;
+            }
+        }
+        node->valueType = shapeType(shape.result);
+    }
+    return true;
+}
+
+}  // namespace
+
+int reflectionArgumentCount(AstNodeKind kind) {
+    return static_cast<int>(
+        std::string_view(reflectionShapes[kind - REFLECT_GET_CLASS_ATTRIBUTE_NAME].children).size());
+}
+
+bool isObjectType(const TypeDesc& type) {
+    return type.dimensionCount == 0 && (type.kind == kTypeScriptClass || type.kind == kTypeHostType);
+}
+
+TypeDesc elementType(const TypeDesc& arrayType) {
+    TypeDesc element = arrayType;
+    element.setDimensions(0);
+    return element;
+}
+
+TypeDesc objectTypeOf(ClassSymbol* classSymbol) {
+    return TypeDesc(classSymbol->isHostType ? kTypeHostType : kTypeScriptClass, classSymbol);
+}
+
+AstNode* newNode(AstNodeKind kind, std::initializer_list<AstNode*> children) {
+    AstNode* node = astArena().create();
+    node->kind = kind;
+    if (kind == STMT_LIST) {
+        node->children.reserve(16);
+        for (AstNode* child : children) {
+            if (child == nullptr) {
+                break;
+            }
+            node->children.push_back(child);
+        }
+    } else {
+        node->children.assign(5, nullptr);
+        std::size_t slot = 0;
+        for (AstNode* child : children) {
+            if (slot < 5) {
+                node->children[slot++] = child;
+            }
+        }
+    }
+    return node;
+}
+
+AstNode* finishNode(AstNode* node) { return checkNode(node) ? node : nullptr; }
+
+AstNode* makeNode(AstNodeKind kind, std::initializer_list<AstNode*> children) {
+    return finishNode(newNode(kind, children));
+}
+
+namespace {
+
+// Makes a node, lets fill store its payload, then checks it.
+template <class Fill>
+AstNode* makeWithPayload(AstNodeKind kind, std::initializer_list<AstNode*> children, Fill fill) {
+    AstNode* node = newNode(kind, children);
+    fill(*node);
+    return finishNode(node);
+}
+
+}  // namespace
+
+AstNode* makeVariableNode(AstNodeKind kind, VarSymbol* variable, std::initializer_list<AstNode*> children) {
+    return makeWithPayload(kind, children, [&](AstNode& node) { node.variable = variable; });
+}
+
+AstNode* makeFunctionNode(AstNodeKind kind, FuncSymbol* function, std::initializer_list<AstNode*> children) {
+    return makeWithPayload(kind, children, [&](AstNode& node) { node.function = function; });
+}
+
+AstNode* makeClassNode(AstNodeKind kind, ClassSymbol* classSymbol, std::initializer_list<AstNode*> children) {
+    return makeWithPayload(kind, children, [&](AstNode& node) { node.classSymbol = classSymbol; });
+}
+
+AstNode* makeFieldNode(AstNodeKind kind, VarDecl* field, std::initializer_list<AstNode*> children) {
+    return makeWithPayload(kind, children, [&](AstNode& node) { node.field = field; });
+}
+
+AstNode* makeIntNode(AstNodeKind kind, int32_t value, std::initializer_list<AstNode*> children) {
+    return makeWithPayload(kind, children, [&](AstNode& node) { node.intValue = value; });
+}
+
+AstNode* makeFloatNode(AstNodeKind kind, float value, std::initializer_list<AstNode*> children) {
+    return makeWithPayload(kind, children, [&](AstNode& node) { node.floatValue = value; });
+}
+
+AstNode* makeTextNode(AstNodeKind kind, std::string text, std::initializer_list<AstNode*> children) {
+    return makeWithPayload(kind, children, [&](AstNode& node) { node.text = std::move(text); });
+}
+
+bool checkNode(AstNode* node) {
+    if (compileErrorRecorded()) {
+        return false;
+    }
+    node->line = scanner().currentLine - 1;
+    return checkByKind(node);
+}
+
+AstNode* convertToType(AstNode* node, const TypeDesc& wanted) {
+    const TypeDesc& type = node->valueType;
+    if (wanted.kind == kTypeVoid && type.kind != kTypeVoid) {
+        return nullptr;
+    }
+    if (node->kind == NULL_LITERAL || node->kind == NOP_LITERAL) {
+        const bool fits =
+            node->kind == NULL_LITERAL ? isObjectType(wanted) : isScalarOfKind(wanted, kTypeFunctionPointer);
+        if (!fits) {
+            return nullptr;
+        }
+        node->valueType = wanted;
+        return node;
+    }
+    if (isObjectType(type)) {
+        if (isObjectType(wanted) &&
+            static_cast<ClassSymbol*>(type.classSymbol)->isSubclassOf(static_cast<ClassSymbol*>(wanted.classSymbol))) {
+            return node;
+        }
+        reportCompileError("Invalid conversion");
+        return nullptr;
+    }
+    if (isScalarOfKind(type, kTypeFunctionPointer)) {
+        if (isScalarOfKind(wanted, kTypeFunctionPointer) && type.sameType(wanted)) {
+            return node;
+        }
+        reportCompileError("Invalid conversion");
+        return nullptr;
+    }
+    if (type.equals(wanted)) {
+        node->valueType = wanted;
+        return node;
+    }
+    if (isBasicScalar(type) && isBasicScalar(wanted)) {
+        static constexpr AstNodeKind conversions[3][3] = {{EMPTY_STMT, INT2FLOAT, INT2STRING},
+                                                          {FLOAT2INT, EMPTY_STMT, FLOAT2STRING},
+                                                          {STRING2INT, STRING2FLOAT, EMPTY_STMT}};
+        AstNode* converted = makeNode(conversions[type.kind][wanted.kind], {node});
+        if (converted != nullptr) {
+            converted->valueType = wanted;
+        }
+        return converted;
+    }
+    reportCompileError("Invalid conversion");
+    return nullptr;
+}
+
+TypeDesc numericResultType(const TypeDesc& left, const TypeDesc& right) {
+    if (left.dimensionCount > 0 || left.kind < kTypeVoid || left.kind > kTypeString) {
+        return left;
+    }
+    if (left.kind == kTypeString || right.kind == kTypeString) {
+        return basicType(kTypeString);
+    }
+    if (left.kind == kTypeFloat || right.kind == kTypeFloat) {
+        return basicType(kTypeFloat);
+    }
+    return basicType(kTypeInt);
+}
+
+bool convertArguments(AstNode* list, const FuncSymbol& function) {
+    for (AstNode* link = list; link != nullptr && link->kind == EXPR_LIST; link = link->child(0)) {
+        const int position = link->intValue;
+        if (position < 0 || position >= function.parameterCount()) {
+            return false;
+        }
+        if (!convertChild(link, 1, function.parameters[position]->type)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool convertListToInt(AstNode* list) {
+    for (AstNode* link = list; link != nullptr && link->kind == EXPR_LIST; link = link->child(0)) {
+        if (!convertChild(link, 1, basicType(kTypeInt))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int countNodesOfKind(const AstNode* node, AstNodeKind kind) {
+    if (node == nullptr || node->kind != kind) {
+        return 0;
+    }
+    int count = 1;
+    for (const AstNode* child : node->children) {
+        count += countNodesOfKind(child, kind);
+    }
+    return count;
+}
+
+}  // namespace kestrel

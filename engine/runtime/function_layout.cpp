@@ -1,0 +1,177 @@
+// Function code layout: a compiled function's instruction list becomes its bytecode (offsets, stack-relative local
+// operands, jump displacements, command bindings, the default-return epilogue), with its line table, signature and
+// variable information.
+#include <cstring>
+#include <stdexcept>
+
+#include "engine/runtime/module.h"
+#include "engine/runtime/opcodes.h"
+
+namespace kestrel {
+
+using namespace op;
+
+namespace {
+
+// The bytes of an inline text: up to its first NUL, where the text ends for every reader of the code.
+size_t inlineTextLength(const Instruction& instruction) { return std::strlen(instruction.text.c_str()); }
+
+// Bytes an instruction takes in the code. Pseudo-instructions, RET_FROM_DEL (which the layout adds itself where it
+// belongs) and numbers above the instruction set take none; both passes use this, so offsets and bytes agree.
+int layoutSize(const Instruction& instruction) {
+    const int op = instruction.opcode;
+    if (op < 0 || op > kLastOpcode || op == RET_FROM_DEL) return 0;
+    OperandKind kind = operandKind(op);
+    return instructionSize(kind, kind == OPERAND_TEXT ? static_cast<int>(inlineTextLength(instruction)) : 0);
+}
+
+// The default return at the end of a function, by its return type.
+std::vector<uint8_t> epilogue(bool destructor, const TypeDesc& result) {
+    if (destructor) return {RET_FROM_DEL};
+    if (result.dimensionCount > 0) return {RET};  // array values are not returned through the stacks
+    switch (result.kind) {
+        case kTypeVoid:
+            return {RET};
+        case kTypeInt:
+        case kTypeHostType:
+            return {ICONST, 0, 0, 0, 0, IRET};
+        case kTypeFloat:
+            return {FCONST, 0, 0, 0, 0, FRET};
+        case kTypeString:
+            return {SCONST, 0, SRET};
+        case kTypeScriptClass:
+            return {NULL_REF, RRET};
+        case kTypeFunctionPointer:
+            return {NULL_FUNC_PTR, IRET};
+        default:
+            return {};
+    }
+}
+
+int32_t accessFlag(int32_t accessLevel) {
+    switch (accessLevel) {
+        case ACCESS_PROTECTED:
+            return FUNC_PROTECTED;
+        case ACCESS_FRIENDLY:
+            return FUNC_FRIENDLY;
+        case ACCESS_PRIVATE:
+            return FUNC_PRIVATE;
+        default:
+            return FUNC_PUBLIC;
+    }
+}
+
+// The value class a local-variable opcode addresses (4-7 and 12-15 scalars, 8-11 and 16-19 arrays).
+int localClass(int op) {
+    return op <= LARLOAD ? op - LILOAD : op - LISTORE;
+}
+
+}  // namespace
+
+bool FunctionRecord::isDestructorName(std::string_view shortName) {
+    constexpr std::string_view suffix = ".delete";
+    return shortName.size() >= suffix.size() && sameName(shortName.substr(shortName.size() - suffix.size()), suffix);
+}
+
+FunctionRecord::FunctionRecord(std::string shortName, FuncSymbol& function, const InstructionList& instructions,
+                               Module& owner, int32_t index, CommandIdMap& commandIds, bool lineInfo,
+                               bool variableInfo, const std::string& sourceFile,
+                               const std::vector<std::unique_ptr<VarSymbol>>& locals)
+    : module(&owner), functionIndex(index) {
+    const bool destructor = isDestructorName(shortName);
+
+    // Signature: the parameters keep their slots and defaults.
+    signature = std::move(*FunctionSignature::fromSymbol(std::move(shortName), function));
+    signature.flags = accessFlag(function.accessLevel);
+    if (function.isMethod || function.owner) signature.flags |= FUNC_METHOD;
+    if (function.owner && (function.owner->isHostType || function.owner->importedModule)) {
+        signature.flags |= FUNC_ATTACHED;
+    }
+    const int receiver = function.isMethod ? 1 : 0;
+    const int firstDefault = function.parameterCount() - receiver - function.defaultCount;
+    for (int i = 0; i < function.parameterCount(); ++i) {
+        const VarSymbol& parameter = *function.parameters[static_cast<size_t>(i)];
+        VarRecord& record = signature.parameters[static_cast<size_t>(i)];
+        record.slot = parameter.slot;
+        if (i >= firstDefault && i < function.parameterCount() - receiver) {
+            record.flags |= VAR_HAS_DEFAULT;
+            record.intDefault = parameter.intValue;
+            record.floatDefault = parameter.floatValue;
+            record.textDefault = parameter.stringValue;
+        }
+    }
+    localCounts = function.localCounts;
+    paramCounts = function.paramCounts;
+
+    // First pass: offsets.
+    int32_t offset = 0;
+    for (Instruction& instruction : instructions) {
+        instruction.offset = offset;
+        offset += layoutSize(instruction);
+    }
+    const std::vector<uint8_t> tail = epilogue(destructor, function.result);
+    code.resize(static_cast<size_t>(offset) + tail.size());
+
+    if (lineInfo) {
+        lineTable.buildLines(instructions);
+        lineTable.buildFiles(sourceFile, instructions);
+    }
+    if (variableInfo) {
+        for (const auto& parameter : function.parameters) localNames.push_back(parameter->name);
+        for (const auto& local : locals) {
+            localNames.push_back(local->name);
+            localRecords.push_back(VarRecord::fromType(local->type, local->slot));
+        }
+    }
+
+    // Second pass: bytes.
+    uint8_t* out = code.data();
+    for (const Instruction& instruction : instructions) {
+        if (layoutSize(instruction) == 0) continue;
+        int op = instruction.opcode;
+        int32_t operand = instruction.operand;
+        if ((op >= LILOAD && op <= LRLOAD) || (op >= LISTORE && op <= LRSTORE)) {
+            operand = localCounts[static_cast<size_t>(localClass(op))] - operand - 1;
+        } else if ((op >= LAILOAD && op <= LARLOAD) || (op >= LAISTORE && op <= LARSTORE)) {
+            operand = ~operand;
+        } else if (op >= JMP && op <= JMPT) {
+            if (!instruction.target || instruction.target->offset < 0) {
+                throw std::logic_error("jump without a target in function '" + signature.shortName + "'");
+            }
+            operand = instruction.target->offset - (instruction.offset + 5);
+        } else if (op == RET && destructor) {
+            op = RET_FROM_DEL;
+        } else if (op == CMD && operand >= 256) {
+            // A command met for the first time gets the next binding index.
+            operand = ~commandIds.try_emplace(operand, static_cast<int32_t>(commandIds.size())).first->second;
+        }
+        *out++ = static_cast<uint8_t>(op);
+        switch (operandKind(op)) {
+            case OPERAND_INT:
+                writeInt32(out, operand);
+                out += 4;
+                break;
+            case OPERAND_FLOAT:
+                // The float's bits travel in the int operand.
+                writeInt32(out, instruction.operand);
+                out += 4;
+                break;
+            case OPERAND_INT2:
+                writeInt32(out, operand);
+                writeInt32(out + 4, instruction.operand2);
+                out += 8;
+                break;
+            case OPERAND_TEXT: {
+                const size_t length = inlineTextLength(instruction);
+                std::memcpy(out, instruction.text.c_str(), length + 1);
+                out += length + 1;
+                break;
+            }
+            case OPERAND_NONE:
+                break;
+        }
+    }
+    if (!tail.empty()) std::memcpy(out, tail.data(), tail.size());
+}
+
+}  // namespace kestrel

@@ -1,0 +1,44 @@
+// A function's line table: code positions to source lines and source files, for run-time error messages, stack
+// traces and the debugger.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/instruction.h"
+
+namespace kestrel {
+
+class LineTable {
+public:
+    struct LineEntry {
+        int32_t offset;
+        int32_t line;
+    };
+    struct FileEntry {
+        std::string name;
+        int32_t offset;
+    };
+
+    // One entry per run of consecutive instructions on the same source line (negative lines ignored). The
+    // instructions must have their offsets.
+    void buildLines(const InstructionList& instructions);
+    // Entry 0 is the function's own source file at offset 0, then one entry per source-file marker.
+    void buildFiles(const std::string& mainSourceFile, const InstructionList& instructions);
+
+    // The source line of the code position: -1 without line entries, 0 before the first entry. In instrumented
+    // code each line entry owns a 2-byte hook in front of its first instruction.
+    int32_t lineAt(int32_t position, bool instrumented) const;
+    // The source file of the code position: "" without file entries.
+    const std::string& fileAt(int32_t position, bool instrumented) const;
+
+    std::vector<LineEntry> lines;
+    std::vector<FileEntry> files;
+
+private:
+    // The plain-code offset of a position in instrumented code.
+    int32_t plainOffset(int32_t position) const;
+};
+
+}  // namespace kestrel

@@ -1,0 +1,165 @@
+// Module records: construction, the function table and its queries, global information, variable records from
+// types, and the limits of the module file format.
+#include "engine/runtime/module.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace kestrel {
+
+namespace {
+const std::string kNoName;
+
+// The module file keeps these counts in 16 bits.
+constexpr int32_t kFileCountLimit = 65535;
+
+std::string encodedSignature(const FuncSymbolBase& symbol) {
+    std::string text(static_cast<size_t>(symbol.signatureLength()), '\0');
+    symbol.writeSignature(text.data());
+    return text;
+}
+}  // namespace
+
+VarRecord VarRecord::fromType(const TypeDesc& type, int32_t slotIndex) {
+    VarRecord record;
+    record.slot = slotIndex;
+    switch (type.kind) {
+        case kTypeInt:
+            record.typeCode = VAR_TYPE_INT;
+            break;
+        case kTypeFloat:
+            record.typeCode = VAR_TYPE_FLOAT;
+            break;
+        case kTypeString:
+            record.typeCode = VAR_TYPE_STRING;
+            break;
+        case kTypeFunctionPointer:
+            record.typeCode = VAR_TYPE_FUNCTION_POINTER;
+            if (type.signature) record.signature = FunctionSignature::fromSymbol("", *type.signature);
+            break;
+        case kTypeScriptClass:
+        case kTypeHostType: {
+            // Class symbols of types are always the symbol tables' ClassSymbols.
+            const auto* cls = static_cast<const ClassSymbol*>(type.classSymbol);
+            record.typeCode = cls ? cls->index : VAR_TYPE_NONE;
+            if (type.kind == kTypeHostType) record.flags |= VAR_HOST_TYPE;
+            if (cls && cls->importedModule) {
+                record.flags |= VAR_IMPORTED_CLASS;
+                record.classModuleIndex = cls->importedModule->moduleIndex;
+            }
+            break;
+        }
+        default:
+            record.typeCode = VAR_TYPE_NONE;
+            break;
+    }
+    if (type.dimensionCount > 0) record.flags |= VAR_ARRAY;
+    return record;
+}
+
+std::unique_ptr<FunctionSignature> FunctionSignature::fromSymbol(std::string shortName,
+                                                                 const FuncSymbolBase& symbol) {
+    auto signature = std::make_unique<FunctionSignature>();
+    signature->fullName = shortName + encodedSignature(symbol);
+    signature->shortName = std::move(shortName);
+    signature->result = VarRecord::fromType(symbol.resultType(), -1);
+    for (int i = 0; i < symbol.parameterCount(); ++i) {
+        signature->parameters.push_back(VarRecord::fromType(symbol.parameterType(i), i));
+    }
+    return signature;
+}
+
+const std::string& FunctionRecord::localName(int i) const {
+    return i >= 0 && i < static_cast<int>(localNames.size()) ? localNames[i] : kNoName;
+}
+
+Module::Module(std::string moduleName, std::string setName, std::vector<Annotation> moduleAnnotations,
+               int32_t functionCount, int32_t importCount, int32_t classTotal, int32_t methodSlotCount,
+               int32_t moduleFlags)
+    : flags(moduleFlags),
+      annotations(std::move(moduleAnnotations)),
+      name(std::move(moduleName)),
+      functions(static_cast<size_t>(functionCount)),
+      exportedFunctionCount(functionCount),
+      imports(static_cast<size_t>(importCount)),
+      classCount(classTotal),
+      exportedClassCount(classTotal),
+      methodSlotRefs(static_cast<size_t>(methodSlotCount)),
+      commandSetName(std::move(setName)) {
+    globalCounts.fill(-1);
+    commandBindings.reserve(25);
+}
+
+void Module::setFunction(int32_t index, std::unique_ptr<FunctionRecord> record) {
+    functions.at(static_cast<size_t>(index)) = std::move(record);
+}
+
+FunctionRecord* Module::function(int32_t index) const {
+    return index >= 0 && index < functionCount() ? functions[static_cast<size_t>(index)].get() : nullptr;
+}
+
+int32_t Module::findFunction(std::string_view searched) const {
+    const bool byFullName = searched.find('(') != std::string_view::npos;
+    for (int32_t i = 0; i < functionCount(); ++i) {
+        const FunctionRecord* record = functions[static_cast<size_t>(i)].get();
+        if (!record) continue;
+        const std::string& candidate = byFullName ? record->signature.fullName : record->signature.shortName;
+        if (sameName(candidate, searched)) return i;
+    }
+    return -1;
+}
+
+void Module::setGlobalVarInfo(const std::vector<std::unique_ptr<VarSymbol>>& globals) {
+    globalNames.clear();
+    globalRecords.clear();
+    for (const auto& global : globals) {
+        globalNames.push_back(global->name);
+        globalRecords.push_back(VarRecord::fromType(global->type, global->slot));
+    }
+}
+
+const std::string& Module::globalName(int i) const {
+    return i >= 0 && i < static_cast<int>(globalNames.size()) ? globalNames[static_cast<size_t>(i)] : kNoName;
+}
+
+bool Module::fitsFileFormat(std::string& error) const {
+    char message[320];
+    auto tooMany = [&](const char* what, long long count) {
+        std::snprintf(message, sizeof message, "Module '%.100s' has too many %s (%lld, at most %d)", name.c_str(),
+                      what, count, kFileCountLimit);
+        error = message;
+        return false;
+    };
+    if (functionCount() > kFileCountLimit) return tooMany("functions", functionCount());
+    if (classCount > kFileCountLimit) return tooMany("classes", classCount);
+    if (static_cast<long long>(commandBindings.size()) > kFileCountLimit) {
+        return tooMany("commands", static_cast<long long>(commandBindings.size()));
+    }
+    for (int32_t count : globalCounts) {
+        if (count > kFileCountLimit) return tooMany("global variables of one kind", count);
+    }
+    for (const ImportRecord& import : imports) {
+        if (static_cast<long long>(import.functionNames.size()) > kFileCountLimit) {
+            return tooMany("imported functions", static_cast<long long>(import.functionNames.size()));
+        }
+        if (static_cast<long long>(import.typeNames.size()) > kFileCountLimit) {
+            return tooMany("imported types", static_cast<long long>(import.typeNames.size()));
+        }
+    }
+    for (const auto& record : functions) {
+        if (!record) continue;
+        for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
+            int32_t largest = std::max({record->localCounts[c], record->paramCounts[c], record->frameSizes[c]});
+            if (largest > kFileCountLimit) {
+                std::snprintf(message, sizeof message,
+                              "Function '%.100s' of module '%.100s' needs too many stack cells (%d, at most %d)",
+                              record->signature.shortName.c_str(), name.c_str(), largest, kFileCountLimit);
+                error = message;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace kestrel

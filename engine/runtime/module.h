@@ -1,0 +1,175 @@
+// The in-memory records of a compiled module, shared by every context that maps it: the Module with its functions
+// (code, line table, signature, slot counts and frame sizes), imports, method-slot references, command bindings and
+// annotations.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/runtime/annotation.h"
+#include "engine/runtime/handle_registry.h"
+#include "engine/runtime/instruction.h"
+#include "engine/runtime/line_table.h"
+#include "engine/runtime/symbol_table.h"
+
+namespace kestrel {
+
+class Module;
+struct FunctionSignature;
+
+// Module flags (the compile flags).
+constexpr int32_t kModuleDebugInfo = 1;
+constexpr int32_t kModuleVariableInfo = 2;
+
+// Variable type codes of the records.
+enum VarTypeCode : int32_t {
+    VAR_TYPE_NONE = -3,
+    VAR_TYPE_INT = -4,
+    VAR_TYPE_FLOAT = -5,
+    VAR_TYPE_STRING = -6,
+    VAR_TYPE_FUNCTION_POINTER = -7,
+};
+enum VarRecordFlag : int32_t {
+    VAR_IMPORTED_CLASS = 1,
+    VAR_HOST_TYPE = 2,
+    VAR_ARRAY = 4,
+    VAR_HAS_DEFAULT = 8,
+};
+
+// A variable, parameter or return value as a module keeps it.
+struct VarRecord {
+    int32_t typeCode = VAR_TYPE_NONE;  // or the class index (0 and up)
+    int32_t classModuleIndex = -1;     // import index of the class's module, -1 for the own module
+    std::unique_ptr<FunctionSignature> signature;  // function-pointer types only
+    int32_t flags = 0;
+    int32_t slot = -1;  // -1 for a return value
+    int32_t intDefault = 0;
+    float floatDefault = 0.0f;
+    std::string textDefault;
+
+    static VarRecord fromType(const TypeDesc& type, int32_t slotIndex);
+};
+
+// Function flags.
+enum FunctionFlag : int32_t {
+    FUNC_PUBLIC = 1,
+    FUNC_FRIENDLY = 2,
+    FUNC_PROTECTED = 4,
+    FUNC_PRIVATE = 8,
+    FUNC_METHOD = 0x10,
+    FUNC_ATTACHED = 0x20,
+};
+
+struct FunctionSignature {
+    std::string shortName;  // the name, or class name "." method name
+    std::string fullName;   // the short name followed by the signature encoding
+    int32_t flags = 0;
+    std::vector<VarRecord> parameters;
+    VarRecord result;
+
+    static std::unique_ptr<FunctionSignature> fromSymbol(std::string shortName, const FuncSymbolBase& symbol);
+};
+
+// The map from command ids to command-binding indexes that all function records of a module share while it is
+// built; a new id gets the map's current size.
+using CommandIdMap = std::map<int32_t, int32_t>;
+
+class FunctionRecord {
+public:
+    // A record with nothing in it, for readers that fill the fields.
+    FunctionRecord(Module& owner, int32_t index) : module(&owner), functionIndex(index) {}
+
+    // Lays out the compiled function's instruction list as bytecode (offsets, operand rewriting, command bindings,
+    // the default-return epilogue) and, with the flags, builds the line table (the function's own source file
+    // first) and the variable information (the parameters' names, then the other locals' names and records).
+    FunctionRecord(std::string shortName, FuncSymbol& function, const InstructionList& instructions,
+                   Module& owner, int32_t index, CommandIdMap& commandIds, bool lineInfo, bool variableInfo,
+                   const std::string& sourceFile, const std::vector<std::unique_ptr<VarSymbol>>& locals);
+
+    FunctionSignature signature;
+    std::vector<uint8_t> code;
+    LineTable lineTable;
+    std::vector<std::string> localNames;   // one per local slot, parameters first; empty without variable info
+    std::vector<VarRecord> localRecords;   // one per local after the parameters; empty without variable info
+    SlotCounts localCounts{};              // parameters included
+    SlotCounts paramCounts{};
+    SlotCounts frameSizes{};               // maximal stack depth plus local slots, per value class
+    Module* module;
+    int32_t functionIndex;
+    int32_t vtableSlot = -1;
+
+    // The name of local slot i in list order, "" without variable information or out of range.
+    const std::string& localName(int i) const;
+
+    // The function's class is a destructor when its short name ends with ".delete" (any case).
+    static bool isDestructorName(std::string_view shortName);
+};
+
+struct CommandBinding {
+    int32_t commandId;
+    std::string commandName;  // the command's internal full name
+};
+
+struct ImportRecord {
+    std::string moduleName;
+    std::vector<std::string> functionNames;  // full names, by imported function number
+    std::vector<std::string> typeNames;
+    std::vector<std::array<uint8_t, 16>> typeFingerprints;
+    Module* resolved = nullptr;
+};
+
+struct MethodSlotRef {
+    std::string methodName;
+    int32_t classIndex = -1;
+    int32_t importIndex = -1;
+};
+
+class Module {
+public:
+    Module(std::string moduleName, std::string commandSetName, std::vector<Annotation> moduleAnnotations,
+           int32_t functionCount, int32_t importCount, int32_t classCount, int32_t methodSlotCount, int32_t moduleFlags);
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+
+    void setFunction(int32_t index, std::unique_ptr<FunctionRecord> record);
+    FunctionRecord* function(int32_t index) const;
+    int32_t functionCount() const { return static_cast<int32_t>(functions.size()); }
+
+    // The first function whose short name, or full name when the searched name contains "(", equals the name
+    // without regard to case; -1 when none.
+    int32_t findFunction(std::string_view name) const;
+
+    // Names and records of the globals, in declaration order, from the program's global declarations.
+    void setGlobalVarInfo(const std::vector<std::unique_ptr<VarSymbol>>& globals);
+    const std::string& globalName(int i) const;
+
+    // The module cannot be written when a count the module file keeps in 16 bits is above 65535; false with the
+    // message that says which count.
+    bool fitsFileFormat(std::string& error) const;
+
+    std::vector<CommandBinding> commandBindings;
+    int32_t debuggingUsers = 0;
+    int32_t flags;
+    std::vector<Annotation> annotations;
+    std::vector<VarRecord> globalRecords;
+    std::vector<std::string> globalNames;
+    bool linked = false;
+    std::string name;
+    std::vector<std::unique_ptr<FunctionRecord>> functions;
+    int32_t exportedFunctionCount;
+    std::vector<ImportRecord> imports;
+    SlotCounts globalCounts;
+    int32_t classCount;
+    int32_t exportedClassCount;
+    std::vector<MethodSlotRef> methodSlotRefs;
+    std::string commandSetName;
+    int32_t referenceCount = 0;
+    Handle handle = 0;  // the module's id at the exported interface while it is loaded
+};
+
+}  // namespace kestrel

@@ -1,0 +1,149 @@
+// Image collisions: bounding boxes first, then the world pixels both frames may cover, each pixel centre mapped
+// back into both frames to see whether both are opaque there.
+#include "platform/collision.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/graphics.h"
+#include "platform/maths.h"
+
+namespace platform {
+
+namespace {
+
+// World coordinates beyond this are not placed, which keeps every box in int range.
+constexpr double kWorldLimit = 1 << 29;
+
+bool opaqueAt(const FrameView& f, double u, double v) {
+    return u >= 0.0 && v >= 0.0 && u < f.width && v < f.height && f.alphaAt(static_cast<int>(u), static_cast<int>(v));
+}
+
+// Narrows the steps k in [lo, hi] to those where u0 + du·k may lie in [0, limit), with a step to spare on each
+// side (the exact pixel test decides at the edges).
+void clipSpan(double u0, double du, double limit, double& lo, double& hi) {
+    if (du == 0.0) {
+        if (!(u0 >= 0.0 && u0 < limit)) hi = lo - 1.0;
+        return;
+    }
+    double a = (0.0 - u0) / du, b = (limit - u0) / du;
+    if (a > b) std::swap(a, b);
+    lo = std::max(lo, std::floor(a) - 1.0);
+    hi = std::min(hi, std::ceil(b) + 1.0);
+}
+
+}  // namespace
+
+bool CollisionLayers::place(const ImagePtr& image, int frameIndex, const CollisionTransform& at, Placed& out) {
+    if (!image || !image->hasFrame(frameIndex)) return false;
+    const FrameView frame = image->frame(frameIndex);
+    if (frame.width <= 0 || frame.height <= 0 || !frame.pixels) return false;
+    for (float v : {at.x, at.y, at.rotation, at.scaleX, at.scaleY, frame.handleX, frame.handleY})
+        if (!std::isfinite(v)) return false;
+    if (at.scaleX == 0.0f || at.scaleY == 0.0f) return false;
+    const double c = cosDeg(at.rotation), s = sinDeg(at.rotation);
+    const double sx = at.scaleX, sy = at.scaleY;
+    // Drawing maps frame point p to world w = position + R·S·(p − handle); this is the inverse, per world axis.
+    out.dxu = c / sx;
+    out.dxv = -s / sy;
+    out.dyu = s / sx;
+    out.dyv = c / sy;
+    out.originU = frame.handleX - (out.dxu * at.x + out.dyu * at.y);
+    out.originV = frame.handleY - (out.dxv * at.x + out.dyv * at.y);
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (double u : {0.0, static_cast<double>(frame.width)}) {
+        for (double v : {0.0, static_cast<double>(frame.height)}) {
+            const double du = (u - frame.handleX) * sx, dv = (v - frame.handleY) * sy;
+            const double wx = at.x + c * du - s * dv, wy = at.y + s * du + c * dv;
+            minX = std::min(minX, wx);
+            maxX = std::max(maxX, wx);
+            minY = std::min(minY, wy);
+            maxY = std::max(maxY, wy);
+        }
+    }
+    if (minX < -kWorldLimit || minY < -kWorldLimit || maxX > kWorldLimit || maxY > kWorldLimit) return false;
+    out.image = image;
+    out.frame = frame;
+    out.minX = static_cast<int>(std::floor(minX));
+    out.minY = static_cast<int>(std::floor(minY));
+    out.maxX = static_cast<int>(std::floor(maxX));
+    out.maxY = static_cast<int>(std::floor(maxY));
+    return true;
+}
+
+bool CollisionLayers::pixelsMeet(const Placed& a, const Placed& b) {
+    const int x0 = std::max(a.minX, b.minX), x1 = std::min(a.maxX, b.maxX);
+    const int y0 = std::max(a.minY, b.minY), y1 = std::min(a.maxY, b.maxY);
+    if (x0 > x1 || y0 > y1) return false;
+    for (int y = y0; y <= y1; ++y) {
+        const double wx = x0 + 0.5, wy = y + 0.5;  // pixel centres
+        const double ua0 = a.originU + a.dxu * wx + a.dyu * wy, va0 = a.originV + a.dxv * wx + a.dyv * wy;
+        const double ub0 = b.originU + b.dxu * wx + b.dyu * wy, vb0 = b.originV + b.dxv * wx + b.dyv * wy;
+        // Only the part of the row inside both frames' outlines can hold a meeting pixel.
+        double lo = 0.0, hi = x1 - x0;
+        clipSpan(ua0, a.dxu, a.frame.width, lo, hi);
+        clipSpan(va0, a.dxv, a.frame.height, lo, hi);
+        clipSpan(ub0, b.dxu, b.frame.width, lo, hi);
+        clipSpan(vb0, b.dxv, b.frame.height, lo, hi);
+        for (int k = static_cast<int>(lo); k <= static_cast<int>(hi); ++k) {
+            if (opaqueAt(a.frame, ua0 + a.dxu * k, va0 + a.dxv * k) &&
+                opaqueAt(b.frame, ub0 + b.dxu * k, vb0 + b.dxv * k))
+                return true;
+        }
+    }
+    return false;
+}
+
+void CollisionLayers::write(const ImagePtr& image, int frame, const CollisionTransform& at, uint32_t layers,
+                            CollisionIdentity identity) {
+    if (layers == 0) return;
+    Entry e;
+    if (!place(image, frame, at, e.placed)) return;
+    e.layers = layers;
+    e.identity = std::move(identity);
+    entries_.push_back(std::move(e));
+}
+
+std::vector<CollisionIdentity> CollisionLayers::query(const ImagePtr& image, int frame, const CollisionTransform& at,
+                                                      uint32_t layers) const {
+    std::vector<CollisionIdentity> hits;
+    Placed q;
+    if (layers == 0 || !place(image, frame, at, q)) return hits;
+    for (const Entry& e : entries_) {
+        const Placed& p = e.placed;
+        if (!(e.layers & layers) || p.maxX < q.minX || p.minX > q.maxX || p.maxY < q.minY || p.minY > q.maxY)
+            continue;
+        auto seen = [&](const CollisionIdentity& id) { return id.get() == e.identity.get(); };
+        if (std::any_of(hits.begin(), hits.end(), seen)) continue;
+        if (pixelsMeet(q, p)) hits.push_back(e.identity);
+    }
+    return hits;
+}
+
+void CollisionLayers::clear() { entries_.clear(); }
+
+CollisionLayers& collisionLayers() {
+    static CollisionLayers layers;
+    return layers;
+}
+
+namespace {
+
+CollisionTransform placedByDrawState(float x, float y) {
+    const DrawState& s = currentDrawState();
+    return {x + s.originX, y + s.originY, s.rotation, s.scaleX, s.scaleY};
+}
+
+}  // namespace
+
+void collideWrite(const ImagePtr& image, float x, float y, int frame, uint32_t layers, CollisionIdentity identity) {
+    collisionLayers().write(image, frame, placedByDrawState(x, y), layers, std::move(identity));
+}
+
+std::vector<CollisionIdentity> collideQuery(const ImagePtr& image, float x, float y, int frame, uint32_t layers) {
+    return collisionLayers().query(image, frame, placedByDrawState(x, y), layers);
+}
+
+void clearCollisions() { collisionLayers().clear(); }
+
+}  // namespace platform

@@ -1,0 +1,400 @@
+// Front end: parse trees with their precedence and conversions, declarations, name resolution and the compile
+// errors of both passes, through the front end and through the compile export.
+#include "engine/compiler/front_end.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/compiler/ast.h"
+#include "engine/runtime/command_set.h"
+#include "engine/runtime/compiler_tables.h"
+#include "engine/runtime/error_state.h"
+#include "kestrel.h"
+
+namespace kestrel {
+namespace {
+
+constexpr const char* kHostSet =
+    ".set \"test\"\n"
+    "Print(s$)\n"
+    "Rnd#(low#, high# = 1.0)\n"
+    "Global hostGlobal%\n"
+    "Const hostConst% = 7\n"
+    "Type Img\n"
+    "Field name$\n"
+    "Method Width%()\n"
+    "Method getSize%()\n"
+    "Method setSize(v%)\n"
+    "End Type\n"
+    "LoadImage.Img(file$)\n";
+
+class FrontEnd : public ::testing::Test {
+protected:
+    void SetUp() override { useOptions(""); }
+    void TearDown() override {
+        clearFrontEndTables();
+        compileCommandSet = nullptr;
+    }
+
+    // The host command set with the given option lines ("!explicit\n" ...).
+    void useOptions(const std::string& optionLines) {
+        std::string text = kHostSet;
+        text.insert(text.find('\n') + 1, optionLines);
+        CommandSetResult result = createCommandSetFromText(text, {});
+        ASSERT_NE(result.set, nullptr) << result.errorMessage;
+        set_ = std::move(result.set);
+        compileCommandSet = set_.get();
+    }
+
+    bool compile(const std::string& text) {
+        clearError();
+        return compileScriptText(text);
+    }
+
+    static FuncSymbol* function(const char* name) { return getFunctionTable().find(name); }
+    static std::string bodyOf(const char* name) { return dumpAst(functionRecords()[function(name)].body); }
+
+    // The tree of a top-level statement (the last one by default) of a script that compiles.
+    std::string statementOf(const std::string& text, int index = -1) {
+        if (!compile(text)) {
+            return std::string("error: ") + getErrorMessage();
+        }
+        const AstNode* items = functionRecords()[function("_main")].body->child(1);
+        if (items->kind != STMT_LIST) {
+            return dumpAst(items);
+        }
+        return dumpAst(index < 0 ? items->children.back() : items->children[static_cast<std::size_t>(index)]);
+    }
+
+    std::string errorOf(const std::string& text) {
+        if (compile(text)) {
+            return "compiled";
+        }
+        return getErrorMessage();
+    }
+
+    std::unique_ptr<CommandSet> set_;
+};
+
+TEST_F(FrontEnd, PrecedenceAndAssociativity) {
+    const struct {
+        const char* text;
+        const char* tree;
+    } cases[] = {
+        {"x = Not a Or b", "(ASSIGN (VAR_VALUE x:%) (OR:% (NOT:% (VAR_VALUE a:%)) (VAR_VALUE b:%)))"},
+        {"x = Not a = b", "(ASSIGN (VAR_VALUE x:%) (NOT:% (EQ:% (VAR_VALUE a:%) (VAR_VALUE b:%))))"},
+        {"x = Not Not a", "(ASSIGN (VAR_VALUE x:%) (NOT:% (NOT:% (VAR_VALUE a:%))))"},
+        {"x = -a IsA Object", "(ASSIGN (VAR_VALUE x:%) (NEG:% (ISA Object:% (VAR_VALUE a:%))))"},
+        {"x# = 2^3^2",
+         "(ASSIGN (VAR_VALUE x:#) (POW:# (POW:# (INT2FLOAT:# (INT_LITERAL 2:%)) (INT2FLOAT:# (INT_LITERAL 3:%))) "
+         "(INT2FLOAT:# (INT_LITERAL 2:%))))"},
+        {"x = -a ^ b",
+         "(ASSIGN (VAR_VALUE x:%) (FLOAT2INT:% (POW:# (INT2FLOAT:# (NEG:% (VAR_VALUE a:%))) "
+         "(INT2FLOAT:# (VAR_VALUE b:%)))))"},
+        {"x = a Mod b * c",
+         "(ASSIGN (VAR_VALUE x:%) (MULT:% (MOD:% (VAR_VALUE a:%) (VAR_VALUE b:%)) (VAR_VALUE c:%)))"},
+        {"x = a < b = c", "(ASSIGN (VAR_VALUE x:%) (EQ:% (LT:% (VAR_VALUE a:%) (VAR_VALUE b:%)) (VAR_VALUE c:%)))"},
+        {"x = a - b - c", "(ASSIGN (VAR_VALUE x:%) (SUB:% (SUB:% (VAR_VALUE a:%) (VAR_VALUE b:%)) (VAR_VALUE c:%)))"},
+        {"x = a + b * c", "(ASSIGN (VAR_VALUE x:%) (ADD:% (VAR_VALUE a:%) (MULT:% (VAR_VALUE b:%) (VAR_VALUE c:%))))"},
+        {"x = a Or b And c Shl d",
+         "(ASSIGN (VAR_VALUE x:%) (SHL:% (AND:% (OR:% (VAR_VALUE a:%) (VAR_VALUE b:%)) (VAR_VALUE c:%)) "
+         "(VAR_VALUE d:%)))"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(statementOf(c.text), c.tree) << c.text;
+    }
+    EXPECT_EQ(errorOf("x = a Or Not b"), "Line 0 of file '<string>': parse error");
+    EXPECT_EQ(errorOf("x = a Or (Not b)"), "compiled");
+}
+
+TEST_F(FrontEnd, CallsAndElementAssignments) {
+    const struct {
+        const char* text;
+        const char* tree;
+    } cases[] = {
+        {"Dim a(10)\na(1) = 5",
+         "(ASSIGN_ARRAY_ELT (VAR_IDENT a:%[]) (EXPR_LIST 0 (EMPTY_EXPR) (INT_LITERAL 1:%)) (INT_LITERAL 5:%))"},
+        {"Dim m#(2, 3)\nm(1, 2) = 5",
+         "(ASSIGN_ARRAY_ELT (VAR_IDENT m:#[]) (EXPR_LIST 1 (EXPR_LIST 0 (EMPTY_EXPR) (INT_LITERAL 1:%)) "
+         "(INT_LITERAL 2:%)) (INT2FLOAT:# (INT_LITERAL 5:%)))"},
+        {"Rnd (1), 2",
+         "(DISCARD_EXPR (BLITZ_COMMAND Rnd:# (EXPR_LIST 1 (EXPR_LIST 0 (EMPTY_EXPR) (INT2FLOAT:# (INT_LITERAL 1:%))) "
+         "(INT2FLOAT:# (INT_LITERAL 2:%)))))"},
+        {"Rnd(1, 2)",
+         "(DISCARD_EXPR (BLITZ_COMMAND Rnd:# (EXPR_LIST 1 (EXPR_LIST 0 (EMPTY_EXPR) (INT2FLOAT:# (INT_LITERAL 1:%))) "
+         "(INT2FLOAT:# (INT_LITERAL 2:%)))))"},
+        {"Rnd (1) + 2",
+         "(DISCARD_EXPR (BLITZ_COMMAND Rnd:# (EXPR_LIST 1 (EXPR_LIST 0 (EMPTY_EXPR) (INT2FLOAT:# (ADD:% "
+         "(INT_LITERAL 1:%) (INT_LITERAL 2:%)))) (FLOAT_LITERAL 1:#))))"},
+        {"Print \"a\" + 1",
+         "(BLITZ_COMMAND Print (EXPR_LIST 0 (EMPTY_EXPR) (ADD:$ (STRING_LITERAL \"a\":$) (INT2STRING:$ "
+         "(INT_LITERAL 1:%)))))"},
+        {"img.Img = LoadImage(\"a\")\nw = img\\Width()",
+         "(ASSIGN (VAR_VALUE w:%) (BLITZ_COMMAND Width:% (EXPR_LIST 0 (EMPTY_EXPR) (VAR_VALUE img:Img))))"},
+        {"img.Img = LoadImage(\"a\")\ns$ = img\\name + img\\Name",
+         "(ASSIGN (VAR_VALUE s:$) (ADD:$ (FIELD_VALUE name:$ (VAR_VALUE img:Img)) (FIELD_VALUE name:$ "
+         "(VAR_VALUE img:Img))))"},
+        {"img.Img = LoadImage(\"a\")\nimg\\name = \"n\"",
+         "(ASSIGN (FIELD_VALUE name:$ (VAR_VALUE img:Img)) (STRING_LITERAL \"n\":$))"},
+        {"x# = 1 + 2.5", "(ASSIGN (VAR_VALUE x:#) (ADD:# (INT2FLOAT:# (INT_LITERAL 1:%)) (FLOAT_LITERAL 2.5:#)))"},
+        {"x = Str 5 + Str 6", "(ASSIGN (VAR_VALUE x:%) (ADD:% (INT_LITERAL 5:%) (INT_LITERAL 6:%)))"},
+        {"img.Img = Null\ns$ = Str img", "(ASSIGN (VAR_VALUE s:$) (REF2STRING:$ (VAR_VALUE img:Img)))"},
+        {"img.Img = Null\nx = img = Null", "(ASSIGN (VAR_VALUE x:%) (EQ:% (VAR_VALUE img:Img) (NULL_LITERAL:Img)))"},
+        {"x = hostGlobal + hostConst",
+         "(ASSIGN (VAR_VALUE x:%) (ADD:% (VAR_VALUE hostGlobal:%) (VAR_VALUE hostConst:%)))"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(statementOf(c.text), c.tree) << c.text;
+    }
+}
+
+TEST_F(FrontEnd, OneLineAndBlockIfs) {
+    EXPECT_EQ(statementOf("If a Then x = 1 Else x = 2"),
+              "(IF (VAR_VALUE a:%) (ASSIGN (VAR_VALUE x:%) (INT_LITERAL 1:%)) (ASSIGN (VAR_VALUE x:%) "
+              "(INT_LITERAL 2:%)))");
+    EXPECT_EQ(statementOf("If a x = 1 : y = 2"),
+              "(IF (VAR_VALUE a:%) (STMT_LIST (ASSIGN (VAR_VALUE x:%) (INT_LITERAL 1:%)) (ASSIGN (VAR_VALUE y:%) "
+              "(INT_LITERAL 2:%))))");
+    // The Else belongs to the inner If; the one line end closes both.
+    EXPECT_EQ(statementOf("If a Then If b Then x = 1 Else x = 2\ny = 3", 0),
+              "(IF (VAR_VALUE a:%) (IF (VAR_VALUE b:%) (ASSIGN (VAR_VALUE x:%) (INT_LITERAL 1:%)) "
+              "(ASSIGN (VAR_VALUE x:%) (INT_LITERAL 2:%))))");
+    EXPECT_EQ(statementOf("If c Then : x = 1\nx = 2\nElseIf d\nx = 3\nElse\nx = 4\nEndIf"),
+              "(IF (VAR_VALUE c:%) (STMT_LIST (ASSIGN (VAR_VALUE x:%) (INT_LITERAL 1:%)) (ASSIGN (VAR_VALUE x:%) "
+              "(INT_LITERAL 2:%)) (EMPTY_STMT)) (IF (VAR_VALUE d:%) (STMT_LIST (ASSIGN (VAR_VALUE x:%) "
+              "(INT_LITERAL 3:%)) (EMPTY_STMT)) (STMT_LIST (EMPTY_STMT) (ASSIGN (VAR_VALUE x:%) (INT_LITERAL 4:%)) "
+              "(EMPTY_STMT))))");
+    EXPECT_EQ(errorOf("If a Then x = 1"), "compiled");  // a one-line If may end the source
+}
+
+TEST_F(FrontEnd, LoopsAndSelect) {
+    EXPECT_EQ(statementOf("For i = 1 Until 10 Step 2\nNext"),
+              "(FOR 2 (VAR_IDENT i:%) (INT_LITERAL 1:%) (SUB:% (INT_LITERAL 10:%) (INT_LITERAL 1:%)) "
+              "(STMT_LIST (EMPTY_STMT) (EMPTY_STMT)))");
+    EXPECT_EQ(statementOf("For f# = 0 Until 2 Step 0.5\nNext"),
+              "(FOR 0.5 (VAR_IDENT f:#) (INT2FLOAT:# (INT_LITERAL 0:%)) (SUB:# (INT2FLOAT:# (INT_LITERAL 2:%)) "
+              "(FLOAT_LITERAL 1:#)) (STMT_LIST (EMPTY_STMT) (EMPTY_STMT)))");
+    EXPECT_EQ(statementOf("While a\nExit\nWend"),
+              "(WHILE (VAR_VALUE a:%) (STMT_LIST (EMPTY_STMT) (EXIT) (EMPTY_STMT)))");
+    EXPECT_EQ(statementOf("Repeat : x = x + 1 : Until x > 3"),
+              "(REPEAT (STMT_LIST (EMPTY_STMT) (ASSIGN (VAR_VALUE x:%) (ADD:% (VAR_VALUE x:%) (INT_LITERAL 1:%))) "
+              "(EMPTY_STMT)) (GT:% (VAR_VALUE x:%) (INT_LITERAL 3:%)))");
+    EXPECT_EQ(statementOf("Select s$\nCase 1 : x = 1\nCase \"b\"\nDefault : x = 3\nEnd Select"),
+              "(SELECT (VAR_VALUE s:$) (CASE (CASE (INT2STRING:$ (INT_LITERAL 1:%)) (STMT_LIST (EMPTY_STMT) "
+              "(ASSIGN (VAR_VALUE x:%) (INT_LITERAL 1:%)) (EMPTY_STMT))) (STRING_LITERAL \"b\":$) (STMT_LIST "
+              "(EMPTY_STMT) (EMPTY_STMT))) (STMT_LIST (EMPTY_STMT) (ASSIGN (VAR_VALUE x:%) (INT_LITERAL 3:%)) "
+              "(EMPTY_STMT)))");
+}
+
+TEST_F(FrontEnd, FunctionsParametersDefaultsAndReturns) {
+    ASSERT_TRUE(
+        compile("x = add(1) + half()\n"
+                "Function add%(a%, b% = 2)\n  Return a + b\nEnd Function\n"
+                "Function half#()\n  Return\nEnd Function\n"
+                "Inner\nFunction hidden$(s$ = \"x\", f# = 0.5)\nEnd Function\nEndInner\n"))
+        << getErrorMessage();
+    EXPECT_EQ(statementOf("x = add(1)\nFunction add%(a%, b% = 2)\n  Return a + b\nEnd Function", 0),
+              "(ASSIGN (VAR_VALUE x:%) (FUNC_CALL add:% (EXPR_LIST 1 (EXPR_LIST 0 (EMPTY_EXPR) (INT_LITERAL 1:%)) "
+              "(INT_LITERAL 2:%))))");
+    EXPECT_EQ(bodyOf("add"),
+              "(STMT_LIST (EMPTY_STMT) (RETURN add (ADD:% (VAR_VALUE a:%) (VAR_VALUE b:%))) (EMPTY_STMT))");
+
+    ASSERT_TRUE(
+        compile("Function half#()\n  Return\nEnd Function\n"
+                "Inner\nFunction hidden$(s$ = \"x\", f# = 0.5)\nEnd Function\nEndInner\n"
+                "Function withHost(hostGlobal, b)\nEnd Function"));
+    EXPECT_EQ(bodyOf("half"), "(STMT_LIST (EMPTY_STMT) (RETURN half (FLOAT_LITERAL 0:#)) (EMPTY_STMT))");
+    const FuncSymbol* hidden = function("hidden");
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(hidden->isExported);
+    EXPECT_TRUE(function("half")->isExported);
+    EXPECT_EQ(hidden->defaultCount, 2);
+    ASSERT_EQ(hidden->parameterCount(), 2);
+    EXPECT_EQ(hidden->parameters[0]->stringValue, "x");
+    EXPECT_FLOAT_EQ(hidden->parameters[1]->floatValue, 0.5f);
+    // A parameter named like a command-set global adds no local.
+    EXPECT_EQ(function("withHost")->parameterCount(), 1);
+}
+
+TEST_F(FrontEnd, FunctionPointers) {
+    useOptions("!funcpointers\n");
+    ASSERT_TRUE(
+        compile("Local op%(a%, b%) = add\nx = op(1, 2)\nop = Nop\n"
+                "Function add%(a%, b%)\n  Return a + b\nEnd Function"))
+        << getErrorMessage();
+    EXPECT_EQ(statementOf("Local op%(a%, b%) = add\nx = op(1, 2)\nFunction add%(a%, b%)\nEnd Function", 1),
+              "(ASSIGN (VAR_VALUE x:%) (CALL_BY_FUNC_POINTER:% (VAR_VALUE op:->) (EXPR_LIST 1 (EXPR_LIST 0 "
+              "(EMPTY_EXPR) (INT_LITERAL 1:%)) (INT_LITERAL 2:%))))");
+    EXPECT_EQ(errorOf("Local op%(a#) = add\nFunction add%(a%, b%)\nEnd Function"),
+              "Line 1 of file '<string>': Invalid conversion");
+    EXPECT_EQ(errorOf("Local p%(a%) = Print"),
+              "Line 0 of file '<string>': Cannot get function pointer of native function ('Print')");
+}
+
+TEST_F(FrontEnd, ConstantsAndArrays) {
+    ASSERT_TRUE(
+        compile("Const c = 2.6, s$ = 5, t$ = \"a\" + 1, d# = 7.0 / 0, e = hostConst * 2 + -1\n"
+                "Dim a(10)\nDim a(10)\nGlobal g[3]\n"))
+        << getErrorMessage();
+    const Scope& scope = getProgramScope();
+    EXPECT_EQ(scope.findVariable("c")->intValue, 3);
+    EXPECT_EQ(scope.findVariable("s")->stringValue, "5");
+    EXPECT_EQ(scope.findVariable("t")->stringValue, "a1");
+    EXPECT_EQ(scope.findVariable("e")->intValue, 13);
+    EXPECT_EQ(scope.findVariable("a")->type.dimensionCount, 1);
+    EXPECT_EQ(statementOf("Const k = -2.5 + 0\nx = k"), "(ASSIGN (VAR_VALUE x:%) (VAR_VALUE k:%))");
+    EXPECT_EQ(getProgramScope().findVariable("k")->intValue, -3);
+}
+
+TEST_F(FrontEnd, CompileErrors) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"Return\n", "Line 1 of file '<string>': Return cannot appear in main program"},
+        {"Return 1\n", "Line 1 of file '<string>': Return can't appear in main program"},
+        {"Const c = 7 / 0\n", "Line 0 of file '<string>': Division by zero"},
+        {"Const d$ = \"a\" - \"b\"\n", "Line 1 of file '<string>': Operator cannot be applied to strings"},
+        {"Const c = x\n", "Line 1 of file '<string>': Expression must be constant"},
+        {"Function f(a = 1, b)\nEnd Function\n", "Line 0 of file '<string>': parse error"},
+        {"For s$ = 1 To 3\nNext\n", "Line 1 of file '<string>': Variable type mismatch"},
+        {"x = )\ny = )\n", "Line 0 of file '<string>': parse error"},
+        {"Exit\n", "Line 0 of file '<string>': 'Exit' used outside of a loop"},
+        {"x = 3000000000\n", "Line 0 of file '<string>': Integer literal '3000000000' does not fit in 32 bits"},
+        {"Dim a(10)\nDim a(5, 5)\n",
+         "Line 1 of file '<string>': Attempt to redimension the 'a' array with a different number of dimensions"},
+        {"Global a%\nDim a#(3)\n", "Line 1 of file '<string>': Duplicate variable name 'a'"},
+        {"Global g\nGlobal g[3]\n", "Line 1 of file '<string>': Duplicate variable name 'g'"},
+        {"Function f()\nEnd Function\nFunction F()\nEnd Function\n",
+         "Line 2 of file '<string>': Duplicate function name 'F'"},
+        {"Inner\nInner\n", "Line 1 of file '<string>': Unexpected 'Inner' statement"},
+        {"EndInner\n", "Line 0 of file '<string>': Unexpected 'EndInner' statement"},
+        {"x = Rnd(1, 2, 3)\n",
+         "Line 0 of file '<string>': Too many parameters (found 3 while 'Rnd' expects 2 parameters)"},
+        {"x = Rnd()\n", "Line 0 of file '<string>': Not enough parameters for Rnd (found 0, at least 1 expected)"},
+        {"x = Missing(1)\n", "Line 0 of file '<string>': Function or Method 'Missing' not found"},
+        {"x = 1\nx\\Width()\n", "Line 1 of file '<string>': Attempt to call a method on a non-object variable"},
+        {"x = 1\ny = x\\Width()\n", "Line 1 of file '<string>': Variable must be a type instance"},
+        {"x = (1\n", "Line 1 of file '<string>': parse error"},
+        {"x = Print(\"a\")\n", "Line 0 of file '<string>': Function or method Print' doesn't return any value"},
+        {"img.Img = Null\nx = img + 1\n", "Line 2 of file '<string>': Invalid conversion"},
+        {"img.Img = Null\nx = img\\missing\n", "Line 2 of file '<string>': Field 'missing' not found in type 'Img'"},
+        {"x.Nowhere = Null\n", "Line 0 of file '<string>': Type 'Nowhere' not found"},
+        {"x = New Object\n", "Line 0 of file '<string>': New on 'Object' class : invalid"},
+        {"x = New collectable\n", "Line 0 of file '<string>': New on 'Collectable' class : invalid"},
+        {"img.Img = Null\nx = img IsA Img\n",
+         "Line 1 of file '<string>': Can't apply \"IsA\" on type 'Img' : this operation is not applicable on types "
+         "of main application"},
+        {"a$ = \"x\" - \"y\"\n", "Line 1 of file '<string>': This operator cannot be applied to strings"},
+        {"WriteObject(s)\n", "Line 1 of file '<string>': 2 parameters expected"},
+        {"x = ReadObject(s, t)\n", "Line 0 of file '<string>': 1 parameter expected"},
+        {"x% = 1\nx# = 2\n", "Line 2 of file '<string>': Variable type mismatch for 'x'"},
+        {"Method New()\nEnd Method\n", "Line 0 of file '<string>': Attempt to declare a constructor outside of a type"},
+        {"Type T\nEnd Type\n", "Line 0 of file '<string>': Type declarations are not implemented"},
+        {"Using \"other\"\n", "Line 0 of file '<string>': Module import of 'other' is not implemented"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(errorOf(c.text), c.message) << c.text;
+        EXPECT_EQ(getErrorCode(), kErrParse) << c.text;
+        EXPECT_EQ(getFunctionTable().find("_main"), nullptr) << c.text << ": tables are emptied after a failure";
+    }
+}
+
+TEST_F(FrontEnd, OptionsChangeResolution) {
+    useOptions("!explicit\n");
+    EXPECT_EQ(errorOf("x = y\n"), "Line 1 of file '<string>': Undeclared variable 'y'");
+    EXPECT_EQ(errorOf("Local y = 1\nx = y\n"), "Line 2 of file '<string>': Undeclared variable 'x'");
+    EXPECT_EQ(errorOf("Local x, y = 1\nx = y\n"), "compiled");
+    useOptions("!typeInference\n");
+    EXPECT_EQ(errorOf("For Local i? = 1 To 3\nNext\n"), "Line 1 of file '<string>': Cannot infer type");
+    EXPECT_EQ(statementOf("Local s? = \"a\" + 1\nx = s"), "(ASSIGN (VAR_VALUE x:%) (STRING2INT:% (VAR_VALUE s:$)))");
+    useOptions("!assertions\n");
+    EXPECT_EQ(statementOf("Assert x > 1"), "(ASSERT (GT:% (VAR_VALUE x:%) (INT_LITERAL 1:%)) (STRING_LITERAL \"\":$))");
+}
+
+TEST_F(FrontEnd, ObjectStatementsAndLoopsOverInstances) {
+    EXPECT_EQ(statementOf("img.Img = Null\nDelete img"), "(DELETE (VAR_VALUE img:Img))");
+    EXPECT_EQ(statementOf("Delete Each Img"), "(DEL_EACH Img)");
+    EXPECT_EQ(statementOf("For i.Img = Each Img\nNext"),
+              "(FOREACH Img (VAR_IDENT i:Img) (STMT_LIST (EMPTY_STMT) (EMPTY_STMT)))");
+    EXPECT_EQ(statementOf("a.Img = Null : b.Img = Null\nInsert a Before b"),
+              "(INSERT_BEFORE (VAR_VALUE a:Img) (VAR_VALUE b:Img))");
+    const struct {
+        const char* text;
+        const char* message;
+    } errors[] = {
+        {"Delete 5\n", "Line 1 of file '<string>': Object expected"},
+        {"Insert 1 After 2\n", "Line 1 of file '<string>': Objects expected"},
+        {"For i = Each Missing\nNext\n", "Line 0 of file '<string>': Unknown type Missing"},
+        {"For i = Each Img\nNext\n", "Line 1 of file '<string>': Type mismatch"},
+        {"For x = EachIn 5\nNext\n", "Line 1 of file '<string>': Invalid variable type for 'EachIn'"},
+        {"o.Object = ReadObject(\"s\")\nFor x = EachIn o\nNext\n",
+         "Line 2 of file '<string>': 'EachIn' applied on an object that lacks the 'GetEnumerator' method"},
+    };
+    for (const auto& c : errors) {
+        EXPECT_EQ(errorOf(c.text), c.message) << c.text;
+    }
+}
+
+TEST_F(FrontEnd, PropertiesReflectionAndAlternativeSyntax) {
+    useOptions("!properties\n");
+    EXPECT_EQ(statementOf("img.Img = Null\nx = img\\Size"),
+              "(ASSIGN (VAR_VALUE x:%) (BLITZ_COMMAND getSize:% (EXPR_LIST 0 (EMPTY_EXPR) (VAR_VALUE img:Img))))");
+    EXPECT_EQ(statementOf("img.Img = Null\nimg\\Size = 3"),
+              "(BLITZ_COMMAND setSize (EXPR_LIST 1 (EXPR_LIST 0 (EMPTY_EXPR) (INT_LITERAL 3:%)) "
+              "(VAR_VALUE img:Img)))");
+    EXPECT_EQ(errorOf("img.Img = Null\nx = img\\Weight\n"),
+              "Line 2 of file '<string>': Field or property 'Weight' not found (or not accessible) in type 'Img'");
+    useOptions("");
+    EXPECT_EQ(errorOf("img.Img = Null\nimg\\Size = 3\n"),
+              "Line 2 of file '<string>': Field 'Size' not found in type 'Img'");
+
+    useOptions("!reflection\n");
+    EXPECT_EQ(statementOf("x$ = GetClassName(GetObjectClass(Null))"),
+              "(ASSIGN (VAR_VALUE x:$) (REFLECT_GET_CLASS_NAME:$ (REFLECT_GET_OBJECT_CLASS:% (NULL_LITERAL:Object))))");
+    EXPECT_EQ(statementOf("n = CountSubClasses()"),
+              "(ASSIGN (VAR_VALUE n:%) (REFLECT_COUNT_SUB_CLASSES:% (INT_LITERAL 0:%)))");
+    EXPECT_EQ(statementOf("SetIntField Null, 1, \"2\""), "error: Line 0 of file '<string>': parse error");
+    EXPECT_EQ(statementOf("SetIntField(Null, 1, \"2\")"),
+              "(DISCARD_EXPR (REFLECT_SET_INT_FIELD:% (NULL_LITERAL:Object) (INT_LITERAL 1:%) (STRING2INT:% "
+              "(STRING_LITERAL \"2\":$))))");
+
+    useOptions("!altsyntax\n");
+    EXPECT_EQ(statementOf("x:Float = 1 ' comment\nimg:Img = Null; w = img.Width() As String"),
+              "(ASSIGN (VAR_VALUE w:%) (STRING2INT:% (INT2STRING:$ (BLITZ_COMMAND Width:% (EXPR_LIST 0 "
+              "(EMPTY_EXPR) (VAR_VALUE img:Img))))))");
+    EXPECT_EQ(statementOf("y = 2.5 As Int"), "(ASSIGN (VAR_VALUE y:%) (FLOAT2INT:% (FLOAT_LITERAL 2.5:#)))");
+    EXPECT_EQ(errorOf("img:Img = Null\ny = img As Int\n"),
+              "Line 1 of file '<string>': This type cannot be converted to an integer");
+}
+
+TEST_F(FrontEnd, MainProgramStartsWithItsSourceMarker) {
+    ASSERT_TRUE(compile("Local a = 1\nb = a\n"));
+    EXPECT_EQ(bodyOf("_main"),
+              "(STMT_LIST (CHANGE_FILE \"<string>\") (STMT_LIST (ASSIGN (VAR_IDENT a:%) (INT_LITERAL 1:%)) "
+              "(ASSIGN (VAR_VALUE b:%) (VAR_VALUE a:%)) (EMPTY_STMT)))");
+    EXPECT_EQ(functionRecords()[function("_main")].locals.size(), 2u);
+    EXPECT_EQ(function("_main")->localCounts[VALUE_INT], 2);
+    // Blank lines and comments only: an empty program.
+    ASSERT_TRUE(compile("\n; nothing here\n\nRem\nx = )\nEndRem\n"));
+    EXPECT_EQ(bodyOf("_main"), "(STMT_LIST (CHANGE_FILE \"<string>\") (EMPTY_STMT))");
+}
+
+TEST_F(FrontEnd, DeeplyNestedSourceStopsWithStackOverflow) {
+    const std::string text = "x = " + std::string(5000, '(') + "1" + std::string(5000, ')');
+    EXPECT_EQ(errorOf(text), "Line 0 of file '<string>': parser stack overflow");
+}
+
+TEST_F(FrontEnd, CompileStringExportReportsCompileErrors) {
+    const KRL_CommandSet handle = KRL_CreateCommandSet(kHostSet);
+    ASSERT_NE(handle, 0u);
+    EXPECT_EQ(KRL_CompileString("x = (1 +\n", handle, "out.krm", 0), 0u);
+    EXPECT_EQ(KRL_GetLastError(), kErrParse);
+    EXPECT_STREQ(KRL_GetLastErrorMsg(), "Line 1 of file '<string>': parse error");
+    EXPECT_EQ(KRL_CompileString("x = 1\n", 0, "out.krm", 0), 0u);
+    EXPECT_EQ(KRL_GetLastError(), kErrCommandSetHandle);
+    EXPECT_STREQ(KRL_GetLastErrorMsg(), "Invalid Command set handle");
+    EXPECT_EQ(KRL_DeleteCommandSet(handle), 1);
+}
+
+}  // namespace
+}  // namespace kestrel

@@ -1,0 +1,242 @@
+// Function code layout: offsets, operand rewriting, command bindings, the default-return epilogue, line tables and
+// the disassembler's listing of the result.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/disassembler.h"
+#include "engine/runtime/module.h"
+#include "engine/runtime/opcodes.h"
+
+namespace {
+
+using namespace kestrel;
+using namespace kestrel::op;
+
+// Instruction lists written by hand, as the code generator would emit them.
+struct Code {
+    InstructionList list;
+    int line = 1;
+
+    Instruction& add(int32_t op, int32_t operand = 0, int32_t operand2 = 0) {
+        auto instruction = std::make_unique<Instruction>(op, line, std::array<int32_t, 4>{});
+        instruction->operand = operand;
+        instruction->operand2 = operand2;
+        return list.push(std::move(instruction));
+    }
+    Instruction& text(int32_t op, std::string value) {
+        Instruction& instruction = add(op);
+        instruction.text = std::move(value);
+        return instruction;
+    }
+    Instruction& jump(int32_t op, Instruction& target) {
+        Instruction& instruction = add(op);
+        instruction.target = &target;
+        return instruction;
+    }
+};
+
+std::unique_ptr<FuncSymbol> function(const std::string& name, int32_t resultKind, int intParameters = 0) {
+    auto symbol = std::make_unique<FuncSymbol>(name, TypeDesc(resultKind), "", 1);
+    for (int i = 0; i < intParameters; ++i) {
+        auto parameter =
+            std::make_unique<VarSymbol>(std::string(1, static_cast<char>('a' + i)), TypeDesc(kTypeInt), STORAGE_LOCAL, "", 1);
+        parameter->slot = i;
+        symbol->parameters.push_back(std::move(parameter));
+    }
+    symbol->localCounts[VALUE_INT] = intParameters;
+    symbol->paramCounts[VALUE_INT] = intParameters;
+    return symbol;
+}
+
+class FunctionLayout : public ::testing::Test {
+protected:
+    Module module{"t.bbm", "set", {}, 4, 0, 0, 0, 0};
+    CommandIdMap commandIds;
+    std::vector<std::unique_ptr<VarSymbol>> noLocals;
+
+    FunctionRecord layout(const std::string& name, FuncSymbol& symbol, const Code& code, bool lines = false) {
+        return FunctionRecord(name, symbol, code.list, module, 1, commandIds, lines, false, "main.bb", noLocals);
+    }
+};
+
+TEST_F(FunctionLayout, AddingTwoParameters) {
+    // Function f%(a%,b%) / Return a+b: each local is addressed from the depth at its load.
+    auto f = function("f", kTypeInt, 2);
+    Code code;
+    code.add(LILOAD, 0 - 0 - 1);  // a: slot 0, depth 0
+    code.add(LILOAD, 1 - 1 - 1);  // b: slot 1, depth 1
+    code.add(IADD);
+    code.add(IRET);
+    FunctionRecord record = layout("f", *f, code);
+    EXPECT_EQ(record.signature.shortName, "f");
+    EXPECT_EQ(record.signature.fullName, "f%(%,%)");
+    EXPECT_EQ(disassembleCode(record.code),
+              "0000 LILOAD 2\n"
+              "0005 LILOAD 2\n"
+              "0010 IADD\n"
+              "0011 IRET\n"
+              "0012 ICONST 0\n"
+              "0017 IRET\n");
+    ASSERT_EQ(record.signature.parameters.size(), 2u);
+    EXPECT_EQ(record.signature.parameters[1].typeCode, VAR_TYPE_INT);
+    EXPECT_EQ(record.signature.parameters[1].slot, 1);
+    EXPECT_EQ(record.signature.result.typeCode, VAR_TYPE_INT);
+    EXPECT_EQ(record.signature.flags, FUNC_PUBLIC);
+}
+
+TEST_F(FunctionLayout, EmptyBodiesEndWithTheDefaultReturnOfTheirType) {
+    const struct {
+        int32_t kind;
+        const char* listing;
+    } cases[] = {
+        {kTypeVoid, "0000 NOP\n0001 RET\n"},
+        {kTypeInt, "0000 NOP\n0001 ICONST 0\n0006 IRET\n"},
+        {kTypeHostType, "0000 NOP\n0001 ICONST 0\n0006 IRET\n"},
+        {kTypeFloat, "0000 NOP\n0001 FCONST 0\n0006 FRET\n"},
+        {kTypeString, "0000 NOP\n0001 SCONST \"\"\n0003 SRET\n"},
+        {kTypeScriptClass, "0000 NOP\n0001 NULL\n0002 RRET\n"},
+        {kTypeFunctionPointer, "0000 NOP\n0001 NULL_FUNC_PTR\n0002 IRET\n"},
+        {kTypeUnresolved, "0000 NOP\n"},
+    };
+    for (const auto& c : cases) {
+        auto symbol = function("g", c.kind);
+        Code code;
+        code.add(PSEUDO_NOP);
+        EXPECT_EQ(disassembleCode(layout("g", *symbol, code).code), c.listing) << c.kind;
+    }
+}
+
+TEST_F(FunctionLayout, DestructorsReturnWithRetFromDel) {
+    auto method = function("delete", kTypeVoid);
+    auto endLabel = std::make_unique<Instruction>(PSEUDO_JUMPTARGET, 1, std::array<int32_t, 4>{});
+    Instruction& end = *endLabel;
+    Code code;
+    code.add(ICONST, 1);
+    code.jump(JMPF, end);
+    code.add(RET);
+    code.list.push(std::move(endLabel));
+    code.add(RET_FROM_DEL);  // never emitted, and it takes no room where it would be
+    code.add(STOP);
+    EXPECT_TRUE(FunctionRecord::isDestructorName("T.Delete"));
+    EXPECT_FALSE(FunctionRecord::isDestructorName("delete"));
+    EXPECT_EQ(disassembleCode(layout("T.delete", *method, code).code),
+              "0000 ICONST 1\n"
+              "0005 JMPF 1 (-> 0011)\n"
+              "0010 RET_FROM_DEL\n"
+              "0011 STOP\n"
+              "0012 RET_FROM_DEL\n");
+}
+
+TEST_F(FunctionLayout, OperandsAreRewritten) {
+    auto symbol = function("h", kTypeVoid);
+    symbol->localCounts = {3, 2, 1, 1, 0, 0, 0, 0};
+    Code code;
+    Instruction& top = code.add(PSEUDO_JUMPTARGET);
+    code.add(LFLOAD, 0);       // float slot 0 at depth 0: 2 - 0 - 1
+    code.add(LSSTORE, -1);     // 1 - (-1) - 1
+    code.add(LAILOAD, 4);      // NOT 4
+    code.add(FCONST, 0x3fc00000);
+    code.text(SCONST, "a\"b");
+    code.text(SCONST, std::string("x\0y", 3));  // a text ends at its first NUL
+    code.add(CALL_EXT, 2, 7);
+    code.add(CMD, 3);          // a host operation stays
+    code.add(CMD, 300);        // commands become bindings
+    code.add(CMD, 256);
+    code.add(CMD, 300);
+    code.jump(JMP, top);
+    code.add(999);             // not an instruction: no bytes
+    EXPECT_EQ(disassembleCode(layout("h", *symbol, code).code),
+              "0000 LFLOAD 1\n"
+              "0005 LSSTORE 1\n"
+              "0010 LAILOAD -5\n"
+              "0015 FCONST 1.5\n"
+              "0020 SCONST \"a\\\"b\"\n"
+              "0025 SCONST \"x\"\n"
+              "0028 CALL_EXT 2 7\n"
+              "0037 CMD 3\n"
+              "0042 CMD -1\n"
+              "0047 CMD -2\n"
+              "0052 CMD -1\n"
+              "0057 JMP -62 (-> 0000)\n"
+              "0062 RET\n");
+    // A second function of the module shares the bindings.
+    Code other;
+    other.add(CMD, 256);
+    other.add(CMD, 512);
+    EXPECT_EQ(disassembleCode(layout("i", *symbol, other).code), "0000 CMD -2\n0005 CMD -3\n0010 RET\n");
+    EXPECT_EQ(commandIds, (CommandIdMap{{300, 0}, {256, 1}, {512, 2}}));
+}
+
+TEST_F(FunctionLayout, LineTablesMapPositionsToLinesAndFiles) {
+    auto symbol = function("k", kTypeVoid);
+    Code code;
+    code.line = 4;
+    code.add(ICONST, 1);  // 0
+    code.add(IPOP);       // 5
+    code.line = -1;
+    code.add(STOP);       // 6: no line of its own
+    code.line = 6;
+    code.add(PSEUDO_JUMPTARGET);
+    code.text(PSEUDO_CHANGE_FILE, "inc.bb");
+    code.add(ICONST, 2);  // 7
+    code.add(IPOP);       // 12
+    code.line = 2;
+    code.add(STOP);       // 13
+    FunctionRecord record = layout("k", *symbol, code, true);
+    const LineTable& table = record.lineTable;
+    ASSERT_EQ(table.lines.size(), 3u);
+    EXPECT_EQ(table.lines[1].offset, 7);
+    EXPECT_EQ(table.lines[1].line, 6);
+    const struct {
+        int position;
+        int line;
+        const char* file;
+    } plain[] = {{0, 4, "main.bb"}, {6, 4, "main.bb"}, {7, 6, "inc.bb"}, {12, 6, "inc.bb"}, {13, 2, "inc.bb"}};
+    for (const auto& p : plain) {
+        EXPECT_EQ(table.lineAt(p.position, false), p.line) << p.position;
+        EXPECT_EQ(table.fileAt(p.position, false), p.file) << p.position;
+    }
+    // Instrumented code has a 2-byte hook in front of each line's first instruction: 0-1 hook, 2 ICONST, 7 IPOP,
+    // 8 STOP, 9-10 hook, 11 ICONST, 16 IPOP, 17-18 hook, 19 STOP.
+    const struct {
+        int position;
+        int line;
+        const char* file;
+    } instrumented[] = {{0, 4, "main.bb"}, {2, 4, "main.bb"}, {8, 4, "main.bb"}, {9, 6, "inc.bb"},
+                        {11, 6, "inc.bb"}, {16, 6, "inc.bb"}, {17, 2, "inc.bb"}, {19, 2, "inc.bb"}};
+    for (const auto& p : instrumented) {
+        EXPECT_EQ(table.lineAt(p.position, true), p.line) << p.position;
+        EXPECT_EQ(table.fileAt(p.position, true), p.file) << p.position;
+    }
+
+    LineTable empty;
+    EXPECT_EQ(empty.lineAt(0, false), -1);
+    EXPECT_EQ(empty.fileAt(0, false), "");
+    LineTable late;
+    late.lines = {{10, 3}};
+    EXPECT_EQ(late.lineAt(4, false), 0);
+
+    FunctionRecord without = layout("k", *symbol, code, false);
+    EXPECT_TRUE(without.lineTable.lines.empty());
+    EXPECT_TRUE(without.lineTable.files.empty());
+}
+
+TEST_F(FunctionLayout, VariableInformationNamesEveryLocal) {
+    auto f = function("f", kTypeVoid, 1);
+    std::vector<std::unique_ptr<VarSymbol>> locals;
+    locals.push_back(std::make_unique<VarSymbol>("s", TypeDesc(kTypeString), STORAGE_LOCAL, "", 1));
+    locals[0]->slot = 0;
+    Code code;
+    code.add(PSEUDO_NOP);
+    FunctionRecord record("f", *f, code.list, module, 1, commandIds, false, true, "main.bb", locals);
+    EXPECT_EQ(record.localNames, (std::vector<std::string>{"a", "s"}));
+    ASSERT_EQ(record.localRecords.size(), 1u);
+    EXPECT_EQ(record.localRecords[0].typeCode, VAR_TYPE_STRING);
+    EXPECT_EQ(record.localName(1), "s");
+    EXPECT_EQ(record.localName(2), "");
+}
+
+}  // namespace

@@ -1,0 +1,341 @@
+// Scanner: tokens of both passes, the options that switch tokens on, the two syntaxes, comments, literals, line
+// counting, includes and the messages of scanner errors.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/compiler/scanner.h"
+#include "engine/runtime/error_state.h"
+
+namespace kestrel {
+namespace {
+
+struct Scanned {
+    std::vector<int> tokens;       // up to and without the end of input
+    std::vector<std::string> texts;  // value.text of each token
+    std::vector<int32_t> ints;
+    std::vector<float> floats;
+    int finalLine = 0;
+};
+
+Scanned scanAll(std::string_view text, int pass = 2, CommandSetOptions options = {}) {
+    clearError();
+    Scanner& s = scanner();
+    s.setOptions(options);
+    s.setCompilePass(pass);
+    s.beginSourceFile("<string>");
+    s.setInput(text);
+    s.pendingClassAnnotations.clear();
+    s.pendingFieldAnnotations.clear();
+    s.pendingModuleAnnotations.clear();
+    Scanned out;
+    for (int guard = 0; guard < 100000; ++guard) {
+        const int token = s.scanToken();
+        if (token == TOK_END_OF_INPUT) {
+            break;
+        }
+        out.tokens.push_back(token);
+        out.texts.push_back(s.value.text);
+        out.ints.push_back(s.value.intValue);
+        out.floats.push_back(s.value.floatValue);
+    }
+    out.finalLine = s.currentLine;
+    s.releaseInput();
+    return out;
+}
+
+std::vector<int> tokensOf(std::string_view text, CommandSetOptions options = {}) {
+    return scanAll(text, 2, options).tokens;
+}
+
+TEST(Scanner, FullPassTokenTable) {
+    CommandSetOptions alt;
+    alt.altsyntax = true;
+    const struct {
+        const char* text;
+        std::vector<int> tokens;
+    } cases[] = {
+        {"End  Function", {TOK_END_FUNCTION}},
+        {"End Method", {TOK_END_FUNCTION}},
+        {"End  Inner", {TOK_IDENTIFIER, TOK_INNER}},
+        {"End Inner", {TOK_END_INNER}},
+        {"EndInner", {TOK_END_INNER}},
+        {"Else If", {TOK_ELSEIF}},
+        {"ElseIf", {TOK_ELSEIF}},
+        {"Else   If", {TOK_ELSEIF}},
+        {"EndIf", {TOK_ENDIF}},
+        {"End If", {TOK_ENDIF}},
+        {"End Typed", {TOK_END_TYPE, TOK_IDENTIFIER}},
+        {"End Select", {TOK_END_SELECT}},
+        {"=< <= => >= <> < > =", {TOK_LE, TOK_LE, TOK_GE, TOK_GE, TOK_NE, TOK_LT, TOK_GT, TOK_EQ}},
+        {"Method Newton", {TOK_METHOD_NEW, TOK_IDENTIFIER}},
+        {"Method Delete", {TOK_METHOD_DELETE}},
+        {"Newton", {TOK_IDENTIFIER}},
+        {"Forever1 Ifx Functional", {TOK_IDENTIFIER, TOK_IDENTIFIER, TOK_IDENTIFIER}},
+        {"$", {TOK_STRING_SUFFIX}},
+        {"a% b# c$", {TOK_IDENTIFIER, TOK_INT_SUFFIX, TOK_IDENTIFIER, TOK_FLOAT_SUFFIX, TOK_IDENTIFIER,
+                      TOK_STRING_SUFFIX}},
+        {"12x5", {TOK_INTEGER_LITERAL, TOK_IDENTIFIER}},
+        {"1e5", {TOK_INTEGER_LITERAL, TOK_IDENTIFIER}},
+        {"a\\b\\Name", {TOK_IDENTIFIER, TOK_FIELD_ACCESS, TOK_IDENTIFIER, TOK_FIELD_ACCESS, TOK_IDENTIFIER}},
+        {"a\\nx", {TOK_IDENTIFIER, TOK_FIELD_ACCESS, TOK_IDENTIFIER}},
+        {"o.T", {TOK_IDENTIFIER, TOK_TYPE_SEPARATOR, TOK_IDENTIFIER}},
+        {"x = 1 : y = 2 ; comment", {TOK_IDENTIFIER, TOK_EQ, TOK_INTEGER_LITERAL, TOK_STATEMENT_SEPARATOR,
+                                    TOK_IDENTIFIER, TOK_EQ, TOK_INTEGER_LITERAL}},
+        {"x ;$ y", {TOK_IDENTIFIER, TOK_IDENTIFIER}},
+        {"True False Pi", {TOK_INTEGER_LITERAL, TOK_INTEGER_LITERAL, TOK_FLOAT_LITERAL}},
+        {"Int Nop Assert Public EachSub GetClassName", {TOK_IDENTIFIER, TOK_IDENTIFIER, TOK_IDENTIFIER,
+                                                         TOK_IDENTIFIER, TOK_IDENTIFIER, TOK_IDENTIFIER}},
+        {"a\nb", {TOK_IDENTIFIER, TOK_END_OF_LINE, TOK_IDENTIFIER}},
+        {"a ..  \nb", {TOK_IDENTIFIER, TOK_IDENTIFIER}},
+        {"Rem x\nhidden\n  EndRem y", {TOK_IDENTIFIER}},
+        {"Remark", {TOK_IDENTIFIER}},
+        {"Rem\nRem inner\nEndRem\nhidden\nEndRem\nz", {TOK_END_OF_LINE, TOK_IDENTIFIER}},
+        {"Using \"mod\"\nx", {TOK_END_OF_LINE, TOK_IDENTIFIER}},
+        {"@ name = \"v\" x", {TOK_IDENTIFIER}},
+        {"_ ! {", {TOK_ERROR, TOK_ERROR, TOK_ERROR}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(tokensOf(c.text), c.tokens) << c.text;
+        EXPECT_EQ(getErrorCode(), kErrNone) << c.text << ": " << getErrorMessage();
+    }
+    const struct {
+        const char* text;
+        std::vector<int> tokens;
+    } altCases[] = {
+        {"a.b", {TOK_IDENTIFIER, TOK_FIELD_ACCESS, TOK_IDENTIFIER}},
+        {"o:T", {TOK_IDENTIFIER, TOK_TYPE_SEPARATOR, TOK_IDENTIFIER}},
+        {"x:Int y: Float z:String", {TOK_IDENTIFIER, TOK_INT_SUFFIX, TOK_IDENTIFIER, TOK_FLOAT_SUFFIX,
+                                     TOK_IDENTIFIER, TOK_STRING_SUFFIX}},
+        {"a; b;\nc ' note", {TOK_IDENTIFIER, TOK_STATEMENT_SEPARATOR, TOK_IDENTIFIER, TOK_END_OF_LINE,
+                             TOK_IDENTIFIER}},
+        {"x;$", {TOK_IDENTIFIER, TOK_STRING_SUFFIX}},
+        {"Int Float String", {TOK_INT, TOK_FLOAT, TOK_STRING}},
+    };
+    for (const auto& c : altCases) {
+        EXPECT_EQ(tokensOf(c.text, alt), c.tokens) << c.text;
+        EXPECT_EQ(getErrorCode(), kErrNone) << c.text << ": " << getErrorMessage();
+    }
+}
+
+TEST(Scanner, OptionsSwitchKeywordsOn) {
+    CommandSetOptions all;
+    all.scoping = all.reflection = all.classes = all.assertions = all.funcpointers = all.typeInference = true;
+    EXPECT_EQ(tokensOf("Public Friendly Private Protected", all),
+              (std::vector<int>{TOK_PUBLIC, TOK_FRIENDLY, TOK_PRIVATE, TOK_PROTECTED}));
+    EXPECT_EQ(tokensOf("GetFieldAnnotationName SetObjectProperty EachSub Assert Nop", all),
+              (std::vector<int>{TOK_REFLECTION_FIRST, TOK_REFLECTION_LAST, TOK_EACHSUB, TOK_ASSERT, TOK_NOP}));
+    const Scanned inferred = scanAll("count? = 1", 2, all);
+    EXPECT_EQ(inferred.tokens, (std::vector<int>{TOK_INFERRED_NAME, TOK_EQ, TOK_INTEGER_LITERAL}));
+    EXPECT_EQ(inferred.texts[0], "count");
+}
+
+TEST(Scanner, LiteralValues) {
+    const Scanned s = scanAll("$1F $FFFFFFFF 2147483647 1. .5 1.25 True Pi \"a~qb~n\"");
+    ASSERT_EQ(s.tokens.size(), 9u);
+    EXPECT_EQ(s.ints[0], 31);
+    EXPECT_EQ(s.ints[1], -1);
+    EXPECT_EQ(s.ints[2], 2147483647);
+    EXPECT_EQ(s.tokens[3], TOK_FLOAT_LITERAL);
+    EXPECT_FLOAT_EQ(s.floats[3], 1.0f);
+    EXPECT_EQ(s.tokens[4], TOK_FLOAT_LITERAL);
+    EXPECT_FLOAT_EQ(s.floats[4], 0.5f);
+    EXPECT_FLOAT_EQ(s.floats[5], 1.25f);
+    EXPECT_EQ(s.ints[6], 1);
+    EXPECT_EQ(s.floats[7], 3.14159274f);
+    EXPECT_EQ(s.tokens[8], TOK_STRING_LITERAL);
+    EXPECT_EQ(s.texts[8], "a\"b\n");
+    EXPECT_EQ(scanAll("Method New").ints[0], 1);
+}
+
+TEST(Scanner, StringLiteralSpanningLinesCountsEachLine) {
+    const Scanned s = scanAll("\"one\ntwo\" x");
+    EXPECT_EQ(s.tokens, (std::vector<int>{TOK_STRING_LITERAL, TOK_IDENTIFIER}));
+    EXPECT_EQ(s.texts[0], "one\ntwo");
+    EXPECT_EQ(s.finalLine, 1);
+}
+
+TEST(Scanner, TokensLongerThanAnyBufferScanWhole) {
+    const std::string longText(100000, 'x');
+    const Scanned s = scanAll("\"" + longText + "\" " + longText);
+    ASSERT_EQ(s.tokens, (std::vector<int>{TOK_STRING_LITERAL, TOK_IDENTIFIER}));
+    EXPECT_EQ(s.texts[0].size(), longText.size());
+    EXPECT_EQ(s.texts[1].size(), longText.size());
+}
+
+TEST(Scanner, ErrorsCarryLineAndFile) {
+    CommandSetOptions alt;
+    alt.altsyntax = true;
+    const struct {
+        const char* text;
+        CommandSetOptions options;
+        const char* message;
+        bool errorToken;
+    } cases[] = {
+        {"a?", {}, "Line 0 of file '<string>': Unexpected character '?'", true},
+        {"x\na:Integer = 1", {}, "Line 1 of file '<string>': 'Int' keyword requires option 'altSyntax'", false},
+        {"a:Float", {}, "Line 0 of file '<string>': 'Float' keyword requires option 'altSyntax'", false},
+        {"a: String", {}, "Line 0 of file '<string>': 'String' keyword requires option 'altSyntax'", false},
+        {"x = 'a", {}, "Line 0 of file '<string>': Unexpected character '", false},
+        {"a\\b", alt, "Line 0 of file '<string>': Unexpected \\", false},
+        {"a .. b", {}, "Line 0 of file '<string>': Line continuation token must appear at the end of a line", true},
+        {"\"bad~x\"", {}, "Line 0 of file '<string>': Invalid escape sequence", true},
+        {"x = 2147483648", {}, "Line 0 of file '<string>': Integer literal '2147483648' does not fit in 32 bits",
+         true},
+        {"x = $100000000", {}, "Line 0 of file '<string>': Integer literal '$100000000' does not fit in 32 bits",
+         true},
+        {"@ broken", {}, "Line 0 of file '<string>': Invalid token found", true},
+    };
+    for (const auto& c : cases) {
+        const Scanned s = scanAll(c.text, 2, c.options);
+        EXPECT_EQ(getErrorCode(), kErrParse) << c.text;
+        EXPECT_STREQ(getErrorMessage(), c.message) << c.text;
+        const bool hasErrorToken = std::find(s.tokens.begin(), s.tokens.end(), TOK_ERROR) != s.tokens.end();
+        EXPECT_EQ(hasErrorToken, c.errorToken) << c.text;
+    }
+}
+
+TEST(Scanner, DeclarationPassSeesOnlyHeads) {
+    const Scanned s = scanAll(
+        "x = 1 : Print \"Function\"\n"
+        "Function f(a%, b$ = \"x\")\n"
+        "  Local y = 2 ; End Function in a comment\n"
+        "  s$ = \"End Function\"\n"
+        "End  Function\n"
+        "Inner\nEnd Inner\n",
+        1);
+    const std::vector<int> expected = {
+        TOK_END_OF_LINE, TOK_DECL_FUNCTION, TOK_IDENTIFIER, TOK_LPAREN, TOK_IDENTIFIER, TOK_INT_SUFFIX, TOK_COMMA,
+        TOK_IDENTIFIER, TOK_STRING_SUFFIX, TOK_EQ, TOK_STRING_LITERAL, TOK_RPAREN, TOK_END_FUNCTION,
+        TOK_END_OF_LINE, TOK_INNER, TOK_END_OF_LINE, TOK_END_INNER, TOK_END_OF_LINE};
+    EXPECT_EQ(s.tokens, expected);
+    EXPECT_EQ(s.finalLine, 7);
+    EXPECT_EQ(getErrorCode(), kErrNone);
+}
+
+TEST(Scanner, DeclarationPassClassBodyAndAnnotations) {
+    CommandSetOptions options;
+    options.annotations = true;
+    options.scoping = true;
+    Scanner& s = scanner();
+    const Scanned scanned = scanAll(
+        "@ kind = \"enemy\"\n"
+        "Type Ship Extends Base ; comment\n"
+        "  @ unit = \"m\"\n"
+        "  Public Field speed#\n"
+        "  Method Move(dx)\n    speed = speed + dx\n  End Method\n"
+        "  Method New()\n  End Method\n"
+        "End Type\n",
+        1, options);
+    const std::vector<int> expected = {
+        TOK_END_OF_LINE, TOK_DECL_TYPE, TOK_IDENTIFIER, TOK_EXTENDS, TOK_IDENTIFIER, TOK_END_OF_LINE,
+        TOK_END_OF_LINE, TOK_DECL_PUBLIC, TOK_FIELD, TOK_IDENTIFIER, TOK_FLOAT_SUFFIX, TOK_END_OF_LINE,
+        TOK_DECL_FUNCTION, TOK_IDENTIFIER, TOK_LPAREN, TOK_IDENTIFIER, TOK_RPAREN, TOK_END_FUNCTION,
+        TOK_END_OF_LINE, TOK_DECL_METHOD_NEW, TOK_LPAREN, TOK_RPAREN, TOK_END_FUNCTION, TOK_END_OF_LINE,
+        TOK_END_TYPE, TOK_END_OF_LINE};
+    EXPECT_EQ(scanned.tokens, expected);
+    EXPECT_EQ(getErrorCode(), kErrNone) << getErrorMessage();
+    EXPECT_TRUE(s.pendingClassAnnotations.empty());
+
+    scanAll("@a = \"1\"\n@A = \"2\"\n", 1, options);
+    EXPECT_STREQ(getErrorMessage(), "Line 1 of file '<string>': Duplicate type annotation 'A'");
+    scanAll("@@m = \"1\"\n@@M = \"2\"\n", 1, options);
+    EXPECT_STREQ(getErrorMessage(), "Line 1 of file '<string>': Duplicate module annotation 'M'");
+    scanAll("@a = \"1\"\n", 1, {});
+    EXPECT_STREQ(getErrorMessage(), "Line 0 of file '<string>': Unexpected character '@'");
+}
+
+TEST(Scanner, DeclarationPassTypeTakesPendingAnnotations) {
+    CommandSetOptions options;
+    options.annotations = true;
+    clearError();
+    Scanner& s = scanner();
+    s.setOptions(options);
+    s.setCompilePass(1);
+    s.beginSourceFile("<string>");
+    s.setInput("@a = \"x y\"\nType T\nEnd Type\n");
+    EXPECT_EQ(s.scanToken(), TOK_END_OF_LINE);
+    ASSERT_EQ(s.scanToken(), TOK_DECL_TYPE);
+    ASSERT_EQ(s.value.annotations.size(), 1u);
+    EXPECT_EQ(s.value.annotations[0].name, "a");
+    EXPECT_EQ(s.value.annotations[0].value, "x y");
+    EXPECT_EQ(s.isDeclarationPass(), 1);
+    s.releaseInput();
+}
+
+TEST(Scanner, DocumentationCommentsAreCollectedOnlyWhenEnabled) {
+    Scanner& s = scanner();
+    for (const bool enabled : {false, true}) {
+        clearError();
+        s.setOptions({});
+        s.setCompilePass(1);
+        s.beginSourceFile("<string>");
+        s.setInput(";_ Adds two numbers.\n;__ not this one\nFunction add(a, b)\nEnd Function\n");
+        s.declarationDocText.clear();
+        s.docCommentsEnabled = enabled;
+        while (s.scanToken() != TOK_END_OF_INPUT) {
+        }
+        EXPECT_EQ(s.declarationDocText, enabled ? " Adds two numbers.\n" : "");
+    }
+    s.setCompilePass(2);
+    s.beginSourceFile("<string>");
+    s.setInput(";__ The module.\nx = 1 ;__ More.\n");
+    s.moduleDocText.clear();
+    while (s.scanToken() != TOK_END_OF_INPUT) {
+    }
+    EXPECT_EQ(s.moduleDocText, " The module.\n More.\n");
+    s.docCommentsEnabled = false;
+    s.releaseInput();
+}
+
+class ScannerIncludes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / ("scanner_includes_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        scanner().includeResolver = [this](const std::string& name) -> std::optional<std::string> {
+            const auto path = folder / name;
+            return std::filesystem::exists(path) ? std::optional<std::string>(path.string()) : std::nullopt;
+        };
+    }
+    void TearDown() override {
+        scanner().includeResolver = nullptr;
+        std::filesystem::remove_all(folder);
+    }
+    void write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
+    std::filesystem::path folder;
+};
+
+TEST_F(ScannerIncludes, IncludedFileIsScannedInPlace) {
+    write("inc.bb", "b\nc\n");
+    clearError();
+    Scanner& s = scanner();
+    s.setOptions({});
+    s.setCompilePass(2);
+    s.beginSourceFile("main.bb");
+    s.setInput("a\nInclude \"inc.bb\"\nd ?");
+    std::vector<std::pair<int, std::string>> seen;
+    for (int token = s.scanToken(); token != TOK_END_OF_INPUT; token = s.scanToken()) {
+        seen.emplace_back(token, s.currentSourceName + ":" + std::to_string(s.currentLine));
+    }
+    const std::vector<std::pair<int, std::string>> expected = {
+        {TOK_IDENTIFIER, "main.bb:0"}, {TOK_END_OF_LINE, "main.bb:1"}, {TOK_END_OF_LINE, "main.bb:1"},
+        {TOK_END_OF_LINE, "inc.bb:0"}, {TOK_IDENTIFIER, "inc.bb:0"},   {TOK_END_OF_LINE, "inc.bb:1"},
+        {TOK_IDENTIFIER, "inc.bb:1"},  {TOK_END_OF_LINE, "inc.bb:2"},  {TOK_END_OF_LINE, "main.bb:2"},
+        {TOK_IDENTIFIER, "main.bb:2"}, {TOK_ERROR, "main.bb:2"}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_TRUE(s.sourceFileChanged);
+    s.releaseInput();
+}
+
+TEST_F(ScannerIncludes, MissingAndTooDeepIncludesAreReported) {
+    scanAll("Include \"missing.bb\"\n");
+    EXPECT_STREQ(getErrorMessage(), "Line 0 of file '<string>': Include file 'missing.bb' not found");
+    write("self.bb", "Include \"self.bb\"\n");
+    scanAll("Include \"self.bb\"\n");
+    EXPECT_STREQ(getErrorMessage(), "Line 0 of file 'self.bb': Included files nested too deeply");
+}
+
+}  // namespace
+}  // namespace kestrel
