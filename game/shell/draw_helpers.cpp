@@ -2,10 +2,14 @@
 #include "game/shell/draw_helpers.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "game/shell/input_sampling.h"
+#include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/maths.h"
+#include "platform/text.h"
 
 namespace game {
 
@@ -55,6 +59,37 @@ void drawValueBar(float x, float y, float width, float height, int32_t r, int32_
     const int32_t filled = maximum > 0 ? platform::toInt(width / maximum * value) : 0;
     if (filled > 0) drawRoundedBox(x, y, static_cast<float>(filled), height - 1, -1);
     platform::setColor(before.red, before.green, before.blue);
+}
+
+int32_t drawButton(float x, float y, std::string_view caption, float w, float h, float percent,
+                   std::string_view rightText) {
+    const std::string text = platform::upper(caption);
+    if (w == -1) w = static_cast<float>(platform::textWidth(text) + 8);
+    if (h == -1) h = static_cast<float>(platform::textHeight(text) + 8);
+    const platform::DrawState before = platform::currentDrawState();
+    const float left = x - 2, top = y - 17;
+    if (text.empty()) {
+        platform::setColor(60, 60, 68);
+    } else {
+        platform::setColor(30, 30, 34);
+    }
+    platform::setAlpha(0.7f * before.alpha);
+    platform::drawRect(left, top, w, h);
+    platform::setColor(190, 190, 194);
+    platform::setAlpha(before.alpha);
+    drawRectOutline(left, top, w - 1, h - 1, 1);
+    if (percent != -1) {
+        platform::setColor(0, 255, 0);
+        platform::setAlpha(0.4f);
+        platform::setBlend(platform::kAlphaBlend);
+        platform::drawRect(left, top, w / 100 * percent, h);
+        platform::setAlpha(before.alpha);
+    }
+    platform::setColor(before.red, before.green, before.blue);
+    platform::drawText(text, x + 3, y - 12);
+    if (!rightText.empty())
+        platform::drawText(rightText, x + w - static_cast<float>(platform::textWidth(rightText)) - 4, y - 12);
+    return before.alpha > 0.2f && mouseInRect(x - 1, top, w, h) ? 1 : 0;
 }
 
 void drawCross(float x, float y) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/image.h"
 
@@ -23,6 +24,12 @@ void drawRoundedBoxTinted(float x, float y, float w, float h, float percent);
 // A rounded box in the current colour, then one in (r, g, b) as long as value is of maximum; colour restored.
 void drawValueBar(float x, float y, float width, float height, int32_t r, int32_t g, int32_t b, float value,
                   float maximum);
+
+// A text button: the upper-cased caption in a dark box whose top-left is (x - 2, y - 17); w or h of -1 fits the
+// caption. Unless percent is -1 a green bar fills that share of the box; rightText is right-aligned in it.
+// Returns 1 while the mouse is over it and the current alpha is above 0.2.
+int32_t drawButton(float x, float y, std::string_view caption, float w, float h, float percent,
+                   std::string_view rightText);
 
 // A plus sign centred on (x, y).
 void drawCross(float x, float y);

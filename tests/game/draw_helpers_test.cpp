@@ -7,6 +7,8 @@
 #include "game/shell/draw_helpers.h"
 #include "game/shell/screen_shake.h"
 #include "platform/clock.h"
+#include "platform/input.h"
+#include "tests/game/scripted_input.h"
 #include "platform/random.h"
 #include "tests/game/drawing_fixture.h"
 
@@ -73,6 +75,47 @@ TEST_F(DrawHelpers, ValueBar) {
     drawValueBar(10, 10, 100, 8, 0, 255, 0, 0, 60);
     drawValueBar(10, 10, 100, 8, 0, 255, 0, 5, 0);
     EXPECT_EQ(callsOf(DrawKind::Rect).size(), 4u);
+}
+
+TEST_F(DrawHelpers, ButtonFitsItsCaptionAndReportsTheMouse) {
+    auto source = std::make_shared<platform::ScriptedInputSource>();
+    platform::setInputSource(source);
+    source->addFrame(testing::mouseAtFrame(50, 100));
+    platform::sampleInput();
+    platform::setColor(250, 240, 230);
+    platform::setAlpha(1);
+    // Width -1: the caption's width + 8 = 38; height -1: 16 + 8 = 24. The box is (38, 93, 38, 24).
+    EXPECT_EQ(drawButton(40, 110, "buy", -1, -1, 50, "$5"), 1);
+    const auto rects = callsOf(DrawKind::Rect);
+    ASSERT_EQ(rects.size(), 6u);  // fill, four border pieces, the bar
+    EXPECT_EQ(rects[0].x, 38);
+    EXPECT_EQ(rects[0].y, 93);
+    EXPECT_EQ(rects[0].width, 38);
+    EXPECT_EQ(rects[0].height, 24);
+    EXPECT_EQ(rects[0].state.red, 30);
+    EXPECT_FLOAT_EQ(rects[0].state.alpha, 0.7f);
+    EXPECT_EQ(rects[1].state.red, 190);
+    EXPECT_EQ(rects[5].width, 19);  // 50 % of the box
+    EXPECT_EQ(rects[5].state.green, 255);
+    EXPECT_FLOAT_EQ(rects[5].state.alpha, 0.4f);
+    const auto drawn = callsOf(DrawKind::Text);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].text, "BUY");
+    EXPECT_EQ(drawn[0].x, 43);
+    EXPECT_EQ(drawn[0].y, 98);
+    EXPECT_EQ(drawn[0].state.red, 250);  // the caption in the caller's colour
+    EXPECT_EQ(drawn[1].text, "$5");
+    EXPECT_EQ(drawn[1].x, 40 + 38 - 20 - 4);
+    // Outside, on the edge, or too faint to press: 0.
+    EXPECT_EQ(drawButton(51, 110, "buy", -1, -1, -1, ""), 0);  // the mouse on the left edge x - 1
+    EXPECT_EQ(drawButton(40, 127, "buy", -1, -1, -1, ""), 0);  // the mouse on the top edge y - 17
+    platform::recordingBackend()->clearCalls();
+    EXPECT_EQ(drawButton(40, 110, "", 30, 20, -1, ""), 1);
+    EXPECT_EQ(callsOf(DrawKind::Rect)[0].state.red, 60);  // an empty caption gets a lighter box
+    platform::setAlpha(0.2f);
+    EXPECT_EQ(drawButton(40, 110, "buy", -1, -1, -1, ""), 0);
+    platform::setAlpha(1);
+    platform::setInputSource(nullptr);
 }
 
 TEST_F(DrawHelpers, ArcAndCircle) {
