@@ -169,6 +169,22 @@ void setColorAlpha(int32_t r, int32_t g, int32_t b, float a) {
     platform::setAlpha(a);
 }
 
+platform::ImagePtr screenFrameImage;
+
+void drawScreenFrame() {
+    const auto width = static_cast<float>(platform::graphicsWidth());
+    const auto height = static_cast<float>(platform::graphicsHeight());
+    platform::setOrigin(0, 0);
+    const struct {
+        float x, y, rotation;
+    } corners[] = {{0, 0, 0}, {0, height, -90}, {width, height, 180}, {width, 0, 90}};
+    for (const auto& corner : corners) {
+        platform::setRotation(corner.rotation);
+        platform::drawImage(screenFrameImage, corner.x, corner.y);
+    }
+    platform::setRotation(0);
+}
+
 oldData drawState;
 
 void oldData::save() {

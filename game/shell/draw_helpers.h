@@ -56,6 +56,14 @@ void setScaleToSize(const platform::ImagePtr& image, float w, float h);
 
 void setColorAlpha(int32_t r, int32_t g, int32_t b, float a);
 
+// The corner piece of the HUD frame ("data/images/hud/corner.png", handle at its top-left), set by the start-up
+// loader; nothing is drawn while it is null.
+extern platform::ImagePtr screenFrameImage;
+
+// The HUD frame: the corner piece in the four screen corners, turned to face inward; origin (0, 0) and
+// rotation 0 afterwards.
+void drawScreenFrame();
+
 // A saved drawing state: colour, alpha, blend mode, scale, rotation and line width.
 class oldData {
 public:

@@ -1,4 +1,4 @@
-// Text drawing: shadowed text, word-wrapped texts and text boxes.
+// Text drawing: shadowed text, word-wrapped texts, text boxes and the alien script.
 #include "game/shell/draw_text.h"
 
 #include <algorithm>
@@ -123,6 +123,35 @@ int32_t drawWrappedTextBox(std::string_view text, int32_t x, int32_t y, int32_t 
     }
     if (!line.empty()) drawLine();
     return lineHeight * lineNumber;
+}
+
+platform::ImagePtr alienGlyphImage;
+
+void drawAlienText(float x, float y, std::string_view text, float scale) {
+    // The green each of the six glyphs is drawn in.
+    static constexpr int kGlyphGreens[6][3] = {{0, 255, 120}, {0, 255, 56}, {45, 255, 0},
+                                               {0, 215, 0},   {20, 255, 20}, {10, 255, 0}};
+    platform::setScale(scale, scale);
+    int k = 0;
+    for (std::size_t i = 0; i < text.size(); i += 2, ++k) {
+        const char c = text[i];
+        const float left = x + 9.0f * static_cast<float>(k);
+        if (c == '.' || c == ',') {
+            const float alpha = platform::currentDrawState().alpha;
+            platform::setColor(255, 0, 0);
+            platform::setAlpha(0.1f);
+            platform::drawRect(left, y - 4, 9, 9);
+            platform::setAlpha(alpha);
+            continue;
+        }
+        const int glyph = std::max((static_cast<unsigned char>(platform::lower(std::string(1, c))[0]) - 97) % 6, 0);
+        platform::setColor(0, 0, 0);
+        platform::drawImage(alienGlyphImage, left + 1, y - 3, glyph);
+        platform::setColor(kGlyphGreens[glyph][0], kGlyphGreens[glyph][1], kGlyphGreens[glyph][2]);
+        platform::drawImage(alienGlyphImage, left, y - 4, glyph);
+    }
+    platform::setScale(1, 1);
+    platform::setColor(255, 255, 255);
 }
 
 }  // namespace game

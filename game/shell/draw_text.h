@@ -1,11 +1,12 @@
 // Text drawing shared by the pages and the HUD: shadowed text, texts laid out as words and wrapped to a width,
-// and word-wrapped text boxes.
+// word-wrapped text boxes and the alien script.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "platform/image.h"
 #include "platform/text.h"
 
 namespace game {
@@ -38,5 +39,12 @@ int32_t drawWrappedText(std::string_view text, int32_t x, int32_t y, int32_t wid
 // returns the height of the lines drawn before the last one.
 int32_t drawWrappedTextBox(std::string_view text, int32_t x, int32_t y, int32_t width, int32_t maxHeight,
                            int32_t gap, int32_t shadow);
+
+// The alien glyphs ("data/images/hud/alien.png", 10 frames of 10 x 10), set by the start-up loader.
+extern platform::ImagePtr alienGlyphImage;
+
+// Alien script: every other character (the 1st, 3rd, ...) as a glyph 9 pixels on from the last, at `scale`;
+// full stops and commas as faint red squares. Scale 1 and white afterwards.
+void drawAlienText(float x, float y, std::string_view text, float scale);
 
 }  // namespace game

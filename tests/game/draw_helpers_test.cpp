@@ -181,6 +181,25 @@ TEST_F(DrawHelpers, ImagesClippedTiledAndScaledToSize) {
     EXPECT_FLOAT_EQ(platform::currentDrawState().scaleY, 0.25f);
 }
 
+TEST_F(DrawHelpers, ScreenFrameTurnsTheCornerIntoEachCorner) {
+    screenFrameImage = platform::createImage(32, 32);
+    platform::setOrigin(4, 5);
+    drawScreenFrame();
+    const auto drawn = callsOf(DrawKind::Image);
+    const struct {
+        float x, y, rotation;
+    } expected[] = {{0, 0, 0}, {0, 600, -90}, {800, 600, 180}, {800, 0, 90}};
+    ASSERT_EQ(drawn.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(drawn[i].x, expected[i].x) << i;
+        EXPECT_EQ(drawn[i].y, expected[i].y) << i;
+        EXPECT_EQ(drawn[i].state.rotation, expected[i].rotation) << i;
+        EXPECT_EQ(drawn[i].state.originX, 0) << i;
+    }
+    EXPECT_EQ(platform::currentDrawState().rotation, 0);
+    screenFrameImage.reset();
+}
+
 TEST_F(DrawHelpers, SavedDrawStateComesBack) {
     setColorAlpha(11, 22, 33, 0.5f);
     platform::setBlend(platform::kLightBlend);

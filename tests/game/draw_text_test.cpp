@@ -81,5 +81,41 @@ TEST_F(DrawText, TextBoxTakesAWordWiderThanTheBoxOnItsOwnLine) {
     EXPECT_EQ(texts(), (std::vector<std::string>{"ENORMOUSWORD", "X"}));
 }
 
+TEST_F(DrawText, AlienScriptDrawsEveryOtherCharacter) {
+    alienGlyphImage = platform::createImage(10, 10, 10);
+    drawAlienText(100, 50, "ab", 2);
+    auto glyphs = callsOf(DrawKind::Image);
+    ASSERT_EQ(glyphs.size(), 2u);  // the "a" only: in black, then in its green
+    EXPECT_EQ(glyphs[0].x, 101);
+    EXPECT_EQ(glyphs[0].y, 47);
+    EXPECT_EQ(glyphs[0].state.green, 0);
+    EXPECT_EQ(glyphs[0].state.scaleX, 2);
+    EXPECT_EQ(glyphs[1].x, 100);
+    EXPECT_EQ(glyphs[1].y, 46);
+    EXPECT_EQ(glyphs[1].frame, 0);
+    EXPECT_EQ(glyphs[1].state.blue, 120);
+    EXPECT_EQ(platform::currentDrawState().scaleX, 1);
+    EXPECT_EQ(platform::currentDrawState().green, 255);
+
+    platform::recordingBackend()->clearCalls();
+    // Positions 1, 3 and 5: "H" (frame (104 - 97) mod 6 = 1), "." (a red square) and "!" (below "a": frame 0).
+    drawAlienText(0, 10, "Hx.y!", 1);
+    glyphs = callsOf(DrawKind::Image);
+    ASSERT_EQ(glyphs.size(), 4u);
+    EXPECT_EQ(glyphs[1].frame, 1);
+    EXPECT_EQ(glyphs[1].state.blue, 56);
+    EXPECT_EQ(glyphs[3].frame, 0);
+    EXPECT_EQ(glyphs[3].x, 18);
+    const auto squares = callsOf(DrawKind::Rect);
+    ASSERT_EQ(squares.size(), 1u);
+    EXPECT_EQ(squares[0].x, 9);
+    EXPECT_EQ(squares[0].y, 6);
+    EXPECT_EQ(squares[0].width, 9);
+    EXPECT_EQ(squares[0].state.red, 255);
+    EXPECT_FLOAT_EQ(squares[0].state.alpha, 0.1f);
+    EXPECT_FLOAT_EQ(glyphs[2].state.alpha, 1.0f);  // the glyphs after a square are not faint
+    alienGlyphImage.reset();
+}
+
 }  // namespace
 }  // namespace game
