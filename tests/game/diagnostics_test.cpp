@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <vector>
@@ -44,6 +45,17 @@ TEST_F(Diagnostics, TraceLinesGoToTheDebugOutputOnlyWhenOneIsSet) {
     setDebugOutput(nullptr);
     debugLog("nowhere again");
     EXPECT_EQ(lines, std::vector<std::string>{"Init FMOD..."});
+}
+
+TEST_F(Diagnostics, SpecialFolderIsTheDesktopWhenThereIsOne) {
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    setenv("HOME", folder_.c_str(), 1);
+    EXPECT_EQ(getSpecialFolderPath(kDesktopFolder), "");
+    std::filesystem::create_directory("Desktop");
+    EXPECT_EQ(getSpecialFolderPath(kDesktopFolder), folder_.string() + "/Desktop/");
+    EXPECT_EQ(getSpecialFolderPath(5), "");  // other folders are not known
+    setenv("HOME", savedHome.c_str(), 1);
 }
 
 TEST(FrameCounter, CountsWholeSecondsAndDrawsOnceAFrame) {
