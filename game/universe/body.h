@@ -1,5 +1,7 @@
-// Bodies of the galaxy as generation creates them: suns, planets and moons with their names, sizes, pictures
-// (as indexes into the universe's image tables) and orbits. Their drawing lives with the per-frame universe code.
+// Bodies of the galaxy: suns, planets and moons with their names, sizes, pictures (as indexes into the
+// universe's image tables) and orbits; comets wandering between systems; dust clouds, both the screen-space
+// clouds of the universe's dust layers and clouds in the galaxy. Each moves once a frame and draws itself when
+// near the camera.
 #pragma once
 
 #include <array>
@@ -12,19 +14,28 @@
 namespace game {
 
 class station;
+class system;
 
 class body {
 public:
     virtual ~body() = default;
 
-    // Refreshes the galaxy-map position, then moves by the velocity.
+    // Refreshes the galaxy-map and screen positions, then moves by the velocity.
     virtual void update();
+    // 1 when the screen position lies within `margin` pixels of the screen.
+    virtual int32_t onScreenBy(int32_t margin) const;
+    virtual int32_t onScreen() const { return onScreenBy(800); }
+    // Draws the body's picture when it is near the camera (the arguments are not used).
+    virtual void Draw(float ignored1, float ignored2);
+    // Drawing order: 1 when the other's depth is larger, -1 when smaller, 0 when equal.
+    int32_t compare(const body& other) const { return z == other.z ? 0 : (other.z > z ? 1 : -1); }
 
     std::shared_ptr<body> parent;  // what it orbits; null for suns
     std::string name = "Unknown Object";
     float vx = 0, vy = 0;
     float sx = 1;  // size factor
     double x = 0, y = 0;
+    float drawX = 0, drawY = 0;  // screen position, refreshed by update
     double angle = 0;  // degrees; the orbital angle for orbiting bodies
     int32_t gridX = 0, gridY = 0;
     float a = 1;
@@ -32,15 +43,20 @@ public:
     int32_t image = -1;  // index into the universe's picture table of the body's kind; -1 for none
     int32_t z = 9;       // depth: larger is drawn first
     int32_t orbitRadius = 0;
+    int32_t drawn = 0, on = 0, drawnMapY = 0, drawnMapX = 0;  // used by the in-system map
 };
 
 class planet : public body {
 public:
     // The body update, then the point on the orbit around the parent at the (fixed) orbital angle.
     void update() override;
+    // The picture at 0.09 of the size factor, with the cloud layer over it when planet clouds are on.
+    void Draw(float ignored1, float ignored2) override;
 
     // 1 when at least one station orbits the planet.
     int32_t hasOrbiters() const;
+    // A random station of those orbiting it; null when none.
+    std::shared_ptr<station> getRandomOrbitingStation() const;
 
     std::string information;
     float population = 0;
@@ -54,11 +70,57 @@ class sun : public body {
 public:
     // Draws the flare count Rand(4, 6) and a picture Rand(1, 7) for each flare; the glare (picture 1) goes last.
     void loadFlares();
+    // The flares in the sun's colour, additively, wherever the sun is; then the glare when sun glare is on.
+    void Draw(float ignored1, float ignored2) override;
 
     std::array<int32_t, 8> flare{};  // indexes into the universe's sunFlares, elements 1 to actual_flares
     int32_t actual_flares = 0;
     int32_t r = 255, g = 255, b = 255;
     float mass = 300;
+    int32_t dis_to_you = 0;
+    float ang_to_you = 0;
+};
+
+// A comet circling the sun of a system with stations, coming closer each frame; near the sun it moves on to
+// another system.
+class comet : public body {
+public:
+    void update() override;
+    int32_t onScreen() const override { return onScreenBy(2800); }
+    // Tail, dust, debris and nucleus; only while a player ship exists.
+    void Draw(float ignored1, float ignored2) override;
+
+    int32_t sunAngle = 0;
+    std::array<int32_t, 20> tails{};  // dust picture of each tail puff; 0 until drawn first
+    std::array<int32_t, 8> debris{};
+    std::array<float, 8> debrisA{}, debrisA1{}, debrisD{}, debrisS{};
+    std::shared_ptr<system> sys;
+    int32_t distanceFromSun = 0;
+};
+
+// A dust cloud. With `value` 1 it lives in screen space (the universe's dust layers), drifting against the
+// camera's scroll by its depth and wrapping at the screen edges; otherwise it is a cloud in the galaxy.
+class spaceDust : public body {
+public:
+    // A screen cloud for a dust layer; the caller keeps it (it is not one of the universe's bodies).
+    static std::shared_ptr<spaceDust> createSpaceDust2(int32_t x, int32_t y, float alpha, float scale,
+                                                       int32_t value, float depthFactor);
+    // A cloud in the galaxy, added to the universe's bodies.
+    static std::shared_ptr<spaceDust> createSpaceDust(int32_t x, int32_t y, float alpha, float scale, int32_t r,
+                                                      int32_t g, int32_t b, float rotation);
+
+    void update() override;
+    // A screen cloud at `scale` and its alpha times `alphaFactor`; a galaxy cloud at its own scale and alpha.
+    void Draw(float scale, float alphaFactor) override;
+    void setColour(int32_t red, int32_t green, int32_t blue) { r = red, g = green, b = blue; }
+    // Brings a screen cloud that left the screen by more than its margin back in at the opposite edge.
+    void captureToScreen();
+
+    int32_t value = 0;
+    float depth = 0;
+    int32_t mode_d = 550;
+    int32_t r = 255, g = 255, b = 255;
+    int32_t ji = 0;
 };
 
 }  // namespace game

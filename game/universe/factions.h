@@ -20,6 +20,9 @@ extern std::array<int32_t, 6> regionColours;
 // A region name drawn on the galaxy map.
 class regionLabel {
 public:
+    // Eases the alpha toward a2, then the upper-cased text with a shadow, centred on x.
+    void Draw();
+
     std::string txt;
     int32_t x = 0, y = 0;
     float a = 0, a2 = 0;

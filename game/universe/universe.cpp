@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "game/shell/diagnostics.h"
 #include "game/shell/geometry.h"
 #include "game/shell/ship_lists.h"
 #include "game/shell/text_helpers.h"
@@ -14,6 +15,8 @@
 #include "game/universe/star_system.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
 #include "platform/maths.h"
 #include "platform/random.h"
 #include "platform/stream.h"
@@ -22,6 +25,8 @@
 namespace game {
 
 std::shared_ptr<Tuniverse> universe;
+std::array<platform::ImagePtr, 2> blobImages;
+std::array<platform::ImagePtr, 2> asteroidParticleImages;
 
 const std::vector<std::string> kSystemTable = {
     "P1257+12", "Hish-ui", "Chej",    "Civlov",   "KP-FQ1",  "BD-946",  "Resseth", "Soholia", "Leesti",  "Liaaway",
@@ -31,9 +36,73 @@ const std::vector<std::string> kSystemTable = {
 
 Tuniverse::Tuniverse() = default;
 
+namespace {
+
+// A picture of the data folder with its handle at its centre; null when it cannot be loaded.
+platform::ImagePtr loadCentred(const std::string& path) {
+    auto image = platform::loadImage(path);
+    if (image) image->midHandle();
+    return image;
+}
+
+// `count` screen clouds for a dust layer, each of a random grey, depth, scale and alpha, drawn in that order.
+void buildDustLayer(platform::ObjectList<spaceDust>& layer, int32_t count, int32_t greyLow, int32_t greyHigh,
+                    double depthLow, double depthHigh, double scaleLow, double scaleHigh, double alphaLow,
+                    double alphaHigh) {
+    layer.clear();
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t c = platform::Rand(greyLow, greyHigh);
+        const auto f = static_cast<float>(platform::Rnd(depthLow, depthHigh));
+        const auto s = static_cast<float>(platform::Rnd(scaleLow, scaleHigh));
+        const auto a = static_cast<float>(platform::Rnd(alphaLow, alphaHigh));
+        const int32_t y = platform::Rand(-200, 400);
+        const int32_t x = platform::Rand(-200, 400);
+        auto cloud = spaceDust::createSpaceDust2(x, y, a, s, 1, f);
+        cloud->setColour(c, c, c);
+        layer.add(cloud);
+    }
+}
+
+}  // namespace
+
 void Tuniverse::initUniverse(const std::string& folder) {
     dataFolder = folder;
+    debugLog("Creating universe information...");
+    initStars();
+    bodies.clear();
+    dustLayer_close.clear();
+    const std::string images = dataFolder + "/images/";
+    for (int i = 0; i <= 5; ++i) {
+        backgroundImages[static_cast<std::size_t>(i)] = platform::loadImage(images + "background/" + std::to_string(i) + ".png");
+        if (backgroundImages[static_cast<std::size_t>(i)]) backgroundImages[static_cast<std::size_t>(i)]->setHandle(256, 256);
+    }
+    for (int i = 1; i <= 9; ++i) dust[static_cast<std::size_t>(i)] = loadCentred(images + "clouds/cloud" + std::to_string(i) + ".tga");
+    for (int i = 0; i <= 15; ++i) planetImages[static_cast<std::size_t>(i)] = loadCentred(images + "planets/" + std::to_string(i) + ".png");
+    for (int i = 1; i <= 7; ++i) sunFlares[static_cast<std::size_t>(i)] = loadCentred(images + "suns/" + std::to_string(i) + ".png");
+    for (int i = 1; i <= 4; ++i) sunFlares[static_cast<std::size_t>(7 + i)] = loadCentred(images + "suns/moonglow" + std::to_string(i) + ".png");
+    glow_image = loadCentred(images + "planets/glow2.png");
     setupRandomNames(dataFolder + "/text/names2.ovl");
+    animations.clear();
+    auto explosion = platform::loadAnimImage(images + "animations/explosion.png", 64, 64, 0, 16);
+    if (explosion) explosion->midHandle();
+    animations.push_back(explosion);
+    targetImage = loadCentred(images + "suns/bigglow.png");
+    shipLightImages[1] = loadCentred(images + "particles/lights/light2.png");
+    platform::setMaskColor(0, 0, 0);  // the start-up loader sets magenta again before the pictures that need it
+    cloudImage = loadCentred(images + "planets/cloud.png");
+
+    const int32_t width = platform::graphicsWidth(), height = platform::graphicsHeight();
+    closeDust.clear();
+    for (int i = 0; i < 6; ++i) {
+        const auto s = static_cast<float>(platform::Rnd(3.2, 7.3));
+        const auto a = static_cast<float>(platform::Rnd(0.1, 0.3));
+        const int32_t y = platform::Rand(-140, height + 140);
+        const int32_t x = platform::Rand(-140, width + 140);
+        closeDust.add(spaceDust::createSpaceDust2(x, y, a, s, 1, 1.0f));
+    }
+    buildDustLayer(dustLayer_close, 9, 40, 120, 0.3, 0.5, 3, 6.6, 0.3, 0.6);
+    buildDustLayer(dustLayer_near, 8, 140, 220, 2.3, 4.6, 5, 8.6, 0.1, 0.3);
+    debugLog("done.");
 }
 
 void Tuniverse::setupRandomNames(const std::string& path) {
@@ -107,11 +176,6 @@ void Tuniverse::makeStationNamesUnique() {
             while (equalsIgnoreCase(b->name, a->name)) b->name = drawRandomName();
         }
     }
-}
-
-void Tuniverse::addBody(std::shared_ptr<body> b) {
-    bodies.add(std::move(b));
-    bodies.sort([](const body& l, const body& r) { return l.z > r.z; });
 }
 
 std::shared_ptr<system> Tuniverse::getRandomSystem(int32_t withStations) const {

@@ -2,12 +2,14 @@
 // of every system, the list of random names generation draws from, and the galaxy-wide queries.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/image.h"
 #include "platform/object_list.h"
 
 namespace game {
@@ -15,6 +17,8 @@ namespace game {
 class body;
 class planet;
 class regionLabel;
+class spaceDust;
+class star;
 class station;
 class system;
 
@@ -34,8 +38,8 @@ class Tuniverse {
 public:
     Tuniverse();
 
-    // Loads the name list from the data folder. (The pictures of space and the screen dust layers belong to the
-    // drawing code; their draws come before the galaxy seed and do not affect the galaxy.)
+    // Builds the star layers, loads the pictures of space and the name list from the data folder and builds the
+    // screen dust layers. Its draws come before the galaxy seed and do not affect the galaxy.
     void initUniverse(const std::string& dataFolder = "data");
     void setSeed(int32_t newSeed) { seed = newSeed; }
     // Generates the whole galaxy from `seed`, then reseeds the generator from the clock.
@@ -63,6 +67,25 @@ public:
 
     // Appends a body to `bodies`, kept in drawing order (larger depth first, equal depths in insertion order).
     void addBody(std::shared_ptr<body> b);
+    // Removes that very body, keeping the drawing order.
+    void removeBody(const std::shared_ptr<body>& b);
+
+    // One frame of the galaxy: dust layers during lightning, every system, every body. Returns the
+    // milliseconds it took.
+    int32_t update();
+    // The space behind the ships: cross-faded backgrounds, star layers, dust layers and the bodies. Returns 0.
+    int32_t Draw();
+
+    // The two star layers of 161 stars each, built anew.
+    void initStars();
+    void destroyStars();
+    void updateCloseStars(float f);
+    void updateStars(float f);
+    // Removes every dust cloud from the bodies.
+    void clearDustCloud();
+    // Scatters `count` galaxy dust clouds within `radius` of (x, y), brightened by up to `brightness`.
+    void createDustCloud(int32_t x, int32_t y, int32_t radius, int32_t count, int32_t r, int32_t g, int32_t b,
+                         int32_t brightness);
 
     int32_t seed = 0;
     platform::ObjectList<system> systems;
@@ -73,7 +96,25 @@ public:
     std::vector<std::string> stationChoices;   // station pictures still to be dealt out
     std::string dataFolder = "data";           // where generation finds the station pictures and text files
     int32_t screenHeight = 768;                // the galaxy-map positions of the systems depend on it
+
+    // Drawing.
+    std::shared_ptr<platform::ObjectList<star>> starList, distantStars;
+    platform::ObjectList<spaceDust> closeDust, dustLayer_close, dustLayer_near;
+    std::array<platform::ImagePtr, 6> backgroundImages;
+    std::array<platform::ImagePtr, 16> planetImages;
+    std::array<platform::ImagePtr, 10> dust;       // elements 1 to 9
+    std::array<platform::ImagePtr, 15> sunFlares;  // suns 1 to 7, moon glows 8 to 11
+    platform::ImagePtr cloudImage, glow_image, targetImage;
+    std::array<platform::ImagePtr, 2> shipLightImages;
+    std::vector<platform::ImagePtr> animations;
+    float oldBackgroundAlpha = 0, newBackgroundAlpha = 0;
+    int32_t newBackgroundIndex = 0, oldBackgroundIndex = 0;
 };
+
+// Images the start-up loader fills and the space view draws with: the glow blobs, and the asteroid particle
+// strips that comets draw their debris from.
+extern std::array<platform::ImagePtr, 2> blobImages;
+extern std::array<platform::ImagePtr, 2> asteroidParticleImages;
 
 // The one galaxy of the game.
 extern std::shared_ptr<Tuniverse> universe;

@@ -1,0 +1,8 @@
+// The lightning level of the player's system: above 0.01 the close dust layers move and are drawn lit by it.
+#pragma once
+
+namespace game {
+
+extern float lightningLevel;
+
+}  // namespace game

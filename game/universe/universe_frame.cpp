@@ -1,0 +1,154 @@
+// The galaxy's frame: the per-frame update of dust layers, systems and bodies, and the drawing of the space
+// behind the ships (cross-faded backgrounds, star layers, dust layers, bodies); the bodies' drawing order; the
+// star layers and galaxy dust clouds.
+#include <cstdio>
+
+#include "game/shell/camera.h"
+#include "game/shell/diagnostics.h"
+#include "game/shell/draw_helpers.h"
+#include "game/shell/geometry.h"
+#include "game/shell/settings.h"
+#include "game/ships/player_ship.h"
+#include "game/universe/background_star.h"
+#include "game/universe/body.h"
+#include "game/universe/lightning.h"
+#include "game/universe/universe.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/maths.h"
+#include "platform/random.h"
+
+namespace game {
+
+using platform::Rand;
+using platform::Rnd;
+
+namespace {
+
+// The colours of the distant stars, as "r,g,b".
+const char* const kStarColours[7] = {"109,207,246", "109,207,246", "109,207,246", "177,233,255",
+                                     "255,251,137", "246,159,56",  "219,0,0"};
+
+void sortBodies(platform::ObjectList<body>& bodies) {
+    bodies.sort([](const body& l, const body& r) { return l.compare(r) < 0; });
+}
+
+}  // namespace
+
+void Tuniverse::addBody(std::shared_ptr<body> b) {
+    bodies.add(std::move(b));
+    sortBodies(bodies);
+}
+
+void Tuniverse::removeBody(const std::shared_ptr<body>& b) {
+    bodies.remove(b);
+    sortBodies(bodies);
+}
+
+int32_t Tuniverse::update() {
+    const int32_t start = platform::millisecs();
+    if (lightningLevel > 0.01f) {
+        for (const auto& cloud : closeDust) cloud->update();
+        for (const auto& cloud : dustLayer_close) cloud->update();
+        for (const auto& cloud : dustLayer_near) cloud->update();
+    }
+    for (const auto& b : bodies) b->update();
+    return platform::millisecs() - start;
+}
+
+int32_t Tuniverse::Draw() {
+    float offsetX = 800, offsetY = 200;
+    if (yourShip) {
+        offsetX = static_cast<float>(yourShip->x / 16000);
+        offsetY = static_cast<float>(yourShip->y / 16000);
+    }
+    platform::setScale(2, 2);
+    newBackgroundAlpha = easeValue(newBackgroundAlpha, 0.2f, 260, -1);
+    oldBackgroundAlpha = easeValue(oldBackgroundAlpha, 0, 260, -1);
+    if (oldBackgroundAlpha > 0.01f) {
+        platform::setAlpha(oldBackgroundAlpha);
+        tileImageOverViewport(backgroundImages[static_cast<std::size_t>(oldBackgroundIndex)], -offsetX, -offsetY, 0);
+    }
+    platform::setAlpha(newBackgroundAlpha);
+    tileImageOverViewport(backgroundImages[static_cast<std::size_t>(newBackgroundIndex)], -offsetX, -offsetY, 0);
+
+    platform::setAlpha(1);
+    platform::setScale(1, 1);
+    platform::setRotation(0);
+    updateCloseStars(1);
+    if (lightningLevel > 0.01f) {
+        if (settingsInts[0])
+            for (const auto& cloud : closeDust) cloud->Draw(1, lightningLevel);
+        if (settingsInts[0])
+            for (const auto& cloud : dustLayer_close) cloud->Draw(1, lightningLevel);
+    }
+    platform::setAlpha(1);
+    platform::setBlend(platform::kAlphaBlend);
+    for (const auto& b : bodies) b->Draw(1, 1);
+    updateStars(1);
+    if (settingsInts[0])
+        for (const auto& cloud : dustLayer_near) cloud->Draw(1, lightningLevel);
+    return 0;
+}
+
+void Tuniverse::initStars() {
+    destroyStars();
+    starList = std::make_shared<platform::ObjectList<star>>();
+    distantStars = std::make_shared<platform::ObjectList<star>>();
+    for (int i = 0; i < 161; ++i) starList->add(std::make_shared<star>());
+    for (int i = 0; i < 161; ++i) {
+        auto s = std::make_shared<star>();
+        s->background = 1;
+        std::sscanf(kStarColours[Rand(0, 6)], "%d,%d,%d", &s->cr, &s->cg, &s->cb);
+        s->depth = 0.0001f;
+        s->a = static_cast<float>(Rnd(0.9, 1));
+        distantStars->add(s);
+    }
+}
+
+void Tuniverse::destroyStars() {
+    if (!starList) return;
+    starList.reset();
+    distantStars.reset();
+}
+
+void Tuniverse::updateCloseStars(float f) {
+    if (!distantStars) return;
+    for (const auto& s : *distantStars) {
+        s->update(f);
+        s->Draw();
+    }
+}
+
+void Tuniverse::updateStars(float f) {
+    if (!starList) return;
+    for (const auto& s : *starList) {
+        s->update(f);
+        s->Draw();
+    }
+}
+
+void Tuniverse::clearDustCloud() {
+    std::vector<std::shared_ptr<body>> clouds;
+    for (const auto& b : bodies)
+        if (std::dynamic_pointer_cast<spaceDust>(b)) clouds.push_back(b);
+    for (const auto& cloud : clouds) removeBody(cloud);
+}
+
+void Tuniverse::createDustCloud(int32_t x, int32_t y, int32_t radius, int32_t count, int32_t r, int32_t g,
+                                int32_t b, int32_t brightness) {
+    debugLog("creating dust cloud");
+    clearDustCloud();
+    for (int32_t i = 0; i < count; ++i) {
+        const double angle = Rnd(0, 360), distance = Rnd(0, radius);
+        const auto alpha = static_cast<float>(Rnd(0.6, 0.8));
+        const int32_t k = Rand(1, brightness);
+        const auto scale = static_cast<float>(Rnd(5, 16));
+        const auto rotation = static_cast<float>(Rnd(0, 360));
+        spaceDust::createSpaceDust(platform::toInt(x + platform::cosDeg(angle) * distance),
+                                   platform::toInt(y + platform::sinDeg(angle) * distance), alpha, scale, r * k,
+                                   g * k, b * k, rotation);
+    }
+}
+
+}  // namespace game
