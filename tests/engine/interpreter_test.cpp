@@ -318,16 +318,16 @@ TEST_F(InterpreterTest, CommandCallsNestedCallsAndStackTraces) {
     // Functions 0 and 1 as in fibModule, but the main program calls g (function 2) and returns 7.
     // g: Print("hi " + 1) on line 5; return on line 6.
     std::vector<FunctionSpec> functions = fibModule();
-    functions[0] = mainOf(Assembler().line(2).op(CALL, 2).op(INITIALIZED).line(3).op(ICONST, 7).op(IRET));
+    functions[0] = mainOf(Assembler().line(2).op(CALL, 2).line(3).op(INITIALIZED).op(ICONST, 7).op(IRET));
     Assembler g;
     g.line(5).sconst("hi ").op(ICONST, 1).op(I2S).op(SADD).op(CMD, ~0).line(6).op(RET);
     functions.push_back(FunctionSpec{"g", "g%()", g, {}, {}, depthOf(1, 0, 2)});
     const KRL_Module module = map("host.bbm", functions, ints(1), {{256, "Print"}});
 
     ASSERT_EQ(call(module, 0), 256) << getErrorMessage();
-    // Each level shows the line of its code position: g stands after the command, the main program after the
-    // call of g.
-    EXPECT_STREQ(KRL_GetStackTrace(), "g%() <test.bas:6>\r\n_main%() <test.bas:2>");
+    // Each level shows the line of the instruction it stands at, though the code continues after it: g at the
+    // command the host is serving, the main program at its call of g, both the last instructions of their lines.
+    EXPECT_STREQ(KRL_GetStackTrace(), "g%() <test.bas:5>\r\n_main%() <test.bas:2>");
     EXPECT_STREQ(KRL_PopString(), "hi 1");
 
     // While the command is pending the host may not call fib yet (the main program has not finished), but once
@@ -345,7 +345,8 @@ TEST_F(InterpreterTest, CommandCallsNestedCallsAndStackTraces) {
     EXPECT_EQ(KRL_GetStackTrace(), std::string("fib%(%) <test.bas:5>"));
     ASSERT_EQ(KRL_Run(), 0) << getErrorMessage();
     EXPECT_EQ(KRL_PopInt(), 144);
-    EXPECT_STREQ(KRL_GetStackTrace(), "g%() <test.bas:6>");
+    // Back from the nested call, g stands at its pending command again.
+    EXPECT_STREQ(KRL_GetStackTrace(), "g%() <test.bas:5>");
     ASSERT_EQ(KRL_Run(), 0) << getErrorMessage();
     EXPECT_EQ(findContext(context_)->frames.used(), 0);
 }
