@@ -699,6 +699,10 @@ static int execute(Context& ctx) {
         KRL_OP(INEWARRAY) KRL_OP(FNEWARRAY) KRL_OP(SNEWARRAY) KRL_OP(RNEWARRAY) {
             const auto c = static_cast<ArrayClass>(opcode - INEWARRAY);
             const int32_t n = readInt();
+            if (n == 0) {  // no dimensions, no array: a null reference (the default return of array functions)
+                *++ctx.arrays[c].top = nullptr;
+                KRL_NEXT;
+            }
             it -= n;
             const char* problem = nullptr;
             ScriptArray* array = createScriptArray(c, it + 1, n, problem);

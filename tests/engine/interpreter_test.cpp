@@ -437,6 +437,25 @@ TEST_F(InterpreterTest, FunctionsReturningArraysReturn) {
     EXPECT_EQ(findContext(context_)->arrays[ARRAY_STRING].used(), 0);
 }
 
+TEST_F(InterpreterTest, ArrayFunctionFallingOffItsEndReturnsANullArray) {
+    // b(): only the default return the layout gives a function returning an int array. The main program stores
+    // what b returns in global array 0, then reads an element of it.
+    Assembler b;
+    b.op(INEWARRAY, 0).op(AIRET);
+    Assembler main;
+    main.line(4).op(CALL, 1).op(GAISTORE, 0).op(ICONST, 0).op(GAILOAD, 0).op(IGETELT).op(IRET);
+    SlotCounts globals{};
+    globals[VALUE_INT_ARRAY] = 1;
+    const KRL_Module module =
+        map("nullret.bbm", {mainOf(main), FunctionSpec{"b", "b%[]()", b, {}, {}, depthOf(0)}}, globals);
+    EXPECT_EQ(call(module, 0), -1);
+    EXPECT_EQ(getErrorCode(), 1);
+    EXPECT_STREQ(getErrorMessage(), "Line 4 of file 'test.bas': Array does not exist");
+    Context& context = *findContext(context_);
+    EXPECT_EQ(context.mappedModules[0]->arrayGlobals[ARRAY_INT][0], nullptr);
+    EXPECT_EQ(context.arrays[ARRAY_INT].used(), 0);
+}
+
 TEST_F(InterpreterTest, TimeOutSuspendsAnEndlessLoopAndALaterRunContinuesIt) {
     // Counts global 0 up forever.
     Assembler main;
