@@ -1,4 +1,5 @@
-// Geometry helpers shared by the game: distances in the galaxy and the conversion to galaxy-map pixels.
+// Geometry and maths helpers shared by the game: distances, angles in the game's screen orientation (0 points
+// down the screen, 90 left, 180 up, -90 right), angle and value easing, and the conversion to galaxy-map pixels.
 #pragma once
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/graphics.h"
 #include "platform/maths.h"
 
 namespace game {
@@ -24,7 +26,68 @@ inline int32_t fastDistance(int32_t dx, int32_t dy) {
     return static_cast<int32_t>(std::min<int64_t>(length, INT32_MAX));
 }
 
+// Direction from point 1 to point 2, in [-90, 270).
+inline float getAngle(double x1, double y1, double x2, double y2) {
+    const double a = platform::modFloat(platform::atan2Deg(y2 - y1, x2 - x1) + 360.0, 360.0);
+    return static_cast<float>(a + 90.0 - 180.0);
+}
+
+// The step (+step, -step or 0) that turns `current` toward `target`, taking the short way round.
+inline float angleTurnStep(float current, float target, float step) {
+    if (std::fabs(current) > 180.0f) current -= 360.0f * static_cast<float>(platform::sgn(current));
+    if (std::fabs(target) > 180.0f) target -= 360.0f * static_cast<float>(platform::sgn(target));
+    const float factor = std::fabs(current - target) >= 180.0f ? -1.0f : 1.0f;
+    if (target > current) return step * factor;
+    if (target < current) return -step * factor;
+    return 0.0f;
+}
+
+// `current` moved a 1/divisor part of the short way toward `target`.
+inline float easeAngle(float current, float target, float divisor) {
+    float d = target - current;
+    if (std::fabs(d) > 180.0f) d -= 360.0f * static_cast<float>(platform::sgn(d));
+    return current + d / divisor;
+}
+
+// `value` moved a 1/divisor part of the way toward `target`; capped at `limit` unless limit is -1.
+inline float easeValue(float value, float target, float divisor, float limit) {
+    const float v = value + (target - value) / divisor;
+    return limit != -1.0f && limit < v ? limit : v;
+}
+
+// The angle brought into [-180, 180).
+inline float wrapAngle(float angle) {
+    if (!std::isfinite(angle)) return angle;
+    angle = static_cast<float>(std::fmod(angle, 360.0f));  // far-off angles come back without looping for ever
+    while (angle >= 180.0f) angle -= 360.0f;
+    while (angle < -180.0f) angle += 360.0f;
+    return angle;
+}
+
+// 1 when the angles a and b lie within `tolerance` of each other on the circle (b may be negative).
+inline int32_t angleWithin(float a, float b, float tolerance) {
+    if (b < 0.0f) b += 360.0f;
+    const float d = std::fabs(a - b);
+    return d < tolerance || d > 360.0f - tolerance ? 1 : 0;
+}
+
+// 1 when (x, y) lies on the screen or within `margin` pixels of it (strictly).
+inline int32_t isOnScreen(float x, float y, float margin) {
+    const auto width = static_cast<float>(platform::graphicsWidth());
+    const auto height = static_cast<float>(platform::graphicsHeight());
+    return -margin < x && x < width + margin && -margin < y && y < height + margin ? 1 : 0;
+}
+
 // Galaxy position to galaxy-map pixels: 25 pixels per 124000 units, truncated.
 inline int32_t worldToMap(double v) { return platform::toInt(v / 124000.0 * 25.0); }
+
+// Colours packed as 0xRRGGBB.
+inline int32_t getRed(int32_t c) { return (c >> 16) & 255; }
+inline int32_t getGreen(int32_t c) { return (c >> 8) & 255; }
+inline int32_t getBlue(int32_t c) { return c & 255; }
+inline int32_t packRGB(int32_t r, int32_t g, int32_t b) {
+    return static_cast<int32_t>((static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
+                                static_cast<uint32_t>(b));
+}
 
 }  // namespace game

@@ -1,9 +1,12 @@
 // Name helpers that feed or follow the global random generator: deterministic seeds from texts, the random seed
-// text every new ship gets, and Roman numerals for generated body names.
+// text every new ship gets, Roman numerals for generated body names, person names from the name lists and ship
+// registrations. The number and order of their draws is part of what they promise.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "platform/text.h"
 
 namespace game {
 
@@ -15,5 +18,25 @@ std::string randomSeedText();
 
 // Roman numerals for 1..3000; anything else gives the empty text.
 std::string toRoman(int32_t n);
+
+// First names: the male list followed by the female list; the first kMaleNameCount entries are male.
+inline constexpr int32_t kMaleNameCount = 948;
+extern platform::TextList firstNames;
+extern platform::TextList surnames;
+
+// The lists of registrations of ships generated in the current star system (lower case), destroyed or not.
+extern platform::TextList destroyedShipNames;
+
+// Fills firstNames and surnames from the three name files, one entry per line, replacing what they held.
+void loadPersonNameLists();
+
+// A full name, upper case and trimmed; about once in 1000 calls a line of the special-name file instead.
+std::string randomPersonName(int32_t male);
+
+// A registration no ship uses: a prefix, "-" and `length` letters and digits (length -1: 3 to 5 at random).
+std::string generateShipRegistration(int32_t length);
+
+// 1 when a ship of currentShips bears the name (ignoring case) or destroyedShipNames holds it in lower case.
+int32_t registrationTaken(const std::string& name);
 
 }  // namespace game

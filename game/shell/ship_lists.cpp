@@ -1,11 +1,18 @@
-// The game-wide ship lists.
+// The game-wide ship lists and lookups in them.
 #include "game/shell/ship_lists.h"
 
+#include "game/shell/text_helpers.h"
 #include "game/ships/small_ship.h"
 
 namespace game {
 
 platform::ObjectList<smallShip> currentShips;
 platform::ObjectList<smallShip> specialShips2;
+
+std::shared_ptr<smallShip> getCurrentShipByName(const std::string& name) {
+    for (const auto& ship : currentShips)
+        if (equalsIgnoreCase(ship->name, name)) return ship;
+    return nullptr;
+}
 
 }  // namespace game

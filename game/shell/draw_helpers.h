@@ -1,0 +1,86 @@
+// Small drawing routines shared by the HUD, the pages, the station screens and the space view: outlined and
+// rounded boxes, value bars, crosses and arrow heads, arcs and circles, tiled and clipped images, and saving and
+// restoring the drawing state. They draw with the one global drawing state and leave it as they set it unless
+// they say they restore something.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/image.h"
+
+namespace game {
+
+// The outline of (x, y, w, h) as four filled rectangles of thickness t.
+void drawRectOutline(float x, float y, float w, float h, float t);
+
+// A box with its corner pixels cut, in the current colour. Unless percent is -1, a translucent bar coloured
+// from red (0 %) to green (100 %) then covers that share of its width; colour and alpha are restored.
+void drawRoundedBox(float x, float y, float w, float h, float percent);
+// The same, with the translucent tint over the whole width.
+void drawRoundedBoxTinted(float x, float y, float w, float h, float percent);
+
+// A rounded box in the current colour, then one in (r, g, b) as long as value is of maximum; colour restored.
+void drawValueBar(float x, float y, float width, float height, int32_t r, int32_t g, int32_t b, float value,
+                  float maximum);
+
+// A text button: the upper-cased caption in a dark box whose top-left is (x - 2, y - 17); w or h of -1 fits the
+// caption. Unless percent is -1 a green bar fills that share of the box; rightText is right-aligned in it.
+// Returns 1 while the mouse is over it and the current alpha is above 0.2.
+int32_t drawButton(float x, float y, std::string_view caption, float w, float h, float percent,
+                   std::string_view rightText);
+
+// A plus sign centred on (x, y).
+void drawCross(float x, float y);
+
+// Two lines from (x, y) at angle + 30 and angle - 210 degrees, `length` long.
+void drawArrowHead(float x, float y, float angle, float length);
+
+// Points every whole degree from angle - span to angle + span at radius + 3, joined by lines, at `alpha`;
+// the previous alpha is restored.
+void drawArc(float x, float y, float radius, float angle, float span, float alpha);
+
+// A circle of 36 line segments.
+void drawCircle(float x, float y, float radius);
+
+// Fills the current viewport with copies of the frame, shifted by (x, y) plus the current origin.
+void tileImageOverViewport(const platform::ImagePtr& image, float x, float y, int frame);
+
+// Draws the frame at (x - offsetX, y - offsetY), clipped to (x, y, clipW, clipH); the viewport is restored.
+void drawImageClipped(const platform::ImagePtr& image, float x, float y, float offsetX, float offsetY, int clipW,
+                      int clipH, int frame);
+
+// Sets the scale so that the image is drawn w x h pixels.
+void setScaleToSize(const platform::ImagePtr& image, float w, float h);
+
+void setColorAlpha(int32_t r, int32_t g, int32_t b, float a);
+
+// The corner piece of the HUD frame ("data/images/hud/corner.png", handle at its top-left), set by the start-up
+// loader; nothing is drawn while it is null.
+extern platform::ImagePtr screenFrameImage;
+
+// The HUD frame: the corner piece in the four screen corners, turned to face inward; origin (0, 0) and
+// rotation 0 afterwards.
+void drawScreenFrame();
+
+// A saved drawing state: colour, alpha, blend mode, scale, rotation and line width.
+class oldData {
+public:
+    void save();
+    void load();
+
+    std::array<int32_t, 3> color{255, 255, 255};
+    float a = 1;
+    int32_t blendMode = 3;
+    float sx = 1, sy = 1;
+    float rot = 0;
+    float lw = 1;
+};
+extern oldData drawState;
+
+// Saves the drawing state into drawState, and sets it back (colour, alpha, blend, scale, rotation, line width).
+void saveDrawState();
+void restoreDrawState();
+
+}  // namespace game

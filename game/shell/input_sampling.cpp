@@ -1,0 +1,43 @@
+// Per-frame key sampling, double taps and the mouse-in-rectangle test.
+#include "game/shell/input_sampling.h"
+
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/maths.h"
+
+namespace game {
+
+std::array<int32_t, kKeyHitCount> keyHits{};
+
+namespace {
+// The clock of each key's last hit seen by keyDoubleHit.
+std::array<int32_t, kKeyHitCount + 1> lastKeyHitTime{};
+
+bool sampled(int32_t code) { return code >= kFirstSampledKey && code < kKeyHitCount; }
+
+}  // namespace
+
+void updateFrameInput() {
+    for (int32_t code = kFirstSampledKey; code < kKeyHitCount; ++code) keyHits[code] = platform::keyHit(code);
+}
+
+int32_t keyHitThisFrame(int32_t code) { return sampled(code) ? keyHits[code] : 0; }
+
+void clearKeyHits() {
+    for (int32_t code = kFirstSampledKey; code < kKeyHitCount; ++code) keyHits[code] = 0;
+}
+
+int32_t keyDoubleHit(int32_t code, int32_t milliseconds) {
+    if (keyHitThisFrame(code) == 0) return 0;
+    const int32_t now = platform::millisecs();
+    const int32_t previous = lastKeyHitTime[code];
+    lastKeyHitTime[code] = now;
+    return platform::wrapSub(now, previous) <= milliseconds ? 1 : 0;
+}
+
+int32_t mouseInRect(float x, float y, float w, float h) {
+    const auto mx = static_cast<float>(platform::mouseX()), my = static_cast<float>(platform::mouseY());
+    return x < mx && mx < x + w && y < my && my < y + h ? 1 : 0;
+}
+
+}  // namespace game

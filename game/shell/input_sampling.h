@@ -1,0 +1,31 @@
+// Input as the game's code reads it each frame: key hits sampled once per frame so that every consumer of a
+// frame sees the same press, a double-tap test, and the mouse-in-rectangle test.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace game {
+
+// Key codes 8 to 190 (Windows virtual-key numbers) are sampled; other codes never count as hit.
+inline constexpr int32_t kFirstSampledKey = 8;
+inline constexpr int32_t kKeyHitCount = 191;
+extern std::array<int32_t, kKeyHitCount> keyHits;
+
+// Once per frame (frame loop and modal pages): animates the player's displayed money toward the real value,
+// then takes each key's hit count of this frame from the platform (which clears the platform's counts).
+void updateFrameInput();
+
+// The hits of the key in this frame; the same for every caller until the next updateFrameInput.
+int32_t keyHitThisFrame(int32_t code);
+
+// Forgets this frame's hits (a screen that consumed all input).
+void clearKeyHits();
+
+// 1 when the key was hit this frame and its previous hit seen here was at most `milliseconds` ago.
+int32_t keyDoubleHit(int32_t code, int32_t milliseconds);
+
+// 1 when the mouse lies strictly inside (x, y, w, h).
+int32_t mouseInRect(float x, float y, float w, float h);
+
+}  // namespace game

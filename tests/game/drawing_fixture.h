@@ -1,0 +1,55 @@
+// Test support: an 800 x 600 recording screen with a monospaced font (every character 10 pixels wide, 16 high),
+// so that tests of drawing helpers can say exactly where texts break and what was drawn.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/draw_backend.h"
+#include "platform/font.h"
+#include "platform/graphics.h"
+#include "platform/recording_backend.h"
+
+namespace game::testing {
+
+inline platform::FontPtr monospacedFont(int advance = 10, int height = 16) {
+    auto font = std::make_shared<platform::Font>(height, height);
+    for (int c = 0; c < 256; ++c) font->glyph(static_cast<unsigned char>(c)).advance = advance;
+    return font;
+}
+
+class DrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::setGraphicsDriver(platform::GraphicsDriver::Recording);
+        ASSERT_TRUE(platform::openGraphics(800, 600));
+        font_ = monospacedFont();
+        platform::setFont(font_);
+        platform::recordingBackend()->clearCalls();
+    }
+    void TearDown() override {
+        platform::setFont(nullptr);
+        platform::closeGraphics();
+    }
+
+    static const std::vector<platform::DrawCall>& calls() { return platform::recordingBackend()->calls(); }
+    static std::vector<platform::DrawCall> callsOf(platform::DrawKind kind) {
+        std::vector<platform::DrawCall> found;
+        for (const auto& call : calls())
+            if (call.kind == kind) found.push_back(call);
+        return found;
+    }
+    // The texts drawn, in order.
+    static std::vector<std::string> texts() {
+        std::vector<std::string> found;
+        for (const auto& call : callsOf(platform::DrawKind::Text)) found.push_back(call.text);
+        return found;
+    }
+
+    platform::FontPtr font_;
+};
+
+}  // namespace game::testing

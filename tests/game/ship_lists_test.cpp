@@ -1,0 +1,27 @@
+// Looking up simulated ships by name.
+#include <gtest/gtest.h>
+
+#include "game/shell/ship_lists.h"
+#include "game/ships/small_ship.h"
+
+namespace game {
+namespace {
+
+TEST(ShipLists, GetCurrentShipByNameIgnoresCaseAndTakesTheFirst) {
+    currentShips.clear();
+    auto first = smallShip::New<smallShip>();
+    first->name = "GR-ABC";
+    auto second = smallShip::New<smallShip>();
+    second->name = "gr-abc";
+    auto other = std::make_shared<smallShip>();
+    other->name = "PV-XYZ";
+    specialShips2.add(other);  // only currentShips is searched
+    EXPECT_EQ(getCurrentShipByName("Gr-Abc"), first);
+    EXPECT_EQ(getCurrentShipByName("PV-XYZ"), nullptr);
+    EXPECT_EQ(getCurrentShipByName(""), nullptr);
+    currentShips.clear();
+    specialShips2.clear();
+}
+
+}  // namespace
+}  // namespace game
