@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "game/frontend/menus.h"
-#include "game/frontend/widgets.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/ship_kinds.h"
 #include "game/ships/upgrades.h"
