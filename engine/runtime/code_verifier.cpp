@@ -72,7 +72,7 @@ bool verifyFunctionCode(const Module& module, const FunctionRecord& function, st
                 return fail(error, "more cells dropped than the frame holds", position);
             }
         } else if (opcode >= INEWARRAY && opcode <= RNEWARRAY) {
-            if (operand < 1 || operand > function.frameSizes[VALUE_INT]) {
+            if (operand < 0 || operand > function.frameSizes[VALUE_INT]) {
                 return fail(error, "invalid array dimension count", position);
             }
         } else if (opcode >= JMP && opcode <= JMPT) {

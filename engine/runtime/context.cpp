@@ -177,7 +177,8 @@ int Context::selectEntryPoint(int32_t entryPoint) {
         return 0;
     }
     frames.push(suspended);
-    frames.push(CallFrame{0, -1, -1});
+    frames.push(CallFrame{positionAfterRequest ? 1 : 0, -1, -1});
+    positionAfterRequest = false;
     return 1;
 }
 
@@ -224,8 +225,11 @@ std::string Context::stackTrace() const {
         const FunctionRecord* record;
         int32_t offset;
     };
+    // Each entry is looked up at a byte of the instruction the level stands at: the current instruction, or the
+    // request the host is serving; in a caller, the call, which ends where the frame's offset continues.
     std::vector<Entry> entries;
-    entries.push_back({currentRecord, static_cast<int32_t>(codePosition - currentRecord->code.data())});
+    entries.push_back({currentRecord, static_cast<int32_t>(codePosition - currentRecord->code.data()) -
+                                          (positionAfterRequest ? 1 : 0)});
     for (int i = frames.used() - 1; i >= 0; --i) {
         const CallFrame& frame = frames.at(i);
         if (frame.functionIndex < 0 || frame.mappedIndex < 0 ||
@@ -234,7 +238,7 @@ std::string Context::stackTrace() const {
         }
         entries.push_back({mappedModules[static_cast<std::size_t>(frame.mappedIndex)]->module->function(
                                frame.functionIndex),
-                           frame.codeOffset});
+                           frame.codeOffset - 1});
     }
     std::string text;
     std::size_t length = 0;

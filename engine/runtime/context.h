@@ -58,6 +58,10 @@ public:
     int32_t currentFunction = -1;
     const FunctionRecord* currentRecord = nullptr;
     const uint8_t* codePosition = nullptr;
+    // The code position lies right after an instruction that handed a request to the host (the run ended with a
+    // command id, or an Abort with a code): the request's own line is where the script stands. Cleared when a run
+    // starts; kept in the host frame of an entry point selected above it.
+    bool positionAfterRequest = false;
 
     // Time-out deadline on the monotonic millisecond clock, -1 for none (also at creation, so that a timed run
     // before any KRL_StartTimeOut is not cut short).

@@ -206,6 +206,7 @@ static int execute(Context& ctx) {
             resume(frame);
             return false;
         }
+        ctx.positionAfterRequest = frame.codeOffset != 0;
         const CallFrame suspended = ctx.frames.top();
         ctx.frames.pop();
         resume(suspended);
@@ -617,16 +618,16 @@ static int execute(Context& ctx) {
         }
         KRL_OP(CMD) {
             const int32_t code = readInt();
+            publish();
             if (code >= 0) {
-                publish();
+                ctx.positionAfterRequest = true;
                 return code;
             }
             const int32_t binding = ~code;
             if (!ctx.dynamic) {
-                publish();
+                ctx.positionAfterRequest = true;
                 return ctx.currentModule->commandBindings[static_cast<std::size_t>(binding)].commandId;
             }
-            publish();
             const int32_t id = ctx.resolveCommandId(binding);
             if (id < 0) {
                 KRL_FAIL_AFTER_OPERAND(
@@ -634,6 +635,7 @@ static int execute(Context& ctx) {
                     ctx.currentModule->name.c_str(),
                     ctx.currentModule->commandBindings[static_cast<std::size_t>(binding)].commandName.c_str());
             }
+            ctx.positionAfterRequest = true;
             return id;
         }
         KRL_OP(CALL_NATIVE) {
@@ -697,6 +699,10 @@ static int execute(Context& ctx) {
         KRL_OP(INEWARRAY) KRL_OP(FNEWARRAY) KRL_OP(SNEWARRAY) KRL_OP(RNEWARRAY) {
             const auto c = static_cast<ArrayClass>(opcode - INEWARRAY);
             const int32_t n = readInt();
+            if (n == 0) {  // no dimensions, no array: a null reference (the default return of array functions)
+                *++ctx.arrays[c].top = nullptr;
+                KRL_NEXT;
+            }
             it -= n;
             const char* problem = nullptr;
             ScriptArray* array = createScriptArray(c, it + 1, n, problem);
@@ -770,6 +776,7 @@ static int execute(Context& ctx) {
         KRL_OP(ABORT)
             if (*it-- == 0) KRL_FAIL(kErrAborted, "Script execution aborted");
             publish();
+            ctx.positionAfterRequest = true;
             return kRunReturned;
         KRL_OP(ASSERT) {
             Text message = *st--;
@@ -824,6 +831,7 @@ int Context::run(bool withTimeOut) {
         setError(kErrGeneral, "No entry point selected");
         return kRunFailed;
     }
+    positionAfterRequest = false;
     return withTimeOut ? execute<true>(*this) : execute<false>(*this);
 }
 

@@ -52,7 +52,8 @@ public:
 };
 
 // One level of calls: where the caller continues. A function index of -1 marks a host frame, below which lies the
-// state that was current when the host selected an entry point.
+// state that was current when the host selected an entry point; the host frame's code offset is 1 when that state
+// stood right after a host request (Context::positionAfterRequest), else 0.
 // Indexes are kept in 32 bits so that no function or mapping number can turn into the host marker.
 struct CallFrame {
     int32_t codeOffset;

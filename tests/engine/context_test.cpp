@@ -144,6 +144,8 @@ TEST_F(ContextTest, MappingRefusesCodeThatCouldRunOutsideItsTables) {
          "jump outside the code or into an instruction at offset 2"},
         {"dropping 9 cells", [](Assembler& c) { c.op(SPOP_x, 9).op(RET); },
          "more cells dropped than the frame holds at offset 0"},
+        {"array of -1 dimensions", [](Assembler& c) { c.op(INEWARRAY, -1).op(RET); },
+         "invalid array dimension count at offset 0"},
         {"no return at the end", [](Assembler& c) { c.op(ICONST, 1); }, "code runs past its end at offset 5"},
         {"cut operand", [](Assembler& c) { c.op(RET).op(ICONST); }, "instruction cut off at offset 1"},
     };

@@ -318,16 +318,16 @@ TEST_F(InterpreterTest, CommandCallsNestedCallsAndStackTraces) {
     // Functions 0 and 1 as in fibModule, but the main program calls g (function 2) and returns 7.
     // g: Print("hi " + 1) on line 5; return on line 6.
     std::vector<FunctionSpec> functions = fibModule();
-    functions[0] = mainOf(Assembler().line(2).op(CALL, 2).op(INITIALIZED).line(3).op(ICONST, 7).op(IRET));
+    functions[0] = mainOf(Assembler().line(2).op(CALL, 2).line(3).op(INITIALIZED).op(ICONST, 7).op(IRET));
     Assembler g;
     g.line(5).sconst("hi ").op(ICONST, 1).op(I2S).op(SADD).op(CMD, ~0).line(6).op(RET);
     functions.push_back(FunctionSpec{"g", "g%()", g, {}, {}, depthOf(1, 0, 2)});
     const KRL_Module module = map("host.bbm", functions, ints(1), {{256, "Print"}});
 
     ASSERT_EQ(call(module, 0), 256) << getErrorMessage();
-    // Each level shows the line of its code position: g stands after the command, the main program after the
-    // call of g.
-    EXPECT_STREQ(KRL_GetStackTrace(), "g%() <test.bas:6>\r\n_main%() <test.bas:2>");
+    // Each level shows the line of the instruction it stands at, though the code continues after it: g at the
+    // command the host is serving, the main program at its call of g, both the last instructions of their lines.
+    EXPECT_STREQ(KRL_GetStackTrace(), "g%() <test.bas:5>\r\n_main%() <test.bas:2>");
     EXPECT_STREQ(KRL_PopString(), "hi 1");
 
     // While the command is pending the host may not call fib yet (the main program has not finished), but once
@@ -345,7 +345,8 @@ TEST_F(InterpreterTest, CommandCallsNestedCallsAndStackTraces) {
     EXPECT_EQ(KRL_GetStackTrace(), std::string("fib%(%) <test.bas:5>"));
     ASSERT_EQ(KRL_Run(), 0) << getErrorMessage();
     EXPECT_EQ(KRL_PopInt(), 144);
-    EXPECT_STREQ(KRL_GetStackTrace(), "g%() <test.bas:6>");
+    // Back from the nested call, g stands at its pending command again.
+    EXPECT_STREQ(KRL_GetStackTrace(), "g%() <test.bas:5>");
     ASSERT_EQ(KRL_Run(), 0) << getErrorMessage();
     EXPECT_EQ(findContext(context_)->frames.used(), 0);
 }
@@ -434,6 +435,25 @@ TEST_F(InterpreterTest, FunctionsReturningArraysReturn) {
     ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
     EXPECT_EQ(KRL_PopInt(), 5);
     EXPECT_EQ(findContext(context_)->arrays[ARRAY_STRING].used(), 0);
+}
+
+TEST_F(InterpreterTest, ArrayFunctionFallingOffItsEndReturnsANullArray) {
+    // b(): only the default return the layout gives a function returning an int array. The main program stores
+    // what b returns in global array 0, then reads an element of it.
+    Assembler b;
+    b.op(INEWARRAY, 0).op(AIRET);
+    Assembler main;
+    main.line(4).op(CALL, 1).op(GAISTORE, 0).op(ICONST, 0).op(GAILOAD, 0).op(IGETELT).op(IRET);
+    SlotCounts globals{};
+    globals[VALUE_INT_ARRAY] = 1;
+    const KRL_Module module =
+        map("nullret.bbm", {mainOf(main), FunctionSpec{"b", "b%[]()", b, {}, {}, depthOf(0)}}, globals);
+    EXPECT_EQ(call(module, 0), -1);
+    EXPECT_EQ(getErrorCode(), 1);
+    EXPECT_STREQ(getErrorMessage(), "Line 4 of file 'test.bas': Array does not exist");
+    Context& context = *findContext(context_);
+    EXPECT_EQ(context.mappedModules[0]->arrayGlobals[ARRAY_INT][0], nullptr);
+    EXPECT_EQ(context.arrays[ARRAY_INT].used(), 0);
 }
 
 TEST_F(InterpreterTest, TimeOutSuspendsAnEndlessLoopAndALaterRunContinuesIt) {

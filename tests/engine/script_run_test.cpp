@@ -3,7 +3,6 @@
 // by the host, nested calls while a command is pending, run-time errors, stack traces and time-outs.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "engine_library.h"
@@ -132,10 +131,7 @@ TEST_P(ScriptRunTest, RunTimeErrorsReachTheHost) {
     ASSERT_EQ(select(division, "_main"), 1) << lastError();
     EXPECT_EQ(run(), -1);
     EXPECT_EQ(lastCode(), 9);
-    // The line number comes from the compiler's line table; the interpreter's lookup of it is tested on
-    // hand-made tables (interpreter_test.cpp).
-    EXPECT_TRUE(std::regex_match(lastError(), std::regex("Line \\d+ of file '<string>': Division by zero")))
-        << lastError();
+    EXPECT_EQ(lastError(), "Line 3 of file '<string>': Division by zero");
 
     const KRL_Module deep = compileAndMap(
         "Function r%(n%)\nIf n = 0 Then Return 0\nReturn r(n - 1) + 1\nEnd Function\nPrint \"\" + r(600)\n", "deep");
@@ -155,12 +151,13 @@ TEST_P(ScriptRunTest, StackTraceAndNestedCallsWhileACommandIsPending) {
     ASSERT_EQ(run(), 0);
     popInt();
 
-    const KRL_Module caller = compileAndMap("Function g()\nPrint \"in g\"\nEnd Function\ng()\n", "caller");
+    // Both the command and the call of g are followed by more code: each level names its own line.
+    const KRL_Module caller = compileAndMap(
+        "Function g()\nPrint \"in g\"\nLocal y% = 2\nEnd Function\ng()\nLocal z% = 3\n", "caller");
     ASSERT_NE(caller, 0u);
     ASSERT_EQ(select(caller, "_main"), 1);
     ASSERT_EQ(run(), kPrint) << lastError();
-    EXPECT_TRUE(std::regex_match(stackTrace(), std::regex("g\\S* <<string>:\\d+>\r\n_main\\S* <<string>:\\d+>")))
-        << stackTrace();
+    EXPECT_EQ(stackTrace(), "g%() <<string>:2>\r\n_main%() <<string>:5>");
     EXPECT_EQ(popString(), "in g");
 
     // While Print is pending, the host calls fib in the same context; then the outer run goes on.
