@@ -1,5 +1,5 @@
-// The player's ship (`yourShip`): so far only what the space view reads of it, its position and whether it is
-// in split drive.
+// The player's ship (`yourShip`) and the zoom of the space view. So far it carries the ship fields and is never
+// targeted: ships do not fight yet.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +11,16 @@ namespace game {
 
 class playerControlled : public smallShip {
 public:
+    // True when any ship of currentShips has the player's ship as its combat target.
+    bool anyShipsTargettingMe() const { return false; }
+
     int32_t warp = 0;  // set while the split drive runs
 };
 
-// Null until a game has started.
-extern std::shared_ptr<playerControlled> yourShip;
+// The player's ship; null before the first game.
+inline std::shared_ptr<playerControlled> yourShip;
+
+// The zoom the space view moves toward.
+inline double targetZoom = 0;
 
 }  // namespace game

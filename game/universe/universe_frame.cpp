@@ -12,6 +12,7 @@
 #include "game/universe/background_star.h"
 #include "game/universe/body.h"
 #include "game/universe/lightning.h"
+#include "game/universe/star_system.h"
 #include "game/universe/universe.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -52,6 +53,7 @@ int32_t Tuniverse::update() {
         for (const auto& cloud : dustLayer_close) cloud->update();
         for (const auto& cloud : dustLayer_near) cloud->update();
     }
+    for (const auto& s : systems) s->update();
     for (const auto& b : bodies) b->update();
     return platform::millisecs() - start;
 }
