@@ -7,12 +7,14 @@
 #include "game/shell/encoded_data.h"
 #include "game/shell/music.h"
 #include "game/shell/settings.h"
+#include "game/ships/weapon_images.h"
 #include "platform/files.h"
 #include "platform/stream.h"
 
 namespace game {
 
 void exitHandler() {
+    deleteWeaponImages();
     for (const std::string& path : tempFileList) {
         debugLog("deleteing " + path);
         platform::deleteFile(path);

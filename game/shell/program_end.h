@@ -3,8 +3,8 @@
 
 namespace game {
 
-// Deletes the run's temporary files, writes "data/ok" with the line "closed ok.", closes the music library and
-// saves the settings. (Deleting the generated weapon images joins it once weapons are built.)
+// Deletes the bullet images and temporary files this run wrote, writes "data/ok" with the line "closed ok.",
+// closes the music library and saves the settings.
 void exitHandler();
 
 }  // namespace game

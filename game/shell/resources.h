@@ -1,18 +1,68 @@
-// The start-up loaders: the shared images, sounds and fixed objects of the game, filled before the first frame.
-// So far they load only what the frame loop draws of its own: the mouse cursor and the corner of the screen
-// frame.
+// The start-up loaders: the shared images and sounds of the game, the galaxy from its seed, the HUD layers and
+// the fixed objects of the galaxy, all filled before the first frame. Each picture and sound is kept in a
+// game-wide value here (or in the value of the part that owns it) for the code that uses it.
 #pragma once
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "platform/image.h"
+#include "platform/sound.h"
 
 namespace game {
 
-// The game's own mouse cursor, drawn last in every frame (handle at its top-left).
-extern platform::ImagePtr cursorImage;
+// Pictures.
+extern platform::ImagePtr cursorImage;  // the game's own mouse cursor (handle at its top-left)
+extern platform::ImagePtr roidsImage, helpBackImage, paperHeadersImage, trailImage, buttonOverlayImage;
+extern std::array<platform::ImagePtr, 6> warningLampImages;  // sun, heat, scramble, autofly, nebula, scoop
+extern platform::ImagePtr positiveImage, negativeImage, containersImage, selectedHudImage, missilesImage;
+extern std::array<platform::ImagePtr, 3> roidDebrisImages;
+extern platform::ImagePtr mediumPanelImage, bigPanelImage;
+extern std::array<platform::ImagePtr, 1> wormholeImages;
+extern platform::ImagePtr thrusterSparkImage, splitImage, flashyLightImage, tractorButtonImage, flotsamImage;
+extern platform::ImagePtr buttonBackImage, buttonBackOverlayImage, buoyImage, distressImage, makeItSoImage;
+extern platform::ImagePtr youInfoImage, missionInfoImage, shipInfoImage, radioImage, mapButtonImage, cameraImage;
+extern platform::ImagePtr questionImage, hudImage, expertImage, hudSystemImage, hudAutopilotImage, passengersImage;
+extern std::array<platform::ImagePtr, 7> hudImages;  // 5: the screen-frame corner, 6: the particle
+extern platform::ImagePtr ringImage, hudPieceImage, hudPieceExtImage, hudItemsImage, nebulaGridImage;
+extern platform::ImagePtr nebulaMapImage;  // the galaxy map, placed at (nebulaMapX, nebulaMapY)
+extern int nebulaMapX, nebulaMapY;
+extern platform::ImagePtr smokeImage, particleJpgImage, warpImage;
+extern std::array<platform::ImagePtr, 1> explosionImages;
+extern std::array<platform::ImagePtr, 4> sentryImages;  // base1, base2, gun1, gun2
+
+// Sounds, and the paused channels that looping ones are cued into.
+extern std::array<platform::SoundPtr, 4> impactSounds;
+extern platform::SoundPtr listingSound, notifySound;
+extern std::array<platform::SoundPtr, 3> intercomSounds;
+extern platform::SoundPtr afterburnerSound;
+extern platform::ChannelId afterburnerChannel;
+extern std::array<platform::SoundPtr, 2> warpSounds, warpLoopSounds;
+extern std::array<platform::ChannelId, 2> warpChannels, warpLoopChannels;
+extern platform::SoundPtr stationHumSound;
+extern platform::ChannelId stationHumChannel;
+extern platform::SoundPtr thunderRumbleSound;
+extern std::array<platform::SoundPtr, 2> chatterSounds;
+extern std::array<platform::ChannelId, 2> chatterChannels;
+extern platform::SoundPtr backgroundSound, ecmSound, jettisonSound;
+extern std::array<platform::SoundPtr, 3> distressSounds;  // 1 sent, 2 received
+extern platform::SoundPtr beaconSound, warningSound, selectMissileSound, tractorBeamSound, collectSound;
+extern platform::ChannelId beaconChannel, warningChannel, tractorBeamChannel;
 
 // The first loader, before the logo fades in.
 void loadResources();
 // The second loader, after the logo has faded in.
 void loadResources2();
+
+// Deletes every file with the extension "tmp" (exactly) under the folder, recursively.
+void purgeTempFiles(const std::string& folder);
+
+// Loads a required picture; when it cannot be loaded the program ends with "Could not find image", the path
+// and "please reinstall.".
+platform::ImagePtr loadImageOrQuit(const std::string& path);
+
+// The pictures and sounds the loaders could not load in this run (they are not reported otherwise).
+const std::vector<std::string>& missingResources();
 
 }  // namespace game

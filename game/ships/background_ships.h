@@ -3,6 +3,12 @@
 
 namespace game {
 
+// The small pictures of background ships; start-up loads none yet.
+class tinyBackgroundShipImage {
+public:
+    static void setupBackgroundShipImages() {}
+};
+
 class backgroundShip {
 public:
     static void updateAllBackgroundShips() {}

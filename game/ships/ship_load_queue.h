@@ -4,6 +4,12 @@
 
 namespace game {
 
+// Station prototypes made from the station pictures; start-up loads none yet.
+class stationPrototype {
+public:
+    static void loadAllStationPrototypes() {}
+};
+
 class shipToLoadFromPipe {
 public:
     static void updateLoadShipPipeline() {}

@@ -14,10 +14,16 @@ public:
     void update() {}
     // The developer panel (left Shift in debug mode).
     void drawPeopleAvailable() {}
+    // Prices and stock of every system; not generated yet.
+    void generateEconomy() {}
 };
 
 inline std::shared_ptr<overlord1> overlord = std::make_shared<overlord1>();
 
 inline std::array<int32_t, 200> storyVars{};
+
+// The goods table and the rebel base; start-up creates neither yet.
+inline void initGoods() {}
+inline void createWalkerBase() {}
 
 }  // namespace game

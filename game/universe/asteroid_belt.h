@@ -33,5 +33,7 @@ std::shared_ptr<system> getClosestSystemToPoint(int32_t x, int32_t y);
 
 // The per-frame update and drawing of the asteroids of the player's system. Not built yet: no asteroids fly.
 inline void updateAndDrawAsteroids() {}
+// The pool of reusable asteroids; start-up fills none yet.
+inline void createAsteroidPool(int32_t /*count*/) {}
 
 }  // namespace game

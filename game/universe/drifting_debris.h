@@ -4,5 +4,7 @@
 namespace game {
 
 inline void updateAllSpaceShit() {}
+// The pieces of drifting debris; start-up creates none yet.
+inline void createSpaceShit() {}
 
 }  // namespace game

@@ -4,5 +4,7 @@
 namespace game {
 
 inline void updateAllJunk() {}
+// The pictures of junk; start-up loads none yet.
+inline void loadJunkImages() {}
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "game/shell/encoded_data.h"
 #include "game/shell/settings.h"
+#include "game/ships/weapon_images.h"
 #include "tests/platform/temp_folder.h"
 
 namespace game {
@@ -30,6 +31,35 @@ TEST_F(ExitHandlerTest, DeletesTemporaryFilesWritesTheMarkerAndSavesTheSettings)
     loadSettings("data/settings.ovl");
     EXPECT_EQ(settingsInts[16], 1440900);
     tempFileList.clear();
+}
+
+TEST_F(ExitHandlerTest, DeletesOnlyTheBulletImagesThisRunWrote) {
+    put("data/compiled/weapon_old.png", "from an earlier run");
+    emptyWeaponImageFolder();
+    EXPECT_FALSE(std::filesystem::exists("data/compiled/weapon_old.png"));
+
+    // Weapon names come from data files: whatever they hold, the image stays a plain file of the folder.
+    const struct {
+        const char* name;
+        const char* path;
+    } cases[] = {{"Pulse Laser Mk2", "data/compiled/weapon_Pulse Laser Mk2.png"},
+                 {"../../settings", "data/compiled/weapon_______settings.png"},
+                 {"a\\b/c", "data/compiled/weapon_a_b_c.png"}};
+    for (const auto& c : cases) EXPECT_EQ(weaponImagePath(c.name), c.path) << c.name;
+
+    const std::string written = weaponImagePath("Pulse Laser Mk2");
+    put(written, "png");
+    noteWeaponImageWritten(written);
+    put("data/compiled/weapon_other.png", "not written by this run");
+    put("data/settings_copy.ovl", "outside the folder");
+
+    exitHandler();
+
+    EXPECT_FALSE(std::filesystem::exists(written));
+    EXPECT_TRUE(std::filesystem::exists("data/compiled/weapon_other.png"));
+    EXPECT_TRUE(std::filesystem::exists("data/settings_copy.ovl"));
+    EXPECT_TRUE(weaponImagesWritten().empty());
+    EXPECT_EQ(get("data/ok"), "closed ok.\r\n");
 }
 
 }  // namespace

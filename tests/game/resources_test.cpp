@@ -1,0 +1,100 @@
+// The start-up loaders against the built default data set, in a scratch copy of the game folder, on the
+// recording screen with a fake clock.
+#include "game/shell/resources.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "game/shell/draw_helpers.h"
+#include "game/shell/main_program.h"
+#include "game/universe/body.h"
+#include "game/universe/star_system.h"
+#include "game/universe/universe.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/recording_backend.h"
+#include "tests/game/galaxy_fixture.h"
+#include "tests/platform/temp_folder.h"
+
+namespace game {
+namespace {
+
+class StartupLoaders : public TempFolderTest {
+protected:
+    void SetUp() override {
+        const char* gameDir = std::getenv("GAME_DIR");
+        ASSERT_NE(gameDir, nullptr);
+        TempFolderTest::SetUp();
+        std::filesystem::copy(std::filesystem::path(gameDir) / "data", folder_ / "data",
+                              std::filesystem::copy_options::recursive);
+        platform::setGraphicsDriver(platform::GraphicsDriver::Recording);
+        ASSERT_TRUE(platform::openGraphics(800, 600));
+        testing::resetWorld();
+    }
+    void TearDown() override {
+        universe.reset();
+        platform::closeGraphics();
+        TempFolderTest::TearDown();
+    }
+
+    static void loadBoth() {
+        loadResources();
+        loadResources2();
+    }
+
+    platform::FakeClock clock_;
+};
+
+TEST_F(StartupLoaders, LoadEverythingOfTheDefaultDataSet) {
+    put("data/scripts/left_ABCDEF.tmp", "left by a crash");
+    put("data/deep/er/x.tmp", "");
+    put("data/upper.TMP", "kept");
+    put("data/tmp", "kept: no extension");
+
+    loadBoth();
+
+    EXPECT_EQ(missingResources(), std::vector<std::string>{});
+    EXPECT_FALSE(std::filesystem::exists("data/scripts/left_ABCDEF.tmp"));
+    EXPECT_FALSE(std::filesystem::exists("data/deep/er/x.tmp"));
+    EXPECT_TRUE(std::filesystem::exists("data/upper.TMP"));
+    EXPECT_TRUE(std::filesystem::exists("data/tmp"));
+
+    ASSERT_TRUE(universe);
+    EXPECT_EQ(universe->systems.size(), kSystemTable.size());
+    for (const auto& image : universe->backgroundImages) EXPECT_TRUE(image);
+    for (int i = 1; i <= 11; ++i) EXPECT_TRUE(universe->sunFlares[static_cast<std::size_t>(i)]) << i;
+    EXPECT_TRUE(blobImages[0]);
+    EXPECT_EQ(asteroidParticleImages[1]->frameCount(), 31);
+    EXPECT_TRUE(nebulaMapImage);
+    EXPECT_EQ(cursorImage->handleX(), 0);  // top-left handle
+    EXPECT_EQ(screenFrameImage, hudImages[5]);
+    EXPECT_EQ(flashyLightImage->handleY(), 64);
+    EXPECT_EQ(universe->distantStars->size(), 161u);
+    EXPECT_EQ(universe->dustLayer_near.size(), 8u);
+}
+
+TEST_F(StartupLoaders, TwoRunsGiveEverySystemTheSameBackgroundFrame) {
+    auto frames = [] {
+        std::vector<int32_t> found;
+        for (const auto& s : universe->systems) found.push_back(s->backgroundFrame);
+        return found;
+    };
+    loadBoth();
+    const auto first = frames();
+    testing::resetWorld();
+    clock_.advance(12345);  // a different time must not change them
+    loadBoth();
+    EXPECT_EQ(frames(), first);
+    EXPECT_NE(std::count(first.begin(), first.end(), first[0]), static_cast<long>(first.size()));
+}
+
+TEST_F(StartupLoaders, AMissingGalaxyMapEndsStartUp) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::filesystem::remove("data/images/hud/nebula_map.png");
+    EXPECT_EXIT(loadResources(), ::testing::ExitedWithCode(1),
+                "Could not find image\ndata/images/hud/nebula_map.png\nplease reinstall.");
+}
+
+}  // namespace
+}  // namespace game
