@@ -1,11 +1,11 @@
-// Starting a new game. The world a new game sets up (player ship, home system, economy) is not built yet, so
-// starting one changes nothing so far.
+// Starting a new game. The world a new game sets up (player ship, economy, calendar) is not built yet; until
+// the player's ship exists to carry the camera, a new game shows the home system "andinti" from afar.
 #pragma once
 
 #include <cstdint>
 
 namespace game {
 
-inline void startNewGame(int32_t /*skipIntro*/) {}
+void startNewGame(int32_t skipIntro);
 
 }  // namespace game

@@ -169,6 +169,12 @@ Picture sunFlare(const std::string& kind, const data_manifest::Entry& e) {
         c.glow(cx, cy, r, withAlpha(white, 0.55f), 1.8f);
         c.glow(cx, cy, r * 0.5f, withAlpha(white, 0.5f), 2.0f);
     }
+    // The game stacks a sun's flares additively at nearly full alpha and scales them to thousands of pixels,
+    // with the glare over the whole inner system: they stay faint, so that the sun shines without whiting out.
+    if (kind != "moon" && kind != "big") {
+        const float strength = kind == "glare" ? 0.2f : 0.3f;
+        c.maskBy([strength](int, int) { return strength; });
+    }
     return c;
 }
 
