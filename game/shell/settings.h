@@ -14,6 +14,8 @@ inline constexpr const char* kSettingsFile = "data/settings.ovl";
 
 // Integer settings read by name elsewhere.
 inline constexpr int kSettingClouds = 0;
+inline constexpr int kSettingSunGlare = 1;
+inline constexpr int kSettingPlanetClouds = 2;
 inline constexpr int kSettingSoundEffects = 4;
 inline constexpr int kSettingMusic = 5;
 inline constexpr int kSettingFullScreen = 13;

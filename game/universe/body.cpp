@@ -93,7 +93,7 @@ void planet::Draw(float, float) {
         platform::setAlpha(a);
         platform::drawImage(picture, drawX, drawY);
     }
-    if (settingsInts[2]) {
+    if (settingsInts[kSettingPlanetClouds]) {
         platform::setAlpha(0.08f);
         platform::setBlend(platform::kLightBlend);
         platform::setRotation(orbitAngleSpeed);
@@ -132,7 +132,7 @@ void sun::Draw(float, float) {
         platform::setAlpha(0.99f);
         platform::drawImage(flarePicture(flare[static_cast<std::size_t>(i)]), drawX, drawY);
     }
-    if (settingsInts[1] && actual_flares > 0) {
+    if (settingsInts[kSettingSunGlare] && actual_flares > 0) {
         setScaleBoth(size * 144 * z);
         platform::setAlpha(1);
         platform::drawImage(flarePicture(flare[static_cast<std::size_t>(actual_flares)]), drawX, drawY);

@@ -5,4 +5,7 @@ namespace game {
 
 extern float lightningLevel;
 
+// Updates the lightning storms and draws their flashes; no storms are built yet.
+inline void updateLightning() {}
+
 }  // namespace game

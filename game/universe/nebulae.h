@@ -5,13 +5,21 @@
 #include <memory>
 
 #include "platform/image.h"
+#include "platform/object_list.h"
 
 namespace game {
 
 class nebulaCloudEffect {
 public:
     static void setupNebulaClouds() {}
+    void update() {}
 };
+
+// The clouds of the nebula overlay; start-up creates none yet.
+inline platform::ObjectList<nebulaCloudEffect> nebulaCloudList;
+
+// The nebulae's per-frame distance updates and overlay; nothing is shown yet.
+inline void updateNebulas(int /*force*/) {}
 
 class nebulaGrid1 {
 public:

@@ -12,6 +12,7 @@
 #include "game/universe/background_star.h"
 #include "game/universe/body.h"
 #include "game/universe/lightning.h"
+#include "game/universe/nebulae.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
 #include "platform/clock.h"
@@ -53,6 +54,7 @@ int32_t Tuniverse::update() {
         for (const auto& cloud : dustLayer_close) cloud->update();
         for (const auto& cloud : dustLayer_near) cloud->update();
     }
+    for (const auto& cloud : nebulaCloudList) cloud->update();
     for (const auto& s : systems) s->update();
     for (const auto& b : bodies) b->update();
     return platform::millisecs() - start;
@@ -79,17 +81,19 @@ int32_t Tuniverse::Draw() {
     platform::setRotation(0);
     updateCloseStars(1);
     if (lightningLevel > 0.01f) {
-        if (settingsInts[0])
+        if (settingsInts[kSettingClouds])
             for (const auto& cloud : closeDust) cloud->Draw(1, lightningLevel);
-        if (settingsInts[0])
+        updateLightning();
+        if (settingsInts[kSettingClouds])
             for (const auto& cloud : dustLayer_close) cloud->Draw(1, lightningLevel);
     }
     platform::setAlpha(1);
     platform::setBlend(platform::kAlphaBlend);
     for (const auto& b : bodies) b->Draw(1, 1);
     updateStars(1);
-    if (settingsInts[0])
+    if (settingsInts[kSettingClouds])
         for (const auto& cloud : dustLayer_near) cloud->Draw(1, lightningLevel);
+    updateNebulas(0);
     return 0;
 }
 
