@@ -2,6 +2,7 @@
 #include "platform/program.h"
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -21,6 +22,10 @@ std::function<void(const std::string&)>& displayHook() {
 }
 // Set once the program has begun to end; from then on the C runtime's exit must not be entered again.
 std::atomic<bool> ending{false};
+// Set by SIGTERM or SIGINT.
+volatile std::sig_atomic_t endAsked = 0;
+
+void askToEnd(int) { endAsked = 1; }
 
 // Runs each remaining handler, the last registered first. A handler is taken off the list before it runs, so a
 // handler that itself ends the program lets the rest run once and never runs twice.
@@ -82,6 +87,18 @@ void runtimeError(const std::string& message) {
         }
     }
     endProgram(1);
+}
+
+void catchEndSignals() {
+    struct sigaction action = {};
+    action.sa_handler = askToEnd;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+void endProgramIfAsked() {
+    if (endAsked) endProgram(0);
 }
 
 void setFatalErrorDisplay(std::function<void(const std::string&)> hook) { displayHook() = std::move(hook); }

@@ -18,6 +18,12 @@ void addExitHandler(std::function<void()> handler);
 // Raised from inside an exit handler, it lets the remaining handlers run and then exits with status 1.
 [[noreturn]] void runtimeError(const std::string& message);
 
+// Lets SIGTERM and SIGINT end the program normally. The signal only records the request; the next call of
+// endProgramIfAsked (the game's loops make one each frame) ends the program with status 0, running the exit
+// handlers. Install before the window opens, so the windowing library leaves these signals alone.
+void catchEndSignals();
+void endProgramIfAsked();
+
 // Shows a fatal error to the player beyond stderr (the graphics layer sets a message box here while a window
 // is open); null removes the hook.
 void setFatalErrorDisplay(std::function<void(const std::string&)> display);

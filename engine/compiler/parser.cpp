@@ -1,7 +1,7 @@
 // The script parser. Precedence, loosest first: Or Xor And Shl Shr; a leading Not (its operand a comparison);
 // comparisons; + -; ^ * Mod /; prefix operators; postfix IsA and As; primaries. All binary operators associate to
-// the left. Tokens are read only when a decision needs them, so that nodes take the line of the scanner as it
-// stands when they are made.
+// the left. Every node takes the line of the last token taken before it is made (the lookahead does not count),
+// so a statement's code names the line it is written on even when the parser has looked past the line end.
 #include "engine/compiler/parser.h"
 
 #include <optional>
@@ -131,7 +131,9 @@ private:
     AstNode* needResolved(AstNode* node);
 
     // ---- lists ----
-    AstNode* appendItem(AstNode* list, AstNode* item, bool markFiles);
+    AstNode* takeFileMarker();
+    AstNode* appendItem(AstNode* list, AstNode* marker, AstNode* item);
+    AstNode* parseBodyItem();
     AstNode* parseTopLevelList();
     AstNode* parseTopLevelItem();
     AstNode* parseBlock();
@@ -225,6 +227,7 @@ int Parser::la() {
 TokenValue Parser::take() {
     la();
     lookahead_.reset();
+    setNodeLine(lookaheadValue_.line);
     return std::move(lookaheadValue_);
 }
 
@@ -311,15 +314,21 @@ int Parser::run() {
 
 // ---- lists ------------------------------------------------------------------------------------------------------
 
-// Appends a statement to a list: the first item is the list, a second makes it a STMT_LIST. In bodies and the top
-// level a switch of source file puts a marker before the item.
-AstNode* Parser::appendItem(AstNode* list, AstNode* item, bool markFiles) {
-    AstNode* marker = nullptr;
+// In bodies and the top level, a switch of source file at the separators before an item puts a marker naming the
+// new source before it. The marker is taken before the item is parsed: an included file that ends without a line
+// end switches back while its last item is being parsed, and that item still belongs to the included file.
+AstNode* Parser::takeFileMarker() {
     Scanner& source = scanner();
-    if (markFiles && source.sourceFileChanged) {
-        source.sourceFileChanged = false;
-        marker = need(makeTextNode(CHANGE_FILE, source.currentSourceDisplayName()));
+    if (!source.sourceFileChanged) {
+        return nullptr;
     }
+    source.sourceFileChanged = false;
+    return need(makeTextNode(CHANGE_FILE, source.currentSourceDisplayName()));
+}
+
+// Appends a statement, after its file marker if it has one, to a list: the first item is the list, a second makes
+// it a STMT_LIST.
+AstNode* Parser::appendItem(AstNode* list, AstNode* marker, AstNode* item) {
     if (list == nullptr) {
         return marker != nullptr ? need(makeNode(STMT_LIST, {marker, item})) : item;
     }
@@ -340,10 +349,12 @@ void Parser::skipSeparators() {
 }
 
 AstNode* Parser::parseTopLevelList() {
-    AstNode* list = appendItem(nullptr, parseTopLevelItem(), true);
+    AstNode* marker = takeFileMarker();
+    AstNode* list = appendItem(nullptr, marker, parseTopLevelItem());
     while (isSeparator(la())) {
         consume();
-        list = appendItem(list, parseTopLevelItem(), true);
+        marker = takeFileMarker();
+        list = appendItem(list, marker, parseTopLevelItem());
     }
     return list;
 }
@@ -386,11 +397,18 @@ AstNode* Parser::parseTopLevelItem() {
     return need(makeNode(EMPTY_STMT));
 }
 
+// A statement, or an empty one where none starts.
+AstNode* Parser::parseBodyItem() {
+    return startsStatement(la()) ? parseStatement() : need(makeNode(EMPTY_STMT));
+}
+
 AstNode* Parser::parseBlock() {
-    AstNode* list = appendItem(nullptr, startsStatement(la()) ? parseStatement() : need(makeNode(EMPTY_STMT)), true);
+    AstNode* marker = takeFileMarker();
+    AstNode* list = appendItem(nullptr, marker, parseBodyItem());
     while (isSeparator(la())) {
         consume();
-        list = appendItem(list, startsStatement(la()) ? parseStatement() : need(makeNode(EMPTY_STMT)), true);
+        marker = takeFileMarker();
+        list = appendItem(list, marker, parseBodyItem());
     }
     return list;
 }
@@ -399,7 +417,7 @@ AstNode* Parser::parseLineStatements() {
     AstNode* list = parseStatement();
     while (la() == TOK_STATEMENT_SEPARATOR) {
         consume();
-        list = appendItem(list, startsStatement(la()) ? parseStatement() : need(makeNode(EMPTY_STMT)), false);
+        list = appendItem(list, nullptr, parseBodyItem());
     }
     return list;
 }
@@ -553,15 +571,16 @@ AstNode* Parser::parseFunctionPass2(const Name& name) {
         reportCompileError("Duplicate function name '%s'", name.text.c_str());
         fail();
     }
+    // The function keeps its parameters while its body is read, so that the body can call the function itself;
+    // the scope takes copies, which replace them once the body is done.
     const std::size_t parameterCount = function->parameters.size();
-    for (std::unique_ptr<VarSymbol>& parameter : function->parameters) {
-        const std::string parameterName = parameter->name;
-        if (!scope.addVariable(parameter)) {
-            reportCompileError("Duplicate variable name '%s'", parameterName.c_str());
+    for (const std::unique_ptr<VarSymbol>& parameter : function->parameters) {
+        auto copy = std::make_unique<VarSymbol>(*parameter);
+        if (!scope.addVariable(copy)) {
+            reportCompileError("Duplicate variable name '%s'", parameter->name.c_str());
             fail();
         }
     }
-    function->parameters.clear();
     state.currentFunction = function;
     AstNode* body = parseBlock();
     expect(TOK_END_FUNCTION);
@@ -569,7 +588,11 @@ AstNode* Parser::parseFunctionPass2(const Name& name) {
     std::vector<std::unique_ptr<VarSymbol>> locals = scope.takeLocals();
     ParsedFunction& record = functionRecords()[function];
     for (std::size_t i = 0; i < locals.size(); ++i) {
-        (i < parameterCount ? function->parameters : record.locals).push_back(std::move(locals[i]));
+        if (i < parameterCount) {
+            function->parameters[i] = std::move(locals[i]);
+        } else {
+            record.locals.push_back(std::move(locals[i]));
+        }
     }
     record.body = body;
     function->isExported = state.exportDeclarations;
@@ -1784,6 +1807,9 @@ int parseScript() {
     return parser.run();
 }
 
-void resetParserPassState() { state = ParserState{}; }
+void resetParserPassState() {
+    state = ParserState{};
+    setNodeLine(0);
+}
 
 }  // namespace kestrel

@@ -243,6 +243,9 @@ int Scanner::scanToken() {
     value.intValue = 0;
     value.floatValue = 0.0f;
     for (;;) {
+        // Blanks, comments and continued line ends are skipped by earlier rounds, so the line at the start of the
+        // round that produces the token is the line the token starts on.
+        const int32_t startLine = currentLine + 1;
         int token = kNoToken;
         switch (condition_) {
             case DECL_TOP: token = scanSkippingTop(); break;
@@ -255,6 +258,7 @@ int Scanner::scanToken() {
             default: token = scanFullToken(); break;
         }
         if (token != kNoToken) {
+            value.line = startLine;
             return token;
         }
     }

@@ -19,6 +19,7 @@ namespace kestrel {
 
 // The semantic value of the last token.
 struct TokenValue {
+    int32_t line = 0;            // the source line the token starts on, 1 for the first line of its source
     int32_t intValue = 0;        // integer literals; 1 for the two-word "Method New" and "Method Delete" of pass 2
     float floatValue = 0.0f;     // float literals
     std::string text;            // names as written, decoded string literals, an included file's name

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "engine/compiler/compile_error.h"
-#include "engine/compiler/scanner.h"
 #include "engine/runtime/compiler_tables.h"
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/symbol_table.h"
@@ -373,11 +372,17 @@ AstNode* makeTextNode(AstNodeKind kind, std::string text, std::initializer_list<
     return makeWithPayload(kind, children, [&](AstNode& node) { node.text = std::move(text); });
 }
 
+namespace {
+int32_t nodeLine = 0;
+}  // namespace
+
+void setNodeLine(int32_t line) { nodeLine = line; }
+
 bool checkNode(AstNode* node) {
     if (compileErrorRecorded()) {
         return false;
     }
-    node->line = scanner().currentLine - 1;
+    node->line = nodeLine;
     return checkByKind(node);
 }
 

@@ -25,6 +25,10 @@ AstNode* makeIntNode(AstNodeKind kind, int32_t value, std::initializer_list<AstN
 AstNode* makeFloatNode(AstNodeKind kind, float value, std::initializer_list<AstNode*> children = {});
 AstNode* makeTextNode(AstNodeKind kind, std::string text, std::initializer_list<AstNode*> children = {});
 
+// The source line that nodes made from now on take: the parser sets it to the line of each token it takes, so a
+// node carries the line of the last token of its construct, whatever the parser has looked ahead at.
+void setNodeLine(int32_t line);
+
 // Sets the node's line and value type and converts its operands; false when the node is ill typed or an error is
 // already recorded.
 bool checkNode(AstNode* node);

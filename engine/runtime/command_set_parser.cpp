@@ -6,11 +6,11 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
 #include <fstream>
 #include <sstream>
 
 #include "engine/runtime/command_set.h"
+#include "engine/runtime/value_text.h"
 
 namespace kestrel {
 
@@ -122,12 +122,8 @@ int32_t readInteger(Cursor& c) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-// A C float text (as atof reads it, hexadecimal, infinities and NaN included) in the "C" locale whatever the
-// process's locale is; 0 when none starts the text.
-float readFloat(const std::string& text) {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
-    return strtof_l(text.c_str(), nullptr, cLocale);
-}
+// A C float text, as atof reads it.
+float readFloat(const std::string& text) { return textToFloat(text.c_str()); }
 
 // The contents of a command-set file, or nothing when the name does not resolve or the file does not open.
 std::optional<std::string> readResolvedFile(const CommandSetFileResolver& resolver, const std::string& fileName) {

@@ -6,6 +6,7 @@
 
 #include "engine/runtime/module.h"
 #include "engine/runtime/opcodes.h"
+#include "engine/runtime/symbol_table.h"
 
 namespace kestrel {
 
@@ -25,10 +26,15 @@ int layoutSize(const Instruction& instruction) {
     return instructionSize(kind, kind == OPERAND_TEXT ? static_cast<int>(inlineTextLength(instruction)) : 0);
 }
 
-// The default return at the end of a function, by its return type.
+// The default return at the end of a function, by its return type. A function returning an array returns a null
+// array of its element class (an array creation without dimensions), so that its caller finds the array it pops.
 std::vector<uint8_t> epilogue(bool destructor, const TypeDesc& result) {
     if (destructor) return {RET_FROM_DEL};
-    if (result.dimensionCount > 0) return {RET};  // array values are not returned through the stacks
+    if (result.dimensionCount > 0) {
+        const int arrayClass = valueClassOf(result) - VALUE_INT_ARRAY;
+        if (arrayClass < 0) return {};
+        return {static_cast<uint8_t>(INEWARRAY + arrayClass), 0, 0, 0, 0, static_cast<uint8_t>(AIRET + arrayClass)};
+    }
     switch (result.kind) {
         case kTypeVoid:
             return {RET};

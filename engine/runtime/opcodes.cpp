@@ -132,8 +132,9 @@ constexpr std::array<OpcodeInfo, kLastOpcode + 1> buildTable() {
     b.set(RET_FROM_DEL, "RET_FROM_DEL").flow = FLOW_RETURN;
     b.set(RET, "RET").flow = FLOW_RETURN;
     b.family(IRET, kOpNames[N_RET], OPERAND_NONE, I, -1);
-    for (int r = IRET; r <= RRET; ++r) b.table[r].flow = FLOW_RETURN;
-    b.family(AIRET, kOpNames[N_ARET], OPERAND_NONE, IA, 0);
+    // Array returns pop the array and return it like the scalar returns.
+    b.family(AIRET, kOpNames[N_ARET], OPERAND_NONE, IA, -1);
+    for (int r = IRET; r <= ARRET; ++r) b.table[r].flow = FLOW_RETURN;
     b.set(CALL_EXT, "CALL_EXT", OPERAND_INT2).variable = VARIES_CALL;
     b.set(CMD, "CMD", OPERAND_INT).variable = VARIES_HOST;
     b.set(NULL_REF, "NULL").delta[O] = 1;

@@ -1,7 +1,11 @@
 // Value texts and conversions, independent of the C locale.
 #include "engine/runtime/value_text.h"
 
+#include <locale.h>
+
+#include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -30,6 +34,28 @@ std::string floatToNewString(float value) {
         }
     }
     return text;
+}
+
+float textToFloat(const char* text) {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return strtof_l(text, nullptr, cLocale);
+}
+
+int32_t textToInt(const char* text) {
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) {
+        ++text;
+    }
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+') {
+        ++text;
+    }
+    int64_t value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        if (value <= INT32_MAX) {
+            value = value * 10 + (*text - '0');
+        }
+    }
+    return static_cast<int32_t>(std::clamp<int64_t>(negative ? -value : value, INT32_MIN, INT32_MAX));
 }
 
 const char* floatToText(float value) {

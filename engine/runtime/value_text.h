@@ -25,6 +25,12 @@ const char* floatToText(float value);
 // Decimal text of an int: a minus sign for negative values, no padding.
 std::string intToNewString(int32_t value);
 
+// The leading number of a text as the C functions atof and atoi read it (leading blanks, a sign; for floats also
+// hexadecimal, infinities and NaN), in the "C" locale whatever the process's locale is; 0 when none starts the
+// text. An int beyond the int range gives the nearest int.
+float textToFloat(const char* text);
+int32_t textToInt(const char* text);
+
 // Decodes the "~" escapes of the first length characters: ~n newline, ~q double quote, ~r carriage return, ~t tab,
 // ~~ a single "~". Nothing for any other escape or a "~" as the last character.
 std::optional<std::string> unescapeString(const char* text, std::size_t length);

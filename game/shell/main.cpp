@@ -1,7 +1,11 @@
-// Entry point of the game program.
-#include <cstdio>
+// Entry point of the game program: hands the command line to the main program, which never returns.
+#include <string>
+#include <vector>
 
-int main() {
-    std::fprintf(stderr, "voidrend: the game shell is not built yet; nothing to run.\n");
-    return 1;
+#include "game/shell/main_program.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv, argv + argc);
+    game::mainProgram(arguments);
+    return 0;
 }

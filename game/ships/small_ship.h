@@ -41,6 +41,7 @@ public:
     int32_t skill_level = 1;
     int32_t faction = 0;
     std::string randomSeed;
+    int32_t updatesPerCycle = 0;  // updates performed since the frame loop last reset it
 };
 
 }  // namespace game

@@ -31,4 +31,7 @@ extern platform::ObjectList<asteroidPosition> asteroidBelts;
 // The system of the universe nearest to the point (first of equals wins); null when there are no systems.
 std::shared_ptr<system> getClosestSystemToPoint(int32_t x, int32_t y);
 
+// The per-frame update and drawing of the asteroids of the player's system. Not built yet: no asteroids fly.
+inline void updateAndDrawAsteroids() {}
+
 }  // namespace game

@@ -46,6 +46,12 @@ public:
     // Orders by distance to the player: 1 when the other's is larger, -1 when smaller, 0 when equal.
     int32_t compare(const system& other) const;
 
+    // Makes this the player's current system. Filling it with ships, traffic and junk is not built yet; it
+    // looks up the pirate station "wma station 1" for the frame loop. Returns 0.
+    int32_t loadSystem();
+    // The per-frame state of the system (not built yet: nothing changes so far).
+    void update() {}
+
     int32_t visibleFor = 0, visibleFor2 = 0;
     int32_t destroyed = 0;
     int32_t destructionTriggered = 0;

@@ -61,6 +61,10 @@ public:
     int32_t doesThisSystemHaveStations(const system* s) const;
     std::shared_ptr<station> getClosestStationToPlanet(const system* s, const planet* p) const;
 
+    // The per-frame update and drawing of the galaxy (not built yet: nothing moves or is drawn so far).
+    void update() {}
+    void Draw() {}
+
     // Appends a body to `bodies`, kept in drawing order (larger depth first, equal depths in insertion order).
     void addBody(std::shared_ptr<body> b);
 

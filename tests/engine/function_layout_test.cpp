@@ -91,6 +91,7 @@ TEST_F(FunctionLayout, EmptyBodiesEndWithTheDefaultReturnOfTheirType) {
     const struct {
         int32_t kind;
         const char* listing;
+        int32_t dimensions = 0;
     } cases[] = {
         {kTypeVoid, "0000 NOP\n0001 RET\n"},
         {kTypeInt, "0000 NOP\n0001 ICONST 0\n0006 IRET\n"},
@@ -100,12 +101,19 @@ TEST_F(FunctionLayout, EmptyBodiesEndWithTheDefaultReturnOfTheirType) {
         {kTypeScriptClass, "0000 NOP\n0001 NULL\n0002 RRET\n"},
         {kTypeFunctionPointer, "0000 NOP\n0001 NULL_FUNC_PTR\n0002 IRET\n"},
         {kTypeUnresolved, "0000 NOP\n"},
+        // Arrays come back as a null array of their element class: an array creation without dimensions.
+        {kTypeInt, "0000 NOP\n0001 INEWARRAY 0\n0006 AIRET\n", 1},
+        {kTypeHostType, "0000 NOP\n0001 INEWARRAY 0\n0006 AIRET\n", 2},
+        {kTypeFloat, "0000 NOP\n0001 FNEWARRAY 0\n0006 AFRET\n", 1},
+        {kTypeString, "0000 NOP\n0001 SNEWARRAY 0\n0006 ASRET\n", 3},
+        {kTypeScriptClass, "0000 NOP\n0001 RNEWARRAY 0\n0006 ARRET\n", 1},
     };
     for (const auto& c : cases) {
         auto symbol = function("g", c.kind);
+        symbol->result.dimensionCount = c.dimensions;
         Code code;
         code.add(PSEUDO_NOP);
-        EXPECT_EQ(disassembleCode(layout("g", *symbol, code).code), c.listing) << c.kind;
+        EXPECT_EQ(disassembleCode(layout("g", *symbol, code).code), c.listing) << c.kind << " " << c.dimensions;
     }
 }
 

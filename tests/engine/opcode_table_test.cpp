@@ -115,8 +115,8 @@ TEST(OpcodeTable, StackEffects) {
     }
     EXPECT_EQ(opcodeInfo(JMP).flow, FLOW_JUMP);
     EXPECT_EQ(opcodeInfo(JMPF).flow, FLOW_BRANCH);
-    for (int op = RET_FROM_DEL; op <= RRET; ++op) EXPECT_EQ(opcodeInfo(op).flow, FLOW_RETURN) << op;
-    EXPECT_EQ(opcodeInfo(AIRET).flow, FLOW_NEXT);
+    for (int op = RET_FROM_DEL; op <= ARRET; ++op) EXPECT_EQ(opcodeInfo(op).flow, FLOW_RETURN) << op;
+    EXPECT_EQ(opcodeInfo(ASRET).delta, (std::array<int8_t, 8>{0, 0, 0, 0, 0, 0, -1, 0}));
 }
 
 }  // namespace

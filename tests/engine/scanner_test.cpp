@@ -16,6 +16,7 @@ struct Scanned {
     std::vector<std::string> texts;  // value.text of each token
     std::vector<int32_t> ints;
     std::vector<float> floats;
+    std::vector<int32_t> lines;  // value.line of each token
     int finalLine = 0;
 };
 
@@ -39,6 +40,7 @@ Scanned scanAll(std::string_view text, int pass = 2, CommandSetOptions options =
         out.texts.push_back(s.value.text);
         out.ints.push_back(s.value.intValue);
         out.floats.push_back(s.value.floatValue);
+        out.lines.push_back(s.value.line);
     }
     out.finalLine = s.currentLine;
     s.releaseInput();
@@ -154,6 +156,15 @@ TEST(Scanner, StringLiteralSpanningLinesCountsEachLine) {
     EXPECT_EQ(s.tokens, (std::vector<int>{TOK_STRING_LITERAL, TOK_IDENTIFIER}));
     EXPECT_EQ(s.texts[0], "one\ntwo");
     EXPECT_EQ(s.finalLine, 1);
+}
+
+// A token's line is the line its first character is on, whatever was skipped before it or read with it.
+TEST(Scanner, TokensCarryTheLineTheyStartOn) {
+    const Scanned s = scanAll("a ; c\n\n\"x\ny\" b ..\n c\nRem\nskip\nEndRem\nd");
+    EXPECT_EQ(s.tokens, (std::vector<int>{TOK_IDENTIFIER, TOK_END_OF_LINE, TOK_END_OF_LINE, TOK_STRING_LITERAL,
+                                          TOK_IDENTIFIER, TOK_IDENTIFIER, TOK_END_OF_LINE, TOK_END_OF_LINE,
+                                          TOK_IDENTIFIER}));
+    EXPECT_EQ(s.lines, (std::vector<int32_t>{1, 1, 2, 3, 4, 5, 5, 8, 9}));
 }
 
 TEST(Scanner, TokensLongerThanAnyBufferScanWhole) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 
@@ -95,6 +96,22 @@ TEST_F(ProgramEndTest, EndingFromInsideAHandlerRunsEveryHandlerOnce) {
         },
         testing::ExitedWithCode(1), "Cannot save settings");
     EXPECT_EQ(record(), "last\nfailing\nfirst\n");
+}
+
+TEST_F(ProgramEndTest, TerminationSignalEndsTheProgramNormallyAtTheNextCheck) {
+    EXPECT_EXIT(
+        {
+            catchEndSignals();
+            addExitHandler(recorder("handler"));
+            endProgramIfAsked();  // nothing asked yet: carries on
+            recorder("running")();
+            std::raise(SIGTERM);
+            recorder("still running")();  // the signal itself ends nothing
+            endProgramIfAsked();
+            recorder("not reached")();
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(record(), "running\nstill running\nhandler\n");
 }
 
 TEST_F(ProgramEndTest, FatalErrorReachesTheDisplayHook) {

@@ -1,0 +1,344 @@
+// Execution contexts: creation and destruction, the engine-wide list and selection, mapping modules, entering and
+// leaving functions, selecting entry points, run-time error positions and stack traces.
+#include "engine/runtime/context.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+
+#include "engine/runtime/command_set.h"
+#include "engine/runtime/error_state.h"
+#include "engine/runtime/mapped_module.h"
+#include "engine/runtime/module.h"
+#include "engine/runtime/module_manager.h"
+
+namespace kestrel {
+
+Context* selectedContext = nullptr;
+
+// The registry does not own the contexts: contexts still alive when the library unloads are not deleted (their
+// modules may be gone by then).
+HandleRegistry<Context*>& contexts() {
+    static HandleRegistry<Context*> registry(HandleFamily::Context);
+    return registry;
+}
+
+std::vector<Context*>& liveContexts() {
+    static std::vector<Context*> list;
+    return list;
+}
+
+std::string& savedStackTrace() {
+    static std::string text;
+    return text;
+}
+
+int64_t monotonicMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+Context::Context(Handle commandSetHandle, const std::string& commandSetName, bool dynamicMode)
+    : commandSetHandle(commandSetHandle),
+      creationName(commandSetName),
+      dynamic(dynamicMode),
+      createdAt(static_cast<int32_t>(std::time(nullptr))),
+      extensions(createExtensions()) {
+    mappedModules.reserve(20);
+}
+
+Context::~Context() {
+    releaseMappings();
+    extensions.clear();
+    while (!strings.empty()) {
+        freeText(*strings.top--);
+    }
+}
+
+void Context::releaseMappings() {
+    while (!mappedModules.empty()) {
+        Module* module = mappedModules.back()->module;
+        mappedModules.pop_back();
+        getModuleManager().releaseModule(*module);
+    }
+}
+
+CommandSet* Context::commandSet() const {
+    auto* set = commandSets().find(commandSetHandle);
+    return set ? set->get() : nullptr;
+}
+
+int Context::mapModule(Module& module) {
+    getModuleManager().addReference(module);
+    const auto index = static_cast<int32_t>(mappedModules.size());
+    auto mapping = std::make_unique<MappedModule>(*this, module, index);
+    if (!mapping->linkImports() || !mapping->gatherFunctions()) {
+        mapping.reset();
+        getModuleManager().releaseModule(module);
+        return -1;
+    }
+    mappedModules.push_back(std::move(mapping));
+    return index;
+}
+
+int Context::findMappedIndex(const std::string& moduleName) const {
+    for (std::size_t i = 0; i < mappedModules.size(); ++i) {
+        if (sameName(mappedModules[i]->module->name, moduleName)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void Context::setCurrentModule(int32_t mappedIndex) {
+    currentMappedIndex = mappedIndex;
+    currentMapped = mappedIndex < 0 ? nullptr : mappedModules[static_cast<std::size_t>(mappedIndex)].get();
+    currentModule = currentMapped ? currentMapped->module : nullptr;
+    currentFunction = -1;
+    currentRecord = nullptr;
+    codePosition = nullptr;
+}
+
+void Context::setCurrentFunction(int32_t functionIndex) {
+    currentFunction = functionIndex;
+    currentRecord = currentModule->function(functionIndex);
+    codePosition = currentRecord->code.data();
+}
+
+namespace {
+
+template <class T>
+void reserveCells(ValueStack<T>& stack, int32_t count, T value) {
+    for (int32_t i = 0; i < count; ++i) {
+        *++stack.top = value;
+    }
+}
+
+}  // namespace
+
+bool Context::enterFunction() {
+    const SlotCounts& depth = currentRecord->frameSizes;
+    const int used[VALUE_CLASS_COUNT] = {ints.used(),      floats.used(),    strings.used(),   objects.used(),
+                                         arrays[0].used(), arrays[1].used(), arrays[2].used(), arrays[3].used()};
+    for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
+        if (used[c] + depth[c] >= kValueStackCells) {
+            setError(kErrStackOverflow, "Stack overflow");
+            return false;
+        }
+    }
+    const SlotCounts& locals = currentRecord->localCounts;
+    const SlotCounts& params = currentRecord->paramCounts;
+    reserveCells(ints, locals[VALUE_INT] - params[VALUE_INT], 0);
+    reserveCells(floats, locals[VALUE_FLOAT] - params[VALUE_FLOAT], 0.0f);
+    reserveCells(strings, locals[VALUE_STRING] - params[VALUE_STRING], emptyText());
+    reserveCells(objects, locals[VALUE_OBJECT] - params[VALUE_OBJECT], static_cast<ObjectHeader*>(nullptr));
+    for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
+        reserveCells(arrays[c], locals[VALUE_INT_ARRAY + c] - params[VALUE_INT_ARRAY + c],
+                     static_cast<ScriptArray*>(nullptr));
+    }
+    return true;
+}
+
+int Context::selectEntryPoint(int32_t entryPoint) {
+    const auto mappedIndex = static_cast<int32_t>(static_cast<uint32_t>(entryPoint) & 0xFFFF);
+    const auto functionIndex = static_cast<int32_t>(static_cast<uint32_t>(entryPoint) >> 16);
+    // Handles are checked against this context, so a handle of another context or a stale one cannot reach
+    // outside the tables.
+    if (static_cast<std::size_t>(mappedIndex) >= mappedModules.size() ||
+        functionIndex >= mappedModules[static_cast<std::size_t>(mappedIndex)]->module->functionCount()) {
+        setError(kErrGeneral, "Invalid entry point");
+        return 0;
+    }
+    MappedModule& mapping = *mappedModules[static_cast<std::size_t>(mappedIndex)];
+    if (functionIndex != 0 && !mapping.mainProgramRan) {
+        setError(kErrGeneral, "Module mapping not initialized (the main program was not called)");
+        return 0;
+    }
+    if (frames.used() + 2 > kCallFrames - 1) {
+        setError(kErrStackOverflow, "Stack overflow");
+        return 0;
+    }
+    const CallFrame suspended{
+        currentRecord ? static_cast<int32_t>(codePosition - currentRecord->code.data()) : 0,
+        currentFunction, currentMappedIndex};
+    const int32_t savedMapped = currentMappedIndex;
+    const int32_t savedFunction = currentFunction;
+    const uint8_t* savedPosition = codePosition;
+
+    setCurrentModule(mappedIndex);
+    setCurrentFunction(functionIndex);
+    if (!enterFunction()) {
+        setCurrentModule(savedMapped);
+        if (savedFunction >= 0) {
+            setCurrentFunction(savedFunction);
+            codePosition = savedPosition;
+        }
+        return 0;
+    }
+    frames.push(suspended);
+    frames.push(CallFrame{positionAfterRequest ? 1 : 0, -1, -1});
+    positionAfterRequest = false;
+    return 1;
+}
+
+int32_t Context::selectedEntryPoint() const {
+    if (currentFunction < 0) {
+        return -1;
+    }
+    return static_cast<int32_t>(static_cast<uint32_t>(currentMappedIndex) |
+                                (static_cast<uint32_t>(currentFunction) << 16));
+}
+
+namespace {
+
+// Line and file of a code offset in a function (contexts run plain, never instrumented, code).
+int32_t lineOf(const FunctionRecord& record, int32_t offset) {
+    return record.lineTable.lineAt(offset, false);
+}
+const std::string& fileOf(const FunctionRecord& record, int32_t offset) {
+    return record.lineTable.fileAt(offset, false);
+}
+
+}  // namespace
+
+void Context::runtimeError(int code, const char* format, ...) {
+    char message[kErrorMessageCapacity];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(message, sizeof message, format, arguments);
+    va_end(arguments);
+    if (!currentRecord) {
+        setError(code, "%s", message);
+        return;
+    }
+    const auto offset = static_cast<int32_t>(codePosition - currentRecord->code.data());
+    setError(code, "Line %d of file '%s': %s", lineOf(*currentRecord, offset),
+             fileOf(*currentRecord, offset).c_str(), message);
+}
+
+std::string Context::stackTrace() const {
+    if (frames.used() == 0 || !currentRecord) {
+        return {};
+    }
+    struct Entry {
+        const FunctionRecord* record;
+        int32_t offset;
+    };
+    // Each entry is looked up at a byte of the instruction the level stands at: the current instruction, or the
+    // request the host is serving; in a caller, the call, which ends where the frame's offset continues.
+    std::vector<Entry> entries;
+    entries.push_back({currentRecord, static_cast<int32_t>(codePosition - currentRecord->code.data()) -
+                                          (positionAfterRequest ? 1 : 0)});
+    for (int i = frames.used() - 1; i >= 0; --i) {
+        const CallFrame& frame = frames.at(i);
+        if (frame.functionIndex < 0 || frame.mappedIndex < 0 ||
+            static_cast<std::size_t>(frame.mappedIndex) >= mappedModules.size()) {
+            break;
+        }
+        entries.push_back({mappedModules[static_cast<std::size_t>(frame.mappedIndex)]->module->function(
+                               frame.functionIndex),
+                           frame.codeOffset - 1});
+    }
+    std::string text;
+    std::size_t length = 0;
+    std::vector<std::string> lines;
+    for (const Entry& entry : entries) {
+        char line[32];
+        std::snprintf(line, sizeof line, ":%d>", lineOf(*entry.record, entry.offset));
+        lines.push_back(entry.record->signature.fullName + " <" + fileOf(*entry.record, entry.offset) + line);
+        length += lines.back().size() + 2;
+    }
+    text.reserve(length);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i) {
+            text += "\r\n";
+        }
+        text += lines[i];
+    }
+    return text;
+}
+
+namespace {
+
+FuncSymbol* findCommandByName(const CommandSet& set, const std::string& name) {
+    auto found = set.commandsByInternalFullName.find(name);
+    if (found != set.commandsByInternalFullName.end()) {
+        return found->second;
+    }
+    for (const auto& included : set.includedSets) {
+        if (FuncSymbol* command = findCommandByName(*included, name)) {
+            return command;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int32_t Context::resolveCommandId(int32_t binding) {
+    // A mapping made while the context was static gets its cache when the context first runs it dynamically.
+    std::vector<int32_t>& links = currentMapped->commandLinks;
+    if (links.size() != currentModule->commandBindings.size()) {
+        links.assign(currentModule->commandBindings.size(), -1);
+    }
+    int32_t& cached = links[static_cast<std::size_t>(binding)];
+    if (cached >= 0) {
+        return cached;
+    }
+    const CommandBinding& bound = currentModule->commandBindings[static_cast<std::size_t>(binding)];
+    CommandSet* set = commandSet();
+    if (!set) {
+        return -1;
+    }
+    const int32_t hinted = bound.commandId - commandIdBase;
+    if (hinted >= 0 && static_cast<std::size_t>(hinted) < set->commandsById.size() &&
+        set->commandsById[static_cast<std::size_t>(hinted)]->internalFullName() == bound.commandName) {
+        cached = bound.commandId;
+    } else if (FuncSymbol* command = findCommandByName(*set, bound.commandName)) {
+        cached = command->functionIndex;
+    }
+    return cached;
+}
+
+Handle createContext(Handle commandSetHandle, bool dynamicMode) {
+    auto* set = commandSets().find(commandSetHandle);
+    if (!set) {
+        setError(kErrCommandSetHandle, "Invalid command set handle");
+        return 0;
+    }
+    auto* created = new Context(commandSetHandle, (*set)->name, dynamicMode);
+    created->handle = contexts().add(created);
+    if (!selectedContext) {
+        selectedContext = created;
+    }
+    liveContexts().push_back(created);
+    return created->handle;
+}
+
+void deleteContext(Context& context) {
+    if (selectedContext == &context) {
+        selectedContext = nullptr;
+    }
+    savedStackTrace() = context.stackTrace();
+    auto& live = liveContexts();
+    live.erase(std::remove(live.begin(), live.end(), &context), live.end());
+    contexts().remove(context.handle);
+    delete &context;
+}
+
+void deleteAllContexts() {
+    for (Context* context : liveContexts()) {
+        delete context;
+    }
+    liveContexts().clear();
+    selectedContext = nullptr;
+    contexts().clear();
+}
+
+Context* findContext(Handle handle) {
+    Context** context = contexts().findOrFail(handle, kErrContext, "Invalid context handle");
+    return context ? *context : nullptr;
+}
+
+}  // namespace kestrel

@@ -1,0 +1,130 @@
+// An execution context: one independent execution of scripts with its typed value stacks, call frames, the
+// modules mapped into it, its current code position and the per-context stores of the built-in units. The host
+// creates contexts for a command set and selects one; the stack, entry-point and run exports act on that one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/builtin_commands.h"
+#include "engine/runtime/handle_registry.h"
+#include "engine/runtime/script_array.h"
+#include "engine/runtime/script_text.h"
+#include "engine/runtime/value_stack.h"
+
+namespace kestrel {
+
+class CommandSet;
+class FunctionRecord;
+class MappedModule;
+class Module;
+
+// Run results that are not command ids.
+inline constexpr int kRunReturned = 0;
+inline constexpr int kRunFailed = -1;
+inline constexpr int kRunTimedOut = 1;
+
+class Context {
+public:
+    Context(Handle commandSetHandle, const std::string& commandSetName, bool dynamicMode);
+    ~Context();
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+
+    // The eight value stacks, in the order of the value classes.
+    ValueStack<int32_t> ints;
+    ValueStack<float> floats;
+    ValueStack<Text> strings;
+    ValueStack<ObjectHeader*> objects;
+    std::array<ValueStack<ScriptArray*>, ARRAY_CLASS_COUNT> arrays;
+    FrameStack frames;
+
+    Handle handle = 0;
+    Handle commandSetHandle;  // the command set the context holds (0: none); looked up on use
+    std::string creationName;
+    bool dynamic;
+    int32_t createdAt;
+    std::vector<std::unique_ptr<ContextExtension>> extensions;
+    std::vector<std::unique_ptr<MappedModule>> mappedModules;
+
+    // The current function: none is -1 / nullptr.
+    int32_t currentMappedIndex = -1;
+    MappedModule* currentMapped = nullptr;
+    Module* currentModule = nullptr;
+    int32_t currentFunction = -1;
+    const FunctionRecord* currentRecord = nullptr;
+    const uint8_t* codePosition = nullptr;
+    // The code position lies right after an instruction that handed a request to the host (the run ended with a
+    // command id, or an Abort with a code): the request's own line is where the script stands. Cleared when a run
+    // starts; kept in the host frame of an entry point selected above it.
+    bool positionAfterRequest = false;
+
+    // Time-out deadline on the monotonic millisecond clock, -1 for none (also at creation, so that a timed run
+    // before any KRL_StartTimeOut is not cut short).
+    int64_t deadline = -1;
+
+    // The command set the context holds, or none when it was deleted or switched off.
+    CommandSet* commandSet() const;
+
+    // Maps the module (one reference more) and returns the new mapped-module index, or -1 with the error set; a
+    // failed mapping is destroyed and its reference dropped again.
+    int mapModule(Module& module);
+    // Index of the first mapping of a module of that name (any case), or -1.
+    int findMappedIndex(const std::string& moduleName) const;
+
+    // Makes the mapping at the index current (index -1: none), with no current function.
+    void setCurrentModule(int32_t mappedIndex);
+    // Makes the function of the current mapping current, its code position at the function's first byte.
+    void setCurrentFunction(int32_t functionIndex);
+
+    // Room check and reservation of the current function's locals above its parameters; false after "Stack
+    // overflow" (nothing changed).
+    bool enterFunction();
+
+    // Selects an entry point (mapped-module index in bits 0-15, function index in bits 16-31) above the current
+    // state; 1, or 0 with the error set.
+    int selectEntryPoint(int32_t entryPoint);
+    // The packed entry point of the current function, -1 when none.
+    int32_t selectedEntryPoint() const;
+
+    // Runs from the current code position until the selected entry point returns, an error occurs or the host must
+    // act. With a time-out the run also ends with kRunTimedOut once the deadline has passed.
+    int run(bool withTimeOut);
+
+    // Sets the last error with the "Line %d of file '%s': " prefix of the current code position.
+    void runtimeError(int code, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+    // One entry per level, innermost first, up to the first host frame: "name <file:line>", joined by CR LF.
+    std::string stackTrace() const;
+
+    // The command id of command binding `binding` of the current module in a dynamic context, or -1.
+    int32_t resolveCommandId(int32_t binding);
+
+private:
+    void releaseMappings();
+};
+
+// The context registry and engine-wide selection.
+HandleRegistry<Context*>& contexts();
+// Live contexts in creation order.
+std::vector<Context*>& liveContexts();
+extern Context* selectedContext;
+// The stack trace kept from the context deleted last.
+std::string& savedStackTrace();
+
+// Creates a context (selected when none is) and returns its handle, or 0 with code 4 for an invalid command set.
+Handle createContext(Handle commandSetHandle, bool dynamicMode);
+// Deletes one context (keeping its stack trace) or all of them.
+void deleteContext(Context& context);
+void deleteAllContexts();
+// The context of a handle, or nullptr with code 7 "Invalid context handle".
+Context* findContext(Handle handle);
+
+// The monotonic clock in milliseconds that time-outs are measured on.
+int64_t monotonicMilliseconds();
+
+}  // namespace kestrel

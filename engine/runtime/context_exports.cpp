@@ -1,0 +1,168 @@
+// Exports of the context family: creating, selecting, listing and deleting contexts, dynamic mode, mapping
+// modules and the mapped-module queries.
+#include "engine/runtime/command_set.h"
+#include "engine/runtime/context.h"
+#include "engine/runtime/export_guard.h"
+#include "engine/runtime/mapped_module.h"
+#include "engine/runtime/module.h"
+#include "engine/runtime/module_manager.h"
+#include "kestrel.h"
+
+using namespace kestrel;
+
+extern "C" {
+
+KRL_Context KRL_CreateContext(KRL_CommandSet commandSet, int dynamicMode) {
+    return guardedExport(KRL_Context{0}, [&] { return createContext(commandSet, dynamicMode != 0); });
+}
+
+void KRL_DeleteContext(KRL_Context context) {
+    if (context == 0) {
+        return;
+    }
+    guardedExport([&] {
+        if (Context* found = findContext(context)) {
+            deleteContext(*found);
+        }
+    });
+}
+
+int KRL_DeleteAllContexts(void) {
+    return guardedExport(0, [] {
+        deleteAllContexts();
+        return 1;
+    });
+}
+
+int KRL_CountContexts(void) { return static_cast<int>(liveContexts().size()); }
+
+KRL_Context KRL_GetContext(int index) {
+    const auto& live = liveContexts();
+    if (index < 0 || static_cast<std::size_t>(index) >= live.size()) {
+        setError(kErrGeneral, "Invalid index");
+        return 0;
+    }
+    return live[static_cast<std::size_t>(index)]->handle;
+}
+
+int KRL_SelectContext(KRL_Context context) {
+    if (context == 0) {
+        selectedContext = nullptr;
+        return 1;
+    }
+    Context* found = findContext(context);
+    if (!found) {
+        return 0;
+    }
+    selectedContext = found;
+    return 1;
+}
+
+KRL_Context KRL_GetSelectedContext(void) { return selectedContext ? selectedContext->handle : 0; }
+
+int KRL_IsContextDynamic(KRL_Context context) {
+    Context* found = findContext(context);
+    return found && found->dynamic ? 1 : 0;
+}
+
+int KRL_SetContextDynamic(KRL_Context context, KRL_CommandSet commandSet) {
+    return guardedExport(0, [&] {
+        Context* found = findContext(context);
+        if (!found) {
+            return 0;
+        }
+        if ((commandSet != 0) == found->dynamic) {
+            return 1;
+        }
+        if (commandSet == 0) {
+            // Switching to static deletes the command set the context holds.
+            if (auto removed = commandSets().remove(found->commandSetHandle)) {
+                if (compileCommandSet == removed->get()) {
+                    compileCommandSet = nullptr;
+                }
+            }
+            found->commandSetHandle = 0;
+            found->dynamic = false;
+            return 1;
+        }
+        if (found->commandSet()) {
+            found->dynamic = true;
+            return 1;
+        }
+        auto* given = commandSets().findOrFail(commandSet, kErrCommandSetHandle, "Invalid command set handle");
+        if (!given) {
+            return 0;
+        }
+        if (!sameName((*given)->name, found->creationName)) {
+            setError(kErrGeneral,
+                     "Error in 'KRL_SetContextDynamic', the command set file doesn't match the command set name "
+                     "given at context creation time (was '%s', is now '%s')",
+                     found->creationName.c_str(), (*given)->name.c_str());
+            return 0;
+        }
+        found->commandSetHandle = commandSet;
+        found->dynamic = true;
+        return 1;
+    });
+}
+
+const char* KRL_GetContextCmdSetName(KRL_Context context) {
+    Context* found = findContext(context);
+    return found ? found->creationName.c_str() : kEmptyText;
+}
+
+int KRL_MapModule_(KRL_Context context, KRL_Module module) {
+    return guardedExport(0, [&] {
+        clearError();
+        Module* found = getModuleManager().moduleOfHandle(module);
+        if (!found) {
+            return 0;
+        }
+        Context* target = findContext(context);
+        if (!target) {
+            return 0;
+        }
+        if (target->mapModule(*found) < 0) {
+            if (getErrorCode() == kErrNone) {
+                setError(kErrGeneral, "Unable to map module");
+            }
+            return 0;
+        }
+        return 1;
+    });
+}
+
+int KRL_CountMappedModules(KRL_Context context) {
+    Context* found = findContext(context);
+    return found ? static_cast<int>(found->mappedModules.size()) : -1;
+}
+
+KRL_Module KRL_GetMappedModule(KRL_Context context, int index) {
+    Context* found = findContext(context);
+    if (!found) {
+        return 0;
+    }
+    if (index < 0 || static_cast<std::size_t>(index) >= found->mappedModules.size()) {
+        setError(kErrGeneral, "Invalid mapped module index");
+        return 0;
+    }
+    return found->mappedModules[static_cast<std::size_t>(index)]->module->handle;
+}
+
+KRL_Module KRL_FindMappedModule(KRL_Context context, const char* name) {
+    return guardedExport(KRL_Module{0}, [&] {
+        Context* found = findContext(context);
+        if (!found) {
+            return KRL_Module{0};
+        }
+        const std::string wanted = name ? name : "";
+        const int index = found->findMappedIndex(wanted);
+        if (index < 0) {
+            setError(kErrGeneral, "Module '%s' not found", wanted.c_str());
+            return KRL_Module{0};
+        }
+        return found->mappedModules[static_cast<std::size_t>(index)]->module->handle;
+    });
+}
+
+}  // extern "C"

@@ -1,0 +1,838 @@
+// The bytecode interpreter: runs the selected context from its code position until the entry point returns, an
+// error occurs or the host must act. The code position and the four scalar stack tops live in local variables
+// while the loop runs and are published to the context only around anything outside the loop can see them (a
+// built-in command, an error, the end of the run). Operands are not tested per instruction: the code was verified
+// when its module was mapped (code_verifier.h), the code generator's depth bookkeeping balances the stacks, and the
+// room check at function entry covers every push of the function.
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "engine/runtime/context.h"
+#include "engine/runtime/error_state.h"
+#include "engine/runtime/mapped_module.h"
+#include "engine/runtime/module.h"
+#include "engine/runtime/opcodes.h"
+#include "engine/runtime/value_text.h"
+
+namespace kestrel {
+
+using namespace op;
+
+namespace {
+
+constexpr const char* kObjectDoesNotExist = "Object does not exist";
+
+// Float comparisons: with a NaN on either side =, < and <= hold and <>, > and >= do not.
+inline bool unordered(float a, float b) { return std::isnan(a) || std::isnan(b); }
+
+// Text comparison as unsigned bytes; both texts are consumed.
+inline int compareTexts(Text a, Text b) {
+    const int order = std::strcmp(a, b);  // strcmp compares as unsigned char
+    freeText(a);
+    freeText(b);
+    return order;
+}
+
+// Integer division and remainder; the smallest int divided by -1 gives the smallest int and remainder 0 instead of
+// trapping.
+inline int32_t divideInts(int32_t a, int32_t b) {
+    return b == -1 ? static_cast<int32_t>(0u - static_cast<uint32_t>(a)) : a / b;
+}
+inline int32_t remainderInts(int32_t a, int32_t b) { return b == -1 ? 0 : a % b; }
+
+// Rounds half away from zero; NaN and out-of-range values give the smallest int.
+inline int32_t floatToInt(float v) {
+    const double value = static_cast<double>(v);
+    const double rounded = value >= 0 ? std::trunc(value + 0.5) : std::trunc(value - 0.5);
+    if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(rounded);
+}
+
+inline Text intText(int32_t value) {
+    const std::string text = intToNewString(value);
+    return newText(text.data(), text.size());
+}
+
+}  // namespace
+
+// The helpers below share the loop's variables; they are always inlined, so that those variables stay in
+// registers instead of being kept in memory for a called helper.
+#define KRL_INLINE __attribute__((always_inline))
+
+// The run loop, compiled once without and once with the deadline test (made at back jumps and calls).
+template <bool kTimed>
+static int execute(Context& ctx) {
+    const uint8_t* pc = ctx.codePosition;
+    int32_t* it = ctx.ints.top;
+    float* ft = ctx.floats.top;
+    Text* st = ctx.strings.top;
+    ObjectHeader** ot = ctx.objects.top;
+    int opcode = 0;  // the opcode being executed
+
+    static const void* dispatch[256];
+    static bool dispatchReady = false;
+
+    // The current function (its index, entry and mapping); the context's current function and record are brought
+    // up to date when the state is published.
+    int32_t fnIndex = ctx.currentFunction;
+    const FunctionEntry* fn = &ctx.currentMapped->functions[static_cast<std::size_t>(fnIndex)];
+    MappedModule* mapped = ctx.currentMapped;
+
+    int32_t* const intBase = ctx.ints.emptyTop();
+    float* const floatBase = ctx.floats.emptyTop();
+    Text* const stringBase = ctx.strings.emptyTop();
+    ObjectHeader** const objectBase = ctx.objects.emptyTop();
+
+    const auto publish = [&]() KRL_INLINE {
+        ctx.ints.top = it;
+        ctx.floats.top = ft;
+        ctx.strings.top = st;
+        ctx.objects.top = ot;
+        ctx.codePosition = pc;
+        ctx.currentFunction = fn ? fnIndex : -1;
+        ctx.currentRecord = fn ? fn->record : nullptr;
+    };
+    const auto reload = [&]() KRL_INLINE {
+        it = ctx.ints.top;
+        ft = ctx.floats.top;
+        st = ctx.strings.top;
+        ot = ctx.objects.top;
+        pc = ctx.codePosition;
+        mapped = ctx.currentMapped;
+        fnIndex = ctx.currentFunction;
+        fn = mapped && fnIndex >= 0 ? &mapped->functions[static_cast<std::size_t>(fnIndex)] : nullptr;
+    };
+    const auto readInt = [&]() KRL_INLINE {
+        int32_t value;
+        std::memcpy(&value, pc, sizeof value);
+        pc += 4;
+        return value;
+    };
+
+    // The string variable that the instruction at pc stores into, when it holds `text`; else none.
+    const auto cellStoredNext = [&](Text text) KRL_INLINE -> Text* {
+        if (*pc != LSSTORE && *pc != GSSTORE) {
+            return nullptr;
+        }
+        int32_t operand;
+        std::memcpy(&operand, pc + 1, sizeof operand);
+        Text* cell = nullptr;
+        if (*pc == GSSTORE) {
+            cell = &mapped->stringGlobals[static_cast<std::size_t>(operand)];
+        } else if (operand != 1) {
+            cell = st + 1 - operand;  // the result is the top when the store runs
+        }
+        return cell && *cell == text ? cell : nullptr;
+    };
+
+    // Enters function `callee` of the current mapping: room check for the whole frame, the caller's frame, the
+    // locals above the parameters. False after "Stack overflow".
+    const auto enter = [&](int32_t callee, const CallFrame& caller) KRL_INLINE {
+        const FunctionEntry* target = &mapped->functions[static_cast<std::size_t>(callee)];
+        const SlotCounts& room = target->room;
+        const SlotCounts& reserve = target->reserve;
+        if ((it - intBase) + room[VALUE_INT] >= kValueStackCells || ctx.frames.used() >= kCallFrames - 1) {
+            return false;
+        }
+        if (!target->intsOnly) {
+            if ((ft - floatBase) + room[VALUE_FLOAT] >= kValueStackCells ||
+                (st - stringBase) + room[VALUE_STRING] >= kValueStackCells ||
+                (ot - objectBase) + room[VALUE_OBJECT] >= kValueStackCells) {
+                return false;
+            }
+            for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
+                if (ctx.arrays[static_cast<std::size_t>(c)].used() + room[VALUE_INT_ARRAY + c] >= kValueStackCells) {
+                    return false;
+                }
+            }
+            for (int32_t n = reserve[VALUE_FLOAT]; n > 0; --n) *++ft = 0.0f;
+            for (int32_t n = reserve[VALUE_STRING]; n > 0; --n) *++st = emptyText();
+            for (int32_t n = reserve[VALUE_OBJECT]; n > 0; --n) *++ot = nullptr;
+            for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
+                for (int32_t n = reserve[VALUE_INT_ARRAY + c]; n > 0; --n) {
+                    *++ctx.arrays[static_cast<std::size_t>(c)].top = nullptr;
+                }
+            }
+        }
+        for (int32_t n = reserve[VALUE_INT]; n > 0; --n) *++it = 0;
+        ctx.frames.push(caller);
+        fnIndex = callee;
+        fn = target;
+        pc = target->code;
+        return true;
+    };
+
+    // Removes the current function's parameters and locals from every stack.
+    const auto leave = [&]() KRL_INLINE {
+        const SlotCounts& frame = fn->frame;
+        it -= frame[VALUE_INT];
+        if (!fn->intsOnly) {
+            ft -= frame[VALUE_FLOAT];
+            for (int32_t n = frame[VALUE_STRING]; n > 0; --n) freeText(*st--);
+            ot -= frame[VALUE_OBJECT];
+            for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
+                ctx.arrays[static_cast<std::size_t>(c)].top -= frame[VALUE_INT_ARRAY + c];
+            }
+        }
+    };
+
+    // Makes the mapping and function recorded in a frame current; a function index below 0 leaves none current.
+    const auto resume = [&](const CallFrame& frame) KRL_INLINE {
+        if (frame.functionIndex < 0) {
+            ctx.setCurrentModule(-1);
+            fn = nullptr;
+            mapped = nullptr;
+            pc = nullptr;
+            return;
+        }
+        if (frame.mappedIndex != ctx.currentMappedIndex) {
+            ctx.setCurrentModule(frame.mappedIndex);
+            mapped = ctx.currentMapped;
+        }
+        fnIndex = frame.functionIndex;
+        fn = &mapped->functions[static_cast<std::size_t>(fnIndex)];
+        pc = fn->code + frame.codeOffset;
+    };
+
+    // Leaves the current function; true when it returned into a host frame, which ends the run.
+    const auto returnFromFunction = [&]() KRL_INLINE {
+        leave();
+        const CallFrame frame = ctx.frames.top();
+        ctx.frames.pop();
+        if (frame.functionIndex >= 0) {
+            resume(frame);
+            return false;
+        }
+        ctx.positionAfterRequest = frame.codeOffset != 0;
+        const CallFrame suspended = ctx.frames.top();
+        ctx.frames.pop();
+        resume(suspended);
+        return true;
+    };
+
+// A failure leaves the code position on the failing instruction's first byte, so that the position names its line
+// and no later run can start inside an instruction: `consumed` is the number of the instruction's bytes the handler
+// has read (1 for the opcode alone, 5 with an int operand).
+#define KRL_FAIL_WITH(report, consumed, code, ...) \
+    do {                                           \
+        pc -= (consumed);                          \
+        publish();                                 \
+        report((code), __VA_ARGS__);               \
+        return kRunFailed;                         \
+    } while (0)
+#define KRL_FAIL(code, ...) KRL_FAIL_WITH(ctx.runtimeError, 1, code, __VA_ARGS__)
+#define KRL_FAIL_AFTER_OPERAND(code, ...) KRL_FAIL_WITH(ctx.runtimeError, 5, code, __VA_ARGS__)
+#define KRL_FAIL_PLAIN(code, ...) KRL_FAIL_WITH(setError, 1, code, __VA_ARGS__)
+#define KRL_FAIL_PLAIN_AFTER_OPERAND(code, ...) KRL_FAIL_WITH(setError, 5, code, __VA_ARGS__)
+#define KRL_CHECK_DEADLINE()                                                          \
+    do {                                                                              \
+        if constexpr (kTimed) {                                                       \
+            if (ctx.deadline != -1 && monotonicMilliseconds() >= ctx.deadline) {      \
+                publish();                                                            \
+                return kRunTimedOut;                                                  \
+            }                                                                         \
+        }                                                                             \
+    } while (0)
+// Dispatch jumps from each handler straight to the next one through a table of label addresses (one indirect
+// jump per instruction, predicted per handler). Every opcode has its label; the table sends the bytes that are
+// not instructions to op_NOP.
+#define KRL_OP(name) op_##name:
+#define KRL_NEXT              \
+    do {                      \
+        opcode = *pc++;           \
+        goto* dispatch[opcode];   \
+    } while (0)
+#define KRL_OPCODE_LABELS(X) \
+    X(ICONST) X(FCONST) X(SCONST) X(LILOAD) X(LFLOAD) X(LSLOAD) X(LRLOAD) X(LISTORE) X(LFSTORE) X(LSSTORE) \
+    X(LRSTORE) X(LAILOAD) X(LAFLOAD) X(LASLOAD) X(LARLOAD) X(LAISTORE) X(LAFSTORE) X(LASSTORE) X(LARSTORE) \
+    X(GILOAD) X(GFLOAD) X(GSLOAD) X(GRLOAD) X(GAILOAD) X(GAFLOAD) X(GASLOAD) X(GARLOAD) X(GISTORE) X(GFSTORE) \
+    X(GSSTORE) X(GRSTORE) X(GAISTORE) X(GAFSTORE) X(GASSTORE) X(GARSTORE) X(IPOP) X(FPOP) X(SPOP) X(RPOP) \
+    X(AIPOP) X(AFPOP) X(ASPOP) X(ARPOP) X(IPOP_x) X(FPOP_x) X(SPOP_x) X(RPOP_x) X(AIPOP_x) X(AFPOP_x) X(ASPOP_x) \
+    X(ARPOP_x) X(IDUP) X(FDUP) X(SDUP) X(RDUP) X(AIDUP) X(AFDUP) X(ASDUP) X(ARDUP) X(NULL_REF) X(NULL_FUNC_PTR) \
+    X(ASSERT_DISABLED) X(JMP) X(JMPF) X(JMPT) X(IEQ) X(INE) X(IGT) X(IGE) X(ILT) X(ILE) X(FEQ) X(FNE) X(FGT) \
+    X(FGE) X(FLT) X(FLE) X(SEQ) X(SNE) X(SGT) X(SGE) X(SLT) X(SLE) X(REQ) X(RNE) X(IMUL) X(FMUL) X(IDIV) X(FDIV) \
+    X(IADD) X(FADD) X(SADD) X(ISUB) X(FSUB) X(INEG) X(FNEG) X(IMOD) X(FMOD) X(FPOW) X(OR) X(XOR) X(AND) X(NOT) \
+    X(SHL) X(SHR) X(IABS) X(FABS) X(I2F) X(I2S) X(F2I) X(F2S) X(S2I) X(S2F) X(R2S) X(CALL) X(FUNCPTR) X(CALLPTR) \
+    X(RET_FROM_DEL) X(RET) X(IRET) X(FRET) X(SRET) X(RRET) X(AIRET) X(AFRET) X(ASRET) X(ARRET) X(CMD) \
+    X(CALL_NATIVE) X(INITIALIZED) X(FIRST) X(LAST) X(FIRST_EXT) X(LAST_EXT) X(FIRST_SUB) X(BEFORE) X(AFTER) \
+    X(AFTER_SUB) X(INSERT_BEFORE) X(INSERT_AFTER) X(DEL) X(DEL_EACH) X(DEL_EACH_EXT) X(CAST) X(ISA) X(IGETFIELD) \
+    X(FGETFIELD) X(SGETFIELD) X(RGETFIELD) X(AIGETFIELD) X(AFGETFIELD) X(ASGETFIELD) X(ARGETFIELD) X(ISETFIELD) \
+    X(FSETFIELD) X(SSETFIELD) X(RSETFIELD) X(AISETFIELD) X(AFSETFIELD) X(ASSETFIELD) X(ARSETFIELD) X(VIRT_CALL) \
+    X(CALL_ON_READ_OBJECT) X(CALL_ON_WRITE_OBJECT) X(CALL_COMPARE) X(CALL_CLONE) X(CALL_TO_STRING) \
+    X(CALL_BASE_ON_READ_OBJECT) X(CALL_BASE_ON_WRITE_OBJECT) X(CALL_BASE_COMPARE) X(CALL_BASE_CLONE) \
+    X(CALL_BASE_TO_STRING) X(INEWARRAY) X(FNEWARRAY) X(SNEWARRAY) X(RNEWARRAY) X(IGETELT) X(FGETELT) X(SGETELT) \
+    X(RGETELT) X(ISETELT) X(FSETELT) X(SSETELT) X(RSETELT) X(IARRAY_SIZE) X(FARRAY_SIZE) X(SARRAY_SIZE) \
+    X(RARRAY_SIZE) X(DBG_SRC_LINE_MARKER_START) X(DBG_SRC_LINE_MARKER_START__BREAKPOINT) \
+    X(DBG_SRC_LINE_MARKER_END) X(STOP) X(OPEN_WRITE_STREAM) X(OPEN_READ_STREAM) X(ABORT) X(ASSERT) X(CALL_EXT) \
+    X(FUNCPTR_EXT) X(NEW) X(NEW_EXT) X(INIT_IMPORT) X(WRITE_OBJ_REC) X(READ_OBJ_REC) X(START_WRITE_OBJ_REC) \
+    X(END_WRITE_OBJ_REC) X(START_READ_OBJ_REC) X(END_READ_OBJ_REC) X(REFLECT_API_PREFIX)
+#define KRL_BINARY(top, type, expr) \
+    do {                            \
+        const type b = *top--;      \
+        const type a = *top;        \
+        *top = (expr);              \
+    } while (0)
+// An int comparison followed by a conditional jump takes the jump at once, without pushing the truth value and
+// dispatching the jump: loops and conditions test this way on every pass.
+#define KRL_INT_COMPARE(expr)                                 \
+    do {                                                      \
+        const int32_t b = *it--;                              \
+        const int32_t a = *it;                                \
+        const bool holds = (expr);                            \
+        if (*pc == JMPT || *pc == JMPF) {                     \
+            const bool jumps = (*pc == JMPT) == holds;        \
+            int32_t d;                                        \
+            std::memcpy(&d, pc + 1, sizeof d);                \
+            pc += 5;                                          \
+            --it;                                             \
+            if (jumps) {                                      \
+                pc += d;                                      \
+                if (d < 0) KRL_CHECK_DEADLINE();              \
+            }                                                 \
+            KRL_NEXT;                                         \
+        }                                                     \
+        *it = holds ? 1 : 0;                                  \
+        KRL_NEXT;                                             \
+    } while (0)
+#define KRL_COMPARE(top, type, expr) \
+    do {                             \
+        const type b = *top--;       \
+        const type a = *top--;       \
+        *++it = (expr) ? 1 : 0;      \
+    } while (0)
+
+    try {
+        if (!dispatchReady) {
+            for (const void*& entry : dispatch) {
+                entry = &&op_NOP;
+            }
+#define KRL_SET_LABEL(name) dispatch[name] = &&op_##name;
+            KRL_OPCODE_LABELS(KRL_SET_LABEL)
+#undef KRL_SET_LABEL
+            dispatchReady = true;
+        }
+        KRL_NEXT;
+        // Constants and variables
+        KRL_OP(ICONST) {
+            // A constant that an add, subtract, multiply or (non-zero) remainder takes at once is applied to the
+            // top without being pushed: the common "i + 1", "n * 3", "x Mod m" need one dispatch instead of two.
+            const int32_t value = readInt();
+            const uint8_t next = *pc;
+            if (next == IADD) {
+                *it = static_cast<int32_t>(static_cast<uint32_t>(*it) + static_cast<uint32_t>(value));
+            } else if (next == ISUB) {
+                *it = static_cast<int32_t>(static_cast<uint32_t>(*it) - static_cast<uint32_t>(value));
+            } else if (next == IMUL) {
+                *it = static_cast<int32_t>(static_cast<uint32_t>(*it) * static_cast<uint32_t>(value));
+            } else if (next == IMOD && value != 0) {
+                *it = remainderInts(*it, value);
+            } else {
+                *++it = value;
+                KRL_NEXT;
+            }
+            ++pc;
+            KRL_NEXT;
+        }
+        KRL_OP(FCONST) {
+            float value;
+            std::memcpy(&value, pc, sizeof value);
+            pc += 4;
+            *++ft = value;
+            KRL_NEXT;
+        }
+        KRL_OP(SCONST) {
+            const auto* text = reinterpret_cast<const char*>(pc);
+            const std::size_t length = std::strlen(text);
+            *++st = newText(text, length);
+            pc += length + 1;
+            KRL_NEXT;
+        }
+        KRL_OP(LILOAD) { const int32_t k = readInt(); const int32_t v = it[1 - k]; *++it = v; KRL_NEXT; }
+        KRL_OP(LFLOAD) { const int32_t k = readInt(); const float v = ft[1 - k]; *++ft = v; KRL_NEXT; }
+        KRL_OP(LSLOAD) { const int32_t k = readInt(); Text v = retainText(st[1 - k]); *++st = v; KRL_NEXT; }
+        KRL_OP(LRLOAD) { const int32_t k = readInt(); ObjectHeader* v = ot[1 - k]; *++ot = v; KRL_NEXT; }
+        KRL_OP(LISTORE) { const int32_t k = readInt(); it[1 - k] = *it; --it; KRL_NEXT; }
+        KRL_OP(LFSTORE) { const int32_t k = readInt(); ft[1 - k] = *ft; --ft; KRL_NEXT; }
+        KRL_OP(LSSTORE) {
+            const int32_t k = readInt();
+            if (k != 1) {
+                freeText(st[1 - k]);
+                st[1 - k] = *st;
+            }
+            --st;
+            KRL_NEXT;
+        }
+        KRL_OP(LRSTORE) { const int32_t k = readInt(); ot[1 - k] = *ot; --ot; KRL_NEXT; }
+        KRL_OP(LAILOAD) KRL_OP(LAFLOAD) KRL_OP(LASLOAD) KRL_OP(LARLOAD)
+        KRL_OP(LAISTORE) KRL_OP(LAFSTORE) KRL_OP(LASSTORE) KRL_OP(LARSTORE)
+            pc += 4;
+            KRL_NEXT;
+        KRL_OP(GILOAD) *++it = mapped->intGlobals[static_cast<std::size_t>(readInt())]; KRL_NEXT;
+        KRL_OP(GFLOAD) *++ft = mapped->floatGlobals[static_cast<std::size_t>(readInt())]; KRL_NEXT;
+        KRL_OP(GSLOAD) {
+            Text v = retainText(mapped->stringGlobals[static_cast<std::size_t>(readInt())]);
+            *++st = v;
+            KRL_NEXT;
+        }
+        KRL_OP(GRLOAD) *++ot = mapped->objectGlobals[static_cast<std::size_t>(readInt())]; KRL_NEXT;
+        KRL_OP(GAILOAD) KRL_OP(GAFLOAD) KRL_OP(GASLOAD) KRL_OP(GARLOAD) {
+            const auto c = static_cast<std::size_t>(opcode - GAILOAD);
+            *++ctx.arrays[c].top = mapped->arrayGlobals[c][static_cast<std::size_t>(readInt())];
+            KRL_NEXT;
+        }
+        KRL_OP(GISTORE) mapped->intGlobals[static_cast<std::size_t>(readInt())] = *it--; KRL_NEXT;
+        KRL_OP(GFSTORE) mapped->floatGlobals[static_cast<std::size_t>(readInt())] = *ft--; KRL_NEXT;
+        KRL_OP(GSSTORE) {
+            Text& slot = mapped->stringGlobals[static_cast<std::size_t>(readInt())];
+            freeText(slot);
+            slot = *st--;
+            KRL_NEXT;
+        }
+        KRL_OP(GRSTORE) mapped->objectGlobals[static_cast<std::size_t>(readInt())] = *ot--; KRL_NEXT;
+        KRL_OP(GAISTORE) KRL_OP(GAFSTORE) KRL_OP(GASSTORE) KRL_OP(GARSTORE) {
+            const auto c = static_cast<std::size_t>(opcode - GAISTORE);
+            mapped->arrayGlobals[c][static_cast<std::size_t>(readInt())] = *ctx.arrays[c].top--;
+            KRL_NEXT;
+        }
+
+        // Stack housekeeping
+        KRL_OP(IPOP) --it; KRL_NEXT;
+        KRL_OP(FPOP) --ft; KRL_NEXT;
+        KRL_OP(SPOP) freeText(*st--); KRL_NEXT;
+        KRL_OP(RPOP) --ot; KRL_NEXT;
+        KRL_OP(AIPOP) KRL_OP(AFPOP) KRL_OP(ASPOP) KRL_OP(ARPOP) KRL_NEXT;
+        KRL_OP(IPOP_x) { const int32_t n = readInt(); if (n > 0) it -= n; KRL_NEXT; }
+        KRL_OP(FPOP_x) { const int32_t n = readInt(); if (n > 0) ft -= n; KRL_NEXT; }
+        KRL_OP(SPOP_x) { for (int32_t n = readInt(); n > 0; --n) freeText(*st--); KRL_NEXT; }
+        KRL_OP(RPOP_x) { const int32_t n = readInt(); if (n > 0) ot -= n; KRL_NEXT; }
+        KRL_OP(AIPOP_x) KRL_OP(AFPOP_x) KRL_OP(ASPOP_x) KRL_OP(ARPOP_x) pc += 4; KRL_NEXT;
+        KRL_OP(IDUP) { const int32_t v = *it; *++it = v; KRL_NEXT; }
+        KRL_OP(FDUP) { const float v = *ft; *++ft = v; KRL_NEXT; }
+        KRL_OP(SDUP) { Text v = retainText(*st); *++st = v; KRL_NEXT; }
+        KRL_OP(RDUP) { ObjectHeader* v = *ot; *++ot = v; KRL_NEXT; }
+        KRL_OP(AIDUP) KRL_OP(AFDUP) KRL_OP(ASDUP) KRL_OP(ARDUP) KRL_NEXT;
+        KRL_OP(NULL_REF) *++ot = nullptr; KRL_NEXT;
+        KRL_OP(NULL_FUNC_PTR) *++it = 0; KRL_NEXT;
+        KRL_OP(ASSERT_DISABLED) --it; freeText(*st--); KRL_NEXT;
+
+        // Jumps: a backward jump is where a loop may run on, so the deadline is tested there.
+        KRL_OP(JMP) {
+            const int32_t d = readInt();
+            pc += d;
+            if (d < 0) KRL_CHECK_DEADLINE();
+            KRL_NEXT;
+        }
+        KRL_OP(JMPF) {
+            const int32_t d = readInt();
+            if (*it-- == 0) {
+                pc += d;
+                if (d < 0) KRL_CHECK_DEADLINE();
+            }
+            KRL_NEXT;
+        }
+        KRL_OP(JMPT) {
+            const int32_t d = readInt();
+            if (*it-- != 0) {
+                pc += d;
+                if (d < 0) KRL_CHECK_DEADLINE();
+            }
+            KRL_NEXT;
+        }
+
+        // Comparisons
+        KRL_OP(IEQ) KRL_INT_COMPARE(a == b);
+        KRL_OP(INE) KRL_INT_COMPARE(a != b);
+        KRL_OP(IGT) KRL_INT_COMPARE(a > b);
+        KRL_OP(IGE) KRL_INT_COMPARE(a >= b);
+        KRL_OP(ILT) KRL_INT_COMPARE(a < b);
+        KRL_OP(ILE) KRL_INT_COMPARE(a <= b);
+        KRL_OP(FEQ) KRL_COMPARE(ft, float, unordered(a, b) || a == b); KRL_NEXT;
+        KRL_OP(FNE) KRL_COMPARE(ft, float, !unordered(a, b) && a != b); KRL_NEXT;
+        KRL_OP(FGT) KRL_COMPARE(ft, float, !unordered(a, b) && a > b); KRL_NEXT;
+        KRL_OP(FGE) KRL_COMPARE(ft, float, !unordered(a, b) && a >= b); KRL_NEXT;
+        KRL_OP(FLT) KRL_COMPARE(ft, float, unordered(a, b) || a < b); KRL_NEXT;
+        KRL_OP(FLE) KRL_COMPARE(ft, float, unordered(a, b) || a <= b); KRL_NEXT;
+        KRL_OP(SEQ) KRL_COMPARE(st, Text, compareTexts(a, b) == 0); KRL_NEXT;
+        KRL_OP(SNE) KRL_COMPARE(st, Text, compareTexts(a, b) != 0); KRL_NEXT;
+        KRL_OP(SGT) KRL_COMPARE(st, Text, compareTexts(a, b) > 0); KRL_NEXT;
+        KRL_OP(SGE) KRL_COMPARE(st, Text, compareTexts(a, b) >= 0); KRL_NEXT;
+        KRL_OP(SLT) KRL_COMPARE(st, Text, compareTexts(a, b) < 0); KRL_NEXT;
+        KRL_OP(SLE) KRL_COMPARE(st, Text, compareTexts(a, b) <= 0); KRL_NEXT;
+        KRL_OP(REQ) KRL_COMPARE(ot, ObjectHeader*, a == b); KRL_NEXT;
+        KRL_OP(RNE) KRL_COMPARE(ot, ObjectHeader*, a != b); KRL_NEXT;
+
+        // Arithmetic and logic; ints wrap modulo 2^32
+        KRL_OP(IMUL) KRL_BINARY(it, uint32_t, static_cast<int32_t>(a * b)); KRL_NEXT;
+        KRL_OP(FMUL) KRL_BINARY(ft, float, a * b); KRL_NEXT;
+        KRL_OP(IDIV)
+            if (*it == 0) KRL_FAIL(kErrDivisionByZero, "Division by zero");
+            KRL_BINARY(it, int32_t, divideInts(a, b));
+            KRL_NEXT;
+        KRL_OP(FDIV) KRL_BINARY(ft, float, a / b); KRL_NEXT;
+        KRL_OP(IADD) KRL_BINARY(it, uint32_t, static_cast<int32_t>(a + b)); KRL_NEXT;
+        KRL_OP(FADD) KRL_BINARY(ft, float, a + b); KRL_NEXT;
+        KRL_OP(SADD) {
+            Text b = *st--;
+            Text a = *st;
+            // a grows in place when the stack holds the only reference, or when the other one is the variable that
+            // the next instruction overwrites with the result (s = s + x): nothing can observe the change.
+            const uint32_t references = a == emptyText() ? 0 : headerOf(a).references;
+            Text* overwritten = references == 2 ? cellStoredNext(a) : nullptr;
+            Text joined = appendText(a, b, references == 1 || overwritten);
+            if (overwritten) {
+                *overwritten = joined;
+            }
+            *st = joined;
+            KRL_NEXT;
+        }
+        KRL_OP(ISUB) KRL_BINARY(it, uint32_t, static_cast<int32_t>(a - b)); KRL_NEXT;
+        KRL_OP(FSUB) KRL_BINARY(ft, float, a - b); KRL_NEXT;
+        KRL_OP(INEG) *it = static_cast<int32_t>(0u - static_cast<uint32_t>(*it)); KRL_NEXT;
+        KRL_OP(FNEG) *ft = -*ft; KRL_NEXT;
+        KRL_OP(IMOD)
+            if (*it == 0) KRL_FAIL(kErrDivisionByZero, "Division by zero");
+            KRL_BINARY(it, int32_t, remainderInts(a, b));
+            KRL_NEXT;
+        KRL_OP(FMOD) KRL_BINARY(ft, float, std::fmod(a, b)); KRL_NEXT;
+        KRL_OP(FPOW) KRL_BINARY(ft, float, static_cast<float>(std::pow(double{a}, double{b}))); KRL_NEXT;
+        KRL_OP(OR) KRL_BINARY(it, int32_t, a | b); KRL_NEXT;
+        KRL_OP(XOR) KRL_BINARY(it, int32_t, a ^ b); KRL_NEXT;
+        KRL_OP(AND) KRL_BINARY(it, int32_t, a & b); KRL_NEXT;
+        KRL_OP(NOT) *it = *it == 0 ? 1 : 0; KRL_NEXT;
+        KRL_OP(SHL) KRL_BINARY(it, int32_t, static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31))); KRL_NEXT;
+        KRL_OP(SHR) KRL_BINARY(it, int32_t, a >> (b & 31)); KRL_NEXT;
+        KRL_OP(IABS) if (*it < 0 && *it != INT32_MIN) *it = -*it; KRL_NEXT;
+        KRL_OP(FABS) *ft = std::fabs(*ft); KRL_NEXT;
+
+        // Conversions
+        KRL_OP(I2F) *++ft = static_cast<float>(*it--); KRL_NEXT;
+        KRL_OP(I2S) { Text v = intText(*it--); *++st = v; KRL_NEXT; }
+        KRL_OP(F2I) *++it = floatToInt(*ft--); KRL_NEXT;
+        KRL_OP(F2S) { Text v = newText(floatToText(*ft--)); *++st = v; KRL_NEXT; }
+        KRL_OP(S2I) { Text v = *st--; *++it = textToInt(v); freeText(v); KRL_NEXT; }
+        KRL_OP(S2F) { Text v = *st--; *++ft = textToFloat(v); freeText(v); KRL_NEXT; }
+        KRL_OP(R2S) --ot; *++st = newText("<Null>"); KRL_NEXT;
+
+        // Calls and returns
+        KRL_OP(CALL) {
+            const int32_t callee = readInt();
+            const CallFrame caller{static_cast<int32_t>(pc - fn->code),
+                                   fnIndex,
+                                   ctx.currentMappedIndex};
+            if (!enter(callee, caller)) KRL_FAIL_PLAIN_AFTER_OPERAND(kErrStackOverflow, "Stack overflow");
+            KRL_CHECK_DEADLINE();
+            KRL_NEXT;
+        }
+        KRL_OP(FUNCPTR) {
+            const int32_t function = readInt();
+            *++it = static_cast<int32_t>(static_cast<uint32_t>(ctx.currentMappedIndex) |
+                                         (static_cast<uint32_t>(function) << 16));
+            KRL_NEXT;
+        }
+        KRL_OP(CALLPTR) {
+            const auto pointer = static_cast<uint32_t>(*it--);
+            const int32_t targetMapped = static_cast<int32_t>(pointer & 0xFFFF);
+            const int32_t targetFunction = static_cast<int32_t>(pointer >> 16);
+            if (pointer == 0 || static_cast<std::size_t>(targetMapped) >= ctx.mappedModules.size() ||
+                targetFunction >=
+                    ctx.mappedModules[static_cast<std::size_t>(targetMapped)]->module->functionCount()) {
+                KRL_FAIL_PLAIN(kErrGeneral, "Function does not exist");
+            }
+            const CallFrame caller{static_cast<int32_t>(pc - fn->code),
+                                   fnIndex,
+                                   ctx.currentMappedIndex};
+            const int32_t callerMapped = ctx.currentMappedIndex;
+            if (targetMapped != callerMapped) {
+                ctx.setCurrentModule(targetMapped);
+                mapped = ctx.currentMapped;
+            }
+            if (!enter(targetFunction, caller)) {
+                resume(caller);
+                KRL_FAIL_PLAIN(kErrStackOverflow, "Stack overflow");
+            }
+            KRL_CHECK_DEADLINE();
+            KRL_NEXT;
+        }
+        KRL_OP(RET_FROM_DEL)
+        KRL_OP(RET)
+            if (returnFromFunction()) {
+                publish();
+                return kRunReturned;
+            }
+            KRL_NEXT;
+        KRL_OP(IRET) {
+            const int32_t v = *it--;
+            const bool ended = returnFromFunction();
+            *++it = v;
+            if (ended) {
+                publish();
+                return kRunReturned;
+            }
+            KRL_NEXT;
+        }
+        KRL_OP(FRET) {
+            const float v = *ft--;
+            const bool ended = returnFromFunction();
+            *++ft = v;
+            if (ended) {
+                publish();
+                return kRunReturned;
+            }
+            KRL_NEXT;
+        }
+        KRL_OP(SRET) {
+            Text v = *st--;
+            const bool ended = returnFromFunction();
+            *++st = v;
+            if (ended) {
+                publish();
+                return kRunReturned;
+            }
+            KRL_NEXT;
+        }
+        KRL_OP(RRET) {
+            ObjectHeader* v = *ot--;
+            const bool ended = returnFromFunction();
+            *++ot = v;
+            if (ended) {
+                publish();
+                return kRunReturned;
+            }
+            KRL_NEXT;
+        }
+        KRL_OP(AIRET) KRL_OP(AFRET) KRL_OP(ASRET) KRL_OP(ARRET) {
+            // The array value is taken off, the function left and the value handed to the caller, so a
+            // function returning an array really returns instead of running on after its Return.
+            auto& stack = ctx.arrays[static_cast<std::size_t>(opcode - AIRET)];
+            ScriptArray* v = *stack.top--;
+            const bool ended = returnFromFunction();
+            *++stack.top = v;
+            if (ended) {
+                publish();
+                return kRunReturned;
+            }
+            KRL_NEXT;
+        }
+        KRL_OP(CMD) {
+            const int32_t code = readInt();
+            publish();
+            if (code >= 0) {
+                ctx.positionAfterRequest = true;
+                return code;
+            }
+            const int32_t binding = ~code;
+            if (!ctx.dynamic) {
+                ctx.positionAfterRequest = true;
+                return ctx.currentModule->commandBindings[static_cast<std::size_t>(binding)].commandId;
+            }
+            const int32_t id = ctx.resolveCommandId(binding);
+            if (id < 0) {
+                KRL_FAIL_AFTER_OPERAND(
+                    kErrGeneral, "Link error in module %s : the command set doesn't contain a function named %s",
+                    ctx.currentModule->name.c_str(),
+                    ctx.currentModule->commandBindings[static_cast<std::size_t>(binding)].commandName.c_str());
+            }
+            ctx.positionAfterRequest = true;
+            return id;
+        }
+        KRL_OP(CALL_NATIVE) {
+            const int32_t id = readInt();
+            const auto& table = builtinCommands();
+            if (id < 0 || static_cast<std::size_t>(id) >= table.size() ||
+                !table[static_cast<std::size_t>(id)].callback) {
+                KRL_FAIL_AFTER_OPERAND(kErrGeneral, "Built-in command %d does not exist", id);
+            }
+            const BuiltinCommand& command = table[static_cast<std::size_t>(id)];
+            ContextExtension* store =
+                command.extensionIndex >= 0 &&
+                        static_cast<std::size_t>(command.extensionIndex) < ctx.extensions.size()
+                    ? ctx.extensions[static_cast<std::size_t>(command.extensionIndex)].get()
+                    : nullptr;
+            publish();
+            command.callback(&ctx, store);
+            reload();
+            KRL_NEXT;
+        }
+        KRL_OP(INITIALIZED) mapped->mainProgramRan = true; KRL_NEXT;
+
+        // Objects: no object can be created yet (the object heap is not part of this engine yet), so the
+        // object stack only ever holds null references.
+        KRL_OP(FIRST) KRL_OP(LAST) pc += 4; *++ot = nullptr; KRL_NEXT;
+        KRL_OP(FIRST_EXT) KRL_OP(LAST_EXT) KRL_OP(FIRST_SUB) pc += 8; *++ot = nullptr; KRL_NEXT;
+        KRL_OP(BEFORE) KRL_OP(AFTER)
+            KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+        KRL_OP(AFTER_SUB)
+            KRL_FAIL_PLAIN(kErrGeneral, "%s", kObjectDoesNotExist);
+        KRL_OP(INSERT_BEFORE) KRL_OP(INSERT_AFTER)
+            ot -= 2;
+            KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+        KRL_OP(DEL) --ot; KRL_NEXT;
+        KRL_OP(DEL_EACH) pc += 4; KRL_NEXT;
+        KRL_OP(DEL_EACH_EXT) pc += 8; KRL_NEXT;
+        KRL_OP(CAST) pc += 8; KRL_NEXT;
+        KRL_OP(ISA) pc += 8; --ot; *++it = 0; KRL_NEXT;
+        KRL_OP(IGETFIELD) KRL_OP(FGETFIELD) KRL_OP(SGETFIELD) KRL_OP(RGETFIELD)
+        KRL_OP(AIGETFIELD) KRL_OP(AFGETFIELD) KRL_OP(ASGETFIELD) KRL_OP(ARGETFIELD)
+            --ot;
+            KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+        KRL_OP(ISETFIELD) --ot; --it; KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+        KRL_OP(FSETFIELD) --ot; --ft; KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+        KRL_OP(SSETFIELD) --ot; freeText(*st--); KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+        KRL_OP(RSETFIELD) ot -= 2; KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+        KRL_OP(AISETFIELD) KRL_OP(AFSETFIELD) KRL_OP(ASSETFIELD) KRL_OP(ARSETFIELD)
+            --ot;
+            --ctx.arrays[static_cast<std::size_t>(opcode - AISETFIELD)].top;
+            KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+        KRL_OP(VIRT_CALL) {
+            if (readInt() == -1) KRL_NEXT;
+            KRL_FAIL_AFTER_OPERAND(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+        }
+        KRL_OP(CALL_ON_READ_OBJECT) KRL_OP(CALL_ON_WRITE_OBJECT) KRL_OP(CALL_COMPARE) KRL_OP(CALL_CLONE)
+        KRL_OP(CALL_TO_STRING) KRL_OP(CALL_BASE_ON_READ_OBJECT) KRL_OP(CALL_BASE_ON_WRITE_OBJECT)
+        KRL_OP(CALL_BASE_COMPARE) KRL_OP(CALL_BASE_CLONE) KRL_OP(CALL_BASE_TO_STRING)
+            KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+
+        // Arrays
+        KRL_OP(INEWARRAY) KRL_OP(FNEWARRAY) KRL_OP(SNEWARRAY) KRL_OP(RNEWARRAY) {
+            const auto c = static_cast<ArrayClass>(opcode - INEWARRAY);
+            const int32_t n = readInt();
+            if (n == 0) {  // no dimensions, no array: a null reference (the default return of array functions)
+                *++ctx.arrays[c].top = nullptr;
+                KRL_NEXT;
+            }
+            it -= n;
+            const char* problem = nullptr;
+            ScriptArray* array = createScriptArray(c, it + 1, n, problem);
+            if (!array) KRL_FAIL_AFTER_OPERAND(kErrGeneral, "%s", problem);
+            mapped->adoptArray(array);
+            *++ctx.arrays[c].top = array;
+            KRL_NEXT;
+        }
+        KRL_OP(IGETELT) KRL_OP(FGETELT) KRL_OP(SGETELT) KRL_OP(RGETELT)
+        KRL_OP(ISETELT) KRL_OP(FSETELT) KRL_OP(SSETELT) KRL_OP(RSETELT) {
+            const bool store = opcode >= ISETELT;
+            const auto c = static_cast<std::size_t>(opcode - (store ? ISETELT : IGETELT));
+            // A store's value lies above the reference and the indexes; it is popped first.
+            int32_t intValue = 0;
+            float floatValue = 0.0f;
+            Text textValue = nullptr;
+            ObjectHeader* objectValue = nullptr;
+            switch (opcode) {
+                case ISETELT: intValue = *it--; break;
+                case FSETELT: floatValue = *ft--; break;
+                case SSETELT: textValue = *st--; break;
+                case RSETELT: objectValue = *ot--; break;
+                default: break;
+            }
+            ScriptArray* array = *ctx.arrays[c].top--;
+            const int n = array ? array->dimensionCount() : 0;
+            it -= n;
+            int position = 0;
+            int32_t found = 0;
+            const std::ptrdiff_t cell = array ? arrayCellIndex(*array, it + 1, position, found) : -1;
+            if (cell < 0) {
+                if (textValue) freeText(textValue);
+                if (!array) KRL_FAIL(kErrGeneral, "Array does not exist");
+                KRL_FAIL(kErrIndexOutOfBound, "Index #%d out of bound, found %d but should be in [0..%d]",
+                         position, found, array->counts[static_cast<std::size_t>(position - 1)] - 1);
+            }
+            const auto index = static_cast<std::size_t>(cell);
+            switch (opcode) {
+                case IGETELT: *++it = array->as<int32_t>()[index]; break;
+                case FGETELT: *++ft = array->as<float>()[index]; break;
+                case SGETELT: { Text v = retainText(array->as<Text>()[index]); *++st = v; break; }
+                case RGETELT: *++ot = array->as<ObjectHeader*>()[index]; break;
+                case ISETELT: array->as<int32_t>()[index] = intValue; break;
+                case FSETELT: array->as<float>()[index] = floatValue; break;
+                case SSETELT: {
+                    Text& slot = array->as<Text>()[index];
+                    freeText(slot);
+                    slot = textValue;
+                    break;
+                }
+                default: array->as<ObjectHeader*>()[index] = objectValue; break;
+            }
+            KRL_NEXT;
+        }
+        KRL_OP(IARRAY_SIZE) KRL_OP(FARRAY_SIZE) KRL_OP(SARRAY_SIZE) KRL_OP(RARRAY_SIZE) {
+            ScriptArray* array = *ctx.arrays[static_cast<std::size_t>(opcode - IARRAY_SIZE)].top--;
+            const int32_t d = *it;
+            if (!array || d < 0 || d >= array->dimensionCount()) {
+                --it;
+                KRL_FAIL(kErrGeneral, "Array index out of bound");
+            }
+            *it = array->counts[static_cast<std::size_t>(d)];
+            KRL_NEXT;
+        }
+
+        // Debugging markers act only in a debugged context; none is debugged in this engine yet.
+        KRL_OP(DBG_SRC_LINE_MARKER_START) KRL_OP(DBG_SRC_LINE_MARKER_START__BREAKPOINT)
+        KRL_OP(DBG_SRC_LINE_MARKER_END) KRL_OP(STOP)
+        KRL_OP(OPEN_WRITE_STREAM) KRL_OP(OPEN_READ_STREAM)
+            KRL_NEXT;
+        KRL_OP(ABORT)
+            if (*it-- == 0) KRL_FAIL(kErrAborted, "Script execution aborted");
+            publish();
+            ctx.positionAfterRequest = true;
+            return kRunReturned;
+        KRL_OP(ASSERT) {
+            Text message = *st--;
+            const int32_t condition = *it--;
+            if (condition == 0) {
+                if (*message == 0) {
+                    freeText(message);
+                    KRL_FAIL(kErrAssertion, "Assertion failed");
+                }
+                char cut[1901];
+                std::strncpy(cut, message, sizeof cut - 1);
+                cut[sizeof cut - 1] = 0;
+                freeText(message);
+                KRL_FAIL(kErrAssertion, "Assertion failed : %s", cut);
+            }
+            freeText(message);
+            KRL_NEXT;
+        }
+
+        KRL_OP(CALL_EXT) KRL_OP(FUNCPTR_EXT) KRL_OP(NEW) KRL_OP(NEW_EXT) KRL_OP(INIT_IMPORT)
+        KRL_OP(WRITE_OBJ_REC) KRL_OP(READ_OBJ_REC) KRL_OP(START_WRITE_OBJ_REC) KRL_OP(END_WRITE_OBJ_REC)
+        KRL_OP(START_READ_OBJ_REC) KRL_OP(END_READ_OBJ_REC) KRL_OP(REFLECT_API_PREFIX)
+            KRL_FAIL(kErrGeneral, "Instruction %s is not supported by this engine yet", opcodeInfo(opcode).name);
+
+        // A byte of 0 or above the last opcode is a one-byte no-operation.
+        op_NOP:
+            KRL_NEXT;
+    } catch (const std::bad_alloc&) {
+        // Out of memory inside an instruction: the position is somewhere in it; the host does not run again.
+        pc -= 1;
+        publish();
+        setError(kErrGeneral, "Out of memory");
+        return kRunFailed;
+    }
+#undef KRL_FAIL_WITH
+#undef KRL_FAIL
+#undef KRL_FAIL_AFTER_OPERAND
+#undef KRL_FAIL_PLAIN
+#undef KRL_FAIL_PLAIN_AFTER_OPERAND
+#undef KRL_CHECK_DEADLINE
+#undef KRL_BINARY
+#undef KRL_COMPARE
+#undef KRL_INT_COMPARE
+#undef KRL_OP
+#undef KRL_NEXT
+#undef KRL_OPCODE_LABELS
+}
+#undef KRL_INLINE
+
+int Context::run(bool withTimeOut) {
+    if (!currentRecord) {
+        setError(kErrGeneral, "No entry point selected");
+        return kRunFailed;
+    }
+    positionAfterRequest = false;
+    return withTimeOut ? execute<true>(*this) : execute<false>(*this);
+}
+
+}  // namespace kestrel

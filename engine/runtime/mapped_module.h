@@ -1,0 +1,66 @@
+// The per-context side of a module: its global variables by value class, the arrays it created, its import map
+// and, in a dynamic context, the cache of command ids resolved by name.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/runtime/script_array.h"
+#include "engine/runtime/script_text.h"
+#include "engine/runtime/symbol_table.h"
+
+namespace kestrel {
+
+class Context;
+class FunctionRecord;
+class Module;
+struct ObjectHeader;
+
+// What a call needs of one function, gathered once when the module is mapped: its code, the room its whole frame
+// needs on each stack (locals and deepest expression stack), the cells reserved above the parameters on entry and
+// the cells removed on return. The code pointer stays valid while the module's function records do; anything that
+// replaces them must gather the entries again.
+struct FunctionEntry {
+    const FunctionRecord* record = nullptr;
+    const uint8_t* code = nullptr;
+    SlotCounts room{};
+    SlotCounts reserve{};
+    SlotCounts frame{};
+    bool intsOnly = false;  // the function needs cells of the int stack only
+};
+
+class MappedModule {
+public:
+    MappedModule(Context& owner, Module& mappedModule, int32_t index);
+    ~MappedModule();
+    MappedModule(const MappedModule&) = delete;
+    MappedModule& operator=(const MappedModule&) = delete;
+
+    // Links the module's imports; false with the error set.
+    bool linkImports();
+    // Verifies every function's code and fills `functions`; false, with the error set, when a function is invalid.
+    bool gatherFunctions();
+
+    // Takes a new array into the chain of its element class.
+    void adoptArray(ScriptArray* array);
+
+    Context* context;
+    Module* module;
+    int32_t ownIndex;
+    bool mainProgramRan = false;
+
+    std::vector<int32_t> intGlobals;
+    std::vector<float> floatGlobals;
+    std::vector<Text> stringGlobals;
+    std::vector<ObjectHeader*> objectGlobals;
+    std::array<std::vector<ScriptArray*>, ARRAY_CLASS_COUNT> arrayGlobals;
+    std::array<ScriptArray*, ARRAY_CLASS_COUNT> arrayChains{};  // newest array of each class
+
+    std::vector<FunctionEntry> functions;  // by function index
+
+    std::vector<int32_t> importMap;     // per import: the mapped-module index, -1 until linked
+    std::vector<int32_t> commandLinks;  // dynamic contexts: per command binding its id, -1 until resolved
+};
+
+}  // namespace kestrel

@@ -1,0 +1,212 @@
+// Exports that call scripts: entry points, the values the host pushes and pops on the selected context, running
+// with and without a time-out, and the stack trace. Pushes and pops check the selection and the stack's ends, so
+// a host mistake gets an error instead of touching memory outside the stacks.
+#include <bit>
+#include <limits>
+
+#include "engine/runtime/context.h"
+#include "engine/runtime/export_guard.h"
+#include "engine/runtime/mapped_module.h"
+#include "engine/runtime/module.h"
+#include "engine/runtime/module_manager.h"
+#include "kestrel.h"
+
+using namespace kestrel;
+
+namespace {
+
+constexpr int kMaxPackedIndex = 65535;
+
+Context* selectedOrFail() {
+    if (!selectedContext) {
+        setError(kErrContext, "No context selected");
+    }
+    return selectedContext;
+}
+
+// The text handed out by the last KRL_PopString; the next pop, or the library's unloading, frees it.
+struct PoppedString {
+    Text text = emptyText();
+    ~PoppedString() { freeText(text); }
+};
+
+Text& poppedString() {
+    static PoppedString popped;
+    return popped.text;
+}
+
+std::string& stackTraceText() {
+    static std::string text;
+    return text;
+}
+
+template <class T>
+bool pushValue(ValueStack<T> Context::*stack, T value) {
+    Context* context = selectedOrFail();
+    if (!context) {
+        return false;
+    }
+    if (!(context->*stack).push(value)) {
+        setError(kErrStackOverflow, "Stack overflow");
+        return false;
+    }
+    return true;
+}
+
+template <class T>
+bool popValue(ValueStack<T> Context::*stack, T& value) {
+    Context* context = selectedOrFail();
+    if (!context) {
+        return false;
+    }
+    if (!(context->*stack).pop(value)) {
+        setError(kErrGeneral, "Value stack is empty");
+        return false;
+    }
+    return true;
+}
+
+// The mapping of the module searched from the last one, for the entry-point lookups; -1 when none.
+int lastMappingOf(const Context& context, const Module& module) {
+    for (int i = static_cast<int>(context.mappedModules.size()) - 1; i >= 0; --i) {
+        if (context.mappedModules[static_cast<std::size_t>(i)]->module == &module) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int packEntryPoint(int mappedIndex, int functionIndex, int tooLarge) {
+    if (mappedIndex > kMaxPackedIndex || functionIndex > kMaxPackedIndex) {
+        setError(kErrGeneral, "Maximum number of functions or mapped module reached (65535)");
+        return tooLarge;
+    }
+    return static_cast<int>(static_cast<uint32_t>(mappedIndex) | (static_cast<uint32_t>(functionIndex) << 16));
+}
+
+int runSelected(bool withTimeOut) {
+    Context* context = selectedOrFail();
+    return context ? context->run(withTimeOut) : kRunFailed;
+}
+
+}  // namespace
+
+extern "C" {
+
+int KRL_GetEntryPoint(KRL_Context context, KRL_Module module, int functionIndex) {
+    return guardedExport(-1, [&] {
+        Module* found = getModuleManager().moduleOfHandle(module);
+        if (!found) {
+            return -1;
+        }
+        Context* target = findContext(context);
+        if (!target) {
+            return -1;
+        }
+        const int mapping = lastMappingOf(*target, *found);
+        if (mapping < 0) {
+            return 0;
+        }
+        if (functionIndex < 0 || functionIndex >= found->functionCount()) {
+            setError(kErrGeneral, "Invalid index");
+            return 0;
+        }
+        return packEntryPoint(mapping, functionIndex, 0);
+    });
+}
+
+int KRL_FindEntryPoint(KRL_Context context, KRL_Module module, const char* name) {
+    return guardedExport(-1, [&] {
+        Module* found = getModuleManager().moduleOfHandle(module);
+        if (!found) {
+            return -1;
+        }
+        Context* target = findContext(context);
+        if (!target) {
+            return -1;
+        }
+        const std::string wanted = name ? name : "";
+        const int mapping = lastMappingOf(*target, *found);
+        const int function = mapping < 0 ? -1 : found->findFunction(wanted);
+        if (function < 0) {
+            setError(kErrGeneral, "Function '%s' not found", wanted.c_str());
+            return -1;
+        }
+        return packEntryPoint(mapping, function, -1);
+    });
+}
+
+int KRL_SelectEntryPoint(int entryPoint) {
+    if (entryPoint == -1) {
+        return 0;
+    }
+    return guardedExport(0, [&] {
+        Context* context = selectedOrFail();
+        return context ? context->selectEntryPoint(entryPoint) : 0;
+    });
+}
+
+int KRL_GetSelectedEntryPoint(void) { return selectedContext ? selectedContext->selectedEntryPoint() : -1; }
+
+int KRL_PushInt(int value) { return pushValue(&Context::ints, int32_t{value}) ? value : 0; }
+
+int KRL_PushFloat(float value) {
+    return pushValue(&Context::floats, value) ? std::bit_cast<int32_t>(value) : 0;
+}
+
+int KRL_PushString(const char* text) {
+    return guardedExport(0, [&] {
+        Text copy = newText(text);
+        if (!pushValue(&Context::strings, copy)) {
+            freeText(copy);
+            return 0;
+        }
+        return 1;
+    });
+}
+
+int KRL_PopInt(void) {
+    int32_t value = 0;
+    return popValue(&Context::ints, value) ? value : 0;
+}
+
+float KRL_PopFloat(void) {
+    float value = 0.0f;
+    return popValue(&Context::floats, value) ? value : 0.0f;
+}
+
+const char* KRL_PopString(void) {
+    Text value = nullptr;
+    if (!popValue(&Context::strings, value)) {
+        return kEmptyText;
+    }
+    freeText(poppedString());
+    poppedString() = value;
+    return value;
+}
+
+int KRL_Run(void) {
+    return guardedExport(kRunFailed, [] { return runSelected(false); });
+}
+
+int KRL_RunWithTimeOut(void) {
+    return guardedExport(kRunFailed, [] { return runSelected(true); });
+}
+
+int KRL_StartTimeOut(int milliseconds) {
+    Context* context = selectedOrFail();
+    if (!context) {
+        return 0;
+    }
+    context->deadline = milliseconds == -1 ? -1 : monotonicMilliseconds() + milliseconds;
+    return 1;
+}
+
+const char* KRL_GetStackTrace(void) {
+    return guardedExport(kEmptyText, [] {
+        stackTraceText() = selectedContext ? selectedContext->stackTrace() : savedStackTrace();
+        return stackTraceText().c_str();
+    });
+}
+
+}  // extern "C"

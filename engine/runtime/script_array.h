@@ -1,0 +1,51 @@
+// Script arrays: one block per array with the element count of each dimension (size + 1 for a declared size) and
+// the cells, first index varying fastest. Each mapped module chains the arrays it created, per element class, and
+// frees them with the mapping.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/runtime/script_text.h"
+#include "engine/runtime/value_stack.h"
+
+namespace kestrel {
+
+// Element classes of arrays, in the order of the array value stacks.
+enum ArrayClass : int { ARRAY_INT = 0, ARRAY_FLOAT, ARRAY_STRING, ARRAY_OBJECT, ARRAY_CLASS_COUNT };
+
+struct ScriptArray {
+    ScriptArray* next = nullptr;  // the array of the same class created before this one in the same mapping
+    uint32_t mark = 0;
+    ArrayClass elementClass = ARRAY_INT;
+    std::vector<int32_t> counts;  // element count per dimension, the first dimension first
+    std::size_t cellCount = 0;
+    void* cells = nullptr;
+
+    ScriptArray() = default;
+    ScriptArray(const ScriptArray&) = delete;
+    ScriptArray& operator=(const ScriptArray&) = delete;
+    ~ScriptArray();
+
+    template <class T>
+    T* as() const {
+        return static_cast<T*>(cells);
+    }
+    int dimensionCount() const { return static_cast<int>(counts.size()); }
+};
+
+// The largest number of cells one array may have.
+inline constexpr std::size_t kMaxArrayCells = std::size_t{1} << 28;
+
+// Makes an array of the class with the given sizes (element counts size + 1), filled with 0, 0.0, empty texts or
+// null. Nothing, with the reason in `error`, when a size is below -1 or the array would be too large.
+ScriptArray* createScriptArray(ArrayClass elementClass, const int32_t* sizes, int dimensionCount,
+                               const char*& error);
+
+// The cell index of the indexes (indexes[0] is the first index), or -1 with the failing index's position (1 for
+// the first), the index found and its bound in the out parameters. Indexes are tested last index first.
+std::ptrdiff_t arrayCellIndex(const ScriptArray& array, const int32_t* indexes, int& failedPosition,
+                              int32_t& failedIndex);
+
+}  // namespace kestrel

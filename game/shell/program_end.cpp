@@ -1,0 +1,28 @@
+// The exit handler.
+#include "game/shell/program_end.h"
+
+#include <cstdio>
+
+#include "game/shell/diagnostics.h"
+#include "game/shell/encoded_data.h"
+#include "game/shell/music.h"
+#include "game/shell/settings.h"
+#include "platform/files.h"
+#include "platform/stream.h"
+
+namespace game {
+
+void exitHandler() {
+    for (const std::string& path : tempFileList) {
+        debugLog("deleteing " + path);
+        platform::deleteFile(path);
+    }
+    if (auto ok = platform::Stream::open("data/ok", platform::OpenMode::Write)) {
+        ok->writeLine("closed ok.");
+        ok->close();
+    }
+    closeFmod();
+    if (!saveSettings(kSettingsFile)) std::fprintf(stderr, "Could not save the settings to %s\n", kSettingsFile);
+}
+
+}  // namespace game

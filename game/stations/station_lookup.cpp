@@ -1,0 +1,60 @@
+// Station lookups by name.
+//
+// The frame loop used to ask findStationByName for "wma station 1" every frame; when that station was missing,
+// each frame loaded the player's system again and appended to the error log. The station is now looked up once
+// per system load, without a reload, and a missing one is logged once.
+#include "game/stations/station_lookup.h"
+
+#include "game/shell/diagnostics.h"
+#include "game/shell/ship_lists.h"
+#include "game/shell/text_helpers.h"
+#include "game/ships/player_ship.h"
+#include "game/stations/station.h"
+#include "game/universe/star_system.h"
+
+namespace game {
+
+namespace {
+
+std::weak_ptr<station> wmaStation;
+bool wmaStationReportedMissing = false;
+
+std::shared_ptr<station> findStationIn(const platform::ObjectList<smallShip>& ships, const std::string& name) {
+    for (const auto& ship : ships) {
+        auto found = std::dynamic_pointer_cast<station>(ship);
+        if (found && equalsIgnoreCase(found->name, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<station> findStationInShipLists(const std::string& name) {
+    if (auto found = findStationIn(currentShips, name)) return found;
+    return findStationIn(specialShips2, name);
+}
+
+std::shared_ptr<station> findStationByName(const std::string& name) {
+    if (auto found = findStationInShipLists(name)) return found;
+    if (yourShip && yourShip->sys) {
+        yourShip->sys->loadSystem();
+        if (auto found = findStationInShipLists(name)) return found;
+    }
+    logError("Could not find " + name);
+    return nullptr;
+}
+
+void findWmaStationOnSystemLoad() {
+    auto found = findStationInShipLists(kWmaStationName);
+    wmaStation = found;
+    if (!found && !wmaStationReportedMissing) {
+        wmaStationReportedMissing = true;
+        logError(std::string("Could not find ") + kWmaStationName);
+    }
+}
+
+void markWmaStationAsPirate() {
+    if (auto found = wmaStation.lock()) found->pirateStation = 1;
+}
+
+}  // namespace game

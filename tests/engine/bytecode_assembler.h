@@ -1,0 +1,155 @@
+// Test helper: assembles the bytecode of functions by hand, with labels for jumps and a line table,
+// and registers modules made of them, so that the interpreter can run code without the compiler.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/runtime/line_table.h"
+#include "engine/runtime/module.h"
+#include "engine/runtime/module_manager.h"
+#include "engine/runtime/opcodes.h"
+
+namespace kestrel_test {
+
+using namespace kestrel;
+using namespace kestrel::op;
+
+// Bytecode of one function with labels for jumps and a line table built as instructions are added.
+class Assembler {
+public:
+    // Instructions added from now on belong to this source line.
+    Assembler& line(int32_t sourceLine) {
+        lines_.push_back({static_cast<int32_t>(code_.size()), sourceLine});
+        return *this;
+    }
+    Assembler& op(Opcode opcode) {
+        code_.push_back(opcode);
+        return *this;
+    }
+    Assembler& op(Opcode opcode, int32_t operand) {
+        code_.push_back(opcode);
+        appendInt(operand);
+        return *this;
+    }
+    Assembler& op(Opcode opcode, int32_t first, int32_t second) {
+        op(opcode, first);
+        appendInt(second);
+        return *this;
+    }
+    Assembler& fconst(float value) {
+        int32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        return op(FCONST, bits);
+    }
+    Assembler& sconst(const std::string& text) {
+        code_.push_back(SCONST);
+        code_.insert(code_.end(), text.begin(), text.end());
+        code_.push_back(0);
+        return *this;
+    }
+    // A jump to a label placed now or later.
+    Assembler& jump(Opcode opcode, const std::string& label) {
+        code_.push_back(opcode);
+        fixups_.emplace_back(code_.size(), label);
+        appendInt(0);
+        return *this;
+    }
+    Assembler& label(const std::string& name) {
+        labels_.emplace_back(name, code_.size());
+        return *this;
+    }
+
+    std::vector<uint8_t> code() const {
+        std::vector<uint8_t> bytes = code_;
+        for (const auto& [at, name] : fixups_) {
+            for (const auto& [labelName, target] : labels_) {
+                if (labelName == name) {
+                    const auto displacement = static_cast<int32_t>(target) - static_cast<int32_t>(at + 4);
+                    std::memcpy(&bytes[at], &displacement, sizeof displacement);
+                }
+            }
+        }
+        return bytes;
+    }
+    const std::vector<LineTable::LineEntry>& lines() const { return lines_; }
+
+private:
+    void appendInt(int32_t value) {
+        uint8_t bytes[4];
+        std::memcpy(bytes, &value, sizeof bytes);
+        code_.insert(code_.end(), bytes, bytes + 4);
+    }
+
+    std::vector<uint8_t> code_;
+    std::vector<std::pair<std::size_t, std::string>> fixups_;
+    std::vector<std::pair<std::string, std::size_t>> labels_;
+    std::vector<LineTable::LineEntry> lines_;
+};
+
+// One function of a hand-made module: counts per value class (int, float, string, object, arrays) of parameters,
+// locals including the parameters, and the deepest expression stack.
+struct FunctionSpec {
+    std::string shortName;
+    std::string fullName;
+    Assembler code;
+    SlotCounts params{};
+    SlotCounts locals{};
+    SlotCounts depth{};
+};
+
+inline constexpr const char* kSourceFile = "test.bas";
+
+// Registers a module made of the functions (function 0 first) with the globals and command bindings given.
+inline Module* registerModule(const std::string& name, std::vector<FunctionSpec> functions,
+                              SlotCounts globals = {}, std::vector<CommandBinding> bindings = {}) {
+    auto module = std::make_unique<Module>(name, "t", std::vector<Annotation>{},
+                                           static_cast<int32_t>(functions.size()), 0, 0, 0, kModuleDebugInfo);
+    module->globalCounts = globals;
+    module->commandBindings = std::move(bindings);
+    for (std::size_t i = 0; i < functions.size(); ++i) {
+        FunctionSpec& spec = functions[i];
+        auto record = std::make_unique<FunctionRecord>(*module, static_cast<int32_t>(i));
+        record->signature.shortName = spec.shortName;
+        record->signature.fullName = spec.fullName;
+        record->code = spec.code.code();
+        record->lineTable.lines = spec.code.lines();
+        record->lineTable.files.push_back({kSourceFile, 0});
+        record->paramCounts = spec.params;
+        record->localCounts = spec.locals;
+        for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
+            record->frameSizes[c] = spec.locals[c] + spec.depth[c];
+        }
+        module->setFunction(static_cast<int32_t>(i), std::move(record));
+    }
+    Module* raw = module.get();
+    if (!getModuleManager().addLoadedModule(std::move(module))) {
+        return nullptr;
+    }
+    return raw;
+}
+
+// Counts with only the int class set, the most common shape.
+inline SlotCounts ints(int32_t count) {
+    SlotCounts counts{};
+    counts[VALUE_INT] = count;
+    return counts;
+}
+
+// fib%(n%) as function `index` of its module: n below 2 gives n, else fib(n-1) + fib(n-2); lines 5 to 7.
+inline FunctionSpec fibFunction(int32_t index) {
+    Assembler fib;
+    fib.line(5).op(LILOAD, 1).op(ICONST, 2).op(ILT).jump(JMPF, "recurse");
+    fib.line(6).op(LILOAD, 1).op(IRET);
+    fib.label("recurse").line(7);
+    fib.op(LILOAD, 1).op(ICONST, 1).op(ISUB).op(CALL, index);  // n, fib(n-1)
+    fib.op(LILOAD, 2).op(ICONST, 2).op(ISUB).op(CALL, index);  // n, fib(n-1), fib(n-2)
+    fib.op(IADD).op(IRET);
+    return FunctionSpec{"fib", "fib%(%)", fib, ints(1), ints(1), ints(3)};
+}
+
+}  // namespace kestrel_test

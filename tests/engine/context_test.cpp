@@ -1,0 +1,217 @@
+// Execution contexts through the exports: creation and selection, deletion with the kept stack trace, dynamic mode,
+// mapping and the mapped-module queries with their references, and the checked pushes and pops.
+#include <functional>
+
+#include "bytecode_fixture.h"
+#include "engine/runtime/command_set.h"
+
+namespace kestrel_test {
+namespace {
+
+class ContextTest : public BytecodeTest {};
+
+TEST_F(ContextTest, CreationSelectionAndDeletion) {
+    // The fixture's context was created with none selected, so it is the selected one; a second does not change it.
+    EXPECT_EQ(KRL_GetSelectedContext(), context_);
+    const KRL_Context second = KRL_CreateContext(commandSet_, 0);
+    const KRL_Context third = KRL_CreateContext(commandSet_, 1);
+    EXPECT_EQ(KRL_GetSelectedContext(), context_);
+    EXPECT_EQ(KRL_CountContexts(), 3);
+    EXPECT_EQ(KRL_GetContext(1), second);
+    EXPECT_EQ(KRL_IsContextDynamic(third), 1);
+    EXPECT_STREQ(KRL_GetContextCmdSetName(second), "t");
+
+    EXPECT_EQ(KRL_CreateContext(0, 0), 0u);
+    EXPECT_EQ(getErrorCode(), 4);
+    EXPECT_STREQ(getErrorMessage(), "Invalid command set handle");
+
+    KRL_DeleteContext(context_);
+    EXPECT_EQ(KRL_GetSelectedContext(), 0u);
+    EXPECT_EQ(KRL_CountContexts(), 2);
+    EXPECT_EQ(KRL_GetContext(0), second);
+    KRL_DeleteContext(0);
+    EXPECT_EQ(KRL_CountContexts(), 2);
+
+    // A deleted context's handle is refused.
+    clearError();
+    EXPECT_EQ(KRL_SelectContext(context_), 0);
+    EXPECT_EQ(getErrorCode(), 7);
+    EXPECT_EQ(KRL_IsContextDynamic(context_), 0);
+    EXPECT_STREQ(getErrorMessage(), "Invalid context handle");
+
+    EXPECT_EQ(KRL_SelectContext(third), 1);
+    EXPECT_EQ(KRL_DeleteAllContexts(), 1);
+    EXPECT_EQ(KRL_CountContexts(), 0);
+    EXPECT_EQ(KRL_GetSelectedContext(), 0u);
+    EXPECT_EQ(KRL_GetContext(0), 0u);
+    EXPECT_EQ(getErrorCode(), 1);
+    EXPECT_STREQ(getErrorMessage(), "Invalid index");
+}
+
+TEST_F(ContextTest, DeletedContextLeavesItsStackTrace) {
+    Assembler main;
+    main.line(4).sconst("x").op(CMD, ~0).op(INITIALIZED).op(ICONST, 0).op(IRET);
+    const KRL_Module module = map("trace.bbm", {FunctionSpec{"_main", "_main%()", main, {}, {}, {1, 0, 1}}}, {},
+                                  {{256, "Print"}});
+    ASSERT_EQ(call(module, 0), 256);
+    KRL_DeleteContext(context_);
+    EXPECT_STREQ(KRL_GetStackTrace(), "_main%() <test.bas:4>");
+}
+
+TEST_F(ContextTest, DynamicMode) {
+    const KRL_Context context = context_;
+    // Static with its creation set: switching on keeps the set it holds.
+    EXPECT_EQ(KRL_SetContextDynamic(context, commandSet_), 1);
+    EXPECT_EQ(KRL_IsContextDynamic(context), 1);
+    EXPECT_EQ(findContext(context)->commandSetHandle, commandSet_);
+
+    // Switching off deletes the held set.
+    EXPECT_EQ(KRL_SetContextDynamic(context, 0), 1);
+    EXPECT_EQ(KRL_IsContextDynamic(context), 0);
+    EXPECT_EQ(KRL_DeleteCommandSet(commandSet_), 0);
+    commandSet_ = 0;
+
+    const KRL_CommandSet other = KRL_CreateCommandSet(".set \"other\"\n");
+    EXPECT_EQ(KRL_SetContextDynamic(context, other), 0);
+    EXPECT_EQ(getErrorCode(), 1);
+    EXPECT_STREQ(getErrorMessage(),
+                 "Error in 'KRL_SetContextDynamic', the command set file doesn't match the command set name given at "
+                 "context creation time (was 't', is now 'other')");
+    EXPECT_EQ(KRL_IsContextDynamic(context), 0);
+
+    const KRL_CommandSet sameName = KRL_CreateCommandSet(".set \"T\"\n");
+    EXPECT_EQ(KRL_SetContextDynamic(context, sameName), 1);
+    EXPECT_EQ(KRL_IsContextDynamic(context), 1);
+    EXPECT_EQ(KRL_SetContextDynamic(0, sameName), 0);
+    EXPECT_EQ(getErrorCode(), 7);
+    KRL_DeleteCommandSet(other);
+}
+
+TEST_F(ContextTest, MappingTakesAReferenceThatDeletionDrops) {
+    Module* module = registerModule("Mapped.bbm", {FunctionSpec{"_main", "_main%()", Assembler().op(RET), {}, {}, {}}});
+    ASSERT_NE(module, nullptr);
+    const KRL_Module handle = module->handle;
+    const KRL_Module twin = map("mapped2.bbm", {FunctionSpec{"_main", "_main%()", Assembler().op(RET), {}, {}, {}}});
+
+    EXPECT_EQ(KRL_MapModule_(context_, handle), 1);
+    EXPECT_EQ(module->referenceCount, 2);
+    EXPECT_EQ(KRL_CountMappedModules(context_), 2);
+    EXPECT_EQ(KRL_GetMappedModule(context_, 0), twin);
+    EXPECT_EQ(KRL_FindMappedModule(context_, "MAPPED.BBM"), handle);
+    EXPECT_EQ(KRL_FindMappedModule(context_, "none"), 0u);
+    EXPECT_STREQ(getErrorMessage(), "Module 'none' not found");
+    EXPECT_EQ(KRL_GetMappedModule(context_, 2), 0u);
+    EXPECT_STREQ(getErrorMessage(), "Invalid mapped module index");
+    EXPECT_EQ(KRL_MapModule_(context_, 0), 0);
+    EXPECT_EQ(getErrorCode(), 5);
+    EXPECT_EQ(KRL_MapModule_(0, handle), 0);
+    EXPECT_EQ(getErrorCode(), 7);
+
+    // Entry points: the module is mapped at index 1; an unmapped module gives 0 without an error.
+    EXPECT_EQ(KRL_GetEntryPoint(context_, handle, 0), 1);
+    EXPECT_EQ(KRL_GetEntryPoint(context_, handle, 1), 0);
+    EXPECT_STREQ(getErrorMessage(), "Invalid index");
+    const KRL_Context other = KRL_CreateContext(commandSet_, 0);
+    clearError();
+    EXPECT_EQ(KRL_GetEntryPoint(other, handle, 0), 0);
+    EXPECT_EQ(getErrorCode(), 0);
+    EXPECT_EQ(KRL_FindEntryPoint(context_, handle, "_MAIN"), 1);
+    EXPECT_EQ(KRL_FindEntryPoint(context_, handle, "_main("), -1);
+    EXPECT_STREQ(getErrorMessage(), "Function '_main(' not found");
+
+    // The host's reference goes first; the context's deletion then frees the module.
+    getModuleManager().releaseModule(*module);
+    ASSERT_NE(getModuleManager().findModule("mapped.bbm"), nullptr);
+    KRL_DeleteContext(context_);
+    EXPECT_EQ(getModuleManager().findModule("mapped.bbm"), nullptr);
+}
+
+TEST_F(ContextTest, MappingRefusesCodeThatCouldRunOutsideItsTables) {
+    struct Case {
+        const char* what;
+        std::function<void(Assembler&)> code;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"call of function 5", [](Assembler& c) { c.op(CALL, 5).op(RET); },
+         "call of a function that does not exist at offset 0"},
+        {"global 1 of 1", [](Assembler& c) { c.op(GILOAD, 1).op(IRET); },
+         "global variable that does not exist at offset 0"},
+        {"local 0", [](Assembler& c) { c.op(LILOAD, 0).op(IRET); }, "local variable outside the frame at offset 0"},
+        {"command binding 3", [](Assembler& c) { c.op(CMD, ~3).op(RET); },
+         "command binding that does not exist at offset 0"},
+        {"jump into an operand", [](Assembler& c) { c.op(JMP, -3).op(RET); },
+         "jump outside the code or into an instruction at offset 2"},
+        {"dropping 9 cells", [](Assembler& c) { c.op(SPOP_x, 9).op(RET); },
+         "more cells dropped than the frame holds at offset 0"},
+        {"array of -1 dimensions", [](Assembler& c) { c.op(INEWARRAY, -1).op(RET); },
+         "invalid array dimension count at offset 0"},
+        {"no return at the end", [](Assembler& c) { c.op(ICONST, 1); }, "code runs past its end at offset 5"},
+        {"cut operand", [](Assembler& c) { c.op(RET).op(ICONST); }, "instruction cut off at offset 1"},
+    };
+    int n = 0;
+    for (const Case& test : cases) {
+        Assembler code;
+        test.code(code);
+        Module* module = registerModule("bad" + std::to_string(n++) + ".bbm",
+                                        {FunctionSpec{"_main", "_main%()", code, {}, {}, {2, 0, 0, 0}}}, ints(1));
+        ASSERT_NE(module, nullptr);
+        EXPECT_EQ(KRL_MapModule_(context_, module->handle), 0) << test.what;
+        EXPECT_EQ(std::string(getErrorMessage()),
+                  "Cannot map module '" + module->name + "': function 0 is invalid (" + test.reason + ")")
+            << test.what;
+        EXPECT_EQ(KRL_CountMappedModules(context_), 0);
+        getModuleManager().releaseModule(*module);
+    }
+}
+
+TEST_F(ContextTest, PushesAndPopsAreChecked) {
+    EXPECT_EQ(KRL_PushInt(5), 5);
+    EXPECT_EQ(KRL_PushFloat(1.5f), 0x3FC00000);
+    std::string text = "host text";
+    EXPECT_EQ(KRL_PushString(text.c_str()), 1);
+    text.assign("changed!!");
+    EXPECT_STREQ(KRL_PopString(), "host text");
+    EXPECT_FLOAT_EQ(KRL_PopFloat(), 1.5f);
+    EXPECT_EQ(KRL_PopInt(), 5);
+
+    // Empty and full stacks refuse instead of stepping past their ends.
+    clearError();
+    EXPECT_EQ(KRL_PopInt(), 0);
+    EXPECT_EQ(getErrorCode(), 1);
+    EXPECT_STREQ(KRL_PopString(), "");
+    for (int i = 0; i < kValueStackCells; ++i) {
+        ASSERT_EQ(KRL_PushString("s"), 1);
+    }
+    EXPECT_EQ(KRL_PushString("one too many"), 0);
+    EXPECT_EQ(getErrorCode(), 13);
+    EXPECT_EQ(findContext(context_)->strings.used(), kValueStackCells);
+
+    // With no context selected, nothing is touched.
+    KRL_SelectContext(0);
+    EXPECT_EQ(KRL_PushInt(1), 0);
+    EXPECT_EQ(getErrorCode(), 7);
+    EXPECT_EQ(KRL_PopInt(), 0);
+    EXPECT_STREQ(KRL_PopString(), "");
+    EXPECT_EQ(KRL_SelectEntryPoint(0), 0);
+    EXPECT_STREQ(getErrorMessage(), "No context selected");
+    EXPECT_EQ(KRL_GetSelectedEntryPoint(), -1);
+}
+
+TEST_F(ContextTest, SelectionThatDoesNotFitChangesNothing) {
+    // A main program whose frame needs more int cells than remain.
+    Assembler main;
+    main.op(ICONST, 0).op(IRET);
+    const KRL_Module module = map("big.bbm", {FunctionSpec{"_main", "_main%()", main, {}, {}, {100, 0, 0, 0}}});
+    for (int i = 0; i < kValueStackCells - 50; ++i) {
+        KRL_PushInt(i);
+    }
+    EXPECT_EQ(KRL_SelectEntryPoint(KRL_GetEntryPoint(context_, module, 0)), 0);
+    EXPECT_EQ(getErrorCode(), 13);
+    EXPECT_EQ(KRL_GetSelectedEntryPoint(), -1);
+    EXPECT_EQ(findContext(context_)->frames.used(), 0);
+    EXPECT_EQ(findContext(context_)->ints.used(), kValueStackCells - 50);
+}
+
+}  // namespace
+}  // namespace kestrel_test

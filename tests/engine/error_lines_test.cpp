@@ -1,0 +1,119 @@
+// Run-time errors and stack traces of compiled scripts name the line and file of the statement they come from:
+// on the first line, after blank lines, comments, continued lines and two-line strings, in functions, loops and
+// one-line Ifs, and in included files. Scripts are compiled with line tables and run in-process.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/compiler/scanner.h"
+#include "engine/runtime/error_state.h"
+#include "kestrel.h"
+
+namespace kestrel {
+namespace {
+
+class ErrorLinesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        set_ = KRL_CreateCommandSet(".set \"lines\"\nPrint(s$)\n");
+        ASSERT_NE(set_, 0u);
+        KRL_SelectContext(0);
+        context_ = KRL_CreateContext(set_, 0);
+        ASSERT_NE(context_, 0u);
+        folder_ = std::filesystem::temp_directory_path() / ("error_lines_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        scanner().includeResolver = [this](const std::string& name) -> std::optional<std::string> {
+            const auto path = folder_ / name;
+            return std::filesystem::exists(path) ? std::optional<std::string>(path.string()) : std::nullopt;
+        };
+        // The division ends the included file without a line end.
+        write("divide.bb", "; included\n\nx = x / 0");
+        write("quiet.bb", "x = 2\n\nx = 3\n");
+        write("helper.bb", "Function half%(d%)\nReturn 1 / d\nEnd Function\n");
+    }
+    void TearDown() override {
+        KRL_DeleteAllContexts();
+        for (KRL_Module module : modules_) {
+            KRL_ReleaseModule(module);
+        }
+        KRL_DeleteCommandSet(set_);
+        scanner().includeResolver = nullptr;
+        std::filesystem::remove_all(folder_);
+    }
+
+    void write(const std::string& name, const std::string& text) { std::ofstream(folder_ / name) << text; }
+
+    // Compiles the script with line tables, maps it and runs its main program; the run's result.
+    int runMain(const std::string& script) {
+        const std::string name = "lines" + std::to_string(modules_.size()) + ".bbm";
+        const KRL_Module module = KRL_CompileString(script.c_str(), set_, name.c_str(), 1);
+        if (module == 0) {
+            ADD_FAILURE() << "compile: " << getErrorMessage();
+            return -2;
+        }
+        modules_.push_back(module);
+        const int mapped = KRL_MapModule_(context_, module);
+        if (mapped != 1 || KRL_SelectEntryPoint(KRL_FindEntryPoint(context_, module, "_main")) != 1) {
+            ADD_FAILURE() << "map or select: " << getErrorMessage();
+            return -2;
+        }
+        return KRL_Run();
+    }
+
+    KRL_CommandSet set_ = 0;
+    KRL_Context context_ = 0;
+    std::vector<KRL_Module> modules_;
+    std::filesystem::path folder_;
+};
+
+TEST_F(ErrorLinesTest, RunTimeErrorsNameTheLineOfTheirStatement) {
+    const struct {
+        const char* what;
+        const char* script;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"first line", "x = 1 / 0\n", 9, "Line 1 of file '<string>': Division by zero"},
+        {"first line without a line end", "x = 1 / 0", 9, "Line 1 of file '<string>': Division by zero"},
+        {"after blank lines and comments", "\n\n; note\nLocal x% = 0 ; zero\nx = 5 / x\n", 9,
+         "Line 5 of file '<string>': Division by zero"},
+        {"after a continued statement", "Local x% = 1 + ..\n   2\nx = x / 0\n", 9,
+         "Line 3 of file '<string>': Division by zero"},
+        {"division on the continued line", "Local x% = 0\nx = 1 + ..\n  4 / x\n", 9,
+         "Line 3 of file '<string>': Division by zero"},
+        {"after a two-line string", "Local s$ = \"a\nb\"\nLocal x% = 0\nx = 1 Mod x\n", 9,
+         "Line 4 of file '<string>': Division by zero"},
+        {"one-line If", "Local x%\nIf 1 Then x = 1 / x\n", 9, "Line 2 of file '<string>': Division by zero"},
+        {"loop body", "Local i%\nWhile i < 3\n  i = i + 1\n  If i = 2 Then i = i / 0\nWend\n", 9,
+         "Line 4 of file '<string>': Division by zero"},
+        {"after a loop", "Local i%, x%\nFor i = 1 To 2\nx = x + i\nNext\nx = i / 0\n", 9,
+         "Line 5 of file '<string>': Division by zero"},
+        {"array index", "Dim a%(2)\nLocal i% = 3\n\na(i) = 1\n", 10,
+         "Line 4 of file '<string>': Index #1 out of bound, found 3 but should be in [0..2]"},
+        {"function", "Function f%(d%)\n\n  Return 10 / d\nEnd Function\nPrint \"\" + f(0)\n", 9,
+         "Line 3 of file '<string>': Division by zero"},
+        {"included file", "Local x% = 1\nInclude \"divide.bb\"\n", 9, "Line 3 of file 'divide.bb': Division by zero"},
+        {"after an included file", "Local x% = 1\nInclude \"quiet.bb\"\nx = x / 0\n", 9,
+         "Line 3 of file '<string>': Division by zero"},
+        {"function of an included file", "Include \"helper.bb\"\nPrint \"\" + half(0)\n", 9,
+         "Line 2 of file 'helper.bb': Division by zero"},
+    };
+    for (const auto& test : cases) {
+        clearError();
+        EXPECT_EQ(runMain(test.script), -1) << test.what;
+        EXPECT_EQ(getErrorCode(), test.code) << test.what;
+        EXPECT_STREQ(getErrorMessage(), test.message) << test.what;
+    }
+}
+
+TEST_F(ErrorLinesTest, StackTraceOfAFailedRunNamesEachLevelsLine) {
+    // The failing function lies in an included file; the main program calls it on its second line and goes on.
+    ASSERT_EQ(runMain("Include \"helper.bb\"\nPrint \"\" + half(0)\nPrint \"after\"\n"), -1);
+    EXPECT_STREQ(KRL_GetStackTrace(), "half%(%) <helper.bb:2>\r\n_main%() <<string>:2>");
+}
+
+}  // namespace
+}  // namespace kestrel

@@ -1,0 +1,574 @@
+// The interpreter on hand-assembled bytecode: instruction results, calls and returns, run-time errors with their
+// position, stack overflow, host calls with nested calls and stack traces, arrays, time-outs and dynamic linking.
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "bytecode_fixture.h"
+#include "engine/runtime/builtin_commands.h"
+#include "engine/runtime/command_set.h"
+#include "engine/runtime/mapped_module.h"
+
+namespace kestrel_test {
+namespace {
+
+constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
+constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
+
+SlotCounts depthOf(int32_t ints, int32_t floats = 0, int32_t strings = 0, int32_t objects = 0) {
+    return SlotCounts{ints, floats, strings, objects, 2, 2, 2, 2};
+}
+
+FunctionSpec mainOf(Assembler code, SlotCounts depth = depthOf(4, 4, 4, 2)) {
+    return FunctionSpec{"_main", "_main%()", std::move(code), {}, {}, depth};
+}
+
+class InterpreterTest : public BytecodeTest {};
+
+struct IntCase {
+    const char* what;
+    std::function<void(Assembler&)> body;  // leaves one int on the int stack
+    int32_t expected;
+};
+
+TEST_F(InterpreterTest, IntResultsOfInstructions) {
+    const auto i2 = [](int32_t a, int32_t b, Opcode o) {
+        return [=](Assembler& c) { c.op(ICONST, a).op(ICONST, b).op(o); };
+    };
+    const auto f1 = [](float a, Opcode o) { return [=](Assembler& c) { c.fconst(a).op(o); }; };
+    const auto s2 = [](const char* a, const char* b, Opcode o) {
+        return [=](Assembler& c) { c.sconst(a).sconst(b).op(o); };
+    };
+    const auto nanCompare = [](Opcode o) {
+        return [=](Assembler& c) { c.fconst(0).fconst(0).op(FDIV).fconst(1).op(o); };
+    };
+    const IntCase cases[] = {
+        {"IDIV truncates", i2(-7, 2, IDIV), -3},
+        {"IMOD takes the sign of a", i2(-7, 3, IMOD), -1},
+        {"smallest int / -1", i2(kIntMin, -1, IDIV), kIntMin},
+        {"smallest int mod -1", i2(kIntMin, -1, IMOD), 0},
+        {"IMUL wraps", i2(65536, 65536, IMUL), 0},
+        {"IADD wraps", i2(kIntMax, 1, IADD), kIntMin},
+        {"ISUB wraps", i2(kIntMin, 1, ISUB), kIntMax},
+        {"SHR is arithmetic", i2(-8, 1, SHR), -4},
+        {"shift by 33 shifts by 1", i2(8, 33, SHR), 4},
+        {"SHL by 33", i2(1, 33, SHL), 2},
+        {"XOR", i2(6, 3, XOR), 5},
+        {"IGE", i2(3, 3, IGE), 1},
+        {"ILT signed", i2(-1, 0, ILT), 1},
+        {"IABS keeps the smallest int", [](Assembler& c) { c.op(ICONST, kIntMin).op(IABS); }, kIntMin},
+        {"INEG", [](Assembler& c) { c.op(ICONST, 5).op(INEG); }, -5},
+        {"NOT", [](Assembler& c) { c.op(ICONST, 0).op(NOT); }, 1},
+        {"F2I 2.5", f1(2.5f, F2I), 3},
+        {"F2I -2.5", f1(-2.5f, F2I), -3},
+        {"F2I 0.49", f1(0.49f, F2I), 0},
+        {"F2I -0.5", f1(-0.5f, F2I), -1},
+        {"abc < abd", s2("abc", "abd", SLT), 1},
+        {"ab < abc", s2("ab", "abc", SLT), 1},
+        {"B < a", s2("B", "a", SLT), 1},
+        {"equal texts", s2("x", "x", SEQ), 1},
+        {"bytes compare unsigned", s2("\xE9", "z", SGT), 1},
+        {"NaN = x", nanCompare(FEQ), 1},
+        {"NaN <> x", nanCompare(FNE), 0},
+        {"NaN > x", nanCompare(FGT), 0},
+        {"NaN <= x", nanCompare(FLE), 1},
+        {"S2I reads the leading int", [](Assembler& c) { c.sconst("  -12abc").op(S2I); }, -12},
+        {"S2I without digits", [](Assembler& c) { c.sconst("abc").op(S2I); }, 0},
+        {"S2I beyond the int range", [](Assembler& c) { c.sconst("99999999999").op(S2I); }, kIntMax},
+        {"null = null", [](Assembler& c) { c.op(NULL_REF).op(NULL_REF).op(REQ); }, 1},
+    };
+    int n = 0;
+    for (const IntCase& test : cases) {
+        Assembler code;
+        test.body(code);
+        code.op(IRET);
+        const KRL_Module module = map("ints" + std::to_string(n++) + ".bbm", {mainOf(code)});
+        ASSERT_EQ(call(module, 0), 0) << test.what << ": " << getErrorMessage();
+        EXPECT_EQ(KRL_PopInt(), test.expected) << test.what;
+    }
+}
+
+TEST_F(InterpreterTest, TextAndFloatResults) {
+    struct TextCase {
+        const char* what;
+        std::function<void(Assembler&)> body;  // leaves one text on the string stack
+        const char* expected;
+    };
+    const TextCase cases[] = {
+        {"SADD", [](Assembler& c) { c.sconst("ab").sconst("cd").op(SADD); }, "abcd"},
+        {"SADD of empty texts", [](Assembler& c) { c.sconst("").sconst("").op(SADD); }, ""},
+        {"I2S", [](Assembler& c) { c.op(ICONST, -5).op(I2S); }, "-5"},
+        {"F2S", [](Assembler& c) { c.fconst(1000000.0f).op(F2S); }, "1e+006"},
+        {"R2S of null", [](Assembler& c) { c.op(NULL_REF).op(R2S); }, "<Null>"},
+        {"SDUP copies", [](Assembler& c) { c.sconst("a").op(SDUP).op(SADD); }, "aa"},
+    };
+    int n = 0;
+    for (const TextCase& test : cases) {
+        Assembler code;
+        test.body(code);
+        code.op(SRET);
+        const KRL_Module module = map("texts" + std::to_string(n++) + ".bbm", {mainOf(code)});
+        ASSERT_EQ(call(module, 0), 0) << test.what << ": " << getErrorMessage();
+        EXPECT_STREQ(KRL_PopString(), test.expected) << test.what;
+    }
+
+    Assembler floats;
+    floats.sconst(" 2.5e1x").op(S2F).fconst(3).op(FMOD).op(ICONST, 2).op(I2F).op(FPOW).op(FRET);
+    const KRL_Module module = map("floats.bbm", {mainOf(floats)});
+    ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
+    EXPECT_FLOAT_EQ(KRL_PopFloat(), 1.0f);  // (25 mod 3) ^ 2
+}
+
+// fib%(n%): function 1 of the module, with "_main" computing fib(20) into global 0 and returning it.
+std::vector<FunctionSpec> fibModule() {
+    Assembler main;
+    main.line(2).op(ICONST, 20).op(CALL, 1).op(GISTORE, 0).op(INITIALIZED).op(GILOAD, 0).op(IRET);
+    return {mainOf(main), fibFunction(1)};
+}
+
+TEST_F(InterpreterTest, RecursiveCallsAndEntryPoints) {
+    const KRL_Module module = map("fib.bbm", fibModule(), ints(1));
+    const int fib = KRL_FindEntryPoint(context_, module, "FIB");
+    ASSERT_EQ(fib, 1 << 16);
+
+    // Before the main program ran, only the main program can be selected.
+    EXPECT_EQ(KRL_SelectEntryPoint(fib), 0);
+    EXPECT_EQ(getErrorCode(), 1);
+    EXPECT_STREQ(getErrorMessage(), "Module mapping not initialized (the main program was not called)");
+
+    ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
+    EXPECT_EQ(KRL_PopInt(), 6765);
+    EXPECT_EQ(KRL_GetSelectedEntryPoint(), -1);
+    EXPECT_STREQ(KRL_GetStackTrace(), "");
+
+    KRL_PushInt(10);
+    ASSERT_EQ(KRL_SelectEntryPoint(fib), 1);
+    EXPECT_EQ(KRL_GetSelectedEntryPoint(), fib);
+    ASSERT_EQ(KRL_Run(), 0) << getErrorMessage();
+    EXPECT_EQ(KRL_PopInt(), 55);
+
+    // Every cell the runs used is gone again.
+    Context* context = findContext(context_);
+    EXPECT_EQ(context->ints.used(), 0);
+    EXPECT_EQ(context->frames.used(), 0);
+
+    setError(3, "kept");
+    EXPECT_EQ(KRL_SelectEntryPoint(-1), 0);
+    EXPECT_EQ(getErrorCode(), 3);
+}
+
+TEST_F(InterpreterTest, LocalsParametersAndGlobals) {
+    // f$(a$, n%) with a local text t$: t$ = a$ + a$; for each n: t$ = t$ + "!"; result t$ + global text.
+    Assembler f;
+    f.op(LSLOAD, 2).op(LSLOAD, 3).op(SADD).op(LSSTORE, 2);  // a$, t$ = a$ + a$
+    f.label("loop").op(LILOAD, 1).op(ICONST, 0).op(IGT).jump(JMPF, "done");
+    f.op(LSLOAD, 1).sconst("!").op(SADD).op(LSSTORE, 2);
+    f.op(LILOAD, 1).op(ICONST, 1).op(ISUB).op(LISTORE, 2);
+    f.jump(JMP, "loop");
+    f.label("done").op(LSLOAD, 1).op(GSLOAD, 0).op(SADD).op(SRET);
+    Assembler main;
+    main.sconst("<").op(GSSTORE, 0).op(INITIALIZED).op(ICONST, 0).op(IRET);
+    SlotCounts globals{};
+    globals[VALUE_STRING] = 1;
+    SlotCounts params{1, 0, 1, 0, 0, 0, 0, 0};
+    SlotCounts locals{1, 0, 2, 0, 0, 0, 0, 0};
+    const KRL_Module module =
+        map("locals.bbm", {mainOf(main), FunctionSpec{"f", "f$($,%)", f, params, locals, depthOf(2, 0, 2)}}, globals);
+    ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
+    KRL_PopInt();
+
+    KRL_PushString("ab");
+    KRL_PushInt(3);
+    ASSERT_EQ(KRL_SelectEntryPoint(KRL_FindEntryPoint(context_, module, "f")), 1);
+    ASSERT_EQ(KRL_Run(), 0) << getErrorMessage();
+    EXPECT_STREQ(KRL_PopString(), "abab!!!<");
+    Context* context = findContext(context_);
+    EXPECT_EQ(context->strings.used(), 0);
+    EXPECT_EQ(context->ints.used(), 0);
+}
+
+TEST_F(InterpreterTest, TextsSharedByVariablesStayUnchanged) {
+    // Locals s$ (below) and t$: s = "ab": t = s: s = s + "x": s = s + s: global g = s: g = g + "y"
+    // result: t + "|" + s + "|" + g.
+    Assembler main;
+    main.sconst("ab").op(LSSTORE, 3);                               // s
+    main.op(LSLOAD, 2).op(LSSTORE, 2);                              // t = s
+    main.op(LSLOAD, 2).sconst("x").op(SADD).op(LSSTORE, 3);         // s = s + "x" (t shares the old s)
+    main.op(LSLOAD, 2).op(LSLOAD, 3).op(SADD).op(LSSTORE, 3);       // s = s + s
+    main.op(LSLOAD, 2).op(GSSTORE, 0);                              // g = s
+    main.op(GSLOAD, 0).sconst("y").op(SADD).op(GSSTORE, 0);         // g = g + "y" (s shares the old g)
+    main.op(LSLOAD, 1).sconst("|").op(SADD).op(LSLOAD, 3).op(SADD).sconst("|").op(SADD).op(GSLOAD, 0).op(SADD);
+    main.op(SRET);
+    SlotCounts locals{};
+    locals[VALUE_STRING] = 2;
+    SlotCounts globals{};
+    globals[VALUE_STRING] = 1;
+    const KRL_Module module = map(
+        "shared.bbm", {FunctionSpec{"_main", "_main$()", main, {}, locals, depthOf(0, 0, 3)}}, globals);
+    ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
+    EXPECT_STREQ(KRL_PopString(), "ab|abxabx|abxabxy");
+    EXPECT_EQ(findContext(context_)->strings.used(), 0);
+}
+
+TEST_F(InterpreterTest, RunTimeErrorsCarryTheirPosition) {
+    Assembler main;
+    main.line(1).op(ICONST, 1).op(GISTORE, 0);
+    main.line(3).op(ICONST, 1).op(ICONST, 0).op(IDIV).op(IRET);
+    const KRL_Module module = map("div.bbm", {mainOf(main)}, ints(1));
+    EXPECT_EQ(call(module, 0), -1);
+    EXPECT_EQ(getErrorCode(), 9);
+    EXPECT_STREQ(getErrorMessage(), "Line 3 of file 'test.bas': Division by zero");
+    // The position stays on the failing instruction: a host that runs again meets the same failure.
+    clearError();
+    EXPECT_EQ(KRL_Run(), -1);
+    EXPECT_STREQ(getErrorMessage(), "Line 3 of file 'test.bas': Division by zero");
+
+    struct ErrorCase {
+        const char* what;
+        std::function<void(Assembler&)> body;
+        int code;
+        const char* message;
+    };
+    const ErrorCase cases[] = {
+        {"IMOD by zero", [](Assembler& c) { c.op(ICONST, 1).op(ICONST, 0).op(IMOD); }, 9,
+         "Line 4 of file 'test.bas': Division by zero"},
+        {"ABORT with 0", [](Assembler& c) { c.op(ICONST, 0).op(ABORT); }, 15,
+         "Line 4 of file 'test.bas': Script execution aborted"},
+        {"ASSERT without a message", [](Assembler& c) { c.op(ICONST, 0).sconst("").op(ASSERT); }, 14,
+         "Line 4 of file 'test.bas': Assertion failed"},
+        {"ASSERT with a message", [](Assembler& c) { c.op(ICONST, 0).sconst("x > 1").op(ASSERT); }, 14,
+         "Line 4 of file 'test.bas': Assertion failed : x > 1"},
+        {"field of null", [](Assembler& c) { c.op(NULL_REF).op(IGETFIELD, 0); }, 11,
+         "Line 4 of file 'test.bas': Object does not exist"},
+        {"CALLPTR of 0", [](Assembler& c) { c.op(ICONST, 0).op(CALLPTR); }, 1, "Function does not exist"},
+        {"CALLPTR out of range", [](Assembler& c) { c.op(ICONST, 7 << 16).op(CALLPTR); }, 1,
+         "Function does not exist"},
+    };
+    int n = 0;
+    for (const ErrorCase& test : cases) {
+        Assembler code;
+        code.line(4);
+        test.body(code);
+        code.op(ICONST, 0).op(IRET);
+        const KRL_Module failing = map("err" + std::to_string(n++) + ".bbm", {mainOf(code)});
+        EXPECT_EQ(call(failing, 0), -1) << test.what;
+        EXPECT_EQ(getErrorCode(), test.code) << test.what;
+        EXPECT_STREQ(getErrorMessage(), test.message) << test.what;
+    }
+
+    // A message longer than 1900 bytes is cut.
+    Assembler longAssert;
+    longAssert.line(1).op(ICONST, 0).sconst(std::string(3000, 'm')).op(ASSERT).op(ICONST, 0).op(IRET);
+    const KRL_Module cut = map("assert.bbm", {mainOf(longAssert)});
+    EXPECT_EQ(call(cut, 0), -1);
+    EXPECT_EQ(std::string(getErrorMessage()),
+              "Line 1 of file 'test.bas': Assertion failed : " + std::string(1900, 'm'));
+}
+
+TEST_F(InterpreterTest, FunctionPointers) {
+    // _main: p = pointer to function 1; return p(4) + pointer to function 0 (0 in the first mapping), then call 0.
+    Assembler main;
+    main.op(ICONST, 4).op(FUNCPTR, 1).op(CALLPTR).op(FUNCPTR, 0).op(IADD).op(IRET);
+    Assembler twice;
+    twice.op(LILOAD, 1).op(LILOAD, 2).op(IADD).op(IRET);
+    const KRL_Module module =
+        map("ptr.bbm", {mainOf(main), FunctionSpec{"twice", "twice%(%)", twice, ints(1), ints(1), ints(2)}});
+    ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
+    EXPECT_EQ(KRL_PopInt(), 8);
+
+    Assembler callNull;
+    callNull.op(FUNCPTR, 0).op(CALLPTR).op(IRET);
+    KRL_DeleteAllContexts();
+    context_ = KRL_CreateContext(commandSet_, 0);
+    const KRL_Module refused = map("nullptr.bbm", {mainOf(callNull)});
+    EXPECT_EQ(call(refused, 0), -1);
+    EXPECT_STREQ(getErrorMessage(), "Function does not exist");
+}
+
+TEST_F(InterpreterTest, StackOverflowByFramesAndByCells) {
+    // r%(n%): endless recursion.
+    Assembler endless;
+    endless.op(LILOAD, 1).op(CALL, 1).op(IRET);
+    Assembler main;
+    main.op(ICONST, 0).op(CALL, 1).op(IRET);
+    const KRL_Module frames =
+        map("deep.bbm", {mainOf(main), FunctionSpec{"r", "r%(%)", endless, ints(1), ints(1), ints(1)}});
+    EXPECT_EQ(call(frames, 0), -1);
+    EXPECT_EQ(getErrorCode(), 13);
+    EXPECT_STREQ(getErrorMessage(), "Stack overflow");
+    EXPECT_EQ(findContext(context_)->frames.used(), kCallFrames - 1);
+    clearError();
+    EXPECT_EQ(KRL_Run(), -1);
+    EXPECT_STREQ(getErrorMessage(), "Stack overflow");
+    EXPECT_EQ(findContext(context_)->frames.used(), kCallFrames - 1);
+
+    // Each level reserves 100 int cells: the int stack runs out before the frames do.
+    KRL_DeleteAllContexts();
+    context_ = KRL_CreateContext(commandSet_, 0);
+    const KRL_Module cells =
+        map("wide.bbm", {mainOf(main), FunctionSpec{"r", "r%(%)", endless, ints(1), ints(100), ints(1)}});
+    EXPECT_EQ(call(cells, 0), -1);
+    EXPECT_STREQ(getErrorMessage(), "Stack overflow");
+    Context* context = findContext(context_);
+    EXPECT_LT(context->frames.used(), 50);
+    EXPECT_LT(context->ints.used(), kValueStackCells);
+}
+
+TEST_F(InterpreterTest, CommandCallsNestedCallsAndStackTraces) {
+    // Functions 0 and 1 as in fibModule, but the main program calls g (function 2) and returns 7.
+    // g: Print("hi " + 1) on line 5; return on line 6.
+    std::vector<FunctionSpec> functions = fibModule();
+    functions[0] = mainOf(Assembler().line(2).op(CALL, 2).line(3).op(INITIALIZED).op(ICONST, 7).op(IRET));
+    Assembler g;
+    g.line(5).sconst("hi ").op(ICONST, 1).op(I2S).op(SADD).op(CMD, ~0).line(6).op(RET);
+    functions.push_back(FunctionSpec{"g", "g%()", g, {}, {}, depthOf(1, 0, 2)});
+    const KRL_Module module = map("host.bbm", functions, ints(1), {{256, "Print"}});
+
+    ASSERT_EQ(call(module, 0), 256) << getErrorMessage();
+    // Each level shows the line of the instruction it stands at, though the code continues after it: g at the
+    // command the host is serving, the main program at its call of g, both the last instructions of their lines.
+    EXPECT_STREQ(KRL_GetStackTrace(), "g%() <test.bas:5>\r\n_main%() <test.bas:2>");
+    EXPECT_STREQ(KRL_PopString(), "hi 1");
+
+    // While the command is pending the host may not call fib yet (the main program has not finished), but once
+    // the main program ran it may, in the middle of a later command.
+    EXPECT_EQ(KRL_SelectEntryPoint(KRL_FindEntryPoint(context_, module, "fib")), 0);
+    ASSERT_EQ(KRL_Run(), 0) << getErrorMessage();
+    EXPECT_EQ(KRL_PopInt(), 7);
+    EXPECT_STREQ(KRL_GetStackTrace(), "");
+
+    ASSERT_EQ(KRL_SelectEntryPoint(KRL_FindEntryPoint(context_, module, "g")), 1);
+    ASSERT_EQ(KRL_Run(), 256);
+    EXPECT_STREQ(KRL_PopString(), "hi 1");
+    KRL_PushInt(12);
+    ASSERT_EQ(KRL_SelectEntryPoint(KRL_FindEntryPoint(context_, module, "fib")), 1);
+    EXPECT_EQ(KRL_GetStackTrace(), std::string("fib%(%) <test.bas:5>"));
+    ASSERT_EQ(KRL_Run(), 0) << getErrorMessage();
+    EXPECT_EQ(KRL_PopInt(), 144);
+    // Back from the nested call, g stands at its pending command again.
+    EXPECT_STREQ(KRL_GetStackTrace(), "g%() <test.bas:5>");
+    ASSERT_EQ(KRL_Run(), 0) << getErrorMessage();
+    EXPECT_EQ(findContext(context_)->frames.used(), 0);
+}
+
+TEST_F(InterpreterTest, HostRequestCodesEndTheRun) {
+    Assembler main;
+    main.op(ICONST, 3).op(CMD, 4).op(INITIALIZED).op(IRET);
+    const KRL_Module module = map("request.bbm", {mainOf(main)});
+    ASSERT_EQ(call(module, 0), 4);
+    EXPECT_EQ(KRL_PopInt(), 3);  // the type id
+    KRL_PushInt(0);              // no first object
+    ASSERT_EQ(KRL_Run(), 0);
+    EXPECT_EQ(KRL_PopInt(), 0);
+}
+
+TEST_F(InterpreterTest, AbortEndsTheRunAndALaterRunContinues) {
+    Assembler main;
+    main.op(ICONST, 1).op(ABORT).op(ICONST, 5).op(IRET);
+    const KRL_Module module = map("abort.bbm", {mainOf(main)});
+    ASSERT_EQ(call(module, 0), 0);
+    ASSERT_EQ(KRL_Run(), 0);
+    EXPECT_EQ(KRL_PopInt(), 5);
+}
+
+TEST_F(InterpreterTest, ArraysKeepTheirShapeAndCheckIndexes) {
+    // Global int array 0 made with sizes 2 and 3; element (1, 2) = 42, then the three requests below.
+    const auto arrayModule = [&](const std::string& name, const std::function<void(Assembler&)>& tail) {
+        Assembler main;
+        main.line(1).op(ICONST, 2).op(ICONST, 3).op(INEWARRAY, 2).op(GAISTORE, 0);
+        main.op(ICONST, 1).op(ICONST, 2).op(GAILOAD, 0).op(ICONST, 42).op(ISETELT);
+        main.line(9);
+        tail(main);
+        main.op(IRET);
+        SlotCounts globals{};
+        globals[VALUE_INT_ARRAY] = 1;
+        return map(name, {mainOf(main)}, globals);
+    };
+    const KRL_Module read = arrayModule("arr.bbm", [](Assembler& c) {
+        c.op(ICONST, 1).op(ICONST, 2).op(GAILOAD, 0).op(IGETELT);
+    });
+    ASSERT_EQ(call(read, 0), 0) << getErrorMessage();
+    EXPECT_EQ(KRL_PopInt(), 42);
+    const ScriptArray* array = findContext(context_)->mappedModules[0]->arrayGlobals[ARRAY_INT][0];
+    ASSERT_NE(array, nullptr);
+    EXPECT_EQ(array->counts, (std::vector<int32_t>{3, 4}));
+    EXPECT_EQ(array->as<int32_t>()[7], 42);
+
+    struct Case {
+        const char* what;
+        std::function<void(Assembler&)> tail;
+        int result;
+        int code;
+        const char* message;
+        int value;
+    };
+    const Case cases[] = {
+        {"index (3, 0)", [](Assembler& c) { c.op(ICONST, 3).op(ICONST, 0).op(GAILOAD, 0).op(IGETELT); }, -1, 10,
+         "Line 9 of file 'test.bas': Index #1 out of bound, found 3 but should be in [0..2]", 0},
+        {"index (0, 4)", [](Assembler& c) { c.op(ICONST, 0).op(ICONST, 4).op(GAILOAD, 0).op(IGETELT); }, -1, 10,
+         "Line 9 of file 'test.bas': Index #2 out of bound, found 4 but should be in [0..3]", 0},
+        {"size of dimension 1", [](Assembler& c) { c.op(ICONST, 1).op(GAILOAD, 0).op(IARRAY_SIZE); }, 0, 0, "", 4},
+        {"size of dimension 2", [](Assembler& c) { c.op(ICONST, 2).op(GAILOAD, 0).op(IARRAY_SIZE); }, -1, 1,
+         "Line 9 of file 'test.bas': Array index out of bound", 0},
+    };
+    int n = 0;
+    for (const Case& test : cases) {
+        const KRL_Module module = arrayModule("arr" + std::to_string(n++) + ".bbm", test.tail);
+        clearError();
+        ASSERT_EQ(call(module, 0), test.result) << test.what << ": " << getErrorMessage();
+        EXPECT_EQ(getErrorCode(), test.code) << test.what;
+        EXPECT_STREQ(getErrorMessage(), test.message) << test.what;
+        if (test.result == 0) {
+            EXPECT_EQ(KRL_PopInt(), test.value) << test.what;
+        }
+    }
+}
+
+TEST_F(InterpreterTest, FunctionsReturningArraysReturn) {
+    // a(): returns a new string array of size 4, and must not run on past its return.
+    Assembler a;
+    a.op(ICONST, 4).op(SNEWARRAY, 1).op(ASRET).op(ICONST, 1).op(ICONST, 0).op(IDIV).op(RET);
+    Assembler main;
+    main.op(CALL, 1).op(ICONST, 0).op(SARRAY_SIZE).op(IRET);
+    const KRL_Module module =
+        map("arrret.bbm", {mainOf(main), FunctionSpec{"a", "a$[]()", a, {}, {}, depthOf(2)}});
+    ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
+    EXPECT_EQ(KRL_PopInt(), 5);
+    EXPECT_EQ(findContext(context_)->arrays[ARRAY_STRING].used(), 0);
+}
+
+TEST_F(InterpreterTest, ArrayFunctionFallingOffItsEndReturnsANullArray) {
+    // b(): only the default return the layout gives a function returning an int array. The main program stores
+    // what b returns in global array 0, then reads an element of it.
+    Assembler b;
+    b.op(INEWARRAY, 0).op(AIRET);
+    Assembler main;
+    main.line(4).op(CALL, 1).op(GAISTORE, 0).op(ICONST, 0).op(GAILOAD, 0).op(IGETELT).op(IRET);
+    SlotCounts globals{};
+    globals[VALUE_INT_ARRAY] = 1;
+    const KRL_Module module =
+        map("nullret.bbm", {mainOf(main), FunctionSpec{"b", "b%[]()", b, {}, {}, depthOf(0)}}, globals);
+    EXPECT_EQ(call(module, 0), -1);
+    EXPECT_EQ(getErrorCode(), 1);
+    EXPECT_STREQ(getErrorMessage(), "Line 4 of file 'test.bas': Array does not exist");
+    Context& context = *findContext(context_);
+    EXPECT_EQ(context.mappedModules[0]->arrayGlobals[ARRAY_INT][0], nullptr);
+    EXPECT_EQ(context.arrays[ARRAY_INT].used(), 0);
+}
+
+TEST_F(InterpreterTest, TimeOutSuspendsAnEndlessLoopAndALaterRunContinuesIt) {
+    // Counts global 0 up forever.
+    Assembler main;
+    main.label("top").op(GILOAD, 0).op(ICONST, 1).op(IADD).op(GISTORE, 0).jump(JMP, "top");
+    const KRL_Module module = map("loop.bbm", {mainOf(main)}, ints(1));
+    const int32_t& counter = findContext(context_)->mappedModules[0]->intGlobals[0];
+    ASSERT_EQ(KRL_SelectEntryPoint(KRL_GetEntryPoint(context_, module, 0)), 1);
+    ASSERT_EQ(KRL_StartTimeOut(50), 1);
+    EXPECT_EQ(KRL_RunWithTimeOut(), 1);
+    const int32_t first = counter;
+    EXPECT_GT(first, 0);
+    ASSERT_EQ(KRL_StartTimeOut(20), 1);
+    EXPECT_EQ(KRL_RunWithTimeOut(), 1);
+    EXPECT_GT(counter, first);
+    EXPECT_EQ(KRL_GetSelectedEntryPoint(), 0);
+
+    KRL_SelectContext(0);
+    EXPECT_EQ(KRL_StartTimeOut(-1), 0);
+    EXPECT_EQ(getErrorCode(), 7);
+}
+
+TEST_F(InterpreterTest, WithoutADeadlineTheTimedRunMatchesThePlainRun) {
+    // Before any KRL_StartTimeOut, and after clearing the deadline with -1.
+    const KRL_Module module = map("fib2.bbm", fibModule(), ints(1));
+    ASSERT_EQ(KRL_SelectEntryPoint(KRL_GetEntryPoint(context_, module, 0)), 1);
+    ASSERT_EQ(KRL_RunWithTimeOut(), 0) << getErrorMessage();
+    EXPECT_EQ(KRL_PopInt(), 6765);
+    ASSERT_EQ(KRL_StartTimeOut(1000), 1);
+    ASSERT_EQ(KRL_StartTimeOut(-1), 1);
+    ASSERT_EQ(KRL_SelectEntryPoint(KRL_GetEntryPoint(context_, module, 0)), 1);
+    ASSERT_EQ(KRL_RunWithTimeOut(), 0) << getErrorMessage();
+    EXPECT_EQ(KRL_PopInt(), 6765);
+}
+
+TEST_F(InterpreterTest, DynamicContextsLinkCommandsByName) {
+    const char* setText = ".set \"t\"\nFirst()\nPrint(s$)\n";
+    const KRL_CommandSet renumbered = KRL_CreateCommandSet(setText);
+    ASSERT_NE(renumbered, 0u);
+    KRL_DeleteAllContexts();
+    context_ = KRL_CreateContext(renumbered, 1);
+    // Compiled against a set where Print was command 256; in this set it is 257.
+    const std::string print = (*commandSets().find(renumbered))->findFunction("Print", false)->internalFullName();
+    Assembler main;
+    main.line(1).sconst("x").op(CMD, ~0).op(CMD, ~1).op(INITIALIZED).op(ICONST, 0).op(IRET);
+    const KRL_Module module = map("dyn.bbm", {mainOf(main)}, {}, {{256, print}, {300, "Missing"}});
+    ASSERT_EQ(call(module, 0), 257) << getErrorMessage();
+    KRL_PopString();
+    EXPECT_EQ(KRL_Run(), -1);
+    EXPECT_STREQ(getErrorMessage(),
+                 "Line 1 of file 'test.bas': Link error in module dyn.bbm : the command set doesn't contain a "
+                 "function named Missing");
+
+    // A mapping made while its context was static links by name once the context is switched to dynamic.
+    KRL_DeleteAllContexts();
+    context_ = KRL_CreateContext(renumbered, 0);
+    const KRL_Module later = map("dyn2.bbm", {mainOf(Assembler().sconst("x").op(CMD, ~0).op(RET))}, {}, {{256, print}});
+    ASSERT_EQ(KRL_SetContextDynamic(context_, renumbered), 1);
+    ASSERT_EQ(call(later, 0), 257) << getErrorMessage();
+    KRL_DeleteAllContexts();
+    KRL_DeleteCommandSet(renumbered);
+}
+
+// A built-in unit for the test: its store counts the calls of its one command, which adds two ints.
+class CountingStore : public ContextExtension {
+public:
+    void visit(Context*, MarkFunction) override {}
+    int calls = 0;
+};
+
+constexpr int32_t kTestExtension = 40;
+constexpr int32_t kTestBuiltin = 900;
+
+void addInts(Context* context, ContextExtension* store) {
+    int32_t b = 0;
+    int32_t a = 0;
+    context->ints.pop(b);
+    context->ints.pop(a);
+    context->ints.push(a + b);
+    ++static_cast<CountingStore*>(store)->calls;
+}
+
+TEST_F(InterpreterTest, BuiltinCommandsRunInsideTheLoopOnTheLiveStacks) {
+    registerExtensionFactory(kTestExtension, [] { return std::unique_ptr<ContextExtension>(new CountingStore); });
+    registerBuiltinCommand(kTestBuiltin, addInts, kTestExtension);
+    KRL_DeleteAllContexts();
+    context_ = KRL_CreateContext(commandSet_, 0);
+
+    // return add(add(1, 2), 4) * 10, with a local below the arguments.
+    Assembler main;
+    main.op(ICONST, 1).op(ICONST, 2).op(CALL_NATIVE, kTestBuiltin).op(ICONST, 4).op(CALL_NATIVE, kTestBuiltin);
+    main.op(ICONST, 10).op(IMUL).op(IRET);
+    const KRL_Module module = map("native.bbm", {FunctionSpec{"_main", "_main%()", main, {}, ints(1), ints(3)}});
+    ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
+    EXPECT_EQ(KRL_PopInt(), 70);
+    Context* context = findContext(context_);
+    EXPECT_EQ(context->ints.used(), 0);
+    EXPECT_EQ(static_cast<CountingStore*>(context->extensions[kTestExtension].get())->calls, 2);
+
+    Assembler unknown;
+    unknown.line(2).op(CALL_NATIVE, kTestBuiltin + 1).op(RET);
+    const KRL_Module missing = map("nonative.bbm", {mainOf(unknown)});
+    EXPECT_EQ(call(missing, 0), -1);
+    EXPECT_STREQ(getErrorMessage(), "Line 2 of file 'test.bas': Built-in command 901 does not exist");
+}
+
+TEST_F(InterpreterTest, RunWithoutAnEntryPointOrContextFails) {
+    EXPECT_EQ(KRL_Run(), -1);
+    EXPECT_EQ(getErrorCode(), 1);
+    KRL_SelectContext(0);
+    EXPECT_EQ(KRL_Run(), -1);
+    EXPECT_EQ(getErrorCode(), 7);
+    EXPECT_EQ(KRL_RunWithTimeOut(), -1);
+}
+
+}  // namespace
+}  // namespace kestrel_test

@@ -1,0 +1,220 @@
+// The settings file, detail presets, command-line switches and the graphics mode they choose.
+#include "game/shell/settings.h"
+
+#include <gtest/gtest.h>
+
+#include "game/shell/command_line.h"
+#include "game/shell/graphics_mode.h"
+#include "game/shell/main_program.h"
+#include "game/shell/program_end.h"
+#include "platform/graphics.h"
+#include "platform/program.h"
+#include "platform/recording_backend.h"
+#include "tests/platform/temp_folder.h"
+
+namespace game {
+namespace {
+
+class SettingsTest : public TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        std::filesystem::create_directory("data");
+        settingsInts.fill(0);
+        settingsTexts.fill("");
+        debugMode = 0;
+    }
+};
+
+// The file a first start writes, spelled out line by line.
+std::string defaultFile() {
+    const int ints[50] = {1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 1, 0, 1, 1, 1, 0, 1, 1, 1, 1};
+    std::string file;
+    for (int v : ints) file += std::to_string(v) + "\r\n";
+    file += "-----------------------------\r\n";
+    for (int i = 0; i < 50; ++i) {
+        file += (i == 1 ? "0.8" : i == 2 ? "1.3" : i == 3 ? "1.5" : i == 4 ? "freeaudio" : "");
+        file += "\r\n";
+    }
+    return file;
+}
+
+TEST_F(SettingsTest, MissingFileIsCreatedWithTheDefaultsByteForByte) {
+    loadSettings("data/settings.ovl");
+    EXPECT_EQ(get("data/settings.ovl"), defaultFile());
+    EXPECT_EQ(settingsInts[16], 1);
+    EXPECT_EQ(settingsInts[23], 1);
+    EXPECT_EQ(settingsTexts[4], "freeaudio");
+    EXPECT_EQ(settingsTexts[5], "");
+}
+
+TEST_F(SettingsTest, SavedValuesReadBackIncludingEmptyTexts) {
+    defaultSettings();
+    settingsInts[16] = 1280720;
+    settingsInts[49] = -7;
+    settingsTexts[0] = "first";
+    settingsTexts[4] = "";
+    settingsTexts[49] = "last text";
+    ASSERT_TRUE(saveSettings("data/settings.ovl"));
+
+    settingsInts.fill(0);
+    settingsTexts.fill("x");
+    loadSettings("data/settings.ovl");
+    EXPECT_EQ(settingsInts[16], 1280720);
+    EXPECT_EQ(settingsInts[49], -7);
+    EXPECT_EQ(settingsTexts[0], "first");
+    EXPECT_EQ(settingsTexts[4], "");
+    EXPECT_EQ(settingsTexts[5], "");
+    EXPECT_EQ(settingsTexts[49], "last text");
+}
+
+TEST_F(SettingsTest, ShortFilesSetWhatTheyHold) {
+    // Three integers: taken; the rest keep their values and no text is read.
+    settingsInts.fill(5);
+    settingsTexts.fill("kept");
+    put("short.ovl", "7\r\n8\n9\r\n");
+    loadSettings("short.ovl");
+    EXPECT_EQ(settingsInts[0], 7);
+    EXPECT_EQ(settingsInts[2], 9);
+    EXPECT_EQ(settingsInts[3], 5);
+    EXPECT_EQ(settingsTexts[0], "kept");
+
+    // All integers and two texts: the texts present are taken.
+    std::string file;
+    for (int i = 0; i < 50; ++i) file += std::to_string(i) + "\r\n";
+    file += "-----------------------------\r\nalpha\r\nbeta\r\n";
+    put("texts.ovl", file);
+    loadSettings("texts.ovl");
+    EXPECT_EQ(settingsInts[49], 49);
+    EXPECT_EQ(settingsTexts[0], "alpha");
+    EXPECT_EQ(settingsTexts[1], "beta");
+    EXPECT_EQ(settingsTexts[2], "kept");
+}
+
+TEST_F(SettingsTest, DetailPresets) {
+    struct Column {
+        const char* name;
+        int values[10];  // indexes 0, 1, 2, 8, 9, 10, 14, 17, 18, 21
+    };
+    const int indexes[10] = {0, 1, 2, 8, 9, 10, 14, 17, 18, 21};
+    const Column columns[] = {
+        {"low", {1, 0, 0, 0, 0, 1, 0, 1, 0, 0}},
+        {"Medium detail", {1, 1, 1, 0, 1, 1, 0, 1, 0, 0}},
+        {"HIGH", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+    };
+    for (const Column& column : columns) {
+        settingsInts.fill(7);
+        applyDetailPreset(column.name);
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(settingsInts[indexes[i]], column.values[i]) << column.name << " " << indexes[i];
+        }
+        EXPECT_EQ(settingsInts[4], 7) << "a preset leaves the sound switch alone";
+    }
+    settingsInts.fill(7);
+    applyDetailPreset("ultra");
+    for (int32_t v : settingsInts) EXPECT_EQ(v, 7);
+}
+
+TEST_F(SettingsTest, CommandLineSwitchesApplyInOrder) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int fullScreen, resolution, debug, skipIntro, trails;
+    };
+    const Case cases[] = {
+        {{"./voidrend", "-fullscreen", "-window"}, 0, 1280720, 0, 0, 7},
+        {{"./voidrend", "-window", "-FullScreen"}, 1, 1280720, 0, 0, 7},
+        {{"./voidrend", "-low", "-high"}, 7, 1280720, 0, 0, 1},
+        {{"./voidrend", "-high", "-low"}, 7, 1280720, 0, 0, 0},
+        {{"./voidrend", "-lowres", "-debug", "-kenzdebug", "-unknown", "fullscreen"}, 7, 1024768, 1, 1, 7},
+    };
+    for (const Case& c : cases) {
+        settingsInts.fill(7);
+        settingsInts[16] = 1280720;
+        debugMode = 0;
+        int32_t skipIntro = 0;
+        applyCommandLine(c.arguments, skipIntro);
+        EXPECT_EQ(settingsInts[13], c.fullScreen) << c.arguments[1];
+        EXPECT_EQ(settingsInts[16], c.resolution) << c.arguments[1];
+        EXPECT_EQ(debugMode, c.debug) << c.arguments[1];
+        EXPECT_EQ(skipIntro, c.skipIntro) << c.arguments[1];
+        EXPECT_EQ(settingsInts[8], c.trails) << c.arguments[1];
+    }
+}
+
+TEST_F(SettingsTest, ResolutionCodes) {
+    struct Case {
+        int32_t code;
+        int width, height;
+        int32_t storedCode;
+    };
+    const Case cases[] = {
+        {1024768, 1024, 768, 1024768}, {1280720, 1280, 720, 1280720}, {1280800, 1280, 800, 1280800},
+        {1280960, 1280, 960, 1280960}, {1440900, 1440, 900, 1440900}, {1, 1024, 768, 1024768},
+        {1920108, 1024, 768, 1024768},
+    };
+    for (const Case& c : cases) {
+        int32_t code = c.code;
+        const Resolution size = resolutionFromCode(code);
+        EXPECT_EQ(size.width, c.width) << c.code;
+        EXPECT_EQ(size.height, c.height) << c.code;
+        EXPECT_EQ(code, c.storedCode) << c.code;
+    }
+}
+
+class GraphicsModeTest : public SettingsTest {
+protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        platform::setGraphicsDriver(platform::GraphicsDriver::Recording);
+    }
+    void TearDown() override {
+        platform::closeGraphics();
+        SettingsTest::TearDown();
+    }
+};
+
+TEST_F(GraphicsModeTest, FirstStartOpensA1024x768WindowAndClearsTheFallbackFlag) {
+    loadSettings("data/settings.ovl");
+    settingsInts[13] = 1;  // a switch asked for full screen; the fallback flag of a new file wins
+    applyResolutionSetting();
+    EXPECT_EQ(platform::graphicsWidth(), 1024);
+    EXPECT_EQ(platform::graphicsHeight(), 768);
+    EXPECT_EQ(platform::graphicsDepth(), 0);
+    EXPECT_EQ(platform::recordingBackend()->title(), "2961 Voidrend");
+    EXPECT_EQ(settingsInts[16], 1024768);
+    EXPECT_EQ(settingsInts[23], 0);
+    EXPECT_EQ(settingsInts[13], 0);
+}
+
+TEST_F(GraphicsModeTest, FullScreenAtTheStoredResolutionWithLineSmoothing) {
+    defaultSettings();
+    settingsInts[23] = 0;
+    settingsInts[13] = 1;
+    settingsInts[16] = 1280720;
+    applyResolutionSetting();
+    EXPECT_EQ(platform::graphicsWidth(), 1280);
+    EXPECT_EQ(platform::graphicsHeight(), 720);
+    EXPECT_EQ(platform::graphicsDepth(), 32);
+    EXPECT_TRUE(platform::recordingBackend()->lineSmoothing());
+}
+
+TEST_F(GraphicsModeTest, AModeThatCannotOpenEndsTheProgramAndStoresTheSafeMode) {
+    // With the exit handler registered (a mode change from the options menu), the safe values are saved.
+    EXPECT_EXIT(
+        {
+            defaultSettings();
+            settingsInts[16] = 1440900;
+            settingsInts[23] = 0;
+            platform::addExitHandler(exitHandler);
+            setGraphicsMode(0, 0);
+        },
+        testing::ExitedWithCode(1),
+        "Your graphics card is unable to display 0 x 0 in either 16 Or 32 bit modes\\. Please restart the game\\.");
+    settingsInts.fill(0);
+    loadSettings("data/settings.ovl");
+    EXPECT_EQ(settingsInts[16], 1024768);
+    EXPECT_EQ(settingsInts[23], 1);
+}
+
+}  // namespace
+}  // namespace game
