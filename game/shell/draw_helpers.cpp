@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/draw_text.h"
+#include "game/shell/graphics_mode.h"
 #include "game/shell/input_sampling.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
@@ -58,6 +60,17 @@ void drawValueBar(float x, float y, float width, float height, int32_t r, int32_
     // A maximum of 0 or less has no share to show (and would divide by zero).
     const int32_t filled = maximum > 0 ? platform::toInt(width / maximum * value) : 0;
     if (filled > 0) drawRoundedBox(x, y, static_cast<float>(filled), height - 1, -1);
+    platform::setColor(before.red, before.green, before.blue);
+}
+
+void drawLabelBox(float x, float y, float w, float h, std::string_view caption) {
+    const platform::DrawState before = platform::currentDrawState();
+    platform::setColor(before.red - 60, before.green - 60, before.blue - 60);
+    platform::drawRect(x, y, w, h);
+    platform::setFont(bigFont);
+    platform::setColor(255, 255, 255);
+    drawShadowText(platform::upper(caption), x + 4, y - 1);
+    platform::setFont(smallFont);
     platform::setColor(before.red, before.green, before.blue);
 }
 

@@ -25,6 +25,10 @@ void drawRoundedBoxTinted(float x, float y, float w, float h, float percent);
 void drawValueBar(float x, float y, float width, float height, int32_t r, int32_t g, int32_t b, float value,
                   float maximum);
 
+// A filled box in the current colour darkened by 60, with the upper-cased caption in white with a shadow at
+// (x + 4, y - 1) in the big font; the small font and the colour are restored.
+void drawLabelBox(float x, float y, float w, float h, std::string_view caption);
+
 // A text button: the upper-cased caption in a dark box whose top-left is (x - 2, y - 17); w or h of -1 fits the
 // caption. Unless percent is -1 a green bar fills that share of the box; rightText is right-aligned in it.
 // Returns 1 while the mouse is over it and the current alpha is above 0.2.

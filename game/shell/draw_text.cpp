@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "game/shell/graphics_mode.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
 
@@ -44,7 +45,7 @@ void SString::wrap() {
 }
 
 int32_t SString::Draw(int32_t shadow) {
-    const platform::FontPtr before = platform::currentFont();
+    if (big == 1) platform::setFont(bigFont);
     const int32_t sample = platform::textHeight("THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG");
     const int32_t lineHeight = std::max(sample + sample / 4, 1);
     // Lines are drawn only near the viewport: within the height of "X" above or below it.
@@ -79,7 +80,7 @@ int32_t SString::Draw(int32_t shadow) {
         }
     }
     lineY += drawLine(line) ? 2 * lineHeight : lineHeight;
-    platform::setFont(before);
+    platform::setFont(smallFont);
     return std::abs(y - lineY) / lineHeight;
 }
 

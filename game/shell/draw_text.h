@@ -22,7 +22,7 @@ public:
     // Rebuilds word_list: a space ends a word (two spaces give an empty word), a CR ends a word and adds "[BR]".
     void wrap();
     // Draws the lines (with a shadow when shadow is 1) and returns the height used, in lines: lines outside
-    // the viewport are counted but not drawn.
+    // the viewport are counted but not drawn. The small font is current afterwards.
     int32_t Draw(int32_t shadow);
 
     platform::TextList word_list;

@@ -1,5 +1,6 @@
 // Geometry and maths helpers shared by the game: distances, angles in the game's screen orientation (0 points
-// down the screen, 90 left, 180 up, -90 right), angle and value easing, and the conversion to galaxy-map pixels.
+// down the screen, 90 left, 180 up, -90 right), angle and value easing, screen tests, the screen origin of the
+// camera, the conversion to galaxy-map pixels and colour packing.
 #pragma once
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "game/ships/player_ship.h"
 #include "platform/graphics.h"
 #include "platform/maths.h"
 
@@ -80,6 +82,10 @@ inline int32_t isOnScreen(float x, float y, float margin) {
 
 // Galaxy position to galaxy-map pixels: 25 pixels per 124000 units, truncated.
 inline int32_t worldToMap(double v) { return platform::toInt(v / 124000.0 * 25.0); }
+
+// The galaxy position drawn at the screen's top-left corner, in zoomed units: the camera minus half a screen.
+inline double getScreenOriginX() { return globalX * zoom - platform::graphicsWidth() / 2; }
+inline double getScreenOriginY() { return globalY * zoom - platform::graphicsHeight() / 2; }
 
 // Colours packed as 0xRRGGBB.
 inline int32_t getRed(int32_t c) { return (c >> 16) & 255; }

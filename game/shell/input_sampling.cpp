@@ -1,6 +1,11 @@
 // Per-frame key sampling, double taps and the mouse-in-rectangle test.
 #include "game/shell/input_sampling.h"
 
+#include <cmath>
+
+#include "game/shell/geometry.h"
+#include "game/shell/settings.h"
+#include "game/ships/player_ship.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/maths.h"
@@ -15,9 +20,20 @@ std::array<int32_t, kKeyHitCount + 1> lastKeyHitTime{};
 
 bool sampled(int32_t code) { return code >= kFirstSampledKey && code < kKeyHitCount; }
 
+// The displayed money counts toward the real value when the setting asks for it.
+void animateMoney(playerControlled& ship) {
+    if (settingsInts[kSettingAnimateMoney] != 0) {
+        ship.newMoneyValue = easeValue(ship.newMoneyValue, ship.newMoneyValue2, 16, -1);
+        if (std::fabs(ship.newMoneyValue - ship.newMoneyValue2) < 32) ship.newMoneyValue = ship.newMoneyValue2;
+    } else {
+        ship.newMoneyValue = ship.newMoneyValue2;
+    }
+    if (ship.newMoneyValue < 0) ship.newMoneyValue = 0;
+}
 }  // namespace
 
 void updateFrameInput() {
+    if (yourShip) animateMoney(*yourShip);
     for (int32_t code = kFirstSampledKey; code < kKeyHitCount; ++code) keyHits[code] = platform::keyHit(code);
 }
 

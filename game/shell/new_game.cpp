@@ -2,7 +2,7 @@
 // inner planets. The player's ship, once built, takes the camera over and sets its own zoom.
 #include "game/shell/new_game.h"
 
-#include "game/shell/camera.h"
+#include "game/ships/player_ship.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
 

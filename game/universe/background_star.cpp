@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "game/shell/camera.h"
 #include "game/ships/player_ship.h"
 #include "game/universe/universe.h"
 #include "platform/clock.h"

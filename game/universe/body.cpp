@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "game/shell/camera.h"
 #include "game/shell/draw_helpers.h"
 #include "game/shell/draw_text.h"
 #include "game/shell/geometry.h"
@@ -46,8 +45,8 @@ void setScaleBoth(double s) { platform::setScale(static_cast<float>(s), static_c
 void body::update() {
     gridX = worldToMap(platform::toInt(x));
     gridY = worldToMap(platform::toInt(y));
-    drawX = screenXOf(x);
-    drawY = screenYOf(y);
+    drawX = static_cast<float>(x * zoom - getScreenOriginX());
+    drawY = static_cast<float>(y * zoom - getScreenOriginY());
     x += vx;
     y += vy;
 }

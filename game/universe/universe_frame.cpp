@@ -3,7 +3,6 @@
 // star layers and galaxy dust clouds.
 #include <cstdio>
 
-#include "game/shell/camera.h"
 #include "game/shell/diagnostics.h"
 #include "game/shell/draw_helpers.h"
 #include "game/shell/geometry.h"

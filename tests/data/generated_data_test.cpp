@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "game/shell/encoded_data.h"
+#include "game/shell/running_lights.h"
 #include "platform/pixmap.h"
 #include "tools/data_manifest.h"
 
@@ -54,20 +55,25 @@ platform::PixmapPtr load(const std::string& path) {
     return p;
 }
 
-// Marker pixels counted by colour ("white", "red", "green", "cyan") over the columns the game scans:
-// the whole picture, or only the central fifth (ships) as the running-light reader does.
-std::map<std::string, int> markers(const platform::Pixmap& img, bool wholeImage) {
+// The running lights the game finds, counted by colour ("white", "red", "green").
+std::map<std::string, int> lightColours(const platform::ObjectList<game::proximity_light>& lights) {
     std::map<std::string, int> found;
-    int w = img.width(), cx = w / 2, x0 = wholeImage ? 0 : cx - w / 5 / 2, x1 = wholeImage ? w : cx + w / 5 / 2;
-    for (int x = x0; x < x1; ++x)
+    for (const auto& l : lights) {
+        if (l->cr == 255 && l->cg == 255 && l->cb == 255) ++found["white"];
+        if (l->cr == 255 && l->cg == 0 && l->cb == 0) ++found["red"];
+        if (l->cr == 0 && l->cg == 255 && l->cb == 0) ++found["green"];
+    }
+    return found;
+}
+
+// Pure cyan pixels: the sentry-gun mounts of a station picture.
+int cyanMarkers(const platform::Pixmap& img) {
+    int found = 0;
+    for (int x = 0; x < img.width(); ++x)
         for (int y = 0; y < img.height(); ++y) {
             platform::Pixel p = img.readPixel(x, y);
-            if (platform::pixelAlpha(p) == 0) continue;
-            int r = platform::pixelRed(p), g = platform::pixelGreen(p), b = platform::pixelBlue(p);
-            if (r == 255 && g == 255 && b == 255) ++found["white"];
-            if (r == 255 && g == 0 && b == 0) ++found["red"];
-            if (r == 0 && g == 255 && b == 0) ++found["green"];
-            if (r == 0 && g == 255 && b == 255) ++found["cyan"];
+            found += platform::pixelAlpha(p) != 0 && platform::pixelRed(p) == 0 && platform::pixelGreen(p) == 255 &&
+                     platform::pixelBlue(p) == 255;
         }
     return found;
 }
@@ -182,20 +188,20 @@ TEST(GeneratedData, SystemDroneFolderIsNotEmpty) {
 }
 
 TEST(GeneratedData, ShipStripsCarryOneRedGreenAndWhiteLightInTheLevelFrame) {
+    // The game's own reader finds the lights; only the level frame (the central columns it scans) carries any.
     int ships = 0;
     for (const auto& e : listedFiles()) {
-        if (!startsWith(e.path, "data/ships/")) continue;
+        if (!startsWith(e.path, "data/ships/") || e.kind != "image") continue;
         ++ships;
-        platform::PixmapPtr img = load(e.path);
-        ASSERT_TRUE(img);
-        auto found = markers(*img, false);
+        const std::string path = (gameDir() / e.path).string();
+        auto found = lightColours(game::loadProximityLights(path, 1, 0));
         EXPECT_EQ(found["red"], 1) << e.path;
         EXPECT_EQ(found["green"], 1) << e.path;
         EXPECT_EQ(found["white"], 1) << e.path;
-        EXPECT_EQ(found["cyan"], 0) << e.path;
-        // Only the level frame carries lights; the banked frames have none anywhere.
-        auto all = markers(*img, true);
-        EXPECT_EQ(all["red"] + all["green"] + all["white"], 3) << e.path;
+        EXPECT_EQ(game::loadProximityLights(path, 1, 1).size(), 3u) << e.path;
+        platform::PixmapPtr img = load(e.path);
+        ASSERT_TRUE(img);
+        EXPECT_EQ(cyanMarkers(*img), 0) << e.path;
     }
     EXPECT_GT(ships, 0);
 }
@@ -221,14 +227,14 @@ TEST(GeneratedData, StationPicturesCarryRunningLightsAndSentryMounts) {
     for (const auto& e : listedFiles()) {
         if (!startsWith(e.path, "data/images/stations/") && e.path != "data/images/rebelBase1.png") continue;
         ++stations;
-        platform::PixmapPtr img = load(e.path);
-        ASSERT_TRUE(img);
-        auto found = markers(*img, true);
+        auto found = lightColours(game::loadProximityLights((gameDir() / e.path).string(), 1, 1));
         EXPECT_GE(found["red"], 2) << e.path;
         EXPECT_GE(found["green"], 2) << e.path;
         EXPECT_GE(found["white"], 1) << e.path;
-        EXPECT_GE(found["cyan"], 2) << e.path;
-        EXPECT_LE(found["cyan"], 4) << e.path;
+        platform::PixmapPtr img = load(e.path);
+        ASSERT_TRUE(img);
+        EXPECT_GE(cyanMarkers(*img), 2) << e.path;
+        EXPECT_LE(cyanMarkers(*img), 4) << e.path;
     }
     EXPECT_EQ(stations, 7);
 }

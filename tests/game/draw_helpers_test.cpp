@@ -77,6 +77,25 @@ TEST_F(DrawHelpers, ValueBar) {
     EXPECT_EQ(callsOf(DrawKind::Rect).size(), 4u);
 }
 
+TEST_F(DrawHelpers, LabelBoxDarkensTheColourAndCaptionsInTheBigFont) {
+    platform::setColor(100, 50, 200);
+    drawLabelBox(10, 20, 300, 30, "cargo");
+    const auto rects = callsOf(DrawKind::Rect);
+    expectRects(rects, {{10, 20, 300, 30}});
+    EXPECT_EQ(rects[0].state.red, 40);
+    EXPECT_EQ(rects[0].state.green, 0);  // darkened no further than black
+    EXPECT_EQ(rects[0].state.blue, 140);
+    const auto drawn = callsOf(DrawKind::Text);
+    ASSERT_EQ(drawn.size(), 2u);  // the shadow, then the caption
+    EXPECT_EQ(drawn[1].text, "CARGO");
+    EXPECT_EQ(drawn[1].x, 14);
+    EXPECT_EQ(drawn[1].y, 19);
+    EXPECT_EQ(drawn[1].font, bigFont);
+    EXPECT_EQ(drawn[1].state.red + drawn[1].state.green + drawn[1].state.blue, 765);
+    EXPECT_EQ(platform::currentFont(), smallFont);
+    EXPECT_EQ(platform::currentDrawState().blue, 200);
+}
+
 TEST_F(DrawHelpers, ButtonFitsItsCaptionAndReportsTheMouse) {
     auto source = std::make_shared<platform::ScriptedInputSource>();
     platform::setInputSource(source);

@@ -45,6 +45,19 @@ TEST_F(DrawText, WrappedLinesBreakAtTheWidthAndAtBreakMarks) {
     EXPECT_EQ(lines, 7);  // six lines, and one more because the last one was drawn
 }
 
+TEST_F(DrawText, BigTextsUseTheBigFontAndLeaveTheSmallOneCurrent) {
+    platform::setFont(bigFont);
+    SString s;
+    s.Print("AAA BBB", 0, 0, 100);
+    s.big = 1;
+    EXPECT_EQ(s.Draw(0), 3);  // 20-pixel characters: two lines of 24 + 6, the last one drawn
+    const auto drawn = callsOf(DrawKind::Text);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].font, bigFont);
+    EXPECT_EQ(drawn[1].y, 30);
+    EXPECT_EQ(platform::currentFont(), smallFont);
+}
+
 TEST_F(DrawText, LinesOutsideTheViewportAreCountedNotDrawn) {
     platform::setViewport(0, 0, 800, 40);
     SString s;

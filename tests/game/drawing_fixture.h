@@ -1,5 +1,6 @@
-// Test support: an 800 x 600 recording screen with a monospaced font (every character 10 pixels wide, 16 high),
-// so that tests of drawing helpers can say exactly where texts break and what was drawn.
+// Test support: an 800 x 600 recording screen with monospaced fonts (the small font: every character 10 pixels
+// wide, 16 high, current; the big font 20 by 24), so that tests of drawing helpers can say exactly where texts
+// break and what was drawn.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/graphics_mode.h"
 #include "platform/draw_backend.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
@@ -26,12 +28,15 @@ protected:
     void SetUp() override {
         platform::setGraphicsDriver(platform::GraphicsDriver::Recording);
         ASSERT_TRUE(platform::openGraphics(800, 600));
-        font_ = monospacedFont();
-        platform::setFont(font_);
+        smallFont = monospacedFont();
+        bigFont = monospacedFont(20, 24);
+        platform::setFont(smallFont);
         platform::recordingBackend()->clearCalls();
     }
     void TearDown() override {
         platform::setFont(nullptr);
+        smallFont.reset();
+        bigFont.reset();
         platform::closeGraphics();
     }
 
@@ -48,8 +53,6 @@ protected:
         for (const auto& call : callsOf(platform::DrawKind::Text)) found.push_back(call.text);
         return found;
     }
-
-    platform::FontPtr font_;
 };
 
 }  // namespace game::testing

@@ -65,7 +65,7 @@ TEST(Geometry, ColourPacking) {
     EXPECT_EQ(getRed(static_cast<int32_t>(0xFF336699u)), 0x33);
 }
 
-TEST(Geometry, IsOnScreenWithAMargin) {
+TEST(Geometry, IsOnScreenAndTheScreenOrigin) {
     platform::setGraphicsDriver(platform::GraphicsDriver::Recording);
     ASSERT_TRUE(platform::openGraphics(800, 600));
     const struct {
@@ -74,6 +74,11 @@ TEST(Geometry, IsOnScreenWithAMargin) {
     } cases[] = {{0, 0, 0, 0},     {1, 1, 0, 1},      {799, 599, 0, 1}, {800, 300, 0, 0},
                  {-49, 300, 50, 1}, {-50, 300, 50, 0}, {400, 649, 50, 1}, {400, 650, 50, 0}};
     for (const auto& c : cases) EXPECT_EQ(isOnScreen(c.x, c.y, c.margin), c.on) << c.x << "," << c.y;
+    // The camera's screen origin: the zoomed camera position less half a screen.
+    globalX = 1000, globalY = -2000, zoom = 0.5;
+    EXPECT_DOUBLE_EQ(getScreenOriginX(), 500 - 400);
+    EXPECT_DOUBLE_EQ(getScreenOriginY(), -1000 - 300);
+    globalX = globalY = 0, zoom = 1;
     platform::closeGraphics();
 }
 

@@ -1,10 +1,13 @@
-// Key hits sampled once per frame, double taps and the mouse-in-rectangle test, driven by scripted input and a
-// fake clock.
+// Key hits sampled once per frame, double taps, the mouse-in-rectangle test, the animated money and sounds
+// placed in space, driven by scripted input and a fake clock.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "game/shell/input_sampling.h"
+#include "game/shell/settings.h"
+#include "game/shell/sound_helpers.h"
+#include "game/ships/player_ship.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "tests/game/scripted_input.h"
@@ -21,6 +24,7 @@ protected:
     void TearDown() override {
         platform::setInputSource(nullptr);
         clearKeyHits();
+        yourShip.reset();
     }
     // Plays one scripted frame and samples it as the frame loop does.
     void frame(platform::ScriptedFrame input = {}) {
@@ -76,6 +80,52 @@ TEST_F(InputSampling, MouseInRectIsStrict) {
     EXPECT_EQ(mouseInRect(10, 19, 5, 5), 0);  // on the left edge
     EXPECT_EQ(mouseInRect(5, 15, 5, 10), 0);  // on the right edge
     EXPECT_EQ(mouseInRect(5, 15, 6, 5), 0);   // on the bottom edge
+}
+
+TEST_F(InputSampling, DisplayedMoneyCountsTowardTheRealValue) {
+    yourShip = std::make_shared<playerControlled>();
+    settingsInts[kSettingAnimateMoney] = 1;
+    yourShip->newMoneyValue = 0;
+    yourShip->newMoneyValue2 = 1600;
+    frame();
+    EXPECT_FLOAT_EQ(yourShip->newMoneyValue, 100);
+    for (int i = 0; i < 200 && yourShip->newMoneyValue != 1600; ++i) frame();
+    EXPECT_FLOAT_EQ(yourShip->newMoneyValue, 1600);  // it snaps once less than 32 away
+
+    settingsInts[kSettingAnimateMoney] = 0;
+    yourShip->newMoneyValue2 = -50;
+    frame();
+    EXPECT_FLOAT_EQ(yourShip->newMoneyValue, 0);  // at once, and never below 0
+}
+
+TEST(SoundAtDistance, VolumeFallsWithDistance) {
+    const struct {
+        float distance;
+        float volume;
+    } cases[] = {{0, 0.75f}, {400, 0.25f}, {600, 0.0f}, {-100, 0.75f}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(volumeAtDistance(c.distance)) << c.distance;
+        EXPECT_FLOAT_EQ(*volumeAtDistance(c.distance), c.volume) << c.distance;
+    }
+    EXPECT_FALSE(volumeAtDistance(601));
+}
+
+TEST(SoundAtDistance, PlaysOnANewChannelOnlyWithSoundEffectsOn) {
+    platform::Mixer& mixer = platform::soundMixer();
+    const bool hadOutput = mixer.outputAvailable();
+    mixer.setOutputAvailable(true);  // channels start even on a machine without an audio device
+    auto sound = std::make_shared<platform::Sound>();
+    sound->frames.assign(44100 * 2, 0.5f);
+    settingsInts[kSettingSoundEffects] = 1;
+    const platform::ChannelId near = playSoundAtDistance(sound, 0);
+    ASSERT_NE(near, 0u);
+    EXPECT_TRUE(mixer.isPlaying(near));  // cued, then resumed
+    EXPECT_EQ(playSoundAtDistance(sound, 601), 0u);
+    settingsInts[kSettingSoundEffects] = 0;
+    EXPECT_EQ(playSoundAtDistance(sound, 0), 0u);
+    settingsInts[kSettingSoundEffects] = 1;
+    mixer.stopAll();
+    mixer.setOutputAvailable(hadOutput);
 }
 
 }  // namespace

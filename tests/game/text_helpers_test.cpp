@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "game/shell/text_helpers.h"
+#include "platform/font.h"
+#include "tests/game/drawing_fixture.h"
 
 namespace game {
 namespace {
@@ -40,6 +42,15 @@ TEST(TextHelpers, CountChar) {
     EXPECT_EQ(countChar("abc", "x"), 0);
     EXPECT_EQ(countChar("abc", ""), 0);
     EXPECT_EQ(countChar("", ","), 0);
+}
+
+TEST(TextHelpers, TextBlockHeightCountsWrappedLines) {
+    platform::setFont(testing::monospacedFont());  // 10 pixels a character
+    EXPECT_EQ(textBlockHeight("ABCDEFGHIJ", 30, 12), 48);  // 100 / 30 + 1 = 4 lines
+    EXPECT_EQ(textBlockHeight("ABC", 30, 12), 24);         // exactly the width: 2 lines
+    EXPECT_EQ(textBlockHeight("", 30, 12), 12);
+    EXPECT_EQ(textBlockHeight("AB", 0, 12), 252);  // a width of 0 counts as 1 pixel instead of failing
+    platform::setFont(nullptr);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/shell/camera.h"
 #include "game/shell/settings.h"
 #include "game/ships/player_ship.h"
 #include "game/universe/background_star.h"

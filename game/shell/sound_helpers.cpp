@@ -1,0 +1,25 @@
+// Sound effects placed in space.
+#include "game/shell/sound_helpers.h"
+
+#include <algorithm>
+
+#include "game/shell/settings.h"
+
+namespace game {
+
+std::optional<float> volumeAtDistance(float distance) {
+    if (distance > 600) return std::nullopt;
+    return std::min(0.75f - 0.00125f * distance, 0.75f);
+}
+
+platform::ChannelId playSoundAtDistance(const platform::SoundPtr& sound, float distance) {
+    const std::optional<float> volume = volumeAtDistance(distance);
+    if (settingsInts[kSettingSoundEffects] == 0 || !volume || !sound) return 0;
+    platform::Mixer& mixer = platform::soundMixer();
+    const platform::ChannelId channel = mixer.cue(sound);
+    mixer.setVolume(channel, *volume);
+    mixer.resume(channel);
+    return channel;
+}
+
+}  // namespace game

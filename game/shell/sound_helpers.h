@@ -1,0 +1,17 @@
+// Sound effects placed in space: a sound heard from a distance plays quieter, and not at all beyond 600 units.
+#pragma once
+
+#include <optional>
+
+#include "platform/sound.h"
+
+namespace game {
+
+// The volume a sound heard from `distance` plays at: 0.75 - 0.00125 x distance, at most 0.75; none beyond 600.
+std::optional<float> volumeAtDistance(float distance);
+
+// Plays the sound on a new channel at the volume for its distance, while the sound-effects setting is on.
+// Returns the channel, or 0 when nothing plays.
+platform::ChannelId playSoundAtDistance(const platform::SoundPtr& sound, float distance);
+
+}  // namespace game

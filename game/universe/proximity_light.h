@@ -1,0 +1,35 @@
+// The blinking navigation lights of ships and stations: where a light sits on its owner, its colour and its
+// blink pattern. Ships and stations get theirs from the marker pixels of their pictures (loadProximityLights).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// Blink patterns, one brightness per step: the coloured lights' 29 steps and the white lights' 27.
+extern const std::vector<float> colourBlinkPattern;
+extern const std::vector<float> whiteBlinkPattern;
+
+class proximity_light {
+public:
+    virtual ~proximity_light() = default;
+
+    // A light at distance d and angle a from its owner's centre: "white" blinks the white pattern in white,
+    // "red" and "green" the coloured pattern in their colour, any other text the coloured pattern in white.
+    static std::shared_ptr<proximity_light> create(float d, float a, const std::string& colour);
+    virtual void init(float d, float a, const std::vector<float>& pattern, float speed, int32_t r, int32_t g,
+                      int32_t b);
+
+    float d = 0;  // distance from the owner's centre, in image units
+    float a = 0;  // angle around the owner's centre, degrees
+    std::vector<float> anim;
+    float frame = 0;
+    float speed = 0;  // pattern steps per frame
+    int32_t cr = 0, cg = 0, cb = 0;
+    int32_t on = 1;  // 0 hides the light
+};
+
+}  // namespace game
