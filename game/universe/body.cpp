@@ -11,6 +11,7 @@
 #include "game/ships/player_ship.h"
 #include "game/stations/station.h"
 #include "game/universe/factions.h"
+#include "game/universe/particles.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
 #include "platform/font.h"
@@ -151,7 +152,11 @@ void comet::update() {
     if (!sys || !yourShip || sys != yourShip->sys) return;
     x = sys->x + cosDeg(angle) * distanceFromSun;
     y = sys->y + sinDeg(angle) * distanceFromSun;
-    if (onScreen()) sunAngle = platform::toInt(getAngle(x, y, sys->x, sys->y) - 90);
+    if (!onScreen()) return;
+    sunAngle = platform::toInt(getAngle(x, y, sys->x, sys->y) - 90);
+    if (Rand(1, 18) == 1)
+        cometFragments::create1(platform::toInt(x), platform::toInt(y), static_cast<float>(cosDeg(angle - 60) * 0.7),
+                                static_cast<float>(sinDeg(angle - 60) * 0.7));
 }
 
 void comet::Draw(float, float) {

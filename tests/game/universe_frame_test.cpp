@@ -8,6 +8,7 @@
 #include "game/shell/settings.h"
 #include "game/ships/player_ship.h"
 #include "game/universe/background_star.h"
+#include "game/universe/factions.h"
 #include "game/universe/body.h"
 #include "game/universe/lightning.h"
 #include "game/universe/star_system.h"
@@ -241,6 +242,22 @@ TEST_F(UniverseFrame, BodiesDrawOnlyNearTheCamera) {
             EXPECT_FLOAT_EQ(draws[0].state.scaleX, 20 * 0.09f * 0.5f);
         }
     }
+}
+
+TEST_F(UniverseFrame, RegionLabelsFadeTowardTheirTargetAndShowUpperCased) {
+    regionLabel label;
+    label.txt = "Outer Rim";
+    label.x = 400;
+    label.y = 100;
+    label.a2 = 1;
+    label.Draw();
+    EXPECT_FLOAT_EQ(label.a, 0.125f);
+    const auto shown = callsOf(platform::DrawKind::Text);
+    ASSERT_EQ(shown.size(), 2u);  // shadow, then the text
+    EXPECT_EQ(shown[1].text, "OUTER RIM");
+    EXPECT_FLOAT_EQ(shown[1].x, 400 - 45);  // 9 characters of 10 pixels, centred
+    EXPECT_FLOAT_EQ(shown[1].y, 100);       // on a 600-pixel screen no shift
+    EXPECT_FLOAT_EQ(shown[1].state.alpha, 0.125f);
 }
 
 TEST_F(UniverseFrame, TheDaphiceSunGrowsOnceItsSystemIsDestroyed) {
