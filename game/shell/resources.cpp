@@ -164,7 +164,8 @@ void loadPictures() {
 
 void loadSounds() {
     const char* const impacts[4] = {"impact1", "impact2", "impact3", "rico"};
-    for (std::size_t i = 0; i < impactSounds.size(); ++i) impactSounds[i] = sound(std::string("damage/") + impacts[i] + ".ogg");
+    for (std::size_t i = 0; i < impactSounds.size(); ++i)
+        impactSounds[i] = sound(std::string("damage/") + impacts[i] + ".ogg");
     listingSound = sound("listing.ogg");
     notifySound = sound("notify.ogg");
     for (std::size_t i = 0; i < intercomSounds.size(); ++i)

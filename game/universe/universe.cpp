@@ -72,14 +72,16 @@ void Tuniverse::initUniverse(const std::string& folder) {
     bodies.clear();
     dustLayer_close.clear();
     const std::string images = dataFolder + "/images/";
-    for (int i = 0; i <= 5; ++i) {
-        backgroundImages[static_cast<std::size_t>(i)] = platform::loadImage(images + "background/" + std::to_string(i) + ".png");
-        if (backgroundImages[static_cast<std::size_t>(i)]) backgroundImages[static_cast<std::size_t>(i)]->setHandle(256, 256);
+    for (std::size_t i = 0; i < backgroundImages.size(); ++i) {
+        backgroundImages[i] = platform::loadImage(images + "background/" + std::to_string(i) + ".png");
+        if (backgroundImages[i]) backgroundImages[i]->setHandle(256, 256);
     }
-    for (int i = 1; i <= 9; ++i) dust[static_cast<std::size_t>(i)] = loadCentred(images + "clouds/cloud" + std::to_string(i) + ".tga");
-    for (int i = 0; i <= 15; ++i) planetImages[static_cast<std::size_t>(i)] = loadCentred(images + "planets/" + std::to_string(i) + ".png");
-    for (int i = 1; i <= 7; ++i) sunFlares[static_cast<std::size_t>(i)] = loadCentred(images + "suns/" + std::to_string(i) + ".png");
-    for (int i = 1; i <= 4; ++i) sunFlares[static_cast<std::size_t>(7 + i)] = loadCentred(images + "suns/moonglow" + std::to_string(i) + ".png");
+    for (std::size_t i = 1; i <= 9; ++i) dust[i] = loadCentred(images + "clouds/cloud" + std::to_string(i) + ".tga");
+    for (std::size_t i = 0; i < planetImages.size(); ++i)
+        planetImages[i] = loadCentred(images + "planets/" + std::to_string(i) + ".png");
+    for (std::size_t i = 1; i <= 7; ++i) sunFlares[i] = loadCentred(images + "suns/" + std::to_string(i) + ".png");
+    for (std::size_t i = 1; i <= 4; ++i)
+        sunFlares[7 + i] = loadCentred(images + "suns/moonglow" + std::to_string(i) + ".png");
     glow_image = loadCentred(images + "planets/glow2.png");
     setupRandomNames(dataFolder + "/text/names2.ovl");
     animations.clear();
