@@ -69,6 +69,7 @@ void Tuniverse::initUniverse(const std::string& folder) {
     dataFolder = folder;
     debugLog("Creating universe information...");
     initStars();
+    systems.clear();
     bodies.clear();
     dustLayer_close.clear();
     const std::string images = dataFolder + "/images/";

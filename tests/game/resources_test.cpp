@@ -62,8 +62,14 @@ TEST_F(StartupLoaders, LoadEverythingOfTheDefaultDataSet) {
 
     ASSERT_TRUE(universe);
     EXPECT_EQ(universe->systems.size(), kSystemTable.size());
+    // The universe's own pictures.
     for (const auto& image : universe->backgroundImages) EXPECT_TRUE(image);
-    for (int i = 1; i <= 11; ++i) EXPECT_TRUE(universe->sunFlares[static_cast<std::size_t>(i)]) << i;
+    for (const auto& image : universe->planetImages) EXPECT_TRUE(image);
+    for (std::size_t i = 1; i <= 9; ++i) EXPECT_TRUE(universe->dust[i]) << i;
+    for (std::size_t i = 1; i <= 11; ++i) EXPECT_TRUE(universe->sunFlares[i]) << i;
+    EXPECT_TRUE(universe->glow_image && universe->targetImage && universe->shipLightImages[1] && universe->cloudImage);
+    ASSERT_EQ(universe->animations.size(), 1u);
+    EXPECT_EQ(universe->animations[0]->frameCount(), 16);
     EXPECT_TRUE(blobImages[0]);
     EXPECT_EQ(asteroidParticleImages[1]->frameCount(), 31);
     EXPECT_TRUE(nebulaMapImage);
