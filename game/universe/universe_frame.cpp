@@ -93,6 +93,12 @@ int32_t Tuniverse::Draw() {
     if (settingsInts[kSettingClouds])
         for (const auto& cloud : dustLayer_near) cloud->Draw(1, lightningLevel);
     updateNebulas(0);
+    // The clouds leave their own scale, rotation and colour; what is drawn next starts from the usual state.
+    platform::setBlend(platform::kAlphaBlend);
+    platform::setAlpha(1);
+    platform::setColor(255, 255, 255);
+    platform::setRotation(0);
+    platform::setScale(1, 1);
     return 0;
 }
 
