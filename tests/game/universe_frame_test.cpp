@@ -182,9 +182,17 @@ TEST_F(UniverseFrame, CloseDustMovesAndShowsOnlyDuringLightning) {
     EXPECT_DOUBLE_EQ(close->x, 310);
     EXPECT_DOUBLE_EQ(layer->x, 310);
     EXPECT_DOUBLE_EQ(near->x, 310);
+    near->sx = 4;
+    near->angle = 30;
     platform::recordingBackend()->clearCalls();
     universe->Draw();
     EXPECT_EQ(callsOf(platform::DrawKind::Image).size(), 3u);
+    // The clouds' scale, rotation and colour do not leak into what is drawn after the universe.
+    const platform::DrawState& after = platform::currentDrawState();
+    EXPECT_FLOAT_EQ(after.scaleX, 1);
+    EXPECT_FLOAT_EQ(after.rotation, 0);
+    EXPECT_EQ(after.red + after.green + after.blue, 765);
+    EXPECT_EQ(after.blend, platform::kAlphaBlend);
 
     // With the clouds setting off nothing of the dust is drawn, though the close layers still move.
     settingsInts[0] = 0;
