@@ -34,7 +34,7 @@ public:
     float angle = 0;
     std::string imageFileName;
     float size = 1.0f;
-    std::shared_ptr<system> sys;
+    std::weak_ptr<system> sys;  // the system the ship is in (the universe owns it); empty when none
     int32_t active = 0;
     int32_t docked = 1;
     float shield = 0, hull = 0;

@@ -36,8 +36,8 @@ std::shared_ptr<station> findStationInShipLists(const std::string& name) {
 
 std::shared_ptr<station> findStationByName(const std::string& name) {
     if (auto found = findStationInShipLists(name)) return found;
-    if (yourShip && yourShip->sys) {
-        yourShip->sys->loadSystem();
+    if (const auto here = yourShip ? yourShip->sys.lock() : nullptr) {
+        here->loadSystem();
         if (auto found = findStationInShipLists(name)) return found;
     }
     logError("Could not find " + name);

@@ -20,7 +20,7 @@ public:
     int32_t radius = 0;
     int32_t innerRadius = 0;
     int32_t beenGenerated = 0;
-    std::shared_ptr<system> closestSystem;
+    std::weak_ptr<system> closestSystem;  // the universe owns it; empty when none
     int32_t index = 0;
     float angle = 0;
 };

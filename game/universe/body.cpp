@@ -59,7 +59,7 @@ int32_t body::onScreenBy(int32_t margin) const { return isOnScreen(drawX, drawY,
 void body::Draw(float, float) {
     if (!onScreen()) return;
     if (yourShip) {
-        if (yourShip->sys && yourShip->sys->destroyed) return;
+        if (const auto here = yourShip->sys.lock(); here && here->destroyed) return;
         if (!onScreenBy(1000)) return;
     }
     const auto picture = planetPicture(image);
@@ -76,9 +76,9 @@ void body::Draw(float, float) {
 
 void planet::update() {
     body::update();
-    if (parent) {
-        x = parent->x + cosDeg(angle) * orbitRadius;
-        y = parent->y + sinDeg(angle) * orbitRadius;
+    if (const auto centre = parent.lock()) {
+        x = centre->x + cosDeg(angle) * orbitRadius;
+        y = centre->y + sinDeg(angle) * orbitRadius;
     }
     orbitAngleSpeed += 0.003f;
 }
@@ -151,11 +151,12 @@ void comet::update() {
         angle = Rnd(0, 360);
         distanceFromSun = platform::toInt(12000 * Rnd(1, 2.3));
     }
-    if (!sys || !yourShip || sys != yourShip->sys) return;
-    x = sys->x + cosDeg(angle) * distanceFromSun;
-    y = sys->y + sinDeg(angle) * distanceFromSun;
+    const auto home = sys.lock();
+    if (!home || !yourShip || home != yourShip->sys.lock()) return;
+    x = home->x + cosDeg(angle) * distanceFromSun;
+    y = home->y + sinDeg(angle) * distanceFromSun;
     if (!onScreen()) return;
-    sunAngle = platform::toInt(getAngle(x, y, sys->x, sys->y) - 90);
+    sunAngle = platform::toInt(getAngle(x, y, home->x, home->y) - 90);
     if (Rand(1, 18) == 1)
         cometFragments::create1(platform::toInt(x), platform::toInt(y), static_cast<float>(cosDeg(angle - 60) * 0.7),
                                 static_cast<float>(sinDeg(angle - 60) * 0.7));

@@ -30,7 +30,7 @@ public:
     // Drawing order: 1 when the other's depth is larger, -1 when smaller, 0 when equal.
     int32_t compare(const body& other) const { return z == other.z ? 0 : (other.z > z ? 1 : -1); }
 
-    std::shared_ptr<body> parent;  // what it orbits; null for suns
+    std::weak_ptr<body> parent;  // what it orbits (the system owns it); empty for suns
     std::string name = "Unknown Object";
     float vx = 0, vy = 0;
     float sx = 1;  // size factor
@@ -94,7 +94,7 @@ public:
     std::array<int32_t, 20> tails{};  // dust picture of each tail puff; 0 until drawn first
     std::array<int32_t, 8> debris{};
     std::array<float, 8> debrisA{}, debrisA1{}, debrisD{}, debrisS{};
-    std::shared_ptr<system> sys;
+    std::weak_ptr<system> sys;  // the system it circles (the universe owns it)
     int32_t distanceFromSun = 0;
 };
 

@@ -48,9 +48,10 @@ std::string galaxyReport(const Tuniverse& u) {
                 s->x, s->y, s->gx, s->gy, s->map_x, s->map_y, s->factionID, region.c_str());
         appendf(out, "  sun %s (class %d) colour (%d, %d, %d) flares %d\n", s->sunInfo.c_str(), s->sunClass, s->r,
                 s->g, s->b, s->sun1 ? s->sun1->actual_flares : 0);
+        const auto closest = s->closestSystemToThisSystem.lock();
         appendf(out, "  planets %d habited %d technology %.4f security %s lightning %d closest %s\n",
                 s->numberOfPlanets, s->habited, s->technology, s->getStringSecurity().c_str(), s->lightningSystem,
-                s->closestSystemToThisSystem ? s->closestSystemToThisSystem->name.c_str() : "-");
+                closest ? closest->name.c_str() : "-");
         appendf(out, "  quant %.4f price %.4f variables", s->quantModifier, s->priceModifier);
         for (std::size_t j = 1; j <= 10; ++j) appendf(out, " %.4f", s->variable[j]);
         out += "\n";
@@ -61,7 +62,7 @@ std::string galaxyReport(const Tuniverse& u) {
             reportPlanet(out, *p, "  ");
             for (const auto& m : s->planets) {
                 auto moon = std::dynamic_pointer_cast<planet>(m);
-                if (moon && moon->parent == p) reportPlanet(out, *moon, "    ");
+                if (moon && moon->parent.lock() == p) reportPlanet(out, *moon, "    ");
             }
         }
         for (const auto& belt : s->compileAsteroidsHere())

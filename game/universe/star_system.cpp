@@ -22,7 +22,7 @@ std::vector<std::shared_ptr<station>> stationsOf(const system* s) {
     std::vector<std::shared_ptr<station>> found;
     for (const auto& ship : specialShips2) {
         auto st = std::dynamic_pointer_cast<station>(ship);
-        if (st && st->sys.get() == s) found.push_back(st);
+        if (st && st->sys.lock().get() == s) found.push_back(st);
     }
     return found;
 }
@@ -52,7 +52,7 @@ std::shared_ptr<planet> system::getRandomPlanet() const {
 std::vector<std::shared_ptr<asteroidPosition>> system::compileAsteroidsHere() const {
     std::vector<std::shared_ptr<asteroidPosition>> found;
     for (const auto& belt : asteroidBelts)
-        if (belt->closestSystem.get() == this) found.push_back(belt);
+        if (belt->closestSystem.lock().get() == this) found.push_back(belt);
     return found;
 }
 
@@ -92,7 +92,7 @@ int32_t system::getFurthestPlanet() const {
 }
 
 void system::getClosestSystem() {
-    closestSystemToThisSystem = nullptr;
+    closestSystemToThisSystem.reset();
     float best = 55000000.0f;
     for (const auto& other : universe->systems) {
         if (other.get() == this) continue;

@@ -72,7 +72,7 @@ public:
     int32_t glowImage = 0;
     int32_t distanceToPlayer = 0;
     int32_t angleToPlayer = 0;
-    std::shared_ptr<system> closestSystemToThisSystem;
+    std::weak_ptr<system> closestSystemToThisSystem;  // empty when none is near enough
     int32_t loaded = 0;
     int32_t visible = 0;
     float map_x = 0, map_y = 0;

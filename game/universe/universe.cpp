@@ -216,7 +216,7 @@ std::shared_ptr<planet> Tuniverse::getPlanetbyName(const std::string& planetName
 
 int32_t Tuniverse::doesThisSystemHaveStations(const system* s) const {
     for (const auto& ship : specialShips2)
-        if (std::dynamic_pointer_cast<station>(ship) && ship->sys.get() == s) return 1;
+        if (std::dynamic_pointer_cast<station>(ship) && ship->sys.lock().get() == s) return 1;
     return 0;
 }
 
@@ -226,7 +226,7 @@ std::shared_ptr<station> Tuniverse::getClosestStationToPlanet(const system* s, c
     int32_t bestDistance = 25000000;
     for (const auto& ship : specialShips2) {
         auto st = std::dynamic_pointer_cast<station>(ship);
-        if (!st || st->sys.get() != s) continue;
+        if (!st || st->sys.lock().get() != s) continue;
         const int32_t d = fastDistance(platform::toInt(st->x - p->x), platform::toInt(st->y - p->y));
         if (d < bestDistance) {
             bestDistance = d;

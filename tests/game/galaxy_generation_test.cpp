@@ -162,14 +162,41 @@ TEST(GalaxyGeneration, EveryBeltBelongsToItsNearestSystem) {
     generateGalaxy();
     ASSERT_FALSE(asteroidBelts.empty());
     for (const auto& belt : asteroidBelts) {
-        ASSERT_TRUE(belt->closestSystem);
+        const auto closest = belt->closestSystem.lock();
+        ASSERT_TRUE(closest);
         EXPECT_GE(belt->number, 20);
         EXPECT_LE(belt->number, 150);
         EXPECT_GE(belt->index, 0);
         EXPECT_LE(belt->index, 3);
-        const float own = getDistance(belt->closestSystem->x, belt->closestSystem->y, belt->x, belt->y);
+        const float own = getDistance(closest->x, closest->y, belt->x, belt->y);
         for (const auto& s : universe->systems) EXPECT_GE(getDistance(s->x, s->y, belt->x, belt->y) + 1.0f, own);
     }
+}
+
+// Back-references (a ship's or comet's system, a body's parent, a belt's and a system's nearest system) do not
+// own: a reset world frees the whole old galaxy, and what outlives it sees its back-references as none.
+TEST(GalaxyGeneration, ResettingTheWorldFreesTheOldGalaxy) {
+    generateGalaxy();
+    std::vector<std::weak_ptr<system>> oldSystems;
+    for (const auto& s : universe->systems) oldSystems.push_back(s);
+    std::weak_ptr<asteroidPosition> oldBelt = asteroidBelts[0];
+    const auto kept = std::dynamic_pointer_cast<station>(specialShips2[0]);
+    ASSERT_TRUE(kept && kept->sys.lock());
+    const auto rubBa = universe->getPlanetbyName("RUB BA");
+    ASSERT_TRUE(rubBa && rubBa->parent.lock());
+    auto visitor = std::make_shared<comet>();
+    visitor->sys = kept->sys;
+
+    testing::resetWorld();
+    for (const auto& s : oldSystems) EXPECT_TRUE(s.expired());
+    EXPECT_TRUE(oldBelt.expired());
+    EXPECT_EQ(kept->sys.lock(), nullptr);
+    EXPECT_EQ(visitor->sys.lock(), nullptr);
+    EXPECT_EQ(rubBa->parent.lock(), nullptr);
+    const double x = rubBa->x, y = rubBa->y;
+    rubBa->update();  // no parent left: the orbit leaves the position alone
+    EXPECT_EQ(rubBa->x, x);
+    EXPECT_EQ(rubBa->y, y);
 }
 
 TEST(GalaxyGeneration, TheHomeSystemHasStationsForANewGame) {
@@ -195,7 +222,7 @@ TEST(GalaxyGeneration, TheNamesTheGameLooksUpExist) {
     EXPECT_DOUBLE_EQ(rubBa->angle, -60.0);
     ASSERT_TRUE(rubBa->stats);
     ASSERT_EQ(rubBa->stats->size(), 3u);
-    const float px = static_cast<float>(rubBa->parent->x + platform::cosDeg(-60) * rubBa->orbitRadius);
+    const float px = static_cast<float>(rubBa->parent.lock()->x + platform::cosDeg(-60) * rubBa->orbitRadius);
     EXPECT_DOUBLE_EQ((*rubBa->stats)[1]->x, platform::toInt(px - 6000.0));
     EXPECT_DOUBLE_EQ((*rubBa->stats)[2]->x, platform::toInt(px - 3000.0));
 }

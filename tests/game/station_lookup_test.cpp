@@ -91,7 +91,7 @@ TEST_F(StationLookupTest, TheFrameLoopMarksTheWmaStationFoundWhenTheSystemLoaded
     EXPECT_EQ(wma->pirateStation, 0) << "not looked up before a system loads";
 
     home_->loadSystem();
-    EXPECT_EQ(yourShip->sys, home_);
+    EXPECT_EQ(yourShip->sys.lock(), home_);
     wma->pirateStation = 0;
     frameLoopStep();
     EXPECT_EQ(wma->pirateStation, 1);
@@ -109,7 +109,7 @@ TEST_F(StationLookupTest, AMissingWmaStationIsLoggedOnceAndNeverReloadsTheSystem
     auto elsewhere = system::New();
     yourShip->sys = elsewhere;
     for (int i = 0; i < 5; ++i) frameLoopStep();
-    EXPECT_EQ(yourShip->sys, elsewhere) << "a frame loaded a system";
+    EXPECT_EQ(yourShip->sys.lock(), elsewhere) << "a frame loaded a system";
     elsewhere->loadSystem();
     EXPECT_EQ(errorLog(), std::vector<std::string>{"Could not find wma station 1"});
     platform::setInputSource(nullptr);

@@ -63,13 +63,13 @@ TEST_F(SystemQueries, ClosestSystemWithinTheLimitFirstOfEqualsWins) {
     const auto c = addSystem("C", -1000, 0);
     const auto far = addSystem("Far", 0, 60000000);
     for (const auto& s : universe->systems) s->getClosestSystem();
-    EXPECT_EQ(a->closestSystemToThisSystem, b);  // B and C are equally near; B comes first
-    EXPECT_EQ(b->closestSystemToThisSystem, a);
-    EXPECT_EQ(far->closestSystemToThisSystem, nullptr);  // nothing within 55,000,000 units
+    EXPECT_EQ(a->closestSystemToThisSystem.lock(), b);  // B and C are equally near; B comes first
+    EXPECT_EQ(b->closestSystemToThisSystem.lock(), a);
+    EXPECT_EQ(far->closestSystemToThisSystem.lock(), nullptr);  // nothing within 55,000,000 units
 
     far->y = 54999000;
     far->getClosestSystem();
-    EXPECT_EQ(far->closestSystemToThisSystem, a);
+    EXPECT_EQ(far->closestSystemToThisSystem.lock(), a);
     (void)c;
 }
 

@@ -299,8 +299,9 @@ TEST_F(UniverseFrame, ACometNearItsSunMovesOnToASystemWithStations) {
     auto c = std::make_shared<comet>();
     c->distanceFromSun = 2400;
     c->update();
-    ASSERT_TRUE(c->sys);
-    EXPECT_FALSE(c->sys->compileStationsHere(1).empty());
+    const auto home = c->sys.lock();
+    ASSERT_TRUE(home);
+    EXPECT_FALSE(home->compileStationsHere(1).empty());
     EXPECT_GE(c->distanceFromSun, 12000);
     EXPECT_LE(c->distanceFromSun, 27600);
 
@@ -308,7 +309,7 @@ TEST_F(UniverseFrame, ACometNearItsSunMovesOnToASystemWithStations) {
     yourShip = std::make_shared<playerControlled>();
     yourShip->sys = c->sys;
     c->update();
-    EXPECT_NEAR(std::hypot(c->x - c->sys->x, c->y - c->sys->y), c->distanceFromSun, 1.0);
+    EXPECT_NEAR(std::hypot(c->x - home->x, c->y - home->y), c->distanceFromSun, 1.0);
 }
 
 }  // namespace
