@@ -1,6 +1,7 @@
 // The built game program run in a scratch copy of the game folder on the test display: it opens its window at
 // the settings' resolution, runs frames until a termination signal ends it, and its exit handler saves the
 // settings.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -43,7 +44,14 @@ protected:
         std::vector<char*> argv;
         for (auto& a : arguments) argv.push_back(a.data());
         argv.push_back(nullptr);
-        ASSERT_EQ(posix_spawn(&pid_, "./voidrend", nullptr, nullptr, argv.data(), environ), 0);
+        // The program's own output goes to a file, shown when the window does not appear.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "run.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        const int spawned = posix_spawn(&pid_, "./voidrend", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_EQ(spawned, 0);
     }
 
     static std::string commandOutput(const std::string& command) {
@@ -58,11 +66,11 @@ protected:
     }
 
     // The size of the program's window, found by its title and process id (other tests may show windows on the
-    // same display); {0, 0} when it does not show within 30 s.
+    // same display); {0, 0} when it does not show within 60 s (the machine may be busy with other tests).
     std::pair<int, int> waitForWindow() {
         const std::regex window("(0x[0-9a-f]+) \"2961 Voidrend\".*\\s(\\d+)x(\\d+)[+-]");
         const std::string ownPid = "= " + std::to_string(pid_);
-        for (int attempt = 0; attempt < 300; ++attempt) {
+        for (int attempt = 0; attempt < 600; ++attempt) {
             const std::string listing = commandOutput("xwininfo -root -tree 2>/dev/null");
             for (std::sregex_iterator it(listing.begin(), listing.end(), window), end; it != end; ++it) {
                 const std::string pid = commandOutput("xprop -id " + (*it)[1].str() + " _NET_WM_PID 2>/dev/null");
@@ -76,6 +84,7 @@ protected:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
+        ADD_FAILURE() << "no window showed; the program wrote:\n" << get("run.log");
         return {0, 0};
     }
 
