@@ -220,6 +220,13 @@ platform::ImagePtr loadImageOrQuit(const std::string& path) {
     return image;
 }
 
+platform::ImagePtr loadImageOrBroken(const std::string& path, int flags) {
+    platform::ImagePtr image = platform::fileExists(path) ? platform::loadImage(path, flags) : nullptr;
+    if (!image) image = platform::loadImage("data/images/brokenImage.png", flags);
+    if (image) image->midHandle();
+    return image;
+}
+
 void purgeTempFiles(const std::string& folder) {
     for (const auto& name : platform::listFolder(folder)) {
         const std::string path = folder + "/" + name;
