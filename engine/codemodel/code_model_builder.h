@@ -17,6 +17,7 @@
 namespace kestrel {
 
 class CommandSet;
+class FuncSymbol;
 class ObjCodeModule;
 class ObjFunc;
 class ObjType;
@@ -53,9 +54,34 @@ public:
     NodeRef makeLiteral(float value) { return createFloatLiteral(value); }
     NodeRef makeLiteral(const char* value) { return createStringLiteral(value); }
     NodeRef makeLiteral(const std::string& value) { return createStringLiteral(value); }
+    // A call by name standing alone as a statement, its result dropped.
+    NodeRef makeCallStmt(const std::string& name, std::initializer_list<NodeRef> args = {}) {
+        return createDiscard(makeCall(name, args));
+    }
     // A Bool or Int function with the parameters added in the given order; it is the current function after.
     NodeRef makeBoolFuncWithParams(const std::string& name, std::initializer_list<NodeRef> params);
     NodeRef makeIntFuncWithParams(const std::string& name, std::initializer_list<NodeRef> params);
+
+    // The invoker module of a command set. generate stores the set, begins the run, lets the invoker-module
+    // builders below make the whole module under the root module in their fixed order, prints the root with the
+    // writer and ends the run; false, with nothing built or printed, when beginGeneration refuses the run.
+    bool generate(const CommandSet& commandSet);
+    // The invoker-module builders, each reading the stored command set and adding its functions, types, globals
+    // and constants to the root module; none leaves a current function.
+    void buildInvoke();                                                // KRL_Invoke, the dispatch function
+    NodeRef buildCommandCases(NodeRef select, const CommandSet& set);  // one case per command of the set
+    NodeRef buildCommandCase(NodeRef select, const FuncSymbol& command);
+    void buildFlushMem();
+    void buildFlushMemAll();
+    void buildMapModule();
+    void buildLoadAndInvoke();
+    void buildCreateContext();
+    void buildInteractiveSessions();
+    void buildInterpretFile();
+    void buildTypedPushPop();
+    void buildCallWrappers();
+    void buildCallByName();
+    void buildMain();  // the module's empty main program
 
     // State of the run.
     ObjFunc* currentFunction() const { return currentFunction_; }
