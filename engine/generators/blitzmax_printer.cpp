@@ -190,11 +190,17 @@ CodeWriter& BlitzMaxPrinter::print(const ObjGlobalArrayVarDecl& d, CodeWriter& w
     return writeDims(w, d.getDimCount(), "[", ",") << "]" << nl;
 }
 
-CodeWriter& BlitzMaxPrinter::print(const ObjLocalBoolVarDecl& d, CodeWriter& w) { return writeNonZeroDecl(w, "Local ", d, quoted); }
+CodeWriter& BlitzMaxPrinter::print(const ObjLocalBoolVarDecl& d, CodeWriter& w) {
+    return writeNonZeroDecl(w, "Local ", d, quoted);
+}
 
-CodeWriter& BlitzMaxPrinter::print(const ObjLocalIntVarDecl& d, CodeWriter& w) { return writeNonZeroDecl(w, "Local ", d, quoted); }
+CodeWriter& BlitzMaxPrinter::print(const ObjLocalIntVarDecl& d, CodeWriter& w) {
+    return writeNonZeroDecl(w, "Local ", d, quoted);
+}
 
-CodeWriter& BlitzMaxPrinter::print(const ObjLocalFloatVarDecl& d, CodeWriter& w) { return writeNonZeroDecl(w, "Local ", d, quoted); }
+CodeWriter& BlitzMaxPrinter::print(const ObjLocalFloatVarDecl& d, CodeWriter& w) {
+    return writeNonZeroDecl(w, "Local ", d, quoted);
+}
 
 CodeWriter& BlitzMaxPrinter::print(const ObjLocalStringVarDecl& d, CodeWriter& w) {
     return writeNonZeroDecl(w, "Local ", d, quoted);
@@ -210,13 +216,21 @@ CodeWriter& BlitzMaxPrinter::print(const ObjLocalArrayVarDecl& d, CodeWriter& w)
     return writeDims(w, d.getDimCount(), "[0", ", 0") << "]" << nl;
 }
 
-CodeWriter& BlitzMaxPrinter::print(const ObjBoolField& d, CodeWriter& w) { return writeNonZeroDecl(w, "Field ", d, quoted); }
+CodeWriter& BlitzMaxPrinter::print(const ObjBoolField& d, CodeWriter& w) {
+    return writeNonZeroDecl(w, "Field ", d, quoted);
+}
 
-CodeWriter& BlitzMaxPrinter::print(const ObjIntField& d, CodeWriter& w) { return writeNonZeroDecl(w, "Field ", d, quoted); }
+CodeWriter& BlitzMaxPrinter::print(const ObjIntField& d, CodeWriter& w) {
+    return writeNonZeroDecl(w, "Field ", d, quoted);
+}
 
-CodeWriter& BlitzMaxPrinter::print(const ObjFloatField& d, CodeWriter& w) { return writeNonZeroDecl(w, "Field ", d, quoted); }
+CodeWriter& BlitzMaxPrinter::print(const ObjFloatField& d, CodeWriter& w) {
+    return writeNonZeroDecl(w, "Field ", d, quoted);
+}
 
-CodeWriter& BlitzMaxPrinter::print(const ObjStringField& d, CodeWriter& w) { return writeNonZeroDecl(w, "Field ", d, quoted); }
+CodeWriter& BlitzMaxPrinter::print(const ObjStringField& d, CodeWriter& w) {
+    return writeNonZeroDecl(w, "Field ", d, quoted);
+}
 
 CodeWriter& BlitzMaxPrinter::print(const ObjRefField& d, CodeWriter& w) {
     return w << "Field " << d.getVariable() << "." << d.getClassName() << nl;

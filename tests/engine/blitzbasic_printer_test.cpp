@@ -76,10 +76,10 @@ TEST_F(BlitzBasicPrinterTest, KindsPrintedDifferently) {
 }
 
 TEST_F(BlitzBasicPrinterTest, SignaturesAndParameters) {
-    NodeRef f = b.makeBoolFuncWithParams(
-        "KRL_F", {b.createBoolParam("b", true, true), b.createBoolParam("c", true, false),
-                  b.createIntParam("i", true, -1), b.createStringParam("s", true, "_main"),
-                  b.createObjectParam("o", "TThing"), b.createBoolParam("n", false, false)});
+    NodeRef f =
+        b.makeBoolFuncWithParams("KRL_F", {b.createBoolParam("b", true, true), b.createBoolParam("c", true, false),
+                                           b.createIntParam("i", true, -1), b.createStringParam("s", true, "_main"),
+                                           b.createObjectParam("o", "TThing"), b.createBoolParam("n", false, false)});
     // A Bool default prints as a number; an object parameter takes a full stop (a colon would end the statement).
     EXPECT_EQ(print(f.as<ObjFunc>()->getSignature()), "KRL_F%(b% = 1, c% = 0, i% = -1, s$ = \"_main\", o.TThing, n%)");
     EXPECT_EQ(print(b.createObjectFuncSignature("KRL_Pop_T", "TThing")), "KRL_Pop_T.TThing()");
@@ -104,12 +104,12 @@ TEST_F(BlitzBasicPrinterTest, StringValuesWithQuotesOrLineBreaksAreJoinedFromPie
 TEST_F(BlitzBasicPrinterTest, ScriptContextOperationsAreUnsupportedWithoutLineBreak) {
     NodeRef id = b.makeLiteral(0);
     NodeRef h = intVar("h");
-    for (NodeRef node : {b.createScriptNew("T", id), b.createScriptFirst(id), b.createScriptLast(id),
-                         b.createScriptBefore(h, id), b.createScriptAfter(h, id), b.createScriptFirstSub(id),
-                         b.createScriptLastSub(id), b.createScriptBeforeSub(h, id), b.createScriptAfterSub(h, id),
-                         b.createScriptDelete(h), b.createScriptDeleteEach(id), b.createScriptInsertBefore(h, h),
-                         b.createScriptInsertAfter(h, h), b.createScriptObjectToString(h),
-                         b.createScriptCurrentContext()}) {
+    for (NodeRef node :
+         {b.createScriptNew("T", id), b.createScriptFirst(id), b.createScriptLast(id), b.createScriptBefore(h, id),
+          b.createScriptAfter(h, id), b.createScriptFirstSub(id), b.createScriptLastSub(id),
+          b.createScriptBeforeSub(h, id), b.createScriptAfterSub(h, id), b.createScriptDelete(h),
+          b.createScriptDeleteEach(id), b.createScriptInsertBefore(h, h), b.createScriptInsertAfter(h, h),
+          b.createScriptObjectToString(h), b.createScriptCurrentContext()}) {
         EXPECT_EQ(print(node), "***UNSUPPORTED***");
     }
     NodeRef f = b.createIntFunc("f");
@@ -135,11 +135,13 @@ TEST(BlitzBasicAndBlitzMaxTest, SameModelInBothLanguages) {
     NodeRef basicCounts = build(basic);
     max.writer() << max.rootModule() << maxCounts;
     basic.writer() << basic.rootModule() << basicCounts;
-    EXPECT_EQ(withLf(bmx), "Const KRL_C% = 2\n\n\n\nFunction KRL_F%(flag% = True)\n\tLocal a%\n\t' Hello\n"
-                           "\tIf a% And KRL_C% Then\n\t\tReturn 1\n\tEnd If\nEnd Function\n\n\nGlobal n%[,]\n");
-    EXPECT_EQ(withLf(bb), "Const KRL_C% = 2\n\n\n\nFunction KRL_F%(flag% = 1)\n\tLocal a%\n\t; Hello\n"
-                          "\tIf ((a%) <> 0) And ((KRL_C%) <> 0) Then\n\t\tReturn 1\n\tEnd If\nEnd Function\n\n\n"
-                          "Dim n%(0, 0)\n");
+    EXPECT_EQ(withLf(bmx),
+              "Const KRL_C% = 2\n\n\n\nFunction KRL_F%(flag% = True)\n\tLocal a%\n\t' Hello\n"
+              "\tIf a% And KRL_C% Then\n\t\tReturn 1\n\tEnd If\nEnd Function\n\n\nGlobal n%[,]\n");
+    EXPECT_EQ(withLf(bb),
+              "Const KRL_C% = 2\n\n\n\nFunction KRL_F%(flag% = 1)\n\tLocal a%\n\t; Hello\n"
+              "\tIf ((a%) <> 0) And ((KRL_C%) <> 0) Then\n\t\tReturn 1\n\tEnd If\nEnd Function\n\n\n"
+              "Dim n%(0, 0)\n");
 }
 
 }  // namespace
