@@ -32,31 +32,37 @@ int KRL_CountInvokerGenerators(void) {
 }
 
 const char* KRL_GetInvokerGeneratorName(int generatorIndex) {
-    const InvokerGenerator* generator = generatorAt(generatorIndex);
-    return generator ? generator->name().c_str() : kEmptyText;
+    return guardedExport(kEmptyText, [&] {
+        const InvokerGenerator* generator = generatorAt(generatorIndex);
+        return generator ? generator->name().c_str() : kEmptyText;
+    });
 }
 
 const char* KRL_GetInvokerGeneratorDescr(int generatorIndex) {
-    const InvokerGenerator* generator = generatorAt(generatorIndex);
-    return generator ? generator->description().c_str() : kEmptyText;
+    return guardedExport(kEmptyText, [&] {
+        const InvokerGenerator* generator = generatorAt(generatorIndex);
+        return generator ? generator->description().c_str() : kEmptyText;
+    });
 }
 
 int KRL_GetInvokerGeneratorFileExtCount(int generatorIndex) {
-    const InvokerGenerator* generator = generatorAt(generatorIndex);
-    return generator ? static_cast<int>(generator->fileExtensions().size()) : 0;
+    return guardedExport(0, [&] {
+        const InvokerGenerator* generator = generatorAt(generatorIndex);
+        return generator ? static_cast<int>(generator->fileExtensions().size()) : 0;
+    });
 }
 
 const char* KRL_GetInvokerGeneratorFileExt(int generatorIndex, int extensionIndex) {
-    const InvokerGenerator* generator = generatorAt(generatorIndex);
-    if (!generator) {
-        return kEmptyText;
-    }
-    const auto& extensions = generator->fileExtensions();
-    if (extensionIndex < 0 || static_cast<std::size_t>(extensionIndex) >= extensions.size()) {
-        setError(kErrGeneral, "Invalid index");
-        return kEmptyText;
-    }
-    return extensions[static_cast<std::size_t>(extensionIndex)].c_str();
+    return guardedExport(kEmptyText, [&] {
+        const InvokerGenerator* generator = generatorAt(generatorIndex);
+        if (!generator) return kEmptyText;
+        const auto& extensions = generator->fileExtensions();
+        if (extensionIndex < 0 || static_cast<std::size_t>(extensionIndex) >= extensions.size()) {
+            setError(kErrGeneral, "Invalid index");
+            return kEmptyText;
+        }
+        return extensions[static_cast<std::size_t>(extensionIndex)].c_str();
+    });
 }
 
 int KRL_GenerateInvoker(KRL_CommandSet commandSet, const char* outputPath, int generatorIndex) {
