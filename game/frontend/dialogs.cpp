@@ -114,10 +114,9 @@ int32_t RepeatingKeyReader::read() {
     return code;
 }
 
-int32_t readRepeatingKey() {
-    static RepeatingKeyReader reader;
-    return reader.read();
-}
+RepeatingKeyReader repeatingKeyReader;
+
+int32_t readRepeatingKey() { return repeatingKeyReader.read(); }
 
 QuestionDialog::QuestionDialog(std::string_view question, std::vector<std::string> answers, int32_t escapeAllowed,
                                int32_t timeout)

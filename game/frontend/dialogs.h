@@ -39,7 +39,8 @@ private:
     int32_t lastCode_ = 0;
     int32_t lastTime_ = 0;
 };
-// The game's one reader (text dialogs, the station computer's chat line, the developer console).
+// The game's one reader (text dialogs, the station computer's chat line, the developer console) and its read.
+extern RepeatingKeyReader repeatingKeyReader;
 int32_t readRepeatingKey();
 
 // askQuestion one frame at a time.
