@@ -216,7 +216,9 @@ void information::update() {
 
 void updateInformation() {
     informationTopY = static_cast<float>(platform::graphicsHeight() - 12);
-    if (!informationList.empty()) informationList.first()->update();
+    if (informationList.empty()) return;
+    const auto shown = informationList.first();  // held: the message may leave the list while it updates
+    shown->update();
 }
 
 }  // namespace game
