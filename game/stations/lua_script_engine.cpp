@@ -191,6 +191,14 @@ int32_t TLuaScriptEngine::notStarted() {
 
 lua_State* TLuaScriptEngine::activeState() const { return m_callingState ? m_callingState : m_lua_state; }
 
+int TLuaScriptEngine::protectedCall(int argumentCount, int resultCount) {
+    // A host function left by a Lua error does not restore the calling thread: the call restores it here.
+    lua_State* const outerState = m_callingState;
+    const int status = lua_pcall(m_lua_state, argumentCount, resultCount, 0);
+    m_callingState = outerState;
+    return status;
+}
+
 int32_t TLuaScriptEngine::AddFunction(HostFunction fn, const std::string& name) {
     if (!m_started) return 0;
     lua_State* state = m_lua_state;
@@ -283,8 +291,7 @@ int32_t TLuaScriptEngine::RunScriptFile(const std::string& path) {
     const std::string chunkName = "@" + path;
     if (loadTextChunk(state, text.data(), text.size(), chunkName.c_str()) != 0) return ProcessError(1);
     const int base = lua_gettop(state) - 1;
-    const int status = lua_pcall(state, 0, LUA_MULTRET, 0);
-    m_callingState = nullptr;
+    const int status = protectedCall(0, LUA_MULTRET);
     if (status != 0) return ProcessError(status);
     lua_settop(state, base);  // nothing reads a file's results; dropping them keeps the stack bounded
     return 1;
@@ -308,8 +315,7 @@ int32_t TLuaScriptEngine::RunScript() {
         m_lastErrorNumber = 0;
         return 0;
     }
-    const int status = lua_pcall(state, 0, 0, 0);
-    m_callingState = nullptr;
+    const int status = protectedCall(0, 0);
     if (status != 0) return ProcessError(status);
     return 1;
 }
@@ -361,8 +367,7 @@ int32_t TLuaScriptEngine::CallFunction(const std::string& name, int32_t resultCo
             default: lua_pushboolean(state, parameter.m_valueBoolean != 0); break;
         }
     }
-    const int status = lua_pcall(state, argumentCount + 1, resultCount, 0);
-    m_callingState = nullptr;
+    const int status = protectedCall(argumentCount + 1, resultCount);
     if (status != 0) return ProcessError(status);
     if (resultCount != 0 && lua_gettop(state) > base) {
         if (lua_isnumber(state, -1)) {

@@ -104,6 +104,8 @@ private:
     static int callHostFunction(lua_State* state);
     [[noreturn]] void throwTypeError(int32_t index, const char* expected);
     lua_State* activeState() const;
+    // lua_pcall on the engine's state without an error handler; returns the status.
+    int protectedCall(int argumentCount, int resultCount);
     int32_t notStarted();
     void closeState();
 

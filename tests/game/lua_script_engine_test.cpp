@@ -222,6 +222,15 @@ int hostConcat(TLuaScriptEngine& engine) {
     return 1;
 }
 int hostThrows(TLuaScriptEngine&) { throw std::runtime_error("the host gave up"); }
+// Calls back into the script between two reads of its own argument.
+int hostNested(TLuaScriptEngine& engine) {
+    const std::string before = engine.CheckString(-1);
+    engine.BeginLUAFunctionCall();
+    engine.AddStringParameter(before);
+    engine.CallFunction("inner", 1);
+    engine.ReturnStringToLua(engine.GetResultString() + "/" + engine.CheckString(-1));
+    return 1;
+}
 int hostYes(TLuaScriptEngine& engine) {
     engine.ReturnBooleanToLua(1);
     return 1;
@@ -233,6 +242,7 @@ TEST(LuaScriptEngine, HostFunctionsCheckTheirArguments) {
     engine.AddFunction(hostConcat, "concat");
     engine.AddFunction(hostThrows, "throws");
     engine.AddFunction(hostYes, "yes");
+    engine.AddFunction(hostNested, "nested");
     load(engine, R"(
         function truncated() return checkBoolean(2.7) end
         function negative() return checkBoolean(-2.7) end
@@ -247,6 +257,11 @@ TEST(LuaScriptEngine, HostFunctionsCheckTheirArguments) {
         end
         function protected() return select(2, pcall(checkBoolean, {})) end
         function boolean() return yes() end
+        function inner(text) return "inner " .. text end
+        function outer()
+            local co = coroutine.wrap(function() coroutine.yield(nested("arg")) end)
+            return co()
+        end
     )");
     const auto number = [&](const char* name) {
         engine.BeginLUAFunctionCall();
@@ -263,6 +278,7 @@ TEST(LuaScriptEngine, HostFunctionsCheckTheirArguments) {
     EXPECT_EQ(number("numericText"), 5);
     EXPECT_EQ(text("joined"), "7|b|7.000000");  // 7 reads as the text "7" and as the number 7
     EXPECT_EQ(text("inCoroutine"), "1|x|1.000000");
+    EXPECT_EQ(text("outer"), "inner arg/arg");  // the coroutine's argument is read again after the call
     EXPECT_EQ(text("protected"), "bad argument #-1 to '?' (number expected, got table)");
     engine.BeginLUAFunctionCall();
     EXPECT_EQ(engine.CallFunction("boolean", 1), 1);
