@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/graphics.h"
 
@@ -11,6 +12,9 @@ namespace game {
 inline int32_t informationTickerY = 0;
 
 inline void updateTexties() {}
+
+// Queues a ticker message (important 0, 1 or 2; middle: centred). The ticker is not built yet: nothing shows.
+inline void postInformation(const std::string& /*text*/, int32_t /*important*/, int32_t /*middle*/) {}
 
 // Places the ticker 12 pixels above the bottom of the screen.
 inline void updateInformation() { informationTickerY = platform::graphicsHeight() - 12; }
