@@ -4,8 +4,22 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace game {
+
+class station;
+
+// A story person to place at a station.
+class addPersonProtocol1 {
+public:
+    std::string name;
+    std::shared_ptr<game::station> station;  // when known
+    std::string statName;  // the station's name
+    std::string script;    // the dialogue script the person talks with
+    std::string preImage;  // a character image file, or ""
+};
 
 class overlord1 {
 public:
@@ -16,6 +30,9 @@ public:
     void drawPeopleAvailable() {}
     // Prices and stock of every system; not generated yet.
     void generateEconomy() {}
+
+    // Story people to place at stations; no protocol fills it yet.
+    std::vector<addPersonProtocol1> missionAddPeople;
 };
 
 inline std::shared_ptr<overlord1> overlord = std::make_shared<overlord1>();
