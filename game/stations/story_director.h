@@ -39,8 +39,7 @@ inline std::shared_ptr<overlord1> overlord = std::make_shared<overlord1>();
 
 inline std::array<int32_t, 200> storyVars{};
 
-// The goods table and the rebel base; start-up creates neither yet.
-inline void initGoods() {}
+// The rebel base; start-up does not create it yet.
 inline void createWalkerBase() {}
 
 }  // namespace game
