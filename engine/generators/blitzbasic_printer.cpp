@@ -180,21 +180,9 @@ CodeWriter& BlitzBasicPrinter::print(const ObjObjectToString& e, CodeWriter& w) 
 }
 
 // The script context's object operations have no form here.
-
-CodeWriter& BlitzBasicPrinter::print(const ObjScriptCurrentContext&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzBasicPrinter::print(const ObjScriptNew&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzBasicPrinter::print(const ObjScriptFirst&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzBasicPrinter::print(const ObjScriptLast&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzBasicPrinter::print(const ObjScriptBefore&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzBasicPrinter::print(const ObjScriptAfter&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzBasicPrinter::print(const ObjScriptFirstSub&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzBasicPrinter::print(const ObjScriptLastSub&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzBasicPrinter::print(const ObjScriptBeforeSub&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzBasicPrinter::print(const ObjScriptAfterSub&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzBasicPrinter::print(const ObjScriptDelete&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzBasicPrinter::print(const ObjScriptDeleteEach&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzBasicPrinter::print(const ObjScriptInsertBefore&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzBasicPrinter::print(const ObjScriptInsertAfter&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzBasicPrinter::print(const ObjScriptObjectToString&, CodeWriter& w) { return w << kUnsupported; }
+#define PRINT_UNSUPPORTED(NodeClass) \
+    CodeWriter& BlitzBasicPrinter::print(const NodeClass&, CodeWriter& w) { return w << kUnsupported; }
+KESTREL_SCRIPT_OBJECT_OPERATIONS(PRINT_UNSUPPORTED)
+#undef PRINT_UNSUPPORTED
 
 }  // namespace kestrel

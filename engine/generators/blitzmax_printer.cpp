@@ -411,15 +411,11 @@ CodeWriter& BlitzMaxPrinter::print(const ObjLogicalOr& e, CodeWriter& w) { retur
 // Object operations. Those on host classes by name have no BlitzMax form.
 
 CodeWriter& BlitzMaxPrinter::print(const ObjNew& e, CodeWriter& w) { return w << "New " << e.getClassName(); }
-CodeWriter& BlitzMaxPrinter::print(const ObjFirst&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzMaxPrinter::print(const ObjLast&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzMaxPrinter::print(const ObjBefore&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzMaxPrinter::print(const ObjAfter&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzMaxPrinter::print(const ObjDelete&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzMaxPrinter::print(const ObjDeleteEach&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzMaxPrinter::print(const ObjInsertBefore&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzMaxPrinter::print(const ObjInsertAfter&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzMaxPrinter::print(const ObjObjectToString&, CodeWriter& w) { return w << kUnsupported; }
+
+#define PRINT_UNSUPPORTED(NodeClass) \
+    CodeWriter& BlitzMaxPrinter::print(const NodeClass&, CodeWriter& w) { return w << kUnsupported; }
+KESTREL_CLASS_OBJECT_OPERATIONS(PRINT_UNSUPPORTED)
+#undef PRINT_UNSUPPORTED
 
 CodeWriter& BlitzMaxPrinter::print(const ObjScriptCurrentContext&, CodeWriter& w) {
     return w << "KRL_TContext.gCurrent_";
