@@ -1,11 +1,14 @@
-// The player's ship (`yourShip`), the zoom of the space view and the camera. So far it carries the ship fields and is never
-// targeted: ships do not fight yet.
+// The player's ship (`yourShip`), the zoom of the space view and the camera. So far it carries the ship fields,
+// its money with the money history and the names of its fitted upgrades; it is never targeted (ships do not
+// fight yet), and fuel, crew posts and department damage are not built yet.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "game/ships/small_ship.h"
+#include "platform/text.h"
 
 namespace game {
 
@@ -14,9 +17,18 @@ public:
     // True when any ship of currentShips has the player's ship as its combat target.
     bool anyShipsTargettingMe() const { return false; }
 
+    // The money changes by `amount`; unless the reason is "none" (any case) the line reason + "," + amount goes
+    // first into the money history, which keeps the newest 19 (player_money.cpp).
+    void changeMoney(int32_t amount, const std::string& reason);
+    // 1 when the upper-cased name is among the fitted upgrades.
+    int32_t hasUpgrade(const std::string& upgradeName) const;
+
     int32_t warp = 0;          // set while the split drive runs
     float newMoneyValue = 0;   // the money shown, counting toward the real value
     float newMoneyValue2 = 0;  // the real money
+    int32_t addOrSub = 0;      // 1 while the shown money rises, -1 while it falls
+    platform::TextList moneyHistory;  // "reason,amount", newest first
+    platform::TextList upgrades;      // names of the fitted upgrades, upper case
 };
 
 // The player's ship; null before the first game.

@@ -1,7 +1,9 @@
-// The base class of every ship in space. It holds what star-system generation needs so far: identity, position,
-// heading, the owning system and the per-ship seed text drawn at construction.
+// The base class of every ship in space. It holds what star-system generation and trading need so far: identity,
+// position, heading, the owning system, the per-ship seed text drawn at construction, the cargo hold and money.
+// Flight, orders, combat and crew are not built yet.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +31,9 @@ public:
     // Stores the drawing scale.
     void setSize(float s) { size = s; }
 
+    // Free tonnes of the hold: the usable capacity less the goods and the upgrades carried (ship_cargo.cpp).
+    virtual int32_t getCargoFree() const;
+
     std::string name;
     double x = 0, y = 0;
     float angle = 0;
@@ -41,6 +46,11 @@ public:
     int32_t skill_level = 1;
     int32_t faction = 0;
     std::string randomSeed;
+    // Tonnes carried per good index 0..31; entry 32 holds the tonnes fitted upgrades take up, 33 is not used.
+    std::array<int32_t, 34> cargo{};
+    int32_t cargoSize = 100;    // capacity of the ship kind
+    float actualCargoSize = 0;  // usable capacity
+    int32_t money = 0;
     int32_t updatesPerCycle = 0;  // updates performed since the frame loop last reset it
 };
 

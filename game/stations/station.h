@@ -21,6 +21,8 @@ public:
     // Combat defaults of a station.
     void setup();
     void setupStation(const std::string& stationName, const std::string& imageFile);
+    // A station carries no cargo.
+    int32_t getCargoFree() const override { return 0; }
 
     float DOCKING_QUEUE_ANGLE = 25;
     float DOCKING_QUEUE_DISTANCE = 200;

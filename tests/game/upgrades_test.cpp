@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "game/frontend/timed_texts.h"
 #include "game/shell/encoded_data.h"
 #include "platform/random.h"
 #include "tests/game/trace_capture.h"
@@ -218,15 +219,23 @@ TEST_F(UpgradeList, ReleaseMakesOneUnreleasedOfferableUpgradeAvailable) {
     add("ON SALE", 100, 1);
     add("NEVER", 300, 0, 0);
     add("FREE", 0, 0);
-    add("NEW", 200, 0);
-    add("NEWER", 250, 0);
+    add("NEW", 2000, 0);
+    add("NEWER", 2000, 0);
     platform::seedRandom(9);
+    clearInformation();
+    postInformation("an earlier message", 0, 0);
     releaseRandomUpgrade();
+    ASSERT_EQ(informationList.size(), 1u) << "an important message clears the ticker";
+    const std::string released = findUpgradeDefinition("NEW")->avail ? "NEW" : "NEWER";
+    EXPECT_EQ(informationList[0]->txt, "A NEW UPGRADE HAS BECOME AVAILABLE. " + released +
+                                           " WILL COST AROUND $2,000 AND MAY BE AVAILABLE AT A STATION NEAR YOU.               ");
+    EXPECT_EQ(informationList[0]->important, 1);
     releaseRandomUpgrade();
     EXPECT_EQ(findUpgradeDefinition("NEW")->avail + findUpgradeDefinition("NEWER")->avail, 2);
     releaseRandomUpgrade();  // nothing left to release
     EXPECT_EQ(findUpgradeDefinition("NEVER")->avail, 0);
     EXPECT_EQ(findUpgradeDefinition("FREE")->avail, 0);
+    clearInformation();
 }
 
 TEST_F(UpgradeTest, TheWriterWritesWhatTheReaderReads) {
