@@ -135,6 +135,12 @@ bool createFolder(std::string_view path) {
     return fs::is_directory(real, ec);
 }
 
+std::string canonicalPath(std::string_view path) {
+    std::error_code error;
+    const auto canonical = std::filesystem::canonical(resolvePath(path), error);
+    return error ? std::string() : canonical.string();
+}
+
 bool deleteFile(std::string_view path) {
     const std::string real = resolvePath(path);
     struct stat info {};

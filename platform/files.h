@@ -33,6 +33,9 @@ std::vector<std::string> listFolder(std::string_view path);
 
 // Creates the folder and any missing parents; true when the folder exists afterwards.
 bool createFolder(std::string_view path);
+// The absolute path with every link, "." and ".." resolved; empty when the path does not exist.
+std::string canonicalPath(std::string_view path);
+
 // Deletes a file (never a folder); true when it was deleted.
 bool deleteFile(std::string_view path);
 
