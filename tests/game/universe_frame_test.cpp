@@ -13,6 +13,7 @@
 #include "game/universe/lightning.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
+#include "platform/clock.h"
 #include "platform/random.h"
 #include "tests/game/drawing_fixture.h"
 #include "tests/game/galaxy_fixture.h"
@@ -250,6 +251,19 @@ TEST_F(UniverseFrame, BodiesDrawOnlyNearTheCamera) {
             EXPECT_FLOAT_EQ(draws[0].state.scaleX, 20 * 0.09f * 0.5f);
         }
     }
+}
+
+// The update reports the milliseconds it took; the clock counter may wrap while it runs.
+TEST_F(UniverseFrame, UpdateTimeIsMeasuredAcrossAClockWrap) {
+    struct SlowBody : body {
+        void update() override { clock->advance(7); }
+        platform::FakeClock* clock = nullptr;
+    };
+    platform::FakeClock clock(INT32_MAX - 3);
+    auto slow = std::make_shared<SlowBody>();
+    slow->clock = &clock;
+    universe->addBody(slow);
+    EXPECT_EQ(universe->update(), 7);
 }
 
 TEST_F(UniverseFrame, RegionLabelsFadeTowardTheirTargetAndShowUpperCased) {
