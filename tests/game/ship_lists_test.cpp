@@ -16,9 +16,9 @@ TEST(ShipLists, GetCurrentShipByNameIgnoresCaseAndTakesTheFirst) {
     auto other = std::make_shared<smallShip>();
     other->name = "PV-XYZ";
     specialShips2.add(other);  // only currentShips is searched
-    EXPECT_EQ(getCurrentShipByName("Gr-Abc"), first);
-    EXPECT_EQ(getCurrentShipByName("PV-XYZ"), nullptr);
-    EXPECT_EQ(getCurrentShipByName(""), nullptr);
+    EXPECT_EQ(getShipByName("Gr-Abc"), first);
+    EXPECT_EQ(getShipByName("PV-XYZ"), nullptr);
+    EXPECT_EQ(getShipByName(""), nullptr);
     currentShips.clear();
     specialShips2.clear();
 }
