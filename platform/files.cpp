@@ -166,6 +166,11 @@ std::string stripFolder(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+std::string folderPart(std::string_view path) {
+    const size_t slash = lastSeparator(path);
+    return std::string(slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1));
+}
+
 bool writeFileAtomically(std::string_view path, const std::function<bool(Stream&)>& fill) {
     const std::string target = resolvePath(path);
     if (target.empty()) return false;

@@ -1,9 +1,12 @@
-// The player's ship (`yourShip`), the zoom of the space view and the camera. So far it carries the ship fields and is never
-// targeted: ships do not fight yet.
+// The player's ship (`yourShip`), the zoom of the space view and the camera. The player's own update, steering,
+// targeting, upgrades and money are not built yet: the ship carries the fields the rest of the game reads, is
+// never targeted by other ships, has no upgrades fitted, and a target is only recorded.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "game/ships/small_ship.h"
 
@@ -11,12 +14,28 @@ namespace game {
 
 class playerControlled : public smallShip {
 public:
+    using smallShip::smallShip;
+
     // True when any ship of currentShips has the player's ship as its combat target.
     bool anyShipsTargettingMe() const { return false; }
+    // 1 when an upgrade of that name is fitted.
+    int32_t hasUpgrade(const std::string& /*upgradeName*/) const { return 0; }
+    // One of the few systems nearest to the player other than its own: the systems are sorted nearest first,
+    // then one of the first Rand(2, 4) + 1 others is picked. Null when there is no other system.
+    std::shared_ptr<system> getRandomCloseSystem();
+    // Removes every fitted upgrade.
+    int32_t clearUpgrades() { return 0; }
+    // Makes the object (or nothing) the player's target; flag 1 also marks it on the HUD.
+    int32_t targetObject(std::shared_ptr<void> object, int32_t /*flag*/) {
+        target = std::move(object);
+        return 0;
+    }
 
-    int32_t warp = 0;          // set while the split drive runs
     float newMoneyValue = 0;   // the money shown, counting toward the real value
     float newMoneyValue2 = 0;  // the real money
+    int32_t autopilot = 0;     // 1 while the ship follows its orders
+    int32_t lastSecondAgo = 0;  // clock of the last once-a-second check
+    std::vector<std::string> footsteps;  // the names of the systems the player has entered
 };
 
 // The player's ship; null before the first game.

@@ -127,6 +127,10 @@ int32_t system::compare(const system& other) const {
     return other.distanceToPlayer > distanceToPlayer ? 1 : -1;
 }
 
+void sortSystemsNearestFirst() {
+    universe->systems.sort([](const system& l, const system& r) { return l.compare(r) < 0; }, false);
+}
+
 void setAllSystemsInvisible() {
     for (const auto& s : universe->systems) s->setVisible(0);
 }

@@ -13,8 +13,9 @@ TEST(ShipLists, GetCurrentShipByNameIgnoresCaseAndTakesTheFirst) {
     first->name = "GR-ABC";
     auto second = smallShip::New<smallShip>();
     second->name = "gr-abc";
-    auto other = std::make_shared<smallShip>();
+    auto other = smallShip::New<smallShip>();
     other->name = "PV-XYZ";
+    currentShips.remove(other);
     specialShips2.add(other);  // only currentShips is searched
     EXPECT_EQ(getShipByName("Gr-Abc"), first);
     EXPECT_EQ(getShipByName("PV-XYZ"), nullptr);

@@ -133,7 +133,7 @@ TEST_F(UniverseFrame, StarsStreakOnlyFromTwoPixelsAFrame) {
         EXPECT_EQ(calls()[0].kind, c.drawn) << c.scroll;
     }
     // Split drive slows the drift.
-    yourShip = std::make_shared<playerControlled>();
+    yourShip = smallShip::New<playerControlled>();
     yourShip->warp = 1;
     star s;
     s.x = s.y = 300;
@@ -320,7 +320,7 @@ TEST_F(UniverseFrame, ACometNearItsSunMovesOnToASystemWithStations) {
     EXPECT_LE(c->distanceFromSun, 27600);
 
     // In the player's system it circles that system's centre.
-    yourShip = std::make_shared<playerControlled>();
+    yourShip = smallShip::New<playerControlled>();
     yourShip->sys = c->sys;
     c->update();
     EXPECT_NEAR(std::hypot(c->x - home->x, c->y - home->y), c->distanceFromSun, 1.0);
