@@ -31,6 +31,9 @@ public:
     static std::string describePlanet(float& population);
 
     // Queries.
+    // Every station of specialShips2 in this system, available or not, destroyed or not.
+    std::vector<std::shared_ptr<station>> allStationsHere() const;
+    // Those with that `available` value that are not destroyed.
     std::vector<std::shared_ptr<station>> compileStationsHere(int32_t availableValue) const;
     std::shared_ptr<planet> getRandomPlanet() const;
     int32_t countRoidBeltsHere() const;

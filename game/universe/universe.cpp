@@ -165,13 +165,10 @@ void Tuniverse::createSystemsInGalaxy(int32_t) {
 }
 
 void Tuniverse::makeStationNamesUnique() {
-    for (const auto& a : specialShips2) {
-        if (!std::dynamic_pointer_cast<station>(a)) continue;
-        for (const auto& b : specialShips2) {
-            if (b == a || !std::dynamic_pointer_cast<station>(b)) continue;
-            while (equalsIgnoreCase(b->name, a->name)) b->name = drawRandomName();
-        }
-    }
+    const auto stations = shipsOfClass<station>(specialShips2);
+    for (const auto& a : stations)
+        for (const auto& b : stations)
+            while (b != a && equalsIgnoreCase(b->name, a->name)) b->name = drawRandomName();
 }
 
 std::shared_ptr<system> Tuniverse::getRandomSystem(int32_t withStations) const {
@@ -182,10 +179,8 @@ std::shared_ptr<system> Tuniverse::getRandomSystem(int32_t withStations) const {
 }
 
 std::shared_ptr<station> Tuniverse::getStationFromSystem(const std::string& stationName) const {
-    for (const auto& ship : currentShips) {
-        auto st = std::dynamic_pointer_cast<station>(ship);
-        if (st && equalsIgnoreCase(st->name, stationName)) return st;
-    }
+    for (const auto& st : shipsOfClass<station>(currentShips))
+        if (equalsIgnoreCase(st->name, stationName)) return st;
     return nullptr;
 }
 
@@ -208,18 +203,14 @@ std::shared_ptr<planet> Tuniverse::getPlanetbyName(const std::string& planetName
 }
 
 int32_t Tuniverse::doesThisSystemHaveStations(const system* s) const {
-    for (const auto& ship : specialShips2)
-        if (std::dynamic_pointer_cast<station>(ship) && ship->sys.lock().get() == s) return 1;
-    return 0;
+    return s && !s->allStationsHere().empty() ? 1 : 0;
 }
 
 std::shared_ptr<station> Tuniverse::getClosestStationToPlanet(const system* s, const planet* p) const {
     if (!s || !p) return nullptr;
     std::shared_ptr<station> best;
     int32_t bestDistance = 25000000;
-    for (const auto& ship : specialShips2) {
-        auto st = std::dynamic_pointer_cast<station>(ship);
-        if (!st || st->sys.lock().get() != s) continue;
+    for (const auto& st : s->allStationsHere()) {
         const int32_t d = fastDistance(platform::toInt(st->x - p->x), platform::toInt(st->y - p->y));
         if (d < bestDistance) {
             bestDistance = d;
