@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <type_traits>
 
 #include "game/ships/cargo_carrier.h"
@@ -153,6 +154,23 @@ TEST_F(SmallShip, TheSameSeedTextGivesTheSameCaptain) {
     EXPECT_EQ(first->shipLoaderName, "F-Bill");
     EXPECT_EQ(first->combatFriendly, 1);
     EXPECT_FALSE(first->name.empty()) << "the carrier's own set-up gave it a registration";
+}
+
+// The captain's seeded draw used to end with a reseed from the clock, so ships made one after the other within
+// a millisecond drew the same seed text, captain, kind and place, and the world update removed them as copies.
+TEST_F(SmallShip, ShipsMadeWithinOneMillisecondStillDiffer) {
+    const auto here = system::New();
+    std::set<std::string> seeds, captains, names;
+    for (int i = 0; i < 4; ++i) {
+        auto ship = smallShip::New<cargoCarrier>();
+        ship->createAt(nullptr, here, nullptr, 1);
+        seeds.insert(ship->randomSeed);
+        captains.insert(ship->crew_captain);
+        names.insert(ship->name);
+    }
+    EXPECT_EQ(seeds.size(), 4u);
+    EXPECT_EQ(captains.size(), 4u);
+    EXPECT_EQ(names.size(), 4u);
 }
 
 TEST_F(SmallShip, AShipMadeOfAKindCopiesItsValuesAndItsLights) {
