@@ -58,8 +58,7 @@ inline std::shared_ptr<hud> mainHud, secondaryHud;
 
 inline void drawHud() {}
 inline void updateWarningLights() {}
-// The HUD click sounds and the cockpit lamps; start-up creates none yet.
-inline void loadHudSounds() {}
+// The cockpit lamps; start-up creates none yet.
 inline void setupWarningLights() {}
 
 }  // namespace game

@@ -68,6 +68,17 @@ extern platform::ImagePtr screenFrameImage;
 // rotation 0 afterwards.
 void drawScreenFrame();
 
+// Black at `alpha` over the whole screen.
+void drawBlackOverScreen(float alpha);
+
+// Lines along the four screen edges, `inset` pixels in, `width` thick, in the current colour and alpha; the
+// line width is 1 afterwards.
+void drawScreenBorder(float inset, float width);
+
+// The game's mouse pointer (cursorImage) at the mouse, white and opaque, over a hidden system pointer: the last
+// drawing of every frame.
+void drawCursor();
+
 // A saved drawing state: colour, alpha, blend mode, scale, rotation and line width.
 class oldData {
 public:

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "game/frontend/hud.h"
+#include "game/frontend/hud_sounds.h"
 #include "game/shell/diagnostics.h"
 #include "game/shell/draw_helpers.h"
 #include "game/shell/draw_text.h"
@@ -13,6 +14,7 @@
 #include "game/shell/name_helpers.h"
 #include "game/ships/background_ships.h"
 #include "game/ships/ship_load_queue.h"
+#include "game/stations/goods.h"
 #include "game/stations/story_director.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/body.h"

@@ -280,9 +280,9 @@ void debugCycleShipKind() {
         shipKindMenuOpen = !shipKindMenuOpen;
     if (!shipKindMenuOpen) return;
     const std::string current = yourShip ? platform::lower(yourShip->shipLoaderName) : "";
-    float x = 20, y = 30;
+    int32_t x = 20, y = 30;
     for (const auto& kind : shipKinds.snapshot()) {
-        if (y > static_cast<float>(platform::graphicsHeight() - 20)) {
+        if (y > platform::graphicsHeight() - 20) {
             y = 10;
             x += 130;
         }

@@ -4,7 +4,7 @@
 //
 // Every ship is made through New, which appends it to currentShips; clearYourself takes it out again and
 // drops every reference to and from it. What later parts add is declared here as their home and marked so:
-// orders and docking, flight and the split drive, combat, cargo and crew are not built yet.
+// orders and docking, flight and the split drive, combat, most of cargo and crew are not built yet.
 #pragma once
 
 #include <array>
@@ -145,8 +145,10 @@ public:
     // Restores the ship to undamaged.
     virtual int32_t repair() { return 0; }
 
-    // ---- Cargo and crew (not built yet: holds start empty) ----
+    // ---- Cargo and crew (the free room is built; the rest is not yet: holds start empty) ----
 
+    // Free tonnes of the hold: the usable capacity less the goods and the upgrades carried (ship_cargo.cpp).
+    virtual int32_t getCargoFree() const;
     virtual int32_t clearCargo() { return 0; }
     virtual int32_t assignInitialCargo() { return 0; }
 

@@ -27,6 +27,8 @@ public:
     // Enters the view of the player's system (nothing for a destroyed station): the ship's generateUp, empty
     // docking lists, and the picture and lights of its station prototype.
     void generateUp() override;
+    // A station carries no cargo.
+    int32_t getCargoFree() const override { return 0; }
 
     float DOCKING_QUEUE_ANGLE = 25;
     float DOCKING_QUEUE_DISTANCE = 200;

@@ -20,7 +20,7 @@
 #include "game/ships/ship_load_queue.h"
 #include "game/ships/ship_orders.h"
 #include "game/ships/wanted_list.h"
-#include "game/stations/people.h"
+#include "game/stations/person.h"
 #include "game/stations/station.h"
 #include "game/stations/station_lookup.h"
 #include "game/stations/story_director.h"

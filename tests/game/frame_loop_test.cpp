@@ -16,11 +16,13 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/recording_backend.h"
+#include "tests/game/scripted_input.h"
 #include "tests/platform/temp_folder.h"
 
 namespace game {
 namespace {
 
+using testing::keyHitsFrame;
 using Trace = std::vector<std::string>;
 
 class FrameLoopTest : public TempFolderTest {
@@ -199,6 +201,26 @@ TEST_F(FrameLoopTest, RequestedNewGameStartsOnceAndMouseHitsAreTaken) {
     trace = pass();
     EXPECT_FALSE(ran(trace, "new game"));
     EXPECT_EQ(mouseHit1, 0);
+}
+
+TEST_F(FrameLoopTest, InDebugModeShiftQAsksASampleQuestionOverTheGame) {
+    platform::ScriptedFrame shiftQ;
+    shiftQ.held = {platform::key::kLeftShift};
+    shiftQ.hits = {'Q'};
+    const auto asked = [&](bool answer) {
+        platform::recordingBackend()->clearCalls();
+        input_->addFrame(shiftQ);
+        if (answer) input_->addFrame(keyHitsFrame({platform::key::kEnter}));
+        frameLoopStep();
+        const auto& calls = platform::recordingBackend()->calls();
+        return std::any_of(calls.begin(), calls.end(), [](const platform::DrawCall& c) {
+            return c.kind == platform::DrawKind::Text && c.text.find("ENTER THE STATION NOW?") != std::string::npos;
+        });
+    };
+    EXPECT_FALSE(asked(false)) << "only in debug mode";
+    debugMode = 1;
+    EXPECT_TRUE(asked(true));
+    debugMode = 0;
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ inline void resetShipWorld() {
     shipLoadQueue.clear();
     junkList.clear();
     destroyedShipNames.clear();
-    informationMessages.clear();
+    informationList.clear();
     yourShip.reset();
     mainHud = std::make_shared<hud>();
     secondaryHud = std::make_shared<hud>();

@@ -92,14 +92,16 @@ TEST_F(SystemEntry, ASystemWithoutStationsGetsNoTraders) {
 
 TEST_F(SystemEntry, TheFirstVisitScansAndLaterVisitsGiveTheMarkers) {
     home_->loadSystem();
-    EXPECT_EQ(informationMessages, std::vector<std::string>{"SCANNING CURRENT SYSTEM..."});
+    ASSERT_EQ(informationList.size(), 1u);
+    EXPECT_EQ(informationList[0]->txt, "SCANNING CURRENT SYSTEM...");
+    EXPECT_EQ(informationList[0]->important, 1);
     EXPECT_EQ(home_->detect_wait, clock_.now());
     EXPECT_TRUE(mainHud->items.empty());
     EXPECT_EQ(home_->visible, 1);
 
-    informationMessages.clear();
+    informationList.clear();
     home_->loadSystem();
-    EXPECT_TRUE(informationMessages.empty());
+    EXPECT_TRUE(informationList.empty());
     std::size_t bodies = 0;
     for (const auto& b : home_->planets) bodies += b.get() != home_->sun1.get();
     const std::size_t expected =

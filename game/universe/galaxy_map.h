@@ -1,0 +1,12 @@
+// The galaxy map's selection state. The map screen itself is not built yet; the timed texts already clear the
+// flag that makes it post its system information again.
+#pragma once
+
+#include <cstdint>
+
+namespace game {
+
+// 1 while the map has posted its information texts for the selected system.
+inline int32_t mapTextsShown = 0;
+
+}  // namespace game
