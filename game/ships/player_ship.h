@@ -1,11 +1,13 @@
 // The player's ship (`yourShip`), the zoom of the space view and the camera. So far it carries the ship fields,
-// its money with the money history and the names of its fitted upgrades; it is never targeted (ships do not
-// fight yet), and fuel, crew posts and department damage are not built yet.
+// its money with the money history and the names of its fitted upgrades. The player's own update, steering,
+// targeting, fuel, crew posts and department damage are not built yet: it is never targeted by other ships, and
+// a target is only recorded.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/ships/small_ship.h"
 #include "platform/text.h"
@@ -14,21 +16,34 @@ namespace game {
 
 class playerControlled : public smallShip {
 public:
+    using smallShip::smallShip;
+
     // True when any ship of currentShips has the player's ship as its combat target.
     bool anyShipsTargettingMe() const { return false; }
-
     // The money changes by `amount`; unless the reason is "none" (any case) the line reason + "," + amount goes
     // first into the money history, which keeps the newest 19 (player_money.cpp).
     void changeMoney(int32_t amount, const std::string& reason);
     // 1 when the upper-cased name is among the fitted upgrades.
     int32_t hasUpgrade(const std::string& upgradeName) const;
+    // One of the few systems nearest to the player other than its own: the systems are sorted nearest first,
+    // then one of the first Rand(2, 4) + 1 others is picked. Null when there is no other system.
+    std::shared_ptr<system> getRandomCloseSystem();
+    // Removes every fitted upgrade.
+    int32_t clearUpgrades() { return 0; }
+    // Makes the object (or nothing) the player's target; flag 1 also marks it on the HUD.
+    int32_t targetObject(std::shared_ptr<void> object, int32_t /*flag*/) {
+        target = std::move(object);
+        return 0;
+    }
 
-    int32_t warp = 0;          // set while the split drive runs
     float newMoneyValue = 0;   // the money shown, counting toward the real value
     float newMoneyValue2 = 0;  // the real money
     int32_t addOrSub = 0;      // 1 while the shown money rises, -1 while it falls
     platform::TextList moneyHistory;  // "reason,amount", newest first
     platform::TextList upgrades;      // names of the fitted upgrades, upper case
+    int32_t autopilot = 0;     // 1 while the ship follows its orders
+    int32_t lastSecondAgo = 0;  // clock of the last once-a-second check
+    std::vector<std::string> footsteps;  // the names of the systems the player has entered
 };
 
 // The player's ship; null before the first game.

@@ -13,6 +13,8 @@
 #include "game/shell/encoded_data.h"
 #include "game/shell/resources.h"
 #include "game/shell/text_helpers.h"
+#include "game/ships/player_ship.h"
+#include "game/stations/station.h"
 #include "game/universe/random_pick.h"
 #include "platform/files.h"
 #include "platform/random.h"
@@ -175,6 +177,7 @@ void releaseRandomUpgrade() {
     postInformation("A new upgrade has become available. " + pick->name + " will cost around " +
                         formatMoney(pick->cost) + " and may be available at a station near you.               ",
                     1, 0);
+    if (yourShip && yourShip->nearestStation) yourShip->nearestStation->upgradesAvailableToBuy.add(pick);
 }
 
 bool writeUpgradeFile(const std::string& path, const upgrade& definition, bool coded, std::string& error) {

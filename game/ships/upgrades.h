@@ -8,8 +8,7 @@
 // to a closing "[incompat]", then the display picture's path.
 //
 // Not built yet: fitting upgrades to the player's ship and their effects (givePlayer, initUpgrade, updateSelf,
-// removing, the fitted-upgrade queries), the debug overlay, which needs them (it draws nothing), and putting a
-// released upgrade on sale at the player's nearest station (ships know no nearest station yet).
+// removing, the fitted-upgrade queries) and the debug overlay, which needs them: it draws nothing.
 #pragma once
 
 #include <cstdint>
@@ -75,8 +74,8 @@ std::shared_ptr<upgrade> getUpgradeByName(const std::string& name);
 // unreleased one is left). "" when no upgrade qualifies.
 std::string pickLootUpgradeName();
 
-// Releases a random unreleased upgrade that can be offered and has a price, and tells the player so (an important
-// message); nothing when there is none.
+// Releases a random unreleased upgrade that can be offered and has a price, tells the player so (an important
+// message) and puts it on sale at the player's nearest station; nothing when there is none.
 void releaseRandomUpgrade();
 
 // The debug overlay of the definitions. Not built yet: it draws nothing.

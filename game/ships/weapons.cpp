@@ -1,5 +1,5 @@
-// Weapon definitions: reading the weapon files, compiling their bullet pictures, the lookups and the writer the
-// data build uses.
+// Weapon definitions: reading the weapon files, compiling their bullet pictures, the lookups, ships' weapons by
+// name and the writer the data build uses.
 #include "game/ships/weapons.h"
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include "game/shell/diagnostics.h"
 #include "game/shell/resources.h"
 #include "game/shell/text_helpers.h"
+#include "game/ships/small_ship.h"
 #include "game/ships/weapon_images.h"
 #include "game/universe/random_pick.h"
 #include "platform/files.h"
@@ -31,6 +32,15 @@ float toFloat(const std::string& text) { return static_cast<float>(platform::tex
 uint32_t littleEndian32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
            static_cast<uint32_t>(p[3]) << 24;
+}
+
+// The definition a ship is given for `name`: the first of that name ignoring case, or for "random" a random gun;
+// null when there is none (an unknown name writes its trace line).
+std::shared_ptr<weapon> weaponForShip(const std::string& name) {
+    if (name == "random") return pickRandomWhere(weaponList, [](const weapon& w) { return w.homing == 0; });
+    auto w = getWeaponByName(name);
+    if (!w) debugLog("could not find weapon " + name);
+    return w;
 }
 
 int32_t gradeThreshold(int32_t grade) {
@@ -162,6 +172,22 @@ std::shared_ptr<weapon> getRandomWeaponOfGrade(int32_t grade) {
         if (w.rating <= threshold || w.homing != 0) return false;
         return grade < 2 || w.name.find("basic responder") == std::string::npos;
     });
+}
+
+int32_t smallShip::setMainWeaponByName(const std::string& weaponName) {
+    const auto w = weaponForShip(weaponName);
+    if (!w) return 0;
+    currentWeapon = w;
+    weaponSpeed = weaponticker = w->ticker;
+    return 1;
+}
+
+int32_t smallShip::setTurretWeaponByName(const std::string& weaponName) {
+    const auto w = weaponForShip(weaponName);
+    if (!w) return 0;
+    turretWeapon = w;
+    turret_weaponSpeed = turret_weaponticker = w->ticker;
+    return 1;
 }
 
 bool writeWeaponFile(const std::string& outPath, const std::string& imagePath, const std::string& textPath,

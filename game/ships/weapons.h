@@ -1,5 +1,6 @@
 // Weapon definitions: every gun, turret and missile the game knows, loaded once at start-up from the weapon files
-// of data/weapons, with the lookups ships use to get their weapons by name, at random or by grade.
+// of data/weapons, with the lookups ships use to get their weapons by name, at random or by grade (the ship's
+// own setMainWeaponByName and setTurretWeaponByName are defined with them, in weapons.cpp).
 //
 // A weapon file holds 15 text lines (each ends at LF, a CR before it is dropped) and then the bullet picture as
 // little-endian int32 values: width, height, and width x height ARGB pixels column by column (for x, for y).
@@ -20,7 +21,7 @@ namespace game {
 inline constexpr int kWeaponTextLines = 15;
 
 // The name of the police gun's definition (police ships are given it by name).
-inline constexpr const char* kPoliceWeaponName = "police interdictor";
+inline constexpr const char* kPoliceWeaponName = "council pulse cannon";
 
 class weapon {
 public:

@@ -9,6 +9,9 @@
 
 #include "game/frontend/timed_texts.h"
 #include "game/shell/encoded_data.h"
+#include "game/shell/ship_lists.h"
+#include "game/ships/player_ship.h"
+#include "game/stations/station.h"
 #include "platform/random.h"
 #include "tests/game/trace_capture.h"
 #include "tests/platform/temp_folder.h"
@@ -230,7 +233,15 @@ TEST_F(UpgradeList, ReleaseMakesOneUnreleasedOfferableUpgradeAvailable) {
     EXPECT_EQ(informationList[0]->txt, "A NEW UPGRADE HAS BECOME AVAILABLE. " + released +
                                            " WILL COST AROUND $2,000 AND MAY BE AVAILABLE AT A STATION NEAR YOU.               ");
     EXPECT_EQ(informationList[0]->important, 1);
+    // With a player's ship near a station, the station offers it at once.
+    yourShip = smallShip::New<playerControlled>();
+    const auto near = smallShip::New<station>();
+    yourShip->nearestStation = near;
     releaseRandomUpgrade();
+    ASSERT_EQ(near->upgradesAvailableToBuy.size(), 1u);
+    EXPECT_EQ(near->upgradesAvailableToBuy[0]->name, released == "NEW" ? "NEWER" : "NEW");
+    yourShip.reset();
+    currentShips.clear();
     EXPECT_EQ(findUpgradeDefinition("NEW")->avail + findUpgradeDefinition("NEWER")->avail, 2);
     releaseRandomUpgrade();  // nothing left to release
     EXPECT_EQ(findUpgradeDefinition("NEVER")->avail, 0);

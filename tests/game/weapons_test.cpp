@@ -7,6 +7,8 @@
 #include <map>
 #include <set>
 
+#include "game/shell/ship_lists.h"
+#include "game/ships/small_ship.h"
 #include "game/ships/weapon_images.h"
 #include "platform/pixmap.h"
 #include "platform/random.h"
@@ -275,6 +277,44 @@ TEST_F(WeaponLookups, RandomHomingWeaponsAreMissilesOnly) {
     add("hornet", 100, 1);
     add("wasp", 90, 1);
     EXPECT_EQ(drawn([] { return getRandomHomingWeapon(); }), (std::set<std::string>{"hornet", "wasp"}));
+}
+
+TEST_F(WeaponLookups, ShipsGetTheirFrontAndTurretWeaponsByNameOrAtRandom) {
+    add("Gun A", 40, 0);
+    add("Missile", 200, 1);
+    weaponList[0]->ticker = 7;
+    auto ship = smallShip::New<smallShip>();
+
+    EXPECT_EQ(ship->setMainWeaponByName("gun a"), 1);
+    EXPECT_EQ(ship->currentWeapon, weaponList[0]);
+    EXPECT_EQ(std::tie(ship->weaponSpeed, ship->weaponticker), std::make_tuple(7, 7));
+    EXPECT_EQ(ship->setTurretWeaponByName("MISSILE"), 1);
+    EXPECT_EQ(ship->turretWeapon, weaponList[1]);
+    EXPECT_EQ(ship->currentWeapon, weaponList[0]) << "the turret leaves the front weapon alone";
+
+    // An unknown name, and "Random" (only "random" picks at random), leave the weapon and say so.
+    for (const char* unknown : {"laser", "Random"}) {
+        EXPECT_EQ(ship->setMainWeaponByName(unknown), 0);
+        EXPECT_TRUE(trace_.has(std::string("could not find weapon ") + unknown));
+    }
+    EXPECT_EQ(ship->currentWeapon, weaponList[0]);
+
+    add("Gun B", 50, 0);
+    weaponList[2]->ticker = 9;
+    std::set<std::string> turrets;
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_EQ(ship->setTurretWeaponByName("random"), 1);
+        turrets.insert(ship->turretWeapon->name);
+        EXPECT_EQ(ship->turret_weaponSpeed, ship->turretWeapon->ticker);
+        EXPECT_EQ(ship->turret_weaponticker, ship->turretWeapon->ticker);
+    }
+    EXPECT_EQ(turrets, (std::set<std::string>{"Gun A", "Gun B"})) << "guns only";
+
+    weaponList.clear();
+    add("Missile", 200, 1);
+    EXPECT_EQ(ship->setMainWeaponByName("random"), 0) << "no gun to pick";
+    EXPECT_EQ(ship->currentWeapon->name, "Gun A");
+    currentShips.clear();
 }
 
 TEST_F(WeaponTest, TheWriterTakesTheValuesOfFifteenLinesAndThePicture) {

@@ -1,0 +1,11 @@
+// The wanted-pirate list. Not built yet: no pirate is wanted, and entering a system brings none of them in.
+#pragma once
+
+namespace game {
+
+class system;
+
+// Lets the wanted pirates of the list that lie in the system enter it with the player.
+inline void wantedListThinksAboutSystem(const system& /*entered*/) {}
+
+}  // namespace game
