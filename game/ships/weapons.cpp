@@ -34,13 +34,18 @@ uint32_t littleEndian32(const uint8_t* p) {
            static_cast<uint32_t>(p[3]) << 24;
 }
 
-// The definition a ship is given for `name`: the first of that name ignoring case, or for "random" a random gun;
-// null when there is none (an unknown name writes its trace line).
-std::shared_ptr<weapon> weaponForShip(const std::string& name) {
-    if (name == "random") return pickRandomWhere(weaponList, [](const weapon& w) { return w.homing == 0; });
-    auto w = getWeaponByName(name);
-    if (!w) debugLog("could not find weapon " + name);
-    return w;
+// Fits a ship's mounting (the weapon and its two counters) with the definition of that name ignoring case, or for
+// "random" a random gun; 0, leaving the mounting as it was, when there is none (an unknown name is traced).
+int32_t fitWeaponByName(const std::string& name, std::shared_ptr<weapon>& mounted, int32_t& speed, int32_t& ticker) {
+    auto w = name == "random" ? pickRandomWhere(weaponList, [](const weapon& gun) { return gun.homing == 0; })
+                              : getWeaponByName(name);
+    if (!w) {
+        if (name != "random") debugLog("could not find weapon " + name);
+        return 0;
+    }
+    mounted = w;
+    speed = ticker = w->ticker;
+    return 1;
 }
 
 int32_t gradeThreshold(int32_t grade) {
@@ -175,19 +180,11 @@ std::shared_ptr<weapon> getRandomWeaponOfGrade(int32_t grade) {
 }
 
 int32_t smallShip::setMainWeaponByName(const std::string& weaponName) {
-    const auto w = weaponForShip(weaponName);
-    if (!w) return 0;
-    currentWeapon = w;
-    weaponSpeed = weaponticker = w->ticker;
-    return 1;
+    return fitWeaponByName(weaponName, currentWeapon, weaponSpeed, weaponticker);
 }
 
 int32_t smallShip::setTurretWeaponByName(const std::string& weaponName) {
-    const auto w = weaponForShip(weaponName);
-    if (!w) return 0;
-    turretWeapon = w;
-    turret_weaponSpeed = turret_weaponticker = w->ticker;
-    return 1;
+    return fitWeaponByName(weaponName, turretWeapon, turret_weaponSpeed, turret_weaponticker);
 }
 
 bool writeWeaponFile(const std::string& outPath, const std::string& imagePath, const std::string& textPath,
