@@ -233,6 +233,11 @@ platform::ImagePtr loadImageOrQuit(const std::string& path) {
     platform::runtimeError("Could not read image\r" + path + "\r" + platform::imageError() + "\rplease reinstall.");
 }
 
+platform::ImagePtr loadImageOrBroken(const std::string& path, int flags) {
+    platform::ImagePtr image = platform::fileExists(path) ? loadCentredImage(path, flags) : nullptr;
+    return image ? image : loadCentredImage("data/images/brokenImage.png", flags);
+}
+
 void purgeTempFiles(const std::string& folder) {
     // Linked folders are followed only while they stay inside `folder`, and no folder is visited twice, so that
     // links can neither lead the purge out of the folder nor around in a circle.

@@ -132,11 +132,14 @@ public:
     virtual int32_t warpON(int32_t /*immediate*/) { return 0; }
     virtual int32_t warpOFF() { return 0; }
 
-    // ---- Weapons (not built yet: ships carry no guns) ----
+    // ---- Weapons (fitting by name is built, in weapons.cpp; switching and firing are not yet) ----
 
-    // Fits the front or turret weapon of that name ("random" for a random one).
-    virtual int32_t setMainWeaponByName(const std::string& /*weaponName*/) { return 0; }
-    virtual int32_t setTurretWeaponByName(const std::string& /*weaponName*/) { return 0; }
+    // Fits the front weapon: the first definition of that name ignoring case, or for "random" (exactly that
+    // case) a random gun; weaponSpeed and weaponticker become its ticker. 1 when fitted; 0 leaves the weapon as
+    // it was (an unknown name with the trace line "could not find weapon " + name).
+    virtual int32_t setMainWeaponByName(const std::string& weaponName);
+    // The same for the turret weapon, turret_weaponSpeed and turret_weaponticker.
+    virtual int32_t setTurretWeaponByName(const std::string& weaponName);
     // Selects the weapon slot as front weapon.
     virtual int32_t switchToWeapon(int32_t /*index*/) { return 0; }
 

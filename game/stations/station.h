@@ -12,6 +12,8 @@
 
 namespace game {
 
+class upgrade;
+
 class station : public smallShip {
 public:
     using smallShip::smallShip;
@@ -40,6 +42,7 @@ public:
     int32_t destroyed = 0;
     int32_t lastDistance = 99999999;
     int32_t available = 1;
+    platform::ObjectList<upgrade> upgradesAvailableToBuy;  // the upgrades its equipment shop offers
 };
 
 }  // namespace game
