@@ -28,6 +28,12 @@ public:
     }
     bool remove(const Ref& object) { return remove(object.get()); }
 
+    // Removes every object for which `dead(object)` holds, in one pass that keeps the others in order.
+    template <class Pred>
+    void removeIf(Pred dead) {
+        std::erase_if(items_, [&](const Ref& r) { return dead(*r); });
+    }
+
     bool contains(const T* object) const {
         return std::any_of(items_.begin(), items_.end(), [object](const Ref& r) { return r.get() == object; });
     }

@@ -1,6 +1,7 @@
 // Cargo carriers: the civilian traders of a star system. They are made with a registration, a skill level and
-// perhaps missiles. Their plans (station visits, planet hops, mining), threat scan, hit and death handling
-// and extra cargo are not built yet: a carrier gets no orders and stays where it is placed.
+// perhaps missiles. Their plans (station visits, planet hops, mining), threat scan, their answer to hits (with
+// their distress calls), the crimes their death adds and extra cargo are not built yet: a carrier gets no orders
+// and stays where it is placed.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,8 @@ public:
     int32_t setup() override;
     // Counts the distress-call pause down, then the ship's update.
     std::string update() override;
+    int32_t specialDamage(const Shooter& /*attacker*/) override { return 0; }
+    int32_t die(const Shooter& /*killer*/) override { return 0; }
 
     int32_t sentDistress = 0;  // steps before the next distress call may be sent; counts down to -1
     int32_t onHelpMission = 0, fightDecisionMade = 0;

@@ -1,7 +1,7 @@
 // The player's ship (`yourShip`), the zoom of the space view and the camera. So far it carries the ship fields,
-// its money with the money history and the names of its fitted upgrades. The player's own update, steering,
-// targeting, fuel, crew posts and department damage are not built yet: it is never targeted by other ships, and
-// a target is only recorded.
+// its money with the money history, the names of its fitted upgrades and its shooting record. The player's own
+// update, steering, firing, targeting, fuel, crew posts, department damage and death are not built yet: it is
+// never targeted by other ships, and a target is only recorded.
 #pragma once
 
 #include <cstdint>
@@ -43,11 +43,18 @@ public:
     platform::TextList upgrades;      // names of the fitted upgrades, upper case
     int32_t autopilot = 0;     // 1 while the ship follows its orders
     int32_t lastSecondAgo = 0;  // clock of the last once-a-second check
+    int32_t bulletsFired = 0, missilesFired = 0, bulletsHit = 0, missilesHit = 0;
+    platform::TextList shipsYouveKilled;  // lower-case names of the ships the player destroyed
+    platform::ImagePtr lastPersonYouSpokeTosImage;  // the last conversation partner's portrait and name
+    std::string lastPersonYouSpokeTosName;
     std::vector<std::string> footsteps;  // the names of the systems the player has entered
 };
 
 // The player's ship; null before the first game.
 inline std::shared_ptr<playerControlled> yourShip;
+
+// True for the player's ship.
+inline bool isYourShip(const smallShip* ship) { return yourShip && ship == yourShip.get(); }
 
 // The zoom of the space view and the zoom it moves toward.
 inline double zoom = 1;

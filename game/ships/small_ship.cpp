@@ -39,10 +39,7 @@ namespace {
 
 constexpr int kSettingShipTrails = 8;
 constexpr int kSettingRunningLights = 9;
-constexpr uint32_t kShipCollisionLayer = 1;
 constexpr int kLevelFrame = 2;  // the roll frame of level flight
-
-bool isYourShip(const smallShip* ship) { return yourShip && ship == yourShip.get(); }
 
 // The heading brought into [0, 360) from either side.
 float headingIn360(float angle) { return static_cast<float>(platform::modFloat(angle + 360.0f, 360.0f)); }
@@ -459,8 +456,8 @@ void smallShip::undefinedOperation(const char* operation) const {
 
 int32_t smallShip::setup() { undefinedOperation("set up"); }
 int32_t smallShip::communicate(const std::shared_ptr<smallShip>&) { undefinedOperation("communicate"); }
-int32_t smallShip::die(const std::shared_ptr<void>&) { undefinedOperation("die"); }
-int32_t smallShip::specialDamage(const std::shared_ptr<void>&) { undefinedOperation("take special damage"); }
+int32_t smallShip::die(const Shooter&) { undefinedOperation("die"); }
+int32_t smallShip::specialDamage(const Shooter&) { undefinedOperation("take special damage"); }
 int32_t smallShip::isThreat(const std::shared_ptr<smallShip>&, int32_t) { undefinedOperation("judge threats"); }
 std::shared_ptr<smallShip> smallShip::checkThreats(int32_t) { undefinedOperation("check threats"); }
 

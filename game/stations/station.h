@@ -38,6 +38,7 @@ public:
     std::vector<std::string> undockListofShips;
     std::vector<std::string> dockingListOfShips;
     platform::ObjectList<smallShip> docking;  // the ships docking now
+    int32_t dockingTime = 0;  // clock when the head of the docking queue was last told to dock
     int32_t pirateStation = 0;
     int32_t destroyed = 0;
     int32_t lastDistance = 99999999;

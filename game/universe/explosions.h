@@ -3,6 +3,12 @@
 
 namespace game {
 
+// An animated explosion at the galaxy point (x, y), played once.
+class explosion {
+public:
+    static void create(float /*x*/, float /*y*/) {}
+};
+
 inline void updateAllHyperSpaceGates() {}
 inline void updateAllExplosions() {}
 
