@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/frontend/hud.h"
+#include "game/frontend/warning_lamps.h"
 #include "game/frontend/hud_sounds.h"
 #include "game/shell/diagnostics.h"
 #include "game/shell/draw_helpers.h"

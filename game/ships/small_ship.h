@@ -8,11 +8,15 @@
 #include <memory>
 #include <string>
 
+#include "game/frontend/hud_target.h"
 #include "game/shell/ship_lists.h"
+#include "platform/image.h"
 
 namespace game {
 
+class station;
 class system;
+class tractorBeam;
 
 class smallShip {
 public:
@@ -33,6 +37,28 @@ public:
 
     // Free tonnes of the hold: the usable capacity less the goods and the upgrades carried (ship_cargo.cpp).
     virtual int32_t getCargoFree() const;
+
+    // ---- What the HUD reads and asks of every ship. Threats, hails, orders and the split drive are not built
+    // yet: no ship is a threat, answers a hail, has orders or splits ----
+
+    // 1 when `other` threatens this ship.
+    virtual int32_t isThreat(const std::shared_ptr<smallShip>& /*other*/, int32_t /*mode*/) { return 0; }
+    // Answers a hail of `other` (stations start their permission dialogue).
+    virtual int32_t communicate(const std::shared_ptr<smallShip>& /*other*/) { return 0; }
+    // Drops every order.
+    virtual int32_t clearAllTasks() { return 0; }
+    // Leaves the split drive.
+    virtual int32_t warpOFF() { return 0; }
+
+    platform::ImagePtr image;       // five roll frames; frame 2 is the plain ship
+    HudTarget target;               // current target: a ship, or for the player any object in space
+    std::shared_ptr<smallShip> combatTarget;
+    std::shared_ptr<station> nearestStation;
+    int32_t distanceToPlayer = 0;   // written by the ship's HUD marker
+    float securityRating = 1.0f;
+    std::shared_ptr<tractorBeam> tractor;  // the ship's tractor beam while one is active
+    int32_t warpBuildUpTime = 0, warpBuildUpStart = 0;  // the split drive's build-up: its length and start
+    std::string crew_captain, crew_navigator, crew_engineer, crew_tactical, crew_pilot;
 
     std::string name;
     double x = 0, y = 0;

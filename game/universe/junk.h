@@ -1,10 +1,14 @@
-// Buoys and junk. Not built yet: there is no junk to update.
+// Buoys and junk. Not built yet: there is no junk to update, and start-up loads none of its pictures.
 #pragma once
+
+#include "platform/image.h"
 
 namespace game {
 
 inline void updateAllJunk() {}
-// The pictures of junk; start-up loads none yet.
 inline void loadJunkImages() {}
+
+// The strip of debris pictures ("data/images/anim.png").
+inline platform::ImagePtr junkAnimImage;
 
 }  // namespace game

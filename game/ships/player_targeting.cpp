@@ -1,0 +1,110 @@
+// The player's target: choosing it (its kind and name for the target panel, its HUD marker, the panel's slide)
+// and the time to reach it. Laying in an autopilot course, the target captain's portrait and telling suspect
+// equipment it was clicked on are not built yet.
+#include "game/frontend/cockpit.h"
+#include "game/frontend/hud.h"
+#include "game/ships/player_ship.h"
+#include "game/stations/goods.h"
+#include "game/stations/station.h"
+#include "game/universe/asteroid_belt.h"
+#include "game/universe/body.h"
+#include "game/universe/buoys.h"
+#include "game/universe/debris.h"
+#include "game/universe/star_system.h"
+#include "game/universe/universe.h"
+#include "platform/graphics.h"
+#include "platform/maths.h"
+#include "platform/text.h"
+
+namespace game {
+
+namespace {
+
+// Where the target panel slides from (right of its place) and to.
+constexpr float kPanelOut = 300;
+
+struct TargetLabels {
+    std::string kind, name;
+};
+
+// The kind and name the target panel shows for an object; both "" for objects it has no panel for.
+TargetLabels labelsOf(const HudTarget& object) {
+    if (const auto ship = object.as<smallShip>()) {
+        if (object.as<station>()) return {"Station", ship->name};
+        return {"Ship", ship->name};
+    }
+    if (const auto b = object.as<buoy>()) return {"buoy", b->name};
+    if (object.as<planet>() || object.as<sun>()) return {"Planet", object.as<body>()->name};
+    if (object.as<asteroidPosition>()) return {"Asteroid Field", "ASTEROID FIELD"};
+    if (const auto s = object.as<system>()) return {"System", s->visible != 0 ? s->name : "UNKNOWN"};
+    if (object.as<TAsteroid>()) return {"Asteroid", "ASTEROID"};
+    if (const auto bit = object.as<TExplosionBit>()) {
+        const bool good = bit->whichCargo >= 0 && bit->whichCargo < kGoodCount;
+        return {"Floating cargo",
+                !bit->upgradeName.empty() ? "FLOATING UPGRADE" : good ? goodName[bit->whichCargo] : ""};
+    }
+    if (const auto container = object.as<cargoContainer>()) return {"Cargo Container", container->name};
+    return {};
+}
+
+// A special marker of the object that marks it as the target, on `layer`.
+std::shared_ptr<hud_item> markTarget(const std::shared_ptr<hud>& layer, const HudTarget& object) {
+    auto item = hud_item::Create(layer, object, 1, platform::graphicsHeight() / 2 - 50);
+    item->special = 1;
+    item->extraSolar = 1;
+    return item;
+}
+
+}  // namespace
+
+int32_t playerControlled::targetObject(const HudTarget& object, int32_t flag) {
+    target = object;
+    targetPanelSlide = kPanelOut;
+    targetPanelSlideTarget = object ? 0 : kPanelOut;
+    autopilot = 0;
+
+    if (universe)
+        for (const auto& s : universe->systems) s->hasSomethingtargettedInIt = 0;
+    if (targetHudItem && targetHudItem->extraSolar != 0 && mainHud) mainHud->deleteHudItem(object.get());
+    if (mainHud) mainHud->setAllUnSpecial();
+    if (secondaryHud) secondaryHud->setAllUnSpecial();
+
+    targetClass.clear();
+    targetName.clear();
+    if (!object) {
+        targetPersonImage2 = nullptr;
+        return 0;
+    }
+
+    auto marker = secondaryHud ? secondaryHud->getHudItemFromObject(object.get()) : nullptr;
+    if (!marker && mainHud) marker = mainHud->getHudItemFromObject(object.get());
+    if (marker) marker->special = 1;
+    else targetHudItem = markTarget(object.as<station>() ? secondaryHud : mainHud, object);
+
+    const TargetLabels labels = labelsOf(object);
+    targetClass = labels.kind;
+    targetName = labels.name;
+    targetX = platform::toInt(object.x());
+    targetY = platform::toInt(object.y());
+
+    if (mainHud && (object.as<TAsteroid>() || object.as<cargoContainer>() || object.as<TExplosionBit>()))
+        mainHud->deleteHudItem(object.get());
+    if (flag == 1) targetHudItem = markTarget(mainHud, object);
+    return 0;
+}
+
+std::string playerControlled::getETA() const {
+    if (vel < 1.5f) return "NEVER";
+    if (ETA <= 60) return platform::left(platform::floatToText(ETA), 4) + " s";
+    return getTimeFromSeconds(platform::toInt(ETA));
+}
+
+std::string playerControlled::getTimeFromSeconds(int32_t seconds) {
+    if (seconds <= 60) return platform::left(platform::intToText(seconds), 4) + " s";
+    const auto twoDigits = [](int32_t v) { return (v < 10 ? "0" : "") + platform::intToText(v); };
+    const int32_t minutes = seconds / 60;
+    const std::string text = twoDigits(minutes) + ":" + twoDigits(seconds % 60);
+    return text + (minutes <= 60 ? " M" : " HR");
+}
+
+}  // namespace game
