@@ -122,6 +122,9 @@ void mainProgram(const std::vector<std::string>& arguments) {
     started = true;
     int32_t skipIntro = 0;
     platform::catchEndSignals();  // SIGTERM and SIGINT end the game as a quit entry does
+    // Fatal errors show in a message box from the start, also before the window opens.
+    platform::setWindowTitle(kWindowTitle);
+    platform::enableFatalErrorBoxes();
     shapeScrollBars();
 
     initCrcTable();
@@ -138,7 +141,6 @@ void mainProgram(const std::vector<std::string>& arguments) {
 
     loadSettings(kSettingsFile);
     applyCommandLine(arguments, skipIntro);
-    platform::setWindowTitle(kWindowTitle);
     applyResolutionSetting();  // opens the window and loads the fonts, smallFont current
     platform::setClsColor(clsRed, clsGreen, clsBlue);
     platform::addExitHandler(exitHandler);

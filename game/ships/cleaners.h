@@ -5,7 +5,14 @@
 
 namespace game {
 
-class cleanerScout : public smallShip {};
-class cleanerCapital : public cleanerScout {};
+class cleanerScout : public smallShip {
+public:
+    using smallShip::smallShip;
+};
+
+class cleanerCapital : public cleanerScout {
+public:
+    using cleanerScout::cleanerScout;
+};
 
 }  // namespace game

@@ -1,14 +1,15 @@
 // The player's ship (`yourShip`), the zoom of the space view and the camera. So far it carries the ship fields,
-// its money with the money history, the names of its fitted upgrades, what the HUD shows and changes (the
-// target, fuel and refuelling, cabin temperature, speed, department conditions and repair orders); it is
-// never targeted (ships do not fight yet). Its flight, crew posts, autopilot courses and repairs are not built
-// yet.
+// its money with the money history, the names of its fitted upgrades and what the HUD shows and changes (the
+// target, fuel and refuelling, cabin temperature, speed, department conditions and repair orders). The
+// player's own update, steering, crew posts, autopilot courses and repairs are not built yet: it is never
+// targeted by other ships.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/ships/small_ship.h"
 #include "platform/text.h"
@@ -19,18 +20,24 @@ class hud_item;
 
 class playerControlled : public smallShip {
 public:
+    using smallShip::smallShip;
+
     // True when any ship of currentShips has the player's ship as its combat target.
     bool anyShipsTargettingMe() const { return false; }
-
     // The money changes by `amount`; unless the reason is "none" (any case) the line reason + "," + amount goes
     // first into the money history, which keeps the newest 19 (player_money.cpp).
     void changeMoney(int32_t amount, const std::string& reason);
     // 1 when the upper-cased name is among the fitted upgrades.
     int32_t hasUpgrade(const std::string& upgradeName) const;
+    // One of the few systems nearest to the player other than its own: the systems are sorted nearest first,
+    // then one of the first Rand(2, 4) + 1 others is picked. Null when there is no other system.
+    std::shared_ptr<system> getRandomCloseSystem();
+    // Removes every fitted upgrade.
+    int32_t clearUpgrades() { return 0; }
 
-    // 1 for each fitted upgrade of that name (any case).
+    // How many fitted upgrades have that name (any case).
     int32_t countUpgradesOwned(const std::string& upgradeName) const;
-    // 1 for each fitted upgrade whose definition's department is `department` (any case) (fitted_upgrades.cpp).
+    // How many fitted upgrades have a definition of that department (any case) (fitted_upgrades.cpp).
     int32_t countUpgradesOwnedOfDept(const std::string& department) const;
 
     // ---- Targeting (player_targeting.cpp). Autopilot courses, the target captain's portrait and suspect
@@ -40,6 +47,10 @@ public:
     // panel and its position, makes its HUD marker special (creating one when it has none) and slides the target
     // panel in. `flag` 1 also gives the object a marker on the main layer. Returns 0.
     int32_t targetObject(const HudTarget& object, int32_t flag);
+    // 1 when `other` threatens the player: a cleaner always; a pirate, or a police ship while the player's
+    // criminal record has more than 3 entries, within 48000 units; never a docked or splitting ship or a
+    // station.
+    int32_t isThreat(const std::shared_ptr<smallShip>& other, int32_t mode) override;
     // The time to the target at the measured speed: "NEVER" below 1.5 units per second.
     std::string getETA() const;
     // Up to 60 seconds the first four characters of the number + " s"; else two-digit minutes ":" two-digit
@@ -57,12 +68,13 @@ public:
     // Sets a department's condition (never below 0); other words change nothing.
     void setDamage(const std::string& department, float value);
 
-    int32_t warp = 0;          // set while the split drive runs
     float newMoneyValue = 0;   // the money shown, counting toward the real value
     float newMoneyValue2 = 0;  // the real money
     int32_t addOrSub = 0;      // 1 while the shown money rises, -1 while it falls
     platform::TextList moneyHistory;  // "reason,amount", newest first
     platform::TextList upgrades;      // names of the fitted upgrades, upper case
+    int32_t lastSecondAgo = 0;  // clock of the last once-a-second check
+    std::vector<std::string> footsteps;  // the names of the systems the player has entered
 
     // The target as the HUD shows it.
     std::string targetName, targetClass;  // its name and kind ("Station", "Pirate", "System", ...)

@@ -1,10 +1,16 @@
-// The player's target: choosing it (its kind and name for the target panel, its HUD marker, the panel's slide)
-// and the time to reach it. Laying in an autopilot course, the target captain's portrait and telling suspect
-// equipment it was clicked on are not built yet.
+// The player's target: choosing it (its kind and name for the target panel, its HUD marker, the panel's slide),
+// the time to reach it, and the ships that threaten the player (the HUD's compass ring points at them). Laying in
+// an autopilot course, the target captain's portrait and telling suspect equipment it was clicked on are not
+// built yet.
 #include "game/frontend/cockpit.h"
 #include "game/frontend/hud.h"
+#include "game/shell/geometry.h"
+#include "game/ships/cleaners.h"
+#include "game/ships/pirate.h"
 #include "game/ships/player_ship.h"
+#include "game/ships/police.h"
 #include "game/stations/goods.h"
+#include "game/stations/person.h"
 #include "game/stations/station.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/body.h"
@@ -20,6 +26,9 @@ namespace game {
 
 namespace {
 
+// Pirates and police are threats only this close.
+constexpr float kThreatDistance = 48000;
+
 // Where the target panel slides from (right of its place) and to.
 constexpr float kPanelOut = 300;
 
@@ -31,6 +40,8 @@ struct TargetLabels {
 TargetLabels labelsOf(const HudTarget& object) {
     if (const auto ship = object.as<smallShip>()) {
         if (object.as<station>()) return {"Station", ship->name};
+        if (object.as<pirate>()) return {"Pirate", ship->name};
+        if (object.as<police>()) return {"Police", ship->name};
         return {"Ship", ship->name};
     }
     if (const auto b = object.as<buoy>()) return {"buoy", b->name};
@@ -90,6 +101,15 @@ int32_t playerControlled::targetObject(const HudTarget& object, int32_t flag) {
     if (mainHud && (object.as<TAsteroid>() || object.as<cargoContainer>() || object.as<TExplosionBit>()))
         mainHud->deleteHudItem(object.get());
     if (flag == 1) targetHudItem = markTarget(mainHud, object);
+    return 0;
+}
+
+int32_t playerControlled::isThreat(const std::shared_ptr<smallShip>& other, int32_t /*mode*/) {
+    if (!other || other->docked != 0 || other->warp != 0 || dynamic_cast<const station*>(other.get())) return 0;
+    if (dynamic_cast<const cleanerScout*>(other.get())) return 1;
+    const bool close = getDistance(x, y, other->x, other->y) < kThreatDistance;
+    if (dynamic_cast<const pirate*>(other.get())) return close ? 1 : 0;
+    if (dynamic_cast<const police*>(other.get())) return close && you && you->crim_record.size() > 3 ? 1 : 0;
     return 0;
 }
 

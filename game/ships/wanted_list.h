@@ -1,10 +1,12 @@
-// The wanted-pirate list. Not built yet: no pirate is wanted.
+// The wanted-pirate list. Not built yet: no pirate is wanted, and entering a system brings none of them in.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 namespace game {
+
+class system;
 
 class pirateWantedList {
 public:
@@ -13,5 +15,8 @@ public:
 };
 
 inline pirateWantedList wantedList;
+
+// Lets the wanted pirates of the list that lie in the system enter it with the player.
+inline void wantedListThinksAboutSystem(const system& /*entered*/) {}
 
 }  // namespace game

@@ -175,7 +175,7 @@ TEST_F(FrameLoopTest, BlackFades) {
 
     // A pending load restarts both fades; fade 1 holds while the player is docked, fade 2 goes on.
     pendingLoadFile = "save/x.2961";
-    yourShip = std::make_shared<playerControlled>();
+    yourShip = smallShip::New<playerControlled>();
     yourShip->docked = 1;
     Trace trace = pass();
     EXPECT_TRUE(ran(trace, "load restarts fades"));

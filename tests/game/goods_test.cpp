@@ -19,7 +19,7 @@ protected:
         testing::resetWorld();
         tradeRoutes.clear();
         initGoods();
-        ship_ = std::make_shared<playerControlled>();
+        ship_ = smallShip::New<playerControlled>();
         ship_->actualCargoSize = 40;
     }
     void TearDown() override { tradeRoutes.clear(); }

@@ -326,6 +326,9 @@ TEST_F(HudMarkers, TheCompassRingPointsAtTheTargetNearestStationSunAndThreats) {
     const auto orange = linesColoured(255, 128, 0);
     ASSERT_EQ(orange.size(), 8u);
     EXPECT_NEAR(orange[3].x2, 400 - 289, 1) << "the cleaner lies to the west";
+    const auto red = linesColoured(255, 0, 0);
+    ASSERT_EQ(red.size(), 8u) << "a cleaner is always a threat";
+    EXPECT_NEAR(red[3].x2, 400 - 287, 1);
     const auto sunArc = linesColoured(200, 100, 50);
     ASSERT_EQ(sunArc.size(), 8u);
     EXPECT_NEAR(sunArc[3].y2, 300 - 287, 1) << "the sun's arc opposite angleToPlayer";

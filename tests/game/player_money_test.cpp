@@ -10,7 +10,9 @@ namespace game {
 namespace {
 
 TEST(PlayerMoney, ReasonedChangesAreRecordedNewestFirstUpToNineteen) {
-    playerControlled ship;
+    const auto made = smallShip::New<playerControlled>();
+    currentShips.remove(made);
+    playerControlled& ship = *made;
     ship.money = 100;
     ship.changeMoney(0, "NONE");
     EXPECT_EQ(ship.addOrSub, -1) << "no change counts as falling";
@@ -30,7 +32,9 @@ TEST(PlayerMoney, ReasonedChangesAreRecordedNewestFirstUpToNineteen) {
 TEST(PlayerMoney, TheCreditHistoryUpgradeNotifiesARecordedChange) {
     notification::clearAllNotifications();
     youInfoImage = std::make_shared<platform::Image>(4, 4, 1, 0);
-    playerControlled ship;
+    const auto made = smallShip::New<playerControlled>();
+    currentShips.remove(made);
+    playerControlled& ship = *made;
     ship.changeMoney(5, "SOLD");
     EXPECT_EQ(findActiveNotification(youInfoImage), nullptr);
     ship.upgrades.push_back("CREDIT HISTORY");

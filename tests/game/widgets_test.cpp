@@ -214,7 +214,7 @@ TEST_F(Widgets, AHudSoundAlwaysTakesOneRandomDraw) {
 }
 
 TEST_F(Widgets, AFlasherFlashesFiveTimesAndLeaves) {
-    yourShip = std::make_shared<playerControlled>();
+    yourShip = smallShip::New<playerControlled>();
     yourShip->docked = 1;
     EXPECT_EQ(ButtonFlasher::flashButton(0, 0, 50, 20, "GO", 1, 0, 0), nullptr);
     yourShip->docked = 0;
