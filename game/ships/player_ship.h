@@ -67,6 +67,8 @@ public:
     int32_t getDamage(const std::string& department) const;
     // Sets a department's condition (never below 0); other words change nothing.
     void setDamage(const std::string& department, float value);
+    // The ship's repair, then every department at 100.
+    int32_t repair() override;
 
     float newMoneyValue = 0;   // the money shown, counting toward the real value
     float newMoneyValue2 = 0;  // the real money

@@ -1,5 +1,5 @@
-// The player's fuel and the conditions of its departments: refuelling from hydrogen in the hold, and the
-// condition of engines, thrusters, split drive and weapons.
+// The player's fuel and the conditions of its departments: refuelling from hydrogen in the hold, the condition
+// of engines, thrusters, split drive and weapons, and the repair that restores them.
 #include <array>
 #include <string_view>
 
@@ -34,6 +34,12 @@ int32_t playerControlled::refuel(int32_t flag) {
     fuel += 1;
     --cargo[hydrogen];
     if (fuel > static_cast<float>(fuelcells)) fuel = static_cast<float>(fuelcells);
+    return 0;
+}
+
+int32_t playerControlled::repair() {
+    smallShip::repair();
+    for (const Department& d : kDepartments) systemStatus[d.index] = 100;
     return 0;
 }
 
