@@ -3,12 +3,14 @@
 // and the keys that work them.
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "game/frontend/cockpit.h"
 #include "game/frontend/hud_sounds.h"
 #include "game/frontend/info_pages.h"
+#include "game/frontend/notifications.h"
 #include "game/frontend/pages.h"
 #include "game/frontend/photographs.h"
 #include "game/frontend/timed_texts.h"
@@ -18,8 +20,11 @@
 #include "game/shell/geometry.h"
 #include "game/shell/input_sampling.h"
 #include "game/shell/resources.h"
+#include "game/shell/sound_helpers.h"
 #include "game/ships/player_ship.h"
+#include "game/ships/ship_orders.h"
 #include "game/ships/upgrades.h"
+#include "game/ships/weapons.h"
 #include "game/stations/conversations.h"
 #include "game/stations/missions.h"
 #include "game/universe/buoys.h"
@@ -197,9 +202,60 @@ void autopilotButton(int32_t x, int32_t& y) {
     } else {
         setGrey();
     }
-    const bool pressed = clicked(drawImageButton(hudAutopilotImage, x, y, 1, "AUTOPILOT (Z)")) || shortcut('Z');
+    const std::string task = yourShip->tasks.empty() ? "AUTOPILOT" : platform::upper(yourShip->tasks.first()->description);
+    const bool pressed = clicked(drawImageButton(hudAutopilotImage, x, y, 1, task + " (Z)")) || shortcut('Z');
     if (pressed && hasTarget) toggleAutopilot();
     platform::setAlpha(1);
+    setGrey();
+    y -= 35;
+}
+
+// The missile button with its row of pips (one per missile, red from the armed one's first), or, while its menu
+// is open, one button per kind of missile carried to choose which to arm.
+void missileButton(int32_t x, int32_t& y) {
+    const auto& missiles = yourShip->missilesOnBoard;
+    if (missiles.empty()) return;
+    if (shortcut('R')) yourShip->armedMissile = missiles.first();
+
+    setGrey();
+    if (clicked(drawImageButton(missilesImage, x, y, 0, ""))) {
+        playNegativeBeep();
+        missileMenuOpen = missileMenuOpen == 0 ? 1 : 0;
+        if (missileMenuOpen != 0) photoMenuOpen = 0;
+    }
+    const int32_t width = platform::graphicsWidth();
+    if (missileMenuOpen == 0) {
+        bool armedSeen = false;
+        auto pipX = static_cast<float>(width - 7);
+        for (const auto& missile : missiles) {
+            const bool armed = !armedSeen && missile == yourShip->armedMissile;
+            armedSeen = armedSeen || armed;
+            platform::setColor(armed ? 255 : 240, armed ? 0 : 240, armed ? 0 : 240);
+            platform::drawRect(pipX, static_cast<float>(y + 22), 1, 4);
+            pipX -= 2;
+        }
+    } else {
+        std::map<std::string, int32_t> counts;  // ascending by name
+        for (const auto& missile : missiles) ++counts[platform::lower(missile->name)];
+        const std::string armedName = yourShip->armedMissile ? platform::lower(yourShip->armedMissile->name) : "";
+        int32_t offset = 24;
+        for (const auto& [name, count] : counts) {
+            const int32_t entryX = width - 25 - offset;
+            offset += 25;
+            const auto kind = getWeaponByName(name);
+            if (name == armedName) platform::setColor(255, 0, 0);
+            else setGrey();
+            const bool chosen = clicked(drawImageButton(kind ? kind->image : nullptr, entryX, y, 0, ""));
+            platform::setColor(255, 255, 255);
+            drawTurnedText(">> " + platform::upper(name), static_cast<float>(entryX + 8), static_cast<float>(y - 3));
+            drawTurnedText(platform::intToText(count), static_cast<float>(entryX + 18), static_cast<float>(y + 20));
+            if (!chosen || !kind) continue;
+            yourShip->armedMissile = kind;
+            playSoundAtDistance(selectMissileSound, 1);
+            notifyImage(kind->image, 2500);
+            missileMenuOpen = 0;
+        }
+    }
     setGrey();
     y -= 35;
 }
@@ -285,6 +341,7 @@ void drawHudButtons() {
     }
     y -= 35;
 
+    missileButton(x, y);
     photoButton(x, y);
     platform::setAlpha(1);
     platform::setColor(255, 255, 255);

@@ -2,7 +2,9 @@
 // temperature, cargo), the speed readout and toggles at the bottom left, the expert-mode toggle, the options
 // button, timers and date, the shield and hull boxes, the department boxes with their repair orders, the
 // reliability flash and the split build-up indicator.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "game/frontend/cockpit.h"
@@ -128,7 +130,8 @@ bool drawDepartmentBoxes() {
 void drawShieldAndHull() {
     statusBoxSlideTarget = yourShip->shield + yourShip->hull < 200 ? 5.0f : -40.0f;
     statusBoxSlide = easeValue(statusBoxSlide, statusBoxSlideTarget, 8, -1);
-    const auto x = static_cast<float>(platform::toInt(5 + statusBoxSlide));
+    // Rounded, so that the boxes come to rest at their target (the easing only ever nears it).
+    const auto x = static_cast<float>(std::lround(5 + statusBoxSlide));
     drawRoundedBoxTinted(x, 25, 30, 6, static_cast<float>(platform::toInt(yourShip->shield)));
     drawRoundedBoxTinted(x, 33, 30, 6, static_cast<float>(platform::toInt(yourShip->hull)));
 
@@ -327,9 +330,13 @@ void drawCargoGauge(float x) {
     const int32_t whole = platform::toInt(capacity);
     textButton(left, r, platform::intToText(whole - free) + " / " + platform::intToText(whole), 128);
 
-    if (mouseInRect(left, r - 17, 130, 18) == 0 && helpLabelsOn != 1) return;
+    // The hint shows while the gauge is hovered (or help labels are on); a click on the gauge or on the hint
+    // opens or closes the hold.
+    const bool overGauge = mouseInRect(left, r - 17, 130, 18) != 0;
+    if (!overGauge && helpLabelsOn != 1) return;
     const bool open = activeScreen == kCargoPage;
-    if (!clicked(textButton(left, r + 17, open ? "CLOSE CARGO HOLD" : "OPEN CARGO HOLD", 128))) return;
+    const bool overHint = textButton(left, r + 17, open ? "CLOSE CARGO HOLD" : "OPEN CARGO HOLD", 128) != 0;
+    if (!clicked(overGauge || overHint ? 1 : 0)) return;
     mouseHit1 = 0;
     if (open) {
         activeScreen = kNoPage;

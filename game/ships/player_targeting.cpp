@@ -72,7 +72,10 @@ int32_t playerControlled::targetObject(const HudTarget& object, int32_t flag) {
     target = object;
     targetPanelSlide = kPanelOut;
     targetPanelSlideTarget = object ? 0 : kPanelOut;
-    autopilot = 0;
+    if (autopilot != 0) {
+        autopilot = 0;
+        if (warp != 0) warpOFF();
+    }
 
     if (universe)
         for (const auto& s : universe->systems) s->hasSomethingtargettedInIt = 0;

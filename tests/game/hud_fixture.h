@@ -17,6 +17,7 @@
 #include "game/shell/resources.h"
 #include "game/shell/ship_lists.h"
 #include "game/ships/player_ship.h"
+#include "game/ships/upgrades.h"
 #include "game/stations/conversations.h"
 #include "game/stations/goods.h"
 #include "game/universe/galaxy_map.h"
@@ -33,6 +34,7 @@ protected:
         initGoods();
         platform::seedRandom(7);
         const auto picture = [](int w, int h, int frames = 1) { return std::make_shared<platform::Image>(w, h, frames, 0); };
+        buttonBackImage = picture(20, 20);  // the size of every icon button
         hudItemsImage = picture(10, 10, 11);
         trailImage = picture(64, 16);
         selectedHudImage = picture(64, 64);
@@ -55,6 +57,7 @@ protected:
     }
 
     void TearDown() override {
+        for (const auto& definition : fitted_) upgradeList.remove(definition);
         yourShip = nullptr;
         ship = nullptr;
         currentShips.clear();
@@ -112,7 +115,35 @@ protected:
         return found;
     }
 
+    // A ship of class T at (x, y), out in space.
+    template <class T>
+    std::shared_ptr<T> shipAt(const std::string& name, double x, double y) {
+        auto made = smallShip::New<T>();
+        made->name = name;
+        made->x = x, made->y = y;
+        made->docked = 0;
+        return made;
+    }
+
+    // Fits an upgrade of that name (upper case) to the player's ship, defining it with a department and value
+    // when one is given.
+    void fit(const std::string& name, const std::string& department = "", float value = 0) {
+        if (!department.empty()) {
+            auto definition = std::make_shared<upgrade>();
+            definition->name = name;
+            definition->department = department;
+            definition->value = value;
+            upgradeList.add(definition);
+            fitted_.push_back(definition);
+        }
+        ship->upgrades.push_back(name);
+    }
+    void unfitAll() { ship->upgrades.clear(); }
+
     std::shared_ptr<playerControlled> ship;
+
+private:
+    std::vector<std::shared_ptr<upgrade>> fitted_;
 };
 
 }  // namespace game::testing

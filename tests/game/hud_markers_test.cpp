@@ -28,15 +28,6 @@ using platform::DrawKind;
 
 class HudMarkers : public testing::HudTest {
 protected:
-    // A ship of class T at (x, y), out in space.
-    template <class T>
-    std::shared_ptr<T> shipAt(const std::string& name, double x, double y) {
-        auto made = smallShip::New<T>();
-        made->name = name;
-        made->x = x, made->y = y;
-        made->docked = 0;
-        return made;
-    }
     // One frame of the layer (the main one by default) with the mouse at (x, y) and, with `click`, a left click.
     void drawMainAt(int x, int y, bool click = false, hud* layer = nullptr) {
         mouseAt(x, y);
