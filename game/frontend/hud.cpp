@@ -38,9 +38,6 @@ namespace game {
 
 namespace {
 
-constexpr int32_t kUnitsPerAu = 12000;
-constexpr int32_t kUnitsPerLy = 124000;
-
 int32_t screenCentreX() { return platform::graphicsWidth() / 2; }
 int32_t screenCentreY() { return platform::graphicsHeight() / 2; }
 

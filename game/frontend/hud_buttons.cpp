@@ -137,7 +137,8 @@ void buoyButton(int32_t x, int32_t& y) {
         if (buoyMenuWidth != 0) buoyMenuTime = platform::millisecs();
     }
     if (buoyMenuWidth != 0) {
-        buoyMenuWidth = platform::toInt(easeValue(static_cast<float>(buoyMenuWidth), static_cast<float>(total * 50), 5, -1));
+        buoyMenuWidth =
+            platform::toInt(easeValue(static_cast<float>(buoyMenuWidth), static_cast<float>(total * 50), 5, -1));
         const bool ready = buoyMenuWidth > (total - 1) * 50;
         int32_t entryX = platform::graphicsWidth() - 50;
         for (int32_t i = 0; i < carried; ++i, entryX -= 23) {
@@ -202,7 +203,8 @@ void autopilotButton(int32_t x, int32_t& y) {
     } else {
         setGrey();
     }
-    const std::string task = yourShip->tasks.empty() ? "AUTOPILOT" : platform::upper(yourShip->tasks.first()->description);
+    const std::string task =
+        yourShip->tasks.empty() ? "AUTOPILOT" : platform::upper(yourShip->tasks.first()->description);
     const bool pressed = clicked(drawImageButton(hudAutopilotImage, x, y, 1, task + " (Z)")) || shortcut('Z');
     if (pressed && hasTarget) toggleAutopilot();
     platform::setAlpha(1);

@@ -30,7 +30,8 @@ const void* HudTarget::get() const {
 }
 
 std::shared_ptr<void> HudTarget::shared() const {
-    return visitHeld<std::shared_ptr<void>>(ref_, nullptr, [](const auto& held) { return std::shared_ptr<void>(held); });
+    return visitHeld<std::shared_ptr<void>>(ref_, nullptr,
+                                            [](const auto& held) { return std::shared_ptr<void>(held); });
 }
 
 double HudTarget::x() const {

@@ -35,7 +35,8 @@ public:
         else if constexpr (std::is_same_v<T, system>) ref_ = std::move(object);
         else if constexpr (std::is_same_v<T, asteroidPosition>) ref_ = std::move(object);
         else if constexpr (std::is_same_v<T, hyperSpaceGate>) ref_ = std::move(object);
-        else if constexpr (std::is_base_of_v<cargoContainer, T>) ref_ = std::shared_ptr<cargoContainer>(std::move(object));
+        else if constexpr (std::is_base_of_v<cargoContainer, T>)
+            ref_ = std::shared_ptr<cargoContainer>(std::move(object));
         else if constexpr (std::is_same_v<T, TExplosionBit>) ref_ = std::move(object);
         else if constexpr (std::is_same_v<T, TAsteroid>) ref_ = std::move(object);
         else static_assert(sizeof(T) == 0, "not an object in space");

@@ -14,6 +14,7 @@
 #include "game/shell/draw_helpers.h"
 #include "game/shell/draw_text.h"
 #include "game/shell/frame_loop.h"
+#include "game/shell/geometry.h"
 #include "game/shell/input_sampling.h"
 #include "game/shell/resources.h"
 #include "game/shell/save_games.h"
@@ -159,8 +160,8 @@ void drawMapScreen() {
     platform::setRotation(0);
 
     // Truncated toward zero: -61999 units give 0.
-    const std::string position = platform::intToText(platform::toInt(yourShip->x / 124000.0 * 2)) + ", " +
-                                 platform::intToText(platform::toInt(yourShip->y / 124000.0 * 2));
+    const std::string position = platform::intToText(platform::toInt(yourShip->x / kUnitsPerLy * 2)) + ", " +
+                                 platform::intToText(platform::toInt(yourShip->y / kUnitsPerLy * 2));
     const int32_t imageHeight = yourShip->image ? yourShip->image->height() : 0;
     drawButton(static_cast<float>(603 - platform::textWidth(position) / 2),
                static_cast<float>(halfHeight - 175 + imageHeight / 2), position, -1, -1, -1, "");

@@ -97,7 +97,8 @@ bool drawDepartmentBoxes() {
         }
         if (mouseInRect(x, 33, 6, 6) != 0) {
             platform::setAlpha(1);
-            drawShadowText(box.label + platform::intToText(v) + "%", x, static_cast<float>(33 - platform::textHeight("A")));
+            drawShadowText(box.label + platform::intToText(v) + "%", x,
+                           static_cast<float>(33 - platform::textHeight("A")));
             if (mouseHit1 != 0) {
                 mouseHit1 = 0;
                 if (repairing != 0) {
@@ -267,7 +268,7 @@ StatusRowPens drawStatusRow() {
         textButton(5, static_cast<float>(height - 10), speed, 70);
     } else {
         const std::string speed = std::string(yourShip->goneToFastSpeed != 0 ? ">>" : ">") + " " +
-                                  platform::left(platform::floatToText(yourShip->vel / 12000), 4) + " AU/s";
+                                  platform::left(platform::floatToText(yourShip->vel / kUnitsPerAu), 4) + " AU/s";
         textButton(5, static_cast<float>(height - 10), speed, 85);
         if (yourShip->goneToFastSpeed == 0)
             textButton(5, static_cast<float>(height - 50),

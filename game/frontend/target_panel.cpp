@@ -6,6 +6,7 @@
 
 #include "game/frontend/cockpit.h"
 #include "game/frontend/hud_sounds.h"
+#include "game/frontend/pages.h"
 #include "game/frontend/widgets.h"
 #include "game/shell/draw_helpers.h"
 #include "game/shell/draw_text.h"
@@ -30,7 +31,6 @@
 #include "game/universe/junk.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
-#include "game/frontend/pages.h"
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
@@ -41,9 +41,6 @@
 namespace game {
 
 namespace {
-
-constexpr int32_t kUnitsPerAu = 12000;
-constexpr int32_t kUnitsPerLy = 124000;
 
 // Targets beyond these distances are dropped; the others stay at any distance.
 constexpr int32_t kShipDropDistance = 144000;
@@ -117,13 +114,6 @@ void distanceAndEta(Pen& pen, int32_t d, bool police) {
     pen.line("ETA: " + yourShip->getETA());
 }
 
-// The ship's image, frame 2, as the target imager shows ships.
-void imageShip(const smallShip& ship, float cx, float cy) {
-    platform::setScale(0.5f, 0.5f);
-    platform::setRotation(ship.angle - 270);
-    platform::drawImage(ship.image, cx, cy, 2);
-}
-
 // The target imager: the object's picture in a 40 x 40 window at the top right.
 void drawTargetImager(const std::string& kind, const HudTarget& object) {
     if (yourShip->hasUpgrade("target imager") == 0) return;
@@ -153,7 +143,10 @@ void drawTargetImager(const std::string& kind, const HudTarget& object) {
         platform::setRotation(rock->rotangel);
         platform::drawImage(rock->image, cx, cy, rock->frame);
     } else if (kind == "police" || kind == "pirate" || kind == "ship") {
-        imageShip(*object.as<smallShip>(), cx, cy);
+        const auto ship = object.as<smallShip>();
+        platform::setScale(0.5f, 0.5f);
+        platform::setRotation(ship->angle - 270);
+        platform::drawImage(ship->image, cx, cy, 2);
     }
     platform::setRotation(0);
     platform::setScale(1, 1);

@@ -43,6 +43,7 @@ void startNewGame(int32_t) {
     yourShip->positionShip(platform::toInt(startX), platform::toInt(startY), 1);
     yourShip->makeThisOfShipKind(getShipKindByName("Lochu Detra"));
     yourShip->money = 50;
+    yourShip->changeMoney(0, "NONE");  // the money shown starts from the money held
     yourShip->make_it_so = 0;
     yourShip->crew_captain = "JOHN TAMBER";
     yourShip->setActive();

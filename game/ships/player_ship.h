@@ -1,8 +1,8 @@
 // The player's ship (`yourShip`), the zoom of the space view and the camera. So far it carries the ship fields,
 // its money with the money history, the names of its fitted upgrades and what the HUD shows and changes (the
 // target, fuel and refuelling, cabin temperature, speed, department conditions and repair orders). The
-// player's own update, steering, crew posts, autopilot courses and repairs are not built yet: it is never
-// targeted by other ships.
+// player's own update, steering, crew posts, autopilot courses and in-flight repairs are not built yet: it is
+// never targeted by other ships.
 #pragma once
 
 #include <array>

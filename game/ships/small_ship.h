@@ -144,10 +144,13 @@ public:
     // Selects the weapon slot as front weapon.
     virtual int32_t switchToWeapon(int32_t /*index*/) { return 0; }
 
-    // ---- Combat (not built yet) ----
+    // ---- Combat (not built yet, but for the repair the new game and the HUD need) ----
 
-    // Restores the ship to undamaged.
-    virtual int32_t repair() { return 0; }
+    // Restores the ship to undamaged: full shield and hull.
+    virtual int32_t repair() {
+        shield = hull = 100;
+        return 0;
+    }
 
     // ---- Cargo and crew (the free room is built; the rest is not yet: holds start empty) ----
 

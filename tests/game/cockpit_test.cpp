@@ -90,7 +90,8 @@ TEST_F(Cockpit, AFailingEngineBlinksGlowsRedAndPushesTheHullTextAside) {
     EXPECT_FLOAT_EQ(glows[0].state.scaleX, 0.7f);
     EXPECT_EQ(boxesAt(33, 6), (std::vector<float>{42, 49, 56, 63}));
     bool hullTextMoved = false;
-    for (const auto& call : callsOf(DrawKind::Text)) hullTextMoved = hullTextMoved || (call.text == "60%" && call.x == 73);
+    for (const auto& call : callsOf(DrawKind::Text))
+        hullTextMoved = hullTextMoved || (call.text == "60%" && call.x == 73);
     EXPECT_TRUE(hullTextMoved) << "20 pixels further right while a department is damaged";
 
     clock_.advance(45);

@@ -33,7 +33,9 @@ protected:
         FrontEndTest::SetUp();
         initGoods();
         platform::seedRandom(7);
-        const auto picture = [](int w, int h, int frames = 1) { return std::make_shared<platform::Image>(w, h, frames, 0); };
+        const auto picture = [](int w, int h, int frames = 1) {
+            return std::make_shared<platform::Image>(w, h, frames, 0);
+        };
         buttonBackImage = picture(20, 20);  // the size of every icon button
         hudItemsImage = picture(10, 10, 11);
         trailImage = picture(64, 16);

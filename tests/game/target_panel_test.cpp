@@ -73,7 +73,8 @@ TEST_F(TargetPanel, APoliceShipFartherThan144000IsDroppedAndOneAtItStays) {
 
 TEST_F(TargetPanel, APirateStaysAtAnyDistanceAndShowsItsDanger) {
     const std::pair<float, const char*> ratings[] = {
-        {0.05f, "DREAD PIRATE ROBERTS"}, {0.3f, "HARD"}, {0.6f, "MEDIUM"}, {0.85f, "EASY PICKINGS"}, {1.0f, "FLEDGLING"}};
+        {0.05f, "DREAD PIRATE ROBERTS"}, {0.3f, "HARD"},      {0.6f, "MEDIUM"},
+        {0.85f, "EASY PICKINGS"},        {1.0f, "FLEDGLING"}};
     for (const auto& [rating, word] : ratings) EXPECT_EQ(pirateStatusText(rating), word) << rating;
 
     const auto raider = shipAt<pirate>("Red Fang", 3000000, 0);
