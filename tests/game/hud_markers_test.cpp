@@ -10,6 +10,7 @@
 #include "game/ships/cleaners.h"
 #include "game/ships/pirate.h"
 #include "game/ships/police.h"
+#include "game/stations/person.h"
 #include "game/stations/station.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/body.h"
@@ -324,6 +325,31 @@ TEST_F(HudMarkers, TheCompassRingPointsAtTheTargetNearestStationSunAndThreats) {
     ASSERT_EQ(sunArc.size(), 8u);
     EXPECT_NEAR(sunArc[3].y2, 300 - 287, 1) << "the sun's arc opposite angleToPlayer";
     EXPECT_TRUE(linesColoured(255, 255, 0).empty()) << "no target, no yellow arc";
+}
+
+TEST_F(HudMarkers, ThePlayerIsThreatenedByCleanersByNearPiratesAndByPoliceAfterCrimes) {
+    const auto raider = shipAt<pirate>("Red Fang", 47999, 0);
+    const auto cop = shipAt<police>("GP-1", 1000, 0);
+    const auto cleaner = shipAt<cleanerScout>("C-1", 900000, 0);
+    const auto trader = shipAt<cargoCarrier>("KT-7", 1000, 0);
+    EXPECT_EQ(ship->isThreat(raider, 0), 1);
+    EXPECT_EQ(ship->isThreat(cleaner, 0), 1) << "at any distance";
+    EXPECT_EQ(ship->isThreat(trader, 0), 0);
+    EXPECT_EQ(ship->isThreat(cop, 0), 0) << "no player character, no record";
+    you = std::make_shared<man>();
+    you->crim_record = {"a", "b", "c"};
+    EXPECT_EQ(ship->isThreat(cop, 0), 0);
+    you->crim_record.push_back("d");
+    EXPECT_EQ(ship->isThreat(cop, 0), 1) << "more than three crimes";
+    you = nullptr;
+    raider->x = 48000;
+    EXPECT_EQ(ship->isThreat(raider, 0), 0);
+    raider->x = 0;
+    raider->warp = 1;
+    EXPECT_EQ(ship->isThreat(raider, 0), 0) << "a splitting ship is no threat";
+    raider->warp = 0;
+    raider->docked = 1;
+    EXPECT_EQ(ship->isThreat(raider, 0), 0) << "nor a docked one";
 }
 
 }  // namespace

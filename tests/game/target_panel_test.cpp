@@ -49,6 +49,19 @@ TEST_F(TargetPanel, PanelDistancesInLyAuAndUnits) {
     EXPECT_EQ(panelDistanceText(124000, "124,000"), "124,000 OM") << "neither above nor below the light year";
 }
 
+TEST_F(TargetPanel, TimesToTheTarget) {
+    EXPECT_EQ(playerControlled::getTimeFromSeconds(59), "59 s");
+    EXPECT_EQ(playerControlled::getTimeFromSeconds(125), "02:05 M");
+    EXPECT_EQ(playerControlled::getTimeFromSeconds(3600), "60:00 M");
+    EXPECT_EQ(playerControlled::getTimeFromSeconds(3900), "65:00 HR");
+    ship->vel = 1.4f, ship->ETA = 30;
+    EXPECT_EQ(ship->getETA(), "NEVER") << "drifting slower than 1.5 units a second";
+    ship->vel = 100;
+    EXPECT_EQ(ship->getETA(), "30.0 s");
+    ship->ETA = 125.5f;
+    EXPECT_EQ(ship->getETA(), "02:05 M");
+}
+
 TEST_F(TargetPanel, APoliceShipFartherThan144000IsDroppedAndOneAtItStays) {
     const auto cop = shipAt<police>("GP-1", 144001, 0);
     cop->crew_captain = "officer dibble";
