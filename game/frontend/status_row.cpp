@@ -353,11 +353,8 @@ void drawCargoGauge(float x) {
 void drawStatusBoxes() {
     // The options button; during a conversation it is only shown.
     platform::setColor(255, 255, 255);
-    if (conversationActive != 0) {
-        platform::setAlpha(0.5f);
-        drawImageButton(makeItSoImage, 0, 0, 1, "");
-        platform::setAlpha(1);
-    } else if (clicked(drawImageButton(makeItSoImage, 0, 0, 1, ""))) {
+    const int32_t overOptions = drawImageButton(makeItSoImage, 0, 0, 1, "");
+    if (conversationActive == 0 && clicked(overOptions)) {
         mouseHit1 = 0;
         playHudSound(-1);
         optionsMenu(0);
