@@ -147,7 +147,7 @@ private:
     void fight() {
         for (std::size_t i = 0; i < ships_.size(); ++i) {
             auto& ship = *ships_[i];
-            const auto enemy = ship.targetShip();
+            const auto enemy = ship.target.as<game::smallShip>();
             const double around = platform::atan2Deg(ship.y, ship.x) + 90;
             ship.vx = platform::cosDeg(around) * kCircleSpeed;
             ship.vy = platform::sinDeg(around) * kCircleSpeed;

@@ -64,14 +64,6 @@ std::shared_ptr<TExplosionBit> throwDebris(float atX, float atY, double slowest,
 
 // ---- Firing ----
 
-std::shared_ptr<smallShip> smallShip::targetShip() const {
-    if (!target) return nullptr;
-    for (const auto* list : {&currentShips, &specialShips2})
-        for (const auto& ship : *list)
-            if (ship.get() == target.get()) return ship;
-    return nullptr;
-}
-
 void smallShip::playSoundFromHere(const platform::SoundPtr& sound) const { playSoundHeardFrom(sound, x, y); }
 
 std::shared_ptr<bullet> smallShip::fireBullet(const std::shared_ptr<weapon>& w, double fromX, double fromY,
@@ -104,7 +96,7 @@ int32_t smallShip::shootBaby() {
     }
     const auto w = currentWeapon;
     fireShot(w, x + platform::cosDeg(angle) * kMuzzleDistance, y + platform::sinDeg(angle) * kMuzzleDistance, vx, vy,
-             angle, w->homing == 1 ? targetShip() : nullptr);
+             angle, w->homing == 1 ? target.as<smallShip>() : nullptr);
     playSoundFromHere(w->sound1);
     return 0;
 }
@@ -153,7 +145,7 @@ std::shared_ptr<bullet> smallShip::fireMissile() {
     const auto missile = armedMissile;
     const double mountAngle = turretFromAngle + angle;
     const auto launched = fireBullet(missile, x + platform::cosDeg(mountAngle) * turretFromD,
-                                     y + platform::sinDeg(mountAngle) * turretFromD, vx, vy, angle, targetShip());
+                                     y + platform::sinDeg(mountAngle) * turretFromD, vx, vy, angle, target.as<smallShip>());
     missilesOnBoard.remove(missile);
     playSoundFromHere(missile->sound1);
     if (player && yourShip->hasUpgrade("M2 auto missile reloader") != 0 && !missilesOnBoard.empty())

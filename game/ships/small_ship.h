@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/frontend/hud_target.h"
 #include "game/shell/ship_lists.h"
 #include "game/ships/shooter.h"
 #include "game/ships/ship_kinds.h"
@@ -170,9 +171,6 @@ public:
     // The pirates of currentShips fighting this ship.
     virtual int32_t countPiratesTargettingMe() const;
 
-    // The ship's target when it is a ship (the player may target other things); null otherwise.
-    std::shared_ptr<smallShip> targetShip() const;
-
     // ---- Damage ----
 
     // The bullet hit the ship at (atX, atY): its shooter attacks the ship, the bullet is spent, the ship damaged.
@@ -241,7 +239,7 @@ public:
     std::string combatMode2;
     std::shared_ptr<smallShip> busyAttacking, beingAttackedBy, attacking_last;
     int32_t timeToUpdate = 0;  // milliseconds the last update took
-    std::shared_ptr<void> target;  // current target: a ship, or for the player any object in space
+    HudTarget target;  // current target: a ship, or for the player any object in space (with its kind)
     std::string shipLoaderName;    // the kind the ship was made of
     int32_t warpBuildUpTime = 0, warpBuildUpStart = 0;
     float shakeBuildUp = 0;

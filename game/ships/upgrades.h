@@ -7,8 +7,9 @@
 // description, once flag, cargo space, department, value, the "[incompat]" marker, one department per line up
 // to a closing "[incompat]", then the display picture's path.
 //
-// Not built yet: fitting upgrades to the player's ship and their effects (givePlayer, initUpgrade, updateSelf,
-// removing, the fitted-upgrade queries) and the debug overlay, which needs them: it draws nothing.
+// The player's fitted upgrades are looked up by department here (fitted_upgrades.cpp). Not built yet: fitting
+// upgrades to the player's ship and their effects (givePlayer, initUpgrade, updateSelf, removing) and the debug
+// overlay, which needs them: it draws nothing.
 #pragma once
 
 #include <cstdint>
@@ -68,6 +69,10 @@ void sortUpgradeList();
 std::shared_ptr<upgrade> findUpgradeDefinition(const std::string& name);
 // The first definition whose name equals `name` ignoring case; null when there is none.
 std::shared_ptr<upgrade> getUpgradeByName(const std::string& name);
+
+// The definition of the first upgrade fitted to the player's ship (in fitting order) whose department equals
+// `department` in upper case; null when none is (fitted_upgrades.cpp).
+std::shared_ptr<upgrade> getFittedUpgradeOfDepartment(const std::string& department);
 
 // The name of an upgrade for floating loot, which is released by being picked: with chance 1 in 142 an
 // unreleased one, else a released one, always one that can be offered and has a price (a released one when no

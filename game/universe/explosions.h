@@ -1,5 +1,8 @@
-// Explosions, lights and split gates. Not built yet: none are shown.
+// Explosions, lights and split gates. Not built yet: none are shown, and nothing opens a split gate; a gate
+// holds what the HUD marks it with.
 #pragma once
+
+#include <string>
 
 namespace game {
 
@@ -7,6 +10,13 @@ namespace game {
 class explosion {
 public:
     static void create(float /*x*/, float /*y*/) {}
+};
+
+// The split gate that opens where a ship enters its split drive.
+class hyperSpaceGate {
+public:
+    float x = 0, y = 0;
+    std::string s;  // the name of the ship that opened it
 };
 
 inline void updateAllHyperSpaceGates() {}
