@@ -45,8 +45,6 @@ std::shared_ptr<smallShip> shipDrawnAs(const platform::CollisionIdentity& identi
     return nullptr;
 }
 
-bool isMissile(const std::shared_ptr<weapon>& w) { return w && w->homing == 1; }
-
 }  // namespace
 
 std::shared_ptr<bullet> bullet::New() {
@@ -57,6 +55,8 @@ std::shared_ptr<bullet> bullet::New() {
 }
 
 bullet::bullet(ConstructionKey) {}
+
+bool bullet::isMissile() const { return weapon && weapon->homing == 1; }
 
 void bulletFromWeapon(bullet& b, const std::shared_ptr<weapon>& w) {
     b.weapon = w;
@@ -121,14 +121,14 @@ void bullet::hitShips() {
         if (!ship || owner.is(ship.get())) continue;
         ship->checkBulletHit(*this, platform::toInt(x), platform::toInt(y));
         if (auto* shooter = dynamic_cast<pirate*>(owner.ship().get())) shooter->lastHitSomething = 0;
-        if (byThePlayer) ++(isMissile(weapon) ? yourShip->missilesHit : yourShip->bulletsHit);
+        if (byThePlayer) ++(isMissile() ? yourShip->missilesHit : yourShip->bulletsHit);
     }
     hits.clear();  // the ships found are not kept alive past their hit
 }
 
 void bullet::end() {
     ended_ = true;
-    if (!isMissile(weapon)) return;
+    if (!isMissile()) return;
     playImpactSound(x, y);
     explosionAt(x, y);
     blastGlowNear(x, y);

@@ -27,6 +27,9 @@ public:
     static std::shared_ptr<bullet> New();
     explicit bullet(ConstructionKey);
 
+    // A missile: its weapon homes.
+    bool isMissile() const;
+
     // One frame of a live bullet: homing, screen position, drawing, hits, then the move and one frame of life.
     void update();
     // The end of a bullet whose life is over: a missile explodes, a gun's bullet just goes.

@@ -39,8 +39,6 @@ constexpr int32_t kMostExtraBlasts = 4;
 constexpr int32_t kShakeRange = 800;           // a ship destroyed nearer the player than this shakes the screen
 constexpr int32_t kShakeMillisecs = 670;
 
-bool isMissile(const bullet& b) { return b.weapon && b.weapon->homing == 1; }
-
 // The kill score's change when the player destroys the ship: pirates count up, police and others down.
 int32_t killScoreFor(const smallShip& ship) {
     if (dynamic_cast<const pirate*>(&ship)) return 1;
@@ -168,7 +166,7 @@ int32_t smallShip::missilesAround(int32_t range) const {
     const double atX = player ? platform::graphicsWidth() / 2 : dx;
     const double atY = player ? platform::graphicsHeight() / 2 : dy;
     for (const auto& b : bulletList)
-        if (isMissile(*b) && getDistance(b->drawx, b->drawy, atX, atY) < static_cast<float>(range)) return 1;
+        if (b->isMissile() && getDistance(b->drawx, b->drawy, atX, atY) < static_cast<float>(range)) return 1;
     return 0;
 }
 
@@ -178,7 +176,7 @@ int32_t smallShip::fire_AI_ECM() {
     ecmExplosion::createAI(static_cast<float>(x), static_cast<float>(y), skill_level);
     const float reach = static_cast<float>(skill_level) * kEcmRangePerSkill;
     for (const auto& b : bulletList.snapshot()) {
-        if (b->Life <= 0 || !isMissile(*b) || getDistance(b->x, b->y, x, y) >= reach) continue;
+        if (b->Life <= 0 || !b->isMissile() || getDistance(b->x, b->y, x, y) >= reach) continue;
         b->Life = -1;
         if (const auto glow = bigglow_explosion::Create(b->x, b->y, 1))
             glow->size = static_cast<float>(platform::Rnd(0.07, 0.2) * 0.7);
