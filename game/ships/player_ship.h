@@ -1,7 +1,7 @@
 // The player's ship (`yourShip`), the zoom of the space view and the camera. So far it carries the ship fields,
-// its money with the money history and the names of its fitted upgrades. The player's own update, steering,
-// targeting, fuel, crew posts and department damage are not built yet: it is never targeted by other ships, and
-// a target is only recorded.
+// its money with the money history, its fuel and the names of its fitted upgrades; its autopilot follows orders
+// with the NPC's steering. The player's own update, split drive, targeting, refuelling, crew posts and
+// department damage are not built yet: it is never targeted by other ships, and a target is only recorded.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +36,12 @@ public:
         return 0;
     }
 
+    // The bonus of the crew post serving a department, and a department's condition in percent. Crew posts and
+    // department damage are not built yet: no post gives a bonus and every department is whole.
+    float getMultiplier(const std::string& /*department*/) const { return 0; }
+    int32_t getDamage(const std::string& /*department*/) const { return 100; }
+
+    float fuel = 0;            // split-drive fuel in cells
     float newMoneyValue = 0;   // the money shown, counting toward the real value
     float newMoneyValue2 = 0;  // the real money
     int32_t addOrSub = 0;      // 1 while the shown money rises, -1 while it falls
@@ -48,6 +54,9 @@ public:
 
 // The player's ship; null before the first game.
 inline std::shared_ptr<playerControlled> yourShip;
+
+// True for the player's ship.
+inline bool isYourShip(const smallShip* ship) { return yourShip && ship == yourShip.get(); }
 
 // The zoom of the space view and the zoom it moves toward.
 inline double zoom = 1;

@@ -4,7 +4,7 @@
 //
 // Every ship is made through New, which appends it to currentShips; clearYourself takes it out again and
 // drops every reference to and from it. What later parts add is declared here as their home and marked so:
-// orders and docking, flight and the split drive, combat, most of cargo and crew are not built yet.
+// orders and docking, combat, most of cargo and crew are not built yet.
 #pragma once
 
 #include <array>
@@ -126,11 +126,31 @@ public:
         return 0;
     }
 
-    // ---- Flight and the split drive (not built yet: ships keep their velocity and never jump) ----
+    // ---- Flight and the split drive (ship_flight.cpp; the player's ship has its own split drive) ----
 
-    virtual int32_t handleWarp() { return 0; }
-    virtual int32_t warpON(int32_t /*immediate*/) { return 0; }
-    virtual int32_t warpOFF() { return 0; }
+    // Turns a step toward the heading `target`, landing on it when it lies within a degree or within the step,
+    // and brings both into (-360, 360). The second argument is not read. Returns 0.
+    virtual int32_t turnShip(float& target, float ignored);
+    // One steering step toward a point `distance` away on the heading `bearing`: the split drive far out, thrust
+    // near, coasting between. Returns 1 when the distance is below `stopDistance`, else 0. The last two
+    // arguments are not read.
+    virtual int32_t GoThere(int32_t distance, float bearing, int32_t stopDistance, float ignored,
+                            const std::string& ignoredText);
+    // Each ship step: advances the split drive's build-up and its sounds.
+    virtual int32_t handleWarp();
+    // Starts the build-up (engaging at the next step when `immediate`), or drops out when the drive is on.
+    virtual int32_t warpON(int32_t immediate);
+    // Drops out of the split drive at 12 units a step, and cancels a build-up.
+    virtual int32_t warpOFF();
+
+    // Steering pieces. Aligned: the heading lies within 2 degrees of the bearing.
+    bool alignedWith(float bearing) const;
+    // turnShip toward the bearing.
+    void turnToward(float bearing);
+    // Adds `amount` to the velocity along the heading; sets the velocity to `speed` along it; the speed.
+    void thrust(double amount);
+    void setVelocityAlongHeading(double speed);
+    double speed() const;
 
     // ---- Weapons (not built yet: ships carry no guns) ----
 

@@ -1,7 +1,13 @@
-// Explosions, lights and split gates. Not built yet: none are shown.
+// Explosions, lights and split gates. Not built yet: none are shown, and the gates ships open are not made.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 namespace game {
+
+// Opens a split gate at (x, y) for the ship of that name ("NONE" for a ship the player does not follow).
+inline void openHyperSpaceGate(int32_t /*x*/, int32_t /*y*/, const std::string& /*shipName*/) {}
 
 inline void updateAllHyperSpaceGates() {}
 inline void updateAllExplosions() {}

@@ -1,5 +1,5 @@
 // Particles. Not built yet: there are no particles to update, and the particles other parts create (comet
-// fragments, damage smoke) are not made.
+// fragments, damage smoke, the split drive's glow) are not made.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,13 @@ public:
 class TParticle_Flame {
 public:
     static void Create(int32_t /*x*/, int32_t /*y*/, int32_t /*smoke*/) {}
+};
+
+// The glow of a split drive at (x, y): building up, and dropping out.
+class warpBuildUpParticle {
+public:
+    static void createwarpBuildUpParticle(float /*x*/, float /*y*/, int32_t /*cx*/, int32_t /*cy*/) {}
+    static void createwarpBuildUpParticleStop(float /*x*/, float /*y*/, int32_t /*cx*/, int32_t /*cy*/) {}
 };
 
 }  // namespace game
