@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/shell/resources.h"
+#include "game/shell/screen_shake.h"
 #include "game/shell/settings.h"
 #include "game/ships/small_ship.h"
 #include "platform/maths.h"
@@ -186,6 +187,19 @@ TEST_F(ShipFlight, TheDrivesSoundChannelsArePausedOrReleasedNeverLeftBehind) {
         EXPECT_FALSE(mixer.isPlaying(ship->warpChannel)) << "paused on dropping out";
     }
     EXPECT_EQ(mixer.channelCount(), 2u) << "one engage and one travel channel, however often the ship jumps";
+
+    // Travelling near the player the loop is loud enough to shake the screen; 4600 or more away it is silent.
+    auto player = makePlayer();
+    for (const double away : {5000.0, 460.0}) {
+        player->x = ship->x + away;
+        player->y = ship->y;
+        screenShake = {};
+        ship->warpON(1);
+        fullStep(*ship);  // engages
+        fullStep(*ship);  // travels
+        EXPECT_EQ(screenShake.start != 0, away < 500) << away;
+        ship->warpOFF();
+    }
     ship->clearYourself();
     EXPECT_EQ(mixer.channelCount(), 0u);
 
