@@ -1,62 +1,17 @@
-// Ship orders (`taskThing`): the entries of a ship's order queue, the first being the current order, and what an
-// order is about. The queue operations, the order modes and the docking and undocking state machines are
-// smallShip's (ship_orders.cpp, docking.cpp); the NPC kinds' planning fills the queue.
+// Ship orders (`taskThing`): the entries of a ship's order queue, the first being the current order. The queue
+// operations, the order modes and the docking and undocking state machines are smallShip's (ship_orders.cpp,
+// docking.cpp); the NPC kinds' planning fills the queue.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <type_traits>
-#include <variant>
+
+#include "game/frontend/hud_target.h"
 
 namespace game {
 
-class asteroidPosition;
-class body;
 class smallShip;
-class system;
-
-// What an order is about: a ship (stations included), a body, an asteroid belt or a star system; or nothing.
-// It keeps the family it was given, so that a reader asking for a class the object is not gets null.
-class OrderObject {
-public:
-    OrderObject() = default;
-    OrderObject(std::nullptr_t) {}  // NOLINT: "no object", as callers write it
-
-    template <class T>
-    OrderObject(std::shared_ptr<T> object) {  // NOLINT: converts like the shared reference it holds
-        if (!object) return;
-        if constexpr (std::is_base_of_v<smallShip, T>) ref_ = std::shared_ptr<smallShip>(std::move(object));
-        else if constexpr (std::is_base_of_v<body, T>) ref_ = std::shared_ptr<body>(std::move(object));
-        else if constexpr (std::is_same_v<T, asteroidPosition> || std::is_same_v<T, system>) ref_ = std::move(object);
-        else static_assert(sizeof(T) == 0, "an order is about a ship, a body, a belt or a system");
-    }
-
-    // The object as a T when it is one (a class derived from smallShip or body is checked); null otherwise.
-    template <class T>
-    std::shared_ptr<T> as() const {
-        if constexpr (std::is_base_of_v<smallShip, T>) return cast<smallShip, T>();
-        else if constexpr (std::is_base_of_v<body, T>) return cast<body, T>();
-        else if (const auto* held = std::get_if<std::shared_ptr<T>>(&ref_)) return *held;
-        else return nullptr;
-    }
-
-    explicit operator bool() const { return ref_.index() != 0; }
-
-private:
-    template <class Base, class T>
-    std::shared_ptr<T> cast() const {
-        const auto* held = std::get_if<std::shared_ptr<Base>>(&ref_);
-        if (!held) return nullptr;
-        if constexpr (std::is_same_v<Base, T>) return *held;
-        else return std::dynamic_pointer_cast<T>(*held);
-    }
-
-    std::variant<std::monostate, std::shared_ptr<smallShip>, std::shared_ptr<body>, std::shared_ptr<asteroidPosition>,
-                 std::shared_ptr<system>>
-        ref_;
-};
 
 class taskThing {
 public:
@@ -77,7 +32,7 @@ public:
     int32_t l = 0;  // "mine": the good the mining yields
     int32_t n = 0;  // "mine": time of the last yield
     float o = 0, p = 0;
-    OrderObject obj;  // the order's object: target ship, station, belt, body or system
+    HudTarget obj;  // the order's object: target ship, station, belt, body or system
     int32_t gotoDistance = 479;  // arrival distance of "asteroid roam" legs
     int32_t pauseM = 0;  // when the countdown timers were paused
 };

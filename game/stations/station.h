@@ -1,8 +1,9 @@
 // A station: a ship that never flies, kept in specialShips2 so that it persists while the player is elsewhere.
 // This holds what star-system generation creates, the queries read and the world needs to show it: entering
 // its system gives it its picture, lights and docking queue geometry; it turns slowly, and other ships ask to
-// dock, queue, dock and undock. The player's permission dialogue, docking visit and launch, its crowd, guns,
-// threats, police launches, docking lights and chatter are not built yet: the player's ship is never let in.
+// dock, queue, dock and undock. The permission dialogue a hail starts, the player's docking visit and launch,
+// its crowd, guns, threats, police launches, docking lights and chatter are not built yet: the player's ship is
+// never let in.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,8 @@
 #include "game/ships/small_ship.h"
 
 namespace game {
+
+class upgrade;
 
 class station : public smallShip {
 public:
@@ -34,6 +37,8 @@ public:
     void generateUp() override;
     // A station carries no cargo.
     int32_t getCargoFree() const override { return 0; }
+    // Answers a hail with the permission dialogue; not built yet: a hail goes unanswered.
+    int32_t communicate(const std::shared_ptr<smallShip>& /*other*/) override { return 0; }
     // Per frame: the ship's update, a slow turn, and the names of ships that are gone leave its queues.
     std::string update() override;
 
@@ -62,6 +67,7 @@ public:
     int32_t destroyed = 0;
     int32_t lastDistance = 99999999;
     int32_t available = 1;
+    platform::ObjectList<upgrade> upgradesAvailableToBuy;  // the upgrades its equipment shop offers
 };
 
 }  // namespace game

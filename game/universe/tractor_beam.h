@@ -1,9 +1,11 @@
-// The tractor beam. Not built yet: no beam is ever made; a ship's beam would hold the ship it comes from and
-// what it pulls.
+// The tractor beam. Not built yet: no beam is ever made (Create makes none) or released; a ship's beam would
+// hold the ship it comes from and what it pulls.
 #pragma once
 
 #include <memory>
 #include <optional>
+
+#include "game/frontend/hud_target.h"
 
 namespace game {
 
@@ -11,6 +13,11 @@ class smallShip;
 
 class tractorBeam {
 public:
+    // A beam from `ship` to `target`; null while not built.
+    static std::shared_ptr<tractorBeam> Create(const std::shared_ptr<smallShip>& /*ship*/,
+                                               const HudTarget& /*target*/) {
+        return nullptr;
+    }
     // Moves and draws the beam.
     void update() {}
     // How towing what the beam holds weighs on a ship's thrust: a factor of its engine power (a ship 0.4, an
@@ -18,7 +25,10 @@ public:
     std::optional<float> towingFactor() const { return std::nullopt; }
 
     std::weak_ptr<smallShip> source;
-    std::shared_ptr<void> target;
+    HudTarget target;
 };
+
+// Releases the ship's beam.
+inline void releaseTractorBeam(const std::shared_ptr<smallShip>& /*ship*/) {}
 
 }  // namespace game

@@ -254,21 +254,5 @@ TEST_F(ShipOrders, ClearingTheQueueTakesTheShipOffEveryStationsLists) {
     EXPECT_EQ(b->undockListofShips, std::vector<std::string>{"TR-2"});
 }
 
-TEST_F(ShipOrders, AnOrderKeepsTheFamilyOfItsObject) {
-    const auto here = system::New();
-    auto st = station::Create("station.png", "Korva", 0, 0, here);
-    taskThing order;
-    order.obj = st;
-    EXPECT_EQ(order.obj.as<station>(), st);
-    EXPECT_EQ(order.obj.as<smallShip>(), st);
-    EXPECT_FALSE(order.obj.as<cargoCarrier>()) << "a station is no carrier";
-    EXPECT_FALSE(order.obj.as<system>());
-    order.obj = here;
-    EXPECT_EQ(order.obj.as<system>(), here);
-    EXPECT_FALSE(order.obj.as<station>());
-    order.obj = nullptr;
-    EXPECT_FALSE(order.obj);
-}
-
 }  // namespace
 }  // namespace game
