@@ -221,6 +221,13 @@ void oldData::load() {
     platform::setLineWidth(lw);
 }
 
+void resetDrawing() {
+    platform::setScale(1, 1);
+    platform::setRotation(0);
+    platform::setAlpha(1);
+    platform::setColor(255, 255, 255);
+}
+
 void saveDrawState() { drawState.save(); }
 void restoreDrawState() { drawState.load(); }
 

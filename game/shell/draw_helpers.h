@@ -94,6 +94,10 @@ public:
 };
 extern oldData drawState;
 
+// Scale (1, 1), rotation 0, alpha 1 and white: what the effects of space leave behind them (the blend mode is
+// each one's own).
+void resetDrawing();
+
 // Saves the drawing state into drawState, and sets it back (colour, alpha, blend, scale, rotation, line width).
 void saveDrawState();
 void restoreDrawState();

@@ -157,9 +157,11 @@ void comet::update() {
     y = home->y + sinDeg(angle) * distanceFromSun;
     if (!onScreen()) return;
     sunAngle = platform::toInt(getAngle(x, y, home->x, home->y) - 90);
-    if (Rand(1, 18) == 1)
-        cometFragments::create1(platform::toInt(x), platform::toInt(y), static_cast<float>(cosDeg(angle - 60) * 0.7),
-                                static_cast<float>(sinDeg(angle - 60) * 0.7));
+    if (Rand(1, 18) == 1) {
+        const auto fragment = cometFragments::create1(platform::toInt(x), platform::toInt(y));
+        fragment->xvel = cosDeg(angle - 60) * 0.7;
+        fragment->yvel = sinDeg(angle - 60) * 0.7;
+    }
 }
 
 void comet::Draw(float, float) {
