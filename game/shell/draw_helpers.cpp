@@ -222,9 +222,10 @@ void oldData::load() {
 }
 
 void resetDrawing() {
+    platform::setAlpha(1);
     platform::setScale(1, 1);
     platform::setRotation(0);
-    platform::setAlpha(1);
+    platform::setBlend(platform::kAlphaBlend);
     platform::setColor(255, 255, 255);
 }
 

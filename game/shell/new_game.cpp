@@ -2,6 +2,7 @@
 #include "game/shell/new_game.h"
 
 #include "game/shell/diagnostics.h"
+#include "game/shell/galactic_time.h"
 #include "game/shell/world_update.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/ship_kinds.h"
@@ -38,11 +39,13 @@ void startNewGame(int32_t) {
     debugLog("making player...");
     yourShip = smallShip::New<playerControlled>();
     yourShip->makeSpecial();
+    yourShip->repair();
     const double startX = stations.empty() ? home->x : stations[0]->x;
     const double startY = stations.empty() ? home->y : stations[0]->y;
     yourShip->positionShip(platform::toInt(startX), platform::toInt(startY), 1);
     yourShip->makeThisOfShipKind(getShipKindByName("Lochu Detra"));
     yourShip->money = 50;
+    yourShip->changeMoney(0, "NONE");  // the money shown starts from the money held
     yourShip->make_it_so = 0;
     yourShip->crew_captain = "JOHN TAMBER";
     yourShip->setActive();
@@ -50,6 +53,8 @@ void startNewGame(int32_t) {
     yourShip->generateUp();
     yourShip->name = "HL-E3QW";
     platform::seedRandom(platform::millisecs());
+    galacticTime->setDate(6, 5, 2960);
+    galacticTime->setTime(12, 45, 5);
     for (const auto& s : universe->systems) {
         s->update();
         s->visibleFor = 0;

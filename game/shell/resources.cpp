@@ -6,6 +6,7 @@
 #include <set>
 
 #include "game/frontend/hud.h"
+#include "game/frontend/warning_lamps.h"
 #include "game/frontend/hud_sounds.h"
 #include "game/shell/diagnostics.h"
 #include "game/shell/draw_helpers.h"
@@ -231,6 +232,11 @@ platform::ImagePtr loadImageOrQuit(const std::string& path) {
     if (!platform::fileExists(path)) platform::runtimeError("Could not find image\r" + path + "\rplease reinstall.");
     // The file is there but damaged: say what is wrong with it.
     platform::runtimeError("Could not read image\r" + path + "\r" + platform::imageError() + "\rplease reinstall.");
+}
+
+platform::ImagePtr loadImageOrBroken(const std::string& path, int flags) {
+    platform::ImagePtr image = platform::fileExists(path) ? loadCentredImage(path, flags) : nullptr;
+    return image ? image : loadCentredImage("data/images/brokenImage.png", flags);
 }
 
 void purgeTempFiles(const std::string& folder) {

@@ -67,6 +67,10 @@ platform::ImagePtr loadCentredImage(const std::string& path, int flags = platfor
 // and "please reinstall.".
 platform::ImagePtr loadImageOrQuit(const std::string& path);
 
+// Loads a picture shown on a screen (flags as for loadImage), or "data/images/brokenImage.png" when the file does
+// not exist; mid-handled. Null only when neither can be loaded.
+platform::ImagePtr loadImageOrBroken(const std::string& path, int flags = platform::kDefaultImageFlags);
+
 // The pictures and sounds the loaders could not load in this run (they are not reported otherwise).
 const std::vector<std::string>& missingResources();
 

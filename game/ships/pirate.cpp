@@ -66,8 +66,8 @@ int32_t pirate::reSetup(int32_t level) {
         shield = static_cast<float>(platform::Rand(row.shieldLow, row.shieldHigh));
         hull = row.hull;
     }
-    const std::string gun = getRandomWeaponOfGrade(level);
-    setMainWeaponByName(gun.empty() ? "random" : gun);
+    const auto gun = getRandomWeaponOfGrade(level);
+    setMainWeaponByName(gun ? gun->name : "random");
     if (platform::Rand(1, 3) == 1 || level >= 3) loadRandomMissiles();
     return 0;
 }

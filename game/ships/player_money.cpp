@@ -1,4 +1,6 @@
-// The player's money: changes with the reason they are recorded under, and the fitted-upgrade test they consult.
+// The player's money: changes with the reason they are recorded under, and the fitted-upgrade tests.
+#include <algorithm>
+
 #include "game/frontend/notifications.h"
 #include "game/shell/resources.h"
 #include "game/shell/text_helpers.h"
@@ -22,6 +24,10 @@ void playerControlled::changeMoney(int32_t amount, const std::string& reason) {
 
 int32_t playerControlled::hasUpgrade(const std::string& upgradeName) const {
     return platform::contains(upgrades, platform::upper(upgradeName)) ? 1 : 0;
+}
+
+int32_t playerControlled::countUpgradesOwned(const std::string& upgradeName) const {
+    return static_cast<int32_t>(std::count(upgrades.begin(), upgrades.end(), platform::upper(upgradeName)));
 }
 
 }  // namespace game

@@ -2,14 +2,10 @@
 #include "game/ships/police.h"
 
 #include "game/shell/name_helpers.h"
+#include "game/ships/weapons.h"
 #include "platform/random.h"
 
 namespace game {
-
-namespace {
-// The weapon definition of the police gun.
-constexpr const char* kPoliceGun = "council pulse cannon";
-}  // namespace
 
 int32_t police::setup() {
     name = "GP-" + generateShipRegistration(3);
@@ -17,7 +13,7 @@ int32_t police::setup() {
     faction = 0;
     makeThisOfShipKind(getShipKindByName("police viper"));
     setSkillLevel(skill_level);
-    setMainWeaponByName(kPoliceGun);
+    setMainWeaponByName(kPoliceWeaponName);
     switchToWeapon(1);
     hull = 130;
     shield = 200;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/frontend/hud_target.h"
 #include "game/shell/ship_lists.h"
 #include "game/ships/ship_kinds.h"
 #include "game/universe/proximity_light.h"
@@ -132,23 +133,29 @@ public:
     virtual int32_t warpON(int32_t /*immediate*/) { return 0; }
     virtual int32_t warpOFF() { return 0; }
 
-    // ---- Weapons (not built yet: ships carry no guns) ----
+    // ---- Weapons (fitting by name is built, in weapons.cpp; switching and firing are not yet) ----
 
-    // Fits the front or turret weapon of that name ("random" for a random one).
-    virtual int32_t setMainWeaponByName(const std::string& /*weaponName*/) { return 0; }
-    virtual int32_t setTurretWeaponByName(const std::string& /*weaponName*/) { return 0; }
+    // Fits the front weapon: the first definition of that name ignoring case, or for "random" (exactly that
+    // case) a random gun; weaponSpeed and weaponticker become its ticker. 1 when fitted; 0 leaves the weapon as
+    // it was (an unknown name with the trace line "could not find weapon " + name).
+    virtual int32_t setMainWeaponByName(const std::string& weaponName);
+    // The same for the turret weapon, turret_weaponSpeed and turret_weaponticker.
+    virtual int32_t setTurretWeaponByName(const std::string& weaponName);
     // Selects the weapon slot as front weapon.
     virtual int32_t switchToWeapon(int32_t /*index*/) { return 0; }
 
-    // ---- Combat (not built yet) ----
+    // ---- Combat (not built yet, but for the repair the new game and the HUD need) ----
 
     // A hit of `amount` at (x, y) by `attacker` (null for none): not built yet, the ship takes no damage.
     virtual int32_t damage(const std::shared_ptr<void>& /*attacker*/, float /*amount*/, int32_t /*x*/,
                            int32_t /*y*/) {
         return 0;
     }
-    // Restores the ship to undamaged.
-    virtual int32_t repair() { return 0; }
+    // Restores the ship to undamaged: full shield and hull.
+    virtual int32_t repair() {
+        shield = hull = 100;
+        return 0;
+    }
 
     // ---- Cargo and crew (the free room is built; the rest is not yet: holds start empty) ----
 
@@ -190,7 +197,7 @@ public:
     std::string combatMode2;
     std::shared_ptr<smallShip> busyAttacking, beingAttackedBy, attacking_last;
     int32_t timeToUpdate = 0;  // milliseconds the last update took
-    std::shared_ptr<void> target;  // current target: a ship, or for the player any object in space
+    HudTarget target;  // current target: a ship, or for the player any object in space (with its kind)
     std::string shipLoaderName;    // the kind the ship was made of
     int32_t warpBuildUpTime = 0, warpBuildUpStart = 0;
     float shakeBuildUp = 0;

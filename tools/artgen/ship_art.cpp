@@ -516,7 +516,7 @@ void addShipArt(PainterMap& p) {
         {6, 0.7f, 0.82f, false, false, true, true, sand, {0.3f, 0.45f, 0.7f, 1}},
         {3, 0.8f, 0.92f, true, false, false, false, slate, {0.75f, 0.7f, 0.3f, 1}},
         {8, 0.6f, 0.72f, true, true, false, true, steel, {0.3f, 0.6f, 0.45f, 1}},
-        {4, 0.84f, 0.95f, false, false, true, false, sand, {0.6f, 0.25f, 0.5f, 1}},
+        {4, 0.84f, 0.95f, false, false, true, false, sand, {0.32f, 0.5f, 0.52f, 1}},
         {5, 0.74f, 0.86f, true, true, true, true, slate, {0.85f, 0.55f, 0.15f, 1}},
     };
     const char* names[6] = {"a", "b", "c", "d", "e", "f"};
