@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/ships/upgrades.h"
 #include "game/universe/particles.h"
 #include "platform/graphics.h"
 #include "tests/game/effects_fixture.h"
@@ -176,6 +177,16 @@ TEST_F(Particles, EcmBlastsGrowAndFadeForAboutFiftyFramesWhateverTheirLife) {
     EXPECT_NEAR(passes, 52, 1);
     EXPECT_NEAR(ai->size, 0.96 + 0.013 * 51, 0.02);
     EXPECT_TRUE(particleList.empty());
+
+    // The player's ECM takes its life from the fitted "ecm" upgrade.
+    auto emitter = std::make_shared<upgrade>();
+    emitter->name = "ECM PULSE EMITTER";
+    emitter->department = "ECM";
+    emitter->value = 180.7f;
+    upgradeList.add(emitter);
+    placePlayer(0, 0)->upgrades.push_back("ECM PULSE EMITTER");
+    EXPECT_EQ(ecmExplosion::Create(0, 0, 1)->lifeTime, 180);
+    upgradeList.clear();
 }
 
 TEST_F(Particles, ALargeExplosionWithDebrisPushesThePlayerAndHurtsOnlyFarOnes) {
