@@ -1,13 +1,15 @@
 // Frame animations, animated explosions and split gates: creation, the per-frame update and drawing.
 #include "game/universe/explosions.h"
 
+#include <cmath>
+
 #include "game/frontend/hud.h"
 #include "game/shell/draw_helpers.h"
 #include "game/shell/geometry.h"
 #include "game/shell/resources.h"
 #include "game/ships/player_ship.h"
+#include "game/universe/body.h"
 #include "game/universe/particles.h"
-#include "game/universe/universe.h"
 #include "platform/graphics.h"
 #include "platform/maths.h"
 #include "platform/random.h"
@@ -109,7 +111,7 @@ void openHyperSpaceGate(int32_t x, int32_t y, const std::string& shipName) {
     if (yourShip && yourShip->hasUpgrade("SPLIT SIGNIATURE READER") != 0 &&
         getDistance(x, y, yourShip->x, yourShip->y) < kSplitSignatureRange)
         hud_item::Create(secondaryHud, gate, 1, 380);
-    for (int angle = 0; angle <= 360; angle += 3)
+    for (int i = 0; i <= 360; i += 3)  // 121 times
         warpBuildUpParticle::createwarpBuildUpParticleStart(static_cast<float>(x), static_cast<float>(y), x, y);
     gate->x = static_cast<float>(x);
     gate->y = static_cast<float>(y);
@@ -140,8 +142,7 @@ void hyperSpaceGate::update() {
             if (grow > 1) {
                 const auto flareScale = static_cast<float>(anim->sx * zoom * grow * 0.5);
                 platform::setScale(flareScale, flareScale);
-                if (universe)
-                    platform::drawImage(universe->sunFlares[3], at.x, at.y);
+                platform::drawImage(flarePicture(3), at.x, at.y);
                 platform::setScale(1, 1);
             }
         } else {
@@ -150,7 +151,6 @@ void hyperSpaceGate::update() {
             grow -= 0.05;
             if (!(grow >= 0.01)) life = -1;
         }
-        platform::setBlend(platform::kAlphaBlend);
         resetDrawing();
     }
     if (life < 0) {

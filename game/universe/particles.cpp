@@ -9,6 +9,7 @@
 #include "game/shell/sound_helpers.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
+#include "game/universe/body.h"
 #include "game/universe/debris.h"
 #include "game/universe/explosions.h"
 #include "game/universe/universe.h"
@@ -36,10 +37,6 @@ void setZoomedScale(double sx, double sy) {
     platform::setScale(static_cast<float>(sx * zoom), static_cast<float>(sy * zoom));
 }
 void setZoomedScale(double s) { setZoomedScale(s, s); }
-
-// The universe's pictures of suns and dust clouds (none while there is no universe).
-platform::ImagePtr sunFlare(std::size_t i) { return universe ? universe->sunFlares[i] : nullptr; }
-platform::ImagePtr dustCloud(std::size_t i) { return universe ? universe->dust[i] : nullptr; }
 
 template <class T>
 std::shared_ptr<T> addParticle() {
@@ -464,15 +461,15 @@ void warpBuildUpParticle::Draw() {
 
 std::shared_ptr<ecmExplosion> ecmExplosion::Create(float x, float y, int32_t) {
     const auto ecm = getFittedUpgradeOfDepartment("ecm");
-    return createEcmBlast(x, y, ecm ? platform::toInt(ecm->value) : 0, 2.4 * 0.4, sunFlare(1), kEcmColour);
+    return createEcmBlast(x, y, ecm ? platform::toInt(ecm->value) : 0, 2.4 * 0.4, flarePicture(1), kEcmColour);
 }
 
 std::shared_ptr<ecmExplosion> ecmExplosion::createAI(float x, float y, int32_t strength) {
-    return createEcmBlast(x, y, platform::wrapMul(strength, 110), 2.4 * 0.4, sunFlare(1), kEcmColour);
+    return createEcmBlast(x, y, platform::wrapMul(strength, 110), 2.4 * 0.4, flarePicture(1), kEcmColour);
 }
 
 std::shared_ptr<ecmExplosion> ecmExplosion::CreateSparkBoost(float x, float y, int32_t) {
-    return createEcmBlast(x, y, 120, 5.4 * 0.4, sunFlare(3), kSparkBoostColour);
+    return createEcmBlast(x, y, 120, 5.4 * 0.4, flarePicture(3), kSparkBoostColour);
 }
 
 void ecmExplosion::update() {
@@ -490,14 +487,13 @@ void ecmExplosion::Draw() {
     platform::setScale(0.7f, 0.7f);
     platform::setColor(cr, cg, cb);
     platform::setBlend(platform::kLightBlend);
-    platform::drawImage(sunFlare(1), at.x, at.y);
+    platform::drawImage(flarePicture(1), at.x, at.y);
     platform::setBlend(platform::kAlphaBlend);
     platform::setAlpha(a);
     setZoomedScale(size);
     platform::setRotation(rotangel);
     platform::setBlend(platform::kLightBlend);
     platform::drawImage(sunImage, at.x, at.y);
-    platform::setBlend(platform::kAlphaBlend);
     resetDrawing();
 }
 
@@ -518,11 +514,11 @@ std::shared_ptr<bigglow_explosion> bigglow_explosion::Create(float x, float y, i
     throwBallsOfFire(x, y);
 
     switch (Rand(1, 7)) {
-        case 1: glow->sunImage = sunFlare(1); break;
-        case 2: glow->sunImage = sunFlare(2); break;
-        case 3: glow->sunImage = sunFlare(5); break;
-        case 4: glow->sunImage = sunFlare(6); break;
-        default: glow->sunImage = dustCloud(static_cast<std::size_t>(Rand(1, 9))); break;
+        case 1: glow->sunImage = flarePicture(1); break;
+        case 2: glow->sunImage = flarePicture(2); break;
+        case 3: glow->sunImage = flarePicture(5); break;
+        case 4: glow->sunImage = flarePicture(6); break;
+        default: glow->sunImage = dustPicture(Rand(1, 9)); break;
     }
     glow->expandSpeed = static_cast<float>(Rnd(0.0099, 0.0134));
     glow->alphaSpeed = static_cast<float>(Rnd(0.01, 0.05));

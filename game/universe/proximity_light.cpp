@@ -5,6 +5,7 @@
 
 #include "game/shell/draw_helpers.h"
 #include "game/shell/geometry.h"
+#include "game/universe/body.h"
 #include "game/universe/universe.h"
 #include "platform/graphics.h"
 #include "platform/maths.h"
@@ -63,7 +64,7 @@ void proximity_light::update(float x, float y, float angle) {
             platform::setRotation(90);
             platform::setAlpha(0.9f);
             platform::setScale(flare, flare);
-            if (universe) platform::drawImage(universe->sunFlares[3], lx, ly);
+            platform::drawImage(flarePicture(3), lx, ly);
             platform::setBlend(platform::kAlphaBlend);
             platform::setAlpha(0.1f);
             const auto glow = static_cast<float>(0.6 * zoom);
@@ -71,7 +72,6 @@ void proximity_light::update(float x, float y, float angle) {
             platform::drawImage(blobImages[0], lx, ly);
             platform::setScale(1, 1);
         }
-        platform::setBlend(platform::kAlphaBlend);
     }
     resetDrawing();
 }
