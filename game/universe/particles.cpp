@@ -164,12 +164,12 @@ void pushThePlayer(float x, float y) {
 // One particle of the pass: its kind's update, then its kind's Draw.
 void stepParticle(TParticle& p) {
     switch (p.kind) {
-#define X(Kind)                              \
-    case ParticleKind::Kind: {               \
+#define X(Kind)                                 \
+    case ParticleKind::Kind: {                  \
         auto& particle = static_cast<Kind&>(p); \
-        particle.update();                   \
-        particle.Draw();                     \
-        break;                               \
+        particle.update();                      \
+        particle.Draw();                        \
+        break;                                  \
     }
         PARTICLE_KINDS(X)
 #undef X

@@ -17,15 +17,15 @@
 namespace game {
 
 // Every kind of particle, each a class of the same name below.
-#define PARTICLE_KINDS(X) \
-    X(cometFragments)     \
-    X(weaponMuzzleFlash)  \
-    X(TSparky)            \
-    X(ballOfFire)         \
+#define PARTICLE_KINDS(X)  \
+    X(cometFragments)      \
+    X(weaponMuzzleFlash)   \
+    X(TSparky)             \
+    X(ballOfFire)          \
     X(warpBuildUpParticle) \
-    X(ecmExplosion)       \
-    X(bigglow_explosion)  \
-    X(TParticle_Smoke)    \
+    X(ecmExplosion)        \
+    X(bigglow_explosion)   \
+    X(TParticle_Smoke)     \
     X(TParticle_Flame)
 
 enum class ParticleKind : uint8_t {
