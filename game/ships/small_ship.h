@@ -185,6 +185,11 @@ public:
 
     // ---- Combat (not built yet, but for the repair the new game and the HUD need) ----
 
+    // A hit of `amount` at (x, y) by `attacker` (null for none): not built yet, the ship takes no damage.
+    virtual int32_t damage(const std::shared_ptr<void>& /*attacker*/, float /*amount*/, int32_t /*x*/,
+                           int32_t /*y*/) {
+        return 0;
+    }
     // Restores the ship to undamaged: full shield and hull.
     virtual int32_t repair() {
         shield = hull = 100;
