@@ -1,8 +1,8 @@
 // The player's ship (`yourShip`), the zoom of the space view and the camera. So far it carries the ship fields,
 // its money with the money history, the names of its fitted upgrades and what the HUD shows and changes (the
 // target, fuel and refuelling, cabin temperature, speed, department conditions and repair orders). The
-// player's own update, steering, crew posts, autopilot courses and in-flight repairs are not built yet: it is
-// never targeted by other ships.
+// player's own update, steering and split drive, crew posts, autopilot courses and in-flight repairs are not
+// built yet: it is never targeted by other ships.
 #pragma once
 
 #include <array>
@@ -70,6 +70,9 @@ public:
     // The ship's repair, then every department at 100.
     int32_t repair() override;
 
+    // The bonus of the crew post serving a department. Crew posts are not built yet: no post gives a bonus.
+    float getMultiplier(const std::string& /*department*/) const { return 0; }
+
     float newMoneyValue = 0;   // the money shown, counting toward the real value
     float newMoneyValue2 = 0;  // the real money
     int32_t addOrSub = 0;      // 1 while the shown money rises, -1 while it falls
@@ -103,6 +106,9 @@ public:
 
 // The player's ship; null before the first game.
 inline std::shared_ptr<playerControlled> yourShip;
+
+// True for the player's ship.
+inline bool isYourShip(const smallShip* ship) { return yourShip && ship == yourShip.get(); }
 
 // The zoom of the space view and the zoom it moves toward.
 inline double zoom = 1;
