@@ -1,8 +1,9 @@
 // The cost of one frame of a busy star system: 60 ships in two sides fighting around the player's ship, each
-// firing its gun (a five-bullet scatter gun on every fourth ship) and a homing missile now and then, with the
-// world update, the ships' drawing into collision layer 1, the space effects and the bullets with their hit
-// tests, on the recording backend at 1920 x 1080. The fight itself (aim, circle, fire) stands in for the combat
-// pilot. Reports the CPU time per frame once the fight has reached its steady state.
+// firing its gun (a five-bullet scatter gun on every fourth ship) and a homing missile now and then, half of
+// them damaged and trailing fire, with the world update, the ships' drawing into collision layer 1, the space
+// effects, the bullets with their hit tests and the particles, on the recording backend at 1920 x 1080. The
+// fight itself (aim, circle, fire) stands in for the combat pilot. Reports the CPU time per frame once the fight
+// has reached its steady state, with the bullets, hits and particles of an average frame.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,7 +14,6 @@
 #include "game/shell/world_update.h"
 #include "game/ships/bullets.h"
 #include "game/ships/cargo_carrier.h"
-#include "game/ships/pirate.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/weapons.h"
 #include "game/universe/asteroid_belt.h"
@@ -35,10 +35,20 @@ constexpr int kShips = 60;
 constexpr int kWarmUpFrames = 600;
 // The two sides circle the player's ship on two rings, on screen at zoom 0.7, and fire across the gap.
 constexpr double kInnerRing = 450, kOuterRing = 800;
-constexpr double kCircleSpeed = 2;       // units per update along the circle
+constexpr double kCircleSpeed = 2;  // units per update along the ring
 constexpr int kMissileEveryFrames = 120;
-constexpr float kHull = 1e7f;            // whole units stay exact in a float this large
-constexpr float kDamage = 5;
+constexpr float kDamagedHull = 20;  // below 25 a ship trails fire
+
+// A ship of the fight that counts the hits it takes. Hits do no damage, so that the fight keeps its size.
+class Fighter : public game::cargoCarrier {
+public:
+    using cargoCarrier::cargoCarrier;
+    int32_t checkBulletHit(game::bullet& b, int32_t atX, int32_t atY) override {
+        ++hits;
+        return cargoCarrier::checkBulletHit(b, atX, atY);
+    }
+    static inline int64_t hits = 0;
+};
 
 // A picture of `frames` frames, each an opaque disc filling the frame, mid-handled.
 platform::ImagePtr discImage(int width, int height, int frames) {
@@ -60,7 +70,6 @@ std::shared_ptr<game::weapon> makeWeapon(int homing, int bulletCount, float spre
     w->bulletSpread = spread;
     w->ticker = ticker;
     w->life = life;
-    w->damage = kDamage;
     w->projectileSpeed = 12;
     w->turnSpeed = 3.5f;
     w->trail = homing;
@@ -83,14 +92,13 @@ public:
         game::yourShip->name = "HL-E3QW";
         game::yourShip->sys = home;
         game::yourShip->docked = 0;
+        game::yourShip->hull = 100;
         game::zoom = 0.7;
         const auto shipImage = discImage(56, 56, 5);
         const auto gun = makeWeapon(0, 1, 0.5f, 8, 60), scatter = makeWeapon(0, 5, 12, 14, 36);
         missile_ = makeWeapon(1, 1, 0, 30, 300);
         for (int i = 0; i < kShips; ++i) {
-            std::shared_ptr<game::smallShip> ship;
-            if (i % 2 == 0) ship = game::smallShip::New<game::pirate>();
-            else ship = game::smallShip::New<game::cargoCarrier>();
+            const auto ship = game::smallShip::New<Fighter>();
             ship->name = "BX-" + std::to_string(i);
             ship->crew_captain = "CAPTAIN " + std::to_string(i);
             const double at = 360.0 * i / kShips;
@@ -102,7 +110,8 @@ public:
             ship->docked = 0;
             ship->active = 1;
             ship->skill_level = 0;  // no shield regeneration: every hit reaches the hull
-            ship->hull = kHull;     // and no ship dies, so that the fight stays the same size
+            ship->hull = i % 4 < 2 ? kDamagedHull : 100;
+            ship->rndFireX = 5;
             ship->currentWeapon = i % 4 == 3 ? scatter : gun;
             ship->weaponSpeed = ship->currentWeapon->ticker;
             ships_.push_back(ship);
@@ -112,18 +121,13 @@ public:
     }
     ~Battle() {
         game::clearAllBullets();
+        game::particleList.clear();
+        game::explosionList.clear();
         for (const auto& ship : ships_) ship->clearYourself();
         game::currentShips.clear();
         game::yourShip.reset();
         game::universe.reset();
         platform::closeGraphics();
-    }
-
-    // The hits taken so far by all ships.
-    double hitsTaken() const {
-        double lost = 0;
-        for (const auto& ship : ships_) lost += kHull - ship->hull;
-        return lost / kDamage;
     }
 
     // One frame as the frame loop runs it for space, after the fight's decisions.
@@ -160,7 +164,7 @@ private:
         }
     }
 
-    std::vector<std::shared_ptr<game::smallShip>> ships_;
+    std::vector<std::shared_ptr<Fighter>> ships_;
     std::shared_ptr<game::weapon> missile_;
     int frame_ = 0;
 };
@@ -168,16 +172,17 @@ private:
 void BM_BusySystemFrame(benchmark::State& state) {
     Battle battle;
     for (int i = 0; i < kWarmUpFrames; ++i) battle.frame();
-    std::size_t bullets = 0;
-    const double hitsBefore = battle.hitsTaken();
+    std::size_t bullets = 0, particles = 0;
+    const int64_t hitsBefore = Fighter::hits;
     for (auto _ : state) {
         battle.frame();
         bullets += game::bulletList.size();
+        particles += game::particleList.size();
     }
     const auto frames = static_cast<double>(state.iterations());
     state.counters["bullets"] = static_cast<double>(bullets) / frames;
-    state.counters["hits"] = (battle.hitsTaken() - hitsBefore) / frames;
-    state.SetLabel("one frame: 60 ships fighting (particles not built yet)");
+    state.counters["hits"] = static_cast<double>(Fighter::hits - hitsBefore) / frames;
+    state.counters["particles"] = static_cast<double>(particles) / frames;
 }
 BENCHMARK(BM_BusySystemFrame)->Unit(benchmark::kMicrosecond);
 

@@ -7,6 +7,7 @@
 #include "game/ships/player_ship.h"
 #include "game/ships/ship_kinds.h"
 #include "game/stations/station.h"
+#include "game/universe/particles.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
 #include "platform/clock.h"
@@ -33,6 +34,7 @@ void startNewGame(int32_t) {
     }
     debugLog("Clearing game World...");
     clearGameWorld();
+    particleList.clear();
 
     debugLog("making player...");
     yourShip = smallShip::New<playerControlled>();

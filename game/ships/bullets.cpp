@@ -127,7 +127,6 @@ void bullet::hitShips() {
 }
 
 void bullet::end() {
-    ended_ = true;
     if (!isMissile()) return;
     playImpactSound(x, y);
     explosionAt(x, y);
@@ -167,18 +166,15 @@ void updateAllBullets() {
     platform::setBlend(platform::kAlphaBlend);
     // A bullet whose life is over when its turn comes ends and goes; one that ends during its update (a hit, its
     // last frame) is still moved and drawn, and goes in the next pass. Bullets fired during the pass join it.
-    bool anyEnded = false;
-    for (std::size_t i = 0; i < bulletList.size(); ++i) {
-        bullet& b = *bulletList[i];
+    bulletList.sweep([](bullet& b) {
         if (b.Life <= 0) {
             b.end();
-            anyEnded = true;
-            continue;
+            return false;
         }
         b.update();
         b.hitSentry();
-    }
-    if (anyEnded) bulletList.removeIf([](const bullet& b) { return b.hasEnded(); });
+        return true;
+    });
     platform::setBlend(savedBlend);
 }
 

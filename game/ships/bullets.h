@@ -34,7 +34,6 @@ public:
     void update();
     // The end of a bullet whose life is over: a missile explodes, a gun's bullet just goes.
     void end();
-    bool hasEnded() const { return ended_; }
     // Station guns: a gun other than the shooter within 19 units ends the bullet, and a ship's bullet hits it.
     void hitSentry();
     // Frames until the bullet reaches (x, y) at its present speed and the measured frame rate.
@@ -60,8 +59,6 @@ public:
 private:
     // The hits of this frame's collision query: the ships found take the bullet.
     void hitShips();
-
-    bool ended_ = false;  // ended: the pass removes it
 };
 
 // Every bullet in flight, oldest first.

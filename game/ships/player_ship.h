@@ -1,8 +1,8 @@
 // The player's ship (`yourShip`), the zoom of the space view and the camera. So far it carries the ship fields,
 // its money with the money history, the names of its fitted upgrades, its shooting record and what the HUD shows
 // and changes (the target, fuel and refuelling, cabin temperature, speed, department conditions and repair
-// orders). The player's own update, steering, firing, crew posts, autopilot courses, in-flight repairs and death
-// are not built yet: it is never targeted by other ships.
+// orders). The player's own update, steering and split drive, firing, crew posts, autopilot courses, in-flight
+// repairs and death are not built yet: it is never targeted by other ships.
 #pragma once
 
 #include <array>
@@ -21,6 +21,11 @@ class hud_item;
 class playerControlled : public smallShip {
 public:
     using smallShip::smallShip;
+
+    // The player's ship takes no special damage. Destroyed, it explodes; the death screen that follows is not
+    // built yet, so the game goes on.
+    int32_t specialDamage(const Shooter& /*attacker*/) override { return 0; }
+    int32_t die(const Shooter& /*killer*/) override { return dieExplosion(); }
 
     // True when any ship of currentShips has the player's ship as its combat target.
     bool anyShipsTargettingMe() const { return false; }
@@ -69,6 +74,9 @@ public:
     void setDamage(const std::string& department, float value);
     // The ship's repair, then every department at 100.
     int32_t repair() override;
+
+    // The bonus of the crew post serving a department. Crew posts are not built yet: no post gives a bonus.
+    float getMultiplier(const std::string& /*department*/) const { return 0; }
 
     float newMoneyValue = 0;   // the money shown, counting toward the real value
     float newMoneyValue2 = 0;  // the real money

@@ -66,7 +66,7 @@ TEST_F(Bullet, HitsCountForThePlayerAndReachAPirateShooter) {
 
 TEST_F(Bullet, GunBulletsAgeOutSilentlyAndMissilesExplode) {
     testing::HeardSounds sounds;
-    makePlayer();
+    makePlayer()->x = 100000;  // out of reach of the blast's push
     const auto shooter = shipAt(-9000, 0, "TR-1");
     const auto gunShot = bulletAt(testWeapon(0, 1, 10, 3), 0, 0, shooter);
     const auto missile = bulletAt(testWeapon(1, 1, 10, 3), 100, 0, shooter);
@@ -75,12 +75,21 @@ TEST_F(Bullet, GunBulletsAgeOutSilentlyAndMissilesExplode) {
     EXPECT_EQ(gunShot->Life, 0);
     EXPECT_FLOAT_EQ(gunShot->x, 6) << "moved on every frame of its life";
     EXPECT_EQ(bulletList.size(), 2u) << "a bullet whose life ran out goes in the next pass";
+    EXPECT_TRUE(explosionList.empty());
     EXPECT_EQ(sounds.playing(), 0u);
 
     updateAllBullets();
     EXPECT_TRUE(bulletList.empty());
     EXPECT_FLOAT_EQ(gunShot->x, 6);
-    EXPECT_EQ(sounds.playing(), 1u) << "only the missile's explosion is heard";
+    // Only the missile explodes, where it ended: its explosion, and the large glow's own.
+    ASSERT_FALSE(explosionList.empty());
+    EXPECT_FLOAT_EQ(explosionList.first()->x, 106);
+    const auto glows = particlesOf(ParticleKind::bigglow_explosion);
+    ASSERT_EQ(glows.size(), 1u);
+    EXPECT_NEAR(glows[0]->x, 106, 2);
+    EXPECT_GE(glows[0]->size, 0.07f * 6);
+    EXPECT_LE(glows[0]->size, 0.2f * 8);
+    EXPECT_GT(sounds.playing(), 0u);
 }
 
 TEST_F(Bullet, MissilesTurnTowardTheirTargetAtTheirTurnRate) {

@@ -1,4 +1,4 @@
-// Test support for fighting ships: the ship world of ShipTest with the bullets and station guns emptied, weapons
+// Test support for fighting ships: the ship world of ShipTest with the bullets, station guns and effects emptied, weapons
 // made on the spot (a small square bullet picture), NPC ships placed in the system view, and the sounds of a
 // fight counted as they start.
 #pragma once
@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/shell/resources.h"
 #include "game/shell/settings.h"
@@ -15,6 +16,8 @@
 #include "game/ships/sentry_guns.h"
 #include "game/ships/weapons.h"
 #include "game/stations/person.h"
+#include "game/universe/explosions.h"
+#include "game/universe/particles.h"
 #include "platform/pixmap.h"
 #include "platform/sound.h"
 #include "tests/game/ship_fixture.h"
@@ -55,15 +58,27 @@ class CombatTest : public ShipTest {
 protected:
     void SetUp() override {
         ShipTest::SetUp();
-        clearAllBullets();
-        clearSentryList();
+        clearWorldOfCombat();
         you = std::make_shared<man>();
     }
     void TearDown() override {
-        clearAllBullets();
-        clearSentryList();
+        clearWorldOfCombat();
         you.reset();
         ShipTest::TearDown();
+    }
+
+    static void clearWorldOfCombat() {
+        clearAllBullets();
+        clearSentryList();
+        particleList.clear();
+        explosionList.clear();
+    }
+    // The particles of one kind.
+    static std::vector<TParticle*> particlesOf(ParticleKind kind) {
+        std::vector<TParticle*> found;
+        for (const auto& p : particleList)
+            if (p->kind == kind) found.push_back(p.get());
+        return found;
     }
 
     // A weapon with a `side` x `side` opaque square as bullet picture (mid-handled), fired at speed 12.

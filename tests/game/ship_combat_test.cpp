@@ -2,6 +2,10 @@
 // NPC's ECM, hits on shield and hull, destruction with the player's kill score, and repair.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "game/shell/screen_shake.h"
+
 #include "game/ships/pirate.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"
@@ -80,8 +84,14 @@ TEST_F(ShipCombat, ADestroyedShipLeavesTheDockingQueueAndTheNextInLineIsToldToDo
     const auto attacked = shipAt(0, 0, "TR-1");
     attacked->beingAttackedBy = ship;
     ship->shield = 0;
-    ship->damage(nullptr, 500, 0, 0);
+    ship->x = 300;  // 300 units from the player: the screen shakes by 5 - 300 x 0.00625
+    ship->damage(nullptr, 500, 300, 0);
 
+    // The blast: one large glow, and one more per 80 tonnes of hold up to four.
+    EXPECT_EQ(particlesOf(ParticleKind::bigglow_explosion).size(),
+              static_cast<std::size_t>(1 + std::min(ship->cargoSize / 80, 4)));
+    EXPECT_FLOAT_EQ(screenShake.amplitudeX, 5 - 300 * 0.00625f);
+    EXPECT_EQ(screenShake.duration, 670);
     ASSERT_EQ(st->docking.size(), 1u);
     EXPECT_EQ(st->docking.first(), player);
     EXPECT_EQ(st->dockingTime, clock_.now());
@@ -243,7 +253,7 @@ TEST_F(ShipCombat, SwitchingWeaponsTakesOnlyASlotTheShipHas) {
 
 TEST_F(ShipCombat, AnNpcsEcmEndsOnlyMissilesWithinItsReach) {
     testing::HeardSounds sounds;
-    makePlayer();
+    makePlayer()->x = 100000;
     const auto ship = shipAt(0, 0, "TR-1");
     ship->skill_level = 2;  // reach 220
     const auto nearMissile = bulletAt(testWeapon(1), 219, 0, nullptr);
@@ -252,13 +262,23 @@ TEST_F(ShipCombat, AnNpcsEcmEndsOnlyMissilesWithinItsReach) {
     ship->warp = 1;
     ship->fire_AI_ECM();
     EXPECT_GT(nearMissile->Life, 0) << "no ECM in the split drive";
+    EXPECT_TRUE(particleList.empty());
     EXPECT_EQ(sounds.playing(), 0u);
     ship->warp = 0;
     ship->fire_AI_ECM();
     EXPECT_EQ(nearMissile->Life, -1);
     EXPECT_GT(farMissile->Life, 0);
     EXPECT_GT(nearGun->Life, 0);
-    EXPECT_EQ(sounds.playing(), 1u);
+    const auto bursts = particlesOf(ParticleKind::ecmExplosion);
+    ASSERT_EQ(bursts.size(), 1u);
+    EXPECT_EQ(bursts[0]->lifeTime, 220);
+    // The ended missile leaves a small glow.
+    const auto glows = particlesOf(ParticleKind::bigglow_explosion);
+    ASSERT_EQ(glows.size(), 1u);
+    EXPECT_FLOAT_EQ(glows[0]->x, 219);
+    EXPECT_GE(glows[0]->size, 0.07f * 0.7f);
+    EXPECT_LE(glows[0]->size, 0.2f * 0.7f);
+    EXPECT_GT(sounds.playing(), 0u);
 }
 
 TEST_F(ShipCombat, MissilesAroundComparesScreenPositions) {
