@@ -1,4 +1,5 @@
-// The story director (`overlord`) and the story variables. Its plot, news and calendar work are not built yet.
+// The story director (`overlord`) and the story variables. It sets and advances the galactic calendar; its plot,
+// news, special prices and timed police are not built yet.
 #pragma once
 
 #include <array>
@@ -6,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "game/shell/galactic_time.h"
 
 namespace game {
 
@@ -23,9 +26,13 @@ public:
 
 class overlord1 {
 public:
-    void initalise() {}
-    // The per-frame work of the director.
-    void update() {}
+    // Once at start-up: the calendar reads 6 MAY 2960, 12:45:05.
+    void initalise() {
+        galacticTime->setDate(6, 5, 2960);
+        galacticTime->setTime(12, 45, 5);
+    }
+    // The per-frame work of the director: the calendar advances.
+    void update() { galacticTime->updateGalacticTime(); }
     // The developer panel (left Shift in debug mode).
     void drawPeopleAvailable() {}
     // Prices and stock of every system; not generated yet.
