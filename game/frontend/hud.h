@@ -1,4 +1,4 @@
-// The in-flight HUD and the cockpit warning lamps. Not built yet: nothing is drawn. The two HUD layers keep the
+// The in-flight HUD. Not built yet: nothing is drawn. The two HUD layers keep the
 // alpha and colour the start-up loader gives them and their markers (which object each marks), so that
 // entering a system and ships arriving and leaving can give and take markers.
 #pragma once
@@ -27,6 +27,8 @@ public:
 
 class hud {
 public:
+    // Slides the markers in again (a new game); the markers are not drawn yet.
+    void openUp() {}
     void setHudAlpha(float alpha) { a = alpha; }
     void setHudColour(int32_t red, int32_t green, int32_t blue) { r = red, g = green, b = blue; }
     // The first marker of the object, or null.
@@ -42,6 +44,7 @@ public:
 
     float a = 1;
     int32_t r = 255, g = 255, b = 255;
+    int32_t visible = 1;
     platform::ObjectList<hud_item> items;
 };
 
@@ -57,8 +60,5 @@ inline std::shared_ptr<hud_item> hud_item::Create(const std::shared_ptr<hud>& la
 inline std::shared_ptr<hud> mainHud, secondaryHud;
 
 inline void drawHud() {}
-inline void updateWarningLights() {}
-// The cockpit lamps; start-up creates none yet.
-inline void setupWarningLights() {}
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "game/frontend/photographs.h"
 #include "game/frontend/timed_texts.h"
 #include "game/frontend/tutorial.h"
+#include "game/frontend/warning_lamps.h"
 #include "game/frontend/widgets.h"
 #include "game/shell/countdown_timers.h"
 #include "game/shell/developer_aids.h"

@@ -42,8 +42,6 @@ constexpr int kSettingRunningLights = 9;
 constexpr uint32_t kShipCollisionLayer = 1;
 constexpr int kLevelFrame = 2;  // the roll frame of level flight
 
-bool isYourShip(const smallShip* ship) { return yourShip && ship == yourShip.get(); }
-
 // The heading brought into [0, 360) from either side.
 float headingIn360(float angle) { return static_cast<float>(platform::modFloat(angle + 360.0f, 360.0f)); }
 

@@ -12,6 +12,7 @@
 
 namespace game {
 
+class newsArticle;
 class station;
 
 // A story person to place at a station.
@@ -40,11 +41,17 @@ public:
 
     // Story people to place at stations; no protocol fills it yet.
     std::vector<addPersonProtocol1> missionAddPeople;
+    // The headlines read and the articles published, the latest last; no news is released yet.
+    std::vector<std::string> readNews;
+    std::vector<std::shared_ptr<newsArticle>> news;
 };
 
 inline std::shared_ptr<overlord1> overlord = std::make_shared<overlord1>();
 
 inline std::array<int32_t, 200> storyVars{};
+
+// Releases an article of the news folder that fits the date; no news is released yet.
+inline void releaseRandomNews(const std::string& /*folder*/) {}
 
 // The rebel base; start-up does not create it yet.
 inline void createWalkerBase() {}

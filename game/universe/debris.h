@@ -6,6 +6,9 @@
 
 namespace game {
 
+// 1 while a piece of suspect equipment waits to be analysed.
+inline int32_t analysisPending = 0;
+
 class specialEquipment {
 public:
     // Suspect equipment at (x, y); null while none is made.

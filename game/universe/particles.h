@@ -7,11 +7,19 @@
 namespace game {
 
 inline void updateAllParticles() {}
+// Empties the particle list.
+inline void clearAllParticles() {}
 
 // A fragment breaking off a comet at (x, y) with a velocity.
 class cometFragments {
 public:
     static void create1(int32_t /*x*/, int32_t /*y*/, float /*vx*/, float /*vy*/) {}
+};
+
+// The flash of an ECM pulse or of a spark boost at (x, y).
+class ecmExplosion {
+public:
+    static void CreateSparkBoost(float /*x*/, float /*y*/, int32_t /*ignored*/) {}
 };
 
 // A flame at (x, y); with `smoke` 1 the smoke of a damaged ship.

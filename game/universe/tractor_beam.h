@@ -17,4 +17,8 @@ public:
     std::shared_ptr<void> target;
 };
 
+// The part of its engine power a ship keeps while its beam tows something (a ship 0.4, an asteroid 0.2, a debris
+// piece 0.67, a cargo container 0.5); 1 when it tows nothing. No beam is made yet, so nothing is towed.
+inline float towingThrustFactor(const tractorBeam& /*beam*/) { return 1.0f; }
+
 }  // namespace game
