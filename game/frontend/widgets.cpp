@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "game/frontend/menus.h"
+#include "game/frontend/pages.h"
 #include "game/frontend/notifications.h"
 #include "game/shell/draw_helpers.h"
 #include "game/shell/frame_loop.h"

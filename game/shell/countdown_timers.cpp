@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "game/frontend/menus.h"
+#include "game/frontend/pages.h"
 #include "game/frontend/widgets.h"
 #include "game/shell/draw_text.h"
 #include "game/shell/frame_loop.h"
@@ -23,7 +23,6 @@ platform::ObjectList<gameTimer> gameTimer::timers;
 
 namespace {
 
-constexpr int32_t kMissionsPage = 7;
 constexpr int32_t kButtonWidth = 38, kButtonHeight = 16, kButtonTop = 3, kButtonSpacing = 43;
 
 // The ships' orders that wait for a time or mine for one, and so pause with the timers.

@@ -221,6 +221,14 @@ void oldData::load() {
     platform::setLineWidth(lw);
 }
 
+void resetDrawing() {
+    platform::setAlpha(1);
+    platform::setScale(1, 1);
+    platform::setRotation(0);
+    platform::setBlend(platform::kAlphaBlend);
+    platform::setColor(255, 255, 255);
+}
+
 void saveDrawState() { drawState.save(); }
 void restoreDrawState() { drawState.load(); }
 

@@ -60,6 +60,9 @@ void setScaleToSize(const platform::ImagePtr& image, float w, float h);
 
 void setColorAlpha(int32_t r, int32_t g, int32_t b, float a);
 
+// The usual drawing state: alpha 1, scale 1, rotation 0, alpha blending, white (origin, viewport and font stay).
+void resetDrawing();
+
 // The corner piece of the HUD frame ("data/images/hud/corner.png", handle at its top-left), set by the start-up
 // loader; nothing is drawn while it is null.
 extern platform::ImagePtr screenFrameImage;

@@ -1,6 +1,7 @@
 // The frame loop's steps, in the order the game runs them each frame.
-#include "game/frontend/hud.h"
+#include "game/frontend/cockpit.h"
 #include "game/frontend/menus.h"
+#include "game/frontend/pages.h"
 #include "game/frontend/photographs.h"
 #include "game/frontend/timed_texts.h"
 #include "game/frontend/tutorial.h"

@@ -150,7 +150,7 @@ void clearWorldForNewGame() {
     clearAllBullets();
     stopAllMissions();
     clearAllParticles();
-    clearPhotoLists();
+    if (photos) photos->clear();
     removeAllBuoys();  // also takes the buoys out of the universe's bodies
     clearGameWorld();
     junkList.clear();
@@ -242,7 +242,7 @@ void startNewGame(int32_t skipIntro) {
     }
     debugLog("generating economy");
     overlord->generateEconomy();
-    pirateWantedList::preparePirateWantedList();
+    wantedList.preparePirateWantedList();
     debugLog("yourShip->update");
     yourShip->update();
     debugLog("yourSHip.sys->loadSystem()");

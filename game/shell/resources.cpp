@@ -6,6 +6,7 @@
 #include <set>
 
 #include "game/frontend/hud.h"
+#include "game/frontend/warning_lamps.h"
 #include "game/frontend/hud_sounds.h"
 #include "game/frontend/warning_lamps.h"
 #include "game/shell/diagnostics.h"

@@ -1,5 +1,5 @@
-// Saving and loading games. Not built yet: a pending load (pendingLoadFile) is not acted on, and the values a save
-// game keeps about the game are only set.
+// Saving and loading games. Not built yet: a pending load (pendingLoadFile) is not acted on, the load page draws
+// nothing, and the values a save game keeps about the game are only set.
 #pragma once
 
 #include <cstdint>
@@ -15,5 +15,8 @@ inline int32_t loadWithoutAsking = 0;
 inline int32_t dockedYet = 0;
 // The save the game was last saved to and the one it was loaded from; "" for a new game.
 inline std::string lastSaveGameFrom, saveGamePlayingFrom;
+
+// The load page (`activeScreen` 13) with `name` preselected.
+inline void loadScreenMenu(const std::string& /*name*/) {}
 
 }  // namespace game

@@ -1,7 +1,6 @@
 // The player's money: changes with the reason they are recorded under, the money history in save games, the
 // worth of the hold, and the fitted-upgrade tests the money code consults.
 #include <algorithm>
-#include <numeric>
 
 #include "game/frontend/notifications.h"
 #include "game/shell/resources.h"

@@ -16,21 +16,10 @@
 
 namespace game {
 
-namespace {
-
-// The departments and their entries in systemStatus.
-struct Department {
-    std::string_view name;
-    size_t index;
-};
-constexpr Department kDepartments[] = {{"thrusters", 1}, {"warp", 2}, {"engines", 3}, {"weapons", 4}};
-
-}  // namespace
-
 void playerControlled::setupYourShip(const std::shared_ptr<loadedShip>& kind) {
     skill_level = 1;
     faction = -1;
-    for (const Department& department : kDepartments) systemStatus[department.index] = 100;
+    for (const char* department : {"thrusters", "warp", "engines", "weapons"}) setDamage(department, 100);
     makeThisOfShipKind(kind);
     fuelcells = kind ? kind->fuelCells : 0;
     debugLog("fuel setup to " + platform::intToText(fuelcells));
@@ -68,13 +57,6 @@ std::shared_ptr<system> playerControlled::getRandomCloseSystem() {
         if (s != own) nearest.push_back(s);
     }
     return pickRandom(nearest);
-}
-
-int32_t playerControlled::getDamage(const std::string& department) const {
-    const std::string wanted = platform::lower(department);
-    for (const Department& d : kDepartments)
-        if (d.name == wanted) return static_cast<int32_t>(systemStatus[d.index]);
-    return 0;
 }
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "game/frontend/hud_target.h"
 #include "game/ships/small_ship.h"
 #include "platform/image.h"
 #include "platform/text.h"
@@ -74,13 +75,20 @@ public:
     // The sum of the base prices of the goods of which the hold has at least one unit.
     int32_t getCargoExpense() const;
 
-    // ---- Fuel (player_fuel.cpp) ----
+    // ---- Fuel and department conditions (player_systems.cpp) ----
 
     // With `flag` set, hydrogen fuel in the hold and the tank not full: one unit of hydrogen fuel becomes one
-    // fuel cell, the tank capped at fuelcells. Returns 0.
+    // fuel cell (the tank capped at fuelcells). Returns 0.
     int32_t refuel(int32_t flag);
     // 1 with less than 2 cells of fuel and no hydrogen fuel in the hold.
     int32_t areYouDesperateForFuel() const;
+    // The condition of "engines", "thrusters", "warp" or "weapons" (any case) in percent, truncated; 0 for any
+    // other word.
+    int32_t getDamage(const std::string& department) const;
+    // Sets a department's condition (never below 0); other words change nothing.
+    void setDamage(const std::string& department, float value);
+    // The ship's repair, then every department at 100.
+    int32_t repair() override;
 
     // ---- Crew posts (player_crew.cpp) ----
 
@@ -107,9 +115,6 @@ public:
     // One of the few systems nearest to the player other than its own: the systems are sorted nearest first,
     // then one of the first Rand(2, 4) + 1 others is picked. Null when there is no other system.
     std::shared_ptr<system> getRandomCloseSystem();
-    // A department's condition in percent ("engines", "thrusters", "warp", "weapons"; any case). Department
-    // damage is not built yet: the conditions set up stay.
-    int32_t getDamage(const std::string& department) const;
 
     // ---- Upgrades (fitting them is not built yet) ----
 
@@ -122,13 +127,25 @@ public:
     // Removes every fitted upgrade and frees the cargo space they took.
     int32_t clearUpgrades();
 
-    // ---- Targeting and the ECM (not built yet) ----
+    // ---- Targeting (player_targeting.cpp). Autopilot courses, the target captain's portrait and suspect
+    // equipment are not built yet. ----
 
-    // Makes the object (or nothing) the player's target; flag 1 also marks it on the HUD.
-    int32_t targetObject(std::shared_ptr<void> object, int32_t /*flag*/) {
-        target = std::move(object);
-        return 0;
-    }
+    // Makes the object the player's target (no object drops it): records its kind and name for the target
+    // panel and its position, makes its HUD marker special (creating one when it has none) and slides the target
+    // panel in. `flag` 1 also gives the object a marker on the main layer. Returns 0.
+    int32_t targetObject(const HudTarget& object, int32_t flag);
+    // 1 when `other` threatens the player: a cleaner always; a pirate, or a police ship while the player's
+    // criminal record has more than 3 entries, within 48000 units; never a docked or splitting ship or a
+    // station.
+    int32_t isThreat(const std::shared_ptr<smallShip>& other, int32_t mode) override;
+    // The time to the target at the measured speed: "NEVER" below 1.5 units per second.
+    std::string getETA() const;
+    // Up to 60 seconds the first four characters of the number + " s"; else two-digit minutes ":" two-digit
+    // seconds + " M", or + " HR" beyond 60 minutes.
+    static std::string getTimeFromSeconds(int32_t seconds);
+
+    // ---- The ECM (not built yet) ----
+
     // An ECM pulse that ends the homing missiles near the ship.
     int32_t fireECM() { return 0; }
 
@@ -147,9 +164,9 @@ public:
     int32_t warp_Scramble = 0;  // clock when the split drive was scrambled; 0: not scrambled
     int32_t slowing_down_due_to_nebula = 0;
     std::shared_ptr<station> askedPersmissionFrom;
-    std::string targetName, targetClass;
-    int32_t targetX = 0, targetY = 0;
-    std::shared_ptr<hud_item> targetHudItem;
+    std::string targetName, targetClass;  // its name and kind ("Station", "Pirate", "System", ...)
+    int32_t targetX = 0, targetY = 0;     // its galaxy position, kept current by its marker
+    std::shared_ptr<hud_item> targetHudItem;  // the marker targeting last made
     platform::TextList ownedDataDiscs;
     int32_t mapxx = 0, mapyy = 0;  // the ship on the galaxy map
     int32_t bulletsFired = 0, missilesFired = 0, bulletsHit = 0, missilesHit = 0;
@@ -162,8 +179,8 @@ public:
     platform::TextList shipsYouveKilled;
     float fuel = 0;          // split-drive fuel in cells
     int32_t fuelcells = 0;   // tank size in cells
-    std::shared_ptr<void> tractorEnabled;
-    int32_t targettedObjectDistance = 0;
+    HudTarget tractorEnabled;             // what the tractor beam may take now
+    int32_t targettedObjectDistance = 0;  // kept by the target panel
     float cabinTemperature = 0;
     float realTemperature = 21.43f;  // the outside temperature the cabin rests on
     float vel = 0;                   // speed in units per second, measured once a second
@@ -196,8 +213,8 @@ public:
     int32_t getToldToWait = 0;  // set by a station that puts the ship in its docking queue
     std::string changeSystemTo;  // a system to switch to at the next update
     int32_t lockedInToQueue = 0;  // 1 while held at the docking-queue slot
-    int32_t goneToFastSpeed = 0;
-    float distanceToFastSpeed = 0;
+    int32_t goneToFastSpeed = 0;    // 1 while splitting at outer-system speed
+    float distanceToFastSpeed = 0;  // how far toward the edge of the sun's gravity well, 0..1
 
 private:
     // Steps of update (player_update.cpp).

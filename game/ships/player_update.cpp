@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/frontend/hud.h"
-#include "game/frontend/menus.h"
+#include "game/frontend/pages.h"
 #include "game/frontend/timed_texts.h"
 #include "game/frontend/warning_lamps.h"
 #include "game/shell/geometry.h"
@@ -51,8 +51,6 @@ constexpr int kSparkBoost = 'X', kEcm = platform::key::kRightShift, kAfterburner
 constexpr int kTurret = 2;  // the right mouse button
 }  // namespace controls
 
-constexpr int32_t kOnlineChatPage = 21, kGalaxyMapPage = 3;
-
 // The safe zone of the galaxy; beyond it space itself wears the hull down.
 constexpr double kSafeLeft = -10478013, kSafeRight = 10843184, kSafeTop = -10599261, kSafeBottom = 10895047;
 constexpr int32_t kSafeZoneGraceFrames = 1050;
@@ -62,7 +60,7 @@ constexpr float kSafeZoneDamage = 0.7f;
 constexpr float kStarProximity = 18000;
 
 // A hit key counts unless the online chat page has the keyboard.
-bool hit(int code) { return activeScreen != kOnlineChatPage && keyHitThisFrame(code) > 0; }
+bool hit(int code) { return activeScreen != kChatPage && keyHitThisFrame(code) > 0; }
 bool held(int code) { return platform::keyDown(code); }
 bool soundEffectsOn() { return settingsInts[kSettingSoundEffects] != 0; }
 
@@ -271,7 +269,7 @@ void playerControlled::targetNearestOnKey() {
         candidates = shipsOfKinds<pirate, cleanerScout, cleanerCapital>();
         asked = true;
     }
-    if (hit(controls::kTargetTraffic) && activeScreen != kGalaxyMapPage) {
+    if (hit(controls::kTargetTraffic) && activeScreen != kMapPage) {
         candidates = shipsOfKinds<cargoCarrier, police>();
         asked = true;
     }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/frontend/hud_target.h"
 #include "game/shell/ship_lists.h"
 #include "game/ships/ship_kinds.h"
 #include "game/universe/proximity_light.h"
@@ -144,7 +145,7 @@ public:
     // Selects the weapon slot as front weapon.
     virtual int32_t switchToWeapon(int32_t /*index*/) { return 0; }
 
-    // ---- Firing and combat (not built yet: nothing is fired and hits do no harm) ----
+    // ---- Firing and combat (not built yet, but for the repair: nothing is fired and hits do no harm) ----
 
     // Fires the front gun.
     virtual int32_t shootBaby() { return 0; }
@@ -159,8 +160,11 @@ public:
                            int32_t /*atY*/) {
         return 0;
     }
-    // Restores the ship to undamaged.
-    virtual int32_t repair() { return 0; }
+    // Restores the ship to undamaged: full shield and hull.
+    virtual int32_t repair() {
+        shield = hull = 100;
+        return 0;
+    }
 
     // ---- Cargo and crew (the free room and the crew posts are built; the rest is not yet: holds start empty and
     // nothing is ejected) ----
@@ -214,7 +218,7 @@ public:
     std::string combatMode2;
     std::shared_ptr<smallShip> busyAttacking, beingAttackedBy, attacking_last;
     int32_t timeToUpdate = 0;  // milliseconds the last update took
-    std::shared_ptr<void> target;  // current target: a ship, or for the player any object in space
+    HudTarget target;  // current target: a ship, or for the player any object in space (with its kind)
     std::string shipLoaderName;    // the kind the ship was made of
     int32_t warpBuildUpTime = 0, warpBuildUpStart = 0;
     float shakeBuildUp = 0;

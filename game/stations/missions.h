@@ -1,5 +1,5 @@
-// The player's Lua missions and the mission triggers. Not built yet: there are no missions to update or stop and
-// no triggers.
+// The player's Lua missions and the mission triggers. Not built yet: the player has no missions (none to update
+// or stop) and there are no triggers.
 #pragma once
 
 #include <cstdint>
@@ -19,5 +19,8 @@ inline platform::ObjectList<missionTrigger> triggerList;
 
 // 1 once the cleaner capital ship of the story has been destroyed (a mission function reports it).
 inline int32_t cleanerCapitalShipDestroyed = 0;
+
+// True while the player has active missions.
+inline bool playerHasActiveMissions() { return false; }
 
 }  // namespace game

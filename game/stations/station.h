@@ -1,6 +1,7 @@
 // A station: a ship that never flies, kept in specialShips2 so that it persists while the player is elsewhere.
 // This holds what star-system generation creates, the queries read and the world needs to show it: entering
-// its system gives it its picture and lights. Its crowd, guns, docking and chatter are not built yet.
+// its system gives it its picture and lights. Its crowd, guns, docking, the permission dialogue a hail starts
+// and chatter are not built yet.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,8 @@ public:
     void generateUp() override;
     // A station carries no cargo.
     int32_t getCargoFree() const override { return 0; }
+    // Answers a hail with the permission dialogue; not built yet: a hail goes unanswered.
+    int32_t communicate(const std::shared_ptr<smallShip>& /*other*/) override { return 0; }
 
     float DOCKING_QUEUE_ANGLE = 25;
     float DOCKING_QUEUE_DISTANCE = 200;

@@ -1,8 +1,10 @@
-// The tractor beam. Not built yet: no beam is ever made; a ship's beam would hold the ship it comes from and
-// what it pulls.
+// The tractor beam. Not built yet: no beam is ever made (Create makes none) or released; a ship's beam would
+// hold the ship it comes from and what it pulls.
 #pragma once
 
 #include <memory>
+
+#include "game/frontend/hud_target.h"
 
 namespace game {
 
@@ -10,15 +12,23 @@ class smallShip;
 
 class tractorBeam {
 public:
+    // A beam from `ship` to `target`; null while not built.
+    static std::shared_ptr<tractorBeam> Create(const std::shared_ptr<smallShip>& /*ship*/,
+                                               const HudTarget& /*target*/) {
+        return nullptr;
+    }
     // Moves and draws the beam.
     void update() {}
 
     std::weak_ptr<smallShip> source;
-    std::shared_ptr<void> target;
+    HudTarget target;
 };
 
-// The part of its engine power a ship keeps while its beam tows something (a ship 0.4, an asteroid 0.2, a debris
-// piece 0.67, a cargo container 0.5); 1 when it tows nothing. No beam is made yet, so nothing is towed.
-inline float towingThrustFactor(const tractorBeam& /*beam*/) { return 1.0f; }
+// Releases the ship's beam.
+inline void releaseTractorBeam(const std::shared_ptr<smallShip>& /*ship*/) {}
+
+// The part of its engine power a ship keeps while its beam tows something: a ship 0.4, an asteroid 0.2, a debris
+// piece 0.67, a cargo container 0.5; 1 when it tows nothing.
+float towingThrustFactor(const tractorBeam& beam);
 
 }  // namespace game

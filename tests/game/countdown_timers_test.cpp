@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <tuple>
 
-#include "game/frontend/menus.h"
+#include "game/frontend/pages.h"
 #include "game/shell/frame_loop.h"
 #include "game/shell/ship_lists.h"
 #include "game/ships/ship_orders.h"

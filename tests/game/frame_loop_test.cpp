@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "game/frontend/menus.h"
+#include "game/frontend/pages.h"
 #include "game/shell/main_program.h"
 #include "game/shell/resources.h"
 #include "game/ships/player_ship.h"

@@ -34,33 +34,37 @@ std::vector<std::pair<int, int>> brightPoints(const platform::Pixmap& shot) {
     return points;
 }
 
-// How the scene moved between two shots: the shift that lays the most bright points of the first onto bright
-// points of the second, with the share of points it matches, against the share matched where they were.
-struct SceneShift {
+// How the scene changed between two shots: its bright points, those of the first no longer lit in the second
+// (moved), and the shift that lays the most moved points onto bright points of the second, with the share of the
+// moved points it carries there. The screen's fixed overlays (the HUD) never count as moved.
+struct SceneChange {
+    size_t points = 0, pointsAfter = 0, moved = 0;
     int dx = 0, dy = 0;
-    double matched = 0, matchedInPlace = 0;
+    double carried = 0;
 };
-SceneShift sceneShift(const platform::Pixmap& from, const platform::Pixmap& to) {
-    const auto points = brightPoints(from);
+SceneChange sceneChange(const platform::Pixmap& from, const platform::Pixmap& to) {
+    SceneChange change;
+    const auto before = brightPoints(from), after = brightPoints(to);
+    change.points = before.size();
+    change.pointsAfter = after.size();
     std::vector<char> lit(static_cast<size_t>(kWidth * kHeight), 0);
-    for (const auto& [x, y] : brightPoints(to)) lit[static_cast<size_t>(y * kWidth + x)] = 1;
-    const auto matches = [&](int dx, int dy) {
-        int count = 0;
-        for (const auto& [x, y] : points) {
-            const int sx = x + dx, sy = y + dy;
-            if (sx >= 0 && sx < kWidth && sy >= 0 && sy < kHeight && lit[static_cast<size_t>(sy * kWidth + sx)]) ++count;
-        }
-        return count;
+    for (const auto& [x, y] : after) lit[static_cast<size_t>(y * kWidth + x)] = 1;
+    const auto litAt = [&](int x, int y) {
+        return x >= 0 && x < kWidth && y >= 0 && y < kHeight && lit[static_cast<size_t>(y * kWidth + x)] != 0;
     };
-    SceneShift best;
-    int bestCount = -1;
+    std::vector<std::pair<int, int>> moved;
+    for (const auto& [x, y] : before)
+        if (!litAt(x, y)) moved.emplace_back(x, y);
+    change.moved = moved.size();
+    int best = 0;
     for (int dy = -120; dy <= 120; ++dy)
-        for (int dx = -120; dx <= 120; ++dx)
-            if (const int count = matches(dx, dy); count > bestCount) bestCount = count, best.dx = dx, best.dy = dy;
-    const double total = points.empty() ? 1.0 : static_cast<double>(points.size());
-    best.matched = bestCount / total;
-    best.matchedInPlace = matches(0, 0) / total;
-    return best;
+        for (int dx = -120; dx <= 120; ++dx) {
+            int count = 0;
+            for (const auto& [x, y] : moved) count += litAt(x + dx, y + dy) ? 1 : 0;
+            if (count > best) best = count, change.dx = dx, change.dy = dy;
+        }
+    change.carried = moved.empty() ? 0 : static_cast<double>(best) / static_cast<double>(moved.size());
+    return change;
 }
 
 // The pixels of the square of side `side` about the screen centre that are brighter than the dark of space.
@@ -114,12 +118,15 @@ TEST_F(PlayTest, HoldingTheThrustKeyMovesTheShipAgainstTheStars) {
     xdotool("windowfocus --sync " + window.id);
     xdotool("mousemove 4 4");
 
-    // The screen fades in from black and the view zooms out to its flying zoom; then, idle, nothing moves.
+    // The screen fades in from black and the view zooms out to its flying zoom; then, idle, the scene stays: as
+    // bright as a second before, with nearly every bright point where it was.
     platform::PixmapPtr idle, stillIdle;
     const auto settled = [&] {
         if (!idle || !stillIdle || brightPixelsAtTheCentre(*stillIdle, 64) <= 40) return false;
-        const SceneShift resting = sceneShift(*idle, *stillIdle);
-        return std::abs(resting.dx) + std::abs(resting.dy) <= 2;
+        const SceneChange resting = sceneChange(*idle, *stillIdle);
+        const double grown = static_cast<double>(resting.pointsAfter) - static_cast<double>(resting.points);
+        return resting.points > 50 && std::abs(grown) <= 0.05 * static_cast<double>(resting.points) &&
+               resting.moved * 10 <= resting.points;
     };
     for (int attempt = 0; attempt < 40 && !settled(); ++attempt) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -136,12 +143,12 @@ TEST_F(PlayTest, HoldingTheThrustKeyMovesTheShipAgainstTheStars) {
     xdotool("keyup Up");
     ASSERT_TRUE(moving);
     EXPECT_GT(brightPixelsAtTheCentre(*moving, 64), 40) << "the ship stays at the centre";
-    const SceneShift flown = sceneShift(*stillIdle, *moving);
+    const SceneChange flown = sceneChange(*stillIdle, *moving);
+    EXPECT_GE(flown.moved * 10, flown.points * 3)
+        << flown.moved << " of " << flown.points << " bright points of the scene moved";
     EXPECT_GE(std::abs(flown.dx) + std::abs(flown.dy), 10)
         << "the scene moved by (" << flown.dx << ", " << flown.dy << ")";
-    EXPECT_GT(flown.matched, 2 * flown.matchedInPlace)
-        << "one shift carries the scene: " << flown.matched << " of its bright points against " << flown.matchedInPlace
-        << " where they were";
+    EXPECT_GE(flown.carried, 0.3) << "one shift carries the moved points: " << flown.carried;
     EXPECT_EQ(game_.terminate(), 0);
 
     // VOIDREND_PLAY_SHOTS names a folder that keeps the screenshots, to look at.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/frontend/warning_lamps.h"
-#include "game/frontend/menus.h"
+#include "game/frontend/pages.h"
 #include "game/shell/input_sampling.h"
 #include "game/ships/cargo_carrier.h"
 #include "game/ships/pirate.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "game/frontend/hud_sounds.h"
-#include "game/frontend/menus.h"
+#include "game/frontend/pages.h"
 #include "game/frontend/notifications.h"
 #include "game/shell/settings.h"
 #include "game/ships/player_ship.h"
