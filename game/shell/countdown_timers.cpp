@@ -29,9 +29,8 @@ constexpr int32_t kButtonWidth = 38, kButtonHeight = 16, kButtonTop = 3, kButton
 template <class Visit>
 void forEachTimedOrder(Visit visit) {
     for (const auto& ship : currentShips) {
-        if (ship->tasks.empty()) continue;
-        const auto& task = ship->tasks.first();
-        if (equalsIgnoreCase(task->mode, "mine") || equalsIgnoreCase(task->mode, "wait")) visit(*task);
+        const auto task = ship->getCurrentTask();
+        if (task && (equalsIgnoreCase(task->mode, "mine") || equalsIgnoreCase(task->mode, "wait"))) visit(*task);
     }
 }
 

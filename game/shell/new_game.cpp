@@ -149,7 +149,7 @@ void clearWorldForNewGame() {
     triggerList.clear();
     clearAllBullets();
     stopAllMissions();
-    clearAllParticles();
+    particleList.clear();
     if (photos) photos->clear();
     removeAllBuoys();  // also takes the buoys out of the universe's bodies
     clearGameWorld();

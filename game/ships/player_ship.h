@@ -3,14 +3,13 @@
 // Its per-frame update (player_update.cpp) reads the keyboard and mouse, steers and thrusts, holds the ship in a
 // station's docking queue, follows the autopilot's orders, spends split-drive fuel, models the cabin temperature
 // near the local star, keeps the ship inside the safe zone and picks its star system, then runs the ship step of
-// the base class. The ship holds the player's money with its history (player_money.cpp), its fuel
-// (player_fuel.cpp) and four crew posts whose holders give bonuses to the departments they serve
-// (player_crew.cpp).
+// the base class. The ship holds the player's money with its history (player_money.cpp), its fuel and the
+// conditions of its departments (player_systems.cpp), four crew posts whose holders give bonuses to the
+// departments they serve (player_crew.cpp), and its target (player_targeting.cpp).
 //
-// Not built yet: the player's own split drive, firing, hits, drawing and death (the base class's versions
-// serve, so the ship neither fires nor is harmed), department damage and repairs (every department stays
-// whole), fitting upgrades (an upgrade given is only recorded by name), targeting (a target is only recorded)
-// and the ECM.
+// Not built yet: the player's own split drive, firing, hits, drawing and death (the base class's versions serve,
+// so the ship neither fires nor is harmed), department damage and in-flight repairs, fitting upgrades (an upgrade
+// given is only recorded by name), autopilot courses and the ECM.
 #pragma once
 
 #include <array>

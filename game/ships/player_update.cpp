@@ -112,8 +112,8 @@ std::string playerControlled::update() {
 
     // 4. The autopilot follows the orders until they run out or the player takes the controls.
     if (autopilot != 0) {
-        if (!tasks.empty()) {
-            updateWhatYoureDoing(tasks.first());
+        if (const auto order = getCurrentTask()) {
+            updateWhatYoureDoing(order);
         } else {
             autopilot = 0;
             warpOFF();
@@ -259,6 +259,8 @@ void playerControlled::holdInDockingQueue(const station& at) {
     y += (bayY - y) / 20;
     vx = vy = 0;
     scrollVX = scrollVY = 0;
+    float heading = at.angle - 90;
+    turnShip(heading, 1);
     lockedInToQueue = 1;
 }
 
@@ -384,7 +386,8 @@ void playerControlled::flightControls(int32_t now) {
 
     // Towing holds the engines back for this step.
     const float enginesUntowed = enginePower;
-    if (tractor && tractor->source.lock().get() == this) enginePower *= towingThrustFactor(*tractor);
+    if (tractor && tractor->source.lock().get() == this)
+        if (const auto factor = tractor->towingFactor()) enginePower *= *factor;
     const float thrust = 2 * enginePower;
     const float turn = turnSpeed * departmentValue("thruster", 1.0f) + turnSpeed;
 

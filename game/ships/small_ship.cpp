@@ -231,6 +231,8 @@ void smallShip::clearYourself() {
     target.reset();
     armedMissile.reset();
     otherShipWarpChannel = 0;
+    for (const platform::ChannelId channel : {warpChannel, warpBuildChannel}) platform::soundMixer().stop(channel);
+    warpChannel = warpBuildChannel = 0;
     formationAngleTakenUp.fill(nullptr);
     proximity_Lights.clear();
     if (secondaryHud) secondaryHud->deleteHudItem(this);

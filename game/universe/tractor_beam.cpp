@@ -7,12 +7,12 @@
 
 namespace game {
 
-float towingThrustFactor(const tractorBeam& beam) {
-    if (beam.target.as<smallShip>()) return 0.4f;
-    if (beam.target.as<TAsteroid>()) return 0.2f;
-    if (beam.target.as<TExplosionBit>()) return 0.67f;
-    if (beam.target.as<cargoContainer>()) return 0.5f;
-    return 1.0f;
+std::optional<float> tractorBeam::towingFactor() const {
+    if (target.as<smallShip>()) return 0.4f;
+    if (target.as<TAsteroid>()) return 0.2f;
+    if (target.as<TExplosionBit>()) return 0.67f;
+    if (target.as<cargoContainer>()) return 0.5f;
+    return std::nullopt;
 }
 
 }  // namespace game

@@ -19,7 +19,9 @@
 #include "game/stations/goods.h"
 #include "game/stations/person.h"
 #include "game/stations/station.h"
+#include "game/universe/asteroid_belt.h"
 #include "game/universe/star_system.h"
+#include "game/universe/tractor_beam.h"
 #include "platform/input.h"
 #include "tests/game/ship_fixture.h"
 
@@ -122,6 +124,16 @@ TEST_F(PlayerUpdateTest, UpThrustsAQuarterOfTheThrustAlongTheHeadingEachUpdateAn
     ship_->slowing_down_due_to_nebula = 1;
     frame({kUp});
     EXPECT_FLOAT_EQ(static_cast<float>(ship_->vy), thrust / 2) << "twice the thrust inside a nebula";
+
+    ship_->vx = ship_->vy = 0;
+    ship_->slowing_down_due_to_nebula = 0;
+    ship_->tractor = std::make_shared<tractorBeam>();
+    ship_->tractor->source = ship_;
+    ship_->tractor->target = std::make_shared<TAsteroid>();
+    frame({kUp});
+    EXPECT_FLOAT_EQ(static_cast<float>(speed()), thrust / 5 / 4) << "towing an asteroid leaves a fifth";
+    EXPECT_FLOAT_EQ(ship_->enginePower, 0.02f) << "the engines are whole again after the step";
+    ship_->tractor.reset();
 
     ship_->vx = ship_->vy = 0;
     ship_->docked = 1;
@@ -228,11 +240,50 @@ TEST_F(PlayerUpdateTest, AShipInTheDockingQueueEasesToItsBayUntilUpOrDownBreaksO
     EXPECT_EQ(ship_->lockedInToQueue, 1);
     EXPECT_DOUBLE_EQ(ship_->x, 10 - 10.0 / 20);
     EXPECT_DOUBLE_EQ(ship_->vx, 0);
+    EXPECT_FLOAT_EQ(ship_->angle, -1.5f * 1.5f) << "turning toward the station's heading - 90";
     frame();
     EXPECT_EQ(ship_->lockedInToQueue, 1) << "held also once the bay is reached";
     frame({kUp});
     EXPECT_EQ(ship_->lockedInToQueue, 0);
     EXPECT_GT(ship_->vx, 0) << "breaking out thrusts";
+}
+
+TEST_F(PlayerUpdateTest, TheSplitKeyBuildsUpCancelsAndDropsOutAndTheDriveBurnsFuel) {
+    ship_->warpSpeed = 250;
+    ship_->fuel = 1;
+    frame({}, {'W'});
+    EXPECT_EQ(ship_->warpBuildUpStart, clock_.now());
+    EXPECT_EQ(ship_->warpBuildUpTime, 4000);
+    frame({}, {'W'});
+    EXPECT_EQ(ship_->warpBuildUpStart, 0) << "a second W cancels the build-up";
+    EXPECT_EQ(ship_->warpBuildUpTime, 0);
+
+    ship_->warp = 1;
+    frame();
+    EXPECT_FLOAT_EQ(ship_->fuel, 1 - 0.000521f);
+    frame({}, {'W'});
+    EXPECT_EQ(ship_->warp, 0) << "W drops out of the drive";
+
+    ship_->warp = 1;
+    ship_->fuel = -0.0001f;
+    frame();
+    EXPECT_EQ(ship_->warp, 0) << "an empty tank drops the ship out";
+    EXPECT_EQ(ship_->fuel, 0);
+    EXPECT_EQ(informationList.last()->txt, "THE SPLIT ENGINES HAVE DISENGAGED DUE TO INSUFFICIENT FUEL");
+
+    ship_->warp_Scramble = clock_.now();
+    frame({}, {'W'});
+    EXPECT_EQ(ship_->warpBuildUpStart, 0) << "a scrambled drive does not start";
+    EXPECT_EQ(warningLampLit(WarningLamp::SplitScrambled), 1);
+    clock_.advance(6001);
+    frame();
+    EXPECT_EQ(ship_->warp_Scramble, 0);
+    EXPECT_EQ(warningLampLit(WarningLamp::SplitScrambled), 0);
+
+    ship_->warpSpeed = 0;
+    frame({}, {'W'});
+    EXPECT_EQ(informationList.last()->txt, "YOUR SHIP DOESN'T HAVE SPLIT CAPABILITY. YOU'LL NEED TO BUY A NEW SHIP!");
+    EXPECT_EQ(ship_->warpBuildUpStart, 0);
 }
 
 TEST_F(PlayerUpdateTest, TheSparkBoostWorksOnce) {
