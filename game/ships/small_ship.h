@@ -5,7 +5,7 @@
 // Every ship is made through New, which appends it to currentShips; clearYourself takes it out again and
 // drops every reference to and from it. Firing, damage and distress calls are the combat concern's
 // (ship_combat.cpp, distress_calls.cpp). What later parts add is declared here as their home and marked so:
-// most of cargo and crew are not built yet.
+// most of cargo is not built yet.
 #pragma once
 
 #include <array>
@@ -234,14 +234,24 @@ public:
     virtual int32_t receiveDistress(const std::shared_ptr<smallShip>& sender, const std::string& kind,
                                     const std::vector<std::shared_ptr<smallShip>>& details);
 
-    // ---- Cargo and crew (the free room is built; the rest is not yet: holds start empty) ----
+    // ---- Cargo and crew (the free room and the crew posts are built; the rest is not yet: holds start empty and
+    // nothing is ejected) ----
 
     // Free tonnes of the hold: the usable capacity less the goods and the upgrades carried (ship_cargo.cpp).
     virtual int32_t getCargoFree() const;
     virtual int32_t clearCargo() { return 0; }
     virtual int32_t assignInitialCargo() { return 0; }
-    // Throws `tonnes` of good `good` out of the hold, with the jettison sound unless `silent`.
+    // Throws `tonnes` of good `good` overboard as collectable debris.
     virtual int32_t ejectCargo(int32_t /*good*/, int32_t /*tonnes*/, int32_t /*silent*/) { return 0; }
+    // Puts the person into the post ("captain", "pilot", "navigator", "engineer", "tactical"; any case) or, on
+    // the player's ship, into the passenger quarters while they hold no more than passenger_quarters names;
+    // another post sets nothing. The player character taking a post makes it their job. The crew-change hook
+    // gets the wage, or for -1 the pay the person expects (ship_crew.cpp). Returns 0.
+    virtual int32_t addCrewmember(const std::string& person, const std::string& post, int32_t wage);
+    // Empties every post the person holds and removes every passenger entry of that name. Returns 0.
+    virtual int32_t removeCrewMember(const std::string& person);
+    // The captain and every filled post of pilot, navigator, engineer and tactical.
+    int32_t countCrewOnBoard() const;
 
     // ---- State (the ship's record; names as the game's other parts use them) ----
 
