@@ -7,10 +7,10 @@
 // conditions of its departments (player_systems.cpp), four crew posts whose holders give bonuses to the
 // departments they serve (player_crew.cpp), and its target (player_targeting.cpp).
 //
-// Not built yet: the player's own split drive, firing, hits and drawing (the base class's versions serve, and
-// the base drawing leaves the player's ship out of the collision layer, so no bullet hits it), the death screen,
-// department damage and in-flight repairs, fitting upgrades (an upgrade given is only recorded by name),
-// autopilot courses and the ECM.
+// Its firing, ECM, hits, death and drawing are in player_combat.cpp.
+//
+// Not built yet: the player's own split drive, department damage and in-flight repairs, fitting upgrades (an
+// upgrade given is only recorded by name) and autopilot courses.
 #pragma once
 
 #include <array>
@@ -57,9 +57,6 @@ public:
     int32_t communicate(const std::shared_ptr<smallShip>& /*other*/) override { return 0; }
     int32_t specialDamage(const Shooter& /*attacker*/) override { return 0; }
     std::shared_ptr<smallShip> checkThreats(int32_t /*mode*/) override { return nullptr; }
-
-    // Destroyed, the ship explodes; the death screen that follows is not built yet, so the game goes on.
-    int32_t die(const Shooter& /*killer*/) override { return dieExplosion(); }
 
     // ---- Money (player_money.cpp) ----
 
@@ -147,10 +144,22 @@ public:
     // seconds + " M", or + " HR" beyond 60 minutes.
     static std::string getTimeFromSeconds(int32_t seconds);
 
-    // ---- The ECM (not built yet) ----
+    // ---- Firing, hits and drawing (player_combat.cpp) ----
 
-    // An ECM pulse that ends the homing missiles near the ship.
-    int32_t fireECM() { return 0; }
+    // The front gun, from the kind's gun point, while its reload countdown is at 0: the tactical officer's
+    // bonus shortens the reload and strengthens each bullet (its damage times the weapon's damage plus a
+    // hundredth of the bonus); a missile fitted there homes on the target ship.
+    int32_t shootBaby() override;
+    // An ECM pulse (not in the split drive): every missile in flight within twice the fitted ECM's value ends.
+    int32_t fireECM();
+    // A bullet hit: the ship is damaged and the screen shakes.
+    int32_t checkBulletHit(bullet& b, int32_t atX, int32_t atY) override;
+    // Destroyed: the ship explodes and the death screen opens.
+    int32_t die(const Shooter& killer) override;
+    // The ship at the centre of the screen (the arguments are not read), banking as it turns, tinted in a
+    // nebula, written into collision layer 1 so that bullets find it, with its trails, running lights, tractor
+    // beam, shield flash, ECM range and split streak.
+    void Draw(float ignoredX, float ignoredY) override;
 
     // ---- State ----
 

@@ -174,14 +174,17 @@ int32_t smallShip::fire_AI_ECM() {
     if (warp != 0) return 0;
     playSoundFromHere(ecmSound);
     ecmExplosion::createAI(static_cast<float>(x), static_cast<float>(y), skill_level);
-    const float reach = static_cast<float>(skill_level) * kEcmRangePerSkill;
+    jamMissilesWithin(static_cast<float>(skill_level) * kEcmRangePerSkill);
+    return 0;
+}
+
+void smallShip::jamMissilesWithin(float reach) {
     for (const auto& b : bulletList.snapshot()) {
         if (b->Life <= 0 || !b->isMissile() || getDistance(b->x, b->y, x, y) >= reach) continue;
         b->Life = -1;
         if (const auto glow = bigglow_explosion::Create(b->x, b->y, 1))
             glow->size = static_cast<float>(platform::Rnd(0.07, 0.2) * 0.7);
     }
-    return 0;
 }
 
 int32_t smallShip::countPiratesTargettingMe() const {

@@ -37,8 +37,6 @@ namespace game {
 
 namespace {
 
-constexpr int kSettingShipTrails = 8;
-constexpr int kSettingRunningLights = 9;
 constexpr int kLevelFrame = 2;  // the roll frame of level flight
 
 // The heading brought into [0, 360) from either side.
@@ -377,12 +375,7 @@ void smallShip::Draw(float, float) {
         platform::drawImage(flashyLightImage, static_cast<float>(dx), static_cast<float>(dy));
         restoreDrawState();
     }
-    // What is drawn next starts from the usual state.
-    platform::setBlend(platform::kAlphaBlend);
-    platform::setColor(255, 255, 255);
-    platform::setAlpha(1);
-    platform::setRotation(0);
-    platform::setScale(1, 1);
+    resetDrawing();  // what is drawn next starts from the usual state
     amount_turned = angle;
     drawnOnce = 1;
 }

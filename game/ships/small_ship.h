@@ -384,6 +384,8 @@ protected:
     // One shot: the weapon's bulletCount bullets, as fireBullet.
     void fireShot(const std::shared_ptr<weapon>& w, double fromX, double fromY, double baseVx, double baseVy,
                   float direction, const std::shared_ptr<smallShip>& target);
+    // An ECM burst's effect: every missile in flight nearer than `reach` ends in a small glow.
+    void jamMissilesWithin(float reach);
     // The sound heard from the ship at the player's ship.
     void playSoundFromHere(const platform::SoundPtr& sound) const;
 
