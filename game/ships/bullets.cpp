@@ -9,6 +9,7 @@
 #include "game/shell/geometry.h"
 #include "game/shell/resources.h"
 #include "game/shell/sound_helpers.h"
+#include "game/ships/cleaners.h"
 #include "game/ships/pirate.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/sentry_guns.h"
@@ -119,8 +120,16 @@ void bullet::hitShips() {
     for (const auto& identity : hits) {
         const auto ship = shipDrawnAs(identity);
         if (!ship || owner.is(ship.get())) continue;
-        ship->checkBulletHit(*this, platform::toInt(x), platform::toInt(y));
-        if (auto* shooter = dynamic_cast<pirate*>(owner.ship().get())) shooter->lastHitSomething = 0;
+        const auto* cleaner = dynamic_cast<const cleanerScout*>(ship.get());
+        if (cleaner && cleaner->bouncyShields != 0) {
+            const auto spread = static_cast<float>(platform::Rnd(5, 80));
+            createRockSparkSpray(platform::toInt(x), platform::toInt(y), Angle - 180, 0.25f, spread,
+                                 platform::Rand(2, 8));
+            Life = -1;
+        } else {
+            ship->checkBulletHit(*this, platform::toInt(x), platform::toInt(y));
+            if (auto* shooter = dynamic_cast<pirate*>(owner.ship().get())) shooter->lastHitSomething = 0;
+        }
         if (byThePlayer) ++(isMissile() ? yourShip->missilesHit : yourShip->bulletsHit);
     }
     hits.clear();  // the ships found are not kept alive past their hit

@@ -2,10 +2,10 @@
 // ones that steer toward a target ship. Once per frame updateAllBullets moves, steers, draws and hit-tests every
 // bullet and removes those whose life has ended. The hit test is pixel-accurate: the bullet's weapon picture is
 // queried once against collision layer 1, into which the ships drew themselves earlier in the frame, and every
-// ship found other than the bullet's shooter takes the hit; bullets near a station gun end there.
+// ship found other than the bullet's shooter takes the hit (a cleaner scout's shield may deflect it in sparks);
+// bullets near a station gun end there.
 //
-// Drifting debris and asteroids write no collision pictures yet, so bullets pass through them; a cleaner scout's
-// deflecting shield comes with the cleaners.
+// Drifting debris and asteroids write no collision pictures yet, so bullets pass through them.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 
 #include "game/shell/diagnostics.h"
 #include "game/shell/geometry.h"
+#include "game/ships/cleaners.h"
 #include "game/ships/pirate.h"
 #include "platform/draw_backend.h"
 #include "platform/maths.h"
@@ -62,6 +63,28 @@ TEST_F(Bullet, HitsCountForThePlayerAndReachAPirateShooter) {
     EXPECT_EQ(player->missilesHit, 1);
     EXPECT_EQ(raider->lastHitSomething, 0);
     EXPECT_FLOAT_EQ(target->shield, 60);
+}
+
+TEST_F(Bullet, ACleanerScoutsBouncyShieldDeflectsBulletsInSparks) {
+    const auto shooter = shipAt(-9000, 0, "TR-1");
+    const auto scout = shipAt<cleanerScout>(0, 0, "CS-1");
+    drawShips();
+    const auto deflected = bulletAt(testWeapon(0, 1, 10), 0, 0, shooter);
+    updateAllBullets();
+    EXPECT_LE(deflected->Life, 0);
+    EXPECT_FLOAT_EQ(scout->shield, 100);
+    EXPECT_EQ(scout->beingAttackedBy, nullptr);
+    const auto sparks = particlesOf(ParticleKind::TSparky).size();
+    EXPECT_GE(sparks, 2u);
+    EXPECT_LE(sparks, 8u);
+
+    // Without its bouncy shield a scout is hit like any ship.
+    scout->bouncyShields = 0;
+    platform::collisionLayers().clear();
+    drawShips();
+    bulletAt(testWeapon(0, 1, 10), 0, 0, shooter);
+    updateAllBullets();
+    EXPECT_FLOAT_EQ(scout->shield, 90);
 }
 
 TEST_F(Bullet, GunBulletsAgeOutSilentlyAndMissilesExplode) {
