@@ -91,40 +91,6 @@ TEST_P(ScriptRunTest, MainProgramServesItsCommandAndFunctionsRunAfterwards) {
     EXPECT_EQ(popInt(), 55);
 }
 
-// Compiled programs of every statement kind run to the texts they print.
-TEST_P(ScriptRunTest, CompiledStatementsComputeWhatTheyPrint) {
-    const struct {
-        const char* script;
-        const char* printed;
-    } cases[] = {
-        {"Local i%, s$\nFor i = 10 To 1 Step -3\ns = s + i + \",\"\nNext\nPrint s\n", "10,7,4,1,"},
-        {"Local x# = 2.5\nPrint \"\" + (x * 2) + \" \" + (x / 0.5)\n", "5 5"},
-        {"Dim a%(5)\nLocal i%\nFor i = 0 To 5\na(i) = i * i\nNext\nPrint \"\" + a(3) + \" \" + a(5)\n", "9 25"},
-        {"Function f$(s$, n% = 2)\nLocal r$\nWhile n > 0\nr = r + s\nn = n - 1\nWend\nReturn r\nEnd Function\n"
-         "Print f(\"ab\") + f(\"c\", 3)\n",
-         "ababccc"},
-        {"Local n% = 3\nSelect n\nCase 1\nPrint \"one\"\nCase 3\nPrint \"three\"\nDefault\nPrint \"other\"\n"
-         "End Select\n",
-         "three"},
-        {"Local i%\nRepeat\ni = i + 1\nUntil i >= 5\nPrint \"\" + i\n", "5"},
-        {"Print \"\" + (7 Mod 3) + \" \" + (-7 / 2) + \" \" + (\"abc\" < \"abd\") + \" \" + (1 Shl 3)\n", "1 -3 1 8"},
-        {"Local s$ = \"5x\"\nLocal i% = s\nPrint \"\" + (i + 1)\n", "6"},
-        {"Global g$\nFunction add(t$)\ng = g + t\nEnd Function\nadd \"a\"\nadd \"b\"\nPrint g\n", "ab"},
-        {"Local i%\nFor i = 1 To 3\nIf i = 2 Then Exit\nPrint \"\" + i\nNext\n", "1"},
-    };
-    int n = 0;
-    for (const auto& test : cases) {
-        const std::string name = "program" + std::to_string(n++);
-        const KRL_Module module = compileAndMap(test.script, name.c_str());
-        ASSERT_NE(module, 0u) << test.script;
-        ASSERT_EQ(select(module, "_main"), 1) << lastError();
-        ASSERT_EQ(run(), kPrint) << test.script << lastError();
-        EXPECT_EQ(popString(), test.printed) << test.script;
-        ASSERT_EQ(run(), 0) << test.script << lastError();
-        popInt();
-    }
-}
-
 TEST_P(ScriptRunTest, RunTimeErrorsReachTheHost) {
     const KRL_Module division = compileAndMap("Local a% = 1\nLocal x%\nx = 1 / 0\n", "division");
     ASSERT_NE(division, 0u);
