@@ -1,10 +1,6 @@
 // Name resolution and constant folding for the parser's actions.
 #include "engine/compiler/name_resolution.h"
 
-#include <charconv>
-#include <cmath>
-#include <limits>
-
 #include "engine/compiler/compile_error.h"
 #include "engine/compiler/scanner.h"
 #include "engine/compiler/type_check.h"
@@ -93,47 +89,6 @@ bool checkMethodAccess(const FuncSymbol& method) {
             return true;
         default: return true;
     }
-}
-
-int32_t textToInt(const std::string& text) {
-    std::size_t start = text.find_first_not_of(" \t");
-    if (start == std::string::npos) {
-        return 0;
-    }
-    const bool negative = text[start] == '-';
-    if (text[start] == '-' || text[start] == '+') {
-        ++start;
-    }
-    int64_t value = 0;
-    for (std::size_t i = start; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = std::min<int64_t>(value * 10 + (text[i] - '0'), int64_t{1} << 32);
-    }
-    value = negative ? -value : value;
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-float textToFloat(const std::string& text) {
-    std::size_t start = text.find_first_not_of(" \t");
-    if (start == std::string::npos) {
-        return 0.0f;
-    }
-    if (text[start] == '+') {
-        ++start;
-    }
-    float value = 0.0f;
-    std::from_chars(text.data() + start, text.data() + text.size(), value);
-    return value;
-}
-
-// Round half away from zero, kept inside the int range.
-int32_t floatToInt(float value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    const double rounded = std::round(static_cast<double>(value));
-    return static_cast<int32_t>(std::clamp(rounded, static_cast<double>(std::numeric_limits<int32_t>::min()),
-                                           static_cast<double>(std::numeric_limits<int32_t>::max())));
 }
 
 }  // namespace
@@ -323,11 +278,11 @@ Constant convertConstant(const Constant& value, int32_t kind) {
     converted.kind = kind;
     switch (kind) {
         case kTypeInt:
-            converted.intValue = value.kind == kTypeFloat ? floatToInt(value.floatValue) : textToInt(value.text);
+            converted.intValue = value.kind == kTypeFloat ? floatToInt(value.floatValue) : textToInt(value.text.c_str());
             break;
         case kTypeFloat:
             converted.floatValue =
-                value.kind == kTypeInt ? static_cast<float>(value.intValue) : textToFloat(value.text);
+                value.kind == kTypeInt ? static_cast<float>(value.intValue) : textToFloat(value.text.c_str());
             break;
         default:
             converted.text =

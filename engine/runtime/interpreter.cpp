@@ -41,16 +41,6 @@ inline int32_t divideInts(int32_t a, int32_t b) {
 }
 inline int32_t remainderInts(int32_t a, int32_t b) { return b == -1 ? 0 : a % b; }
 
-// Rounds half away from zero; NaN and out-of-range values give the smallest int.
-inline int32_t floatToInt(float v) {
-    const double value = static_cast<double>(v);
-    const double rounded = value >= 0 ? std::trunc(value + 0.5) : std::trunc(value - 0.5);
-    if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(rounded);
-}
-
 inline Text intText(int32_t value) {
     const std::string text = intToNewString(value);
     return newText(text.data(), text.size());
