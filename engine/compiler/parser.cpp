@@ -1308,8 +1308,10 @@ void Parser::checkSuffix(const Name& name, const TypeDesc& actual, const char* f
     }
 }
 
+// Of the arithmetic operators only + has a string instruction (joining); ^ converts its operands to floats.
 AstNode* Parser::binary(AstNodeKind kind, AstNode* left, AstNode* right) {
-    if (kind == SUB && (left->valueType.kind == kTypeString || right->valueType.kind == kTypeString)) {
+    const bool numericOnly = kind == SUB || kind == MULT || kind == DIV || kind == MOD;
+    if (numericOnly && (left->valueType.kind == kTypeString || right->valueType.kind == kTypeString)) {
         fail("This operator cannot be applied to strings");
     }
     return need(makeNode(kind, {left, right}));

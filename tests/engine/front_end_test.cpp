@@ -285,6 +285,9 @@ TEST_F(FrontEnd, CompileErrors) {
          "Line 1 of file '<string>': Can't apply \"IsA\" on type 'Img' : this operation is not applicable on types "
          "of main application"},
         {"a$ = \"x\" - \"y\"\n", "Line 1 of file '<string>': This operator cannot be applied to strings"},
+        {"Print \"3\" * 2\n", "Line 1 of file '<string>': This operator cannot be applied to strings"},
+        {"x = 6 / \"3\"\n", "Line 1 of file '<string>': This operator cannot be applied to strings"},
+        {"x$ = \"7\" Mod 2\n", "Line 1 of file '<string>': This operator cannot be applied to strings"},
         {"WriteObject(s)\n", "Line 1 of file '<string>': 2 parameters expected"},
         {"x = ReadObject(s, t)\n", "Line 0 of file '<string>': 1 parameter expected"},
         {"x% = 1\nx# = 2\n", "Line 2 of file '<string>': Variable type mismatch for 'x'"},
