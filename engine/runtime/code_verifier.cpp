@@ -6,7 +6,6 @@
 
 #include "engine/runtime/module.h"
 #include "engine/runtime/opcodes.h"
-#include "engine/runtime/value_stack.h"
 
 namespace kestrel {
 
@@ -30,9 +29,10 @@ bool fail(std::string& error, const char* what, int position) {
 }  // namespace
 
 bool verifyFunctionCode(const Module& module, const FunctionRecord& function, std::string& error) {
+    // A frame larger than a value stack is valid: entering the function fails with "Stack overflow".
     for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
         if (function.paramCounts[c] < 0 || function.localCounts[c] < function.paramCounts[c] ||
-            function.frameSizes[c] < function.localCounts[c] || function.frameSizes[c] >= kValueStackCells) {
+            function.frameSizes[c] < function.localCounts[c]) {
             error = "invalid frame sizes";
             return false;
         }
