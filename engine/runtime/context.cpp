@@ -60,7 +60,7 @@ void Context::releaseMappings() {
     while (!mappedModules.empty()) {
         Module* module = mappedModules.back()->module;
         mappedModules.pop_back();
-        getModuleManager().releaseModule(*module);
+        getModuleManager().releaseMapping(*module);
     }
 }
 
@@ -70,12 +70,12 @@ CommandSet* Context::commandSet() const {
 }
 
 int Context::mapModule(Module& module) {
-    getModuleManager().addReference(module);
+    getModuleManager().addMapping(module);
     const auto index = static_cast<int32_t>(mappedModules.size());
     auto mapping = std::make_unique<MappedModule>(*this, module, index);
     if (!mapping->linkImports() || !mapping->gatherFunctions()) {
         mapping.reset();
-        getModuleManager().releaseModule(module);
+        getModuleManager().releaseMapping(module);
         return -1;
     }
     mappedModules.push_back(std::move(mapping));

@@ -168,7 +168,10 @@ public:
     int32_t exportedClassCount;
     std::vector<MethodSlotRef> methodSlotRefs;
     std::string commandSetName;
-    int32_t referenceCount = 0;
+    // The module lives while either count is above 0: references the host took (compiling, loading) and mappings
+    // into contexts.
+    int32_t hostReferences = 0;
+    int32_t mappingReferences = 0;
     Handle handle = 0;  // the module's id at the exported interface while it is loaded
 };
 

@@ -16,9 +16,7 @@ extern "C" {
 int KRL_ReleaseModule(KRL_Module handle) {
     return guardedExport(0, [&] {
         Module* module = moduleOf(handle);
-        if (!module) return 0;
-        getModuleManager().releaseModule(*module);
-        return 1;
+        return module && getModuleManager().releaseHostReference(*module) ? 1 : 0;
     });
 }
 

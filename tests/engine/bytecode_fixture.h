@@ -35,7 +35,7 @@ protected:
     void TearDown() override {
         KRL_DeleteAllContexts();
         for (Module* module : modules_) {
-            getModuleManager().releaseModule(*module);
+            getModuleManager().releaseHostReference(*module);
         }
         KRL_DeleteCommandSet(commandSet_);
     }

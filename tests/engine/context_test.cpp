@@ -94,7 +94,8 @@ TEST_F(ContextTest, MappingTakesAReferenceThatDeletionDrops) {
     const KRL_Module twin = map("mapped2.bbm", {FunctionSpec{"_main", "_main%()", Assembler().op(RET), {}, {}, {}}});
 
     EXPECT_EQ(KRL_MapModule_(context_, handle), 1);
-    EXPECT_EQ(module->referenceCount, 2);
+    EXPECT_EQ(module->hostReferences, 1);
+    EXPECT_EQ(module->mappingReferences, 1);
     EXPECT_EQ(KRL_CountMappedModules(context_), 2);
     EXPECT_EQ(KRL_GetMappedModule(context_, 0), twin);
     EXPECT_EQ(KRL_FindMappedModule(context_, "MAPPED.BBM"), handle);
@@ -119,9 +120,15 @@ TEST_F(ContextTest, MappingTakesAReferenceThatDeletionDrops) {
     EXPECT_EQ(KRL_FindEntryPoint(context_, handle, "_main("), -1);
     EXPECT_STREQ(getErrorMessage(), "Function '_main(' not found");
 
-    // The host's reference goes first; the context's deletion then frees the module.
-    getModuleManager().releaseModule(*module);
+    // The host's reference goes first: a second release is refused, the module stays mapped and runs, and the
+    // context's deletion then frees it.
+    EXPECT_EQ(KRL_ReleaseModule(handle), 1);
+    EXPECT_EQ(KRL_ReleaseModule(handle), 0);
+    EXPECT_EQ(getErrorCode(), 5);
+    EXPECT_STREQ(getErrorMessage(), "Module 'Mapped.bbm' holds no reference of the host to release");
     ASSERT_NE(getModuleManager().findModule("mapped.bbm"), nullptr);
+    EXPECT_EQ(KRL_SelectEntryPoint(KRL_GetEntryPoint(context_, handle, 0)), 1);
+    EXPECT_EQ(KRL_Run(), 0);
     KRL_DeleteContext(context_);
     EXPECT_EQ(getModuleManager().findModule("mapped.bbm"), nullptr);
 }
@@ -161,7 +168,7 @@ TEST_F(ContextTest, MappingRefusesCodeThatCouldRunOutsideItsTables) {
                   "Cannot map module '" + module->name + "': function 0 is invalid (" + test.reason + ")")
             << test.what;
         EXPECT_EQ(KRL_CountMappedModules(context_), 0);
-        getModuleManager().releaseModule(*module);
+        getModuleManager().releaseHostReference(*module);
     }
 }
 

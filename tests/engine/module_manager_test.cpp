@@ -32,7 +32,7 @@ class ModuleManagerTest : public ::testing::Test {
 protected:
     void TearDown() override {
         while (Module* left = getModuleManager().findModule("t.bbm")) {
-            getModuleManager().releaseModule(*left);
+            getModuleManager().releaseHostReference(*left);
         }
     }
 };
@@ -41,7 +41,7 @@ TEST_F(ModuleManagerTest, QueriesOfARegisteredModule) {
     ASSERT_TRUE(getModuleManager().addLoadedModule(smallModule("t.bbm")));
     Module* module = getModuleManager().findModule("T.BBM");
     ASSERT_NE(module, nullptr);
-    EXPECT_EQ(module->referenceCount, 1);
+    EXPECT_EQ(module->hostReferences, 1);
     const KRL_Module handle = module->handle;
 
     EXPECT_STREQ(KRL_GetModuleName(handle), "t.bbm");
@@ -88,14 +88,14 @@ TEST_F(ModuleManagerTest, ASecondModuleOfTheSameNameIsRefused) {
     Module* first = getModuleManager().findModule("t.bbm");
     EXPECT_FALSE(getModuleManager().addLoadedModule(smallModule("T.bbm")));
     EXPECT_EQ(getModuleManager().findModule("t.bbm"), first);
-    EXPECT_EQ(first->referenceCount, 1);
+    EXPECT_EQ(first->hostReferences, 1);
 }
 
 TEST_F(ModuleManagerTest, TheLastReleaseDestroysTheModule) {
     ASSERT_TRUE(getModuleManager().addLoadedModule(smallModule("t.bbm")));
     Module* module = getModuleManager().findModule("t.bbm");
     const KRL_Module handle = module->handle;
-    getModuleManager().addReference(*module);
+    getModuleManager().addHostReference(*module);
 
     EXPECT_EQ(KRL_ReleaseModule(handle), 1);
     EXPECT_EQ(KRL_CountFunctions(handle), 2);
