@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/compiler/compilation.h"
+
 namespace kestrel {
 
 CodeGenContext CodeGenContext::nested(InstructionList& loopExitLabels) {
@@ -59,6 +61,10 @@ void CodeGenContext::restoreDepths(const CodeGenContext& saved) {
 
 void CodeGenContext::reset() {
     counters.fill(DepthCounter{});
+}
+
+void CodeGenContext::fail(const char* message) const {
+    throwCompileError(line, sourceName != nullptr ? *sourceName : std::string(), "%s", message);
 }
 
 }  // namespace kestrel

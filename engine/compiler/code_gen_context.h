@@ -7,10 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/runtime/instruction.h"
+#include "engine/compiler/instruction.h"
 #include "engine/runtime/symbol_table.h"
 
 namespace kestrel {
+
+class NestingLimit;
 
 // One value stack's bookkeeping: raising the current depth raises the maximum with it, lowering leaves it.
 struct DepthCounter {
@@ -29,6 +31,8 @@ public:
     // The labels that the loop's "Exit" statements jump to, placed behind the loop; none outside loops.
     InstructionList* exitLabels = nullptr;
     CodeGenContext* parent = nullptr;
+    const NestingLimit* nesting = nullptr;      // guards the walk of deeply nested code
+    const std::string* sourceName = nullptr;    // the source of the code being generated, for errors
     // Temporaries only, per value class: a function's locals lie below them in the frame.
     std::array<DepthCounter, VALUE_CLASS_COUNT> counters{};
     int32_t line = 0;
@@ -57,6 +61,9 @@ public:
     void restoreDepths(const CodeGenContext& saved);
     // All counters to 0.
     void reset();
+
+    // Throws a compile error at the current line and source.
+    [[noreturn]] void fail(const char* message) const;
 };
 
 }  // namespace kestrel

@@ -3,17 +3,14 @@
 
 #include <cstring>
 
+#include "engine/compiler/compilation.h"
 #include "engine/compiler/expression_code.h"
 #include "engine/runtime/error_state.h"
-#include "engine/runtime/module.h"
 #include "engine/runtime/opcodes.h"
 
 namespace kestrel {
 
 namespace {
-
-// The outermost context of the function generated last, for storeFrameSizes.
-CodeGenContext lastFunctionContext;
 
 // A label made now, placed later: the jumps to it are made while it is not in any list yet.
 struct Label {
@@ -47,20 +44,30 @@ InstructionList statements(const AstNode& node, CodeGenContext& context) {
     return list;
 }
 
+// An ElseIf branch is an If in the else part of the If before it, so a chain of them is as deep as it is long: the
+// chain is walked in a loop, every branch ending with a jump to the one end.
 InstructionList ifStatement(const AstNode& node, CodeGenContext& context) {
-    const AstNode* elseBody = node.child(2);
-    Label otherwise(context);
-    InstructionList list = generateCode(node.child(0), context);
-    list.append(jump(op::JMPF, otherwise.at, context));
-    list.append(generateCode(node.child(1), context));
-    if (!elseBody) {
-        list.append(otherwise.place());
-        return list;
-    }
     Label end(context);
-    list.append(jump(op::JMP, end.at, context));
-    list.append(otherwise.place());
-    list.append(generateCode(elseBody, context));
+    InstructionList list;
+    for (const AstNode* branch = &node;;) {
+        context.line = branch->line;
+        const AstNode* elseBody = branch->child(2);
+        Label otherwise(context);
+        list.append(generateCode(branch->child(0), context));
+        list.append(jump(op::JMPF, otherwise.at, context));
+        list.append(generateCode(branch->child(1), context));
+        if (!elseBody) {
+            list.append(otherwise.place());
+            break;
+        }
+        list.append(jump(op::JMP, end.at, context));
+        list.append(otherwise.place());
+        if (elseBody->kind != IF) {
+            list.append(generateCode(elseBody, context));
+            break;
+        }
+        branch = elseBody;
+    }
     list.append(end.place());
     return list;
 }
@@ -226,8 +233,7 @@ InstructionList selectStatement(const AstNode& node, CodeGenContext& context) {
 
 InstructionList exitStatement(CodeGenContext& context) {
     if (!context.parent || !context.exitLabels) {
-        setError(kErrParse, "%s", "'Exit' used outside of a loop");
-        return {};
+        context.fail("'Exit' used outside of a loop");
     }
     InstructionList list = popAbove(context, context.parent);
     Label target(context);
@@ -251,34 +257,14 @@ InstructionList returnStatement(const AstNode& node, CodeGenContext& context) {
     return list;
 }
 
-std::optional<InstructionList> generateFunctionBody(const AstNode* body, int importCount, bool isMain) {
-    clearError();
-    CodeGenContext context;
-    InstructionList list;
-    if (isMain) {
-        // Each imported module's main program runs once first; its result is dropped.
-        for (int i = 0; i < importCount; ++i) {
-            list.append(context.emit(op::INIT_IMPORT, VALUE_INT, 1, i));
-            list.append(context.emit(op::IPOP, VALUE_INT, -1));
-        }
-    }
-    list.append(generateCode(body, context));
-    lastFunctionContext = context;
-    if (getErrorCode() != kErrNone) return std::nullopt;
-    list.removeIf([](const Instruction& instruction) { return instruction.opcode == PSEUDO_NOP; });
-    // A body without a single instruction (labels and file markers are none) gets one no-op.
-    bool hasInstruction = false;
-    for (const Instruction& instruction : list) hasInstruction = hasInstruction || instruction.opcode > 0;
-    if (!hasInstruction) list.push(context.make(PSEUDO_NOP));
-    if (isMain) list.append(context.emit(op::INITIALIZED));
-    return list;
-}
-
 }  // namespace
 
 InstructionList generateCode(const AstNode* node, CodeGenContext& context) {
     if (!node) return {};
     context.line = node->line;
+    if (!context.nesting->stackRoomLeft()) {
+        context.fail("Statements or expressions nested too deeply");
+    }
     switch (node->kind) {
         case STMT_LIST: return statements(*node, context);
         case IF: return ifStatement(*node, context);
@@ -290,9 +276,7 @@ InstructionList generateCode(const AstNode* node, CodeGenContext& context) {
         case SELECT: return selectStatement(*node, context);
         case EXIT: return exitStatement(context);
         case RETURN: return returnStatement(*node, context);
-        case SYNTAX_ERROR:
-            setError(kErrParse, "%s", "Parse error");
-            return {};
+        case SYNTAX_ERROR: context.fail("Parse error");
         case STOP: return context.emit(op::STOP);
         case ABORT: {
             InstructionList list = generateCode(node->child(0), context);
@@ -306,7 +290,9 @@ InstructionList generateCode(const AstNode* node, CodeGenContext& context) {
             context.lower(VALUE_STRING);
             return list;
         }
-        case CHANGE_FILE: return InstructionList(context.makeText(PSEUDO_CHANGE_FILE, node->text));
+        case CHANGE_FILE:
+            context.sourceName = &node->text;
+            return InstructionList(context.makeText(PSEUDO_CHANGE_FILE, node->text));
         case EMPTY_STMT:
         case RETURN_FROM_DELETE:
         case EMPTY_EXPR:
@@ -318,19 +304,31 @@ InstructionList generateCode(const AstNode* node, CodeGenContext& context) {
     }
 }
 
-std::optional<InstructionList> generateFunctionCode(const AstNode* body) {
-    return generateFunctionBody(body, 0, false);
-}
-
-std::optional<InstructionList> generateMainCode(const AstNode* body, int importCount) {
-    return generateFunctionBody(body, importCount, true);
-}
-
-void storeFrameSizes(FunctionRecord& record) {
-    for (int cls = 0; cls < VALUE_CLASS_COUNT; ++cls) {
-        record.frameSizes[static_cast<size_t>(cls)] =
-            lastFunctionContext.counters[static_cast<size_t>(cls)].maximum + record.localCounts[static_cast<size_t>(cls)];
+FunctionCode generateFunctionCode(const AstNode* body, const std::string& sourceName, const NestingLimit& nesting,
+                                  bool isMain, int importCount) {
+    CodeGenContext context;
+    context.nesting = &nesting;
+    context.sourceName = &sourceName;
+    InstructionList list;
+    if (isMain) {
+        // Each imported module's main program runs once first; its result is dropped.
+        for (int i = 0; i < importCount; ++i) {
+            list.append(context.emit(op::INIT_IMPORT, VALUE_INT, 1, i));
+            list.append(context.emit(op::IPOP, VALUE_INT, -1));
+        }
     }
+    list.append(generateCode(body, context));
+    list.removeIf([](const Instruction& instruction) { return instruction.opcode == PSEUDO_NOP; });
+    // A body without a single instruction (labels and file markers are none) gets one no-op.
+    bool hasInstruction = false;
+    for (const Instruction& instruction : list) hasInstruction = hasInstruction || instruction.opcode > 0;
+    if (!hasInstruction) list.push(context.make(PSEUDO_NOP));
+    if (isMain) list.append(context.emit(op::INITIALIZED));
+    FunctionCode code{std::move(list), {}};
+    for (int cls = 0; cls < VALUE_CLASS_COUNT; ++cls) {
+        code.temporaries[static_cast<size_t>(cls)] = context.counters[static_cast<size_t>(cls)].maximum;
+    }
+    return code;
 }
 
 }  // namespace kestrel

@@ -5,8 +5,7 @@
 #include <cstring>
 
 #include "engine/compiler/code_generator.h"
-#include "engine/runtime/compiler_tables.h"
-#include "engine/runtime/error_state.h"
+#include "engine/compiler/compiler_tables.h"
 #include "engine/runtime/opcodes.h"
 
 namespace kestrel {
@@ -58,11 +57,6 @@ const ClassSymbol* classOfType(const TypeDesc& type) { return static_cast<const 
 
 bool isHostObject(const TypeDesc& type) { return type.kind == kTypeHostType && type.dimensionCount == 0; }
 
-InstructionList refuseHostFieldArray() {
-    setError(kErrParse, "%s", "Can't access a field array in a type of the main application.");
-    return {};
-}
-
 // Pushes the array reference held in a script global array.
 InstructionList loadGlobalArray(const VarSymbol& variable, CodeGenContext& context) {
     const int cls = valueClassOf(variable.type);
@@ -73,7 +67,6 @@ InstructionList loadGlobalArray(const VarSymbol& variable, CodeGenContext& conte
 // pushed before the object.
 InstructionList fieldAccess(const AstNode& object, const VarDecl& field, bool store, CodeGenContext& context) {
     const int cls = valueClassOf(field.type);
-    if (isHostObject(object.valueType) && field.type.dimensionCount > 0) return refuseHostFieldArray();
     InstructionList list = codeOf(&object, context);
     if (isHostObject(object.valueType)) {
         const int32_t fieldId = field.index | (field.owner ? field.owner->index : 0) << 16;
@@ -114,7 +107,6 @@ InstructionList elementLoad(const AstNode& node, CodeGenContext& context) {
         list.append(hostOperation(node.variable->slot, HOST_GLOBAL_ELEMENT_LOAD, dimensions + 1, element, context));
         return list;
     }
-    if (node.field && isHostObject(node.child(0)->valueType)) return refuseHostFieldArray();
     InstructionList list = loadArrayOf(node, context);
     list.append(codeOf(indexes, context));
     list.append(context.emit(op::IGETELT + element, cls, -1));
@@ -142,7 +134,6 @@ InstructionList elementStore(const AstNode& node, CodeGenContext& context) {
     }
     InstructionList list;
     if (fieldTarget) {
-        if (isHostObject(target.child(0)->valueType)) return refuseHostFieldArray();
         list = emitFieldLoad(*target.child(0), *target.field, context);
     } else if (target.variable) {
         list = loadGlobalArray(*target.variable, context);

@@ -18,8 +18,6 @@ const CommandSetOptionName commandSetOptionNames[12] = {
     {"altsyntax", &CommandSetOptions::altsyntax},
 };
 
-CommandSet* compileCommandSet = nullptr;
-
 HandleRegistry<std::unique_ptr<CommandSet>>& commandSets() {
     static HandleRegistry<std::unique_ptr<CommandSet>> registry(HandleFamily::CommandSet);
     return registry;

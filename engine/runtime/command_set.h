@@ -103,7 +103,4 @@ CommandSetResult loadCommandSetFile(const std::string& fileName, const CommandSe
 // The live command sets of the host, by handle.
 HandleRegistry<std::unique_ptr<CommandSet>>& commandSets();
 
-// The command set of the running or the last compilation; the compiler sets it, deleting that set clears it.
-extern CommandSet* compileCommandSet;
-
 }  // namespace kestrel

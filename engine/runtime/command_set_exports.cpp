@@ -23,12 +23,10 @@ KRL_CommandSet KRL_CreateCommandSet(const char* definition) {
 
 int KRL_DeleteCommandSet(KRL_CommandSet commandSet) {
     return guardedExport(0, [&] {
-        std::optional<std::unique_ptr<CommandSet>> removed = commandSets().remove(commandSet);
-        if (!removed) {
+        if (!commandSets().remove(commandSet)) {
             setError(kErrCommandSetHandle, "%s", "Invalid command set handle");
             return 0;
         }
-        if (compileCommandSet == removed->get()) compileCommandSet = nullptr;
         return 1;
     });
 }

@@ -76,11 +76,7 @@ int KRL_SetContextDynamic(KRL_Context context, KRL_CommandSet commandSet) {
         }
         if (commandSet == 0) {
             // Switching to static deletes the command set the context holds.
-            if (auto removed = commandSets().remove(found->commandSetHandle)) {
-                if (compileCommandSet == removed->get()) {
-                    compileCommandSet = nullptr;
-                }
-            }
+            commandSets().remove(found->commandSetHandle);
             found->commandSetHandle = 0;
             found->dynamic = false;
             return 1;

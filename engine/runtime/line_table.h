@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/instruction.h"
+#include "engine/compiler/instruction.h"
 
 namespace kestrel {
 

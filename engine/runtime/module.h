@@ -13,7 +13,7 @@
 
 #include "engine/runtime/annotation.h"
 #include "engine/runtime/handle_registry.h"
-#include "engine/runtime/instruction.h"
+#include "engine/compiler/instruction.h"
 #include "engine/runtime/line_table.h"
 #include "engine/runtime/symbol_table.h"
 

@@ -222,8 +222,6 @@ public:
     const std::vector<std::unique_ptr<VarSymbol>>& globals() const { return globals_; }
     const std::vector<std::unique_ptr<VarSymbol>>& constants() const { return constants_; }
 
-    void clear();
-
 private:
     NameMap<VarSymbol*>& currentLocals() { return inFunction_ ? functionLocalMap_ : mainLocalMap_; }
     const NameMap<VarSymbol*>& currentLocals() const { return inFunction_ ? functionLocalMap_ : mainLocalMap_; }

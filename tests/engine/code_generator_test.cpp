@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/compiler/front_end.h"
 #include "engine/runtime/command_set.h"
 #include "engine/runtime/disassembler.h"
 #include "engine/runtime/error_state.h"

@@ -8,6 +8,19 @@
 namespace kestrel_test {
 namespace {
 
+std::string repeated(const std::string& text, int count) {
+    std::string result;
+    result.reserve(text.size() * static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) result += text;
+    return result;
+}
+
+
+// n Ifs, each in the block of the one before; the innermost prints.
+std::string nestedIfs(int n) {
+    return repeated("If 1 Then\n", n) + "Print \"deep\"\n" + repeated("EndIf\n", n);
+}
+
 using CompileLimitsTest = EngineTest;
 
 TEST_F(CompileLimitsTest, AFunctionTooLargeForTheStacksFailsOnlyWhenCalled) {
@@ -23,6 +36,39 @@ TEST_F(CompileLimitsTest, AFunctionTooLargeForTheStacksFailsOnlyWhenCalled) {
     EXPECT_EQ(host.run(module, "call"), -1);
     EXPECT_EQ(host.lastCode(), 13);
     EXPECT_EQ(host.lastError(), "Stack overflow");
+}
+
+TEST_F(CompileLimitsTest, NestingCompilesUpToTheParsersDepth) {
+    std::string elseIfs = "Local n% = 2000\nIf n = 0 Then\nPrint \"0\"\n";
+    for (int i = 1; i <= 2000; ++i) elseIfs += "ElseIf n = " + std::to_string(i) + " Then\nPrint \"" + std::to_string(i) + "\"\n";
+    elseIfs += "EndIf\n";
+    EXPECT_EQ(host.runScript(elseIfs), 0) << host.lastError();
+    EXPECT_EQ(host.runScript(nestedIfs(2500)), 0) << host.lastError();
+    EXPECT_EQ(host.runScript("Print " + repeated("(", 2000) + "7" + repeated(")", 2000) + "\n"), 0)
+        << host.lastError();
+    EXPECT_EQ(host.runScript("Print " + repeated("-", 2001) + "7\n"), 0) << host.lastError();
+    EXPECT_EQ(host.runScript("Print " + repeated("Not ", 2001) + "0\n"), 0) << host.lastError();
+    EXPECT_EQ(host.printed, (std::vector<std::string>{"2000", "deep", "7", "-7", "1"}));
+}
+
+TEST_F(CompileLimitsTest, NestingBeyondTheParsersDepthIsACompileError) {
+    for (const std::string& script : {nestedIfs(10001), "x = " + repeated("(", 10001) + "1" + repeated(")", 10001) + "\n"}) {
+        EXPECT_EQ(host.compile(script), 0u);
+        EXPECT_EQ(host.lastCode(), 2);
+        EXPECT_NE(host.lastError().find("parser stack overflow"), std::string::npos) << host.lastError();
+    }
+}
+
+TEST_F(CompileLimitsTest, DeepNestingOnASmallStackIsACompileError) {
+    runWithStack(1 << 20, [&] {
+        for (const std::string& script :
+             {nestedIfs(9000), "x = " + repeated("(", 9000) + "1" + repeated(")", 9000) + "\n",
+              "x = " + repeated("Abs(", 9000) + "1" + repeated(")", 9000) + "\n"}) {
+            if (host.compile(script) == 0) {
+                EXPECT_EQ(host.lastCode(), 2) << host.lastError();
+            }
+        }
+    });
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/compiler/scanner.h"
+#include "engine/compiler/module_builder.h"
+#include "engine/runtime/command_set.h"
 #include "engine/runtime/error_state.h"
+#include "engine/runtime/module.h"
 #include "kestrel.h"
 
 namespace kestrel {
@@ -25,10 +27,6 @@ protected:
         ASSERT_NE(context_, 0u);
         folder_ = std::filesystem::temp_directory_path() / ("error_lines_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder_);
-        scanner().includeResolver = [this](const std::string& name) -> std::optional<std::string> {
-            const auto path = folder_ / name;
-            return std::filesystem::exists(path) ? std::optional<std::string>(path.string()) : std::nullopt;
-        };
         // The division ends the included file without a line end.
         write("divide.bb", "; included\n\nx = x / 0");
         write("quiet.bb", "x = 2\n\nx = 3\n");
@@ -40,20 +38,25 @@ protected:
             KRL_ReleaseModule(module);
         }
         KRL_DeleteCommandSet(set_);
-        scanner().includeResolver = nullptr;
         std::filesystem::remove_all(folder_);
     }
 
     void write(const std::string& name, const std::string& text) { std::ofstream(folder_ / name) << text; }
 
-    // Compiles the script with line tables, maps it and runs its main program; the run's result.
+    // Compiles the script with line tables, its includes read from the test's folder, maps it and runs its main
+    // program; the run's result.
     int runMain(const std::string& script) {
         const std::string name = "lines" + std::to_string(modules_.size()) + ".bbm";
-        const KRL_Module module = KRL_CompileString(script.c_str(), set_, name.c_str(), 1);
-        if (module == 0) {
+        const IncludeResolver includes = [this](const std::string& included) -> std::optional<std::string> {
+            const auto path = folder_ / included;
+            return std::filesystem::exists(path) ? std::optional<std::string>(path.string()) : std::nullopt;
+        };
+        Module* compiled = compileModule(script, **commandSets().find(set_), name, KRL_CF_DEBUG_INFO, includes);
+        if (compiled == nullptr) {
             ADD_FAILURE() << "compile: " << getErrorMessage();
             return -2;
         }
+        const KRL_Module module = compiled->handle;
         modules_.push_back(module);
         const int mapped = KRL_MapModule_(context_, module);
         if (mapped != 1 || KRL_SelectEntryPoint(KRL_FindEntryPoint(context_, module, "_main")) != 1) {
