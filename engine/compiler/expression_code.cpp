@@ -163,17 +163,88 @@ int binaryOpcode(AstNodeKind kind, int cls) {
     return 0;
 }
 
-InstructionList binary(const AstNode& node, int opcode, int cls, CodeGenContext& context) {
-    InstructionList list = codeOf(node.child(0), context);
-    list.append(codeOf(node.child(1), context));
+// The second operand and the instruction of a binary operator.
+InstructionList binaryRest(const AstNode& node, int opcode, int cls, CodeGenContext& context) {
+    InstructionList list = codeOf(node.child(1), context);
     if (opcode != 0) list.append(context.emit(opcode, cls, -1));
     return list;
 }
 
-InstructionList conversion(const AstNode& node, int opcode, int from, int to, CodeGenContext& context) {
-    InstructionList list = codeOf(node.child(0), context);
-    list.append(context.emit(opcode, from, -1));
+InstructionList conversion(int opcode, int from, int to, CodeGenContext& context) {
+    InstructionList list = context.emit(opcode, from, -1);
     context.raise(to);
+    return list;
+}
+
+// A node whose code is its first child's code followed by code of its own: operators and conversions over their first
+// operand, and argument, index and size lists over the list before their last entry.
+bool leansLeft(const AstNode& node) {
+    return (node.kind >= EQ && node.kind <= SHR) || node.kind == ABS || node.kind == EXPR_LIST ||
+           (node.kind >= INT2FLOAT && node.kind <= REF2STRING);
+}
+
+// The code of a node that leans left, after its first child's code.
+InstructionList codeAfterFirstChild(const AstNode& node, CodeGenContext& context) {
+    switch (node.kind) {
+        case EXPR_LIST: return codeOf(node.child(1), context);
+        case EQ:
+        case NE:
+        case LT:
+        case LE:
+        case GT:
+        case GE: {
+            InstructionList list = codeOf(node.child(1), context);
+            list.append(emitCompare(node.kind, node.child(0)->valueType, context));
+            return list;
+        }
+        case ADD:
+        case SUB:
+        case MULT:
+        case DIV:
+        case MOD:
+        case POW: {
+            const int operandClass = valueClassOf(node.child(0)->valueType);
+            return binaryRest(node, binaryOpcode(node.kind, operandClass), operandClass, context);
+        }
+        case OR: return binaryRest(node, op::OR, VALUE_INT, context);
+        case XOR: return binaryRest(node, op::XOR, VALUE_INT, context);
+        case AND: return binaryRest(node, op::AND, VALUE_INT, context);
+        case SHL: return binaryRest(node, op::SHL, VALUE_INT, context);
+        case SHR: return binaryRest(node, op::SHR, VALUE_INT, context);
+        case NEG:
+        case ABS:
+        case NOT: {
+            const bool isFloat = valueClassOf(node.valueType) == VALUE_FLOAT;
+            return context.emit(node.kind == NOT   ? op::NOT
+                                : node.kind == NEG ? (isFloat ? op::FNEG : op::INEG)
+                                                   : (isFloat ? op::FABS : op::IABS));
+        }
+        case INT2FLOAT: return conversion(op::I2F, VALUE_INT, VALUE_FLOAT, context);
+        case INT2STRING: return conversion(op::I2S, VALUE_INT, VALUE_STRING, context);
+        case FLOAT2INT: return conversion(op::F2I, VALUE_FLOAT, VALUE_INT, context);
+        case FLOAT2STRING: return conversion(op::F2S, VALUE_FLOAT, VALUE_STRING, context);
+        case STRING2INT: return conversion(op::S2I, VALUE_STRING, VALUE_INT, context);
+        case STRING2FLOAT: return conversion(op::S2F, VALUE_STRING, VALUE_FLOAT, context);
+        default: {  // REF2STRING
+            const TypeDesc& type = node.child(0)->valueType;
+            if (isHostObject(type)) {
+                return hostOperation(classOfType(type)->index, HOST_OBJECT_TEXT, 2, VALUE_STRING, context);
+            }
+            return conversion(op::R2S, VALUE_OBJECT, VALUE_STRING, context);
+        }
+    }
+}
+
+// "a + b + c" is ADD(ADD(a, b), c): a chain of operators is as deep as it is long. Its left spine is walked in a loop,
+// the first operand's code first, then each level's own code from the innermost level out.
+InstructionList leftChain(const AstNode& top, CodeGenContext& context) {
+    std::vector<const AstNode*> levels;
+    const AstNode* first = &top;
+    for (; first != nullptr && leansLeft(*first); first = first->child(0)) levels.push_back(first);
+    InstructionList list = codeOf(first, context);
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
+        list.append(codeAfterFirstChild(**level, context));
+    }
     return list;
 }
 
@@ -394,7 +465,6 @@ InstructionList emitCompare(AstNodeKind comparison, const TypeDesc& operandType,
 }
 
 InstructionList generateExpressionCode(const AstNode& node, CodeGenContext& context) {
-    const int cls = valueClassOf(node.valueType);
     switch (node.kind) {
         case VAR_VALUE:
         case VAR_SUPER_VALUE:
@@ -429,11 +499,7 @@ InstructionList generateExpressionCode(const AstNode& node, CodeGenContext& cont
             list.append(context.emit(op::IARRAY_SIZE + scalarIndex(arrayClass), arrayClass, -1));
             return list;
         }
-        case EXPR_LIST: {
-            InstructionList list = codeOf(node.child(0), context);
-            list.append(codeOf(node.child(1), context));
-            return list;
-        }
+        case EXPR_LIST: return leftChain(node, context);
         case DISCARD_EXPR: {
             InstructionList list = codeOf(node.child(0), context);
             list.append(emitDiscard(node.child(0)->valueType, context));
@@ -460,53 +526,28 @@ InstructionList generateExpressionCode(const AstNode& node, CodeGenContext& cont
         case LT:
         case LE:
         case GT:
-        case GE: {
-            InstructionList list = codeOf(node.child(0), context);
-            list.append(codeOf(node.child(1), context));
-            list.append(emitCompare(node.kind, node.child(0)->valueType, context));
-            return list;
-        }
+        case GE:
         case ADD:
         case SUB:
         case MULT:
         case DIV:
         case MOD:
-        case POW: {
-            const int operandClass = valueClassOf(node.child(0)->valueType);
-            return binary(node, binaryOpcode(node.kind, operandClass), operandClass, context);
-        }
-        case OR: return binary(node, op::OR, VALUE_INT, context);
-        case XOR: return binary(node, op::XOR, VALUE_INT, context);
-        case AND: return binary(node, op::AND, VALUE_INT, context);
-        case SHL: return binary(node, op::SHL, VALUE_INT, context);
-        case SHR: return binary(node, op::SHR, VALUE_INT, context);
+        case POW:
+        case OR:
+        case XOR:
+        case AND:
+        case SHL:
+        case SHR:
         case NEG:
         case ABS:
-        case NOT: {
-            InstructionList list = codeOf(node.child(0), context);
-            const bool isFloat = cls == VALUE_FLOAT;
-            int opcode = node.kind == NOT ? op::NOT
-                         : node.kind == NEG ? (isFloat ? op::FNEG : op::INEG)
-                                            : (isFloat ? op::FABS : op::IABS);
-            list.append(context.emit(opcode));
-            return list;
-        }
-
-        case INT2FLOAT: return conversion(node, op::I2F, VALUE_INT, VALUE_FLOAT, context);
-        case INT2STRING: return conversion(node, op::I2S, VALUE_INT, VALUE_STRING, context);
-        case FLOAT2INT: return conversion(node, op::F2I, VALUE_FLOAT, VALUE_INT, context);
-        case FLOAT2STRING: return conversion(node, op::F2S, VALUE_FLOAT, VALUE_STRING, context);
-        case STRING2INT: return conversion(node, op::S2I, VALUE_STRING, VALUE_INT, context);
-        case STRING2FLOAT: return conversion(node, op::S2F, VALUE_STRING, VALUE_FLOAT, context);
-        case REF2STRING: {
-            const TypeDesc& type = node.child(0)->valueType;
-            if (isHostObject(type)) {
-                InstructionList list = codeOf(node.child(0), context);
-                list.append(hostOperation(classOfType(type)->index, HOST_OBJECT_TEXT, 2, VALUE_STRING, context));
-                return list;
-            }
-            return conversion(node, op::R2S, VALUE_OBJECT, VALUE_STRING, context);
-        }
+        case NOT:
+        case INT2FLOAT:
+        case INT2STRING:
+        case FLOAT2INT:
+        case FLOAT2STRING:
+        case STRING2INT:
+        case STRING2FLOAT:
+        case REF2STRING: return leftChain(node, context);
 
         case NEW: return classInstance(*node.classSymbol, op::NEW, op::NEW_EXT, HOST_NEW, context);
         case FIRST_OBJECT: return classInstance(*node.classSymbol, op::FIRST, op::FIRST_EXT, HOST_FIRST, context);

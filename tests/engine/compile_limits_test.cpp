@@ -15,6 +15,8 @@ std::string repeated(const std::string& text, int count) {
     return result;
 }
 
+// "x = 0 + 1 + 1 ..." with the given number of added terms, printed.
+std::string intChain(int terms) { return "Local x% = 0" + repeated(" + 1", terms) + "\nPrint x\n"; }
 
 // n Ifs, each in the block of the one before; the innermost prints.
 std::string nestedIfs(int n) {
@@ -22,6 +24,39 @@ std::string nestedIfs(int n) {
 }
 
 using CompileLimitsTest = EngineTest;
+
+TEST_F(CompileLimitsTest, LongLeftAssociativeChainsCompileAndRun) {
+    EXPECT_EQ(host.runScript(intChain(15000)), 0) << host.lastError();
+    EXPECT_EQ(host.runScript("Local s$ = \"\"" + repeated(" + \"a\"", 5000) + "\nPrint s\n"), 0) << host.lastError();
+    // Each operand of a mixed chain is converted on the way.
+    EXPECT_EQ(host.runScript("Local s$ = \"n\"" + repeated(" + 1 * 2", 3000) + "\nPrint s\n"), 0) << host.lastError();
+    ASSERT_EQ(host.printed.size(), 3u);
+    EXPECT_EQ(host.printed[0], "15000");
+    EXPECT_EQ(host.printed[1], repeated("a", 5000));
+    EXPECT_EQ(host.printed[2], "n" + repeated("2", 3000));
+}
+
+TEST_F(CompileLimitsTest, LongChainsCompileOnASmallStack) {
+    runWithStack(1 << 20, [&] {
+        EXPECT_NE(host.compile(intChain(20000)), 0u) << host.lastError();
+        EXPECT_NE(host.compile("Local s$ = \"\"" + repeated(" + \"a\"", 20000) + "\n"), 0u) << host.lastError();
+    });
+}
+
+TEST_F(CompileLimitsTest, LongDeclarationListsCompile) {
+    std::string names = "Local v0";
+    for (int i = 1; i < 40000; ++i) names += ", v" + std::to_string(i);
+    const std::string zeros = "0" + repeated(", 0", 19999);
+    for (const std::string& script : {names + "\n", "Dim a(" + zeros + ")\n", "Global g[" + zeros + "]\n"}) {
+        const KRL_Module module = host.compile(script);
+        ASSERT_NE(module, 0u) << host.lastError();
+        // Each needs more than the 4096 cells of a value stack: the module maps, and running it is refused.
+        ASSERT_EQ(host.api().KRL_MapModule_(host.context(), module), 1) << host.lastError();
+        EXPECT_EQ(host.run(module), -2);
+        EXPECT_EQ(host.lastCode(), 13);
+        EXPECT_EQ(host.lastError(), "Stack overflow");
+    }
+}
 
 TEST_F(CompileLimitsTest, AFunctionTooLargeForTheStacksFailsOnlyWhenCalled) {
     std::string locals = "Local v0";
