@@ -3,6 +3,7 @@
 #include "engine/compiler/expression_code.h"
 
 #include <cstring>
+#include <vector>
 
 #include "engine/compiler/code_generator.h"
 #include "engine/compiler/compiler_tables.h"
@@ -372,6 +373,27 @@ InstructionList objectRecord(const AstNode& node, bool write, CodeGenContext& co
     return list;
 }
 
+// "s = s + a + b ..." on a script variable s: the pieces after s are joined first and then appended to s with one
+// instruction right before the store, where the interpreter appends to the variable's own text in place instead of
+// copying the growing text once per piece. Joining is associative and the operands run in the order written. Gives
+// the pieces in order, or none when the assignment is not such a chain of two pieces or more.
+std::vector<const AstNode*> piecesAppendedTo(const AstNode& assignment) {
+    const AstNode& target = *assignment.child(0);
+    const VarSymbol* variable = target.variable;
+    if ((target.kind != VAR_VALUE && target.kind != VAR_IDENT) || variable == nullptr ||
+        variable->isHostVariable || variable->storageClass == STORAGE_CONSTANT ||
+        valueClassOf(variable->type) != VALUE_STRING) {
+        return {};
+    }
+    std::vector<const AstNode*> pieces;
+    const AstNode* left = assignment.child(1);
+    for (; left->kind == ADD && valueClassOf(left->valueType) == VALUE_STRING; left = left->child(0)) {
+        pieces.push_back(left->child(1));
+    }
+    if (pieces.size() < 2 || left->kind != VAR_VALUE || left->variable != variable) return {};
+    return {pieces.rbegin(), pieces.rend()};
+}
+
 }  // namespace
 
 InstructionList emitLoadVariable(const VarSymbol& variable, CodeGenContext& context) {
@@ -472,7 +494,18 @@ InstructionList generateExpressionCode(const AstNode& node, CodeGenContext& cont
         case SUPER_VAR_IDENT:
             return node.variable ? emitLoadVariable(*node.variable, context) : InstructionList{};
         case ASSIGN: {
-            InstructionList list = codeOf(node.child(1), context);
+            const std::vector<const AstNode*> pieces = piecesAppendedTo(node);
+            InstructionList list;
+            if (pieces.empty()) {
+                list = codeOf(node.child(1), context);
+            } else {
+                list = emitLoadVariable(*node.child(0)->variable, context);
+                for (std::size_t i = 0; i < pieces.size(); ++i) {
+                    list.append(codeOf(pieces[i], context));
+                    if (i > 0) list.append(context.emit(op::SADD, VALUE_STRING, -1));
+                }
+                list.append(context.emit(op::SADD, VALUE_STRING, -1));
+            }
             list.append(emitStoreTarget(*node.child(0), context));
             return list;
         }
