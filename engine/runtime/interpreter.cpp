@@ -227,38 +227,14 @@ static int execute(Context& ctx) {
         }                                                                             \
     } while (0)
 // Dispatch jumps from each handler straight to the next one through a table of label addresses (one indirect
-// jump per instruction, predicted per handler). Every opcode has its label; the table sends the bytes that are
-// not instructions to op_NOP.
+// jump per instruction, predicted per handler), made from the opcode list: every opcode has its label op_NAME; the
+// table sends the bytes that are not instructions to op_NOP.
 #define KRL_OP(name) op_##name:
 #define KRL_NEXT              \
     do {                      \
         opcode = *pc++;           \
         goto* dispatch[opcode];   \
     } while (0)
-#define KRL_OPCODE_LABELS(X) \
-    X(ICONST) X(FCONST) X(SCONST) X(LILOAD) X(LFLOAD) X(LSLOAD) X(LRLOAD) X(LISTORE) X(LFSTORE) X(LSSTORE) \
-    X(LRSTORE) X(LAILOAD) X(LAFLOAD) X(LASLOAD) X(LARLOAD) X(LAISTORE) X(LAFSTORE) X(LASSTORE) X(LARSTORE) \
-    X(GILOAD) X(GFLOAD) X(GSLOAD) X(GRLOAD) X(GAILOAD) X(GAFLOAD) X(GASLOAD) X(GARLOAD) X(GISTORE) X(GFSTORE) \
-    X(GSSTORE) X(GRSTORE) X(GAISTORE) X(GAFSTORE) X(GASSTORE) X(GARSTORE) X(IPOP) X(FPOP) X(SPOP) X(RPOP) \
-    X(AIPOP) X(AFPOP) X(ASPOP) X(ARPOP) X(IPOP_x) X(FPOP_x) X(SPOP_x) X(RPOP_x) X(AIPOP_x) X(AFPOP_x) X(ASPOP_x) \
-    X(ARPOP_x) X(IDUP) X(FDUP) X(SDUP) X(RDUP) X(AIDUP) X(AFDUP) X(ASDUP) X(ARDUP) X(NULL_REF) X(NULL_FUNC_PTR) \
-    X(ASSERT_DISABLED) X(JMP) X(JMPF) X(JMPT) X(IEQ) X(INE) X(IGT) X(IGE) X(ILT) X(ILE) X(FEQ) X(FNE) X(FGT) \
-    X(FGE) X(FLT) X(FLE) X(SEQ) X(SNE) X(SGT) X(SGE) X(SLT) X(SLE) X(REQ) X(RNE) X(IMUL) X(FMUL) X(IDIV) X(FDIV) \
-    X(IADD) X(FADD) X(SADD) X(ISUB) X(FSUB) X(INEG) X(FNEG) X(IMOD) X(FMOD) X(FPOW) X(OR) X(XOR) X(AND) X(NOT) \
-    X(SHL) X(SHR) X(IABS) X(FABS) X(I2F) X(I2S) X(F2I) X(F2S) X(S2I) X(S2F) X(R2S) X(CALL) X(FUNCPTR) X(CALLPTR) \
-    X(RET_FROM_DEL) X(RET) X(IRET) X(FRET) X(SRET) X(RRET) X(AIRET) X(AFRET) X(ASRET) X(ARRET) X(CMD) \
-    X(CALL_NATIVE) X(INITIALIZED) X(FIRST) X(LAST) X(FIRST_EXT) X(LAST_EXT) X(FIRST_SUB) X(BEFORE) X(AFTER) \
-    X(AFTER_SUB) X(INSERT_BEFORE) X(INSERT_AFTER) X(DEL) X(DEL_EACH) X(DEL_EACH_EXT) X(CAST) X(ISA) X(IGETFIELD) \
-    X(FGETFIELD) X(SGETFIELD) X(RGETFIELD) X(AIGETFIELD) X(AFGETFIELD) X(ASGETFIELD) X(ARGETFIELD) X(ISETFIELD) \
-    X(FSETFIELD) X(SSETFIELD) X(RSETFIELD) X(AISETFIELD) X(AFSETFIELD) X(ASSETFIELD) X(ARSETFIELD) X(VIRT_CALL) \
-    X(CALL_ON_READ_OBJECT) X(CALL_ON_WRITE_OBJECT) X(CALL_COMPARE) X(CALL_CLONE) X(CALL_TO_STRING) \
-    X(CALL_BASE_ON_READ_OBJECT) X(CALL_BASE_ON_WRITE_OBJECT) X(CALL_BASE_COMPARE) X(CALL_BASE_CLONE) \
-    X(CALL_BASE_TO_STRING) X(INEWARRAY) X(FNEWARRAY) X(SNEWARRAY) X(RNEWARRAY) X(IGETELT) X(FGETELT) X(SGETELT) \
-    X(RGETELT) X(ISETELT) X(FSETELT) X(SSETELT) X(RSETELT) X(IARRAY_SIZE) X(FARRAY_SIZE) X(SARRAY_SIZE) \
-    X(RARRAY_SIZE) X(DBG_SRC_LINE_MARKER_START) X(DBG_SRC_LINE_MARKER_START__BREAKPOINT) \
-    X(DBG_SRC_LINE_MARKER_END) X(STOP) X(OPEN_WRITE_STREAM) X(OPEN_READ_STREAM) X(ABORT) X(ASSERT) X(CALL_EXT) \
-    X(FUNCPTR_EXT) X(NEW) X(NEW_EXT) X(INIT_IMPORT) X(WRITE_OBJ_REC) X(READ_OBJ_REC) X(START_WRITE_OBJ_REC) \
-    X(END_WRITE_OBJ_REC) X(START_READ_OBJ_REC) X(END_READ_OBJ_REC) X(REFLECT_API_PREFIX)
 #define KRL_BINARY(top, type, expr) \
     do {                            \
         const type b = *top--;      \
@@ -299,8 +275,8 @@ static int execute(Context& ctx) {
             for (const void*& entry : dispatch) {
                 entry = &&op_NOP;
             }
-#define KRL_SET_LABEL(name) dispatch[name] = &&op_##name;
-            KRL_OPCODE_LABELS(KRL_SET_LABEL)
+#define KRL_SET_LABEL(name, ...) dispatch[name] = &&op_##name;
+            KRL_OPCODE_LIST(KRL_SET_LABEL)
 #undef KRL_SET_LABEL
             dispatchReady = true;
         }
@@ -812,7 +788,6 @@ static int execute(Context& ctx) {
 #undef KRL_INT_COMPARE
 #undef KRL_OP
 #undef KRL_NEXT
-#undef KRL_OPCODE_LABELS
 }
 #undef KRL_INLINE
 
