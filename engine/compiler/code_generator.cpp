@@ -6,6 +6,7 @@
 #include "engine/compiler/compilation.h"
 #include "engine/compiler/expression_code.h"
 #include "engine/runtime/error_state.h"
+#include "engine/runtime/host_requests.h"
 #include "engine/runtime/opcodes.h"
 
 namespace kestrel {
@@ -23,7 +24,7 @@ struct Label {
 };
 
 InstructionList jump(int32_t opcode, Instruction* target, CodeGenContext& context) {
-    InstructionList list = context.emit(opcode, VALUE_INT, opcode == op::JMP ? 0 : -1);
+    InstructionList list = context.emit(opcode);
     list.last()->target = target;
     return list;
 }
@@ -33,7 +34,7 @@ InstructionList popAbove(const CodeGenContext& context, const CodeGenContext* ba
     InstructionList list;
     for (int cls = 0; cls < VALUE_CLASS_COUNT; ++cls) {
         const int32_t n = context.depth(cls) - (base ? base->depth(cls) : 0);
-        if (n > 0) list.append(InstructionList(context.make(op::IPOP_x + cls, n)));
+        if (n > 0) list.append(InstructionList(context.make(op::IPOP_x + cls, n)));  // the path leaves the loop
     }
     return list;
 }
@@ -136,7 +137,7 @@ InstructionList forLoop(const AstNode& node, CodeGenContext& context) {
         } else {
             list.append(emitDiscard(type, inner));
             list.append(emitDiscard(type, inner));
-            list.append(inner.emit(op::ICONST, VALUE_INT, 1, 1));
+            list.append(inner.emit(op::ICONST, 1));
         }
         list.append(jump(op::JMPT, skip.at, inner));
         list.append(top.place());
@@ -144,11 +145,11 @@ InstructionList forLoop(const AstNode& node, CodeGenContext& context) {
         list.append(emitDup(type, inner));
         list.append(generateCode(&variable, inner));
         if (node.isFloatStep) {
-            list.append(inner.emit(op::FCONST, VALUE_FLOAT, 1, stepBits));
-            list.append(inner.emit(op::FADD, VALUE_FLOAT, -1));
+            list.append(inner.emit(op::FCONST, stepBits));
+            list.append(inner.emit(op::FADD));
         } else {
-            list.append(inner.emit(op::ICONST, VALUE_INT, 1, stepBits));
-            list.append(inner.emit(op::IADD, VALUE_INT, -1));
+            list.append(inner.emit(op::ICONST, stepBits));
+            list.append(inner.emit(op::IADD));
         }
         list.append(emitDup(type, inner));
         list.append(emitStoreTarget(variable, inner));
@@ -173,31 +174,28 @@ InstructionList eachLoop(const AstNode& node, CodeGenContext& context) {
         auto endTest = [&](int32_t opcode, Instruction* target) {
             InstructionList test = emitDup(type, inner);
             test.append(emitStoreTarget(variable, inner));
-            test.append(cls.isHostType ? inner.emit(op::ICONST, VALUE_INT, 1, 0)
-                                       : inner.emit(op::NULL_REF, VALUE_OBJECT, 1));
+            test.append(cls.isHostType ? inner.emit(op::ICONST, 0) : inner.emit(op::NULL_REF));
             test.append(emitCompare(EQ, type, inner));
             test.append(jump(opcode, target, inner));
             return test;
         };
         InstructionList list;
         if (cls.isHostType) {
-            list.append(inner.emit(op::ICONST, VALUE_INT, 1, cls.index));
-            list.append(inner.emit(op::CMD, -1, 0, subclasses ? 32 : 4));
+            list.append(emitHostRequest(subclasses ? HOST_FIRST_OF_KIND : HOST_FIRST, cls.index, inner));
         } else if (subclasses) {
-            list.append(inner.emit(op::FIRST_SUB, VALUE_OBJECT, 1, import, cls.index));
+            list.append(inner.emit(op::FIRST_SUB, import, cls.index));
         } else if (import >= 0) {
-            list.append(inner.emit(op::FIRST_EXT, VALUE_OBJECT, 1, import, cls.index));
+            list.append(inner.emit(op::FIRST_EXT, import, cls.index));
         } else {
-            list.append(inner.emit(op::FIRST, VALUE_OBJECT, 1, cls.index));
+            list.append(inner.emit(op::FIRST, cls.index));
         }
         list.append(endTest(op::JMPT, end));
         list.append(top.place());
         list.append(generateCode(&variable, inner));
         if (cls.isHostType) {
-            list.append(inner.emit(op::ICONST, VALUE_INT, 1, cls.index));
-            list.append(inner.emit(op::CMD, VALUE_INT, -1, subclasses ? 35 : 7));
+            list.append(emitHostRequest(subclasses ? HOST_AFTER_OF_KIND : HOST_AFTER, cls.index, inner));
         } else if (subclasses) {
-            list.append(inner.emit(op::AFTER_SUB, -1, 0, import, cls.index));
+            list.append(inner.emit(op::AFTER_SUB, import, cls.index));
         } else {
             list.append(inner.emit(op::AFTER));
         }
@@ -249,7 +247,7 @@ InstructionList returnStatement(const AstNode& node, CodeGenContext& context) {
     if (const AstNode* value = node.child(0)) {
         list.append(generateCode(value, context));
         const int cls = valueClassOf(value->valueType);
-        if (cls >= 0) list.append(context.emit(op::IRET + cls, cls, -1));
+        if (cls >= 0) list.append(context.emit(op::IRET + cls));
     } else {
         list.append(context.emit(op::RET));
     }
@@ -280,14 +278,13 @@ InstructionList generateCode(const AstNode* node, CodeGenContext& context) {
         case STOP: return context.emit(op::STOP);
         case ABORT: {
             InstructionList list = generateCode(node->child(0), context);
-            list.append(context.emit(op::ABORT, VALUE_INT, -1));
+            list.append(context.emit(op::ABORT));
             return list;
         }
         case ASSERT: {
             InstructionList list = generateCode(node->child(0), context);
             list.append(generateCode(node->child(1), context));
-            list.append(context.emit(op::ASSERT_DISABLED, VALUE_INT, -1));
-            context.lower(VALUE_STRING);
+            list.append(context.emit(op::ASSERT_DISABLED));
             return list;
         }
         case CHANGE_FILE:
@@ -313,8 +310,8 @@ FunctionCode generateFunctionCode(const AstNode* body, const std::string& source
     if (isMain) {
         // Each imported module's main program runs once first; its result is dropped.
         for (int i = 0; i < importCount; ++i) {
-            list.append(context.emit(op::INIT_IMPORT, VALUE_INT, 1, i));
-            list.append(context.emit(op::IPOP, VALUE_INT, -1));
+            list.append(context.emit(op::INIT_IMPORT, i));
+            list.append(context.emit(op::IPOP));
         }
     }
     list.append(generateCode(body, context));

@@ -369,12 +369,18 @@ static int execute(Context& ctx) {
         KRL_OP(FPOP) --ft; KRL_NEXT;
         KRL_OP(SPOP) freeText(*st--); KRL_NEXT;
         KRL_OP(RPOP) --ot; KRL_NEXT;
-        KRL_OP(AIPOP) KRL_OP(AFPOP) KRL_OP(ASPOP) KRL_OP(ARPOP) KRL_NEXT;
+        KRL_OP(AIPOP) KRL_OP(AFPOP) KRL_OP(ASPOP) KRL_OP(ARPOP)
+            --ctx.arrays[static_cast<std::size_t>(opcode - AIPOP)].top;
+            KRL_NEXT;
         KRL_OP(IPOP_x) { const int32_t n = readInt(); if (n > 0) it -= n; KRL_NEXT; }
         KRL_OP(FPOP_x) { const int32_t n = readInt(); if (n > 0) ft -= n; KRL_NEXT; }
         KRL_OP(SPOP_x) { for (int32_t n = readInt(); n > 0; --n) freeText(*st--); KRL_NEXT; }
         KRL_OP(RPOP_x) { const int32_t n = readInt(); if (n > 0) ot -= n; KRL_NEXT; }
-        KRL_OP(AIPOP_x) KRL_OP(AFPOP_x) KRL_OP(ASPOP_x) KRL_OP(ARPOP_x) pc += 4; KRL_NEXT;
+        KRL_OP(AIPOP_x) KRL_OP(AFPOP_x) KRL_OP(ASPOP_x) KRL_OP(ARPOP_x) {
+            const int32_t n = readInt();
+            if (n > 0) ctx.arrays[static_cast<std::size_t>(opcode - AIPOP_x)].top -= n;
+            KRL_NEXT;
+        }
         KRL_OP(IDUP) { const int32_t v = *it; *++it = v; KRL_NEXT; }
         KRL_OP(FDUP) { const float v = *ft; *++ft = v; KRL_NEXT; }
         KRL_OP(SDUP) { Text v = retainText(*st); *++st = v; KRL_NEXT; }

@@ -11,13 +11,40 @@ namespace {
 // The name an opcode is written with; NULL_REF stands for NULL.
 constexpr const char* spelled(const char* name) { return std::string_view(name) == "NULL_REF" ? "NULL" : name; }
 
+// An opcode's table entry with its fixed stack effect read from the list's notation, "I -2 +1, F +1": per stack the
+// cells taken and then the cells pushed. A malformed effect stops the build.
+constexpr OpcodeInfo entry(const char* name, OperandKind operand, FlowKind flow, VariableEffect variable,
+                           std::string_view effect) {
+    constexpr std::string_view stacks[8] = {"I", "F", "S", "O", "IA", "FA", "SA", "OA"};
+    OpcodeInfo info{spelled(name), operand, flow, variable, {}, {}};
+    std::size_t at = 0;
+    const auto skipBlanks = [&] {
+        while (at < effect.size() && (effect[at] == ' ' || effect[at] == ',')) ++at;
+    };
+    for (skipBlanks(); at < effect.size(); skipBlanks()) {
+        std::size_t end = at;
+        while (end < effect.size() && effect[end] >= 'A' && effect[end] <= 'Z') ++end;
+        int stack = 0;
+        while (stack < 8 && stacks[stack] != effect.substr(at, end - at)) ++stack;
+        if (stack == 8) throw "unknown value stack in an opcode's effect";
+        at = end;
+        for (skipBlanks(); at < effect.size() && (effect[at] == '-' || effect[at] == '+'); skipBlanks()) {
+            const char sign = effect[at++];
+            int count = 0;
+            while (at < effect.size() && effect[at] >= '0' && effect[at] <= '9') count = count * 10 + effect[at++] - '0';
+            (sign == '-' ? info.pops : info.pushes)[stack] = static_cast<int8_t>(count);
+        }
+    }
+    return info;
+}
+
 }  // namespace
 
 // Built at compile time, so that no static initialiser can see it unbuilt.
-#define KRL_OPCODE_INFO(name, operand, flow, variable, i, f, s, o, ia, fa, sa, oa) \
-    OpcodeInfo{spelled(#name), OPERAND_##operand, FLOW_##flow, VARIES_##variable, {i, f, s, o, ia, fa, sa, oa}},
+#define KRL_OPCODE_INFO(name, operand, flow, variable, effect) \
+    entry(#name, OPERAND_##operand, FLOW_##flow, VARIES_##variable, effect),
 constinit const std::array<OpcodeInfo, kLastOpcode + 1> opcodeTable = {{
-    OpcodeInfo{nullptr, OPERAND_NONE, FLOW_NEXT, VARIES_NOT, {}},
+    OpcodeInfo{nullptr, OPERAND_NONE, FLOW_NEXT, VARIES_NOT, {}, {}},
     KRL_OPCODE_LIST(KRL_OPCODE_INFO)
 }};
 #undef KRL_OPCODE_INFO

@@ -9,217 +9,218 @@
 
 namespace kestrel {
 
-// name, operand, flow, variable effect, fixed depth change of the int, float, string, object, int array, float
-// array, string array and object array stacks. NULL_REF is the opcode spelled "NULL", a name C keeps for itself.
+// name, operand, flow, variable effect, and the fixed effect on the value stacks written as the instruction set writes
+// it: per stack (I, F, S, O for int, float, string, object, IA, FA, SA, OA for the arrays of those) the cells taken
+// (-n) and then the cells pushed (+n). NULL_REF is the opcode spelled "NULL", a name C keeps for itself.
 #define KRL_OPCODE_LIST(X) \
-    X(ICONST,                                INT,   NEXT,   NOT,            1,  0,  0,  0,  0,  0,  0,  0) \
-    X(FCONST,                                FLOAT, NEXT,   NOT,            0,  1,  0,  0,  0,  0,  0,  0) \
-    X(SCONST,                                TEXT,  NEXT,   NOT,            0,  0,  1,  0,  0,  0,  0,  0) \
-    X(LILOAD,                                INT,   NEXT,   NOT,            1,  0,  0,  0,  0,  0,  0,  0) \
-    X(LFLOAD,                                INT,   NEXT,   NOT,            0,  1,  0,  0,  0,  0,  0,  0) \
-    X(LSLOAD,                                INT,   NEXT,   NOT,            0,  0,  1,  0,  0,  0,  0,  0) \
-    X(LRLOAD,                                INT,   NEXT,   NOT,            0,  0,  0,  1,  0,  0,  0,  0) \
-    X(LAILOAD,                               INT,   NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(LAFLOAD,                               INT,   NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(LASLOAD,                               INT,   NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(LARLOAD,                               INT,   NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(LISTORE,                               INT,   NEXT,   NOT,           -1,  0,  0,  0,  0,  0,  0,  0) \
-    X(LFSTORE,                               INT,   NEXT,   NOT,            0, -1,  0,  0,  0,  0,  0,  0) \
-    X(LSSTORE,                               INT,   NEXT,   NOT,            0,  0, -1,  0,  0,  0,  0,  0) \
-    X(LRSTORE,                               INT,   NEXT,   NOT,            0,  0,  0, -1,  0,  0,  0,  0) \
-    X(LAISTORE,                              INT,   NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(LAFSTORE,                              INT,   NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(LASSTORE,                              INT,   NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(LARSTORE,                              INT,   NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(GILOAD,                                INT,   NEXT,   NOT,            1,  0,  0,  0,  0,  0,  0,  0) \
-    X(GFLOAD,                                INT,   NEXT,   NOT,            0,  1,  0,  0,  0,  0,  0,  0) \
-    X(GSLOAD,                                INT,   NEXT,   NOT,            0,  0,  1,  0,  0,  0,  0,  0) \
-    X(GRLOAD,                                INT,   NEXT,   NOT,            0,  0,  0,  1,  0,  0,  0,  0) \
-    X(GAILOAD,                               INT,   NEXT,   NOT,            0,  0,  0,  0,  1,  0,  0,  0) \
-    X(GAFLOAD,                               INT,   NEXT,   NOT,            0,  0,  0,  0,  0,  1,  0,  0) \
-    X(GASLOAD,                               INT,   NEXT,   NOT,            0,  0,  0,  0,  0,  0,  1,  0) \
-    X(GARLOAD,                               INT,   NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  1) \
-    X(GISTORE,                               INT,   NEXT,   NOT,           -1,  0,  0,  0,  0,  0,  0,  0) \
-    X(GFSTORE,                               INT,   NEXT,   NOT,            0, -1,  0,  0,  0,  0,  0,  0) \
-    X(GSSTORE,                               INT,   NEXT,   NOT,            0,  0, -1,  0,  0,  0,  0,  0) \
-    X(GRSTORE,                               INT,   NEXT,   NOT,            0,  0,  0, -1,  0,  0,  0,  0) \
-    X(GAISTORE,                              INT,   NEXT,   NOT,            0,  0,  0,  0, -1,  0,  0,  0) \
-    X(GAFSTORE,                              INT,   NEXT,   NOT,            0,  0,  0,  0,  0, -1,  0,  0) \
-    X(GASSTORE,                              INT,   NEXT,   NOT,            0,  0,  0,  0,  0,  0, -1,  0) \
-    X(GARSTORE,                              INT,   NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0, -1) \
-    X(IPOP,                                  NONE,  NEXT,   NOT,           -1,  0,  0,  0,  0,  0,  0,  0) \
-    X(FPOP,                                  NONE,  NEXT,   NOT,            0, -1,  0,  0,  0,  0,  0,  0) \
-    X(SPOP,                                  NONE,  NEXT,   NOT,            0,  0, -1,  0,  0,  0,  0,  0) \
-    X(RPOP,                                  NONE,  NEXT,   NOT,            0,  0,  0, -1,  0,  0,  0,  0) \
-    X(AIPOP,                                 NONE,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(AFPOP,                                 NONE,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(ASPOP,                                 NONE,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(ARPOP,                                 NONE,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(IPOP_x,                                INT,   NEXT,   OPERAND_CELLS,  0,  0,  0,  0,  0,  0,  0,  0) \
-    X(FPOP_x,                                INT,   NEXT,   OPERAND_CELLS,  0,  0,  0,  0,  0,  0,  0,  0) \
-    X(SPOP_x,                                INT,   NEXT,   OPERAND_CELLS,  0,  0,  0,  0,  0,  0,  0,  0) \
-    X(RPOP_x,                                INT,   NEXT,   OPERAND_CELLS,  0,  0,  0,  0,  0,  0,  0,  0) \
-    X(AIPOP_x,                               INT,   NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(AFPOP_x,                               INT,   NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(ASPOP_x,                               INT,   NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(ARPOP_x,                               INT,   NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(JMP,                                   INT,   JUMP,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(JMPF,                                  INT,   BRANCH, NOT,           -1,  0,  0,  0,  0,  0,  0,  0) \
-    X(JMPT,                                  INT,   BRANCH, NOT,           -1,  0,  0,  0,  0,  0,  0,  0) \
-    X(IEQ,                                   NONE,  NEXT,   NOT,           -1,  0,  0,  0,  0,  0,  0,  0) \
-    X(INE,                                   NONE,  NEXT,   NOT,           -1,  0,  0,  0,  0,  0,  0,  0) \
-    X(IGT,                                   NONE,  NEXT,   NOT,           -1,  0,  0,  0,  0,  0,  0,  0) \
-    X(IGE,                                   NONE,  NEXT,   NOT,           -1,  0,  0,  0,  0,  0,  0,  0) \
-    X(ILT,                                   NONE,  NEXT,   NOT,           -1,  0,  0,  0,  0,  0,  0,  0) \
-    X(ILE,                                   NONE,  NEXT,   NOT,           -1,  0,  0,  0,  0,  0,  0,  0) \
-    X(FEQ,                                   NONE,  NEXT,   NOT,            1, -2,  0,  0,  0,  0,  0,  0) \
-    X(FNE,                                   NONE,  NEXT,   NOT,            1, -2,  0,  0,  0,  0,  0,  0) \
-    X(FGT,                                   NONE,  NEXT,   NOT,            1, -2,  0,  0,  0,  0,  0,  0) \
-    X(FGE,                                   NONE,  NEXT,   NOT,            1, -2,  0,  0,  0,  0,  0,  0) \
-    X(FLT,                                   NONE,  NEXT,   NOT,            1, -2,  0,  0,  0,  0,  0,  0) \
-    X(FLE,                                   NONE,  NEXT,   NOT,            1, -2,  0,  0,  0,  0,  0,  0) \
-    X(SEQ,                                   NONE,  NEXT,   NOT,            1,  0, -2,  0,  0,  0,  0,  0) \
-    X(SNE,                                   NONE,  NEXT,   NOT,            1,  0, -2,  0,  0,  0,  0,  0) \
-    X(SGT,                                   NONE,  NEXT,   NOT,            1,  0, -2,  0,  0,  0,  0,  0) \
-    X(SGE,                                   NONE,  NEXT,   NOT,            1,  0, -2,  0,  0,  0,  0,  0) \
-    X(SLT,                                   NONE,  NEXT,   NOT,            1,  0, -2,  0,  0,  0,  0,  0) \
-    X(SLE,                                   NONE,  NEXT,   NOT,            1,  0, -2,  0,  0,  0,  0,  0) \
-    X(REQ,                                   NONE,  NEXT,   NOT,            1,  0,  0, -2,  0,  0,  0,  0) \
-    X(RNE,                                   NONE,  NEXT,   NOT,            1,  0,  0, -2,  0,  0,  0,  0) \
-    X(IMUL,                                  NONE,  NEXT,   NOT,           -1,  0,  0,  0,  0,  0,  0,  0) \
-    X(FMUL,                                  NONE,  NEXT,   NOT,            0, -1,  0,  0,  0,  0,  0,  0) \
-    X(IDIV,                                  NONE,  NEXT,   NOT,           -1,  0,  0,  0,  0,  0,  0,  0) \
-    X(FDIV,                                  NONE,  NEXT,   NOT,            0, -1,  0,  0,  0,  0,  0,  0) \
-    X(IADD,                                  NONE,  NEXT,   NOT,           -1,  0,  0,  0,  0,  0,  0,  0) \
-    X(FADD,                                  NONE,  NEXT,   NOT,            0, -1,  0,  0,  0,  0,  0,  0) \
-    X(SADD,                                  NONE,  NEXT,   NOT,            0,  0, -1,  0,  0,  0,  0,  0) \
-    X(ISUB,                                  NONE,  NEXT,   NOT,           -1,  0,  0,  0,  0,  0,  0,  0) \
-    X(FSUB,                                  NONE,  NEXT,   NOT,            0, -1,  0,  0,  0,  0,  0,  0) \
-    X(INEG,                                  NONE,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(FNEG,                                  NONE,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(IMOD,                                  NONE,  NEXT,   NOT,           -1,  0,  0,  0,  0,  0,  0,  0) \
-    X(FMOD,                                  NONE,  NEXT,   NOT,            0, -1,  0,  0,  0,  0,  0,  0) \
-    X(FPOW,                                  NONE,  NEXT,   NOT,            0, -1,  0,  0,  0,  0,  0,  0) \
-    X(OR,                                    NONE,  NEXT,   NOT,           -1,  0,  0,  0,  0,  0,  0,  0) \
-    X(XOR,                                   NONE,  NEXT,   NOT,           -1,  0,  0,  0,  0,  0,  0,  0) \
-    X(AND,                                   NONE,  NEXT,   NOT,           -1,  0,  0,  0,  0,  0,  0,  0) \
-    X(NOT,                                   NONE,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(SHL,                                   NONE,  NEXT,   NOT,           -1,  0,  0,  0,  0,  0,  0,  0) \
-    X(SHR,                                   NONE,  NEXT,   NOT,           -1,  0,  0,  0,  0,  0,  0,  0) \
-    X(I2F,                                   NONE,  NEXT,   NOT,           -1,  1,  0,  0,  0,  0,  0,  0) \
-    X(I2S,                                   NONE,  NEXT,   NOT,           -1,  0,  1,  0,  0,  0,  0,  0) \
-    X(F2I,                                   NONE,  NEXT,   NOT,            1, -1,  0,  0,  0,  0,  0,  0) \
-    X(F2S,                                   NONE,  NEXT,   NOT,            0, -1,  1,  0,  0,  0,  0,  0) \
-    X(S2I,                                   NONE,  NEXT,   NOT,            1,  0, -1,  0,  0,  0,  0,  0) \
-    X(S2F,                                   NONE,  NEXT,   NOT,            0,  1, -1,  0,  0,  0,  0,  0) \
-    X(R2S,                                   NONE,  NEXT,   NOT,            0,  0,  1, -1,  0,  0,  0,  0) \
-    X(IDUP,                                  NONE,  NEXT,   NOT,            1,  0,  0,  0,  0,  0,  0,  0) \
-    X(FDUP,                                  NONE,  NEXT,   NOT,            0,  1,  0,  0,  0,  0,  0,  0) \
-    X(SDUP,                                  NONE,  NEXT,   NOT,            0,  0,  1,  0,  0,  0,  0,  0) \
-    X(RDUP,                                  NONE,  NEXT,   NOT,            0,  0,  0,  1,  0,  0,  0,  0) \
-    X(AIDUP,                                 NONE,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(AFDUP,                                 NONE,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(ASDUP,                                 NONE,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(ARDUP,                                 NONE,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(CALL,                                  INT,   NEXT,   CALL,           0,  0,  0,  0,  0,  0,  0,  0) \
-    X(RET_FROM_DEL,                          NONE,  RETURN, NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(RET,                                   NONE,  RETURN, NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(IRET,                                  NONE,  RETURN, NOT,           -1,  0,  0,  0,  0,  0,  0,  0) \
-    X(FRET,                                  NONE,  RETURN, NOT,            0, -1,  0,  0,  0,  0,  0,  0) \
-    X(SRET,                                  NONE,  RETURN, NOT,            0,  0, -1,  0,  0,  0,  0,  0) \
-    X(RRET,                                  NONE,  RETURN, NOT,            0,  0,  0, -1,  0,  0,  0,  0) \
-    X(AIRET,                                 NONE,  RETURN, NOT,            0,  0,  0,  0, -1,  0,  0,  0) \
-    X(AFRET,                                 NONE,  RETURN, NOT,            0,  0,  0,  0,  0, -1,  0,  0) \
-    X(ASRET,                                 NONE,  RETURN, NOT,            0,  0,  0,  0,  0,  0, -1,  0) \
-    X(ARRET,                                 NONE,  RETURN, NOT,            0,  0,  0,  0,  0,  0,  0, -1) \
-    X(CALL_EXT,                              INT2,  NEXT,   CALL,           0,  0,  0,  0,  0,  0,  0,  0) \
-    X(CMD,                                   INT,   NEXT,   HOST,           0,  0,  0,  0,  0,  0,  0,  0) \
-    X(NULL_REF,                              NONE,  NEXT,   NOT,            0,  0,  0,  1,  0,  0,  0,  0) \
-    X(NULL_FUNC_PTR,                         NONE,  NEXT,   NOT,            1,  0,  0,  0,  0,  0,  0,  0) \
-    X(NEW,                                   INT,   NEXT,   NOT,            0,  0,  0,  1,  0,  0,  0,  0) \
-    X(FIRST,                                 INT,   NEXT,   NOT,            0,  0,  0,  1,  0,  0,  0,  0) \
-    X(LAST,                                  INT,   NEXT,   NOT,            0,  0,  0,  1,  0,  0,  0,  0) \
-    X(BEFORE,                                NONE,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(AFTER,                                 NONE,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(AFTER_SUB,                             INT2,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(INSERT_BEFORE,                         NONE,  NEXT,   NOT,            0,  0,  0, -2,  0,  0,  0,  0) \
-    X(INSERT_AFTER,                          NONE,  NEXT,   NOT,            0,  0,  0, -2,  0,  0,  0,  0) \
-    X(DEL,                                   NONE,  NEXT,   NOT,            0,  0,  0, -1,  0,  0,  0,  0) \
-    X(INEWARRAY,                             INT,   NEXT,   OPERAND_INTS,   0,  0,  0,  0,  1,  0,  0,  0) \
-    X(FNEWARRAY,                             INT,   NEXT,   OPERAND_INTS,   0,  0,  0,  0,  0,  1,  0,  0) \
-    X(SNEWARRAY,                             INT,   NEXT,   OPERAND_INTS,   0,  0,  0,  0,  0,  0,  1,  0) \
-    X(RNEWARRAY,                             INT,   NEXT,   OPERAND_INTS,   0,  0,  0,  0,  0,  0,  0,  1) \
-    X(IGETELT,                               NONE,  NEXT,   INDEXES,        1,  0,  0,  0, -1,  0,  0,  0) \
-    X(FGETELT,                               NONE,  NEXT,   INDEXES,        0,  1,  0,  0,  0, -1,  0,  0) \
-    X(SGETELT,                               NONE,  NEXT,   INDEXES,        0,  0,  1,  0,  0,  0, -1,  0) \
-    X(RGETELT,                               NONE,  NEXT,   INDEXES,        0,  0,  0,  1,  0,  0,  0, -1) \
-    X(ISETELT,                               NONE,  NEXT,   INDEXES,       -1,  0,  0,  0, -1,  0,  0,  0) \
-    X(FSETELT,                               NONE,  NEXT,   INDEXES,        0, -1,  0,  0,  0, -1,  0,  0) \
-    X(SSETELT,                               NONE,  NEXT,   INDEXES,        0,  0, -1,  0,  0,  0, -1,  0) \
-    X(RSETELT,                               NONE,  NEXT,   INDEXES,        0,  0,  0, -1,  0,  0,  0, -1) \
-    X(IGETFIELD,                             INT,   NEXT,   NOT,            1,  0,  0, -1,  0,  0,  0,  0) \
-    X(FGETFIELD,                             INT,   NEXT,   NOT,            0,  1,  0, -1,  0,  0,  0,  0) \
-    X(SGETFIELD,                             INT,   NEXT,   NOT,            0,  0,  1, -1,  0,  0,  0,  0) \
-    X(RGETFIELD,                             INT,   NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(AIGETFIELD,                            INT,   NEXT,   NOT,            0,  0,  0, -1,  1,  0,  0,  0) \
-    X(AFGETFIELD,                            INT,   NEXT,   NOT,            0,  0,  0, -1,  0,  1,  0,  0) \
-    X(ASGETFIELD,                            INT,   NEXT,   NOT,            0,  0,  0, -1,  0,  0,  1,  0) \
-    X(ARGETFIELD,                            INT,   NEXT,   NOT,            0,  0,  0, -1,  0,  0,  0,  1) \
-    X(ISETFIELD,                             INT,   NEXT,   NOT,           -1,  0,  0, -1,  0,  0,  0,  0) \
-    X(FSETFIELD,                             INT,   NEXT,   NOT,            0, -1,  0, -1,  0,  0,  0,  0) \
-    X(SSETFIELD,                             INT,   NEXT,   NOT,            0,  0, -1, -1,  0,  0,  0,  0) \
-    X(RSETFIELD,                             INT,   NEXT,   NOT,            0,  0,  0, -2,  0,  0,  0,  0) \
-    X(AISETFIELD,                            INT,   NEXT,   NOT,            0,  0,  0, -1, -1,  0,  0,  0) \
-    X(AFSETFIELD,                            INT,   NEXT,   NOT,            0,  0,  0, -1,  0, -1,  0,  0) \
-    X(ASSETFIELD,                            INT,   NEXT,   NOT,            0,  0,  0, -1,  0,  0, -1,  0) \
-    X(ARSETFIELD,                            INT,   NEXT,   NOT,            0,  0,  0, -1,  0,  0,  0, -1) \
-    X(IABS,                                  NONE,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(FABS,                                  NONE,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(IARRAY_SIZE,                           NONE,  NEXT,   NOT,            0,  0,  0,  0, -1,  0,  0,  0) \
-    X(FARRAY_SIZE,                           NONE,  NEXT,   NOT,            0,  0,  0,  0,  0, -1,  0,  0) \
-    X(SARRAY_SIZE,                           NONE,  NEXT,   NOT,            0,  0,  0,  0,  0,  0, -1,  0) \
-    X(RARRAY_SIZE,                           NONE,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0, -1) \
-    X(NEW_EXT,                               INT2,  NEXT,   NOT,            0,  0,  0,  1,  0,  0,  0,  0) \
-    X(DEL_EACH,                              INT,   NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(DEL_EACH_EXT,                          INT2,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(INITIALIZED,                           NONE,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(INIT_IMPORT,                           INT,   NEXT,   NOT,            1,  0,  0,  0,  0,  0,  0,  0) \
-    X(FIRST_SUB,                             INT2,  NEXT,   NOT,            0,  0,  0,  1,  0,  0,  0,  0) \
-    X(FIRST_EXT,                             INT2,  NEXT,   NOT,            0,  0,  0,  1,  0,  0,  0,  0) \
-    X(LAST_EXT,                              INT2,  NEXT,   NOT,            0,  0,  0,  1,  0,  0,  0,  0) \
-    X(VIRT_CALL,                             INT,   NEXT,   CALL,           0,  0,  0,  0,  0,  0,  0,  0) \
-    X(FUNCPTR,                               INT,   NEXT,   NOT,            1,  0,  0,  0,  0,  0,  0,  0) \
-    X(FUNCPTR_EXT,                           INT2,  NEXT,   NOT,            1,  0,  0,  0,  0,  0,  0,  0) \
-    X(CALLPTR,                               NONE,  NEXT,   CALL,          -1,  0,  0,  0,  0,  0,  0,  0) \
-    X(OPEN_WRITE_STREAM,                     NONE,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(OPEN_READ_STREAM,                      NONE,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(WRITE_OBJ_REC,                         NONE,  NEXT,   STEP,           0,  0,  0,  0,  0,  0,  0,  0) \
-    X(READ_OBJ_REC,                          NONE,  NEXT,   STEP,           0,  0,  0,  0,  0,  0,  0,  0) \
-    X(START_WRITE_OBJ_REC,                   NONE,  NEXT,   NOT,           -1,  0,  0,  0,  0,  0,  0,  0) \
-    X(END_WRITE_OBJ_REC,                     NONE,  NEXT,   STEP,           0,  0,  0,  0,  0,  0,  0,  0) \
-    X(START_READ_OBJ_REC,                    NONE,  NEXT,   NOT,           -1,  0,  0,  0,  0,  0,  0,  0) \
-    X(END_READ_OBJ_REC,                      NONE,  NEXT,   STEP,           0,  0,  0,  0,  0,  0,  0,  0) \
-    X(CAST,                                  INT2,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(ISA,                                   INT2,  NEXT,   NOT,            1,  0,  0, -1,  0,  0,  0,  0) \
-    X(REFLECT_API_PREFIX,                    INT,   NEXT,   HOST,           0,  0,  0,  0,  0,  0,  0,  0) \
-    X(DBG_SRC_LINE_MARKER_START,             NONE,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(DBG_SRC_LINE_MARKER_START__BREAKPOINT, NONE,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(DBG_SRC_LINE_MARKER_END,               NONE,  NEXT,   STEP,           0,  0,  0,  0,  0,  0,  0,  0) \
-    X(STOP,                                  NONE,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(ABORT,                                 NONE,  NEXT,   NOT,           -1,  0,  0,  0,  0,  0,  0,  0) \
-    X(CALL_NATIVE,                           INT,   NEXT,   HOST,           0,  0,  0,  0,  0,  0,  0,  0) \
-    X(ASSERT,                                NONE,  NEXT,   NOT,           -1,  0, -1,  0,  0,  0,  0,  0) \
-    X(ASSERT_DISABLED,                       NONE,  NEXT,   NOT,           -1,  0, -1,  0,  0,  0,  0,  0) \
-    X(CALL_ON_READ_OBJECT,                   NONE,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(CALL_ON_WRITE_OBJECT,                  NONE,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(CALL_COMPARE,                          NONE,  NEXT,   NOT,            1,  0,  0, -2,  0,  0,  0,  0) \
-    X(CALL_CLONE,                            NONE,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(CALL_TO_STRING,                        NONE,  NEXT,   NOT,            0,  0,  1, -1,  0,  0,  0,  0) \
-    X(CALL_BASE_ON_READ_OBJECT,              NONE,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(CALL_BASE_ON_WRITE_OBJECT,             NONE,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(CALL_BASE_COMPARE,                     NONE,  NEXT,   NOT,            1,  0,  0, -2,  0,  0,  0,  0) \
-    X(CALL_BASE_CLONE,                       NONE,  NEXT,   NOT,            0,  0,  0,  0,  0,  0,  0,  0) \
-    X(CALL_BASE_TO_STRING,                   NONE,  NEXT,   NOT,            0,  0,  1, -1,  0,  0,  0,  0)
+    X(ICONST,                                INT,   NEXT,   NOT,           "I +1") \
+    X(FCONST,                                FLOAT, NEXT,   NOT,           "F +1") \
+    X(SCONST,                                TEXT,  NEXT,   NOT,           "S +1") \
+    X(LILOAD,                                INT,   NEXT,   NOT,           "I +1") \
+    X(LFLOAD,                                INT,   NEXT,   NOT,           "F +1") \
+    X(LSLOAD,                                INT,   NEXT,   NOT,           "S +1") \
+    X(LRLOAD,                                INT,   NEXT,   NOT,           "O +1") \
+    X(LAILOAD,                               INT,   NEXT,   NOT,           "") \
+    X(LAFLOAD,                               INT,   NEXT,   NOT,           "") \
+    X(LASLOAD,                               INT,   NEXT,   NOT,           "") \
+    X(LARLOAD,                               INT,   NEXT,   NOT,           "") \
+    X(LISTORE,                               INT,   NEXT,   NOT,           "I -1") \
+    X(LFSTORE,                               INT,   NEXT,   NOT,           "F -1") \
+    X(LSSTORE,                               INT,   NEXT,   NOT,           "S -1") \
+    X(LRSTORE,                               INT,   NEXT,   NOT,           "O -1") \
+    X(LAISTORE,                              INT,   NEXT,   NOT,           "") \
+    X(LAFSTORE,                              INT,   NEXT,   NOT,           "") \
+    X(LASSTORE,                              INT,   NEXT,   NOT,           "") \
+    X(LARSTORE,                              INT,   NEXT,   NOT,           "") \
+    X(GILOAD,                                INT,   NEXT,   NOT,           "I +1") \
+    X(GFLOAD,                                INT,   NEXT,   NOT,           "F +1") \
+    X(GSLOAD,                                INT,   NEXT,   NOT,           "S +1") \
+    X(GRLOAD,                                INT,   NEXT,   NOT,           "O +1") \
+    X(GAILOAD,                               INT,   NEXT,   NOT,           "IA +1") \
+    X(GAFLOAD,                               INT,   NEXT,   NOT,           "FA +1") \
+    X(GASLOAD,                               INT,   NEXT,   NOT,           "SA +1") \
+    X(GARLOAD,                               INT,   NEXT,   NOT,           "OA +1") \
+    X(GISTORE,                               INT,   NEXT,   NOT,           "I -1") \
+    X(GFSTORE,                               INT,   NEXT,   NOT,           "F -1") \
+    X(GSSTORE,                               INT,   NEXT,   NOT,           "S -1") \
+    X(GRSTORE,                               INT,   NEXT,   NOT,           "O -1") \
+    X(GAISTORE,                              INT,   NEXT,   NOT,           "IA -1") \
+    X(GAFSTORE,                              INT,   NEXT,   NOT,           "FA -1") \
+    X(GASSTORE,                              INT,   NEXT,   NOT,           "SA -1") \
+    X(GARSTORE,                              INT,   NEXT,   NOT,           "OA -1") \
+    X(IPOP,                                  NONE,  NEXT,   NOT,           "I -1") \
+    X(FPOP,                                  NONE,  NEXT,   NOT,           "F -1") \
+    X(SPOP,                                  NONE,  NEXT,   NOT,           "S -1") \
+    X(RPOP,                                  NONE,  NEXT,   NOT,           "O -1") \
+    X(AIPOP,                                 NONE,  NEXT,   NOT,           "IA -1") \
+    X(AFPOP,                                 NONE,  NEXT,   NOT,           "FA -1") \
+    X(ASPOP,                                 NONE,  NEXT,   NOT,           "SA -1") \
+    X(ARPOP,                                 NONE,  NEXT,   NOT,           "OA -1") \
+    X(IPOP_x,                                INT,   NEXT,   OPERAND_CELLS, "") \
+    X(FPOP_x,                                INT,   NEXT,   OPERAND_CELLS, "") \
+    X(SPOP_x,                                INT,   NEXT,   OPERAND_CELLS, "") \
+    X(RPOP_x,                                INT,   NEXT,   OPERAND_CELLS, "") \
+    X(AIPOP_x,                               INT,   NEXT,   OPERAND_CELLS, "") \
+    X(AFPOP_x,                               INT,   NEXT,   OPERAND_CELLS, "") \
+    X(ASPOP_x,                               INT,   NEXT,   OPERAND_CELLS, "") \
+    X(ARPOP_x,                               INT,   NEXT,   OPERAND_CELLS, "") \
+    X(JMP,                                   INT,   JUMP,   NOT,           "") \
+    X(JMPF,                                  INT,   BRANCH, NOT,           "I -1") \
+    X(JMPT,                                  INT,   BRANCH, NOT,           "I -1") \
+    X(IEQ,                                   NONE,  NEXT,   NOT,           "I -2 +1") \
+    X(INE,                                   NONE,  NEXT,   NOT,           "I -2 +1") \
+    X(IGT,                                   NONE,  NEXT,   NOT,           "I -2 +1") \
+    X(IGE,                                   NONE,  NEXT,   NOT,           "I -2 +1") \
+    X(ILT,                                   NONE,  NEXT,   NOT,           "I -2 +1") \
+    X(ILE,                                   NONE,  NEXT,   NOT,           "I -2 +1") \
+    X(FEQ,                                   NONE,  NEXT,   NOT,           "F -2, I +1") \
+    X(FNE,                                   NONE,  NEXT,   NOT,           "F -2, I +1") \
+    X(FGT,                                   NONE,  NEXT,   NOT,           "F -2, I +1") \
+    X(FGE,                                   NONE,  NEXT,   NOT,           "F -2, I +1") \
+    X(FLT,                                   NONE,  NEXT,   NOT,           "F -2, I +1") \
+    X(FLE,                                   NONE,  NEXT,   NOT,           "F -2, I +1") \
+    X(SEQ,                                   NONE,  NEXT,   NOT,           "S -2, I +1") \
+    X(SNE,                                   NONE,  NEXT,   NOT,           "S -2, I +1") \
+    X(SGT,                                   NONE,  NEXT,   NOT,           "S -2, I +1") \
+    X(SGE,                                   NONE,  NEXT,   NOT,           "S -2, I +1") \
+    X(SLT,                                   NONE,  NEXT,   NOT,           "S -2, I +1") \
+    X(SLE,                                   NONE,  NEXT,   NOT,           "S -2, I +1") \
+    X(REQ,                                   NONE,  NEXT,   NOT,           "O -2, I +1") \
+    X(RNE,                                   NONE,  NEXT,   NOT,           "O -2, I +1") \
+    X(IMUL,                                  NONE,  NEXT,   NOT,           "I -2 +1") \
+    X(FMUL,                                  NONE,  NEXT,   NOT,           "F -2 +1") \
+    X(IDIV,                                  NONE,  NEXT,   NOT,           "I -2 +1") \
+    X(FDIV,                                  NONE,  NEXT,   NOT,           "F -2 +1") \
+    X(IADD,                                  NONE,  NEXT,   NOT,           "I -2 +1") \
+    X(FADD,                                  NONE,  NEXT,   NOT,           "F -2 +1") \
+    X(SADD,                                  NONE,  NEXT,   NOT,           "S -2 +1") \
+    X(ISUB,                                  NONE,  NEXT,   NOT,           "I -2 +1") \
+    X(FSUB,                                  NONE,  NEXT,   NOT,           "F -2 +1") \
+    X(INEG,                                  NONE,  NEXT,   NOT,           "I -1 +1") \
+    X(FNEG,                                  NONE,  NEXT,   NOT,           "F -1 +1") \
+    X(IMOD,                                  NONE,  NEXT,   NOT,           "I -2 +1") \
+    X(FMOD,                                  NONE,  NEXT,   NOT,           "F -2 +1") \
+    X(FPOW,                                  NONE,  NEXT,   NOT,           "F -2 +1") \
+    X(OR,                                    NONE,  NEXT,   NOT,           "I -2 +1") \
+    X(XOR,                                   NONE,  NEXT,   NOT,           "I -2 +1") \
+    X(AND,                                   NONE,  NEXT,   NOT,           "I -2 +1") \
+    X(NOT,                                   NONE,  NEXT,   NOT,           "I -1 +1") \
+    X(SHL,                                   NONE,  NEXT,   NOT,           "I -2 +1") \
+    X(SHR,                                   NONE,  NEXT,   NOT,           "I -2 +1") \
+    X(I2F,                                   NONE,  NEXT,   NOT,           "I -1, F +1") \
+    X(I2S,                                   NONE,  NEXT,   NOT,           "I -1, S +1") \
+    X(F2I,                                   NONE,  NEXT,   NOT,           "F -1, I +1") \
+    X(F2S,                                   NONE,  NEXT,   NOT,           "F -1, S +1") \
+    X(S2I,                                   NONE,  NEXT,   NOT,           "S -1, I +1") \
+    X(S2F,                                   NONE,  NEXT,   NOT,           "S -1, F +1") \
+    X(R2S,                                   NONE,  NEXT,   NOT,           "O -1, S +1") \
+    X(IDUP,                                  NONE,  NEXT,   NOT,           "I -1 +2") \
+    X(FDUP,                                  NONE,  NEXT,   NOT,           "F -1 +2") \
+    X(SDUP,                                  NONE,  NEXT,   NOT,           "S -1 +2") \
+    X(RDUP,                                  NONE,  NEXT,   NOT,           "O -1 +2") \
+    X(AIDUP,                                 NONE,  NEXT,   NOT,           "") \
+    X(AFDUP,                                 NONE,  NEXT,   NOT,           "") \
+    X(ASDUP,                                 NONE,  NEXT,   NOT,           "") \
+    X(ARDUP,                                 NONE,  NEXT,   NOT,           "") \
+    X(CALL,                                  INT,   NEXT,   CALL,          "") \
+    X(RET_FROM_DEL,                          NONE,  RETURN, NOT,           "") \
+    X(RET,                                   NONE,  RETURN, NOT,           "") \
+    X(IRET,                                  NONE,  RETURN, NOT,           "I -1") \
+    X(FRET,                                  NONE,  RETURN, NOT,           "F -1") \
+    X(SRET,                                  NONE,  RETURN, NOT,           "S -1") \
+    X(RRET,                                  NONE,  RETURN, NOT,           "O -1") \
+    X(AIRET,                                 NONE,  RETURN, NOT,           "IA -1") \
+    X(AFRET,                                 NONE,  RETURN, NOT,           "FA -1") \
+    X(ASRET,                                 NONE,  RETURN, NOT,           "SA -1") \
+    X(ARRET,                                 NONE,  RETURN, NOT,           "OA -1") \
+    X(CALL_EXT,                              INT2,  NEXT,   CALL,          "") \
+    X(CMD,                                   INT,   NEXT,   HOST,          "") \
+    X(NULL_REF,                              NONE,  NEXT,   NOT,           "O +1") \
+    X(NULL_FUNC_PTR,                         NONE,  NEXT,   NOT,           "I +1") \
+    X(NEW,                                   INT,   NEXT,   NOT,           "O +1") \
+    X(FIRST,                                 INT,   NEXT,   NOT,           "O +1") \
+    X(LAST,                                  INT,   NEXT,   NOT,           "O +1") \
+    X(BEFORE,                                NONE,  NEXT,   NOT,           "O -1 +1") \
+    X(AFTER,                                 NONE,  NEXT,   NOT,           "O -1 +1") \
+    X(AFTER_SUB,                             INT2,  NEXT,   NOT,           "O -1 +1") \
+    X(INSERT_BEFORE,                         NONE,  NEXT,   NOT,           "O -2") \
+    X(INSERT_AFTER,                          NONE,  NEXT,   NOT,           "O -2") \
+    X(DEL,                                   NONE,  NEXT,   NOT,           "O -1") \
+    X(INEWARRAY,                             INT,   NEXT,   OPERAND_INTS,  "IA +1") \
+    X(FNEWARRAY,                             INT,   NEXT,   OPERAND_INTS,  "FA +1") \
+    X(SNEWARRAY,                             INT,   NEXT,   OPERAND_INTS,  "SA +1") \
+    X(RNEWARRAY,                             INT,   NEXT,   OPERAND_INTS,  "OA +1") \
+    X(IGETELT,                               NONE,  NEXT,   INDEXES,       "IA -1, I +1") \
+    X(FGETELT,                               NONE,  NEXT,   INDEXES,       "FA -1, F +1") \
+    X(SGETELT,                               NONE,  NEXT,   INDEXES,       "SA -1, S +1") \
+    X(RGETELT,                               NONE,  NEXT,   INDEXES,       "OA -1, O +1") \
+    X(ISETELT,                               NONE,  NEXT,   INDEXES,       "I -1, IA -1") \
+    X(FSETELT,                               NONE,  NEXT,   INDEXES,       "F -1, FA -1") \
+    X(SSETELT,                               NONE,  NEXT,   INDEXES,       "S -1, SA -1") \
+    X(RSETELT,                               NONE,  NEXT,   INDEXES,       "O -1, OA -1") \
+    X(IGETFIELD,                             INT,   NEXT,   NOT,           "O -1, I +1") \
+    X(FGETFIELD,                             INT,   NEXT,   NOT,           "O -1, F +1") \
+    X(SGETFIELD,                             INT,   NEXT,   NOT,           "O -1, S +1") \
+    X(RGETFIELD,                             INT,   NEXT,   NOT,           "O -1 +1") \
+    X(AIGETFIELD,                            INT,   NEXT,   NOT,           "O -1, IA +1") \
+    X(AFGETFIELD,                            INT,   NEXT,   NOT,           "O -1, FA +1") \
+    X(ASGETFIELD,                            INT,   NEXT,   NOT,           "O -1, SA +1") \
+    X(ARGETFIELD,                            INT,   NEXT,   NOT,           "O -1, OA +1") \
+    X(ISETFIELD,                             INT,   NEXT,   NOT,           "I -1, O -1") \
+    X(FSETFIELD,                             INT,   NEXT,   NOT,           "F -1, O -1") \
+    X(SSETFIELD,                             INT,   NEXT,   NOT,           "S -1, O -1") \
+    X(RSETFIELD,                             INT,   NEXT,   NOT,           "O -2") \
+    X(AISETFIELD,                            INT,   NEXT,   NOT,           "O -1, IA -1") \
+    X(AFSETFIELD,                            INT,   NEXT,   NOT,           "O -1, FA -1") \
+    X(ASSETFIELD,                            INT,   NEXT,   NOT,           "O -1, SA -1") \
+    X(ARSETFIELD,                            INT,   NEXT,   NOT,           "O -1, OA -1") \
+    X(IABS,                                  NONE,  NEXT,   NOT,           "I -1 +1") \
+    X(FABS,                                  NONE,  NEXT,   NOT,           "F -1 +1") \
+    X(IARRAY_SIZE,                           NONE,  NEXT,   NOT,           "I -1 +1, IA -1") \
+    X(FARRAY_SIZE,                           NONE,  NEXT,   NOT,           "I -1 +1, FA -1") \
+    X(SARRAY_SIZE,                           NONE,  NEXT,   NOT,           "I -1 +1, SA -1") \
+    X(RARRAY_SIZE,                           NONE,  NEXT,   NOT,           "I -1 +1, OA -1") \
+    X(NEW_EXT,                               INT2,  NEXT,   NOT,           "O +1") \
+    X(DEL_EACH,                              INT,   NEXT,   NOT,           "") \
+    X(DEL_EACH_EXT,                          INT2,  NEXT,   NOT,           "") \
+    X(INITIALIZED,                           NONE,  NEXT,   NOT,           "") \
+    X(INIT_IMPORT,                           INT,   NEXT,   NOT,           "I +1") \
+    X(FIRST_SUB,                             INT2,  NEXT,   NOT,           "O +1") \
+    X(FIRST_EXT,                             INT2,  NEXT,   NOT,           "O +1") \
+    X(LAST_EXT,                              INT2,  NEXT,   NOT,           "O +1") \
+    X(VIRT_CALL,                             INT,   NEXT,   CALL,          "") \
+    X(FUNCPTR,                               INT,   NEXT,   NOT,           "I +1") \
+    X(FUNCPTR_EXT,                           INT2,  NEXT,   NOT,           "I +1") \
+    X(CALLPTR,                               NONE,  NEXT,   CALL,          "I -1") \
+    X(OPEN_WRITE_STREAM,                     NONE,  NEXT,   NOT,           "") \
+    X(OPEN_READ_STREAM,                      NONE,  NEXT,   NOT,           "") \
+    X(WRITE_OBJ_REC,                         NONE,  NEXT,   STEP,          "") \
+    X(READ_OBJ_REC,                          NONE,  NEXT,   STEP,          "") \
+    X(START_WRITE_OBJ_REC,                   NONE,  NEXT,   NOT,           "I -1") \
+    X(END_WRITE_OBJ_REC,                     NONE,  NEXT,   STEP,          "") \
+    X(START_READ_OBJ_REC,                    NONE,  NEXT,   NOT,           "I -1") \
+    X(END_READ_OBJ_REC,                      NONE,  NEXT,   STEP,          "") \
+    X(CAST,                                  INT2,  NEXT,   NOT,           "O -1 +1") \
+    X(ISA,                                   INT2,  NEXT,   NOT,           "O -1, I +1") \
+    X(REFLECT_API_PREFIX,                    INT,   NEXT,   HOST,          "") \
+    X(DBG_SRC_LINE_MARKER_START,             NONE,  NEXT,   NOT,           "") \
+    X(DBG_SRC_LINE_MARKER_START__BREAKPOINT, NONE,  NEXT,   NOT,           "") \
+    X(DBG_SRC_LINE_MARKER_END,               NONE,  NEXT,   STEP,          "") \
+    X(STOP,                                  NONE,  NEXT,   NOT,           "") \
+    X(ABORT,                                 NONE,  NEXT,   NOT,           "I -1") \
+    X(CALL_NATIVE,                           INT,   NEXT,   HOST,          "") \
+    X(ASSERT,                                NONE,  NEXT,   NOT,           "I -1, S -1") \
+    X(ASSERT_DISABLED,                       NONE,  NEXT,   NOT,           "I -1, S -1") \
+    X(CALL_ON_READ_OBJECT,                   NONE,  NEXT,   NOT,           "O -1 +1") \
+    X(CALL_ON_WRITE_OBJECT,                  NONE,  NEXT,   NOT,           "O -1 +1") \
+    X(CALL_COMPARE,                          NONE,  NEXT,   NOT,           "O -2, I +1") \
+    X(CALL_CLONE,                            NONE,  NEXT,   NOT,           "O -1 +1") \
+    X(CALL_TO_STRING,                        NONE,  NEXT,   NOT,           "O -1, S +1") \
+    X(CALL_BASE_ON_READ_OBJECT,              NONE,  NEXT,   NOT,           "O -1 +1") \
+    X(CALL_BASE_ON_WRITE_OBJECT,             NONE,  NEXT,   NOT,           "O -1 +1") \
+    X(CALL_BASE_COMPARE,                     NONE,  NEXT,   NOT,           "O -2, I +1") \
+    X(CALL_BASE_CLONE,                       NONE,  NEXT,   NOT,           "O -1 +1") \
+    X(CALL_BASE_TO_STRING,                   NONE,  NEXT,   NOT,           "O -1, S +1")
 
 // Opcode names live in their own namespace: several are also names of syntax-tree node kinds.
 namespace op {
@@ -271,8 +272,12 @@ struct OpcodeInfo {
     OperandKind operand;
     FlowKind flow;
     VariableEffect variable;
-    // Fixed change of each value stack's depth (int, float, string, object, int/float/string/object array).
-    std::array<int8_t, 8> delta;
+    // The fixed effect on each value stack (int, float, string, object, int/float/string/object array): the cells
+    // taken, then the cells pushed.
+    std::array<int8_t, 8> pops;
+    std::array<int8_t, 8> pushes;
+
+    int delta(int valueClass) const { return pushes[valueClass] - pops[valueClass]; }
 };
 
 // Entries 0..kLastOpcode; index with the opcode byte after checking it with isOpcode.

@@ -279,7 +279,7 @@ Depths walkDepths(const Module& module, const FunctionRecord& function) {
             EXPECT_GT(length, 0);
             if (length == 0) return largest;
             const int32_t operand = info.operand == OPERAND_INT ? readInt32(&code[static_cast<size_t>(at) + 1]) : 0;
-            for (int c = 0; c < VALUE_CLASS_COUNT; ++c) depths[static_cast<size_t>(c)] += info.delta[static_cast<size_t>(c)];
+            for (int c = 0; c < VALUE_CLASS_COUNT; ++c) depths[static_cast<size_t>(c)] += info.delta(c);
             if (info.variable == VARIES_OPERAND_CELLS) depths[static_cast<size_t>(opcode - op::IPOP_x)] -= operand;
             if (opcode == op::CALL) {
                 const FunctionRecord* callee = module.function(operand);
