@@ -6,6 +6,7 @@
 
 #include "engine/compiler/code_generator.h"
 #include "engine/compiler/compilation.h"
+#include "engine/compiler/function_layout.h"
 #include "engine/runtime/command_set.h"
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/module_manager.h"
@@ -117,11 +118,9 @@ std::unique_ptr<Module> buildModule(Compilation& c, const std::string& moduleNam
         const bool isMain = function->functionIndex == 0;
         FunctionCode code = generateFunctionCode(parsed->second.body, parsed->second.sourceName, c.nesting, isMain,
                                                  static_cast<int>(imported.size()));
-        auto record = std::make_unique<FunctionRecord>(function->name, *function, code.instructions, *module,
-                                                       function->functionIndex, commandIds,
-                                                       (flags & kModuleDebugInfo) != 0,
-                                                       (flags & kModuleVariableInfo) != 0,
-                                                       parsed->second.sourceName, parsed->second.locals);
+        auto record = layOutFunction(function->name, *function, code.instructions, *module, function->functionIndex,
+                                     commandIds, (flags & kModuleDebugInfo) != 0, (flags & kModuleVariableInfo) != 0,
+                                     parsed->second.sourceName, parsed->second.locals);
         for (int cls = 0; cls < VALUE_CLASS_COUNT; ++cls) {
             record->frameSizes[static_cast<size_t>(cls)] =
                 code.temporaries[static_cast<size_t>(cls)] + record->localCounts[static_cast<size_t>(cls)];

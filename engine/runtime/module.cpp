@@ -69,6 +69,11 @@ std::unique_ptr<FunctionSignature> FunctionSignature::fromSymbol(std::string sho
     return signature;
 }
 
+bool FunctionRecord::isDestructorName(std::string_view shortName) {
+    constexpr std::string_view suffix = ".delete";
+    return shortName.size() >= suffix.size() && sameName(shortName.substr(shortName.size() - suffix.size()), suffix);
+}
+
 const std::string& FunctionRecord::localName(int i) const {
     return i >= 0 && i < static_cast<int>(localNames.size()) ? localNames[i] : kNoName;
 }

@@ -13,7 +13,6 @@
 
 #include "engine/runtime/annotation.h"
 #include "engine/runtime/handle_registry.h"
-#include "engine/compiler/instruction.h"
 #include "engine/runtime/line_table.h"
 #include "engine/runtime/symbol_table.h"
 
@@ -75,21 +74,11 @@ struct FunctionSignature {
     static std::unique_ptr<FunctionSignature> fromSymbol(std::string shortName, const FuncSymbolBase& symbol);
 };
 
-// The map from command ids to command-binding indexes that all function records of a module share while it is
-// built; a new id gets the map's current size.
-using CommandIdMap = std::map<int32_t, int32_t>;
-
+// A function of a module: made by the compiler's code layout (function_layout.h) or a module reader, which fill the
+// fields.
 class FunctionRecord {
 public:
-    // A record with nothing in it, for readers that fill the fields.
     FunctionRecord(Module& owner, int32_t index) : module(&owner), functionIndex(index) {}
-
-    // Lays out the compiled function's instruction list as bytecode (offsets, operand rewriting, command bindings,
-    // the default-return epilogue) and, with the flags, builds the line table (the function's own source file
-    // first) and the variable information (the parameters' names, then the other locals' names and records).
-    FunctionRecord(std::string shortName, FuncSymbol& function, const InstructionList& instructions,
-                   Module& owner, int32_t index, CommandIdMap& commandIds, bool lineInfo, bool variableInfo,
-                   const std::string& sourceFile, const std::vector<std::unique_ptr<VarSymbol>>& locals);
 
     FunctionSignature signature;
     std::vector<uint8_t> code;
