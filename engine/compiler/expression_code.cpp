@@ -39,6 +39,16 @@ StackChange hostRequestChange(int32_t request, int memberClass = -1, int indexes
     return change;
 }
 
+// The shape of a function-pointer signature: its parameters per value class and its result's class.
+CallShape callShapeOf(const FuncSymbolBase& signature) {
+    CallShape shape;
+    for (int i = 0; i < signature.parameterCount(); ++i) {
+        ++shape.parameters[static_cast<size_t>(valueClassOf(signature.parameterType(i)))];
+    }
+    shape.resultClass = valueClassOf(signature.resultType());
+    return shape;
+}
+
 // The index ints an element access takes besides its fixed effect.
 StackChange indexInts(int dimensions) {
     StackChange change;
@@ -584,8 +594,11 @@ InstructionList generateExpressionCode(const AstNode& node, CodeGenContext& cont
             return call(node.child(0), nullptr, op::VIRT_CALL, node.slot->index, 0, node.valueType, context);
         case BLITZ_COMMAND:
             return call(node.child(0), nullptr, op::CMD, node.function->functionIndex, 0, node.valueType, context);
-        case CALL_BY_FUNC_POINTER:
-            return call(node.child(1), node.child(0), op::CALLPTR, 0, 0, node.valueType, context);
+        case CALL_BY_FUNC_POINTER: {
+            InstructionList list = call(node.child(1), node.child(0), op::CALLPTR, 0, 0, node.valueType, context);
+            list.last()->callShape = callShapeOf(*node.child(0)->valueType.signature);
+            return list;
+        }
         case FUNC_POINTER: {
             const FuncSymbol& function = *node.function;
             if (function.importedModule) {

@@ -1,6 +1,7 @@
 // Function code layout: a compiled function's instruction list becomes its function record.
 #include "engine/compiler/function_layout.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -94,7 +95,8 @@ void buildFiles(LineTable& table, const std::string& mainSourceFile, const Instr
 }  // namespace
 
 std::unique_ptr<FunctionRecord> layOutFunction(std::string shortName, FuncSymbol& function,
-                                               const InstructionList& instructions, Module& owner, int32_t index,
+                                               const InstructionList& instructions, const SlotCounts& temporaries,
+                                               Module& owner, int32_t index,
                                                CommandIdMap& commandIds, bool lineInfo, bool variableInfo,
                                                const std::string& sourceFile,
                                                const std::vector<std::unique_ptr<VarSymbol>>& locals) {
@@ -124,6 +126,15 @@ std::unique_ptr<FunctionRecord> layOutFunction(std::string shortName, FuncSymbol
     }
     r.localCounts = function.localCounts;
     r.paramCounts = function.paramCounts;
+    for (int cls = 0; cls < VALUE_CLASS_COUNT; ++cls) {
+        r.frameSizes[static_cast<size_t>(cls)] = temporaries[static_cast<size_t>(cls)] + r.localCounts[static_cast<size_t>(cls)];
+    }
+    // The default return pushes the result's default value first.
+    const int resultClass = valueClassOf(function.result);
+    if (resultClass >= 0 && !destructor) {
+        int32_t& frame = r.frameSizes[static_cast<size_t>(resultClass)];
+        frame = std::max(frame, r.localCounts[static_cast<size_t>(resultClass)] + 1);
+    }
 
     // First pass: offsets.
     int32_t offset = 0;
@@ -163,6 +174,8 @@ std::unique_ptr<FunctionRecord> layOutFunction(std::string shortName, FuncSymbol
             operand = instruction.target->offset - (instruction.offset + 5);
         } else if (op == RET && destructor) {
             op = RET_FROM_DEL;
+        } else if (op == CALLPTR) {
+            r.pointerCalls.push_back({instruction.offset, instruction.callShape});
         } else if (op == CMD && operand >= 256) {
             // A command met for the first time gets the next binding index.
             operand = ~commandIds.try_emplace(operand, static_cast<int32_t>(commandIds.size())).first->second;

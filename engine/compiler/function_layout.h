@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/compiler/instruction.h"
+#include "engine/runtime/symbol_table.h"
 
 namespace kestrel {
 
@@ -22,10 +23,13 @@ struct VarSymbol;
 // built; a new id gets the map's current size.
 using CommandIdMap = std::map<int32_t, int32_t>;
 
-// Lays out the function's instructions as function `index` of the module. With lineInfo the line table is built
-// (the function's own source file first), with variableInfo the names and records of the parameters and locals.
+// Lays out the function's instructions as function `index` of the module; its frame holds its locals and the
+// temporaries, the largest depth the instructions reach on each stack above the locals (and the value the default
+// return pushes). With lineInfo the line table is built (the function's own source file first), with variableInfo
+// the names and records of the parameters and locals.
 std::unique_ptr<FunctionRecord> layOutFunction(std::string shortName, FuncSymbol& function,
-                                               const InstructionList& instructions, Module& owner, int32_t index,
+                                               const InstructionList& instructions, const SlotCounts& temporaries,
+                                               Module& owner, int32_t index,
                                                CommandIdMap& commandIds, bool lineInfo, bool variableInfo,
                                                const std::string& sourceFile,
                                                const std::vector<std::unique_ptr<VarSymbol>>& locals);

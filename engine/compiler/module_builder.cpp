@@ -118,13 +118,10 @@ std::unique_ptr<Module> buildModule(Compilation& c, const std::string& moduleNam
         const bool isMain = function->functionIndex == 0;
         FunctionCode code = generateFunctionCode(parsed->second.body, parsed->second.sourceName, c.nesting, isMain,
                                                  static_cast<int>(imported.size()));
-        auto record = layOutFunction(function->name, *function, code.instructions, *module, function->functionIndex,
-                                     commandIds, (flags & kModuleDebugInfo) != 0, (flags & kModuleVariableInfo) != 0,
-                                     parsed->second.sourceName, parsed->second.locals);
-        for (int cls = 0; cls < VALUE_CLASS_COUNT; ++cls) {
-            record->frameSizes[static_cast<size_t>(cls)] =
-                code.temporaries[static_cast<size_t>(cls)] + record->localCounts[static_cast<size_t>(cls)];
-        }
+        auto record = layOutFunction(function->name, *function, code.instructions, code.temporaries, *module,
+                                     function->functionIndex, commandIds, (flags & kModuleDebugInfo) != 0,
+                                     (flags & kModuleVariableInfo) != 0, parsed->second.sourceName,
+                                     parsed->second.locals);
         module->setFunction(function->functionIndex, std::move(record));
     }
 

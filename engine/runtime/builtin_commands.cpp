@@ -21,12 +21,13 @@ void registerExtensionFactory(int32_t extensionIndex, ExtensionFactory factory) 
     table[static_cast<std::size_t>(extensionIndex)] = factory;
 }
 
-void registerBuiltinCommand(int32_t builtinId, BuiltinCallback callback, int32_t extensionIndex) {
+void registerBuiltinCommand(int32_t builtinId, BuiltinCallback callback, int32_t extensionIndex,
+                            const CallShape& shape) {
     auto& table = builtinCommands();
     if (table.size() <= static_cast<std::size_t>(builtinId)) {
         table.resize(static_cast<std::size_t>(builtinId) + 1);
     }
-    table[static_cast<std::size_t>(builtinId)] = BuiltinCommand{callback, extensionIndex};
+    table[static_cast<std::size_t>(builtinId)] = BuiltinCommand{callback, extensionIndex, shape};
 }
 
 std::vector<std::unique_ptr<ContextExtension>> createExtensions() {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/runtime/symbol_table.h"
+
 namespace kestrel {
 
 class Context;
@@ -31,6 +33,7 @@ using BuiltinCallback = void (*)(Context* context, ContextExtension* store);
 struct BuiltinCommand {
     BuiltinCallback callback = nullptr;
     int32_t extensionIndex = -1;
+    CallShape shape;  // what the command takes off the value stacks and leaves there
 };
 
 // Fixed extension indexes of the built-in units.
@@ -48,7 +51,8 @@ std::vector<ExtensionFactory>& extensionFactories();
 // Stores the unit's factory at its index, growing the table with empty slots.
 void registerExtensionFactory(int32_t extensionIndex, ExtensionFactory factory);
 // Stores the command's entry at its built-in id, growing the table with empty entries.
-void registerBuiltinCommand(int32_t builtinId, BuiltinCallback callback, int32_t extensionIndex);
+void registerBuiltinCommand(int32_t builtinId, BuiltinCallback callback, int32_t extensionIndex,
+                            const CallShape& shape);
 
 // One store per registered factory, at the factory's index (empty where no factory is registered).
 std::vector<std::unique_ptr<ContextExtension>> createExtensions();

@@ -54,16 +54,17 @@ bool MappedModule::linkImports() {
 }
 
 bool MappedModule::gatherFunctions() {
+    std::vector<VerifiedFunction> verified;
+    std::string problem;
+    if (!verifyModule(*module, context->commandSet(), verified, problem)) {
+        setError(kErrGeneral, "Cannot map module '%s': %s", module->name.c_str(), problem.c_str());
+        return false;
+    }
     functions.resize(static_cast<std::size_t>(module->functionCount()));
     for (int32_t i = 0; i < module->functionCount(); ++i) {
         const FunctionRecord* record = module->function(i);
-        std::string problem = "no code";
-        if (!record || !verifyFunctionCode(*module, *record, problem)) {
-            setError(kErrGeneral, "Cannot map module '%s': function %d is invalid (%s)", module->name.c_str(), i,
-                     problem.c_str());
-            return false;
-        }
         FunctionEntry& entry = functions[static_cast<std::size_t>(i)];
+        entry.requests = std::move(verified[static_cast<std::size_t>(i)].requests);
         entry.record = record;
         entry.code = record->code.data();
         entry.intsOnly = true;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/runtime/code_verifier.h"
 #include "engine/runtime/script_array.h"
 #include "engine/runtime/script_text.h"
 #include "engine/runtime/symbol_table.h"
@@ -28,6 +29,7 @@ struct FunctionEntry {
     SlotCounts reserve{};
     SlotCounts frame{};
     bool intsOnly = false;  // the function needs cells of the int stack only
+    std::vector<RequestSite> requests;  // what the host's answer to each of its requests must change, by offset
 };
 
 class MappedModule {
@@ -39,7 +41,7 @@ public:
 
     // Links the module's imports; false with the error set.
     bool linkImports();
-    // Verifies every function's code and fills `functions`; false, with the error set, when a function is invalid.
+    // Verifies the module's code and fills `functions`; false, with the error set, when a function is invalid.
     bool gatherFunctions();
 
     // Takes a new array into the chain of its element class.

@@ -74,6 +74,15 @@ struct FunctionSignature {
     static std::unique_ptr<FunctionSignature> fromSymbol(std::string shortName, const FuncSymbolBase& symbol);
 };
 
+// A call through a function pointer: the offset of its CALLPTR and the shape of the signature it was compiled for.
+struct PointerCall {
+    int32_t offset;
+    CallShape shape;
+};
+
+// The value class of a variable record: -1 for none (no result).
+int valueClassOfRecord(const VarRecord& record);
+
 // A function of a module: made by the compiler's code layout (function_layout.h) or a module reader, which fill the
 // fields.
 class FunctionRecord {
@@ -88,12 +97,16 @@ public:
     SlotCounts localCounts{};              // parameters included
     SlotCounts paramCounts{};
     SlotCounts frameSizes{};               // maximal stack depth plus local slots, per value class
+    std::vector<PointerCall> pointerCalls;  // by offset
     Module* module;
     int32_t functionIndex;
     int32_t vtableSlot = -1;
 
     // The name of local slot i in list order, "" without variable information or out of range.
     const std::string& localName(int i) const;
+
+    // What calling the function takes and leaves.
+    CallShape callShape() const;
 
     // The function's class is a destructor when its short name ends with ".delete" (any case).
     static bool isDestructorName(std::string_view shortName);

@@ -60,7 +60,7 @@ protected:
 
     std::unique_ptr<FunctionRecord> layout(const std::string& name, FuncSymbol& symbol, const Code& code,
                                            bool lines = false) {
-        return layOutFunction(name, symbol, code.list, module, 1, commandIds, lines, false, "main.bb", noLocals);
+        return layOutFunction(name, symbol, code.list, {}, module, 1, commandIds, lines, false, "main.bb", noLocals);
     }
 };
 
@@ -241,7 +241,7 @@ TEST_F(FunctionLayout, VariableInformationNamesEveryLocal) {
     locals[0]->slot = 0;
     Code code;
     code.add(PSEUDO_NOP);
-    const auto record = layOutFunction("f", *f, code.list, module, 1, commandIds, false, true, "main.bb", locals);
+    const auto record = layOutFunction("f", *f, code.list, {}, module, 1, commandIds, false, true, "main.bb", locals);
     EXPECT_EQ(record->localNames, (std::vector<std::string>{"a", "s"}));
     ASSERT_EQ(record->localRecords.size(), 1u);
     EXPECT_EQ(record->localRecords[0].typeCode, VAR_TYPE_STRING);
