@@ -8,7 +8,9 @@
 #include <cstdio>
 
 #include "engine/runtime/command_set.h"
+#include "engine/runtime/entry_point.h"
 #include "engine/runtime/error_state.h"
+#include "engine/runtime/frame_entry.h"
 #include "engine/runtime/mapped_module.h"
 #include "engine/runtime/module.h"
 #include "engine/runtime/module_manager.h"
@@ -106,43 +108,9 @@ void Context::setCurrentFunction(int32_t functionIndex) {
     codePosition = currentRecord->code.data();
 }
 
-namespace {
-
-template <class T>
-void reserveCells(ValueStack<T>& stack, int32_t count, T value) {
-    for (int32_t i = 0; i < count; ++i) {
-        *++stack.top = value;
-    }
-}
-
-}  // namespace
-
-bool Context::enterFunction() {
-    const SlotCounts& depth = currentRecord->frameSizes;
-    const int used[VALUE_CLASS_COUNT] = {ints.used(),      floats.used(),    strings.used(),   objects.used(),
-                                         arrays[0].used(), arrays[1].used(), arrays[2].used(), arrays[3].used()};
-    for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
-        if (used[c] + depth[c] >= kValueStackCells) {
-            setError(kErrStackOverflow, "Stack overflow");
-            return false;
-        }
-    }
-    const SlotCounts& locals = currentRecord->localCounts;
-    const SlotCounts& params = currentRecord->paramCounts;
-    reserveCells(ints, locals[VALUE_INT] - params[VALUE_INT], 0);
-    reserveCells(floats, locals[VALUE_FLOAT] - params[VALUE_FLOAT], 0.0f);
-    reserveCells(strings, locals[VALUE_STRING] - params[VALUE_STRING], emptyText());
-    reserveCells(objects, locals[VALUE_OBJECT] - params[VALUE_OBJECT], static_cast<ObjectHeader*>(nullptr));
-    for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
-        reserveCells(arrays[c], locals[VALUE_INT_ARRAY + c] - params[VALUE_INT_ARRAY + c],
-                     static_cast<ScriptArray*>(nullptr));
-    }
-    return true;
-}
-
 int Context::selectEntryPoint(int32_t entryPoint) {
-    const auto mappedIndex = static_cast<int32_t>(static_cast<uint32_t>(entryPoint) & 0xFFFF);
-    const auto functionIndex = static_cast<int32_t>(static_cast<uint32_t>(entryPoint) >> 16);
+    const int32_t mappedIndex = mappedIndexOf(entryPoint);
+    const int32_t functionIndex = functionIndexOf(entryPoint);
     // Handles are checked against this context, so a handle of another context or a stale one cannot reach
     // outside the tables.
     if (static_cast<std::size_t>(mappedIndex) >= mappedModules.size() ||
@@ -159,35 +127,45 @@ int Context::selectEntryPoint(int32_t entryPoint) {
         setError(kErrStackOverflow, "Stack overflow");
         return 0;
     }
+    const FunctionEntry& callee = mapping.functions[static_cast<std::size_t>(functionIndex)];
+    // The host pushed the arguments: the parameters' cells must be there, or the function would read below its
+    // stacks.
+    const std::array<int32_t, 4> used = scalarCellsInUse();
+    for (int c = 0; c < 4; ++c) {
+        if (used[static_cast<std::size_t>(c)] < callee.record->paramCounts[static_cast<std::size_t>(c)]) {
+            setError(kErrGeneral, "The entry point '%s' takes more arguments than the host pushed",
+                     callee.record->signature.fullName.c_str());
+            return 0;
+        }
+    }
+    if (!enterFrame(*this, callee, ints.top, floats.top, strings.top, objects.top)) {
+        setError(kErrStackOverflow, "Stack overflow");
+        return 0;
+    }
     const CallFrame suspended{
         currentRecord ? static_cast<int32_t>(codePosition - currentRecord->code.data()) : 0,
         currentFunction, currentMappedIndex};
-    const int32_t savedMapped = currentMappedIndex;
-    const int32_t savedFunction = currentFunction;
-    const uint8_t* savedPosition = codePosition;
-
-    setCurrentModule(mappedIndex);
-    setCurrentFunction(functionIndex);
-    if (!enterFunction()) {
-        setCurrentModule(savedMapped);
-        if (savedFunction >= 0) {
-            setCurrentFunction(savedFunction);
-            codePosition = savedPosition;
-        }
-        return 0;
-    }
     frames.push(suspended);
     frames.push(CallFrame{positionAfterRequest ? 1 : 0, -1, -1});
     positionAfterRequest = false;
+    setCurrentModule(mappedIndex);
+    setCurrentFunction(functionIndex);
+    selectedAbove.push_back(resumption);
+    resumption = Resumption{true, scalarCellsInUse(), 0};
     return 1;
 }
 
+void Context::endEntryPoint() {
+    resumption = selectedAbove.back();
+    selectedAbove.pop_back();
+}
+
+std::array<int32_t, 4> Context::scalarCellsInUse() const {
+    return {ints.used(), floats.used(), strings.used(), objects.used()};
+}
+
 int32_t Context::selectedEntryPoint() const {
-    if (currentFunction < 0) {
-        return -1;
-    }
-    return static_cast<int32_t>(static_cast<uint32_t>(currentMappedIndex) |
-                                (static_cast<uint32_t>(currentFunction) << 16));
+    return currentFunction < 0 ? -1 : packEntryPoint(currentMappedIndex, currentFunction);
 }
 
 namespace {

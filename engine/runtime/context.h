@@ -28,6 +28,15 @@ inline constexpr int kRunReturned = 0;
 inline constexpr int kRunFailed = -1;
 inline constexpr int kRunTimedOut = 1;
 
+// What a suspended run needs before it may go on: after a request, the host's answer must leave the int, float,
+// string and object stacks as the request needs them (its arguments taken, its answer pushed); after a time-out or
+// a stop they must be as the run left them; after a failure the run does not go on.
+struct Resumption {
+    bool resumable = true;
+    std::array<int32_t, 4> used{};  // the cells in use the run expects on the int, float, string and object stacks
+    int32_t request = 0;            // the request or command the host answers, 0 for none
+};
+
 class Context {
 public:
     Context(Handle commandSetHandle, const std::string& commandSetName, bool dynamicMode);
@@ -67,6 +76,9 @@ public:
     // before any KRL_StartTimeOut is not cut short).
     int64_t deadline = -1;
 
+    Resumption resumption;
+    std::vector<Resumption> selectedAbove;  // per host frame: the resumption of the state it was selected above
+
     // The command set the context holds, or none when it was deleted or switched off.
     CommandSet* commandSet() const;
 
@@ -81,18 +93,18 @@ public:
     // Makes the function of the current mapping current, its code position at the function's first byte.
     void setCurrentFunction(int32_t functionIndex);
 
-    // Room check and reservation of the current function's locals above its parameters; false after "Stack
-    // overflow" (nothing changed).
-    bool enterFunction();
-
     // Selects an entry point (mapped-module index in bits 0-15, function index in bits 16-31) above the current
-    // state; 1, or 0 with the error set.
+    // state, whose resumption waits until the entry point has returned; 1, or 0 with the error set.
     int selectEntryPoint(int32_t entryPoint);
+    // The entry point returned into its host frame: the state it was selected above is current again, and so is
+    // that state's resumption.
+    void endEntryPoint();
     // The packed entry point of the current function, -1 when none.
     int32_t selectedEntryPoint() const;
 
     // Runs from the current code position until the selected entry point returns, an error occurs or the host must
-    // act. With a time-out the run also ends with kRunTimedOut once the deadline has passed.
+    // act. With a time-out the run also ends with kRunTimedOut once the deadline has passed. A run resumes only as
+    // its resumption allows; whatever the host did, no run reads or writes outside its stacks.
     int run(bool withTimeOut);
 
     // Sets the last error with the "Line %d of file '%s': " prefix of the current code position.
@@ -106,6 +118,9 @@ public:
 
 private:
     void releaseMappings();
+    std::array<int32_t, 4> scalarCellsInUse() const;
+    // The resumption after a run that ended with the result, before the host acts.
+    void suspend(int result, std::size_t hostFramesBefore);
 };
 
 // The context registry and engine-wide selection.

@@ -4,12 +4,15 @@
 // built-in command, an error, the end of the run). Operands are not tested per instruction: the code was verified
 // when its module was mapped (code_verifier.h), the code generator's depth bookkeeping balances the stacks, and the
 // room check at function entry covers every push of the function.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
 
 #include "engine/runtime/context.h"
+#include "engine/runtime/entry_point.h"
 #include "engine/runtime/error_state.h"
+#include "engine/runtime/frame_entry.h"
 #include "engine/runtime/mapped_module.h"
 #include "engine/runtime/module.h"
 #include "engine/runtime/opcodes.h"
@@ -71,11 +74,6 @@ static int execute(Context& ctx) {
     const FunctionEntry* fn = &ctx.currentMapped->functions[static_cast<std::size_t>(fnIndex)];
     MappedModule* mapped = ctx.currentMapped;
 
-    int32_t* const intBase = ctx.ints.emptyTop();
-    float* const floatBase = ctx.floats.emptyTop();
-    Text* const stringBase = ctx.strings.emptyTop();
-    ObjectHeader** const objectBase = ctx.objects.emptyTop();
-
     const auto publish = [&]() KRL_INLINE {
         ctx.ints.top = it;
         ctx.floats.top = ft;
@@ -118,36 +116,13 @@ static int execute(Context& ctx) {
         return cell && *cell == text ? cell : nullptr;
     };
 
-    // Enters function `callee` of the current mapping: room check for the whole frame, the caller's frame, the
-    // locals above the parameters. False after "Stack overflow".
+    // Enters function `callee` of the current mapping: the caller's frame, then the callee's (frame_entry.h).
+    // False after "Stack overflow".
     const auto enter = [&](int32_t callee, const CallFrame& caller) KRL_INLINE {
         const FunctionEntry* target = &mapped->functions[static_cast<std::size_t>(callee)];
-        const SlotCounts& room = target->room;
-        const SlotCounts& reserve = target->reserve;
-        if ((it - intBase) + room[VALUE_INT] >= kValueStackCells || ctx.frames.used() >= kCallFrames - 1) {
+        if (ctx.frames.used() >= kCallFrames - 1 || !enterFrame(ctx, *target, it, ft, st, ot)) {
             return false;
         }
-        if (!target->intsOnly) {
-            if ((ft - floatBase) + room[VALUE_FLOAT] >= kValueStackCells ||
-                (st - stringBase) + room[VALUE_STRING] >= kValueStackCells ||
-                (ot - objectBase) + room[VALUE_OBJECT] >= kValueStackCells) {
-                return false;
-            }
-            for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
-                if (ctx.arrays[static_cast<std::size_t>(c)].used() + room[VALUE_INT_ARRAY + c] >= kValueStackCells) {
-                    return false;
-                }
-            }
-            for (int32_t n = reserve[VALUE_FLOAT]; n > 0; --n) *++ft = 0.0f;
-            for (int32_t n = reserve[VALUE_STRING]; n > 0; --n) *++st = emptyText();
-            for (int32_t n = reserve[VALUE_OBJECT]; n > 0; --n) *++ot = nullptr;
-            for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
-                for (int32_t n = reserve[VALUE_INT_ARRAY + c]; n > 0; --n) {
-                    *++ctx.arrays[static_cast<std::size_t>(c)].top = nullptr;
-                }
-            }
-        }
-        for (int32_t n = reserve[VALUE_INT]; n > 0; --n) *++it = 0;
         ctx.frames.push(caller);
         fnIndex = callee;
         fn = target;
@@ -200,6 +175,7 @@ static int execute(Context& ctx) {
         const CallFrame suspended = ctx.frames.top();
         ctx.frames.pop();
         resume(suspended);
+        ctx.endEntryPoint();
         return true;
     };
 
@@ -498,20 +474,21 @@ static int execute(Context& ctx) {
             KRL_CHECK_DEADLINE();
             KRL_NEXT;
         }
-        KRL_OP(FUNCPTR) {
-            const int32_t function = readInt();
-            *++it = static_cast<int32_t>(static_cast<uint32_t>(ctx.currentMappedIndex) |
-                                         (static_cast<uint32_t>(function) << 16));
-            KRL_NEXT;
-        }
+        KRL_OP(FUNCPTR) *++it = packEntryPoint(ctx.currentMappedIndex, readInt()); KRL_NEXT;
         KRL_OP(CALLPTR) {
-            const auto pointer = static_cast<uint32_t>(*it--);
-            const int32_t targetMapped = static_cast<int32_t>(pointer & 0xFFFF);
-            const int32_t targetFunction = static_cast<int32_t>(pointer >> 16);
+            // A pointer may come from the host: it must name a function, of the signature the call was made for.
+            const int32_t pointer = *it--;
+            const int32_t targetMapped = mappedIndexOf(pointer);
+            const int32_t targetFunction = functionIndexOf(pointer);
             if (pointer == 0 || static_cast<std::size_t>(targetMapped) >= ctx.mappedModules.size() ||
                 targetFunction >=
                     ctx.mappedModules[static_cast<std::size_t>(targetMapped)]->module->functionCount()) {
                 KRL_FAIL_PLAIN(kErrGeneral, "Function does not exist");
+            }
+            const FunctionEntry& target =
+                ctx.mappedModules[static_cast<std::size_t>(targetMapped)]->functions[static_cast<std::size_t>(targetFunction)];
+            if (target.shape != fn->pointerCallShape(static_cast<int32_t>(pc - 1 - fn->code))) {
+                KRL_FAIL_PLAIN(kErrGeneral, "Function pointer to a function of another signature");
             }
             const CallFrame caller{static_cast<int32_t>(pc - fn->code),
                                    fnIndex,
@@ -802,8 +779,55 @@ int Context::run(bool withTimeOut) {
         setError(kErrGeneral, "No entry point selected");
         return kRunFailed;
     }
+    if (!resumption.resumable) {
+        setError(kErrGeneral, "Cannot resume a run that ended with an error");
+        return kRunFailed;
+    }
+    const std::array<int32_t, 4> used = scalarCellsInUse();
+    if (used != resumption.used) {
+        int32_t off[4];
+        for (int c = 0; c < 4; ++c) off[c] = used[static_cast<std::size_t>(c)] - resumption.used[static_cast<std::size_t>(c)];
+        if (resumption.request != 0) {
+            setError(kErrGeneral,
+                     "Cannot resume the run: the value stacks are not as request %d needs them (%+d int, %+d float, "
+                     "%+d string, %+d object cells)",
+                     resumption.request, off[0], off[1], off[2], off[3]);
+        } else {
+            setError(kErrGeneral,
+                     "Cannot resume the run: the value stacks changed while it was suspended (%+d int, %+d float, "
+                     "%+d string, %+d object cells)",
+                     off[0], off[1], off[2], off[3]);
+        }
+        return kRunFailed;
+    }
     positionAfterRequest = false;
-    return withTimeOut ? execute<true>(*this) : execute<false>(*this);
+    const std::size_t hostFrames = selectedAbove.size();
+    const int result = withTimeOut ? execute<true>(*this) : execute<false>(*this);
+    suspend(result, hostFrames);
+    return result;
+}
+
+void Context::suspend(int result, std::size_t hostFramesBefore) {
+    if (result == kRunFailed) {
+        resumption.resumable = false;
+        return;
+    }
+    if (result == kRunReturned && selectedAbove.size() < hostFramesBefore) {
+        return;  // the entry point returned; endEntryPoint made the resumption of the state below current
+    }
+    Resumption next{true, scalarCellsInUse(), 0};
+    if (result != kRunTimedOut && result != kRunReturned) {
+        // A request or a command: its CMD is the instruction before the code position.
+        next.request = result;
+        const FunctionEntry& entry = currentMapped->functions[static_cast<std::size_t>(currentFunction)];
+        const int32_t offset = static_cast<int32_t>(codePosition - entry.code) - 5;
+        const auto site = std::lower_bound(entry.requests.begin(), entry.requests.end(), offset,
+                                           [](const RequestSite& r, int32_t at) { return r.offset < at; });
+        if (site != entry.requests.end() && site->offset == offset) {
+            for (int c = 0; c < 4; ++c) next.used[static_cast<std::size_t>(c)] += site->change[static_cast<std::size_t>(c)];
+        }
+    }
+    resumption = next;
 }
 
 }  // namespace kestrel

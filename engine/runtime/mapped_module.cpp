@@ -67,6 +67,7 @@ bool MappedModule::gatherFunctions() {
         entry.requests = std::move(verified[static_cast<std::size_t>(i)].requests);
         entry.record = record;
         entry.code = record->code.data();
+        entry.shape = record->callShape();
         entry.intsOnly = true;
         for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
             entry.room[c] = record->frameSizes[c];
@@ -78,6 +79,13 @@ bool MappedModule::gatherFunctions() {
         }
     }
     return true;
+}
+
+CallShape FunctionEntry::pointerCallShape(int32_t offset) const {
+    for (const PointerCall& call : record->pointerCalls) {
+        if (call.offset == offset) return call.shape;
+    }
+    return {};  // the verifier saw every call through a pointer
 }
 
 void MappedModule::adoptArray(ScriptArray* array) {

@@ -29,7 +29,11 @@ struct FunctionEntry {
     SlotCounts reserve{};
     SlotCounts frame{};
     bool intsOnly = false;  // the function needs cells of the int stack only
+    CallShape shape;        // what a call of the function takes and leaves
     std::vector<RequestSite> requests;  // what the host's answer to each of its requests must change, by offset
+
+    // The shape of the signature the function's call through a pointer at the offset was made for.
+    CallShape pointerCallShape(int32_t offset) const;
 };
 
 class MappedModule {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/runtime/context.h"
+#include "engine/runtime/entry_point.h"
 #include "engine/runtime/export_guard.h"
 #include "engine/runtime/mapped_module.h"
 #include "engine/runtime/module.h"
@@ -76,12 +77,13 @@ int lastMappingOf(const Context& context, const Module& module) {
     return -1;
 }
 
-int packEntryPoint(int mappedIndex, int functionIndex, int tooLarge) {
+// The handle of the function of the mapping, or `tooLarge` when an index does not fit its 16 bits.
+int entryPointHandle(int mappedIndex, int functionIndex, int tooLarge) {
     if (mappedIndex > kMaxPackedIndex || functionIndex > kMaxPackedIndex) {
         setError(kErrGeneral, "Maximum number of functions or mapped module reached (65535)");
         return tooLarge;
     }
-    return static_cast<int>(static_cast<uint32_t>(mappedIndex) | (static_cast<uint32_t>(functionIndex) << 16));
+    return packEntryPoint(mappedIndex, functionIndex);
 }
 
 int runSelected(bool withTimeOut) {
@@ -111,7 +113,7 @@ int KRL_GetEntryPoint(KRL_Context context, KRL_Module module, int functionIndex)
             setError(kErrGeneral, "Invalid index");
             return 0;
         }
-        return packEntryPoint(mapping, functionIndex, 0);
+        return entryPointHandle(mapping, functionIndex, 0);
     });
 }
 
@@ -132,7 +134,7 @@ int KRL_FindEntryPoint(KRL_Context context, KRL_Module module, const char* name)
             setError(kErrGeneral, "Function '%s' not found", wanted.c_str());
             return -1;
         }
-        return packEntryPoint(mapping, function, -1);
+        return entryPointHandle(mapping, function, -1);
     });
 }
 

@@ -219,10 +219,11 @@ TEST_F(InterpreterTest, RunTimeErrorsCarryTheirPosition) {
     EXPECT_EQ(call(module, 0), -1);
     EXPECT_EQ(getErrorCode(), 9);
     EXPECT_STREQ(getErrorMessage(), "Line 3 of file 'test.bas': Division by zero");
-    // The position stays on the failing instruction: a host that runs again meets the same failure.
-    clearError();
+    // The position stays on the failing instruction, and the run does not go on: the failed instruction may have
+    // taken values already.
+    EXPECT_STREQ(KRL_GetStackTrace(), "_main%() <test.bas:3>");
     EXPECT_EQ(KRL_Run(), -1);
-    EXPECT_STREQ(getErrorMessage(), "Line 3 of file 'test.bas': Division by zero");
+    EXPECT_STREQ(getErrorMessage(), "Cannot resume a run that ended with an error");
 
     struct ErrorCase {
         const char* what;
@@ -298,9 +299,8 @@ TEST_F(InterpreterTest, StackOverflowByFramesAndByCells) {
     EXPECT_EQ(getErrorCode(), 13);
     EXPECT_STREQ(getErrorMessage(), "Stack overflow");
     EXPECT_EQ(findContext(context_)->frames.used(), kCallFrames - 1);
-    clearError();
     EXPECT_EQ(KRL_Run(), -1);
-    EXPECT_STREQ(getErrorMessage(), "Stack overflow");
+    EXPECT_STREQ(getErrorMessage(), "Cannot resume a run that ended with an error");
     EXPECT_EQ(findContext(context_)->frames.used(), kCallFrames - 1);
 
     // Each level reserves 100 int cells: the int stack runs out before the frames do.
