@@ -388,7 +388,7 @@ bool FunctionWalk::step(int32_t at, State& state, VerifiedFunction& out) {
             throw Failure("global array given arrays of different dimension counts", at);
         }
     }
-    if (opcode == CMD) {
+    if (opcode == CMD && first >= 0) {
         RequestSite site{at, {}};
         for (int c = 0; c < 4; ++c) site.change[static_cast<std::size_t>(c)] = given[static_cast<std::size_t>(c)] - taken[static_cast<std::size_t>(c)];
         auto existing = std::find_if(out.requests.begin(), out.requests.end(), [&](const RequestSite& r) { return r.offset == at; });
@@ -503,6 +503,13 @@ bool commandCallShape(const std::string& internalFullName, CallShape& shape) {
     }
     if (method) ++shape.parameters[VALUE_INT];  // the receiver, a host handle, is not part of the encoding
     return true;
+}
+
+AnswerChange answerChange(const CallShape& shape) {
+    AnswerChange change{};
+    for (int c = 0; c < 4; ++c) change[static_cast<std::size_t>(c)] = -shape.parameters[static_cast<std::size_t>(c)];
+    if (shape.resultClass >= 0 && shape.resultClass < 4) ++change[static_cast<std::size_t>(shape.resultClass)];
+    return change;
 }
 
 bool verifyModule(const Module& module, const CommandSet* commandSet, std::vector<VerifiedFunction>& functions,

@@ -20,17 +20,20 @@ namespace kestrel {
 class CommandSet;
 class Module;
 
-// A request to the host at a CMD instruction: its offset and what the host's answer must change on the int, float,
-// string and object stacks (cells pushed minus cells taken), which a run checks when it resumes.
+// What the host's answer to a request must change on the int, float, string and object stacks (cells pushed minus
+// cells taken), which a run checks when it resumes.
+using AnswerChange = std::array<int32_t, 4>;
+
+// A host request (not a command) at a CMD instruction: its offset and the change the answer makes.
 struct RequestSite {
     int32_t offset;
-    std::array<int32_t, 4> change;
+    AnswerChange change;
 };
 
 // What the verifier learned of one function.
 struct VerifiedFunction {
     SlotCounts temporaries{};           // the deepest each stack goes above the locals on any path
-    std::vector<RequestSite> requests;  // by offset
+    std::vector<RequestSite> requests;  // host requests by offset (commands are the same at every call)
 };
 
 // Verifies every function of the module. The command set (none when the context holds none) gives the classes of
@@ -42,5 +45,8 @@ bool verifyModule(const Module& module, const CommandSet* commandSet, std::vecto
 // The value stacks a call of a command takes and what it leaves, from the signature encoding in the command's
 // internal full name; false when the name carries no signature that can be read.
 bool commandCallShape(const std::string& internalFullName, CallShape& shape);
+
+// The change the host's answer to a call of that shape makes on the scalar stacks.
+AnswerChange answerChange(const CallShape& shape);
 
 }  // namespace kestrel

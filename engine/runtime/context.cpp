@@ -130,9 +130,9 @@ int Context::selectEntryPoint(int32_t entryPoint) {
     const FunctionEntry& callee = mapping.functions[static_cast<std::size_t>(functionIndex)];
     // The host pushed the arguments: the parameters' cells must be there, or the function would read below its
     // stacks.
-    const std::array<int32_t, 4> used = scalarCellsInUse();
+    const int32_t used[4] = {ints.used(), floats.used(), strings.used(), objects.used()};
     for (int c = 0; c < 4; ++c) {
-        if (used[static_cast<std::size_t>(c)] < callee.record->paramCounts[static_cast<std::size_t>(c)]) {
+        if (used[c] < callee.record->paramCounts[static_cast<std::size_t>(c)]) {
             setError(kErrGeneral, "The entry point '%s' takes more arguments than the host pushed",
                      callee.record->signature.fullName.c_str());
             return 0;
@@ -151,7 +151,7 @@ int Context::selectEntryPoint(int32_t entryPoint) {
     setCurrentModule(mappedIndex);
     setCurrentFunction(functionIndex);
     selectedAbove.push_back(resumption);
-    resumption = Resumption{true, scalarCellsInUse(), 0};
+    resumption = resumptionAsLeft();
     return 1;
 }
 
@@ -160,8 +160,18 @@ void Context::endEntryPoint() {
     selectedAbove.pop_back();
 }
 
-std::array<int32_t, 4> Context::scalarCellsInUse() const {
-    return {ints.used(), floats.used(), strings.used(), objects.used()};
+void Context::awaitRequestAnswer(int32_t code, int32_t offset) {
+    resumption = resumptionAsLeft(code);
+    const std::vector<RequestSite>& requests =
+        currentMapped->functions[static_cast<std::size_t>(currentFunction)].requests;
+    const auto site = std::lower_bound(requests.begin(), requests.end(), offset,
+                                       [](const RequestSite& r, int32_t at) { return r.offset < at; });
+    if (site != requests.end() && site->offset == offset) {
+        resumption.ints += site->change[0];
+        resumption.floats += site->change[1];
+        resumption.strings += site->change[2];
+        resumption.objects += site->change[3];
+    }
 }
 
 int32_t Context::selectedEntryPoint() const {

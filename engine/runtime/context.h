@@ -32,9 +32,13 @@ inline constexpr int kRunTimedOut = 1;
 // string and object stacks as the request needs them (its arguments taken, its answer pushed); after a time-out or
 // a stop they must be as the run left them; after a failure the run does not go on.
 struct Resumption {
+    // The tops the run expects on the int, float, string and object stacks.
+    int32_t* ints = nullptr;
+    float* floats = nullptr;
+    Text* strings = nullptr;
+    ObjectHeader** objects = nullptr;
+    int32_t request = 0;  // the request or command the host answers, 0 for none
     bool resumable = true;
-    std::array<int32_t, 4> used{};  // the cells in use the run expects on the int, float, string and object stacks
-    int32_t request = 0;            // the request or command the host answers, 0 for none
 };
 
 class Context {
@@ -99,6 +103,9 @@ public:
     // The entry point returned into its host frame: the state it was selected above is current again, and so is
     // that state's resumption.
     void endEntryPoint();
+    // The resumption after host request `code` made by the current function's CMD at the offset: the host's answer
+    // must change the stacks as the verifier found for that request.
+    void awaitRequestAnswer(int32_t code, int32_t offset);
     // The packed entry point of the current function, -1 when none.
     int32_t selectedEntryPoint() const;
 
@@ -116,11 +123,13 @@ public:
     // The command id of command binding `binding` of the current module in a dynamic context, or -1.
     int32_t resolveCommandId(int32_t binding);
 
+    // Resumption as the stacks stand now.
+    Resumption resumptionAsLeft(int32_t request = 0) const {
+        return Resumption{ints.top, floats.top, strings.top, objects.top, request, true};
+    }
+
 private:
     void releaseMappings();
-    std::array<int32_t, 4> scalarCellsInUse() const;
-    // The resumption after a run that ended with the result, before the host acts.
-    void suspend(int result, std::size_t hostFramesBefore);
 };
 
 // The context registry and engine-wide selection.

@@ -186,6 +186,7 @@ static int execute(Context& ctx) {
     do {                                           \
         pc -= (consumed);                          \
         publish();                                 \
+        ctx.resumption.resumable = false;          \
         report((code), __VA_ARGS__);               \
         return kRunFailed;                         \
     } while (0)
@@ -198,6 +199,7 @@ static int execute(Context& ctx) {
         if constexpr (kTimed) {                                                       \
             if (ctx.deadline != -1 && monotonicMilliseconds() >= ctx.deadline) {      \
                 publish();                                                            \
+                ctx.resumption = ctx.resumptionAsLeft();                              \
                 return kRunTimedOut;                                                  \
             }                                                                         \
         }                                                                             \
@@ -566,25 +568,26 @@ static int execute(Context& ctx) {
             KRL_NEXT;
         }
         KRL_OP(CMD) {
+            // The run resumes once the host's answer has changed the stacks as the command or request needs.
             const int32_t code = readInt();
             publish();
+            ctx.positionAfterRequest = true;
             if (code >= 0) {
-                ctx.positionAfterRequest = true;
+                ctx.awaitRequestAnswer(code, static_cast<int32_t>(pc - 5 - fn->code));
                 return code;
             }
             const int32_t binding = ~code;
-            if (!ctx.dynamic) {
-                ctx.positionAfterRequest = true;
-                return ctx.currentModule->commandBindings[static_cast<std::size_t>(binding)].commandId;
-            }
-            const int32_t id = ctx.resolveCommandId(binding);
+            const int32_t id = ctx.dynamic ? ctx.resolveCommandId(binding)
+                                           : ctx.currentModule->commandBindings[static_cast<std::size_t>(binding)].commandId;
             if (id < 0) {
+                ctx.positionAfterRequest = false;
                 KRL_FAIL_AFTER_OPERAND(
                     kErrGeneral, "Link error in module %s : the command set doesn't contain a function named %s",
                     ctx.currentModule->name.c_str(),
                     ctx.currentModule->commandBindings[static_cast<std::size_t>(binding)].commandName.c_str());
             }
-            ctx.positionAfterRequest = true;
+            const AnswerChange& answer = mapped->commandAnswers[static_cast<std::size_t>(binding)];
+            ctx.resumption = Resumption{it + answer[0], ft + answer[1], st + answer[2], ot + answer[3], id, true};
             return id;
         }
         KRL_OP(CALL_NATIVE) {
@@ -726,6 +729,7 @@ static int execute(Context& ctx) {
             if (*it-- == 0) KRL_FAIL(kErrAborted, "Script execution aborted");
             publish();
             ctx.positionAfterRequest = true;
+            ctx.resumption = ctx.resumptionAsLeft();
             return kRunReturned;
         KRL_OP(ASSERT) {
             Text message = *st--;
@@ -754,9 +758,10 @@ static int execute(Context& ctx) {
         op_NOP:
             KRL_NEXT;
     } catch (const std::bad_alloc&) {
-        // Out of memory inside an instruction: the position is somewhere in it; the host does not run again.
+        // Out of memory inside an instruction: the position is somewhere in it; the run does not go on.
         pc -= 1;
         publish();
+        ctx.resumption.resumable = false;
         setError(kErrGeneral, "Out of memory");
         return kRunFailed;
     }
@@ -783,51 +788,25 @@ int Context::run(bool withTimeOut) {
         setError(kErrGeneral, "Cannot resume a run that ended with an error");
         return kRunFailed;
     }
-    const std::array<int32_t, 4> used = scalarCellsInUse();
-    if (used != resumption.used) {
-        int32_t off[4];
-        for (int c = 0; c < 4; ++c) off[c] = used[static_cast<std::size_t>(c)] - resumption.used[static_cast<std::size_t>(c)];
+    if (ints.top != resumption.ints || floats.top != resumption.floats || strings.top != resumption.strings ||
+        objects.top != resumption.objects) {
+        const long off[4] = {ints.top - resumption.ints, floats.top - resumption.floats,
+                             strings.top - resumption.strings, objects.top - resumption.objects};
         if (resumption.request != 0) {
             setError(kErrGeneral,
-                     "Cannot resume the run: the value stacks are not as request %d needs them (%+d int, %+d float, "
-                     "%+d string, %+d object cells)",
+                     "Cannot resume the run: the value stacks are not as request %d needs them (%+ld int, %+ld float, "
+                     "%+ld string, %+ld object cells)",
                      resumption.request, off[0], off[1], off[2], off[3]);
         } else {
             setError(kErrGeneral,
-                     "Cannot resume the run: the value stacks changed while it was suspended (%+d int, %+d float, "
-                     "%+d string, %+d object cells)",
+                     "Cannot resume the run: the value stacks changed while it was suspended (%+ld int, %+ld float, "
+                     "%+ld string, %+ld object cells)",
                      off[0], off[1], off[2], off[3]);
         }
         return kRunFailed;
     }
     positionAfterRequest = false;
-    const std::size_t hostFrames = selectedAbove.size();
-    const int result = withTimeOut ? execute<true>(*this) : execute<false>(*this);
-    suspend(result, hostFrames);
-    return result;
-}
-
-void Context::suspend(int result, std::size_t hostFramesBefore) {
-    if (result == kRunFailed) {
-        resumption.resumable = false;
-        return;
-    }
-    if (result == kRunReturned && selectedAbove.size() < hostFramesBefore) {
-        return;  // the entry point returned; endEntryPoint made the resumption of the state below current
-    }
-    Resumption next{true, scalarCellsInUse(), 0};
-    if (result != kRunTimedOut && result != kRunReturned) {
-        // A request or a command: its CMD is the instruction before the code position.
-        next.request = result;
-        const FunctionEntry& entry = currentMapped->functions[static_cast<std::size_t>(currentFunction)];
-        const int32_t offset = static_cast<int32_t>(codePosition - entry.code) - 5;
-        const auto site = std::lower_bound(entry.requests.begin(), entry.requests.end(), offset,
-                                           [](const RequestSite& r, int32_t at) { return r.offset < at; });
-        if (site != entry.requests.end() && site->offset == offset) {
-            for (int c = 0; c < 4; ++c) next.used[static_cast<std::size_t>(c)] += site->change[static_cast<std::size_t>(c)];
-        }
-    }
-    resumption = next;
+    return withTimeOut ? execute<true>(*this) : execute<false>(*this);
 }
 
 }  // namespace kestrel

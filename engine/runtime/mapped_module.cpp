@@ -60,6 +60,11 @@ bool MappedModule::gatherFunctions() {
         setError(kErrGeneral, "Cannot map module '%s': %s", module->name.c_str(), problem.c_str());
         return false;
     }
+    commandAnswers.resize(module->commandBindings.size());
+    for (std::size_t b = 0; b < commandAnswers.size(); ++b) {
+        CallShape shape;
+        if (commandCallShape(module->commandBindings[b].commandName, shape)) commandAnswers[b] = answerChange(shape);
+    }
     functions.resize(static_cast<std::size_t>(module->functionCount()));
     for (int32_t i = 0; i < module->functionCount(); ++i) {
         const FunctionRecord* record = module->function(i);

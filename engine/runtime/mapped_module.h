@@ -65,6 +65,7 @@ public:
 
     std::vector<FunctionEntry> functions;  // by function index
 
+    std::vector<AnswerChange> commandAnswers;  // per command binding: what the host's answer changes
     std::vector<int32_t> importMap;     // per import: the mapped-module index, -1 until linked
     std::vector<int32_t> commandLinks;  // dynamic contexts: per command binding its id, -1 until resolved
 };
