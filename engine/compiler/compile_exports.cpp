@@ -2,6 +2,7 @@
 // registered module.
 #include "engine/compiler/module_builder.h"
 #include "engine/runtime/command_set.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/export_guard.h"
 #include "engine/runtime/module.h"
 #include "kestrel.h"
@@ -14,7 +15,7 @@ KRL_Module KRL_CompileString(const char* scriptText, KRL_CommandSet commandSet, 
                              int flags) {
     return guardedExport(KRL_Module{0}, [&] {
         clearError();
-        std::unique_ptr<CommandSet>* found = commandSets().find(commandSet);
+        std::unique_ptr<CommandSet>* found = engine().commandSets.find(commandSet);
         if (found == nullptr) {
             setError(kErrCommandSetHandle, "Invalid Command set handle");
             return KRL_Module{0};

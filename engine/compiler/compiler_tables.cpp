@@ -1,4 +1,4 @@
-// The compiler's engine-wide tables: function and class numbering, imported modules, method slots.
+// The tables of one compilation: function and class numbering, imported modules, method slots.
 #include "engine/compiler/compiler_tables.h"
 
 namespace kestrel {

@@ -8,6 +8,7 @@
 #include "engine/compiler/compilation.h"
 #include "engine/compiler/function_layout.h"
 #include "engine/runtime/command_set.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/module_manager.h"
 
@@ -156,7 +157,7 @@ Module* compileModule(std::string_view text, const CommandSet& commandSet, const
         return nullptr;
     }
     Module* built = module.get();
-    if (!getModuleManager().addLoadedModule(std::move(module))) {
+    if (!engine().modules.addLoadedModule(std::move(module))) {
         setError(kErrGeneral, "Module '%s' already loaded", moduleName.c_str());
         return nullptr;
     }

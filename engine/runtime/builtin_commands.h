@@ -1,6 +1,6 @@
-// The framework of the engine's built-in commands: the engine-wide table of commands that the interpreter calls
-// without returning to the host, the engine-wide table of factories that give every new context one store per
-// built-in unit, and the store's interface towards the garbage collector.
+// The framework of the engine's built-in commands: the entries of the engine's table of commands that the
+// interpreter calls without returning to the host, the factories that give every new context one store per
+// built-in unit, their registration, and the store's interface towards the garbage collector.
 #pragma once
 
 #include <cstdint>
@@ -43,10 +43,6 @@ enum ExtensionIndex : int32_t {
     EXTENSION_BAG = 2,
     EXTENSION_HANDLE = 3,
 };
-
-// The tables, created on first use; indexed by built-in id and by extension index.
-std::vector<BuiltinCommand>& builtinCommands();
-std::vector<ExtensionFactory>& extensionFactories();
 
 // Stores the unit's factory at its index, growing the table with empty slots.
 void registerExtensionFactory(int32_t extensionIndex, ExtensionFactory factory);

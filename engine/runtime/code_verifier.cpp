@@ -11,6 +11,7 @@
 
 #include "engine/runtime/builtin_commands.h"
 #include "engine/runtime/command_set.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/host_requests.h"
 #include "engine/runtime/module.h"
 #include "engine/runtime/opcodes.h"
@@ -324,11 +325,11 @@ bool FunctionWalk::step(int32_t at, State& state, VerifiedFunction& out) {
         }
         case VARIES_HOST:
             if (opcode == CALL_NATIVE) {
-                if (first < 0 || static_cast<std::size_t>(first) >= builtinCommands().size() ||
-                    !builtinCommands()[static_cast<std::size_t>(first)].callback) {
+                if (first < 0 || static_cast<std::size_t>(first) >= engine().builtinCommands.size() ||
+                    !engine().builtinCommands[static_cast<std::size_t>(first)].callback) {
                     return false;  // no such command: the call fails
                 }
-                const CallShape& shape = builtinCommands()[static_cast<std::size_t>(first)].shape;
+                const CallShape& shape = engine().builtinCommands[static_cast<std::size_t>(first)].shape;
                 for (int c = 0; c < VALUE_CLASS_COUNT; ++c) taken[static_cast<std::size_t>(c)] += shape.parameters[static_cast<std::size_t>(c)];
                 if (shape.resultClass >= 0) ++given[static_cast<std::size_t>(shape.resultClass)];
                 break;

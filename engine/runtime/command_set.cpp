@@ -18,11 +18,6 @@ const CommandSetOptionName commandSetOptionNames[12] = {
     {"altsyntax", &CommandSetOptions::altsyntax},
 };
 
-HandleRegistry<std::unique_ptr<CommandSet>>& commandSets() {
-    static HandleRegistry<std::unique_ptr<CommandSet>> registry(HandleFamily::CommandSet);
-    return registry;
-}
-
 CommandSet::CommandSet(std::string setName, CommandSet* root) : name(std::move(setName)), rootSet(root ? root : this) {}
 
 namespace {

@@ -100,7 +100,4 @@ CommandSetResult createCommandSetFromText(std::string_view text, const CommandSe
 // Resolves the name, reads the file and parses it as createCommandSetFromText does.
 CommandSetResult loadCommandSetFile(const std::string& fileName, const CommandSetFileResolver& resolver);
 
-// The live command sets of the host, by handle.
-HandleRegistry<std::unique_ptr<CommandSet>>& commandSets();
-
 }  // namespace kestrel

@@ -1,5 +1,5 @@
-// Execution contexts: creation and destruction, the engine-wide list and selection, mapping modules, entering and
-// leaving functions, selecting entry points, run-time error positions and stack traces.
+// Execution contexts: construction and destruction, mapping modules, entering and leaving functions, selecting
+// entry points, run-time error positions and stack traces.
 #include "engine/runtime/context.h"
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "engine/runtime/command_set.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/entry_point.h"
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/frame_entry.h"
@@ -16,25 +17,6 @@
 #include "engine/runtime/module_manager.h"
 
 namespace kestrel {
-
-Context* selectedContext = nullptr;
-
-// The registry does not own the contexts: contexts still alive when the library unloads are not deleted (their
-// modules may be gone by then).
-HandleRegistry<Context*>& contexts() {
-    static HandleRegistry<Context*> registry(HandleFamily::Context);
-    return registry;
-}
-
-std::vector<Context*>& liveContexts() {
-    static std::vector<Context*> list;
-    return list;
-}
-
-std::string& savedStackTrace() {
-    static std::string text;
-    return text;
-}
 
 int64_t monotonicMilliseconds() {
     using namespace std::chrono;
@@ -62,22 +44,22 @@ void Context::releaseMappings() {
     while (!mappedModules.empty()) {
         Module* module = mappedModules.back()->module;
         mappedModules.pop_back();
-        getModuleManager().releaseMapping(*module);
+        engine().modules.releaseMapping(*module);
     }
 }
 
 CommandSet* Context::commandSet() const {
-    auto* set = commandSets().find(commandSetHandle);
+    auto* set = engine().commandSets.find(commandSetHandle);
     return set ? set->get() : nullptr;
 }
 
 int Context::mapModule(Module& module) {
-    getModuleManager().addMapping(module);
+    engine().modules.addMapping(module);
     const auto index = static_cast<int32_t>(mappedModules.size());
     auto mapping = std::make_unique<MappedModule>(*this, module, index);
     if (!mapping->linkImports() || !mapping->gatherFunctions()) {
         mapping.reset();
-        getModuleManager().releaseMapping(module);
+        engine().modules.releaseMapping(module);
         return -1;
     }
     mappedModules.push_back(std::move(mapping));
@@ -287,46 +269,6 @@ int32_t Context::resolveCommandId(int32_t binding) {
         cached = command->functionIndex;
     }
     return cached;
-}
-
-Handle createContext(Handle commandSetHandle, bool dynamicMode) {
-    auto* set = commandSets().find(commandSetHandle);
-    if (!set) {
-        setError(kErrCommandSetHandle, "Invalid command set handle");
-        return 0;
-    }
-    auto* created = new Context(commandSetHandle, (*set)->name, dynamicMode);
-    created->handle = contexts().add(created);
-    if (!selectedContext) {
-        selectedContext = created;
-    }
-    liveContexts().push_back(created);
-    return created->handle;
-}
-
-void deleteContext(Context& context) {
-    if (selectedContext == &context) {
-        selectedContext = nullptr;
-    }
-    savedStackTrace() = context.stackTrace();
-    auto& live = liveContexts();
-    live.erase(std::remove(live.begin(), live.end(), &context), live.end());
-    contexts().remove(context.handle);
-    delete &context;
-}
-
-void deleteAllContexts() {
-    for (Context* context : liveContexts()) {
-        delete context;
-    }
-    liveContexts().clear();
-    selectedContext = nullptr;
-    contexts().clear();
-}
-
-Context* findContext(Handle handle) {
-    Context** context = contexts().findOrFail(handle, kErrContext, "Invalid context handle");
-    return context ? *context : nullptr;
 }
 
 }  // namespace kestrel

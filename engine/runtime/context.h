@@ -132,22 +132,6 @@ private:
     void releaseMappings();
 };
 
-// The context registry and engine-wide selection.
-HandleRegistry<Context*>& contexts();
-// Live contexts in creation order.
-std::vector<Context*>& liveContexts();
-extern Context* selectedContext;
-// The stack trace kept from the context deleted last.
-std::string& savedStackTrace();
-
-// Creates a context (selected when none is) and returns its handle, or 0 with code 4 for an invalid command set.
-Handle createContext(Handle commandSetHandle, bool dynamicMode);
-// Deletes one context (keeping its stack trace) or all of them.
-void deleteContext(Context& context);
-void deleteAllContexts();
-// The context of a handle, or nullptr with code 7 "Invalid context handle".
-Context* findContext(Handle handle);
-
 // The monotonic clock in milliseconds that time-outs are measured on.
 int64_t monotonicMilliseconds();
 

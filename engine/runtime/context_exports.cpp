@@ -2,6 +2,7 @@
 // modules and the mapped-module queries.
 #include "engine/runtime/command_set.h"
 #include "engine/runtime/context.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/export_guard.h"
 #include "engine/runtime/mapped_module.h"
 #include "engine/runtime/module.h"
@@ -13,7 +14,7 @@ using namespace kestrel;
 extern "C" {
 
 KRL_Context KRL_CreateContext(KRL_CommandSet commandSet, int dynamicMode) {
-    return guardedExport(KRL_Context{0}, [&] { return createContext(commandSet, dynamicMode != 0); });
+    return guardedExport(KRL_Context{0}, [&] { return engine().createContext(commandSet, dynamicMode != 0); });
 }
 
 void KRL_DeleteContext(KRL_Context context) {
@@ -21,23 +22,23 @@ void KRL_DeleteContext(KRL_Context context) {
         return;
     }
     guardedExport([&] {
-        if (Context* found = findContext(context)) {
-            deleteContext(*found);
+        if (Context* found = engine().findContext(context)) {
+            engine().deleteContext(*found);
         }
     });
 }
 
 int KRL_DeleteAllContexts(void) {
     return guardedExport(0, [] {
-        deleteAllContexts();
+        engine().deleteAllContexts();
         return 1;
     });
 }
 
-int KRL_CountContexts(void) { return static_cast<int>(liveContexts().size()); }
+int KRL_CountContexts(void) { return static_cast<int>(engine().liveContexts.size()); }
 
 KRL_Context KRL_GetContext(int index) {
-    const auto& live = liveContexts();
+    const auto& live = engine().liveContexts;
     if (index < 0 || static_cast<std::size_t>(index) >= live.size()) {
         setError(kErrGeneral, "Invalid index");
         return 0;
@@ -47,27 +48,27 @@ KRL_Context KRL_GetContext(int index) {
 
 int KRL_SelectContext(KRL_Context context) {
     if (context == 0) {
-        selectedContext = nullptr;
+        engine().selectedContext = nullptr;
         return 1;
     }
-    Context* found = findContext(context);
+    Context* found = engine().findContext(context);
     if (!found) {
         return 0;
     }
-    selectedContext = found;
+    engine().selectedContext = found;
     return 1;
 }
 
-KRL_Context KRL_GetSelectedContext(void) { return selectedContext ? selectedContext->handle : 0; }
+KRL_Context KRL_GetSelectedContext(void) { return engine().selectedContext ? engine().selectedContext->handle : 0; }
 
 int KRL_IsContextDynamic(KRL_Context context) {
-    Context* found = findContext(context);
+    Context* found = engine().findContext(context);
     return found && found->dynamic ? 1 : 0;
 }
 
 int KRL_SetContextDynamic(KRL_Context context, KRL_CommandSet commandSet) {
     return guardedExport(0, [&] {
-        Context* found = findContext(context);
+        Context* found = engine().findContext(context);
         if (!found) {
             return 0;
         }
@@ -76,7 +77,7 @@ int KRL_SetContextDynamic(KRL_Context context, KRL_CommandSet commandSet) {
         }
         if (commandSet == 0) {
             // Switching to static deletes the command set the context holds.
-            commandSets().remove(found->commandSetHandle);
+            engine().commandSets.remove(found->commandSetHandle);
             found->commandSetHandle = 0;
             found->dynamic = false;
             return 1;
@@ -85,7 +86,7 @@ int KRL_SetContextDynamic(KRL_Context context, KRL_CommandSet commandSet) {
             found->dynamic = true;
             return 1;
         }
-        auto* given = commandSets().findOrFail(commandSet, kErrCommandSetHandle, "Invalid command set handle");
+        auto* given = engine().commandSets.findOrFail(commandSet, kErrCommandSetHandle, "Invalid command set handle");
         if (!given) {
             return 0;
         }
@@ -103,18 +104,18 @@ int KRL_SetContextDynamic(KRL_Context context, KRL_CommandSet commandSet) {
 }
 
 const char* KRL_GetContextCmdSetName(KRL_Context context) {
-    Context* found = findContext(context);
+    Context* found = engine().findContext(context);
     return found ? found->creationName.c_str() : kEmptyText;
 }
 
 int KRL_MapModule_(KRL_Context context, KRL_Module module) {
     return guardedExport(0, [&] {
         clearError();
-        Module* found = getModuleManager().moduleOfHandle(module);
+        Module* found = engine().modules.moduleOfHandle(module);
         if (!found) {
             return 0;
         }
-        Context* target = findContext(context);
+        Context* target = engine().findContext(context);
         if (!target) {
             return 0;
         }
@@ -129,12 +130,12 @@ int KRL_MapModule_(KRL_Context context, KRL_Module module) {
 }
 
 int KRL_CountMappedModules(KRL_Context context) {
-    Context* found = findContext(context);
+    Context* found = engine().findContext(context);
     return found ? static_cast<int>(found->mappedModules.size()) : -1;
 }
 
 KRL_Module KRL_GetMappedModule(KRL_Context context, int index) {
-    Context* found = findContext(context);
+    Context* found = engine().findContext(context);
     if (!found) {
         return 0;
     }
@@ -147,7 +148,7 @@ KRL_Module KRL_GetMappedModule(KRL_Context context, int index) {
 
 KRL_Module KRL_FindMappedModule(KRL_Context context, const char* name) {
     return guardedExport(KRL_Module{0}, [&] {
-        Context* found = findContext(context);
+        Context* found = engine().findContext(context);
         if (!found) {
             return KRL_Module{0};
         }

@@ -1,5 +1,6 @@
 // Exports of the integer maps. Valid use never sets the last error; a stale or foreign map or cell id is refused
 // with code 1 and the failure result 0.
+#include "engine/runtime/engine.h"
 #include "engine/runtime/export_guard.h"
 #include "engine/runtime/integer_map.h"
 #include "kestrel.h"
@@ -11,12 +12,12 @@ namespace {
 constexpr const char* kInvalidMap = "Invalid integer map handle";
 
 I2IMap* findMap(KRL_I2IMap handle) {
-    auto* map = integerMaps().findOrFail(handle, kErrGeneral, kInvalidMap);
+    auto* map = engine().integerMaps.findOrFail(handle, kErrGeneral, kInvalidMap);
     return map ? map->get() : nullptr;
 }
 
 int32_t* findCell(KRL_I2ICell handle) {
-    auto* cell = integerMapCells().findOrFail(handle, kErrGeneral, "Invalid integer map value cell");
+    auto* cell = engine().integerMapCells.findOrFail(handle, kErrGeneral, "Invalid integer map value cell");
     return cell ? *cell : nullptr;
 }
 
@@ -25,7 +26,7 @@ int32_t* findCell(KRL_I2ICell handle) {
 extern "C" {
 
 KRL_I2IMap KRL_I2IMap_Create_(void) {
-    return guardedExport(KRL_I2IMap{0}, [] { return integerMaps().add(std::make_unique<I2IMap>()); });
+    return guardedExport(KRL_I2IMap{0}, [] { return engine().integerMaps.add(std::make_unique<I2IMap>()); });
 }
 
 void KRL_I2IMap_Delete_(KRL_I2IMap map) {
@@ -33,7 +34,7 @@ void KRL_I2IMap_Delete_(KRL_I2IMap map) {
         return;
     }
     guardedExport([&] {
-        if (!integerMaps().remove(map)) {
+        if (!engine().integerMaps.remove(map)) {
             setError(kErrGeneral, "%s", kInvalidMap);
         }
     });

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "engine/runtime/context.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/entry_point.h"
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/frame_entry.h"
@@ -592,7 +593,7 @@ static int execute(Context& ctx) {
         }
         KRL_OP(CALL_NATIVE) {
             const int32_t id = readInt();
-            const auto& table = builtinCommands();
+            const auto& table = engine().builtinCommands;
             if (id < 0 || static_cast<std::size_t>(id) >= table.size() ||
                 !table[static_cast<std::size_t>(id)].callback) {
                 KRL_FAIL_AFTER_OPERAND(kErrGeneral, "Built-in command %d does not exist", id);

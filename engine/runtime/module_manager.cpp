@@ -49,9 +49,4 @@ void ModuleManager::forgetModule(Module& module) {
     if (it != byName_.end() && it->second == &module) byName_.erase(it);
 }
 
-ModuleManager& getModuleManager() {
-    static ModuleManager manager;
-    return manager;
-}
-
 }  // namespace kestrel

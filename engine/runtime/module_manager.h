@@ -1,4 +1,4 @@
-// The engine-wide owner of loaded modules: keeps each module under its name and its handle, counts the host's
+// The owner of loaded modules (the engine holds one): keeps each module under its name and its handle, counts the host's
 // references and the mappings apart, and destroys a module when the last of either goes.
 #pragma once
 
@@ -39,8 +39,5 @@ private:
     NameMap<Module*> byName_;
     HandleRegistry<std::unique_ptr<Module>> byHandle_{HandleFamily::Module};
 };
-
-// The manager, created on first use.
-ModuleManager& getModuleManager();
 
 }  // namespace kestrel

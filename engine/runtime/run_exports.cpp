@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/runtime/context.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/entry_point.h"
 #include "engine/runtime/export_guard.h"
 #include "engine/runtime/mapped_module.h"
@@ -19,26 +20,11 @@ namespace {
 constexpr int kMaxPackedIndex = 65535;
 
 Context* selectedOrFail() {
-    if (!selectedContext) {
+    Context* selected = engine().selectedContext;
+    if (!selected) {
         setError(kErrContext, "No context selected");
     }
-    return selectedContext;
-}
-
-// The text handed out by the last KRL_PopString; the next pop, or the library's unloading, frees it.
-struct PoppedString {
-    Text text = emptyText();
-    ~PoppedString() { freeText(text); }
-};
-
-Text& poppedString() {
-    static PoppedString popped;
-    return popped.text;
-}
-
-std::string& stackTraceText() {
-    static std::string text;
-    return text;
+    return selected;
 }
 
 template <class T>
@@ -97,11 +83,11 @@ extern "C" {
 
 int KRL_GetEntryPoint(KRL_Context context, KRL_Module module, int functionIndex) {
     return guardedExport(-1, [&] {
-        Module* found = getModuleManager().moduleOfHandle(module);
+        Module* found = engine().modules.moduleOfHandle(module);
         if (!found) {
             return -1;
         }
-        Context* target = findContext(context);
+        Context* target = engine().findContext(context);
         if (!target) {
             return -1;
         }
@@ -119,11 +105,11 @@ int KRL_GetEntryPoint(KRL_Context context, KRL_Module module, int functionIndex)
 
 int KRL_FindEntryPoint(KRL_Context context, KRL_Module module, const char* name) {
     return guardedExport(-1, [&] {
-        Module* found = getModuleManager().moduleOfHandle(module);
+        Module* found = engine().modules.moduleOfHandle(module);
         if (!found) {
             return -1;
         }
-        Context* target = findContext(context);
+        Context* target = engine().findContext(context);
         if (!target) {
             return -1;
         }
@@ -148,7 +134,10 @@ int KRL_SelectEntryPoint(int entryPoint) {
     });
 }
 
-int KRL_GetSelectedEntryPoint(void) { return selectedContext ? selectedContext->selectedEntryPoint() : -1; }
+int KRL_GetSelectedEntryPoint(void) {
+    const Context* selected = engine().selectedContext;
+    return selected ? selected->selectedEntryPoint() : -1;
+}
 
 int KRL_PushInt(int value) { return pushValue(&Context::ints, int32_t{value}) ? value : 0; }
 
@@ -182,8 +171,8 @@ const char* KRL_PopString(void) {
     if (!popValue(&Context::strings, value)) {
         return kEmptyText;
     }
-    freeText(poppedString());
-    poppedString() = value;
+    freeText(engine().poppedString);
+    engine().poppedString = value;
     return value;
 }
 
@@ -206,8 +195,9 @@ int KRL_StartTimeOut(int milliseconds) {
 
 const char* KRL_GetStackTrace(void) {
     return guardedExport(kEmptyText, [] {
-        stackTraceText() = selectedContext ? selectedContext->stackTrace() : savedStackTrace();
-        return stackTraceText().c_str();
+        Engine& state = engine();
+        state.stackTraceText = state.selectedContext ? state.selectedContext->stackTrace() : state.savedStackTrace;
+        return state.stackTraceText.c_str();
     });
 }
 

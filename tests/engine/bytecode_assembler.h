@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/runtime/code_verifier.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/line_table.h"
 #include "engine/runtime/module.h"
 #include "engine/runtime/module_manager.h"
@@ -150,7 +151,7 @@ inline Module* registerModule(const std::string& name, std::vector<FunctionSpec>
         module->setFunction(static_cast<int32_t>(i), std::move(record));
     }
     Module* raw = module.get();
-    if (!getModuleManager().addLoadedModule(std::move(module))) {
+    if (!engine().modules.addLoadedModule(std::move(module))) {
         return nullptr;
     }
     return raw;

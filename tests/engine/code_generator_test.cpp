@@ -10,6 +10,7 @@
 
 #include "engine/runtime/command_set.h"
 #include "engine/runtime/disassembler.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/module_manager.h"
 #include "engine/runtime/opcodes.h"
@@ -45,7 +46,7 @@ protected:
         KRL_Module handle = KRL_CompileString(script.c_str(), set_, destination.c_str(), flags);
         if (handle == 0) return nullptr;
         modules_.push_back(handle);
-        return getModuleManager().moduleOfHandle(handle);
+        return engine().modules.moduleOfHandle(handle);
     }
 
     // The code listing of one function of a script.
@@ -75,7 +76,7 @@ TEST_F(CompileTest, CompiledModuleAnswersTheModuleQueries) {
     EXPECT_STREQ(KRL_GetModuleName(module), "t.bbm");
     EXPECT_STREQ(KRL_GetModuleCmdSetName(module), "small");
     // Two int parameters and two int temporaries: a frame of four int cells.
-    const std::string listing = disassembleModule(*getModuleManager().moduleOfHandle(module));
+    const std::string listing = disassembleModule(*engine().modules.moduleOfHandle(module));
     EXPECT_NE(listing.find("function 1 f f%(%,%)\nlocals 2 0 0 0 0 0 0 0\nparams 2 0 0 0 0 0 0 0\n"
                            "frame 4 0 0 0 0 0 0 0\n0000 LILOAD 2\n"),
               std::string::npos)

@@ -9,6 +9,7 @@
 #include "bytecode_fixture.h"
 #include "engine/runtime/code_verifier.h"
 #include "engine/runtime/command_set.h"
+#include "engine/runtime/engine.h"
 
 namespace kestrel_test {
 namespace {
@@ -26,7 +27,7 @@ protected:
         const bool mapped = KRL_MapModule_(context_, module->handle) == 1;
         const std::string result = mapped ? "mapped" : getErrorMessage();
         EXPECT_EQ(KRL_CountMappedModules(context_), mapped ? 1 : 0);
-        if (!mapped) getModuleManager().releaseHostReference(*module);
+        if (!mapped) engine().modules.releaseHostReference(*module);
         return result;
     }
 
@@ -96,7 +97,7 @@ TEST_F(VerifierTest, ArraysKeepTheirDimensionsThroughGlobalsAndResults) {
                                   globals);
     ASSERT_NE(good, nullptr);
     EXPECT_EQ(KRL_MapModule_(context_, good->handle), 1) << getErrorMessage();
-    getModuleManager().releaseHostReference(*good);
+    engine().modules.releaseHostReference(*good);
 
     // One index for the two-dimensional array is refused.
     Assembler wrong;
@@ -110,7 +111,7 @@ TEST_F(VerifierTest, ArraysKeepTheirDimensionsThroughGlobalsAndResults) {
     EXPECT_EQ(KRL_MapModule_(context_, bad->handle), 0);
     EXPECT_STREQ(getErrorMessage(), "Cannot map module 'arrays1.bbm': function '_main%()' is invalid (takes more "
                                     "than the int stack holds above the locals at offset 30)");
-    getModuleManager().releaseHostReference(*bad);
+    engine().modules.releaseHostReference(*bad);
 }
 
 TEST(CommandSignatures, CallShapesComeFromTheEncoding) {
@@ -238,10 +239,10 @@ TEST(VerifierOfCompiledCode, RandomProgramsPassWithTheirRecordedFrames) {
         const std::string script = ScriptGenerator(seed).function();
         const KRL_Module handle = KRL_CompileString(script.c_str(), set, "random.bbm", 0);
         ASSERT_NE(handle, 0u) << getErrorMessage() << "\n" << script;
-        const Module& module = *getModuleManager().moduleOfHandle(handle);
+        const Module& module = *engine().modules.moduleOfHandle(handle);
         std::vector<VerifiedFunction> verified;
         std::string error;
-        ASSERT_TRUE(verifyModule(module, commandSets().find(set)->get(), verified, error)) << error << "\n" << script;
+        ASSERT_TRUE(verifyModule(module, engine().commandSets.find(set)->get(), verified, error)) << error << "\n" << script;
         for (int32_t index = 0; index < module.functionCount(); ++index) {
             const FunctionRecord& function = *module.function(index);
             for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {

@@ -4,6 +4,7 @@
 
 #include "bytecode_fixture.h"
 #include "engine/runtime/command_set.h"
+#include "engine/runtime/engine.h"
 
 namespace kestrel_test {
 namespace {
@@ -63,7 +64,7 @@ TEST_F(ContextTest, DynamicMode) {
     // Static with its creation set: switching on keeps the set it holds.
     EXPECT_EQ(KRL_SetContextDynamic(context, commandSet_), 1);
     EXPECT_EQ(KRL_IsContextDynamic(context), 1);
-    EXPECT_EQ(findContext(context)->commandSetHandle, commandSet_);
+    EXPECT_EQ(engine().findContext(context)->commandSetHandle, commandSet_);
 
     // Switching off deletes the held set.
     EXPECT_EQ(KRL_SetContextDynamic(context, 0), 1);
@@ -126,11 +127,11 @@ TEST_F(ContextTest, MappingTakesAReferenceThatDeletionDrops) {
     EXPECT_EQ(KRL_ReleaseModule(handle), 0);
     EXPECT_EQ(getErrorCode(), 5);
     EXPECT_STREQ(getErrorMessage(), "Module 'Mapped.bbm' holds no reference of the host to release");
-    ASSERT_NE(getModuleManager().findModule("mapped.bbm"), nullptr);
+    ASSERT_NE(engine().modules.findModule("mapped.bbm"), nullptr);
     EXPECT_EQ(KRL_SelectEntryPoint(KRL_GetEntryPoint(context_, handle, 0)), 1);
     EXPECT_EQ(KRL_Run(), 0);
     KRL_DeleteContext(context_);
-    EXPECT_EQ(getModuleManager().findModule("mapped.bbm"), nullptr);
+    EXPECT_EQ(engine().modules.findModule("mapped.bbm"), nullptr);
 }
 
 TEST_F(ContextTest, PushesAndPopsAreChecked) {
@@ -153,7 +154,7 @@ TEST_F(ContextTest, PushesAndPopsAreChecked) {
     }
     EXPECT_EQ(KRL_PushString("one too many"), 0);
     EXPECT_EQ(getErrorCode(), 13);
-    EXPECT_EQ(findContext(context_)->strings.used(), kValueStackCells);
+    EXPECT_EQ(engine().findContext(context_)->strings.used(), kValueStackCells);
 
     // With no context selected, nothing is touched.
     KRL_SelectContext(0);
@@ -177,8 +178,8 @@ TEST_F(ContextTest, SelectionThatDoesNotFitChangesNothing) {
     EXPECT_EQ(KRL_SelectEntryPoint(KRL_GetEntryPoint(context_, module, 0)), 0);
     EXPECT_EQ(getErrorCode(), 13);
     EXPECT_EQ(KRL_GetSelectedEntryPoint(), -1);
-    EXPECT_EQ(findContext(context_)->frames.used(), 0);
-    EXPECT_EQ(findContext(context_)->ints.used(), kValueStackCells - 50);
+    EXPECT_EQ(engine().findContext(context_)->frames.used(), 0);
+    EXPECT_EQ(engine().findContext(context_)->ints.used(), kValueStackCells - 50);
 }
 
 }  // namespace

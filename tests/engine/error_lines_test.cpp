@@ -10,6 +10,7 @@
 
 #include "engine/compiler/module_builder.h"
 #include "engine/runtime/command_set.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/module.h"
 #include "kestrel.h"
@@ -51,7 +52,7 @@ protected:
             const auto path = folder_ / included;
             return std::filesystem::exists(path) ? std::optional<std::string>(path.string()) : std::nullopt;
         };
-        Module* compiled = compileModule(script, **commandSets().find(set_), name, KRL_CF_DEBUG_INFO, includes);
+        Module* compiled = compileModule(script, **engine().commandSets.find(set_), name, KRL_CF_DEBUG_INFO, includes);
         if (compiled == nullptr) {
             ADD_FAILURE() << "compile: " << getErrorMessage();
             return -2;

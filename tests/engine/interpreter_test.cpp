@@ -7,6 +7,7 @@
 #include "bytecode_fixture.h"
 #include "engine/runtime/builtin_commands.h"
 #include "engine/runtime/command_set.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/mapped_module.h"
 
 namespace kestrel_test {
@@ -149,7 +150,7 @@ TEST_F(InterpreterTest, RecursiveCallsAndEntryPoints) {
     EXPECT_EQ(KRL_PopInt(), 55);
 
     // Every cell the runs used is gone again.
-    Context* context = findContext(context_);
+    Context* context = engine().findContext(context_);
     EXPECT_EQ(context->ints.used(), 0);
     EXPECT_EQ(context->frames.used(), 0);
 
@@ -183,7 +184,7 @@ TEST_F(InterpreterTest, LocalsParametersAndGlobals) {
     ASSERT_EQ(KRL_SelectEntryPoint(KRL_FindEntryPoint(context_, module, "f")), 1);
     ASSERT_EQ(KRL_Run(), 0) << getErrorMessage();
     EXPECT_STREQ(KRL_PopString(), "abab!!!<");
-    Context* context = findContext(context_);
+    Context* context = engine().findContext(context_);
     EXPECT_EQ(context->strings.used(), 0);
     EXPECT_EQ(context->ints.used(), 0);
 }
@@ -208,7 +209,7 @@ TEST_F(InterpreterTest, TextsSharedByVariablesStayUnchanged) {
         "shared.bbm", {FunctionSpec{"_main", "_main$()", main, {}, locals, depthOf(0, 0, 3)}}, globals);
     ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
     EXPECT_STREQ(KRL_PopString(), "ab|abxabx|abxabxy");
-    EXPECT_EQ(findContext(context_)->strings.used(), 0);
+    EXPECT_EQ(engine().findContext(context_)->strings.used(), 0);
 }
 
 TEST_F(InterpreterTest, RunTimeErrorsCarryTheirPosition) {
@@ -298,10 +299,10 @@ TEST_F(InterpreterTest, StackOverflowByFramesAndByCells) {
     EXPECT_EQ(call(frames, 0), -1);
     EXPECT_EQ(getErrorCode(), 13);
     EXPECT_STREQ(getErrorMessage(), "Stack overflow");
-    EXPECT_EQ(findContext(context_)->frames.used(), kCallFrames - 1);
+    EXPECT_EQ(engine().findContext(context_)->frames.used(), kCallFrames - 1);
     EXPECT_EQ(KRL_Run(), -1);
     EXPECT_STREQ(getErrorMessage(), "Cannot resume a run that ended with an error");
-    EXPECT_EQ(findContext(context_)->frames.used(), kCallFrames - 1);
+    EXPECT_EQ(engine().findContext(context_)->frames.used(), kCallFrames - 1);
 
     // Each level reserves 100 int cells: the int stack runs out before the frames do.
     KRL_DeleteAllContexts();
@@ -310,7 +311,7 @@ TEST_F(InterpreterTest, StackOverflowByFramesAndByCells) {
         map("wide.bbm", {mainOf(main), FunctionSpec{"r", "r%(%)", endless, ints(1), ints(100), ints(1)}});
     EXPECT_EQ(call(cells, 0), -1);
     EXPECT_STREQ(getErrorMessage(), "Stack overflow");
-    Context* context = findContext(context_);
+    Context* context = engine().findContext(context_);
     EXPECT_LT(context->frames.used(), 50);
     EXPECT_LT(context->ints.used(), kValueStackCells);
 }
@@ -349,7 +350,7 @@ TEST_F(InterpreterTest, CommandCallsNestedCallsAndStackTraces) {
     // Back from the nested call, g stands at its pending command again.
     EXPECT_STREQ(KRL_GetStackTrace(), "g() <test.bas:5>");
     ASSERT_EQ(KRL_Run(), 0) << getErrorMessage();
-    EXPECT_EQ(findContext(context_)->frames.used(), 0);
+    EXPECT_EQ(engine().findContext(context_)->frames.used(), 0);
 }
 
 TEST_F(InterpreterTest, HostRequestCodesEndTheRun) {
@@ -390,7 +391,7 @@ TEST_F(InterpreterTest, ArraysKeepTheirShapeAndCheckIndexes) {
     });
     ASSERT_EQ(call(read, 0), 0) << getErrorMessage();
     EXPECT_EQ(KRL_PopInt(), 42);
-    const ScriptArray* array = findContext(context_)->mappedModules[0]->arrayGlobals[ARRAY_INT][0];
+    const ScriptArray* array = engine().findContext(context_)->mappedModules[0]->arrayGlobals[ARRAY_INT][0];
     ASSERT_NE(array, nullptr);
     EXPECT_EQ(array->counts, (std::vector<int32_t>{3, 4}));
     EXPECT_EQ(array->as<int32_t>()[7], 42);
@@ -435,7 +436,7 @@ TEST_F(InterpreterTest, FunctionsReturningArraysReturn) {
         map("arrret.bbm", {mainOf(main), FunctionSpec{"a", "a$[]()", a, {}, {}, depthOf(2)}});
     ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
     EXPECT_EQ(KRL_PopInt(), 5);
-    EXPECT_EQ(findContext(context_)->arrays[ARRAY_STRING].used(), 0);
+    EXPECT_EQ(engine().findContext(context_)->arrays[ARRAY_STRING].used(), 0);
 }
 
 TEST_F(InterpreterTest, ArrayFunctionFallingOffItsEndReturnsANullArray) {
@@ -452,7 +453,7 @@ TEST_F(InterpreterTest, ArrayFunctionFallingOffItsEndReturnsANullArray) {
     EXPECT_EQ(call(module, 0), -1);
     EXPECT_EQ(getErrorCode(), 1);
     EXPECT_STREQ(getErrorMessage(), "Line 4 of file 'test.bas': Array does not exist");
-    Context& context = *findContext(context_);
+    Context& context = *engine().findContext(context_);
     EXPECT_EQ(context.mappedModules[0]->arrayGlobals[ARRAY_INT][0], nullptr);
     EXPECT_EQ(context.arrays[ARRAY_INT].used(), 0);
 }
@@ -462,7 +463,7 @@ TEST_F(InterpreterTest, TimeOutSuspendsAnEndlessLoopAndALaterRunContinuesIt) {
     Assembler main;
     main.label("top").op(GILOAD, 0).op(ICONST, 1).op(IADD).op(GISTORE, 0).jump(JMP, "top");
     const KRL_Module module = map("loop.bbm", {mainOf(main)}, ints(1));
-    const int32_t& counter = findContext(context_)->mappedModules[0]->intGlobals[0];
+    const int32_t& counter = engine().findContext(context_)->mappedModules[0]->intGlobals[0];
     ASSERT_EQ(KRL_SelectEntryPoint(KRL_GetEntryPoint(context_, module, 0)), 1);
     ASSERT_EQ(KRL_StartTimeOut(50), 1);
     EXPECT_EQ(KRL_RunWithTimeOut(), 1);
@@ -498,7 +499,7 @@ TEST_F(InterpreterTest, DynamicContextsLinkCommandsByName) {
     KRL_DeleteAllContexts();
     context_ = KRL_CreateContext(renumbered, 1);
     // Compiled against a set where Print was command 256; in this set it is 257.
-    const std::string print = (*commandSets().find(renumbered))->findFunction("Print", false)->internalFullName();
+    const std::string print = (*engine().commandSets.find(renumbered))->findFunction("Print", false)->internalFullName();
     Assembler main;
     main.line(1).sconst("x").op(CMD, ~0).op(CMD, ~1).op(INITIALIZED).op(ICONST, 0).op(IRET);
     const KRL_Module module = map("dyn.bbm", {mainOf(main)}, {}, {{256, print}, {300, "Missing()"}});
@@ -552,7 +553,7 @@ TEST_F(InterpreterTest, BuiltinCommandsRunInsideTheLoopOnTheLiveStacks) {
     const KRL_Module module = map("native.bbm", {FunctionSpec{"_main", "_main%()", main, {}, ints(1), ints(3)}});
     ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
     EXPECT_EQ(KRL_PopInt(), 70);
-    Context* context = findContext(context_);
+    Context* context = engine().findContext(context_);
     EXPECT_EQ(context->ints.used(), 0);
     EXPECT_EQ(static_cast<CountingStore*>(context->extensions[kTestExtension].get())->calls, 2);
 
