@@ -247,12 +247,7 @@ FuncSymbol* findCommandByName(const CommandSet& set, const std::string& name) {
 }  // namespace
 
 int32_t Context::resolveCommandId(int32_t binding) {
-    // A mapping made while the context was static gets its cache when the context first runs it dynamically.
-    std::vector<int32_t>& links = currentMapped->commandLinks;
-    if (links.size() != currentModule->commandBindings.size()) {
-        links.assign(currentModule->commandBindings.size(), -1);
-    }
-    int32_t& cached = links[static_cast<std::size_t>(binding)];
+    int32_t& cached = currentMapped->commandLinks[static_cast<std::size_t>(binding)].dynamicId;
     if (cached >= 0) {
         return cached;
     }

@@ -32,13 +32,17 @@ inline constexpr int kRunTimedOut = 1;
 // string and object stacks as the request needs them (its arguments taken, its answer pushed); after a time-out or
 // a stop they must be as the run left them; after a failure the run does not go on.
 struct Resumption {
-    // The tops the run expects on the int, float, string and object stacks.
+    // The tops the run expects on the int, float, string and object stacks; none (no run to resume) at first and
+    // after a failure.
     int32_t* ints = nullptr;
     float* floats = nullptr;
     Text* strings = nullptr;
     ObjectHeader** objects = nullptr;
     int32_t request = 0;  // the request or command the host answers, 0 for none
-    bool resumable = true;
+
+    // After a failure no stack can match.
+    void endRun() { ints = nullptr; }
+    bool resumable() const { return ints != nullptr; }
 };
 
 class Context {
@@ -125,7 +129,7 @@ public:
 
     // Resumption as the stacks stand now.
     Resumption resumptionAsLeft(int32_t request = 0) const {
-        return Resumption{ints.top, floats.top, strings.top, objects.top, request, true};
+        return Resumption{ints.top, floats.top, strings.top, objects.top, request};
     }
 
 private:

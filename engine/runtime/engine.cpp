@@ -20,11 +20,6 @@ Engine::~Engine() {
     freeText(poppedString);
 }
 
-Engine& engine() {
-    static Engine theEngine;
-    return theEngine;
-}
-
 Handle Engine::createContext(Handle commandSetHandle, bool dynamicMode) {
     auto* set = commandSets.find(commandSetHandle);
     if (!set) {

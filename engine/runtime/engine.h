@@ -64,7 +64,11 @@ public:
     std::string stackTraceText;
 };
 
-// The engine, made on first use and torn down when the library unloads.
-Engine& engine();
+// The engine, made on first use and torn down when the library unloads. Inline, so that each use costs a test of
+// the made-flag, not a call.
+inline Engine& engine() {
+    static Engine theEngine;
+    return theEngine;
+}
 
 }  // namespace kestrel

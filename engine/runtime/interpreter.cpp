@@ -187,7 +187,7 @@ static int execute(Context& ctx) {
     do {                                           \
         pc -= (consumed);                          \
         publish();                                 \
-        ctx.resumption.resumable = false;          \
+        ctx.resumption.endRun();                   \
         report((code), __VA_ARGS__);               \
         return kRunFailed;                         \
     } while (0)
@@ -578,8 +578,8 @@ static int execute(Context& ctx) {
                 return code;
             }
             const int32_t binding = ~code;
-            const int32_t id = ctx.dynamic ? ctx.resolveCommandId(binding)
-                                           : ctx.currentModule->commandBindings[static_cast<std::size_t>(binding)].commandId;
+            const CommandLink& link = mapped->commandLinks[static_cast<std::size_t>(binding)];
+            const int32_t id = ctx.dynamic ? ctx.resolveCommandId(binding) : link.compiledId;
             if (id < 0) {
                 ctx.positionAfterRequest = false;
                 KRL_FAIL_AFTER_OPERAND(
@@ -587,8 +587,8 @@ static int execute(Context& ctx) {
                     ctx.currentModule->name.c_str(),
                     ctx.currentModule->commandBindings[static_cast<std::size_t>(binding)].commandName.c_str());
             }
-            const AnswerChange& answer = mapped->commandAnswers[static_cast<std::size_t>(binding)];
-            ctx.resumption = Resumption{it + answer[0], ft + answer[1], st + answer[2], ot + answer[3], id, true};
+            ctx.resumption = Resumption{it + link.answer[0], ft + link.answer[1], st + link.answer[2],
+                                        ot + link.answer[3], id};
             return id;
         }
         KRL_OP(CALL_NATIVE) {
@@ -762,7 +762,7 @@ static int execute(Context& ctx) {
         // Out of memory inside an instruction: the position is somewhere in it; the run does not go on.
         pc -= 1;
         publish();
-        ctx.resumption.resumable = false;
+        ctx.resumption.endRun();
         setError(kErrGeneral, "Out of memory");
         return kRunFailed;
     }
@@ -785,12 +785,12 @@ int Context::run(bool withTimeOut) {
         setError(kErrGeneral, "No entry point selected");
         return kRunFailed;
     }
-    if (!resumption.resumable) {
-        setError(kErrGeneral, "Cannot resume a run that ended with an error");
-        return kRunFailed;
-    }
     if (ints.top != resumption.ints || floats.top != resumption.floats || strings.top != resumption.strings ||
         objects.top != resumption.objects) {
+        if (!resumption.resumable()) {
+            setError(kErrGeneral, "Cannot resume a run that ended with an error");
+            return kRunFailed;
+        }
         const long off[4] = {ints.top - resumption.ints, floats.top - resumption.floats,
                              strings.top - resumption.strings, objects.top - resumption.objects};
         if (resumption.request != 0) {

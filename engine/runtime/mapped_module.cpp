@@ -24,9 +24,6 @@ MappedModule::MappedModule(Context& owner, Module& mappedModule, int32_t index)
         arrayGlobals[c].assign(count(VALUE_INT_ARRAY + c), nullptr);
     }
     importMap.assign(mappedModule.imports.size(), -1);
-    if (owner.dynamic) {
-        commandLinks.assign(mappedModule.commandBindings.size(), -1);
-    }
 }
 
 MappedModule::~MappedModule() {
@@ -60,10 +57,12 @@ bool MappedModule::gatherFunctions() {
         setError(kErrGeneral, "Cannot map module '%s': %s", module->name.c_str(), problem.c_str());
         return false;
     }
-    commandAnswers.resize(module->commandBindings.size());
-    for (std::size_t b = 0; b < commandAnswers.size(); ++b) {
+    commandLinks.resize(module->commandBindings.size());
+    for (std::size_t b = 0; b < commandLinks.size(); ++b) {
+        const CommandBinding& binding = module->commandBindings[b];
+        commandLinks[b].compiledId = binding.commandId;
         CallShape shape;
-        if (commandCallShape(module->commandBindings[b].commandName, shape)) commandAnswers[b] = answerChange(shape);
+        if (commandCallShape(binding.commandName, shape)) commandLinks[b].answer = answerChange(shape);
     }
     functions.resize(static_cast<std::size_t>(module->functionCount()));
     for (int32_t i = 0; i < module->functionCount(); ++i) {

@@ -36,6 +36,14 @@ struct FunctionEntry {
     CallShape pointerCallShape(int32_t offset) const;
 };
 
+// How the mapping reaches one command binding: the id compiled into the module, the id resolved by name while the
+// context is dynamic (-1 until the first call), and what the host's answer changes on the stacks.
+struct CommandLink {
+    int32_t compiledId = -1;
+    int32_t dynamicId = -1;
+    AnswerChange answer{};
+};
+
 class MappedModule {
 public:
     MappedModule(Context& owner, Module& mappedModule, int32_t index);
@@ -65,9 +73,8 @@ public:
 
     std::vector<FunctionEntry> functions;  // by function index
 
-    std::vector<AnswerChange> commandAnswers;  // per command binding: what the host's answer changes
-    std::vector<int32_t> importMap;     // per import: the mapped-module index, -1 until linked
-    std::vector<int32_t> commandLinks;  // dynamic contexts: per command binding its id, -1 until resolved
+    std::vector<int32_t> importMap;          // per import: the mapped-module index, -1 until linked
+    std::vector<CommandLink> commandLinks;  // per command binding
 };
 
 }  // namespace kestrel
