@@ -19,34 +19,44 @@ const InvokerGenerator* generatorAt(int index) {
 
 extern "C" {
 
-int KRL_CountInvokerGenerators(void) { return static_cast<int>(invokerGenerators().size()); }
+int KRL_CountInvokerGenerators(void) {
+    return guardedExport(0, [] { return static_cast<int>(invokerGenerators().size()); });
+}
 
 const char* KRL_GetInvokerGeneratorName(int generatorIndex) {
-    const InvokerGenerator* generator = generatorAt(generatorIndex);
-    return generator ? generator->name().c_str() : kEmptyText;
+    return guardedExport(kEmptyText, [&] {
+        const InvokerGenerator* generator = generatorAt(generatorIndex);
+        return generator ? generator->name().c_str() : kEmptyText;
+    });
 }
 
 const char* KRL_GetInvokerGeneratorDescr(int generatorIndex) {
-    const InvokerGenerator* generator = generatorAt(generatorIndex);
-    return generator ? generator->description().c_str() : kEmptyText;
+    return guardedExport(kEmptyText, [&] {
+        const InvokerGenerator* generator = generatorAt(generatorIndex);
+        return generator ? generator->description().c_str() : kEmptyText;
+    });
 }
 
 int KRL_GetInvokerGeneratorFileExtCount(int generatorIndex) {
-    const InvokerGenerator* generator = generatorAt(generatorIndex);
-    return generator ? static_cast<int>(generator->fileExtensions().size()) : 0;
+    return guardedExport(0, [&] {
+        const InvokerGenerator* generator = generatorAt(generatorIndex);
+        return generator ? static_cast<int>(generator->fileExtensions().size()) : 0;
+    });
 }
 
 const char* KRL_GetInvokerGeneratorFileExt(int generatorIndex, int extensionIndex) {
-    const InvokerGenerator* generator = generatorAt(generatorIndex);
-    if (!generator) {
-        return kEmptyText;
-    }
-    const auto& extensions = generator->fileExtensions();
-    if (extensionIndex < 0 || static_cast<std::size_t>(extensionIndex) >= extensions.size()) {
-        setError(kErrGeneral, "Invalid index");
-        return kEmptyText;
-    }
-    return extensions[static_cast<std::size_t>(extensionIndex)].c_str();
+    return guardedExport(kEmptyText, [&] {
+        const InvokerGenerator* generator = generatorAt(generatorIndex);
+        if (!generator) {
+            return kEmptyText;
+        }
+        const auto& extensions = generator->fileExtensions();
+        if (extensionIndex < 0 || static_cast<std::size_t>(extensionIndex) >= extensions.size()) {
+            setError(kErrGeneral, "Invalid index");
+            return kEmptyText;
+        }
+        return extensions[static_cast<std::size_t>(extensionIndex)].c_str();
+    });
 }
 
 int KRL_GenerateInvoker(KRL_CommandSet, const char*, int) { return exportNotBuilt(__func__, 0); }

@@ -35,35 +35,44 @@ int KRL_DeleteAllContexts(void) {
     });
 }
 
-int KRL_CountContexts(void) { return static_cast<int>(engine().liveContexts.size()); }
+int KRL_CountContexts(void) {
+    return guardedExport(0, [] { return static_cast<int>(engine().liveContexts.size()); });
+}
 
 KRL_Context KRL_GetContext(int index) {
-    const auto& live = engine().liveContexts;
-    if (index < 0 || static_cast<std::size_t>(index) >= live.size()) {
-        setError(kErrGeneral, "Invalid index");
-        return 0;
-    }
-    return live[static_cast<std::size_t>(index)]->handle;
+    return guardedExport(KRL_Context{0}, [&] {
+        const auto& live = engine().liveContexts;
+        if (index < 0 || static_cast<std::size_t>(index) >= live.size()) {
+            setError(kErrGeneral, "Invalid index");
+            return KRL_Context{0};
+        }
+        return live[static_cast<std::size_t>(index)]->handle;
+    });
 }
 
 int KRL_SelectContext(KRL_Context context) {
-    if (context == 0) {
-        engine().selectedContext = nullptr;
+    return guardedExport(0, [&] {
+        Context* found = nullptr;
+        if (context != 0 && !(found = engine().findContext(context))) {
+            return 0;
+        }
+        engine().selectedContext = found;
         return 1;
-    }
-    Context* found = engine().findContext(context);
-    if (!found) {
-        return 0;
-    }
-    engine().selectedContext = found;
-    return 1;
+    });
 }
 
-KRL_Context KRL_GetSelectedContext(void) { return engine().selectedContext ? engine().selectedContext->handle : 0; }
+KRL_Context KRL_GetSelectedContext(void) {
+    return guardedExport(KRL_Context{0}, [] {
+        const Context* selected = engine().selectedContext;
+        return selected ? selected->handle : KRL_Context{0};
+    });
+}
 
 int KRL_IsContextDynamic(KRL_Context context) {
-    Context* found = engine().findContext(context);
-    return found && found->dynamic ? 1 : 0;
+    return guardedExport(0, [&] {
+        const Context* found = engine().findContext(context);
+        return found && found->dynamic ? 1 : 0;
+    });
 }
 
 int KRL_SetContextDynamic(KRL_Context context, KRL_CommandSet commandSet) {
@@ -104,8 +113,10 @@ int KRL_SetContextDynamic(KRL_Context context, KRL_CommandSet commandSet) {
 }
 
 const char* KRL_GetContextCmdSetName(KRL_Context context) {
-    Context* found = engine().findContext(context);
-    return found ? found->creationName.c_str() : kEmptyText;
+    return guardedExport(kEmptyText, [&] {
+        const Context* found = engine().findContext(context);
+        return found ? found->creationName.c_str() : kEmptyText;
+    });
 }
 
 int KRL_MapModule_(KRL_Context context, KRL_Module module) {
@@ -130,20 +141,24 @@ int KRL_MapModule_(KRL_Context context, KRL_Module module) {
 }
 
 int KRL_CountMappedModules(KRL_Context context) {
-    Context* found = engine().findContext(context);
-    return found ? static_cast<int>(found->mappedModules.size()) : -1;
+    return guardedExport(-1, [&] {
+        const Context* found = engine().findContext(context);
+        return found ? static_cast<int>(found->mappedModules.size()) : -1;
+    });
 }
 
 KRL_Module KRL_GetMappedModule(KRL_Context context, int index) {
-    Context* found = engine().findContext(context);
-    if (!found) {
-        return 0;
-    }
-    if (index < 0 || static_cast<std::size_t>(index) >= found->mappedModules.size()) {
-        setError(kErrGeneral, "Invalid mapped module index");
-        return 0;
-    }
-    return found->mappedModules[static_cast<std::size_t>(index)]->module->handle;
+    return guardedExport(KRL_Module{0}, [&] {
+        const Context* found = engine().findContext(context);
+        if (!found) {
+            return KRL_Module{0};
+        }
+        if (index < 0 || static_cast<std::size_t>(index) >= found->mappedModules.size()) {
+            setError(kErrGeneral, "Invalid mapped module index");
+            return KRL_Module{0};
+        }
+        return found->mappedModules[static_cast<std::size_t>(index)]->module->handle;
+    });
 }
 
 KRL_Module KRL_FindMappedModule(KRL_Context context, const char* name) {

@@ -1,5 +1,7 @@
 // Exports of the integer maps. Valid use never sets the last error; a stale or foreign map or cell id is refused
 // with code 1 and the failure result 0.
+#include <utility>
+
 #include "engine/runtime/engine.h"
 #include "engine/runtime/export_guard.h"
 #include "engine/runtime/integer_map.h"
@@ -55,18 +57,17 @@ int KRL_I2IMap_Insert_(KRL_I2IMap map, int key, int value) {
 }
 
 int KRL_I2IMap_SetValue_(KRL_I2ICell cell, int value) {
-    int32_t* slot = findCell(cell);
-    if (!slot) {
-        return 0;
-    }
-    const int32_t old = *slot;
-    *slot = value;
-    return old;
+    return guardedExport(0, [&] {
+        int32_t* slot = findCell(cell);
+        return slot ? std::exchange(*slot, value) : 0;
+    });
 }
 
 int KRL_I2IMap_GetValue_(KRL_I2ICell cell) {
-    int32_t* slot = findCell(cell);
-    return slot ? *slot : 0;
+    return guardedExport(0, [&] {
+        const int32_t* slot = findCell(cell);
+        return slot ? *slot : 0;
+    });
 }
 
 int KRL_I2IMap_Erase_(KRL_I2IMap map, int key) {

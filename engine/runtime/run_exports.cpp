@@ -135,14 +135,18 @@ int KRL_SelectEntryPoint(int entryPoint) {
 }
 
 int KRL_GetSelectedEntryPoint(void) {
-    const Context* selected = engine().selectedContext;
-    return selected ? selected->selectedEntryPoint() : -1;
+    return guardedExport(-1, [] {
+        const Context* selected = engine().selectedContext;
+        return selected ? selected->selectedEntryPoint() : -1;
+    });
 }
 
-int KRL_PushInt(int value) { return pushValue(&Context::ints, int32_t{value}) ? value : 0; }
+int KRL_PushInt(int value) {
+    return guardedExport(0, [&] { return pushValue(&Context::ints, int32_t{value}) ? value : 0; });
+}
 
 int KRL_PushFloat(float value) {
-    return pushValue(&Context::floats, value) ? std::bit_cast<int32_t>(value) : 0;
+    return guardedExport(0, [&] { return pushValue(&Context::floats, value) ? std::bit_cast<int32_t>(value) : 0; });
 }
 
 int KRL_PushString(const char* text) {
@@ -157,23 +161,31 @@ int KRL_PushString(const char* text) {
 }
 
 int KRL_PopInt(void) {
-    int32_t value = 0;
-    return popValue(&Context::ints, value) ? value : 0;
+    return guardedExport(0, [] {
+        int32_t value = 0;
+        return popValue(&Context::ints, value) ? value : 0;
+    });
 }
 
 float KRL_PopFloat(void) {
-    float value = 0.0f;
-    return popValue(&Context::floats, value) ? value : 0.0f;
+    return guardedExport(0.0f, [] {
+        float value = 0.0f;
+        return popValue(&Context::floats, value) ? value : 0.0f;
+    });
 }
 
 const char* KRL_PopString(void) {
-    Text value = nullptr;
-    if (!popValue(&Context::strings, value)) {
-        return kEmptyText;
-    }
-    freeText(engine().poppedString);
-    engine().poppedString = value;
-    return value;
+    return guardedExport(kEmptyText, [] {
+        Text value = nullptr;
+        if (!popValue(&Context::strings, value)) {
+            return kEmptyText;
+        }
+        // The popped text replaces the one handed out last.
+        Text& popped = engine().poppedString;
+        freeText(popped);
+        popped = value;
+        return static_cast<const char*>(value);
+    });
 }
 
 int KRL_Run(void) {
@@ -185,12 +197,14 @@ int KRL_RunWithTimeOut(void) {
 }
 
 int KRL_StartTimeOut(int milliseconds) {
-    Context* context = selectedOrFail();
-    if (!context) {
-        return 0;
-    }
-    context->deadline = milliseconds == -1 ? -1 : monotonicMilliseconds() + milliseconds;
-    return 1;
+    return guardedExport(0, [&] {
+        Context* context = selectedOrFail();
+        if (!context) {
+            return 0;
+        }
+        context->deadline = milliseconds == -1 ? -1 : monotonicMilliseconds() + milliseconds;
+        return 1;
+    });
 }
 
 const char* KRL_GetStackTrace(void) {
