@@ -70,14 +70,20 @@ public:
     int lastCode() const { return api_.KRL_GetLastError(); }
     std::string lastError() const { return api_.KRL_GetLastErrorMsg(); }
 
-    // Compiles the script (with line tables) under a fresh module name; 0 after a compile error. The host releases
-    // the module at the end.
-    KRL_Module compile(const std::string& script, int flags = KRL_CF_DEBUG_INFO) {
-        const std::string name = "script" + std::to_string(++compiled_) + ".bbm";
+    // A fresh module name.
+    std::string moduleName() { return "script" + std::to_string(++compiled_) + ".bbm"; }
+
+    // Compiles the script (with line tables, under a fresh module name unless one is given); 0 after a compile
+    // error. The host releases the module at the end.
+    KRL_Module compile(const std::string& script, int flags = KRL_CF_DEBUG_INFO, std::string name = {}) {
+        if (name.empty()) name = moduleName();
         const KRL_Module module = api_.KRL_CompileString(script.c_str(), commandSet_, name.c_str(), flags);
-        if (module) modules_.push_back(module);
+        if (module) keep(module);
         return module;
     }
+
+    // Takes the host's reference of a module made otherwise; it is released at the end.
+    void keep(KRL_Module module) { modules_.push_back(module); }
 
     // Compiles and maps the script; 0 with a test failure when either fails.
     KRL_Module load(const std::string& script) {
@@ -124,10 +130,12 @@ private:
     int compiled_ = 0;
 };
 
-// The in-process engine with a test host.
+// The in-process engine with a test host on the test command set or another.
 class EngineTest : public ::testing::Test {
 protected:
-    ScriptHost host{EngineApi::linked()};
+    explicit EngineTest(const char* commandSet = kTestCommandSet) : host(EngineApi::linked(), commandSet) {}
+
+    ScriptHost host;
 };
 
 // Runs the work on a thread of its own with a stack of the given size, as a host with small threads does.

@@ -1,7 +1,7 @@
 // A host's view of running scripts: each built edition is loaded with dlopen and driven only through its exports.
 // Scripts are compiled from text, mapped into contexts and run with the host call protocol: command calls served
-// by the host, nested calls while a command is pending, run-time errors, stack traces and time-outs, and hosts that
-// do not keep to the protocol.
+// by the host, nested calls while a command is pending, stack traces and time-outs, and hosts that do not keep to
+// the protocol. What scripts print and the errors they end with are specified by the script files (scripts/).
 #include <string>
 
 #include "engine_host.h"
@@ -59,23 +59,6 @@ TEST_P(ScriptRunTest, MainProgramServesItsCommandAndFunctionsRunAfterwards) {
     ASSERT_EQ(select(module, "FIB"), 1) << lastError();
     ASSERT_EQ(run(), 0) << lastError();
     EXPECT_EQ(popInt(), 55);
-}
-
-TEST_P(ScriptRunTest, RunTimeErrorsReachTheHost) {
-    const KRL_Module division = compileAndMap("Local a% = 1\nLocal x%\nx = 1 / 0\n");
-    ASSERT_NE(division, 0u);
-    ASSERT_EQ(select(division, "_main"), 1) << lastError();
-    EXPECT_EQ(run(), -1);
-    EXPECT_EQ(lastCode(), 9);
-    EXPECT_EQ(lastError(), "Line 3 of file '<string>': Division by zero");
-
-    const KRL_Module deep = compileAndMap(
-        "Function r%(n%)\nIf n = 0 Then Return 0\nReturn r(n - 1) + 1\nEnd Function\nPrint \"\" + r(600)\n");
-    ASSERT_NE(deep, 0u);
-    ASSERT_EQ(select(deep, "_main"), 1) << lastError();
-    EXPECT_EQ(run(), -1);
-    EXPECT_EQ(lastCode(), 13);
-    EXPECT_EQ(lastError(), "Stack overflow");
 }
 
 TEST_P(ScriptRunTest, StackTraceAndNestedCallsWhileACommandIsPending) {
