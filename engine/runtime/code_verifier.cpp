@@ -157,7 +157,7 @@ int readEncodedType(std::string_view text, std::size_t& at) {
 
 class FunctionWalk {
 public:
-    FunctionWalk(const Module& module, int32_t index, const CommandSet* commandSet, ModuleFacts& facts)
+    FunctionWalk(const Module& module, int32_t index, CommandSet* commandSet, ModuleFacts& facts)
         : module_(module), function_(*module.function(index)), index_(index), commandSet_(commandSet), facts_(facts) {}
 
     void run(VerifiedFunction& out);
@@ -176,7 +176,7 @@ private:
     const Module& module_;
     const FunctionRecord& function_;
     int32_t index_;
-    const CommandSet* commandSet_;
+    CommandSet* commandSet_;
     ModuleFacts& facts_;
     std::vector<bool> starts_;
     std::vector<int32_t> previous_;  // the start of the instruction before each instruction
@@ -341,7 +341,7 @@ bool FunctionWalk::step(int32_t at, State& state, VerifiedFunction& out) {
                     throw Failure("command binding that does not exist", at);
                 }
                 CallShape shape;
-                if (!commandCallShape(module_.commandBindings[static_cast<std::size_t>(~first)].commandName, shape) ||
+                if (!commandBindingShape(commandSet_, module_.commandBindings[static_cast<std::size_t>(~first)], shape) ||
                     shape.resultClass >= VALUE_INT_ARRAY) {
                     throw Failure("command binding without a signature the host can answer", at);
                 }
@@ -473,14 +473,10 @@ void FunctionWalk::run(VerifiedFunction& out) {
 }  // namespace
 
 bool commandCallShape(const std::string& internalFullName, CallShape& shape) {
-    // The name (a method's is its type's name, "." and its own) ends where the signature starts.
+    // The name ends where the signature starts.
     const std::string_view name(internalFullName);
     std::size_t at = 0;
-    bool method = false;
-    while (at < name.size() && (std::isalnum(static_cast<unsigned char>(name[at])) || name[at] == '_' || name[at] == '.')) {
-        method = method || name[at] == '.';
-        ++at;
-    }
+    while (at < name.size() && (std::isalnum(static_cast<unsigned char>(name[at])) || name[at] == '_')) ++at;
     // The result's encoding ends where the parameter list, the last parenthesised group, starts.
     if (name.empty() || name.back() != ')') return false;
     std::size_t open = name.size() - 1;
@@ -502,8 +498,15 @@ bool commandCallShape(const std::string& internalFullName, CallShape& shape) {
         if (p < parameters.size() && parameters[p] != ',') return false;
         if (p < parameters.size()) ++p;
     }
-    if (method) ++shape.parameters[VALUE_INT];  // the receiver, a host handle, is not part of the encoding
     return true;
+}
+
+bool commandBindingShape(CommandSet* commandSet, const CommandBinding& binding, CallShape& shape) {
+    if (FuncSymbol* command = commandSet ? commandSet->findBoundCommand(binding.commandId, binding.commandName) : nullptr) {
+        shape = CallShape{command->paramCounts, valueClassOf(command->result)};
+        return true;
+    }
+    return commandCallShape(binding.commandName, shape);
 }
 
 AnswerChange answerChange(const CallShape& shape) {
@@ -513,7 +516,7 @@ AnswerChange answerChange(const CallShape& shape) {
     return change;
 }
 
-bool verifyModule(const Module& module, const CommandSet* commandSet, std::vector<VerifiedFunction>& functions,
+bool verifyModule(const Module& module, CommandSet* commandSet, std::vector<VerifiedFunction>& functions,
                   std::string& error) {
     const int32_t count = module.functionCount();
     ModuleFacts facts;

@@ -18,6 +18,7 @@
 namespace kestrel {
 
 class CommandSet;
+struct CommandBinding;
 class Module;
 
 // What the host's answer to a request must change on the int, float, string and object stacks (cells pushed minus
@@ -39,12 +40,17 @@ struct VerifiedFunction {
 // Verifies every function of the module. The command set (none when the context holds none) gives the classes of
 // the host fields and globals that host requests name. On success `functions` has one entry per function; otherwise
 // false with the reason in `error`, naming the function.
-bool verifyModule(const Module& module, const CommandSet* commandSet, std::vector<VerifiedFunction>& functions,
+bool verifyModule(const Module& module, CommandSet* commandSet, std::vector<VerifiedFunction>& functions,
                   std::string& error);
 
 // The value stacks a call of a command takes and what it leaves, from the signature encoding in the command's
-// internal full name; false when the name carries no signature that can be read.
+// internal full name; false when the name carries no signature that can be read. A host method's internal full
+// name has neither a class part nor its receiver.
 bool commandCallShape(const std::string& internalFullName, CallShape& shape);
+
+// The same for the command a module's binding stands for: from the command the command set holds for it (a host
+// method also takes its receiver's handle), or from the binding's name when the set holds none.
+bool commandBindingShape(CommandSet* commandSet, const CommandBinding& binding, CallShape& shape);
 
 // The change the host's answer to a call of that shape makes on the scalar stacks.
 AnswerChange answerChange(const CallShape& shape);

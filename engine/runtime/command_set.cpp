@@ -99,4 +99,18 @@ void CommandSet::fillTables(int& functionCounter, int& variableCounter) {
     for (const auto& included : includedSets) included->fillTables(functionCounter, variableCounter);
 }
 
+FuncSymbol* CommandSet::findBoundCommand(int32_t idHint, const std::string& internalFullName) {
+    const int32_t hinted = idHint - commandIdBase;
+    if (hinted >= 0 && static_cast<std::size_t>(hinted) < rootSet->commandsById.size()) {
+        FuncSymbol* numbered = rootSet->commandsById[static_cast<std::size_t>(hinted)];
+        if (numbered && numbered->internalFullName() == internalFullName) return numbered;
+    }
+    const auto found = commandsByInternalFullName.find(internalFullName);
+    if (found != commandsByInternalFullName.end()) return found->second;
+    for (const auto& included : includedSets) {
+        if (FuncSymbol* command = included->findBoundCommand(-1, internalFullName)) return command;
+    }
+    return nullptr;
+}
+
 }  // namespace kestrel

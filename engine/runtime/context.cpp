@@ -229,23 +229,6 @@ std::string Context::stackTrace() const {
     return text;
 }
 
-namespace {
-
-FuncSymbol* findCommandByName(const CommandSet& set, const std::string& name) {
-    auto found = set.commandsByInternalFullName.find(name);
-    if (found != set.commandsByInternalFullName.end()) {
-        return found->second;
-    }
-    for (const auto& included : set.includedSets) {
-        if (FuncSymbol* command = findCommandByName(*included, name)) {
-            return command;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 int32_t Context::resolveCommandId(int32_t binding) {
     int32_t& cached = currentMapped->commandLinks[static_cast<std::size_t>(binding)].dynamicId;
     if (cached >= 0) {
@@ -253,14 +236,7 @@ int32_t Context::resolveCommandId(int32_t binding) {
     }
     const CommandBinding& bound = currentModule->commandBindings[static_cast<std::size_t>(binding)];
     CommandSet* set = commandSet();
-    if (!set) {
-        return -1;
-    }
-    const int32_t hinted = bound.commandId - commandIdBase;
-    if (hinted >= 0 && static_cast<std::size_t>(hinted) < set->commandsById.size() &&
-        set->commandsById[static_cast<std::size_t>(hinted)]->internalFullName() == bound.commandName) {
-        cached = bound.commandId;
-    } else if (FuncSymbol* command = findCommandByName(*set, bound.commandName)) {
+    if (FuncSymbol* command = set ? set->findBoundCommand(bound.commandId, bound.commandName) : nullptr) {
         cached = command->functionIndex;
     }
     return cached;

@@ -62,7 +62,7 @@ bool MappedModule::gatherFunctions() {
         const CommandBinding& binding = module->commandBindings[b];
         commandLinks[b].compiledId = binding.commandId;
         CallShape shape;
-        if (commandCallShape(binding.commandName, shape)) commandLinks[b].answer = answerChange(shape);
+        if (commandBindingShape(context->commandSet(), binding, shape)) commandLinks[b].answer = answerChange(shape);
     }
     functions.resize(static_cast<std::size_t>(module->functionCount()));
     for (int32_t i = 0; i < module->functionCount(); ++i) {

@@ -122,7 +122,6 @@ TEST(CommandSignatures, CallShapesComeFromTheEncoding) {
         {"Print($)", {{0, 0, 1, 0, 0, 0, 0, 0}, -1}},
         {"Sum%(%,%)", {{2, 0, 0, 0, 0, 0, 0, 0}, VALUE_INT}},
         {"LoadImage:Img($)", {{0, 0, 1, 0, 0, 0, 0, 0}, VALUE_INT}},
-        {"Img.Width%()", {{1, 0, 0, 0, 0, 0, 0, 0}, VALUE_INT}},  // the receiver is a host handle
         {"Apply#(%(%,#),#[,])", {{1, 0, 0, 0, 0, 1, 0, 0}, VALUE_FLOAT}},
     };
     for (const auto& c : cases) {
@@ -133,6 +132,18 @@ TEST(CommandSignatures, CallShapesComeFromTheEncoding) {
     CallShape shape;
     EXPECT_FALSE(commandCallShape("Print", shape));
     EXPECT_FALSE(commandCallShape("Bad(%", shape));
+}
+
+// A module names a host method without its type, so its receiver is known only from the command set.
+TEST(CommandSignatures, AHostMethodAlsoTakesItsReceiversHandle) {
+    CommandSetResult parsed = createCommandSetFromText(".set \"m\"\nType Img\nMethod Width%(scale#)\nEnd Type\n", {});
+    ASSERT_NE(parsed.set, nullptr) << parsed.errorMessage;
+    const CommandBinding width{256, "Width%(#)"};
+    CallShape shape;
+    ASSERT_TRUE(commandBindingShape(parsed.set.get(), width, shape));
+    EXPECT_EQ(shape, (CallShape{{1, 1, 0, 0, 0, 0, 0, 0}, VALUE_INT}));
+    ASSERT_TRUE(commandBindingShape(nullptr, width, shape));
+    EXPECT_EQ(shape, (CallShape{{0, 1, 0, 0, 0, 0, 0, 0}, VALUE_INT}));
 }
 
 // Random functions over ints, floats and strings with nested control flow, calls and commands. Return and Exit

@@ -40,12 +40,16 @@ struct EngineApi {
     }
 };
 
-// The command set of the test host, its commands numbered in name order: Get (256) answers 42, Print (257) records
-// its text, Twice (258) answers twice its argument.
-inline constexpr const char* kTestCommandSet = ".set \"test\"\nPrint(s$)\nGet%()\nTwice%(n%)\n";
+// The command set of the test host, its commands numbered in name order and then its type's methods: Get (256)
+// answers 42, Print (257) records its text, Twice (258) answers twice its argument, Wrap (259) answers a Box whose
+// handle is its argument, and the Box method Scaled (260) answers the box's handle times its argument.
+inline constexpr const char* kTestCommandSet =
+    ".set \"test\"\nPrint(s$)\nGet%()\nTwice%(n%)\nWrap.Box(n%)\nType Box\nMethod Scaled%(by%)\nEnd Type\n";
 inline constexpr int kGetCommand = 256;
 inline constexpr int kPrintCommand = 257;
 inline constexpr int kTwiceCommand = 258;
+inline constexpr int kWrapCommand = 259;
+inline constexpr int kScaledMethod = 260;
 
 class ScriptHost {
 public:
@@ -116,6 +120,12 @@ public:
             case kPrintCommand: printed.push_back(api_.KRL_PopString()); break;
             case kGetCommand: api_.KRL_PushInt(42); break;
             case kTwiceCommand: api_.KRL_PushInt(2 * api_.KRL_PopInt()); break;
+            case kWrapCommand: break;  // the argument is the box's handle
+            case kScaledMethod: {
+                const int box = api_.KRL_PopInt();  // the receiver comes last
+                api_.KRL_PushInt(box * api_.KRL_PopInt());
+                break;
+            }
             default: ADD_FAILURE() << "unknown command " << command; break;
         }
     }
