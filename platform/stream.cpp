@@ -152,4 +152,12 @@ bool Stream::close() {
     return !writeFailed_;
 }
 
+std::optional<std::vector<std::string>> readAllLines(std::string_view path) {
+    auto in = Stream::open(path, OpenMode::Read);
+    if (!in) return std::nullopt;
+    std::vector<std::string> lines;
+    while (!in->eof()) lines.push_back(in->readLine());
+    return lines;
+}
+
 }  // namespace platform

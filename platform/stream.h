@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -75,5 +77,9 @@ private:
     bool writeFailed_ = false;
     LastOp lastOp_ = LastOp::None;
 };
+
+// Every line of a text file as readLine gives them (no entry after a final line break); nothing when the file
+// cannot be opened.
+std::optional<std::vector<std::string>> readAllLines(std::string_view path);
 
 }  // namespace platform

@@ -40,6 +40,9 @@ std::string doubleToText(double value);
 int32_t textToInt(std::string_view text);
 // Also takes a fraction and an exponent ("-1.5e3x" is -1500); too large a value gives an infinity.
 double textToFloat(std::string_view text);
+// True when the whole text, blanks around it aside, is one number as those read it: an optional sign and
+// digits, and unless `whole` a fraction and an exponent ("12", "-3" and, not whole, "0.5", "1e3").
+bool isNumberText(std::string_view text, bool whole);
 
 // Lists of texts compare texts by value.
 using TextList = std::vector<std::string>;

@@ -265,8 +265,7 @@ KRL_EXPORT(int, KRL_GetInvokerGeneratorFileExtCount, (int generatorIndex))
 KRL_EXPORT(const char*, KRL_GetInvokerGeneratorFileExt, (int generatorIndex, int extensionIndex))
 /* Writes the host-side invoker of the command set with the generator into the output file; 1, or 0 with code 3
    "Can't write source file '%s'", code 4 "Invalid Command set handle", code 1 "Generator invoker index out of
-   bounds", or the generator's error (code 1 "Cannot generate invoker." when it set none). Not built yet: fails
-   with code 1 "Function KRL_GenerateInvoker not implemented". */
+   bounds", or the generator's error (code 1 "Cannot generate invoker." when it set none). */
 KRL_EXPORT(int, KRL_GenerateInvoker, (KRL_CommandSet commandSet, const char* outputFile, int generatorIndex))
 /* Writes the documentation of a script of the script repository; 1, or 0 with code 3 (files), code 4, or code 2
    (compile errors). Not built yet: fails with code 1 "Function KRL_GenerateDoc not implemented". */

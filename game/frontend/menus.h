@@ -1,16 +1,10 @@
-// The menus and full-screen pages: the title menu, the options menu and the page the frame loop draws. None of
-// them is built yet: the menus return at once and no page opens.
+// The menus: the title menu and the options menu. Not built yet: both return at once.
 #pragma once
 
 #include <cstdint>
 
-#include "game/shell/input_sampling.h"
-#include "platform/input.h"
-
 namespace game {
 
-// The open full-screen page: 0 none, 3 galaxy map, 7 missions, 11 photographs, 13 load page.
-inline int32_t activeScreen = 0;
 // 1 when a menu has started or loaded a game itself.
 inline int32_t gameStartedFromMenu = 0;
 
@@ -18,10 +12,5 @@ inline int32_t gameStartedFromMenu = 0;
 inline void titleMenu() {}
 // The modal options and pause menu.
 inline void optionsMenu(int32_t /*flag*/) {}
-
-// Escape closes an open page; then the open page is drawn.
-inline void drawActiveScreen() {
-    if (activeScreen != 0 && keyHitThisFrame(platform::key::kEscape) > 0) activeScreen = 0;
-}
 
 }  // namespace game

@@ -14,6 +14,10 @@
 
 namespace game {
 
+// Galaxy units in an astronomical unit and in a light year, as the HUD shows distances.
+inline constexpr int32_t kUnitsPerAu = 12000;
+inline constexpr int32_t kUnitsPerLy = 124000;
+
 // Euclidean distance, in the single precision the game keeps positions in.
 inline float getDistance(double x1, double y1, double x2, double y2) {
     const double dx = x2 - x1, dy = y2 - y1;

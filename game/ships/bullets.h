@@ -4,5 +4,7 @@
 namespace game {
 
 inline void updateAllBullets() {}
+// Empties the list of bullets.
+inline void clearAllBullets() {}
 
 }  // namespace game

@@ -1,9 +1,12 @@
-// Asteroid belts: fixed places of the galaxy, created with the star systems, each attached to its nearest system.
+// Asteroid belts: fixed places of the galaxy, created with the star systems, each attached to its nearest system;
+// and the asteroids that fly in them. The asteroids themselves are not built yet: no asteroid is made, moved or
+// drawn, and an asteroid only holds what the HUD shows of it.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "platform/image.h"
 #include "platform/object_list.h"
 
 namespace game {
@@ -23,6 +26,19 @@ public:
     std::weak_ptr<system> closestSystem;  // the universe owns it; empty when none
     int32_t index = 0;
     float angle = 0;
+};
+
+// A single asteroid of a belt.
+class TAsteroid {
+public:
+    float x = 0, y = 0;
+    float size = 1;
+    int32_t visible = 0;
+    int32_t mass = 0;      // tonnes
+    int32_t oreIndex = 0;  // the good it yields
+    platform::ImagePtr image;
+    int32_t frame = 0;
+    float rotangel = 0;  // degrees
 };
 
 // Every belt of the galaxy, in creation order.

@@ -35,11 +35,16 @@ platform::ImagePtr pictureAt(const std::array<platform::ImagePtr, N>& table, int
     return index >= 0 && static_cast<std::size_t>(index) < N ? table[static_cast<std::size_t>(index)] : nullptr;
 }
 
+platform::ImagePtr dustPicture(int32_t index) { return universe ? pictureAt(universe->dust, index) : nullptr; }
+platform::ImagePtr flarePicture(int32_t index) { return universe ? pictureAt(universe->sunFlares, index) : nullptr; }
+
+}  // namespace
+
 platform::ImagePtr planetPicture(int32_t index) {
     return universe ? pictureAt(universe->planetImages, index) : nullptr;
 }
-platform::ImagePtr dustPicture(int32_t index) { return universe ? pictureAt(universe->dust, index) : nullptr; }
-platform::ImagePtr flarePicture(int32_t index) { return universe ? pictureAt(universe->sunFlares, index) : nullptr; }
+
+namespace {
 
 void setScaleBoth(double s) { platform::setScale(static_cast<float>(s), static_cast<float>(s)); }
 

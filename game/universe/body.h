@@ -9,12 +9,16 @@
 #include <memory>
 #include <string>
 
+#include "platform/image.h"
 #include "platform/object_list.h"
 
 namespace game {
 
 class station;
 class system;
+
+// The picture of the universe's planet table at `index` (a body's `image`); null outside the table.
+platform::ImagePtr planetPicture(int32_t index);
 
 class body {
 public:

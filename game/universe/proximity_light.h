@@ -22,6 +22,9 @@ public:
     static std::shared_ptr<proximity_light> create(float d, float a, const std::string& colour);
     virtual void init(float d, float a, const std::vector<float>& pattern, float speed, int32_t r, int32_t g,
                       int32_t b);
+    // Advances and draws the light of an owner drawn at screen point (x, y) with rotation `angle`. Not built
+    // yet: lights do not blink or show.
+    virtual void update(float /*x*/, float /*y*/, float /*angle*/) {}
 
     float d = 0;  // distance from the owner's centre, in image units
     float a = 0;  // angle around the owner's centre, degrees

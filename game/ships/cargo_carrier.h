@@ -1,0 +1,27 @@
+// Cargo carriers: the civilian traders of a star system. They are made with a registration, a skill level and
+// perhaps missiles. Their plans (station visits, planet hops, mining), threat scan, hit and death handling
+// and extra cargo are not built yet: a carrier gets no orders and stays where it is placed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/ships/small_ship.h"
+
+namespace game {
+
+class cargoCarrier : public smallShip {
+public:
+    using smallShip::smallShip;
+
+    // A registration, a random skill level 1 to 4 (with its shield, hull and money), faction -1, and with a
+    // chance of 1 in 2 between 1 and maxMissiles missiles.
+    int32_t setup() override;
+    // Counts the distress-call pause down, then the ship's update.
+    std::string update() override;
+
+    int32_t sentDistress = 0;  // steps before the next distress call may be sent; counts down to -1
+    int32_t onHelpMission = 0, fightDecisionMade = 0;
+};
+
+}  // namespace game

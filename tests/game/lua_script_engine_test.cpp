@@ -1,0 +1,353 @@
+// The Lua script engine: results of calls, error codes and texts, the sandbox's libraries and loaders, host
+// functions and their argument checks, script files from the data folder, and the file runner.
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <stdexcept>
+#include <string>
+
+#include "game/shell/encoded_data.h"
+#include "game/stations/lua_script_engine.h"
+#include "tests/platform/temp_folder.h"
+
+namespace game {
+namespace {
+
+// An engine that has run `script` as its text.
+void load(TLuaScriptEngine& engine, const std::string& script) {
+    ASSERT_EQ(engine.SetScriptText(script, "test"), 1) << engine.GetLastErrorString();
+    ASSERT_EQ(engine.RunScript(), 1) << engine.GetLastErrorString();
+}
+
+TEST(LuaScriptEngine, ResultKindsOfCalls) {
+    TLuaScriptEngine engine;
+    load(engine, R"(
+        function numericText() return "42" end
+        function text() return "forty-two" end
+        function yes() return true end
+        function nothing() end
+        function nilResult() return nil end
+        function aTable() return {} end
+        function kinds(a, b, c) return type(a) .. " " .. type(b) .. " " .. type(c) .. " " .. tostring(c) end
+    )");
+
+    ASSERT_EQ(engine.BeginLUAFunctionCall(), 0);
+    ASSERT_EQ(engine.CallFunction("numericText", 1), 1);
+    EXPECT_EQ(engine.GetResultType(), TLuaScriptEngine::kResultNumber);
+    EXPECT_EQ(engine.GetResultNumber(), 42);
+
+    engine.BeginLUAFunctionCall();
+    ASSERT_EQ(engine.CallFunction("text", 1), 1);
+    EXPECT_EQ(engine.GetResultType(), TLuaScriptEngine::kResultString);
+    EXPECT_EQ(engine.GetResultString(), "forty-two");
+
+    engine.BeginLUAFunctionCall();
+    ASSERT_EQ(engine.CallFunction("yes", 1), 1);
+    EXPECT_EQ(engine.GetResultType(), TLuaScriptEngine::kResultBoolean);
+    EXPECT_EQ(engine.GetResultBoolean(), 1);
+
+    for (const char* name : {"nothing", "nilResult", "aTable"}) {
+        engine.CallFunction("text", 1);  // leaves a result that Begin must clear
+        engine.BeginLUAFunctionCall();
+        ASSERT_EQ(engine.CallFunction(name, 1), 1) << name;
+        EXPECT_EQ(engine.GetResultType(), TLuaScriptEngine::kResultNone) << name;
+        EXPECT_EQ(engine.GetResultNumber(), 0) << name;
+        EXPECT_EQ(engine.GetResultString(), "") << name;
+    }
+
+    engine.BeginLUAFunctionCall();
+    engine.AddNumberParameter(1.5);
+    engine.AddStringParameter(std::string("ab\0cd", 5));  // texts are cut at their first zero byte
+    engine.AddBooleanParameter(7);
+    ASSERT_EQ(engine.CallFunction("kinds", 1), 1);
+    EXPECT_EQ(engine.GetResultString(), "number string boolean true");
+
+    // No result wanted: nothing is read.
+    engine.BeginLUAFunctionCall();
+    ASSERT_EQ(engine.CallFunction("text", 0), 1);
+    EXPECT_EQ(engine.GetResultType(), TLuaScriptEngine::kResultNone);
+}
+
+TEST(LuaScriptEngine, RepeatedCallsKeepTheStackEmpty) {
+    TLuaScriptEngine engine;
+    load(engine, "function aTable() return {1, 2, 3} end\nfunction fails() error('no') end");
+    for (int i = 0; i < 10000; ++i) {
+        engine.BeginLUAFunctionCall();
+        ASSERT_EQ(engine.CallFunction("aTable", 1), 1);
+    }
+    EXPECT_EQ(lua_gettop(engine.luaState()), 0);
+    for (int i = 0; i < 100; ++i) engine.CallFunction("fails", 1);
+    EXPECT_EQ(lua_gettop(engine.luaState()), 0);
+}
+
+TEST(LuaScriptEngine, ErrorsCarryLuaCodesAndTexts) {
+    TLuaScriptEngine engine;
+    EXPECT_EQ(engine.CallFunction("missing", 1), 0);
+    EXPECT_EQ(engine.GetLastErrorNumber(), 2);
+    EXPECT_EQ(engine.GetLastErrorString(), "attempt to call a nil value");
+
+    EXPECT_EQ(engine.SetScriptText("function broken(", "chunk"), 0);
+    EXPECT_EQ(engine.GetLastErrorNumber(), 3);
+    EXPECT_NE(engine.GetLastErrorString().find("[string \"chunk\"]:1:"), std::string::npos);
+
+    load(engine, "function fails() error('it broke') end\nfunction throwsTable() error({}) end");
+    EXPECT_EQ(engine.CallFunction("fails", 1), 0);
+    EXPECT_EQ(engine.GetLastErrorNumber(), 2);
+    EXPECT_EQ(engine.GetLastErrorString(), "[string \"test\"]:1: it broke");
+    EXPECT_EQ(engine.CallFunction("throwsTable", 1), 0);
+    EXPECT_EQ(engine.GetLastErrorString(), "(error object is not a string)");
+
+    // A strict-globals metatable cannot turn the look-up of a missing function into an unprotected error.
+    load(engine, "setmetatable(_G, {__index = function(_, name) error('undefined ' .. name, 2) end})");
+    EXPECT_EQ(engine.CallFunction("missing", 1), 0);
+    EXPECT_EQ(engine.GetLastErrorNumber(), 2);
+    EXPECT_NE(engine.GetLastErrorString().find("undefined missing"), std::string::npos);
+}
+
+TEST(LuaScriptEngine, RunScriptNeedsALoadedText) {
+    TLuaScriptEngine engine;
+    EXPECT_EQ(engine.RunScript(), 0);
+    EXPECT_EQ(engine.GetLastErrorString(), "LuaScriptEngine: No script text to execute");
+    EXPECT_EQ(engine.GetLastErrorNumber(), 0);
+
+    ASSERT_EQ(engine.SetScriptText("runs = (runs or 0) + 1", "count"), 1);
+    EXPECT_EQ(engine.RunScript(), 1);
+    EXPECT_EQ(engine.RunScript(), 0);  // the chunk ran and is gone
+    EXPECT_EQ(engine.GetLastErrorString(), "LuaScriptEngine: No script text to execute");
+
+    ASSERT_EQ(engine.SetScriptText("error('boom')", "boom"), 1);
+    EXPECT_EQ(engine.RunScript(), 0);
+    EXPECT_EQ(engine.GetLastErrorNumber(), 2);
+    EXPECT_EQ(engine.GetLastErrorString(), "[string \"boom\"]:1: boom");
+}
+
+TEST(LuaScriptEngine, StoppedEngineReportsItself) {
+    TLuaScriptEngine engine;
+    load(engine, "kept = 1");
+    ASSERT_EQ(engine.ShutDown(), 0);
+    EXPECT_EQ(engine.Started(), 0);
+    EXPECT_EQ(engine.luaState(), nullptr);
+    const auto expectNotStarted = [&](int32_t result) {
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(engine.GetLastErrorString(), "LuaScriptEngine: Engine is not started");
+        EXPECT_EQ(engine.GetLastErrorNumber(), 0);
+    };
+    expectNotStarted(engine.CallFunction("anything", 1));
+    expectNotStarted(engine.SetScriptText("x = 1", "x"));
+    expectNotStarted(engine.RunScript());
+    expectNotStarted(engine.RunScriptFile("data/x.lua"));
+    EXPECT_EQ(engine.AddFunction([](TLuaScriptEngine&) { return 0; }, "f"), 0);
+    EXPECT_EQ(engine.ReturnNumberToLua(1), 0);
+
+    // Reset starts again from nothing.
+    engine.Reset();
+    EXPECT_EQ(engine.Started(), 1);
+    engine.BeginLUAFunctionCall();
+    ASSERT_EQ(engine.SetScriptText("function get() return kept end", "get"), 1);
+    ASSERT_EQ(engine.RunScript(), 1);
+    ASSERT_EQ(engine.CallFunction("get", 1), 1);
+    EXPECT_EQ(engine.GetResultType(), TLuaScriptEngine::kResultNone);
+}
+
+TEST(LuaScriptEngine, SandboxOffersOnlyItsLibraries) {
+    TLuaScriptEngine engine;
+    load(engine, R"(
+        function absent()
+            return tostring(io) .. tostring(os) .. tostring(package) .. tostring(debug) .. tostring(require) ..
+                   tostring(module) .. tostring(dofile) .. tostring(loadfile)
+        end
+        function present()
+            local co = coroutine.create(function(a) local b = coroutine.yield(a + 1) return b * 2 end)
+            local _, first = coroutine.resume(co, 1)
+            local _, second = coroutine.resume(co, 10)
+            local list = {3, 1, 2}
+            table.sort(list)
+            return string.format("%d %d %s %s %d", first, second, table.concat(list, ","),
+                                 string.upper("ok"), math.floor(math.sqrt(17)))
+        end
+        function usesIo() return io.open("x") end
+        function usesOs() return os.time() end
+    )");
+    engine.BeginLUAFunctionCall();
+    ASSERT_EQ(engine.CallFunction("absent", 1), 1);
+    EXPECT_EQ(engine.GetResultString(), "nilnilnilnilnilnilnilnil");
+    ASSERT_EQ(engine.CallFunction("present", 1), 1) << engine.GetLastErrorString();
+    EXPECT_EQ(engine.GetResultString(), "2 20 1,2,3 OK 4");
+    for (const char* name : {"usesIo", "usesOs"}) {
+        EXPECT_EQ(engine.CallFunction(name, 1), 0) << name;
+        EXPECT_EQ(engine.GetLastErrorNumber(), 2) << name;
+        EXPECT_NE(engine.GetLastErrorString().find("attempt to index global"), std::string::npos) << name;
+    }
+}
+
+TEST(LuaScriptEngine, LoadersTakeTextButNoPrecompiledChunks) {
+    TLuaScriptEngine engine;
+    load(engine, R"(
+        function fromText() return loadstring("return 6 * 7")() end
+        function fromPieces()
+            local pieces = {"return ", "'pie", "ces'"}
+            local i = 0
+            return load(function() i = i + 1 return pieces[i] end)()
+        end
+        function dumped() return select(2, loadstring(string.dump(function() return 1 end))) end
+        function dumpedPieces()
+            local code = string.dump(function() return 1 end)
+            local given = false
+            local f, message = load(function() if given then return nil end given = true return code end)
+            return tostring(f) .. " " .. message
+        end
+    )");
+    ASSERT_EQ(engine.CallFunction("fromText", 1), 1) << engine.GetLastErrorString();
+    EXPECT_EQ(engine.GetResultNumber(), 42);
+    ASSERT_EQ(engine.CallFunction("fromPieces", 1), 1) << engine.GetLastErrorString();
+    EXPECT_EQ(engine.GetResultString(), "pieces");
+    ASSERT_EQ(engine.CallFunction("dumped", 1), 1);
+    EXPECT_EQ(engine.GetResultString(), "precompiled chunks are not accepted");
+    ASSERT_EQ(engine.CallFunction("dumpedPieces", 1), 1);
+    EXPECT_EQ(engine.GetResultString(), "nil precompiled chunks are not accepted");
+
+    EXPECT_EQ(engine.SetScriptText("\x1bLua\x51", "=bin"), 0);
+    EXPECT_EQ(engine.GetLastErrorNumber(), 3);
+    EXPECT_EQ(engine.GetLastErrorString(), "bin: precompiled chunks are not accepted");
+}
+
+// Host functions used below: each reads its arguments through the engine's checks.
+int hostCheckBoolean(TLuaScriptEngine& engine) {
+    engine.ReturnNumberToLua(engine.CheckBoolean(-1));
+    return 1;
+}
+int hostConcat(TLuaScriptEngine& engine) {
+    std::string joined = engine.CheckString(-2) + "|" + engine.CheckString(-1);
+    engine.ReturnStringToLua(joined + "|" + std::to_string(engine.CheckNumber(1)));
+    return 1;
+}
+int hostThrows(TLuaScriptEngine&) { throw std::runtime_error("the host gave up"); }
+// Calls back into the script between two reads of its own argument.
+int hostNested(TLuaScriptEngine& engine) {
+    const std::string before = engine.CheckString(-1);
+    engine.BeginLUAFunctionCall();
+    engine.AddStringParameter(before);
+    engine.CallFunction("inner", 1);
+    engine.ReturnStringToLua(engine.GetResultString() + "/" + engine.CheckString(-1));
+    return 1;
+}
+int hostYes(TLuaScriptEngine& engine) {
+    engine.ReturnBooleanToLua(1);
+    return 1;
+}
+
+TEST(LuaScriptEngine, HostFunctionsCheckTheirArguments) {
+    TLuaScriptEngine engine;
+    engine.AddFunction(hostCheckBoolean, "checkBoolean");
+    engine.AddFunction(hostConcat, "concat");
+    engine.AddFunction(hostThrows, "throws");
+    engine.AddFunction(hostYes, "yes");
+    engine.AddFunction(hostNested, "nested");
+    load(engine, R"(
+        function truncated() return checkBoolean(2.7) end
+        function negative() return checkBoolean(-2.7) end
+        function numericText() return checkBoolean("5") end
+        function fromBoolean() return checkBoolean(true) end
+        function joined() return concat(7, "b") end
+        function fromTable() return concat({}, "b") end
+        function failing() return throws() end
+        function inCoroutine()
+            local co = coroutine.wrap(function() coroutine.yield(concat(1, "x")) end)
+            return co()
+        end
+        function protected() return select(2, pcall(checkBoolean, {})) end
+        function boolean() return yes() end
+        function inner(text) return "inner " .. text end
+        function outer()
+            local co = coroutine.wrap(function() coroutine.yield(nested("arg")) end)
+            return co()
+        end
+    )");
+    const auto number = [&](const char* name) {
+        engine.BeginLUAFunctionCall();
+        EXPECT_EQ(engine.CallFunction(name, 1), 1) << engine.GetLastErrorString();
+        return engine.GetResultNumber();
+    };
+    const auto text = [&](const char* name) {
+        engine.BeginLUAFunctionCall();
+        EXPECT_EQ(engine.CallFunction(name, 1), 1) << engine.GetLastErrorString();
+        return engine.GetResultString();
+    };
+    EXPECT_EQ(number("truncated"), 2);
+    EXPECT_EQ(number("negative"), -2);
+    EXPECT_EQ(number("numericText"), 5);
+    EXPECT_EQ(text("joined"), "7|b|7.000000");  // 7 reads as the text "7" and as the number 7
+    EXPECT_EQ(text("inCoroutine"), "1|x|1.000000");
+    EXPECT_EQ(text("outer"), "inner arg/arg");  // the coroutine's argument is read again after the call
+    EXPECT_EQ(text("protected"), "bad argument #-1 to '?' (number expected, got table)");
+    engine.BeginLUAFunctionCall();
+    EXPECT_EQ(engine.CallFunction("boolean", 1), 1);
+    EXPECT_EQ(engine.GetResultBoolean(), 1);
+
+    EXPECT_EQ(engine.CallFunction("fromBoolean", 1), 0);
+    EXPECT_EQ(engine.GetLastErrorNumber(), 2);
+    EXPECT_EQ(engine.GetLastErrorString(),
+              "[string \"test\"]:5: bad argument #-1 to 'checkBoolean' (number expected, got boolean)");
+    EXPECT_EQ(engine.CallFunction("fromTable", 1), 0);
+    EXPECT_EQ(engine.GetLastErrorString(),
+              "[string \"test\"]:7: bad argument #-2 to 'concat' (string expected, got table)");
+    EXPECT_EQ(engine.CallFunction("failing", 1), 0);
+    EXPECT_EQ(engine.GetLastErrorNumber(), 2);
+    EXPECT_EQ(engine.GetLastErrorString(), "the host gave up");
+    EXPECT_EQ(lua_gettop(engine.luaState()), 0);
+}
+
+class LuaScriptFileTest : public TempFolderTest {};
+
+TEST_F(LuaScriptFileTest, ScriptFilesComeFromTheDataFolder) {
+    put("data/missions/good.lua", "#!interpreter line\nfunction answer() return 42 end");
+    put("data/missions/fails.lua", "\n\nerror('at line three')");
+    put("data/missions/compiled.lua", "\x1bLuaQ\x00\x01\x04\x08");
+    put("outside.lua", "function answer() return 1 end");
+    TLuaScriptEngine engine;
+
+    ASSERT_EQ(engine.RunScriptFile("DATA\\Missions\\good.lua"), 1) << engine.GetLastErrorString();
+    engine.BeginLUAFunctionCall();
+    ASSERT_EQ(engine.CallFunction("answer", 1), 1);
+    EXPECT_EQ(engine.GetResultNumber(), 42);
+    EXPECT_EQ(lua_gettop(engine.luaState()), 0);
+
+    EXPECT_EQ(engine.RunScriptFile("data/missions/fails.lua"), 0);
+    EXPECT_EQ(engine.GetLastErrorNumber(), 2);
+    EXPECT_EQ(engine.GetLastErrorString(), "data/missions/fails.lua:3: at line three");
+
+    const struct {
+        const char* path;
+        const char* message;
+    } refused[] = {
+        {"data/missions/none.lua", "cannot open data/missions/none.lua"},
+        {"data/missions/compiled.lua", "data/missions/compiled.lua: precompiled chunks are not accepted"},
+        {"outside.lua", "cannot open outside.lua: scripts are read only from the game's data folder"},
+        {"data/../outside.lua", "cannot open data/../outside.lua: scripts are read only from the game's data folder"},
+    };
+    for (const auto& file : refused) {
+        EXPECT_EQ(engine.RunScriptFile(file.path), 0) << file.path;
+        EXPECT_EQ(engine.GetLastErrorNumber(), 1) << file.path;
+        EXPECT_EQ(engine.GetLastErrorString(), file.message);
+    }
+    const std::string absolute = (folder_ / "data/missions/good.lua").string();
+    EXPECT_EQ(engine.RunScriptFile(absolute), 0);
+    EXPECT_EQ(engine.GetLastErrorNumber(), 1);
+}
+
+TEST_F(LuaScriptFileTest, RunLuaFileCallsMainWithItsArgument) {
+    put("data/scripts/hello.lua", "function main(who) print('hello ' .. who) end");
+    put("data/scripts/plain.txt", "function main(who) print('decoded ' .. who) end");
+    std::string error;
+    ASSERT_TRUE(encodeDataFile("data/scripts/plain.txt", "data/scripts/coded.ovl", error)) << error;
+
+    ::testing::internal::CaptureStdout();
+    runLuaFile("data/scripts/hello.lua", "there");
+    runLuaFile("data/scripts/coded.ovl", "copy");
+    runLuaFile("data/scripts/missing.lua", "nobody");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "hello there\ndecoded copy\nError: cannot open data/scripts/missing.lua\n");
+}
+
+}  // namespace
+}  // namespace game
