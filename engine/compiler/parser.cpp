@@ -1355,6 +1355,11 @@ AstNode* Parser::parseUnary() {
     }
     AstNode* operand = la() == TOK_ARRAYSIZE ? parseArraySize() : parsePostfix(parsePrimary());
     for (auto prefix = prefixes.rbegin(); prefix != prefixes.rend(); ++prefix) {
+        // Signs and Abs take numbers: no instruction negates a text.
+        if ((*prefix == TOK_PLUS || *prefix == TOK_MINUS || *prefix == TOK_ABS) &&
+            operand->valueType.kind == kTypeString) {
+            fail("Operator cannot be applied to strings");
+        }
         switch (*prefix) {
             case TOK_MINUS: operand = makeNode(c_, NEG, {operand}); break;
             case TOK_ABS: operand = makeNode(c_, ABS, {operand}); break;

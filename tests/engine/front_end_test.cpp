@@ -295,6 +295,10 @@ TEST_F(FrontEnd, CompileErrors) {
         {"x = 1\ny = \"abc\n", "Line 2 of file '<string>': parse error"},
         {"x = 6 / \"3\"\n", "Line 1 of file '<string>': This operator cannot be applied to strings"},
         {"x$ = \"7\" Mod 2\n", "Line 1 of file '<string>': This operator cannot be applied to strings"},
+        // Signs and Abs take numbers only.
+        {"s = -\"\"\n", "Line 1 of file '<string>': Operator cannot be applied to strings"},
+        {"Local t$\nx = Abs t\n", "Line 2 of file '<string>': Operator cannot be applied to strings"},
+        {"x = 1 + +\"2\"\n", "Line 1 of file '<string>': Operator cannot be applied to strings"},
         {"WriteObject(s)\n", "Line 1 of file '<string>': 2 parameters expected"},
         {"x = ReadObject(s, t)\n", "Line 1 of file '<string>': 1 parameter expected"},
         {"x% = 1\nx# = 2\n", "Line 2 of file '<string>': Variable type mismatch for 'x'"},
