@@ -29,6 +29,7 @@
 #include "game/stations/conversations.h"
 #include "game/stations/goods.h"
 #include "game/stations/person.h"
+#include "game/universe/body.h"
 #include "game/universe/universe.h"
 #include "platform/clock.h"
 #include "platform/font.h"
@@ -168,13 +169,12 @@ void drawSplitIndicator() {
     const auto cy = static_cast<float>(platform::graphicsHeight() - 66);
     splitIndicatorRotation += 12 - 12 * share;
     const float size = 1.7f - 1.6f * share;
-    const auto flare = [](size_t i) { return universe ? universe->sunFlares[i] : nullptr; };
 
     platform::setRotation(splitIndicatorRotation);
     platform::setBlend(platform::kLightBlend);
     platform::setAlpha(0.1f);
     platform::setScale(1.2f, 1.2f);
-    platform::drawImage(flare(1), cx, cy);
+    platform::drawImage(flarePicture(1), cx, cy);
     platform::setBlend(platform::kAlphaBlend);
     platform::setAlpha(1);
     platform::setScale(size, size);
@@ -183,11 +183,11 @@ void drawSplitIndicator() {
     platform::setBlend(platform::kLightBlend);
     platform::setAlpha(0.1f);
     platform::setScale(1.3f, 1.8f);
-    platform::drawImage(flare(1), cx, cy);
+    platform::drawImage(flarePicture(1), cx, cy);
     platform::setAlpha(0.23f);
     platform::setScale(1.4f, 1.4f);
     platform::setRotation(-90);
-    platform::drawImage(flare(3), cx, cy);
+    platform::drawImage(flarePicture(3), cx, cy);
     platform::setRotation(0);
     platform::setScale(1, 1);
     platform::setAlpha(1);

@@ -91,6 +91,18 @@ inline int32_t worldToMap(double v) { return platform::toInt(v / 124000.0 * 25.0
 inline double getScreenOriginX() { return globalX * zoom - platform::graphicsWidth() / 2; }
 inline double getScreenOriginY() { return globalY * zoom - platform::graphicsHeight() / 2; }
 
+// Where a galaxy point is drawn on the screen at the camera's zoom, and the same truncated to whole pixels.
+struct ScreenPoint {
+    float x, y;
+};
+inline ScreenPoint toScreen(double x, double y) {
+    return {static_cast<float>(x * zoom - getScreenOriginX()), static_cast<float>(y * zoom - getScreenOriginY())};
+}
+inline ScreenPoint toScreenPixel(double x, double y) {
+    return {static_cast<float>(platform::toInt(x * zoom - getScreenOriginX())),
+            static_cast<float>(platform::toInt(y * zoom - getScreenOriginY()))};
+}
+
 // Colours packed as 0xRRGGBB.
 inline int32_t getRed(int32_t c) { return (c >> 16) & 255; }
 inline int32_t getGreen(int32_t c) { return (c >> 8) & 255; }

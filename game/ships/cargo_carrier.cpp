@@ -1,4 +1,4 @@
-// Cargo carriers: set-up and the per-step countdown.
+// Cargo carriers: set-up, the per-step countdown and their plans.
 #include "game/ships/cargo_carrier.h"
 
 #include "game/shell/name_helpers.h"
@@ -12,6 +12,12 @@ int32_t cargoCarrier::setup() {
     faction = -1;
     setSkillLevel(skill_level);
     if (platform::Rand(1, 2) == 1) loadRandomMissiles();
+    return 0;
+}
+
+int32_t cargoCarrier::decideWhatToDo(int32_t clearFirst, const std::vector<std::string>&, const std::string&) {
+    if (clearFirst != 0) clearAllTasks();
+    decideToGotoStationAndOut();
     return 0;
 }
 

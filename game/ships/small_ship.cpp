@@ -42,8 +42,6 @@ constexpr int kSettingRunningLights = 9;
 constexpr uint32_t kShipCollisionLayer = 1;
 constexpr int kLevelFrame = 2;  // the roll frame of level flight
 
-bool isYourShip(const smallShip* ship) { return yourShip && ship == yourShip.get(); }
-
 // The heading brought into [0, 360) from either side.
 float headingIn360(float angle) { return static_cast<float>(platform::modFloat(angle + 360.0f, 360.0f)); }
 
@@ -233,6 +231,8 @@ void smallShip::clearYourself() {
     target.reset();
     armedMissile.reset();
     otherShipWarpChannel = 0;
+    for (const platform::ChannelId channel : {warpChannel, warpBuildChannel}) platform::soundMixer().stop(channel);
+    warpChannel = warpBuildChannel = 0;
     formationAngleTakenUp.fill(nullptr);
     proximity_Lights.clear();
     if (secondaryHud) secondaryHud->deleteHudItem(this);

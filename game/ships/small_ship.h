@@ -4,12 +4,13 @@
 //
 // Every ship is made through New, which appends it to currentShips; clearYourself takes it out again and
 // drops every reference to and from it. What later parts add is declared here as their home and marked so:
-// orders and docking, flight and the split drive, combat, most of cargo and crew are not built yet.
+// switching and firing weapons, combat, most of cargo are not built yet.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ namespace game {
 
 class AIModule;
 class asteroidPosition;
+class bullet;
 class station;
 class system;
 class taskThing;
@@ -113,25 +115,63 @@ public:
     virtual int32_t handleCombat() { return 0; }
     virtual int32_t updateSpecial() { return 0; }
 
-    // ---- Orders and docking (not built yet: ships get no orders) ----
+    // ---- Orders and docking (ship_orders.cpp; the docking state machines in docking.cpp) ----
 
-    // Chooses the ship's next plan when it has no orders.
+    // Chooses the ship's next plan when it has no orders: empty here, each NPC kind plans its own.
     virtual int32_t decideWhatToDo(int32_t /*clearFirst*/, const std::vector<std::string>& /*excluded*/,
                                    const std::string& /*forced*/) {
         return 0;
     }
-    // Carries out one step of the current order.
-    virtual int32_t updateWhatYoureDoing(const std::shared_ptr<taskThing>& /*task*/) { return 0; }
-    virtual int32_t clearAllTasks() {
-        tasks.clear();
-        return 0;
-    }
+    // One step of the order: removes it when it was completed, else carries out its mode, then updateSpecial.
+    virtual int32_t updateWhatYoureDoing(const std::shared_ptr<taskThing>& task);
+    // Appends an existing order to the queue.
+    virtual int32_t addTask2(const std::shared_ptr<taskThing>& task);
+    // The current order (the first of the queue); null when there is none.
+    virtual std::shared_ptr<taskThing> getCurrentTask() const;
+    // Marks the current order complete.
+    virtual int32_t completeCurrentTask();
+    // Empties the queue and takes the ship's name off the docking and undocking lists of every station.
+    virtual int32_t clearAllTasks();
+    // Puts the queue aside (appended to memory) and clears it; recallPlans gives the ship those orders back.
+    virtual int32_t rememberPlans();
+    virtual int32_t recallPlans();
+    // A standard station visit (go, dock, repair, wait, undock) and then a split to another system. -1 when the
+    // ship's system has no station to visit, else 0.
+    virtual int32_t decideToGotoStationAndOut();
+    // A weighted random pick from "name=weight" entries, leaving out the excluded names (trimmed, any case); ""
+    // when nothing can be picked.
+    virtual std::string getRandomFromAvailable(const std::vector<std::string>& entries,
+                                               const std::vector<std::string>& excluded);
+    // One step of the docking and of the undocking state machine (dock_part), run by "dock" and "undock"
+    // orders whose object is the station (docking.cpp).
+    void dockStep(taskThing& task, station& at);
+    void undockStep(taskThing& task, station& at);
 
-    // ---- Flight and the split drive (not built yet: ships keep their velocity and never jump) ----
+    // ---- Flight and the split drive (ship_flight.cpp; the player's ship has its own split drive) ----
 
-    virtual int32_t handleWarp() { return 0; }
-    virtual int32_t warpON(int32_t /*immediate*/) { return 0; }
-    virtual int32_t warpOFF() { return 0; }
+    // Turns a step toward the heading `target`, landing on it when it lies within a degree or within the step,
+    // and brings both into (-360, 360). The second argument is not read. Returns 0.
+    virtual int32_t turnShip(float& target, float ignored);
+    // One steering step toward a point `distance` away on the heading `bearing`: the split drive far out, thrust
+    // near, coasting between. Returns 1 when the distance is below `stopDistance`, else 0. The last two
+    // arguments are not read.
+    virtual int32_t GoThere(int32_t distance, float bearing, int32_t stopDistance, float ignored,
+                            const std::string& ignoredText);
+    // Each ship step: advances the split drive's build-up and its sounds.
+    virtual int32_t handleWarp();
+    // Starts the build-up (engaging at the next step when `immediate`), or drops out when the drive is on.
+    virtual int32_t warpON(int32_t immediate);
+    // Drops out of the split drive at 12 units a step, and cancels a build-up.
+    virtual int32_t warpOFF();
+
+    // Steering pieces. Aligned: the heading lies within 2 degrees of the bearing.
+    bool alignedWith(float bearing) const;
+    // turnShip toward the bearing.
+    void turnToward(float bearing);
+    // Adds `amount` to the velocity along the heading; sets the velocity to `speed` along it; the speed.
+    void thrust(double amount);
+    void setVelocityAlongHeading(double speed);
+    double speed() const;
 
     // ---- Weapons (fitting by name is built, in weapons.cpp; switching and firing are not yet) ----
 
@@ -144,20 +184,45 @@ public:
     // Selects the weapon slot as front weapon.
     virtual int32_t switchToWeapon(int32_t /*index*/) { return 0; }
 
-    // ---- Combat (not built yet, but for the repair the new game and the HUD need) ----
+    // ---- Firing and combat (not built yet, but for the repair: nothing is fired and hits do no harm) ----
 
+    // Fires the front gun.
+    virtual int32_t shootBaby() { return 0; }
+    // Fires the turret along the heading `turretHeading`, from behind the ship.
+    virtual int32_t shootTurret(float /*turretHeading*/) { return 0; }
+    // Launches the armed missile; null when none is launched.
+    virtual std::shared_ptr<bullet> fireMissile() { return nullptr; }
+    // 1 when a homing missile is within `range` of the ship on screen.
+    int32_t missilesAround(int32_t /*range*/) const { return 0; }
+    // A hit of `amount` at (atX, atY) by the attacker (or by nothing: space itself).
+    virtual int32_t damage(const std::shared_ptr<void>& /*attacker*/, float /*amount*/, int32_t /*atX*/,
+                           int32_t /*atY*/) {
+        return 0;
+    }
     // Restores the ship to undamaged: full shield and hull.
     virtual int32_t repair() {
         shield = hull = 100;
         return 0;
     }
 
-    // ---- Cargo and crew (the free room is built; the rest is not yet: holds start empty) ----
+    // ---- Cargo and crew (the free room and the crew posts are built; the rest is not yet: holds start empty and
+    // nothing is ejected) ----
 
     // Free tonnes of the hold: the usable capacity less the goods and the upgrades carried (ship_cargo.cpp).
     virtual int32_t getCargoFree() const;
     virtual int32_t clearCargo() { return 0; }
     virtual int32_t assignInitialCargo() { return 0; }
+    // Throws `tonnes` of good `good` overboard as collectable debris.
+    virtual int32_t ejectCargo(int32_t /*good*/, int32_t /*tonnes*/, int32_t /*silent*/) { return 0; }
+    // Puts the person into the post ("captain", "pilot", "navigator", "engineer", "tactical"; any case) or, on
+    // the player's ship, into the passenger quarters while they hold no more than passenger_quarters names;
+    // another post sets nothing. The player character taking a post makes it their job. The crew-change hook
+    // gets the wage, or for -1 the pay the person expects (ship_crew.cpp). Returns 0.
+    virtual int32_t addCrewmember(const std::string& person, const std::string& post, int32_t wage);
+    // Empties every post the person holds and removes every passenger entry of that name. Returns 0.
+    virtual int32_t removeCrewMember(const std::string& person);
+    // The captain and every filled post of pilot, navigator, engineer and tactical.
+    int32_t countCrewOnBoard() const;
 
     // ---- State (the ship's record; names as the game's other parts use them) ----
 
@@ -214,7 +279,7 @@ public:
     std::string stationState = "relaxing";
     platform::ObjectList<taskThing> tasks;  // the order queue; the first entry is the current order
     std::string combatmode;
-    platform::ObjectList<taskThing> memory;  // orders put aside
+    std::optional<platform::ObjectList<taskThing>> memory;  // orders put aside; none until rememberPlans
     std::array<int32_t, 9> pInt{};
     std::array<std::string, 9> pStr;
     std::array<std::shared_ptr<void>, 9> pObj;

@@ -70,7 +70,10 @@ TEST_F(StartupLoaders, LoadEverythingOfTheDefaultDataSet) {
     EXPECT_TRUE(universe->glow_image && universe->targetImage && universe->shipLightImages[1] && universe->cloudImage);
     ASSERT_EQ(universe->animations.size(), 1u);
     EXPECT_EQ(universe->animations[0]->frameCount(), 16);
-    EXPECT_TRUE(blobImages[0]);
+    EXPECT_TRUE(blobImages[0] && blobImages[1] && smokeImage);
+    EXPECT_EQ(warpImage->frameCount(), 64);  // the effects' strips, centred
+    EXPECT_EQ(explosionImages[0]->frameCount(), 9);
+    EXPECT_EQ(explosionImages[0]->handleX(), 25);
     EXPECT_EQ(asteroidParticleImages[1]->frameCount(), 31);
     EXPECT_TRUE(nebulaMapImage);
     EXPECT_EQ(cursorImage->handleX(), 0);  // top-left handle

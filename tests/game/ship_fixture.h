@@ -82,6 +82,12 @@ protected:
         return yourShip;
     }
 
+    // One full step of a ship's update, which works on every second call.
+    static void fullStep(smallShip& ship) {
+        ship.update();
+        ship.update();
+    }
+
     platform::FakeClock clock_;
 };
 

@@ -85,7 +85,7 @@ TEST_F(SmallShip, StationsAndDerelictsNeverMoveAndOnlyWrapTheirHeading) {
         ship->beenGenerated = 1;
         ship->vx = 5;
         ship->angle = -30;
-        ship->update();
+        ship->smallShip::update();  // the base class's step (a station's own also turns it a little)
         EXPECT_DOUBLE_EQ(ship->x, 100);
         EXPECT_FLOAT_EQ(ship->angle, 330);
         EXPECT_TRUE(ship->tasks.empty());
