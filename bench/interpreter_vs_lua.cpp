@@ -1,6 +1,7 @@
 // Runs the same algorithms in the script engine and in Lua 5.1 in one process and prints the times and their
 // ratio: recursive fib, an integer loop with arithmetic, building a text piece by piece (one piece, and a chain of
-// pieces per step), and a command of the host called a million times. The engine's side is compiled from script text
+// pieces per step), a command of the host called a million times, a method that updates a field called a million
+// times, and objects made, walked and deleted. The engine's side is compiled from script text
 // and run through the exports.
 #include <lua.hpp>
 
@@ -23,6 +24,8 @@ constexpr int kLoopCount = 10000000;
 constexpr int kTextPieces = 50000;
 constexpr int kChainSteps = 20000;
 constexpr int kCommandCalls = 1000000;
+constexpr int kMethodCalls = 1000000;
+constexpr int kObjects = 100000;
 
 // The best of seven timings, in milliseconds: the machine may be busy with other work.
 double bestTime(const std::function<void()>& work) {
@@ -53,6 +56,15 @@ const std::string kChainScript = "Function bench%()\nLocal s$, i%\nFor i = 1 To 
                                  "\ns = s + i + \",\"\nNext\nReturn 0\nEnd Function\n";
 const std::string kCommandScript = "Function bench%()\nLocal i%\nFor i = 1 To " + std::to_string(kCommandCalls) +
                                    "\nNothing()\nNext\nReturn 0\nEnd Function\n";
+
+const std::string kMethodScript = "Type Counter\nField total%\nMethod Add(n%)\ntotal = total + n\nEnd Method\n"
+                                  "End Type\nFunction bench%()\nLocal c.Counter = New Counter\nLocal i%\nFor i = 1 To " +
+                                  std::to_string(kMethodCalls) + "\nc\\Add(i Mod 7)\nNext\nReturn c\\total\n"
+                                  "End Function\n";
+const std::string kObjectScript = "Type Node\nField v%, w#\nEnd Type\nFunction bench%()\nLocal i%, n.Node, sum%\n"
+                                  "For i = 1 To " + std::to_string(kObjects) +
+                                  "\nn = New Node\nn\\v = i Mod 100\nNext\nFor n = Each Node\nsum = sum + n\\v\n"
+                                  "Next\nDelete Each Node\nReturn sum\nEnd Function\n";
 
 class Engine {
 public:
@@ -138,6 +150,14 @@ int main() {
          "local s = '' for i = 1, " + std::to_string(kChainSteps) + " do s = s .. i .. ',' end return 0"},
         {"1M no-op command calls", kCommandScript,
          "for i = 1, " + std::to_string(kCommandCalls) + " do Nothing() end return 0"},
+        {"1M method calls on a field", kMethodScript,
+         "local C = {} C.__index = C function C:add(n) self.total = self.total + n end "
+         "local c = setmetatable({total = 0}, C) for i = 1, " +
+             std::to_string(kMethodCalls) + " do c:add(i % 7) end return c.total"},
+        {"100k objects made, walked", kObjectScript,
+         "local list = {} for i = 1, " + std::to_string(kObjects) +
+             " do list[#list + 1] = {v = i % 100, w = 0} end local sum = 0 "
+             "for _, n in ipairs(list) do sum = sum + n.v end list = nil return sum"},
     };
     std::printf("%-26s %12s %12s %8s\n", "benchmark", "engine ms", "Lua 5.1 ms", "ratio");
     int round = 0;

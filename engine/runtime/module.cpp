@@ -102,7 +102,7 @@ Module::Module(std::string moduleName, std::string setName, std::vector<Annotati
       functions(static_cast<size_t>(functionCount)),
       exportedFunctionCount(functionCount),
       imports(static_cast<size_t>(importCount)),
-      classCount(classTotal),
+      classes(static_cast<size_t>(classTotal)),
       exportedClassCount(classTotal),
       methodSlotRefs(static_cast<size_t>(methodSlotCount)),
       commandSetName(std::move(setName)) {
@@ -116,6 +116,10 @@ void Module::setFunction(int32_t index, std::unique_ptr<FunctionRecord> record) 
 
 FunctionRecord* Module::function(int32_t index) const {
     return index >= 0 && index < functionCount() ? functions[static_cast<size_t>(index)].get() : nullptr;
+}
+
+ClassRecord* Module::classRecord(int32_t index) const {
+    return index >= 0 && index < classCount() ? classes[static_cast<size_t>(index)].get() : nullptr;
 }
 
 int32_t Module::findFunction(std::string_view searched) const {
@@ -151,7 +155,7 @@ bool Module::fitsFileFormat(std::string& error) const {
         return false;
     };
     if (functionCount() > kFileCountLimit) return tooMany("functions", functionCount());
-    if (classCount > kFileCountLimit) return tooMany("classes", classCount);
+    if (classCount() > kFileCountLimit) return tooMany("classes", classCount());
     if (static_cast<long long>(commandBindings.size()) > kFileCountLimit) {
         return tooMany("commands", static_cast<long long>(commandBindings.size()));
     }
