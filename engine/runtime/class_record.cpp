@@ -47,12 +47,12 @@ FieldEntry fieldEntryOf(const VarDecl& field) {
     return entry;
 }
 
+}  // namespace
+
 std::string_view methodNameOf(std::string_view shortName) {
     const std::size_t dot = shortName.rfind('.');
     return dot == std::string_view::npos ? shortName : shortName.substr(dot + 1);
 }
-
-}  // namespace
 
 CallShape specialMethodShape(int special) {
     CallShape shape;

@@ -62,6 +62,9 @@ enum SpecialMethod : int {
 inline constexpr std::array<const char*, SPECIAL_METHOD_COUNT> kSpecialMethodNames = {
     "New", "Delete", "OnWriteObject", "OnReadObject", "Clone", "ToString", "Compare"};
 
+// A method's name in a function's short name ("Class.method"): the part after its last ".".
+std::string_view methodNameOf(std::string_view shortName);
+
 // What calling a special method takes and leaves: the object as Self (Compare also the other object), and no
 // result for New and Delete, an object for OnWriteObject, OnReadObject and Clone, a text for ToString, an int for
 // Compare.

@@ -12,11 +12,6 @@ namespace kestrel {
 
 namespace {
 
-std::string_view methodNameOf(std::string_view shortName) {
-    const std::size_t dot = shortName.rfind('.');
-    return dot == std::string_view::npos ? shortName : shortName.substr(dot + 1);
-}
-
 // Sets "Module '<name>' cannot be linked: <what>" (code 1) and gives false.
 bool refuse(const Module& module, const char* format, ...) __attribute__((format(printf, 2, 3)));
 bool refuse(const Module& module, const char* format, ...) {
