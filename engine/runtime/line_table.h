@@ -2,6 +2,7 @@
 // traces and the debugger.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,6 +10,9 @@
 #include "engine/runtime/instruction.h"
 
 namespace kestrel {
+
+class ModuleStreamReader;
+class ModuleStreamWriter;
 
 class LineTable {
 public:
@@ -32,6 +36,10 @@ public:
     int32_t lineAt(int32_t position, bool instrumented) const;
     // The source file of the code position: "" without file entries.
     const std::string& fileAt(int32_t position, bool instrumented) const;
+
+    // The table's module-file form; a reader refuses offsets beyond the code or out of order.
+    void write(ModuleStreamWriter& out) const;
+    void read(ModuleStreamReader& in, std::size_t codeSize);
 
     std::vector<LineEntry> lines;
     std::vector<FileEntry> files;
