@@ -7,10 +7,6 @@ using namespace kestrel;
 
 extern "C" {
 
-// Repositories
-int KRL_SetRepository(const char*, int) { return exportNotBuilt(__func__, 0); }
-const char* KRL_GetRepository(int) { return exportNotBuilt(__func__, kEmptyText); }
-
 // Command sets
 KRL_CommandSet KRL_LoadCommandSet(const char*) { return exportNotBuilt(__func__, KRL_CommandSet{0}); }
 
