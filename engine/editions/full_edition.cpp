@@ -1,6 +1,7 @@
 // Full edition of the script engine: the generator, documentation and signing exports are live.
 #include "engine/codemodel/invoker_generator.h"
 #include "engine/runtime/export_guard.h"
+#include "engine/runtime/module_signatures.h"
 #include "kestrel.h"
 
 using namespace kestrel;
@@ -55,6 +56,12 @@ int KRL_GenerateDoc(const char*, KRL_CommandSet, const char*, const char*, const
     return exportNotBuilt(__func__, 0);
 }
 
-const char* KRL_SignModule(const char*) { return exportNotBuilt(__func__, kEmptyText); }
+const char* KRL_SignModule(const char* moduleName) {
+    return guardedExport(kEmptyText, [&] {
+        ModuleSignatures& signatures = moduleSignatures();
+        ModuleSignatures::computeSignature(moduleName ? moduleName : "", signatures.signatureText);
+        return signatures.signatureText.c_str();
+    });
+}
 
 }  // extern "C"

@@ -20,10 +20,6 @@ KRL_Module KRL_LoadModule(const char*) { return exportNotBuilt(__func__, KRL_Mod
 int KRL_SaveModule(KRL_Module) { return exportNotBuilt(__func__, 0); }
 int KRL_ReplaceModule(KRL_Module, KRL_Module) { return exportNotBuilt(__func__, 0); }
 
-// Module signatures (signing itself is an edition export)
-int KRL_AddModuleSignature(const char*, const char*) { return exportNotBuilt(__func__, 0); }
-int KRL_ClearModuleSignatures(void) { return exportNotBuilt(__func__, 0); }
-
 // Contexts
 int KRL_GarbageCollect_(KRL_Context) { return exportNotBuilt(__func__, -1); }
 
