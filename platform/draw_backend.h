@@ -61,4 +61,8 @@ struct DrawTransform {
 
 std::unique_ptr<DrawBackend> makeOpenGLBackend();
 
+// Shows an error message box with no window under it (game texts break lines with CR); returns when it is
+// closed, or at once when there is no display.
+void showErrorBoxWithoutWindow(const std::string& title, std::string message);
+
 }  // namespace platform

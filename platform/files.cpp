@@ -135,6 +135,12 @@ bool createFolder(std::string_view path) {
     return fs::is_directory(real, ec);
 }
 
+std::string canonicalPath(std::string_view path) {
+    std::error_code error;
+    const auto canonical = std::filesystem::canonical(resolvePath(path), error);
+    return error ? std::string() : canonical.string();
+}
+
 bool deleteFile(std::string_view path) {
     const std::string real = resolvePath(path);
     struct stat info {};
@@ -158,6 +164,11 @@ std::string stripExtension(std::string_view path) {
 std::string stripFolder(std::string_view path) {
     const size_t slash = lastSeparator(path);
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string folderPart(std::string_view path) {
+    const size_t slash = lastSeparator(path);
+    return std::string(slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1));
 }
 
 bool writeFileAtomically(std::string_view path, const std::function<bool(Stream&)>& fill) {

@@ -33,6 +33,9 @@ std::vector<std::string> listFolder(std::string_view path);
 
 // Creates the folder and any missing parents; true when the folder exists afterwards.
 bool createFolder(std::string_view path);
+// The absolute path with every link, "." and ".." resolved; empty when the path does not exist.
+std::string canonicalPath(std::string_view path);
+
 // Deletes a file (never a folder); true when it was deleted.
 bool deleteFile(std::string_view path);
 
@@ -40,6 +43,7 @@ bool deleteFile(std::string_view path);
 std::string extension(std::string_view path);       // "data/a.b/x.png" -> "png"; no extension -> ""
 std::string stripExtension(std::string_view path);  // "data/x.png" -> "data/x"
 std::string stripFolder(std::string_view path);     // "data\\images\\x.png" -> "x.png"
+std::string folderPart(std::string_view path);      // "data/images/x.png" -> "data/images/"; "x.png" -> ""
 
 // Writes a file so that it is never left half-written: `fill` writes a temporary file in the same folder,
 // which then replaces `path` by a rename. True only when `fill` returned true, every write reached the disk

@@ -376,4 +376,9 @@ private:
 
 std::unique_ptr<DrawBackend> makeOpenGLBackend() { return std::make_unique<OpenGLBackend>(); }
 
+void showErrorBoxWithoutWindow(const std::string& title, std::string message) {
+    std::replace(message.begin(), message.end(), '\r', '\n');
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
+}
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/draw_backend.h"
 #include "platform/font.h"
 #include "platform/maths.h"
+#include "platform/program.h"
 #include "platform/recording_backend.h"
 
 namespace platform {
@@ -23,6 +24,7 @@ std::string g_title;
 std::string g_error;
 bool g_cursorVisible = true;
 bool g_lineSmoothing = false;
+bool g_errorBoxes = false;  // fatal errors show in a message box also while no window is open
 
 DrawBackend& backend() {
     if (!g_backend) {
@@ -44,6 +46,12 @@ DrawCall makeCall(DrawKind kind, float x, float y) {
 }
 
 bool drawableFrame(const ImagePtr& image, int frame) { return g_open && image && image->hasFrame(frame); }
+
+// While no window is open to show its own box, a fatal error shows in a box of its own.
+void showErrorsWithoutWindow() {
+    if (!g_errorBoxes) return;
+    setFatalErrorDisplay([](const std::string& message) { showErrorBoxWithoutWindow(g_title, message); });
+}
 
 }  // namespace
 
@@ -79,6 +87,11 @@ void setWindowTitle(const std::string& title) {
     if (g_open) backend().setTitle(title);
 }
 
+void enableFatalErrorBoxes() {
+    g_errorBoxes = true;
+    if (!g_open) showErrorsWithoutWindow();
+}
+
 ScreenSize desktopSize() { return backend().desktopSize(); }
 
 bool graphicsModeExists(int width, int height, int depth, int hertz) {
@@ -88,7 +101,10 @@ bool graphicsModeExists(int width, int height, int depth, int hertz) {
 bool openGraphics(int width, int height, int depth, int hertz) {
     closeGraphics();
     g_error.clear();
-    if (!backend().open(width, height, depth, hertz, g_title, g_error)) return false;
+    if (!backend().open(width, height, depth, hertz, g_title, g_error)) {
+        showErrorsWithoutWindow();
+        return false;
+    }
     g_open = true;
     g_width = width, g_height = height, g_depth = depth, g_hertz = hertz;
     resetDrawState();
@@ -100,6 +116,7 @@ bool openGraphics(int width, int height, int depth, int hertz) {
 void closeGraphics() {
     if (!g_open) return;
     backend().close();
+    showErrorsWithoutWindow();
     g_open = false;
     g_width = g_height = g_depth = g_hertz = 0;
 }

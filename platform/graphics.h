@@ -50,7 +50,12 @@ enum class GraphicsDriver {
 void setGraphicsDriver(GraphicsDriver driver);
 GraphicsDriver graphicsDriver();
 
+// The title of the window, and of the message boxes of fatal errors.
 void setWindowTitle(const std::string& title);
+
+// From now on a fatal error (runtimeError) also shows in a message box while no window is open, before the
+// first window opens and after one closes; an open OpenGL window shows it in a box over itself.
+void enableFatalErrorBoxes();
 
 struct ScreenSize {
     int width = 0;

@@ -1,6 +1,7 @@
 // Lists of game objects. Game objects are shared (reference-counted) and a list holds references to them;
 // removal and `contains` concern the object itself, whatever the class's comparison says. The comparison serves
-// only for sorting, which is stable.
+// only for sorting, which is stable. The per-frame passes over particles, explosions and the like walk their list
+// with `sweep`, which lets objects join and leave while it runs.
 #pragma once
 
 #include <algorithm>
@@ -23,7 +24,8 @@ public:
     bool remove(const T* object) {
         auto it = std::find_if(items_.begin(), items_.end(), [object](const Ref& r) { return r.get() == object; });
         if (it == items_.end()) return false;
-        items_.erase(it);
+        if (sweep_.depth > 0) sweep_.removed.push_back(std::move(*it));  // the sweep closes the gap when it ends
+        else items_.erase(it);
         return true;
     }
     bool remove(const Ref& object) { return remove(object.get()); }
@@ -42,12 +44,42 @@ public:
             std::stable_sort(items_.begin(), items_.end(), [&](const Ref& a, const Ref& b) { return less(*b, *a); });
     }
 
-    void clear() { items_.clear(); }
+    void clear() {
+        if (sweep_.depth == 0) {
+            items_.clear();
+            return;
+        }
+        for (Ref& r : items_)
+            if (r) sweep_.removed.push_back(std::move(r));
+    }
     std::size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
     const Ref& operator[](std::size_t i) const { return items_[i]; }
     const Ref& first() const { return items_.front(); }
     const Ref& last() const { return items_.back(); }
+
+    // Visits every object once, in list order, including the objects added while the sweep runs; an object for
+    // which `visit` returns false leaves the list. While a sweep runs, remove and clear leave empty places
+    // instead of closing them up (so the sweep neither skips nor repeats an object; size and indexing count the
+    // places), and what they remove stays alive until the sweep ends, since it may be the object being visited.
+    // The places (and any null reference) are closed when the outermost sweep ends.
+    template <class Visit>
+    void sweep(Visit visit) {
+        struct Depth {
+            ObjectList& list;
+            explicit Depth(ObjectList& l) : list(l) { ++list.sweep_.depth; }
+            ~Depth() {
+                if (--list.sweep_.depth > 0) return;
+                std::erase(list.items_, nullptr);
+                const Storage removed = std::move(list.sweep_.removed);  // released last
+                list.sweep_.removed.clear();
+            }
+        } depth(*this);
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            T* object = items_[i].get();
+            if (object && !visit(*object)) items_[i].reset();
+        }
+    }
 
     // Iteration works on a snapshot when the loop body may change the list.
     Storage snapshot() const { return items_; }
@@ -55,7 +87,18 @@ public:
     typename Storage::const_iterator end() const { return items_.end(); }
 
 private:
+    // The sweeps running over this very list, and what was removed from it meanwhile (kept alive until the
+    // outermost sweep ends, since it may be the object being visited). A copy of the list starts with neither.
+    struct SweepState {
+        int depth = 0;
+        Storage removed;
+        SweepState() = default;
+        SweepState(const SweepState&) {}
+        SweepState& operator=(const SweepState&) { return *this; }
+    };
+
     Storage items_;
+    SweepState sweep_;
 };
 
 }  // namespace platform

@@ -1,6 +1,10 @@
 // Program end and fatal runtime errors (see program.h).
 #include "platform/program.h"
 
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -20,6 +24,11 @@ std::function<void(const std::string&)>& displayHook() {
     static auto* hook = new std::function<void(const std::string&)>;
     return *hook;
 }
+// The process that registered the exit handlers: a process forked from it (a message box's helper) is no
+// part of the game and must not run them.
+std::atomic<pid_t> ownerPid{0};
+// Set while a fatal error is being shown: a process forked meanwhile belongs to the display.
+std::atomic<pid_t> displayingPid{0};
 // Set once the program has begun to end; from then on the C runtime's exit must not be entered again.
 std::atomic<bool> ending{false};
 // Set by SIGTERM or SIGINT.
@@ -30,6 +39,7 @@ void askToEnd(int) { endAsked = 1; }
 // Runs each remaining handler, the last registered first. A handler is taken off the list before it runs, so a
 // handler that itself ends the program lets the rest run once and never runs twice.
 void runExitHandlers() {
+    if (getpid() != ownerPid.load()) return;
     auto& list = handlers();
     while (!list.empty()) {
         std::function<void()> handler = std::move(list.back());
@@ -50,10 +60,22 @@ void atExit() {
     runExitHandlers();
 }
 
+// In a process forked while a fatal error is shown (the windowing library shows its message box from one): the
+// process ends with the game, so a box never outlives it.
+void forkedDuringDisplay() {
+    const pid_t game = displayingPid.load();
+    if (game == 0) return;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != game) _exit(1);  // the game ended before the line above took effect
+}
+
 }  // namespace
 
 void addExitHandler(std::function<void()> handler) {
-    static const bool registered = std::atexit(atExit) == 0;
+    static const bool registered = [] {
+        ownerPid = getpid();
+        return std::atexit(atExit) == 0;
+    }();
     (void)registered;
     handlers().push_back(std::move(handler));
 }
@@ -80,11 +102,15 @@ void runtimeError(const std::string& message) {
     std::fprintf(stderr, "%s\n", shown.c_str());
     std::fflush(stderr);
     if (displayHook()) {
+        static const bool watchingForks = pthread_atfork(nullptr, nullptr, forkedDuringDisplay) == 0;
+        (void)watchingForks;
+        displayingPid = getpid();
         try {
             displayHook()(message);
         } catch (...) {
             // The message is on stderr already; ending the program matters more than the display.
         }
+        displayingPid = 0;
     }
     endProgram(1);
 }

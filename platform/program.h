@@ -1,5 +1,6 @@
 // The end of the program. Whatever ends the game (a quit entry, a fatal runtime error, returning from main)
-// runs the registered exit handlers exactly once, the last registered first.
+// runs the registered exit handlers exactly once, the last registered first, and only in the process that
+// registered them.
 #pragma once
 
 #include <functional>
@@ -15,7 +16,8 @@ void addExitHandler(std::function<void()> handler);
 
 // Ends the program after a fatal error: shows the message (on stderr, with the game's CR line breaks turned
 // into LF, and through the display hook when one is set), runs the exit handlers and exits with status 1.
-// Raised from inside an exit handler, it lets the remaining handlers run and then exits with status 1.
+// Raised from inside an exit handler, it lets the remaining handlers run and then exits with status 1. A
+// process the display forks (a message box's helper) never runs the exit handlers and ends with the program.
 [[noreturn]] void runtimeError(const std::string& message);
 
 // Lets SIGTERM and SIGINT end the program normally. The signal only records the request; the next call of

@@ -89,6 +89,15 @@ std::string Stream::readSizedString() {
     return readString(static_cast<size_t>(length));
 }
 
+void Stream::readTextList(std::vector<std::string>& list) {
+    const int32_t count = readInt();
+    for (int32_t i = 0; i < count && !failed(); ++i) {
+        std::string entry = readSizedString();
+        if (failed()) return;
+        list.push_back(std::move(entry));
+    }
+}
+
 std::string Stream::readLine() {
     std::string line;
     if (!file_) return line;
@@ -125,6 +134,11 @@ void Stream::writeSizedString(std::string_view text) {
     writeString(text);
 }
 
+void Stream::writeTextList(const std::vector<std::string>& list) {
+    writeInt(static_cast<int32_t>(list.size()));
+    for (const std::string& entry : list) writeSizedString(entry);
+}
+
 void Stream::writeLine(std::string_view text) {
     writeString(text);
     writeString("\r\n");
@@ -150,6 +164,14 @@ bool Stream::close() {
     if (std::fclose(file_) != 0) writeFailed_ = true;
     file_ = nullptr;
     return !writeFailed_;
+}
+
+std::optional<std::vector<std::string>> readAllLines(std::string_view path) {
+    auto in = Stream::open(path, OpenMode::Read);
+    if (!in) return std::nullopt;
+    std::vector<std::string> lines;
+    while (!in->eof()) lines.push_back(in->readLine());
+    return lines;
 }
 
 }  // namespace platform

@@ -19,18 +19,6 @@ std::string_view clippedWindow(std::string_view text, int64_t begin, int64_t end
 bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Latin-1 letters: a-z/A-Z, and 0xE0-0xFE/0xC0-0xDE apart from the division and multiplication signs.
-char upperChar(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) return static_cast<char>(u - 32);
-    return c;
-}
-char lowerChar(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7)) return static_cast<char>(u + 32);
-    return c;
-}
-
 // printf's "%#.<digits>g" without the locale: fixed notation while the decimal exponent lies in
 // [-4, digits), scientific otherwise; trailing zeros and the decimal point stay; exponents get three digits.
 template <class Float>
@@ -142,21 +130,21 @@ int32_t textToInt(std::string_view text) {
     return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
-double textToFloat(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && isBlank(text[i])) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    // Scan the number's extent by hand, so that only digits (no "inf", "nan" or hex forms) are taken.
+namespace {
+
+// The end of the number that starts at `i` (after any sign): digits, and unless `whole` a fraction and an
+// exponent; `i` itself when no digit is there. Only digits count (no "inf", "nan" or hex forms).
+size_t scanNumber(std::string_view text, size_t i, bool whole) {
     const size_t begin = i;
     size_t intDigits = 0, fracDigits = 0;
     while (i < text.size() && isDigit(text[i])) ++i, ++intDigits;
+    if (whole) return i;
     if (i < text.size() && text[i] == '.') {
         size_t j = i + 1;
         while (j < text.size() && isDigit(text[j])) ++j, ++fracDigits;
         if (intDigits + fracDigits > 0) i = j;
     }
-    if (intDigits + fracDigits == 0) return 0.0;
+    if (intDigits + fracDigits == 0) return begin;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         size_t j = i + 1;
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
@@ -165,10 +153,33 @@ double textToFloat(std::string_view text) {
             i = j;
         }
     }
+    return i;
+}
+
+}  // namespace
+
+double textToFloat(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && isBlank(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    const size_t begin = i;
+    i = scanNumber(text, begin, false);
+    if (i == begin) return 0.0;
     double value = 0.0;
     if (std::from_chars(text.data() + begin, text.data() + i, value).ec == std::errc::result_out_of_range)
         value = overflows(text.substr(begin, i - begin)) ? std::numeric_limits<double>::infinity() : 0.0;
     return negative ? -value : value;
+}
+
+bool isNumberText(std::string_view text, bool whole) {
+    size_t i = 0, end = text.size();
+    while (i < end && isBlank(text[i])) ++i;
+    while (end > i && isBlank(text[end - 1])) --end;
+    text = text.substr(0, end);
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const size_t stop = scanNumber(text, i, whole);
+    return stop > i && stop == text.size();
 }
 
 bool contains(const TextList& list, std::string_view text) {

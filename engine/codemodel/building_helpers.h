@@ -95,6 +95,22 @@ Cursor appendEmptyLine(Cursor cursor);
 NodeRef makeNot(NodeRef operand);
 NodeRef makeBinary(NodeRef (CodeModelBuilder::*createOperator)(NodeRef, NodeRef), NodeRef left, NodeRef right);
 NodeRef makeAssign(NodeRef target, NodeRef value);
+// makeBinary with the operators the invoker-module builders use.
+inline NodeRef makeEqual(NodeRef left, NodeRef right) {
+    return makeBinary(&CodeModelBuilder::createEqual, left, right);
+}
+inline NodeRef makeNotEqual(NodeRef left, NodeRef right) {
+    return makeBinary(&CodeModelBuilder::createNotEqual, left, right);
+}
+inline NodeRef makeAdd(NodeRef left, NodeRef right) { return makeBinary(&CodeModelBuilder::createAdd, left, right); }
+inline NodeRef makeSub(NodeRef left, NodeRef right) { return makeBinary(&CodeModelBuilder::createSub, left, right); }
+inline NodeRef makeShr(NodeRef left, NodeRef right) { return makeBinary(&CodeModelBuilder::createShr, left, right); }
+inline NodeRef makeAnd(NodeRef left, NodeRef right) {
+    return makeBinary(&CodeModelBuilder::createLogicalAnd, left, right);
+}
+inline NodeRef makeOr(NodeRef left, NodeRef right) {
+    return makeBinary(&CodeModelBuilder::createLogicalOr, left, right);
+}
 
 // A local of the builder's current function, or a parameter by that name. The value is the initial value when
 // the handle declares the local and the default value when it makes a parameter.

@@ -84,11 +84,12 @@ CodeWriter& CodeWriter::unindent() {
     return *this;
 }
 
-void CodeWriter::close() {
-    if (file_) {
-        std::fclose(file_);
-        file_ = nullptr;
-    }
+bool CodeWriter::close() {
+    if (!file_) return true;
+    const bool written = std::ferror(file_) == 0;
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    return written && closed;
 }
 
 }  // namespace kestrel

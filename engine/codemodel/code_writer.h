@@ -32,8 +32,8 @@ public:
     CodeWriter& newLine();
     CodeWriter& indent();
     CodeWriter& unindent();
-    // Closes the stream (nothing for a text).
-    void close();
+    // Closes the stream (nothing for a text); false when a write to it or the closing failed.
+    bool close();
 
     bool atLineStart() const { return atLineStart_; }
     int indentLevel() const { return indentLevel_; }

@@ -1,11 +1,24 @@
 // The engine-wide registry of invoker generators.
 #include "engine/codemodel/invoker_generator.h"
 
+#include "engine/codemodel/scripted/script_generators.h"
+#include "engine/generators/blitzbasic_builder.h"
+#include "engine/generators/blitzmax_builder.h"
+
 namespace kestrel {
 
 std::vector<std::unique_ptr<InvokerGenerator>>& invokerGenerators() {
     static std::vector<std::unique_ptr<InvokerGenerator>> gInvokerGenerators;
     return gInvokerGenerators;
+}
+
+void registerInvokerGenerators() {
+    auto& generators = invokerGenerators();
+    if (generators.empty()) {
+        generators.push_back(std::make_unique<BlitzBasicGenerator>());
+        generators.push_back(std::make_unique<BlitzMaxGenerator>());
+    }
+    registerScriptGenerators(generators);
 }
 
 const InvokerGenerator* findInvokerGenerator(int index) {

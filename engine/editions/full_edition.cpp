@@ -1,5 +1,9 @@
 // Full edition of the script engine: the generator, documentation and signing exports are live.
+#include <cstdio>
+
 #include "engine/codemodel/invoker_generator.h"
+#include "engine/runtime/command_set.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/export_guard.h"
 #include "engine/runtime/module_signatures.h"
 #include "kestrel.h"
@@ -8,7 +12,9 @@ using namespace kestrel;
 
 namespace {
 
+// The registry entry at the index, with the built-in generators registered; null with code 1 outside the registry.
 const InvokerGenerator* generatorAt(int index) {
+    registerInvokerGenerators();
     const InvokerGenerator* generator = findInvokerGenerator(index);
     if (!generator) {
         setError(kErrGeneral, "Generator invoker index out of bounds");
@@ -20,37 +26,89 @@ const InvokerGenerator* generatorAt(int index) {
 
 extern "C" {
 
-int KRL_CountInvokerGenerators(void) { return static_cast<int>(invokerGenerators().size()); }
+int KRL_CountInvokerGenerators(void) {
+    return guardedExport(0, [] {
+        registerInvokerGenerators();
+        return static_cast<int>(invokerGenerators().size());
+    });
+}
 
 const char* KRL_GetInvokerGeneratorName(int generatorIndex) {
-    const InvokerGenerator* generator = generatorAt(generatorIndex);
-    return generator ? generator->name().c_str() : kEmptyText;
+    return guardedExport(kEmptyText, [&] {
+        const InvokerGenerator* generator = generatorAt(generatorIndex);
+        return generator ? generator->name().c_str() : kEmptyText;
+    });
 }
 
 const char* KRL_GetInvokerGeneratorDescr(int generatorIndex) {
-    const InvokerGenerator* generator = generatorAt(generatorIndex);
-    return generator ? generator->description().c_str() : kEmptyText;
+    return guardedExport(kEmptyText, [&] {
+        const InvokerGenerator* generator = generatorAt(generatorIndex);
+        return generator ? generator->description().c_str() : kEmptyText;
+    });
 }
 
 int KRL_GetInvokerGeneratorFileExtCount(int generatorIndex) {
-    const InvokerGenerator* generator = generatorAt(generatorIndex);
-    return generator ? static_cast<int>(generator->fileExtensions().size()) : 0;
+    return guardedExport(0, [&] {
+        const InvokerGenerator* generator = generatorAt(generatorIndex);
+        return generator ? static_cast<int>(generator->fileExtensions().size()) : 0;
+    });
 }
 
 const char* KRL_GetInvokerGeneratorFileExt(int generatorIndex, int extensionIndex) {
-    const InvokerGenerator* generator = generatorAt(generatorIndex);
-    if (!generator) {
-        return kEmptyText;
-    }
-    const auto& extensions = generator->fileExtensions();
-    if (extensionIndex < 0 || static_cast<std::size_t>(extensionIndex) >= extensions.size()) {
-        setError(kErrGeneral, "Invalid index");
-        return kEmptyText;
-    }
-    return extensions[static_cast<std::size_t>(extensionIndex)].c_str();
+    return guardedExport(kEmptyText, [&] {
+        const InvokerGenerator* generator = generatorAt(generatorIndex);
+        if (!generator) return kEmptyText;
+        const auto& extensions = generator->fileExtensions();
+        if (extensionIndex < 0 || static_cast<std::size_t>(extensionIndex) >= extensions.size()) {
+            setError(kErrGeneral, "Invalid index");
+            return kEmptyText;
+        }
+        return extensions[static_cast<std::size_t>(extensionIndex)].c_str();
+    });
 }
 
-int KRL_GenerateInvoker(KRL_CommandSet, const char*, int) { return exportNotBuilt(__func__, 0); }
+int KRL_GenerateInvoker(KRL_CommandSet commandSet, const char* outputPath, int generatorIndex) {
+    return guardedExport(0, [&] {
+        const std::unique_ptr<CommandSet>* set = engine().commandSets.find(commandSet);
+        if (!set) {
+            setError(kErrCommandSetHandle, "%s", "Invalid Command set handle");
+            return 0;
+        }
+        const InvokerGenerator* generator = generatorAt(generatorIndex);
+        if (!generator) return 0;
+        const char* path = outputPath ? outputPath : "";
+        // The writer ends every line with CR LF itself, so the file takes the bytes unchanged.
+        std::FILE* file = std::fopen(path, "wb");
+        if (!file) {
+            setError(kErrFile, "Can't write source file '%s'", path);
+            return 0;
+        }
+        std::unique_ptr<CodeModelBuilder> builder;
+        bool generated = false;
+        try {
+            builder = generator->createInstance(file);
+            generated = builder->generate(**set);
+        } catch (...) {
+            if (builder) {
+                builder->writer().close();
+            } else {
+                std::fclose(file);
+            }
+            throw;
+        }
+        // A write that did not reach the file (a full disk) fails the generation as well.
+        const bool written = builder->writer().close();
+        if (generated && !written) {
+            setError(kErrFile, "Can't write source file '%s'", path);
+            return 0;
+        }
+        if (!generated) {
+            if (getErrorCode() == kErrNone) setError(kErrGeneral, "%s", "Cannot generate invoker.");
+            return 0;
+        }
+        return 1;
+    });
+}
 
 int KRL_GenerateDoc(const char*, KRL_CommandSet, const char*, const char*, const char*, const char*, int, int) {
     return exportNotBuilt(__func__, 0);

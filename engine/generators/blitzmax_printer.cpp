@@ -1,13 +1,14 @@
 // BlitzMax text of every node kind of the code model.
 #include "engine/generators/blitzmax_printer.h"
 
-#include <type_traits>
+#include "engine/generators/basic_printing.h"
 
 namespace kestrel {
 
+using namespace basic;
+
 namespace {
 
-constexpr const char* kUnsupported = "***UNSUPPORTED***";
 constexpr const char* kContext = "KRL_TContext.gCurrent_.";
 
 // A text value as the inside of a string literal: "~" and the double quote escaped, and every line break ended
@@ -53,56 +54,6 @@ void internalGlobals(CodeWriter& w, const ObjCodeModule& module) {
     }
 }
 
-CodeWriter& function(CodeWriter& w, const ObjFunc& f, const char* keyword) {
-    return w << keyword << " " << f.getSignature() << nl << indent << f.getStmtList() << unindent << "End " << keyword
-             << nl;
-}
-
-CodeWriter& signature(CodeWriter& w, const ObjFuncSignature& s, const char* suffix) {
-    w << s.getName() << suffix << "(";
-    s.genParamList(w);
-    return w << ")";
-}
-
-const std::string& paramName(const ObjParam& p) { return variableName(p.getVariable()); }
-
-// A local or field declaration: the keyword, the variable, and " = " with the initial value unless it is zero
-// or the empty text. A text is quoted and escaped: bare, it would be read as code.
-template <class Decl>
-CodeWriter& nonZeroDecl(CodeWriter& w, const char* keyword, const Decl& d) {
-    using T = std::decay_t<decltype(d.getInitialValue())>;
-    w << keyword << d.getVariable();
-    if (d.getInitialValue() != T{}) {
-        if constexpr (std::is_same_v<T, bool>) {
-            w << " = " << int32_t{1};
-        } else if constexpr (std::is_same_v<T, std::string>) {
-            quoted(w << " = ", d.getInitialValue());
-        } else {
-            w << " = " << d.getInitialValue();
-        }
-    }
-    return w << nl;
-}
-
-CodeWriter& arrayDims(CodeWriter& w, int32_t dimCount, const char* first, const char* more) {
-    w << first;
-    for (int32_t i = 1; i < dimCount; ++i) w << more;
-    return w;
-}
-
-CodeWriter& args(CodeWriter& w, const ObjCall& call) {
-    w << "(";
-    for (int i = 0; i < call.getArgCount(); ++i) {
-        if (i > 0) w << ", ";
-        w << call.getArg(i);
-    }
-    return w << ")";
-}
-
-CodeWriter& binary(CodeWriter& w, const ObjBinaryExpr& e, const char* op) {
-    return w << e.getLeftExpr() << op << e.getRightExpr();
-}
-
 CodeWriter& contextCall(CodeWriter& w, const char* method, NodeRef first, NodeRef second = nullptr) {
     w << kContext << method << "(" << first;
     if (second) w << ", " << second;
@@ -142,23 +93,23 @@ CodeWriter& BlitzMaxPrinter::print(const ObjType& t, CodeWriter& w) {
 
 // Functions, methods and signatures.
 
-CodeWriter& BlitzMaxPrinter::print(const ObjBoolFunc& f, CodeWriter& w) { return function(w, f, "Function"); }
-CodeWriter& BlitzMaxPrinter::print(const ObjIntFunc& f, CodeWriter& w) { return function(w, f, "Function"); }
-CodeWriter& BlitzMaxPrinter::print(const ObjFloatFunc& f, CodeWriter& w) { return function(w, f, "Function"); }
-CodeWriter& BlitzMaxPrinter::print(const ObjStringFunc& f, CodeWriter& w) { return function(w, f, "Function"); }
-CodeWriter& BlitzMaxPrinter::print(const ObjRefFunc& f, CodeWriter& w) { return function(w, f, "Function"); }
-CodeWriter& BlitzMaxPrinter::print(const ObjBoolMethod& f, CodeWriter& w) { return function(w, f, "Method"); }
-CodeWriter& BlitzMaxPrinter::print(const ObjIntMethod& f, CodeWriter& w) { return function(w, f, "Method"); }
-CodeWriter& BlitzMaxPrinter::print(const ObjFloatMethod& f, CodeWriter& w) { return function(w, f, "Method"); }
-CodeWriter& BlitzMaxPrinter::print(const ObjStringMethod& f, CodeWriter& w) { return function(w, f, "Method"); }
-CodeWriter& BlitzMaxPrinter::print(const ObjRefMethod& f, CodeWriter& w) { return function(w, f, "Method"); }
+CodeWriter& BlitzMaxPrinter::print(const ObjBoolFunc& f, CodeWriter& w) { return writeFunction(w, f, "Function"); }
+CodeWriter& BlitzMaxPrinter::print(const ObjIntFunc& f, CodeWriter& w) { return writeFunction(w, f, "Function"); }
+CodeWriter& BlitzMaxPrinter::print(const ObjFloatFunc& f, CodeWriter& w) { return writeFunction(w, f, "Function"); }
+CodeWriter& BlitzMaxPrinter::print(const ObjStringFunc& f, CodeWriter& w) { return writeFunction(w, f, "Function"); }
+CodeWriter& BlitzMaxPrinter::print(const ObjRefFunc& f, CodeWriter& w) { return writeFunction(w, f, "Function"); }
+CodeWriter& BlitzMaxPrinter::print(const ObjBoolMethod& f, CodeWriter& w) { return writeFunction(w, f, "Method"); }
+CodeWriter& BlitzMaxPrinter::print(const ObjIntMethod& f, CodeWriter& w) { return writeFunction(w, f, "Method"); }
+CodeWriter& BlitzMaxPrinter::print(const ObjFloatMethod& f, CodeWriter& w) { return writeFunction(w, f, "Method"); }
+CodeWriter& BlitzMaxPrinter::print(const ObjStringMethod& f, CodeWriter& w) { return writeFunction(w, f, "Method"); }
+CodeWriter& BlitzMaxPrinter::print(const ObjRefMethod& f, CodeWriter& w) { return writeFunction(w, f, "Method"); }
 
-CodeWriter& BlitzMaxPrinter::print(const ObjBoolFuncSignature& s, CodeWriter& w) { return signature(w, s, "%"); }
-CodeWriter& BlitzMaxPrinter::print(const ObjIntFuncSignature& s, CodeWriter& w) { return signature(w, s, "%"); }
-CodeWriter& BlitzMaxPrinter::print(const ObjFloatFuncSignature& s, CodeWriter& w) { return signature(w, s, "#"); }
-CodeWriter& BlitzMaxPrinter::print(const ObjStringFuncSignature& s, CodeWriter& w) { return signature(w, s, "$"); }
+CodeWriter& BlitzMaxPrinter::print(const ObjBoolFuncSignature& s, CodeWriter& w) { return writeSignature(w, s, "%"); }
+CodeWriter& BlitzMaxPrinter::print(const ObjIntFuncSignature& s, CodeWriter& w) { return writeSignature(w, s, "%"); }
+CodeWriter& BlitzMaxPrinter::print(const ObjFloatFuncSignature& s, CodeWriter& w) { return writeSignature(w, s, "#"); }
+CodeWriter& BlitzMaxPrinter::print(const ObjStringFuncSignature& s, CodeWriter& w) { return writeSignature(w, s, "$"); }
 CodeWriter& BlitzMaxPrinter::print(const ObjRefFuncSignature& s, CodeWriter& w) {
-    return signature(w, s, (":" + s.getClassName()).c_str());
+    return writeSignature(w, s, ":" + s.getClassName());
 }
 
 // Parameters.
@@ -236,17 +187,23 @@ CodeWriter& BlitzMaxPrinter::print(const ObjGlobalRefVarDecl& d, CodeWriter& w) 
 CodeWriter& BlitzMaxPrinter::print(const ObjGlobalArrayVarDecl& d, CodeWriter& w) {
     const auto* array = d.getVariable().as<ObjGlobalArrayVar>();
     w << "Global " << (array ? array->getElementVariable() : nullptr);
-    return arrayDims(w, d.getDimCount(), "[", ",") << "]" << nl;
+    return writeDims(w, d.getDimCount(), "[", ",") << "]" << nl;
 }
 
-CodeWriter& BlitzMaxPrinter::print(const ObjLocalBoolVarDecl& d, CodeWriter& w) { return nonZeroDecl(w, "Local ", d); }
+CodeWriter& BlitzMaxPrinter::print(const ObjLocalBoolVarDecl& d, CodeWriter& w) {
+    return writeNonZeroDecl(w, "Local ", d, quoted);
+}
 
-CodeWriter& BlitzMaxPrinter::print(const ObjLocalIntVarDecl& d, CodeWriter& w) { return nonZeroDecl(w, "Local ", d); }
+CodeWriter& BlitzMaxPrinter::print(const ObjLocalIntVarDecl& d, CodeWriter& w) {
+    return writeNonZeroDecl(w, "Local ", d, quoted);
+}
 
-CodeWriter& BlitzMaxPrinter::print(const ObjLocalFloatVarDecl& d, CodeWriter& w) { return nonZeroDecl(w, "Local ", d); }
+CodeWriter& BlitzMaxPrinter::print(const ObjLocalFloatVarDecl& d, CodeWriter& w) {
+    return writeNonZeroDecl(w, "Local ", d, quoted);
+}
 
 CodeWriter& BlitzMaxPrinter::print(const ObjLocalStringVarDecl& d, CodeWriter& w) {
-    return nonZeroDecl(w, "Local ", d);
+    return writeNonZeroDecl(w, "Local ", d, quoted);
 }
 
 CodeWriter& BlitzMaxPrinter::print(const ObjLocalRefVarDecl& d, CodeWriter& w) {
@@ -256,16 +213,24 @@ CodeWriter& BlitzMaxPrinter::print(const ObjLocalRefVarDecl& d, CodeWriter& w) {
 CodeWriter& BlitzMaxPrinter::print(const ObjLocalArrayVarDecl& d, CodeWriter& w) {
     const auto* array = d.getVariable().as<ObjLocalArrayVar>();
     w << "Local " << (array ? array->getElementVariable() : nullptr);
-    return arrayDims(w, d.getDimCount(), "[0", ", 0") << "]" << nl;
+    return writeDims(w, d.getDimCount(), "[0", ", 0") << "]" << nl;
 }
 
-CodeWriter& BlitzMaxPrinter::print(const ObjBoolField& d, CodeWriter& w) { return nonZeroDecl(w, "Field ", d); }
+CodeWriter& BlitzMaxPrinter::print(const ObjBoolField& d, CodeWriter& w) {
+    return writeNonZeroDecl(w, "Field ", d, quoted);
+}
 
-CodeWriter& BlitzMaxPrinter::print(const ObjIntField& d, CodeWriter& w) { return nonZeroDecl(w, "Field ", d); }
+CodeWriter& BlitzMaxPrinter::print(const ObjIntField& d, CodeWriter& w) {
+    return writeNonZeroDecl(w, "Field ", d, quoted);
+}
 
-CodeWriter& BlitzMaxPrinter::print(const ObjFloatField& d, CodeWriter& w) { return nonZeroDecl(w, "Field ", d); }
+CodeWriter& BlitzMaxPrinter::print(const ObjFloatField& d, CodeWriter& w) {
+    return writeNonZeroDecl(w, "Field ", d, quoted);
+}
 
-CodeWriter& BlitzMaxPrinter::print(const ObjStringField& d, CodeWriter& w) { return nonZeroDecl(w, "Field ", d); }
+CodeWriter& BlitzMaxPrinter::print(const ObjStringField& d, CodeWriter& w) {
+    return writeNonZeroDecl(w, "Field ", d, quoted);
+}
 
 CodeWriter& BlitzMaxPrinter::print(const ObjRefField& d, CodeWriter& w) {
     return w << "Field " << d.getVariable() << "." << d.getClassName() << nl;
@@ -336,17 +301,7 @@ CodeWriter& BlitzMaxPrinter::print(const ObjStatementList& l, CodeWriter& w) {
     return w;
 }
 
-// Each line of the text becomes a comment line of its own, so that a line break in the text cannot start code.
-CodeWriter& BlitzMaxPrinter::print(const ObjComment& c, CodeWriter& w) {
-    const std::string& text = c.getText();
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        w << "' " << text.substr(start, end == std::string::npos ? std::string::npos : end - start) << nl;
-        if (end == std::string::npos) return w;
-        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
-}
+CodeWriter& BlitzMaxPrinter::print(const ObjComment& c, CodeWriter& w) { return writeComment(w, "' ", c.getText()); }
 
 CodeWriter& BlitzMaxPrinter::print(const ObjEmptyLine&, CodeWriter& w) { return w << nl; }
 CodeWriter& BlitzMaxPrinter::print(const ObjExit&, CodeWriter& w) { return w << "Exit" << nl; }
@@ -405,10 +360,10 @@ CodeWriter& BlitzMaxPrinter::print(const ObjFor& s, CodeWriter& w) {
 
 // Operators and conversions.
 
-CodeWriter& BlitzMaxPrinter::print(const ObjCall& c, CodeWriter& w) { return args(w << c.getFuncName(), c); }
+CodeWriter& BlitzMaxPrinter::print(const ObjCall& c, CodeWriter& w) { return writeArgs(w << c.getFuncName(), c); }
 
 CodeWriter& BlitzMaxPrinter::print(const ObjCallMth& c, CodeWriter& w) {
-    return args(w << c.getSelfExpr() << "." << c.getFuncName(), c);
+    return writeArgs(w << c.getSelfExpr() << "." << c.getFuncName(), c);
 }
 
 CodeWriter& BlitzMaxPrinter::print(const ObjGroup& e, CodeWriter& w) { return w << "(" << e.getSubExpr() << ")"; }
@@ -434,37 +389,33 @@ CodeWriter& BlitzMaxPrinter::print(const ObjRealObjectToInt& e, CodeWriter& w) {
     return w << "KRL_RealObj2Hnd_ (" << e.getSubExpr() << ", " << e.getClassIdExpr() << ")";
 }
 
-CodeWriter& BlitzMaxPrinter::print(const ObjMul& e, CodeWriter& w) { return binary(w, e, " * "); }
-CodeWriter& BlitzMaxPrinter::print(const ObjDiv& e, CodeWriter& w) { return binary(w, e, " / "); }
-CodeWriter& BlitzMaxPrinter::print(const ObjMod& e, CodeWriter& w) { return binary(w, e, " Mod "); }
-CodeWriter& BlitzMaxPrinter::print(const ObjAdd& e, CodeWriter& w) { return binary(w, e, " + "); }
-CodeWriter& BlitzMaxPrinter::print(const ObjSub& e, CodeWriter& w) { return binary(w, e, " - "); }
-CodeWriter& BlitzMaxPrinter::print(const ObjShl& e, CodeWriter& w) { return binary(w, e, " Shl "); }
-CodeWriter& BlitzMaxPrinter::print(const ObjShr& e, CodeWriter& w) { return binary(w, e, " Shr "); }
-CodeWriter& BlitzMaxPrinter::print(const ObjLess& e, CodeWriter& w) { return binary(w, e, " < "); }
-CodeWriter& BlitzMaxPrinter::print(const ObjLessOrEqual& e, CodeWriter& w) { return binary(w, e, " <= "); }
-CodeWriter& BlitzMaxPrinter::print(const ObjGreater& e, CodeWriter& w) { return binary(w, e, " > "); }
-CodeWriter& BlitzMaxPrinter::print(const ObjGreaterOrEqual& e, CodeWriter& w) { return binary(w, e, " >= "); }
-CodeWriter& BlitzMaxPrinter::print(const ObjEqual& e, CodeWriter& w) { return binary(w, e, " = "); }
-CodeWriter& BlitzMaxPrinter::print(const ObjNotEqual& e, CodeWriter& w) { return binary(w, e, " <> "); }
-CodeWriter& BlitzMaxPrinter::print(const ObjBitwiseAnd& e, CodeWriter& w) { return binary(w, e, " & "); }
-CodeWriter& BlitzMaxPrinter::print(const ObjBitwiseOr& e, CodeWriter& w) { return binary(w, e, " | "); }
-CodeWriter& BlitzMaxPrinter::print(const ObjBitwiseXor& e, CodeWriter& w) { return binary(w, e, " ~ "); }
-CodeWriter& BlitzMaxPrinter::print(const ObjLogicalAnd& e, CodeWriter& w) { return binary(w, e, " And "); }
-CodeWriter& BlitzMaxPrinter::print(const ObjLogicalOr& e, CodeWriter& w) { return binary(w, e, " Or "); }
+CodeWriter& BlitzMaxPrinter::print(const ObjMul& e, CodeWriter& w) { return writeBinary(w, e, " * "); }
+CodeWriter& BlitzMaxPrinter::print(const ObjDiv& e, CodeWriter& w) { return writeBinary(w, e, " / "); }
+CodeWriter& BlitzMaxPrinter::print(const ObjMod& e, CodeWriter& w) { return writeBinary(w, e, " Mod "); }
+CodeWriter& BlitzMaxPrinter::print(const ObjAdd& e, CodeWriter& w) { return writeBinary(w, e, " + "); }
+CodeWriter& BlitzMaxPrinter::print(const ObjSub& e, CodeWriter& w) { return writeBinary(w, e, " - "); }
+CodeWriter& BlitzMaxPrinter::print(const ObjShl& e, CodeWriter& w) { return writeBinary(w, e, " Shl "); }
+CodeWriter& BlitzMaxPrinter::print(const ObjShr& e, CodeWriter& w) { return writeBinary(w, e, " Shr "); }
+CodeWriter& BlitzMaxPrinter::print(const ObjLess& e, CodeWriter& w) { return writeBinary(w, e, " < "); }
+CodeWriter& BlitzMaxPrinter::print(const ObjLessOrEqual& e, CodeWriter& w) { return writeBinary(w, e, " <= "); }
+CodeWriter& BlitzMaxPrinter::print(const ObjGreater& e, CodeWriter& w) { return writeBinary(w, e, " > "); }
+CodeWriter& BlitzMaxPrinter::print(const ObjGreaterOrEqual& e, CodeWriter& w) { return writeBinary(w, e, " >= "); }
+CodeWriter& BlitzMaxPrinter::print(const ObjEqual& e, CodeWriter& w) { return writeBinary(w, e, " = "); }
+CodeWriter& BlitzMaxPrinter::print(const ObjNotEqual& e, CodeWriter& w) { return writeBinary(w, e, " <> "); }
+CodeWriter& BlitzMaxPrinter::print(const ObjBitwiseAnd& e, CodeWriter& w) { return writeBinary(w, e, " & "); }
+CodeWriter& BlitzMaxPrinter::print(const ObjBitwiseOr& e, CodeWriter& w) { return writeBinary(w, e, " | "); }
+CodeWriter& BlitzMaxPrinter::print(const ObjBitwiseXor& e, CodeWriter& w) { return writeBinary(w, e, " ~ "); }
+CodeWriter& BlitzMaxPrinter::print(const ObjLogicalAnd& e, CodeWriter& w) { return writeBinary(w, e, " And "); }
+CodeWriter& BlitzMaxPrinter::print(const ObjLogicalOr& e, CodeWriter& w) { return writeBinary(w, e, " Or "); }
 
 // Object operations. Those on host classes by name have no BlitzMax form.
 
 CodeWriter& BlitzMaxPrinter::print(const ObjNew& e, CodeWriter& w) { return w << "New " << e.getClassName(); }
-CodeWriter& BlitzMaxPrinter::print(const ObjFirst&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzMaxPrinter::print(const ObjLast&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzMaxPrinter::print(const ObjBefore&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzMaxPrinter::print(const ObjAfter&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzMaxPrinter::print(const ObjDelete&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzMaxPrinter::print(const ObjDeleteEach&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzMaxPrinter::print(const ObjInsertBefore&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzMaxPrinter::print(const ObjInsertAfter&, CodeWriter& w) { return w << kUnsupported; }
-CodeWriter& BlitzMaxPrinter::print(const ObjObjectToString&, CodeWriter& w) { return w << kUnsupported; }
+
+#define PRINT_UNSUPPORTED(NodeClass) \
+    CodeWriter& BlitzMaxPrinter::print(const NodeClass&, CodeWriter& w) { return w << kUnsupported; }
+KESTREL_CLASS_OBJECT_OPERATIONS(PRINT_UNSUPPORTED)
+#undef PRINT_UNSUPPORTED
 
 CodeWriter& BlitzMaxPrinter::print(const ObjScriptCurrentContext&, CodeWriter& w) {
     return w << "KRL_TContext.gCurrent_";

@@ -130,30 +130,11 @@ struct BlitzMaxPrinter {
     static CodeWriter& print(const ObjLogicalAnd& node, CodeWriter& writer);
     static CodeWriter& print(const ObjLogicalOr& node, CodeWriter& writer);
     static CodeWriter& print(const ObjNew& node, CodeWriter& writer);
-    static CodeWriter& print(const ObjFirst& node, CodeWriter& writer);
-    static CodeWriter& print(const ObjLast& node, CodeWriter& writer);
-    static CodeWriter& print(const ObjBefore& node, CodeWriter& writer);
-    static CodeWriter& print(const ObjAfter& node, CodeWriter& writer);
-    static CodeWriter& print(const ObjDelete& node, CodeWriter& writer);
-    static CodeWriter& print(const ObjDeleteEach& node, CodeWriter& writer);
-    static CodeWriter& print(const ObjInsertBefore& node, CodeWriter& writer);
-    static CodeWriter& print(const ObjInsertAfter& node, CodeWriter& writer);
-    static CodeWriter& print(const ObjObjectToString& node, CodeWriter& writer);
-    static CodeWriter& print(const ObjScriptCurrentContext& node, CodeWriter& writer);
-    static CodeWriter& print(const ObjScriptNew& node, CodeWriter& writer);
-    static CodeWriter& print(const ObjScriptFirst& node, CodeWriter& writer);
-    static CodeWriter& print(const ObjScriptLast& node, CodeWriter& writer);
-    static CodeWriter& print(const ObjScriptBefore& node, CodeWriter& writer);
-    static CodeWriter& print(const ObjScriptAfter& node, CodeWriter& writer);
-    static CodeWriter& print(const ObjScriptFirstSub& node, CodeWriter& writer);
-    static CodeWriter& print(const ObjScriptLastSub& node, CodeWriter& writer);
-    static CodeWriter& print(const ObjScriptBeforeSub& node, CodeWriter& writer);
-    static CodeWriter& print(const ObjScriptAfterSub& node, CodeWriter& writer);
-    static CodeWriter& print(const ObjScriptDelete& node, CodeWriter& writer);
-    static CodeWriter& print(const ObjScriptDeleteEach& node, CodeWriter& writer);
-    static CodeWriter& print(const ObjScriptInsertBefore& node, CodeWriter& writer);
-    static CodeWriter& print(const ObjScriptInsertAfter& node, CodeWriter& writer);
-    static CodeWriter& print(const ObjScriptObjectToString& node, CodeWriter& writer);
+    // The object operations of both families.
+#define DECLARE_PRINT(NodeClass) static CodeWriter& print(const NodeClass& node, CodeWriter& writer);
+    KESTREL_CLASS_OBJECT_OPERATIONS(DECLARE_PRINT)
+    KESTREL_SCRIPT_OBJECT_OPERATIONS(DECLARE_PRINT)
+#undef DECLARE_PRINT
 };
 
 }  // namespace kestrel

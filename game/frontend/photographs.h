@@ -1,9 +1,27 @@
-// Recon photographs: so far only the camera-shutter sound, which the frame loop releases once it has played.
+// Recon photographs. Not built yet: no photograph is taken, kept or shown. So far there are the camera-shutter
+// sound, which the frame loop releases once it has played, the player's (absent) photographs and the one
+// selected on the photographs page.
 #pragma once
 
+#include <memory>
+
+#include "platform/object_list.h"
 #include "platform/sound.h"
 
 namespace game {
+
+// A recon photograph.
+class photograph {};
+
+// The player's photographs (at most three); null while the player has none.
+inline std::shared_ptr<platform::ObjectList<photograph>> photos;
+// The photograph opened on the photographs page; null while the thumbnails show.
+inline std::shared_ptr<photograph> selectedPhoto;
+
+// Takes a photograph of what is on screen.
+inline void takePhotograph() {}
+// Draws the thumbnails, or the selected photograph, into (x, y, width, height).
+inline void drawPhotographsPage(int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
 
 inline platform::SoundPtr cameraShutterSound;
 inline platform::ChannelId cameraShutterChannel = 0;

@@ -1,5 +1,5 @@
-// Developer aids: the memory and frame-rate graphs, the profiler table and the ship list panel. The graphs keep
-// their name; drawing them and the panels is not built yet.
+// Developer aids: the memory and frame-rate graphs, the profiler table, the ship list panel and a key that shows
+// the question dialog over the game. The graphs keep their name; drawing them and the panels is not built yet.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,9 @@ public:
 
 // Drawn only while showShipList is on; not built yet.
 inline void drawShipListPanel(int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
+
+// In debug mode, Left Shift + Q asks a sample question over the game, to look at the question dialog.
+void askSampleQuestionOnKey();
 
 // Bytes the program has allocated on its heap.
 int64_t allocatedMemoryBytes();

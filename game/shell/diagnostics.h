@@ -9,6 +9,10 @@
 
 namespace game {
 
+// The last line of the fatal errors about damaged or missing game files: where the player finds help.
+inline constexpr const char* kReinstallOrContactSupport =
+    "Please contact Voidrend support at support@voidrend.invalid or reinstall/update the game.";
+
 // Hands one trace line to the debug output. The shipped game sets no output, so trace lines go nowhere.
 void debugLog(const std::string& text);
 // Sets (or, with null, removes) where trace lines go, e.g. stderr in a developer build or a list in a test.

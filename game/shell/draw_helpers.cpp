@@ -8,8 +8,10 @@
 #include "game/shell/draw_text.h"
 #include "game/shell/graphics_mode.h"
 #include "game/shell/input_sampling.h"
+#include "game/shell/resources.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
+#include "platform/input.h"
 #include "platform/maths.h"
 #include "platform/text.h"
 
@@ -219,7 +221,40 @@ void oldData::load() {
     platform::setLineWidth(lw);
 }
 
+void resetDrawing() {
+    platform::setAlpha(1);
+    platform::setScale(1, 1);
+    platform::setRotation(0);
+    platform::setBlend(platform::kAlphaBlend);
+    platform::setColor(255, 255, 255);
+}
+
 void saveDrawState() { drawState.save(); }
 void restoreDrawState() { drawState.load(); }
+
+void drawBlackOverScreen(float alpha) {
+    platform::setColor(0, 0, 0);
+    platform::setAlpha(alpha);
+    platform::drawRect(0, 0, static_cast<float>(platform::graphicsWidth()),
+                       static_cast<float>(platform::graphicsHeight()));
+}
+
+void drawScreenBorder(float inset, float width) {
+    const auto w = static_cast<float>(platform::graphicsWidth()), h = static_cast<float>(platform::graphicsHeight());
+    platform::setLineWidth(width);
+    platform::drawLine(inset, inset, w - inset, inset);
+    platform::drawLine(inset, inset, inset, h - inset);
+    platform::drawLine(w - inset, inset, w - inset, h - inset);
+    platform::drawLine(inset, h - inset, w - inset, h - inset);
+    platform::setLineWidth(1);
+}
+
+void drawCursor() {
+    platform::hideMouse();
+    platform::setColor(255, 255, 255);
+    platform::setAlpha(1);
+    platform::setBlend(platform::kAlphaBlend);
+    platform::drawImage(cursorImage, static_cast<float>(platform::mouseX()), static_cast<float>(platform::mouseY()));
+}
 
 }  // namespace game

@@ -60,6 +60,9 @@ void setScaleToSize(const platform::ImagePtr& image, float w, float h);
 
 void setColorAlpha(int32_t r, int32_t g, int32_t b, float a);
 
+// The usual drawing state: alpha 1, scale 1, rotation 0, alpha blending, white (origin, viewport and font stay).
+void resetDrawing();
+
 // The corner piece of the HUD frame ("data/images/hud/corner.png", handle at its top-left), set by the start-up
 // loader; nothing is drawn while it is null.
 extern platform::ImagePtr screenFrameImage;
@@ -67,6 +70,17 @@ extern platform::ImagePtr screenFrameImage;
 // The HUD frame: the corner piece in the four screen corners, turned to face inward; origin (0, 0) and
 // rotation 0 afterwards.
 void drawScreenFrame();
+
+// Black at `alpha` over the whole screen.
+void drawBlackOverScreen(float alpha);
+
+// Lines along the four screen edges, `inset` pixels in, `width` thick, in the current colour and alpha; the
+// line width is 1 afterwards.
+void drawScreenBorder(float inset, float width);
+
+// The game's mouse pointer (cursorImage) at the mouse, white and opaque, over a hidden system pointer: the last
+// drawing of every frame.
+void drawCursor();
 
 // A saved drawing state: colour, alpha, blend mode, scale, rotation and line width.
 class oldData {

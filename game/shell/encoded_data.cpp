@@ -1,6 +1,8 @@
 // The block codec of the data folder and the decoding of coded files into registered temporary copies.
 #include "game/shell/encoded_data.h"
 
+#include "game/shell/diagnostics.h"
+
 #include "platform/files.h"
 #include "platform/program.h"
 #include "platform/random.h"
@@ -216,9 +218,10 @@ std::string randomTempName(const std::string& base) {
     return name;
 }
 
-std::string dataFileErrorText(const std::string& path) {
-    return "There was a problem trying to find the file:\r\r" + path +
-           "\r\rPlease contact Voidrend support at support@voidrend.invalid or reinstall/update the game.";
+std::string dataFileErrorText(const std::string& path, const std::string& problem) {
+    const std::string what = problem.empty() ? "There was a problem trying to find the file:\r\r" + path
+                                             : "There was a problem reading the file:\r\r" + path + "\r\r" + problem;
+    return what + "\r\r" + kReinstallOrContactSupport;
 }
 
 std::string resolveDataFile(const std::string& path) {
@@ -226,8 +229,10 @@ std::string resolveDataFile(const std::string& path) {
     const std::string temp = randomTempName(platform::stripExtension(path)) + ".tmp";
     Bytes coded, plain;
     std::string error;
-    if (!readFile(path, coded, error) || !decodeData(coded, plain, error) || !writeNewFile(temp, plain, error))
-        platform::runtimeError(dataFileErrorText(path));
+    if (!readFile(path, coded, error)) platform::runtimeError(dataFileErrorText(path));
+    // The file is there: say what is wrong with it.
+    if (!decodeData(coded, plain, error) || !writeNewFile(temp, plain, error))
+        platform::runtimeError(dataFileErrorText(path, error));
     registerTempFile(temp);
     return temp;
 }

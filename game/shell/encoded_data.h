@@ -35,13 +35,14 @@ void registerTempFile(const std::string& path);
 // then one per letter.
 std::string randomTempName(const std::string& base);
 
-// The text of the runtime error that ends the program when `path` cannot be decoded.
-std::string dataFileErrorText(const std::string& path);
+// The text of the runtime error that ends the program when `path` cannot be decoded: that the file was not
+// found or, with a `problem`, what is wrong with it; then where to get help.
+std::string dataFileErrorText(const std::string& path, const std::string& problem = "");
 
 // Returns `path` unchanged when it holds no lower-case "ovl"; otherwise decodes it into a new temporary file
 // beside it (named randomTempName(path without extension) + ".tmp", created exclusively so that a stale or
 // planted file of that name is never read), registers that file and returns its path. Ends the program with
-// dataFileErrorText when the file cannot be read, decoded or written.
+// dataFileErrorText when the file cannot be read, decoded or its copy written.
 std::string resolveDataFile(const std::string& path);
 
 }  // namespace game

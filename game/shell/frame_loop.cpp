@@ -1,9 +1,11 @@
 // The frame loop's steps, in the order the game runs them each frame.
-#include "game/frontend/hud.h"
+#include "game/frontend/cockpit.h"
 #include "game/frontend/menus.h"
+#include "game/frontend/pages.h"
 #include "game/frontend/photographs.h"
 #include "game/frontend/timed_texts.h"
 #include "game/frontend/tutorial.h"
+#include "game/frontend/warning_lamps.h"
 #include "game/frontend/widgets.h"
 #include "game/shell/countdown_timers.h"
 #include "game/shell/developer_aids.h"
@@ -58,26 +60,12 @@ struct FrameStep {
     void (*run)();
 };
 
-void drawBlackOverScreen(float alpha) {
-    platform::setColor(0, 0, 0);
-    platform::setAlpha(alpha);
-    platform::drawRect(0, 0, static_cast<float>(platform::graphicsWidth()),
-                       static_cast<float>(platform::graphicsHeight()));
-}
-
 // A red frame around the screen while a ship has the player as its target.
 void drawThreatFrame() {
-    const float w = static_cast<float>(platform::graphicsWidth());
-    const float h = static_cast<float>(platform::graphicsHeight());
     platform::setBlend(platform::kAlphaBlend);
     platform::setAlpha(0.6f);
     platform::setColor(255, 0, 0);
-    platform::setLineWidth(3);
-    platform::drawLine(2, 2, w - 2, 2);
-    platform::drawLine(2, 2, 2, h - 2);
-    platform::drawLine(w - 2, 2, w - 2, h - 2);
-    platform::drawLine(2, h - 2, w - 2, h - 2);
-    platform::setLineWidth(1);
+    drawScreenBorder(2, 3);
     platform::setAlpha(1);
 }
 
@@ -94,14 +82,6 @@ void fadeAlways() {
     drawBlackOverScreen(screenFadeAlpha2);
     platform::setColor(255, 255, 255);
     platform::setAlpha(1);
-}
-
-void drawCursor() {
-    platform::hideMouse();
-    platform::setColor(255, 255, 255);
-    platform::setAlpha(1);
-    platform::setBlend(platform::kAlphaBlend);
-    platform::drawImage(cursorImage, static_cast<float>(platform::mouseX()), static_cast<float>(platform::mouseY()));
 }
 
 // The pass, step by step. A step with a condition runs only in the passes where the condition holds.
@@ -164,6 +144,7 @@ const FrameStep kFrameSteps[] = {
      [] {
          if (platform::keyDown(platform::key::kLeftShift) && debugMode != 0) overlord->drawPeopleAvailable();
          else drawUpgradeDebugMenu();
+         askSampleQuestionOnKey();
      }},
     {"profiles", [] { return showDebugInfo != 0; }, [] { profiler::outputProfiles(20, 50); }},
     {"conversations", nullptr, [] { updateConversations(0, 0, 350, 170); }},
@@ -180,7 +161,7 @@ const FrameStep kFrameSteps[] = {
      [] {
          platform::drawText(platform::upper("FPS: " + platform::intToText(fpsCounter.result) +
                                             "/LOWEST: " + platform::intToText(fpsCounter.lowest)),
-                            0, static_cast<float>(informationTickerY));
+                            0, informationTopY);
      }},
     {"ship list", nullptr, [] { drawShipListPanel(18, 68, 650, 452); }},
     {"texties", nullptr,

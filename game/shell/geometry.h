@@ -14,6 +14,10 @@
 
 namespace game {
 
+// Galaxy units in an astronomical unit and in a light year, as the HUD shows distances.
+inline constexpr int32_t kUnitsPerAu = 12000;
+inline constexpr int32_t kUnitsPerLy = 124000;
+
 // Euclidean distance, in the single precision the game keeps positions in.
 inline float getDistance(double x1, double y1, double x2, double y2) {
     const double dx = x2 - x1, dy = y2 - y1;
@@ -86,6 +90,18 @@ inline int32_t worldToMap(double v) { return platform::toInt(v / 124000.0 * 25.0
 // The galaxy position drawn at the screen's top-left corner, in zoomed units: the camera minus half a screen.
 inline double getScreenOriginX() { return globalX * zoom - platform::graphicsWidth() / 2; }
 inline double getScreenOriginY() { return globalY * zoom - platform::graphicsHeight() / 2; }
+
+// Where a galaxy point is drawn on the screen at the camera's zoom, and the same truncated to whole pixels.
+struct ScreenPoint {
+    float x, y;
+};
+inline ScreenPoint toScreen(double x, double y) {
+    return {static_cast<float>(x * zoom - getScreenOriginX()), static_cast<float>(y * zoom - getScreenOriginY())};
+}
+inline ScreenPoint toScreenPixel(double x, double y) {
+    return {static_cast<float>(platform::toInt(x * zoom - getScreenOriginX())),
+            static_cast<float>(platform::toInt(y * zoom - getScreenOriginY()))};
+}
 
 // Colours packed as 0xRRGGBB.
 inline int32_t getRed(int32_t c) { return (c >> 16) & 255; }

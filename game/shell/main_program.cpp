@@ -50,14 +50,14 @@ namespace {
 
 // The pages' scroll bars get their shape, pressed colour and viewport before start-up.
 void shapeScrollBars() {
-    goodsMarketScrollBar.SetShape(600, 137, 17, 358);
-    goodsMarketScrollBar.setDownColour(120, 255, 120);
-    goodsMarketScrollBar.setViewP(116, 137, 484, 358);
-    equipmentShopScrollBar.SetShape(660, 137, 17, 358);
-    equipmentShopScrollBar.setDownColour(120, 255, 120);
-    equipmentShopScrollBar.setViewP(116, 137, 544, 358);
-    jobConsoleScrollBar.SetShape(670, 108, 17, 379);
-    jobConsoleScrollBar.setDownColour(120, 255, 120);
+    goodsScrollBar.SetShape(600, 137, 17, 358);
+    goodsScrollBar.setDownColour(120, 255, 120);
+    goodsScrollBar.setViewP(116, 137, 484, 358);
+    shopScrollBar.SetShape(660, 137, 17, 358);
+    shopScrollBar.setDownColour(120, 255, 120);
+    shopScrollBar.setViewP(116, 137, 544, 358);
+    jobScrollBar.SetShape(670, 108, 17, 379);
+    jobScrollBar.setDownColour(120, 255, 120);
 }
 
 float screenCentreX() { return static_cast<float>(platform::graphicsWidth() / 2); }
@@ -122,6 +122,9 @@ void mainProgram(const std::vector<std::string>& arguments) {
     started = true;
     int32_t skipIntro = 0;
     platform::catchEndSignals();  // SIGTERM and SIGINT end the game as a quit entry does
+    // Fatal errors show in a message box from the start, also before the window opens.
+    platform::setWindowTitle(kWindowTitle);
+    platform::enableFatalErrorBoxes();
     shapeScrollBars();
 
     initCrcTable();
@@ -138,7 +141,6 @@ void mainProgram(const std::vector<std::string>& arguments) {
 
     loadSettings(kSettingsFile);
     applyCommandLine(arguments, skipIntro);
-    platform::setWindowTitle(kWindowTitle);
     applyResolutionSetting();  // opens the window and loads the fonts, smallFont current
     platform::setClsColor(clsRed, clsGreen, clsBlue);
     platform::addExitHandler(exitHandler);

@@ -45,11 +45,7 @@ std::string romanDigit(int32_t d, char one, char five, char ten) {
 
 // Every line of a text file; nothing when it cannot be opened.
 platform::TextList readLines(const std::string& path) {
-    platform::TextList lines;
-    auto stream = platform::Stream::open(path, platform::OpenMode::Read);
-    if (!stream) return lines;
-    while (!stream->eof()) lines.push_back(stream->readLine());
-    return lines;
+    return platform::readAllLines(path).value_or(platform::TextList{});
 }
 
 // The entry at `index`, or the empty text when the list is shorter than the draw expects.
@@ -101,7 +97,7 @@ std::string randomPersonName(int32_t male) {
 }
 
 int32_t registrationTaken(const std::string& name) {
-    if (getCurrentShipByName(name)) return 1;
+    if (getShipByName(name)) return 1;
     return platform::contains(destroyedShipNames, platform::lower(name)) ? 1 : 0;
 }
 

@@ -1,11 +1,18 @@
-// Starting a new game. The world a new game sets up (player ship, economy, calendar) is not built yet; until
-// the player's ship exists to carry the camera, a new game shows the home system "andinti" from afar.
+// Starting a new game. startNewGame turns whatever state the program is in (fresh after start-up, a game in
+// progress or a finished one) into the opening of a new game: the player's ship "HL-E3QW", a "Lochu Detra"
+// captained by John Tamber, near an asteroid belt of the home system Andinti with $50 and two units of hydrogen
+// fuel, a fresh calendar, the first news, the intro and the tutorial. The galaxy itself is not generated again;
+// its stations are made whole and the pirates missions put on a bounty are removed.
 #pragma once
 
 #include <cstdint>
 
 namespace game {
 
+// Empties every list and resets every game-wide value that a running game fills.
+void clearWorldForNewGame();
+
+// clearWorldForNewGame, then the new game's opening; with `skipIntro` 0 the intro plays first.
 void startNewGame(int32_t skipIntro);
 
 }  // namespace game

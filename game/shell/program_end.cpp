@@ -7,6 +7,7 @@
 #include "game/shell/encoded_data.h"
 #include "game/shell/music.h"
 #include "game/shell/settings.h"
+#include "game/ships/ship_kinds.h"
 #include "game/ships/weapon_images.h"
 #include "platform/files.h"
 #include "platform/stream.h"
@@ -14,6 +15,7 @@
 namespace game {
 
 void exitHandler() {
+    shipKinds.clear();
     deleteWeaponImages();
     for (const std::string& path : tempFileList) {
         debugLog("deleteing " + path);

@@ -3,8 +3,12 @@
 #include "game/shell/resources.h"
 
 #include <memory>
+#include <set>
 
 #include "game/frontend/hud.h"
+#include "game/frontend/warning_lamps.h"
+#include "game/frontend/hud_sounds.h"
+#include "game/frontend/warning_lamps.h"
 #include "game/shell/diagnostics.h"
 #include "game/shell/draw_helpers.h"
 #include "game/shell/draw_text.h"
@@ -12,6 +16,7 @@
 #include "game/shell/name_helpers.h"
 #include "game/ships/background_ships.h"
 #include "game/ships/ship_load_queue.h"
+#include "game/stations/goods.h"
 #include "game/stations/story_director.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/body.h"
@@ -88,7 +93,9 @@ platform::ImagePtr placeHandle(platform::ImagePtr image, Handle handle, const st
 platform::ImagePtr picture(const std::string& name, Handle handle = Handle::Centre,
                            int flags = platform::kDefaultImageFlags) {
     const std::string path = "data/images/" + name;
-    return placeHandle(platform::loadImage(path, flags), handle, path);
+    auto image = handle == Handle::Centre ? loadCentredImage(path, flags) : platform::loadImage(path, flags);
+    if (!image) missing.push_back(path);
+    return image;
 }
 
 // An animation strip under "data/images/", cut into `count` cells from the first.
@@ -214,24 +221,51 @@ void galaxyStep(Step step) {
 
 const std::vector<std::string>& missingResources() { return missing; }
 
-platform::ImagePtr loadImageOrQuit(const std::string& path) {
-    auto image = platform::loadImage(path);
-    if (!image) platform::runtimeError("Could not find image\r" + path + "\rplease reinstall.");
+platform::ImagePtr loadCentredImage(const std::string& path, int flags) {
+    auto image = platform::loadImage(path, flags);
+    if (image) image->midHandle();
     return image;
 }
 
+platform::ImagePtr loadImageOrQuit(const std::string& path) {
+    auto image = platform::loadImage(path);
+    if (image) return image;
+    if (!platform::fileExists(path)) platform::runtimeError("Could not find image\r" + path + "\rplease reinstall.");
+    // The file is there but damaged: say what is wrong with it.
+    platform::runtimeError("Could not read image\r" + path + "\r" + platform::imageError() + "\rplease reinstall.");
+}
+
+platform::ImagePtr loadImageOrBroken(const std::string& path, int flags) {
+    platform::ImagePtr image = platform::fileExists(path) ? loadCentredImage(path, flags) : nullptr;
+    return image ? image : loadCentredImage("data/images/brokenImage.png", flags);
+}
+
 void purgeTempFiles(const std::string& folder) {
-    for (const auto& name : platform::listFolder(folder)) {
-        const std::string path = folder + "/" + name;
-        switch (platform::fileType(path)) {
-            case platform::FileType::File:
-                if (platform::extension(name) == "tmp" && platform::deleteFile(path)) debugLog("deleted " + path);
-                break;
-            case platform::FileType::Folder:
-                purgeTempFiles(path);
-                break;
-            case platform::FileType::None:
-                break;
+    // Linked folders are followed only while they stay inside `folder`, and no folder is visited twice, so that
+    // links can neither lead the purge out of the folder nor around in a circle.
+    const std::string root = platform::canonicalPath(folder);
+    if (root.empty()) return;
+    std::set<std::string> visited = {root};
+    std::vector<std::string> pending = {folder};
+    while (!pending.empty()) {
+        const std::string current = std::move(pending.back());
+        pending.pop_back();
+        for (const auto& name : platform::listFolder(current)) {
+            const std::string path = current + "/" + name;
+            switch (platform::fileType(path)) {
+                case platform::FileType::File:
+                    if (platform::extension(name) == "tmp" && platform::deleteFile(path)) debugLog("deleted " + path);
+                    break;
+                case platform::FileType::Folder: {
+                    const std::string real = platform::canonicalPath(path);
+                    const bool inside = real.size() > root.size() && real.compare(0, root.size(), root) == 0 &&
+                                        real[root.size()] == '/';
+                    if (inside && visited.insert(real).second) pending.push_back(path);
+                    break;
+                }
+                case platform::FileType::None:
+                    break;
+            }
         }
     }
 }

@@ -55,12 +55,21 @@ void loadResources();
 // The second loader, after the logo has faded in.
 void loadResources2();
 
-// Deletes every file with the extension "tmp" (exactly) under the folder, recursively.
+// Deletes every file with the extension "tmp" (exactly) under the folder and its subfolders; a linked folder
+// is entered only when it lies inside the folder, and each folder once.
 void purgeTempFiles(const std::string& folder);
 
-// Loads a required picture; when it cannot be loaded the program ends with "Could not find image", the path
+// A picture with its handle at its centre; null when it cannot be loaded.
+platform::ImagePtr loadCentredImage(const std::string& path, int flags = platform::kDefaultImageFlags);
+
+// Loads a required picture. When it is missing the program ends with "Could not find image", the path and
+// "please reinstall."; when it is there but cannot be read, with "Could not read image", the path, the reason
 // and "please reinstall.".
 platform::ImagePtr loadImageOrQuit(const std::string& path);
+
+// Loads a picture shown on a screen (flags as for loadImage), or "data/images/brokenImage.png" when the file does
+// not exist; mid-handled. Null only when neither can be loaded.
+platform::ImagePtr loadImageOrBroken(const std::string& path, int flags = platform::kDefaultImageFlags);
 
 // The pictures and sounds the loaders could not load in this run (they are not reported otherwise).
 const std::vector<std::string>& missingResources();

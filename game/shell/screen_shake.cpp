@@ -17,6 +17,7 @@ void startScreenShake(float amplitudeX, float amplitudeY, int32_t milliseconds) 
 void updateScreenShake(int32_t reset) {
     if (reset == 1) {
         platform::setOrigin(0, 0);
+        screenShake.start = 0;  // the shake ends with the reset, so the next frame does not shake again
         return;
     }
     if (screenShake.start == 0) return;

@@ -16,7 +16,7 @@ extern ScreenShake screenShake;
 // Starts a shake now with these amplitudes (pixels) that lasts `milliseconds`.
 void startScreenShake(float amplitudeX, float amplitudeY, int32_t milliseconds);
 
-// Called once a frame. With reset 1 the origin goes back to (0, 0). Otherwise, while a shake runs, the origin
+// Called once a frame. With reset 1 the origin goes back to (0, 0) and a running shake ends. Otherwise, while a shake runs, the origin
 // jumps to a random offset within the amplitudes (y drawn first, then x) until the duration has passed.
 void updateScreenShake(int32_t reset);
 

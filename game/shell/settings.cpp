@@ -48,18 +48,19 @@ void loadSettings(const std::string& path) {
         defaultSettings();
         if (!saveSettings(path)) platform::runtimeError("Could not write the settings file " + path);
     }
-    auto in = platform::Stream::open(path, platform::OpenMode::Read);
-    if (!in) platform::runtimeError("Could not read the settings file " + path);
+    const auto lines = platform::readAllLines(path);
+    if (!lines) platform::runtimeError("Could not read the settings file " + path);
 
-    int integersRead = 0;
-    while (integersRead < kSettingCount && !in->eof()) {
-        settingsInts[integersRead++] = platform::textToInt(in->readLine());
+    // What the file does not hold, or holds damaged, keeps its default.
+    defaultSettings();
+    const std::size_t count = lines->size();
+    for (std::size_t i = 0; i < kSettingCount && i < count; ++i) {
+        const std::string& line = (*lines)[i];
+        if (platform::isNumberText(line, true)) settingsInts[i] = platform::textToInt(line);
     }
-    if (integersRead == kSettingCount) {
-        in->readLine();  // the separator
-        for (int i = 0; i < kSettingCount && !in->eof(); ++i) settingsTexts[i] = in->readLine();
-    }
-    in->close();
+    // The texts follow the integers and the separator line.
+    for (std::size_t i = 0; i < kSettingCount && kSettingCount + 1 + i < count; ++i)
+        settingsTexts[i] = (*lines)[kSettingCount + 1 + i];
 
     platform::selectAudioBackend(settingsTexts[kSettingAudioDriver]);
     if (settingsInts[kSettingLineSmoothing] != 0) platform::setLineSmoothing(true);

@@ -18,6 +18,8 @@ inline constexpr int kSettingSunGlare = 1;
 inline constexpr int kSettingPlanetClouds = 2;
 inline constexpr int kSettingSoundEffects = 4;
 inline constexpr int kSettingMusic = 5;
+inline constexpr int kSettingShipTrails = 8;
+inline constexpr int kSettingRunningLights = 9;
 inline constexpr int kSettingFullScreen = 13;
 inline constexpr int kSettingLineSmoothing = 14;
 inline constexpr int kSettingResolution = 16;
@@ -32,10 +34,11 @@ extern std::array<std::string, kSettingCount> settingsTexts;
 // Writes the default values into the arrays; entries without a default keep their values.
 void defaultSettings();
 
-// Reads the settings file, first creating it with the defaults when there is none. A short file sets what it
-// holds: the texts are read only after all 50 integers. Then selects the audio back-end named by text setting
-// 4 and turns on line smoothing when integer setting 14 is on. A file that can neither be created nor read
-// ends the program with a runtime error.
+// Reads the settings file, first creating it with the defaults when there is none. Each integer line that
+// holds a whole number sets that setting; a line that is missing or cannot be read as one keeps the default,
+// and so do the texts of a file too short to hold them (they follow the 50 integers and a separator line).
+// Then selects the audio back-end named by text setting 4 and turns on line smoothing when integer setting
+// 14 is on. A file that can neither be created nor read ends the program with a runtime error.
 void loadSettings(const std::string& path);
 
 // Writes the arrays to the file (CR LF lines: the integers, a line of 29 dashes, the texts), replacing it only

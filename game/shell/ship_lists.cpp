@@ -9,10 +9,12 @@ namespace game {
 platform::ObjectList<smallShip> currentShips;
 platform::ObjectList<smallShip> specialShips2;
 
-std::shared_ptr<smallShip> getCurrentShipByName(const std::string& name) {
+std::shared_ptr<smallShip> getShipByName(const std::string& name) {
     for (const auto& ship : currentShips)
         if (equalsIgnoreCase(ship->name, name)) return ship;
     return nullptr;
 }
+
+void addToSpecialShips2(const std::shared_ptr<smallShip>& ship) { specialShips2.add(ship); }
 
 }  // namespace game

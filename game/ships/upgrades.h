@@ -1,13 +1,106 @@
-// Upgrades and their definition files. Not built yet: no definitions are loaded and the debug overlay stays off.
+// Upgrade definitions: every kind of equipment the player can fit (scanners, drive and weapon improvements,
+// autopilots, cargo expanders...), read once at start-up from the coded upgrade files under data/upgrades, with
+// the lookups, part numbers and random choices the rest of the game makes among them.
+//
+// An upgrade file (extension "ovl", stored through the block codec) is a text of lines read in a fixed order;
+// each value line is key "=" value and only the order counts: name, cost, a number not used, released flag,
+// description, once flag, cargo space, department, value, the "[incompat]" marker, one department per line up
+// to a closing "[incompat]", then the display picture's path.
+//
+// The player's fitted upgrades are looked up by department here (fitted_upgrades.cpp), and given or removed by
+// name (upgrade_fitting.cpp). Not built yet: the refusals and price of fitting, the upgrades' fitting and
+// per-frame effects (givePlayer, initUpgrade, updateSelf) and the debug overlay, which needs them: it draws
+// nothing.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/image.h"
+#include "platform/object_list.h"
 
 namespace game {
 
-inline void loadUpgradeDefinitions(const std::string& /*folder*/, const void* /*unused*/) {}
-// Sorts upgradeList in descending order of the upgrades' own comparison.
-inline void sortUpgradeList() {}
+class upgrade {
+public:
+    // prefix + "-" + `count` characters (count = Rand(3, 5) when it is -1): the prefix is one of "A", "B", "R",
+    // "C", "DFFD", "I-DD3", "DH", "BS", "P", "W", "R"; each character a letter A..Z with chance 3 in 4, else a
+    // digit.
+    static std::string getPartNumber(int32_t count);
+
+    // image = upgradeImageFile (filtered and mipmapped), or the broken-image picture when there is none;
+    // mid-handled.
+    void loadUpgradeImage();
+
+    // 0 when both availableAfter are equal, 1 when the other's is larger, -1 otherwise; 0 for no upgrade.
+    int32_t compare(const upgrade* other) const;
+
+    std::string name;               // upper case
+    int32_t cost = 0;               // dollars
+    std::string desc;               // upper case
+    float minT = 0;
+    int32_t avail = 0;              // 1 once released (offered to the player)
+    int32_t once = 0;               // 1: can be fitted only once
+    std::vector<std::string> incompat;  // departments whose fitted upgrades exclude this one (upper case)
+    int32_t cargoSpaceTaken = 0;    // tonnes
+    std::string department;         // upper case; effects look upgrades up by it
+    float value = 0;                // strength of the effect
+    std::string partNumber;
+    platform::ImagePtr image;       // display picture, loaded on request
+    std::string upgradeImageFile;
+    float availableAfter = 0;       // cost / 25
+    int32_t everAvailable = 1;      // 0 for a file whose name holds "[never]": never offered
+    int32_t newValue = 0;
+};
+
+// Every definition, in load order (start-up then sorts it with sortUpgradeList).
+extern platform::ObjectList<upgrade> upgradeList;
+
+// Reads every "ovl" file under the folder, recursively (names holding "_DS_STORE" skipped), into upgradeList,
+// each with a 12-character part number. The second argument is not used.
+void loadUpgradeDefinitions(const std::string& folder, const void* unused);
+
+// Sorts upgradeList in descending order of the upgrades' own comparison (cheapest first), keeping equals in
+// load order.
+void sortUpgradeList();
+
+// The definition whose name equals the upper-cased `name`; null when there is none.
+std::shared_ptr<upgrade> findUpgradeDefinition(const std::string& name);
+// The first definition whose name equals `name` ignoring case; null when there is none.
+std::shared_ptr<upgrade> getUpgradeByName(const std::string& name);
+
+// The definition of the first upgrade fitted to the player's ship (in fitting order) whose department equals
+// `department` in upper case; null when none is (fitted_upgrades.cpp).
+std::shared_ptr<upgrade> getFittedUpgradeOfDepartment(const std::string& department);
+
+// Gives the player's ship the upgrade whose definition is named `upgradeName` in upper case: its name is added to
+// the fitted upgrades and its cargo space taken. Nothing without a player's ship or such a definition. Fitting
+// is not built yet: `free` is not read, nothing is refused or paid, and the upgrade has no effect.
+void givePlayerUpgrade(const std::string& upgradeName, int32_t free);
+// Removes the first fitted upgrade of that name (any case) and frees its cargo space; a fitted name without a
+// definition is reported on the ticker instead. Nothing without a player's ship or fitted upgrades.
+void removeUpgradeFromPlayer(const std::string& upgradeName);
+// The per-frame effects of the fitted upgrades; called by the player's ship step. Not built yet: none.
+inline void updateFittedUpgrades() {}
+
+// The name of an upgrade for floating loot, which is released by being picked: with chance 1 in 142 an
+// unreleased one, else a released one, always one that can be offered and has a price (a released one when no
+// unreleased one is left). "" when no upgrade qualifies.
+std::string pickLootUpgradeName();
+
+// Releases a random unreleased upgrade that can be offered and has a price, tells the player so (an important
+// message) and puts it on sale at the player's nearest station; nothing when there is none.
+void releaseRandomUpgrade();
+
+// The debug overlay of the definitions. Not built yet: it draws nothing.
 inline void drawUpgradeDebugMenu() {}
+
+// The data tool's writer: writes `definition` as an upgrade file (through the block codec when `coded`, as plain
+// text otherwise), its picture line naming its upgradeImageFile. False with the reason in `error` when a text
+// value would not read back (it holds "=" or a line break, or a department is "[incompat]") or the file cannot
+// be written (an existing file is then left as it was).
+bool writeUpgradeFile(const std::string& path, const upgrade& definition, bool coded, std::string& error);
 
 }  // namespace game

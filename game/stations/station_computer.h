@@ -1,12 +1,13 @@
-// The station computer's pages. Not built yet; the scroll bars of three pages are shaped at start-up.
+// The station computer's pages. Not built yet; the scroll bars of the goods market, the equipment shop and the
+// job console (shared with the missions page) are shaped at start-up.
 #pragma once
 
-#include "game/frontend/widgets.h"
+#include "game/frontend/scroll_bar.h"
 
 namespace game {
 
-inline TScrollBar goodsMarketScrollBar;
-inline TScrollBar equipmentShopScrollBar;
-inline TScrollBar jobConsoleScrollBar;
+inline TScrollBar goodsScrollBar;
+inline TScrollBar shopScrollBar;
+inline TScrollBar jobScrollBar;
 
 }  // namespace game

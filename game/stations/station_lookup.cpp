@@ -20,10 +20,8 @@ std::weak_ptr<station> wmaStation;
 bool wmaStationReportedMissing = false;
 
 std::shared_ptr<station> findStationIn(const platform::ObjectList<smallShip>& ships, const std::string& name) {
-    for (const auto& ship : ships) {
-        auto found = std::dynamic_pointer_cast<station>(ship);
-        if (found && equalsIgnoreCase(found->name, name)) return found;
-    }
+    for (const auto& st : shipsOfClass<station>(ships))
+        if (equalsIgnoreCase(st->name, name)) return st;
     return nullptr;
 }
 

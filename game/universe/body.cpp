@@ -35,11 +35,15 @@ platform::ImagePtr pictureAt(const std::array<platform::ImagePtr, N>& table, int
     return index >= 0 && static_cast<std::size_t>(index) < N ? table[static_cast<std::size_t>(index)] : nullptr;
 }
 
+}  // namespace
+
 platform::ImagePtr planetPicture(int32_t index) {
     return universe ? pictureAt(universe->planetImages, index) : nullptr;
 }
-platform::ImagePtr dustPicture(int32_t index) { return universe ? pictureAt(universe->dust, index) : nullptr; }
 platform::ImagePtr flarePicture(int32_t index) { return universe ? pictureAt(universe->sunFlares, index) : nullptr; }
+platform::ImagePtr dustPicture(int32_t index) { return universe ? pictureAt(universe->dust, index) : nullptr; }
+
+namespace {
 
 void setScaleBoth(double s) { platform::setScale(static_cast<float>(s), static_cast<float>(s)); }
 
@@ -157,9 +161,11 @@ void comet::update() {
     y = home->y + sinDeg(angle) * distanceFromSun;
     if (!onScreen()) return;
     sunAngle = platform::toInt(getAngle(x, y, home->x, home->y) - 90);
-    if (Rand(1, 18) == 1)
-        cometFragments::create1(platform::toInt(x), platform::toInt(y), static_cast<float>(cosDeg(angle - 60) * 0.7),
-                                static_cast<float>(sinDeg(angle - 60) * 0.7));
+    if (Rand(1, 18) == 1) {
+        const auto fragment = cometFragments::create1(platform::toInt(x), platform::toInt(y));
+        fragment->xvel = cosDeg(angle - 60) * 0.7;
+        fragment->yvel = sinDeg(angle - 60) * 0.7;
+    }
 }
 
 void comet::Draw(float, float) {

@@ -9,12 +9,19 @@
 #include <memory>
 #include <string>
 
+#include "platform/image.h"
 #include "platform/object_list.h"
 
 namespace game {
 
 class station;
 class system;
+
+// The pictures of the universe's planet, sun-flare and dust-cloud tables at `index` (a planet's is its body's
+// `image`); null outside the table or while there is no universe.
+platform::ImagePtr planetPicture(int32_t index);
+platform::ImagePtr flarePicture(int32_t index);
+platform::ImagePtr dustPicture(int32_t index);
 
 class body {
 public:

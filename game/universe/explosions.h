@@ -1,9 +1,78 @@
-// Explosions, lights and split gates. Not built yet: none are shown.
+// Frame animations of image strips, the animated explosions of hits and deaths, and the split gates that open
+// where a ship enters its split drive. Explosions and gates live in their lists and are advanced and drawn once
+// per frame by updateAllExplosions and updateAllHyperSpaceGates.
 #pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/image.h"
+#include "platform/object_list.h"
 
 namespace game {
 
-inline void updateAllHyperSpaceGates() {}
-inline void updateAllExplosions() {}
+// An animation of the frames of an image strip, drawn centred and rotated.
+class animation {
+public:
+    void setExtra(float scale, float rotation);
+    // Starts the animation at startFrame with `speed` frames per update for `loops` cycles (a negative count runs
+    // for ever); it belongs to `parent` when that is not null. The scale becomes 1 and the rotation 0.
+    void setAnimation(platform::ObjectList<animation>* parent, platform::ImagePtr image, int32_t maxFrame,
+                      float speed, int32_t startFrame, int32_t loops);
+    // Draws the current frame at (x, y) rotated by `angle` at sx x scale x zoom; the drawing state is kept.
+    void Draw(int32_t x, int32_t y, float scale);
+    // Advances the frame; at the end of a cycle it starts again, and after the last cycle the animation leaves
+    // its parent list.
+    void update();
+    void getRidOfYourself();
+
+    platform::ImagePtr image;
+    int32_t maxFrame = 0;
+    float frame = 0;
+    float speed = 0;
+    int32_t loops = 1;  // cycles left
+    float angle = 0;
+    platform::ObjectList<animation>* parent = nullptr;
+    float sx = 0;
+};
+
+// An animated explosion at a galaxy point: it plays its nine frames once, growing slowly, then leaves the list.
+class explosion {
+public:
+    static std::shared_ptr<explosion> create(float x, float y);
+    // Draws the explosion and advances it; one whose animation has ended leaves explosionList.
+    void update();
+
+    float x = 0, y = 0;
+    std::shared_ptr<animation> anim;
+    float sx = 1;
+};
+
+// A split gate: a swirl that opens where a ship entered its split drive, grows, then closes. It is seen only from
+// the player's galaxy-map cell; its life runs down wherever the player is.
+class hyperSpaceGate {
+public:
+    // Draws the gate and advances it; a gate whose life is over leaves hyperSpaceGateList and the HUD.
+    void update();
+
+    float x = 0, y = 0;
+    float life = 0;  // frames left
+    int32_t maxLife = 0;
+    std::shared_ptr<animation> anim;
+    std::string s;    // the name of the ship that opened it
+    int32_t goingup = 1;  // 1 while opening
+    double grow = 1;      // in double precision, so that opening takes 130 frames and closing 72 (not 131 and 73)
+};
+
+extern platform::ObjectList<explosion> explosionList;
+extern platform::ObjectList<hyperSpaceGate> hyperSpaceGateList;
+
+// Opens a split gate at (x, y) with its 484 swirling particles; the HUD marks it when the player's ship carries
+// the split signature reader and is within 24000 units.
+void openHyperSpaceGate(int32_t x, int32_t y, const std::string& shipName);
+
+void updateAllExplosions();
+void updateAllHyperSpaceGates();
 
 }  // namespace game

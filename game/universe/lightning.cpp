@@ -1,8 +1,9 @@
-// The lightning level value.
+// The lightning level and its target.
 #include "game/universe/lightning.h"
 
 namespace game {
 
 float lightningLevel = 0;
+float lightningTarget = 0;
 
 }  // namespace game

@@ -1,5 +1,14 @@
-// Navigation lights: their blink patterns and creation by colour name.
+// Navigation lights: their blink patterns, creation by colour name, blinking and drawing.
 #include "game/universe/proximity_light.h"
+
+#include <cmath>
+
+#include "game/shell/draw_helpers.h"
+#include "game/shell/geometry.h"
+#include "game/universe/body.h"
+#include "game/universe/universe.h"
+#include "platform/graphics.h"
+#include "platform/maths.h"
 
 namespace game {
 
@@ -35,6 +44,36 @@ void proximity_light::init(float distance, float angle, const std::vector<float>
     speed = stepsPerFrame;
     cr = r, cg = g, cb = b;
     frame = 0;
+}
+
+void proximity_light::update(float x, float y, float angle) {
+    frame += speed;
+    if (std::floor(frame) > static_cast<float>(anim.size()) - 1) frame = 0;
+    const auto lx = static_cast<float>(x + platform::cosDeg(a + angle) * d * zoom);
+    const auto ly = static_cast<float>(y + platform::sinDeg(a + angle) * d * zoom);
+    const bool near = isOnScreen(static_cast<float>(platform::toInt(lx)), static_cast<float>(platform::toInt(ly)),
+                                 200) != 0;
+    if (near && on != 0) {
+        platform::setColor(cr, cg, cb);
+        const auto step = static_cast<std::size_t>(std::floor(frame));
+        if (step < anim.size() && anim[step] > 0.9f) {
+            // The flare grows towards the screen edges.
+            const float fromCentre = getDistance(platform::graphicsWidth() / 2, platform::graphicsHeight() / 2, lx, ly);
+            const auto flare = static_cast<float>((0.5f + fromCentre * 0.00041666667f) * zoom);
+            platform::setBlend(platform::kLightBlend);
+            platform::setRotation(90);
+            platform::setAlpha(0.9f);
+            platform::setScale(flare, flare);
+            platform::drawImage(flarePicture(3), lx, ly);
+            platform::setBlend(platform::kAlphaBlend);
+            platform::setAlpha(0.1f);
+            const auto glow = static_cast<float>(0.6 * zoom);
+            platform::setScale(glow, glow);
+            platform::drawImage(blobImages[0], lx, ly);
+            platform::setScale(1, 1);
+        }
+    }
+    resetDrawing();
 }
 
 }  // namespace game

@@ -15,29 +15,22 @@
 
 namespace game {
 
-namespace {
-
-// The stations of specialShips2 that lie in `s`.
-std::vector<std::shared_ptr<station>> stationsOf(const system* s) {
-    std::vector<std::shared_ptr<station>> found;
-    for (const auto& ship : specialShips2) {
-        auto st = std::dynamic_pointer_cast<station>(ship);
-        if (st && st->sys.lock().get() == s) found.push_back(st);
-    }
-    return found;
-}
-
-}  // namespace
-
 std::shared_ptr<system> system::New() {
     auto s = std::make_shared<system>();
     universe->systems.add(s);
     return s;
 }
 
+std::vector<std::shared_ptr<station>> system::allStationsHere() const {
+    std::vector<std::shared_ptr<station>> found;
+    for (auto& st : shipsOfClass<station>(specialShips2))
+        if (st->sys.lock().get() == this) found.push_back(std::move(st));
+    return found;
+}
+
 std::vector<std::shared_ptr<station>> system::compileStationsHere(int32_t availableValue) const {
     std::vector<std::shared_ptr<station>> found;
-    for (const auto& st : stationsOf(this))
+    for (const auto& st : allStationsHere())
         if (st->available == availableValue && st->destroyed == 0) found.push_back(st);
     return found;
 }
@@ -110,7 +103,7 @@ void system::moveSystemTo(int32_t toX, int32_t toY) {
         b->x += dx;
         b->y += dy;
     }
-    for (const auto& st : stationsOf(this)) {
+    for (const auto& st : allStationsHere()) {
         st->x += dx;
         st->y += dy;
     }
@@ -125,6 +118,10 @@ void system::moveSystemTo(int32_t toX, int32_t toY) {
 int32_t system::compare(const system& other) const {
     if (other.distanceToPlayer == distanceToPlayer) return 0;
     return other.distanceToPlayer > distanceToPlayer ? 1 : -1;
+}
+
+void sortSystemsNearestFirst() {
+    universe->systems.sort([](const system& l, const system& r) { return l.compare(r) < 0; }, false);
 }
 
 void setAllSystemsInvisible() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/object_list.h"
+#include "platform/sound.h"
 
 namespace game {
 
@@ -30,6 +31,9 @@ public:
     static std::string describePlanet(float& population);
 
     // Queries.
+    // Every station of specialShips2 in this system, available or not, destroyed or not.
+    std::vector<std::shared_ptr<station>> allStationsHere() const;
+    // Those with that `available` value that are not destroyed.
     std::vector<std::shared_ptr<station>> compileStationsHere(int32_t availableValue) const;
     std::shared_ptr<planet> getRandomPlanet() const;
     int32_t countRoidBeltsHere() const;
@@ -46,9 +50,15 @@ public:
     // Orders by distance to the player: 1 when the other's is larger, -1 when smaller, 0 when equal.
     int32_t compare(const system& other) const;
 
-    // Makes this the player's current system. Filling it with ships, traffic and junk is not built yet; it
-    // looks up the pirate station "wma station 1" for the frame loop. Returns 0.
+    // Makes this the player's current system and fills it: empties the world, puts the player's ship and the
+    // system's own ships in, scatters wrecks and junk from the system's seed, spawns traders and pirates, and
+    // gives the HUD its markers (on the first visit the scanning message instead). Returns 0.
     int32_t loadSystem();
+    // The HUD markers of the system: itself, its belts, its planets each followed by its moons, the three
+    // nearest other systems and its available stations that have none yet.
+    void createHudMarkers();
+    // Ships placed near the stations on entering; does nothing. Returns 0.
+    int32_t putSomeRandomShipsNearStations() { return 0; }
     // The per-frame state of the system (not built yet: nothing changes so far).
     void update() {}
 
@@ -61,6 +71,8 @@ public:
     int32_t backgroundFrame = 0;
     std::string name;
     int32_t lightningSystem = 0;
+    platform::SoundPtr LoadASound;  // the drone played on arriving
+    platform::ChannelId loadChannel = 0;
     float x = 0, y = 0;
     int32_t gridx = 0, gridy = 0;
     int32_t gx = 0, gy = 0;
@@ -92,6 +104,8 @@ public:
     int32_t detect_written = 0;
 };
 
+// Sorts universe->systems so that the system nearest to the player comes first (descending by compare).
+void sortSystemsNearestFirst();
 // setVisible(0) on every system.
 void setAllSystemsInvisible();
 // The first system with that grid cell; null when none.

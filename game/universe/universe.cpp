@@ -5,6 +5,7 @@
 
 #include "game/shell/diagnostics.h"
 #include "game/shell/geometry.h"
+#include "game/shell/resources.h"
 #include "game/shell/ship_lists.h"
 #include "game/shell/text_helpers.h"
 #include "game/stations/station.h"
@@ -38,13 +39,6 @@ Tuniverse::Tuniverse() = default;
 
 namespace {
 
-// A picture of the data folder with its handle at its centre; null when it cannot be loaded.
-platform::ImagePtr loadCentred(const std::string& path) {
-    auto image = platform::loadImage(path);
-    if (image) image->midHandle();
-    return image;
-}
-
 // `count` screen clouds for a dust layer, each of a random grey, depth, scale and alpha, drawn in that order.
 void buildDustLayer(platform::ObjectList<spaceDust>& layer, int32_t count, int32_t greyLow, int32_t greyHigh,
                     double depthLow, double depthHigh, double scaleLow, double scaleHigh, double alphaLow,
@@ -77,22 +71,22 @@ void Tuniverse::initUniverse(const std::string& folder) {
         backgroundImages[i] = platform::loadImage(images + "background/" + std::to_string(i) + ".png");
         if (backgroundImages[i]) backgroundImages[i]->setHandle(256, 256);
     }
-    for (std::size_t i = 1; i <= 9; ++i) dust[i] = loadCentred(images + "clouds/cloud" + std::to_string(i) + ".tga");
+    for (std::size_t i = 1; i <= 9; ++i) dust[i] = loadCentredImage(images + "clouds/cloud" + std::to_string(i) + ".tga");
     for (std::size_t i = 0; i < planetImages.size(); ++i)
-        planetImages[i] = loadCentred(images + "planets/" + std::to_string(i) + ".png");
-    for (std::size_t i = 1; i <= 7; ++i) sunFlares[i] = loadCentred(images + "suns/" + std::to_string(i) + ".png");
+        planetImages[i] = loadCentredImage(images + "planets/" + std::to_string(i) + ".png");
+    for (std::size_t i = 1; i <= 7; ++i) sunFlares[i] = loadCentredImage(images + "suns/" + std::to_string(i) + ".png");
     for (std::size_t i = 1; i <= 4; ++i)
-        sunFlares[7 + i] = loadCentred(images + "suns/moonglow" + std::to_string(i) + ".png");
-    glow_image = loadCentred(images + "planets/glow2.png");
+        sunFlares[7 + i] = loadCentredImage(images + "suns/moonglow" + std::to_string(i) + ".png");
+    glow_image = loadCentredImage(images + "planets/glow2.png");
     setupRandomNames(dataFolder + "/text/names2.ovl");
     animations.clear();
     auto explosion = platform::loadAnimImage(images + "animations/explosion.png", 64, 64, 0, 16);
     if (explosion) explosion->midHandle();
     animations.push_back(explosion);
-    targetImage = loadCentred(images + "suns/bigglow.png");
-    shipLightImages[1] = loadCentred(images + "particles/lights/light2.png");
+    targetImage = loadCentredImage(images + "suns/bigglow.png");
+    shipLightImages[1] = loadCentredImage(images + "particles/lights/light2.png");
     platform::setMaskColor(0, 0, 0);  // the start-up loader sets magenta again before the pictures that need it
-    cloudImage = loadCentred(images + "planets/cloud.png");
+    cloudImage = loadCentredImage(images + "planets/cloud.png");
 
     const int32_t width = platform::graphicsWidth(), height = platform::graphicsHeight();
     closeDust.clear();
@@ -109,10 +103,9 @@ void Tuniverse::initUniverse(const std::string& folder) {
 }
 
 void Tuniverse::setupRandomNames(const std::string& path) {
-    auto in = platform::Stream::open(path, platform::OpenMode::Read);
-    if (!in) throw GalaxyError("Cannot read the name list " + path);
-    randomNames.clear();
-    while (!in->eof()) randomNames.push_back(in->readLine());
+    auto lines = platform::readAllLines(path);
+    if (!lines) throw GalaxyError("Cannot read the name list " + path);
+    randomNames = std::move(*lines);
 }
 
 std::string Tuniverse::getRandomSystemName(int32_t index) {
@@ -172,13 +165,10 @@ void Tuniverse::createSystemsInGalaxy(int32_t) {
 }
 
 void Tuniverse::makeStationNamesUnique() {
-    for (const auto& a : specialShips2) {
-        if (!std::dynamic_pointer_cast<station>(a)) continue;
-        for (const auto& b : specialShips2) {
-            if (b == a || !std::dynamic_pointer_cast<station>(b)) continue;
-            while (equalsIgnoreCase(b->name, a->name)) b->name = drawRandomName();
-        }
-    }
+    const auto stations = shipsOfClass<station>(specialShips2);
+    for (const auto& a : stations)
+        for (const auto& b : stations)
+            while (b != a && equalsIgnoreCase(b->name, a->name)) b->name = drawRandomName();
 }
 
 std::shared_ptr<system> Tuniverse::getRandomSystem(int32_t withStations) const {
@@ -189,10 +179,8 @@ std::shared_ptr<system> Tuniverse::getRandomSystem(int32_t withStations) const {
 }
 
 std::shared_ptr<station> Tuniverse::getStationFromSystem(const std::string& stationName) const {
-    for (const auto& ship : currentShips) {
-        auto st = std::dynamic_pointer_cast<station>(ship);
-        if (st && equalsIgnoreCase(st->name, stationName)) return st;
-    }
+    for (const auto& st : shipsOfClass<station>(currentShips))
+        if (equalsIgnoreCase(st->name, stationName)) return st;
     return nullptr;
 }
 
@@ -215,18 +203,14 @@ std::shared_ptr<planet> Tuniverse::getPlanetbyName(const std::string& planetName
 }
 
 int32_t Tuniverse::doesThisSystemHaveStations(const system* s) const {
-    for (const auto& ship : specialShips2)
-        if (std::dynamic_pointer_cast<station>(ship) && ship->sys.lock().get() == s) return 1;
-    return 0;
+    return s && !s->allStationsHere().empty() ? 1 : 0;
 }
 
 std::shared_ptr<station> Tuniverse::getClosestStationToPlanet(const system* s, const planet* p) const {
     if (!s || !p) return nullptr;
     std::shared_ptr<station> best;
     int32_t bestDistance = 25000000;
-    for (const auto& ship : specialShips2) {
-        auto st = std::dynamic_pointer_cast<station>(ship);
-        if (!st || st->sys.lock().get() != s) continue;
+    for (const auto& st : s->allStationsHere()) {
         const int32_t d = fastDistance(platform::toInt(st->x - p->x), platform::toInt(st->y - p->y));
         if (d < bestDistance) {
             bestDistance = d;

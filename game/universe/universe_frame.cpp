@@ -56,7 +56,7 @@ int32_t Tuniverse::update() {
     for (const auto& cloud : nebulaCloudList) cloud->update();
     for (const auto& s : systems) s->update();
     for (const auto& b : bodies) b->update();
-    return platform::millisecs() - start;
+    return platform::wrapSub(platform::millisecs(), start);  // the counter may wrap between the two readings
 }
 
 int32_t Tuniverse::Draw() {

@@ -267,7 +267,8 @@ namespace {
 fs::path generate(const std::string& tool, const fs::path& out, const std::vector<std::string>& paths) {
     fs::path binary = gameDir().parent_path() / "tools" / tool / tool;
     std::string cmd = "'" + binary.string() + "'";
-    if (tool == "artgen") cmd += " --nebulae '" + env("SOURCE_DIR") + "/data/text/n0_pos.ovl'";
+    if (tool == "artgen")
+        cmd += " --nebulae '" + env("SOURCE_DIR") + "/data/text/n0_pos.ovl' --sources '" + env("SOURCE_DIR") + "/data'";
     cmd += " '" + env("SOURCE_DIR") + "/tools/data_manifest.txt' '" + out.string() + "'";
     for (const auto& p : paths) cmd += " '" + p + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
@@ -280,9 +281,12 @@ TEST(GeneratedData, TwoRunsGiveIdenticalBytes) {
     const std::vector<std::string> pictures = {"data/images/planets/3.png", "data/images/particles/asteroid1.png",
                                                "data/images/stations/station_a.png", "data/images/clouds/cloud1.tga",
                                                "data/images/particles/particle.jpg", "data/images/hud/nebula_map.png",
-                                               "data/ships/cleanercapital_128x128_5.png"};
+                                               "data/ships/cleanercapital_128x128_5.png",
+                                               "data/images/bullets/hornet missile.png",
+                                               "data/images/weapons/plasma cannon.png",
+                                               "data/images/upgrades/tractor beam mk iii.png"};
     const std::vector<std::string> sounds = {"data/sounds/warp/buildup.ogg", "data/sounds/chatter/longchatter.ogg",
-                                             "data/sounds/damage/impact1.ogg"};
+                                             "data/sounds/damage/impact1.ogg", "data/sounds/weapons/plasma.ogg"};
     fs::path base = fs::temp_directory_path() / ("generated_data_test_" + std::to_string(::getpid()));
     for (const char* run : {"a", "b"}) {
         generate("artgen", base / run, pictures);

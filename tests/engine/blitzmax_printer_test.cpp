@@ -4,31 +4,14 @@
 
 #include <string>
 
-#include "engine/codemodel/building_helpers.h"
 #include "engine/generators/blitzmax_builder.h"
+#include "tests/engine/printing_fixture.h"
 
 namespace {
 
 using namespace kestrel;
 
-class BlitzMaxPrinterTest : public testing::Test {
-protected:
-    // The printed text with CR LF shown as LF, so that goldens read as the lines they are.
-    std::string print(NodeRef node) {
-        out.clear();
-        b.writer() << node;
-        std::string text;
-        for (std::size_t i = 0; i < out.size(); ++i) {
-            if (out.compare(i, 2, "\r\n") != 0) text += out[i];
-        }
-        return text;
-    }
-    NodeRef intVar(const char* name) { return b.createLocalVarValue(b.createLocalIntVar(name)); }
-    NodeRef call(const char* name) { return b.createDiscard(b.makeCall(name)); }
-
-    std::string out;
-    BlitzMaxCodeModelBuilder b{CodeWriter(&out)};
-};
+using BlitzMaxPrinterTest = PrintingTest<BlitzMaxCodeModelBuilder>;
 
 TEST_F(BlitzMaxPrinterTest, Statements) {
     NodeRef f = b.createIntFunc("f");

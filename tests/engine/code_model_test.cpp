@@ -5,34 +5,14 @@
 
 #include <string>
 
-#include "engine/codemodel/building_helpers.h"
 #include "engine/generators/blitzmax_builder.h"
+#include "tests/engine/printing_fixture.h"
 
 namespace {
 
 using namespace kestrel;
 
-std::string withLf(std::string text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        out += text[i];
-    }
-    return out;
-}
-
-class CodeModelTest : public testing::Test {
-protected:
-    std::string print(NodeRef node) {
-        out.clear();
-        b.writer() << node;
-        return withLf(out);
-    }
-    NodeRef stmt(const char* name) { return b.createDiscard(b.makeCall(name)); }
-
-    std::string out;
-    BlitzMaxCodeModelBuilder b{CodeWriter(&out)};
-};
+using CodeModelTest = PrintingTest<BlitzMaxCodeModelBuilder>;
 
 TEST_F(CodeModelTest, BuilderStartsWithRootTestAndLaterModulesBecomeRoot) {
     ASSERT_NE(b.rootModule(), nullptr);
@@ -74,7 +54,7 @@ TEST_F(CodeModelTest, FunctionsGoToTheCurrentTypeAndMethodsToNoList) {
 TEST_F(CodeModelTest, ObtainedLocalsAreDeclaredOnceAtTheTopMostRecentFirst) {
     NodeRef f = b.makeIntFuncWithParams("f", {b.createIntParam("p", false, 0)});
     auto* func = f.as<ObjFunc>();
-    Cursor(f) << stmt("Work");
+    Cursor(f) << call("Work");
     NodeRef a1 = func->obtainLocalIntVar("a", 0);
     NodeRef bVar = func->obtainLocalStringVar("b", "");
     NodeRef a2 = func->obtainLocalIntVar("a", 5);
@@ -113,8 +93,8 @@ TEST_F(CodeModelTest, ConstantsAndGlobalsAreObtainedOnceWithTheirLinkage) {
 
 TEST_F(CodeModelTest, CursorRoutesIfElseAndLeavesOnlyOnTheClosingMarker) {
     NodeRef f = b.createIntFunc("f");
-    NodeRef s1 = stmt("S1");
-    NodeRef s2 = stmt("S2");
+    NodeRef s1 = call("S1");
+    NodeRef s2 = call("S2");
     NodeRef ifStmt = b.createIf(b.makeLiteral(true));
     Cursor inIf = Cursor(f) << ifStmt << Then << s1;
     EXPECT_EQ(inIf.node(), ifStmt);
@@ -141,8 +121,8 @@ TEST_F(CodeModelTest, CursorRoutesIfElseAndLeavesOnlyOnTheClosingMarker) {
 TEST_F(CodeModelTest, SelectPutsStatementsIntoTheLastCaseThenTheDefault) {
     NodeRef f = b.createIntFunc("f");
     NodeRef sel = b.createSelect(b.createLocalVarValue(b.createLocalIntVar("x")));
-    NodeRef s = stmt("S");
-    NodeRef d = stmt("D");
+    NodeRef s = call("S");
+    NodeRef d = call("D");
     Cursor after = Cursor(f) << sel << Case{b.makeLiteral(1), b.makeLiteral(2)} << Case{b.makeLiteral(3)} << s
                              << Default << d << EndSelect;
     EXPECT_EQ(after.node(), f);
@@ -157,7 +137,7 @@ TEST_F(CodeModelTest, SelectPutsStatementsIntoTheLastCaseThenTheDefault) {
 
     // A Select with only a default prints just the default; a statement before any case has nowhere to go.
     NodeRef only = b.createSelect(b.makeLiteral(0));
-    Cursor(f) << only << stmt("Lost") << Default << d << EndSelect;
+    Cursor(f) << only << call("Lost") << Default << d << EndSelect;
     EXPECT_EQ(print(only), "Select 0\n\tDefault \n\t\tD()\nEnd Select\n");
 }
 

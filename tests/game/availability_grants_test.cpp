@@ -25,6 +25,7 @@ protected:
         weaponAvailabilityList.clear();
         upgradeAvailabilityList.clear();
         yourShip.reset();
+        currentShips.clear();
         TempFolderTest::TearDown();
     }
 
@@ -32,7 +33,7 @@ protected:
     void playerIn(const std::string& name) {
         here_ = std::make_shared<system>();
         here_->name = name;
-        yourShip = std::make_shared<playerControlled>();
+        yourShip = smallShip::New<playerControlled>();
         yourShip->sys = here_;
     }
 

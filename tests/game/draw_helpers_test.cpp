@@ -275,5 +275,18 @@ TEST_F(DrawHelpers, ScreenShakeEndsAfterItsDurationWithTheOriginBack) {
     EXPECT_EQ(platform::currentDrawState().originX, 0);
 }
 
+// A reset used to put the origin back but leave the shake running, so the next frame shook again.
+TEST_F(DrawHelpers, ScreenShakeResetEndsTheShake) {
+    platform::FakeClock clock;
+    startScreenShake(10, 20, 500);
+    updateScreenShake(1);
+    EXPECT_EQ(screenShake.start, 0);
+    const int32_t state = platform::randomState();
+    updateScreenShake(0);
+    EXPECT_EQ(platform::currentDrawState().originX, 0);
+    EXPECT_EQ(platform::currentDrawState().originY, 0);
+    EXPECT_EQ(platform::randomState(), state);
+}
+
 }  // namespace
 }  // namespace game

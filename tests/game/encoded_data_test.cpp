@@ -252,15 +252,14 @@ TEST_F(ResolveDataFile, MissingOrDamagedFilesEndTheProgram) {
     Bytes damaged = encode(Bytes(600, 'q'));
     damaged[4 + 512 + 3] = 0x7F;  // primary index far out of range
     writeBytes("data/text/damaged.ovl", damaged);
-    // The game's CR line breaks reach stderr as LF.
-    const std::string message = "There was a problem trying to find the file:\n\ndata/text/%s\n\n.* or "
-                                "reinstall/update the game\\.";
-    for (const char* name : {"missing.ovl", "damaged.ovl"}) {
-        char expected[256];
-        std::snprintf(expected, sizeof expected, message.c_str(), name);
-        EXPECT_EXIT(game::resolveDataFile(std::string("data/text/") + name), testing::ExitedWithCode(1),
-                    expected);
-    }
+    // The game's CR line breaks reach stderr as LF. A damaged file is not called missing: the text says what is
+    // wrong with it.
+    EXPECT_EXIT(game::resolveDataFile("data/text/missing.ovl"), testing::ExitedWithCode(1),
+                "There was a problem trying to find the file:\n\ndata/text/missing.ovl\n\n.* or "
+                "reinstall/update the game\\.");
+    EXPECT_EXIT(game::resolveDataFile("data/text/damaged.ovl"), testing::ExitedWithCode(1),
+                "There was a problem reading the file:\n\ndata/text/damaged.ovl\n\ncoded data file damaged: "
+                "primary index .* in block 0\n\n.* or reinstall/update the game\\.");
     for (const auto& entry : fs::directory_iterator("data/text"))  // no half-written copy left behind
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }

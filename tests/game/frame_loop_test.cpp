@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "game/frontend/menus.h"
+#include "game/frontend/pages.h"
 #include "game/shell/main_program.h"
 #include "game/shell/resources.h"
 #include "game/ships/player_ship.h"
@@ -16,11 +16,13 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/recording_backend.h"
+#include "tests/game/scripted_input.h"
 #include "tests/platform/temp_folder.h"
 
 namespace game {
 namespace {
 
+using testing::keyHitsFrame;
 using Trace = std::vector<std::string>;
 
 class FrameLoopTest : public TempFolderTest {
@@ -173,7 +175,7 @@ TEST_F(FrameLoopTest, BlackFades) {
 
     // A pending load restarts both fades; fade 1 holds while the player is docked, fade 2 goes on.
     pendingLoadFile = "save/x.2961";
-    yourShip = std::make_shared<playerControlled>();
+    yourShip = smallShip::New<playerControlled>();
     yourShip->docked = 1;
     Trace trace = pass();
     EXPECT_TRUE(ran(trace, "load restarts fades"));
@@ -199,6 +201,26 @@ TEST_F(FrameLoopTest, RequestedNewGameStartsOnceAndMouseHitsAreTaken) {
     trace = pass();
     EXPECT_FALSE(ran(trace, "new game"));
     EXPECT_EQ(mouseHit1, 0);
+}
+
+TEST_F(FrameLoopTest, InDebugModeShiftQAsksASampleQuestionOverTheGame) {
+    platform::ScriptedFrame shiftQ;
+    shiftQ.held = {platform::key::kLeftShift};
+    shiftQ.hits = {'Q'};
+    const auto asked = [&](bool answer) {
+        platform::recordingBackend()->clearCalls();
+        input_->addFrame(shiftQ);
+        if (answer) input_->addFrame(keyHitsFrame({platform::key::kEnter}));
+        frameLoopStep();
+        const auto& calls = platform::recordingBackend()->calls();
+        return std::any_of(calls.begin(), calls.end(), [](const platform::DrawCall& c) {
+            return c.kind == platform::DrawKind::Text && c.text.find("ENTER THE STATION NOW?") != std::string::npos;
+        });
+    };
+    EXPECT_FALSE(asked(false)) << "only in debug mode";
+    debugMode = 1;
+    EXPECT_TRUE(asked(true));
+    debugMode = 0;
 }
 
 }  // namespace

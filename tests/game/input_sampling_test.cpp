@@ -83,7 +83,7 @@ TEST_F(InputSampling, MouseInRectIsStrict) {
 }
 
 TEST_F(InputSampling, DisplayedMoneyCountsTowardTheRealValue) {
-    yourShip = std::make_shared<playerControlled>();
+    yourShip = smallShip::New<playerControlled>();
     settingsInts[kSettingAnimateMoney] = 1;
     yourShip->newMoneyValue = 0;
     yourShip->newMoneyValue2 = 1600;

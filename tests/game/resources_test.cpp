@@ -70,7 +70,10 @@ TEST_F(StartupLoaders, LoadEverythingOfTheDefaultDataSet) {
     EXPECT_TRUE(universe->glow_image && universe->targetImage && universe->shipLightImages[1] && universe->cloudImage);
     ASSERT_EQ(universe->animations.size(), 1u);
     EXPECT_EQ(universe->animations[0]->frameCount(), 16);
-    EXPECT_TRUE(blobImages[0]);
+    EXPECT_TRUE(blobImages[0] && blobImages[1] && smokeImage);
+    EXPECT_EQ(warpImage->frameCount(), 64);  // the effects' strips, centred
+    EXPECT_EQ(explosionImages[0]->frameCount(), 9);
+    EXPECT_EQ(explosionImages[0]->handleX(), 25);
     EXPECT_EQ(asteroidParticleImages[1]->frameCount(), 31);
     EXPECT_TRUE(nebulaMapImage);
     EXPECT_EQ(cursorImage->handleX(), 0);  // top-left handle
@@ -95,11 +98,33 @@ TEST_F(StartupLoaders, TwoRunsGiveEverySystemTheSameBackgroundFrame) {
     EXPECT_NE(std::count(first.begin(), first.end(), first[0]), static_cast<long>(first.size()));
 }
 
-TEST_F(StartupLoaders, AMissingGalaxyMapEndsStartUp) {
+TEST_F(StartupLoaders, AMissingOrDamagedGalaxyMapEndsStartUpSayingWhich) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     std::filesystem::remove("data/images/hud/nebula_map.png");
     EXPECT_EXIT(loadResources(), ::testing::ExitedWithCode(1),
                 "Could not find image\ndata/images/hud/nebula_map.png\nplease reinstall.");
+    put("data/images/hud/nebula_map.png", "\x89PNG\r\n\x1a\n truncated");
+    EXPECT_EXIT(loadResources(), ::testing::ExitedWithCode(1),
+                "Could not read image\ndata/images/hud/nebula_map.png\n.+\nplease reinstall.");
+}
+
+// The purge of left-over temporary files stays inside the data folder: a link to a folder outside is not
+// followed, and links that lead back into the folder (even to itself) visit each folder once.
+class PurgeTempFiles : public TempFolderTest {};
+
+TEST_F(PurgeTempFiles, FollowsNoLinkOutOfTheFolderAndVisitsEachFolderOnce) {
+    namespace fs = std::filesystem;
+    put("outside/keep.tmp", "not the game's");
+    put("data/sub/left.tmp", "");
+    put("data/sub/deeper/left2.tmp", "");
+    fs::create_directory_symlink("../outside", "data/away");
+    fs::create_directory_symlink(".", "data/a");
+    fs::create_directory_symlink(".", "data/b");
+    fs::create_directory_symlink("..", "data/sub/deeper/up");
+    purgeTempFiles("data");  // used to loop for ever here
+    EXPECT_TRUE(fs::exists("outside/keep.tmp"));
+    EXPECT_FALSE(fs::exists("data/sub/left.tmp"));
+    EXPECT_FALSE(fs::exists("data/sub/deeper/left2.tmp"));
 }
 
 }  // namespace

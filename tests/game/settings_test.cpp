@@ -68,16 +68,19 @@ TEST_F(SettingsTest, SavedValuesReadBackIncludingEmptyTexts) {
     EXPECT_EQ(settingsTexts[49], "last text");
 }
 
-TEST_F(SettingsTest, ShortFilesSetWhatTheyHold) {
-    // Three integers: taken; the rest keep their values and no text is read.
+TEST_F(SettingsTest, ShortFilesSetWhatTheyHoldAndTheRestKeepsItsDefaults) {
+    // Three integers: taken; the others and the texts get their defaults, whatever was in memory before.
     settingsInts.fill(5);
-    settingsTexts.fill("kept");
+    settingsTexts.fill("old");
     put("short.ovl", "7\r\n8\n9\r\n");
     loadSettings("short.ovl");
     EXPECT_EQ(settingsInts[0], 7);
     EXPECT_EQ(settingsInts[2], 9);
-    EXPECT_EQ(settingsInts[3], 5);
-    EXPECT_EQ(settingsTexts[0], "kept");
+    EXPECT_EQ(settingsInts[3], 0);
+    EXPECT_EQ(settingsInts[4], 1);  // sound effects on by default
+    EXPECT_EQ(settingsInts[16], 1);
+    EXPECT_EQ(settingsTexts[0], "");
+    EXPECT_EQ(settingsTexts[4], "freeaudio");
 
     // All integers and two texts: the texts present are taken.
     std::string file;
@@ -88,7 +91,28 @@ TEST_F(SettingsTest, ShortFilesSetWhatTheyHold) {
     EXPECT_EQ(settingsInts[49], 49);
     EXPECT_EQ(settingsTexts[0], "alpha");
     EXPECT_EQ(settingsTexts[1], "beta");
-    EXPECT_EQ(settingsTexts[2], "kept");
+    EXPECT_EQ(settingsTexts[2], "1.3");
+}
+
+// A damaged file used to read as all zeros, turning every option off: each line that is not a whole number
+// keeps its default, the readable lines keep their values.
+TEST_F(SettingsTest, DamagedLinesKeepTheirDefaults) {
+    std::string file;
+    for (int i = 0; i < 50; ++i)
+        file += (i == 5 ? " 0 " : i == 16 ? "1280720" : "\x7f\x02garbage") + std::string("\r\n");
+    file += "-----------------------------\r\n";
+    put("damaged.ovl", file);
+    loadSettings("damaged.ovl");
+    EXPECT_EQ(settingsInts[0], 1);  // clouds, damaged: default on
+    EXPECT_EQ(settingsInts[4], 1);  // sound effects, damaged: default on
+    EXPECT_EQ(settingsInts[5], 0);  // music, readable: off as written
+    EXPECT_EQ(settingsInts[16], 1280720);
+    EXPECT_EQ(settingsInts[13], 0);
+    for (const char* line : {"12abc", "", "-", "1.5", "+"}) {
+        put("one.ovl", std::string(line) + "\r\n");
+        loadSettings("one.ovl");
+        EXPECT_EQ(settingsInts[0], 1) << '"' << line << '"';
+    }
 }
 
 TEST_F(SettingsTest, DetailPresets) {

@@ -13,12 +13,13 @@ TEST(ShipLists, GetCurrentShipByNameIgnoresCaseAndTakesTheFirst) {
     first->name = "GR-ABC";
     auto second = smallShip::New<smallShip>();
     second->name = "gr-abc";
-    auto other = std::make_shared<smallShip>();
+    auto other = smallShip::New<smallShip>();
     other->name = "PV-XYZ";
+    currentShips.remove(other);
     specialShips2.add(other);  // only currentShips is searched
-    EXPECT_EQ(getCurrentShipByName("Gr-Abc"), first);
-    EXPECT_EQ(getCurrentShipByName("PV-XYZ"), nullptr);
-    EXPECT_EQ(getCurrentShipByName(""), nullptr);
+    EXPECT_EQ(getShipByName("Gr-Abc"), first);
+    EXPECT_EQ(getShipByName("PV-XYZ"), nullptr);
+    EXPECT_EQ(getShipByName(""), nullptr);
     currentShips.clear();
     specialShips2.clear();
 }

@@ -72,7 +72,7 @@ TEST_F(StationLookupTest, FindsStationsIgnoringCaseCurrentShipsFirst) {
 
 TEST_F(StationLookupTest, AMissingStationReloadsThePlayersSystemOnceThenIsLogged) {
     makeStation(kWmaStationName);  // present, so that loading the system logs nothing of its own
-    yourShip = std::make_shared<playerControlled>();
+    yourShip = smallShip::New<playerControlled>();
     EXPECT_EQ(findStationByName("nowhere"), nullptr);
     EXPECT_EQ(errorLog(), std::vector<std::string>{"Could not find nowhere"}) << "no system, no reload";
 
@@ -86,7 +86,7 @@ TEST_F(StationLookupTest, TheFrameLoopMarksTheWmaStationFoundWhenTheSystemLoaded
     platform::setGraphicsDriver(platform::GraphicsDriver::Recording);
     platform::setInputSource(std::make_shared<platform::ScriptedInputSource>());
     auto wma = makeStation("WMA Station 1");
-    yourShip = std::make_shared<playerControlled>();
+    yourShip = smallShip::New<playerControlled>();
     frameLoopStep();
     EXPECT_EQ(wma->pirateStation, 0) << "not looked up before a system loads";
 
@@ -104,9 +104,11 @@ TEST_F(StationLookupTest, AMissingWmaStationIsLoggedOnceAndNeverReloadsTheSystem
     platform::FakeClock clock;
     platform::setGraphicsDriver(platform::GraphicsDriver::Recording);
     platform::setInputSource(std::make_shared<platform::ScriptedInputSource>());
-    yourShip = std::make_shared<playerControlled>();
+    yourShip = smallShip::New<playerControlled>();
     home_->loadSystem();
     auto elsewhere = system::New();
+    elsewhere->x = 1000000;
+    yourShip->x = 1000000;  // the world update keeps the ship in the system nearest to it
     yourShip->sys = elsewhere;
     for (int i = 0; i < 5; ++i) frameLoopStep();
     EXPECT_EQ(yourShip->sys.lock(), elsewhere) << "a frame loaded a system";

@@ -96,6 +96,12 @@ TEST_F(SystemQueries, StationPickersHonourAvailabilityDestructionAndPirates) {
     EXPECT_EQ(s->getRandomStation(0, 1), closed);
     EXPECT_EQ(universe->doesThisSystemHaveStations(s.get()), 1);
     EXPECT_EQ(universe->doesThisSystemHaveStations(addSystem("Empty", 9, 9).get()), 0);
+    // Every station of the system, in list order, whatever its state; a station being simulated (in
+    // currentShips only) is not one of the kept stations.
+    const auto simulated = addStation("Simulated", s);
+    specialShips2.remove(simulated);
+    currentShips.add(simulated);
+    EXPECT_EQ(s->allStationsHere(), (std::vector<std::shared_ptr<station>>{pirate, lawful, closed, wreck}));
 }
 
 TEST_F(SystemQueries, StationsLeaveTheSimulatedListForTheKeptList) {
@@ -149,7 +155,7 @@ TEST_F(SystemQueries, SortingByDistanceDescendingPutsTheNearestFirst) {
     far->distanceToPlayer = 900;
     here->distanceToPlayer = 0;
     mid->distanceToPlayer = 400;
-    universe->systems.sort([](const system& a, const system& b) { return a.compare(b) < 0; }, false);
+    sortSystemsNearestFirst();
     EXPECT_EQ(universe->systems[0], here);
     EXPECT_EQ(universe->systems[1], mid);
     EXPECT_EQ(universe->systems[2], far);

@@ -13,6 +13,7 @@
 #include "game/universe/lightning.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
+#include "platform/clock.h"
 #include "platform/random.h"
 #include "tests/game/drawing_fixture.h"
 #include "tests/game/galaxy_fixture.h"
@@ -132,7 +133,7 @@ TEST_F(UniverseFrame, StarsStreakOnlyFromTwoPixelsAFrame) {
         EXPECT_EQ(calls()[0].kind, c.drawn) << c.scroll;
     }
     // Split drive slows the drift.
-    yourShip = std::make_shared<playerControlled>();
+    yourShip = smallShip::New<playerControlled>();
     yourShip->warp = 1;
     star s;
     s.x = s.y = 300;
@@ -252,6 +253,19 @@ TEST_F(UniverseFrame, BodiesDrawOnlyNearTheCamera) {
     }
 }
 
+// The update reports the milliseconds it took; the clock counter may wrap while it runs.
+TEST_F(UniverseFrame, UpdateTimeIsMeasuredAcrossAClockWrap) {
+    struct SlowBody : body {
+        void update() override { clock->advance(7); }
+        platform::FakeClock* clock = nullptr;
+    };
+    platform::FakeClock clock(INT32_MAX - 3);
+    auto slow = std::make_shared<SlowBody>();
+    slow->clock = &clock;
+    universe->addBody(slow);
+    EXPECT_EQ(universe->update(), 7);
+}
+
 TEST_F(UniverseFrame, RegionLabelsFadeTowardTheirTargetAndShowUpperCased) {
     regionLabel label;
     label.txt = "Outer Rim";
@@ -306,7 +320,7 @@ TEST_F(UniverseFrame, ACometNearItsSunMovesOnToASystemWithStations) {
     EXPECT_LE(c->distanceFromSun, 27600);
 
     // In the player's system it circles that system's centre.
-    yourShip = std::make_shared<playerControlled>();
+    yourShip = smallShip::New<playerControlled>();
     yourShip->sys = c->sys;
     c->update();
     EXPECT_NEAR(std::hypot(c->x - home->x, c->y - home->y), c->distanceFromSun, 1.0);

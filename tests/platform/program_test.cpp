@@ -3,6 +3,8 @@
 #include "platform/program.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -125,6 +127,51 @@ TEST_F(ProgramEndTest, FatalErrorReachesTheDisplayHook) {
         },
         testing::ExitedWithCode(1), "Cannot find station X");
     EXPECT_EQ(record(), "shown: Cannot find station Xhandler\n");
+}
+
+// A message box on X11 runs in a forked helper process. When the display went away, that helper ended through
+// the C runtime's exit, ran the game's exit handler (writing "data/ok" and the settings) and lived on after the
+// game. Now a process forked by the display never runs the handlers...
+TEST_F(ProgramEndTest, AProcessForkedByTheFatalErrorDisplayRunsNoExitHandler) {
+    EXPECT_EXIT(
+        {
+            setFatalErrorDisplay([](const std::string&) {
+                const pid_t box = fork();
+                if (box == 0) std::exit(3);  // what the windowing library does when its display goes away
+                waitpid(box, nullptr, 0);
+            });
+            addExitHandler(recorder("handler"));
+            runtimeError("Cannot find station X");
+        },
+        testing::ExitedWithCode(1), "Cannot find station X");
+    EXPECT_EQ(record(), "handler\n");
+}
+
+// ... and ends when the game ends.
+TEST_F(ProgramEndTest, AProcessForkedByTheFatalErrorDisplayEndsWithTheGame) {
+    EXPECT_EXIT(
+        {
+            setFatalErrorDisplay([this](const std::string&) {
+                const pid_t box = fork();
+                if (box == 0) {
+                    std::ofstream(record_) << getpid() << "\n";
+                    for (;;) pause();  // a box waiting for a click that never comes
+                }
+                for (int i = 0; i < 500 && record().empty(); ++i) usleep(10000);
+            });
+            runtimeError("Cannot find station X");
+        },
+        testing::ExitedWithCode(1), "Cannot find station X");
+    const pid_t box = std::stoi(record());
+    // Ended (gone, or a zombie waiting to be reaped) within a few seconds.
+    auto ended = [box] {
+        std::ifstream stat("/proc/" + std::to_string(box) + "/stat");
+        std::string pid, name, state;
+        return !(stat >> pid >> name >> state) || state == "Z";
+    };
+    for (int i = 0; i < 500 && !ended(); ++i) usleep(10000);
+    EXPECT_TRUE(ended());
+    if (!ended()) kill(box, SIGKILL);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The art generator: paints every picture of the default data set named in the data manifest and writes it
-// under the game folder. Usage: artgen [--nebulae FILE] MANIFEST GAME_DIR [PATH_PREFIX...]; with prefixes only
-// the pictures whose path starts with one of them are painted (the data tests use that for a quick subset).
+// under the game folder. Usage: artgen [--nebulae FILE] [--sources DATA_DIR] MANIFEST GAME_DIR [PATH_PREFIX...];
+// with prefixes only the pictures whose path starts with one of them are painted (the data tests use that for a
+// quick subset). The weapon and upgrade pictures follow the authored definitions of the sources folder.
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -45,12 +46,15 @@ std::string paint(const data_manifest::Entry& e, const PainterMap& painters, con
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 3 && std::string(argv[1]) == "--nebulae") {
-        setNebulaPositionsFile(argv[2]);
+    for (;;) {
+        const std::string option = argc >= 3 ? argv[1] : "";
+        if (option == "--nebulae") setNebulaPositionsFile(argv[2]);
+        else if (option == "--sources") setDefinitionSourceFolder(argv[2]);
+        else break;
         argc -= 2, argv += 2;
     }
     if (argc < 3) {
-        std::cerr << "usage: artgen [--nebulae FILE] MANIFEST GAME_DIR [PATH_PREFIX...]\n";
+        std::cerr << "usage: artgen [--nebulae FILE] [--sources DATA_DIR] MANIFEST GAME_DIR [PATH_PREFIX...]\n";
         return 2;
     }
     std::vector<data_manifest::Entry> entries;
@@ -69,6 +73,8 @@ int main(int argc, char** argv) {
     addShipArt(painters);
     addHudArt(painters);
     addInteriorArt(painters);
+    addWeaponArt(painters);
+    addUpgradeArt(painters);
 
     // Pictures are independent, so a few threads paint them; messages are reported in list order.
     std::vector<const data_manifest::Entry*> work;

@@ -26,6 +26,10 @@ using PainterMap = std::map<std::string, Painter>;
 // exists; otherwise the map uses a built-in set.
 void setNebulaPositionsFile(const std::string& path);
 
+// The authored data folder whose weapon and upgrade definitions the weapon and upgrade painters follow; without
+// it they paint nothing.
+void setDefinitionSourceFolder(const std::string& folder);
+
 // Each adds the painters of one family of pictures.
 void addSpaceArt(PainterMap& painters);
 void addRockArt(PainterMap& painters);
@@ -33,5 +37,7 @@ void addEffectArt(PainterMap& painters);
 void addShipArt(PainterMap& painters);
 void addHudArt(PainterMap& painters);
 void addInteriorArt(PainterMap& painters);
+void addWeaponArt(PainterMap& painters);   // bullets (the weapons' hit shapes) and shop pictures
+void addUpgradeArt(PainterMap& painters);  // upgrade display pictures
 
 }  // namespace artgen

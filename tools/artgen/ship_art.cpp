@@ -200,6 +200,23 @@ ShipDesign raiderDesign() {
             {0.35f, 0.3f, 0.3f, 1}, {0.75f, 0.12f, 0.1f, 1}, -0.4f, 0.15f, {{0.12f, 0.82f}}, {0.9f, -0.48f}, 0.78f};
 }
 
+// The player's first ship: a slim courier with canards, swept wings and twin engines.
+ShipDesign lochuDetraDesign() {
+    return {{{{0, -0.95f}, {0.1f, -0.75f}, {0.16f, -0.3f}, {0.2f, 0.55f}, {0.14f, 0.88f}, {0, 0.82f}},
+             {{0.12f, -0.05f}, {0.62f, 0.38f}, {0.66f, 0.62f}, {0.5f, 0.66f}, {0.14f, 0.5f}},
+             {{0.1f, -0.6f}, {0.3f, -0.5f}, {0.3f, -0.42f}, {0.12f, -0.42f}}},
+            {0.72f, 0.62f, 0.46f, 1}, {0.15f, 0.6f, 0.55f, 1}, -0.5f, 0.15f, {{0.12f, 0.86f}}, {0.64f, 0.58f}, 0.84f};
+}
+
+// A stubby skiff with an engine pod on each wing.
+ShipDesign skiffDesign() {
+    ShipDesign d{{{{0, -0.85f}, {0.22f, -0.6f}, {0.28f, 0.2f}, {0.2f, 0.75f}, {0, 0.7f}},
+                  {{0.22f, 0.0f}, {0.55f, 0.15f}, {0.58f, 0.7f}, {0.4f, 0.78f}, {0.24f, 0.55f}}},
+                 {0.5f, 0.56f, 0.62f, 1}, {0.85f, 0.3f, 0.45f, 1}, -0.35f, 0.2f, {{0.46f, 0.8f}}, {0.56f, 0.4f}, 0.72f};
+    d.lobes = {{0.46f, 0.45f, 0.1f, 0.32f}};
+    return d;
+}
+
 // Paints a ship level (no roll) into a w x h picture; `lights` adds the running-light markers.
 Canvas paintShip(const ShipDesign& d, int w, int h, uint32_t seed, bool lights) {
     Canvas c(w, h);
@@ -478,6 +495,8 @@ void addShipArt(PainterMap& p) {
     p["data/ships/mammoth_128x128_5.png"] = [](const auto& e) { return shipStrip(mammothDesign(), e); };
     p["data/ships/cleanerscout_64x64_5.png"] = [](const auto& e) { return shipStrip(cleanerScoutDesign(), e); };
     p["data/ships/cleanercapital_128x128_5.png"] = [](const auto& e) { return shipStrip(cleanerCapitalDesign(), e); };
+    p["data/ships/lochudetra_56x56_5.png"] = [](const auto& e) { return shipStrip(lochuDetraDesign(), e); };
+    p["data/ships/skiff_48x48_5.png"] = [](const auto& e) { return shipStrip(skiffDesign(), e); };
 
     p["data/backgroundships/bgship1.png"] = [](const auto& e) { return backgroundShip(shuttleDesign(), e); };
     p["data/backgroundships/bgship2.png"] = [](const auto& e) { return backgroundShip(viperDesign(), e); };
@@ -497,7 +516,7 @@ void addShipArt(PainterMap& p) {
         {6, 0.7f, 0.82f, false, false, true, true, sand, {0.3f, 0.45f, 0.7f, 1}},
         {3, 0.8f, 0.92f, true, false, false, false, slate, {0.75f, 0.7f, 0.3f, 1}},
         {8, 0.6f, 0.72f, true, true, false, true, steel, {0.3f, 0.6f, 0.45f, 1}},
-        {4, 0.84f, 0.95f, false, false, true, false, sand, {0.6f, 0.25f, 0.5f, 1}},
+        {4, 0.84f, 0.95f, false, false, true, false, sand, {0.32f, 0.5f, 0.52f, 1}},
         {5, 0.74f, 0.86f, true, true, true, true, slate, {0.85f, 0.55f, 0.15f, 1}},
     };
     const char* names[6] = {"a", "b", "c", "d", "e", "f"};

@@ -13,4 +13,7 @@ using Recipe = std::function<Buffer(generator::Rng&)>;
 
 std::map<std::string, Recipe> soundRecipes();
 
+// The weapons' firing sounds (weapon_sounds.cpp), added to the recipes.
+void addWeaponSounds(std::map<std::string, Recipe>& recipes);
+
 }  // namespace soundgen

@@ -1,0 +1,213 @@
+// Function code layout: a compiled function's instruction list becomes its function record.
+#include "engine/compiler/function_layout.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "engine/runtime/module.h"
+#include "engine/runtime/opcodes.h"
+#include "engine/runtime/symbol_table.h"
+
+namespace kestrel {
+
+using namespace op;
+
+namespace {
+
+// The bytes of an inline text: up to its first NUL, where the text ends for every reader of the code.
+size_t inlineTextLength(const Instruction& instruction) { return std::strlen(instruction.text.c_str()); }
+
+// Bytes an instruction takes in the code. Pseudo-instructions, RET_FROM_DEL (which the layout adds itself where it
+// belongs) and numbers above the instruction set take none; both passes use this, so offsets and bytes agree.
+int layoutSize(const Instruction& instruction) {
+    const int op = instruction.opcode;
+    if (op < 0 || op > kLastOpcode || op == RET_FROM_DEL) return 0;
+    OperandKind kind = operandKind(op);
+    return instructionSize(kind, kind == OPERAND_TEXT ? static_cast<int>(inlineTextLength(instruction)) : 0);
+}
+
+// The default return at the end of a function, by its return type. A function returning an array returns a null
+// array of its element class (an array creation without dimensions), so that its caller finds the array it pops.
+std::vector<uint8_t> epilogue(bool destructor, const TypeDesc& result) {
+    if (destructor) return {RET_FROM_DEL};
+    if (result.dimensionCount > 0) {
+        const int arrayClass = valueClassOf(result) - VALUE_INT_ARRAY;
+        if (arrayClass < 0) return {};
+        return {static_cast<uint8_t>(INEWARRAY + arrayClass), 0, 0, 0, 0, static_cast<uint8_t>(AIRET + arrayClass)};
+    }
+    switch (result.kind) {
+        case kTypeVoid:
+            return {RET};
+        case kTypeInt:
+        case kTypeHostType:
+            return {ICONST, 0, 0, 0, 0, IRET};
+        case kTypeFloat:
+            return {FCONST, 0, 0, 0, 0, FRET};
+        case kTypeString:
+            return {SCONST, 0, SRET};
+        case kTypeScriptClass:
+            return {NULL_REF, RRET};
+        case kTypeFunctionPointer:
+            return {NULL_FUNC_PTR, IRET};
+        default:
+            return {};
+    }
+}
+
+int32_t accessFlag(int32_t accessLevel) {
+    switch (accessLevel) {
+        case ACCESS_PROTECTED:
+            return FUNC_PROTECTED;
+        case ACCESS_FRIENDLY:
+            return FUNC_FRIENDLY;
+        case ACCESS_PRIVATE:
+            return FUNC_PRIVATE;
+        default:
+            return FUNC_PUBLIC;
+    }
+}
+
+// The value class a local-variable opcode addresses (4-7 and 12-15 scalars, 8-11 and 16-19 arrays).
+int localClass(int op) {
+    return op <= LARLOAD ? op - LILOAD : op - LISTORE;
+}
+
+// One entry per run of consecutive instructions on the same source line (negative lines ignored).
+void buildLines(LineTable& table, const InstructionList& instructions) {
+    for (const Instruction& instruction : instructions) {
+        const bool producesCode = instruction.opcode >= 0 && instruction.opcode <= kLastOpcode && instruction.opcode != RET_FROM_DEL;
+        if (!producesCode || instruction.sourceLine < 0) continue;
+        if (table.lines.empty() || table.lines.back().line != instruction.sourceLine) {
+            table.lines.push_back({instruction.offset, instruction.sourceLine});
+        }
+    }
+}
+
+// Entry 0 is the function's own source file at offset 0, then one entry per source-file marker.
+void buildFiles(LineTable& table, const std::string& mainSourceFile, const InstructionList& instructions) {
+    table.files.push_back({mainSourceFile, 0});
+    for (const Instruction& instruction : instructions) {
+        if (instruction.opcode == PSEUDO_CHANGE_FILE) table.files.push_back({instruction.text, instruction.offset});
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<FunctionRecord> layOutFunction(std::string shortName, FuncSymbol& function,
+                                               const InstructionList& instructions, const SlotCounts& temporaries,
+                                               Module& owner, int32_t index,
+                                               CommandIdMap& commandIds, bool lineInfo, bool variableInfo,
+                                               const std::string& sourceFile,
+                                               const std::vector<std::unique_ptr<VarSymbol>>& locals) {
+    auto laidOut = std::make_unique<FunctionRecord>(owner, index);
+    FunctionRecord& r = *laidOut;
+    const bool destructor = FunctionRecord::isDestructorName(shortName);
+
+    // Signature: the parameters keep their slots and defaults.
+    r.signature = std::move(*FunctionSignature::fromSymbol(std::move(shortName), function));
+    r.signature.flags = accessFlag(function.accessLevel);
+    if (function.isMethod || function.owner) r.signature.flags |= FUNC_METHOD;
+    if (function.owner && (function.owner->isHostType || function.owner->importedModule)) {
+        r.signature.flags |= FUNC_ATTACHED;
+    }
+    const int receiver = function.isMethod ? 1 : 0;
+    const int firstDefault = function.parameterCount() - receiver - function.defaultCount;
+    for (int i = 0; i < function.parameterCount(); ++i) {
+        const VarSymbol& parameter = *function.parameters[static_cast<size_t>(i)];
+        VarRecord& record = r.signature.parameters[static_cast<size_t>(i)];
+        record.slot = parameter.slot;
+        if (i >= firstDefault && i < function.parameterCount() - receiver) {
+            record.flags |= VAR_HAS_DEFAULT;
+            record.intDefault = parameter.intValue;
+            record.floatDefault = parameter.floatValue;
+            record.textDefault = parameter.stringValue;
+        }
+    }
+    r.localCounts = function.localCounts;
+    r.paramCounts = function.paramCounts;
+    for (int cls = 0; cls < VALUE_CLASS_COUNT; ++cls) {
+        r.frameSizes[static_cast<size_t>(cls)] = temporaries[static_cast<size_t>(cls)] + r.localCounts[static_cast<size_t>(cls)];
+    }
+    // The default return pushes the result's default value first.
+    const int resultClass = valueClassOf(function.result);
+    if (resultClass >= 0 && !destructor) {
+        int32_t& frame = r.frameSizes[static_cast<size_t>(resultClass)];
+        frame = std::max(frame, r.localCounts[static_cast<size_t>(resultClass)] + 1);
+    }
+
+    // First pass: offsets.
+    int32_t offset = 0;
+    for (Instruction& instruction : instructions) {
+        instruction.offset = offset;
+        offset += layoutSize(instruction);
+    }
+    const std::vector<uint8_t> tail = epilogue(destructor, function.result);
+    r.code.resize(static_cast<size_t>(offset) + tail.size());
+
+    if (lineInfo) {
+        buildLines(r.lineTable, instructions);
+        buildFiles(r.lineTable, sourceFile, instructions);
+    }
+    if (variableInfo) {
+        for (const auto& parameter : function.parameters) r.localNames.push_back(parameter->name);
+        for (const auto& local : locals) {
+            r.localNames.push_back(local->name);
+            r.localRecords.push_back(VarRecord::fromType(local->type, local->slot));
+        }
+    }
+
+    // Second pass: bytes.
+    uint8_t* out = r.code.data();
+    for (const Instruction& instruction : instructions) {
+        if (layoutSize(instruction) == 0) continue;
+        int op = instruction.opcode;
+        int32_t operand = instruction.operand;
+        if ((op >= LILOAD && op <= LRLOAD) || (op >= LISTORE && op <= LRSTORE)) {
+            operand = r.localCounts[static_cast<size_t>(localClass(op))] - operand - 1;
+        } else if ((op >= LAILOAD && op <= LARLOAD) || (op >= LAISTORE && op <= LARSTORE)) {
+            operand = ~operand;
+        } else if (op >= JMP && op <= JMPT) {
+            if (!instruction.target || instruction.target->offset < 0) {
+                throw std::logic_error("jump without a target in function '" + r.signature.shortName + "'");
+            }
+            operand = instruction.target->offset - (instruction.offset + 5);
+        } else if (op == RET && destructor) {
+            op = RET_FROM_DEL;
+        } else if (op == CALLPTR) {
+            r.pointerCalls.push_back({instruction.offset, instruction.callShape});
+        } else if (op == CMD && operand >= 256) {
+            // A command met for the first time gets the next binding index.
+            operand = ~commandIds.try_emplace(operand, static_cast<int32_t>(commandIds.size())).first->second;
+        }
+        *out++ = static_cast<uint8_t>(op);
+        switch (operandKind(op)) {
+            case OPERAND_INT:
+                writeInt32(out, operand);
+                out += 4;
+                break;
+            case OPERAND_FLOAT:
+                // The float's bits travel in the int operand.
+                writeInt32(out, instruction.operand);
+                out += 4;
+                break;
+            case OPERAND_INT2:
+                writeInt32(out, operand);
+                writeInt32(out + 4, instruction.operand2);
+                out += 8;
+                break;
+            case OPERAND_TEXT: {
+                const size_t length = inlineTextLength(instruction);
+                std::memcpy(out, instruction.text.c_str(), length + 1);
+                out += length + 1;
+                break;
+            }
+            case OPERAND_NONE:
+                break;
+        }
+    }
+    if (!tail.empty()) std::memcpy(out, tail.data(), tail.size());
+    return laidOut;
+}
+
+}  // namespace kestrel

@@ -1,0 +1,24 @@
+// The wanted-pirate list. Not built yet: no pirate is wanted, and entering a system brings none of them in.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+class system;
+
+class pirateWantedList {
+public:
+    // 1 when a pirate captain of that name is on the list.
+    int32_t isOnTheWantedList(const std::string& /*name*/) const { return 0; }
+    // Draws up a new game's list of wanted pirates.
+    void preparePirateWantedList() {}
+};
+
+inline pirateWantedList wantedList;
+
+// Lets the wanted pirates of the list that lie in the system enter it with the player.
+inline void wantedListThinksAboutSystem(const system& /*entered*/) {}
+
+}  // namespace game

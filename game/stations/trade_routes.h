@@ -1,0 +1,26 @@
+// Trade routes between star systems: buy a good in one system, sell it in another. Not built yet: the economy
+// makes no routes and save games keep none, so the list stays empty; the goods toolkit already reads it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/object_list.h"
+
+namespace game {
+
+class system;
+
+class goodTradeRoute {
+public:
+    std::weak_ptr<system> fromStation;  // where the good is bought
+    std::weak_ptr<system> toStation;    // where it is sold
+    int32_t carryingIndex = 0;          // the good
+    int32_t life = 0;
+    int32_t profit = 0;  // price at toStation minus price at fromStation when the route was made
+};
+
+// Every known route, in creation order.
+inline platform::ObjectList<goodTradeRoute> tradeRoutes;
+
+}  // namespace game

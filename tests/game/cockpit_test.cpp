@@ -1,0 +1,302 @@
+// The cockpit around the markers: the shield, hull and department boxes with their repair orders, the status
+// row (money, refuelling, cargo gauge), the HUD buttons and their keys (pages, help, missions, buoys, missiles)
+// and expert mode.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "game/frontend/cockpit.h"
+#include "game/ships/weapons.h"
+#include "game/universe/buoys.h"
+#include "tests/game/hud_fixture.h"
+
+namespace game {
+namespace {
+
+using platform::DrawKind;
+
+class Cockpit : public testing::HudTest {
+protected:
+    void SetUp() override {
+        HudTest::SetUp();
+        ship->repair();
+        ship->shield = ship->hull = 100;
+    }
+    void TearDown() override {
+        universe = savedUniverse_;
+        for (const auto& w : addedWeapons_) weaponList.remove(w);
+        HudTest::TearDown();
+    }
+
+    // The x of each box drawRoundedBoxTinted draws w wide at y (its inner rectangle starts a pixel lower).
+    static std::vector<float> boxesAt(float y, float w) {
+        std::set<float> xs;
+        for (const auto& call : callsOf(DrawKind::Rect))
+            if (call.y == y + 1 && call.width == w) xs.insert(call.x);
+        return {xs.begin(), xs.end()};
+    }
+    std::shared_ptr<weapon> missileKind(const std::string& name) {
+        auto kind = std::make_shared<weapon>();
+        kind->name = name;
+        kind->homing = 1;
+        kind->image = std::make_shared<platform::Image>(16, 16, 1, 0);
+        weaponList.add(kind);
+        addedWeapons_.push_back(kind);
+        return kind;
+    }
+
+    std::shared_ptr<Tuniverse> savedUniverse_ = universe;
+    std::vector<std::shared_ptr<weapon>> addedWeapons_;
+};
+
+TEST_F(Cockpit, ShieldAndHullAtFullSlideTheirBoxesOutWithoutHoverTexts) {
+    mouseAt(10, 27);
+    for (int i = 0; i < 80; ++i) {
+        clearDrawing();
+        drawStatusBoxes();
+    }
+    EXPECT_EQ(statusBoxSlideTarget, -40);
+    EXPECT_EQ(boxesAt(25, 30), std::vector<float>{-35});
+    EXPECT_EQ(boxesAt(33, 30), std::vector<float>{-35});
+    EXPECT_FALSE(drewText("100%"));
+    EXPECT_TRUE(boxesAt(33, 6).empty()) << "no department boxes while all four are at 100";
+
+    ship->shield = 50;
+    for (int i = 0; i < 80; ++i) {
+        clearDrawing();
+        drawStatusBoxes();
+    }
+    EXPECT_EQ(boxesAt(25, 30), std::vector<float>{10});
+    EXPECT_TRUE(drewText("50%"));
+}
+
+TEST_F(Cockpit, AFailingEngineBlinksGlowsRedAndPushesTheHullTextAside) {
+    ship->hull = 60;
+    ship->setDamage("engines", 20);
+    statusBoxSlide = 5;
+    mouseAt(10, 35);
+    drawStatusBoxes();
+    const auto engineBox = [] {
+        for (const auto& call : callsOf(DrawKind::Rect))
+            if (call.x == 42 && call.y == 34 && call.width == 6) return call.state.alpha;
+        return -1.0f;
+    };
+    const float first = engineBox();
+    const auto glows = drawsOf(blobImages[0]);
+    ASSERT_EQ(glows.size(), 1u);
+    EXPECT_EQ(glows[0].x, 34);
+    EXPECT_EQ(glows[0].state.red, 255);
+    EXPECT_EQ(glows[0].state.green, 0);
+    EXPECT_FLOAT_EQ(glows[0].state.scaleX, 0.7f);
+    EXPECT_EQ(boxesAt(33, 6), (std::vector<float>{42, 49, 56, 63}));
+    bool hullTextMoved = false;
+    for (const auto& call : callsOf(DrawKind::Text))
+        hullTextMoved = hullTextMoved || (call.text == "60%" && call.x == 73);
+    EXPECT_TRUE(hullTextMoved) << "20 pixels further right while a department is damaged";
+
+    clock_.advance(45);
+    clearDrawing();
+    drawStatusBoxes();
+    EXPECT_NE(engineBox(), first) << "the engine box blinks with the clock";
+}
+
+TEST_F(Cockpit, ADepartmentBoxStartsARepairOnlyWithItsCrewAndCancelsOne) {
+    ship->setDamage("engines", 60);
+    mouseAt(44, 35);
+    mouseHit1 = 1;
+    drawStatusBoxes();
+    EXPECT_EQ(ship->repair_engines, 0) << "no engineer, no repair";
+    EXPECT_TRUE(drewText("ENGINES: 60%"));
+    ship->crew_engineer = "ada kell";
+    mouseHit1 = 1;
+    drawStatusBoxes();
+    EXPECT_EQ(ship->repair_engines, 1);
+    mouseHit1 = 1;
+    drawStatusBoxes();
+    EXPECT_EQ(ship->repair_engines, 0) << "a second click cancels the repair";
+}
+
+TEST_F(Cockpit, QRefuelsFromTheHydrogenInTheHold) {
+    const auto hydrogen = static_cast<size_t>(getGoodIndex("hydrogen fuel"));
+    ship->cargo[hydrogen] = 3;
+    ship->fuelcells = 10;
+    ship->fuel = 9.5f;
+    hitKeys({'Q'});
+    drawStatusRow();
+    EXPECT_FLOAT_EQ(ship->fuel, 10);
+    EXPECT_EQ(ship->cargo[hydrogen], 2);
+    hitKeys({'Q'});
+    drawStatusRow();
+    EXPECT_EQ(ship->cargo[hydrogen], 2) << "a full tank takes no more";
+}
+
+TEST_F(Cockpit, TheStatusRowShowsMoneyNameTemperatureAndCargo) {
+    ship->newMoneyValue = 1234, ship->newMoneyValue2 = 1000, ship->addOrSub = 1;
+    ship->cabinTemperature = 21.43f;
+    ship->actualCargoSize = 100;
+    ship->cargo[0] = 30;
+    const StatusRowPens pens = drawStatusRow();
+    drawCargoGauge(pens.x);
+    bool greenMoney = false;
+    for (const auto& call : callsOf(DrawKind::Text))
+        greenMoney = greenMoney || (call.text == "$1,234" && call.state.green == 255 && call.state.red == 0);
+    EXPECT_TRUE(greenMoney) << "money counting up shows green";
+    EXPECT_TRUE(drewText("HL-E3QW"));
+    EXPECT_TRUE(drewText("21.43 C"));
+    EXPECT_TRUE(drewText("30 / 100"));
+    EXPECT_TRUE(drewText("STOPPED"));
+    EXPECT_EQ(pens.toggleX, 130) << "one toggle in the bottom row";
+}
+
+TEST_F(Cockpit, TheCargoGaugeOpensTheCargoHold) {
+    ship->actualCargoSize = 100;
+    const float x = drawStatusRow().x;
+    mouseAt(static_cast<int>(x) + 10, 30);
+    clearDrawing();
+    drawCargoGauge(x);
+    EXPECT_TRUE(drewText("OPEN CARGO HOLD"));
+    mouseHit1 = 1;
+    drawCargoGauge(x);
+    EXPECT_EQ(activeScreen, kCargoPage);
+    clearDrawing();
+    mouseHit1 = 1;
+    drawCargoGauge(x);
+    EXPECT_TRUE(drewText("CLOSE CARGO HOLD"));
+    EXPECT_EQ(activeScreen, kNoPage);
+
+    mouseAt(300, 300);
+    helpLabelsOn = 1;
+    mouseHit1 = 1;
+    drawCargoGauge(x);
+    EXPECT_EQ(activeScreen, kNoPage) << "help labels show the hint; a click elsewhere does not open the hold";
+}
+
+TEST_F(Cockpit, PagesOpenAndCloseByTheirKeys) {
+    hitKeys({platform::key::kF1});
+    drawHudButtons();
+    EXPECT_EQ(activeScreen, kHelpPage);
+    EXPECT_EQ(helpLabelsOn, 1);
+    hitKeys({platform::key::kF1});
+    drawHudButtons();
+    EXPECT_EQ(activeScreen, kNoPage);
+    EXPECT_EQ(helpLabelsOn, 0);
+
+    hitKeys({'M'});
+    drawHudButtons();
+    EXPECT_EQ(activeScreen, kMapPage);
+    ASSERT_EQ(texties.size(), 3u);
+    EXPECT_EQ(texties[0]->txt, "Hold down -N- to see visible systems");
+    EXPECT_EQ(texties[2]->y, 300 + 184);
+    EXPECT_EQ(texties[0]->stayTime, 20000);
+    hitKeys({'S'});
+    drawHudButtons();
+    EXPECT_EQ(activeScreen, kShipInfoPage);
+    activeScreen = kCargoPage;
+    hitKeys({'S'});
+    drawHudButtons();
+    EXPECT_EQ(activeScreen, kNoPage) << "S closes the pages of the ship";
+
+    activeScreen = kChatPage;
+    hitKeys({'P'});
+    drawHudButtons();
+    EXPECT_EQ(activeScreen, kChatPage) << "no HUD key works over the online chat";
+}
+
+TEST_F(Cockpit, IWithoutMissionsOnlyPostsAWarning) {
+    hitKeys({'I'});
+    drawHudButtons();
+    EXPECT_EQ(activeScreen, kNoPage);
+    ASSERT_EQ(informationList.size(), 1u);
+    EXPECT_EQ(informationList[0]->txt, "YOU DO NOT HAVE ANY ACTIVE MISSIONS!");
+}
+
+TEST_F(Cockpit, ZInExpertModeWithoutATargetStopsTheAutopilotAndDrawsNothing) {
+    fit("EXPERT HUD MODE");
+    hudButtonsShown = 0;
+    ship->autopilot = 1;
+    hitKeys({'Z'});
+    clearDrawing();
+    drawHud();
+    EXPECT_EQ(ship->autopilot, 0);
+    EXPECT_TRUE(calls().empty());
+
+    hitKeys({});
+    drawHud();
+    EXPECT_FALSE(calls().empty()) << "without the key the HUD draws, its buttons hidden";
+    EXPECT_TRUE(drawsOf(mapButtonImage).empty());
+    EXPECT_FALSE(drawsOf(expertImage).empty()) << "the expert toggle sits at the bottom left";
+}
+
+TEST_F(Cockpit, TheBuoyMenuWidensAndTakesClicksOnceNearlyOpen) {
+    universe = std::make_shared<Tuniverse>();
+    std::vector<std::shared_ptr<buoy>> placed;
+    for (const char* name : {"buoy I", "buoy II"}) {
+        auto b = std::make_shared<buoy>();
+        b->name = name;
+        b->droppedBy = ship;
+        universe->bodies.add(b);
+        placed.push_back(b);
+    }
+    for (int i = 0; i < 5; ++i) fit("STANDARD BUOY", "BUOY");
+    hitKeys({'B'});
+    drawHudButtons();
+    EXPECT_GT(buoyMenuWidth, 0);
+    hitKeys({});
+
+    // The second placed buoy's entry: five carried entries, one empty step, then the placed ones.
+    const int entryX = 800 - 50 - 23 * 7;
+    const int buttonY = 600 - 50;  // without a tractor beam the buoys are the lowest button
+    mouseAt(entryX + 5, buttonY + 5);
+    mouseHit1 = 1;
+    drawHudButtons();
+    EXPECT_FALSE(ship->target) << "a menu still opening takes no clicks";
+    int frames = 0;
+    while (buoyMenuWidth <= 300 && frames < 50) {
+        mouseHit1 = 0;
+        drawHudButtons();
+        ++frames;
+    }
+    EXPECT_GT(buoyMenuWidth, 300);
+    EXPECT_LE(buoyMenuWidth, 350);
+    mouseHit1 = 1;
+    drawHudButtons();
+    EXPECT_EQ(ship->target.get(), placed[1].get());
+    EXPECT_EQ(buoyMenuWidth, 0);
+    EXPECT_TRUE(drewText("BUOY II >> "));
+}
+
+TEST_F(Cockpit, MissilesArmByKeyAndByTheirMenu) {
+    const auto hornet = missileKind("Hornet Mk IX");
+    const auto stinger = missileKind("Stinger Mk IX");
+    for (const auto& m : {stinger, hornet, hornet}) ship->missilesOnBoard.add(m);
+    hitKeys({'R'});
+    drawHudButtons();
+    EXPECT_EQ(ship->armedMissile, stinger) << "R arms the first missile";
+
+    // The pips: one per missile, red from the first of the armed kind.
+    std::vector<platform::DrawCall> pips;
+    for (const auto& call : callsOf(DrawKind::Rect))
+        if (call.width == 1 && call.height == 4) pips.push_back(call);
+    ASSERT_EQ(pips.size(), 3u);
+    EXPECT_EQ(pips[0].x, 793);
+    EXPECT_EQ(pips[0].state.green, 0);
+    EXPECT_EQ(pips[1].state.green, 240);
+
+    // Opening the menu: one entry per kind, ascending by name; choosing one arms it and closes the menu.
+    const int missileY = 600 - 50 - 25 - 25 - 35;
+    mouseAt(775 + 5, missileY + 5);
+    mouseHit1 = 1;
+    drawHudButtons();
+    EXPECT_EQ(missileMenuOpen, 1);
+    clearDrawing();
+    mouseAt(800 - 25 - 24 + 5, missileY + 5);
+    mouseHit1 = 1;
+    drawHudButtons();
+    EXPECT_TRUE(drewText(">> HORNET MK IX"));
+    EXPECT_TRUE(drewText("2"));
+    EXPECT_EQ(ship->armedMissile, hornet);
+    EXPECT_EQ(missileMenuOpen, 0);
+}
+
+}  // namespace
+}  // namespace game

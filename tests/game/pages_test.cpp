@@ -1,0 +1,106 @@
+// The page dispatch and the pages built so far: help, the two galaxy maps and the photographs.
+#include "game/frontend/pages.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/game/hud_fixture.h"
+
+namespace game {
+namespace {
+
+class Pages : public testing::HudTest {
+protected:
+    void SetUp() override {
+        HudTest::SetUp();
+        bigPanelImage = std::make_shared<platform::Image>(660, 480, 1, 0);
+    }
+    // Clicks the big page's "X" at (626, T + 7) with T = 60.
+    void clickClose() {
+        mouseAt(630, 70);
+        mouseHit1 = 1;
+        drawActiveScreen();
+    }
+};
+
+TEST_F(Pages, TheHelpPageListsTheKeysAndItsCloseButtonEndsTheHelpLabels) {
+    EXPECT_EQ(pageTop(480), 60);
+    activeScreen = kHelpPage;
+    helpLabelsOn = 1;
+    drawActiveScreen();
+    std::vector<platform::DrawCall> lines;
+    for (const auto& call : callsOf(platform::DrawKind::Text))
+        if (call.state.red == 255 && call.x == 12) lines.push_back(call);
+    ASSERT_EQ(lines.size(), 27u);
+    EXPECT_EQ(lines.front().text, "BASICS:");
+    EXPECT_EQ(lines.front().y, 80);
+    EXPECT_EQ(lines[5].text, "COMBAT:");
+    EXPECT_EQ(lines[5].y, 128) << "16 pixels before a group";
+    EXPECT_EQ(lines.back().text, "SCREENSHOT - F12");
+    EXPECT_EQ(lines.back().y, 328);
+    EXPECT_EQ(drawsOf(helpBackImage).at(0).y, 68);
+
+    clickClose();
+    EXPECT_EQ(activeScreen, kNoPage);
+    EXPECT_EQ(helpLabelsOn, 0);
+}
+
+TEST_F(Pages, TheMapPageShowsTheShipsPositionTruncatedTowardZero) {
+    const std::pair<std::pair<double, double>, const char*> positions[] = {
+        {{186000, -62000}, "3, -1"}, {{-61999, 62000}, "0, 1"}, {{-124000, 0}, "-2, 0"}};
+    activeScreen = kMapPage;
+    for (const auto& [at, label] : positions) {
+        ship->x = at.first, ship->y = at.second;
+        clearDrawing();
+        drawActiveScreen();
+        EXPECT_TRUE(drewText(label)) << label;
+    }
+}
+
+TEST_F(Pages, ClosingTheMapForgetsTheMissionThatOpenedItButTheSecondMapDoesNot) {
+    activeScreen = kMapPage;
+    mapSelectionTime = 12345;
+    clickClose();
+    EXPECT_EQ(activeScreen, kNoPage);
+    EXPECT_EQ(mapSelectionTime, 0);
+
+    activeScreen = kSecondMapPage;
+    mapSelectionTime = 12345;
+    clickClose();
+    EXPECT_EQ(activeScreen, kNoPage);
+    EXPECT_EQ(mapSelectionTime, 12345);
+}
+
+TEST_F(Pages, OnThePhotographsPageBackReturnsToTheThumbnailsAndXKeepsTheSelection) {
+    activeScreen = kPhotographsPage;
+    drawActiveScreen();
+    EXPECT_FALSE(drewText("BACK"));
+    selectedPhoto = std::make_shared<photograph>();
+    clearDrawing();
+    mouseAt(570, 70);
+    mouseHit1 = 1;
+    drawActiveScreen();
+    EXPECT_TRUE(drewText("BACK"));
+    EXPECT_EQ(selectedPhoto, nullptr);
+    EXPECT_EQ(activeScreen, kPhotographsPage);
+
+    selectedPhoto = std::make_shared<photograph>();
+    texty::Create("a label", 10, 10, -1, 255, 255, 255, 0, 0, 0);
+    clickClose();
+    EXPECT_EQ(activeScreen, kNoPage);
+    EXPECT_NE(selectedPhoto, nullptr);
+    EXPECT_EQ(texties.size(), 1u) << "closing the photographs leaves the timed texts";
+}
+
+TEST_F(Pages, EscapeClosesAnyPageAndTheHelpLabels) {
+    activeScreen = kCargoPage;
+    helpLabelsOn = 1;
+    texty::Create("a label", 10, 10, -1, 255, 255, 255, 0, 0, 0);
+    hitKeys({platform::key::kEscape});
+    drawActiveScreen();
+    EXPECT_EQ(activeScreen, kNoPage);
+    EXPECT_EQ(helpLabelsOn, 0);
+    EXPECT_TRUE(texties.empty());
+}
+
+}  // namespace
+}  // namespace game

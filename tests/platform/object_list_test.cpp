@@ -1,0 +1,78 @@
+// Object lists: sweeping a list while its objects join and leave it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/object_list.h"
+
+namespace platform {
+namespace {
+
+struct Thing {
+    int id;
+};
+
+ObjectList<Thing> listOf(std::initializer_list<int> ids) {
+    ObjectList<Thing> list;
+    for (int id : ids) list.add(std::make_shared<Thing>(Thing{id}));
+    return list;
+}
+
+std::vector<int> idsOf(const ObjectList<Thing>& list) {
+    std::vector<int> ids;
+    for (const auto& t : list) ids.push_back(t->id);
+    return ids;
+}
+
+TEST(ObjectListSweep, VisitsObjectsAddedDuringTheSweepAndDropsThoseItRejects) {
+    auto list = listOf({1, 2, 3});
+    std::vector<int> visited;
+    list.sweep([&](Thing& t) {
+        visited.push_back(t.id);
+        if (t.id == 1) list.add(std::make_shared<Thing>(Thing{4}));  // may reallocate the storage
+        return t.id % 2 == 1;
+    });
+    EXPECT_EQ(visited, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(idsOf(list), (std::vector<int>{1, 3}));
+}
+
+TEST(ObjectListSweep, RemovingAndClearingDuringASweepNeitherSkipsNorRepeats) {
+    auto list = listOf({1, 2, 3, 4});
+    const auto third = list[2];
+    std::vector<int> visited;
+    list.sweep([&](Thing& t) {
+        visited.push_back(t.id);
+        if (t.id == 1) list.remove(&t);       // the object being visited
+        if (t.id == 2) list.remove(third);    // one not visited yet
+        return true;
+    });
+    EXPECT_EQ(visited, (std::vector<int>{1, 2, 4}));
+    EXPECT_EQ(idsOf(list), (std::vector<int>{2, 4}));
+
+    std::weak_ptr<Thing> cleared;
+    visited.clear();
+    list.sweep([&](Thing& t) {
+        visited.push_back(t.id);
+        if (t.id != 2) return true;
+        cleared = list[0];
+        list.clear();
+        EXPECT_EQ(t.id, 2);  // still alive while it is visited
+        list.add(std::make_shared<Thing>(Thing{5}));
+        return true;
+    });
+    EXPECT_EQ(visited, (std::vector<int>{2, 5}));
+    EXPECT_EQ(idsOf(list), (std::vector<int>{5}));
+    EXPECT_TRUE(cleared.expired());
+
+    // A copy made during a sweep is not being swept: removing from it closes the gap at once.
+    list.sweep([&](Thing&) {
+        ObjectList<Thing> copy = list;
+        copy.remove(copy[0]);
+        EXPECT_TRUE(copy.empty());
+        return true;
+    });
+}
+
+}  // namespace
+}  // namespace platform
