@@ -5,7 +5,6 @@
 #include "engine/runtime/command_set.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/export_guard.h"
-#include "engine/runtime/module_signatures.h"
 #include "kestrel.h"
 
 using namespace kestrel;
@@ -116,9 +115,10 @@ int KRL_GenerateDoc(const char*, KRL_CommandSet, const char*, const char*, const
 
 const char* KRL_SignModule(const char* moduleName) {
     return guardedExport(kEmptyText, [&] {
-        ModuleSignatures& signatures = moduleSignatures();
-        ModuleSignatures::computeSignature(moduleName ? moduleName : "", signatures.signatureText);
-        return signatures.signatureText.c_str();
+        Engine& theEngine = engine();
+        std::string& text = theEngine.modules.signatures.signatureText;
+        ModuleSignatures::computeSignature(moduleName ? moduleName : "", theEngine.repositories.module, text);
+        return text.c_str();
     });
 }
 

@@ -7,17 +7,7 @@ using namespace kestrel;
 
 extern "C" {
 
-// Command sets
-KRL_CommandSet KRL_LoadCommandSet(const char*) { return exportNotBuilt(__func__, KRL_CommandSet{0}); }
-
-// Compilation
-KRL_Module KRL_CompileFile(const char*, KRL_CommandSet, const char*, int) {
-    return exportNotBuilt(__func__, KRL_Module{0});
-}
-
 // Modules
-KRL_Module KRL_LoadModule(const char*) { return exportNotBuilt(__func__, KRL_Module{0}); }
-int KRL_SaveModule(KRL_Module) { return exportNotBuilt(__func__, 0); }
 int KRL_ReplaceModule(KRL_Module, KRL_Module) { return exportNotBuilt(__func__, 0); }
 
 // Contexts

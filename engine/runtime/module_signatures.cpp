@@ -24,10 +24,10 @@ std::string md5Text(std::span<const uint8_t> bytes) {
     return text;
 }
 
-bool ModuleSignatures::computeSignature(std::string_view name, std::string& signature) {
+bool ModuleSignatures::computeSignature(std::string_view name, const Repository& modules, std::string& signature) {
     signature.clear();
     const std::string shown(name.substr(0, 256));
-    std::optional<std::string> path = repositories().module.resolve(name, false);
+    std::optional<std::string> path = modules.resolve(name, false);
     const FileBytes file = path ? readFileBytes(*path) : FileBytes{};
     switch (file.status) {
         case FileReadStatus::NotOpened:
@@ -43,19 +43,14 @@ bool ModuleSignatures::computeSignature(std::string_view name, std::string& sign
     return true;
 }
 
-void ModuleSignatures::addSignature(std::string_view name, std::string_view signature) {
-    std::optional<std::string> key = repositories().module.relativePath(name, false);
+void ModuleSignatures::addSignature(std::string_view name, std::string_view signature, const Repository& modules) {
+    std::optional<std::string> key = modules.relativePath(name, false);
     accepted_.insert_or_assign(key ? *key : std::string(name), std::string(signature));
 }
 
 const std::string* ModuleSignatures::find(std::string_view relativePath) const {
     auto it = accepted_.find(relativePath);
     return it == accepted_.end() ? nullptr : &it->second;
-}
-
-ModuleSignatures& moduleSignatures() {
-    static ModuleSignatures signatures;
-    return signatures;
 }
 
 }  // namespace kestrel

@@ -12,6 +12,8 @@
 
 namespace kestrel {
 
+class Repository;
+
 // The digest of the bytes as 32 lower-case hexadecimal digits.
 std::string md5Text(std::span<const uint8_t> bytes);
 
@@ -19,11 +21,11 @@ class ModuleSignatures {
 public:
     // The signature of the file the name resolves to in the module repository. False, with the output empty and
     // the error set: "File %.256s not found" (code 3) or "Read error (file '%.256s')" (code 1).
-    static bool computeSignature(std::string_view name, std::string& signature);
+    static bool computeSignature(std::string_view name, const Repository& modules, std::string& signature);
 
     // Accepts the signature for the name's path in the module repository (the name itself when it does not
     // resolve), replacing an earlier one; any text is stored.
-    void addSignature(std::string_view name, std::string_view signature);
+    void addSignature(std::string_view name, std::string_view signature, const Repository& modules);
     void clearSignatures() { accepted_.clear(); }
     // The accepted signature of a repository path, or none.
     const std::string* find(std::string_view relativePath) const;
@@ -34,8 +36,5 @@ public:
 private:
     NameMap<std::string> accepted_;
 };
-
-// The engine-wide table.
-ModuleSignatures& moduleSignatures();
 
 }  // namespace kestrel

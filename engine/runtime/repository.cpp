@@ -150,9 +150,4 @@ std::optional<std::string> Repository::relativePath(std::string_view name, bool 
     return full->substr(root_.size());
 }
 
-Repositories& repositories() {
-    static Repositories all;
-    return all;
-}
-
 }  // namespace kestrel

@@ -36,12 +36,11 @@ private:
     std::string root_;
 };
 
-// The engine-wide repositories; all three start without a root.
+// The three repositories of an engine.
 struct Repositories {
     Repository module;
     Repository script;
     Repository commandSet;
 };
-Repositories& repositories();
 
 }  // namespace kestrel

@@ -1,5 +1,6 @@
 // Exports of the repository family: setting and reading the roots of the module, script and command-set
 // repositories.
+#include "engine/runtime/engine.h"
 #include "engine/runtime/export_guard.h"
 #include "engine/runtime/repository.h"
 #include "kestrel.h"
@@ -28,7 +29,7 @@ int KRL_SetRepository(const char* folder, int kinds) {
     return guardedExport(0, [&] {
         for (const RepositoryKind& kind : kRepositoryKinds) {
             if (!(kinds & kind.bit)) continue;
-            if (!(repositories().*kind.repository).setRoot(folder ? folder : "")) {
+            if (!(engine().repositories.*kind.repository).setRoot(folder ? folder : "")) {
                 setError(kErrGeneral, "%s", kind.failure);
                 return 0;
             }
@@ -39,7 +40,7 @@ int KRL_SetRepository(const char* folder, int kinds) {
 
 const char* KRL_GetRepository(int kind) {
     for (const RepositoryKind& candidate : kRepositoryKinds) {
-        if ((kind & 7) == candidate.bit) return (repositories().*candidate.repository).getRoot().c_str();
+        if ((kind & 7) == candidate.bit) return (engine().repositories.*candidate.repository).getRoot().c_str();
     }
     return kEmptyText;
 }

@@ -3,6 +3,9 @@
 // file format" and never read outside the file.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,9 +14,10 @@
 #include "engine/runtime/disassembler.h"
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/module_file.h"
-#include "engine/runtime/module_manager.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/module_stream.h"
 #include "engine/runtime/opcodes.h"
+#include "engine_host.h"
 #include "kestrel.h"
 
 namespace {
@@ -89,7 +93,7 @@ TEST(ModuleFileTest, SmallModuleGolden) {
     ASSERT_NE(back, nullptr) << getErrorMessage();
     EXPECT_EQ(back->commandSetName, "host");
     EXPECT_EQ(back->globalCounts[0], 1);
-    EXPECT_EQ(back->referenceCount, 0);
+    EXPECT_EQ(back->hostReferences, 0);
     ASSERT_EQ(back->functionCount(), 1);
     EXPECT_EQ(back->function(0)->signature.fullName, "_main%()");
     EXPECT_EQ(back->function(0)->code, smallModule()->function(0)->code);
@@ -112,26 +116,15 @@ TEST(ModuleFileTest, WriterRefusesWhatHasNoFileForm) {
     EXPECT_STREQ(getErrorMessage(), "Invalid function name");
 }
 
-class CompiledModuleFileTest : public ::testing::Test {
+// The test host on a command set with a command that has a default; modules are compiled through the export.
+class CompiledModuleFileTest : public kestrel_test::EngineTest {
 protected:
-    void SetUp() override {
-        set_ = KRL_CreateCommandSet(".set \"host\"\nPrint(s$)\nRandomize(seed%=5)\n");
-        ASSERT_NE(set_, 0u);
-    }
-    void TearDown() override {
-        for (Module* module : compiled_) getModuleManager().releaseModule(*module);
-        KRL_DeleteCommandSet(set_);
-    }
-    Module* compile(const std::string& script, int flags) {
-        const std::string name = "m" + std::to_string(compiled_.size()) + ".bbm";
-        KRL_Module handle = KRL_CompileString(script.c_str(), set_, name.c_str(), flags);
-        Module* module = getModuleManager().moduleOfHandle(handle, false);
-        if (module) compiled_.push_back(module);
-        return module;
-    }
+    CompiledModuleFileTest() : EngineTest(".set \"host\"\nPrint(s$)\nRandomize(seed%=5)\n") {}
 
-    KRL_CommandSet set_ = 0;
-    std::vector<Module*> compiled_;
+    Module* compile(const std::string& script, int flags) {
+        const KRL_Module handle = host.compile(script, flags);
+        return handle ? engine().modules.moduleOfHandle(handle) : nullptr;
+    }
 };
 
 // A script with globals, arrays, functions with defaults, texts, floats, function pointers left out (the option is
@@ -180,6 +173,28 @@ TEST_F(CompiledModuleFileTest, CompiledModulesSurviveAWriteAndARead) {
             EXPECT_EQ(main->lineTable.files[0].name, "<string>");
         }
     }
+}
+
+// A loaded module passes the bytecode verifier before it runs: a well-formed file whose code pops below its frame
+// loads, and mapping it is refused.
+TEST_F(CompiledModuleFileTest, LoadedCodeIsVerifiedBeforeItIsMapped) {
+    char pattern[] = "/tmp/kestrel-verify-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+    ASSERT_EQ(KRL_SetRepository(root.c_str(), KRL_REPOSITORY_MODULE), 1);
+    auto module = smallModule();
+    module->function(0)->code = {IPOP, RET};
+    ASSERT_TRUE(module->save(root + "/bad.bbm")) << getErrorMessage();
+
+    const KRL_Module loaded = KRL_LoadModule("bad.bbm");
+    ASSERT_NE(loaded, 0u) << getErrorMessage();
+    host.keep(loaded);
+    EXPECT_EQ(KRL_MapModule_(host.context(), loaded), 0);
+    EXPECT_EQ(std::string(getErrorMessage()).rfind("Cannot map module 'bad.bbm': function '_main%()' is invalid", 0),
+              0u)
+        << getErrorMessage();
+    KRL_SetRepository("", KRL_REPOSITORY_MODULE);
+    std::filesystem::remove_all(root);
 }
 
 // Every prefix of a module file is refused, and every single-bit change is refused or gives a module, never more.

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/runtime/error_state.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/module_signatures.h"
-#include "engine/runtime/repository.h"
 #include "kestrel.h"
 
 namespace {
@@ -46,7 +46,7 @@ TEST(ModuleSignaturesTest, SigningAndTheTableOfAcceptedSignatures) {
     EXPECT_EQ(std::string(getErrorMessage()), "File " + std::string(256, 'n') + " not found");
 
     // Keys are repository paths; a name that does not resolve is its own key.
-    ModuleSignatures& table = moduleSignatures();
+    ModuleSignatures& table = engine().modules.signatures;
     EXPECT_EQ(KRL_AddModuleSignature("T.BBM", "ABC"), 1);
     EXPECT_EQ(KRL_AddModuleSignature("later.bbm", "x"), 1);
     ASSERT_NE(table.find("t.bbm"), nullptr);
