@@ -1,11 +1,12 @@
 // libFuzzer target for the module-file reader: reads the input as a module file; a module it accepts must pass
-// or fail the bytecode checks cleanly, be listable, and write back to a file that reads and writes again to the
+// or fail the verifier's checks cleanly, be listable, and write back to a file that reads and writes again to the
 // very same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/runtime/code_verifier.h"
 #include "engine/runtime/disassembler.h"
@@ -15,10 +16,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<kestrel::Module> module = kestrel::readModule({data, size}, "fuzz.bbm");
     if (!module) return 0;
-    for (int i = 0; i < module->functionCount(); ++i) {
-        std::string problem;
-        kestrel::verifyFunctionCode(*module, *module->function(i), problem);
-    }
+    std::vector<kestrel::VerifiedFunction> verified;
+    std::string problem;
+    kestrel::verifyModule(*module, nullptr, verified, problem);
     kestrel::disassembleModule(*module);
 
     kestrel::ModuleStreamWriter first;
