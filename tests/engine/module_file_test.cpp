@@ -175,6 +175,28 @@ TEST_F(CompiledModuleFileTest, CompiledModulesSurviveAWriteAndARead) {
     }
 }
 
+// Function-pointer types carry their signature in every record that has one, also where it has no name of its own.
+TEST(ModuleFilePointerTest, PointerSignaturesSurviveAWriteAndARead) {
+    kestrel_test::ScriptHost host(kestrel_test::EngineApi::linked(), ".set \"fp\"\n!funcpointers\nPrint(s$)\n");
+    const KRL_Module handle = host.compile(
+        "Function twice%(f%(x%), v%)\nReturn f(f(v))\nEnd Function\nFunction inc%(x%)\nReturn x + 1\nEnd Function\n"
+        "Local p%(x%) = inc\nPrint \"\" + twice(p, 3)\n",
+        KRL_CF_DEBUG_INFO | KRL_CF_VARIABLES_INFO);
+    ASSERT_NE(handle, 0u) << host.lastError();
+    const Module& module = *engine().modules.moduleOfHandle(handle);
+    const Bytes bytes = written(module);
+    std::unique_ptr<Module> back = readModule(bytes, "fp.bbm");
+    ASSERT_NE(back, nullptr) << getErrorMessage();
+    EXPECT_EQ(written(*back), bytes);
+    const VarRecord& pointer = back->function(back->findFunction("twice"))->signature.parameters[0];
+    EXPECT_EQ(pointer.typeCode, VAR_TYPE_FUNCTION_POINTER);
+    ASSERT_NE(pointer.signature, nullptr);
+    EXPECT_EQ(pointer.signature->result.typeCode, VAR_TYPE_INT);
+    ASSERT_EQ(pointer.signature->parameters.size(), 1u);
+    EXPECT_EQ(pointer.signature->parameters[0].typeCode, VAR_TYPE_INT);
+    EXPECT_EQ(back->function(0)->localRecords.at(0).typeCode, VAR_TYPE_FUNCTION_POINTER);
+}
+
 // A loaded module passes the bytecode verifier before it runs: a well-formed file whose code pops below its frame
 // loads, and mapping it is refused.
 TEST_F(CompiledModuleFileTest, LoadedCodeIsVerifiedBeforeItIsMapped) {
