@@ -89,6 +89,15 @@ std::string Stream::readSizedString() {
     return readString(static_cast<size_t>(length));
 }
 
+void Stream::readTextList(std::vector<std::string>& list) {
+    const int32_t count = readInt();
+    for (int32_t i = 0; i < count && !failed(); ++i) {
+        std::string entry = readSizedString();
+        if (failed()) return;
+        list.push_back(std::move(entry));
+    }
+}
+
 std::string Stream::readLine() {
     std::string line;
     if (!file_) return line;
@@ -123,6 +132,11 @@ void Stream::writeString(std::string_view text) { writeBytes(text.data(), text.s
 void Stream::writeSizedString(std::string_view text) {
     writeInt(static_cast<int32_t>(text.size()));
     writeString(text);
+}
+
+void Stream::writeTextList(const std::vector<std::string>& list) {
+    writeInt(static_cast<int32_t>(list.size()));
+    for (const std::string& entry : list) writeSizedString(entry);
 }
 
 void Stream::writeLine(std::string_view text) {

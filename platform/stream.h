@@ -41,6 +41,9 @@ public:
     // A 32-bit length, then that many bytes. A negative length, or one longer than what is left, marks the
     // stream failed and gives what could be read, so a damaged file never asks for a huge allocation.
     std::string readSizedString();
+    // A 32-bit count, then that many sized strings, appended to `list`; the reading stops at the first entry a
+    // damaged stream cannot give whole.
+    void readTextList(std::vector<std::string>& list);
     // Bytes up to the next LF (which is consumed), without any CR; at the end of the stream, what is left.
     std::string readLine();
 
@@ -51,6 +54,7 @@ public:
     void writeBytes(const void* data, size_t count);
     void writeString(std::string_view text);  // the bytes only, no length
     void writeSizedString(std::string_view text);
+    void writeTextList(const std::vector<std::string>& list);  // the count, then each entry as a sized string
     void writeLine(std::string_view text);  // the text, then CR LF
 
     int64_t position() const { return position_; }

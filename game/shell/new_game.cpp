@@ -1,71 +1,253 @@
-// Starting a new game: the stand-in that enters the home system with the player's first ship.
+// Starting a new game: everything a game in progress filled is emptied, then the player's first ship is made
+// near an asteroid belt of the home system and that system is entered.
 #include "game/shell/new_game.h"
 
+#include "game/frontend/hud.h"
+#include "game/frontend/intro.h"
+#include "game/frontend/notifications.h"
+#include "game/frontend/photographs.h"
+#include "game/frontend/timed_texts.h"
+#include "game/frontend/tutorial.h"
+#include "game/shell/countdown_timers.h"
 #include "game/shell/diagnostics.h"
 #include "game/shell/galactic_time.h"
+#include "game/shell/main_program.h"
+#include "game/shell/name_helpers.h"
+#include "game/shell/resources.h"
+#include "game/shell/save_games.h"
+#include "game/shell/settings.h"
+#include "game/shell/ship_lists.h"
 #include "game/shell/world_update.h"
+#include "game/ships/bullets.h"
+#include "game/ships/pirate.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/ship_kinds.h"
+#include "game/ships/space_battles.h"
+#include "game/ships/upgrades.h"
+#include "game/ships/wanted_list.h"
+#include "game/ships/weapons.h"
+#include "game/stations/conversations.h"
+#include "game/stations/goods.h"
+#include "game/stations/missions.h"
+#include "game/stations/person.h"
 #include "game/stations/station.h"
+#include "game/stations/story_director.h"
+#include "game/universe/asteroid_belt.h"
+#include "game/universe/debris.h"
+#include "game/universe/galaxy_map.h"
+#include "game/universe/junk.h"
+#include "game/universe/nebulae.h"
 #include "game/universe/particles.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
 #include "platform/maths.h"
 #include "platform/random.h"
+#include "platform/sound.h"
+#include "platform/text.h"
 
 namespace game {
 
 namespace {
-constexpr double kStartZoom = 0.5;  // the camera's zoom until the player's ship sets its own
+
+// The upgrades a new game's ship carries, and those put on sale.
+constexpr const char* kStartingUpgrades[] = {"basic split collapse accelerator", "show mission in map"};
+constexpr const char* kUpgradesOnSale[] = {"autofly", "low fuel reminder", "expert hud mode"};
+
+void silence(platform::ChannelId channel) {
+    if (channel != 0) platform::soundMixer().setVolume(channel, 0);
 }
 
-void startNewGame(int32_t) {
-    debugLog("startNewGame()->IN");
-    if (!universe) return;
-    const auto home = universe->getSystemByName("andinti");
-    if (!home) return;
-    const auto stations = home->compileStationsHere(1);
+// The looping channels of space and stations fall silent.
+void silenceLoopingChannels() {
+    if (yourShip && yourShip->nearestStation && settingsInts[kSettingSoundEffects] != 0) {
+        const int32_t index = yourShip->nearestStation->chatterChannelIndex;
+        if (index >= 0 && index < static_cast<int32_t>(chatterChannels.size()))
+            silence(chatterChannels[static_cast<size_t>(index)]);
+    }
+    silence(afterburnerChannel);
+    silence(stationHumChannel);
+    silence(backgroundSoundChannel);
+}
+
+// Pirates that missions put on a bounty leave the game.
+void removeBountyPirates() {
+    for (const auto& bountyPirate : shipsOfClass<pirate>(specialShips2)) {
+        if (bountyPirate->partOfBounty == 0) continue;
+        bountyPirate->clearYourself();
+        specialShips2.remove(bountyPirate);
+    }
+}
+
+// The player's first ship, at the home station.
+void makeThePlayersShip(const station& home) {
+    yourShip = smallShip::New<playerControlled>();
+    playerControlled& ship = *yourShip;
+    ship.makeSpecial();
+    ship.repair();
+    ship.positionShip(platform::toInt(home.x), platform::toInt(home.y), 1);
+    ship.setupYourShip(getShipKindByName("Lochu Detra"));
+    ship.money = 50;
+    ship.changeMoney(0, "NONE");
+    ship.make_it_so = 0;
+    ship.fuel = static_cast<float>(ship.fuelcells);
+    ship.addCrewmember("john tamber", "captain", -1);
+    ship.setActive();
+    ship.docked = 0;
+    ship.generateUp();
+    ship.docked = 0;
+    ship.name = "HL-E3QW";
+    ship.cargo[getGoodIndex("HYDROGEN FUEL")] = 2;
+}
+
+// The ship moves to within 500 units of the first belt of its system; without one it stays at the station.
+void putThePlayerInAnAsteroidBelt() {
+    const auto here = yourShip->sys.lock();
+    for (const auto& belt : asteroidBelts) {
+        if (belt->closestSystem.lock() != here) continue;
+        yourShip->x = belt->x + static_cast<float>(platform::Rand(-500, 500));
+        yourShip->y = belt->y + static_cast<float>(platform::Rand(-500, 500));
+        return;
+    }
+}
+
+}  // namespace
+
+void clearWorldForNewGame() {
+    platform::flushKeys();
+    analysisPending = 0;
+    freeTutorial();
+    speechQueue.clear();
+    silenceLoopingChannels();
+    if (yourShip) yourShip->repair();
+
+    loadWithoutAsking = 0;
+    cleanerCapitalShipDestroyed = 0;
+    notification::clearAllNotifications();
+    triggerList.clear();
+    spaceBattleList.clear();
+    destroyedShipNames.clear();
+    resetGalaxyMapView();
+    fadeOutTexties(0);
+    fadeOutHintTexties(1);
+
+    platform::setColor(0, 0, 0);
+    platform::setAlpha(1);
+    platform::cls();
+    platform::setColor(255, 255, 255);
+
     if (yourShip) {
-        for (const auto& ship : currentShips.snapshot())
-            if (ship->name == yourShip->name) currentShips.remove(ship);
+        if (yourShip->warp != 0) yourShip->warpOFF();
+        yourShip->ownedDataDiscs.clear();
+        yourShip->footsteps.clear();
+    }
+    asteroidPosition::clearSpecialAsteroids();
+    clearInformation();
+    gameTimer::clearAllTimers();
+    triggerList.clear();
+    clearAllBullets();
+    stopAllMissions();
+    particleList.clear();
+    if (photos) photos->clear();
+    removeAllBuoys();  // also takes the buoys out of the universe's bodies
+    clearGameWorld();
+    junkList.clear();
+    storyVars.fill(0);
+
+    if (overlord) {
+        overlord->missionAddPeople.clear();
+        overlord->readNews.clear();
+        overlord->news.clear();
+    }
+    if (you) {
+        you->poss.clear();
+        you->crim_record.clear();
+        you->contacts.clear();
+    }
+    removeBountyPirates();
+    setAllSystemsInvisible();
+    for (const auto& st : shipsOfClass<station>(specialShips2)) st->destroyed = 0;
+    gameTimer::removeAllTimers();
+    galacticTime->setDate(6, 5, 2960);
+    galacticTime->setTime(12, 45, 5);
+    screenFadeAlpha2 = 1;
+}
+
+void startNewGame(int32_t skipIntro) {
+    debugLog("startNewGame()->IN");
+    clearWorldForNewGame();
+    if (mainHud) mainHud->openUp();
+    dockedYet = 5;
+    lastSaveGameFrom.clear();
+    saveGamePlayingFrom.clear();
+    destroyedShipNames.clear();
+    if (you) {
+        you->recentlyAcceptedMissions.clear();
+        you->failedMissions.clear();
+        you->successfullyCompletedMissions.clear();
+    }
+    if (yourShip) yourShip->clearMoneyHistory();
+    stopAllMissions();
+    if (yourShip) yourShip->footsteps.clear();
+    setAllSystemsInvisible();
+
+    if (yourShip) {
+        int32_t copies = 0;
+        for (const auto& ship : currentShips.snapshot()) {
+            if (ship->name != yourShip->name) continue;
+            currentShips.remove(ship);
+            ++copies;
+        }
+        debugLog("removed " + platform::intToText(copies) + " ships named as the player's ship");
         yourShip->clearYourself();
         yourShip.reset();
     }
+
+    platform::setColor(255, 255, 255);
     debugLog("Clearing game World...");
     clearGameWorld();
-    particleList.clear();
+    debugLog("running intro...");
+    if (skipIntro == 0) playIntroSequence();
+    debugLog("getting new news story...");
+    releaseRandomNews("data/text/news/generic");
 
+    const auto home = universe ? universe->getSystemByName("andinti") : nullptr;
+    const auto stations = home ? home->compileStationsHere(1) : std::vector<std::shared_ptr<station>>{};
+    if (stations.empty()) {
+        // The galaxy always has the home system with its station; without them there is no game to start.
+        logError("startNewGame: the home system andinti or its station is missing");
+        return;
+    }
     debugLog("making player...");
-    yourShip = smallShip::New<playerControlled>();
-    yourShip->makeSpecial();
-    yourShip->repair();
-    const double startX = stations.empty() ? home->x : stations[0]->x;
-    const double startY = stations.empty() ? home->y : stations[0]->y;
-    yourShip->positionShip(platform::toInt(startX), platform::toInt(startY), 1);
-    yourShip->makeThisOfShipKind(getShipKindByName("Lochu Detra"));
-    yourShip->money = 50;
-    yourShip->changeMoney(0, "NONE");  // the money shown starts from the money held
-    yourShip->make_it_so = 0;
-    yourShip->crew_captain = "JOHN TAMBER";
-    yourShip->setActive();
-    yourShip->docked = 0;
-    yourShip->generateUp();
-    yourShip->name = "HL-E3QW";
+    makeThePlayersShip(*stations[0]);
+    for (const char* name : kStartingUpgrades) givePlayerUpgrade(name, 1);
+    if (const auto missile = getRandomHomingWeapon()) yourShip->missilesOnBoard.add(missile);
+    for (const auto& definition : upgradeList) {
+        const std::string name = platform::lower(definition->name);
+        definition->avail = 0;
+        for (const char* onSale : kUpgradesOnSale)
+            if (name == onSale) definition->avail = 1;
+    }
+
+    debugLog("putting you in an asteroid belt");
+    putThePlayerInAnAsteroidBelt();
+    if (nebulaGrid) nebulaGrid->clear();
+    debugLog("making player... OK");
     platform::seedRandom(platform::millisecs());
-    galacticTime->setDate(6, 5, 2960);
-    galacticTime->setTime(12, 45, 5);
     for (const auto& s : universe->systems) {
         s->update();
         s->visibleFor = 0;
     }
+    debugLog("generating economy");
+    overlord->generateEconomy();
+    wantedList.preparePirateWantedList();
+    debugLog("yourShip->update");
     yourShip->update();
-    // The camera over the player's ship, which does not carry it yet.
-    globalX = yourShip->x;
-    globalY = yourShip->y;
-    zoom = kStartZoom;
     debugLog("yourSHip.sys->loadSystem()");
     if (const auto here = yourShip->sys.lock()) here->loadSystem();
+    createTutorial();
     debugLog("startNewGame()->OUT");
 }
 

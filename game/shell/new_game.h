@@ -1,13 +1,18 @@
-// Starting a new game. The full opening of a new game (clearing every list, calendar, economy, news, upgrades,
-// the intro and the tutorial) is not built yet. Until it is, a new game puts the player's ship, a "Lochu Detra"
-// named "HL-E3QW" captained by John Tamber, at the home station of "andinti" and enters that system, so that
-// the home system shows with its stations, ships, wrecks and junk.
+// Starting a new game. startNewGame turns whatever state the program is in (fresh after start-up, a game in
+// progress or a finished one) into the opening of a new game: the player's ship "HL-E3QW", a "Lochu Detra"
+// captained by John Tamber, near an asteroid belt of the home system Andinti with $50 and two units of hydrogen
+// fuel, a fresh calendar, the first news, the intro and the tutorial. The galaxy itself is not generated again;
+// its stations are made whole and the pirates missions put on a bounty are removed.
 #pragma once
 
 #include <cstdint>
 
 namespace game {
 
+// Empties every list and resets every game-wide value that a running game fills.
+void clearWorldForNewGame();
+
+// clearWorldForNewGame, then the new game's opening; with `skipIntro` 0 the intro plays first.
 void startNewGame(int32_t skipIntro);
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "game/frontend/hud.h"
 #include "game/frontend/warning_lamps.h"
 #include "game/frontend/hud_sounds.h"
+#include "game/frontend/warning_lamps.h"
 #include "game/shell/diagnostics.h"
 #include "game/shell/draw_helpers.h"
 #include "game/shell/draw_text.h"

@@ -1,15 +1,28 @@
-// The player's money: changes with the reason they are recorded under, and the fitted-upgrade tests.
+// The player's money: changes with the reason they are recorded under, the money history in save games, the
+// worth of the hold, and the fitted-upgrade tests the money code consults.
 #include <algorithm>
 
 #include "game/frontend/notifications.h"
 #include "game/shell/resources.h"
 #include "game/shell/text_helpers.h"
 #include "game/ships/player_ship.h"
+#include "game/stations/goods.h"
+#include "platform/stream.h"
 
 namespace game {
 
 namespace {
+
 constexpr size_t kMoneyHistoryLength = 19;
+
+// What the goods in the hold are worth at base prices.
+int64_t holdWorth(const playerControlled& ship) {
+    int64_t worth = 0;
+    for (int32_t good = 0; good < kGoodCount; ++good)
+        worth += static_cast<int64_t>(ship.cargo[good]) * goodBasePrice[good];
+    return worth;
+}
+
 }  // namespace
 
 void playerControlled::changeMoney(int32_t amount, const std::string& reason) {
@@ -20,6 +33,30 @@ void playerControlled::changeMoney(int32_t amount, const std::string& reason) {
     moneyHistory.insert(moneyHistory.begin(), reason + "," + platform::intToText(amount));
     if (hasUpgrade("credit history")) notifyImage(youInfoImage, 2500);
     if (moneyHistory.size() > kMoneyHistoryLength) moneyHistory.resize(kMoneyHistoryLength);
+}
+
+void playerControlled::saveMoneyHistoryToStream(platform::Stream& stream) const { stream.writeTextList(moneyHistory); }
+
+void playerControlled::loadMoneyHistoryFromStream(platform::Stream& stream) {
+    moneyHistory.clear();
+    stream.readTextList(moneyHistory);
+}
+
+std::string playerControlled::getCargoWorth() const {
+    const int64_t worth = holdWorth(*this);
+    if (worth > 5000) return "high";
+    const double f = static_cast<double>(worth) * 0.0002;
+    if (f > 0.7) return "high";
+    if (f > 0.4) return "medium";
+    if (f > 0.2) return "low";
+    return "";
+}
+
+int32_t playerControlled::getCargoExpense() const {
+    int32_t expense = 0;
+    for (int32_t good = 0; good < kGoodCount; ++good)
+        if (cargo[good] > 0) expense += goodBasePrice[good];
+    return expense;
 }
 
 int32_t playerControlled::hasUpgrade(const std::string& upgradeName) const {

@@ -1,14 +1,50 @@
-// The player's ship.
+// The player's ship: setting it up from a ship kind, its clean-up and the queries about it.
 #include "game/ships/player_ship.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "game/frontend/hud.h"
+#include "game/shell/diagnostics.h"
+#include "game/shell/ship_lists.h"
+#include "game/stations/person.h"
 #include "game/universe/random_pick.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
 #include "platform/random.h"
+#include "platform/text.h"
 
 namespace game {
+
+void playerControlled::setupYourShip(const std::shared_ptr<loadedShip>& kind) {
+    skill_level = 1;
+    faction = -1;
+    for (const char* department : {"thrusters", "warp", "engines", "weapons"}) setDamage(department, 100);
+    makeThisOfShipKind(kind);
+    fuelcells = kind ? kind->fuelCells : 0;
+    debugLog("fuel setup to " + platform::intToText(fuelcells));
+    fuel = static_cast<float>(fuelcells);
+    setSkillLevel(skill_level);
+    crew_passengers.clear();
+    globalX = x;
+    globalY = y;
+}
+
+void playerControlled::clearYourself() {
+    smallShip::clearYourself();
+    tractorEnabled.reset();
+    clearUpgrades();
+    targetHudItem.reset();
+}
+
+int32_t playerControlled::anyShipsTargettingMe() const {
+    return std::any_of(currentShips.begin(), currentShips.end(),
+                       [this](const auto& ship) { return ship->combatTarget.get() == this; })
+               ? 1
+               : 0;
+}
+
+int32_t playerControlled::getExperience() const { return WarpedTimes + dockedTimes + (you ? you->kills / 2 : 0); }
 
 std::shared_ptr<system> playerControlled::getRandomCloseSystem() {
     if (!universe) return nullptr;

@@ -1,8 +1,15 @@
-// The player's ship (`yourShip`), the zoom of the space view and the camera. So far it carries the ship fields,
-// its money with the money history, the names of its fitted upgrades and what the HUD shows and changes (the
-// target, fuel and refuelling, cabin temperature, speed, department conditions and repair orders). The
-// player's own update, steering and split drive, crew posts, autopilot courses and in-flight repairs are not
-// built yet: it is never targeted by other ships.
+// The player's ship (`yourShip`, class `playerControlled`), the zoom of the space view and the camera.
+//
+// Its per-frame update (player_update.cpp) reads the keyboard and mouse, steers and thrusts, holds the ship in a
+// station's docking queue, follows the autopilot's orders, spends split-drive fuel, models the cabin temperature
+// near the local star, keeps the ship inside the safe zone and picks its star system, then runs the ship step of
+// the base class. The ship holds the player's money with its history (player_money.cpp), its fuel and the
+// conditions of its departments (player_systems.cpp), four crew posts whose holders give bonuses to the
+// departments they serve (player_crew.cpp), and its target (player_targeting.cpp).
+//
+// Not built yet: the player's own split drive, firing, hits, drawing and death (the base class's versions serve,
+// so the ship neither fires nor is harmed), department damage and in-flight repairs, fitting upgrades (an upgrade
+// given is only recorded by name), autopilot courses and the ECM.
 #pragma once
 
 #include <array>
@@ -11,34 +18,113 @@
 #include <string>
 #include <vector>
 
+#include "game/frontend/hud_target.h"
 #include "game/ships/small_ship.h"
+#include "platform/image.h"
 #include "platform/text.h"
+
+namespace platform {
+class Stream;
+}
 
 namespace game {
 
 class hud_item;
+class station;
 
 class playerControlled : public smallShip {
 public:
     using smallShip::smallShip;
 
-    // True when any ship of currentShips has the player's ship as its combat target.
-    bool anyShipsTargettingMe() const { return false; }
+    // ---- The ship step (player_update.cpp) ----
+
+    // The player's step of the frame: keys, docking queue, autopilot, safe zone, cabin temperature, the ship
+    // step, zoom, current system, camera, and the flight controls while undocked outside a conversation.
+    // Returns "".
+    std::string update() override;
+
+    // ---- Operations of the base class ----
+
+    // The base clean-up; then the tractor beam, the fitted upgrades and the target marker are dropped.
+    void clearYourself() override;
+    // The base operations, then the crew bonuses are filled again; a new passenger pulses the passengers
+    // button for 2500 ms.
+    int32_t addCrewmember(const std::string& person, const std::string& post, int32_t wage) override;
+    int32_t removeCrewMember(const std::string& person) override;
+    // The player's ship needs no set-up, talks to no one, takes no special damage and sees no threats.
+    int32_t setup() override { return 0; }
+    int32_t communicate(const std::shared_ptr<smallShip>& /*other*/) override { return 0; }
+    int32_t specialDamage(const std::shared_ptr<void>& /*attacker*/) override { return 0; }
+    std::shared_ptr<smallShip> checkThreats(int32_t /*mode*/) override { return nullptr; }
+
+    // ---- Money (player_money.cpp) ----
+
     // The money changes by `amount`; unless the reason is "none" (any case) the line reason + "," + amount goes
-    // first into the money history, which keeps the newest 19 (player_money.cpp).
+    // first into the money history, which keeps the newest 19; with the "credit history" upgrade fitted the
+    // player-information button pulses.
     void changeMoney(int32_t amount, const std::string& reason);
-    // 1 when the upper-cased name is among the fitted upgrades.
-    int32_t hasUpgrade(const std::string& upgradeName) const;
+    // The history as a count and that many sized strings, newest first; loading replaces the history and stops
+    // at the first entry a damaged stream cannot give whole.
+    void saveMoneyHistoryToStream(platform::Stream& stream) const;
+    void loadMoneyHistoryFromStream(platform::Stream& stream);
+    void clearMoneyHistory() { moneyHistory.clear(); }
+    // "high", "medium", "low" or "" by what the goods in the hold are worth at base prices (pirates choose their
+    // victims by it).
+    std::string getCargoWorth() const;
+    // The sum of the base prices of the goods of which the hold has at least one unit.
+    int32_t getCargoExpense() const;
+
+    // ---- Fuel and department conditions (player_systems.cpp) ----
+
+    // With `flag` set, hydrogen fuel in the hold and the tank not full: one unit of hydrogen fuel becomes one
+    // fuel cell (the tank capped at fuelcells). Returns 0.
+    int32_t refuel(int32_t flag);
+    // 1 with less than 2 cells of fuel and no hydrogen fuel in the hold.
+    int32_t areYouDesperateForFuel() const;
+    // The condition of "engines", "thrusters", "warp" or "weapons" (any case) in percent, truncated; 0 for any
+    // other word.
+    int32_t getDamage(const std::string& department) const;
+    // Sets a department's condition (never below 0); other words change nothing.
+    void setDamage(const std::string& department, float value);
+    // The ship's repair, then every department at 100.
+    int32_t repair() override;
+
+    // ---- Crew posts (player_crew.cpp) ----
+
+    // The person takes post `toPost` (pilot, navigator, engineer or tactical, any case; other texts change
+    // nothing); its former holder moves to `fromPost`, or `fromPost` falls vacant when `toPost` was vacant.
+    void swapCrew(const std::string& person, const std::string& toPost, const std::string& fromPost);
+    // The person takes the first vacant post of pilot, navigator, engineer and tactical; nothing when all are
+    // filled. Returns 0.
+    int32_t addNextAvailableCrew(const std::string& person);
+    // Each post's bonus: 0 when vacant, else the holder's skill for the post.
+    void fillCrewBonuses();
+    // The bonus of the post serving "engines", "thrusters", "warp" or "weapons" (any case); 0 for other words.
+    float getMultiplier(const std::string& department) const;
+
+    // ---- Set-up and queries (player_ship.cpp) ----
+
+    // A fresh ship of the kind: skill level 1, no faction, every department whole, the kind's values, a full
+    // tank of the kind's fuel cells, no passengers, and the camera over the ship.
+    void setupYourShip(const std::shared_ptr<loadedShip>& kind);
+    // 1 when any ship of currentShips has the player's ship as its combat target.
+    int32_t anyShipsTargettingMe() const;
+    // Split jumps and dockings made, and half the player character's kills.
+    int32_t getExperience() const;
     // One of the few systems nearest to the player other than its own: the systems are sorted nearest first,
     // then one of the first Rand(2, 4) + 1 others is picked. Null when there is no other system.
     std::shared_ptr<system> getRandomCloseSystem();
-    // Removes every fitted upgrade.
-    int32_t clearUpgrades() { return 0; }
 
+    // ---- Upgrades (fitting them is not built yet) ----
+
+    // 1 when the upper-cased name is among the fitted upgrades.
+    int32_t hasUpgrade(const std::string& upgradeName) const;
     // How many fitted upgrades have that name (any case).
     int32_t countUpgradesOwned(const std::string& upgradeName) const;
     // How many fitted upgrades have a definition of that department (any case) (fitted_upgrades.cpp).
     int32_t countUpgradesOwnedOfDept(const std::string& department) const;
+    // Removes every fitted upgrade and frees the cargo space they took.
+    int32_t clearUpgrades();
 
     // ---- Targeting (player_targeting.cpp). Autopilot courses, the target captain's portrait and suspect
     // equipment are not built yet. ----
@@ -57,51 +143,91 @@ public:
     // seconds + " M", or + " HR" beyond 60 minutes.
     static std::string getTimeFromSeconds(int32_t seconds);
 
-    // ---- Fuel and department conditions (player_systems.cpp) ----
+    // ---- The ECM (not built yet) ----
 
-    // With `flag` set, hydrogen fuel in the hold and the tank not full: one unit of hydrogen fuel becomes one
-    // fuel cell (the tank capped at fuelcells). Returns 0.
-    int32_t refuel(int32_t flag);
-    // The condition of "engines", "thrusters", "warp" or "weapons" (any case) in percent, truncated; 0 for any
-    // other word.
-    int32_t getDamage(const std::string& department) const;
-    // Sets a department's condition (never below 0); other words change nothing.
-    void setDamage(const std::string& department, float value);
-    // The ship's repair, then every department at 100.
-    int32_t repair() override;
+    // An ECM pulse that ends the homing missiles near the ship.
+    int32_t fireECM() { return 0; }
 
-    // The bonus of the crew post serving a department. Crew posts are not built yet: no post gives a bonus.
-    float getMultiplier(const std::string& /*department*/) const { return 0; }
+    // ---- State ----
 
-    float newMoneyValue = 0;   // the money shown, counting toward the real value
-    float newMoneyValue2 = 0;  // the real money
-    int32_t addOrSub = 0;      // 1 while the shown money rises, -1 while it falls
-    platform::TextList moneyHistory;  // "reason,amount", newest first
-    platform::TextList upgrades;      // names of the fitted upgrades, upper case
-    int32_t lastSecondAgo = 0;  // clock of the last once-a-second check
     std::vector<std::string> footsteps;  // the names of the systems the player has entered
-
-    // The target as the HUD shows it.
+    std::string dockedWith;              // the station the ship is docked with
+    platform::TextList moneyHistory;     // "reason,amount", newest first
+    std::string plotPoint = "unstarted";
+    int32_t cluesFound = 0;
+    platform::ImagePtr targetPersonImage2;  // the portrait of the targeted ship's captain
+    int32_t bought_off_crim_Record = 0;
+    int32_t tractorSpeedCheck = 0;  // clock of the last drop out of split drive
+    int32_t autopilot = 0;          // 1 while the autopilot flies the ship
+    float newlyTargettedItemAlpha = 1.0f;
+    int32_t warp_Scramble = 0;  // clock when the split drive was scrambled; 0: not scrambled
+    int32_t slowing_down_due_to_nebula = 0;
+    std::shared_ptr<station> askedPersmissionFrom;
     std::string targetName, targetClass;  // its name and kind ("Station", "Pirate", "System", ...)
     int32_t targetX = 0, targetY = 0;     // its galaxy position, kept current by its marker
     std::shared_ptr<hud_item> targetHudItem;  // the marker targeting last made
-    platform::ImagePtr targetPersonImage2;    // the target captain's portrait
-    int32_t targettedObjectDistance = 0;      // kept by the target panel
-    HudTarget tractorEnabled;                 // what the tractor beam may take now
-    int32_t autopilot = 0;                    // 1 while the autopilot flies the ship
-    float newlyTargettedItemAlpha = 1.0f;     // the autopilot button's highlight after a new course
-    float ETA = 0;                            // seconds to the target at the measured speed
-    float vel = 0;                            // speed in units per second, measured once a second
-
-    float fuel = 0;            // split-drive fuel in cells
-    int32_t fuelcells = 0;     // fuel capacity
+    platform::TextList ownedDataDiscs;
+    int32_t mapxx = 0, mapyy = 0;  // the ship on the galaxy map
+    int32_t bulletsFired = 0, missilesFired = 0, bulletsHit = 0, missilesHit = 0;
+    int32_t WarpedTimes = 0, minedFor = 0, dockedTimes = 0;
+    int32_t missionsAccepted = 0, missionsCompleted = 0, missionsCancelled = 0;
+    int32_t readyToEjectCargo = 0;  // clock of a pending ejection; 0: none
+    int32_t readyToEjectCargoIndex = 0;
+    int32_t lastKeyUp = 0;
+    int32_t auto_engaged = 0;  // clock when autofly was engaged; 0: off
+    platform::TextList shipsYouveKilled;
+    float fuel = 0;          // split-drive fuel in cells
+    int32_t fuelcells = 0;   // tank size in cells
+    HudTarget tractorEnabled;             // what the tractor beam may take now
+    int32_t targettedObjectDistance = 0;  // kept by the target panel
     float cabinTemperature = 0;
-    int32_t goneToFastSpeed = 0;    // 1 while splitting at outer-system speed
-    float distanceToFastSpeed = 0;  // how far toward the edge of the sun's gravity well, 0..1
-    std::array<float, 6> systemStatus{};  // conditions: 1 thrusters, 2 warp, 3 engines, 4 weapons
-    int32_t repair_engines = 0, repair_warp = 0, repair_weapons = 0, repair_thrusters = 0;  // repair orders
+    float realTemperature = 21.43f;  // the outside temperature the cabin rests on
+    float vel = 0;                   // speed in units per second, measured once a second
+    platform::TextList upgrades;     // names of the fitted upgrades, upper case
+    platform::ImagePtr lastPersonYouSpokeTosImage;
+    std::string lastPersonYouSpokeTosName;
+    int32_t lastSecondX = 0, lastSecondY = 0, lastSecondAgo = 0;  // the last speed sample
+    int32_t tractorTargetX = 0, tractorTargetY = 0;
+    float ETA = 0;  // seconds to the target at the measured speed
+    int32_t repair_engines = 0, repair_warp = 0, repair_weapons = 0, repair_thrusters = 0;
+    int32_t incomingTransmission = 0;
+    std::array<float, 6> systemStatus{};  // department conditions: 1 thrusters, 2 warp, 3 engines, 4 weapons
+    std::array<float, 6> crewBonus{};     // bonus per crew post, 1 to 4
+    std::array<int32_t, 6> crewWarning{}, crewleaving{};
+    std::array<std::string, 6> crewLeavingName;
+    int32_t crew_pilot_resign = 0, crew_engineer_resign = 0, crew_navigator_resign = 0, crew_tactical_resign = 0;
+    int32_t crewHaveBeenPaid = 0;
+    std::string lastPayDay;
+    int32_t manual_fix_on = 0;
+    std::array<float, 4> barValue{};
+    std::array<int32_t, 4> barValueD{};
     int32_t doManualCheck = 0;
     float manualCheckValue = 0;
+    float newMoneyValue = 0;   // the money shown, counting toward the real value
+    float newMoneyValue2 = 0;  // the value the shown money counts toward
+    int32_t addOrSub = 0;      // 1 after a rise, -1 after a fall
+    int32_t warnedYou = 0;     // frames spent outside the safe zone
+    int32_t missilesAroundYou = 0;
+    float ecmEnergy = 0;
+    int32_t getToldToWait = 0;  // set by a station that puts the ship in its docking queue
+    std::string changeSystemTo;  // a system to switch to at the next update
+    int32_t lockedInToQueue = 0;  // 1 while held at the docking-queue slot
+    int32_t goneToFastSpeed = 0;    // 1 while splitting at outer-system speed
+    float distanceToFastSpeed = 0;  // how far toward the edge of the sun's gravity well, 0..1
+
+private:
+    // Steps of update (player_update.cpp).
+    void holdInDockingQueue(const station& at);
+    void targetNearestOnKey();
+    void feelTheLocalStar();
+    void followCurrentSystem();
+    void flightControls(int32_t now);
+    bool maySteer() const;
+    void steer(int32_t now, float thrust, float turn);
+
+    // The system the last update found the ship in: moving nearer to another one loads that one. (The world
+    // update gives every ship its nearest system before the ship's own step.)
+    std::weak_ptr<system> systemSeen_;
 };
 
 // The player's ship; null before the first game.

@@ -37,6 +37,10 @@ int32_t playerControlled::refuel(int32_t flag) {
     return 0;
 }
 
+int32_t playerControlled::areYouDesperateForFuel() const {
+    return fuel < 2.0f && cargo[getGoodIndex("hydrogen fuel")] <= 0 ? 1 : 0;
+}
+
 int32_t playerControlled::repair() {
     smallShip::repair();
     for (const Department& d : kDepartments) systemStatus[d.index] = 100;

@@ -4,7 +4,7 @@
 //
 // Every ship is made through New, which appends it to currentShips; clearYourself takes it out again and
 // drops every reference to and from it. What later parts add is declared here as their home and marked so:
-// switching and firing weapons, combat, most of cargo and crew are not built yet.
+// switching and firing weapons, combat, most of cargo are not built yet.
 #pragma once
 
 #include <array>
@@ -26,6 +26,7 @@ namespace game {
 
 class AIModule;
 class asteroidPosition;
+class bullet;
 class station;
 class system;
 class taskThing;
@@ -183,11 +184,19 @@ public:
     // Selects the weapon slot as front weapon.
     virtual int32_t switchToWeapon(int32_t /*index*/) { return 0; }
 
-    // ---- Combat (not built yet, but for the repair the new game and the HUD need) ----
+    // ---- Firing and combat (not built yet, but for the repair: nothing is fired and hits do no harm) ----
 
-    // A hit of `amount` at (x, y) by `attacker` (null for none): not built yet, the ship takes no damage.
-    virtual int32_t damage(const std::shared_ptr<void>& /*attacker*/, float /*amount*/, int32_t /*x*/,
-                           int32_t /*y*/) {
+    // Fires the front gun.
+    virtual int32_t shootBaby() { return 0; }
+    // Fires the turret along the heading `turretHeading`, from behind the ship.
+    virtual int32_t shootTurret(float /*turretHeading*/) { return 0; }
+    // Launches the armed missile; null when none is launched.
+    virtual std::shared_ptr<bullet> fireMissile() { return nullptr; }
+    // 1 when a homing missile is within `range` of the ship on screen.
+    int32_t missilesAround(int32_t /*range*/) const { return 0; }
+    // A hit of `amount` at (atX, atY) by the attacker (or by nothing: space itself).
+    virtual int32_t damage(const std::shared_ptr<void>& /*attacker*/, float /*amount*/, int32_t /*atX*/,
+                           int32_t /*atY*/) {
         return 0;
     }
     // Restores the ship to undamaged: full shield and hull.
@@ -196,12 +205,24 @@ public:
         return 0;
     }
 
-    // ---- Cargo and crew (the free room is built; the rest is not yet: holds start empty) ----
+    // ---- Cargo and crew (the free room and the crew posts are built; the rest is not yet: holds start empty and
+    // nothing is ejected) ----
 
     // Free tonnes of the hold: the usable capacity less the goods and the upgrades carried (ship_cargo.cpp).
     virtual int32_t getCargoFree() const;
     virtual int32_t clearCargo() { return 0; }
     virtual int32_t assignInitialCargo() { return 0; }
+    // Throws `tonnes` of good `good` overboard as collectable debris.
+    virtual int32_t ejectCargo(int32_t /*good*/, int32_t /*tonnes*/, int32_t /*silent*/) { return 0; }
+    // Puts the person into the post ("captain", "pilot", "navigator", "engineer", "tactical"; any case) or, on
+    // the player's ship, into the passenger quarters while they hold no more than passenger_quarters names;
+    // another post sets nothing. The player character taking a post makes it their job. The crew-change hook
+    // gets the wage, or for -1 the pay the person expects (ship_crew.cpp). Returns 0.
+    virtual int32_t addCrewmember(const std::string& person, const std::string& post, int32_t wage);
+    // Empties every post the person holds and removes every passenger entry of that name. Returns 0.
+    virtual int32_t removeCrewMember(const std::string& person);
+    // The captain and every filled post of pilot, navigator, engineer and tactical.
+    int32_t countCrewOnBoard() const;
 
     // ---- State (the ship's record; names as the game's other parts use them) ----
 

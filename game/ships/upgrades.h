@@ -7,9 +7,10 @@
 // description, once flag, cargo space, department, value, the "[incompat]" marker, one department per line up
 // to a closing "[incompat]", then the display picture's path.
 //
-// The player's fitted upgrades are looked up by department here (fitted_upgrades.cpp). Not built yet: fitting
-// upgrades to the player's ship and their effects (givePlayer, initUpgrade, updateSelf, removing) and the debug
-// overlay, which needs them: it draws nothing.
+// The player's fitted upgrades are looked up by department here (fitted_upgrades.cpp), and given or removed by
+// name (upgrade_fitting.cpp). Not built yet: the refusals and price of fitting, the upgrades' fitting and
+// per-frame effects (givePlayer, initUpgrade, updateSelf) and the debug overlay, which needs them: it draws
+// nothing.
 #pragma once
 
 #include <cstdint>
@@ -73,6 +74,16 @@ std::shared_ptr<upgrade> getUpgradeByName(const std::string& name);
 // The definition of the first upgrade fitted to the player's ship (in fitting order) whose department equals
 // `department` in upper case; null when none is (fitted_upgrades.cpp).
 std::shared_ptr<upgrade> getFittedUpgradeOfDepartment(const std::string& department);
+
+// Gives the player's ship the upgrade whose definition is named `upgradeName` in upper case: its name is added to
+// the fitted upgrades and its cargo space taken. Nothing without a player's ship or such a definition. Fitting
+// is not built yet: `free` is not read, nothing is refused or paid, and the upgrade has no effect.
+void givePlayerUpgrade(const std::string& upgradeName, int32_t free);
+// Removes the first fitted upgrade of that name (any case) and frees its cargo space; a fitted name without a
+// definition is reported on the ticker instead. Nothing without a player's ship or fitted upgrades.
+void removeUpgradeFromPlayer(const std::string& upgradeName);
+// The per-frame effects of the fitted upgrades; called by the player's ship step. Not built yet: none.
+inline void updateFittedUpgrades() {}
 
 // The name of an upgrade for floating loot, which is released by being picked: with chance 1 in 142 an
 // unreleased one, else a released one, always one that can be offered and has a price (a released one when no

@@ -12,6 +12,8 @@ class pirateWantedList {
 public:
     // 1 when a pirate captain of that name is on the list.
     int32_t isOnTheWantedList(const std::string& /*name*/) const { return 0; }
+    // Draws up a new game's list of wanted pirates.
+    void preparePirateWantedList() {}
 };
 
 inline pirateWantedList wantedList;

@@ -1,12 +1,53 @@
-// Conversations and speech bubbles. Not built yet: no conversation runs and no bubble is queued.
+// Conversations and speech bubbles. Speech bubbles are queued; showing them and running conversations are not
+// built yet: no conversation runs and no bubble is drawn.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/image.h"
+#include "platform/object_list.h"
 
 namespace game {
 
+class smallShip;
+class station_person;
+
 // 1 while a conversation topic runs.
 inline int32_t conversationActive = 0;
+
+// A speech bubble: a text with a portrait, shown for some frames of its portrait's animation.
+class speecher {
+public:
+    // A new bubble appended to speechQueue; the image, person and ship may be null.
+    static std::shared_ptr<speecher> Create(platform::ImagePtr image, std::string_view text,
+                                            std::shared_ptr<station_person> person, int32_t frames,
+                                            std::shared_ptr<smallShip> ship);
+
+    platform::ImagePtr image;
+    std::string text;
+    std::shared_ptr<station_person> person;
+    int32_t frames = 0;
+    std::shared_ptr<smallShip> ship;
+};
+
+// The bubbles waiting to be shown, first the one shown now.
+inline platform::ObjectList<speecher> speechQueue;
+
+inline std::shared_ptr<speecher> speecher::Create(platform::ImagePtr image, std::string_view text,
+                                                  std::shared_ptr<station_person> person, int32_t frames,
+                                                  std::shared_ptr<smallShip> ship) {
+    auto bubble = std::make_shared<speecher>();
+    bubble->image = std::move(image);
+    bubble->text = std::string(text);
+    bubble->person = std::move(person);
+    bubble->frames = frames;
+    bubble->ship = std::move(ship);
+    speechQueue.add(bubble);
+    return bubble;
+}
 
 inline void updateConversations(int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
 inline void drawCurrentSpeechBubble() {}

@@ -96,21 +96,6 @@ constexpr const char* kContactSeparator = " \xAC ";
 
 bool isPlayerCharacter(const std::string& name) { return you && equalsIgnoreCase(you->name, name); }
 
-// Appends the entries of a counted list of sized strings; a damaged stream ends the reading.
-void readTextList(platform::Stream& stream, platform::TextList& list) {
-    const int32_t count = stream.readInt();
-    for (int32_t i = 0; i < count && !stream.failed(); ++i) {
-        std::string entry = stream.readSizedString();
-        if (stream.failed()) return;
-        list.push_back(std::move(entry));
-    }
-}
-
-void writeTextList(platform::Stream& stream, const platform::TextList& list) {
-    stream.writeInt(static_cast<int32_t>(list.size()));
-    for (const std::string& entry : list) stream.writeSizedString(entry);
-}
-
 // The index of the first contact containing the name (both lower-cased); -1 when none does.
 int32_t findContact(const platform::TextList& contacts, const std::string& contactName) {
     const std::string part = platform::lower(contactName);
@@ -253,18 +238,18 @@ void man::removeContact(const std::string& contactName) {
 void man::checkContacts(const std::string& contactName) { removeContact(contactName); }
 
 void man::saveContacts(platform::Stream& stream) const {
-    writeTextList(stream, contacts);
-    writeTextList(stream, successfullyCompletedMissions);
-    writeTextList(stream, failedMissions);
+    stream.writeTextList(contacts);
+    stream.writeTextList(successfullyCompletedMissions);
+    stream.writeTextList(failedMissions);
 }
 
 void man::loadContacts(platform::Stream& stream) {
     contacts.clear();
     successfullyCompletedMissions.clear();
     failedMissions.clear();
-    readTextList(stream, contacts);
-    readTextList(stream, successfullyCompletedMissions);
-    readTextList(stream, failedMissions);
+    stream.readTextList(contacts);
+    stream.readTextList(successfullyCompletedMissions);
+    stream.readTextList(failedMissions);
     // Contacts saved by older versions name the script folder's file with its letters swapped.
     for (std::string& contact : contacts)
         if (platform::instr(contact, "data/scripts/plot/gerihge/gerighe1.ovl") > 0)

@@ -105,6 +105,8 @@ public:
 
 // The player character; null before the first game.
 inline std::shared_ptr<man> you;
+// The player's name as shown.
+inline std::string captainName;
 
 // A new person of that name, generated (the last argument is not used).
 std::shared_ptr<man> createPerson(const std::string& name, const std::string& job, int32_t age, int32_t gender,
@@ -116,8 +118,9 @@ std::string drawCrime();
 // Row 1..25 of the crime table; the counted littering row draws its count.
 std::string crimeTableRow(int32_t row);
 
-// Hooks the crew code calls after a crew post changes and when it stores a crew member; nothing follows yet.
-inline void onCrewChanged() {}
+// The hook the crew code calls after a crew post changes, with the post and the crew member's wage; nothing
+// follows yet.
+inline void onCrewChanged(const std::string& /*post*/, int32_t /*wage*/) {}
 inline void onCrewMemberStored(const std::string& /*crewName*/) {}
 
 }  // namespace game

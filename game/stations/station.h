@@ -67,6 +67,8 @@ public:
     int32_t destroyed = 0;
     int32_t lastDistance = 99999999;
     int32_t available = 1;
+    platform::ImagePtr personImage;   // the portrait of its traffic controller
+    int32_t chatterChannelIndex = 0;  // its entry of chatterChannels
     platform::ObjectList<upgrade> upgradesAvailableToBuy;  // the upgrades its equipment shop offers
 };
 

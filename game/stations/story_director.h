@@ -1,4 +1,5 @@
-// The story director (`overlord`) and the story variables. Its plot, news and calendar work are not built yet.
+// The story director (`overlord`) and the story variables. It sets and advances the galactic calendar; its plot,
+// news, special prices and timed police are not built yet.
 #pragma once
 
 #include <array>
@@ -7,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/galactic_time.h"
+
 namespace game {
 
+class newsArticle;
 class station;
 
 // A story person to place at a station.
@@ -23,9 +27,13 @@ public:
 
 class overlord1 {
 public:
-    void initalise() {}
-    // The per-frame work of the director.
-    void update() {}
+    // Once at start-up: the calendar reads 6 MAY 2960, 12:45:05.
+    void initalise() {
+        galacticTime->setDate(6, 5, 2960);
+        galacticTime->setTime(12, 45, 5);
+    }
+    // The per-frame work of the director: the calendar advances.
+    void update() { galacticTime->updateGalacticTime(); }
     // The developer panel (left Shift in debug mode).
     void drawPeopleAvailable() {}
     // Prices and stock of every system; not generated yet.
@@ -33,11 +41,17 @@ public:
 
     // Story people to place at stations; no protocol fills it yet.
     std::vector<addPersonProtocol1> missionAddPeople;
+    // The headlines read and the articles published, the latest last; no news is released yet.
+    std::vector<std::string> readNews;
+    std::vector<std::shared_ptr<newsArticle>> news;
 };
 
 inline std::shared_ptr<overlord1> overlord = std::make_shared<overlord1>();
 
 inline std::array<int32_t, 200> storyVars{};
+
+// Releases an article of the news folder that fits the date; no news is released yet.
+inline void releaseRandomNews(const std::string& /*folder*/) {}
 
 // The rebel base; start-up does not create it yet.
 inline void createWalkerBase() {}

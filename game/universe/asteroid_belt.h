@@ -32,6 +32,9 @@ public:
     std::weak_ptr<system> closestSystem;  // the universe owns it; empty when none
     int32_t index = 0;
     float angle = 0;
+
+    // Empties the game-wide list of special asteroids that mining carriers leave at belts; none are made yet.
+    static void clearSpecialAsteroids() {}
 };
 
 // A single asteroid of a belt.

@@ -9,6 +9,9 @@
 
 namespace game {
 
+// 1 while a piece of suspect equipment waits to be analysed.
+inline int32_t analysisPending = 0;
+
 // A piece of a destroyed ship, which may carry goods or an upgrade ("floating cargo").
 class TExplosionBit {
 public:

@@ -9,6 +9,9 @@ namespace game {
 // 1 while the map has posted its information texts for the selected system.
 inline int32_t mapTextsShown = 0;
 
+// Closes the zoomed view of a system as its right click does and resets the map's view.
+inline void resetGalaxyMapView() {}
+
 // The time at which a mission card's MAP button opened the map; 0 otherwise. While it is set the map offers a
 // BACK button to the missions page.
 inline int32_t mapSelectionTime = 0;

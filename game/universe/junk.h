@@ -46,4 +46,7 @@ void createJunkPile(int32_t atX, int32_t atY, int32_t spread, int32_t count);
 // Every piece's update, once per frame.
 void updateAllJunk();
 
+// Removes every buoy from the universe's bodies; there are none yet.
+inline void removeAllBuoys() {}
+
 }  // namespace game

@@ -24,6 +24,8 @@ inline void updateNebulas(int /*force*/) {}
 class nebulaGrid1 {
 public:
     void setImage(platform::ImagePtr picture) { image = std::move(picture); }
+    // Hides every cell of the grid again (a new game); no cell is shown yet.
+    void clear() {}
 
     platform::ImagePtr image;
 };

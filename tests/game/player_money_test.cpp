@@ -1,10 +1,16 @@
-// The player's money: recorded and unrecorded changes and the length of the money history.
+// The player's money: recorded and unrecorded changes, the length of the money history and its save-game form,
+// and what the hold is worth.
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include "game/frontend/notifications.h"
 #include "game/shell/resources.h"
 #include "game/ships/player_ship.h"
+#include "game/stations/goods.h"
+#include "platform/stream.h"
 #include "platform/text.h"
+#include "tests/platform/temp_folder.h"
 
 namespace game {
 namespace {
@@ -47,6 +53,50 @@ TEST(PlayerMoney, TheCreditHistoryUpgradeNotifiesARecordedChange) {
     EXPECT_EQ(shown->length, 2500);
     notification::clearAllNotifications();
     youInfoImage = nullptr;
+}
+
+class PlayerMoneyStream : public TempFolderTest {};
+
+TEST_F(PlayerMoneyStream, TheHistoryRoundTripsNewestFirstAndADamagedStreamKeepsWhatWasWhole) {
+    const auto made = smallShip::New<playerControlled>();
+    currentShips.remove(made);
+    playerControlled& ship = *made;
+    for (int i = 1; i <= 3; ++i) ship.changeMoney(i * 100, "SOLD " + platform::intToText(i));
+    {
+        auto out = platform::Stream::open("history", platform::OpenMode::Write);
+        ship.saveMoneyHistoryToStream(*out);
+    }
+    const platform::TextList saved = ship.moneyHistory;
+    ship.changeMoney(5, "LATER");
+    auto in = platform::Stream::open("history", platform::OpenMode::Read);
+    ship.loadMoneyHistoryFromStream(*in);
+    EXPECT_EQ(ship.moneyHistory, saved) << "the same entries in the same order, the later one gone";
+    EXPECT_EQ(ship.moneyHistory.front(), "SOLD 3,300");
+
+    // Cut inside the last entry: the whole entries before it are kept.
+    const std::string bytes = get("history");
+    put("cut", bytes.substr(0, bytes.size() - 3));
+    auto damaged = platform::Stream::open("cut", platform::OpenMode::Read);
+    ship.loadMoneyHistoryFromStream(*damaged);
+    EXPECT_EQ(ship.moneyHistory, (platform::TextList{"SOLD 3,300", "SOLD 2,200"}));
+}
+
+TEST(PlayerCargoWorth, RatingsOfTheHoldsWorthAtBasePrices) {
+    initGoods();
+    const auto made = smallShip::New<playerControlled>();
+    currentShips.remove(made);
+    playerControlled& ship = *made;
+    const int32_t titanium = getGoodIndex("titanium");  // base price 100
+    ASSERT_EQ(goodBasePrice[titanium], 100);
+    const std::pair<int32_t, const char*> cases[] = {
+        {0, ""}, {10, ""}, {15, "low"}, {30, "medium"}, {40, "high"}, {60, "high"}};
+    for (const auto& [units, rating] : cases) {
+        ship.cargo[titanium] = units;
+        EXPECT_EQ(ship.getCargoWorth(), rating) << units * 100 << " dollars";
+    }
+    const int32_t hydrogen = getGoodIndex("hydrogen fuel");
+    ship.cargo[hydrogen] = 7;
+    EXPECT_EQ(ship.getCargoExpense(), 100 + goodBasePrice[hydrogen]) << "each good carried counts once";
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 // Entering a star system in the generated galaxy: wrecks and junk from the system's seed, traffic from the
 // clock, no traders without stations, the first visit's scan against the markers of later visits, a destroyed
-// system, and the new game's stand-in entering the home system.
+// system.
 #include <gtest/gtest.h>
 
 #include <tuple>
 
-#include "game/shell/new_game.h"
 #include "game/ships/cargo_carrier.h"
 #include "game/ships/pirate.h"
 #include "game/stations/station.h"
@@ -127,21 +126,6 @@ TEST_F(SystemEntry, ADestroyedSystemGetsNoShipsNoMarkersAndJunkAtItsStations) {
                 break;
             }
     EXPECT_GE(nearStations, 100u * stations.size()) << "a pile of 100 to 250 pieces at every station";
-}
-
-TEST_F(SystemEntry, TheNewGameStandInEntersTheHomeSystemInTheFirstShip) {
-    startNewGame(0);
-    ASSERT_TRUE(yourShip);
-    EXPECT_EQ(yourShip->name, "HL-E3QW");
-    EXPECT_EQ(yourShip->shipLoaderName, "Lochu Detra");
-    EXPECT_EQ(yourShip->crew_captain, "JOHN TAMBER");
-    EXPECT_EQ(yourShip->sys.lock(), home_);
-    EXPECT_TRUE(currentShips.contains(yourShip));
-    EXPECT_TRUE(specialShips2.contains(yourShip));
-    const auto st = home_->compileStationsHere(1).at(0);
-    EXPECT_DOUBLE_EQ(yourShip->x, static_cast<int32_t>(st->x));
-    EXPECT_EQ(home_->visible, 1);
-    EXPECT_FALSE(traders().empty());
 }
 
 }  // namespace

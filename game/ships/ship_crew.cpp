@@ -1,0 +1,51 @@
+// A ship's crew: the captain and the four posts, and the passengers of the player's ship.
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "game/frontend/passengers.h"
+#include "game/shell/diagnostics.h"
+#include "game/shell/text_helpers.h"
+#include "game/ships/crew_posts.h"
+#include "game/ships/player_ship.h"
+#include "game/stations/person.h"
+#include "platform/text.h"
+
+namespace game {
+
+int32_t smallShip::addCrewmember(const std::string& person, const std::string& post, int32_t wage) {
+    const std::string role = platform::lower(post);
+    if (you && equalsIgnoreCase(you->name, person)) you->job = post;
+    if (role == "captain") {
+        crew_captain = person;
+    } else if (const CrewPost* crewPost = findCrewPost(role)) {
+        this->*crewPost->holder = person;
+    } else if (role == "passenger" && dynamic_cast<playerControlled*>(this)) {
+        if (crew_passengers.size() <= static_cast<size_t>(std::max(passenger_quarters, 0))) {
+            crew_passengers.push_back(person);
+            if (isYourShip(this)) loadPassengerImages();
+            debugLog("passenger " + person + " added to passenger quarters");
+        }
+    }
+    debugLog("new Member of crew " + person + " in position " + post);
+    onCrewChanged(post, wage == -1 ? createPerson(person, post, 0, 0, 0)->getExpectedPay() : wage);
+    return 0;
+}
+
+int32_t smallShip::removeCrewMember(const std::string& person) {
+    if (crew_captain == person) crew_captain.clear();
+    for (const CrewPost& post : kCrewPosts) {
+        if (this->*post.holder != person) continue;
+        (this->*post.holder).clear();
+        onCrewChanged(std::string(post.name), 0);
+    }
+    std::erase(crew_passengers, person);
+    return 0;
+}
+
+int32_t smallShip::countCrewOnBoard() const {
+    return 1 + static_cast<int32_t>(std::count_if(kCrewPosts.begin(), kCrewPosts.end(),
+                                                  [this](const CrewPost& post) { return !(this->*post.holder).empty(); }));
+}
+
+}  // namespace game

@@ -1,0 +1,151 @@
+// A new game in the generated galaxy: the player's first ship, its place by the home system's first belt, the
+// calendar, and what a new game started over a running one clears.
+#include "game/shell/new_game.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "game/frontend/menus.h"
+#include "game/shell/countdown_timers.h"
+#include "game/shell/galactic_time.h"
+#include "game/shell/main_program.h"
+#include "game/ships/pirate.h"
+#include "game/ships/upgrades.h"
+#include "game/ships/weapons.h"
+#include "game/stations/goods.h"
+#include "game/stations/person.h"
+#include "game/stations/station.h"
+#include "game/stations/story_director.h"
+#include "game/universe/star_system.h"
+#include "platform/maths.h"
+#include "tests/game/ship_fixture.h"
+
+namespace game {
+namespace {
+
+class NewGameTest : public testing::ShipTest {
+protected:
+    void SetUp() override {
+        ShipTest::SetUp();
+        std::filesystem::copy(std::filesystem::path(std::getenv("GAME_DIR")) / "data/upgrades", "data/upgrades",
+                              std::filesystem::copy_options::recursive);
+        testing::generateGalaxy();
+        initGoods();
+        upgradeList.clear();
+        loadUpgradeDefinitions("data/upgrades", nullptr);
+        weaponList.clear();
+        missile_ = std::make_shared<weapon>();
+        missile_->name = "Sparrow";
+        missile_->homing = 1;
+        weaponList.add(missile_);
+        titleMenu();  // the player character, as NEW GAME prepares it
+        home_ = universe->getSystemByName("andinti");
+        ASSERT_TRUE(home_);
+        for (const auto& belt : asteroidBelts)
+            if (belt->closestSystem.lock() == home_) {
+                firstBelt_ = belt;
+                break;
+            }
+        ASSERT_TRUE(firstBelt_) << "the home system has a belt";
+    }
+    void TearDown() override {
+        gameTimer::timers.clear();
+        weaponList.clear();
+        upgradeList.clear();
+        you.reset();
+        ShipTest::TearDown();
+    }
+
+    std::shared_ptr<weapon> missile_;
+    std::shared_ptr<system> home_;
+    std::shared_ptr<asteroidPosition> firstBelt_;
+};
+
+TEST_F(NewGameTest, ThePlayerStartsInTheLochuDetraByTheFirstHomeBelt) {
+    for (const int32_t skipIntro : {0, 1}) {
+        SCOPED_TRACE(skipIntro);
+        startNewGame(skipIntro);  // the second start also runs over the first game
+        ASSERT_TRUE(yourShip);
+        const playerControlled& ship = *yourShip;
+        EXPECT_EQ(ship.name, "HL-E3QW");
+        EXPECT_EQ(ship.shipLoaderName, "Lochu Detra");
+        EXPECT_EQ(ship.crew_captain, "john tamber");
+        EXPECT_EQ(you->job, "captain") << "the player character captains the ship";
+        EXPECT_EQ(ship.money, 50);
+        EXPECT_TRUE(ship.moneyHistory.empty());
+        EXPECT_EQ(ship.cargo[getGoodIndex("hydrogen fuel")], 2);
+        EXPECT_GT(ship.fuelcells, 0);
+        EXPECT_EQ(ship.fuel, static_cast<float>(ship.fuelcells));
+        EXPECT_LE(std::fabs(ship.x - firstBelt_->x), 500);
+        EXPECT_LE(std::fabs(ship.y - firstBelt_->y), 500);
+        EXPECT_EQ(ship.docked, 0);
+        EXPECT_EQ(ship.sys.lock(), home_);
+        EXPECT_EQ(home_->visible, 1) << "the home system was entered";
+        EXPECT_TRUE(currentShips.contains(yourShip));
+        EXPECT_TRUE(specialShips2.contains(yourShip));
+
+        EXPECT_EQ(ship.upgrades, (platform::TextList{"BASIC SPLIT COLLAPSE ACCELERATOR", "SHOW MISSION IN MAP"}));
+        EXPECT_EQ(ship.cargo[32], findUpgradeDefinition("basic split collapse accelerator")->cargoSpaceTaken +
+                                      findUpgradeDefinition("show mission in map")->cargoSpaceTaken);
+        ASSERT_EQ(ship.missilesOnBoard.size(), 1u);
+        EXPECT_EQ(ship.missilesOnBoard[0], missile_);
+        for (const auto& definition : upgradeList) {
+            const std::string name = platform::lower(definition->name);
+            const bool onSale = name == "autofly" || name == "low fuel reminder" || name == "expert hud mode";
+            EXPECT_EQ(definition->avail, onSale ? 1 : 0) << name;
+        }
+
+        EXPECT_EQ(galacticTime->GetDate(), "6 MAY 2960");
+        EXPECT_EQ(galacticTime->getTime(1), "12:45:05");
+    }
+}
+
+TEST_F(NewGameTest, ANewGameOverARunningOneClearsWhatThatGameFilled) {
+    startNewGame(1);
+    const auto oldShip = yourShip;
+    const auto copy = smallShip::New<playerControlled>();
+    copy->name = oldShip->name;
+    oldShip->changeMoney(500, "BOUNTY");
+    gameTimer::Create("escape", "", 60000);
+    galacticTime->setDate(9, 9, 2961);
+    storyVars[100] = 7;
+    auto bountyPirate = smallShip::New<pirate>();
+    bountyPirate->partOfBounty = 1;
+    bountyPirate->makeSpecial();
+    auto ordinaryPirate = smallShip::New<pirate>();
+    ordinaryPirate->makeSpecial();
+    const auto homeStation = home_->allStationsHere().at(0);
+    homeStation->destroyed = 1;
+    overlord->readNews.push_back("OLD NEWS");
+    you->crim_record.push_back("SPEEDING");
+
+    startNewGame(1);
+    EXPECT_NE(yourShip, oldShip);
+    EXPECT_FALSE(currentShips.contains(oldShip));
+    EXPECT_FALSE(currentShips.contains(copy)) << "every ship bearing the old ship's name leaves";
+    EXPECT_EQ(yourShip->money, 50);
+    EXPECT_TRUE(gameTimer::timers.empty());
+    EXPECT_EQ(galacticTime->GetDate(), "6 MAY 2960");
+    EXPECT_EQ(storyVars[100], 0);
+    EXPECT_FALSE(specialShips2.contains(bountyPirate)) << "pirates on a bounty leave the game";
+    EXPECT_TRUE(specialShips2.contains(ordinaryPirate));
+    EXPECT_EQ(homeStation->destroyed, 0) << "stations are whole again";
+    EXPECT_TRUE(overlord->readNews.empty());
+    EXPECT_TRUE(you->crim_record.empty());
+    EXPECT_FLOAT_EQ(screenFadeAlpha2, 1.0f);
+}
+
+TEST_F(NewGameTest, WithoutAHomeBeltTheShipStaysAtTheHomeStation) {
+    for (const auto& belt : asteroidBelts.snapshot())
+        if (belt->closestSystem.lock() == home_) asteroidBelts.remove(belt);
+    startNewGame(1);
+    const auto st = home_->compileStationsHere(1).at(0);
+    EXPECT_EQ(yourShip->x, platform::toInt(st->x));
+    EXPECT_EQ(yourShip->y, platform::toInt(st->y));
+}
+
+}  // namespace
+}  // namespace game
