@@ -14,6 +14,7 @@
 #include "game/stations/goods.h"
 #include "game/stations/person.h"
 #include "game/universe/asteroid_belt.h"
+#include "game/universe/random_pick.h"
 #include "game/universe/star_system.h"
 #include "platform/maths.h"
 #include "platform/random.h"
@@ -61,7 +62,7 @@ int32_t cargoCarrier::setup() {
 int32_t cargoCarrier::assignInitialCargo() {
     smallShip::assignInitialCargo();
     if (cargoSize <= kExtraCargoAbove) return 0;
-    const std::string_view good = kExtraCargo[static_cast<std::size_t>(Rand(0, static_cast<int32_t>(kExtraCargo.size()) - 1))];
+    const std::string_view good = pickRandomEntry(kExtraCargo);
     const int32_t amount = Rand(10, cargoSize - Rand(15, 26));
     cargo[static_cast<std::size_t>(getGoodIndex(good))] += amount;
     return 0;

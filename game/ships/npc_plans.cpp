@@ -90,6 +90,15 @@ bool planAsteroidRoam(smallShip& ship) {
     return true;
 }
 
+void attackThreatOrDecideAgain(smallShip& ship, const std::string& without) {
+    if (const auto threat = ship.checkThreats(0)) orderAttack(ship, threat);
+    else ship.decideWhatToDo(1, {without}, "");
+}
+
+void roamOrDecideAgain(smallShip& ship) {
+    if (!planAsteroidRoam(ship)) ship.decideWhatToDo(1, {"asteroid roam"}, "");
+}
+
 void orderAttackAndRecall(smallShip& ship, const std::shared_ptr<smallShip>& target) {
     ship.rememberPlans();
     ship.clearAllTasks();

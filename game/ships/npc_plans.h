@@ -34,6 +34,11 @@ void planPlanetHop(smallShip& ship, int32_t waitLow, int32_t waitHigh);
 // Roams a random belt of the system with a chance of 1 in 4; false (nothing appended) when the system has no
 // belt or the draw missed.
 bool planAsteroidRoam(smallShip& ship);
+// The "attack" plan: an attack on a threat the ship's scan finds when choosing a target; with none, the ship
+// decides again without plan `without`.
+void attackThreatOrDecideAgain(smallShip& ship, const std::string& without);
+// The "asteroid roam" plan: a roam, or the ship decides again without it.
+void roamOrDecideAgain(smallShip& ship);
 // Puts the present orders aside, attacks `target`, then takes the old orders up again.
 void orderAttackAndRecall(smallShip& ship, const std::shared_ptr<smallShip>& target);
 
