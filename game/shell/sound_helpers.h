@@ -1,4 +1,5 @@
 // Sound effects placed in space: a sound heard from a distance plays quieter, and not at all beyond 600 units.
+// Every effect plays only while the sound-effects setting is on.
 #pragma once
 
 #include <optional>
@@ -13,5 +14,15 @@ std::optional<float> volumeAtDistance(float distance);
 // Plays the sound on a new channel at the volume for its distance, while the sound-effects setting is on.
 // Returns the channel, or 0 when nothing plays.
 platform::ChannelId playSoundAtDistance(const platform::SoundPtr& sound, float distance);
+
+// The sound as heard at the player's ship from the galaxy point (x, y), the distance truncated to whole units;
+// nothing plays without a player's ship.
+platform::ChannelId playSoundHeardFrom(const platform::SoundPtr& sound, double x, double y);
+
+// One of the four impact sounds (drawn whether or not it plays), heard from (x, y).
+platform::ChannelId playImpactSound(double x, double y);
+
+// The sound played as it is, at `volume`.
+platform::ChannelId playSoundEffect(const platform::SoundPtr& sound, float volume);
 
 }  // namespace game

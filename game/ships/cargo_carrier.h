@@ -40,6 +40,8 @@ public:
 
     // Appends the mining of a random ore at the belt: go there, make the asteroid, mine it, remove it.
     void planMining(const std::shared_ptr<asteroidPosition>& belt);
+    int32_t specialDamage(const Shooter& /*attacker*/) override { return 0; }
+    int32_t die(const Shooter& /*killer*/) override { return 0; }
 
     int32_t sentDistress = 0;  // steps before the next distress call may be sent; counts down to -1
     int32_t onHelpMission = 0, fightDecisionMade = 0;

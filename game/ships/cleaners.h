@@ -1,6 +1,6 @@
 // Cleaner ships: the hostile scouts and their heavier capital ships. They exist to hunt the player, fight back
 // at any ship but another cleaner, and are hunted first by every other NPC kind. Skill-5 cleaners can cloak and
-// uncloak all cleaners together through their combat pilot.
+// uncloak all cleaners together through their combat pilot; a scout's shield may deflect bullets.
 #pragma once
 
 #include <cstdint>
@@ -33,9 +33,11 @@ public:
     int32_t isThreat(const std::shared_ptr<smallShip>& other, int32_t mode) override;
     // The player, always.
     std::shared_ptr<smallShip> checkThreats(int32_t mode) override;
+    int32_t specialDamage(const Shooter& /*attacker*/) override { return 0; }
+    int32_t die(const Shooter& /*killer*/) override { return 0; }
 
     int32_t leader = 0, lastHitSomething = 0;
-    int32_t bouncyShields = 1;
+    int32_t bouncyShields = 1;  // 1: its shield deflects bullets unharmed
     std::string attackPreferrence = "anyone";
 };
 

@@ -49,6 +49,8 @@ public:
     // The raid chance of this step is 1 in this many: 59000, halved for a veteran player (more than 27 kills),
     // x 0.7 when the player's hold is worth much, x 0.2 within 12000 units of the player.
     int32_t raidOneIn() const;
+    int32_t specialDamage(const Shooter& /*attacker*/) override { return 0; }
+    int32_t die(const Shooter& /*killer*/) override { return 0; }
 
     int32_t bounty = 0;
     float securityAdd = 0;

@@ -7,9 +7,10 @@
 // conditions of its departments (player_systems.cpp), four crew posts whose holders give bonuses to the
 // departments they serve (player_crew.cpp), and its target with the autopilot course to it (player_targeting.cpp).
 //
-// Not built yet: the player's own split drive, firing, hits, drawing and death (the base class's versions serve,
-// so the ship neither fires nor is harmed), department damage and in-flight repairs, fitting upgrades (an upgrade
-// given is only recorded by name) and the ECM.
+// Its firing, ECM, hits, death and drawing are in player_combat.cpp.
+//
+// Not built yet: the player's own split drive, department damage and in-flight repairs, fitting upgrades (an
+// upgrade given is only recorded by name).
 #pragma once
 
 #include <array>
@@ -54,7 +55,7 @@ public:
     // The player's ship needs no set-up, talks to no one, takes no special damage and sees no threats.
     int32_t setup() override { return 0; }
     int32_t communicate(const std::shared_ptr<smallShip>& /*other*/) override { return 0; }
-    int32_t specialDamage(const std::shared_ptr<void>& /*attacker*/) override { return 0; }
+    int32_t specialDamage(const Shooter& /*attacker*/) override { return 0; }
     std::shared_ptr<smallShip> checkThreats(int32_t /*mode*/) override { return nullptr; }
 
     // ---- Money (player_money.cpp) ----
@@ -150,10 +151,22 @@ public:
     // seconds + " M", or + " HR" beyond 60 minutes.
     static std::string getTimeFromSeconds(int32_t seconds);
 
-    // ---- The ECM (not built yet) ----
+    // ---- Firing, hits and drawing (player_combat.cpp) ----
 
-    // An ECM pulse that ends the homing missiles near the ship.
-    int32_t fireECM() { return 0; }
+    // The front gun, from the kind's gun point, while its reload countdown is at 0: the tactical officer's
+    // bonus shortens the reload and strengthens each bullet (its damage times the weapon's damage plus a
+    // hundredth of the bonus); a missile fitted there homes on the target ship.
+    int32_t shootBaby() override;
+    // An ECM pulse (not in the split drive): every missile in flight within twice the fitted ECM's value ends.
+    int32_t fireECM();
+    // A bullet hit: the ship is damaged and the screen shakes.
+    int32_t checkBulletHit(bullet& b, int32_t atX, int32_t atY) override;
+    // Destroyed: the ship explodes and the death screen opens.
+    int32_t die(const Shooter& killer) override;
+    // The ship at the centre of the screen (the arguments are not read), banking as it turns, tinted in a
+    // nebula, written into collision layer 1 so that bullets find it, with its trails, running lights, tractor
+    // beam, shield flash, ECM range and split streak.
+    void Draw(float ignoredX, float ignoredY) override;
 
     // ---- State ----
 

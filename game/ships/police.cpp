@@ -2,6 +2,7 @@
 // send them after the player.
 #include "game/ships/police.h"
 
+#include <algorithm>
 #include <array>
 
 #include "game/frontend/timed_texts.h"
@@ -19,6 +20,7 @@
 #include "game/stations/person.h"
 #include "game/stations/station.h"
 #include "game/universe/star_system.h"
+#include "platform/clock.h"
 #include "platform/maths.h"
 #include "platform/random.h"
 
@@ -109,6 +111,16 @@ int32_t police::isThreat(const std::shared_ptr<smallShip>& other, int32_t mode) 
 }
 
 std::shared_ptr<smallShip> police::checkThreats(int32_t mode) { return scanForThreats<police>(*this, mode); }
+
+int32_t countPoliceInPlayerSystem() {
+    if (!yourShip) return 0;
+    const auto here = yourShip->sys.lock();
+    const auto ships = shipsOfClass<police>(currentShips);
+    return static_cast<int32_t>(
+        std::count_if(ships.begin(), ships.end(), [&](const auto& ship) { return ship->sys.lock() == here; }));
+}
+
+void recordPoliceCall() { policeCalledAt = platform::millisecs(); }
 
 void callOffPoliceFromPlayer() {
     for (const auto& officer : shipsOfClass<police>(currentShips))

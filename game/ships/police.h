@@ -37,7 +37,17 @@ public:
     int32_t isThreat(const std::shared_ptr<smallShip>& other, int32_t mode) override;
     // A random threat among the ships that are not police.
     std::shared_ptr<smallShip> checkThreats(int32_t mode) override;
+    int32_t specialDamage(const Shooter& /*attacker*/) override { return 0; }
+    int32_t die(const Shooter& /*killer*/) override { return dieExplosion(); }
 };
+
+// When police were last called to the player's system (milliseconds; 0: no call waiting).
+inline int32_t policeCalledAt = 0;
+
+// The police ships of currentShips in the player's star system.
+int32_t countPoliceInPlayerSystem();
+// Records a police call now.
+void recordPoliceCall();
 
 // Every police ship fighting the player drops its orders.
 void callOffPoliceFromPlayer();
