@@ -1,4 +1,5 @@
-// Cargo carriers: set-up, their extra cargo, the per-step countdown, their plans and their threats.
+// Cargo carriers: set-up, their extra cargo, the per-step countdown, their plans and their threats, their answer to
+// hits and the crimes and news their death brings.
 #include "game/ships/cargo_carrier.h"
 
 #include <array>
@@ -7,15 +8,20 @@
 #include "game/shell/geometry.h"
 #include "game/shell/name_helpers.h"
 #include "game/ships/npc_plans.h"
+#include "game/ships/player_ship.h"
 #include "game/ships/pirate.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"
 #include "game/ships/ship_orders.h"
 #include "game/stations/goods.h"
+#include "game/stations/news.h"
 #include "game/stations/person.h"
+#include "game/stations/station.h"
+#include "game/stations/story_director.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/random_pick.h"
 #include "game/universe/star_system.h"
+#include "game/universe/universe.h"
 #include "platform/maths.h"
 #include "platform/random.h"
 
@@ -31,6 +37,37 @@ constexpr std::array<std::string_view, 6> kExtraCargo = {"oxygen", "nitrogen", "
 
 constexpr int32_t kExtraCargoAbove = 500;  // holds larger than this get extra cargo
 constexpr int32_t kMinesAbove = 250;       // holds larger than this may mine
+
+constexpr int32_t kGunsReach = 16080;  // the nearest station's guns answer when the player is this near it
+constexpr int32_t kFewPolice = 2;      // with fewer police in the system, the police are called in
+
+constexpr std::string_view kAttackingPrivateVessels = "ATTACKING PRIVATE VESSELS - $700";
+// The crimes of destroying carriers, added one per kill in this order; the last one makes the news.
+constexpr std::array<std::string_view, 3> kCarrierKillCrimes = {
+    "DESTROYING PRIVATE VESSEL - $2500", "DESTROYING PRIVATE VESSELS - $5000", "MULTIPLE M.D.K - $20000"};
+
+// Adds the crime to the player's record unless it is there.
+void charge(std::string_view crime) {
+    if (you && !platform::contains(you->crim_record, crime)) you->crim_record.emplace_back(crime);
+}
+
+// The news of a carrier the player destroyed.
+void publishCaptainMurder(const cargoCarrier& dead) {
+    const auto home = dead.sys.lock();
+    const std::string& captain = dead.crew_captain;
+    const std::string firstName = captain.substr(0, captain.find(' '));
+    const std::string victims = platform::intToText(Rand(2, 4)), kids = platform::intToText(Rand(2, 4));
+    const std::string body =
+        "A criminal by the name John Tamber is wanted today after killing " + victims + " people in a brutal "
+        "attack. The ship, " + dead.name + " was shot down in an unprovoked attack just minutes ago as the "
+        "captain, " + captain + " flew home to see him " + kids + " kids. [BR] A spokesman for the crew's company "
+        "said this: 'this is awful. " + firstName + " was just on his way home to an well deserved break and to "
+        "celebrate his birthday. This is awful.'  [BR] The man, suspected of killing in cold blood is " +
+        platform::intToText(you ? you->age : 0) + " and was last seen travelling in a ship under the registration "
+        "code " + (yourShip ? yourShip->name : std::string()) + ". He was last seen in the " +
+        (home ? home->name : std::string()) + " system.  [BR] ";
+    overlord->addSomeNews(composeNewsArticle("Pirate wanted over murder of captain", body), 1);
+}
 
 // The carriers' plans by weight.
 constexpr std::array<NpcPlan<cargoCarrier>, 3> kCarrierPlans = {{
@@ -114,5 +151,54 @@ int32_t cargoCarrier::isThreat(const std::shared_ptr<smallShip>& other, int32_t 
 }
 
 std::shared_ptr<smallShip> cargoCarrier::checkThreats(int32_t mode) { return scanForThreats<police>(*this, mode); }
+
+int32_t cargoCarrier::specialDamage(const Shooter& attacker) {
+    const auto& enemy = attacker.ship();
+    if (yourShip && enemy == yourShip) {
+        if (combatTarget != yourShip && Rand(1, 8) != 1) return 0;
+        bool called = false;
+        if (nearestStation && nearestStation->lastDistance < kGunsReach) {
+            nearestStation->allBatteriesFire(yourShip);
+            called = true;
+        }
+        if (countPoliceInPlayerSystem() < kFewPolice) {
+            recordPoliceCall();
+            called = true;
+        } else {
+            for (const auto& officer : shipsOfClass<police>(currentShips)) {
+                if (Rand(1, 7) != 1) continue;
+                officer->clearAllTasks();
+                orderAttack(*officer, yourShip);
+                called = true;
+            }
+        }
+        if (called) charge(kAttackingPrivateVessels);
+    }
+    if (!enemy || dynamic_cast<const police*>(enemy.get())) return 0;  // police, station guns and blasts
+    if (dynamic_cast<const cargoCarrier*>(enemy.get()) && Rand(1, 8) != 1) return 0;
+
+    clearAllTasks();
+    orderAttack(*this, enemy);
+    orderRepairVisit(*this, nearestStation, Rand(12000, 123000));
+    if (const auto next = universe ? universe->getRandomSystem(1) : nullptr)
+        taskThing::Create(shared_from_this(), "goto", toInt(next->x), toInt(next->y), "goto system - " + next->name)
+            ->obj = next;
+    if (shield < 30 && Rand(1, 16) > 12 && sentDistress <= 0) {
+        sendDistress("attack", {enemy});
+        sentDistress = Rand(720, 1000);
+    }
+    return 0;
+}
+
+int32_t cargoCarrier::die(const Shooter& killer) {
+    if (!yourShip || !killer.is(yourShip.get()) || !you) return 0;
+    for (const std::string_view crime : kCarrierKillCrimes) {
+        if (platform::contains(you->crim_record, crime)) continue;
+        you->crim_record.emplace_back(crime);
+        if (crime == kCarrierKillCrimes.back()) publishCaptainMurder(*this);
+        return 0;
+    }
+    return 0;
+}
 
 }  // namespace game

@@ -1,7 +1,8 @@
 // Cargo carriers: the civilian traders of a star system. They are made with a registration, a skill level and
 // perhaps missiles; a large hold starts with extra cargo. They hunt cleaners first and otherwise visit a
 // station of their system before splitting to another, hop between planets or mine a belt. The police are never
-// a threat to them; pirates, and a player with a long criminal record, are.
+// a threat to them; pirates, and a player with a long criminal record, are. Attacked, they fight back, call for
+// help and make the player a criminal; destroying them makes the news.
 #pragma once
 
 #include <cstdint>
@@ -40,8 +41,14 @@ public:
 
     // Appends the mining of a random ore at the belt: go there, make the asteroid, mine it, remove it.
     void planMining(const std::shared_ptr<asteroidPosition>& belt);
-    int32_t specialDamage(const Shooter& /*attacker*/) override { return 0; }
-    int32_t die(const Shooter& /*killer*/) override { return 0; }
+    // A hit by the player may (1 in 8, every time once the carrier fights the player) bring the station's guns
+    // and the police down on the player, who is charged with attacking private vessels. Then, unless the
+    // attacker is police or a station gun (and only now and then for another carrier), the carrier fights back,
+    // plans a repair and a split to another system, and a carrier losing its shield may call for help.
+    int32_t specialDamage(const Shooter& attacker) override;
+    // Killed by the player, the carrier adds the next crime of destroying private vessels, the third with a
+    // news story.
+    int32_t die(const Shooter& killer) override;
 
     int32_t sentDistress = 0;  // steps before the next distress call may be sent; counts down to -1
     int32_t onHelpMission = 0, fightDecisionMade = 0;

@@ -1,4 +1,4 @@
-// Cleaner ships: their set-up, their hunt for the player and their threats.
+// Cleaner ships: their set-up, their hunt for the player, their threats and answer to hits, and their clearing.
 #include "game/ships/cleaners.h"
 
 #include "game/shell/geometry.h"
@@ -16,6 +16,9 @@ namespace game {
 namespace {
 
 using platform::Rand;
+
+constexpr int32_t kClearingBlows = 3;
+constexpr float kClearingBlow = 1000;
 
 // The cleaners' common set-up on the kind: name, skill level, faction, then shield and hull.
 void setupCleaner(cleanerScout& ship, const std::shared_ptr<loadedShip>& kind, int32_t level, float shield,
@@ -75,6 +78,18 @@ int32_t cleanerScout::isThreat(const std::shared_ptr<smallShip>& other, int32_t)
 }
 
 std::shared_ptr<smallShip> cleanerScout::checkThreats(int32_t) { return yourShip; }
+
+int32_t cleanerScout::specialDamage(const Shooter& attacker) {
+    const auto& enemy = attacker.ship();
+    if (enemy && !dynamic_cast<const cleanerScout*>(enemy.get())) orderAttackAndRecall(*this, enemy);
+    return 0;
+}
+
+void destroyAllCleaners() {
+    for (const auto& cleaner : shipsOfClass<cleanerScout>(currentShips))
+        for (int blow = 0; blow < kClearingBlows && currentShips.contains(cleaner); ++blow)
+            cleaner->damage(nullptr, kClearingBlow, 0, 0);
+}
 
 int32_t cleanerCapital::setup() {
     setupCleaner(*this, getCleanerCapitalKind(), 5, 700, 1000);

@@ -33,7 +33,13 @@ public:
     int32_t isThreat(const std::shared_ptr<smallShip>& other, int32_t mode) override;
     // The player, always.
     std::shared_ptr<smallShip> checkThreats(int32_t mode) override;
-    int32_t specialDamage(const Shooter& /*attacker*/) override { return 0; }
+    // A ship's hit (but another cleaner's) is answered by attacking it and then taking the old orders up again.
+    int32_t specialDamage(const Shooter& attacker) override;
+    // Cleaners answer no call for help, and their death brings nothing.
+    int32_t receiveDistress(const std::shared_ptr<smallShip>& /*sender*/, const std::string& /*kind*/,
+                            const std::vector<std::shared_ptr<smallShip>>& /*details*/) override {
+        return 0;
+    }
     int32_t die(const Shooter& /*killer*/) override { return 0; }
 
     int32_t leader = 0, lastHitSomething = 0;
@@ -53,5 +59,8 @@ public:
     // The capital ship never turns on the player by itself.
     int32_t updateSpecial() override { return 0; }
 };
+
+// Every cleaner of currentShips takes three blows of 1000 (fewer when it is destroyed before).
+void destroyAllCleaners();
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // Pirates: making them, their cargo, plans, raids and threats, their pleas and the bounty paid for them.
 #include "game/ships/pirate.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -15,6 +16,7 @@
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"
 #include "game/ships/ship_orders.h"
+#include "game/ships/wanted_list.h"
 #include "game/ships/weapons.h"
 #include "game/stations/goods.h"
 #include "game/stations/person.h"
@@ -69,6 +71,8 @@ constexpr int32_t kVeteranKills = 27;        // a player with more kills is raid
 constexpr float kRaidNearPlayer = 12000;     // and five times as readily this close
 constexpr int32_t kRaidsAfterStage = 4;      // raids only after this plot stage
 constexpr int32_t kAwayFromStation = 500;    // police and carriers farther than this from a station are prey
+constexpr int32_t kBattleJoinsOneIn = 25;    // a pirate of a space battle joins a fight on the player so readily
+constexpr int32_t kOthersJoinOneIn = 150;    // and any other pirate so
 
 // What a beaten pirate says.
 constexpr std::array<std::string_view, 6> kPleas = {
@@ -205,6 +209,46 @@ int32_t pirate::isThreat(const std::shared_ptr<smallShip>& other, int32_t mode) 
 }
 
 std::shared_ptr<smallShip> pirate::checkThreats(int32_t mode) { return scanForThreats<pirate>(*this, mode); }
+
+int32_t pirate::specialDamage(const Shooter& attacker) {
+    if (attacker.gun()) {
+        if (hull < 50 && Rand(1, 250) == 1) {
+            clearAllTasks();
+            decideWhatToDo(0, {}, "");
+        }
+        return 0;
+    }
+    const auto& enemy = attacker.ship();
+    if (!enemy || dynamic_cast<const pirate*>(enemy.get())) return 0;
+    if (combatTarget) {
+        const int32_t d = toInt(getDistance(x, y, enemy->x, enemy->y));
+        const double strength = 0.01 * enemy->hull, farness = std::min(d / 1400.0, 1.0);
+        if ((strength + farness) / 2 <= 0.5 || Rand(1, 4) != 1) return 0;
+    }
+    orderAttackAndRecall(*this, enemy);
+    if (!isYourShip(enemy.get())) return 0;
+    for (const auto& other : shipsOfClass<pirate>(currentShips)) {
+        if (other.get() == this) continue;
+        if (Rand(1, other->partOfASpaceBattle != 0 ? kBattleJoinsOneIn : kOthersJoinOneIn) == 1)
+            orderAttackAndRecall(*other, yourShip);
+    }
+    return 0;
+}
+
+int32_t pirate::die(const Shooter& killer) {
+    if (yourShip && killer.is(yourShip.get())) {
+        offerBounty(yourShip);
+        if (yourShip->areYouDesperateForFuel() != 0) ejectCargo(getGoodIndex("hydrogen fuel"), Rand(2, 4), 1);
+    }
+    wantedList.removePossiblePirate(crew_captain);
+    return 0;
+}
+
+int32_t pirate::receiveDistress(const std::shared_ptr<smallShip>&, const std::string& kind,
+                                const std::vector<std::shared_ptr<smallShip>>& details) {
+    answerDistress(*this, kind, details);
+    return 0;
+}
 
 std::string pirate::createRandomPlea() {
     return platform::upper(pickRandomEntry(kPleas));

@@ -49,8 +49,16 @@ public:
     // The raid chance of this step is 1 in this many: 59000, halved for a veteran player (more than 27 kills),
     // x 0.7 when the player's hold is worth much, x 0.2 within 12000 units of the player.
     int32_t raidOneIn() const;
-    int32_t specialDamage(const Shooter& /*attacker*/) override { return 0; }
-    int32_t die(const Shooter& /*killer*/) override { return 0; }
+    // Hits by other pirates are ignored; a badly damaged pirate hit by a station gun may rethink (1 in 250). A
+    // ship's hit is answered at once when the pirate is not fighting, else when the attacker is strong and far
+    // enough (1 in 4); a pirate answering the player may bring other pirates in.
+    int32_t specialDamage(const Shooter& attacker) override;
+    // Killed by the player it pays its bounty and, when the player is short of fuel, throws out some hydrogen
+    // fuel; whoever killed it, its captain leaves the wanted list.
+    int32_t die(const Shooter& killer) override;
+    // Answers an "attack" call by attacking the accused and then taking the old orders up again.
+    int32_t receiveDistress(const std::shared_ptr<smallShip>& sender, const std::string& kind,
+                            const std::vector<std::shared_ptr<smallShip>>& details) override;
 
     int32_t bounty = 0;
     float securityAdd = 0;

@@ -1,7 +1,8 @@
 // Police ships: made on the "police viper" with a "GP-" registration, a skill level 3 to 5 and an officer as
 // captain. They hunt cleaners first, repair when badly damaged, and otherwise attack a threat, hop between planets
 // or roam a belt; on patrol they keep scanning for pirates and for a player with a criminal record. They answer
-// distress calls, launch from stations and are sent after a player who breaks the law.
+// distress calls and attacks, launch from stations and are sent after a player who breaks the law; killing them
+// climbs a ladder of crimes with news stories at its top.
 #pragma once
 
 #include <cstdint>
@@ -37,8 +38,18 @@ public:
     int32_t isThreat(const std::shared_ptr<smallShip>& other, int32_t mode) override;
     // A random threat among the ships that are not police.
     std::shared_ptr<smallShip> checkThreats(int32_t mode) override;
-    int32_t specialDamage(const Shooter& /*attacker*/) override { return 0; }
-    int32_t die(const Shooter& /*killer*/) override { return dieExplosion(); }
+    // A hit by a ship is answered by attacking it, unless the officer is fighting already: then only a pirate
+    // draws it away (1 in 12). A player who hits an officer is charged with attacking one, and may bring every
+    // other officer down on him (1 in 8). Hits by station guns are ignored.
+    int32_t specialDamage(const Shooter& attacker) override;
+    // Killed by the player, the officer raises the player's crime by one rung of the ladder of officer kills,
+    // with a news story at the upper rungs; then it explodes.
+    int32_t die(const Shooter& killer) override;
+    // A bullet hit: the bullet is spent and the officer damaged (the shooter is not recorded as attacker).
+    int32_t checkBulletHit(bullet& b, int32_t atX, int32_t atY) override;
+    // Answers an "attack" call by attacking the accused and then taking the old orders up again.
+    int32_t receiveDistress(const std::shared_ptr<smallShip>& sender, const std::string& kind,
+                            const std::vector<std::shared_ptr<smallShip>>& details) override;
 };
 
 // When police were last called to the player's system (milliseconds; 0: no call waiting).

@@ -1,5 +1,6 @@
-// The story director (`overlord`) and the story variables. It sets and advances the galactic calendar and keeps
-// the current news article; its plot, the daily news releases, the economy and special prices are not built yet.
+// The story director (`overlord`) and the story variables. It sets and advances the galactic calendar, keeps the
+// current news article and sends the police that were called; its plot, the daily news releases, the economy and
+// special prices are not built yet.
 #pragma once
 
 #include <array>
@@ -34,8 +35,9 @@ public:
         galacticTime->setDate(6, 5, 2960);
         galacticTime->setTime(12, 45, 5);
     }
-    // The per-frame work of the director: the calendar advances.
-    void update() { galacticTime->updateGalacticTime(); }
+    // The per-frame work of the director: the calendar advances, and police called to the player's system more
+    // than 4000 ms ago are sent after the undocked player.
+    void update();
     // The developer panel (left Shift in debug mode).
     void drawPeopleAvailable() {}
     // Prices and stock of every system; not generated yet.
