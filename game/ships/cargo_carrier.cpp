@@ -77,11 +77,11 @@ constexpr std::array<NpcPlan<cargoCarrier>, 3> kCarrierPlans = {{
      }},
     {"planet hop", 3, [](cargoCarrier& ship, int32_t) { planPlanetHop(ship, 12000, 123000); }},
     {"asteroid mining", 2,
-     [](cargoCarrier& ship, int32_t) {
+     [](cargoCarrier& ship, int32_t clearFirst) {
          const auto here = ship.sys.lock();
          const auto belt = ship.cargoSize > kMinesAbove && here ? here->getRandomRoidBelt() : nullptr;
          if (belt) ship.planMining(belt);
-         else ship.decideWhatToDo(1, {"asteroid mining"}, "");
+         else ship.decideWhatToDo(clearFirst, {"asteroid mining"}, "");
      }},
 }};
 

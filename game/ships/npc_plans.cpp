@@ -90,13 +90,13 @@ bool planAsteroidRoam(smallShip& ship) {
     return true;
 }
 
-void attackThreatOrDecideAgain(smallShip& ship, const std::string& without) {
+void attackThreatOrDecideAgain(smallShip& ship, const std::string& without, int32_t clearFirst) {
     if (const auto threat = ship.checkThreats(0)) orderAttack(ship, threat);
-    else ship.decideWhatToDo(1, {without}, "");
+    else ship.decideWhatToDo(clearFirst, {without}, "");
 }
 
-void roamOrDecideAgain(smallShip& ship) {
-    if (!planAsteroidRoam(ship)) ship.decideWhatToDo(1, {"asteroid roam"}, "");
+void roamOrDecideAgain(smallShip& ship, int32_t clearFirst) {
+    if (!planAsteroidRoam(ship)) ship.decideWhatToDo(clearFirst, {"asteroid roam"}, "");
 }
 
 void orderAttackAndRecall(smallShip& ship, const std::shared_ptr<smallShip>& target) {

@@ -36,9 +36,9 @@ void planPlanetHop(smallShip& ship, int32_t waitLow, int32_t waitHigh);
 bool planAsteroidRoam(smallShip& ship);
 // The "attack" plan: an attack on a threat the ship's scan finds when choosing a target; with none, the ship
 // decides again without plan `without`.
-void attackThreatOrDecideAgain(smallShip& ship, const std::string& without);
+void attackThreatOrDecideAgain(smallShip& ship, const std::string& without, int32_t clearFirst);
 // The "asteroid roam" plan: a roam, or the ship decides again without it.
-void roamOrDecideAgain(smallShip& ship);
+void roamOrDecideAgain(smallShip& ship, int32_t clearFirst);
 // Puts the present orders aside, attacks `target`, then takes the old orders up again.
 void orderAttackAndRecall(smallShip& ship, const std::shared_ptr<smallShip>& target);
 
@@ -65,8 +65,9 @@ bool answerDistress(smallShip& receiver, const std::string& kind,
 
 // ---- Choosing a plan ----
 
-// One plan of a kind's table: its name, its weight in the choice (0: only when forced) and what it appends;
-// a plan that cannot be carried out decides again, and is told the clearFirst the decision was made with.
+// One plan of a kind's table: its name, its weight in the choice (0: only when forced) and what it appends.
+// A plan that cannot be carried out decides again with the clearFirst the decision was made with: a follow-up
+// plan decided behind other orders (clearFirst 0) must not clear them.
 template <class Ship>
 struct NpcPlan {
     std::string_view name;

@@ -95,11 +95,11 @@ constexpr std::array<BountyThanks, 7> kBountyThanks = {{
 }};
 
 // A visit to a wreck of the system: there, board it, wait, leave.
-void planDerelictVisit(pirate& ship, int32_t) {
+void planDerelictVisit(pirate& ship, int32_t clearFirst) {
     const auto here = ship.sys.lock();
     const auto wreck = here ? here->getRandomDerelict() : nullptr;
     if (!wreck) {
-        ship.decideWhatToDo(1, {"derelict"}, "");
+        ship.decideWhatToDo(clearFirst, {"derelict"}, "");
         return;
     }
     const auto self = ship.shared_from_this();
@@ -112,9 +112,9 @@ void planDerelictVisit(pirate& ship, int32_t) {
 
 // The pirates' plans by weight; a derelict visit only when forced.
 constexpr std::array<NpcPlan<pirate>, 4> kPiratePlans = {{
-    {"attack", 2, [](pirate& ship, int32_t) { attackThreatOrDecideAgain(ship, "attack"); }},
+    {"attack", 2, [](pirate& ship, int32_t clearFirst) { attackThreatOrDecideAgain(ship, "attack", clearFirst); }},
     {"planet hop", 4, [](pirate& ship, int32_t) { planPlanetHop(ship, 12000, 123000); }},
-    {"asteroid roam", 4, [](pirate& ship, int32_t) { roamOrDecideAgain(ship); }},
+    {"asteroid roam", 4, [](pirate& ship, int32_t clearFirst) { roamOrDecideAgain(ship, clearFirst); }},
     {"derelict", 0, planDerelictVisit},
 }};
 

@@ -36,9 +36,10 @@ using platform::Rand;
 
 // The police's plans by weight. Finding no one to attack, they decide again without roaming a belt.
 constexpr std::array<NpcPlan<police>, 3> kPolicePlans = {{
-    {"attack", 3, [](police& ship, int32_t) { attackThreatOrDecideAgain(ship, "asteroid roam"); }},
+    {"attack", 3,
+     [](police& ship, int32_t clearFirst) { attackThreatOrDecideAgain(ship, "asteroid roam", clearFirst); }},
     {"planet hop", 5, [](police& ship, int32_t) { planPlanetHop(ship, 12000, 23000); }},
-    {"asteroid roam", 2, [](police& ship, int32_t) { roamOrDecideAgain(ship); }},
+    {"asteroid roam", 2, [](police& ship, int32_t clearFirst) { roamOrDecideAgain(ship, clearFirst); }},
 }};
 
 constexpr std::string_view kAttackingAnOfficer = "ATTACKING AN OFFICER - $1500";
