@@ -87,7 +87,7 @@ struct PilotStep {
     }
 };
 
-constexpr int32_t kNoLimitBelow = INT32_MIN, kNoLimitAbove = INT32_MAX;
+constexpr int32_t kNoLowerLimit = INT32_MIN, kNoUpperLimit = INT32_MAX;
 
 // The turret of a ship in "runaway": 9 degrees a step toward where the target will be when a turret shot
 // reaches it; close enough to fire the turret, else the guns when hittable.
@@ -198,7 +198,7 @@ constexpr std::array<CombatMode, 12> kCombatModes = {{
          s.thrust = -1.2f;
          s.steerAway();
          s.shootWhenHittable();
-         s.missileCheck(300, kNoLimitBelow, kNoLimitAbove);
+         s.missileCheck(300, kNoLowerLimit, kNoUpperLimit);
          s.pilot.reselectMode();
      }},
     {"runaway",
