@@ -105,6 +105,14 @@ void aimTurret(PilotStep& s) {
 
 // ---- The combat modes: each sets the step's thrust factor and runs its steps in order ----
 
+// "fleeleft" and "fleeright": a slow turn that way at speed, now and then back to a slow attack.
+void fleeSideways(PilotStep& s, std::string_view turn) {
+    s.thrust = 1.3f;
+    s.action(turn);
+    if (oneIn(70)) s.mode("slowattack1");
+    s.shootWhenHittable();
+}
+
 using ModeStep = void (*)(PilotStep& s);
 
 struct CombatMode {
@@ -155,20 +163,8 @@ constexpr std::array<CombatMode, 12> kCombatModes = {{
          else if (r == 2) s.mode("fleeright");
          if (s.distance() < 750 && oneIn(400)) s.mode("closeattack");
      }},
-    {"fleeleft",
-     [](PilotStep& s) {
-         s.thrust = 1.3f;
-         s.action("slowleft");
-         if (oneIn(70)) s.mode("slowattack1");
-         s.shootWhenHittable();
-     }},
-    {"fleeright",
-     [](PilotStep& s) {
-         s.thrust = 1.3f;
-         s.action("slowright");
-         if (oneIn(70)) s.mode("slowattack1");
-         s.shootWhenHittable();
-     }},
+    {"fleeleft", [](PilotStep& s) { fleeSideways(s, "slowleft"); }},
+    {"fleeright", [](PilotStep& s) { fleeSideways(s, "slowright"); }},
     {"stopandtarget",
      [](PilotStep& s) {
          s.thrust = s.hittable() ? 0.9f : 0.01f;
