@@ -573,7 +573,8 @@ void Parser::parseFieldGroup(bool declarationPass, bool transient, int32_t acces
                 sizes.push_back(convertConstant(parseConstExpression(), kTypeInt).intValue);
             } while (accept(TOK_COMMA));
             expect(TOK_RBRACKET);
-            type.setDimensions(static_cast<int32_t>(sizes.size()), std::move(sizes));
+            const auto count = static_cast<int32_t>(sizes.size());
+            type.setDimensions(count, std::move(sizes));
         }
         if (!declarationPass) {
             continue;

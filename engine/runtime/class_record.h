@@ -19,6 +19,8 @@ namespace kestrel {
 class ClassSymbol;
 class FunctionRecord;
 class Module;
+class ModuleStreamReader;
+class ModuleStreamWriter;
 
 // Field type codes of class records (a numbering of their own; 0 and up is a class index).
 enum FieldTypeCode : int32_t {
@@ -80,6 +82,10 @@ struct FieldEntry {
 
     // The value class of the field's slot.
     int valueClass() const;
+
+    // The entry's module-file form.
+    void write(ModuleStreamWriter& out) const;
+    void read(ModuleStreamReader& in);
 };
 
 struct PropertyEntry : FieldEntry {
@@ -87,6 +93,9 @@ struct PropertyEntry : FieldEntry {
     int32_t getterFunction = -1;
     int32_t setterModule = -1;
     int32_t setterFunction = -1;
+
+    void write(ModuleStreamWriter& out) const;
+    void read(ModuleStreamReader& in);
 };
 
 class ClassRecord {
@@ -103,6 +112,11 @@ public:
     // methods (-1 for none), in the order of SpecialMethod.
     static std::unique_ptr<ClassRecord> fromSymbol(const ClassSymbol& cls, Module& owner,
                                                    const std::array<int32_t, SPECIAL_METHOD_COUNT>& specialSlots);
+
+    // The record's module-file form, which keeps the slots of New, Delete, OnWriteObject and OnReadObject; the
+    // module reader finds the others among the module's method-slot references.
+    void write(ModuleStreamWriter& out) const;
+    static std::unique_ptr<ClassRecord> read(ModuleStreamReader& in, Module& owner, int32_t index);
 
     Module* module;
     int32_t classIndex;

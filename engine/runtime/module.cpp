@@ -10,8 +10,9 @@ namespace kestrel {
 namespace {
 const std::string kNoName;
 
-// The module file keeps these counts in 16 bits.
+// The module file keeps these counts in 16 bits, and class indexes in 16 signed bits.
 constexpr int32_t kFileCountLimit = 65535;
+constexpr int32_t kFileClassLimit = 32767;
 
 std::string encodedSignature(const FuncSymbolBase& symbol) {
     std::string text(static_cast<size_t>(symbol.signatureLength()), '\0');
@@ -148,14 +149,20 @@ const std::string& Module::globalName(int i) const {
 
 bool Module::fitsFileFormat(std::string& error) const {
     char message[320];
-    auto tooMany = [&](const char* what, long long count) {
+    auto tooMany = [&](const char* what, long long count, int32_t limit = kFileCountLimit) {
         std::snprintf(message, sizeof message, "Module '%.100s' has too many %s (%lld, at most %d)", name.c_str(),
-                      what, count, kFileCountLimit);
+                      what, count, limit);
         error = message;
         return false;
     };
     if (functionCount() > kFileCountLimit) return tooMany("functions", functionCount());
-    if (classCount() > kFileCountLimit) return tooMany("classes", classCount());
+    // Parents and method-slot references name classes in 16 signed bits.
+    if (classCount() > kFileClassLimit) return tooMany("classes", classCount(), kFileClassLimit);
+    for (const auto& cls : classes) {
+        if (cls && static_cast<long long>(cls->fields.size()) > kFileCountLimit) {
+            return tooMany("fields in one class", static_cast<long long>(cls->fields.size()));
+        }
+    }
     if (static_cast<long long>(commandBindings.size()) > kFileCountLimit) {
         return tooMany("commands", static_cast<long long>(commandBindings.size()));
     }
