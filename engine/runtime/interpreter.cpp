@@ -161,8 +161,10 @@ static int execute(Context& ctx) {
             ft -= frame[VALUE_FLOAT];
             for (int32_t n = frame[VALUE_STRING]; n > 0; --n) freeText(*st--);
             ot -= frame[VALUE_OBJECT];
-            for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
-                ctx.arrays[static_cast<std::size_t>(c)].top -= frame[VALUE_INT_ARRAY + c];
+            if (!fn->scalarsOnly) {
+                for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
+                    ctx.arrays[static_cast<std::size_t>(c)].top -= frame[VALUE_INT_ARRAY + c];
+                }
             }
         }
     };

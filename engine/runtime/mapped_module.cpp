@@ -76,12 +76,14 @@ bool MappedModule::gatherFunctions() {
         entry.code = record->code.data();
         entry.shape = record->callShape();
         entry.intsOnly = true;
+        entry.scalarsOnly = true;
         for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
             entry.room[c] = record->frameSizes[c];
             entry.reserve[c] = record->localCounts[c] - record->paramCounts[c];
             entry.frame[c] = record->localCounts[c];
             if (c != VALUE_INT && (entry.room[c] || entry.reserve[c] || entry.frame[c])) {
                 entry.intsOnly = false;
+                if (c >= VALUE_INT_ARRAY) entry.scalarsOnly = false;
             }
         }
     }

@@ -29,7 +29,8 @@ struct FunctionEntry {
     SlotCounts room{};
     SlotCounts reserve{};
     SlotCounts frame{};
-    bool intsOnly = false;  // the function needs cells of the int stack only
+    bool intsOnly = false;     // the function needs cells of the int stack only
+    bool scalarsOnly = false;  // the function needs no cells of the array stacks
     CallShape shape;        // what a call of the function takes and leaves
     std::vector<RequestSite> requests;  // what the host's answer to each of its requests must change, by offset
 
