@@ -216,10 +216,10 @@ static int execute(Context& ctx) {
         }
         return true;
     };
-    // The frame of a call made by the instruction at `at` that continues at `at` plus `length` once the callee has
-    // returned (0: the instruction runs again).
-    const auto frameAt = [&](const uint8_t* at, int32_t length) KRL_INLINE {
-        return CallFrame{static_cast<int32_t>(at - fn->code) + length, fnIndex, ctx.currentMappedIndex};
+    // The frame of a call that continues at the code position `at` once the callee has returned: after the calling
+    // instruction, or on it to run it again.
+    const auto frameAt = [&](const uint8_t* at) KRL_INLINE {
+        return CallFrame{static_cast<int32_t>(at - fn->code), fnIndex, ctx.currentMappedIndex};
     };
 
     // Calls the Delete method of an object for the deleting instruction at `at`, which runs again once the method
@@ -228,7 +228,7 @@ static int execute(Context& ctx) {
                                        const uint8_t* at) KRL_INLINE {
         object.flags |= OBJECT_DELETE_STARTED;
         *++ot = &object;  // Self
-        if (callMethod(destructor, frameAt(at, 0))) return true;
+        if (callMethod(destructor, frameAt(at))) return true;
         --ot;
         object.flags &= ~OBJECT_DELETE_STARTED;
         return false;
@@ -712,7 +712,7 @@ static int execute(Context& ctx) {
             *++ot = object;
             if (const MethodTarget& constructor = cls.specialMethods[SPECIAL_NEW]) {
                 *++ot = object;  // Self of the New method; the first copy is the expression's value
-                if (!callMethod(constructor, frameAt(pc, 0))) {
+                if (!callMethod(constructor, frameAt(pc))) {
                     --ot;
                     KRL_FAIL_PLAIN_AFTER_OPERAND(kErrStackOverflow, "Stack overflow");
                 }
@@ -840,7 +840,7 @@ static int execute(Context& ctx) {
                 KRL_FAIL_AFTER_OPERAND(kErrGeneral, "Method of class '%s' called on an object of class '%s'",
                                        method.cls->record->name.c_str(), cls.record->name.c_str());
             }
-            if (!callMethod(cls.vtable[static_cast<std::size_t>(method.slot)], frameAt(pc, 0))) {
+            if (!callMethod(cls.vtable[static_cast<std::size_t>(method.slot)], frameAt(pc))) {
                 KRL_FAIL_PLAIN_AFTER_OPERAND(kErrStackOverflow, "Stack overflow");
             }
             KRL_CHECK_DEADLINE();
@@ -858,7 +858,7 @@ static int execute(Context& ctx) {
             if (base) cls = cls->depth > 0 ? cls->lineage[static_cast<std::size_t>(cls->depth - 1)] : nullptr;
             if (cls) {
                 if (const MethodTarget& method = cls->specialMethods[static_cast<std::size_t>(special)]) {
-                    if (!callMethod(method, frameAt(pc, 0))) KRL_FAIL_PLAIN(kErrStackOverflow, "Stack overflow");
+                    if (!callMethod(method, frameAt(pc))) KRL_FAIL_PLAIN(kErrStackOverflow, "Stack overflow");
                     KRL_CHECK_DEADLINE();
                     KRL_NEXT;
                 }
