@@ -136,7 +136,9 @@ struct Case {
 
 }  // namespace
 
-int main() {
+// With an argument, only the benchmarks whose name contains it run (for profiling one of them).
+int main(int argc, char** argv) {
+    const std::string only = argc > 1 ? argv[1] : "";
     const Case cases[] = {
         {"recursive fib(27)", kFibScript,
          "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end return fib(" +
@@ -162,6 +164,7 @@ int main() {
     std::printf("%-26s %12s %12s %8s\n", "benchmark", "engine ms", "Lua 5.1 ms", "ratio");
     int round = 0;
     for (const Case& c : cases) {
+        if (std::string(c.name).find(only) == std::string::npos) continue;
         Engine engine;
         Lua lua;
         long engineResult = 0;
