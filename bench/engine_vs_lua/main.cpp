@@ -3,7 +3,9 @@
 // best of several rounds (the sides take turns in each round, so a busy machine weighs on all of them alike). Only
 // the call of the case's function is timed. Then the compile figures against Lua 5.4's load.
 //
-//   engine_vs_lua [--runs=N] [--only=TEXT] [--no-compile]
+//   engine_vs_lua [--runs=N] [--only=TEXT] [--no-compile] [--engine-only]
+//
+// --engine-only runs the engine's side alone (for profiles), once per case after the first run.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -29,6 +31,7 @@ struct Options {
     int runs = 5;
     std::string only;
     bool compile = true;
+    bool engineOnly = false;
 };
 
 Options parse(int argc, char** argv) {
@@ -37,8 +40,9 @@ Options parse(int argc, char** argv) {
         if (std::strncmp(argv[i], "--runs=", 7) == 0) options.runs = std::max(1, std::atoi(argv[i] + 7));
         else if (std::strncmp(argv[i], "--only=", 7) == 0) options.only = argv[i] + 7;
         else if (std::strcmp(argv[i], "--no-compile") == 0) options.compile = false;
+        else if (std::strcmp(argv[i], "--engine-only") == 0) options.engineOnly = true;
         else {
-            std::fprintf(stderr, "usage: %s [--runs=N] [--only=TEXT] [--no-compile]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs=N] [--only=TEXT] [--no-compile] [--engine-only]\n", argv[0]);
             std::exit(2);
         }
     }
@@ -51,11 +55,25 @@ double timed(double& result, const std::function<double()>& call) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The engine's side of the chosen cases alone: a first run, then one more; prints each case's result and time.
+int profileEngine(const Options& options) {
+    EngineSide engine;
+    for (const SuiteCase& c : suiteCases()) {
+        if (!options.only.empty() && c.name.find(options.only) == std::string::npos) continue;
+        engine.prepare(c.script);
+        double result = engine.callBench();
+        const double ms = timed(result, [&] { return engine.callBench(); });
+        std::printf("%-28s %9.1f ms  result %.17g\n", c.name.c_str(), ms, result);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--first-compile") == 0) return measureFirstCompile();
     const Options options = parse(argc, argv);
+    if (options.engineOnly) return profileEngine(options);
 
     EngineSide engine;
     std::vector<std::unique_ptr<LuaSide>> luas;

@@ -50,6 +50,33 @@ inline Text intText(int32_t value) {
     return newText(text.data(), text.size());
 }
 
+inline int32_t operandAt(const uint8_t* at) {
+    int32_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+// The back edge of a For loop as the code generator writes it after the body, from the byte after the limit's DUP:
+//   LOAD var; CONST step; ADD; DUP; STORE var; GE (or LE); JMPT body
+// of the int (kClass 0) or float (kClass 1) forms, the control variable a local or a global. The interpreter runs
+// it as one step; this gives the variable's cell, or null when the bytes are anything else. A local is addressed
+// from the top as the load and the store see it (the store two cells higher) and must lie below the limit. Each
+// opcode is read only after the one before it matched, so no read passes the end of the code.
+template <int kClass, class T>
+inline T* forBackEdgeCell(const uint8_t* at, T* top, T* globals) {
+    const bool local = at[0] == LILOAD + kClass;
+    if ((!local && at[0] != GILOAD + kClass) || at[5] != ICONST + kClass || at[10] != IADD + kClass ||
+        at[11] != IDUP + kClass || at[12] != (local ? LISTORE : GISTORE) + kClass ||
+        (at[17] != IGE + 6 * kClass && at[17] != ILE + 6 * kClass) || at[18] != JMPT) {
+        return nullptr;
+    }
+    const int32_t loaded = operandAt(at + 1);
+    const int32_t stored = operandAt(at + 13);
+    if (local) return loaded >= 3 && stored == loaded + 2 ? top + 2 - loaded : nullptr;
+    return stored == loaded ? globals + loaded : nullptr;
+}
+constexpr int kForBackEdgeLength = 23;  // the bytes after the DUP
+
 }  // namespace
 
 // The helpers below share the loop's variables; they are always inlined, so that those variables stay in
@@ -242,6 +269,18 @@ static int execute(Context& ctx) {
         *it = holds ? 1 : 0;                                  \
         KRL_NEXT;                                             \
     } while (0)
+// The For loop's back edge after its DUP (forBackEdgeCell) once the variable has stepped and the test has given
+// `again` (a plain variable: pc moves first): on to the body while the test holds, else past the loop's JMPT.
+#define KRL_FOR_BACK_EDGE(again)                        \
+    do {                                                \
+        pc += kForBackEdgeLength;                       \
+        if (again) {                                    \
+            const int32_t d = operandAt(pc - 4);        \
+            pc += d;                                    \
+            if (d < 0) KRL_CHECK_DEADLINE();            \
+        }                                               \
+        KRL_NEXT;                                       \
+    } while (0)
 #define KRL_COMPARE(top, type, expr) \
     do {                             \
         const type b = *top--;       \
@@ -360,8 +399,33 @@ static int execute(Context& ctx) {
             if (n > 0) ctx.arrays[static_cast<std::size_t>(opcode - AIPOP_x)].top -= n;
             KRL_NEXT;
         }
-        KRL_OP(IDUP) { const int32_t v = *it; *++it = v; KRL_NEXT; }
-        KRL_OP(FDUP) { const float v = *ft; *++ft = v; KRL_NEXT; }
+        KRL_OP(IDUP) {
+            if (int32_t* cell = forBackEdgeCell<VALUE_INT>(pc, it, mapped->intGlobals.data())) {
+                const int32_t value =
+                    static_cast<int32_t>(static_cast<uint32_t>(*cell) + static_cast<uint32_t>(operandAt(pc + 6)));
+                *cell = value;
+                const bool again = pc[17] == IGE ? *it >= value : *it <= value;
+                KRL_FOR_BACK_EDGE(again);
+            }
+            const int32_t v = *it;
+            *++it = v;
+            KRL_NEXT;
+        }
+        KRL_OP(FDUP) {
+            if (float* cell = forBackEdgeCell<VALUE_FLOAT>(pc, ft, mapped->floatGlobals.data())) {
+                float step;
+                std::memcpy(&step, pc + 6, sizeof step);
+                const float value = *cell + step;
+                *cell = value;
+                const float limit = *ft;
+                const bool again = pc[17] == FGE ? !unordered(limit, value) && limit >= value
+                                                 : unordered(limit, value) || limit <= value;
+                KRL_FOR_BACK_EDGE(again);
+            }
+            const float v = *ft;
+            *++ft = v;
+            KRL_NEXT;
+        }
         KRL_OP(SDUP) { Text v = retainText(*st); *++st = v; KRL_NEXT; }
         KRL_OP(RDUP) { ObjectHeader* v = *ot; *++ot = v; KRL_NEXT; }
         KRL_OP(AIDUP) KRL_OP(AFDUP) KRL_OP(ASDUP) KRL_OP(ARDUP) KRL_NEXT;
@@ -774,6 +838,7 @@ static int execute(Context& ctx) {
 #undef KRL_CHECK_DEADLINE
 #undef KRL_BINARY
 #undef KRL_COMPARE
+#undef KRL_FOR_BACK_EDGE
 #undef KRL_INT_COMPARE
 #undef KRL_OP
 #undef KRL_NEXT

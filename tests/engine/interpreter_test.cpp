@@ -189,6 +189,38 @@ TEST_F(InterpreterTest, LocalsParametersAndGlobals) {
     EXPECT_EQ(context->ints.used(), 0);
 }
 
+TEST_F(InterpreterTest, AForLoopsBackEdgeDoesWhatItsInstructionsSay) {
+    // Locals v and w; the body adds 10 to v; the back edge (the code generator's form after the limit's IDUP) steps
+    // by 1 through the load and store below, and loops while the limit 25 is at least the stored value. Only the
+    // first and the last rows name one control variable; the others must still run instruction by instruction.
+    const struct {
+        const char* what;
+        Opcode load;
+        int32_t loaded;
+        Opcode store;
+        int32_t stored;
+        int32_t expected;  // v * 100 + w at the end
+    } cases[] = {
+        {"the loop's own local", LILOAD, 4, LISTORE, 6, 3300},
+        {"a store into another local", LILOAD, 4, LISTORE, 5, 3031},
+        {"the limit as the variable", LILOAD, 2, LISTORE, 4, 1000},
+        {"a global", GILOAD, 0, GISTORE, 0, 26000},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        Assembler main;
+        main.op(ICONST, 25);
+        main.label("body").op(LILOAD, 3).op(ICONST, 10).op(IADD).op(LISTORE, 4);
+        main.op(IDUP).op(c.load, c.loaded).op(ICONST, 1).op(IADD).op(IDUP).op(c.store, c.stored).op(IGE);
+        main.jump(JMPT, "body");
+        main.op(IPOP).op(LILOAD, 2).op(ICONST, 100).op(IMUL).op(LILOAD, 2).op(IADD).op(IRET);
+        const KRL_Module module = map("for" + std::to_string(n++) + ".bbm",
+                                      {FunctionSpec{"_main", "_main%()", main, {}, ints(2), depthOf(4)}}, ints(1));
+        ASSERT_EQ(call(module, 0), 0) << c.what << ": " << getErrorMessage();
+        EXPECT_EQ(KRL_PopInt(), c.expected) << c.what;
+    }
+}
+
 TEST_F(InterpreterTest, TextsSharedByVariablesStayUnchanged) {
     // Locals s$ (below) and t$: s = "ab": t = s: s = s + "x": s = s + s: global g = s: g = g + "y"
     // result: t + "|" + s + "|" + g.
