@@ -40,6 +40,9 @@ TEST_F(InterpreterTest, IntResultsOfInstructions) {
     const auto s2 = [](const char* a, const char* b, Opcode o) {
         return [=](Assembler& c) { c.sconst(a).sconst(b).op(o); };
     };
+    const auto made2 = [](const char* a, const char* b, Opcode o) {
+        return [=](Assembler& c) { c.sconst("").sconst(a).op(SADD).sconst("").sconst(b).op(SADD).op(o); };
+    };
     const auto nanCompare = [](Opcode o) {
         return [=](Assembler& c) { c.fconst(0).fconst(0).op(FDIV).fconst(1).op(o); };
     };
@@ -69,10 +72,25 @@ TEST_F(InterpreterTest, IntResultsOfInstructions) {
         {"B < a", s2("B", "a", SLT), 1},
         {"equal texts", s2("x", "x", SEQ), 1},
         {"bytes compare unsigned", s2("\xE9", "z", SGT), 1},
+        // Texts made at run time, compared by the comparison itself rather than by a constant that it takes.
+        {"made abc < abd", made2("abc", "abd", SLT), 1},
+        {"made ab >= abc", made2("ab", "abc", SGE), 0},
+        {"made texts equal", made2("ab", "ab", SEQ), 1},
+        {"made empty text < a", made2("", "a", SLT), 1},
+        {"a text equals itself", [](Assembler& c) { c.sconst("x").sconst("y").op(SADD).op(SDUP).op(SLE); }, 1},
         {"NaN = x", nanCompare(FEQ), 1},
         {"NaN <> x", nanCompare(FNE), 0},
         {"NaN > x", nanCompare(FGT), 0},
         {"NaN <= x", nanCompare(FLE), 1},
+        {"NaN > a sum", [](Assembler& c) { c.fconst(0).fconst(0).op(FDIV).fconst(1).fconst(1).op(FADD).op(FGT); }, 0},
+        {"NaN < x jumps", [](Assembler& c) {
+             c.fconst(0).fconst(0).op(FDIV).fconst(1).op(FLT).jump(JMPT, "holds").op(ICONST, 0).op(IRET);
+             c.label("holds").op(ICONST, 1);
+         }, 1},
+        {"NaN >= x falls through", [](Assembler& c) {
+             c.fconst(0).fconst(0).op(FDIV).fconst(1).op(FGE).jump(JMPF, "fails").op(ICONST, 1).op(IRET);
+             c.label("fails").op(ICONST, 0);
+         }, 0},
         {"S2I reads the leading int", [](Assembler& c) { c.sconst("  -12abc").op(S2I); }, -12},
         {"S2I without digits", [](Assembler& c) { c.sconst("abc").op(S2I); }, 0},
         {"S2I beyond the int range", [](Assembler& c) { c.sconst("99999999999").op(S2I); }, kIntMax},
