@@ -3,7 +3,6 @@
 // which Lua's load always keeps.
 #include "compile_figures.h"
 
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -85,30 +84,35 @@ double milliseconds(const std::function<void()>& work) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The figures of a run of this program in first-compile mode: engine ms, Lua ms, engine bytes kept.
-bool firstCompileInChild(const char* self, double& engineMs, double& luaMs, long long& kept) {
-    const std::string command = std::string("'") + self + "' --first-compile";
+// Runs this program again with the option and reads the numbers it prints; false when the run fails.
+bool childFigures(const char* self, const char* option, double* figures, int count) {
+    const std::string command = std::string("'") + self + "' " + option;
     FILE* child = popen(command.c_str(), "r");
     if (!child) return false;
-    const int read = std::fscanf(child, "%lf %lf %lld", &engineMs, &luaMs, &kept);
-    return pclose(child) == 0 && read == 3;
+    int read = 0;
+    while (read < count && std::fscanf(child, "%lf", &figures[read]) == 1) ++read;
+    return pclose(child) == 0 && read == count;
 }
 
 }  // namespace
 
-int measureFirstCompile() {
+int measureFirstCompile(bool memory) {
     const std::string script = engineProgram();
-    const std::string lua = luaProgram();
     EngineSide engine;
-    openHeapWindow();
+    if (memory) {
+        openHeapWindow();
+        engine.release(engine.compile(script, kFlags));
+        std::printf("%lld\n", static_cast<long long>(closeHeapWindow().live));
+        return 0;
+    }
+    const std::string lua = luaProgram();
     KRL_Module module = 0;
     const double engineMs = milliseconds([&] { module = engine.compile(script, kFlags); });
     engine.release(module);
-    const HeapWindow kept = closeHeapWindow();
     LuaSide lua54(LuaKind::LUA54);
     lua54.prepare("function bench() return 0 end\n");
     const double luaMs = milliseconds([&] { lua54.load(lua); });
-    std::printf("%.2f %.2f %lld\n", engineMs, luaMs, static_cast<long long>(kept.live));
+    std::printf("%.3f %.3f\n", engineMs, luaMs);
     return 0;
 }
 
@@ -142,6 +146,12 @@ void printCompileFigures(const char* self, int runs) {
     engine.release(module);
     const HeapWindow released = closeHeapWindow();
 
+    // The same module without line tables and variable names.
+    openHeapWindow();
+    const KRL_Module plain = engine.compile(script);
+    const HeapWindow plainCompiled = closeHeapWindow();
+    engine.release(plain);
+
     // Memory of Lua 5.4, by its allocator: the peak while loading and what the loaded function holds.
     const int64_t luaBefore = lua54.heldBytes();
     lua54.resetPeak();
@@ -150,10 +160,10 @@ void printCompileFigures(const char* self, int runs) {
     const int64_t luaHeld = lua54.heldBytes() - luaBefore;
     lua54.dropLoaded();
 
-    double firstEngineMs = 0;
-    double firstLuaMs = 0;
-    long long firstKept = 0;
-    const bool first = firstCompileInChild(self, firstEngineMs, firstLuaMs, firstKept);
+    double firstMs[2];
+    double firstKept = 0;
+    const bool first = childFigures(self, "--first-compile", firstMs, 2);
+    const bool firstMemory = childFigures(self, "--first-compile-memory", &firstKept, 1);
 
     std::printf("\nCompiling %.0f lines (engine %.0f bytes, Lua %.0f bytes)       engine      Lua 5.4    ratio\n",
                 lines, scriptBytes, luaBytes);
@@ -162,8 +172,8 @@ void printCompileFigures(const char* self, int runs) {
     std::printf("  million lines per second                              %9.2f    %9.2f\n",
                 lines / engineMs / 1000.0, lines / luaMs / 1000.0);
     if (first) {
-        std::printf("  first compile in a process (ms)                       %9.2f    %9.2f    %5.2f\n",
-                    firstEngineMs, firstLuaMs, firstEngineMs / firstLuaMs);
+        std::printf("  first compile in a process (ms)                       %9.2f    %9.2f    %5.2f\n", firstMs[0],
+                    firstMs[1], firstMs[0] / firstMs[1]);
     } else {
         std::printf("  first compile in a process: the child run failed\n");
     }
@@ -171,9 +181,11 @@ void printCompileFigures(const char* self, int runs) {
                 static_cast<double>(compiled.peak) / scriptBytes, static_cast<double>(luaPeak) / luaBytes);
     std::printf("  compiled program held, times its source               %9.2f    %9.2f\n",
                 static_cast<double>(compiled.live) / scriptBytes, static_cast<double>(luaHeld) / luaBytes);
+    std::printf("  the same without line tables and variable names       %9.2f\n",
+                static_cast<double>(plainCompiled.live) / scriptBytes);
     std::printf("  left allocated after release (bytes)                  %9lld\n",
                 static_cast<long long>(released.live));
-    if (first) std::printf("  left allocated after the first release in a process   %9lld\n", firstKept);
+    if (firstMemory) std::printf("  left allocated after the first release in a process   %9.0f\n", firstKept);
 }
 
 }  // namespace bench

@@ -71,7 +71,8 @@ int profileEngine(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--first-compile") == 0) return measureFirstCompile();
+    if (argc == 2 && std::strcmp(argv[1], "--first-compile") == 0) return measureFirstCompile(false);
+    if (argc == 2 && std::strcmp(argv[1], "--first-compile-memory") == 0) return measureFirstCompile(true);
     const Options options = parse(argc, argv);
     if (options.engineOnly) return profileEngine(options);
 
