@@ -378,7 +378,6 @@ static int execute(Context& ctx) {
                 KRL_NEXT;
             }
             ++pc;
-           
             KRL_NEXT;
         }
         KRL_OP(FCONST) {
@@ -404,7 +403,6 @@ static int execute(Context& ctx) {
                 KRL_NEXT;
             }
             ++pc;
-           
             KRL_NEXT;
         }
         KRL_OP(SCONST) {
