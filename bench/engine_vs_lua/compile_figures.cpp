@@ -145,6 +145,9 @@ void printCompileFigures(const char* self, int runs) {
     const HeapWindow compiled = heapWindow();
     engine.release(module);
     const HeapWindow released = closeHeapWindow();
+    const KRL_Module saved = engine.compile(script, kFlags);
+    const long fileBytes = engine.moduleFileSize(saved);
+    engine.release(saved);
 
     // The same module without line tables and variable names.
     openHeapWindow();
@@ -183,6 +186,8 @@ void printCompileFigures(const char* self, int runs) {
                 static_cast<double>(compiled.live) / scriptBytes, static_cast<double>(luaHeld) / luaBytes);
     std::printf("  the same without line tables and variable names       %9.2f\n",
                 static_cast<double>(plainCompiled.live) / scriptBytes);
+    std::printf("  module file, times its source                         %9.2f\n",
+                static_cast<double>(fileBytes) / scriptBytes);
     std::printf("  left allocated after release (bytes)                  %9lld\n",
                 static_cast<long long>(released.live));
     if (firstMemory) std::printf("  left allocated after the first release in a process   %9.0f\n", firstKept);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace bench {
 
@@ -40,6 +41,22 @@ KRL_Module EngineSide::compile(const std::string& script, int flags) {
 
 void EngineSide::release(KRL_Module module) {
     if (KRL_ReleaseModule(module) != 1) failed("release");
+}
+
+long EngineSide::moduleFileSize(KRL_Module module) {
+    namespace fs = std::filesystem;
+    char folder[] = "/tmp/engine_vs_lua_XXXXXX";
+    if (!mkdtemp(folder)) return -1;
+    long size = -1;
+    if (KRL_SetRepository(folder, KRL_REPOSITORY_MODULE) == 1 && KRL_SaveModule(module) == 1) {
+        std::error_code error;
+        const auto bytes = fs::file_size(fs::path(folder) / KRL_GetModuleName(module), error);
+        if (!error) size = static_cast<long>(bytes);
+    }
+    KRL_SetRepository("", KRL_REPOSITORY_MODULE);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return size;
 }
 
 void EngineSide::prepare(const std::string& script) {

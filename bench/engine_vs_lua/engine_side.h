@@ -24,6 +24,9 @@ public:
     // Compiles the script under a fresh module name (flags: KRL_CF_*); the host holds the module until release.
     KRL_Module compile(const std::string& script, int flags = 0);
     void release(KRL_Module module);
+    // The size of the module's file, written into a fresh temporary folder as the module repository (both removed
+    // again); -1 when it fails.
+    long moduleFileSize(KRL_Module module);
 
 private:
     void run(int entryPoint);
