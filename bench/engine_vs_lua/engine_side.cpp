@@ -33,7 +33,8 @@ EngineSide::~EngineSide() {
 }
 
 KRL_Module EngineSide::compile(const std::string& script, int flags) {
-    const std::string name = "bench" + std::to_string(++compiled_) + ".bbm";
+    static int compiled = 0;  // module names are engine-wide
+    const std::string name = "bench" + std::to_string(++compiled) + ".bbm";
     const KRL_Module module = KRL_CompileString(script.c_str(), commandSet_, name.c_str(), flags);
     if (!module) failed("compile");
     return module;

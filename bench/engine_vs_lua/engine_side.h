@@ -35,7 +35,6 @@ private:
     KRL_Context context_ = 0;
     KRL_Module module_ = 0;
     int benchEntry_ = 0;
-    int compiled_ = 0;
 };
 
 }  // namespace bench
