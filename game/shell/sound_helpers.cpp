@@ -22,4 +22,12 @@ platform::ChannelId playSoundAtDistance(const platform::SoundPtr& sound, float d
     return channel;
 }
 
+platform::ChannelId recueSound(platform::ChannelId old, const platform::SoundPtr& sound, float volume) {
+    platform::Mixer& mixer = platform::soundMixer();
+    mixer.stop(old);
+    const platform::ChannelId channel = mixer.cue(sound);
+    mixer.setVolume(channel, volume);
+    return channel;
+}
+
 }  // namespace game

@@ -5,9 +5,10 @@
 // near the local star, keeps the ship inside the safe zone and picks its star system, then runs the ship step of
 // the base class. The ship holds the player's money with its history (player_money.cpp), its fuel and the
 // conditions of its departments (player_systems.cpp), four crew posts whose holders give bonuses to the
-// departments they serve (player_crew.cpp), and its target (player_targeting.cpp).
+// departments they serve (player_crew.cpp), its target (player_targeting.cpp) and its own split drive
+// (player_split_drive.cpp).
 //
-// Not built yet: the player's own split drive, firing, hits, drawing and death (the base class's versions serve,
+// Not built yet: firing, hits, drawing and death (the base class's versions serve,
 // so the ship neither fires nor is harmed), department damage and in-flight repairs, fitting upgrades (an upgrade
 // given is only recorded by name), autopilot courses and the ECM.
 #pragma once
@@ -51,6 +52,21 @@ public:
     // button for 2500 ms.
     int32_t addCrewmember(const std::string& person, const std::string& post, int32_t wage) override;
     int32_t removeCrewMember(const std::string& person) override;
+    // ---- The split drive (player_split_drive.cpp) ----
+
+    // Starts the build-up (the flag is not read): int(warpSpeed x 16) ms, times a fitted "split settings"
+    // upgrade's value, and times 3 + 0.01 x condition while the split department is below 40 (each truncated).
+    // Nothing while the drive runs or builds up; "You have no fuel to split." without fuel. With the plot's broken
+    // drive the build-up is a quarter as long, a second call cancels it, and every call posts the fault message.
+    int32_t warpON(int32_t immediate) override;
+    // Each ship step: the build-up with its shake and particles, then the jump (gate, sounds, zoom, WarpedTimes);
+    // in split drive the speed along the heading: inside the furthest planet's orbit + 2000 it follows the depth
+    // in the star's well, beyond it warpSpeedup grows by 0.4 a step up to 63 (plus the navigator's bonus).
+    int32_t handleWarp() override;
+    // Drops out (keeping 8 along the heading with the "basic split collapse accelerator", else 30) or cancels a
+    // build-up; the drive's sounds pause and the zoom returns to 0.7.
+    int32_t warpOFF() override;
+
     // The player's ship needs no set-up, talks to no one, takes no special damage and sees no threats.
     int32_t setup() override { return 0; }
     int32_t communicate(const std::shared_ptr<smallShip>& /*other*/) override { return 0; }
@@ -216,6 +232,11 @@ public:
     float distanceToFastSpeed = 0;  // how far toward the edge of the sun's gravity well, 0..1
 
 private:
+    // The build-up's length at that many milliseconds per unit of split speed (player_split_drive.cpp).
+    int32_t splitBuildUpTime(float millisecondsPerSpeed) const;
+    // One step in split drive: the velocity along the heading.
+    void splitDriveStep();
+
     // Steps of update (player_update.cpp).
     void holdInDockingQueue(const station& at);
     void targetNearestOnKey();

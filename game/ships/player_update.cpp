@@ -62,7 +62,6 @@ constexpr float kStarProximity = 18000;
 // A hit key counts unless the online chat page has the keyboard.
 bool hit(int code) { return activeScreen != kChatPage && keyHitThisFrame(code) > 0; }
 bool held(int code) { return platform::keyDown(code); }
-bool soundEffectsOn() { return settingsInts[kSettingSoundEffects] != 0; }
 
 // The value of the player's fitted upgrade of a department; `otherwise` when none is fitted.
 float departmentValue(const std::string& department, float otherwise) {
