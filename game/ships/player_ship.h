@@ -8,9 +8,8 @@
 // departments they serve (player_crew.cpp), its target (player_targeting.cpp) and its own split drive
 // (player_split_drive.cpp).
 //
-// Not built yet: firing, hits, drawing and death (the base class's versions serve,
-// so the ship neither fires nor is harmed), department damage and in-flight repairs, fitting upgrades (an upgrade
-// given is only recorded by name), autopilot courses and the ECM.
+// Not built yet: firing, hits, drawing and death (the base class's versions serve, so the ship neither fires nor
+// is harmed), department damage and in-flight repairs, autopilot courses and the ECM.
 #pragma once
 
 #include <array>
@@ -131,7 +130,7 @@ public:
     // then one of the first Rand(2, 4) + 1 others is picked. Null when there is no other system.
     std::shared_ptr<system> getRandomCloseSystem();
 
-    // ---- Upgrades (fitting them is not built yet) ----
+    // ---- Upgrades (fitted in upgrade_fitting.cpp) ----
 
     // 1 when the upper-cased name is among the fitted upgrades.
     int32_t hasUpgrade(const std::string& upgradeName) const;
