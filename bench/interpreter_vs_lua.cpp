@@ -1,6 +1,7 @@
 // Runs the same algorithms in the script engine and in Lua 5.1 in one process and prints the times and their
-// ratio: recursive fib, an integer loop with arithmetic, building a text piece by piece, and a command of the host
-// called a million times. The engine's side is compiled from script text and run through the exports.
+// ratio: recursive fib, an integer loop with arithmetic, building a text piece by piece (one piece, and a chain of
+// pieces per step), and a command of the host called a million times. The engine's side is compiled from script text
+// and run through the exports.
 #include <lua.hpp>
 
 #include <algorithm>
@@ -20,6 +21,7 @@ namespace {
 constexpr int kFibArgument = 27;
 constexpr int kLoopCount = 10000000;
 constexpr int kTextPieces = 50000;
+constexpr int kChainSteps = 20000;
 constexpr int kCommandCalls = 1000000;
 
 // The best of seven timings, in milliseconds: the machine may be busy with other work.
@@ -47,6 +49,8 @@ const std::string kLoopScript = "Function bench%()\nLocal sum%, i%\nFor i = 1 To
                                 "\nsum = (sum + i * 3) Mod 1000003\nNext\nReturn sum\nEnd Function\n";
 const std::string kTextScript = "Function bench%()\nLocal s$, i%\nFor i = 1 To " + std::to_string(kTextPieces) +
                                 "\ns = s + \"ab\"\nNext\nReturn 0\nEnd Function\n";
+const std::string kChainScript = "Function bench%()\nLocal s$, i%\nFor i = 1 To " + std::to_string(kChainSteps) +
+                                 "\ns = s + i + \",\"\nNext\nReturn 0\nEnd Function\n";
 const std::string kCommandScript = "Function bench%()\nLocal i%\nFor i = 1 To " + std::to_string(kCommandCalls) +
                                    "\nNothing()\nNext\nReturn 0\nEnd Function\n";
 
@@ -130,6 +134,8 @@ int main() {
              " do sum = (sum + i * 3) % 1000003 end return sum"},
         {"text of 50000 pieces", kTextScript,
          "local s = '' for i = 1, " + std::to_string(kTextPieces) + " do s = s .. 'ab' end return 0"},
+        {"text chain, 20000 steps", kChainScript,
+         "local s = '' for i = 1, " + std::to_string(kChainSteps) + " do s = s .. i .. ',' end return 0"},
         {"1M no-op command calls", kCommandScript,
          "for i = 1, " + std::to_string(kCommandCalls) + " do Nothing() end return 0"},
     };

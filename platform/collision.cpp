@@ -107,8 +107,15 @@ void CollisionLayers::write(const ImagePtr& image, int frame, const CollisionTra
 std::vector<CollisionIdentity> CollisionLayers::query(const ImagePtr& image, int frame, const CollisionTransform& at,
                                                       uint32_t layers) const {
     std::vector<CollisionIdentity> hits;
+    query(image, frame, at, layers, hits);
+    return hits;
+}
+
+void CollisionLayers::query(const ImagePtr& image, int frame, const CollisionTransform& at, uint32_t layers,
+                            std::vector<CollisionIdentity>& hits) const {
+    hits.clear();
     Placed q;
-    if (layers == 0 || !place(image, frame, at, q)) return hits;
+    if (layers == 0 || !place(image, frame, at, q)) return;
     for (const Entry& e : entries_) {
         const Placed& p = e.placed;
         if (!(e.layers & layers) || p.maxX < q.minX || p.minX > q.maxX || p.maxY < q.minY || p.minY > q.maxY)
@@ -117,7 +124,6 @@ std::vector<CollisionIdentity> CollisionLayers::query(const ImagePtr& image, int
         if (std::any_of(hits.begin(), hits.end(), seen)) continue;
         if (pixelsMeet(q, p)) hits.push_back(e.identity);
     }
-    return hits;
 }
 
 void CollisionLayers::clear() { entries_.clear(); }
@@ -142,6 +148,11 @@ void collideWrite(const ImagePtr& image, float x, float y, int frame, uint32_t l
 
 std::vector<CollisionIdentity> collideQuery(const ImagePtr& image, float x, float y, int frame, uint32_t layers) {
     return collisionLayers().query(image, frame, placedByDrawState(x, y), layers);
+}
+
+void collideQuery(const ImagePtr& image, float x, float y, int frame, uint32_t layers,
+                  std::vector<CollisionIdentity>& hits) {
+    collisionLayers().query(image, frame, placedByDrawState(x, y), layers, hits);
 }
 
 void clearCollisions() { collisionLayers().clear(); }

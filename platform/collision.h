@@ -34,6 +34,9 @@ public:
     // overlap the counted pixels of the frame placed `at`.
     std::vector<CollisionIdentity> query(const ImagePtr& image, int frame, const CollisionTransform& at,
                                          uint32_t layers) const;
+    // The same into `hits` (emptied first), so that a caller asking every frame reuses its storage.
+    void query(const ImagePtr& image, int frame, const CollisionTransform& at, uint32_t layers,
+               std::vector<CollisionIdentity>& hits) const;
     // Empties every layer.
     void clear();
     size_t writtenCount() const { return entries_.size(); }
@@ -66,6 +69,8 @@ private:
 CollisionLayers& collisionLayers();
 void collideWrite(const ImagePtr& image, float x, float y, int frame, uint32_t layers, CollisionIdentity identity);
 std::vector<CollisionIdentity> collideQuery(const ImagePtr& image, float x, float y, int frame, uint32_t layers);
+void collideQuery(const ImagePtr& image, float x, float y, int frame, uint32_t layers,
+                  std::vector<CollisionIdentity>& hits);
 void clearCollisions();
 
 }  // namespace platform

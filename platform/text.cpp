@@ -19,18 +19,6 @@ std::string_view clippedWindow(std::string_view text, int64_t begin, int64_t end
 bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Latin-1 letters: a-z/A-Z, and 0xE0-0xFE/0xC0-0xDE apart from the division and multiplication signs.
-char upperChar(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) return static_cast<char>(u - 32);
-    return c;
-}
-char lowerChar(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7)) return static_cast<char>(u + 32);
-    return c;
-}
-
 // printf's "%#.<digits>g" without the locale: fixed notation while the decimal exponent lies in
 // [-4, digits), scientific otherwise; trailing zeros and the decimal point stay; exponents get three digits.
 template <class Float>

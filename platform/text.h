@@ -27,6 +27,17 @@ std::string trim(std::string_view text);
 // Case mapping of Latin-1 letters (a-z and the accented letters that have a Latin-1 counterpart).
 std::string upper(std::string_view text);
 std::string lower(std::string_view text);
+// One Latin-1 letter's case: a-z/A-Z, and 0xE0-0xFE/0xC0-0xDE apart from the division and multiplication signs.
+inline char upperChar(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) return static_cast<char>(u - 32);
+    return c;
+}
+inline char lowerChar(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7)) return static_cast<char>(u + 32);
+    return c;
+}
 
 // Number to text: whole numbers in decimal; floats with nine significant digits and doubles with seventeen,
 // trailing zeros and the decimal point kept ("%#.9g": 0.5 is "0.500000000", 100 is "100.000000"), exponents

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include "engine/compiler/compilation.h"
+#include "engine/runtime/opcodes.h"
+
 namespace kestrel {
 
 CodeGenContext CodeGenContext::nested(InstructionList& loopExitLabels) {
@@ -27,11 +30,28 @@ std::unique_ptr<Instruction> CodeGenContext::makeText(int32_t opcode, std::strin
     return instruction;
 }
 
-InstructionList CodeGenContext::emit(int32_t opcode, int valueClass, int32_t delta, int32_t operand,
-                                     int32_t operand2) {
+InstructionList CodeGenContext::emit(int32_t opcode, int32_t operand, int32_t operand2, const StackChange& more) {
     InstructionList list(make(opcode, operand, operand2));
-    if (delta > 0) raise(valueClass, delta);
-    if (delta < 0) lower(valueClass, -delta);
+    const OpcodeInfo& info = opcodeInfo(opcode);
+    SlotCounts taken = more.taken;
+    SlotCounts given = more.given;
+    for (int cls = 0; cls < VALUE_CLASS_COUNT; ++cls) {
+        taken[static_cast<size_t>(cls)] += info.pops[static_cast<size_t>(cls)];
+        given[static_cast<size_t>(cls)] += info.pushes[static_cast<size_t>(cls)];
+    }
+    if (info.variable == VARIES_OPERAND_CELLS && operand > 0) {
+        taken[static_cast<size_t>(opcode - op::IPOP_x)] += operand;
+    } else if (info.variable == VARIES_OPERAND_INTS) {
+        taken[VALUE_INT] += operand;
+    }
+    for (int cls = 0; cls < VALUE_CLASS_COUNT; ++cls) lower(cls, taken[static_cast<size_t>(cls)]);
+    for (int cls = 0; cls < VALUE_CLASS_COUNT; ++cls) raise(cls, given[static_cast<size_t>(cls)]);
+    return list;
+}
+
+InstructionList CodeGenContext::emitText(int32_t opcode, std::string text) {
+    InstructionList list = emit(opcode);
+    list.last()->text = std::move(text);
     return list;
 }
 
@@ -59,6 +79,10 @@ void CodeGenContext::restoreDepths(const CodeGenContext& saved) {
 
 void CodeGenContext::reset() {
     counters.fill(DepthCounter{});
+}
+
+void CodeGenContext::fail(const char* message) const {
+    throwCompileError(line, sourceName != nullptr ? *sourceName : std::string(), "%s", message);
 }
 
 }  // namespace kestrel

@@ -1,5 +1,6 @@
 // The state of code generation in one function or one loop: the depth of each of the eight value stacks with the
-// largest depth reached, the source line, and for loops the labels of their "Exit" statements.
+// largest depth reached, the source line, and for loops the labels of their "Exit" statements. Every instruction is
+// made through emit, which applies the instruction's own effect on the stacks from the opcode table.
 #pragma once
 
 #include <array>
@@ -7,10 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/runtime/instruction.h"
+#include "engine/compiler/instruction.h"
 #include "engine/runtime/symbol_table.h"
 
 namespace kestrel {
+
+class NestingLimit;
 
 // One value stack's bookkeeping: raising the current depth raises the maximum with it, lowering leaves it.
 struct DepthCounter {
@@ -24,11 +27,20 @@ struct DepthCounter {
     void lower(int32_t n) { current -= n; }
 };
 
+// Cells an instruction moves beyond its fixed effect in the opcode table: what a command or an element access takes
+// and gives, per value class.
+struct StackChange {
+    SlotCounts taken{};
+    SlotCounts given{};
+};
+
 class CodeGenContext {
 public:
     // The labels that the loop's "Exit" statements jump to, placed behind the loop; none outside loops.
     InstructionList* exitLabels = nullptr;
     CodeGenContext* parent = nullptr;
+    const NestingLimit* nesting = nullptr;      // guards the walk of deeply nested code
+    const std::string* sourceName = nullptr;    // the source of the code being generated, for errors
     // Temporaries only, per value class: a function's locals lie below them in the frame.
     std::array<DepthCounter, VALUE_CLASS_COUNT> counters{};
     int32_t line = 0;
@@ -36,12 +48,15 @@ public:
     // A nested loop context: a copy of this one whose parent is this one.
     CodeGenContext nested(InstructionList& loopExitLabels);
 
-    // Instructions made at the current line with the depths of the int, float, string and object stacks.
+    // An instruction made at the current line with the depths of the int, float, string and object stacks, its
+    // effect not applied: labels and markers.
     std::unique_ptr<Instruction> make(int32_t opcode, int32_t operand = 0, int32_t operand2 = 0) const;
     std::unique_ptr<Instruction> makeText(int32_t opcode, std::string text) const;
-    // Makes an instruction, counts its effect on one class (none for class -1) and returns it as a list.
-    InstructionList emit(int32_t opcode, int valueClass = -1, int32_t delta = 0, int32_t operand = 0,
-                         int32_t operand2 = 0);
+    // Makes the instruction at the current line and applies its effect on the value stacks, first all it takes and
+    // then all it gives: the opcode's fixed effect, the cells its operand names for the drops and array creations,
+    // and `more` for what the table leaves to commands and element access. Calls set the depths back themselves.
+    InstructionList emit(int32_t opcode, int32_t operand = 0, int32_t operand2 = 0, const StackChange& more = {});
+    InstructionList emitText(int32_t opcode, std::string text);
 
     int32_t depth(int valueClass) const { return counters[static_cast<size_t>(valueClass)].current; }
     void raise(int valueClass, int32_t n = 1);
@@ -57,6 +72,9 @@ public:
     void restoreDepths(const CodeGenContext& saved);
     // All counters to 0.
     void reset();
+
+    // Throws a compile error at the current line and source.
+    [[noreturn]] void fail(const char* message) const;
 };
 
 }  // namespace kestrel

@@ -3,17 +3,15 @@
 
 #include <cstring>
 
+#include "engine/compiler/compilation.h"
 #include "engine/compiler/expression_code.h"
 #include "engine/runtime/error_state.h"
-#include "engine/runtime/module.h"
+#include "engine/runtime/host_requests.h"
 #include "engine/runtime/opcodes.h"
 
 namespace kestrel {
 
 namespace {
-
-// The outermost context of the function generated last, for storeFrameSizes.
-CodeGenContext lastFunctionContext;
 
 // A label made now, placed later: the jumps to it are made while it is not in any list yet.
 struct Label {
@@ -26,7 +24,7 @@ struct Label {
 };
 
 InstructionList jump(int32_t opcode, Instruction* target, CodeGenContext& context) {
-    InstructionList list = context.emit(opcode, VALUE_INT, opcode == op::JMP ? 0 : -1);
+    InstructionList list = context.emit(opcode);
     list.last()->target = target;
     return list;
 }
@@ -36,7 +34,7 @@ InstructionList popAbove(const CodeGenContext& context, const CodeGenContext* ba
     InstructionList list;
     for (int cls = 0; cls < VALUE_CLASS_COUNT; ++cls) {
         const int32_t n = context.depth(cls) - (base ? base->depth(cls) : 0);
-        if (n > 0) list.append(InstructionList(context.make(op::IPOP_x + cls, n)));
+        if (n > 0) list.append(InstructionList(context.make(op::IPOP_x + cls, n)));  // the path leaves the loop
     }
     return list;
 }
@@ -47,20 +45,30 @@ InstructionList statements(const AstNode& node, CodeGenContext& context) {
     return list;
 }
 
+// An ElseIf branch is an If in the else part of the If before it, so a chain of them is as deep as it is long: the
+// chain is walked in a loop, every branch ending with a jump to the one end.
 InstructionList ifStatement(const AstNode& node, CodeGenContext& context) {
-    const AstNode* elseBody = node.child(2);
-    Label otherwise(context);
-    InstructionList list = generateCode(node.child(0), context);
-    list.append(jump(op::JMPF, otherwise.at, context));
-    list.append(generateCode(node.child(1), context));
-    if (!elseBody) {
-        list.append(otherwise.place());
-        return list;
-    }
     Label end(context);
-    list.append(jump(op::JMP, end.at, context));
-    list.append(otherwise.place());
-    list.append(generateCode(elseBody, context));
+    InstructionList list;
+    for (const AstNode* branch = &node;;) {
+        context.line = branch->line;
+        const AstNode* elseBody = branch->child(2);
+        Label otherwise(context);
+        list.append(generateCode(branch->child(0), context));
+        list.append(jump(op::JMPF, otherwise.at, context));
+        list.append(generateCode(branch->child(1), context));
+        if (!elseBody) {
+            list.append(otherwise.place());
+            break;
+        }
+        list.append(jump(op::JMP, end.at, context));
+        list.append(otherwise.place());
+        if (elseBody->kind != IF) {
+            list.append(generateCode(elseBody, context));
+            break;
+        }
+        branch = elseBody;
+    }
     list.append(end.place());
     return list;
 }
@@ -129,7 +137,7 @@ InstructionList forLoop(const AstNode& node, CodeGenContext& context) {
         } else {
             list.append(emitDiscard(type, inner));
             list.append(emitDiscard(type, inner));
-            list.append(inner.emit(op::ICONST, VALUE_INT, 1, 1));
+            list.append(inner.emit(op::ICONST, 1));
         }
         list.append(jump(op::JMPT, skip.at, inner));
         list.append(top.place());
@@ -137,11 +145,11 @@ InstructionList forLoop(const AstNode& node, CodeGenContext& context) {
         list.append(emitDup(type, inner));
         list.append(generateCode(&variable, inner));
         if (node.isFloatStep) {
-            list.append(inner.emit(op::FCONST, VALUE_FLOAT, 1, stepBits));
-            list.append(inner.emit(op::FADD, VALUE_FLOAT, -1));
+            list.append(inner.emit(op::FCONST, stepBits));
+            list.append(inner.emit(op::FADD));
         } else {
-            list.append(inner.emit(op::ICONST, VALUE_INT, 1, stepBits));
-            list.append(inner.emit(op::IADD, VALUE_INT, -1));
+            list.append(inner.emit(op::ICONST, stepBits));
+            list.append(inner.emit(op::IADD));
         }
         list.append(emitDup(type, inner));
         list.append(emitStoreTarget(variable, inner));
@@ -166,31 +174,28 @@ InstructionList eachLoop(const AstNode& node, CodeGenContext& context) {
         auto endTest = [&](int32_t opcode, Instruction* target) {
             InstructionList test = emitDup(type, inner);
             test.append(emitStoreTarget(variable, inner));
-            test.append(cls.isHostType ? inner.emit(op::ICONST, VALUE_INT, 1, 0)
-                                       : inner.emit(op::NULL_REF, VALUE_OBJECT, 1));
+            test.append(cls.isHostType ? inner.emit(op::ICONST, 0) : inner.emit(op::NULL_REF));
             test.append(emitCompare(EQ, type, inner));
             test.append(jump(opcode, target, inner));
             return test;
         };
         InstructionList list;
         if (cls.isHostType) {
-            list.append(inner.emit(op::ICONST, VALUE_INT, 1, cls.index));
-            list.append(inner.emit(op::CMD, -1, 0, subclasses ? 32 : 4));
+            list.append(emitHostRequest(subclasses ? HOST_FIRST_OF_KIND : HOST_FIRST, cls.index, inner));
         } else if (subclasses) {
-            list.append(inner.emit(op::FIRST_SUB, VALUE_OBJECT, 1, import, cls.index));
+            list.append(inner.emit(op::FIRST_SUB, import, cls.index));
         } else if (import >= 0) {
-            list.append(inner.emit(op::FIRST_EXT, VALUE_OBJECT, 1, import, cls.index));
+            list.append(inner.emit(op::FIRST_EXT, import, cls.index));
         } else {
-            list.append(inner.emit(op::FIRST, VALUE_OBJECT, 1, cls.index));
+            list.append(inner.emit(op::FIRST, cls.index));
         }
         list.append(endTest(op::JMPT, end));
         list.append(top.place());
         list.append(generateCode(&variable, inner));
         if (cls.isHostType) {
-            list.append(inner.emit(op::ICONST, VALUE_INT, 1, cls.index));
-            list.append(inner.emit(op::CMD, VALUE_INT, -1, subclasses ? 35 : 7));
+            list.append(emitHostRequest(subclasses ? HOST_AFTER_OF_KIND : HOST_AFTER, cls.index, inner));
         } else if (subclasses) {
-            list.append(inner.emit(op::AFTER_SUB, -1, 0, import, cls.index));
+            list.append(inner.emit(op::AFTER_SUB, import, cls.index));
         } else {
             list.append(inner.emit(op::AFTER));
         }
@@ -226,8 +231,7 @@ InstructionList selectStatement(const AstNode& node, CodeGenContext& context) {
 
 InstructionList exitStatement(CodeGenContext& context) {
     if (!context.parent || !context.exitLabels) {
-        setError(kErrParse, "%s", "'Exit' used outside of a loop");
-        return {};
+        context.fail("'Exit' used outside of a loop");
     }
     InstructionList list = popAbove(context, context.parent);
     Label target(context);
@@ -243,34 +247,11 @@ InstructionList returnStatement(const AstNode& node, CodeGenContext& context) {
     if (const AstNode* value = node.child(0)) {
         list.append(generateCode(value, context));
         const int cls = valueClassOf(value->valueType);
-        if (cls >= 0) list.append(context.emit(op::IRET + cls, cls, -1));
+        if (cls >= 0) list.append(context.emit(op::IRET + cls));
     } else {
         list.append(context.emit(op::RET));
     }
     context.restoreDepths(saved);
-    return list;
-}
-
-std::optional<InstructionList> generateFunctionBody(const AstNode* body, int importCount, bool isMain) {
-    clearError();
-    CodeGenContext context;
-    InstructionList list;
-    if (isMain) {
-        // Each imported module's main program runs once first; its result is dropped.
-        for (int i = 0; i < importCount; ++i) {
-            list.append(context.emit(op::INIT_IMPORT, VALUE_INT, 1, i));
-            list.append(context.emit(op::IPOP, VALUE_INT, -1));
-        }
-    }
-    list.append(generateCode(body, context));
-    lastFunctionContext = context;
-    if (getErrorCode() != kErrNone) return std::nullopt;
-    list.removeIf([](const Instruction& instruction) { return instruction.opcode == PSEUDO_NOP; });
-    // A body without a single instruction (labels and file markers are none) gets one no-op.
-    bool hasInstruction = false;
-    for (const Instruction& instruction : list) hasInstruction = hasInstruction || instruction.opcode > 0;
-    if (!hasInstruction) list.push(context.make(PSEUDO_NOP));
-    if (isMain) list.append(context.emit(op::INITIALIZED));
     return list;
 }
 
@@ -279,6 +260,9 @@ std::optional<InstructionList> generateFunctionBody(const AstNode* body, int imp
 InstructionList generateCode(const AstNode* node, CodeGenContext& context) {
     if (!node) return {};
     context.line = node->line;
+    if (!context.nesting->stackRoomLeft()) {
+        context.fail("Statements or expressions nested too deeply");
+    }
     switch (node->kind) {
         case STMT_LIST: return statements(*node, context);
         case IF: return ifStatement(*node, context);
@@ -290,23 +274,22 @@ InstructionList generateCode(const AstNode* node, CodeGenContext& context) {
         case SELECT: return selectStatement(*node, context);
         case EXIT: return exitStatement(context);
         case RETURN: return returnStatement(*node, context);
-        case SYNTAX_ERROR:
-            setError(kErrParse, "%s", "Parse error");
-            return {};
+        case SYNTAX_ERROR: context.fail("Parse error");
         case STOP: return context.emit(op::STOP);
         case ABORT: {
             InstructionList list = generateCode(node->child(0), context);
-            list.append(context.emit(op::ABORT, VALUE_INT, -1));
+            list.append(context.emit(op::ABORT));
             return list;
         }
         case ASSERT: {
             InstructionList list = generateCode(node->child(0), context);
             list.append(generateCode(node->child(1), context));
-            list.append(context.emit(op::ASSERT_DISABLED, VALUE_INT, -1));
-            context.lower(VALUE_STRING);
+            list.append(context.emit(op::ASSERT_DISABLED));
             return list;
         }
-        case CHANGE_FILE: return InstructionList(context.makeText(PSEUDO_CHANGE_FILE, node->text));
+        case CHANGE_FILE:
+            context.sourceName = &node->text;
+            return InstructionList(context.makeText(PSEUDO_CHANGE_FILE, node->text));
         case EMPTY_STMT:
         case RETURN_FROM_DELETE:
         case EMPTY_EXPR:
@@ -318,19 +301,31 @@ InstructionList generateCode(const AstNode* node, CodeGenContext& context) {
     }
 }
 
-std::optional<InstructionList> generateFunctionCode(const AstNode* body) {
-    return generateFunctionBody(body, 0, false);
-}
-
-std::optional<InstructionList> generateMainCode(const AstNode* body, int importCount) {
-    return generateFunctionBody(body, importCount, true);
-}
-
-void storeFrameSizes(FunctionRecord& record) {
-    for (int cls = 0; cls < VALUE_CLASS_COUNT; ++cls) {
-        record.frameSizes[static_cast<size_t>(cls)] =
-            lastFunctionContext.counters[static_cast<size_t>(cls)].maximum + record.localCounts[static_cast<size_t>(cls)];
+FunctionCode generateFunctionCode(const AstNode* body, const std::string& sourceName, const NestingLimit& nesting,
+                                  bool isMain, int importCount) {
+    CodeGenContext context;
+    context.nesting = &nesting;
+    context.sourceName = &sourceName;
+    InstructionList list;
+    if (isMain) {
+        // Each imported module's main program runs once first; its result is dropped.
+        for (int i = 0; i < importCount; ++i) {
+            list.append(context.emit(op::INIT_IMPORT, i));
+            list.append(context.emit(op::IPOP));
+        }
     }
+    list.append(generateCode(body, context));
+    list.removeIf([](const Instruction& instruction) { return instruction.opcode == PSEUDO_NOP; });
+    // A body without a single instruction (labels and file markers are none) gets one no-op.
+    bool hasInstruction = false;
+    for (const Instruction& instruction : list) hasInstruction = hasInstruction || instruction.opcode > 0;
+    if (!hasInstruction) list.push(context.make(PSEUDO_NOP));
+    if (isMain) list.append(context.emit(op::INITIALIZED));
+    FunctionCode code{std::move(list), {}};
+    for (int cls = 0; cls < VALUE_CLASS_COUNT; ++cls) {
+        code.temporaries[static_cast<size_t>(cls)] = context.counters[static_cast<size_t>(cls)].maximum;
+    }
+    return code;
 }
 
 }  // namespace kestrel

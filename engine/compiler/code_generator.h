@@ -3,27 +3,29 @@
 // size per value class.
 #pragma once
 
-#include <optional>
+#include <string>
 
 #include "engine/compiler/ast.h"
 #include "engine/compiler/code_gen_context.h"
-#include "engine/runtime/instruction.h"
+#include "engine/compiler/instruction.h"
 
 namespace kestrel {
 
-class FunctionRecord;
+class NestingLimit;
 
-// The code of one node and its subtree (empty when the node has none). A failure sets the engine error (code 2)
-// and the node gives no code.
+// The code of one node and its subtree (empty when the node has none). A failure throws a CompileError.
 InstructionList generateCode(const AstNode* node, CodeGenContext& context);
 
-// The finished list of an ordinary function or method body, or none when generation failed (the error is set).
-std::optional<InstructionList> generateFunctionCode(const AstNode* body);
-// The finished list of the main program "_main": each imported module's main program runs first.
-std::optional<InstructionList> generateMainCode(const AstNode* body, int importCount);
+// A function's finished instruction list and the largest depth its temporaries reach on each value stack.
+struct FunctionCode {
+    InstructionList instructions;
+    SlotCounts temporaries{};
+};
 
-// Writes the frame size of each value class (largest temporary depth plus local slots) of the function generated
-// last into its record; call it before the next function is generated.
-void storeFrameSizes(FunctionRecord& record);
+// The code of a function body read from the named source; the main program "_main" first runs the main program of
+// each of its imported modules and ends by marking its module initialised. The nesting limit guards the walk of
+// deeply nested bodies.
+FunctionCode generateFunctionCode(const AstNode* body, const std::string& sourceName, const NestingLimit& nesting,
+                                  bool isMain, int importCount);
 
 }  // namespace kestrel

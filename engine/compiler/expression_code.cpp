@@ -3,35 +3,16 @@
 #include "engine/compiler/expression_code.h"
 
 #include <cstring>
+#include <vector>
 
 #include "engine/compiler/code_generator.h"
-#include "engine/runtime/compiler_tables.h"
-#include "engine/runtime/error_state.h"
+#include "engine/compiler/compiler_tables.h"
+#include "engine/runtime/host_requests.h"
 #include "engine/runtime/opcodes.h"
 
 namespace kestrel {
 
 namespace {
-
-// Host operation codes of CMD.
-enum HostOperation : int32_t {
-    HOST_FIELD_LOAD = 2,
-    HOST_FIELD_STORE = 3,
-    HOST_FIRST = 4,
-    HOST_LAST = 5,
-    HOST_BEFORE = 6,
-    HOST_AFTER = 7,
-    HOST_NEW = 8,
-    HOST_DELETE = 9,
-    HOST_DELETE_EACH = 10,
-    HOST_OBJECT_TEXT = 11,
-    HOST_INSERT_BEFORE = 12,
-    HOST_INSERT_AFTER = 13,
-    HOST_GLOBAL_LOAD = 20,
-    HOST_GLOBAL_STORE = 21,
-    HOST_GLOBAL_ELEMENT_LOAD = 22,
-    HOST_GLOBAL_ELEMENT_STORE = 23,
-};
 
 bool isArrayClass(int cls) { return cls >= VALUE_INT_ARRAY; }
 // 0..3 for int, float, string, object, whether scalar or array.
@@ -45,46 +26,59 @@ int32_t floatBits(float value) {
 
 InstructionList codeOf(const AstNode* node, CodeGenContext& context) { return generateCode(node, context); }
 
-// ICONST id, counted, then a CMD that consumes ints (the id included) and leaves a value of resultClass.
-InstructionList hostOperation(int32_t id, int32_t operation, int32_t intsConsumed, int resultClass,
-                              CodeGenContext& context) {
-    InstructionList list = context.emit(op::ICONST, VALUE_INT, 1, id);
-    list.append(context.emit(op::CMD, VALUE_INT, -intsConsumed, operation));
-    context.raise(resultClass);
-    return list;
+// What a host request takes and what its answer leaves (host_requests.h), with the member's class where the request
+// takes or answers a host field's or global's value, and the indexes of element requests.
+StackChange hostRequestChange(int32_t request, int memberClass = -1, int indexes = 0) {
+    const HostRequestInfo& info = *hostRequestInfo(request);
+    StackChange change;
+    change.taken[VALUE_INT] = info.intsTaken + indexes;
+    const int takenClass = info.taken == HostValue::MEMBER ? memberClass : valueClassOf(info.taken);
+    const int givenClass = info.answered == HostValue::MEMBER ? memberClass : valueClassOf(info.answered);
+    if (takenClass >= 0) ++change.taken[static_cast<size_t>(takenClass)];
+    if (givenClass >= 0) ++change.given[static_cast<size_t>(givenClass)];
+    return change;
+}
+
+// The shape of a function-pointer signature: its parameters per value class and its result's class.
+CallShape callShapeOf(const FuncSymbolBase& signature) {
+    CallShape shape;
+    for (int i = 0; i < signature.parameterCount(); ++i) {
+        ++shape.parameters[static_cast<size_t>(valueClassOf(signature.parameterType(i)))];
+    }
+    shape.resultClass = valueClassOf(signature.resultType());
+    return shape;
+}
+
+// The index ints an element access takes besides its fixed effect.
+StackChange indexInts(int dimensions) {
+    StackChange change;
+    change.taken[VALUE_INT] = dimensions;
+    return change;
 }
 
 const ClassSymbol* classOfType(const TypeDesc& type) { return static_cast<const ClassSymbol*>(type.classSymbol); }
 
 bool isHostObject(const TypeDesc& type) { return type.kind == kTypeHostType && type.dimensionCount == 0; }
 
-InstructionList refuseHostFieldArray() {
-    setError(kErrParse, "%s", "Can't access a field array in a type of the main application.");
-    return {};
-}
-
 // Pushes the array reference held in a script global array.
 InstructionList loadGlobalArray(const VarSymbol& variable, CodeGenContext& context) {
     const int cls = valueClassOf(variable.type);
-    return context.emit(op::GAILOAD + scalarIndex(cls), cls, 1, variable.slot);
+    return context.emit(op::GAILOAD + scalarIndex(cls), variable.slot);
 }
 
 // Field access on the object that the node's code pushes: a load pushes the field's value, a store pops the value
 // pushed before the object.
 InstructionList fieldAccess(const AstNode& object, const VarDecl& field, bool store, CodeGenContext& context) {
     const int cls = valueClassOf(field.type);
-    if (isHostObject(object.valueType) && field.type.dimensionCount > 0) return refuseHostFieldArray();
     InstructionList list = codeOf(&object, context);
     if (isHostObject(object.valueType)) {
         const int32_t fieldId = field.index | (field.owner ? field.owner->index : 0) << 16;
-        list.append(hostOperation(fieldId, store ? HOST_FIELD_STORE : HOST_FIELD_LOAD, 2, store ? -1 : cls, context));
+        list.append(emitHostRequest(store ? HOST_FIELD_STORE : HOST_FIELD_LOAD, fieldId, context, cls));
     } else {
         const int first = store ? (isArrayClass(cls) ? op::AISETFIELD : op::ISETFIELD)
                                 : (isArrayClass(cls) ? op::AIGETFIELD : op::IGETFIELD);
-        list.append(context.emit(first + scalarIndex(cls), VALUE_OBJECT, -1, field.objectOffset()));
-        if (!store) context.raise(cls);
+        list.append(context.emit(first + scalarIndex(cls), field.objectOffset()));
     }
-    if (store) context.lower(cls);
     return list;
 }
 
@@ -111,15 +105,12 @@ InstructionList elementLoad(const AstNode& node, CodeGenContext& context) {
     const int element = scalarIndex(cls);
     if (!node.field && node.variable->isHostVariable) {
         InstructionList list = codeOf(indexes, context);
-        list.append(hostOperation(node.variable->slot, HOST_GLOBAL_ELEMENT_LOAD, dimensions + 1, element, context));
+        list.append(emitHostRequest(HOST_GLOBAL_ELEMENT_LOAD, node.variable->slot, context, element, dimensions));
         return list;
     }
-    if (node.field && isHostObject(node.child(0)->valueType)) return refuseHostFieldArray();
     InstructionList list = loadArrayOf(node, context);
     list.append(codeOf(indexes, context));
-    list.append(context.emit(op::IGETELT + element, cls, -1));
-    context.lower(VALUE_INT, dimensions);
-    context.raise(element);
+    list.append(context.emit(op::IGETELT + element, 0, 0, indexInts(dimensions)));
     return list;
 }
 
@@ -136,13 +127,11 @@ InstructionList elementStore(const AstNode& node, CodeGenContext& context) {
     if (!fieldTarget && target.variable && target.variable->isHostVariable) {
         InstructionList list = codeOf(value, context);
         list.append(codeOf(indexes, context));
-        list.append(hostOperation(target.variable->slot, HOST_GLOBAL_ELEMENT_STORE, dimensions + 1, -1, context));
-        context.lower(element);
+        list.append(emitHostRequest(HOST_GLOBAL_ELEMENT_STORE, target.variable->slot, context, element, dimensions));
         return list;
     }
     InstructionList list;
     if (fieldTarget) {
-        if (isHostObject(target.child(0)->valueType)) return refuseHostFieldArray();
         list = emitFieldLoad(*target.child(0), *target.field, context);
     } else if (target.variable) {
         list = loadGlobalArray(*target.variable, context);
@@ -151,9 +140,7 @@ InstructionList elementStore(const AstNode& node, CodeGenContext& context) {
     }
     list.append(codeOf(indexes, context));
     list.append(codeOf(value, context));
-    list.append(context.emit(op::ISETELT + element, element, -1));
-    context.lower(cls);
-    context.lower(VALUE_INT, dimensions);
+    list.append(context.emit(op::ISETELT + element, 0, 0, indexInts(dimensions)));
     return list;
 }
 
@@ -172,17 +159,80 @@ int binaryOpcode(AstNodeKind kind, int cls) {
     return 0;
 }
 
-InstructionList binary(const AstNode& node, int opcode, int cls, CodeGenContext& context) {
-    InstructionList list = codeOf(node.child(0), context);
-    list.append(codeOf(node.child(1), context));
-    if (opcode != 0) list.append(context.emit(opcode, cls, -1));
+// The second operand and the instruction of a binary operator.
+InstructionList binaryRest(const AstNode& node, int opcode, CodeGenContext& context) {
+    InstructionList list = codeOf(node.child(1), context);
+    if (opcode != 0) list.append(context.emit(opcode));
     return list;
 }
 
-InstructionList conversion(const AstNode& node, int opcode, int from, int to, CodeGenContext& context) {
-    InstructionList list = codeOf(node.child(0), context);
-    list.append(context.emit(opcode, from, -1));
-    context.raise(to);
+// A node whose code is its first child's code followed by code of its own: operators and conversions over their first
+// operand, and argument, index and size lists over the list before their last entry.
+bool leansLeft(const AstNode& node) {
+    return (node.kind >= EQ && node.kind <= SHR) || node.kind == ABS || node.kind == EXPR_LIST ||
+           (node.kind >= INT2FLOAT && node.kind <= REF2STRING);
+}
+
+// The code of a node that leans left, after its first child's code.
+InstructionList codeAfterFirstChild(const AstNode& node, CodeGenContext& context) {
+    switch (node.kind) {
+        case EXPR_LIST: return codeOf(node.child(1), context);
+        case EQ:
+        case NE:
+        case LT:
+        case LE:
+        case GT:
+        case GE: {
+            InstructionList list = codeOf(node.child(1), context);
+            list.append(emitCompare(node.kind, node.child(0)->valueType, context));
+            return list;
+        }
+        case ADD:
+        case SUB:
+        case MULT:
+        case DIV:
+        case MOD:
+        case POW: {
+            const int operandClass = valueClassOf(node.child(0)->valueType);
+            return binaryRest(node, binaryOpcode(node.kind, operandClass), context);
+        }
+        case OR: return binaryRest(node, op::OR, context);
+        case XOR: return binaryRest(node, op::XOR, context);
+        case AND: return binaryRest(node, op::AND, context);
+        case SHL: return binaryRest(node, op::SHL, context);
+        case SHR: return binaryRest(node, op::SHR, context);
+        case NEG:
+        case ABS:
+        case NOT: {
+            const bool isFloat = valueClassOf(node.valueType) == VALUE_FLOAT;
+            return context.emit(node.kind == NOT   ? op::NOT
+                                : node.kind == NEG ? (isFloat ? op::FNEG : op::INEG)
+                                                   : (isFloat ? op::FABS : op::IABS));
+        }
+        case INT2FLOAT: return context.emit(op::I2F);
+        case INT2STRING: return context.emit(op::I2S);
+        case FLOAT2INT: return context.emit(op::F2I);
+        case FLOAT2STRING: return context.emit(op::F2S);
+        case STRING2INT: return context.emit(op::S2I);
+        case STRING2FLOAT: return context.emit(op::S2F);
+        default: {  // REF2STRING
+            const TypeDesc& type = node.child(0)->valueType;
+            if (isHostObject(type)) return emitHostRequest(HOST_OBJECT_TEXT, classOfType(type)->index, context);
+            return context.emit(op::R2S);
+        }
+    }
+}
+
+// "a + b + c" is ADD(ADD(a, b), c): a chain of operators is as deep as it is long. Its left spine is walked in a loop,
+// the first operand's code first, then each level's own code from the innermost level out.
+InstructionList leftChain(const AstNode& top, CodeGenContext& context) {
+    std::vector<const AstNode*> levels;
+    const AstNode* first = &top;
+    for (; first != nullptr && leansLeft(*first); first = first->child(0)) levels.push_back(first);
+    InstructionList list = codeOf(first, context);
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
+        list.append(codeAfterFirstChild(**level, context));
+    }
     return list;
 }
 
@@ -192,7 +242,7 @@ InstructionList call(const AstNode* arguments, const AstNode* pointer, int32_t o
     const CodeGenContext saved = context;
     InstructionList list = codeOf(arguments, context);
     list.append(codeOf(pointer, context));
-    list.append(context.emit(opcode, -1, 0, operand, operand2));
+    list.append(context.emit(opcode, operand, operand2));
     context.restoreDepths(saved);
     context.raise(result);
     return list;
@@ -216,25 +266,20 @@ std::pair<int32_t, int32_t> classReference(const ClassSymbol& cls) {
 // reference, or the host operation on the class id.
 InstructionList classInstance(const ClassSymbol& cls, int own, int imported, int32_t hostOperationCode,
                               CodeGenContext& context) {
-    if (cls.isHostType) return hostOperation(cls.index, hostOperationCode, 1, VALUE_INT, context);
+    if (cls.isHostType) return emitHostRequest(hostOperationCode, cls.index, context);
     auto [import, index] = classReference(cls);
-    if (import >= 0) return context.emit(imported, VALUE_OBJECT, 1, import, index);
-    return context.emit(own, VALUE_OBJECT, 1, index);
+    if (import >= 0) return context.emit(imported, import, index);
+    return context.emit(own, index);
 }
 
-// Operations on objects already pushed: a script-object opcode, or the class id and a host operation.
-InstructionList objectOperation(const AstNode& node, int objects, int opcode, int objectDelta,
-                                int32_t hostOperationCode, int hostIntsConsumed, int hostResultClass,
+// Operations on objects already pushed: a script-object opcode, or the class id and a host request.
+InstructionList objectOperation(const AstNode& node, int objects, int opcode, int32_t hostRequest,
                                 CodeGenContext& context) {
     InstructionList list = codeOf(node.child(0), context);
     if (objects == 2) list.append(codeOf(node.child(1), context));
     const TypeDesc& type = node.child(0)->valueType;
-    if (isHostObject(type)) {
-        list.append(hostOperation(classOfType(type)->index, hostOperationCode, hostIntsConsumed, hostResultClass,
-                                  context));
-        return list;
-    }
-    list.append(context.emit(opcode, VALUE_OBJECT, objectDelta));
+    list.append(isHostObject(type) ? emitHostRequest(hostRequest, classOfType(type)->index, context)
+                                   : context.emit(opcode));
     return list;
 }
 
@@ -255,11 +300,12 @@ int reflectionOperation(AstNodeKind kind) {
 InstructionList reflection(const AstNode& node, CodeGenContext& context) {
     InstructionList list;
     for (const AstNode* child : node.children) list.append(codeOf(child, context));
-    list.append(context.emit(op::REFLECT_API_PREFIX, -1, 0, reflectionOperation(node.kind)));
+    StackChange change;
     for (const AstNode* child : node.children) {
-        if (child) context.lower(child->valueType);
+        if (child) ++change.taken[static_cast<size_t>(valueClassOf(child->valueType))];
     }
-    context.raise(node.valueType);
+    ++change.given[static_cast<size_t>(valueClassOf(node.valueType))];
+    list.append(context.emit(op::REFLECT_API_PREFIX, reflectionOperation(node.kind), 0, change));
     return list;
 }
 
@@ -296,21 +342,50 @@ InstructionList objectRecord(const AstNode& node, bool write, CodeGenContext& co
     InstructionList list;
     if (write) list.append(codeOf(node.child(1), context));
     list.append(codeOf(node.child(0), context));
-    list.append(context.emit(op::CMD, VALUE_STRING, -1, write ? 40 : 41));
-    context.raise(VALUE_INT);
-    list.append(context.emit(write ? op::START_WRITE_OBJ_REC : op::START_READ_OBJ_REC, VALUE_INT, -1));
+    const int32_t open = write ? HOST_OPEN_WRITE_STREAM : HOST_OPEN_READ_STREAM;
+    list.append(context.emit(op::CMD, open, 0, hostRequestChange(open)));
+    list.append(context.emit(write ? op::START_WRITE_OBJ_REC : op::START_READ_OBJ_REC));
     list.append(context.emit(write ? op::WRITE_OBJ_REC : op::READ_OBJ_REC));
-    list.append(context.emit(write ? op::END_WRITE_OBJ_REC : op::END_READ_OBJ_REC));
+    // The record ends with its result: 1 for a written object, the object read.
+    StackChange result;
     if (write) {
-        context.lower(VALUE_OBJECT);
-        context.raise(VALUE_INT);
+        result.taken[VALUE_OBJECT] = 1;
+        result.given[VALUE_INT] = 1;
     } else {
-        context.raise(VALUE_OBJECT);
+        result.given[VALUE_OBJECT] = 1;
     }
+    list.append(context.emit(write ? op::END_WRITE_OBJ_REC : op::END_READ_OBJ_REC, 0, 0, result));
     return list;
 }
 
+// "s = s + a + b ..." on a script variable s: the pieces after s are joined first and then appended to s with one
+// instruction right before the store, where the interpreter appends to the variable's own text in place instead of
+// copying the growing text once per piece. Joining is associative and the operands run in the order written. Gives
+// the pieces in order, or none when the assignment is not such a chain of two pieces or more.
+std::vector<const AstNode*> piecesAppendedTo(const AstNode& assignment) {
+    const AstNode& target = *assignment.child(0);
+    const VarSymbol* variable = target.variable;
+    if ((target.kind != VAR_VALUE && target.kind != VAR_IDENT) || variable == nullptr ||
+        variable->isHostVariable || variable->storageClass == STORAGE_CONSTANT ||
+        valueClassOf(variable->type) != VALUE_STRING) {
+        return {};
+    }
+    std::vector<const AstNode*> pieces;
+    const AstNode* left = assignment.child(1);
+    for (; left->kind == ADD && valueClassOf(left->valueType) == VALUE_STRING; left = left->child(0)) {
+        pieces.push_back(left->child(1));
+    }
+    if (pieces.size() < 2 || left->kind != VAR_VALUE || left->variable != variable) return {};
+    return {pieces.rbegin(), pieces.rend()};
+}
+
 }  // namespace
+
+InstructionList emitHostRequest(int32_t request, int32_t id, CodeGenContext& context, int memberClass, int indexes) {
+    InstructionList list = context.emit(op::ICONST, id);
+    list.append(context.emit(op::CMD, request, 0, hostRequestChange(request, memberClass, indexes)));
+    return list;
+}
 
 InstructionList emitLoadVariable(const VarSymbol& variable, CodeGenContext& context) {
     const int cls = valueClassOf(variable.type);
@@ -318,40 +393,35 @@ InstructionList emitLoadVariable(const VarSymbol& variable, CodeGenContext& cont
     if (variable.storageClass == STORAGE_CONSTANT) {
         switch (variable.type.kind) {
             case kTypeFloat:
-                return context.emit(op::FCONST, VALUE_FLOAT, 1, floatBits(variable.floatValue));
-            case kTypeString: {
-                InstructionList list(context.makeText(op::SCONST, variable.stringValue));
-                context.raise(VALUE_STRING);
-                return list;
-            }
+                return context.emit(op::FCONST, floatBits(variable.floatValue));
+            case kTypeString:
+                return context.emitText(op::SCONST, variable.stringValue);
             default:
-                return context.emit(op::ICONST, cls, 1, variable.intValue);
+                return context.emit(op::ICONST, variable.intValue);
         }
     }
-    if (variable.isHostVariable) return hostOperation(variable.slot, HOST_GLOBAL_LOAD, 1, cls, context);
+    if (variable.isHostVariable) return emitHostRequest(HOST_GLOBAL_LOAD, variable.slot, context, cls);
     if (variable.storageClass == STORAGE_LOCAL) {
         if (isArrayClass(cls)) return {};  // locals are never arrays
-        return context.emit(op::LILOAD + cls, cls, 1, variable.slot - context.depth(cls) - 1);
+        return context.emit(op::LILOAD + cls, variable.slot - context.depth(cls) - 1);
     }
     if (isArrayClass(cls)) return loadGlobalArray(variable, context);
-    return context.emit(op::GILOAD + cls, cls, 1, variable.slot);
+    return context.emit(op::GILOAD + cls, variable.slot);
 }
 
 InstructionList emitStoreVariable(const VarSymbol& variable, CodeGenContext& context) {
     const int cls = valueClassOf(variable.type);
     if (cls < 0 || variable.storageClass == STORAGE_CONSTANT) return {};
     if (variable.isHostVariable) {
-        InstructionList list = hostOperation(variable.slot, HOST_GLOBAL_STORE, 1, -1, context);
-        context.lower(cls);
-        return list;
+        return emitHostRequest(HOST_GLOBAL_STORE, variable.slot, context, cls);
     }
     if (variable.storageClass == STORAGE_LOCAL) {
         if (isArrayClass(cls)) return {};
         // The operand is taken before the store's own pop.
-        return context.emit(op::LISTORE + cls, cls, -1, variable.slot - context.depth(cls) - 1);
+        return context.emit(op::LISTORE + cls, variable.slot - context.depth(cls) - 1);
     }
-    if (isArrayClass(cls)) return context.emit(op::GAISTORE + scalarIndex(cls), cls, -1, variable.slot);
-    return context.emit(op::GISTORE + cls, cls, -1, variable.slot);
+    if (isArrayClass(cls)) return context.emit(op::GAISTORE + scalarIndex(cls), variable.slot);
+    return context.emit(op::GISTORE + cls, variable.slot);
 }
 
 InstructionList emitStoreTarget(const AstNode& target, CodeGenContext& context) {
@@ -372,13 +442,13 @@ InstructionList emitStoreTarget(const AstNode& target, CodeGenContext& context) 
 InstructionList emitDup(const TypeDesc& type, CodeGenContext& context) {
     const int cls = valueClassOf(type);
     if (cls < 0 || isArrayClass(cls)) return {};
-    return context.emit(op::IDUP + cls, cls, 1);
+    return context.emit(op::IDUP + cls);
 }
 
 InstructionList emitDiscard(const TypeDesc& type, CodeGenContext& context) {
     const int cls = valueClassOf(type);
     if (cls < 0) return {};
-    return context.emit((isArrayClass(cls) ? op::AIPOP : op::IPOP) + scalarIndex(cls), cls, -1);
+    return context.emit((isArrayClass(cls) ? op::AIPOP : op::IPOP) + scalarIndex(cls));
 }
 
 InstructionList emitCompare(AstNodeKind comparison, const TypeDesc& operandType, CodeGenContext& context) {
@@ -397,13 +467,10 @@ InstructionList emitCompare(AstNodeKind comparison, const TypeDesc& operandType,
     }
     if (cls == VALUE_OBJECT && row > 1) return {};
     const int firstOfClass[] = {op::IEQ, op::FEQ, op::SEQ, op::REQ};
-    InstructionList list = context.emit(firstOfClass[cls] + row, cls, -2);
-    context.raise(VALUE_INT);
-    return list;
+    return context.emit(firstOfClass[cls] + row);
 }
 
 InstructionList generateExpressionCode(const AstNode& node, CodeGenContext& context) {
-    const int cls = valueClassOf(node.valueType);
     switch (node.kind) {
         case VAR_VALUE:
         case VAR_SUPER_VALUE:
@@ -411,7 +478,18 @@ InstructionList generateExpressionCode(const AstNode& node, CodeGenContext& cont
         case SUPER_VAR_IDENT:
             return node.variable ? emitLoadVariable(*node.variable, context) : InstructionList{};
         case ASSIGN: {
-            InstructionList list = codeOf(node.child(1), context);
+            const std::vector<const AstNode*> pieces = piecesAppendedTo(node);
+            InstructionList list;
+            if (pieces.empty()) {
+                list = codeOf(node.child(1), context);
+            } else {
+                list = emitLoadVariable(*node.child(0)->variable, context);
+                for (std::size_t i = 0; i < pieces.size(); ++i) {
+                    list.append(codeOf(pieces[i], context));
+                    if (i > 0) list.append(context.emit(op::SADD));
+                }
+                list.append(context.emit(op::SADD));
+            }
             list.append(emitStoreTarget(*node.child(0), context));
             return list;
         }
@@ -427,125 +505,87 @@ InstructionList generateExpressionCode(const AstNode& node, CodeGenContext& cont
             const int dimensions = node.variable->type.dimensionCount;
             const int arrayClass = valueClassOf(node.variable->type);
             InstructionList list = codeOf(node.child(0), context);
-            list.append(context.emit(op::INEWARRAY + scalarIndex(arrayClass), VALUE_INT, -dimensions, dimensions));
-            context.raise(arrayClass);
+            list.append(context.emit(op::INEWARRAY + scalarIndex(arrayClass), dimensions));
             return list;
         }
         case ARRAY_SIZE: {
             const int arrayClass = valueClassOf(node.child(0)->valueType);
             InstructionList list = codeOf(node.child(0), context);
             list.append(codeOf(node.child(1), context));
-            list.append(context.emit(op::IARRAY_SIZE + scalarIndex(arrayClass), arrayClass, -1));
+            list.append(context.emit(op::IARRAY_SIZE + scalarIndex(arrayClass)));
             return list;
         }
-        case EXPR_LIST: {
-            InstructionList list = codeOf(node.child(0), context);
-            list.append(codeOf(node.child(1), context));
-            return list;
-        }
+        case EXPR_LIST: return leftChain(node, context);
         case DISCARD_EXPR: {
             InstructionList list = codeOf(node.child(0), context);
             list.append(emitDiscard(node.child(0)->valueType, context));
             return list;
         }
 
-        case STRING_LITERAL: {
-            InstructionList list(context.makeText(op::SCONST, node.text));
-            context.raise(VALUE_STRING);
-            return list;
-        }
-        case INT_LITERAL:
-            return context.emit(op::ICONST, VALUE_INT, 1, node.intValue);
-        case FLOAT_LITERAL:
-            return context.emit(op::FCONST, VALUE_FLOAT, 1, floatBits(node.floatValue));
+        case STRING_LITERAL: return context.emitText(op::SCONST, node.text);
+        case INT_LITERAL: return context.emit(op::ICONST, node.intValue);
+        case FLOAT_LITERAL: return context.emit(op::FCONST, floatBits(node.floatValue));
         case NULL_LITERAL:
-            if (isHostObject(node.valueType)) return context.emit(op::ICONST, VALUE_INT, 1, 0);
-            return context.emit(op::NULL_REF, VALUE_OBJECT, 1);
-        case NOP_LITERAL:
-            return context.emit(op::NULL_FUNC_PTR, VALUE_INT, 1);
+            if (isHostObject(node.valueType)) return context.emit(op::ICONST, 0);
+            return context.emit(op::NULL_REF);
+        case NOP_LITERAL: return context.emit(op::NULL_FUNC_PTR);
 
         case EQ:
         case NE:
         case LT:
         case LE:
         case GT:
-        case GE: {
-            InstructionList list = codeOf(node.child(0), context);
-            list.append(codeOf(node.child(1), context));
-            list.append(emitCompare(node.kind, node.child(0)->valueType, context));
-            return list;
-        }
+        case GE:
         case ADD:
         case SUB:
         case MULT:
         case DIV:
         case MOD:
-        case POW: {
-            const int operandClass = valueClassOf(node.child(0)->valueType);
-            return binary(node, binaryOpcode(node.kind, operandClass), operandClass, context);
-        }
-        case OR: return binary(node, op::OR, VALUE_INT, context);
-        case XOR: return binary(node, op::XOR, VALUE_INT, context);
-        case AND: return binary(node, op::AND, VALUE_INT, context);
-        case SHL: return binary(node, op::SHL, VALUE_INT, context);
-        case SHR: return binary(node, op::SHR, VALUE_INT, context);
+        case POW:
+        case OR:
+        case XOR:
+        case AND:
+        case SHL:
+        case SHR:
         case NEG:
         case ABS:
-        case NOT: {
-            InstructionList list = codeOf(node.child(0), context);
-            const bool isFloat = cls == VALUE_FLOAT;
-            int opcode = node.kind == NOT ? op::NOT
-                         : node.kind == NEG ? (isFloat ? op::FNEG : op::INEG)
-                                            : (isFloat ? op::FABS : op::IABS);
-            list.append(context.emit(opcode));
-            return list;
-        }
-
-        case INT2FLOAT: return conversion(node, op::I2F, VALUE_INT, VALUE_FLOAT, context);
-        case INT2STRING: return conversion(node, op::I2S, VALUE_INT, VALUE_STRING, context);
-        case FLOAT2INT: return conversion(node, op::F2I, VALUE_FLOAT, VALUE_INT, context);
-        case FLOAT2STRING: return conversion(node, op::F2S, VALUE_FLOAT, VALUE_STRING, context);
-        case STRING2INT: return conversion(node, op::S2I, VALUE_STRING, VALUE_INT, context);
-        case STRING2FLOAT: return conversion(node, op::S2F, VALUE_STRING, VALUE_FLOAT, context);
-        case REF2STRING: {
-            const TypeDesc& type = node.child(0)->valueType;
-            if (isHostObject(type)) {
-                InstructionList list = codeOf(node.child(0), context);
-                list.append(hostOperation(classOfType(type)->index, HOST_OBJECT_TEXT, 2, VALUE_STRING, context));
-                return list;
-            }
-            return conversion(node, op::R2S, VALUE_OBJECT, VALUE_STRING, context);
-        }
+        case NOT:
+        case INT2FLOAT:
+        case INT2STRING:
+        case FLOAT2INT:
+        case FLOAT2STRING:
+        case STRING2INT:
+        case STRING2FLOAT:
+        case REF2STRING: return leftChain(node, context);
 
         case NEW: return classInstance(*node.classSymbol, op::NEW, op::NEW_EXT, HOST_NEW, context);
         case FIRST_OBJECT: return classInstance(*node.classSymbol, op::FIRST, op::FIRST_EXT, HOST_FIRST, context);
         case LAST_OBJECT: return classInstance(*node.classSymbol, op::LAST, op::LAST_EXT, HOST_LAST, context);
-        case BEFORE_OBJECT: return objectOperation(node, 1, op::BEFORE, 0, HOST_BEFORE, 2, VALUE_INT, context);
-        case AFTER_OBJECT: return objectOperation(node, 1, op::AFTER, 0, HOST_AFTER, 2, VALUE_INT, context);
+        case BEFORE_OBJECT: return objectOperation(node, 1, op::BEFORE, HOST_BEFORE, context);
+        case AFTER_OBJECT: return objectOperation(node, 1, op::AFTER, HOST_AFTER, context);
         case INSERT_BEFORE:
-            return objectOperation(node, 2, op::INSERT_BEFORE, -2, HOST_INSERT_BEFORE, 3, -1, context);
+            return objectOperation(node, 2, op::INSERT_BEFORE, HOST_INSERT_BEFORE, context);
         case INSERT_AFTER:
-            return objectOperation(node, 2, op::INSERT_AFTER, -2, HOST_INSERT_AFTER, 3, -1, context);
-        case DELETE: return objectOperation(node, 1, op::DEL, -1, HOST_DELETE, 2, -1, context);
+            return objectOperation(node, 2, op::INSERT_AFTER, HOST_INSERT_AFTER, context);
+        case DELETE: return objectOperation(node, 1, op::DEL, HOST_DELETE, context);
         case DEL_EACH: {
             const ClassSymbol& target = *node.classSymbol;
-            if (target.isHostType) return hostOperation(target.index, HOST_DELETE_EACH, 1, -1, context);
+            if (target.isHostType) return emitHostRequest(HOST_DELETE_EACH, target.index, context);
             auto [import, index] = classReference(target);
-            if (import >= 0) return context.emit(op::DEL_EACH_EXT, -1, 0, import, index);
-            return context.emit(op::DEL_EACH, -1, 0, index);
+            if (import >= 0) return context.emit(op::DEL_EACH_EXT, import, index);
+            return context.emit(op::DEL_EACH, index);
         }
         case CAST: {
             auto [import, index] = classReference(*node.classSymbol);
             InstructionList list = codeOf(node.child(0), context);
-            list.append(context.emit(op::CAST, -1, 0, import, index));
+            list.append(context.emit(op::CAST, import, index));
             return list;
         }
         case ISA: {
-            if (sameName(node.classSymbol->name, "Object")) return context.emit(op::ICONST, VALUE_INT, 1, 1);
+            if (sameName(node.classSymbol->name, "Object")) return context.emit(op::ICONST, 1);
             auto [import, index] = classReference(*node.classSymbol);
             InstructionList list = codeOf(node.child(0), context);
-            list.append(context.emit(op::ISA, VALUE_OBJECT, -1, import, index));
-            context.raise(VALUE_INT);
+            list.append(context.emit(op::ISA, import, index));
             return list;
         }
 
@@ -554,15 +594,18 @@ InstructionList generateExpressionCode(const AstNode& node, CodeGenContext& cont
             return call(node.child(0), nullptr, op::VIRT_CALL, node.slot->index, 0, node.valueType, context);
         case BLITZ_COMMAND:
             return call(node.child(0), nullptr, op::CMD, node.function->functionIndex, 0, node.valueType, context);
-        case CALL_BY_FUNC_POINTER:
-            return call(node.child(1), node.child(0), op::CALLPTR, 0, 0, node.valueType, context);
+        case CALL_BY_FUNC_POINTER: {
+            InstructionList list = call(node.child(1), node.child(0), op::CALLPTR, 0, 0, node.valueType, context);
+            list.last()->callShape = callShapeOf(*node.child(0)->valueType.signature);
+            return list;
+        }
         case FUNC_POINTER: {
             const FuncSymbol& function = *node.function;
             if (function.importedModule) {
-                return context.emit(op::FUNCPTR_EXT, VALUE_INT, 1, function.importedModule->moduleIndex,
+                return context.emit(op::FUNCPTR_EXT, function.importedModule->moduleIndex,
                                     function.functionIndex);
             }
-            return context.emit(op::FUNCPTR, VALUE_INT, 1, function.functionIndex);
+            return context.emit(op::FUNCPTR, function.functionIndex);
         }
 
         case STREAM_WRITE: {
@@ -570,9 +613,7 @@ InstructionList generateExpressionCode(const AstNode& node, CodeGenContext& cont
             InstructionList list = codeOf(node.child(0), context);
             list.append(codeOf(node.child(1), context));
             if (operation < 0) return list;
-            list.append(context.emit(op::CMD, -1, 0, operation));
-            context.lower(node.child(0)->valueType);
-            context.lower(node.child(1)->valueType);
+            list.append(context.emit(op::CMD, operation, 0, hostRequestChange(operation)));
             return list;
         }
         case STREAM_READ: {
@@ -580,9 +621,7 @@ InstructionList generateExpressionCode(const AstNode& node, CodeGenContext& cont
             const int32_t operation = streamOperation(target, 27);
             InstructionList list = codeOf(node.child(0), context);
             if (operation < 0) return list;
-            list.append(context.emit(op::CMD, -1, 0, operation));
-            context.lower(node.child(0)->valueType);
-            context.raise(target);
+            list.append(context.emit(op::CMD, operation, 0, hostRequestChange(operation)));
             list.append(emitStoreTarget(*node.child(1), context));
             return list;
         }

@@ -22,5 +22,10 @@ InstructionList emitDup(const TypeDesc& type, CodeGenContext& context);
 InstructionList emitDiscard(const TypeDesc& type, CodeGenContext& context);
 // Compares the two values of the operands' type on top of their stack (kind EQ .. GE) and leaves 1 or 0.
 InstructionList emitCompare(AstNodeKind comparison, const TypeDesc& operandType, CodeGenContext& context);
+// Pushes the id the host request names and hands the request to the host (host_requests.h): it takes its ints (the
+// id, the handles pushed before it and, for element requests, the indexes) and a value of the member's class where
+// the request takes one, and the answer leaves the value it answers.
+InstructionList emitHostRequest(int32_t request, int32_t id, CodeGenContext& context, int memberClass = -1,
+                                int indexes = 0);
 
 }  // namespace kestrel

@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "engine/compiler/code_generator.h"
-#include "engine/compiler/front_end.h"
-#include "engine/compiler/scanner.h"
+#include "engine/compiler/compilation.h"
+#include "engine/compiler/function_layout.h"
 #include "engine/runtime/command_set.h"
-#include "engine/runtime/compiler_tables.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/module_manager.h"
 
@@ -23,9 +23,10 @@ const ClassSymbol* objectClassOf(const TypeDesc& type) {
 }
 
 // The classes in the signatures of imported functions must be visible to the importer, those of exported functions
-// to the module's importers. False with the error set at the first that is not.
-bool signatureTypesVisible(ClassTable& classes) {
-    for (const auto& function : getFunctionTable().functions()) {
+// to the module's importers.
+void checkSignatureTypesVisible(Compilation& c) {
+    ClassTable& classes = c.classes;
+    for (const auto& function : c.functions.functions()) {
         const bool imported = function->importedModule != nullptr;
         if (!imported && !function->isExported) continue;
         auto visible = [&](const ClassSymbol* cls) {
@@ -38,26 +39,25 @@ bool signatureTypesVisible(ClassTable& classes) {
         };
         const char* verb = imported ? "imported" : "exported";
         if (!visible(objectClassOf(function->result))) {
-            setError(kErrParse, "The type '%s' must be %s as it is the type of the return value of the %s function '%s'",
-                     function->result.classSymbol->name.c_str(), verb, verb, function->name.c_str());
-            return false;
+            throwBuildError(kErrParse,
+                            "The type '%s' must be %s as it is the type of the return value of the %s function '%s'",
+                            function->result.classSymbol->name.c_str(), verb, verb, function->name.c_str());
         }
         for (const auto& parameter : function->parameters) {
             if (!visible(objectClassOf(parameter->type))) {
-                setError(kErrParse, "The type '%s' must be %s as it appears in the paramater list of the %s function '%s'",
-                         parameter->type.classSymbol->name.c_str(), verb, verb, function->name.c_str());
-                return false;
+                throwBuildError(kErrParse,
+                                "The type '%s' must be %s as it appears in the paramater list of the %s function '%s'",
+                                parameter->type.classSymbol->name.c_str(), verb, verb, function->name.c_str());
             }
         }
     }
-    return true;
 }
 
 // "_main" is function 0, the exported functions follow from 1, then the others. Returns the count of the first
 // two groups.
-int numberFunctions(int& total) {
+int numberFunctions(Compilation& c, int& total) {
     int next = 1;
-    auto& functions = getFunctionTable().functions();
+    auto& functions = c.functions.functions();
     for (const auto& function : functions) {
         if (function->importedModule) continue;
         if (sameName(function->name, "_main")) {
@@ -76,37 +76,34 @@ int numberFunctions(int& total) {
     return visible;
 }
 
-std::unique_ptr<Module> build(const std::string& moduleName, int flags) {
-    ClassTable& classes = getClassTable();
-    if (!signatureTypesVisible(classes)) return nullptr;
-    for (const auto& cls : classes.classes()) {
+}  // namespace
+
+std::unique_ptr<Module> buildModule(Compilation& c, const std::string& moduleName, int flags) {
+    checkSignatureTypesVisible(c);
+    for (const auto& cls : c.classes.classes()) {
         if (cls->importedModule) continue;
         if (cls->notYetDefined) {
-            setError(kErrGeneral, "Line %d : type '%s' not found", cls->line, cls->name.c_str());
-        } else {
-            setError(kErrGeneral, "Class '%s': script classes cannot be built into a module yet", cls->name.c_str());
+            throwBuildError(kErrGeneral, "Line %d : type '%s' not found", cls->line, cls->name.c_str());
         }
-        return nullptr;
+        throwBuildError(kErrGeneral, "Class '%s': script classes cannot be built into a module yet", cls->name.c_str());
     }
 
     int functionCount = 0;
-    const int visibleFunctions = numberFunctions(functionCount);
-    const auto& imported = getImportedModuleTable().modules();
-    auto module = std::make_unique<Module>(moduleName, compileCommandSet ? compileCommandSet->name : "",
-                                           scanner().pendingModuleAnnotations, functionCount,
-                                           static_cast<int32_t>(imported.size()), 0,
-                                           getMethodSlotTable().count(), flags);
+    const int visibleFunctions = numberFunctions(c, functionCount);
+    const auto& imported = c.imports.modules();
+    auto module = std::make_unique<Module>(moduleName, c.commandSet ? c.commandSet->name : "",
+                                           c.scanner.pendingModuleAnnotations, functionCount,
+                                           static_cast<int32_t>(imported.size()), 0, c.methodSlots.count(), flags);
     module->exportedFunctionCount = visibleFunctions;
     module->exportedClassCount = 0;
     for (const auto& import : imported) {
         module->imports[static_cast<size_t>(import->moduleIndex)].moduleName = import->name;
     }
-    Scope& scope = getProgramScope();
-    module->globalCounts = scope.globalCounts();
-    if (flags & kModuleVariableInfo) module->setGlobalVarInfo(scope.globals());
+    module->globalCounts = c.scope.globalCounts();
+    if (flags & kModuleVariableInfo) module->setGlobalVarInfo(c.scope.globals());
 
     CommandIdMap commandIds;
-    for (const auto& function : getFunctionTable().functions()) {
+    for (const auto& function : c.functions.functions()) {
         if (function->importedModule) {
             auto& names = module->imports[static_cast<size_t>(function->importedModule->moduleIndex)].functionNames;
             if (names.size() <= static_cast<size_t>(function->functionIndex)) {
@@ -115,28 +112,23 @@ std::unique_ptr<Module> build(const std::string& moduleName, int flags) {
             names[static_cast<size_t>(function->functionIndex)] = function->name;
             continue;
         }
-        auto parsed = functionRecords().find(function.get());
-        if (parsed == functionRecords().end() || !parsed->second.body) {
-            setError(kErrGeneral, "Fatal error while compiling function '%s'", function->name.c_str());
-            return nullptr;
+        auto parsed = c.parsedFunctions.find(function.get());
+        if (parsed == c.parsedFunctions.end() || !parsed->second.body) {
+            throwBuildError(kErrGeneral, "Fatal error while compiling function '%s'", function->name.c_str());
         }
         const bool isMain = function->functionIndex == 0;
-        std::optional<InstructionList> code = isMain
-                                                  ? generateMainCode(parsed->second.body, static_cast<int>(imported.size()))
-                                                  : generateFunctionCode(parsed->second.body);
-        if (!code) return nullptr;
-        auto record = std::make_unique<FunctionRecord>(function->name, *function, *code, *module,
-                                                       function->functionIndex, commandIds,
-                                                       (flags & kModuleDebugInfo) != 0,
-                                                       (flags & kModuleVariableInfo) != 0,
-                                                       parsed->second.sourceName, parsed->second.locals);
-        storeFrameSizes(*record);
+        FunctionCode code = generateFunctionCode(parsed->second.body, parsed->second.sourceName, c.nesting, isMain,
+                                                 static_cast<int>(imported.size()));
+        auto record = layOutFunction(function->name, *function, code.instructions, code.temporaries, *module,
+                                     function->functionIndex, commandIds, (flags & kModuleDebugInfo) != 0,
+                                     (flags & kModuleVariableInfo) != 0, parsed->second.sourceName,
+                                     parsed->second.locals);
         module->setFunction(function->functionIndex, std::move(record));
     }
 
     // Command bindings carry the commands' internal full names, by which dynamic contexts relink them.
     module->commandBindings.resize(commandIds.size());
-    const CommandSet* root = compileCommandSet ? compileCommandSet->rootSet : nullptr;
+    const CommandSet* root = c.commandSet ? c.commandSet->rootSet : nullptr;
     for (const auto& [id, binding] : commandIds) {
         CommandBinding& entry = module->commandBindings[static_cast<size_t>(binding)];
         entry.commandId = id;
@@ -148,20 +140,24 @@ std::unique_ptr<Module> build(const std::string& moduleName, int flags) {
 
     std::string limitError;
     if (!module->fitsFileFormat(limitError)) {
-        setError(kErrGeneral, "%s", limitError.c_str());
-        return nullptr;
+        throwBuildError(kErrGeneral, "%s", limitError.c_str());
     }
     return module;
 }
 
-}  // namespace
-
-Module* buildModule(const std::string& moduleName, int flags) {
-    std::unique_ptr<Module> module = build(moduleName, flags);
-    clearFrontEndTables();
-    if (!module) return nullptr;
+Module* compileModule(std::string_view text, const CommandSet& commandSet, const std::string& moduleName, int flags,
+                      IncludeResolver includes) {
+    std::unique_ptr<Module> module;
+    try {
+        Compilation compilation(&commandSet, std::move(includes));
+        compilation.parse(text);
+        module = buildModule(compilation, moduleName, flags);
+    } catch (const CompileError& error) {
+        setError(error.code, "%s", error.message.c_str());
+        return nullptr;
+    }
     Module* built = module.get();
-    if (!getModuleManager().addLoadedModule(std::move(module))) {
+    if (!engine().modules.addLoadedModule(std::move(module))) {
         setError(kErrGeneral, "Module '%s' already loaded", moduleName.c_str());
         return nullptr;
     }

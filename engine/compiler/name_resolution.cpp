@@ -1,15 +1,9 @@
 // Name resolution and constant folding for the parser's actions.
 #include "engine/compiler/name_resolution.h"
 
-#include <charconv>
-#include <cmath>
-#include <limits>
-
-#include "engine/compiler/compile_error.h"
-#include "engine/compiler/scanner.h"
+#include "engine/compiler/compilation.h"
 #include "engine/compiler/type_check.h"
 #include "engine/runtime/command_set.h"
-#include "engine/runtime/compiler_tables.h"
 #include "engine/runtime/symbol_table.h"
 #include "engine/runtime/value_text.h"
 
@@ -34,143 +28,88 @@ constexpr BuiltinMethod builtinMethods[] = {
 bool isSuper(const AstNode* object) { return object->kind == VAR_SUPER_VALUE || object->kind == SUPER_VAR_IDENT; }
 
 // Appends one argument to an argument list (EMPTY_EXPR for none) as an EXPR_LIST link with the next position.
-AstNode* appendArgument(AstNode* list, AstNode* argument) {
+AstNode* appendArgument(Compilation& c, AstNode* list, AstNode* argument) {
     const bool empty = list->kind != EXPR_LIST;
-    return makeIntNode(EXPR_LIST, empty ? 0 : list->intValue + 1, {list, argument});
+    return makeIntNode(c, EXPR_LIST, empty ? 0 : list->intValue + 1, {list, argument});
 }
 
-AstNode* builtinMethodCall(const BuiltinMethod& method, AstNode* arguments, AstNode* object) {
-    const int count = countNodesOfKind(arguments, EXPR_LIST);
+AstNode* builtinMethodCall(Compilation& c, const BuiltinMethod& method, AstNode* arguments, AstNode* object) {
+    const int count = countListLinks(arguments);
     const bool compare = method.kind == CALL_COMPARE;
     if (count != (compare ? 1 : 0)) {
-        reportCompileError("%s", method.countMessage);
-        return nullptr;
+        c.fail("%s", method.countMessage);
     }
     if (compare && !isObjectType(arguments->child(1)->valueType)) {
-        reportCompileError("Method Compare expects an object as parameter");
-        return nullptr;
+        c.fail("Method Compare expects an object as parameter");
     }
-    AstNode* list = appendArgument(arguments, object);
-    if (list == nullptr) {
-        return nullptr;
-    }
-    return makeNode(isSuper(object) ? method.baseKind : method.kind, {list});
+    return makeNode(c, isSuper(object) ? method.baseKind : method.kind, {appendArgument(c, arguments, object)});
 }
 
 // A default argument: the parameter's default value, or Null typed as the parameter.
-AstNode* defaultArgument(const VarSymbol& parameter) {
+AstNode* defaultArgument(Compilation& c, const VarSymbol& parameter) {
     const TypeDesc& type = parameter.type;
     if (type.dimensionCount == 0) {
         switch (type.kind) {
-            case kTypeInt: return makeIntNode(INT_LITERAL, parameter.intValue);
-            case kTypeFloat: return makeFloatNode(FLOAT_LITERAL, parameter.floatValue);
-            case kTypeString: return makeTextNode(STRING_LITERAL, parameter.stringValue);
+            case kTypeInt: return makeIntNode(c, INT_LITERAL, parameter.intValue);
+            case kTypeFloat: return makeFloatNode(c, FLOAT_LITERAL, parameter.floatValue);
+            case kTypeString: return makeTextNode(c, STRING_LITERAL, parameter.stringValue);
             default: break;
         }
     }
-    AstNode* null = makeNode(NULL_LITERAL);
-    if (null != nullptr) {
-        null->valueType = type;
-    }
+    AstNode* null = makeNode(c, NULL_LITERAL);
+    null->valueType = type;
     return null;
 }
 
 // Access to a method called on an object, seen from outside any class: public always, friendly unless the
 // method's class comes from another module.
-bool checkMethodAccess(const FuncSymbol& method) {
+void checkMethodAccess(Compilation& c, const FuncSymbol& method) {
     switch (method.accessLevel) {
-        case ACCESS_PROTECTED:
-            reportCompileError("Can't access 'protected' method '%s'", method.name.c_str());
-            return false;
-        case ACCESS_PRIVATE:
-            reportCompileError("Can't access 'private' method '%s'", method.name.c_str());
-            return false;
+        case ACCESS_PROTECTED: c.fail("Can't access 'protected' method '%s'", method.name.c_str());
+        case ACCESS_PRIVATE: c.fail("Can't access 'private' method '%s'", method.name.c_str());
         case ACCESS_FRIENDLY:
             if (method.owner != nullptr && method.owner->importedModule != nullptr) {
-                reportCompileError("Can't access 'friendly' method '%s'", method.name.c_str());
-                return false;
+                c.fail("Can't access 'friendly' method '%s'", method.name.c_str());
             }
-            return true;
-        default: return true;
+            return;
+        default: return;
     }
-}
-
-int32_t textToInt(const std::string& text) {
-    std::size_t start = text.find_first_not_of(" \t");
-    if (start == std::string::npos) {
-        return 0;
-    }
-    const bool negative = text[start] == '-';
-    if (text[start] == '-' || text[start] == '+') {
-        ++start;
-    }
-    int64_t value = 0;
-    for (std::size_t i = start; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = std::min<int64_t>(value * 10 + (text[i] - '0'), int64_t{1} << 32);
-    }
-    value = negative ? -value : value;
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-float textToFloat(const std::string& text) {
-    std::size_t start = text.find_first_not_of(" \t");
-    if (start == std::string::npos) {
-        return 0.0f;
-    }
-    if (text[start] == '+') {
-        ++start;
-    }
-    float value = 0.0f;
-    std::from_chars(text.data() + start, text.data() + text.size(), value);
-    return value;
-}
-
-// Round half away from zero, kept inside the int range.
-int32_t floatToInt(float value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    const double rounded = std::round(static_cast<double>(value));
-    return static_cast<int32_t>(std::clamp(rounded, static_cast<double>(std::numeric_limits<int32_t>::min()),
-                                           static_cast<double>(std::numeric_limits<int32_t>::max())));
 }
 
 }  // namespace
 
-ClassSymbol* findClassByName(std::string_view name) {
-    if (compileCommandSet != nullptr) {
-        if (ClassSymbol* hostType = compileCommandSet->findClass(name, true)) {
+ClassSymbol* findClassByName(Compilation& c, std::string_view name) {
+    if (c.commandSet != nullptr) {
+        if (ClassSymbol* hostType = c.commandSet->findClass(name, true)) {
             return hostType;
         }
     }
-    return getClassTable().find(name);
+    return c.classes.find(name);
 }
 
-VarSymbol* findVariableByName(std::string_view name) {
-    if (compileCommandSet != nullptr) {
-        if (VarSymbol* hostVariable = compileCommandSet->findVariable(name, true)) {
+VarSymbol* findVariableByName(Compilation& c, std::string_view name) {
+    if (c.commandSet != nullptr) {
+        if (VarSymbol* hostVariable = c.commandSet->findVariable(name, true)) {
             return hostVariable;
         }
     }
-    return getProgramScope().findVariable(name);
+    return c.scope.findVariable(name);
 }
 
-VarSymbol* declareVariable(const std::string& name, const TypeDesc& type, int32_t storageClass) {
-    auto symbol = std::make_unique<VarSymbol>(name, type, storageClass, "", scanner().currentLine);
+VarSymbol* declareVariable(Compilation& c, const std::string& name, const TypeDesc& type, int32_t storageClass) {
+    auto symbol = std::make_unique<VarSymbol>(name, type, storageClass, "", c.line);
     VarSymbol* declared = symbol.get();
-    if (!getProgramScope().addVariable(symbol)) {
-        reportCompileError("Duplicate variable name '%s'", name.c_str());
-        return nullptr;
+    if (!c.scope.addVariable(symbol)) {
+        c.fail("Duplicate variable name '%s'", name.c_str());
     }
     return declared;
 }
 
-AstNode* resolveCall(const std::string& name, AstNode* arguments, bool used, AstNode* object) {
+AstNode* resolveCall(Compilation& c, const std::string& name, AstNode* arguments, bool used, AstNode* object) {
     if (object != nullptr) {
         for (const BuiltinMethod& method : builtinMethods) {
             if (sameName(name, method.name)) {
-                return builtinMethodCall(method, arguments, object);
+                return builtinMethodCall(c, method, arguments, object);
             }
         }
     }
@@ -180,139 +119,118 @@ AstNode* resolveCall(const std::string& name, AstNode* arguments, bool used, Ast
     MethodSlot* slot = nullptr;
     AstNode* pointer = nullptr;
     if (object == nullptr) {
-        if (compileCommandSet != nullptr && (function = compileCommandSet->findFunction(name, true))) {
+        if (c.commandSet != nullptr && (function = c.commandSet->findFunction(name, true))) {
             kind = BLITZ_COMMAND;
-        } else if ((function = getFunctionTable().find(name))) {
+        } else if ((function = c.functions.find(name))) {
             kind = FUNC_CALL;
-        } else if (VarSymbol* variable = findVariableByName(name)) {
+        } else if (VarSymbol* variable = findVariableByName(c, name)) {
             if (variable->type.kind != kTypeFunctionPointer || variable->type.dimensionCount != 0 ||
                 variable->type.signature == nullptr) {
-                reportCompileError("Function '%s' not found", name.c_str());
-                return nullptr;
+                c.fail("Function '%s' not found", name.c_str());
             }
-            pointer = makeVariableNode(VAR_VALUE, variable);
-            if (pointer == nullptr) {
-                return nullptr;
-            }
+            pointer = makeVariableNode(c, VAR_VALUE, variable);
             function = static_cast<FuncSymbol*>(variable->type.signature);
             kind = CALL_BY_FUNC_POINTER;
         } else {
-            reportCompileError("Function or Method '%s' not found", name.c_str());
-            return nullptr;
+            c.fail("Function or Method '%s' not found", name.c_str());
         }
     } else {
         if (!isObjectType(object->valueType)) {
-            reportCompileError("Attempt to call a method on a non-object variable");
-            return nullptr;
+            c.fail("Attempt to call a method on a non-object variable");
         }
         auto* objectClass = static_cast<ClassSymbol*>(object->valueType.classSymbol);
         const bool viaSuper = isSuper(object);
         const ClassSymbol* searched = viaSuper ? objectClass->parent() : objectClass;
         function = searched != nullptr ? searched->findMethod(name) : nullptr;
         if (function == nullptr) {
-            reportCompileError("Function or method '%s' not found", name.c_str());
-            return nullptr;
+            c.fail("Function or method '%s' not found", name.c_str());
         }
         if (objectClass->isHostType) {
             kind = BLITZ_COMMAND;
         } else if (!viaSuper) {
             kind = VIRTUAL_FUNC_CALL;
-            slot = &getMethodSlotTable().slotOf(*function);
+            slot = &c.methodSlots.slotOf(*function);
         }
     }
 
     const bool returnsValue = function->resultType().kind != kTypeVoid;
     if (used && !returnsValue) {
-        reportCompileError("Function or method %s' doesn't return any value", name.c_str());
-        return nullptr;
+        c.fail("Function or method %s' doesn't return any value", name.c_str());
     }
-    const int found = countNodesOfKind(arguments, EXPR_LIST);
+    const int found = countListLinks(arguments);
     const int expected = function->parameterCount() - (object != nullptr ? 1 : 0);
     if (found > expected) {
-        reportCompileError("Too many parameters (found %d while '%s' expects %d parameters)", found,
-                           function->name.c_str(), expected);
-        return nullptr;
+        c.fail("Too many parameters (found %d while '%s' expects %d parameters)", found, function->name.c_str(),
+               expected);
     }
     if (found < expected - function->defaultCount) {
-        reportCompileError("Not enough parameters for %s (found %d, at least %d expected)", name.c_str(), found,
-                           expected - function->defaultCount);
-        return nullptr;
+        c.fail("Not enough parameters for %s (found %d, at least %d expected)", name.c_str(), found,
+               expected - function->defaultCount);
     }
-    for (int position = found; position < expected && arguments != nullptr; ++position) {
-        AstNode* value = defaultArgument(*function->parameters[position]);
-        arguments = value != nullptr ? appendArgument(arguments, value) : nullptr;
+    for (int position = found; position < expected; ++position) {
+        arguments = appendArgument(c, arguments, defaultArgument(c, *function->parameters[position]));
     }
-    if (object != nullptr && arguments != nullptr) {
-        if (!checkMethodAccess(*function)) {
-            return nullptr;
-        }
-        arguments = appendArgument(arguments, object);
-    }
-    if (arguments == nullptr) {
-        return nullptr;
+    if (object != nullptr) {
+        checkMethodAccess(c, *function);
+        arguments = appendArgument(c, arguments, object);
     }
 
     AstNode* call = nullptr;
     if (kind == CALL_BY_FUNC_POINTER) {
-        call = makeNode(CALL_BY_FUNC_POINTER, {pointer, arguments});
+        call = makeNode(c, CALL_BY_FUNC_POINTER, {pointer, arguments});
     } else if (kind == VIRTUAL_FUNC_CALL) {
-        call = newNode(VIRTUAL_FUNC_CALL, {arguments});
+        call = newNode(c, VIRTUAL_FUNC_CALL, {arguments});
         call->slot = slot;
-        call = finishNode(call);
+        call = finishNode(c, call);
     } else {
-        call = makeFunctionNode(kind, function, {arguments});
+        call = makeFunctionNode(c, kind, function, {arguments});
     }
-    if (call != nullptr && !used && returnsValue) {
-        call = makeNode(DISCARD_EXPR, {call});
+    if (!used && returnsValue) {
+        call = makeNode(c, DISCARD_EXPR, {call});
     }
     return call;
 }
 
-AstNode* resolveIdentifier(const std::string& name, const TypeDesc& writtenType) {
+AstNode* resolveIdentifier(Compilation& c, const std::string& name, const TypeDesc& writtenType) {
     if (sameName(name, "super")) {
-        if (VarSymbol* self = findVariableByName("self")) {
-            return makeVariableNode(SUPER_VAR_IDENT, self);
+        if (VarSymbol* self = findVariableByName(c, "self")) {
+            return makeVariableNode(c, SUPER_VAR_IDENT, self);
         }
     }
-    VarSymbol* variable = findVariableByName(name);
+    VarSymbol* variable = findVariableByName(c, name);
     if (variable == nullptr) {
-        variable = declareVariable(name, writtenType.kind == kTypeUnresolved ? TypeDesc(kTypeInt) : writtenType,
+        variable = declareVariable(c, name, writtenType.kind == kTypeUnresolved ? TypeDesc(kTypeInt) : writtenType,
                                    STORAGE_LOCAL);
-        if (variable == nullptr) {
-            return nullptr;
-        }
     }
-    return makeVariableNode(VAR_IDENT, variable);
+    return makeVariableNode(c, VAR_IDENT, variable);
 }
 
-AstNode* resolveVariable(const std::string& name, const TypeDesc& writtenType) {
+AstNode* resolveVariable(Compilation& c, const std::string& name, const TypeDesc& writtenType) {
     if (sameName(name, "super")) {
-        if (VarSymbol* self = findVariableByName("self")) {
-            return makeVariableNode(VAR_SUPER_VALUE, self);
+        if (VarSymbol* self = findVariableByName(c, "self")) {
+            return makeVariableNode(c, VAR_SUPER_VALUE, self);
         }
     }
-    if (VarSymbol* variable = findVariableByName(name)) {
-        return makeVariableNode(VAR_VALUE, variable);
+    if (VarSymbol* variable = findVariableByName(c, name)) {
+        return makeVariableNode(c, VAR_VALUE, variable);
     }
-    const CommandSetOptions* options = compileCommandSet != nullptr ? &compileCommandSet->options : nullptr;
-    if (options != nullptr && options->funcpointers) {
-        const bool native = compileCommandSet->findFunction(name, true) != nullptr;
-        FuncSymbol* function = native ? nullptr : getFunctionTable().find(name);
+    const CommandSetOptions& options = c.options();
+    if (options.funcpointers) {
+        const bool native = c.commandSet != nullptr && c.commandSet->findFunction(name, true) != nullptr;
+        FuncSymbol* function = native ? nullptr : c.functions.find(name);
         if (native || (function != nullptr && function->functionIndex < 0)) {
-            reportCompileError("Cannot get function pointer of native function ('%s')", name.c_str());
-            return nullptr;
+            c.fail("Cannot get function pointer of native function ('%s')", name.c_str());
         }
         if (function != nullptr) {
-            return makeFunctionNode(FUNC_POINTER, function);
+            return makeFunctionNode(c, FUNC_POINTER, function);
         }
     }
-    if (options != nullptr && options->explicitDeclarations) {
-        reportCompileError("Undeclared variable '%s'", name.c_str());
-        return nullptr;
+    if (options.explicitDeclarations) {
+        c.fail("Undeclared variable '%s'", name.c_str());
     }
     VarSymbol* variable =
-        declareVariable(name, writtenType.kind == kTypeUnresolved ? TypeDesc(kTypeInt) : writtenType, STORAGE_LOCAL);
-    return variable != nullptr ? makeVariableNode(VAR_VALUE, variable) : nullptr;
+        declareVariable(c, name, writtenType.kind == kTypeUnresolved ? TypeDesc(kTypeInt) : writtenType, STORAGE_LOCAL);
+    return makeVariableNode(c, VAR_VALUE, variable);
 }
 
 Constant convertConstant(const Constant& value, int32_t kind) {
@@ -323,11 +241,11 @@ Constant convertConstant(const Constant& value, int32_t kind) {
     converted.kind = kind;
     switch (kind) {
         case kTypeInt:
-            converted.intValue = value.kind == kTypeFloat ? floatToInt(value.floatValue) : textToInt(value.text);
+            converted.intValue = value.kind == kTypeFloat ? floatToInt(value.floatValue) : textToInt(value.text.c_str());
             break;
         case kTypeFloat:
             converted.floatValue =
-                value.kind == kTypeInt ? static_cast<float>(value.intValue) : textToFloat(value.text);
+                value.kind == kTypeInt ? static_cast<float>(value.intValue) : textToFloat(value.text.c_str());
             break;
         default:
             converted.text =

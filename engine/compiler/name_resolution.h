@@ -1,6 +1,7 @@
 // Name resolution for the parser's actions: names become variables, calls of script functions, command-set
 // functions, methods of host objects or calls through function pointers; constant expressions are folded. Lookups
-// ask the command set of the compilation first and the compiler's own tables second.
+// ask the command set of the compilation first and the compilation's own tables second. A name that cannot be resolved
+// ends the compilation with its CompileError.
 #pragma once
 
 #include <cstdint>
@@ -11,24 +12,28 @@
 
 namespace kestrel {
 
+class Compilation;
+
 // The command set's class of that name, else the compilation's (the roots "Object" and "Collectable" included).
-ClassSymbol* findClassByName(std::string_view name);
+ClassSymbol* findClassByName(Compilation& compilation, std::string_view name);
 // The command set's global or constant of that name, else the program scope's variable.
-VarSymbol* findVariableByName(std::string_view name);
+VarSymbol* findVariableByName(Compilation& compilation, std::string_view name);
 
 // The call node of name with the argument list (an EXPR_LIST chain or EMPTY_EXPR) on the object (null: a function
-// call); wrapped in DISCARD_EXPR when the value is not used. Null after a report.
-AstNode* resolveCall(const std::string& name, AstNode* arguments, bool used, AstNode* object);
+// call); wrapped in DISCARD_EXPR when the value is not used.
+AstNode* resolveCall(Compilation& compilation, const std::string& name, AstNode* arguments, bool used,
+                     AstNode* object);
 
 // A name in a binding position (loop variable, parameter being declared): VAR_IDENT or SUPER_VAR_IDENT; an unknown
-// name is declared on the spot with the written type (int when none is written). Null after a report.
-AstNode* resolveIdentifier(const std::string& name, const TypeDesc& writtenType);
+// name is declared on the spot with the written type (int when none is written).
+AstNode* resolveIdentifier(Compilation& compilation, const std::string& name, const TypeDesc& writtenType);
 // A name used as a value: VAR_VALUE, VAR_SUPER_VALUE or FUNC_POINTER; an unknown name is declared as in
-// resolveIdentifier unless the option explicit is on. Null after a report.
-AstNode* resolveVariable(const std::string& name, const TypeDesc& writtenType);
+// resolveIdentifier unless the option explicit is on.
+AstNode* resolveVariable(Compilation& compilation, const std::string& name, const TypeDesc& writtenType);
 
-// Declares a variable of the storage class in the program scope; null after "Duplicate variable name".
-VarSymbol* declareVariable(const std::string& name, const TypeDesc& type, int32_t storageClass);
+// Declares a variable of the storage class in the program scope ("Duplicate variable name" when the name is taken).
+VarSymbol* declareVariable(Compilation& compilation, const std::string& name, const TypeDesc& type,
+                           int32_t storageClass);
 
 // A folded constant: an int, a float or a text, by kind.
 struct Constant {

@@ -1,25 +1,21 @@
 // The script parser. Precedence, loosest first: Or Xor And Shl Shr; a leading Not (its operand a comparison);
 // comparisons; + -; ^ * Mod /; prefix operators; postfix IsA and As; primaries. All binary operators associate to
 // the left. Every node takes the line of the last token taken before it is made (the lookahead does not count),
-// so a statement's code names the line it is written on even when the parser has looked past the line end.
+// so a statement's code names the line it is written on even when the parser has looked past the line end; the
+// nodes of statements that span lines (If, loops, Select) take the line they start on. Chains that a script may
+// write to any length (operators, prefix operators, ElseIf branches, declaration lists) are read in loops;
+// nesting is bounded by the compilation's nesting limit.
 #include "engine/compiler/parser.h"
 
 #include <optional>
 
-#include "engine/compiler/compile_error.h"
-#include "engine/compiler/front_end.h"
+#include "engine/compiler/compilation.h"
 #include "engine/compiler/name_resolution.h"
-#include "engine/compiler/scanner.h"
 #include "engine/compiler/type_check.h"
 #include "engine/runtime/command_set.h"
-#include "engine/runtime/compiler_tables.h"
-#include "engine/runtime/error_state.h"
 
 namespace kestrel {
 namespace {
-
-struct ParseAbort {};     // an error is reported: the parse ends with result 1
-struct ParseOverflow {};  // nesting too deep: the parse ends with result 2
 
 // A name as written, with the type its suffix or class reference gives (unresolved when none is written).
 struct Name {
@@ -106,16 +102,10 @@ AstNodeKind reflectionKind(int token) {
     return static_cast<AstNodeKind>(index < 8 ? firstEight[index] : REFLECT_GET_CLASS_ATTRIBUTE_NAME + index);
 }
 
-const CommandSetOptions& options() {
-    static const CommandSetOptions none;
-    return compileCommandSet != nullptr ? compileCommandSet->options : none;
-}
-
-int eachInCounter = 0;  // numbers the enumerator variables of EachIn loops for the life of the library
-
 class Parser {
 public:
-    int run();
+    explicit Parser(Compilation& compilation) : c_(compilation) {}
+    void run();
 
 private:
     // ---- tokens ----
@@ -125,10 +115,9 @@ private:
     bool accept(int token);
     void expect(int token);
     [[noreturn]] void syntaxError();
-    [[noreturn]] void fail() { throw ParseAbort{}; }
-    [[noreturn]] void fail(const char* message);
-    AstNode* need(AstNode* node);
-    AstNode* needResolved(AstNode* node);
+    [[noreturn]] void fail(const char* message) { c_.fail("%s", message); }
+    // The line of the next token, or of the statement that starts with it.
+    int32_t nextLine();
 
     // ---- lists ----
     AstNode* takeFileMarker();
@@ -165,12 +154,12 @@ private:
     AstNode* elementAssignment(const Name& name, AstNode* indexes, bool bracketed, AstNode* value);
     AstNode* parseFieldPathStatement(const Name& first);
     AstNode* parseIf();
-    AstNode* parseElseBlock();
     AstNode* parseFor();
     ForVariable parseForVariable();
-    AstNode* parseCountingFor(ForVariable& variable);
-    AstNode* parseEachFor(ForVariable& variable, bool includeSubclasses);
-    AstNode* parseEachInFor(ForVariable& variable);
+    void declareInferred(ForVariable& variable, const TypeDesc& type);
+    AstNode* parseCountingFor(ForVariable& variable, int32_t statementLine);
+    AstNode* parseEachFor(ForVariable& variable, bool includeSubclasses, int32_t statementLine);
+    AstNode* parseEachInFor(ForVariable& variable, int32_t statementLine);
     AstNode* parseLoopBody();
     AstNode* parseSelect();
     AstNode* parseReturn();
@@ -178,11 +167,11 @@ private:
 
     // ---- expressions ----
     AstNode* parseExpression(AstNode* first = nullptr);
-    AstNode* parseNotOperand();
     AstNode* parseComparison(AstNode* first);
     AstNode* parseSum(AstNode* first);
     AstNode* parseProduct(AstNode* first);
     AstNode* parseUnary();
+    AstNode* parseArraySize();
     AstNode* parsePostfix(AstNode* operand);
     AstNode* parsePrimary();
     AstNode* parseReference();
@@ -201,25 +190,39 @@ private:
     Constant parseConstSum();
     Constant parseConstProduct();
     Constant parseConstUnary();
+    Constant parseConstOperand();
 
+    Compilation& c_;
     std::optional<int> lookahead_;
     TokenValue lookaheadValue_;
-    int depth_ = 0;
     int loopDepth_ = 0;
+    FuncSymbol* currentFunction_ = nullptr;  // the function whose body is being read
+    bool exportDeclarations_ = true;         // outside an Inner section
 };
 
-struct ParserState {
-    FuncSymbol* currentFunction = nullptr;
-    bool exportDeclarations = true;
+// One level of nesting (a statement inside a statement, an expression inside an expression): beyond the
+// compilation's nesting limit the parse ends with "parser stack overflow".
+class Nested {
+public:
+    explicit Nested(Compilation& compilation) : compilation_(compilation) {
+        if (!compilation_.nesting.enter()) {
+            compilation_.failAt(compilation_.line, "parser stack overflow");
+        }
+    }
+    ~Nested() { compilation_.nesting.leave(); }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+
+private:
+    Compilation& compilation_;
 };
-ParserState state;
 
 // ---- tokens -----------------------------------------------------------------------------------------------------
 
 int Parser::la() {
     if (!lookahead_) {
-        lookahead_ = scanner().scanToken();
-        lookaheadValue_ = std::move(scanner().value);
+        lookahead_ = c_.scanner.scanToken();
+        lookaheadValue_ = std::move(c_.scanner.value);
     }
     return *lookahead_;
 }
@@ -227,8 +230,13 @@ int Parser::la() {
 TokenValue Parser::take() {
     la();
     lookahead_.reset();
-    setNodeLine(lookaheadValue_.line);
+    c_.line = lookaheadValue_.line;
     return std::move(lookaheadValue_);
+}
+
+int32_t Parser::nextLine() {
+    la();
+    return lookaheadValue_.line;
 }
 
 bool Parser::accept(int token) {
@@ -245,70 +253,34 @@ void Parser::expect(int token) {
     }
 }
 
-void Parser::syntaxError() {
-    parserErrorHook("parse error");
-    throw ParseAbort{};
-}
+// A syntax error names the line of the token that no rule takes.
+void Parser::syntaxError() { c_.failAt(nextLine(), "parse error"); }
 
-void Parser::fail(const char* message) {
-    reportCompileError("%s", message);
-    throw ParseAbort{};
-}
-
-// A node that could not be made ends the parse with the recorded message, or "Invalid conversion" when the check
-// failed without one. A message that already carries its position is not prefixed a second time.
-AstNode* Parser::need(AstNode* node) {
-    if (node != nullptr) {
-        return node;
+void Parser::run() {
+    skipSeparators();
+    if (la() == TOK_USING) {
+        parseUsingSection();
     }
-    if (!compileErrorRecorded()) {
-        reportCompileError("Invalid conversion");
-    } else if (std::string_view(getErrorMessage()).rfind("Line ", 0) != 0) {
-        reportCompileError("%s", std::string(getErrorMessage()).c_str());
+    AstNode* items = parseTopLevelList();
+    if (la() != TOK_END_OF_INPUT) {
+        syntaxError();
     }
-    throw ParseAbort{};
-}
-
-// The result of a resolver, which has reported already when it gives none.
-AstNode* Parser::needResolved(AstNode* node) {
-    if (node == nullptr) {
-        fail();
-    }
-    return node;
-}
-
-int Parser::run() {
-    try {
-        skipSeparators();
-        if (la() == TOK_USING) {
-            parseUsingSection();
+    Scanner& source = c_.scanner;
+    AstNode* marker = makeTextNode(c_, CHANGE_FILE, source.currentSourceDisplayName());
+    AstNode* program = makeNode(c_, STMT_LIST, {marker, items});
+    if (source.isDeclarationPass() == 2) {
+        Scope& scope = c_.scope;
+        auto main = std::make_unique<FuncSymbol>("_main", TypeDesc(kTypeInt), "", 1);
+        ParsedFunction& record = c_.parsedFunctions[main.get()];
+        record.body = program;
+        record.locals = scope.takeLocals();
+        record.sourceName = source.currentSourceName;
+        scope.saveLocalCounts(*main);
+        const FuncSymbol* added = main.get();
+        if (!c_.functions.add(main)) {
+            c_.parsedFunctions.erase(added);
+            fail("Duplicate function name '_main'");
         }
-        AstNode* items = parseTopLevelList();
-        if (la() != TOK_END_OF_INPUT) {
-            syntaxError();
-        }
-        Scanner& source = scanner();
-        AstNode* marker = need(makeTextNode(CHANGE_FILE, source.currentSourceDisplayName()));
-        AstNode* program = need(makeNode(STMT_LIST, {marker, items}));
-        if (source.isDeclarationPass() == 2) {
-            Scope& scope = getProgramScope();
-            auto main = std::make_unique<FuncSymbol>("_main", TypeDesc(kTypeInt), "", 1);
-            ParsedFunction& record = functionRecords()[main.get()];
-            record.body = program;
-            record.locals = scope.takeLocals();
-            record.sourceName = source.currentSourceName;
-            scope.saveLocalCounts(*main);
-            const FuncSymbol* added = main.get();
-            if (!getFunctionTable().add(main)) {
-                functionRecords().erase(added);
-                fail("Duplicate function name '_main'");
-            }
-        }
-        return 0;
-    } catch (const ParseAbort&) {
-        return 1;
-    } catch (const ParseOverflow&) {
-        return 2;
     }
 }
 
@@ -318,22 +290,22 @@ int Parser::run() {
 // new source before it. The marker is taken before the item is parsed: an included file that ends without a line
 // end switches back while its last item is being parsed, and that item still belongs to the included file.
 AstNode* Parser::takeFileMarker() {
-    Scanner& source = scanner();
+    Scanner& source = c_.scanner;
     if (!source.sourceFileChanged) {
         return nullptr;
     }
     source.sourceFileChanged = false;
-    return need(makeTextNode(CHANGE_FILE, source.currentSourceDisplayName()));
+    return makeTextNode(c_, CHANGE_FILE, source.currentSourceDisplayName());
 }
 
 // Appends a statement, after its file marker if it has one, to a list: the first item is the list, a second makes
 // it a STMT_LIST.
 AstNode* Parser::appendItem(AstNode* list, AstNode* marker, AstNode* item) {
     if (list == nullptr) {
-        return marker != nullptr ? need(makeNode(STMT_LIST, {marker, item})) : item;
+        return marker != nullptr ? makeNode(c_, STMT_LIST, {marker, item}) : item;
     }
     if (list->kind != STMT_LIST) {
-        list = need(makeNode(STMT_LIST, {list}));
+        list = makeNode(c_, STMT_LIST, {list});
     }
     if (marker != nullptr) {
         list->children.push_back(marker);
@@ -366,20 +338,20 @@ AstNode* Parser::parseTopLevelItem() {
         case TOK_GLOBAL: return parseVariableList(STORAGE_GLOBAL);
         case TOK_INNER:
             consume();
-            if (!state.exportDeclarations) {
+            if (!exportDeclarations_) {
                 fail("Unexpected 'Inner' statement");
             }
-            state.exportDeclarations = false;
-            return need(makeNode(EMPTY_STMT));
+            exportDeclarations_ = false;
+            return makeNode(c_, EMPTY_STMT);
         case TOK_END_INNER:
             consume();
-            if (state.exportDeclarations) {
+            if (exportDeclarations_) {
                 fail("Unexpected 'EndInner' statement");
             }
-            state.exportDeclarations = true;
-            return need(makeNode(EMPTY_STMT));
+            exportDeclarations_ = true;
+            return makeNode(c_, EMPTY_STMT);
         case TOK_TYPE:
-        case TOK_DECL_TYPE: fail("Type declarations are not implemented");
+        case TOK_DECL_TYPE: c_.failAt(nextLine(), "Type declarations are not implemented");
         case TOK_FUNCTION:
         case TOK_DECL_FUNCTION:
         case TOK_METHOD_NEW:
@@ -394,12 +366,12 @@ AstNode* Parser::parseTopLevelItem() {
     if (startsStatement(token)) {
         return parseStatement();
     }
-    return need(makeNode(EMPTY_STMT));
+    return makeNode(c_, EMPTY_STMT);
 }
 
 // A statement, or an empty one where none starts.
 AstNode* Parser::parseBodyItem() {
-    return startsStatement(la()) ? parseStatement() : need(makeNode(EMPTY_STMT));
+    return startsStatement(la()) ? parseStatement() : makeNode(c_, EMPTY_STMT);
 }
 
 AstNode* Parser::parseBlock() {
@@ -431,8 +403,7 @@ void Parser::parseUsingSection() {
         syntaxError();
     }
     const std::string module = take().text;
-    reportCompileError("Module import of '%s' is not implemented", module.c_str());
-    fail();
+    c_.fail("Module import of '%s' is not implemented", module.c_str());
 }
 
 // identifier [suffix] or identifier typeSeparator Class. In a declaration a class not known yet is created as a
@@ -474,25 +445,23 @@ Name Parser::parseTypedName() {
 }
 
 ClassSymbol* Parser::classOfReference(const std::string& className, bool declaration) {
-    ClassSymbol* found = findClassByName(className);
+    ClassSymbol* found = findClassByName(c_, className);
     if (found != nullptr && (declaration || !found->notYetDefined)) {
         return found;
     }
     if (!declaration) {
-        reportCompileError("Type '%s' not found", className.c_str());
-        fail();
+        c_.fail("Type '%s' not found", className.c_str());
     }
-    auto forward = std::make_unique<ClassSymbol>(className, "", scanner().currentLine);
+    auto forward = std::make_unique<ClassSymbol>(className, "", c_.line);
     ClassSymbol* created = forward.get();
-    getClassTable().add(forward);
+    c_.classes.add(forward);
     return created;
 }
 
 ClassSymbol* Parser::classNamed(const std::string& className) {
-    ClassSymbol* found = findClassByName(className);
+    ClassSymbol* found = findClassByName(c_, className);
     if (found == nullptr) {
-        reportCompileError("Type '%s' not found", className.c_str());
-        fail();
+        c_.fail("Type '%s' not found", className.c_str());
     }
     return found;
 }
@@ -504,11 +473,11 @@ AstNode* Parser::parseFunctionDeclaration() {
         consume();
     }
     const int32_t level =
-        accessToken ? accessLevelOf(*accessToken) : (options().scoping ? ACCESS_FRIENDLY : ACCESS_PUBLIC);
+        accessToken ? accessLevelOf(*accessToken) : (c_.options().scoping ? ACCESS_FRIENDLY : ACCESS_PUBLIC);
     const int head = la();
     consume();
-    if (accessToken) {  // reported, and the declaration goes on
-        reportCompileError("'%s' access specifier used on a function instead of a method", accessNameOf(*accessToken));
+    if (accessToken) {
+        c_.fail("'%s' access specifier used on a function instead of a method", accessNameOf(*accessToken));
     }
     switch (head) {
         case TOK_FUNCTION:
@@ -532,44 +501,42 @@ AstNode* Parser::parseFunctionDeclaration() {
 
 // The declaration pass: the head declares the function with its parameters; the scanner skips the body.
 AstNode* Parser::parseFunctionPass1(const Name& name, int32_t access) {
-    Scope& scope = getProgramScope();
+    Scope& scope = c_.scope;
     scope.beginFunction();
     const int defaults = parseParameterClause(true, scope);
-    Scanner& source = scanner();
+    Scanner& source = c_.scanner;
     auto function =
-        std::make_unique<FuncSymbol>(name.text, name.declaredType(), source.declarationDocText, source.currentLine);
+        std::make_unique<FuncSymbol>(name.text, name.declaredType(), source.declarationDocText, c_.line);
     source.declarationDocText.clear();
-    function->isExported = state.exportDeclarations;
+    function->isExported = exportDeclarations_;
     function->defaultCount = defaults;
     function->accessLevel = access;
     scope.saveParamCounts(*function);
     function->parameters = scope.takeLocals();
     const FuncSymbol* declared = function.get();
-    if (!getFunctionTable().add(function)) {
+    if (!c_.functions.add(function)) {
         scope.endFunction();
-        reportCompileError("Duplicate function name '%s'", name.text.c_str());
-        fail();
+        c_.fail("Duplicate function name '%s'", name.text.c_str());
     }
-    functionRecords()[declared].sourceName = source.currentSourceDisplayName();
+    c_.parsedFunctions[declared].sourceName = source.currentSourceDisplayName();
     expect(TOK_END_FUNCTION);
     scope.endFunction();
-    return need(makeNode(EMPTY_STMT));
+    return makeNode(c_, EMPTY_STMT);
 }
 
 // The full pass: the symbol of the declaration pass takes its body; its parameters are visible in the body in the
 // slots they were given.
 AstNode* Parser::parseFunctionPass2(const Name& name) {
-    Scope& scope = getProgramScope();
+    Scope& scope = c_.scope;
     scope.beginFunction();
-    FuncSymbol* function = getFunctionTable().find(name.text);
-    if (function == nullptr || !functionRecords().contains(function)) {
+    FuncSymbol* function = c_.functions.find(name.text);
+    if (function == nullptr || !c_.parsedFunctions.contains(function)) {
         fail("Internal compiler error");
     }
     parseParameterClause(false, scope);
-    if (scanner().isDeclarationPass() == 1) {
+    if (c_.scanner.isDeclarationPass() == 1) {
         scope.endFunction();
-        reportCompileError("Duplicate function name '%s'", name.text.c_str());
-        fail();
+        c_.fail("Duplicate function name '%s'", name.text.c_str());
     }
     // The function keeps its parameters while its body is read, so that the body can call the function itself;
     // the scope takes copies, which replace them once the body is done.
@@ -577,16 +544,15 @@ AstNode* Parser::parseFunctionPass2(const Name& name) {
     for (const std::unique_ptr<VarSymbol>& parameter : function->parameters) {
         auto copy = std::make_unique<VarSymbol>(*parameter);
         if (!scope.addVariable(copy)) {
-            reportCompileError("Duplicate variable name '%s'", parameter->name.c_str());
-            fail();
+            c_.fail("Duplicate variable name '%s'", parameter->name.c_str());
         }
     }
-    state.currentFunction = function;
+    currentFunction_ = function;
     AstNode* body = parseBlock();
     expect(TOK_END_FUNCTION);
     scope.saveLocalCounts(*function);
     std::vector<std::unique_ptr<VarSymbol>> locals = scope.takeLocals();
-    ParsedFunction& record = functionRecords()[function];
+    ParsedFunction& record = c_.parsedFunctions[function];
     for (std::size_t i = 0; i < locals.size(); ++i) {
         if (i < parameterCount) {
             function->parameters[i] = std::move(locals[i]);
@@ -595,10 +561,10 @@ AstNode* Parser::parseFunctionPass2(const Name& name) {
         }
     }
     record.body = body;
-    function->isExported = state.exportDeclarations;
+    function->isExported = exportDeclarations_;
     scope.endFunction();
-    state.currentFunction = nullptr;
-    return need(makeNode(EMPTY_STMT));
+    currentFunction_ = nullptr;
+    return makeNode(c_, EMPTY_STMT);
 }
 
 // "(" parameters ")": plain parameters first, then those with defaults. With declare the parameters are entered
@@ -631,10 +597,9 @@ int Parser::parseParameterClause(bool declare, Scope& scope) {
             const TypeDesc pointerType = parseSignature(name, declare);
             if (declare) {
                 auto symbol =
-                    std::make_unique<VarSymbol>(name.text, pointerType, STORAGE_LOCAL, "", scanner().currentLine);
+                    std::make_unique<VarSymbol>(name.text, pointerType, STORAGE_LOCAL, "", c_.line);
                 if (!scope.addVariable(symbol)) {
-                    reportCompileError("Duplicate variable name '%s'", name.text.c_str());
-                    fail();
+                    c_.fail("Duplicate variable name '%s'", name.text.c_str());
                 }
             }
         } else if (declare) {
@@ -649,20 +614,19 @@ int Parser::parseParameterClause(bool declare, Scope& scope) {
 // earlier parameter of the clause).
 void Parser::declareParameter(Scope& scope, const std::string& name, const TypeDesc& type,
                               const std::optional<Constant>& defaultValue) {
-    const bool visible = (compileCommandSet != nullptr && compileCommandSet->findVariable(name, true) != nullptr) ||
+    const bool visible = (c_.commandSet != nullptr && c_.commandSet->findVariable(name, true) != nullptr) ||
                          scope.findVariable(name) != nullptr;
     if (visible) {
         return;
     }
-    auto symbol = std::make_unique<VarSymbol>(name, type, STORAGE_LOCAL, "", scanner().currentLine);
+    auto symbol = std::make_unique<VarSymbol>(name, type, STORAGE_LOCAL, "", c_.line);
     if (defaultValue) {
         symbol->intValue = defaultValue->intValue;
         symbol->floatValue = defaultValue->floatValue;
         symbol->stringValue = defaultValue->text;
     }
     if (!scope.addVariable(symbol)) {
-        reportCompileError("Duplicate variable name '%s'", name.c_str());
-        fail();
+        c_.fail("Duplicate variable name '%s'", name.c_str());
     }
 }
 
@@ -674,15 +638,11 @@ TypeDesc Parser::parseSignature(const Name& name, bool declare) {
     if (!declare) {
         return TypeDesc(kTypeUnresolved);
     }
-    auto* signature = new FuncSymbol(name.text, name.declaredType(), "", scanner().currentLine);
+    auto* signature = new FuncSymbol(name.text, name.declaredType(), "", c_.line);
     signature->defaultCount = defaults;
     signatureScope.saveParamCounts(*signature);
     signature->parameters = signatureScope.takeLocals();
     return TypeDesc(kTypeFunctionPointer, signature);  // the types holding the signature own it
-}
-
-AstNode* joinEntries(AstNode* list, AstNode* entry) {
-    return list == nullptr ? entry : makeNode(STMT_LIST, {list, entry});
 }
 
 AstNode* Parser::parseConst() {
@@ -693,15 +653,14 @@ AstNode* Parser::parseConst() {
         expect(TOK_EQ);
         const Constant value = convertConstant(parseConstExpression(), name.declaredType().kind);
         auto symbol =
-            std::make_unique<VarSymbol>(name.text, name.declaredType(), STORAGE_CONSTANT, "", scanner().currentLine);
+            std::make_unique<VarSymbol>(name.text, name.declaredType(), STORAGE_CONSTANT, "", c_.line);
         symbol->intValue = value.intValue;
         symbol->floatValue = value.floatValue;
         symbol->stringValue = value.text;
-        if (!getProgramScope().addVariable(symbol)) {
-            reportCompileError("Duplicate variable name '%s'", name.text.c_str());
-            fail();
+        if (!c_.scope.addVariable(symbol)) {
+            c_.fail("Duplicate variable name '%s'", name.text.c_str());
         }
-        list = need(joinEntries(list, need(makeNode(EMPTY_STMT))));
+        list = appendItem(list, nullptr, makeNode(c_, EMPTY_STMT));
     } while (accept(TOK_COMMA));
     return list;
 }
@@ -710,7 +669,7 @@ AstNode* Parser::parseVariableList(int32_t storageClass) {
     consume();
     AstNode* list = parseVariableEntry(storageClass);
     while (accept(TOK_COMMA)) {
-        list = need(joinEntries(list, parseVariableEntry(storageClass)));
+        list = appendItem(list, nullptr, parseVariableEntry(storageClass));
     }
     return list;
 }
@@ -726,18 +685,14 @@ AstNode* Parser::parseVariableEntry(int32_t storageClass) {
     if (storageClass == STORAGE_GLOBAL && accept(TOK_LBRACKET)) {
         AstNode* sizes = parseExpressionList();
         expect(TOK_RBRACKET);
-        if (findVariableByName(name.text) != nullptr) {
-            reportCompileError("Duplicate variable name '%s'", name.text.c_str());
-            fail();
+        if (findVariableByName(c_, name.text) != nullptr) {
+            c_.fail("Duplicate variable name '%s'", name.text.c_str());
         }
         TypeDesc type = name.declaredType();
-        type.setDimensions(countNodesOfKind(sizes, EXPR_LIST));
-        VarSymbol* array = declareVariable(name.text, type, STORAGE_GLOBAL);
-        if (array == nullptr) {
-            fail();
-        }
-        AstNode* creation = need(makeVariableNode(NEW_ARRAY, array, {sizes}));
-        return need(makeNode(ASSIGN, {need(makeVariableNode(VAR_IDENT, array)), creation}));
+        type.setDimensions(countListLinks(sizes));
+        VarSymbol* array = declareVariable(c_, name.text, type, STORAGE_GLOBAL);
+        AstNode* creation = makeVariableNode(c_, NEW_ARRAY, array, {sizes});
+        return makeNode(c_, ASSIGN, {makeVariableNode(c_, VAR_IDENT, array), creation});
     }
     const TypeDesc type = la() == TOK_LPAREN ? parseSignature(name, true) : name.declaredType();
     AstNode* value = accept(TOK_EQ) ? parseExpression() : nullptr;
@@ -746,14 +701,11 @@ AstNode* Parser::parseVariableEntry(int32_t storageClass) {
 
 AstNode* Parser::declareAndInitialize(const std::string& name, const TypeDesc& type, int32_t storageClass,
                                       AstNode* value) {
-    VarSymbol* variable = declareVariable(name, type, storageClass);
-    if (variable == nullptr) {
-        fail();
-    }
+    VarSymbol* variable = declareVariable(c_, name, type, storageClass);
     if (value == nullptr) {
-        return need(makeNode(EMPTY_STMT));
+        return makeNode(c_, EMPTY_STMT);
     }
-    return need(makeNode(ASSIGN, {need(makeVariableNode(VAR_IDENT, variable)), value}));
+    return makeNode(c_, ASSIGN, {makeVariableNode(c_, VAR_IDENT, variable), value});
 }
 
 // Dim creates a global array, or creates an existing one anew with the same number of dimensions.
@@ -765,52 +717,32 @@ AstNode* Parser::parseDim() {
         expect(TOK_LPAREN);
         AstNode* sizes = parseExpressionList();
         expect(TOK_RPAREN);
-        const int dimensions = countNodesOfKind(sizes, EXPR_LIST);
+        const int dimensions = countListLinks(sizes);
         TypeDesc type = name.declaredType();
         type.setDimensions(dimensions);
-        VarSymbol* array = findVariableByName(name.text);
+        VarSymbol* array = findVariableByName(c_, name.text);
         if (array == nullptr) {
-            array = declareVariable(name.text, type, STORAGE_GLOBAL);
-            if (array == nullptr) {
-                fail();
-            }
+            array = declareVariable(c_, name.text, type, STORAGE_GLOBAL);
         } else if (!array->type.sameType(type)) {
-            reportCompileError("Duplicate variable name '%s'", name.text.c_str());
-            fail();
+            c_.fail("Duplicate variable name '%s'", name.text.c_str());
         } else if (array->type.dimensionCount != dimensions) {
-            reportCompileError("Attempt to redimension the '%s' array with a different number of dimensions",
-                               name.text.c_str());
-            fail();
+            c_.fail("Attempt to redimension the '%s' array with a different number of dimensions",
+                    name.text.c_str());
         }
-        AstNode* creation = need(makeVariableNode(NEW_ARRAY, array, {sizes}));
-        AstNode* entry = need(makeNode(ASSIGN, {need(makeVariableNode(VAR_IDENT, array)), creation}));
-        list = need(joinEntries(list, entry));
+        AstNode* creation = makeVariableNode(c_, NEW_ARRAY, array, {sizes});
+        AstNode* entry = makeNode(c_, ASSIGN, {makeVariableNode(c_, VAR_IDENT, array), creation});
+        list = appendItem(list, nullptr, entry);
     } while (accept(TOK_COMMA));
     return list;
 }
 
 // ---- statements -------------------------------------------------------------------------------------------------
 
-struct DepthGuard {
-    explicit DepthGuard(int& depth) : depth_(depth) {
-        if (++depth_ > kMaxParseDepth) {
-            parserErrorHook("parser stack overflow");
-            throw ParseOverflow{};
-        }
-    }
-    ~DepthGuard() { --depth_; }
-    DepthGuard(const DepthGuard&) = delete;
-    DepthGuard& operator=(const DepthGuard&) = delete;
-
-private:
-    int& depth_;
-};
-
 AstNode* Parser::parseStatement() {
-    const DepthGuard guard(depth_);
+    const Nested level(c_);
     switch (la()) {
         case TOK_IDENTIFIER: return parseNameStatement();
-        case TOK_STOP: consume(); return need(makeNode(STOP));
+        case TOK_STOP: consume(); return makeNode(c_, STOP);
         case TOK_DIM: return parseDim();
         case TOK_INSERT:
         case TOK_DELETE: return parseObjectStatement();
@@ -819,54 +751,58 @@ AstNode* Parser::parseStatement() {
             if (loopDepth_ == 0) {
                 fail("'Exit' used outside of a loop");
             }
-            return need(makeNode(EXIT));
+            return makeNode(c_, EXIT);
         case TOK_RETURN: return parseReturn();
         case TOK_ABORT: {
             consume();
             AstNode* code = startsExpression(la()) ? parseExpression() : nullptr;
-            return need(makeNode(ABORT, {code}));
+            return makeNode(c_, ABORT, {code});
         }
         case TOK_IF: return parseIf();
         case TOK_FOR: return parseFor();
         case TOK_ASSERT: {
             consume();
             AstNode* condition = parseExpression();
-            AstNode* message = accept(TOK_ELSE) ? parseExpression() : need(makeTextNode(STRING_LITERAL, ""));
-            return need(makeNode(ASSERT, {condition, message}));
+            AstNode* message = accept(TOK_ELSE) ? parseExpression() : makeTextNode(c_, STRING_LITERAL, "");
+            return makeNode(c_, ASSERT, {condition, message});
         }
         case TOK_WHILE: {
+            const int32_t whileLine = nextLine();
             consume();
             AstNode* condition = parseExpression();
             AstNode* body = parseLoopBody();
             expect(TOK_WEND);
-            return need(makeNode(WHILE, {condition, body}));
+            c_.line = whileLine;
+            return makeNode(c_, WHILE, {condition, body});
         }
         case TOK_SELECT: return parseSelect();
         case TOK_REPEAT: {
             consume();
             AstNode* body = parseLoopBody();
             if (accept(TOK_UNTIL)) {
-                return need(makeNode(REPEAT, {body, parseExpression()}));
+                const int32_t untilLine = c_.line;
+                AstNode* condition = parseExpression();
+                c_.line = untilLine;
+                return makeNode(c_, REPEAT, {body, condition});
             }
             expect(TOK_FOREVER);
-            return need(makeNode(REPEAT, {body}));
+            return makeNode(c_, REPEAT, {body});
         }
         case TOK_LOCAL: return parseVariableList(STORAGE_LOCAL);
         default: break;
     }
     if (isReflection(la())) {
-        return need(makeNode(DISCARD_EXPR, {need(parseReflectionCall())}));
+        return makeNode(c_, DISCARD_EXPR, {parseReflectionCall()});
     }
     syntaxError();
 }
 
 // A chain of argument or index links: each link holds the list so far and one more expression.
-AstNode* argumentLink(AstNode* list, AstNode* expression) {
+AstNode* argumentLink(Compilation& c, AstNode* list, AstNode* expression) {
     if (list == nullptr) {
-        AstNode* empty = makeNode(EMPTY_EXPR);
-        return empty == nullptr ? nullptr : makeIntNode(EXPR_LIST, 0, {empty, expression});
+        return makeIntNode(c, EXPR_LIST, 0, {makeNode(c, EMPTY_EXPR), expression});
     }
-    return makeIntNode(EXPR_LIST, list->intValue + 1, {list, expression});
+    return makeIntNode(c, EXPR_LIST, list->intValue + 1, {list, expression});
 }
 
 AstNode* Parser::parseNameStatement() {
@@ -875,16 +811,17 @@ AstNode* Parser::parseNameStatement() {
         case TOK_EQ: {
             consume();
             AstNode* value = parseExpression();
-            AstNode* target = resolveVariable(name.text, name.type);
-            if (target == nullptr) {
-                if (options().properties) {
-                    clearError();
-                    reportCompileError("Field or property '%s'", name.text.c_str());
+            AstNode* target = nullptr;
+            try {
+                target = resolveVariable(c_, name.text, name.type);
+            } catch (const CompileError&) {
+                if (c_.options().properties) {
+                    c_.fail("Field or property '%s'", name.text.c_str());
                 }
-                fail();
+                throw;
             }
             checkSuffix(name, target->valueType, "Variable type mismatch for '%s'");
-            return need(makeNode(ASSIGN, {target, value}));
+            return makeNode(c_, ASSIGN, {target, value});
         }
         case TOK_LBRACKET: {
             consume();
@@ -897,13 +834,13 @@ AstNode* Parser::parseNameStatement() {
         case TOK_LPAREN: {
             consume();
             if (accept(TOK_RPAREN)) {
-                return callStatement(name, need(makeNode(EMPTY_EXPR)), true);
+                return callStatement(name, makeNode(c_, EMPTY_EXPR), true);
             }
             AstNode* first = parseExpression();
-            AstNode* list = need(argumentLink(nullptr, first));
+            AstNode* list = argumentLink(c_, nullptr, first);
             if (la() == TOK_COMMA) {
                 while (accept(TOK_COMMA)) {
-                    list = need(argumentLink(list, parseExpression()));
+                    list = argumentLink(c_, list, parseExpression());
                 }
                 expect(TOK_RPAREN);
                 if (accept(TOK_EQ)) {
@@ -916,14 +853,14 @@ AstNode* Parser::parseNameStatement() {
                 return elementAssignment(name, list, false, parseExpression());
             }
             // "(first)" is the beginning of the first argument of a call without parentheses.
-            list = need(argumentLink(nullptr, parseExpression(first)));
+            list = argumentLink(c_, nullptr, parseExpression(first));
             while (accept(TOK_COMMA)) {
-                list = need(argumentLink(list, parseExpression()));
+                list = argumentLink(c_, list, parseExpression());
             }
             return callStatement(name, list, false);
         }
         default: {
-            AstNode* arguments = startsExpression(la()) ? parseExpressionList() : need(makeNode(EMPTY_EXPR));
+            AstNode* arguments = startsExpression(la()) ? parseExpressionList() : makeNode(c_, EMPTY_EXPR);
             return callStatement(name, arguments, false);
         }
     }
@@ -931,33 +868,31 @@ AstNode* Parser::parseNameStatement() {
 
 AstNode* Parser::callStatement(const Name& name, AstNode* arguments, bool parenthesized) {
     if (sameName(name.text, "WriteObject")) {
-        if (countNodesOfKind(arguments, EXPR_LIST) != 2) {
+        if (countListLinks(arguments) != 2) {
             fail("2 parameters expected");
         }
-        AstNode* write = need(makeNode(WRITE_OBJ_REC, {arguments->child(0)->child(1), arguments->child(1)}));
-        return parenthesized ? write : need(makeNode(DISCARD_EXPR, {write}));
+        AstNode* write = makeNode(c_, WRITE_OBJ_REC, {arguments->child(0)->child(1), arguments->child(1)});
+        return parenthesized ? write : makeNode(c_, DISCARD_EXPR, {write});
     }
-    return needResolved(resolveCall(name.text, arguments, false, nullptr));
+    return resolveCall(c_, name.text, arguments, false, nullptr);
 }
 
 AstNode* Parser::elementAssignment(const Name& name, AstNode* indexes, bool bracketed, AstNode* value) {
-    VarSymbol* array = findVariableByName(name.text);
+    VarSymbol* array = findVariableByName(c_, name.text);
     if (array == nullptr && bracketed) {
-        reportCompileError("Variable '%s' not found", name.text.c_str());
-        fail();
+        c_.fail("Variable '%s' not found", name.text.c_str());
     }
     if (array == nullptr || array->type.dimensionCount == 0) {
         fail("Variable is not an array");
     }
-    const int found = countNodesOfKind(indexes, EXPR_LIST);
+    const int found = countListLinks(indexes);
     if (found != array->type.dimensionCount) {
         if (!bracketed) {
             fail("Incorrect number of dimensions");
         }
-        reportCompileError("Incorrect number of dimensions (found %d, expected %d)", found, array->type.dimensionCount);
-        fail();
+        c_.fail("Incorrect number of dimensions (found %d, expected %d)", found, array->type.dimensionCount);
     }
-    return need(makeNode(ASSIGN_ARRAY_ELT, {need(makeVariableNode(VAR_IDENT, array)), indexes, value}));
+    return makeNode(c_, ASSIGN_ARRAY_ELT, {makeVariableNode(c_, VAR_IDENT, array), indexes, value});
 }
 
 // A statement that begins with name \ member: a method call on the name, or an assignment to the last field of a
@@ -967,7 +902,7 @@ AstNode* Parser::parseFieldPathStatement(const Name& first) {
     Name pending = parseDeclaredName(false);
     if (accept(TOK_LPAREN)) {
         AstNode* arguments = parseArguments();
-        return needResolved(resolveCall(pending.text, arguments, false, variableValue(first)));
+        return resolveCall(c_, pending.text, arguments, false, variableValue(first));
     }
     AstNode* object = variableValue(first);
     if (!isObjectType(object->valueType)) {
@@ -984,17 +919,15 @@ AstNode* Parser::parseFieldPathStatement(const Name& first) {
             fail("Variable must be a type instance");
         }
         const auto* objectClass = static_cast<const ClassSymbol*>(object->valueType.classSymbol);
-        if (objectClass->findField(pending.text) == nullptr && options().properties) {
-            AstNode* setter = resolveCall("set" + pending.text, need(argumentLink(nullptr, value)), false, object);
-            if (setter == nullptr) {
-                clearError();
-                reportCompileError("Field or property '%s' not found in type '%s'", pending.text.c_str(),
-                                   objectClass->name.c_str());
-                fail();
+        if (objectClass->findField(pending.text) == nullptr && c_.options().properties) {
+            try {
+                return resolveCall(c_, "set" + pending.text, argumentLink(c_, nullptr, value), false, object);
+            } catch (const CompileError&) {
+                c_.fail("Field or property '%s' not found in type '%s'", pending.text.c_str(),
+                        objectClass->name.c_str());
             }
-            return setter;
         }
-        return need(makeNode(ASSIGN, {fieldOf(object, pending, "Variable must be a type instance"), value}));
+        return makeNode(c_, ASSIGN, {fieldOf(object, pending, "Variable must be a type instance"), value});
     }
     if (!accept(TOK_LBRACKET)) {
         syntaxError();
@@ -1008,52 +941,63 @@ AstNode* Parser::parseFieldPathStatement(const Name& first) {
     if (dimensions == 0) {
         fail("Expression is not an array");
     }
-    const int found = countNodesOfKind(indexes, EXPR_LIST);
+    const int found = countListLinks(indexes);
     if (found != dimensions) {
-        reportCompileError("Incorrect number of dimensions (found %d, expected %d)", found, dimensions);
-        fail();
+        c_.fail("Incorrect number of dimensions (found %d, expected %d)", found, dimensions);
     }
-    return need(makeNode(ASSIGN_ARRAY_ELT, {field, indexes, value}));
+    return makeNode(c_, ASSIGN_ARRAY_ELT, {field, indexes, value});
 }
 
 // After If and its condition (and an optional Then) a separator starts a block If; anything else a one-line If,
 // which ends at the line end without taking it, so that the line end also ends what encloses it.
 AstNode* Parser::parseIf() {
+    const int32_t ifLine = nextLine();
     consume();
-    AstNode* condition = parseExpression();
-    accept(TOK_THEN);
-    if (isSeparator(la())) {
-        consume();
-        AstNode* thenBlock = parseBlock();
-        AstNode* elsePart = parseElseBlock();
-        expect(TOK_ENDIF);
-        return need(makeNode(IF, {condition, thenBlock, elsePart}));
-    }
-    AstNode* thenPart = parseLineStatements();
-    AstNode* elsePart = accept(TOK_ELSE) ? parseLineStatements() : nullptr;
-    if (la() != TOK_END_OF_LINE && la() != TOK_END_OF_INPUT) {
-        syntaxError();
-    }
-    return need(makeNode(IF, {condition, thenPart, elsePart}));
-}
-
-AstNode* Parser::parseElseBlock() {
-    if (accept(TOK_ELSE)) {
-        return parseBlock();
-    }
-    if (!accept(TOK_ELSEIF)) {
-        return nullptr;
-    }
-    const DepthGuard guard(depth_);
     AstNode* condition = parseExpression();
     accept(TOK_THEN);
     if (!isSeparator(la())) {
-        syntaxError();
+        AstNode* thenPart = parseLineStatements();
+        AstNode* elsePart = accept(TOK_ELSE) ? parseLineStatements() : nullptr;
+        if (la() != TOK_END_OF_LINE && la() != TOK_END_OF_INPUT) {
+            syntaxError();
+        }
+        c_.line = ifLine;
+        return makeNode(c_, IF, {condition, thenPart, elsePart});
     }
     consume();
-    AstNode* thenBlock = parseBlock();
-    AstNode* elsePart = parseElseBlock();
-    return need(makeNode(IF, {condition, thenBlock, elsePart}));
+    // Each ElseIf branch is an If in the else part of the branch before it; the branches are read in a loop and
+    // their nodes made from the last one back, so a chain of any length takes no nesting.
+    struct Branch {
+        int32_t line;
+        AstNode* condition;
+        AstNode* block;
+    };
+    std::vector<Branch> branches{{ifLine, condition, parseBlock()}};
+    AstNode* elsePart = nullptr;
+    for (;;) {
+        if (accept(TOK_ELSE)) {
+            elsePart = parseBlock();
+            break;
+        }
+        if (la() != TOK_ELSEIF) {
+            break;
+        }
+        const int32_t line = nextLine();
+        consume();
+        AstNode* branchCondition = parseExpression();
+        accept(TOK_THEN);
+        if (!isSeparator(la())) {
+            syntaxError();
+        }
+        consume();
+        branches.push_back({line, branchCondition, parseBlock()});
+    }
+    expect(TOK_ENDIF);
+    for (auto branch = branches.rbegin(); branch != branches.rend(); ++branch) {
+        c_.line = branch->line;
+        elsePart = makeNode(c_, IF, {branch->condition, branch->block, elsePart});
+    }
+    return elsePart;
 }
 
 AstNode* Parser::parseLoopBody() {
@@ -1063,58 +1007,56 @@ AstNode* Parser::parseLoopBody() {
     return body;
 }
 
+// The checks made after a loop's body name the For line.
 AstNode* Parser::parseFor() {
+    const int32_t forLine = nextLine();
     consume();
     ForVariable variable = parseForVariable();
     expect(TOK_EQ);
     if (accept(TOK_EACHIN)) {
-        return parseEachInFor(variable);
+        return parseEachInFor(variable, forLine);
     }
     if (accept(TOK_EACH)) {
-        return parseEachFor(variable, false);
+        return parseEachFor(variable, false, forLine);
     }
     if (accept(TOK_EACHSUB)) {
-        return parseEachFor(variable, true);
+        return parseEachFor(variable, true, forLine);
     }
-    return parseCountingFor(variable);
+    return parseCountingFor(variable, forLine);
 }
 
 ForVariable Parser::parseForVariable() {
     ForVariable variable;
     if (!accept(TOK_LOCAL)) {
         const Name name = parseDeclaredName(false);
-        variable.node = needResolved(resolveIdentifier(name.text, name.type));
+        variable.node = resolveIdentifier(c_, name.text, name.type);
         checkSuffix(name, variable.node->valueType, "Variable type mismatch for %s");
         return variable;
     }
     if (la() == TOK_INFERRED_NAME) {
-        variable.inferred = std::make_unique<VarSymbol>(take().text, TypeDesc(kTypeUnresolved), STORAGE_LOCAL, "",
-                                                        scanner().currentLine);
-        variable.node = need(makeVariableNode(VAR_IDENT, variable.inferred.get()));
+        const std::string name = take().text;
+        variable.inferred = std::make_unique<VarSymbol>(name, TypeDesc(kTypeUnresolved), STORAGE_LOCAL, "", c_.line);
+        variable.node = makeVariableNode(c_, VAR_IDENT, variable.inferred.get());
         return variable;
     }
     const Name name = parseDeclaredName(false);
-    VarSymbol* local = declareVariable(name.text, name.declaredType(), STORAGE_LOCAL);
-    if (local == nullptr) {
-        fail();
-    }
-    variable.node = need(makeVariableNode(VAR_IDENT, local));
+    VarSymbol* local = declareVariable(c_, name.text, name.declaredType(), STORAGE_LOCAL);
+    variable.node = makeVariableNode(c_, VAR_IDENT, local);
     return variable;
 }
 
 // Enters an inferred control variable with the type it now has.
-void declareInferred(ForVariable& variable, const TypeDesc& type) {
+void Parser::declareInferred(ForVariable& variable, const TypeDesc& type) {
     variable.inferred->type = type;
     variable.node->valueType = type;
     const std::string name = variable.inferred->name;
-    if (!getProgramScope().addVariable(variable.inferred)) {
-        reportCompileError("Duplicate variable name '%s'", name.c_str());
-        throw ParseAbort{};
+    if (!c_.scope.addVariable(variable.inferred)) {
+        c_.fail("Duplicate variable name '%s'", name.c_str());
     }
     variable.inferred.reset();
 }
 
-AstNode* Parser::parseCountingFor(ForVariable& variable) {
+AstNode* Parser::parseCountingFor(ForVariable& variable, int32_t statementLine) {
     AstNode* start = parseExpression();
     const bool until = la() == TOK_UNTIL;
     if (!accept(TOK_TO) && !accept(TOK_UNTIL)) {
@@ -1128,6 +1070,7 @@ AstNode* Parser::parseCountingFor(ForVariable& variable) {
     }
     AstNode* body = parseLoopBody();
     expect(TOK_NEXT);
+    c_.line = statementLine;
     if (variable.inferred) {
         fail("Cannot infer type");
     }
@@ -1139,40 +1082,40 @@ AstNode* Parser::parseCountingFor(ForVariable& variable) {
     }
     step = convertConstant(step, type.kind);
     if (until) {
-        AstNode* one = need(isInt ? makeIntNode(INT_LITERAL, 1) : makeFloatNode(FLOAT_LITERAL, 1.0f));
-        limit = need(makeNode(SUB, {limit, one}));
+        AstNode* one = isInt ? makeIntNode(c_, INT_LITERAL, 1) : makeFloatNode(c_, FLOAT_LITERAL, 1.0f);
+        limit = makeNode(c_, SUB, {limit, one});
     }
-    AstNode* loop = newNode(FOR, {variable.node, start, limit, body});
+    AstNode* loop = newNode(c_, FOR, {variable.node, start, limit, body});
     loop->intValue = step.intValue;
     loop->floatValue = step.floatValue;
     loop->isFloatStep = isFloat;
-    return need(finishNode(loop));
+    return finishNode(c_, loop);
 }
 
-AstNode* Parser::parseEachFor(ForVariable& variable, bool includeSubclasses) {
+AstNode* Parser::parseEachFor(ForVariable& variable, bool includeSubclasses, int32_t statementLine) {
     if (la() != TOK_IDENTIFIER) {
         syntaxError();
     }
     const std::string className = take().text;
-    ClassSymbol* classSymbol = findClassByName(className);
+    ClassSymbol* classSymbol = findClassByName(c_, className);
     if (classSymbol == nullptr) {
-        reportCompileError("Unknown type %s", className.c_str());
-        fail();
+        c_.fail("Unknown type %s", className.c_str());
     }
     if (variable.inferred) {
         declareInferred(variable, objectTypeOf(classSymbol));
     }
     AstNode* body = parseLoopBody();
     expect(TOK_NEXT);
+    c_.line = statementLine;
     const TypeDesc& type = variable.node->valueType;
     if (!isObjectType(type) || type.classSymbol != classSymbol) {
         fail("Type mismatch");
     }
-    return need(makeClassNode(includeSubclasses ? FOREACH_SUB : FOREACH, classSymbol, {variable.node, body}));
+    return makeClassNode(c_, includeSubclasses ? FOREACH_SUB : FOREACH, classSymbol, {variable.node, body});
 }
 
 // For x = EachIn collection: a loop over the enumerator that the collection's GetEnumerator method returns.
-AstNode* Parser::parseEachInFor(ForVariable& variable) {
+AstNode* Parser::parseEachInFor(ForVariable& variable, int32_t statementLine) {
     AstNode* collection = parseExpression();
     const TypeDesc collectionType = collection->valueType;
     const bool scriptObject = collectionType.kind == kTypeScriptClass && collectionType.dimensionCount == 0;
@@ -1201,48 +1144,49 @@ AstNode* Parser::parseEachInFor(ForVariable& variable) {
     }
     AstNode* body = parseLoopBody();
     expect(TOK_NEXT);
+    c_.line = statementLine;
     if (!scriptObject) {
         fail("Invalid variable type for 'EachIn'");
     }
     checkMethods();
-    const std::string enumeratorName = "_tmpEnumerator" + std::to_string(++eachInCounter);
+    const std::string enumeratorName = "_tmpEnumerator" + std::to_string(++c_.eachInCounter);
     auto enumeratorSymbol =
         std::make_unique<VarSymbol>(enumeratorName, getEnumerator->resultType(), STORAGE_LOCAL, "", -1);
     VarSymbol* enumerator = enumeratorSymbol.get();
-    if (!getProgramScope().addVariable(enumeratorSymbol)) {
-        reportCompileError("Duplicate variable name '%s'", enumeratorName.c_str());
-        fail();
+    if (!c_.scope.addVariable(enumeratorSymbol)) {
+        c_.fail("Duplicate variable name '%s'", enumeratorName.c_str());
     }
-    AstNode* empty = need(makeNode(EMPTY_EXPR));
-    AstNode* init = need(makeNode(ASSIGN, {need(makeVariableNode(VAR_IDENT, enumerator)),
-                                           needResolved(resolveCall("GetEnumerator", empty, true, collection))}));
-    AstNode* condition = needResolved(
-        resolveCall("MoveNext", need(makeNode(EMPTY_EXPR)), true, need(makeVariableNode(VAR_VALUE, enumerator))));
-    AstNode* item = needResolved(
-        resolveCall("GetItem", need(makeNode(EMPTY_EXPR)), true, need(makeVariableNode(VAR_VALUE, enumerator))));
+    AstNode* empty = makeNode(c_, EMPTY_EXPR);
+    AstNode* init = makeNode(c_, ASSIGN, {makeVariableNode(c_, VAR_IDENT, enumerator),
+                                           resolveCall(c_, "GetEnumerator", empty, true, collection)});
+    AstNode* condition =
+        resolveCall(c_, "MoveNext", makeNode(c_, EMPTY_EXPR), true, makeVariableNode(c_, VAR_VALUE, enumerator));
+    AstNode* item =
+        resolveCall(c_, "GetItem", makeNode(c_, EMPTY_EXPR), true, makeVariableNode(c_, VAR_VALUE, enumerator));
     const TypeDesc& target = variable.node->valueType;
     if (item->valueType.kind == kTypeScriptClass && target.kind == kTypeScriptClass &&
         !static_cast<ClassSymbol*>(item->valueType.classSymbol)
              ->isSubclassOf(static_cast<ClassSymbol*>(target.classSymbol))) {
-        item = need(makeClassNode(CAST, static_cast<ClassSymbol*>(target.classSymbol), {item}));
+        item = makeClassNode(c_, CAST, static_cast<ClassSymbol*>(target.classSymbol), {item});
     }
-    AstNode* fetch = need(makeNode(ASSIGN, {variable.node, item}));
+    AstNode* fetch = makeNode(c_, ASSIGN, {variable.node, item});
     if (isObjectType(target)) {
         AstNode* current = variable.node->variable != nullptr
-                               ? need(makeVariableNode(VAR_VALUE, variable.node->variable))
+                               ? makeVariableNode(c_, VAR_VALUE, variable.node->variable)
                                : variable.node;
-        AstNode* notNull = need(makeNode(NE, {current, need(makeNode(NULL_LITERAL))}));
-        body = need(makeNode(IF, {notNull, body}));
+        AstNode* notNull = makeNode(c_, NE, {current, makeNode(c_, NULL_LITERAL)});
+        body = makeNode(c_, IF, {notNull, body});
     }
-    AstNode* cleanup = need(makeNode(DELETE, {need(makeVariableNode(VAR_IDENT, enumerator))}));
+    AstNode* cleanup = makeNode(c_, DELETE, {makeVariableNode(c_, VAR_IDENT, enumerator)});
     AstNode* loopBody =
-        need(makeNode(STMT_LIST, {fetch, need(makeNode(STMT_LIST, {body, need(makeNode(EMPTY_STMT))}))}));
-    AstNode* loop = need(makeNode(WHILE, {condition, loopBody}));
-    AstNode* ending = need(makeNode(STMT_LIST, {cleanup, need(makeNode(EMPTY_STMT))}));
-    return need(makeNode(STMT_LIST, {init, need(makeNode(STMT_LIST, {loop, ending}))}));
+        makeNode(c_, STMT_LIST, {fetch, makeNode(c_, STMT_LIST, {body, makeNode(c_, EMPTY_STMT)})});
+    AstNode* loop = makeNode(c_, WHILE, {condition, loopBody});
+    AstNode* ending = makeNode(c_, STMT_LIST, {cleanup, makeNode(c_, EMPTY_STMT)});
+    return makeNode(c_, STMT_LIST, {init, makeNode(c_, STMT_LIST, {loop, ending})});
 }
 
 AstNode* Parser::parseSelect() {
+    const int32_t selectLine = nextLine();
     consume();
     AstNode* selector = parseExpression();
     skipSeparators();
@@ -1250,20 +1194,21 @@ AstNode* Parser::parseSelect() {
     while (accept(TOK_CASE)) {
         AstNode* value = parseExpression();
         AstNode* body = parseBlock();
-        lastCase = need(makeNode(CASE, {lastCase, value, body}));
+        lastCase = makeNode(c_, CASE, {lastCase, value, body});
     }
     AstNode* defaultBody = accept(TOK_DEFAULT) ? parseBlock() : nullptr;
     expect(TOK_END_SELECT);
-    return need(makeNode(SELECT, {selector, lastCase, defaultBody}));
+    c_.line = selectLine;
+    return makeNode(c_, SELECT, {selector, lastCase, defaultBody});
 }
 
 AstNode* Parser::parseReturn() {
     consume();
     AstNode* value = startsExpression(la()) ? parseExpression() : nullptr;
-    if (state.currentFunction == nullptr) {
+    if (currentFunction_ == nullptr) {
         fail(value != nullptr ? "Return can't appear in main program" : "Return cannot appear in main program");
     }
-    return need(makeFunctionNode(RETURN, state.currentFunction, {value}));
+    return makeFunctionNode(c_, RETURN, currentFunction_, {value});
 }
 
 AstNode* Parser::parseObjectStatement() {
@@ -1281,7 +1226,7 @@ AstNode* Parser::parseObjectStatement() {
         if (!object->valueType.equals(reference->valueType)) {
             fail("Objects types are different");
         }
-        return need(makeNode(where == TOK_BEFORE ? INSERT_BEFORE : INSERT_AFTER, {object, reference}));
+        return makeNode(c_, where == TOK_BEFORE ? INSERT_BEFORE : INSERT_AFTER, {object, reference});
     }
     consume();
     if (la() == TOK_EACH || la() == TOK_EACHSUB) {
@@ -1290,37 +1235,46 @@ AstNode* Parser::parseObjectStatement() {
         if (la() != TOK_IDENTIFIER) {
             syntaxError();
         }
-        return need(makeClassNode(kind, classNamed(take().text)));
+        return makeClassNode(c_, kind, classNamed(take().text));
     }
     AstNode* object = parseExpression();
     if (!isObjectType(object->valueType)) {
         fail("Object expected");
     }
-    return need(makeNode(DELETE, {object}));
+    return makeNode(c_, DELETE, {object});
 }
 
 // ---- expressions ------------------------------------------------------------------------------------------------
 
 void Parser::checkSuffix(const Name& name, const TypeDesc& actual, const char* format) {
     if (name.written() && !name.type.sameType(actual)) {
-        reportCompileError(format, name.text.c_str());
-        fail();
+        c_.fail(format, name.text.c_str());
     }
 }
 
+// Of the arithmetic operators only + has a string instruction (joining); ^ converts its operands to floats.
 AstNode* Parser::binary(AstNodeKind kind, AstNode* left, AstNode* right) {
-    if (kind == SUB && (left->valueType.kind == kTypeString || right->valueType.kind == kTypeString)) {
+    const bool numericOnly = kind == SUB || kind == MULT || kind == DIV || kind == MOD;
+    if (numericOnly && (left->valueType.kind == kTypeString || right->valueType.kind == kTypeString)) {
         fail("This operator cannot be applied to strings");
     }
-    return need(makeNode(kind, {left, right}));
+    return makeNode(c_, kind, {left, right});
 }
 
-// A leading Not takes a comparison; the level-1 operators that follow apply to the negation.
+// A leading Not takes a comparison; the level-1 operators that follow apply to the negation. "Not Not ..." of any
+// length is counted in a loop.
 AstNode* Parser::parseExpression(AstNode* first) {
-    const DepthGuard guard(depth_);
+    const Nested level(c_);
     AstNode* left = nullptr;
-    if (first == nullptr && accept(TOK_NOT)) {
-        left = need(makeNode(NOT, {parseNotOperand()}));
+    if (first == nullptr && la() == TOK_NOT) {
+        int negations = 0;
+        while (accept(TOK_NOT)) {
+            ++negations;
+        }
+        left = parseComparison(nullptr);
+        for (; negations > 0; --negations) {
+            left = makeNode(c_, NOT, {left});
+        }
     } else {
         left = parseComparison(first);
     }
@@ -1337,14 +1291,6 @@ AstNode* Parser::parseExpression(AstNode* first) {
         consume();
         left = binary(kind, left, parseComparison(nullptr));
     }
-}
-
-AstNode* Parser::parseNotOperand() {
-    const DepthGuard guard(depth_);
-    if (accept(TOK_NOT)) {
-        return need(makeNode(NOT, {parseNotOperand()}));
-    }
-    return parseComparison(nullptr);
 }
 
 AstNode* Parser::parseComparison(AstNode* first) {
@@ -1391,49 +1337,69 @@ AstNode* Parser::parseProduct(AstNode* first) {
     }
 }
 
+// A run of prefix operators is read in a loop and applied to its operand from the innermost out, so "- - - x" of
+// any length takes no nesting.
 AstNode* Parser::parseUnary() {
-    const DepthGuard guard(depth_);
-    switch (la()) {
-        case TOK_PLUS: consume(); return parseUnary();
-        case TOK_MINUS: consume(); return need(makeNode(NEG, {parseUnary()}));
-        case TOK_ABS: consume(); return need(makeNode(ABS, {parseUnary()}));
-        case TOK_STR: {
+    std::vector<int> prefixes;
+    for (;;) {
+        const int token = la();
+        if (token == TOK_PLUS || token == TOK_MINUS || token == TOK_ABS || token == TOK_BEFORE || token == TOK_AFTER) {
+            consume();
+        } else if (token == TOK_STR) {
             consume();
             accept(TOK_STRING_SUFFIX);
-            AstNode* operand = parseUnary();
-            return isObjectType(operand->valueType) ? need(makeNode(REF2STRING, {operand})) : operand;
+        } else {
+            break;
         }
-        case TOK_BEFORE:
-        case TOK_AFTER: {
-            const bool before = la() == TOK_BEFORE;
-            consume();
-            AstNode* operand = parseUnary();
-            if (!isObjectType(operand->valueType)) {
-                fail(before ? "'Before' must be used with a custom type object"
-                            : "'After' must be used with a custom type object");
-            }
-            return need(makeNode(before ? BEFORE_OBJECT : AFTER_OBJECT, {operand}));
-        }
-        case TOK_ARRAYSIZE: {
-            consume();
-            AstNode* array = nullptr;
-            if (accept(TOK_LPAREN)) {
-                array = parseUnary();
-                if (accept(TOK_COMMA)) {
-                    AstNode* dimension = parseUnary();
-                    expect(TOK_RPAREN);
-                    return need(makeNode(ARRAY_SIZE, {array, dimension}));
-                }
-                array = parseExpression(array);
-                expect(TOK_RPAREN);
-                array = parsePostfix(array);
-            } else {
-                array = parseUnary();
-            }
-            return need(makeNode(ARRAY_SIZE, {array, need(makeIntNode(INT_LITERAL, 0))}));
-        }
-        default: return parsePostfix(parsePrimary());
+        prefixes.push_back(token);
     }
+    AstNode* operand = la() == TOK_ARRAYSIZE ? parseArraySize() : parsePostfix(parsePrimary());
+    for (auto prefix = prefixes.rbegin(); prefix != prefixes.rend(); ++prefix) {
+        // Signs and Abs take numbers: no instruction negates a text.
+        if ((*prefix == TOK_PLUS || *prefix == TOK_MINUS || *prefix == TOK_ABS) &&
+            operand->valueType.kind == kTypeString) {
+            fail("Operator cannot be applied to strings");
+        }
+        switch (*prefix) {
+            case TOK_MINUS: operand = makeNode(c_, NEG, {operand}); break;
+            case TOK_ABS: operand = makeNode(c_, ABS, {operand}); break;
+            case TOK_STR:
+                if (isObjectType(operand->valueType)) {
+                    operand = makeNode(c_, REF2STRING, {operand});
+                }
+                break;
+            case TOK_BEFORE:
+            case TOK_AFTER:
+                if (!isObjectType(operand->valueType)) {
+                    fail(*prefix == TOK_BEFORE ? "'Before' must be used with a custom type object"
+                                               : "'After' must be used with a custom type object");
+                }
+                operand = makeNode(c_, *prefix == TOK_BEFORE ? BEFORE_OBJECT : AFTER_OBJECT, {operand});
+                break;
+            default: break;  // a leading + changes nothing
+        }
+    }
+    return operand;
+}
+
+AstNode* Parser::parseArraySize() {
+    const Nested level(c_);
+    consume();
+    AstNode* array = nullptr;
+    if (accept(TOK_LPAREN)) {
+        array = parseUnary();
+        if (accept(TOK_COMMA)) {
+            AstNode* dimension = parseUnary();
+            expect(TOK_RPAREN);
+            return makeNode(c_, ARRAY_SIZE, {array, dimension});
+        }
+        array = parseExpression(array);
+        expect(TOK_RPAREN);
+        array = parsePostfix(array);
+    } else {
+        array = parseUnary();
+    }
+    return makeNode(c_, ARRAY_SIZE, {array, makeIntNode(c_, INT_LITERAL, 0)});
 }
 
 // IsA and As bind tighter than the prefix operators.
@@ -1443,7 +1409,7 @@ AstNode* Parser::parsePostfix(AstNode* operand) {
             if (la() != TOK_IDENTIFIER) {
                 syntaxError();
             }
-            operand = need(makeClassNode(ISA, classNamed(take().text), {operand}));
+            operand = makeClassNode(c_, ISA, classNamed(take().text), {operand});
             continue;
         }
         if (!accept(TOK_AS)) {
@@ -1463,10 +1429,10 @@ AstNode* Parser::parsePostfix(AstNode* operand) {
                 if (kind < kTypeInt || kind > kTypeString) {
                     fail(refusals[wanted]);
                 }
-                operand = need(convertToType(operand, TypeDesc(wanted)));
+                operand = convertToType(c_, operand, TypeDesc(wanted));
                 break;
             }
-            case TOK_IDENTIFIER: operand = need(makeClassNode(CAST, classNamed(take().text), {operand})); break;
+            case TOK_IDENTIFIER: operand = makeClassNode(c_, CAST, classNamed(take().text), {operand}); break;
             default: syntaxError();
         }
     }
@@ -1480,12 +1446,12 @@ AstNode* Parser::parsePrimary() {
             expect(TOK_RPAREN);
             return inner;
         }
-        case TOK_INTEGER_LITERAL: return need(makeIntNode(INT_LITERAL, take().intValue));
-        case TOK_FLOAT_LITERAL: return need(makeFloatNode(FLOAT_LITERAL, take().floatValue));
-        case TOK_STRING_LITERAL: return need(makeTextNode(STRING_LITERAL, take().text));
+        case TOK_INTEGER_LITERAL: return makeIntNode(c_, INT_LITERAL, take().intValue);
+        case TOK_FLOAT_LITERAL: return makeFloatNode(c_, FLOAT_LITERAL, take().floatValue);
+        case TOK_STRING_LITERAL: return makeTextNode(c_, STRING_LITERAL, take().text);
         case TOK_IDENTIFIER: return parseReference();
-        case TOK_NULL: consume(); return need(makeNode(NULL_LITERAL));
-        case TOK_NOP: consume(); return need(makeNode(NOP_LITERAL));
+        case TOK_NULL: consume(); return makeNode(c_, NULL_LITERAL);
+        case TOK_NOP: consume(); return makeNode(c_, NOP_LITERAL);
         case TOK_NEW:
         case TOK_FIRST:
         case TOK_LAST: {
@@ -1502,37 +1468,35 @@ AstNode* Parser::parsePrimary() {
                 fail("New on 'Collectable' class : invalid");
             }
             const AstNodeKind kind = token == TOK_NEW ? NEW : token == TOK_FIRST ? FIRST_OBJECT : LAST_OBJECT;
-            return need(makeClassNode(kind, classNamed(className)));
+            return makeClassNode(c_, kind, classNamed(className));
         }
         default: break;
     }
     if (isReflection(la())) {
-        return need(parseReflectionCall());
+        return parseReflectionCall();
     }
     syntaxError();
 }
 
 AstNode* Parser::variableValue(const Name& name) {
-    AstNode* value = needResolved(resolveVariable(name.text, name.type));
+    AstNode* value = resolveVariable(c_, name.text, name.type);
     checkSuffix(name, value->valueType, "Variable type mismatch for '%s'");
     return value;
 }
 
 AstNode* Parser::arrayElement(const Name& name, AstNode* indexes) {
-    VarSymbol* array = findVariableByName(name.text);
+    VarSymbol* array = findVariableByName(c_, name.text);
     if (array == nullptr) {
-        reportCompileError("Variable '%s' not found", name.text.c_str());
-        fail();
+        c_.fail("Variable '%s' not found", name.text.c_str());
     }
     if (array->type.dimensionCount == 0) {
-        reportCompileError("Variable '%s' is not an array", name.text.c_str());
-        fail();
+        c_.fail("Variable '%s' is not an array", name.text.c_str());
     }
     checkSuffix(name, array->type, "Variable type mismatch for %s");
-    if (countNodesOfKind(indexes, EXPR_LIST) != array->type.dimensionCount) {
+    if (countListLinks(indexes) != array->type.dimensionCount) {
         fail("Incorrect number of dimensions");
     }
-    return need(makeVariableNode(VAR_ARRAY_ELT_VALUE, array, {indexes}));
+    return makeVariableNode(c_, VAR_ARRAY_ELT_VALUE, array, {indexes});
 }
 
 // The field of an object, or with the option properties its getter.
@@ -1543,37 +1507,33 @@ AstNode* Parser::fieldOf(AstNode* object, const Name& field, const char* objectM
     const auto* objectClass = static_cast<const ClassSymbol*>(object->valueType.classSymbol);
     VarDecl* declaration = objectClass->findField(field.text);
     if (declaration == nullptr) {
-        if (options().properties) {
-            if (AstNode* getter = resolveCall("get" + field.text, need(makeNode(EMPTY_EXPR)), true, object)) {
-                return getter;
+        if (c_.options().properties) {
+            try {
+                return resolveCall(c_, "get" + field.text, makeNode(c_, EMPTY_EXPR), true, object);
+            } catch (const CompileError&) {
+                c_.fail("Field or property '%s' not found (or not accessible) in type '%s'", field.text.c_str(),
+                        objectClass->name.c_str());
             }
-            clearError();
-            reportCompileError("Field or property '%s' not found (or not accessible) in type '%s'", field.text.c_str(),
-                               objectClass->name.c_str());
-            fail();
         }
-        reportCompileError("Field '%s' not found in type '%s'", field.text.c_str(), objectClass->name.c_str());
-        fail();
+        c_.fail("Field '%s' not found in type '%s'", field.text.c_str(), objectClass->name.c_str());
     }
     if (field.written() && !field.type.sameType(declaration->type)) {
         const std::string written = field.type.toString();
-        reportCompileError("Type mismatch (found %s, %s expected)", written.c_str(), declaration->type.toString());
-        fail();
+        c_.fail("Type mismatch (found %s, %s expected)", written.c_str(), declaration->type.toString());
     }
     // Seen from outside any class: public fields, and friendly ones of this module's classes.
     const bool imported = declaration->owner != nullptr && declaration->owner->importedModule != nullptr;
     switch (declaration->accessLevel) {
-        case ACCESS_PROTECTED: reportCompileError("Can't access 'protected' field '%s'", field.text.c_str()); fail();
-        case ACCESS_PRIVATE: reportCompileError("Can't access 'private' field '%s'", field.text.c_str()); fail();
+        case ACCESS_PROTECTED: c_.fail("Can't access 'protected' field '%s'", field.text.c_str());
+        case ACCESS_PRIVATE: c_.fail("Can't access 'private' field '%s'", field.text.c_str());
         case ACCESS_FRIENDLY:
             if (imported) {
-                reportCompileError("Can't access 'friendly' field '%s'", field.text.c_str());
-                fail();
+                c_.fail("Can't access 'friendly' field '%s'", field.text.c_str());
             }
             break;
         default: break;
     }
-    return need(makeFieldNode(FIELD_VALUE, declaration, {object}));
+    return makeFieldNode(c_, FIELD_VALUE, declaration, {object});
 }
 
 AstNode* Parser::parseReference() {
@@ -1581,21 +1541,21 @@ AstNode* Parser::parseReference() {
     AstNode* node = nullptr;
     if (accept(TOK_LPAREN)) {
         AstNode* arguments = parseArguments();
-        const int count = countNodesOfKind(arguments, EXPR_LIST);
+        const int count = countListLinks(arguments);
         if (sameName(name.text, "ReadObject")) {
             if (count != 1) {
                 fail("1 parameter expected");
             }
-            node = need(makeNode(READ_OBJ_REC, {arguments->child(1)}));
+            node = makeNode(c_, READ_OBJ_REC, {arguments->child(1)});
         } else if (sameName(name.text, "WriteObject")) {
             if (count != 2) {
                 fail("2 parameters expected");
             }
-            node = need(makeNode(WRITE_OBJ_REC, {arguments->child(0)->child(1), arguments->child(1)}));
-        } else if (VarSymbol* array = findVariableByName(name.text); array && array->type.dimensionCount > 0) {
+            node = makeNode(c_, WRITE_OBJ_REC, {arguments->child(0)->child(1), arguments->child(1)});
+        } else if (VarSymbol* array = findVariableByName(c_, name.text); array && array->type.dimensionCount > 0) {
             node = arrayElement(name, arguments);
         } else {
-            node = needResolved(resolveCall(name.text, arguments, true, nullptr));
+            node = resolveCall(c_, name.text, arguments, true, nullptr);
         }
     } else if (accept(TOK_LBRACKET)) {
         AstNode* indexes = parseExpressionList();
@@ -1611,7 +1571,7 @@ AstNode* Parser::parseReference() {
             if (!isObjectType(node->valueType)) {
                 fail("Variable must be a type instance");
             }
-            node = needResolved(resolveCall(member.text, arguments, true, node));
+            node = resolveCall(c_, member.text, arguments, true, node);
         } else if (accept(TOK_LBRACKET)) {
             AstNode* indexes = parseExpressionList();
             expect(TOK_RBRACKET);
@@ -1619,10 +1579,10 @@ AstNode* Parser::parseReference() {
             if (field->kind != FIELD_VALUE || field->valueType.dimensionCount == 0) {
                 fail("Field is not an array");
             }
-            if (countNodesOfKind(indexes, EXPR_LIST) != field->valueType.dimensionCount) {
+            if (countListLinks(indexes) != field->valueType.dimensionCount) {
                 fail("Incorrect number of dimensions");
             }
-            node = need(makeFieldNode(FIELD_ARRAY_ELT_VALUE, field->field, {node, indexes}));
+            node = makeFieldNode(c_, FIELD_ARRAY_ELT_VALUE, field->field, {node, indexes});
         } else {
             node = fieldOf(node, member, "Variable must be a type instance");
         }
@@ -1636,10 +1596,10 @@ AstNode* Parser::parseReflectionCall() {
     const AstNodeKind kind = reflectionKind(la());
     consume();
     expect(TOK_LPAREN);
-    AstNode* call = newNode(kind);
+    AstNode* call = newNode(c_, kind);
     if (kind == REFLECT_COUNT_SUB_CLASSES && accept(TOK_RPAREN)) {
-        call->children[0] = need(makeIntNode(INT_LITERAL, 0));
-        return finishNode(call);
+        call->children[0] = makeIntNode(c_, INT_LITERAL, 0);
+        return finishNode(c_, call);
     }
     const int count = reflectionArgumentCount(kind);
     for (int i = 0; i < count; ++i) {
@@ -1649,12 +1609,12 @@ AstNode* Parser::parseReflectionCall() {
         call->children[static_cast<std::size_t>(i)] = parseExpression();
     }
     expect(TOK_RPAREN);
-    return finishNode(call);
+    return finishNode(c_, call);
 }
 
 AstNode* Parser::parseArguments() {
     if (accept(TOK_RPAREN)) {
-        return need(makeNode(EMPTY_EXPR));
+        return makeNode(c_, EMPTY_EXPR);
     }
     AstNode* list = parseExpressionList();
     expect(TOK_RPAREN);
@@ -1662,9 +1622,9 @@ AstNode* Parser::parseArguments() {
 }
 
 AstNode* Parser::parseExpressionList() {
-    AstNode* list = need(argumentLink(nullptr, parseExpression()));
+    AstNode* list = argumentLink(c_, nullptr, parseExpression());
     while (accept(TOK_COMMA)) {
-        list = need(argumentLink(list, parseExpression()));
+        list = argumentLink(c_, list, parseExpression());
     }
     return list;
 }
@@ -1672,7 +1632,7 @@ AstNode* Parser::parseExpressionList() {
 // ---- constant expressions ---------------------------------------------------------------------------------------
 
 Constant Parser::parseConstExpression() {
-    const DepthGuard guard(depth_);
+    const Nested level(c_);
     Constant left = parseConstSum();
     for (;;) {
         const int op = la();
@@ -1752,24 +1712,29 @@ Constant Parser::parseConstProduct() {
     return left;
 }
 
+// A run of signs is counted in a loop; each applies to a number only.
 Constant Parser::parseConstUnary() {
-    const DepthGuard guard(depth_);
+    int signs = 0;
+    bool negate = false;
+    while (la() == TOK_PLUS || la() == TOK_MINUS) {
+        negate = negate != (la() == TOK_MINUS);
+        ++signs;
+        consume();
+    }
+    Constant value = parseConstOperand();
+    if (signs > 0 && value.kind == kTypeString) {
+        fail("Operator cannot be applied to strings");
+    }
+    if (negate) {
+        value.intValue = wrapping(-int64_t{value.intValue});
+        value.floatValue = -value.floatValue;
+    }
+    return value;
+}
+
+Constant Parser::parseConstOperand() {
     Constant value;
     switch (la()) {
-        case TOK_PLUS:
-        case TOK_MINUS: {
-            const bool negate = la() == TOK_MINUS;
-            consume();
-            value = parseConstUnary();
-            if (value.kind == kTypeString) {
-                fail("Operator cannot be applied to strings");
-            }
-            if (negate) {
-                value.intValue = wrapping(-int64_t{value.intValue});
-                value.floatValue = -value.floatValue;
-            }
-            return value;
-        }
         case TOK_LPAREN: {
             consume();
             value = parseConstExpression();
@@ -1788,7 +1753,7 @@ Constant Parser::parseConstUnary() {
         default: break;
     }
     const Name name = parseTypedName();
-    const VarSymbol* constant = findVariableByName(name.text);
+    const VarSymbol* constant = findVariableByName(c_, name.text);
     if (constant == nullptr || constant->storageClass != STORAGE_CONSTANT) {
         fail("Expression must be constant");
     }
@@ -1802,14 +1767,6 @@ Constant Parser::parseConstUnary() {
 
 }  // namespace
 
-int parseScript() {
-    Parser parser;
-    return parser.run();
-}
-
-void resetParserPassState() {
-    state = ParserState{};
-    setNodeLine(0);
-}
+void parseScript(Compilation& compilation) { Parser(compilation).run(); }
 
 }  // namespace kestrel

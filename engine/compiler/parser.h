@@ -5,14 +5,10 @@
 
 namespace kestrel {
 
-// Parses the scanner's current input in the scanner's current pass: 0 when accepted, 1 after an error (reported),
-// 2 when the nesting of the source exhausted the parser's depth ("parser stack overflow").
-int parseScript();
+class Compilation;
 
-// The per-pass reset of the parser's own state: no current function, declarations exported, no lookahead.
-void resetParserPassState();
-
-// How deep constructs may nest (statements within statements, expressions within expressions).
-inline constexpr int kMaxParseDepth = 400;
+// Parses the compilation's scanner input in the scanner's current pass; a syntax or semantic error is thrown as a
+// CompileError ("parser stack overflow" when the source nests beyond the compilation's nesting limit).
+void parseScript(Compilation& compilation);
 
 }  // namespace kestrel

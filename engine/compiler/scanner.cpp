@@ -8,7 +8,11 @@
 #include <iterator>
 #include <unordered_map>
 
-#include "engine/compiler/compile_error.h"
+#include <cstdarg>
+#include <cstdio>
+
+#include "engine/compiler/compilation.h"
+#include "engine/runtime/error_state.h"
 #include "engine/runtime/value_text.h"
 
 namespace kestrel {
@@ -145,11 +149,6 @@ constexpr float kPi = 3.14159274f;
 
 }  // namespace
 
-Scanner& scanner() {
-    static Scanner instance;
-    return instance;
-}
-
 // ---- state ----------------------------------------------------------------------------------------------------
 
 void Scanner::setCompilePass(int pass) { condition_ = pass == 1 ? DECL_TOP : MAIN; }
@@ -159,6 +158,13 @@ int Scanner::isDeclarationPass() const { return isDeclarationCondition(condition
 void Scanner::beginSourceFile(std::string name) {
     currentSourceName = std::move(name);
     currentLine = 0;
+    sourceFileChanged = false;
+    pendingClassAnnotations.clear();
+    pendingFieldAnnotations.clear();
+    moduleDocText.clear();
+    fieldDocText.clear();
+    declarationDocText.clear();
+    docCommentsEnabled = false;
     if (sources_.size() > 1) {
         sources_.resize(1);
     }
@@ -234,6 +240,15 @@ bool Scanner::isCommentStart(char c) const {
     }
 }
 
+void Scanner::fail(const char* format, ...) const {
+    char message[kErrorMessageCapacity];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(message, sizeof message, format, arguments);
+    va_end(arguments);
+    throwCompileError(tokenLine_, currentSourceName, "%s", message);
+}
+
 // ---- the token loop -------------------------------------------------------------------------------------------
 
 int Scanner::scanToken() {
@@ -246,6 +261,7 @@ int Scanner::scanToken() {
         // Blanks, comments and continued line ends are skipped by earlier rounds, so the line at the start of the
         // round that produces the token is the line the token starts on.
         const int32_t startLine = currentLine + 1;
+        tokenLine_ = startLine;
         int token = kNoToken;
         switch (condition_) {
             case DECL_TOP: token = scanSkippingTop(); break;
@@ -364,13 +380,7 @@ int Scanner::scanSymbol(bool& produced) {
             }
             return TOK_STATEMENT_SEPARATOR;
         case '\'':  // only reached in the standard syntax of the full pass, where it is refused
-            reportCompileError("Unexpected character '");
-            advance();
-            if (!atEnd() && peek() != '\n') {
-                advance();
-            }
-            produced = false;
-            return kNoToken;
+            fail("Unexpected character '");
         case ':': {
             const std::size_t blanks = blanksAt(1);
             static constexpr struct {
@@ -388,9 +398,7 @@ int Scanner::scanSymbol(bool& produced) {
                     if (alt) {
                         return typeWord.suffix;
                     }
-                    reportCompileError("%s", typeWord.message);
-                    produced = false;
-                    return kNoToken;
+                    fail("%s", typeWord.message);
                 }
             }
             advance();
@@ -399,9 +407,7 @@ int Scanner::scanSymbol(bool& produced) {
         case '\\':
             advance();
             if (alt) {
-                reportCompileError("Unexpected \\");
-                produced = false;
-                return kNoToken;
+                fail("Unexpected \\");
             }
             return TOK_FIELD_ACCESS;
         case '=':
@@ -455,11 +461,9 @@ int Scanner::scanSymbol(bool& produced) {
                 return token;
             }
             if (condition_ == MAIN) {
-                if (skipMainAnnotation()) {
-                    produced = false;
-                    return kNoToken;
-                }
-                return TOK_ERROR;
+                skipMainAnnotation();
+                produced = false;
+                return kNoToken;
             }
             advance();
             return TOK_ERROR;
@@ -498,8 +502,7 @@ int Scanner::scanWord() {
     if (peek() == '?') {
         advance();
         if (!options_.typeInference) {
-            reportCompileError("Unexpected character '?'");
-            return TOK_ERROR;
+            fail("Unexpected character '?'");
         }
         value.text = std::move(word);
         return TOK_INFERRED_NAME;
@@ -628,9 +631,8 @@ int Scanner::scanNumber() {
             advance();
         }
         if (tooLong) {
-            reportCompileError("Integer literal '%s' does not fit in 32 bits",
-                               current.text.substr(start, current.pos - start).c_str());
-            return TOK_ERROR;
+            fail("Integer literal '%s' does not fit in 32 bits",
+                 current.text.substr(start, current.pos - start).c_str());
         }
         value.intValue = static_cast<int32_t>(static_cast<uint32_t>(hex));
         return TOK_INTEGER_LITERAL;
@@ -655,8 +657,7 @@ int Scanner::scanNumber() {
     for (const char d : text) {
         decimal = decimal * 10 + static_cast<uint64_t>(d - '0');
         if (decimal > 2147483647ull) {
-            reportCompileError("Integer literal '%s' does not fit in 32 bits", std::string(text).c_str());
-            return TOK_ERROR;
+            fail("Integer literal '%s' does not fit in 32 bits", std::string(text).c_str());
         }
     }
     value.intValue = static_cast<int32_t>(decimal);
@@ -678,8 +679,7 @@ int Scanner::scanStringLiteral() {
     std::optional<std::string> decoded = unescapeString(body, length);
     current.pos = close + 1;
     if (!decoded) {
-        reportCompileError("Invalid escape sequence");
-        return TOK_ERROR;
+        fail("Invalid escape sequence");
     }
     value.text = std::move(*decoded);
     return TOK_STRING_LITERAL;
@@ -696,8 +696,7 @@ int Scanner::lineContinuation() {
         ++currentLine;
         return kNoToken;
     }
-    reportCompileError("Line continuation token must appear at the end of a line");
-    return TOK_ERROR;
+    fail("Line continuation token must appear at the end of a line");
 }
 
 // A comment runs to the end of the line; the line end stays for the next rule. docKind: 1 declaration,
@@ -940,22 +939,14 @@ int Scanner::scanClassHeaderToken() {
 // An annotation line: "@" (class or field) or "@@" (module), a name, "=" and a quoted value taken as written.
 int Scanner::annotation(bool inClassBody) {
     if (!options_.annotations) {
-        advance();
-        reportCompileError("Unexpected character '@'");
-        return TOK_ERROR;
+        fail("Unexpected character '@'");
     }
     advance();
     const bool module = !inClassBody && peek() == '@';
     if (module) {
         advance();
     }
-    auto invalid = [this] {
-        if (!atEnd()) {
-            advance();
-        }
-        reportCompileError("Invalid token found");
-        return TOK_ERROR;
-    };
+    auto invalid = [this]() -> int { fail("Invalid token found"); };
     advance(blanksAt(0));
     const std::size_t nameLength = identifierLengthAt(0);
     if (nameLength == 0) {
@@ -984,11 +975,10 @@ int Scanner::annotation(bool inClassBody) {
         module ? pendingModuleAnnotations : inClassBody ? pendingFieldAnnotations : pendingClassAnnotations;
     for (const Annotation& existing : pending) {
         if (sameNameNoCase(existing.name, entry.name)) {
-            reportCompileError(module        ? "Duplicate module annotation '%s'"
-                               : inClassBody ? "Duplicate field annotation '%s'"
-                                             : "Duplicate type annotation '%s'",
-                               entry.name.c_str());
-            return TOK_ERROR;
+            fail(module        ? "Duplicate module annotation '%s'"
+                 : inClassBody ? "Duplicate field annotation '%s'"
+                               : "Duplicate type annotation '%s'",
+                 entry.name.c_str());
         }
     }
     pending.push_back(std::move(entry));
@@ -996,7 +986,7 @@ int Scanner::annotation(bool inClassBody) {
 }
 
 // In the full pass an annotation is skipped whole, whatever the options.
-bool Scanner::skipMainAnnotation() {
+void Scanner::skipMainAnnotation() {
     std::size_t at = 1;
     if (peek(at) == '@') {
         ++at;
@@ -1012,14 +1002,12 @@ bool Scanner::skipMainAnnotation() {
             if (peek(at) == '"') {
                 advance(at);
                 if (skipQuoted()) {
-                    return true;
+                    return;
                 }
             }
         }
     }
-    advance(at == 0 ? 1 : at);
-    reportCompileError("Invalid token found");
-    return false;
+    fail("Invalid token found");
 }
 
 // "Using", blanks and the imported module's name (pass 1).
@@ -1029,14 +1017,9 @@ int Scanner::scanUsingLine() {
     Source& current = source();
     const std::size_t close = peek() == '"' ? current.text.find('"', current.pos + 1) : std::string::npos;
     if (close == std::string::npos) {
-        if (!atEnd()) {
-            advance();
-        }
-        reportCompileError("Invalid token found");
-        return TOK_ERROR;
+        fail("Invalid token found");
     }
-    const int token = scanStringLiteral();
-    return token;
+    return scanStringLiteral();
 }
 
 // The rest of an Include line: blanks, the quoted file name and the line end, which switches to the included file.
@@ -1044,13 +1027,7 @@ int Scanner::scanUsingLine() {
 int Scanner::scanIncludeLine() {
     const bool declarationPass = condition_ == DECL_INCLUDE;
     condition_ = includeReturn_;
-    auto invalid = [this] {
-        if (!atEnd()) {
-            advance();
-        }
-        reportCompileError("Invalid token found");
-        return TOK_ERROR;
-    };
+    auto invalid = [this]() -> int { fail("Invalid token found"); };
     advance(blanksAt(0));
     Source& current = source();
     const std::size_t close = peek() == '"' ? current.text.find('"', current.pos + 1) : std::string::npos;
@@ -1064,8 +1041,7 @@ int Scanner::scanIncludeLine() {
         return invalid();
     }
     if (static_cast<int>(sources_.size()) > kMaxIncludeDepth) {
-        reportCompileError("Included files nested too deeply");
-        return TOK_ERROR;
+        fail("Included files nested too deeply");
     }
     std::optional<std::string> path = includeResolver ? includeResolver(name) : std::nullopt;
     std::ifstream file;
@@ -1073,8 +1049,7 @@ int Scanner::scanIncludeLine() {
         file.open(*path, std::ios::binary);
     }
     if (!path || !file) {
-        reportCompileError("Include file '%s' not found", name.c_str());
-        return TOK_ERROR;
+        fail("Include file '%s' not found", name.c_str());
     }
     const std::string contents{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     if (!atEnd()) {

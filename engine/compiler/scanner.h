@@ -1,7 +1,7 @@
 // The script scanner: turns the bytes of a script (a text held in memory and the files it includes) into tokens for
 // the parser, in the declaration pass (only what declarations need; function bodies skipped) or the full pass, under
-// the language options of the command set compiled against. One scanner serves the whole engine (one compilation
-// at a time); scanner() reaches it.
+// the language options of the command set compiled against. Each compilation has its own; an error it finds is
+// thrown as a CompileError naming the line the offending token starts on.
 #pragma once
 
 #include <cstdint>
@@ -55,7 +55,8 @@ public:
     // 1 while a declaration-pass condition is current, else 2.
     int isDeclarationPass() const;
 
-    // Makes name the current source: line 0, no include levels, input read afresh.
+    // Makes name the current source for a new pass: line 0, no include levels, input read afresh, no pending class
+    // or field annotations and no documentation texts.
     void beginSourceFile(std::string name);
     // Copies the text (carriage returns become blanks) as the current input of the main source.
     void setInput(std::string_view text);
@@ -121,16 +122,16 @@ private:
     int lineContinuation();
     void skipComment(int docKind);
     int annotation(bool inClassBody);
-    bool skipMainAnnotation();
+    void skipMainAnnotation();
     int keywordToken(const std::string& lowerWord) const;
     bool isCommentStart(char c) const;
+    [[noreturn]] void fail(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 
     std::vector<Source> sources_;
     Condition condition_ = MAIN;
     Condition includeReturn_ = MAIN;  // the condition an Include line came from
     CommandSetOptions options_;
+    int32_t tokenLine_ = 0;  // the line the token being scanned starts on
 };
-
-Scanner& scanner();
 
 }  // namespace kestrel

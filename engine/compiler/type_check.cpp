@@ -3,9 +3,7 @@
 
 #include <string_view>
 
-#include "engine/compiler/compile_error.h"
-#include "engine/runtime/compiler_tables.h"
-#include "engine/runtime/error_state.h"
+#include "engine/compiler/compilation.h"
 #include "engine/runtime/symbol_table.h"
 
 namespace kestrel {
@@ -19,7 +17,7 @@ bool isBasicScalar(const TypeDesc& type) {
 
 TypeDesc basicType(int32_t kind) { return TypeDesc(kind); }
 
-TypeDesc objectClassType() { return TypeDesc(kTypeScriptClass, &getClassTable().objectClass()); }
+TypeDesc objectClassType(Compilation& c) { return TypeDesc(kTypeScriptClass, &c.classes.objectClass()); }
 
 // A function-pointer type of the function's signature. The type owns a copy of the signature (types delete the
 // signatures they hold), so it does not depend on the table that owns the function.
@@ -35,16 +33,30 @@ TypeDesc functionPointerTypeOf(const FuncSymbol& function) {
 }
 
 // Replaces the child in slot index with its conversion to the wanted type; an empty slot stays empty.
-bool convertChild(AstNode* node, std::size_t index, const TypeDesc& wanted) {
-    AstNode* child = node->child(index);
-    if (child == nullptr) {
-        return true;
+bool convertChild(Compilation& c, AstNode* node, std::size_t index, const TypeDesc& wanted) {
+    if (AstNode* child = node->child(index)) {
+        node->children[index] = convertToType(c, child, wanted);
     }
-    AstNode* converted = convertToType(child, wanted);
-    if (converted == nullptr) {
-        return false;
+    return true;
+}
+
+// Converts every argument of an EXPR_LIST chain to its parameter's type.
+bool convertArguments(Compilation& c, AstNode* list, const FuncSymbol& function) {
+    for (AstNode* link = list; link != nullptr && link->kind == EXPR_LIST; link = link->child(0)) {
+        const int position = link->intValue;
+        if (position < 0 || position >= function.parameterCount()) {
+            return false;
+        }
+        convertChild(c, link, 1, function.parameters[position]->type);
     }
-    node->children[index] = converted;
+    return true;
+}
+
+// Converts every element of an index or size list to int.
+bool convertListToInt(Compilation& c, AstNode* list) {
+    for (AstNode* link = list; link != nullptr && link->kind == EXPR_LIST; link = link->child(0)) {
+        convertChild(c, link, 1, TypeDesc(kTypeInt));
+    }
     return true;
 }
 
@@ -62,16 +74,16 @@ constexpr ReflectionShape reflectionShapes[45] = {
     {"iis", 's'}, {"i", 'i'},   {"ii", 'i'},  {"ii", 's'},  {"ii", 'i'}, {"oi", 'i'},  {"oi", 'f'},  {"oi", 's'},
     {"oi", 'o'},  {"oii", 'i'}, {"oif", 'i'}, {"ois", 'i'}, {"oio", 'i'}};
 
-TypeDesc shapeType(char code) {
+TypeDesc shapeType(Compilation& c, char code) {
     switch (code) {
         case 'i': return basicType(kTypeInt);
         case 'f': return basicType(kTypeFloat);
         case 's': return basicType(kTypeString);
-        default: return objectClassType();
+        default: return objectClassType(c);
     }
 }
 
-bool checkComparison(AstNode* node) {
+bool checkComparison(Compilation& c, AstNode* node) {
     AstNode* left = node->child(0);
     AstNode* right = node->child(1);
     node->valueType = basicType(kTypeInt);
@@ -87,10 +99,10 @@ bool checkComparison(AstNode* node) {
         return false;
     }
     const TypeDesc common = numericResultType(left->valueType, right->valueType);
-    return convertChild(node, 0, common) && convertChild(node, 1, common);
+    return convertChild(c, node, 0, common) && convertChild(c, node, 1, common);
 }
 
-bool checkArithmetic(AstNode* node) {
+bool checkArithmetic(Compilation& c, AstNode* node) {
     const TypeDesc& left = node->child(0)->valueType;
     const TypeDesc& right = node->child(1)->valueType;
     if (isObjectType(left) || isObjectType(right)) {
@@ -98,47 +110,44 @@ bool checkArithmetic(AstNode* node) {
     }
     node->valueType = node->kind == POW ? basicType(kTypeFloat) : numericResultType(left, right);
     const TypeDesc wanted = node->valueType;
-    return convertChild(node, 0, wanted) && convertChild(node, 1, wanted);
+    return convertChild(c, node, 0, wanted) && convertChild(c, node, 1, wanted);
 }
 
 // A missing Return value becomes the default of the function's result type.
-bool fillReturnValue(AstNode* node) {
+bool fillReturnValue(Compilation& c, AstNode* node) {
     const TypeDesc& result = node->function->resultType();
     if (node->child(0) != nullptr || result.kind == kTypeVoid) {
-        return convertChild(node, 0, result);
+        return convertChild(c, node, 0, result);
     }
     AstNode* value = nullptr;
     if (result.dimensionCount == 0 && (result.kind == kTypeInt || result.kind == kTypeHostType)) {
-        value = makeIntNode(INT_LITERAL, 0);
+        value = makeIntNode(c, INT_LITERAL, 0);
     } else if (isScalarOfKind(result, kTypeFloat)) {
-        value = makeFloatNode(FLOAT_LITERAL, 0.0f);
+        value = makeFloatNode(c, FLOAT_LITERAL, 0.0f);
     } else if (isScalarOfKind(result, kTypeString)) {
-        value = makeTextNode(STRING_LITERAL, "");
+        value = makeTextNode(c, STRING_LITERAL, "");
     } else if (isScalarOfKind(result, kTypeFunctionPointer)) {
-        value = makeNode(NOP_LITERAL);
+        value = makeNode(c, NOP_LITERAL);
     } else {
-        value = makeNode(NULL_LITERAL);
-    }
-    if (value == nullptr) {
-        return false;
+        value = makeNode(c, NULL_LITERAL);
     }
     value->valueType = result;
     node->children[0] = value;
     return true;
 }
 
-bool checkByKind(AstNode* node) {
+bool checkByKind(Compilation& c, AstNode* node) {
     const TypeDesc intType = basicType(kTypeInt);
     switch (node->kind) {
-        case REPEAT: return convertChild(node, 1, intType);
+        case REPEAT: return convertChild(c, node, 1, intType);
         case WHILE:
-        case IF: return convertChild(node, 0, intType);
-        case NOT: node->valueType = intType; return convertChild(node, 0, intType);
-        case ASSERT: return convertChild(node, 0, intType) && convertChild(node, 1, basicType(kTypeString));
+        case IF: return convertChild(c, node, 0, intType);
+        case NOT: node->valueType = intType; return convertChild(c, node, 0, intType);
+        case ASSERT: return convertChild(c, node, 0, intType) && convertChild(c, node, 1, basicType(kTypeString));
         case SELECT: {
             const TypeDesc selector = node->child(0)->valueType;
             for (AstNode* caseNode = node->child(1); caseNode != nullptr; caseNode = caseNode->child(0)) {
-                if (!convertChild(caseNode, 1, selector)) {
+                if (!convertChild(c, caseNode, 1, selector)) {
                     return false;
                 }
             }
@@ -146,29 +155,29 @@ bool checkByKind(AstNode* node) {
         }
         case FOR: {
             const TypeDesc variable = node->child(0)->valueType;
-            return convertChild(node, 1, variable) && convertChild(node, 2, variable);
+            return convertChild(c, node, 1, variable) && convertChild(c, node, 2, variable);
         }
-        case RETURN: return fillReturnValue(node);
-        case ASSIGN: return convertChild(node, 1, node->child(0)->valueType);
+        case RETURN: return fillReturnValue(c, node);
+        case ASSIGN: return convertChild(c, node, 1, node->child(0)->valueType);
         case ASSIGN_ARRAY_ELT:
-            return convertListToInt(node->child(1)) && convertChild(node, 2, elementType(node->child(0)->valueType));
+            return convertListToInt(c, node->child(1)) && convertChild(c, node, 2, elementType(node->child(0)->valueType));
         case EQ:
         case NE:
         case LT:
         case LE:
         case GT:
-        case GE: return checkComparison(node);
+        case GE: return checkComparison(c, node);
         case ADD:
         case SUB:
         case MULT:
         case DIV:
         case MOD:
-        case POW: return checkArithmetic(node);
+        case POW: return checkArithmetic(c, node);
         case OR:
         case XOR:
         case AND:
         case SHL:
-        case SHR: node->valueType = intType; return convertChild(node, 0, intType) && convertChild(node, 1, intType);
+        case SHR: node->valueType = intType; return convertChild(c, node, 0, intType) && convertChild(c, node, 1, intType);
         case NEG:
         case ABS:
         case BEFORE_OBJECT:
@@ -179,26 +188,35 @@ bool checkByKind(AstNode* node) {
         case SUPER_VAR_IDENT: node->valueType = node->variable->type; return true;
         case VAR_ARRAY_ELT_VALUE:
             node->valueType = elementType(node->variable->type);
-            return convertListToInt(node->child(0));
+            return convertListToInt(c, node->child(0));
         case FIELD_VALUE:
-        case FIELD_IDENT: node->valueType = node->field->type; return true;
+        case FIELD_IDENT:
         case FIELD_ARRAY_ELT_VALUE:
+            // The host answers field requests with single values only.
+            if (node->field->type.dimensionCount > 0 && node->child(0) != nullptr &&
+                node->child(0)->valueType.kind == kTypeHostType && node->child(0)->valueType.dimensionCount == 0) {
+                c.fail("Can't access a field array in a type of the main application.");
+            }
+            if (node->kind != FIELD_ARRAY_ELT_VALUE) {
+                node->valueType = node->field->type;
+                return true;
+            }
             node->valueType = elementType(node->field->type);
-            return convertListToInt(node->child(1));
+            return convertListToInt(c, node->child(1));
         case FUNC_CALL:
         case BLITZ_COMMAND:
             node->valueType = node->function->resultType();
-            return convertArguments(node->child(0), *node->function);
+            return convertArguments(c, node->child(0), *node->function);
         case VIRTUAL_FUNC_CALL:
             node->valueType = node->slot->rootMethod->resultType();
-            return convertArguments(node->child(0), *node->slot->rootMethod);
+            return convertArguments(c, node->child(0), *node->slot->rootMethod);
         case CALL_BY_FUNC_POINTER: {
             const auto* signature = static_cast<const FuncSymbol*>(node->child(0)->valueType.signature);
             if (signature == nullptr) {
                 return false;
             }
             node->valueType = signature->resultType();
-            return convertArguments(node->child(1), *signature);
+            return convertArguments(c, node->child(1), *signature);
         }
         case FUNC_POINTER: node->valueType = functionPointerTypeOf(*node->function); return true;
         case FUNC_IDENT:
@@ -220,50 +238,43 @@ bool checkByKind(AstNode* node) {
         case LAST_OBJECT: node->valueType = objectTypeOf(node->classSymbol); return true;
         case NEW_ARRAY:  // typed as the array it creates, so that it can be assigned to it
             node->valueType = node->variable->type;
-            return convertListToInt(node->child(0));
+            return convertListToInt(c, node->child(0));
         case WRITE_OBJ_REC:
             node->valueType = intType;
-            if (!convertChild(node, 0, basicType(kTypeString))) {
+            if (!convertChild(c, node, 0, basicType(kTypeString))) {
                 return false;
             }
             if (!isObjectType(node->child(1)->valueType)) {
-                setError(kErrParse, "Object expected");
-                return false;
+                c.fail("Object expected");
             }
             return true;
-        case READ_OBJ_REC: node->valueType = objectClassType(); return convertChild(node, 0, basicType(kTypeString));
+        case READ_OBJ_REC: node->valueType = objectClassType(c); return convertChild(c, node, 0, basicType(kTypeString));
         case CAST:
         case ISA:
             if (node->classSymbol->isHostType) {
-                setError(kErrParse,
-                         node->kind == CAST ? "Can't downcast type '%s' : this operation is not applicable on types "
-                                              "of main application"
-                                            : "Can't apply \"IsA\" on type '%s' : this operation is not applicable "
-                                              "on types of main application",
-                         node->classSymbol->name.c_str());
-                return false;
+                c.fail(node->kind == CAST ? "Can't downcast type '%s' : this operation is not applicable on types "
+                                            "of main application"
+                                          : "Can't apply \"IsA\" on type '%s' : this operation is not applicable "
+                                            "on types of main application",
+                       node->classSymbol->name.c_str());
             }
             node->valueType = node->kind == CAST ? objectTypeOf(node->classSymbol) : intType;
             return true;
         case ARRAY_SIZE:
             node->valueType = intType;
-            return node->child(0)->valueType.dimensionCount > 0 && convertChild(node, 1, intType);
+            return node->child(0)->valueType.dimensionCount > 0 && convertChild(c, node, 1, intType);
         case ABORT:
             if (node->child(0) == nullptr) {
-                AstNode* zero = makeIntNode(INT_LITERAL, 0);
-                if (zero == nullptr) {
-                    return false;
-                }
-                node->children[0] = zero;
+                node->children[0] = makeIntNode(c, INT_LITERAL, 0);
                 return true;
             }
-            return convertChild(node, 0, intType);
+            return convertChild(c, node, 0, intType);
         case CALL_ON_READ_OBJECT:
         case CALL_ON_WRITE_OBJECT:
         case CALL_CLONE:
         case CALL_BASE_ON_READ_OBJECT:
         case CALL_BASE_ON_WRITE_OBJECT:
-        case CALL_BASE_CLONE: node->valueType = objectClassType(); return true;
+        case CALL_BASE_CLONE: node->valueType = objectClassType(c); return true;
         case CALL_TO_STRING:
         case CALL_BASE_TO_STRING: node->valueType = basicType(kTypeString); return true;
         case CALL_COMPARE:
@@ -273,11 +284,11 @@ bool checkByKind(AstNode* node) {
     if (node->kind >= REFLECT_GET_CLASS_ATTRIBUTE_NAME && node->kind <= REFLECT_SET_OBJECT_PROPERTY) {
         const ReflectionShape& shape = reflectionShapes[node->kind - REFLECT_GET_CLASS_ATTRIBUTE_NAME];
         for (std::size_t i = 0; shape.children[i] != '\0'; ++i) {
-            if (node->child(i) == nullptr || !convertChild(node, i, shapeType(shape.children[i]))) {
+            if (node->child(i) == nullptr || !convertChild(c, node, i, shapeType(c, shape.children[i]))) {
                 return false;
             }
         }
-        node->valueType = shapeType(shape.result);
+        node->valueType = shapeType(c, shape.result);
     }
     return true;
 }
@@ -303,8 +314,8 @@ TypeDesc objectTypeOf(ClassSymbol* classSymbol) {
     return TypeDesc(classSymbol->isHostType ? kTypeHostType : kTypeScriptClass, classSymbol);
 }
 
-AstNode* newNode(AstNodeKind kind, std::initializer_list<AstNode*> children) {
-    AstNode* node = astArena().create();
+AstNode* newNode(Compilation& c, AstNodeKind kind, std::initializer_list<AstNode*> children) {
+    AstNode* node = c.nodes.create();
     node->kind = kind;
     if (kind == STMT_LIST) {
         node->children.reserve(16);
@@ -326,111 +337,90 @@ AstNode* newNode(AstNodeKind kind, std::initializer_list<AstNode*> children) {
     return node;
 }
 
-AstNode* finishNode(AstNode* node) { return checkNode(node) ? node : nullptr; }
+AstNode* finishNode(Compilation& c, AstNode* node) {
+    node->line = c.line;
+    if (!checkByKind(c, node)) {
+        c.fail("Invalid conversion");
+    }
+    return node;
+}
 
-AstNode* makeNode(AstNodeKind kind, std::initializer_list<AstNode*> children) {
-    return finishNode(newNode(kind, children));
+AstNode* makeNode(Compilation& c, AstNodeKind kind, std::initializer_list<AstNode*> children) {
+    return finishNode(c, newNode(c, kind, children));
 }
 
 namespace {
 
 // Makes a node, lets fill store its payload, then checks it.
 template <class Fill>
-AstNode* makeWithPayload(AstNodeKind kind, std::initializer_list<AstNode*> children, Fill fill) {
-    AstNode* node = newNode(kind, children);
+AstNode* makeWithPayload(Compilation& c, AstNodeKind kind, std::initializer_list<AstNode*> children, Fill fill) {
+    AstNode* node = newNode(c, kind, children);
     fill(*node);
-    return finishNode(node);
+    return finishNode(c, node);
 }
 
 }  // namespace
 
-AstNode* makeVariableNode(AstNodeKind kind, VarSymbol* variable, std::initializer_list<AstNode*> children) {
-    return makeWithPayload(kind, children, [&](AstNode& node) { node.variable = variable; });
+AstNode* makeVariableNode(Compilation& c, AstNodeKind kind, VarSymbol* variable, std::initializer_list<AstNode*> children) {
+    return makeWithPayload(c, kind, children, [&](AstNode& node) { node.variable = variable; });
 }
 
-AstNode* makeFunctionNode(AstNodeKind kind, FuncSymbol* function, std::initializer_list<AstNode*> children) {
-    return makeWithPayload(kind, children, [&](AstNode& node) { node.function = function; });
+AstNode* makeFunctionNode(Compilation& c, AstNodeKind kind, FuncSymbol* function, std::initializer_list<AstNode*> children) {
+    return makeWithPayload(c, kind, children, [&](AstNode& node) { node.function = function; });
 }
 
-AstNode* makeClassNode(AstNodeKind kind, ClassSymbol* classSymbol, std::initializer_list<AstNode*> children) {
-    return makeWithPayload(kind, children, [&](AstNode& node) { node.classSymbol = classSymbol; });
+AstNode* makeClassNode(Compilation& c, AstNodeKind kind, ClassSymbol* classSymbol, std::initializer_list<AstNode*> children) {
+    return makeWithPayload(c, kind, children, [&](AstNode& node) { node.classSymbol = classSymbol; });
 }
 
-AstNode* makeFieldNode(AstNodeKind kind, VarDecl* field, std::initializer_list<AstNode*> children) {
-    return makeWithPayload(kind, children, [&](AstNode& node) { node.field = field; });
+AstNode* makeFieldNode(Compilation& c, AstNodeKind kind, VarDecl* field, std::initializer_list<AstNode*> children) {
+    return makeWithPayload(c, kind, children, [&](AstNode& node) { node.field = field; });
 }
 
-AstNode* makeIntNode(AstNodeKind kind, int32_t value, std::initializer_list<AstNode*> children) {
-    return makeWithPayload(kind, children, [&](AstNode& node) { node.intValue = value; });
+AstNode* makeIntNode(Compilation& c, AstNodeKind kind, int32_t value, std::initializer_list<AstNode*> children) {
+    return makeWithPayload(c, kind, children, [&](AstNode& node) { node.intValue = value; });
 }
 
-AstNode* makeFloatNode(AstNodeKind kind, float value, std::initializer_list<AstNode*> children) {
-    return makeWithPayload(kind, children, [&](AstNode& node) { node.floatValue = value; });
+AstNode* makeFloatNode(Compilation& c, AstNodeKind kind, float value, std::initializer_list<AstNode*> children) {
+    return makeWithPayload(c, kind, children, [&](AstNode& node) { node.floatValue = value; });
 }
 
-AstNode* makeTextNode(AstNodeKind kind, std::string text, std::initializer_list<AstNode*> children) {
-    return makeWithPayload(kind, children, [&](AstNode& node) { node.text = std::move(text); });
+AstNode* makeTextNode(Compilation& c, AstNodeKind kind, std::string text, std::initializer_list<AstNode*> children) {
+    return makeWithPayload(c, kind, children, [&](AstNode& node) { node.text = std::move(text); });
 }
 
-namespace {
-int32_t nodeLine = 0;
-}  // namespace
-
-void setNodeLine(int32_t line) { nodeLine = line; }
-
-bool checkNode(AstNode* node) {
-    if (compileErrorRecorded()) {
-        return false;
-    }
-    node->line = nodeLine;
-    return checkByKind(node);
-}
-
-AstNode* convertToType(AstNode* node, const TypeDesc& wanted) {
+AstNode* convertToType(Compilation& c, AstNode* node, const TypeDesc& wanted) {
     const TypeDesc& type = node->valueType;
-    if (wanted.kind == kTypeVoid && type.kind != kTypeVoid) {
-        return nullptr;
-    }
     if (node->kind == NULL_LITERAL || node->kind == NOP_LITERAL) {
         const bool fits =
             node->kind == NULL_LITERAL ? isObjectType(wanted) : isScalarOfKind(wanted, kTypeFunctionPointer);
-        if (!fits) {
-            return nullptr;
+        if (fits) {
+            node->valueType = wanted;
+            return node;
         }
-        node->valueType = wanted;
-        return node;
-    }
-    if (isObjectType(type)) {
+    } else if (wanted.kind == kTypeVoid && type.kind != kTypeVoid) {
+        // a value where none can go
+    } else if (isObjectType(type)) {
         if (isObjectType(wanted) &&
             static_cast<ClassSymbol*>(type.classSymbol)->isSubclassOf(static_cast<ClassSymbol*>(wanted.classSymbol))) {
             return node;
         }
-        reportCompileError("Invalid conversion");
-        return nullptr;
-    }
-    if (isScalarOfKind(type, kTypeFunctionPointer)) {
+    } else if (isScalarOfKind(type, kTypeFunctionPointer)) {
         if (isScalarOfKind(wanted, kTypeFunctionPointer) && type.sameType(wanted)) {
             return node;
         }
-        reportCompileError("Invalid conversion");
-        return nullptr;
-    }
-    if (type.equals(wanted)) {
+    } else if (type.equals(wanted)) {
         node->valueType = wanted;
         return node;
-    }
-    if (isBasicScalar(type) && isBasicScalar(wanted)) {
+    } else if (isBasicScalar(type) && isBasicScalar(wanted)) {
         static constexpr AstNodeKind conversions[3][3] = {{EMPTY_STMT, INT2FLOAT, INT2STRING},
                                                           {FLOAT2INT, EMPTY_STMT, FLOAT2STRING},
                                                           {STRING2INT, STRING2FLOAT, EMPTY_STMT}};
-        AstNode* converted = makeNode(conversions[type.kind][wanted.kind], {node});
-        if (converted != nullptr) {
-            converted->valueType = wanted;
-        }
+        AstNode* converted = makeNode(c, conversions[type.kind][wanted.kind], {node});
+        converted->valueType = wanted;
         return converted;
     }
-    reportCompileError("Invalid conversion");
-    return nullptr;
+    c.fail("Invalid conversion");
 }
 
 TypeDesc numericResultType(const TypeDesc& left, const TypeDesc& right) {
@@ -446,37 +436,6 @@ TypeDesc numericResultType(const TypeDesc& left, const TypeDesc& right) {
     return basicType(kTypeInt);
 }
 
-bool convertArguments(AstNode* list, const FuncSymbol& function) {
-    for (AstNode* link = list; link != nullptr && link->kind == EXPR_LIST; link = link->child(0)) {
-        const int position = link->intValue;
-        if (position < 0 || position >= function.parameterCount()) {
-            return false;
-        }
-        if (!convertChild(link, 1, function.parameters[position]->type)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool convertListToInt(AstNode* list) {
-    for (AstNode* link = list; link != nullptr && link->kind == EXPR_LIST; link = link->child(0)) {
-        if (!convertChild(link, 1, basicType(kTypeInt))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-int countNodesOfKind(const AstNode* node, AstNodeKind kind) {
-    if (node == nullptr || node->kind != kind) {
-        return 0;
-    }
-    int count = 1;
-    for (const AstNode* child : node->children) {
-        count += countNodesOfKind(child, kind);
-    }
-    return count;
-}
+int countListLinks(const AstNode* list) { return list != nullptr && list->kind == EXPR_LIST ? list->intValue + 1 : 0; }
 
 }  // namespace kestrel

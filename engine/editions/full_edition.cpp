@@ -3,6 +3,7 @@
 
 #include "engine/codemodel/invoker_generator.h"
 #include "engine/runtime/command_set.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/export_guard.h"
 #include "kestrel.h"
 
@@ -67,7 +68,7 @@ const char* KRL_GetInvokerGeneratorFileExt(int generatorIndex, int extensionInde
 
 int KRL_GenerateInvoker(KRL_CommandSet commandSet, const char* outputPath, int generatorIndex) {
     return guardedExport(0, [&] {
-        const std::unique_ptr<CommandSet>* set = commandSets().find(commandSet);
+        const std::unique_ptr<CommandSet>* set = engine().commandSets.find(commandSet);
         if (!set) {
             setError(kErrCommandSetHandle, "%s", "Invalid Command set handle");
             return 0;

@@ -1,10 +1,18 @@
 /* Public C interface of the kestrel script engine, for host programs. Both editions (libkestrel.so and
-   libkestrel-runtime.so) export exactly the functions declared here, under their plain names.
+   libkestrel-runtime.so) export exactly the functions declared here, under their plain names; each function's
+   contract stands beside it in kestrel_exports.h.
 
-   Handles (command sets, modules, contexts, integer maps and their value cells) are non-zero 32-bit ids issued by
-   the engine; 0 is the null handle of every kind. The engine checks every handle it is given: a stale or foreign id
-   is refused with the invalid-handle error of its kind. Texts returned by the engine stay owned by the engine.
-   The engine keeps engine-wide state and must be called from one thread at a time. */
+   Rules every export shares:
+   - Handles (command sets, modules, contexts, integer maps and their value cells) are non-zero 32-bit ids issued
+     by the engine; 0 is the null handle of every kind. The engine checks every handle it is given: a stale or
+     foreign id fails as the null handle of its kind does.
+   - A failing export returns its failure result and sets the last error (KRL_GetLastError, KRL_GetLastErrorMsg) to
+     the code given; success leaves the last error as it was, except in the exports that say they clear it. No
+     input, however large or deep, ends the host process.
+   - Texts passed in are read during the call only; the engine copies what it keeps. Texts returned belong to the
+     engine: the host neither frees nor changes them, and copies what it needs beyond the lifetime given; names
+     held by a command set, module or context live as long as it does.
+   - The engine keeps engine-wide state and creates no threads: call it from one thread at a time. */
 #ifndef KESTREL_H
 #define KESTREL_H
 

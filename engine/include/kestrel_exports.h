@@ -1,123 +1,274 @@
 /* The table of every function the script engine exports: result type, plain name and parameter list, written
-   once. kestrel.h turns it into the C declarations, the build turns it into the libraries' version script, and the
-   engine's tests check the exported symbol set against it. Include it only through kestrel.h or with
-   KRL_EXPORT(result, name, params) defined. */
+   once, each with its contract (what it takes, what it answers, how it fails, how long a text it returns lives).
+   The rules every export shares stand in kestrel.h. kestrel.h turns the table into the C declarations, the build
+   turns it into the libraries' version script, and the engine's tests check the exported symbol set against it.
+   Include it only through kestrel.h or with KRL_EXPORT(result, name, params) defined. */
 
-/* Errors and version */
+/* ---- Errors and version ---- */
+
+/* The constant KRL_VERSION. */
 KRL_EXPORT(int, KRL_GetVersion, (void))
+/* Stores the code and a copy of the message (taken as it stands, "%" included; NULL: empty) as the last error and
+   returns the number of characters stored (a message is cut to 2047). Code 0 with "" clears the error. */
 KRL_EXPORT(int, KRL_SetLastError, (int code, const char* message))
+/* The code of the last error, 0 for none. */
 KRL_EXPORT(int, KRL_GetLastError, (void))
+/* The message of the last error ("" for none); valid until the next error is set. */
 KRL_EXPORT(const char*, KRL_GetLastErrorMsg, (void))
 
-/* Repositories */
+/* ---- Repositories (not built yet: each fails with code 1 "Function <name> not implemented") ---- */
+
+/* Sets the root folder of the repositories chosen by the bits of kinds (KRL_REPOSITORY_*), taking module, script
+   and command set in that order; 1, or 0 with code 1 "Couldn't set ... repository, invalid path" at the first
+   folder that cannot be set (roots set before it stay set). */
 KRL_EXPORT(int, KRL_SetRepository, (const char* folder, int kinds))
+/* The root folder of the repository of that kind; "" with no error for any other kind. */
 KRL_EXPORT(const char*, KRL_GetRepository, (int kind))
 
-/* Command sets */
+/* ---- Command sets ---- */
+
+/* Parses a command-set text and returns the new set's handle; 0 with code 2 "Command set parse error..." or, for
+   an Include line whose file cannot be opened, code 3 "Command set parse error: unable to open file '%s'". */
 KRL_EXPORT(KRL_CommandSet, KRL_CreateCommandSet, (const char* definition))
+/* As KRL_CreateCommandSet for a file of the command-set repository; 0 with code 3 "Command set file '%s' not
+   found". Not built yet: fails with code 1 "Function KRL_LoadCommandSet not implemented". */
 KRL_EXPORT(KRL_CommandSet, KRL_LoadCommandSet, (const char* fileName))
+/* Destroys the set; 1, or 0 with code 4 "Invalid command set handle". Modules compiled against it stay as they
+   are. */
 KRL_EXPORT(int, KRL_DeleteCommandSet, (KRL_CommandSet commandSet))
 
-/* Compilation */
+/* ---- Compilation (both clear the last error on entry) ---- */
+
+/* As KRL_CompileString for a file of the script repository. Not built yet: fails with code 1 "Function
+   KRL_CompileFile not implemented". */
 KRL_EXPORT(KRL_Module, KRL_CompileFile,
            (const char* scriptFile, KRL_CommandSet commandSet, const char* destinationFile, int flags))
+/* Compiles the script text against the command set into a module named destinationFile (flags: KRL_CF_*) and
+   returns its handle, holding one reference of the host. 0 with code 4 "Invalid Command set handle", code 2 and
+   "Line %d of file '%s': ..." for a compile error (the line of the token or statement at fault), or code 1
+   "Module '%s' already loaded". */
 KRL_EXPORT(KRL_Module, KRL_CompileString,
            (const char* scriptText, KRL_CommandSet commandSet, const char* destinationFile, int flags))
 
-/* Modules */
+/* ---- Modules ---- */
+
+/* Loads and verifies a module file of the module repository; its handle with one more reference of the host.
+   Clears the last error on entry. Not built yet: fails with code 1 "Function KRL_LoadModule not implemented". */
 KRL_EXPORT(KRL_Module, KRL_LoadModule, (const char* moduleName))
+/* Drops one reference of the host; the module is destroyed when no reference of the host and no mapping is left.
+   1; 0 with code 5 "Invalid module handle", or code 5 "Module '%s' holds no reference of the host to release". */
 KRL_EXPORT(int, KRL_ReleaseModule, (KRL_Module module))
+/* Writes the module file into the module repository; 1, or 0 with code 5 or code 3 "Unable to find file '%s'".
+   Not built yet: fails with code 1 "Function KRL_SaveModule not implemented". */
 KRL_EXPORT(int, KRL_SaveModule, (KRL_Module module))
+/* The module's name; NULL with code 5 "Invalid module handle". */
 KRL_EXPORT(const char*, KRL_GetModuleName, (KRL_Module module))
+/* The name of the command set the module was compiled against; NULL with code 5. */
 KRL_EXPORT(const char*, KRL_GetModuleCmdSetName, (KRL_Module module))
+/* The number of functions (the main program is function 0); -1 with code 5. */
 KRL_EXPORT(int, KRL_CountFunctions, (KRL_Module module))
+/* The function's short name; NULL with code 5, or NULL with no error for an index outside the functions. */
 KRL_EXPORT(const char*, KRL_GetFunctionName, (KRL_Module module, int functionIndex))
+/* The function's full name (name and signature); failures as KRL_GetFunctionName. */
 KRL_EXPORT(const char*, KRL_GetFullFuncName, (KRL_Module module, int functionIndex))
+/* The index of the first function whose full name (when the name holds "(") or short name equals the name, case
+   ignored; -1 with code 5, or -1 with code 1 "Function '%s' not found". */
 KRL_EXPORT(int, KRL_FindFunction, (KRL_Module module, const char* name))
+/* The number of module annotations; 0 with code 5. */
 KRL_EXPORT(int, KRL_CountModuleAnnotations, (KRL_Module module))
+/* The annotation's name; NULL with code 5, or "" with code 1 "Invalid module annotation index.". */
 KRL_EXPORT(const char*, KRL_GetModuleAnnotationName, (KRL_Module module, int annotationIndex))
+/* The annotation's value; failures as KRL_GetModuleAnnotationName. */
 KRL_EXPORT(const char*, KRL_GetModuleAnnotationValue, (KRL_Module module, int annotationIndex))
+/* The value of the first annotation of that name (case ignored); NULL with code 5, or "" with no error when none
+   matches. */
 KRL_EXPORT(const char*, KRL_FindModuleAnnotationByName, (KRL_Module module, const char* name))
+/* The number of modules the module imports; 0 with code 5. */
 KRL_EXPORT(int, KRL_CountImportedModules, (KRL_Module module))
+/* The name of the imported module; NULL with code 5, or "" with code 1 "Invalid index". */
 KRL_EXPORT(const char*, KRL_GetImportedModule, (KRL_Module module, int importIndex))
+/* Replaces a loaded module by another in every context that maps it; 1 when replaced, else 0 (code 5 for a null
+   handle, code 1 for a replacement that cannot be made). Not built yet: fails with code 1 "Function
+   KRL_ReplaceModule not implemented". */
 KRL_EXPORT(int, KRL_ReplaceModule, (KRL_Module oldModule, KRL_Module newModule))
 
-/* Module signatures */
+/* ---- Module signatures (not built yet: each fails with code 1 "Function <name> not implemented"; in the
+   runtime edition KRL_SignModule fails with code 1 "Function KRL_SignModule disabled") ---- */
+
+/* The signature of a module file of the module repository as 32 lower-case hexadecimal digits, valid until the
+   next call; "" with code 3 "File %.256s not found" or code 1 "Read error (file '%.256s')". */
 KRL_EXPORT(const char*, KRL_SignModule, (const char* moduleName))
+/* Records the signature a module file must have to be loaded; the result has no meaning. */
 KRL_EXPORT(int, KRL_AddModuleSignature, (const char* moduleName, const char* signature))
+/* Forgets every recorded signature; the result has no meaning. */
 KRL_EXPORT(int, KRL_ClearModuleSignatures, (void))
 
-/* Contexts */
+/* ---- Contexts ---- */
+
+/* Creates a context for the command set (dynamic non-zero: command ids are resolved by name when first called)
+   and returns its handle; it becomes the selected context when none is. 0 with code 4 "Invalid command set
+   handle". */
 KRL_EXPORT(KRL_Context, KRL_CreateContext, (KRL_CommandSet commandSet, int dynamic))
+/* Deletes the context (deselecting it), ending its mappings and keeping its stack trace for KRL_GetStackTrace.
+   0: nothing happens; an invalid handle sets code 7 "Invalid context handle". */
 KRL_EXPORT(void, KRL_DeleteContext, (KRL_Context context))
+/* Deletes every context; 1. */
 KRL_EXPORT(int, KRL_DeleteAllContexts, (void))
+/* The number of live contexts. */
 KRL_EXPORT(int, KRL_CountContexts, (void))
+/* The handle of the live context at that position, in creation order; 0 with code 1 "Invalid index". */
 KRL_EXPORT(KRL_Context, KRL_GetContext, (int index))
+/* Selects the context that the value, entry-point and run exports act on (0 deselects); 1, or 0 with code 7. */
 KRL_EXPORT(int, KRL_SelectContext, (KRL_Context context))
+/* The selected context, 0 for none. */
 KRL_EXPORT(KRL_Context, KRL_GetSelectedContext, (void))
+/* 1 for a dynamic context, 0 for a static one; 0 with code 7. */
 KRL_EXPORT(int, KRL_IsContextDynamic, (KRL_Context context))
+/* Switches the context to static (commandSet 0: the command set it holds is deleted) or to dynamic with the given
+   set, which must carry the name the context was created with (case ignored); a context that still holds a set
+   keeps it. 1; 0 with code 7, code 4, or code 1 "Error in 'KRL_SetContextDynamic', the command set file doesn't
+   match ..." (the context unchanged). */
 KRL_EXPORT(int, KRL_SetContextDynamic, (KRL_Context context, KRL_CommandSet commandSet))
+/* The name of the command set the context was created with; "" with code 7. */
 KRL_EXPORT(const char*, KRL_GetContextCmdSetName, (KRL_Context context))
+/* Maps the module into the context: verifies its code, makes its globals and links its command bindings; the
+   mapping holds the module until the context ends. Clears the last error on entry. 1; 0 with code 5 (checked
+   first), code 7, "Cannot map module '%s': ..." (code 1, naming the function and offset for code the verifier
+   refuses), or code 1 "Unable to map module". */
 KRL_EXPORT(int, KRL_MapModule_, (KRL_Context context, KRL_Module module))
+/* The number of mappings in the context; -1 with code 7. */
 KRL_EXPORT(int, KRL_CountMappedModules, (KRL_Context context))
+/* The module of the mapping at that index; 0 with code 7 or code 1 "Invalid mapped module index". */
 KRL_EXPORT(KRL_Module, KRL_GetMappedModule, (KRL_Context context, int mappedModuleIndex))
+/* The module of the first mapping whose module name equals the name (case ignored); 0 with code 7 or code 1
+   "Module '%s' not found". */
 KRL_EXPORT(KRL_Module, KRL_FindMappedModule, (KRL_Context context, const char* moduleName))
+/* Collects the context's unreachable script objects: 0 nothing (more) to do, 1 a Delete method is due and the host
+   runs it with KRL_Run, -1 error; 0 with code 7. Not built yet: fails with -1 and code 1 "Function
+   KRL_GarbageCollect_ not implemented". */
 KRL_EXPORT(int, KRL_GarbageCollect_, (KRL_Context context))
 
-/* Entry points, values and running */
+/* ---- Entry points, values and running (all but the first two act on the selected context; without one they
+   fail with code 7 "No context selected") ---- */
+
+/* The entry-point handle of the function in the context's last mapping of the module (mapping index in bits 0-15,
+   function index in bits 16-31). -1 with code 5 (checked first) or code 7; 0 with no error when the module is not
+   mapped there; 0 with code 1 "Invalid index" or "Maximum number of functions or mapped module reached (65535)". */
 KRL_EXPORT(int, KRL_GetEntryPoint, (KRL_Context context, KRL_Module module, int functionIndex))
+/* As KRL_GetEntryPoint for the function found as KRL_FindFunction finds it; -1 on every failure (code 5, code 7,
+   code 1 "Function '%s' not found", code 1 for indexes beyond 65535). */
 KRL_EXPORT(int, KRL_FindEntryPoint, (KRL_Context context, KRL_Module module, const char* functionName))
+/* Makes the entry point the function the next run enters, above whatever state the context is in (a host may call
+   into the script while a run waits on a command); the host pushes the arguments first, last argument last. 1; 0
+   with no error for -1; 0 with code 1 "Module mapping not initialized (the main program was not called)", code 1
+   "The entry point '%s' takes more arguments than the host pushed", or code 13 "Stack overflow". */
 KRL_EXPORT(int, KRL_SelectEntryPoint, (int entryPoint))
+/* The entry-point handle of the selected context's current function; -1 when none. */
 KRL_EXPORT(int, KRL_GetSelectedEntryPoint, (void))
+/* Push a value on the selected context's int, float or string stack (the text is copied). KRL_PushInt answers
+   the value, KRL_PushFloat its bits as an int, KRL_PushString 1; each answers 0 with code 7 or with code 13 "Stack
+   overflow" when the stack (4096 cells) is full. */
 KRL_EXPORT(int, KRL_PushInt, (int value))
 KRL_EXPORT(int, KRL_PushFloat, (float value))
 KRL_EXPORT(int, KRL_PushString, (const char* text))
+/* Pop the top value of the selected context's int, float or string stack; 0, 0.0 or "" with code 7 or code 1
+   "Value stack is empty". The text of KRL_PopString is valid until the next KRL_PopString. */
 KRL_EXPORT(int, KRL_PopInt, (void))
 KRL_EXPORT(float, KRL_PopFloat, (void))
 KRL_EXPORT(const char*, KRL_PopString, (void))
+/* Runs the selected context from where it stands. Results: 0 the selected entry point returned (its result on
+   its stack) or the script stopped; -1 an error (the last error says which; the run cannot be resumed); 2 to 255
+   a request of the host-call protocol; 256 and above the id of a command to carry out. After a request or
+   command the host pops its arguments and pushes its answer before running again; a run resumes only when the
+   stacks are as the request needs them, else it fails with code 1 "Cannot resume the run: ..." and touches
+   nothing. */
 KRL_EXPORT(int, KRL_Run, (void))
+/* As KRL_Run, and answers 1 when the deadline set by KRL_StartTimeOut has passed; the run is then suspended and
+   resumes with the stacks as it left them. */
 KRL_EXPORT(int, KRL_RunWithTimeOut, (void))
+/* Sets the selected context's deadline to that many milliseconds from now (-1: none); 1, or 0 with code 7. */
 KRL_EXPORT(int, KRL_StartTimeOut, (int milliseconds))
+/* The selected context's stack trace, innermost call first ("name <file:line>" lines joined by CR LF); with none
+   selected, the trace of the context deleted last ("" before any). Valid until the next call. */
 KRL_EXPORT(const char*, KRL_GetStackTrace, (void))
 
-/* Debugging */
+/* ---- Debugging (not built yet: each fails with code 1 "Function <name> not implemented" and its failure
+   result; the last four are the debugger link) ---- */
+
+/* Start and end debugging the context; 1, or 0 with code 7. */
 KRL_EXPORT(int, KRL_StartDebug, (KRL_Context context))
 KRL_EXPORT(int, KRL_EndDebug, (KRL_Context context))
+/* The number of call levels of the context; -1 with code 7. */
 KRL_EXPORT(int, KRL_GetContextStackHeight, (KRL_Context context))
+/* The function name, module name and source file at that call level; "" with code 7 "Invalid context handle" or
+   "Invalid stack height". */
 KRL_EXPORT(const char*, KRL_GetContextFuncName, (KRL_Context context, int level))
 KRL_EXPORT(const char*, KRL_GetContextModuleName, (KRL_Context context, int level))
 KRL_EXPORT(const char*, KRL_GetContextSourceFileName, (KRL_Context context, int level))
+/* The source line at that call level; -1 with code 7. */
 KRL_EXPORT(int, KRL_GetContextSourceLine, (KRL_Context context, int level))
+/* The number of local variables at that call level; -1 with code 7. */
 KRL_EXPORT(int, KRL_CountContextLocals, (KRL_Context context, int level))
+/* A local variable's name and value description, valid until the next call of the same query; "" with code 7
+   (also "Invalid local variable index"). */
 KRL_EXPORT(const char*, KRL_GetContextLocalVarName, (KRL_Context context, int level, int variableIndex))
 KRL_EXPORT(const char*, KRL_GetContextLocalVarDesc, (KRL_Context context, int level, int variableIndex))
+/* The number of global variables seen from that call level; -1 with code 7. */
 KRL_EXPORT(int, KRL_CountContextGlobals, (KRL_Context context, int level))
+/* A global variable's name and value description, as the local-variable queries ("Invalid global variable
+   index"). */
 KRL_EXPORT(const char*, KRL_GetContextGlobalVarName, (KRL_Context context, int level, int variableIndex))
 KRL_EXPORT(const char*, KRL_GetContextGlobalVarDesc, (KRL_Context context, int level, int variableIndex))
+/* Sets (on non-zero) or clears a breakpoint at the line of the source file; 1 when one was set or cleared. */
 KRL_EXPORT(int, KRL_SetBreakPoint, (const char* sourceFile, int line, int on))
+/* Clears every breakpoint; the result has no meaning. */
 KRL_EXPORT(int, KRL_ClearBreakPoints, (void))
+/* Asks the debugger for the next step after request 30; the step (0 to 5) the host pushes, 1 when no debugger is
+   reached. */
 KRL_EXPORT(int, KRL_OnDebugStep, (void))
+/* Send the debug log, a log line or an error text to the debugger of the selected context, if it is debugging. */
 KRL_EXPORT(void, KRL_FlushDebugLog, (void))
 KRL_EXPORT(void, KRL_DebugLog, (const char* message, const char* sourceFile, int line))
 KRL_EXPORT(void, KRL_ReportDebugError, (const char* message))
 
-/* Integer maps */
+/* ---- Integer maps (an invalid map or cell fails with code 1 "Invalid integer map handle" or "Invalid integer map
+   value cell") ---- */
+
+/* A new empty map. */
 KRL_EXPORT(KRL_I2IMap, KRL_I2IMap_Create_, (void))
+/* Deletes the map and invalidates its cells; 0: nothing happens. */
 KRL_EXPORT(void, KRL_I2IMap_Delete_, (KRL_I2IMap map))
+/* The value cell of the key (the same cell each time), 0 with no error when the key is absent. */
 KRL_EXPORT(KRL_I2ICell, KRL_I2IMap_Find_, (KRL_I2IMap map, int key))
+/* Adds the entry: 1, or 0 when the key is present (its value unchanged) or the map is invalid. */
 KRL_EXPORT(int, KRL_I2IMap_Insert_, (KRL_I2IMap map, int key, int value))
+/* Stores the value in the cell and answers the old one; 0 for an invalid cell. */
 KRL_EXPORT(int, KRL_I2IMap_SetValue_, (KRL_I2ICell cell, int value))
+/* The value in the cell; 0 for an invalid cell. */
 KRL_EXPORT(int, KRL_I2IMap_GetValue_, (KRL_I2ICell cell))
+/* Removes the key's entry and its cell: the number of entries removed (0 or 1). */
 KRL_EXPORT(int, KRL_I2IMap_Erase_, (KRL_I2IMap map, int key))
+/* Removes every entry and its cell: 1, or 0 for an invalid map. */
 KRL_EXPORT(int, KRL_I2IMap_Clear_, (KRL_I2IMap map))
 
-/* Invoker generators and documentation */
+/* ---- Invoker generators and documentation (full edition; in the runtime edition each fails with code 1 "Function
+   <name> disabled" and -1, "" or 0) ---- */
+
+/* The number of invoker generators; the others address them by index from 0 to the count - 1. */
 KRL_EXPORT(int, KRL_CountInvokerGenerators, (void))
+/* The generator's name, description, number of file extensions and extension at the index; "" (0 for the count)
+   with code 1 "Generator invoker index out of bounds", "" with code 1 "Invalid index" for an extension index
+   outside the extensions. */
 KRL_EXPORT(const char*, KRL_GetInvokerGeneratorName, (int generatorIndex))
 KRL_EXPORT(const char*, KRL_GetInvokerGeneratorDescr, (int generatorIndex))
 KRL_EXPORT(int, KRL_GetInvokerGeneratorFileExtCount, (int generatorIndex))
 KRL_EXPORT(const char*, KRL_GetInvokerGeneratorFileExt, (int generatorIndex, int extensionIndex))
+/* Writes the host-side invoker of the command set with the generator into the output file; 1, or 0 with code 3
+   "Can't write source file '%s'", code 4 "Invalid Command set handle", code 1 "Generator invoker index out of
+   bounds", or the generator's error (code 1 "Cannot generate invoker." when it set none). */
 KRL_EXPORT(int, KRL_GenerateInvoker, (KRL_CommandSet commandSet, const char* outputFile, int generatorIndex))
+/* Writes the documentation of a script of the script repository; 1, or 0 with code 3 (files), code 4, or code 2
+   (compile errors). Not built yet: fails with code 1 "Function KRL_GenerateDoc not implemented". */
 KRL_EXPORT(int, KRL_GenerateDoc,
            (const char* scriptFile, KRL_CommandSet commandSet, const char* outputFile, const char* root,
             const char* styleSheet, const char* styleSheetType, int writerOption, int includeImplementation))

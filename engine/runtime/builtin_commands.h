@@ -1,11 +1,13 @@
-// The framework of the engine's built-in commands: the engine-wide table of commands that the interpreter calls
-// without returning to the host, the engine-wide table of factories that give every new context one store per
-// built-in unit, and the store's interface towards the garbage collector.
+// The framework of the engine's built-in commands: the entries of the engine's table of commands that the
+// interpreter calls without returning to the host, the factories that give every new context one store per
+// built-in unit, their registration, and the store's interface towards the garbage collector.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "engine/runtime/symbol_table.h"
 
 namespace kestrel {
 
@@ -31,6 +33,7 @@ using BuiltinCallback = void (*)(Context* context, ContextExtension* store);
 struct BuiltinCommand {
     BuiltinCallback callback = nullptr;
     int32_t extensionIndex = -1;
+    CallShape shape;  // what the command takes off the value stacks and leaves there
 };
 
 // Fixed extension indexes of the built-in units.
@@ -41,14 +44,11 @@ enum ExtensionIndex : int32_t {
     EXTENSION_HANDLE = 3,
 };
 
-// The tables, created on first use; indexed by built-in id and by extension index.
-std::vector<BuiltinCommand>& builtinCommands();
-std::vector<ExtensionFactory>& extensionFactories();
-
 // Stores the unit's factory at its index, growing the table with empty slots.
 void registerExtensionFactory(int32_t extensionIndex, ExtensionFactory factory);
 // Stores the command's entry at its built-in id, growing the table with empty entries.
-void registerBuiltinCommand(int32_t builtinId, BuiltinCallback callback, int32_t extensionIndex);
+void registerBuiltinCommand(int32_t builtinId, BuiltinCallback callback, int32_t extensionIndex,
+                            const CallShape& shape);
 
 // One store per registered factory, at the factory's index (empty where no factory is registered).
 std::vector<std::unique_ptr<ContextExtension>> createExtensions();

@@ -1,12 +1,21 @@
-// Structural checks of function code before it runs.
+// The verifier: the structural checks of each function's code, then a walk of every path with the depth of each
+// value stack and the dimensions of each array on the array stacks, over the whole module until what it learns of
+// global arrays and array results stops changing.
 #include "engine/runtime/code_verifier.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
-#include <vector>
+#include <map>
+#include <set>
 
+#include "engine/runtime/builtin_commands.h"
+#include "engine/runtime/command_set.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/host_requests.h"
 #include "engine/runtime/module.h"
 #include "engine/runtime/opcodes.h"
-#include "engine/runtime/value_stack.h"
+#include "engine/runtime/script_array.h"
 
 namespace kestrel {
 
@@ -14,82 +23,526 @@ using namespace op;
 
 namespace {
 
-// The value class whose globals a global instruction addresses (GILOAD .. GARLOAD, GISTORE .. GARSTORE).
-int globalClass(int opcode) { return opcode <= GARLOAD ? opcode - GILOAD : opcode - GISTORE; }
+constexpr const char* kStackNames[VALUE_CLASS_COUNT] = {"int",       "float",       "string",       "object",
+                                                        "int array", "float array", "string array", "object array"};
 
-// The value class of a local-variable instruction (LILOAD .. LRLOAD, LISTORE .. LRSTORE).
+// The dimensions of an array on an array stack; kNullArray for one that cannot be an array at run time (a null
+// reference, a global no code stores into), on which every element access fails.
+constexpr int32_t kNullArray = -1;
+
+// The value class a local or global instruction addresses (GILOAD .. GARLOAD, GISTORE .. GARSTORE; LILOAD .. LRLOAD,
+// LISTORE .. LRSTORE).
+int globalClass(int opcode) { return opcode <= GARLOAD ? opcode - GILOAD : opcode - GISTORE; }
 int localClass(int opcode) { return opcode <= LRLOAD ? opcode - LILOAD : opcode - LISTORE; }
 
-bool fail(std::string& error, const char* what, int position) {
-    char text[128];
-    std::snprintf(text, sizeof text, "%s at offset %d", what, position);
-    error = text;
-    return false;
+bool isGlobalAccess(int opcode) {
+    return (opcode >= GILOAD && opcode <= GARLOAD) || (opcode >= GISTORE && opcode <= GARSTORE);
+}
+bool isLocalAccess(int opcode) {
+    return (opcode >= LILOAD && opcode <= LRLOAD) || (opcode >= LISTORE && opcode <= LRSTORE);
+}
+
+// Instructions this engine cannot run yet (objects, imports, serialisation, reflection): each ends the run with an
+// error when it is reached, so no path goes on after one. Their effects come with the issues that build them.
+bool endsRunWhenReached(int opcode, int32_t operand) {
+    switch (opcode) {
+        case BEFORE:
+        case AFTER:
+        case AFTER_SUB:
+        case INSERT_BEFORE:
+        case INSERT_AFTER:
+        case CALL_EXT:
+        case FUNCPTR_EXT:
+        case NEW:
+        case NEW_EXT:
+        case INIT_IMPORT:
+        case WRITE_OBJ_REC:
+        case READ_OBJ_REC:
+        case START_WRITE_OBJ_REC:
+        case END_WRITE_OBJ_REC:
+        case START_READ_OBJ_REC:
+        case END_READ_OBJ_REC:
+        case REFLECT_API_PREFIX: return true;
+        case VIRT_CALL: return operand != -1;
+        default:
+            return (opcode >= IGETFIELD && opcode <= ARSETFIELD) ||
+                   (opcode >= CALL_ON_READ_OBJECT && opcode <= CALL_BASE_TO_STRING);
+    }
+}
+
+// The depths of the value stacks above the locals, and the dimensions of each array on the array stacks.
+struct State {
+    SlotCounts depth{};
+    std::array<std::vector<int32_t>, ARRAY_CLASS_COUNT> arrays;
+
+    bool operator==(const State&) const = default;
+};
+
+// What the walk learns of the module as a whole: the dimensions of the arrays each global array holds and each
+// function returns, and which functions read each of these facts, to walk them again when a fact is learned.
+struct ModuleFacts {
+    std::array<std::vector<int32_t>, ARRAY_CLASS_COUNT> globalArrays;
+    std::vector<int32_t> resultArrays;
+    std::map<int64_t, std::set<int32_t>> readers;  // fact key -> functions
+    std::vector<int32_t> dirty;                    // functions to walk again
+
+    static int64_t globalKey(int arrayClass, int32_t global) { return (int64_t{arrayClass} << 32) | global; }
+    static int64_t resultKey(int32_t function) { return (int64_t{ARRAY_CLASS_COUNT} << 32) | function; }
+
+    int32_t read(int64_t key, int32_t value, int32_t reader) {
+        readers[key].insert(reader);
+        return value;
+    }
+    // Learns that the fact has this value; false when it already has another one.
+    bool learn(int64_t key, int32_t& fact, int32_t value) {
+        if (value == kNullArray || fact == value) return true;
+        if (fact != kNullArray) return false;
+        fact = value;
+        for (int32_t reader : readers[key]) dirty.push_back(reader);
+        return true;
+    }
+};
+
+class Failure {
+public:
+    Failure(std::string what, int32_t offset) : what_(std::move(what)), offset_(offset) {}
+    std::string text() const { return what_ + " at offset " + std::to_string(offset_); }
+
+private:
+    std::string what_;
+    int32_t offset_;
+};
+
+std::string formatted(const char* format, const char* a = "", int b = 0) {
+    char text[200];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
+// Reads one type of a signature encoding: a value code, ":" and a class name, or a function pointer (its result
+// and its parameter list in parentheses), then "[" "," ... "]" for arrays. The value class, or -2 when unreadable.
+// Command sets know host types only, so a class is a host handle in int slots.
+int readEncodedType(std::string_view text, std::size_t& at) {
+    int valueClass = -1;
+    if (at < text.size()) {
+        switch (text[at]) {
+            case '%': valueClass = VALUE_INT; ++at; break;
+            case '#': valueClass = VALUE_FLOAT; ++at; break;
+            case '$': valueClass = VALUE_STRING; ++at; break;
+            case ':':
+                valueClass = VALUE_INT;
+                for (++at; at < text.size() && text[at] != ',' && text[at] != '(' && text[at] != ')' && text[at] != '[';)
+                    ++at;
+                break;
+            default: break;
+        }
+    }
+    if (at < text.size() && text[at] == '(') {  // a function pointer: its own parameter list
+        for (++at; at < text.size() && text[at] != ')';) {
+            if (readEncodedType(text, at) == -2) return -2;
+            if (at < text.size() && text[at] == ',') ++at;
+        }
+        if (at >= text.size()) return -2;
+        ++at;
+        valueClass = VALUE_INT;
+    }
+    if (at < text.size() && text[at] == '[') {
+        while (at < text.size() && text[at] != ']') ++at;
+        if (at >= text.size() || valueClass < 0) return -2;
+        ++at;
+        valueClass += VALUE_INT_ARRAY;
+    }
+    return valueClass;
+}
+
+class FunctionWalk {
+public:
+    FunctionWalk(const Module& module, int32_t index, CommandSet* commandSet, ModuleFacts& facts)
+        : module_(module), function_(*module.function(index)), index_(index), commandSet_(commandSet), facts_(facts) {}
+
+    void run(VerifiedFunction& out);
+
+private:
+    void checkStructure();
+    void walk(int32_t start, State state, VerifiedFunction& out);
+    // Applies the instruction at `at` to the state; false when no path goes on after it.
+    bool step(int32_t at, State& state, VerifiedFunction& out);
+    int32_t operand(int32_t at, int which = 0) const { return readInt32(&code()[static_cast<std::size_t>(at) + 1 + 4 * which]); }
+    const std::vector<uint8_t>& code() const { return function_.code; }
+    int32_t hostMemberId(int32_t at) const;
+    void hostRequestChange(int32_t at, int32_t request, SlotCounts& taken, SlotCounts& given) const;
+    void merge(int32_t at, const State& incoming, std::vector<std::pair<int32_t, State>>& work);
+
+    const Module& module_;
+    const FunctionRecord& function_;
+    int32_t index_;
+    CommandSet* commandSet_;
+    ModuleFacts& facts_;
+    std::vector<bool> starts_;
+    std::vector<int32_t> previous_;  // the start of the instruction before each instruction
+    std::vector<bool> targets_;      // jump targets
+    std::map<int32_t, State> seen_;
+};
+
+void FunctionWalk::checkStructure() {
+    const int size = static_cast<int>(code().size());
+    starts_.assign(code().size() + 1, false);
+    previous_.assign(code().size() + 1, -1);
+    targets_.assign(code().size() + 1, false);
+    std::vector<int32_t> jumps;
+    int position = 0;
+    int last = -1;
+    while (position < size) {
+        const int length = instructionLength(code().data(), size, position);
+        if (length <= 0) throw Failure("instruction cut off", position);
+        starts_[static_cast<std::size_t>(position)] = true;
+        previous_[static_cast<std::size_t>(position)] = last;
+        const int opcode = code()[static_cast<std::size_t>(position)];
+        if (opcode >= JMP && opcode <= JMPT) jumps.push_back(position + length + operand(position));
+        last = position;
+        position += length;
+    }
+    for (int32_t target : jumps) {
+        if (target < 0 || target >= size || !starts_[static_cast<std::size_t>(target)]) {
+            throw Failure("jump outside the code or into an instruction", target);
+        }
+        targets_[static_cast<std::size_t>(target)] = true;
+    }
+    const FlowKind endFlow = last < 0 ? FLOW_NEXT : opcodeInfo(code()[static_cast<std::size_t>(last)]).flow;
+    if (endFlow != FLOW_RETURN && endFlow != FLOW_JUMP) throw Failure("code runs past its end", size);
+}
+
+// The id a host request names: the operand of the ICONST right before it, which no jump passes by.
+int32_t FunctionWalk::hostMemberId(int32_t at) const {
+    const int32_t before = previous_[static_cast<std::size_t>(at)];
+    if (before < 0 || code()[static_cast<std::size_t>(before)] != ICONST || targets_[static_cast<std::size_t>(at)]) {
+        throw Failure("host request without the id of its member right before it", at);
+    }
+    return operand(before);
+}
+
+void FunctionWalk::hostRequestChange(int32_t at, int32_t request, SlotCounts& taken, SlotCounts& given) const {
+    const HostRequestInfo* info = hostRequestInfo(request);
+    if (!info) throw Failure("unknown host request " + std::to_string(request), at);
+    taken[VALUE_INT] += info->intsTaken;
+    int memberClass = -1;
+    if (info->taken == HostValue::MEMBER || info->answered == HostValue::MEMBER) {
+        if (!commandSet_) throw Failure("host request on a context without a command set", at);
+        const CommandSet& root = *commandSet_->rootSet;
+        const int32_t id = hostMemberId(at);
+        const TypeDesc* type = nullptr;
+        if (namesHostField(request)) {
+            const auto owner = static_cast<std::size_t>(static_cast<uint32_t>(id) >> 16);
+            const auto field = static_cast<std::size_t>(id & 0xFFFF);
+            if (owner < root.classesByIndex.size() && root.classesByIndex[owner] &&
+                field < root.classesByIndex[owner]->fields.size()) {
+                type = &root.classesByIndex[owner]->fields[field]->type;
+            }
+        } else if (id >= 0 && static_cast<std::size_t>(id) < root.globalsBySlot.size() && root.globalsBySlot[id]) {
+            type = &root.globalsBySlot[static_cast<std::size_t>(id)]->type;
+        }
+        if (!type) throw Failure("host request on a member the command set does not have", at);
+        const int dimensions = takesIndexes(request) ? type->dimensionCount : 0;
+        if (type->dimensionCount != dimensions || (takesIndexes(request) && dimensions == 0)) {
+            throw Failure("host request on a member of another shape", at);
+        }
+        taken[VALUE_INT] += dimensions;
+        TypeDesc element = *type;
+        element.setDimensions(0);
+        memberClass = valueClassOf(element);
+    }
+    const int takenClass = info->taken == HostValue::MEMBER ? memberClass : valueClassOf(info->taken);
+    const int givenClass = info->answered == HostValue::MEMBER ? memberClass : valueClassOf(info->answered);
+    if (takenClass >= 0) ++taken[static_cast<std::size_t>(takenClass)];
+    if (givenClass >= 0) ++given[static_cast<std::size_t>(givenClass)];
+}
+
+bool FunctionWalk::step(int32_t at, State& state, VerifiedFunction& out) {
+    const int opcode = code()[static_cast<std::size_t>(at)];
+    const OpcodeInfo& info = opcodeInfo(opcode);
+    const int32_t first = info.operand == OPERAND_INT || info.operand == OPERAND_INT2 ? operand(at) : 0;
+    if (endsRunWhenReached(opcode, first)) return false;
+
+    SlotCounts taken{};
+    SlotCounts given{};
+    for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
+        taken[static_cast<std::size_t>(c)] = info.pops[static_cast<std::size_t>(c)];
+        given[static_cast<std::size_t>(c)] = info.pushes[static_cast<std::size_t>(c)];
+    }
+    int32_t pushedArray = kNullArray;  // the dimensions of an array the instruction pushes
+
+    if (opcode == CALL || opcode == FUNCPTR) {
+        if (first < 0 || first >= module_.functionCount() || !module_.function(first)) {
+            throw Failure("call of a function that does not exist", at);
+        }
+    } else if (isGlobalAccess(opcode)) {
+        const int cls = globalClass(opcode);
+        if (first < 0 || first >= module_.globalCounts[static_cast<std::size_t>(cls)]) {
+            throw Failure("global variable that does not exist", at);
+        }
+    } else if (isLocalAccess(opcode)) {
+        // A local operand counts down from the top: 1 is the top cell, and no cell below the frame is reached.
+        const int cls = localClass(opcode);
+        if (first < 1 || first > function_.localCounts[static_cast<std::size_t>(cls)] + state.depth[static_cast<std::size_t>(cls)]) {
+            throw Failure("local variable outside the frame", at);
+        }
+    }
+
+    switch (info.variable) {
+        case VARIES_OPERAND_CELLS:
+            if (first > 0) taken[static_cast<std::size_t>(opcode - IPOP_x)] += first;
+            break;
+        case VARIES_OPERAND_INTS:
+            if (first < 0) throw Failure("invalid array dimension count", at);
+            taken[VALUE_INT] += first;
+            pushedArray = first == 0 ? kNullArray : first;
+            break;
+        case VARIES_INDEXES: {
+            const int arrayClass = opcode >= ISETELT ? opcode - ISETELT : opcode - IGETELT;
+            const std::vector<int32_t>& arrays = state.arrays[static_cast<std::size_t>(arrayClass)];
+            if (arrays.empty()) throw Failure(formatted("takes a value the %s stack does not hold", kStackNames[VALUE_INT_ARRAY + arrayClass]), at);
+            if (arrays.back() == kNullArray) return false;  // no array: the access fails
+            taken[VALUE_INT] += arrays.back();
+            break;
+        }
+        case VARIES_CALL: {
+            CallShape shape;
+            if (opcode == CALL) {
+                shape = module_.function(first)->callShape();
+                if (shape.resultClass >= VALUE_INT_ARRAY) {
+                    pushedArray = facts_.read(ModuleFacts::resultKey(first), facts_.resultArrays[static_cast<std::size_t>(first)], index_);
+                }
+            } else if (opcode == CALLPTR) {
+                const auto& calls = function_.pointerCalls;
+                const auto found = std::find_if(calls.begin(), calls.end(), [&](const PointerCall& call) { return call.offset == at; });
+                if (found == calls.end()) throw Failure("call through a function pointer without its signature", at);
+                shape = found->shape;
+                if (shape.resultClass >= VALUE_INT_ARRAY) throw Failure("call through a function pointer returning an array", at);
+            }  // VIRT_CALL -1 does nothing
+            for (int c = 0; c < VALUE_CLASS_COUNT; ++c) taken[static_cast<std::size_t>(c)] += shape.parameters[static_cast<std::size_t>(c)];
+            if (shape.resultClass >= 0) ++given[static_cast<std::size_t>(shape.resultClass)];
+            break;
+        }
+        case VARIES_HOST:
+            if (opcode == CALL_NATIVE) {
+                if (first < 0 || static_cast<std::size_t>(first) >= engine().builtinCommands.size() ||
+                    !engine().builtinCommands[static_cast<std::size_t>(first)].callback) {
+                    return false;  // no such command: the call fails
+                }
+                const CallShape& shape = engine().builtinCommands[static_cast<std::size_t>(first)].shape;
+                for (int c = 0; c < VALUE_CLASS_COUNT; ++c) taken[static_cast<std::size_t>(c)] += shape.parameters[static_cast<std::size_t>(c)];
+                if (shape.resultClass >= 0) ++given[static_cast<std::size_t>(shape.resultClass)];
+                break;
+            }
+            if (first >= 0) {
+                hostRequestChange(at, first, taken, given);
+            } else {
+                if (static_cast<std::size_t>(~first) >= module_.commandBindings.size()) {
+                    throw Failure("command binding that does not exist", at);
+                }
+                CallShape shape;
+                if (!commandBindingShape(commandSet_, module_.commandBindings[static_cast<std::size_t>(~first)], shape) ||
+                    shape.resultClass >= VALUE_INT_ARRAY) {
+                    throw Failure("command binding without a signature the host can answer", at);
+                }
+                for (int c = 0; c < VALUE_CLASS_COUNT; ++c) taken[static_cast<std::size_t>(c)] += shape.parameters[static_cast<std::size_t>(c)];
+                if (shape.resultClass >= 0) ++given[static_cast<std::size_t>(shape.resultClass)];
+            }
+            break;
+        default: break;  // VARIES_STEP: the debugger markers, which run as no operation
+    }
+
+    // Takes, then pushes, keeping each stack between the locals and the recorded frame.
+    std::array<std::vector<int32_t>, ARRAY_CLASS_COUNT> takenArrays;
+    for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        if (state.depth[i] < taken[i]) throw Failure(formatted("takes more than the %s stack holds above the locals", kStackNames[c]), at);
+        state.depth[i] -= taken[i];
+        if (c >= VALUE_INT_ARRAY) {
+            std::vector<int32_t>& arrays = state.arrays[i - VALUE_INT_ARRAY];
+            takenArrays[i - VALUE_INT_ARRAY].assign(arrays.end() - taken[i], arrays.end());
+            arrays.resize(arrays.size() - static_cast<std::size_t>(taken[i]));
+        }
+    }
+    for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        state.depth[i] += given[i];
+        if (state.depth[i] > function_.frameSizes[i] - function_.localCounts[i]) {
+            throw Failure(formatted("goes deeper on the %s stack than the recorded frame", kStackNames[c]), at);
+        }
+        out.temporaries[i] = std::max(out.temporaries[i], state.depth[i]);
+        if (c >= VALUE_INT_ARRAY) {
+            for (int32_t n = 0; n < given[i]; ++n) {
+                int32_t dimensions = pushedArray;
+                if (opcode >= GAILOAD && opcode <= GARLOAD) {
+                    dimensions = facts_.read(ModuleFacts::globalKey(c - VALUE_INT_ARRAY, first),
+                                             facts_.globalArrays[i - VALUE_INT_ARRAY][static_cast<std::size_t>(first)], index_);
+                }
+                state.arrays[i - VALUE_INT_ARRAY].push_back(dimensions);
+            }
+        }
+    }
+    if (opcode >= GAISTORE && opcode <= GARSTORE) {
+        const int arrayClass = opcode - GAISTORE;
+        int32_t& fact = facts_.globalArrays[static_cast<std::size_t>(arrayClass)][static_cast<std::size_t>(first)];
+        if (!facts_.learn(ModuleFacts::globalKey(arrayClass, first), fact, takenArrays[static_cast<std::size_t>(arrayClass)].back())) {
+            throw Failure("global array given arrays of different dimension counts", at);
+        }
+    }
+    if (opcode == CMD && first >= 0) {
+        RequestSite site{at, {}};
+        for (int c = 0; c < 4; ++c) site.change[static_cast<std::size_t>(c)] = given[static_cast<std::size_t>(c)] - taken[static_cast<std::size_t>(c)];
+        auto existing = std::find_if(out.requests.begin(), out.requests.end(), [&](const RequestSite& r) { return r.offset == at; });
+        if (existing == out.requests.end()) out.requests.push_back(site);
+    }
+
+    if (info.flow == FLOW_RETURN) {
+        // A return leaves exactly its value, of the function's result class; the frame goes with the function.
+        const int resultClass = valueClassOfRecord(function_.signature.result);
+        const int returned = opcode >= IRET && opcode <= ARRET ? opcode - IRET : -1;
+        if (returned != resultClass) throw Failure("returns a value of another class than the function's result", at);
+        for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
+            if (state.depth[static_cast<std::size_t>(c)] != 0) {
+                throw Failure(formatted("returns with values left on the %s stack", kStackNames[c]), at);
+            }
+        }
+        if (returned >= VALUE_INT_ARRAY &&
+            !facts_.learn(ModuleFacts::resultKey(index_), facts_.resultArrays[static_cast<std::size_t>(index_)],
+                          takenArrays[static_cast<std::size_t>(returned - VALUE_INT_ARRAY)].back())) {
+            throw Failure("returns arrays of different dimension counts", at);
+        }
+        return false;
+    }
+    return true;
+}
+
+// A path arriving where another has been: the depths must agree; an array known on one path and null on the other
+// is the array, and the walk goes on from the joined state when it learned something.
+void FunctionWalk::merge(int32_t at, const State& incoming, std::vector<std::pair<int32_t, State>>& work) {
+    auto [entry, fresh] = seen_.try_emplace(at, incoming);
+    if (fresh) {
+        work.emplace_back(at, incoming);
+        return;
+    }
+    State& known = entry->second;
+    if (known.depth != incoming.depth) throw Failure("paths join with different stack depths", at);
+    bool changed = false;
+    for (std::size_t a = 0; a < known.arrays.size(); ++a) {
+        for (std::size_t n = 0; n < known.arrays[a].size(); ++n) {
+            int32_t& mine = known.arrays[a][n];
+            const int32_t theirs = incoming.arrays[a][n];
+            if (mine == theirs || theirs == kNullArray) continue;
+            if (mine != kNullArray) throw Failure("paths join with arrays of different dimension counts", at);
+            mine = theirs;
+            changed = true;
+        }
+    }
+    if (changed) work.emplace_back(at, known);
+}
+
+void FunctionWalk::walk(int32_t start, State state, VerifiedFunction& out) {
+    std::vector<std::pair<int32_t, State>> work;
+    merge(start, state, work);
+    const int32_t size = static_cast<int32_t>(code().size());
+    while (!work.empty()) {
+        auto [at, current] = std::move(work.back());
+        work.pop_back();
+        if (!step(at, current, out)) continue;
+        const OpcodeInfo& info = opcodeInfo(code()[static_cast<std::size_t>(at)]);
+        const int32_t next = at + instructionLength(code().data(), size, at);
+        if (info.flow == FLOW_JUMP || info.flow == FLOW_BRANCH) merge(next + operand(at), current, work);
+        if (info.flow != FLOW_JUMP) merge(next, current, work);
+    }
+}
+
+void FunctionWalk::run(VerifiedFunction& out) {
+    for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        if (function_.paramCounts[i] < 0 || function_.localCounts[i] < function_.paramCounts[i] ||
+            function_.frameSizes[i] < function_.localCounts[i]) {
+            throw Failure("invalid frame sizes", 0);
+        }
+    }
+    checkStructure();
+    out = VerifiedFunction{};
+    walk(0, State{}, out);
+    std::sort(out.requests.begin(), out.requests.end(),
+              [](const RequestSite& a, const RequestSite& b) { return a.offset < b.offset; });
 }
 
 }  // namespace
 
-bool verifyFunctionCode(const Module& module, const FunctionRecord& function, std::string& error) {
-    for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
-        if (function.paramCounts[c] < 0 || function.localCounts[c] < function.paramCounts[c] ||
-            function.frameSizes[c] < function.localCounts[c] || function.frameSizes[c] >= kValueStackCells) {
-            error = "invalid frame sizes";
+bool commandCallShape(const std::string& internalFullName, CallShape& shape) {
+    // The name ends where the signature starts.
+    const std::string_view name(internalFullName);
+    std::size_t at = 0;
+    while (at < name.size() && (std::isalnum(static_cast<unsigned char>(name[at])) || name[at] == '_')) ++at;
+    // The result's encoding ends where the parameter list, the last parenthesised group, starts.
+    if (name.empty() || name.back() != ')') return false;
+    std::size_t open = name.size() - 1;
+    for (int depth = 0;; --open) {
+        depth += name[open] == ')' ? 1 : name[open] == '(' ? -1 : 0;
+        if (depth == 0) break;
+        if (open == at) return false;
+    }
+    shape = CallShape{};
+    const std::string_view result = name.substr(at, open - at);
+    std::size_t resultAt = 0;
+    shape.resultClass = result.empty() ? -1 : readEncodedType(result, resultAt);
+    if (shape.resultClass == -2 || resultAt != result.size()) return false;
+    const std::string_view parameters = name.substr(open + 1, name.size() - open - 2);
+    for (std::size_t p = 0; p < parameters.size();) {
+        const int valueClass = readEncodedType(parameters, p);
+        if (valueClass < 0) return false;
+        ++shape.parameters[static_cast<std::size_t>(valueClass)];
+        if (p < parameters.size() && parameters[p] != ',') return false;
+        if (p < parameters.size()) ++p;
+    }
+    return true;
+}
+
+bool commandBindingShape(CommandSet* commandSet, const CommandBinding& binding, CallShape& shape) {
+    if (FuncSymbol* command = commandSet ? commandSet->findBoundCommand(binding.commandId, binding.commandName) : nullptr) {
+        shape = CallShape{command->paramCounts, valueClassOf(command->result)};
+        return true;
+    }
+    return commandCallShape(binding.commandName, shape);
+}
+
+AnswerChange answerChange(const CallShape& shape) {
+    AnswerChange change{};
+    for (int c = 0; c < 4; ++c) change[static_cast<std::size_t>(c)] = -shape.parameters[static_cast<std::size_t>(c)];
+    if (shape.resultClass >= 0 && shape.resultClass < 4) ++change[static_cast<std::size_t>(shape.resultClass)];
+    return change;
+}
+
+bool verifyModule(const Module& module, CommandSet* commandSet, std::vector<VerifiedFunction>& functions,
+                  std::string& error) {
+    const int32_t count = module.functionCount();
+    ModuleFacts facts;
+    for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
+        facts.globalArrays[static_cast<std::size_t>(c)].assign(
+            static_cast<std::size_t>(std::max<int32_t>(0, module.globalCounts[static_cast<std::size_t>(VALUE_INT_ARRAY + c)])), kNullArray);
+    }
+    facts.resultArrays.assign(static_cast<std::size_t>(count), kNullArray);
+    functions.assign(static_cast<std::size_t>(count), VerifiedFunction{});
+    // Every function once, the main program (where arrays are made) first; then the functions that read a fact
+    // learned since, until nothing is learned. Each fact is learned once, so this ends.
+    for (int32_t i = count - 1; i >= 0; --i) facts.dirty.push_back(i);
+    while (!facts.dirty.empty()) {
+        const int32_t index = facts.dirty.back();
+        facts.dirty.pop_back();
+        const FunctionRecord* record = module.function(index);
+        if (!record) {
+            error = "function " + std::to_string(index) + " has no code";
             return false;
         }
-    }
-    const std::vector<uint8_t>& code = function.code;
-    const int size = static_cast<int>(code.size());
-    std::vector<bool> starts(code.size() + 1, false);
-    std::vector<int> jumpTargets;
-    int position = 0;
-    int last = 0;
-    while (position < size) {
-        const int length = instructionLength(code.data(), size, position);
-        if (length <= 0) {
-            return fail(error, "instruction cut off", position);
+        try {
+            FunctionWalk(module, index, commandSet, facts).run(functions[static_cast<std::size_t>(index)]);
+        } catch (const Failure& failure) {
+            error = "function '" + record->signature.fullName + "' is invalid (" + failure.text() + ")";
+            return false;
         }
-        starts[static_cast<std::size_t>(position)] = true;
-        const int opcode = code[static_cast<std::size_t>(position)];
-        const int32_t operand = length >= 5 ? readInt32(&code[static_cast<std::size_t>(position) + 1]) : 0;
-        if (opcode == CALL || opcode == FUNCPTR) {
-            if (operand < 0 || operand >= module.functionCount()) {
-                return fail(error, "call of a function that does not exist", position);
-            }
-        } else if ((opcode >= GILOAD && opcode <= GARLOAD) || (opcode >= GISTORE && opcode <= GARSTORE)) {
-            if (operand < 0 || operand >= module.globalCounts[globalClass(opcode)]) {
-                return fail(error, "global variable that does not exist", position);
-            }
-        } else if ((opcode >= LILOAD && opcode <= LRLOAD) || (opcode >= LISTORE && opcode <= LRSTORE)) {
-            if (operand < 1 || operand > function.frameSizes[localClass(opcode)]) {
-                return fail(error, "local variable outside the frame", position);
-            }
-        } else if (opcode == CMD && operand < 0) {
-            if (static_cast<std::size_t>(~operand) >= module.commandBindings.size()) {
-                return fail(error, "command binding that does not exist", position);
-            }
-        } else if (opcode >= IPOP_x && opcode <= RPOP_x) {
-            if (operand > function.frameSizes[opcode - IPOP_x]) {
-                return fail(error, "more cells dropped than the frame holds", position);
-            }
-        } else if (opcode >= INEWARRAY && opcode <= RNEWARRAY) {
-            if (operand < 0 || operand > function.frameSizes[VALUE_INT]) {
-                return fail(error, "invalid array dimension count", position);
-            }
-        } else if (opcode >= JMP && opcode <= JMPT) {
-            jumpTargets.push_back(position + length + operand);
-        }
-        last = position;
-        position += length;
-    }
-    starts[static_cast<std::size_t>(size)] = false;
-    for (int target : jumpTargets) {
-        if (target < 0 || target >= size || !starts[static_cast<std::size_t>(target)]) {
-            return fail(error, "jump outside the code or into an instruction", target);
-        }
-    }
-    const FlowKind endFlow = size == 0 ? FLOW_NEXT : opcodeInfo(code[static_cast<std::size_t>(last)]).flow;
-    if (endFlow != FLOW_RETURN && endFlow != FLOW_JUMP) {
-        return fail(error, "code runs past its end", size);
     }
     return true;
 }

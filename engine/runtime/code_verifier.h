@@ -1,17 +1,58 @@
-// The checks a function's code passes before any context runs it, so that the interpreter can read operands
-// without testing them on every instruction: instructions end inside the code, jumps land on instructions, the
-// code cannot run off its end, and function, global, command-binding, local and drop operands stay inside what
-// exists.
+// The checks a module's code passes when it is mapped, before any context runs it, so that the interpreter can run
+// it without testing operands or stack depths on every instruction: instructions end inside their code, jumps land
+// on instructions, no path runs off the end, operands name functions, globals, locals and command bindings that
+// exist, and every path through a function keeps each of the eight value stacks between the function's locals and
+// its recorded maximal depth, with the same depths wherever paths join and exactly the returned value left at a
+// return. What an instruction does to the stacks comes from the opcode table; calls from the callee's record,
+// commands from their binding's signature, host requests from the request table and the command set, element
+// access from the dimensions of the array, which the verifier follows from where each array is made.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "engine/runtime/symbol_table.h"
 
 namespace kestrel {
 
-class FunctionRecord;
+class CommandSet;
+struct CommandBinding;
 class Module;
 
-// False, with the reason in `error`, when the function's code fails a check.
-bool verifyFunctionCode(const Module& module, const FunctionRecord& function, std::string& error);
+// What the host's answer to a request must change on the int, float, string and object stacks (cells pushed minus
+// cells taken), which a run checks when it resumes.
+using AnswerChange = std::array<int32_t, 4>;
+
+// A host request (not a command) at a CMD instruction: its offset and the change the answer makes.
+struct RequestSite {
+    int32_t offset;
+    AnswerChange change;
+};
+
+// What the verifier learned of one function.
+struct VerifiedFunction {
+    SlotCounts temporaries{};           // the deepest each stack goes above the locals on any path
+    std::vector<RequestSite> requests;  // host requests by offset (commands are the same at every call)
+};
+
+// Verifies every function of the module. The command set (none when the context holds none) gives the classes of
+// the host fields and globals that host requests name. On success `functions` has one entry per function; otherwise
+// false with the reason in `error`, naming the function.
+bool verifyModule(const Module& module, CommandSet* commandSet, std::vector<VerifiedFunction>& functions,
+                  std::string& error);
+
+// The value stacks a call of a command takes and what it leaves, from the signature encoding in the command's
+// internal full name; false when the name carries no signature that can be read. A host method's internal full
+// name has neither a class part nor its receiver.
+bool commandCallShape(const std::string& internalFullName, CallShape& shape);
+
+// The same for the command a module's binding stands for: from the command the command set holds for it (a host
+// method also takes its receiver's handle), or from the binding's name when the set holds none.
+bool commandBindingShape(CommandSet* commandSet, const CommandBinding& binding, CallShape& shape);
+
+// The change the host's answer to a call of that shape makes on the scalar stacks.
+AnswerChange answerChange(const CallShape& shape);
 
 }  // namespace kestrel

@@ -18,13 +18,6 @@ const CommandSetOptionName commandSetOptionNames[12] = {
     {"altsyntax", &CommandSetOptions::altsyntax},
 };
 
-CommandSet* compileCommandSet = nullptr;
-
-HandleRegistry<std::unique_ptr<CommandSet>>& commandSets() {
-    static HandleRegistry<std::unique_ptr<CommandSet>> registry(HandleFamily::CommandSet);
-    return registry;
-}
-
 CommandSet::CommandSet(std::string setName, CommandSet* root) : name(std::move(setName)), rootSet(root ? root : this) {}
 
 namespace {
@@ -104,6 +97,20 @@ void CommandSet::fillTables(int& functionCounter, int& variableCounter) {
         table[variableCounter++] = variable.get();
     }
     for (const auto& included : includedSets) included->fillTables(functionCounter, variableCounter);
+}
+
+FuncSymbol* CommandSet::findBoundCommand(int32_t idHint, const std::string& internalFullName) {
+    const int32_t hinted = idHint - commandIdBase;
+    if (hinted >= 0 && static_cast<std::size_t>(hinted) < rootSet->commandsById.size()) {
+        FuncSymbol* numbered = rootSet->commandsById[static_cast<std::size_t>(hinted)];
+        if (numbered && numbered->internalFullName() == internalFullName) return numbered;
+    }
+    const auto found = commandsByInternalFullName.find(internalFullName);
+    if (found != commandsByInternalFullName.end()) return found->second;
+    for (const auto& included : includedSets) {
+        if (FuncSymbol* command = included->findBoundCommand(-1, internalFullName)) return command;
+    }
+    return nullptr;
 }
 
 }  // namespace kestrel

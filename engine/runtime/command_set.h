@@ -68,6 +68,10 @@ public:
     FuncSymbol* findFunction(std::string_view functionName, bool searchIncluded) const;
     ClassSymbol* findClass(std::string_view className, bool searchIncluded) const;
     VarSymbol* findVariable(std::string_view variableName, bool searchIncluded) const;
+    // The command a module's command binding stands for: the one numbered with the binding's id when its internal
+    // full name is the binding's, else the first of that internal full name here or in the included sets; none
+    // when the set has no such command.
+    FuncSymbol* findBoundCommand(int32_t idHint, const std::string& internalFullName);
 
     // Numbers commands and methods (ids from commandIdBase), classes and globals of this set and its included
     // sets into the root's tables. The counters are shared by the whole numbering. False, with the message,
@@ -99,11 +103,5 @@ using CommandSetFileResolver = std::function<std::optional<std::string>(const st
 CommandSetResult createCommandSetFromText(std::string_view text, const CommandSetFileResolver& resolver);
 // Resolves the name, reads the file and parses it as createCommandSetFromText does.
 CommandSetResult loadCommandSetFile(const std::string& fileName, const CommandSetFileResolver& resolver);
-
-// The live command sets of the host, by handle.
-HandleRegistry<std::unique_ptr<CommandSet>>& commandSets();
-
-// The command set of the running or the last compilation; the compiler sets it, deleting that set clears it.
-extern CommandSet* compileCommandSet;
 
 }  // namespace kestrel

@@ -1,5 +1,6 @@
 // Exports of the command-set family: creating a set from its text and deleting it by handle.
 #include "engine/runtime/command_set.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/export_guard.h"
 #include "kestrel.h"
 
@@ -17,18 +18,16 @@ KRL_CommandSet KRL_CreateCommandSet(const char* definition) {
             setError(result.errorCode, "%s", result.errorMessage.c_str());
             return KRL_CommandSet{0};
         }
-        return commandSets().add(std::move(result.set));
+        return engine().commandSets.add(std::move(result.set));
     });
 }
 
 int KRL_DeleteCommandSet(KRL_CommandSet commandSet) {
     return guardedExport(0, [&] {
-        std::optional<std::unique_ptr<CommandSet>> removed = commandSets().remove(commandSet);
-        if (!removed) {
+        if (!engine().commandSets.remove(commandSet)) {
             setError(kErrCommandSetHandle, "%s", "Invalid command set handle");
             return 0;
         }
-        if (compileCommandSet == removed->get()) compileCommandSet = nullptr;
         return 1;
     });
 }

@@ -1,5 +1,5 @@
-// Execution contexts: creation and destruction, the engine-wide list and selection, mapping modules, entering and
-// leaving functions, selecting entry points, run-time error positions and stack traces.
+// Execution contexts: construction and destruction, mapping modules, entering and leaving functions, selecting
+// entry points, run-time error positions and stack traces.
 #include "engine/runtime/context.h"
 
 #include <algorithm>
@@ -8,31 +8,15 @@
 #include <cstdio>
 
 #include "engine/runtime/command_set.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/entry_point.h"
 #include "engine/runtime/error_state.h"
+#include "engine/runtime/frame_entry.h"
 #include "engine/runtime/mapped_module.h"
 #include "engine/runtime/module.h"
 #include "engine/runtime/module_manager.h"
 
 namespace kestrel {
-
-Context* selectedContext = nullptr;
-
-// The registry does not own the contexts: contexts still alive when the library unloads are not deleted (their
-// modules may be gone by then).
-HandleRegistry<Context*>& contexts() {
-    static HandleRegistry<Context*> registry(HandleFamily::Context);
-    return registry;
-}
-
-std::vector<Context*>& liveContexts() {
-    static std::vector<Context*> list;
-    return list;
-}
-
-std::string& savedStackTrace() {
-    static std::string text;
-    return text;
-}
 
 int64_t monotonicMilliseconds() {
     using namespace std::chrono;
@@ -60,22 +44,22 @@ void Context::releaseMappings() {
     while (!mappedModules.empty()) {
         Module* module = mappedModules.back()->module;
         mappedModules.pop_back();
-        getModuleManager().releaseModule(*module);
+        engine().modules.releaseMapping(*module);
     }
 }
 
 CommandSet* Context::commandSet() const {
-    auto* set = commandSets().find(commandSetHandle);
+    auto* set = engine().commandSets.find(commandSetHandle);
     return set ? set->get() : nullptr;
 }
 
 int Context::mapModule(Module& module) {
-    getModuleManager().addReference(module);
+    engine().modules.addMapping(module);
     const auto index = static_cast<int32_t>(mappedModules.size());
     auto mapping = std::make_unique<MappedModule>(*this, module, index);
     if (!mapping->linkImports() || !mapping->gatherFunctions()) {
         mapping.reset();
-        getModuleManager().releaseModule(module);
+        engine().modules.releaseMapping(module);
         return -1;
     }
     mappedModules.push_back(std::move(mapping));
@@ -106,43 +90,9 @@ void Context::setCurrentFunction(int32_t functionIndex) {
     codePosition = currentRecord->code.data();
 }
 
-namespace {
-
-template <class T>
-void reserveCells(ValueStack<T>& stack, int32_t count, T value) {
-    for (int32_t i = 0; i < count; ++i) {
-        *++stack.top = value;
-    }
-}
-
-}  // namespace
-
-bool Context::enterFunction() {
-    const SlotCounts& depth = currentRecord->frameSizes;
-    const int used[VALUE_CLASS_COUNT] = {ints.used(),      floats.used(),    strings.used(),   objects.used(),
-                                         arrays[0].used(), arrays[1].used(), arrays[2].used(), arrays[3].used()};
-    for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
-        if (used[c] + depth[c] >= kValueStackCells) {
-            setError(kErrStackOverflow, "Stack overflow");
-            return false;
-        }
-    }
-    const SlotCounts& locals = currentRecord->localCounts;
-    const SlotCounts& params = currentRecord->paramCounts;
-    reserveCells(ints, locals[VALUE_INT] - params[VALUE_INT], 0);
-    reserveCells(floats, locals[VALUE_FLOAT] - params[VALUE_FLOAT], 0.0f);
-    reserveCells(strings, locals[VALUE_STRING] - params[VALUE_STRING], emptyText());
-    reserveCells(objects, locals[VALUE_OBJECT] - params[VALUE_OBJECT], static_cast<ObjectHeader*>(nullptr));
-    for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
-        reserveCells(arrays[c], locals[VALUE_INT_ARRAY + c] - params[VALUE_INT_ARRAY + c],
-                     static_cast<ScriptArray*>(nullptr));
-    }
-    return true;
-}
-
 int Context::selectEntryPoint(int32_t entryPoint) {
-    const auto mappedIndex = static_cast<int32_t>(static_cast<uint32_t>(entryPoint) & 0xFFFF);
-    const auto functionIndex = static_cast<int32_t>(static_cast<uint32_t>(entryPoint) >> 16);
+    const int32_t mappedIndex = mappedIndexOf(entryPoint);
+    const int32_t functionIndex = functionIndexOf(entryPoint);
     // Handles are checked against this context, so a handle of another context or a stale one cannot reach
     // outside the tables.
     if (static_cast<std::size_t>(mappedIndex) >= mappedModules.size() ||
@@ -159,35 +109,55 @@ int Context::selectEntryPoint(int32_t entryPoint) {
         setError(kErrStackOverflow, "Stack overflow");
         return 0;
     }
+    const FunctionEntry& callee = mapping.functions[static_cast<std::size_t>(functionIndex)];
+    // The host pushed the arguments: the parameters' cells must be there, or the function would read below its
+    // stacks.
+    const int32_t used[4] = {ints.used(), floats.used(), strings.used(), objects.used()};
+    for (int c = 0; c < 4; ++c) {
+        if (used[c] < callee.record->paramCounts[static_cast<std::size_t>(c)]) {
+            setError(kErrGeneral, "The entry point '%s' takes more arguments than the host pushed",
+                     callee.record->signature.fullName.c_str());
+            return 0;
+        }
+    }
+    if (!enterFrame(*this, callee, ints.top, floats.top, strings.top, objects.top)) {
+        setError(kErrStackOverflow, "Stack overflow");
+        return 0;
+    }
     const CallFrame suspended{
         currentRecord ? static_cast<int32_t>(codePosition - currentRecord->code.data()) : 0,
         currentFunction, currentMappedIndex};
-    const int32_t savedMapped = currentMappedIndex;
-    const int32_t savedFunction = currentFunction;
-    const uint8_t* savedPosition = codePosition;
-
-    setCurrentModule(mappedIndex);
-    setCurrentFunction(functionIndex);
-    if (!enterFunction()) {
-        setCurrentModule(savedMapped);
-        if (savedFunction >= 0) {
-            setCurrentFunction(savedFunction);
-            codePosition = savedPosition;
-        }
-        return 0;
-    }
     frames.push(suspended);
     frames.push(CallFrame{positionAfterRequest ? 1 : 0, -1, -1});
     positionAfterRequest = false;
+    setCurrentModule(mappedIndex);
+    setCurrentFunction(functionIndex);
+    selectedAbove.push_back(resumption);
+    resumption = resumptionAsLeft();
     return 1;
 }
 
-int32_t Context::selectedEntryPoint() const {
-    if (currentFunction < 0) {
-        return -1;
+void Context::endEntryPoint() {
+    resumption = selectedAbove.back();
+    selectedAbove.pop_back();
+}
+
+void Context::awaitRequestAnswer(int32_t code, int32_t offset) {
+    resumption = resumptionAsLeft(code);
+    const std::vector<RequestSite>& requests =
+        currentMapped->functions[static_cast<std::size_t>(currentFunction)].requests;
+    const auto site = std::lower_bound(requests.begin(), requests.end(), offset,
+                                       [](const RequestSite& r, int32_t at) { return r.offset < at; });
+    if (site != requests.end() && site->offset == offset) {
+        resumption.ints += site->change[0];
+        resumption.floats += site->change[1];
+        resumption.strings += site->change[2];
+        resumption.objects += site->change[3];
     }
-    return static_cast<int32_t>(static_cast<uint32_t>(currentMappedIndex) |
-                                (static_cast<uint32_t>(currentFunction) << 16));
+}
+
+int32_t Context::selectedEntryPoint() const {
+    return currentFunction < 0 ? -1 : packEntryPoint(currentMappedIndex, currentFunction);
 }
 
 namespace {
@@ -259,86 +229,17 @@ std::string Context::stackTrace() const {
     return text;
 }
 
-namespace {
-
-FuncSymbol* findCommandByName(const CommandSet& set, const std::string& name) {
-    auto found = set.commandsByInternalFullName.find(name);
-    if (found != set.commandsByInternalFullName.end()) {
-        return found->second;
-    }
-    for (const auto& included : set.includedSets) {
-        if (FuncSymbol* command = findCommandByName(*included, name)) {
-            return command;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 int32_t Context::resolveCommandId(int32_t binding) {
-    // A mapping made while the context was static gets its cache when the context first runs it dynamically.
-    std::vector<int32_t>& links = currentMapped->commandLinks;
-    if (links.size() != currentModule->commandBindings.size()) {
-        links.assign(currentModule->commandBindings.size(), -1);
-    }
-    int32_t& cached = links[static_cast<std::size_t>(binding)];
+    int32_t& cached = currentMapped->commandLinks[static_cast<std::size_t>(binding)].dynamicId;
     if (cached >= 0) {
         return cached;
     }
     const CommandBinding& bound = currentModule->commandBindings[static_cast<std::size_t>(binding)];
     CommandSet* set = commandSet();
-    if (!set) {
-        return -1;
-    }
-    const int32_t hinted = bound.commandId - commandIdBase;
-    if (hinted >= 0 && static_cast<std::size_t>(hinted) < set->commandsById.size() &&
-        set->commandsById[static_cast<std::size_t>(hinted)]->internalFullName() == bound.commandName) {
-        cached = bound.commandId;
-    } else if (FuncSymbol* command = findCommandByName(*set, bound.commandName)) {
+    if (FuncSymbol* command = set ? set->findBoundCommand(bound.commandId, bound.commandName) : nullptr) {
         cached = command->functionIndex;
     }
     return cached;
-}
-
-Handle createContext(Handle commandSetHandle, bool dynamicMode) {
-    auto* set = commandSets().find(commandSetHandle);
-    if (!set) {
-        setError(kErrCommandSetHandle, "Invalid command set handle");
-        return 0;
-    }
-    auto* created = new Context(commandSetHandle, (*set)->name, dynamicMode);
-    created->handle = contexts().add(created);
-    if (!selectedContext) {
-        selectedContext = created;
-    }
-    liveContexts().push_back(created);
-    return created->handle;
-}
-
-void deleteContext(Context& context) {
-    if (selectedContext == &context) {
-        selectedContext = nullptr;
-    }
-    savedStackTrace() = context.stackTrace();
-    auto& live = liveContexts();
-    live.erase(std::remove(live.begin(), live.end(), &context), live.end());
-    contexts().remove(context.handle);
-    delete &context;
-}
-
-void deleteAllContexts() {
-    for (Context* context : liveContexts()) {
-        delete context;
-    }
-    liveContexts().clear();
-    selectedContext = nullptr;
-    contexts().clear();
-}
-
-Context* findContext(Handle handle) {
-    Context** context = contexts().findOrFail(handle, kErrContext, "Invalid context handle");
-    return context ? *context : nullptr;
 }
 
 }  // namespace kestrel

@@ -28,6 +28,23 @@ inline constexpr int kRunReturned = 0;
 inline constexpr int kRunFailed = -1;
 inline constexpr int kRunTimedOut = 1;
 
+// What a suspended run needs before it may go on: after a request, the host's answer must leave the int, float,
+// string and object stacks as the request needs them (its arguments taken, its answer pushed); after a time-out or
+// a stop they must be as the run left them; after a failure the run does not go on.
+struct Resumption {
+    // The tops the run expects on the int, float, string and object stacks; none (no run to resume) at first and
+    // after a failure.
+    int32_t* ints = nullptr;
+    float* floats = nullptr;
+    Text* strings = nullptr;
+    ObjectHeader** objects = nullptr;
+    int32_t request = 0;  // the request or command the host answers, 0 for none
+
+    // After a failure no stack can match.
+    void endRun() { ints = nullptr; }
+    bool resumable() const { return ints != nullptr; }
+};
+
 class Context {
 public:
     Context(Handle commandSetHandle, const std::string& commandSetName, bool dynamicMode);
@@ -67,6 +84,9 @@ public:
     // before any KRL_StartTimeOut is not cut short).
     int64_t deadline = -1;
 
+    Resumption resumption;
+    std::vector<Resumption> selectedAbove;  // per host frame: the resumption of the state it was selected above
+
     // The command set the context holds, or none when it was deleted or switched off.
     CommandSet* commandSet() const;
 
@@ -81,18 +101,21 @@ public:
     // Makes the function of the current mapping current, its code position at the function's first byte.
     void setCurrentFunction(int32_t functionIndex);
 
-    // Room check and reservation of the current function's locals above its parameters; false after "Stack
-    // overflow" (nothing changed).
-    bool enterFunction();
-
     // Selects an entry point (mapped-module index in bits 0-15, function index in bits 16-31) above the current
-    // state; 1, or 0 with the error set.
+    // state, whose resumption waits until the entry point has returned; 1, or 0 with the error set.
     int selectEntryPoint(int32_t entryPoint);
+    // The entry point returned into its host frame: the state it was selected above is current again, and so is
+    // that state's resumption.
+    void endEntryPoint();
+    // The resumption after host request `code` made by the current function's CMD at the offset: the host's answer
+    // must change the stacks as the verifier found for that request.
+    void awaitRequestAnswer(int32_t code, int32_t offset);
     // The packed entry point of the current function, -1 when none.
     int32_t selectedEntryPoint() const;
 
     // Runs from the current code position until the selected entry point returns, an error occurs or the host must
-    // act. With a time-out the run also ends with kRunTimedOut once the deadline has passed.
+    // act. With a time-out the run also ends with kRunTimedOut once the deadline has passed. A run resumes only as
+    // its resumption allows; whatever the host did, no run reads or writes outside its stacks.
     int run(bool withTimeOut);
 
     // Sets the last error with the "Line %d of file '%s': " prefix of the current code position.
@@ -104,25 +127,14 @@ public:
     // The command id of command binding `binding` of the current module in a dynamic context, or -1.
     int32_t resolveCommandId(int32_t binding);
 
+    // Resumption as the stacks stand now.
+    Resumption resumptionAsLeft(int32_t request = 0) const {
+        return Resumption{ints.top, floats.top, strings.top, objects.top, request};
+    }
+
 private:
     void releaseMappings();
 };
-
-// The context registry and engine-wide selection.
-HandleRegistry<Context*>& contexts();
-// Live contexts in creation order.
-std::vector<Context*>& liveContexts();
-extern Context* selectedContext;
-// The stack trace kept from the context deleted last.
-std::string& savedStackTrace();
-
-// Creates a context (selected when none is) and returns its handle, or 0 with code 4 for an invalid command set.
-Handle createContext(Handle commandSetHandle, bool dynamicMode);
-// Deletes one context (keeping its stack trace) or all of them.
-void deleteContext(Context& context);
-void deleteAllContexts();
-// The context of a handle, or nullptr with code 7 "Invalid context handle".
-Context* findContext(Handle handle);
 
 // The monotonic clock in milliseconds that time-outs are measured on.
 int64_t monotonicMilliseconds();

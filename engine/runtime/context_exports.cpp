@@ -2,6 +2,7 @@
 // modules and the mapped-module queries.
 #include "engine/runtime/command_set.h"
 #include "engine/runtime/context.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/export_guard.h"
 #include "engine/runtime/mapped_module.h"
 #include "engine/runtime/module.h"
@@ -13,7 +14,7 @@ using namespace kestrel;
 extern "C" {
 
 KRL_Context KRL_CreateContext(KRL_CommandSet commandSet, int dynamicMode) {
-    return guardedExport(KRL_Context{0}, [&] { return createContext(commandSet, dynamicMode != 0); });
+    return guardedExport(KRL_Context{0}, [&] { return engine().createContext(commandSet, dynamicMode != 0); });
 }
 
 void KRL_DeleteContext(KRL_Context context) {
@@ -21,53 +22,62 @@ void KRL_DeleteContext(KRL_Context context) {
         return;
     }
     guardedExport([&] {
-        if (Context* found = findContext(context)) {
-            deleteContext(*found);
+        if (Context* found = engine().findContext(context)) {
+            engine().deleteContext(*found);
         }
     });
 }
 
 int KRL_DeleteAllContexts(void) {
     return guardedExport(0, [] {
-        deleteAllContexts();
+        engine().deleteAllContexts();
         return 1;
     });
 }
 
-int KRL_CountContexts(void) { return static_cast<int>(liveContexts().size()); }
+int KRL_CountContexts(void) {
+    return guardedExport(0, [] { return static_cast<int>(engine().liveContexts.size()); });
+}
 
 KRL_Context KRL_GetContext(int index) {
-    const auto& live = liveContexts();
-    if (index < 0 || static_cast<std::size_t>(index) >= live.size()) {
-        setError(kErrGeneral, "Invalid index");
-        return 0;
-    }
-    return live[static_cast<std::size_t>(index)]->handle;
+    return guardedExport(KRL_Context{0}, [&] {
+        const auto& live = engine().liveContexts;
+        if (index < 0 || static_cast<std::size_t>(index) >= live.size()) {
+            setError(kErrGeneral, "Invalid index");
+            return KRL_Context{0};
+        }
+        return live[static_cast<std::size_t>(index)]->handle;
+    });
 }
 
 int KRL_SelectContext(KRL_Context context) {
-    if (context == 0) {
-        selectedContext = nullptr;
+    return guardedExport(0, [&] {
+        Context* found = nullptr;
+        if (context != 0 && !(found = engine().findContext(context))) {
+            return 0;
+        }
+        engine().selectedContext = found;
         return 1;
-    }
-    Context* found = findContext(context);
-    if (!found) {
-        return 0;
-    }
-    selectedContext = found;
-    return 1;
+    });
 }
 
-KRL_Context KRL_GetSelectedContext(void) { return selectedContext ? selectedContext->handle : 0; }
+KRL_Context KRL_GetSelectedContext(void) {
+    return guardedExport(KRL_Context{0}, [] {
+        const Context* selected = engine().selectedContext;
+        return selected ? selected->handle : KRL_Context{0};
+    });
+}
 
 int KRL_IsContextDynamic(KRL_Context context) {
-    Context* found = findContext(context);
-    return found && found->dynamic ? 1 : 0;
+    return guardedExport(0, [&] {
+        const Context* found = engine().findContext(context);
+        return found && found->dynamic ? 1 : 0;
+    });
 }
 
 int KRL_SetContextDynamic(KRL_Context context, KRL_CommandSet commandSet) {
     return guardedExport(0, [&] {
-        Context* found = findContext(context);
+        Context* found = engine().findContext(context);
         if (!found) {
             return 0;
         }
@@ -76,11 +86,7 @@ int KRL_SetContextDynamic(KRL_Context context, KRL_CommandSet commandSet) {
         }
         if (commandSet == 0) {
             // Switching to static deletes the command set the context holds.
-            if (auto removed = commandSets().remove(found->commandSetHandle)) {
-                if (compileCommandSet == removed->get()) {
-                    compileCommandSet = nullptr;
-                }
-            }
+            engine().commandSets.remove(found->commandSetHandle);
             found->commandSetHandle = 0;
             found->dynamic = false;
             return 1;
@@ -89,7 +95,7 @@ int KRL_SetContextDynamic(KRL_Context context, KRL_CommandSet commandSet) {
             found->dynamic = true;
             return 1;
         }
-        auto* given = commandSets().findOrFail(commandSet, kErrCommandSetHandle, "Invalid command set handle");
+        auto* given = engine().commandSets.findOrFail(commandSet, kErrCommandSetHandle, "Invalid command set handle");
         if (!given) {
             return 0;
         }
@@ -107,18 +113,20 @@ int KRL_SetContextDynamic(KRL_Context context, KRL_CommandSet commandSet) {
 }
 
 const char* KRL_GetContextCmdSetName(KRL_Context context) {
-    Context* found = findContext(context);
-    return found ? found->creationName.c_str() : kEmptyText;
+    return guardedExport(kEmptyText, [&] {
+        const Context* found = engine().findContext(context);
+        return found ? found->creationName.c_str() : kEmptyText;
+    });
 }
 
 int KRL_MapModule_(KRL_Context context, KRL_Module module) {
     return guardedExport(0, [&] {
         clearError();
-        Module* found = getModuleManager().moduleOfHandle(module);
+        Module* found = engine().modules.moduleOfHandle(module);
         if (!found) {
             return 0;
         }
-        Context* target = findContext(context);
+        Context* target = engine().findContext(context);
         if (!target) {
             return 0;
         }
@@ -133,25 +141,29 @@ int KRL_MapModule_(KRL_Context context, KRL_Module module) {
 }
 
 int KRL_CountMappedModules(KRL_Context context) {
-    Context* found = findContext(context);
-    return found ? static_cast<int>(found->mappedModules.size()) : -1;
+    return guardedExport(-1, [&] {
+        const Context* found = engine().findContext(context);
+        return found ? static_cast<int>(found->mappedModules.size()) : -1;
+    });
 }
 
 KRL_Module KRL_GetMappedModule(KRL_Context context, int index) {
-    Context* found = findContext(context);
-    if (!found) {
-        return 0;
-    }
-    if (index < 0 || static_cast<std::size_t>(index) >= found->mappedModules.size()) {
-        setError(kErrGeneral, "Invalid mapped module index");
-        return 0;
-    }
-    return found->mappedModules[static_cast<std::size_t>(index)]->module->handle;
+    return guardedExport(KRL_Module{0}, [&] {
+        const Context* found = engine().findContext(context);
+        if (!found) {
+            return KRL_Module{0};
+        }
+        if (index < 0 || static_cast<std::size_t>(index) >= found->mappedModules.size()) {
+            setError(kErrGeneral, "Invalid mapped module index");
+            return KRL_Module{0};
+        }
+        return found->mappedModules[static_cast<std::size_t>(index)]->module->handle;
+    });
 }
 
 KRL_Module KRL_FindMappedModule(KRL_Context context, const char* name) {
     return guardedExport(KRL_Module{0}, [&] {
-        Context* found = findContext(context);
+        Context* found = engine().findContext(context);
         if (!found) {
             return KRL_Module{0};
         }

@@ -1,4 +1,4 @@
-// The engine-wide last error: one code and one bounded message, set by every failing operation of the engine and
+// The engine's last error: one code and one bounded message, set by every failing operation of the engine and
 // read by hosts through the error exports.
 #pragma once
 
@@ -26,6 +26,12 @@ enum ErrorCode : int {
 
 // Size of the message buffer including its terminating zero; longer messages are cut to fit.
 inline constexpr std::size_t kErrorMessageCapacity = 2048;
+
+// The last error: a code and a message in a fixed buffer, so that setting an error never allocates.
+struct LastError {
+    int code = kErrNone;
+    char message[kErrorMessageCapacity] = {};
+};
 
 // Stores the code and the printf-style formatted message; returns the number of characters stored. Code 0 with the
 // empty text clears the error.

@@ -1,6 +1,7 @@
 // The rule every export follows: no C++ exception crosses the exported interface. An export runs its work through
 // guardedExport, which turns an exception that escapes the work into the export's failure result with the last error
-// set.
+// set; an export whose work is not built yet, or not carried by the edition, answers through exportNotBuilt or
+// exportDisabled, which cannot throw.
 #pragma once
 
 #include <exception>
@@ -43,6 +44,13 @@ R exportNotBuilt(const char* exportName, R failure) noexcept {
 }
 inline void exportNotBuilt(const char* exportName) noexcept {
     setError(kErrGeneral, "Function %s not implemented", exportName);
+}
+
+// The answer of an export that the runtime edition does not carry: its failure result, with code 1 saying so.
+template <class R>
+R exportDisabled(const char* exportName, R failure) noexcept {
+    setError(kErrGeneral, "Function %s disabled", exportName);
+    return failure;
 }
 
 }  // namespace kestrel

@@ -1,18 +1,9 @@
 // Integer maps and their value cells.
 #include "engine/runtime/integer_map.h"
 
+#include "engine/runtime/engine.h"
+
 namespace kestrel {
-
-HandleRegistry<int32_t*>& integerMapCells() {
-    static HandleRegistry<int32_t*> registry(HandleFamily::IntegerMapCell);
-    return registry;
-}
-
-HandleRegistry<std::unique_ptr<I2IMap>>& integerMaps() {
-    integerMapCells();  // built first, so that it outlives the maps that release their cells into it
-    static HandleRegistry<std::unique_ptr<I2IMap>> registry(HandleFamily::IntegerMap);
-    return registry;
-}
 
 I2IMap::~I2IMap() { clear(); }
 
@@ -25,7 +16,7 @@ Handle I2IMap::findCell(int32_t key) {
     }
     Entry& entry = it->second;
     if (entry.cell == 0) {
-        entry.cell = integerMapCells().add(&entry.value);
+        entry.cell = engine().integerMapCells.add(&entry.value);
     }
     return entry.cell;
 }
@@ -36,7 +27,7 @@ int I2IMap::erase(int32_t key) {
         return 0;
     }
     if (it->second.cell != 0) {
-        integerMapCells().remove(it->second.cell);
+        engine().integerMapCells.remove(it->second.cell);
     }
     entries_.erase(it);
     return 1;
@@ -45,7 +36,7 @@ int I2IMap::erase(int32_t key) {
 void I2IMap::clear() {
     for (const auto& [key, entry] : entries_) {
         if (entry.cell != 0) {
-            integerMapCells().remove(entry.cell);
+            engine().integerMapCells.remove(entry.cell);
         }
     }
     entries_.clear();

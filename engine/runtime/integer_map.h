@@ -42,10 +42,4 @@ private:
     std::map<int32_t, Entry> entries_;  // a balanced tree: nodes do not move when other keys come and go
 };
 
-// The maps hosts hold, owned by their handles.
-HandleRegistry<std::unique_ptr<I2IMap>>& integerMaps();
-
-// The live value cells: each id points at the value of its entry.
-HandleRegistry<int32_t*>& integerMapCells();
-
 }  // namespace kestrel

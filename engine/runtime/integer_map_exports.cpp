@@ -1,5 +1,8 @@
 // Exports of the integer maps. Valid use never sets the last error; a stale or foreign map or cell id is refused
 // with code 1 and the failure result 0.
+#include <utility>
+
+#include "engine/runtime/engine.h"
 #include "engine/runtime/export_guard.h"
 #include "engine/runtime/integer_map.h"
 #include "kestrel.h"
@@ -11,12 +14,12 @@ namespace {
 constexpr const char* kInvalidMap = "Invalid integer map handle";
 
 I2IMap* findMap(KRL_I2IMap handle) {
-    auto* map = integerMaps().findOrFail(handle, kErrGeneral, kInvalidMap);
+    auto* map = engine().integerMaps.findOrFail(handle, kErrGeneral, kInvalidMap);
     return map ? map->get() : nullptr;
 }
 
 int32_t* findCell(KRL_I2ICell handle) {
-    auto* cell = integerMapCells().findOrFail(handle, kErrGeneral, "Invalid integer map value cell");
+    auto* cell = engine().integerMapCells.findOrFail(handle, kErrGeneral, "Invalid integer map value cell");
     return cell ? *cell : nullptr;
 }
 
@@ -25,7 +28,7 @@ int32_t* findCell(KRL_I2ICell handle) {
 extern "C" {
 
 KRL_I2IMap KRL_I2IMap_Create_(void) {
-    return guardedExport(KRL_I2IMap{0}, [] { return integerMaps().add(std::make_unique<I2IMap>()); });
+    return guardedExport(KRL_I2IMap{0}, [] { return engine().integerMaps.add(std::make_unique<I2IMap>()); });
 }
 
 void KRL_I2IMap_Delete_(KRL_I2IMap map) {
@@ -33,7 +36,7 @@ void KRL_I2IMap_Delete_(KRL_I2IMap map) {
         return;
     }
     guardedExport([&] {
-        if (!integerMaps().remove(map)) {
+        if (!engine().integerMaps.remove(map)) {
             setError(kErrGeneral, "%s", kInvalidMap);
         }
     });
@@ -54,18 +57,17 @@ int KRL_I2IMap_Insert_(KRL_I2IMap map, int key, int value) {
 }
 
 int KRL_I2IMap_SetValue_(KRL_I2ICell cell, int value) {
-    int32_t* slot = findCell(cell);
-    if (!slot) {
-        return 0;
-    }
-    const int32_t old = *slot;
-    *slot = value;
-    return old;
+    return guardedExport(0, [&] {
+        int32_t* slot = findCell(cell);
+        return slot ? std::exchange(*slot, value) : 0;
+    });
 }
 
 int KRL_I2IMap_GetValue_(KRL_I2ICell cell) {
-    int32_t* slot = findCell(cell);
-    return slot ? *slot : 0;
+    return guardedExport(0, [&] {
+        const int32_t* slot = findCell(cell);
+        return slot ? *slot : 0;
+    });
 }
 
 int KRL_I2IMap_Erase_(KRL_I2IMap map, int key) {

@@ -4,12 +4,16 @@
 // built-in command, an error, the end of the run). Operands are not tested per instruction: the code was verified
 // when its module was mapped (code_verifier.h), the code generator's depth bookkeeping balances the stacks, and the
 // room check at function entry covers every push of the function.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
 
 #include "engine/runtime/context.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/entry_point.h"
 #include "engine/runtime/error_state.h"
+#include "engine/runtime/frame_entry.h"
 #include "engine/runtime/mapped_module.h"
 #include "engine/runtime/module.h"
 #include "engine/runtime/opcodes.h"
@@ -41,16 +45,6 @@ inline int32_t divideInts(int32_t a, int32_t b) {
 }
 inline int32_t remainderInts(int32_t a, int32_t b) { return b == -1 ? 0 : a % b; }
 
-// Rounds half away from zero; NaN and out-of-range values give the smallest int.
-inline int32_t floatToInt(float v) {
-    const double value = static_cast<double>(v);
-    const double rounded = value >= 0 ? std::trunc(value + 0.5) : std::trunc(value - 0.5);
-    if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(rounded);
-}
-
 inline Text intText(int32_t value) {
     const std::string text = intToNewString(value);
     return newText(text.data(), text.size());
@@ -80,11 +74,6 @@ static int execute(Context& ctx) {
     int32_t fnIndex = ctx.currentFunction;
     const FunctionEntry* fn = &ctx.currentMapped->functions[static_cast<std::size_t>(fnIndex)];
     MappedModule* mapped = ctx.currentMapped;
-
-    int32_t* const intBase = ctx.ints.emptyTop();
-    float* const floatBase = ctx.floats.emptyTop();
-    Text* const stringBase = ctx.strings.emptyTop();
-    ObjectHeader** const objectBase = ctx.objects.emptyTop();
 
     const auto publish = [&]() KRL_INLINE {
         ctx.ints.top = it;
@@ -128,36 +117,13 @@ static int execute(Context& ctx) {
         return cell && *cell == text ? cell : nullptr;
     };
 
-    // Enters function `callee` of the current mapping: room check for the whole frame, the caller's frame, the
-    // locals above the parameters. False after "Stack overflow".
+    // Enters function `callee` of the current mapping: the caller's frame, then the callee's (frame_entry.h).
+    // False after "Stack overflow".
     const auto enter = [&](int32_t callee, const CallFrame& caller) KRL_INLINE {
         const FunctionEntry* target = &mapped->functions[static_cast<std::size_t>(callee)];
-        const SlotCounts& room = target->room;
-        const SlotCounts& reserve = target->reserve;
-        if ((it - intBase) + room[VALUE_INT] >= kValueStackCells || ctx.frames.used() >= kCallFrames - 1) {
+        if (ctx.frames.used() >= kCallFrames - 1 || !enterFrame(ctx, *target, it, ft, st, ot)) {
             return false;
         }
-        if (!target->intsOnly) {
-            if ((ft - floatBase) + room[VALUE_FLOAT] >= kValueStackCells ||
-                (st - stringBase) + room[VALUE_STRING] >= kValueStackCells ||
-                (ot - objectBase) + room[VALUE_OBJECT] >= kValueStackCells) {
-                return false;
-            }
-            for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
-                if (ctx.arrays[static_cast<std::size_t>(c)].used() + room[VALUE_INT_ARRAY + c] >= kValueStackCells) {
-                    return false;
-                }
-            }
-            for (int32_t n = reserve[VALUE_FLOAT]; n > 0; --n) *++ft = 0.0f;
-            for (int32_t n = reserve[VALUE_STRING]; n > 0; --n) *++st = emptyText();
-            for (int32_t n = reserve[VALUE_OBJECT]; n > 0; --n) *++ot = nullptr;
-            for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
-                for (int32_t n = reserve[VALUE_INT_ARRAY + c]; n > 0; --n) {
-                    *++ctx.arrays[static_cast<std::size_t>(c)].top = nullptr;
-                }
-            }
-        }
-        for (int32_t n = reserve[VALUE_INT]; n > 0; --n) *++it = 0;
         ctx.frames.push(caller);
         fnIndex = callee;
         fn = target;
@@ -210,6 +176,7 @@ static int execute(Context& ctx) {
         const CallFrame suspended = ctx.frames.top();
         ctx.frames.pop();
         resume(suspended);
+        ctx.endEntryPoint();
         return true;
     };
 
@@ -220,6 +187,7 @@ static int execute(Context& ctx) {
     do {                                           \
         pc -= (consumed);                          \
         publish();                                 \
+        ctx.resumption.endRun();                   \
         report((code), __VA_ARGS__);               \
         return kRunFailed;                         \
     } while (0)
@@ -232,43 +200,20 @@ static int execute(Context& ctx) {
         if constexpr (kTimed) {                                                       \
             if (ctx.deadline != -1 && monotonicMilliseconds() >= ctx.deadline) {      \
                 publish();                                                            \
+                ctx.resumption = ctx.resumptionAsLeft();                              \
                 return kRunTimedOut;                                                  \
             }                                                                         \
         }                                                                             \
     } while (0)
 // Dispatch jumps from each handler straight to the next one through a table of label addresses (one indirect
-// jump per instruction, predicted per handler). Every opcode has its label; the table sends the bytes that are
-// not instructions to op_NOP.
+// jump per instruction, predicted per handler), made from the opcode list: every opcode has its label op_NAME; the
+// table sends the bytes that are not instructions to op_NOP.
 #define KRL_OP(name) op_##name:
 #define KRL_NEXT              \
     do {                      \
         opcode = *pc++;           \
         goto* dispatch[opcode];   \
     } while (0)
-#define KRL_OPCODE_LABELS(X) \
-    X(ICONST) X(FCONST) X(SCONST) X(LILOAD) X(LFLOAD) X(LSLOAD) X(LRLOAD) X(LISTORE) X(LFSTORE) X(LSSTORE) \
-    X(LRSTORE) X(LAILOAD) X(LAFLOAD) X(LASLOAD) X(LARLOAD) X(LAISTORE) X(LAFSTORE) X(LASSTORE) X(LARSTORE) \
-    X(GILOAD) X(GFLOAD) X(GSLOAD) X(GRLOAD) X(GAILOAD) X(GAFLOAD) X(GASLOAD) X(GARLOAD) X(GISTORE) X(GFSTORE) \
-    X(GSSTORE) X(GRSTORE) X(GAISTORE) X(GAFSTORE) X(GASSTORE) X(GARSTORE) X(IPOP) X(FPOP) X(SPOP) X(RPOP) \
-    X(AIPOP) X(AFPOP) X(ASPOP) X(ARPOP) X(IPOP_x) X(FPOP_x) X(SPOP_x) X(RPOP_x) X(AIPOP_x) X(AFPOP_x) X(ASPOP_x) \
-    X(ARPOP_x) X(IDUP) X(FDUP) X(SDUP) X(RDUP) X(AIDUP) X(AFDUP) X(ASDUP) X(ARDUP) X(NULL_REF) X(NULL_FUNC_PTR) \
-    X(ASSERT_DISABLED) X(JMP) X(JMPF) X(JMPT) X(IEQ) X(INE) X(IGT) X(IGE) X(ILT) X(ILE) X(FEQ) X(FNE) X(FGT) \
-    X(FGE) X(FLT) X(FLE) X(SEQ) X(SNE) X(SGT) X(SGE) X(SLT) X(SLE) X(REQ) X(RNE) X(IMUL) X(FMUL) X(IDIV) X(FDIV) \
-    X(IADD) X(FADD) X(SADD) X(ISUB) X(FSUB) X(INEG) X(FNEG) X(IMOD) X(FMOD) X(FPOW) X(OR) X(XOR) X(AND) X(NOT) \
-    X(SHL) X(SHR) X(IABS) X(FABS) X(I2F) X(I2S) X(F2I) X(F2S) X(S2I) X(S2F) X(R2S) X(CALL) X(FUNCPTR) X(CALLPTR) \
-    X(RET_FROM_DEL) X(RET) X(IRET) X(FRET) X(SRET) X(RRET) X(AIRET) X(AFRET) X(ASRET) X(ARRET) X(CMD) \
-    X(CALL_NATIVE) X(INITIALIZED) X(FIRST) X(LAST) X(FIRST_EXT) X(LAST_EXT) X(FIRST_SUB) X(BEFORE) X(AFTER) \
-    X(AFTER_SUB) X(INSERT_BEFORE) X(INSERT_AFTER) X(DEL) X(DEL_EACH) X(DEL_EACH_EXT) X(CAST) X(ISA) X(IGETFIELD) \
-    X(FGETFIELD) X(SGETFIELD) X(RGETFIELD) X(AIGETFIELD) X(AFGETFIELD) X(ASGETFIELD) X(ARGETFIELD) X(ISETFIELD) \
-    X(FSETFIELD) X(SSETFIELD) X(RSETFIELD) X(AISETFIELD) X(AFSETFIELD) X(ASSETFIELD) X(ARSETFIELD) X(VIRT_CALL) \
-    X(CALL_ON_READ_OBJECT) X(CALL_ON_WRITE_OBJECT) X(CALL_COMPARE) X(CALL_CLONE) X(CALL_TO_STRING) \
-    X(CALL_BASE_ON_READ_OBJECT) X(CALL_BASE_ON_WRITE_OBJECT) X(CALL_BASE_COMPARE) X(CALL_BASE_CLONE) \
-    X(CALL_BASE_TO_STRING) X(INEWARRAY) X(FNEWARRAY) X(SNEWARRAY) X(RNEWARRAY) X(IGETELT) X(FGETELT) X(SGETELT) \
-    X(RGETELT) X(ISETELT) X(FSETELT) X(SSETELT) X(RSETELT) X(IARRAY_SIZE) X(FARRAY_SIZE) X(SARRAY_SIZE) \
-    X(RARRAY_SIZE) X(DBG_SRC_LINE_MARKER_START) X(DBG_SRC_LINE_MARKER_START__BREAKPOINT) \
-    X(DBG_SRC_LINE_MARKER_END) X(STOP) X(OPEN_WRITE_STREAM) X(OPEN_READ_STREAM) X(ABORT) X(ASSERT) X(CALL_EXT) \
-    X(FUNCPTR_EXT) X(NEW) X(NEW_EXT) X(INIT_IMPORT) X(WRITE_OBJ_REC) X(READ_OBJ_REC) X(START_WRITE_OBJ_REC) \
-    X(END_WRITE_OBJ_REC) X(START_READ_OBJ_REC) X(END_READ_OBJ_REC) X(REFLECT_API_PREFIX)
 #define KRL_BINARY(top, type, expr) \
     do {                            \
         const type b = *top--;      \
@@ -309,8 +254,8 @@ static int execute(Context& ctx) {
             for (const void*& entry : dispatch) {
                 entry = &&op_NOP;
             }
-#define KRL_SET_LABEL(name) dispatch[name] = &&op_##name;
-            KRL_OPCODE_LABELS(KRL_SET_LABEL)
+#define KRL_SET_LABEL(name, ...) dispatch[name] = &&op_##name;
+            KRL_OPCODE_LIST(KRL_SET_LABEL)
 #undef KRL_SET_LABEL
             dispatchReady = true;
         }
@@ -403,12 +348,18 @@ static int execute(Context& ctx) {
         KRL_OP(FPOP) --ft; KRL_NEXT;
         KRL_OP(SPOP) freeText(*st--); KRL_NEXT;
         KRL_OP(RPOP) --ot; KRL_NEXT;
-        KRL_OP(AIPOP) KRL_OP(AFPOP) KRL_OP(ASPOP) KRL_OP(ARPOP) KRL_NEXT;
+        KRL_OP(AIPOP) KRL_OP(AFPOP) KRL_OP(ASPOP) KRL_OP(ARPOP)
+            --ctx.arrays[static_cast<std::size_t>(opcode - AIPOP)].top;
+            KRL_NEXT;
         KRL_OP(IPOP_x) { const int32_t n = readInt(); if (n > 0) it -= n; KRL_NEXT; }
         KRL_OP(FPOP_x) { const int32_t n = readInt(); if (n > 0) ft -= n; KRL_NEXT; }
         KRL_OP(SPOP_x) { for (int32_t n = readInt(); n > 0; --n) freeText(*st--); KRL_NEXT; }
         KRL_OP(RPOP_x) { const int32_t n = readInt(); if (n > 0) ot -= n; KRL_NEXT; }
-        KRL_OP(AIPOP_x) KRL_OP(AFPOP_x) KRL_OP(ASPOP_x) KRL_OP(ARPOP_x) pc += 4; KRL_NEXT;
+        KRL_OP(AIPOP_x) KRL_OP(AFPOP_x) KRL_OP(ASPOP_x) KRL_OP(ARPOP_x) {
+            const int32_t n = readInt();
+            if (n > 0) ctx.arrays[static_cast<std::size_t>(opcode - AIPOP_x)].top -= n;
+            KRL_NEXT;
+        }
         KRL_OP(IDUP) { const int32_t v = *it; *++it = v; KRL_NEXT; }
         KRL_OP(FDUP) { const float v = *ft; *++ft = v; KRL_NEXT; }
         KRL_OP(SDUP) { Text v = retainText(*st); *++st = v; KRL_NEXT; }
@@ -526,20 +477,21 @@ static int execute(Context& ctx) {
             KRL_CHECK_DEADLINE();
             KRL_NEXT;
         }
-        KRL_OP(FUNCPTR) {
-            const int32_t function = readInt();
-            *++it = static_cast<int32_t>(static_cast<uint32_t>(ctx.currentMappedIndex) |
-                                         (static_cast<uint32_t>(function) << 16));
-            KRL_NEXT;
-        }
+        KRL_OP(FUNCPTR) *++it = packEntryPoint(ctx.currentMappedIndex, readInt()); KRL_NEXT;
         KRL_OP(CALLPTR) {
-            const auto pointer = static_cast<uint32_t>(*it--);
-            const int32_t targetMapped = static_cast<int32_t>(pointer & 0xFFFF);
-            const int32_t targetFunction = static_cast<int32_t>(pointer >> 16);
+            // A pointer may come from the host: it must name a function, of the signature the call was made for.
+            const int32_t pointer = *it--;
+            const int32_t targetMapped = mappedIndexOf(pointer);
+            const int32_t targetFunction = functionIndexOf(pointer);
             if (pointer == 0 || static_cast<std::size_t>(targetMapped) >= ctx.mappedModules.size() ||
                 targetFunction >=
                     ctx.mappedModules[static_cast<std::size_t>(targetMapped)]->module->functionCount()) {
                 KRL_FAIL_PLAIN(kErrGeneral, "Function does not exist");
+            }
+            const FunctionEntry& target =
+                ctx.mappedModules[static_cast<std::size_t>(targetMapped)]->functions[static_cast<std::size_t>(targetFunction)];
+            if (target.shape != fn->pointerCallShape(static_cast<int32_t>(pc - 1 - fn->code))) {
+                KRL_FAIL_PLAIN(kErrGeneral, "Function pointer to a function of another signature");
             }
             const CallFrame caller{static_cast<int32_t>(pc - fn->code),
                                    fnIndex,
@@ -617,30 +569,31 @@ static int execute(Context& ctx) {
             KRL_NEXT;
         }
         KRL_OP(CMD) {
+            // The run resumes once the host's answer has changed the stacks as the command or request needs.
             const int32_t code = readInt();
             publish();
+            ctx.positionAfterRequest = true;
             if (code >= 0) {
-                ctx.positionAfterRequest = true;
+                ctx.awaitRequestAnswer(code, static_cast<int32_t>(pc - 5 - fn->code));
                 return code;
             }
             const int32_t binding = ~code;
-            if (!ctx.dynamic) {
-                ctx.positionAfterRequest = true;
-                return ctx.currentModule->commandBindings[static_cast<std::size_t>(binding)].commandId;
-            }
-            const int32_t id = ctx.resolveCommandId(binding);
+            const CommandLink& link = mapped->commandLinks[static_cast<std::size_t>(binding)];
+            const int32_t id = ctx.dynamic ? ctx.resolveCommandId(binding) : link.compiledId;
             if (id < 0) {
+                ctx.positionAfterRequest = false;
                 KRL_FAIL_AFTER_OPERAND(
                     kErrGeneral, "Link error in module %s : the command set doesn't contain a function named %s",
                     ctx.currentModule->name.c_str(),
                     ctx.currentModule->commandBindings[static_cast<std::size_t>(binding)].commandName.c_str());
             }
-            ctx.positionAfterRequest = true;
+            ctx.resumption = Resumption{it + link.answer[0], ft + link.answer[1], st + link.answer[2],
+                                        ot + link.answer[3], id};
             return id;
         }
         KRL_OP(CALL_NATIVE) {
             const int32_t id = readInt();
-            const auto& table = builtinCommands();
+            const auto& table = engine().builtinCommands;
             if (id < 0 || static_cast<std::size_t>(id) >= table.size() ||
                 !table[static_cast<std::size_t>(id)].callback) {
                 KRL_FAIL_AFTER_OPERAND(kErrGeneral, "Built-in command %d does not exist", id);
@@ -777,6 +730,7 @@ static int execute(Context& ctx) {
             if (*it-- == 0) KRL_FAIL(kErrAborted, "Script execution aborted");
             publish();
             ctx.positionAfterRequest = true;
+            ctx.resumption = ctx.resumptionAsLeft();
             return kRunReturned;
         KRL_OP(ASSERT) {
             Text message = *st--;
@@ -805,9 +759,10 @@ static int execute(Context& ctx) {
         op_NOP:
             KRL_NEXT;
     } catch (const std::bad_alloc&) {
-        // Out of memory inside an instruction: the position is somewhere in it; the host does not run again.
+        // Out of memory inside an instruction: the position is somewhere in it; the run does not go on.
         pc -= 1;
         publish();
+        ctx.resumption.endRun();
         setError(kErrGeneral, "Out of memory");
         return kRunFailed;
     }
@@ -822,13 +777,33 @@ static int execute(Context& ctx) {
 #undef KRL_INT_COMPARE
 #undef KRL_OP
 #undef KRL_NEXT
-#undef KRL_OPCODE_LABELS
 }
 #undef KRL_INLINE
 
 int Context::run(bool withTimeOut) {
     if (!currentRecord) {
         setError(kErrGeneral, "No entry point selected");
+        return kRunFailed;
+    }
+    if (ints.top != resumption.ints || floats.top != resumption.floats || strings.top != resumption.strings ||
+        objects.top != resumption.objects) {
+        if (!resumption.resumable()) {
+            setError(kErrGeneral, "Cannot resume a run that ended with an error");
+            return kRunFailed;
+        }
+        const long off[4] = {ints.top - resumption.ints, floats.top - resumption.floats,
+                             strings.top - resumption.strings, objects.top - resumption.objects};
+        if (resumption.request != 0) {
+            setError(kErrGeneral,
+                     "Cannot resume the run: the value stacks are not as request %d needs them (%+ld int, %+ld float, "
+                     "%+ld string, %+ld object cells)",
+                     resumption.request, off[0], off[1], off[2], off[3]);
+        } else {
+            setError(kErrGeneral,
+                     "Cannot resume the run: the value stacks changed while it was suspended (%+ld int, %+ld float, "
+                     "%+ld string, %+ld object cells)",
+                     off[0], off[1], off[2], off[3]);
+        }
         return kRunFailed;
     }
     positionAfterRequest = false;

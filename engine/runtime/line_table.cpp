@@ -1,39 +1,14 @@
-// Line tables: built from a laid-out instruction list, looked up by code position.
+// Line tables: looked up by code position.
 #include "engine/runtime/line_table.h"
 
 #include <algorithm>
 
-#include "engine/runtime/opcodes.h"
 
 namespace kestrel {
 
-using namespace op;
-
 namespace {
 const std::string kNoFile;
-
-bool producesCode(const Instruction& instruction) {
-    return instruction.opcode >= 0 && instruction.opcode <= kLastOpcode && instruction.opcode != RET_FROM_DEL;
-}
 }  // namespace
-
-void LineTable::buildLines(const InstructionList& instructions) {
-    lines.clear();
-    for (const Instruction& instruction : instructions) {
-        if (!producesCode(instruction) || instruction.sourceLine < 0) continue;
-        if (lines.empty() || lines.back().line != instruction.sourceLine) {
-            lines.push_back({instruction.offset, instruction.sourceLine});
-        }
-    }
-}
-
-void LineTable::buildFiles(const std::string& mainSourceFile, const InstructionList& instructions) {
-    files.clear();
-    files.push_back({mainSourceFile, 0});
-    for (const Instruction& instruction : instructions) {
-        if (instruction.opcode == PSEUDO_CHANGE_FILE) files.push_back({instruction.text, instruction.offset});
-    }
-}
 
 int32_t LineTable::lineAt(int32_t position, bool instrumented) const {
     if (lines.empty()) return -1;

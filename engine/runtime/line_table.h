@@ -1,12 +1,10 @@
 // A function's line table: code positions to source lines and source files, for run-time error messages, stack
-// traces and the debugger.
+// traces and the debugger. The compiler's code layout builds it; module files carry it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "engine/runtime/instruction.h"
 
 namespace kestrel {
 
@@ -20,12 +18,6 @@ public:
         std::string name;
         int32_t offset;
     };
-
-    // One entry per run of consecutive instructions on the same source line (negative lines ignored). The
-    // instructions must have their offsets.
-    void buildLines(const InstructionList& instructions);
-    // Entry 0 is the function's own source file at offset 0, then one entry per source-file marker.
-    void buildFiles(const std::string& mainSourceFile, const InstructionList& instructions);
 
     // The source line of the code position: -1 without line entries, 0 before the first entry. In instrumented
     // code each line entry owns a 2-byte hook in front of its first instruction.

@@ -24,9 +24,6 @@ MappedModule::MappedModule(Context& owner, Module& mappedModule, int32_t index)
         arrayGlobals[c].assign(count(VALUE_INT_ARRAY + c), nullptr);
     }
     importMap.assign(mappedModule.imports.size(), -1);
-    if (owner.dynamic) {
-        commandLinks.assign(mappedModule.commandBindings.size(), -1);
-    }
 }
 
 MappedModule::~MappedModule() {
@@ -54,18 +51,27 @@ bool MappedModule::linkImports() {
 }
 
 bool MappedModule::gatherFunctions() {
+    std::vector<VerifiedFunction> verified;
+    std::string problem;
+    if (!verifyModule(*module, context->commandSet(), verified, problem)) {
+        setError(kErrGeneral, "Cannot map module '%s': %s", module->name.c_str(), problem.c_str());
+        return false;
+    }
+    commandLinks.resize(module->commandBindings.size());
+    for (std::size_t b = 0; b < commandLinks.size(); ++b) {
+        const CommandBinding& binding = module->commandBindings[b];
+        commandLinks[b].compiledId = binding.commandId;
+        CallShape shape;
+        if (commandBindingShape(context->commandSet(), binding, shape)) commandLinks[b].answer = answerChange(shape);
+    }
     functions.resize(static_cast<std::size_t>(module->functionCount()));
     for (int32_t i = 0; i < module->functionCount(); ++i) {
         const FunctionRecord* record = module->function(i);
-        std::string problem = "no code";
-        if (!record || !verifyFunctionCode(*module, *record, problem)) {
-            setError(kErrGeneral, "Cannot map module '%s': function %d is invalid (%s)", module->name.c_str(), i,
-                     problem.c_str());
-            return false;
-        }
         FunctionEntry& entry = functions[static_cast<std::size_t>(i)];
+        entry.requests = std::move(verified[static_cast<std::size_t>(i)].requests);
         entry.record = record;
         entry.code = record->code.data();
+        entry.shape = record->callShape();
         entry.intsOnly = true;
         for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
             entry.room[c] = record->frameSizes[c];
@@ -77,6 +83,13 @@ bool MappedModule::gatherFunctions() {
         }
     }
     return true;
+}
+
+CallShape FunctionEntry::pointerCallShape(int32_t offset) const {
+    for (const PointerCall& call : record->pointerCalls) {
+        if (call.offset == offset) return call.shape;
+    }
+    return {};  // the verifier saw every call through a pointer
 }
 
 void MappedModule::adoptArray(ScriptArray* array) {

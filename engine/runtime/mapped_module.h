@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/runtime/code_verifier.h"
 #include "engine/runtime/script_array.h"
 #include "engine/runtime/script_text.h"
 #include "engine/runtime/symbol_table.h"
@@ -28,6 +29,19 @@ struct FunctionEntry {
     SlotCounts reserve{};
     SlotCounts frame{};
     bool intsOnly = false;  // the function needs cells of the int stack only
+    CallShape shape;        // what a call of the function takes and leaves
+    std::vector<RequestSite> requests;  // what the host's answer to each of its requests must change, by offset
+
+    // The shape of the signature the function's call through a pointer at the offset was made for.
+    CallShape pointerCallShape(int32_t offset) const;
+};
+
+// How the mapping reaches one command binding: the id compiled into the module, the id resolved by name while the
+// context is dynamic (-1 until the first call), and what the host's answer changes on the stacks.
+struct CommandLink {
+    int32_t compiledId = -1;
+    int32_t dynamicId = -1;
+    AnswerChange answer{};
 };
 
 class MappedModule {
@@ -39,7 +53,7 @@ public:
 
     // Links the module's imports; false with the error set.
     bool linkImports();
-    // Verifies every function's code and fills `functions`; false, with the error set, when a function is invalid.
+    // Verifies the module's code and fills `functions`; false, with the error set, when a function is invalid.
     bool gatherFunctions();
 
     // Takes a new array into the chain of its element class.
@@ -59,8 +73,8 @@ public:
 
     std::vector<FunctionEntry> functions;  // by function index
 
-    std::vector<int32_t> importMap;     // per import: the mapped-module index, -1 until linked
-    std::vector<int32_t> commandLinks;  // dynamic contexts: per command binding its id, -1 until resolved
+    std::vector<int32_t> importMap;          // per import: the mapped-module index, -1 until linked
+    std::vector<CommandLink> commandLinks;  // per command binding
 };
 
 }  // namespace kestrel

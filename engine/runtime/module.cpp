@@ -69,6 +69,26 @@ std::unique_ptr<FunctionSignature> FunctionSignature::fromSymbol(std::string sho
     return signature;
 }
 
+int valueClassOfRecord(const VarRecord& record) {
+    int base;
+    switch (record.typeCode) {
+        case VAR_TYPE_NONE: return -1;
+        case VAR_TYPE_FLOAT: base = VALUE_FLOAT; break;
+        case VAR_TYPE_STRING: base = VALUE_STRING; break;
+        case VAR_TYPE_INT:
+        case VAR_TYPE_FUNCTION_POINTER: base = VALUE_INT; break;
+        default: base = (record.flags & VAR_HOST_TYPE) ? VALUE_INT : VALUE_OBJECT; break;  // a class index
+    }
+    return (record.flags & VAR_ARRAY) ? VALUE_INT_ARRAY + base : base;
+}
+
+CallShape FunctionRecord::callShape() const { return CallShape{paramCounts, valueClassOfRecord(signature.result)}; }
+
+bool FunctionRecord::isDestructorName(std::string_view shortName) {
+    constexpr std::string_view suffix = ".delete";
+    return shortName.size() >= suffix.size() && sameName(shortName.substr(shortName.size() - suffix.size()), suffix);
+}
+
 const std::string& FunctionRecord::localName(int i) const {
     return i >= 0 && i < static_cast<int>(localNames.size()) ? localNames[i] : kNoName;
 }

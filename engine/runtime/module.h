@@ -13,7 +13,6 @@
 
 #include "engine/runtime/annotation.h"
 #include "engine/runtime/handle_registry.h"
-#include "engine/runtime/instruction.h"
 #include "engine/runtime/line_table.h"
 #include "engine/runtime/symbol_table.h"
 
@@ -75,21 +74,20 @@ struct FunctionSignature {
     static std::unique_ptr<FunctionSignature> fromSymbol(std::string shortName, const FuncSymbolBase& symbol);
 };
 
-// The map from command ids to command-binding indexes that all function records of a module share while it is
-// built; a new id gets the map's current size.
-using CommandIdMap = std::map<int32_t, int32_t>;
+// A call through a function pointer: the offset of its CALLPTR and the shape of the signature it was compiled for.
+struct PointerCall {
+    int32_t offset;
+    CallShape shape;
+};
 
+// The value class of a variable record: -1 for none (no result).
+int valueClassOfRecord(const VarRecord& record);
+
+// A function of a module: made by the compiler's code layout (function_layout.h) or a module reader, which fill the
+// fields.
 class FunctionRecord {
 public:
-    // A record with nothing in it, for readers that fill the fields.
     FunctionRecord(Module& owner, int32_t index) : module(&owner), functionIndex(index) {}
-
-    // Lays out the compiled function's instruction list as bytecode (offsets, operand rewriting, command bindings,
-    // the default-return epilogue) and, with the flags, builds the line table (the function's own source file
-    // first) and the variable information (the parameters' names, then the other locals' names and records).
-    FunctionRecord(std::string shortName, FuncSymbol& function, const InstructionList& instructions,
-                   Module& owner, int32_t index, CommandIdMap& commandIds, bool lineInfo, bool variableInfo,
-                   const std::string& sourceFile, const std::vector<std::unique_ptr<VarSymbol>>& locals);
 
     FunctionSignature signature;
     std::vector<uint8_t> code;
@@ -99,12 +97,16 @@ public:
     SlotCounts localCounts{};              // parameters included
     SlotCounts paramCounts{};
     SlotCounts frameSizes{};               // maximal stack depth plus local slots, per value class
+    std::vector<PointerCall> pointerCalls;  // by offset
     Module* module;
     int32_t functionIndex;
     int32_t vtableSlot = -1;
 
     // The name of local slot i in list order, "" without variable information or out of range.
     const std::string& localName(int i) const;
+
+    // What calling the function takes and leaves.
+    CallShape callShape() const;
 
     // The function's class is a destructor when its short name ends with ".delete" (any case).
     static bool isDestructorName(std::string_view shortName);
@@ -168,7 +170,10 @@ public:
     int32_t exportedClassCount;
     std::vector<MethodSlotRef> methodSlotRefs;
     std::string commandSetName;
-    int32_t referenceCount = 0;
+    // The module lives while either count is above 0: references the host took (compiling, loading) and mappings
+    // into contexts.
+    int32_t hostReferences = 0;
+    int32_t mappingReferences = 0;
     Handle handle = 0;  // the module's id at the exported interface while it is loaded
 };
 

@@ -1,6 +1,7 @@
 // Exports of the module family: releasing a module and the queries on its functions, annotations and imports.
 #include <string>
 
+#include "engine/runtime/engine.h"
 #include "engine/runtime/export_guard.h"
 #include "engine/runtime/module_manager.h"
 #include "kestrel.h"
@@ -8,7 +9,7 @@
 using namespace kestrel;
 
 namespace {
-Module* moduleOf(KRL_Module handle) { return getModuleManager().moduleOfHandle(handle); }
+Module* moduleOf(KRL_Module handle) { return engine().modules.moduleOfHandle(handle); }
 }  // namespace
 
 extern "C" {
@@ -16,9 +17,7 @@ extern "C" {
 int KRL_ReleaseModule(KRL_Module handle) {
     return guardedExport(0, [&] {
         Module* module = moduleOf(handle);
-        if (!module) return 0;
-        getModuleManager().releaseModule(*module);
-        return 1;
+        return module && engine().modules.releaseHostReference(*module) ? 1 : 0;
     });
 }
 

@@ -6,7 +6,7 @@ namespace kestrel {
 bool ModuleManager::addLoadedModule(std::unique_ptr<Module> module) {
     if (byName_.count(module->name)) return false;
     Module* registered = module.get();
-    registered->referenceCount = 1;
+    registered->hostReferences = 1;
     registered->handle = byHandle_.add(std::move(module));
     byName_.emplace(registered->name, registered);
     return true;
@@ -23,8 +23,23 @@ Module* ModuleManager::moduleOfHandle(Handle handle, bool failIfAbsent) {
     return found ? found->get() : nullptr;
 }
 
-void ModuleManager::releaseModule(Module& module) {
-    if (--module.referenceCount > 0) return;
+bool ModuleManager::releaseHostReference(Module& module) {
+    if (module.hostReferences == 0) {
+        setError(kErrModuleHandle, "Module '%s' holds no reference of the host to release", module.name.c_str());
+        return false;
+    }
+    --module.hostReferences;
+    destroyIfUnused(module);
+    return true;
+}
+
+void ModuleManager::releaseMapping(Module& module) {
+    --module.mappingReferences;
+    destroyIfUnused(module);
+}
+
+void ModuleManager::destroyIfUnused(Module& module) {
+    if (module.hostReferences > 0 || module.mappingReferences > 0) return;
     forgetModule(module);
     byHandle_.remove(module.handle);  // destroys the module
 }
@@ -32,11 +47,6 @@ void ModuleManager::releaseModule(Module& module) {
 void ModuleManager::forgetModule(Module& module) {
     auto it = byName_.find(module.name);
     if (it != byName_.end() && it->second == &module) byName_.erase(it);
-}
-
-ModuleManager& getModuleManager() {
-    static ModuleManager manager;
-    return manager;
 }
 
 }  // namespace kestrel

@@ -1,5 +1,5 @@
-// The engine-wide owner of loaded modules: keeps each module under its name and its handle, counts references and
-// destroys a module when the last reference goes.
+// The owner of loaded modules (the engine holds one): keeps each module under its name and its handle, counts the host's
+// references and the mappings apart, and destroys a module when the last of either goes.
 #pragma once
 
 #include <memory>
@@ -16,27 +16,28 @@ public:
     ModuleManager(const ModuleManager&) = delete;
     ModuleManager& operator=(const ModuleManager&) = delete;
 
-    // Registers the module under its name with one reference and gives it its handle. Refused (false, the module is
-    // destroyed) when a module of that name is already loaded.
+    // Registers the module under its name with one reference of the host and gives it its handle. Refused (false,
+    // the module is destroyed) when a module of that name is already loaded.
     bool addLoadedModule(std::unique_ptr<Module> module);
     // The loaded module of that name (compared without regard to case), or none.
     Module* findModule(std::string_view name) const;
     // The module of a handle, or none; with failIfAbsent an absent handle sets "Invalid module handle" (code 5).
     Module* moduleOfHandle(Handle handle, bool failIfAbsent = true);
-    void addReference(Module& module) { ++module.referenceCount; }
-    // Drops one reference; the last one removes the module from the manager and destroys it.
-    void releaseModule(Module& module);
+    void addHostReference(Module& module) { ++module.hostReferences; }
+    // Drops one reference of the host; false, with code 5, when the host holds none (the module may still be mapped).
+    bool releaseHostReference(Module& module);
+    void addMapping(Module& module) { ++module.mappingReferences; }
+    void releaseMapping(Module& module);
     // Removes the name's entry without touching the module (the module keeps its handle).
     void forgetModule(Module& module);
 
     std::size_t loadedCount() const { return byName_.size(); }
 
 private:
+    void destroyIfUnused(Module& module);
+
     NameMap<Module*> byName_;
     HandleRegistry<std::unique_ptr<Module>> byHandle_{HandleFamily::Module};
 };
-
-// The manager, created on first use.
-ModuleManager& getModuleManager();
 
 }  // namespace kestrel

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "engine/runtime/context.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/entry_point.h"
 #include "engine/runtime/export_guard.h"
 #include "engine/runtime/mapped_module.h"
 #include "engine/runtime/module.h"
@@ -18,26 +20,11 @@ namespace {
 constexpr int kMaxPackedIndex = 65535;
 
 Context* selectedOrFail() {
-    if (!selectedContext) {
+    Context* selected = engine().selectedContext;
+    if (!selected) {
         setError(kErrContext, "No context selected");
     }
-    return selectedContext;
-}
-
-// The text handed out by the last KRL_PopString; the next pop, or the library's unloading, frees it.
-struct PoppedString {
-    Text text = emptyText();
-    ~PoppedString() { freeText(text); }
-};
-
-Text& poppedString() {
-    static PoppedString popped;
-    return popped.text;
-}
-
-std::string& stackTraceText() {
-    static std::string text;
-    return text;
+    return selected;
 }
 
 template <class T>
@@ -76,12 +63,13 @@ int lastMappingOf(const Context& context, const Module& module) {
     return -1;
 }
 
-int packEntryPoint(int mappedIndex, int functionIndex, int tooLarge) {
+// The handle of the function of the mapping, or `tooLarge` when an index does not fit its 16 bits.
+int entryPointHandle(int mappedIndex, int functionIndex, int tooLarge) {
     if (mappedIndex > kMaxPackedIndex || functionIndex > kMaxPackedIndex) {
         setError(kErrGeneral, "Maximum number of functions or mapped module reached (65535)");
         return tooLarge;
     }
-    return static_cast<int>(static_cast<uint32_t>(mappedIndex) | (static_cast<uint32_t>(functionIndex) << 16));
+    return packEntryPoint(mappedIndex, functionIndex);
 }
 
 int runSelected(bool withTimeOut) {
@@ -95,11 +83,11 @@ extern "C" {
 
 int KRL_GetEntryPoint(KRL_Context context, KRL_Module module, int functionIndex) {
     return guardedExport(-1, [&] {
-        Module* found = getModuleManager().moduleOfHandle(module);
+        Module* found = engine().modules.moduleOfHandle(module);
         if (!found) {
             return -1;
         }
-        Context* target = findContext(context);
+        Context* target = engine().findContext(context);
         if (!target) {
             return -1;
         }
@@ -111,17 +99,17 @@ int KRL_GetEntryPoint(KRL_Context context, KRL_Module module, int functionIndex)
             setError(kErrGeneral, "Invalid index");
             return 0;
         }
-        return packEntryPoint(mapping, functionIndex, 0);
+        return entryPointHandle(mapping, functionIndex, 0);
     });
 }
 
 int KRL_FindEntryPoint(KRL_Context context, KRL_Module module, const char* name) {
     return guardedExport(-1, [&] {
-        Module* found = getModuleManager().moduleOfHandle(module);
+        Module* found = engine().modules.moduleOfHandle(module);
         if (!found) {
             return -1;
         }
-        Context* target = findContext(context);
+        Context* target = engine().findContext(context);
         if (!target) {
             return -1;
         }
@@ -132,7 +120,7 @@ int KRL_FindEntryPoint(KRL_Context context, KRL_Module module, const char* name)
             setError(kErrGeneral, "Function '%s' not found", wanted.c_str());
             return -1;
         }
-        return packEntryPoint(mapping, function, -1);
+        return entryPointHandle(mapping, function, -1);
     });
 }
 
@@ -146,12 +134,19 @@ int KRL_SelectEntryPoint(int entryPoint) {
     });
 }
 
-int KRL_GetSelectedEntryPoint(void) { return selectedContext ? selectedContext->selectedEntryPoint() : -1; }
+int KRL_GetSelectedEntryPoint(void) {
+    return guardedExport(-1, [] {
+        const Context* selected = engine().selectedContext;
+        return selected ? selected->selectedEntryPoint() : -1;
+    });
+}
 
-int KRL_PushInt(int value) { return pushValue(&Context::ints, int32_t{value}) ? value : 0; }
+int KRL_PushInt(int value) {
+    return guardedExport(0, [&] { return pushValue(&Context::ints, int32_t{value}) ? value : 0; });
+}
 
 int KRL_PushFloat(float value) {
-    return pushValue(&Context::floats, value) ? std::bit_cast<int32_t>(value) : 0;
+    return guardedExport(0, [&] { return pushValue(&Context::floats, value) ? std::bit_cast<int32_t>(value) : 0; });
 }
 
 int KRL_PushString(const char* text) {
@@ -166,23 +161,31 @@ int KRL_PushString(const char* text) {
 }
 
 int KRL_PopInt(void) {
-    int32_t value = 0;
-    return popValue(&Context::ints, value) ? value : 0;
+    return guardedExport(0, [] {
+        int32_t value = 0;
+        return popValue(&Context::ints, value) ? value : 0;
+    });
 }
 
 float KRL_PopFloat(void) {
-    float value = 0.0f;
-    return popValue(&Context::floats, value) ? value : 0.0f;
+    return guardedExport(0.0f, [] {
+        float value = 0.0f;
+        return popValue(&Context::floats, value) ? value : 0.0f;
+    });
 }
 
 const char* KRL_PopString(void) {
-    Text value = nullptr;
-    if (!popValue(&Context::strings, value)) {
-        return kEmptyText;
-    }
-    freeText(poppedString());
-    poppedString() = value;
-    return value;
+    return guardedExport(kEmptyText, [] {
+        Text value = nullptr;
+        if (!popValue(&Context::strings, value)) {
+            return kEmptyText;
+        }
+        // The popped text replaces the one handed out last.
+        Text& popped = engine().poppedString;
+        freeText(popped);
+        popped = value;
+        return static_cast<const char*>(value);
+    });
 }
 
 int KRL_Run(void) {
@@ -194,18 +197,21 @@ int KRL_RunWithTimeOut(void) {
 }
 
 int KRL_StartTimeOut(int milliseconds) {
-    Context* context = selectedOrFail();
-    if (!context) {
-        return 0;
-    }
-    context->deadline = milliseconds == -1 ? -1 : monotonicMilliseconds() + milliseconds;
-    return 1;
+    return guardedExport(0, [&] {
+        Context* context = selectedOrFail();
+        if (!context) {
+            return 0;
+        }
+        context->deadline = milliseconds == -1 ? -1 : monotonicMilliseconds() + milliseconds;
+        return 1;
+    });
 }
 
 const char* KRL_GetStackTrace(void) {
     return guardedExport(kEmptyText, [] {
-        stackTraceText() = selectedContext ? selectedContext->stackTrace() : savedStackTrace();
-        return stackTraceText().c_str();
+        Engine& state = engine();
+        state.stackTraceText = state.selectedContext ? state.selectedContext->stackTrace() : state.savedStackTrace;
+        return state.stackTraceText.c_str();
     });
 }
 

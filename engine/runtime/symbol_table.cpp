@@ -305,19 +305,4 @@ std::vector<std::unique_ptr<VarSymbol>> Scope::takeLocals() {
     return taken;
 }
 
-void Scope::clear() {
-    globalMap_.clear();
-    constantMap_.clear();
-    mainLocalMap_.clear();
-    functionLocalMap_.clear();
-    inFunction_ = false;
-    localCounters_ = {};
-    savedLocalCounters_ = {};
-    globalCounters_ = {};
-    locals_.clear();
-    savedLocals_.clear();
-    globals_.clear();
-    constants_.clear();
-}
-
 }  // namespace kestrel

@@ -40,6 +40,15 @@ enum ValueClass : int {
 };
 using SlotCounts = std::array<int32_t, VALUE_CLASS_COUNT>;
 
+// What a call takes off the value stacks (its parameters per value class) and the value class of what it leaves
+// (-1: nothing). A call through a function pointer runs only a function of the shape its call site was made for.
+struct CallShape {
+    SlotCounts parameters{};
+    int32_t resultClass = -1;
+
+    bool operator==(const CallShape&) const = default;
+};
+
 // The value class whose slots a variable of this type uses, or -1 for void and unresolved types.
 int valueClassOf(const TypeDesc& type);
 
@@ -221,8 +230,6 @@ public:
     const std::vector<std::unique_ptr<VarSymbol>>& locals() const { return locals_; }
     const std::vector<std::unique_ptr<VarSymbol>>& globals() const { return globals_; }
     const std::vector<std::unique_ptr<VarSymbol>>& constants() const { return constants_; }
-
-    void clear();
 
 private:
     NameMap<VarSymbol*>& currentLocals() { return inFunction_ ? functionLocalMap_ : mainLocalMap_; }

@@ -58,6 +58,15 @@ int32_t textToInt(const char* text) {
     return static_cast<int32_t>(std::clamp<int64_t>(negative ? -value : value, INT32_MIN, INT32_MAX));
 }
 
+int32_t floatToInt(float value) {
+    const double v = static_cast<double>(value);
+    const double rounded = v >= 0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5);
+    if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(rounded);
+}
+
 const char* floatToText(float value) {
     static std::string buffer;
     buffer = floatToNewString(value);

@@ -31,6 +31,10 @@ std::string intToNewString(int32_t value);
 float textToFloat(const char* text);
 int32_t textToInt(const char* text);
 
+// A float as an int, rounded half away from zero (v >= 0 gives trunc(v + 0.5), anything else trunc(v - 0.5)); NaN
+// and values beyond the int range give the smallest int. The one conversion of running code and constant folding.
+int32_t floatToInt(float value);
+
 // Decodes the "~" escapes of the first length characters: ~n newline, ~q double quote, ~r carriage return, ~t tab,
 // ~~ a single "~". Nothing for any other escape or a "~" as the last character.
 std::optional<std::string> unescapeString(const char* text, std::size_t length);

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 
+#include "game/shell/geometry.h"
+#include "game/shell/resources.h"
 #include "game/shell/settings.h"
+#include "platform/random.h"
 
 namespace game {
 
@@ -14,10 +17,24 @@ std::optional<float> volumeAtDistance(float distance) {
 
 platform::ChannelId playSoundAtDistance(const platform::SoundPtr& sound, float distance) {
     const std::optional<float> volume = volumeAtDistance(distance);
-    if (settingsInts[kSettingSoundEffects] == 0 || !volume || !sound) return 0;
+    return volume ? playSoundEffect(sound, *volume) : 0;
+}
+
+platform::ChannelId playSoundHeardFrom(const platform::SoundPtr& sound, double x, double y) {
+    if (!yourShip) return 0;
+    return playSoundAtDistance(sound, static_cast<float>(platform::toInt(getDistance(x, y, yourShip->x, yourShip->y))));
+}
+
+platform::ChannelId playImpactSound(double x, double y) {
+    const auto pick = static_cast<std::size_t>(platform::Rand(0, static_cast<int32_t>(impactSounds.size()) - 1));
+    return playSoundHeardFrom(impactSounds[pick], x, y);
+}
+
+platform::ChannelId playSoundEffect(const platform::SoundPtr& sound, float volume) {
+    if (!soundEffectsOn() || !sound) return 0;
     platform::Mixer& mixer = platform::soundMixer();
     const platform::ChannelId channel = mixer.cue(sound);
-    mixer.setVolume(channel, *volume);
+    mixer.setVolume(channel, volume);
     mixer.resume(channel);
     return channel;
 }

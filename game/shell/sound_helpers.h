@@ -1,5 +1,6 @@
-// Sound effects placed in space (a sound heard from a distance plays quieter, and not at all beyond 600 units),
-// and the channels that ships keep for their looping and repeated sounds.
+// Sound effects placed in space: a sound heard from a distance plays quieter, and not at all beyond 600 units.
+// Every effect plays only while the sound-effects setting is on. Also the channels that ships keep for their
+// looping and repeated sounds.
 #pragma once
 
 #include <optional>
@@ -18,5 +19,15 @@ platform::ChannelId playSoundAtDistance(const platform::SoundPtr& sound, float d
 // A kept channel given a new sound: the old channel is stopped (a paused channel is never released by the mixer
 // on its own) and the sound is cued, paused, at `volume` on the channel returned.
 platform::ChannelId recueSound(platform::ChannelId old, const platform::SoundPtr& sound, float volume);
+
+// The sound as heard at the player's ship from the galaxy point (x, y), the distance truncated to whole units;
+// nothing plays without a player's ship.
+platform::ChannelId playSoundHeardFrom(const platform::SoundPtr& sound, double x, double y);
+
+// One of the four impact sounds (drawn whether or not it plays), heard from (x, y).
+platform::ChannelId playImpactSound(double x, double y);
+
+// The sound played as it is, at `volume`.
+platform::ChannelId playSoundEffect(const platform::SoundPtr& sound, float volume);
 
 }  // namespace game

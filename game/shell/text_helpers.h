@@ -2,6 +2,7 @@
 // separated texts, character counts and the height of a wrapped text block.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,8 +11,9 @@
 
 namespace game {
 
+// lower(a) == lower(b), without making either (the world update compares every pair of ships' names each frame).
 inline bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-    return platform::lower(a) == platform::lower(b);
+    return std::ranges::equal(a, b, [](char x, char y) { return platform::lowerChar(x) == platform::lowerChar(y); });
 }
 
 // "$", a "-" for negative values, then the digits with "," before every group of three: -1500 gives "$-1,500".

@@ -2,6 +2,7 @@
 #include "game/shell/world_update.h"
 
 #include <string>
+#include <vector>
 
 #include "game/shell/diagnostics.h"
 #include "game/shell/ship_lists.h"
@@ -25,17 +26,26 @@ std::string listSizes() {
            std::to_string(specialShips2.size());
 }
 
-// Step 1: a ship equal to an earlier one (name or captain, ignoring case) is a copy and goes.
+// Step 1: a ship equal to an earlier one (name or captain, ignoring case) is a copy and goes. A ship still here
+// matches no earlier ship still here (that one would have removed it), so each pair is looked at once, in one
+// pass over the list as it stood.
 void removeCopies() {
-    for (const auto& a : currentShips.snapshot()) {
-        if (isStation(a) || !currentShips.contains(a)) continue;
-        for (const auto& b : currentShips.snapshot()) {
-            if (b == a || isStation(b) || !currentShips.contains(b)) continue;
+    const auto ships = currentShips.snapshot();
+    std::vector<bool> gone(ships.size());
+    std::vector<bool> stations(ships.size());
+    for (std::size_t i = 0; i < ships.size(); ++i) stations[i] = isStation(ships[i]);
+    for (std::size_t i = 0; i < ships.size(); ++i) {
+        if (stations[i] || gone[i]) continue;
+        const auto& a = ships[i];
+        for (std::size_t j = i + 1; j < ships.size(); ++j) {
+            const auto& b = ships[j];
+            if (stations[j] || gone[j] || b == a) continue;
             if (!equalsIgnoreCase(a->name, b->name) && !equalsIgnoreCase(a->crew_captain, b->crew_captain)) continue;
             debugLog("removed " + b->name + " from currentShips as it was a copy.");
             b->clearYourself();
             if (yourShip && yourShip->target.get() == b.get()) yourShip->targetObject(nullptr, 0);
             currentShips.remove(b);
+            gone[j] = true;
         }
     }
 }

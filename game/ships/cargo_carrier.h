@@ -1,7 +1,7 @@
 // Cargo carriers: the civilian traders of a star system. They are made with a registration, a skill level and
 // perhaps missiles, and visit a station of their system before they split to another. Their other plans
-// (planet hops, mining, hunting cleaners), threat scan, hit and death handling and extra cargo are not built
-// yet: a station visit is a carrier's only plan.
+// (planet hops, mining, hunting cleaners), threat scan, their answer to hits (with their distress calls), the
+// crimes their death adds and extra cargo are not built yet: a station visit is a carrier's only plan.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,8 @@ public:
     // station. The other arguments are not read.
     int32_t decideWhatToDo(int32_t clearFirst, const std::vector<std::string>& excluded,
                            const std::string& forced) override;
+    int32_t specialDamage(const Shooter& /*attacker*/) override { return 0; }
+    int32_t die(const Shooter& /*killer*/) override { return 0; }
 
     int32_t sentDistress = 0;  // steps before the next distress call may be sent; counts down to -1
     int32_t onHelpMission = 0, fightDecisionMade = 0;

@@ -1,6 +1,6 @@
 // Pirates: made on a kind that pirates may fly, with a registration, a skill level, a security value and a
-// bounty; reSetup makes a tougher one. Their plans, raids, pleas, hit handling and the bounty paid for them are
-// not built yet: a pirate gets no orders and stays where it is placed.
+// bounty; reSetup makes a tougher one. Their plans, raids, pleas, their answer to hits and what their death
+// brings (the bounty, the wanted list) are not built yet: a pirate gets no orders and stays where it is placed.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,8 @@ public:
     // Skill `level` with its bounty, shield and hull; a weapon of that grade; missiles when a 1-in-3 draw hits
     // or the level is 3 or more.
     virtual int32_t reSetup(int32_t level);
+    int32_t specialDamage(const Shooter& /*attacker*/) override { return 0; }
+    int32_t die(const Shooter& /*killer*/) override { return 0; }
 
     int32_t bounty = 0;
     float securityAdd = 0;

@@ -8,8 +8,9 @@
 // departments they serve (player_crew.cpp), its target (player_targeting.cpp) and its own split drive
 // (player_split_drive.cpp).
 //
-// Not built yet: firing, hits, drawing and death (the base class's versions serve, so the ship neither fires nor
-// is harmed), department damage and in-flight repairs, autopilot courses and the ECM.
+// Its firing, ECM, hits, death and drawing are in player_combat.cpp.
+//
+// Not built yet: department damage and in-flight repairs, and autopilot courses.
 #pragma once
 
 #include <array>
@@ -69,7 +70,7 @@ public:
     // The player's ship needs no set-up, talks to no one, takes no special damage and sees no threats.
     int32_t setup() override { return 0; }
     int32_t communicate(const std::shared_ptr<smallShip>& /*other*/) override { return 0; }
-    int32_t specialDamage(const std::shared_ptr<void>& /*attacker*/) override { return 0; }
+    int32_t specialDamage(const Shooter& /*attacker*/) override { return 0; }
     std::shared_ptr<smallShip> checkThreats(int32_t /*mode*/) override { return nullptr; }
 
     // ---- Money (player_money.cpp) ----
@@ -158,10 +159,22 @@ public:
     // seconds + " M", or + " HR" beyond 60 minutes.
     static std::string getTimeFromSeconds(int32_t seconds);
 
-    // ---- The ECM (not built yet) ----
+    // ---- Firing, hits and drawing (player_combat.cpp) ----
 
-    // An ECM pulse that ends the homing missiles near the ship.
-    int32_t fireECM() { return 0; }
+    // The front gun, from the kind's gun point, while its reload countdown is at 0: the tactical officer's
+    // bonus shortens the reload and strengthens each bullet (its damage times the weapon's damage plus a
+    // hundredth of the bonus); a missile fitted there homes on the target ship.
+    int32_t shootBaby() override;
+    // An ECM pulse (not in the split drive): every missile in flight within twice the fitted ECM's value ends.
+    int32_t fireECM();
+    // A bullet hit: the ship is damaged and the screen shakes.
+    int32_t checkBulletHit(bullet& b, int32_t atX, int32_t atY) override;
+    // Destroyed: the ship explodes and the death screen opens.
+    int32_t die(const Shooter& killer) override;
+    // The ship at the centre of the screen (the arguments are not read), banking as it turns, tinted in a
+    // nebula, written into collision layer 1 so that bullets find it, with its trails, running lights, tractor
+    // beam, shield flash, ECM range and split streak.
+    void Draw(float ignoredX, float ignoredY) override;
 
     // ---- State ----
 

@@ -37,9 +37,6 @@ namespace game {
 
 namespace {
 
-constexpr int kSettingShipTrails = 8;
-constexpr int kSettingRunningLights = 9;
-constexpr uint32_t kShipCollisionLayer = 1;
 constexpr int kLevelFrame = 2;  // the roll frame of level flight
 
 // The heading brought into [0, 360) from either side.
@@ -378,12 +375,7 @@ void smallShip::Draw(float, float) {
         platform::drawImage(flashyLightImage, static_cast<float>(dx), static_cast<float>(dy));
         restoreDrawState();
     }
-    // What is drawn next starts from the usual state.
-    platform::setBlend(platform::kAlphaBlend);
-    platform::setColor(255, 255, 255);
-    platform::setAlpha(1);
-    platform::setRotation(0);
-    platform::setScale(1, 1);
+    resetDrawing();  // what is drawn next starts from the usual state
     amount_turned = angle;
     drawnOnce = 1;
 }
@@ -459,8 +451,8 @@ void smallShip::undefinedOperation(const char* operation) const {
 
 int32_t smallShip::setup() { undefinedOperation("set up"); }
 int32_t smallShip::communicate(const std::shared_ptr<smallShip>&) { undefinedOperation("communicate"); }
-int32_t smallShip::die(const std::shared_ptr<void>&) { undefinedOperation("die"); }
-int32_t smallShip::specialDamage(const std::shared_ptr<void>&) { undefinedOperation("take special damage"); }
+int32_t smallShip::die(const Shooter&) { undefinedOperation("die"); }
+int32_t smallShip::specialDamage(const Shooter&) { undefinedOperation("take special damage"); }
 int32_t smallShip::isThreat(const std::shared_ptr<smallShip>&, int32_t) { undefinedOperation("judge threats"); }
 std::shared_ptr<smallShip> smallShip::checkThreats(int32_t) { undefinedOperation("check threats"); }
 

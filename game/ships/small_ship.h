@@ -3,8 +3,9 @@
 // view of the player's star system, advances it (the full step on every second call) and draws it.
 //
 // Every ship is made through New, which appends it to currentShips; clearYourself takes it out again and
-// drops every reference to and from it. What later parts add is declared here as their home and marked so:
-// switching and firing weapons, combat, most of cargo are not built yet.
+// drops every reference to and from it. Firing, damage and distress calls are the combat concern's
+// (ship_combat.cpp, distress_calls.cpp). What later parts add is declared here as their home and marked so:
+// most of cargo is not built yet.
 #pragma once
 
 #include <array>
@@ -16,6 +17,7 @@
 
 #include "game/frontend/hud_target.h"
 #include "game/shell/ship_lists.h"
+#include "game/ships/shooter.h"
 #include "game/ships/ship_kinds.h"
 #include "game/universe/proximity_light.h"
 #include "platform/image.h"
@@ -107,8 +109,8 @@ public:
 
     virtual int32_t setup();
     virtual int32_t communicate(const std::shared_ptr<smallShip>& other);
-    virtual int32_t die(const std::shared_ptr<void>& killer);
-    virtual int32_t specialDamage(const std::shared_ptr<void>& attacker);
+    virtual int32_t die(const Shooter& killer);
+    virtual int32_t specialDamage(const Shooter& attacker);
     virtual int32_t isThreat(const std::shared_ptr<smallShip>& other, int32_t mode);
     virtual std::shared_ptr<smallShip> checkThreats(int32_t mode);
     // Empty in the base class.
@@ -173,7 +175,7 @@ public:
     void setVelocityAlongHeading(double speed);
     double speed() const;
 
-    // ---- Weapons (fitting by name is built, in weapons.cpp; switching and firing are not yet) ----
+    // ---- Weapons (fitting by name in weapons.cpp; switching and firing in ship_combat.cpp) ----
 
     // Fits the front weapon: the first definition of that name ignoring case, or for "random" (exactly that
     // case) a random gun; weaponSpeed and weaponticker become its ticker. 1 when fitted; 0 leaves the weapon as
@@ -181,29 +183,56 @@ public:
     virtual int32_t setMainWeaponByName(const std::string& weaponName);
     // The same for the turret weapon, turret_weaponSpeed and turret_weaponticker.
     virtual int32_t setTurretWeaponByName(const std::string& weaponName);
-    // Selects the weapon slot as front weapon.
-    virtual int32_t switchToWeapon(int32_t /*index*/) { return 0; }
+    // Selects entry `index` of weaponSlots as front weapon, with its reload period; nothing for an index the
+    // slots do not have.
+    virtual int32_t switchToWeapon(int32_t index);
 
-    // ---- Firing and combat (not built yet, but for the repair: nothing is fired and hits do no harm) ----
+    // Each shot fires the weapon's bulletCount bullets; a weapon fires only when its reload countdown (counted
+    // down by update) is at 0, and each attempt restarts it from the weapon's reload period. The sound of a shot
+    // is heard from the ship at the player's ship.
 
-    // Fires the front gun.
-    virtual int32_t shootBaby() { return 0; }
-    // Fires the turret along the heading `turretHeading`, from behind the ship.
-    virtual int32_t shootTurret(float /*turretHeading*/) { return 0; }
-    // Launches the armed missile; null when none is launched.
-    virtual std::shared_ptr<bullet> fireMissile() { return nullptr; }
-    // 1 when a homing missile is within `range` of the ship on screen.
-    int32_t missilesAround(int32_t /*range*/) const { return 0; }
-    // A hit of `amount` at (atX, atY) by the attacker (or by nothing: space itself).
-    virtual int32_t damage(const std::shared_ptr<void>& /*attacker*/, float /*amount*/, int32_t /*atX*/,
-                           int32_t /*atY*/) {
-        return 0;
-    }
-    // Restores the ship to undamaged: full shield and hull.
-    virtual int32_t repair() {
-        shield = hull = 100;
-        return 0;
-    }
+    // The front gun, from 25 units ahead with the ship's velocity; a missile fitted there homes on the ship's
+    // target. Without a front weapon the ship is given a random gun instead (with a trace line).
+    virtual int32_t shootBaby();
+    // The turret along `direction`, from 25 units behind the ship with its velocity.
+    virtual int32_t shootTurret(float direction);
+    // The turret of an NPC along turretAngle, from the kind's turret mount (not turned with the ship), at rest.
+    virtual int32_t shootTurretBaby();
+    // Launches the armed missile at the ship's target and returns it. With none armed the first missile on board
+    // is armed and launched, and the result is null; null too when no missile is on board.
+    virtual std::shared_ptr<bullet> fireMissile();
+    // 1 when a missile is nearer than `range` pixels to the ship on screen.
+    virtual int32_t missilesAround(int32_t range) const;
+    // An NPC's ECM burst (not in the split drive): every missile within skill_level x 110 units ends in a glow.
+    virtual int32_t fire_AI_ECM();
+    // The pirates of currentShips fighting this ship.
+    virtual int32_t countPiratesTargettingMe() const;
+
+    // ---- Damage ----
+
+    // The bullet hit the ship at (atX, atY): its shooter attacks the ship, the bullet is spent, the ship damaged.
+    virtual int32_t checkBulletHit(bullet& b, int32_t atX, int32_t atY);
+    // A hit of `amount` at (atX, atY). The shield takes it while it is up (a hit never spills over into the
+    // hull); then the hull, with sparks and debris. A hull at 0 or below destroys the ship: a blast, its cargo
+    // scattered, the player's kill score, its `die`, and (but for the player's ship) clearYourself. Stations
+    // take no damage here.
+    virtual int32_t damage(const Shooter& attacker, float amount, int32_t atX, int32_t atY);
+    // Full shield and hull, every running light on again.
+    virtual int32_t repair();
+    // The explosion of a destroyed ship: explosions, its cargo jettisoned, attackers forget it, stations' docking
+    // lists drop its name.
+    virtual int32_t dieExplosion();
+
+    // ---- Distress calls (distress_calls.cpp) ----
+
+    // Sends the call ("attack" with the attacker first in `details`, or "stranded") to the ships of
+    // currentShips in order; after each receiver the broadcast stops with a chance of 1 in 4 ("attack") or 1 in
+    // 5 ("stranded"). Other kinds reach nobody.
+    virtual int32_t sendDistress(const std::string& kind, const std::vector<std::shared_ptr<smallShip>>& details);
+    // A call from `sender`: a station may call the police, the player is told, another ship answers an attack
+    // when its response rating is above 70 and may turn the player down otherwise.
+    virtual int32_t receiveDistress(const std::shared_ptr<smallShip>& sender, const std::string& kind,
+                                    const std::vector<std::shared_ptr<smallShip>>& details);
 
     // ---- Cargo and crew (the free room and the crew posts are built; the rest is not yet: holds start empty and
     // nothing is ejected) ----
@@ -348,6 +377,17 @@ protected:
     void loadRandomMissiles();
     // White and opaque at the ship's scale (size x zoom); dx, dy become its screen position.
     void beginDraw();
+    // One bullet of the weapon from (fromX, fromY) with the base velocity, heading `direction` plus a random
+    // spread with the bullet speed added along it, fired by this ship at `target`.
+    std::shared_ptr<bullet> fireBullet(const std::shared_ptr<weapon>& w, double fromX, double fromY, double baseVx,
+                                       double baseVy, float direction, const std::shared_ptr<smallShip>& target);
+    // One shot: the weapon's bulletCount bullets, as fireBullet.
+    void fireShot(const std::shared_ptr<weapon>& w, double fromX, double fromY, double baseVx, double baseVy,
+                  float direction, const std::shared_ptr<smallShip>& target);
+    // An ECM burst's effect: every missile in flight nearer than `reach` ends in a small glow.
+    void jamMissilesWithin(float reach);
+    // The sound heard from the ship at the player's ship.
+    void playSoundFromHere(const platform::SoundPtr& sound) const;
 
 private:
     // A fatal runtime error: the ship's class does not define an operation it was asked for.
@@ -355,6 +395,9 @@ private:
     // Steps 5 and 6 of Draw for a visible ship: trails, running lights, combat gauges, turret.
     void drawDetails(int frame);
 };
+
+// The collision layer ships (and drifting debris and asteroids) draw themselves into and bullets test.
+inline constexpr uint32_t kShipCollisionLayer = 1;
 
 // The levels of setSkillLevel: shield, hull and money.
 struct SkillLevelValues {

@@ -63,6 +63,7 @@ public:
     std::vector<std::string> dockingListOfShips;  // the docking queue: names, first docks next
     std::vector<std::string> dockedShips;         // names of the ships docked here
     platform::ObjectList<smallShip> docking;  // the ships docking now
+    int32_t dockingTime = 0;  // clock when the head of the docking queue was last told to dock
     int32_t pirateStation = 0;
     int32_t destroyed = 0;
     int32_t lastDistance = 99999999;

@@ -29,6 +29,7 @@ public:
     int32_t whichCargo = 0;     // the good carried
     int32_t howMuchCargo = 0;   // tonnes
     std::string upgradeName;    // the upgrade carried, "" for none
+    int32_t cr = 255, cg = 255, cb = 255;  // drawing colour
 };
 
 // A floating cargo container, as missions place them near stations.

@@ -35,8 +35,8 @@ public:
 
     // A derelict never answers, threatens, is threatened or dies.
     int32_t communicate(const std::shared_ptr<smallShip>& other) override;
-    int32_t die(const std::shared_ptr<void>&) override { return 0; }
-    int32_t specialDamage(const std::shared_ptr<void>&) override { return 0; }
+    int32_t die(const Shooter&) override { return 0; }
+    int32_t specialDamage(const Shooter&) override { return 0; }
     int32_t isThreat(const std::shared_ptr<smallShip>&, int32_t) override { return 0; }
     std::shared_ptr<smallShip> checkThreats(int32_t) override { return nullptr; }
 

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/runtime/code_verifier.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/line_table.h"
 #include "engine/runtime/module.h"
 #include "engine/runtime/module_manager.h"
@@ -52,6 +54,11 @@ public:
         code_.push_back(0);
         return *this;
     }
+    // A call through a function pointer compiled for a signature of that shape.
+    Assembler& callPointer(const CallShape& shape) {
+        pointerCalls_.push_back({static_cast<int32_t>(code_.size()), shape});
+        return op(CALLPTR);
+    }
     // A jump to a label placed now or later.
     Assembler& jump(Opcode opcode, const std::string& label) {
         code_.push_back(opcode);
@@ -77,6 +84,7 @@ public:
         return bytes;
     }
     const std::vector<LineTable::LineEntry>& lines() const { return lines_; }
+    const std::vector<PointerCall>& pointerCalls() const { return pointerCalls_; }
 
 private:
     void appendInt(int32_t value) {
@@ -89,7 +97,21 @@ private:
     std::vector<std::pair<std::size_t, std::string>> fixups_;
     std::vector<std::pair<std::string, std::size_t>> labels_;
     std::vector<LineTable::LineEntry> lines_;
+    std::vector<PointerCall> pointerCalls_;
 };
+
+// The result record of a full name's signature encoding: "f%(%)" returns an int, "g()" nothing, "h%[](%)" an int
+// array.
+inline VarRecord resultOf(const std::string& fullName) {
+    CallShape shape;
+    commandCallShape(fullName, shape);
+    VarRecord result;
+    const int scalar = shape.resultClass >= VALUE_INT_ARRAY ? shape.resultClass - VALUE_INT_ARRAY : shape.resultClass;
+    constexpr int32_t codes[] = {VAR_TYPE_INT, VAR_TYPE_FLOAT, VAR_TYPE_STRING, 0};
+    result.typeCode = scalar < 0 ? VAR_TYPE_NONE : codes[scalar];
+    if (shape.resultClass >= VALUE_INT_ARRAY) result.flags |= VAR_ARRAY;
+    return result;
+}
 
 // One function of a hand-made module: counts per value class (int, float, string, object, arrays) of parameters,
 // locals including the parameters, and the deepest expression stack.
@@ -116,7 +138,9 @@ inline Module* registerModule(const std::string& name, std::vector<FunctionSpec>
         auto record = std::make_unique<FunctionRecord>(*module, static_cast<int32_t>(i));
         record->signature.shortName = spec.shortName;
         record->signature.fullName = spec.fullName;
+        record->signature.result = resultOf(spec.fullName);
         record->code = spec.code.code();
+        record->pointerCalls = spec.code.pointerCalls();
         record->lineTable.lines = spec.code.lines();
         record->lineTable.files.push_back({kSourceFile, 0});
         record->paramCounts = spec.params;
@@ -127,7 +151,7 @@ inline Module* registerModule(const std::string& name, std::vector<FunctionSpec>
         module->setFunction(static_cast<int32_t>(i), std::move(record));
     }
     Module* raw = module.get();
-    if (!getModuleManager().addLoadedModule(std::move(module))) {
+    if (!engine().modules.addLoadedModule(std::move(module))) {
         return nullptr;
     }
     return raw;

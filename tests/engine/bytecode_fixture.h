@@ -11,6 +11,7 @@
 
 #include "bytecode_assembler.h"
 #include "engine/runtime/context.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/module.h"
 #include "engine/runtime/module_manager.h"
@@ -35,7 +36,7 @@ protected:
     void TearDown() override {
         KRL_DeleteAllContexts();
         for (Module* module : modules_) {
-            getModuleManager().releaseModule(*module);
+            engine().modules.releaseHostReference(*module);
         }
         KRL_DeleteCommandSet(commandSet_);
     }

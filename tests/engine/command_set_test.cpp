@@ -505,16 +505,3 @@ TEST_F(CommandSetFiles, WrittenTextReadsBackToTheSameTables) {
     EXPECT_EQ(reread.set->includedSets[0]->includedSets[0]->findFunction("deep", false)->functionIndex,
               original.findFunction("deep", true)->functionIndex);
 }
-
-TEST(CommandSetHandles, DeletingTheCompilersSetForgetsIt) {
-    KRL_CommandSet used = KRL_CreateCommandSet(".set \"used\"\n");
-    KRL_CommandSet other = KRL_CreateCommandSet(".set \"other\"\n");
-    ASSERT_NE(used, 0u);
-    ASSERT_NE(other, 0u);
-    compileCommandSet = commandSets().find(used)->get();
-    EXPECT_EQ(KRL_DeleteCommandSet(other), 1);
-    EXPECT_NE(compileCommandSet, nullptr);
-    EXPECT_EQ(KRL_DeleteCommandSet(used), 1);
-    EXPECT_EQ(compileCommandSet, nullptr);
-    EXPECT_EQ(commandSets().find(used), nullptr);
-}

@@ -1,7 +1,7 @@
-// The compiler's tables: function and class indices, root classes, imported modules, method slots, clearing.
+// The compiler's tables: function and class indices, root classes, imported modules, method slots.
 #include <gtest/gtest.h>
 
-#include "engine/runtime/compiler_tables.h"
+#include "engine/compiler/compiler_tables.h"
 
 using namespace kestrel;
 
@@ -20,17 +20,20 @@ FuncSymbol* method(ClassSymbol& cls, const std::string& name) {
     return raw;
 }
 
+// The tables of one compilation.
 class CompilerTables : public testing::Test {
 protected:
-    void SetUp() override { clearCompilerTables(); }
-    void TearDown() override { clearCompilerTables(); }
+    FunctionTable functions;
+    ClassTable classes;
+    ImportedModuleTable imports;
+    MethodSlotTable slots;
 };
 
 }  // namespace
 
 TEST_F(CompilerTables, FunctionsAreNumberedFromOneOrByTheirModule) {
-    FunctionTable& table = getFunctionTable();
-    ImportedModule& other = getImportedModuleTable().add("other");
+    FunctionTable& table = functions;
+    ImportedModule& other = imports.add("other");
     auto first = function("first");
     auto imported = function("fromOther", &other);
     auto second = function("second");
@@ -46,7 +49,7 @@ TEST_F(CompilerTables, FunctionsAreNumberedFromOneOrByTheirModule) {
     EXPECT_EQ(table.find("second")->functionIndex, 3);
     EXPECT_EQ(other.nextFunctionIndex, 1);
 
-    // Built-in commands outlive compilations, as the table keeps them.
+    // Built-in commands are entered by name; the script's own functions come first.
     static FuncSymbol builtin("len", TypeDesc(kTypeInt), "", -1);
     static FuncSymbol replacement("LEN", TypeDesc(kTypeInt), "", -1);
     static FuncSymbol shadowed("first", TypeDesc(kTypeInt), "", -1);
@@ -54,17 +57,11 @@ TEST_F(CompilerTables, FunctionsAreNumberedFromOneOrByTheirModule) {
     table.addBuiltin(&replacement);
     table.addBuiltin(&shadowed);
     EXPECT_EQ(table.find("Len"), &replacement);
-    EXPECT_EQ(table.find("first"), firstRaw);  // the script's own functions come first
-
-    clearCompilerTables();
-    EXPECT_TRUE(table.functions().empty());
-    EXPECT_EQ(table.find("second"), nullptr);
-    EXPECT_EQ(table.find("len"), &replacement);  // built-in commands stay across compilations
-    EXPECT_EQ(table.find("first"), &shadowed);
+    EXPECT_EQ(table.find("first"), firstRaw);
 }
 
 TEST_F(CompilerTables, ClassesAndRootClasses) {
-    ClassTable& table = getClassTable();
+    ClassTable& table = classes;
     EXPECT_EQ(table.find("OBJECT"), &table.objectClass());
     EXPECT_EQ(table.find("collectable")->index, -2);
     EXPECT_EQ(table.collectableClass().parent(), &table.objectClass());
@@ -72,7 +69,7 @@ TEST_F(CompilerTables, ClassesAndRootClasses) {
     auto a = std::make_unique<ClassSymbol>("A", "", 1, &table.collectableClass());
     auto b = std::make_unique<ClassSymbol>("B", "", 2);
     auto again = std::make_unique<ClassSymbol>("a", "", 3);
-    ImportedModule& lib = getImportedModuleTable().add("lib");
+    ImportedModule& lib = imports.add("lib");
     auto imported = std::make_unique<ClassSymbol>("FromLib", "", 4);
     imported->importedModule = &lib;
     ASSERT_TRUE(table.add(a));
@@ -83,15 +80,21 @@ TEST_F(CompilerTables, ClassesAndRootClasses) {
     EXPECT_EQ(table.find("b")->index, 1);
     EXPECT_EQ(table.find("fromlib")->index, 0);
     ASSERT_EQ(table.collectableClass().subclasses().size(), 1u);
+}
 
-    clearCompilerTables();
-    EXPECT_EQ(table.find("a"), nullptr);
-    EXPECT_TRUE(table.collectableClass().subclasses().empty());
-    EXPECT_EQ(table.objectClass().subclasses().size(), 1u);  // Collectable stays under Object
+TEST_F(CompilerTables, ClassesLeaveParentsThatOutliveTheirTable) {
+    ClassSymbol hostType("Host", "", -1);
+    {
+        ClassTable table;
+        auto derived = std::make_unique<ClassSymbol>("Derived", "", 1, &hostType);
+        ASSERT_TRUE(table.add(derived));
+        EXPECT_EQ(hostType.subclasses().size(), 1u);
+    }
+    EXPECT_TRUE(hostType.subclasses().empty());
 }
 
 TEST_F(CompilerTables, ImportedModulesKeepTheirFirstRegistration) {
-    ImportedModuleTable& table = getImportedModuleTable();
+    ImportedModuleTable& table = imports;
     EXPECT_EQ(table.add("gfx").moduleIndex, 0);
     EXPECT_EQ(table.add("sound").moduleIndex, 1);
     EXPECT_EQ(&table.add("GFX"), table.find("gfx"));
@@ -108,22 +111,10 @@ TEST_F(CompilerTables, OverridesShareTheirRootsSlot) {
     FuncSymbol* leafUpdate = method(leaf, "UPDATE");
     FuncSymbol* leafDraw = method(leaf, "draw");
 
-    MethodSlotTable& slots = getMethodSlotTable();
     EXPECT_EQ(slots.slotOf(*leafUpdate).index, 0);
     EXPECT_EQ(slots.slotOf(*leafUpdate).rootMethod, middleUpdate);
     EXPECT_EQ(slots.slotOf(*leafDraw).index, 1);
     EXPECT_EQ(slots.slotOf(*baseDraw).index, 1);
     EXPECT_EQ(slots.slotOf(*middleUpdate).index, 0);
     EXPECT_EQ(slots.count(), 2);
-}
-
-TEST_F(CompilerTables, ClearingEmptiesTheProgramScope) {
-    auto global = std::make_unique<VarSymbol>("g", TypeDesc(kTypeInt), STORAGE_GLOBAL, "", -1);
-    ASSERT_TRUE(getProgramScope().addVariable(global));
-    clearCompilerTables();
-    EXPECT_EQ(getProgramScope().findVariable("g"), nullptr);
-    auto next = std::make_unique<VarSymbol>("h", TypeDesc(kTypeInt), STORAGE_GLOBAL, "", -1);
-    VarSymbol* raw = next.get();
-    ASSERT_TRUE(getProgramScope().addVariable(next));
-    EXPECT_EQ(raw->slot, 0);
 }

@@ -4,6 +4,7 @@
 
 #include "bytecode_fixture.h"
 #include "engine/runtime/command_set.h"
+#include "engine/runtime/engine.h"
 
 namespace kestrel_test {
 namespace {
@@ -52,7 +53,7 @@ TEST_F(ContextTest, DeletedContextLeavesItsStackTrace) {
     Assembler main;
     main.line(4).sconst("x").op(CMD, ~0).op(INITIALIZED).op(ICONST, 0).op(IRET);
     const KRL_Module module = map("trace.bbm", {FunctionSpec{"_main", "_main%()", main, {}, {}, {1, 0, 1}}}, {},
-                                  {{256, "Print"}});
+                                  {{256, "Print($)"}});
     ASSERT_EQ(call(module, 0), 256);
     KRL_DeleteContext(context_);
     EXPECT_STREQ(KRL_GetStackTrace(), "_main%() <test.bas:4>");
@@ -63,7 +64,7 @@ TEST_F(ContextTest, DynamicMode) {
     // Static with its creation set: switching on keeps the set it holds.
     EXPECT_EQ(KRL_SetContextDynamic(context, commandSet_), 1);
     EXPECT_EQ(KRL_IsContextDynamic(context), 1);
-    EXPECT_EQ(findContext(context)->commandSetHandle, commandSet_);
+    EXPECT_EQ(engine().findContext(context)->commandSetHandle, commandSet_);
 
     // Switching off deletes the held set.
     EXPECT_EQ(KRL_SetContextDynamic(context, 0), 1);
@@ -88,13 +89,14 @@ TEST_F(ContextTest, DynamicMode) {
 }
 
 TEST_F(ContextTest, MappingTakesAReferenceThatDeletionDrops) {
-    Module* module = registerModule("Mapped.bbm", {FunctionSpec{"_main", "_main%()", Assembler().op(RET), {}, {}, {}}});
+    Module* module = registerModule("Mapped.bbm", {FunctionSpec{"_main", "_main()", Assembler().op(RET), {}, {}, {}}});
     ASSERT_NE(module, nullptr);
     const KRL_Module handle = module->handle;
-    const KRL_Module twin = map("mapped2.bbm", {FunctionSpec{"_main", "_main%()", Assembler().op(RET), {}, {}, {}}});
+    const KRL_Module twin = map("mapped2.bbm", {FunctionSpec{"_main", "_main()", Assembler().op(RET), {}, {}, {}}});
 
     EXPECT_EQ(KRL_MapModule_(context_, handle), 1);
-    EXPECT_EQ(module->referenceCount, 2);
+    EXPECT_EQ(module->hostReferences, 1);
+    EXPECT_EQ(module->mappingReferences, 1);
     EXPECT_EQ(KRL_CountMappedModules(context_), 2);
     EXPECT_EQ(KRL_GetMappedModule(context_, 0), twin);
     EXPECT_EQ(KRL_FindMappedModule(context_, "MAPPED.BBM"), handle);
@@ -119,50 +121,17 @@ TEST_F(ContextTest, MappingTakesAReferenceThatDeletionDrops) {
     EXPECT_EQ(KRL_FindEntryPoint(context_, handle, "_main("), -1);
     EXPECT_STREQ(getErrorMessage(), "Function '_main(' not found");
 
-    // The host's reference goes first; the context's deletion then frees the module.
-    getModuleManager().releaseModule(*module);
-    ASSERT_NE(getModuleManager().findModule("mapped.bbm"), nullptr);
+    // The host's reference goes first: a second release is refused, the module stays mapped and runs, and the
+    // context's deletion then frees it.
+    EXPECT_EQ(KRL_ReleaseModule(handle), 1);
+    EXPECT_EQ(KRL_ReleaseModule(handle), 0);
+    EXPECT_EQ(getErrorCode(), 5);
+    EXPECT_STREQ(getErrorMessage(), "Module 'Mapped.bbm' holds no reference of the host to release");
+    ASSERT_NE(engine().modules.findModule("mapped.bbm"), nullptr);
+    EXPECT_EQ(KRL_SelectEntryPoint(KRL_GetEntryPoint(context_, handle, 0)), 1);
+    EXPECT_EQ(KRL_Run(), 0);
     KRL_DeleteContext(context_);
-    EXPECT_EQ(getModuleManager().findModule("mapped.bbm"), nullptr);
-}
-
-TEST_F(ContextTest, MappingRefusesCodeThatCouldRunOutsideItsTables) {
-    struct Case {
-        const char* what;
-        std::function<void(Assembler&)> code;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"call of function 5", [](Assembler& c) { c.op(CALL, 5).op(RET); },
-         "call of a function that does not exist at offset 0"},
-        {"global 1 of 1", [](Assembler& c) { c.op(GILOAD, 1).op(IRET); },
-         "global variable that does not exist at offset 0"},
-        {"local 0", [](Assembler& c) { c.op(LILOAD, 0).op(IRET); }, "local variable outside the frame at offset 0"},
-        {"command binding 3", [](Assembler& c) { c.op(CMD, ~3).op(RET); },
-         "command binding that does not exist at offset 0"},
-        {"jump into an operand", [](Assembler& c) { c.op(JMP, -3).op(RET); },
-         "jump outside the code or into an instruction at offset 2"},
-        {"dropping 9 cells", [](Assembler& c) { c.op(SPOP_x, 9).op(RET); },
-         "more cells dropped than the frame holds at offset 0"},
-        {"array of -1 dimensions", [](Assembler& c) { c.op(INEWARRAY, -1).op(RET); },
-         "invalid array dimension count at offset 0"},
-        {"no return at the end", [](Assembler& c) { c.op(ICONST, 1); }, "code runs past its end at offset 5"},
-        {"cut operand", [](Assembler& c) { c.op(RET).op(ICONST); }, "instruction cut off at offset 1"},
-    };
-    int n = 0;
-    for (const Case& test : cases) {
-        Assembler code;
-        test.code(code);
-        Module* module = registerModule("bad" + std::to_string(n++) + ".bbm",
-                                        {FunctionSpec{"_main", "_main%()", code, {}, {}, {2, 0, 0, 0}}}, ints(1));
-        ASSERT_NE(module, nullptr);
-        EXPECT_EQ(KRL_MapModule_(context_, module->handle), 0) << test.what;
-        EXPECT_EQ(std::string(getErrorMessage()),
-                  "Cannot map module '" + module->name + "': function 0 is invalid (" + test.reason + ")")
-            << test.what;
-        EXPECT_EQ(KRL_CountMappedModules(context_), 0);
-        getModuleManager().releaseModule(*module);
-    }
+    EXPECT_EQ(engine().modules.findModule("mapped.bbm"), nullptr);
 }
 
 TEST_F(ContextTest, PushesAndPopsAreChecked) {
@@ -185,7 +154,7 @@ TEST_F(ContextTest, PushesAndPopsAreChecked) {
     }
     EXPECT_EQ(KRL_PushString("one too many"), 0);
     EXPECT_EQ(getErrorCode(), 13);
-    EXPECT_EQ(findContext(context_)->strings.used(), kValueStackCells);
+    EXPECT_EQ(engine().findContext(context_)->strings.used(), kValueStackCells);
 
     // With no context selected, nothing is touched.
     KRL_SelectContext(0);
@@ -209,8 +178,8 @@ TEST_F(ContextTest, SelectionThatDoesNotFitChangesNothing) {
     EXPECT_EQ(KRL_SelectEntryPoint(KRL_GetEntryPoint(context_, module, 0)), 0);
     EXPECT_EQ(getErrorCode(), 13);
     EXPECT_EQ(KRL_GetSelectedEntryPoint(), -1);
-    EXPECT_EQ(findContext(context_)->frames.used(), 0);
-    EXPECT_EQ(findContext(context_)->ints.used(), kValueStackCells - 50);
+    EXPECT_EQ(engine().findContext(context_)->frames.used(), 0);
+    EXPECT_EQ(engine().findContext(context_)->ints.used(), kValueStackCells - 50);
 }
 
 }  // namespace

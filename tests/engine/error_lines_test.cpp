@@ -1,71 +1,58 @@
 // Run-time errors and stack traces of compiled scripts name the line and file of the statement they come from:
 // on the first line, after blank lines, comments, continued lines and two-line strings, in functions, loops and
 // one-line Ifs, and in included files. Scripts are compiled with line tables and run in-process.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "engine/compiler/scanner.h"
+#include "engine/compiler/module_builder.h"
+#include "engine/runtime/command_set.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/error_state.h"
+#include "engine/runtime/module.h"
+#include "engine_host.h"
 #include "kestrel.h"
 
 namespace kestrel {
 namespace {
 
-class ErrorLinesTest : public ::testing::Test {
+class ErrorLinesTest : public kestrel_test::EngineTest {
 protected:
     void SetUp() override {
-        set_ = KRL_CreateCommandSet(".set \"lines\"\nPrint(s$)\n");
-        ASSERT_NE(set_, 0u);
-        KRL_SelectContext(0);
-        context_ = KRL_CreateContext(set_, 0);
-        ASSERT_NE(context_, 0u);
         folder_ = std::filesystem::temp_directory_path() / ("error_lines_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder_);
-        scanner().includeResolver = [this](const std::string& name) -> std::optional<std::string> {
-            const auto path = folder_ / name;
-            return std::filesystem::exists(path) ? std::optional<std::string>(path.string()) : std::nullopt;
-        };
         // The division ends the included file without a line end.
         write("divide.bb", "; included\n\nx = x / 0");
         write("quiet.bb", "x = 2\n\nx = 3\n");
         write("helper.bb", "Function half%(d%)\nReturn 1 / d\nEnd Function\n");
     }
-    void TearDown() override {
-        KRL_DeleteAllContexts();
-        for (KRL_Module module : modules_) {
-            KRL_ReleaseModule(module);
-        }
-        KRL_DeleteCommandSet(set_);
-        scanner().includeResolver = nullptr;
-        std::filesystem::remove_all(folder_);
-    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
 
     void write(const std::string& name, const std::string& text) { std::ofstream(folder_ / name) << text; }
 
-    // Compiles the script with line tables, maps it and runs its main program; the run's result.
+    // Compiles the script with line tables, its includes read from the test's folder, maps it and runs its main
+    // program; the run's result.
     int runMain(const std::string& script) {
-        const std::string name = "lines" + std::to_string(modules_.size()) + ".bbm";
-        const KRL_Module module = KRL_CompileString(script.c_str(), set_, name.c_str(), 1);
-        if (module == 0) {
+        const IncludeResolver includes = [this](const std::string& included) -> std::optional<std::string> {
+            const auto path = folder_ / included;
+            return std::filesystem::exists(path) ? std::optional<std::string>(path.string()) : std::nullopt;
+        };
+        Module* compiled = compileModule(script, **engine().commandSets.find(host.commandSet()), host.moduleName(),
+                                         KRL_CF_DEBUG_INFO, includes);
+        if (compiled == nullptr) {
             ADD_FAILURE() << "compile: " << getErrorMessage();
             return -2;
         }
-        modules_.push_back(module);
-        const int mapped = KRL_MapModule_(context_, module);
-        if (mapped != 1 || KRL_SelectEntryPoint(KRL_FindEntryPoint(context_, module, "_main")) != 1) {
+        host.keep(compiled->handle);
+        const int mapped = KRL_MapModule_(host.context(), compiled->handle);
+        if (mapped != 1 || KRL_SelectEntryPoint(KRL_FindEntryPoint(host.context(), compiled->handle, "_main")) != 1) {
             ADD_FAILURE() << "map or select: " << getErrorMessage();
             return -2;
         }
         return KRL_Run();
     }
 
-    KRL_CommandSet set_ = 0;
-    KRL_Context context_ = 0;
-    std::vector<KRL_Module> modules_;
     std::filesystem::path folder_;
 };
 

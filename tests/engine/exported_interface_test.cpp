@@ -90,6 +90,30 @@ INSTANTIATE_TEST_SUITE_P(BothEditions, EditionTest,
                              return std::string(info.param) == kestrel_test::kFullEdition ? "Full" : "Runtime";
                          });
 
+// The names of the library's own functions (its full symbol table, demangled) that contain the text.
+int countLocalSymbols(const std::string& path, const std::string& text) {
+    int count = 0;
+    FILE* pipe = popen(("nm -C '" + path + "'").c_str(), "r");
+    if (!pipe) {
+        return -1;
+    }
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe)) {
+        count += std::string(line).find(text) != std::string::npos ? 1 : 0;
+    }
+    pclose(pipe);
+    return count;
+}
+
+TEST(RuntimeEditionTest, CarriesTheCompilerButNoCodeModel) {
+    const std::string runtime = kestrel_test::editionPath(kestrel_test::kRuntimeEdition);
+    const std::string full = kestrel_test::editionPath(kestrel_test::kFullEdition);
+    EXPECT_GT(countLocalSymbols(full, "kestrel::CodeModelBuilder"), 0);
+    EXPECT_EQ(countLocalSymbols(runtime, "kestrel::CodeModelBuilder"), 0);
+    EXPECT_EQ(countLocalSymbols(runtime, "kestrel::CodeWriter"), 0);
+    EXPECT_GT(countLocalSymbols(runtime, "kestrel::parseScript"), 0);
+}
+
 TEST(RuntimeEditionTest, DisabledExportsAnswerWithTheirFailure) {
     EngineLibrary library(kestrel_test::kRuntimeEdition);
     ASSERT_TRUE(library.loaded());

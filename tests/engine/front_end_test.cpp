@@ -1,12 +1,10 @@
 // Front end: parse trees with their precedence and conversions, declarations, name resolution and the compile
 // errors of both passes, through the front end and through the compile export.
-#include "engine/compiler/front_end.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/compiler/ast.h"
+#include "engine/compiler/compilation.h"
 #include "engine/runtime/command_set.h"
-#include "engine/runtime/compiler_tables.h"
 #include "engine/runtime/error_state.h"
 #include "kestrel.h"
 
@@ -30,10 +28,6 @@ constexpr const char* kHostSet =
 class FrontEnd : public ::testing::Test {
 protected:
     void SetUp() override { useOptions(""); }
-    void TearDown() override {
-        clearFrontEndTables();
-        compileCommandSet = nullptr;
-    }
 
     // The host command set with the given option lines ("!explicit\n" ...).
     void useOptions(const std::string& optionLines) {
@@ -42,37 +36,43 @@ protected:
         CommandSetResult result = createCommandSetFromText(text, {});
         ASSERT_NE(result.set, nullptr) << result.errorMessage;
         set_ = std::move(result.set);
-        compileCommandSet = set_.get();
     }
 
+    // Runs both front-end passes over the text in a new compilation; false with error_ set after a compile error.
     bool compile(const std::string& text) {
-        clearError();
-        return compileScriptText(text);
+        compilation_ = std::make_unique<Compilation>(set_.get());
+        error_.clear();
+        try {
+            compilation_->parse(text);
+            return true;
+        } catch (const CompileError& error) {
+            EXPECT_EQ(error.code, kErrParse) << text;
+            error_ = error.message;
+            return false;
+        }
     }
 
-    static FuncSymbol* function(const char* name) { return getFunctionTable().find(name); }
-    static std::string bodyOf(const char* name) { return dumpAst(functionRecords()[function(name)].body); }
+    FuncSymbol* function(const char* name) { return compilation_->functions.find(name); }
+    std::string bodyOf(const char* name) { return dumpAst(compilation_->parsedFunctions[function(name)].body); }
+    Scope& scope() { return compilation_->scope; }
 
     // The tree of a top-level statement (the last one by default) of a script that compiles.
     std::string statementOf(const std::string& text, int index = -1) {
         if (!compile(text)) {
-            return std::string("error: ") + getErrorMessage();
+            return "error: " + error_;
         }
-        const AstNode* items = functionRecords()[function("_main")].body->child(1);
+        const AstNode* items = compilation_->parsedFunctions[function("_main")].body->child(1);
         if (items->kind != STMT_LIST) {
             return dumpAst(items);
         }
         return dumpAst(index < 0 ? items->children.back() : items->children[static_cast<std::size_t>(index)]);
     }
 
-    std::string errorOf(const std::string& text) {
-        if (compile(text)) {
-            return "compiled";
-        }
-        return getErrorMessage();
-    }
+    std::string errorOf(const std::string& text) { return compile(text) ? "compiled" : error_; }
 
     std::unique_ptr<CommandSet> set_;
+    std::unique_ptr<Compilation> compilation_;
+    std::string error_;
 };
 
 TEST_F(FrontEnd, PrecedenceAndAssociativity) {
@@ -102,7 +102,7 @@ TEST_F(FrontEnd, PrecedenceAndAssociativity) {
     for (const auto& c : cases) {
         EXPECT_EQ(statementOf(c.text), c.tree) << c.text;
     }
-    EXPECT_EQ(errorOf("x = a Or Not b"), "Line 0 of file '<string>': parse error");
+    EXPECT_EQ(errorOf("x = a Or Not b"), "Line 1 of file '<string>': parse error");
     EXPECT_EQ(errorOf("x = a Or (Not b)"), "compiled");
 }
 
@@ -191,7 +191,7 @@ TEST_F(FrontEnd, FunctionsParametersDefaultsAndReturns) {
                 "Function add%(a%, b% = 2)\n  Return a + b\nEnd Function\n"
                 "Function half#()\n  Return\nEnd Function\n"
                 "Inner\nFunction hidden$(s$ = \"x\", f# = 0.5)\nEnd Function\nEndInner\n"))
-        << getErrorMessage();
+        << error_;
     EXPECT_EQ(statementOf("x = add(1)\nFunction add%(a%, b% = 2)\n  Return a + b\nEnd Function", 0),
               "(ASSIGN (VAR_VALUE x:%) (FUNC_CALL add:% (EXPR_LIST 1 (EXPR_LIST 0 (EMPTY_EXPR) (INT_LITERAL 1:%)) "
               "(INT_LITERAL 2:%))))");
@@ -220,29 +220,29 @@ TEST_F(FrontEnd, FunctionPointers) {
     ASSERT_TRUE(
         compile("Local op%(a%, b%) = add\nx = op(1, 2)\nop = Nop\n"
                 "Function add%(a%, b%)\n  Return a + b\nEnd Function"))
-        << getErrorMessage();
+        << error_;
     EXPECT_EQ(statementOf("Local op%(a%, b%) = add\nx = op(1, 2)\nFunction add%(a%, b%)\nEnd Function", 1),
               "(ASSIGN (VAR_VALUE x:%) (CALL_BY_FUNC_POINTER:% (VAR_VALUE op:->) (EXPR_LIST 1 (EXPR_LIST 0 "
               "(EMPTY_EXPR) (INT_LITERAL 1:%)) (INT_LITERAL 2:%))))");
     EXPECT_EQ(errorOf("Local op%(a#) = add\nFunction add%(a%, b%)\nEnd Function"),
               "Line 1 of file '<string>': Invalid conversion");
     EXPECT_EQ(errorOf("Local p%(a%) = Print"),
-              "Line 0 of file '<string>': Cannot get function pointer of native function ('Print')");
+              "Line 1 of file '<string>': Cannot get function pointer of native function ('Print')");
 }
 
 TEST_F(FrontEnd, ConstantsAndArrays) {
     ASSERT_TRUE(
         compile("Const c = 2.6, s$ = 5, t$ = \"a\" + 1, d# = 7.0 / 0, e = hostConst * 2 + -1\n"
                 "Dim a(10)\nDim a(10)\nGlobal g[3]\n"))
-        << getErrorMessage();
-    const Scope& scope = getProgramScope();
-    EXPECT_EQ(scope.findVariable("c")->intValue, 3);
-    EXPECT_EQ(scope.findVariable("s")->stringValue, "5");
-    EXPECT_EQ(scope.findVariable("t")->stringValue, "a1");
-    EXPECT_EQ(scope.findVariable("e")->intValue, 13);
-    EXPECT_EQ(scope.findVariable("a")->type.dimensionCount, 1);
+        << error_;
+    const Scope& variables = scope();
+    EXPECT_EQ(variables.findVariable("c")->intValue, 3);
+    EXPECT_EQ(variables.findVariable("s")->stringValue, "5");
+    EXPECT_EQ(variables.findVariable("t")->stringValue, "a1");
+    EXPECT_EQ(variables.findVariable("e")->intValue, 13);
+    EXPECT_EQ(variables.findVariable("a")->type.dimensionCount, 1);
     EXPECT_EQ(statementOf("Const k = -2.5 + 0\nx = k"), "(ASSIGN (VAR_VALUE x:%) (VAR_VALUE k:%))");
-    EXPECT_EQ(getProgramScope().findVariable("k")->intValue, -3);
+    EXPECT_EQ(scope().findVariable("k")->intValue, -3);
 }
 
 TEST_F(FrontEnd, CompileErrors) {
@@ -252,50 +252,62 @@ TEST_F(FrontEnd, CompileErrors) {
     } cases[] = {
         {"Return\n", "Line 1 of file '<string>': Return cannot appear in main program"},
         {"Return 1\n", "Line 1 of file '<string>': Return can't appear in main program"},
-        {"Const c = 7 / 0\n", "Line 0 of file '<string>': Division by zero"},
+        {"Const c = 7 / 0\n", "Line 1 of file '<string>': Division by zero"},
         {"Const d$ = \"a\" - \"b\"\n", "Line 1 of file '<string>': Operator cannot be applied to strings"},
         {"Const c = x\n", "Line 1 of file '<string>': Expression must be constant"},
-        {"Function f(a = 1, b)\nEnd Function\n", "Line 0 of file '<string>': parse error"},
+        {"Function f(a = 1, b)\nEnd Function\n", "Line 1 of file '<string>': parse error"},
         {"For s$ = 1 To 3\nNext\n", "Line 1 of file '<string>': Variable type mismatch"},
-        {"x = )\ny = )\n", "Line 0 of file '<string>': parse error"},
-        {"Exit\n", "Line 0 of file '<string>': 'Exit' used outside of a loop"},
-        {"x = 3000000000\n", "Line 0 of file '<string>': Integer literal '3000000000' does not fit in 32 bits"},
+        {"x = )\ny = )\n", "Line 1 of file '<string>': parse error"},
+        {"Exit\n", "Line 1 of file '<string>': 'Exit' used outside of a loop"},
+        {"x = 3000000000\n", "Line 1 of file '<string>': Integer literal '3000000000' does not fit in 32 bits"},
         {"Dim a(10)\nDim a(5, 5)\n",
-         "Line 1 of file '<string>': Attempt to redimension the 'a' array with a different number of dimensions"},
-        {"Global a%\nDim a#(3)\n", "Line 1 of file '<string>': Duplicate variable name 'a'"},
-        {"Global g\nGlobal g[3]\n", "Line 1 of file '<string>': Duplicate variable name 'g'"},
+         "Line 2 of file '<string>': Attempt to redimension the 'a' array with a different number of dimensions"},
+        {"Global a%\nDim a#(3)\n", "Line 2 of file '<string>': Duplicate variable name 'a'"},
+        {"Global g\nGlobal g[3]\n", "Line 2 of file '<string>': Duplicate variable name 'g'"},
         {"Function f()\nEnd Function\nFunction F()\nEnd Function\n",
-         "Line 2 of file '<string>': Duplicate function name 'F'"},
-        {"Inner\nInner\n", "Line 1 of file '<string>': Unexpected 'Inner' statement"},
-        {"EndInner\n", "Line 0 of file '<string>': Unexpected 'EndInner' statement"},
+         "Line 3 of file '<string>': Duplicate function name 'F'"},
+        {"Inner\nInner\n", "Line 2 of file '<string>': Unexpected 'Inner' statement"},
+        {"EndInner\n", "Line 1 of file '<string>': Unexpected 'EndInner' statement"},
         {"x = Rnd(1, 2, 3)\n",
-         "Line 0 of file '<string>': Too many parameters (found 3 while 'Rnd' expects 2 parameters)"},
-        {"x = Rnd()\n", "Line 0 of file '<string>': Not enough parameters for Rnd (found 0, at least 1 expected)"},
-        {"x = Missing(1)\n", "Line 0 of file '<string>': Function or Method 'Missing' not found"},
-        {"x = 1\nx\\Width()\n", "Line 1 of file '<string>': Attempt to call a method on a non-object variable"},
-        {"x = 1\ny = x\\Width()\n", "Line 1 of file '<string>': Variable must be a type instance"},
+         "Line 1 of file '<string>': Too many parameters (found 3 while 'Rnd' expects 2 parameters)"},
+        {"x = Rnd()\n", "Line 1 of file '<string>': Not enough parameters for Rnd (found 0, at least 1 expected)"},
+        {"x = Missing(1)\n", "Line 1 of file '<string>': Function or Method 'Missing' not found"},
+        {"x = 1\nx\\Width()\n", "Line 2 of file '<string>': Attempt to call a method on a non-object variable"},
+        {"x = 1\ny = x\\Width()\n", "Line 2 of file '<string>': Variable must be a type instance"},
         {"x = (1\n", "Line 1 of file '<string>': parse error"},
-        {"x = Print(\"a\")\n", "Line 0 of file '<string>': Function or method Print' doesn't return any value"},
+        {"x = Print(\"a\")\n", "Line 1 of file '<string>': Function or method Print' doesn't return any value"},
         {"img.Img = Null\nx = img + 1\n", "Line 2 of file '<string>': Invalid conversion"},
         {"img.Img = Null\nx = img\\missing\n", "Line 2 of file '<string>': Field 'missing' not found in type 'Img'"},
-        {"x.Nowhere = Null\n", "Line 0 of file '<string>': Type 'Nowhere' not found"},
-        {"x = New Object\n", "Line 0 of file '<string>': New on 'Object' class : invalid"},
-        {"x = New collectable\n", "Line 0 of file '<string>': New on 'Collectable' class : invalid"},
+        {"x.Nowhere = Null\n", "Line 1 of file '<string>': Type 'Nowhere' not found"},
+        {"x = New Object\n", "Line 1 of file '<string>': New on 'Object' class : invalid"},
+        {"x = New collectable\n", "Line 1 of file '<string>': New on 'Collectable' class : invalid"},
         {"img.Img = Null\nx = img IsA Img\n",
-         "Line 1 of file '<string>': Can't apply \"IsA\" on type 'Img' : this operation is not applicable on types "
+         "Line 2 of file '<string>': Can't apply \"IsA\" on type 'Img' : this operation is not applicable on types "
          "of main application"},
         {"a$ = \"x\" - \"y\"\n", "Line 1 of file '<string>': This operator cannot be applied to strings"},
+        {"Print \"3\" * 2\n", "Line 1 of file '<string>': This operator cannot be applied to strings"},
+        // Errors found after the scanner has moved on name the line of their token or statement.
+        {"Function f()\nx = Bar()\nEnd Function\n", "Line 2 of file '<string>': Function or Method 'Bar' not found"},
+        {"x = 1\nIf x Then\ny = Zap()\nEndIf\n", "Line 3 of file '<string>': Function or Method 'Zap' not found"},
+        {"For s$ = 1 To 3\nPrint s\nNext\n", "Line 1 of file '<string>': Variable type mismatch"},
+        {"img.Img = Null\nWhile img\nWend\n", "Line 2 of file '<string>': Invalid conversion"},
+        {"img.Img = Null\nIf 1 Then\nElseIf img\nx = 1\nEndIf\n", "Line 3 of file '<string>': Invalid conversion"},
+        {"x = 1\ny = \"abc\n", "Line 2 of file '<string>': parse error"},
+        {"x = 6 / \"3\"\n", "Line 1 of file '<string>': This operator cannot be applied to strings"},
+        {"x$ = \"7\" Mod 2\n", "Line 1 of file '<string>': This operator cannot be applied to strings"},
+        // Signs and Abs take numbers only.
+        {"s = -\"\"\n", "Line 1 of file '<string>': Operator cannot be applied to strings"},
+        {"Local t$\nx = Abs t\n", "Line 2 of file '<string>': Operator cannot be applied to strings"},
+        {"x = 1 + +\"2\"\n", "Line 1 of file '<string>': Operator cannot be applied to strings"},
         {"WriteObject(s)\n", "Line 1 of file '<string>': 2 parameters expected"},
-        {"x = ReadObject(s, t)\n", "Line 0 of file '<string>': 1 parameter expected"},
+        {"x = ReadObject(s, t)\n", "Line 1 of file '<string>': 1 parameter expected"},
         {"x% = 1\nx# = 2\n", "Line 2 of file '<string>': Variable type mismatch for 'x'"},
-        {"Method New()\nEnd Method\n", "Line 0 of file '<string>': Attempt to declare a constructor outside of a type"},
-        {"Type T\nEnd Type\n", "Line 0 of file '<string>': Type declarations are not implemented"},
-        {"Using \"other\"\n", "Line 0 of file '<string>': Module import of 'other' is not implemented"},
+        {"Method New()\nEnd Method\n", "Line 1 of file '<string>': Attempt to declare a constructor outside of a type"},
+        {"Type T\nEnd Type\n", "Line 1 of file '<string>': Type declarations are not implemented"},
+        {"Using \"other\"\n", "Line 1 of file '<string>': Module import of 'other' is not implemented"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(errorOf(c.text), c.message) << c.text;
-        EXPECT_EQ(getErrorCode(), kErrParse) << c.text;
-        EXPECT_EQ(getFunctionTable().find("_main"), nullptr) << c.text << ": tables are emptied after a failure";
     }
 }
 
@@ -324,7 +336,7 @@ TEST_F(FrontEnd, ObjectStatementsAndLoopsOverInstances) {
     } errors[] = {
         {"Delete 5\n", "Line 1 of file '<string>': Object expected"},
         {"Insert 1 After 2\n", "Line 1 of file '<string>': Objects expected"},
-        {"For i = Each Missing\nNext\n", "Line 0 of file '<string>': Unknown type Missing"},
+        {"For i = Each Missing\nNext\n", "Line 1 of file '<string>': Unknown type Missing"},
         {"For i = Each Img\nNext\n", "Line 1 of file '<string>': Type mismatch"},
         {"For x = EachIn 5\nNext\n", "Line 1 of file '<string>': Invalid variable type for 'EachIn'"},
         {"o.Object = ReadObject(\"s\")\nFor x = EachIn o\nNext\n",
@@ -353,7 +365,7 @@ TEST_F(FrontEnd, PropertiesReflectionAndAlternativeSyntax) {
               "(ASSIGN (VAR_VALUE x:$) (REFLECT_GET_CLASS_NAME:$ (REFLECT_GET_OBJECT_CLASS:% (NULL_LITERAL:Object))))");
     EXPECT_EQ(statementOf("n = CountSubClasses()"),
               "(ASSIGN (VAR_VALUE n:%) (REFLECT_COUNT_SUB_CLASSES:% (INT_LITERAL 0:%)))");
-    EXPECT_EQ(statementOf("SetIntField Null, 1, \"2\""), "error: Line 0 of file '<string>': parse error");
+    EXPECT_EQ(statementOf("SetIntField Null, 1, \"2\""), "error: Line 1 of file '<string>': parse error");
     EXPECT_EQ(statementOf("SetIntField(Null, 1, \"2\")"),
               "(DISCARD_EXPR (REFLECT_SET_INT_FIELD:% (NULL_LITERAL:Object) (INT_LITERAL 1:%) (STRING2INT:% "
               "(STRING_LITERAL \"2\":$))))");
@@ -364,7 +376,7 @@ TEST_F(FrontEnd, PropertiesReflectionAndAlternativeSyntax) {
               "(EMPTY_EXPR) (VAR_VALUE img:Img))))))");
     EXPECT_EQ(statementOf("y = 2.5 As Int"), "(ASSIGN (VAR_VALUE y:%) (FLOAT2INT:% (FLOAT_LITERAL 2.5:#)))");
     EXPECT_EQ(errorOf("img:Img = Null\ny = img As Int\n"),
-              "Line 1 of file '<string>': This type cannot be converted to an integer");
+              "Line 2 of file '<string>': This type cannot be converted to an integer");
 }
 
 TEST_F(FrontEnd, MainProgramStartsWithItsSourceMarker) {
@@ -372,7 +384,7 @@ TEST_F(FrontEnd, MainProgramStartsWithItsSourceMarker) {
     EXPECT_EQ(bodyOf("_main"),
               "(STMT_LIST (CHANGE_FILE \"<string>\") (STMT_LIST (ASSIGN (VAR_IDENT a:%) (INT_LITERAL 1:%)) "
               "(ASSIGN (VAR_VALUE b:%) (VAR_VALUE a:%)) (EMPTY_STMT)))");
-    EXPECT_EQ(functionRecords()[function("_main")].locals.size(), 2u);
+    EXPECT_EQ(compilation_->parsedFunctions[function("_main")].locals.size(), 2u);
     EXPECT_EQ(function("_main")->localCounts[VALUE_INT], 2);
     // Blank lines and comments only: an empty program.
     ASSERT_TRUE(compile("\n; nothing here\n\nRem\nx = )\nEndRem\n"));
@@ -381,7 +393,7 @@ TEST_F(FrontEnd, MainProgramStartsWithItsSourceMarker) {
 
 TEST_F(FrontEnd, DeeplyNestedSourceStopsWithStackOverflow) {
     const std::string text = "x = " + std::string(5000, '(') + "1" + std::string(5000, ')');
-    EXPECT_EQ(errorOf(text), "Line 0 of file '<string>': parser stack overflow");
+    EXPECT_EQ(errorOf(text), "Line 1 of file '<string>': parser stack overflow");
 }
 
 TEST_F(FrontEnd, CompileStringExportReportsCompileErrors) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/compiler/function_layout.h"
 #include "engine/runtime/disassembler.h"
 #include "engine/runtime/module.h"
 #include "engine/runtime/opcodes.h"
@@ -57,8 +58,9 @@ protected:
     CommandIdMap commandIds;
     std::vector<std::unique_ptr<VarSymbol>> noLocals;
 
-    FunctionRecord layout(const std::string& name, FuncSymbol& symbol, const Code& code, bool lines = false) {
-        return FunctionRecord(name, symbol, code.list, module, 1, commandIds, lines, false, "main.bb", noLocals);
+    std::unique_ptr<FunctionRecord> layout(const std::string& name, FuncSymbol& symbol, const Code& code,
+                                           bool lines = false) {
+        return layOutFunction(name, symbol, code.list, {}, module, 1, commandIds, lines, false, "main.bb", noLocals);
     }
 };
 
@@ -70,21 +72,21 @@ TEST_F(FunctionLayout, AddingTwoParameters) {
     code.add(LILOAD, 1 - 1 - 1);  // b: slot 1, depth 1
     code.add(IADD);
     code.add(IRET);
-    FunctionRecord record = layout("f", *f, code);
-    EXPECT_EQ(record.signature.shortName, "f");
-    EXPECT_EQ(record.signature.fullName, "f%(%,%)");
-    EXPECT_EQ(disassembleCode(record.code),
+    const auto record = layout("f", *f, code);
+    EXPECT_EQ(record->signature.shortName, "f");
+    EXPECT_EQ(record->signature.fullName, "f%(%,%)");
+    EXPECT_EQ(disassembleCode(record->code),
               "0000 LILOAD 2\n"
               "0005 LILOAD 2\n"
               "0010 IADD\n"
               "0011 IRET\n"
               "0012 ICONST 0\n"
               "0017 IRET\n");
-    ASSERT_EQ(record.signature.parameters.size(), 2u);
-    EXPECT_EQ(record.signature.parameters[1].typeCode, VAR_TYPE_INT);
-    EXPECT_EQ(record.signature.parameters[1].slot, 1);
-    EXPECT_EQ(record.signature.result.typeCode, VAR_TYPE_INT);
-    EXPECT_EQ(record.signature.flags, FUNC_PUBLIC);
+    ASSERT_EQ(record->signature.parameters.size(), 2u);
+    EXPECT_EQ(record->signature.parameters[1].typeCode, VAR_TYPE_INT);
+    EXPECT_EQ(record->signature.parameters[1].slot, 1);
+    EXPECT_EQ(record->signature.result.typeCode, VAR_TYPE_INT);
+    EXPECT_EQ(record->signature.flags, FUNC_PUBLIC);
 }
 
 TEST_F(FunctionLayout, EmptyBodiesEndWithTheDefaultReturnOfTheirType) {
@@ -113,7 +115,7 @@ TEST_F(FunctionLayout, EmptyBodiesEndWithTheDefaultReturnOfTheirType) {
         symbol->result.dimensionCount = c.dimensions;
         Code code;
         code.add(PSEUDO_NOP);
-        EXPECT_EQ(disassembleCode(layout("g", *symbol, code).code), c.listing) << c.kind << " " << c.dimensions;
+        EXPECT_EQ(disassembleCode(layout("g", *symbol, code)->code), c.listing) << c.kind << " " << c.dimensions;
     }
 }
 
@@ -130,7 +132,7 @@ TEST_F(FunctionLayout, DestructorsReturnWithRetFromDel) {
     code.add(STOP);
     EXPECT_TRUE(FunctionRecord::isDestructorName("T.Delete"));
     EXPECT_FALSE(FunctionRecord::isDestructorName("delete"));
-    EXPECT_EQ(disassembleCode(layout("T.delete", *method, code).code),
+    EXPECT_EQ(disassembleCode(layout("T.delete", *method, code)->code),
               "0000 ICONST 1\n"
               "0005 JMPF 1 (-> 0011)\n"
               "0010 RET_FROM_DEL\n"
@@ -156,7 +158,7 @@ TEST_F(FunctionLayout, OperandsAreRewritten) {
     code.add(CMD, 300);
     code.jump(JMP, top);
     code.add(999);             // not an instruction: no bytes
-    EXPECT_EQ(disassembleCode(layout("h", *symbol, code).code),
+    EXPECT_EQ(disassembleCode(layout("h", *symbol, code)->code),
               "0000 LFLOAD 1\n"
               "0005 LSSTORE 1\n"
               "0010 LAILOAD -5\n"
@@ -174,7 +176,7 @@ TEST_F(FunctionLayout, OperandsAreRewritten) {
     Code other;
     other.add(CMD, 256);
     other.add(CMD, 512);
-    EXPECT_EQ(disassembleCode(layout("i", *symbol, other).code), "0000 CMD -2\n0005 CMD -3\n0010 RET\n");
+    EXPECT_EQ(disassembleCode(layout("i", *symbol, other)->code), "0000 CMD -2\n0005 CMD -3\n0010 RET\n");
     EXPECT_EQ(commandIds, (CommandIdMap{{300, 0}, {256, 1}, {512, 2}}));
 }
 
@@ -193,8 +195,8 @@ TEST_F(FunctionLayout, LineTablesMapPositionsToLinesAndFiles) {
     code.add(IPOP);       // 12
     code.line = 2;
     code.add(STOP);       // 13
-    FunctionRecord record = layout("k", *symbol, code, true);
-    const LineTable& table = record.lineTable;
+    const auto record = layout("k", *symbol, code, true);
+    const LineTable& table = record->lineTable;
     ASSERT_EQ(table.lines.size(), 3u);
     EXPECT_EQ(table.lines[1].offset, 7);
     EXPECT_EQ(table.lines[1].line, 6);
@@ -227,9 +229,9 @@ TEST_F(FunctionLayout, LineTablesMapPositionsToLinesAndFiles) {
     late.lines = {{10, 3}};
     EXPECT_EQ(late.lineAt(4, false), 0);
 
-    FunctionRecord without = layout("k", *symbol, code, false);
-    EXPECT_TRUE(without.lineTable.lines.empty());
-    EXPECT_TRUE(without.lineTable.files.empty());
+    const auto without = layout("k", *symbol, code, false);
+    EXPECT_TRUE(without->lineTable.lines.empty());
+    EXPECT_TRUE(without->lineTable.files.empty());
 }
 
 TEST_F(FunctionLayout, VariableInformationNamesEveryLocal) {
@@ -239,12 +241,12 @@ TEST_F(FunctionLayout, VariableInformationNamesEveryLocal) {
     locals[0]->slot = 0;
     Code code;
     code.add(PSEUDO_NOP);
-    FunctionRecord record("f", *f, code.list, module, 1, commandIds, false, true, "main.bb", locals);
-    EXPECT_EQ(record.localNames, (std::vector<std::string>{"a", "s"}));
-    ASSERT_EQ(record.localRecords.size(), 1u);
-    EXPECT_EQ(record.localRecords[0].typeCode, VAR_TYPE_STRING);
-    EXPECT_EQ(record.localName(1), "s");
-    EXPECT_EQ(record.localName(2), "");
+    const auto record = layOutFunction("f", *f, code.list, {}, module, 1, commandIds, false, true, "main.bb", locals);
+    EXPECT_EQ(record->localNames, (std::vector<std::string>{"a", "s"}));
+    ASSERT_EQ(record->localRecords.size(), 1u);
+    EXPECT_EQ(record->localRecords[0].typeCode, VAR_TYPE_STRING);
+    EXPECT_EQ(record->localName(1), "s");
+    EXPECT_EQ(record->localName(2), "");
 }
 
 }  // namespace

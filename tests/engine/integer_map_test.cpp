@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/runtime/engine.h"
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/integer_map.h"
 #include "kestrel.h"
@@ -63,13 +64,13 @@ TEST_F(IntegerMapTest, ClearAndDeleteEndEveryCell) {
     KRL_I2IMap_Clear_(map_);
     EXPECT_EQ(KRL_I2IMap_Find_(map_, 1), 0u);
     EXPECT_EQ(KRL_I2IMap_Insert_(map_, 1, 11), 1);  // the map itself lives on
-    EXPECT_FALSE(kestrel::integerMapCells().contains(cleared));
+    EXPECT_FALSE(kestrel::engine().integerMapCells.contains(cleared));
 
     const KRL_I2IMap other = KRL_I2IMap_Create_();
     KRL_I2IMap_Insert_(other, 2, 20);
     const KRL_I2ICell deleted = KRL_I2IMap_Find_(other, 2);
     KRL_I2IMap_Delete_(other);
-    EXPECT_FALSE(kestrel::integerMapCells().contains(deleted));
+    EXPECT_FALSE(kestrel::engine().integerMapCells.contains(deleted));
     EXPECT_EQ(KRL_GetLastError(), 0);
 
     // Stale or foreign map ids are refused; NULL is accepted by Delete only.

@@ -7,6 +7,7 @@
 #include "bytecode_fixture.h"
 #include "engine/runtime/builtin_commands.h"
 #include "engine/runtime/command_set.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/mapped_module.h"
 
 namespace kestrel_test {
@@ -19,8 +20,8 @@ SlotCounts depthOf(int32_t ints, int32_t floats = 0, int32_t strings = 0, int32_
     return SlotCounts{ints, floats, strings, objects, 2, 2, 2, 2};
 }
 
-FunctionSpec mainOf(Assembler code, SlotCounts depth = depthOf(4, 4, 4, 2)) {
-    return FunctionSpec{"_main", "_main%()", std::move(code), {}, {}, depth};
+FunctionSpec mainOf(Assembler code, SlotCounts depth = depthOf(4, 4, 4, 2), const char* fullName = "_main%()") {
+    return FunctionSpec{"_main", fullName, std::move(code), {}, {}, depth};
 }
 
 class InterpreterTest : public BytecodeTest {};
@@ -107,14 +108,15 @@ TEST_F(InterpreterTest, TextAndFloatResults) {
         Assembler code;
         test.body(code);
         code.op(SRET);
-        const KRL_Module module = map("texts" + std::to_string(n++) + ".bbm", {mainOf(code)});
+        const KRL_Module module =
+            map("texts" + std::to_string(n++) + ".bbm", {mainOf(code, depthOf(4, 4, 4, 2), "_main$()")});
         ASSERT_EQ(call(module, 0), 0) << test.what << ": " << getErrorMessage();
         EXPECT_STREQ(KRL_PopString(), test.expected) << test.what;
     }
 
     Assembler floats;
     floats.sconst(" 2.5e1x").op(S2F).fconst(3).op(FMOD).op(ICONST, 2).op(I2F).op(FPOW).op(FRET);
-    const KRL_Module module = map("floats.bbm", {mainOf(floats)});
+    const KRL_Module module = map("floats.bbm", {mainOf(floats, depthOf(4, 4, 4, 2), "_main#()")});
     ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
     EXPECT_FLOAT_EQ(KRL_PopFloat(), 1.0f);  // (25 mod 3) ^ 2
 }
@@ -148,7 +150,7 @@ TEST_F(InterpreterTest, RecursiveCallsAndEntryPoints) {
     EXPECT_EQ(KRL_PopInt(), 55);
 
     // Every cell the runs used is gone again.
-    Context* context = findContext(context_);
+    Context* context = engine().findContext(context_);
     EXPECT_EQ(context->ints.used(), 0);
     EXPECT_EQ(context->frames.used(), 0);
 
@@ -182,7 +184,7 @@ TEST_F(InterpreterTest, LocalsParametersAndGlobals) {
     ASSERT_EQ(KRL_SelectEntryPoint(KRL_FindEntryPoint(context_, module, "f")), 1);
     ASSERT_EQ(KRL_Run(), 0) << getErrorMessage();
     EXPECT_STREQ(KRL_PopString(), "abab!!!<");
-    Context* context = findContext(context_);
+    Context* context = engine().findContext(context_);
     EXPECT_EQ(context->strings.used(), 0);
     EXPECT_EQ(context->ints.used(), 0);
 }
@@ -207,7 +209,7 @@ TEST_F(InterpreterTest, TextsSharedByVariablesStayUnchanged) {
         "shared.bbm", {FunctionSpec{"_main", "_main$()", main, {}, locals, depthOf(0, 0, 3)}}, globals);
     ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
     EXPECT_STREQ(KRL_PopString(), "ab|abxabx|abxabxy");
-    EXPECT_EQ(findContext(context_)->strings.used(), 0);
+    EXPECT_EQ(engine().findContext(context_)->strings.used(), 0);
 }
 
 TEST_F(InterpreterTest, RunTimeErrorsCarryTheirPosition) {
@@ -218,10 +220,11 @@ TEST_F(InterpreterTest, RunTimeErrorsCarryTheirPosition) {
     EXPECT_EQ(call(module, 0), -1);
     EXPECT_EQ(getErrorCode(), 9);
     EXPECT_STREQ(getErrorMessage(), "Line 3 of file 'test.bas': Division by zero");
-    // The position stays on the failing instruction: a host that runs again meets the same failure.
-    clearError();
+    // The position stays on the failing instruction, and the run does not go on: the failed instruction may have
+    // taken values already.
+    EXPECT_STREQ(KRL_GetStackTrace(), "_main%() <test.bas:3>");
     EXPECT_EQ(KRL_Run(), -1);
-    EXPECT_STREQ(getErrorMessage(), "Line 3 of file 'test.bas': Division by zero");
+    EXPECT_STREQ(getErrorMessage(), "Cannot resume a run that ended with an error");
 
     struct ErrorCase {
         const char* what;
@@ -230,7 +233,7 @@ TEST_F(InterpreterTest, RunTimeErrorsCarryTheirPosition) {
         const char* message;
     };
     const ErrorCase cases[] = {
-        {"IMOD by zero", [](Assembler& c) { c.op(ICONST, 1).op(ICONST, 0).op(IMOD); }, 9,
+        {"IMOD by zero", [](Assembler& c) { c.op(ICONST, 1).op(ICONST, 0).op(IMOD).op(IPOP); }, 9,
          "Line 4 of file 'test.bas': Division by zero"},
         {"ABORT with 0", [](Assembler& c) { c.op(ICONST, 0).op(ABORT); }, 15,
          "Line 4 of file 'test.bas': Script execution aborted"},
@@ -240,8 +243,8 @@ TEST_F(InterpreterTest, RunTimeErrorsCarryTheirPosition) {
          "Line 4 of file 'test.bas': Assertion failed : x > 1"},
         {"field of null", [](Assembler& c) { c.op(NULL_REF).op(IGETFIELD, 0); }, 11,
          "Line 4 of file 'test.bas': Object does not exist"},
-        {"CALLPTR of 0", [](Assembler& c) { c.op(ICONST, 0).op(CALLPTR); }, 1, "Function does not exist"},
-        {"CALLPTR out of range", [](Assembler& c) { c.op(ICONST, 7 << 16).op(CALLPTR); }, 1,
+        {"CALLPTR of 0", [](Assembler& c) { c.op(ICONST, 0).callPointer({}); }, 1, "Function does not exist"},
+        {"CALLPTR out of range", [](Assembler& c) { c.op(ICONST, 7 << 16).callPointer({}); }, 1,
          "Function does not exist"},
     };
     int n = 0;
@@ -268,7 +271,7 @@ TEST_F(InterpreterTest, RunTimeErrorsCarryTheirPosition) {
 TEST_F(InterpreterTest, FunctionPointers) {
     // _main: p = pointer to function 1; return p(4) + pointer to function 0 (0 in the first mapping), then call 0.
     Assembler main;
-    main.op(ICONST, 4).op(FUNCPTR, 1).op(CALLPTR).op(FUNCPTR, 0).op(IADD).op(IRET);
+    main.op(ICONST, 4).op(FUNCPTR, 1).callPointer({ints(1), VALUE_INT}).op(FUNCPTR, 0).op(IADD).op(IRET);
     Assembler twice;
     twice.op(LILOAD, 1).op(LILOAD, 2).op(IADD).op(IRET);
     const KRL_Module module =
@@ -277,7 +280,7 @@ TEST_F(InterpreterTest, FunctionPointers) {
     EXPECT_EQ(KRL_PopInt(), 8);
 
     Assembler callNull;
-    callNull.op(FUNCPTR, 0).op(CALLPTR).op(IRET);
+    callNull.op(FUNCPTR, 0).callPointer({{}, VALUE_INT}).op(IRET);
     KRL_DeleteAllContexts();
     context_ = KRL_CreateContext(commandSet_, 0);
     const KRL_Module refused = map("nullptr.bbm", {mainOf(callNull)});
@@ -296,11 +299,10 @@ TEST_F(InterpreterTest, StackOverflowByFramesAndByCells) {
     EXPECT_EQ(call(frames, 0), -1);
     EXPECT_EQ(getErrorCode(), 13);
     EXPECT_STREQ(getErrorMessage(), "Stack overflow");
-    EXPECT_EQ(findContext(context_)->frames.used(), kCallFrames - 1);
-    clearError();
+    EXPECT_EQ(engine().findContext(context_)->frames.used(), kCallFrames - 1);
     EXPECT_EQ(KRL_Run(), -1);
-    EXPECT_STREQ(getErrorMessage(), "Stack overflow");
-    EXPECT_EQ(findContext(context_)->frames.used(), kCallFrames - 1);
+    EXPECT_STREQ(getErrorMessage(), "Cannot resume a run that ended with an error");
+    EXPECT_EQ(engine().findContext(context_)->frames.used(), kCallFrames - 1);
 
     // Each level reserves 100 int cells: the int stack runs out before the frames do.
     KRL_DeleteAllContexts();
@@ -309,7 +311,7 @@ TEST_F(InterpreterTest, StackOverflowByFramesAndByCells) {
         map("wide.bbm", {mainOf(main), FunctionSpec{"r", "r%(%)", endless, ints(1), ints(100), ints(1)}});
     EXPECT_EQ(call(cells, 0), -1);
     EXPECT_STREQ(getErrorMessage(), "Stack overflow");
-    Context* context = findContext(context_);
+    Context* context = engine().findContext(context_);
     EXPECT_LT(context->frames.used(), 50);
     EXPECT_LT(context->ints.used(), kValueStackCells);
 }
@@ -321,13 +323,13 @@ TEST_F(InterpreterTest, CommandCallsNestedCallsAndStackTraces) {
     functions[0] = mainOf(Assembler().line(2).op(CALL, 2).line(3).op(INITIALIZED).op(ICONST, 7).op(IRET));
     Assembler g;
     g.line(5).sconst("hi ").op(ICONST, 1).op(I2S).op(SADD).op(CMD, ~0).line(6).op(RET);
-    functions.push_back(FunctionSpec{"g", "g%()", g, {}, {}, depthOf(1, 0, 2)});
-    const KRL_Module module = map("host.bbm", functions, ints(1), {{256, "Print"}});
+    functions.push_back(FunctionSpec{"g", "g()", g, {}, {}, depthOf(1, 0, 2)});
+    const KRL_Module module = map("host.bbm", functions, ints(1), {{256, "Print($)"}});
 
     ASSERT_EQ(call(module, 0), 256) << getErrorMessage();
     // Each level shows the line of the instruction it stands at, though the code continues after it: g at the
     // command the host is serving, the main program at its call of g, both the last instructions of their lines.
-    EXPECT_STREQ(KRL_GetStackTrace(), "g%() <test.bas:5>\r\n_main%() <test.bas:2>");
+    EXPECT_STREQ(KRL_GetStackTrace(), "g() <test.bas:5>\r\n_main%() <test.bas:2>");
     EXPECT_STREQ(KRL_PopString(), "hi 1");
 
     // While the command is pending the host may not call fib yet (the main program has not finished), but once
@@ -346,9 +348,9 @@ TEST_F(InterpreterTest, CommandCallsNestedCallsAndStackTraces) {
     ASSERT_EQ(KRL_Run(), 0) << getErrorMessage();
     EXPECT_EQ(KRL_PopInt(), 144);
     // Back from the nested call, g stands at its pending command again.
-    EXPECT_STREQ(KRL_GetStackTrace(), "g%() <test.bas:5>");
+    EXPECT_STREQ(KRL_GetStackTrace(), "g() <test.bas:5>");
     ASSERT_EQ(KRL_Run(), 0) << getErrorMessage();
-    EXPECT_EQ(findContext(context_)->frames.used(), 0);
+    EXPECT_EQ(engine().findContext(context_)->frames.used(), 0);
 }
 
 TEST_F(InterpreterTest, HostRequestCodesEndTheRun) {
@@ -389,7 +391,7 @@ TEST_F(InterpreterTest, ArraysKeepTheirShapeAndCheckIndexes) {
     });
     ASSERT_EQ(call(read, 0), 0) << getErrorMessage();
     EXPECT_EQ(KRL_PopInt(), 42);
-    const ScriptArray* array = findContext(context_)->mappedModules[0]->arrayGlobals[ARRAY_INT][0];
+    const ScriptArray* array = engine().findContext(context_)->mappedModules[0]->arrayGlobals[ARRAY_INT][0];
     ASSERT_NE(array, nullptr);
     EXPECT_EQ(array->counts, (std::vector<int32_t>{3, 4}));
     EXPECT_EQ(array->as<int32_t>()[7], 42);
@@ -434,7 +436,7 @@ TEST_F(InterpreterTest, FunctionsReturningArraysReturn) {
         map("arrret.bbm", {mainOf(main), FunctionSpec{"a", "a$[]()", a, {}, {}, depthOf(2)}});
     ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
     EXPECT_EQ(KRL_PopInt(), 5);
-    EXPECT_EQ(findContext(context_)->arrays[ARRAY_STRING].used(), 0);
+    EXPECT_EQ(engine().findContext(context_)->arrays[ARRAY_STRING].used(), 0);
 }
 
 TEST_F(InterpreterTest, ArrayFunctionFallingOffItsEndReturnsANullArray) {
@@ -451,7 +453,7 @@ TEST_F(InterpreterTest, ArrayFunctionFallingOffItsEndReturnsANullArray) {
     EXPECT_EQ(call(module, 0), -1);
     EXPECT_EQ(getErrorCode(), 1);
     EXPECT_STREQ(getErrorMessage(), "Line 4 of file 'test.bas': Array does not exist");
-    Context& context = *findContext(context_);
+    Context& context = *engine().findContext(context_);
     EXPECT_EQ(context.mappedModules[0]->arrayGlobals[ARRAY_INT][0], nullptr);
     EXPECT_EQ(context.arrays[ARRAY_INT].used(), 0);
 }
@@ -461,7 +463,7 @@ TEST_F(InterpreterTest, TimeOutSuspendsAnEndlessLoopAndALaterRunContinuesIt) {
     Assembler main;
     main.label("top").op(GILOAD, 0).op(ICONST, 1).op(IADD).op(GISTORE, 0).jump(JMP, "top");
     const KRL_Module module = map("loop.bbm", {mainOf(main)}, ints(1));
-    const int32_t& counter = findContext(context_)->mappedModules[0]->intGlobals[0];
+    const int32_t& counter = engine().findContext(context_)->mappedModules[0]->intGlobals[0];
     ASSERT_EQ(KRL_SelectEntryPoint(KRL_GetEntryPoint(context_, module, 0)), 1);
     ASSERT_EQ(KRL_StartTimeOut(50), 1);
     EXPECT_EQ(KRL_RunWithTimeOut(), 1);
@@ -497,21 +499,22 @@ TEST_F(InterpreterTest, DynamicContextsLinkCommandsByName) {
     KRL_DeleteAllContexts();
     context_ = KRL_CreateContext(renumbered, 1);
     // Compiled against a set where Print was command 256; in this set it is 257.
-    const std::string print = (*commandSets().find(renumbered))->findFunction("Print", false)->internalFullName();
+    const std::string print = (*engine().commandSets.find(renumbered))->findFunction("Print", false)->internalFullName();
     Assembler main;
     main.line(1).sconst("x").op(CMD, ~0).op(CMD, ~1).op(INITIALIZED).op(ICONST, 0).op(IRET);
-    const KRL_Module module = map("dyn.bbm", {mainOf(main)}, {}, {{256, print}, {300, "Missing"}});
+    const KRL_Module module = map("dyn.bbm", {mainOf(main)}, {}, {{256, print}, {300, "Missing()"}});
     ASSERT_EQ(call(module, 0), 257) << getErrorMessage();
     KRL_PopString();
     EXPECT_EQ(KRL_Run(), -1);
     EXPECT_STREQ(getErrorMessage(),
                  "Line 1 of file 'test.bas': Link error in module dyn.bbm : the command set doesn't contain a "
-                 "function named Missing");
+                 "function named Missing()");
 
     // A mapping made while its context was static links by name once the context is switched to dynamic.
     KRL_DeleteAllContexts();
     context_ = KRL_CreateContext(renumbered, 0);
-    const KRL_Module later = map("dyn2.bbm", {mainOf(Assembler().sconst("x").op(CMD, ~0).op(RET))}, {}, {{256, print}});
+    const KRL_Module later =
+        map("dyn2.bbm", {mainOf(Assembler().sconst("x").op(CMD, ~0).op(ICONST, 0).op(IRET))}, {}, {{256, print}});
     ASSERT_EQ(KRL_SetContextDynamic(context_, renumbered), 1);
     ASSERT_EQ(call(later, 0), 257) << getErrorMessage();
     KRL_DeleteAllContexts();
@@ -539,7 +542,7 @@ void addInts(Context* context, ContextExtension* store) {
 
 TEST_F(InterpreterTest, BuiltinCommandsRunInsideTheLoopOnTheLiveStacks) {
     registerExtensionFactory(kTestExtension, [] { return std::unique_ptr<ContextExtension>(new CountingStore); });
-    registerBuiltinCommand(kTestBuiltin, addInts, kTestExtension);
+    registerBuiltinCommand(kTestBuiltin, addInts, kTestExtension, CallShape{ints(2), VALUE_INT});
     KRL_DeleteAllContexts();
     context_ = KRL_CreateContext(commandSet_, 0);
 
@@ -550,7 +553,7 @@ TEST_F(InterpreterTest, BuiltinCommandsRunInsideTheLoopOnTheLiveStacks) {
     const KRL_Module module = map("native.bbm", {FunctionSpec{"_main", "_main%()", main, {}, ints(1), ints(3)}});
     ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
     EXPECT_EQ(KRL_PopInt(), 70);
-    Context* context = findContext(context_);
+    Context* context = engine().findContext(context_);
     EXPECT_EQ(context->ints.used(), 0);
     EXPECT_EQ(static_cast<CountingStore*>(context->extensions[kTestExtension].get())->calls, 2);
 

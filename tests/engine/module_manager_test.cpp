@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/runtime/engine.h"
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/module_manager.h"
 #include "kestrel.h"
@@ -31,17 +32,17 @@ std::unique_ptr<Module> smallModule(const std::string& name) {
 class ModuleManagerTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        while (Module* left = getModuleManager().findModule("t.bbm")) {
-            getModuleManager().releaseModule(*left);
+        while (Module* left = engine().modules.findModule("t.bbm")) {
+            engine().modules.releaseHostReference(*left);
         }
     }
 };
 
 TEST_F(ModuleManagerTest, QueriesOfARegisteredModule) {
-    ASSERT_TRUE(getModuleManager().addLoadedModule(smallModule("t.bbm")));
-    Module* module = getModuleManager().findModule("T.BBM");
+    ASSERT_TRUE(engine().modules.addLoadedModule(smallModule("t.bbm")));
+    Module* module = engine().modules.findModule("T.BBM");
     ASSERT_NE(module, nullptr);
-    EXPECT_EQ(module->referenceCount, 1);
+    EXPECT_EQ(module->hostReferences, 1);
     const KRL_Module handle = module->handle;
 
     EXPECT_STREQ(KRL_GetModuleName(handle), "t.bbm");
@@ -84,23 +85,23 @@ TEST_F(ModuleManagerTest, QueriesOfARegisteredModule) {
 }
 
 TEST_F(ModuleManagerTest, ASecondModuleOfTheSameNameIsRefused) {
-    ASSERT_TRUE(getModuleManager().addLoadedModule(smallModule("t.bbm")));
-    Module* first = getModuleManager().findModule("t.bbm");
-    EXPECT_FALSE(getModuleManager().addLoadedModule(smallModule("T.bbm")));
-    EXPECT_EQ(getModuleManager().findModule("t.bbm"), first);
-    EXPECT_EQ(first->referenceCount, 1);
+    ASSERT_TRUE(engine().modules.addLoadedModule(smallModule("t.bbm")));
+    Module* first = engine().modules.findModule("t.bbm");
+    EXPECT_FALSE(engine().modules.addLoadedModule(smallModule("T.bbm")));
+    EXPECT_EQ(engine().modules.findModule("t.bbm"), first);
+    EXPECT_EQ(first->hostReferences, 1);
 }
 
 TEST_F(ModuleManagerTest, TheLastReleaseDestroysTheModule) {
-    ASSERT_TRUE(getModuleManager().addLoadedModule(smallModule("t.bbm")));
-    Module* module = getModuleManager().findModule("t.bbm");
+    ASSERT_TRUE(engine().modules.addLoadedModule(smallModule("t.bbm")));
+    Module* module = engine().modules.findModule("t.bbm");
     const KRL_Module handle = module->handle;
-    getModuleManager().addReference(*module);
+    engine().modules.addHostReference(*module);
 
     EXPECT_EQ(KRL_ReleaseModule(handle), 1);
     EXPECT_EQ(KRL_CountFunctions(handle), 2);
     EXPECT_EQ(KRL_ReleaseModule(handle), 1);
-    EXPECT_EQ(getModuleManager().findModule("t.bbm"), nullptr);
+    EXPECT_EQ(engine().modules.findModule("t.bbm"), nullptr);
 
     // The handle is stale now: every query refuses it.
     clearError();

@@ -81,8 +81,9 @@ TEST(OpcodeTable, StackEffects) {
         {ICONST, {1, 0, 0, 0, 0, 0, 0, 0}, VARIES_NOT},
         {LSSTORE, {0, 0, -1, 0, 0, 0, 0, 0}, VARIES_NOT},
         {GASLOAD, {0, 0, 0, 0, 0, 0, 1, 0}, VARIES_NOT},
-        {AIPOP, {0, 0, 0, 0, 0, 0, 0, 0}, VARIES_NOT},
+        {AIPOP, {0, 0, 0, 0, -1, 0, 0, 0}, VARIES_NOT},  // discarding an array value takes it off its stack
         {IPOP_x, {0, 0, 0, 0, 0, 0, 0, 0}, VARIES_OPERAND_CELLS},
+        {ASPOP_x, {0, 0, 0, 0, 0, 0, 0, 0}, VARIES_OPERAND_CELLS},
         {JMPT, {-1, 0, 0, 0, 0, 0, 0, 0}, VARIES_NOT},
         {ILE, {-1, 0, 0, 0, 0, 0, 0, 0}, VARIES_NOT},
         {FEQ, {1, -2, 0, 0, 0, 0, 0, 0}, VARIES_NOT},
@@ -110,13 +111,22 @@ TEST(OpcodeTable, StackEffects) {
         {CMD, {0, 0, 0, 0, 0, 0, 0, 0}, VARIES_HOST},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(opcodeInfo(c.op).delta, c.delta) << opcodeInfo(c.op).name;
+        std::array<int8_t, 8> delta{};
+        for (int cls = 0; cls < 8; ++cls) delta[static_cast<std::size_t>(cls)] = static_cast<int8_t>(opcodeInfo(c.op).delta(cls));
+        EXPECT_EQ(delta, c.delta) << opcodeInfo(c.op).name;
         EXPECT_EQ(opcodeInfo(c.op).variable, c.variable) << opcodeInfo(c.op).name;
     }
+    // What an instruction takes comes before what it pushes: a binary operator needs both operands.
+    EXPECT_EQ(opcodeInfo(IADD).pops[0], 2);
+    EXPECT_EQ(opcodeInfo(IADD).pushes[0], 1);
+    EXPECT_EQ(opcodeInfo(SDUP).pops[2], 1);
+    EXPECT_EQ(opcodeInfo(SDUP).pushes[2], 2);
+    EXPECT_EQ(opcodeInfo(FARRAY_SIZE).pops, (std::array<int8_t, 8>{1, 0, 0, 0, 0, 1, 0, 0}));
+    EXPECT_EQ(opcodeInfo(FARRAY_SIZE).pushes, (std::array<int8_t, 8>{1, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(opcodeInfo(JMP).flow, FLOW_JUMP);
     EXPECT_EQ(opcodeInfo(JMPF).flow, FLOW_BRANCH);
     for (int op = RET_FROM_DEL; op <= ARRET; ++op) EXPECT_EQ(opcodeInfo(op).flow, FLOW_RETURN) << op;
-    EXPECT_EQ(opcodeInfo(ASRET).delta, (std::array<int8_t, 8>{0, 0, 0, 0, 0, 0, -1, 0}));
+    EXPECT_EQ(opcodeInfo(ASRET).pops, (std::array<int8_t, 8>{0, 0, 0, 0, 0, 0, 1, 0}));
 }
 
 }  // namespace

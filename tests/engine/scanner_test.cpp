@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/compiler/compilation.h"
 #include "engine/compiler/scanner.h"
-#include "engine/runtime/error_state.h"
 
 namespace kestrel {
 namespace {
@@ -18,32 +18,35 @@ struct Scanned {
     std::vector<float> floats;
     std::vector<int32_t> lines;  // value.line of each token
     int finalLine = 0;
+    std::string error;  // the compile error that ended the scan, if any
 };
 
-Scanned scanAll(std::string_view text, int pass = 2, CommandSetOptions options = {}) {
-    clearError();
-    Scanner& s = scanner();
+// Scans the text to its end or its first error.
+Scanned scanAll(std::string_view text, int pass = 2, CommandSetOptions options = {}, IncludeResolver includes = {}) {
+    Scanner s;
+    s.includeResolver = std::move(includes);
     s.setOptions(options);
     s.setCompilePass(pass);
     s.beginSourceFile("<string>");
     s.setInput(text);
-    s.pendingClassAnnotations.clear();
-    s.pendingFieldAnnotations.clear();
-    s.pendingModuleAnnotations.clear();
     Scanned out;
-    for (int guard = 0; guard < 100000; ++guard) {
-        const int token = s.scanToken();
-        if (token == TOK_END_OF_INPUT) {
-            break;
+    try {
+        for (int guard = 0; guard < 100000; ++guard) {
+            const int token = s.scanToken();
+            if (token == TOK_END_OF_INPUT) {
+                break;
+            }
+            out.tokens.push_back(token);
+            out.texts.push_back(s.value.text);
+            out.ints.push_back(s.value.intValue);
+            out.floats.push_back(s.value.floatValue);
+            out.lines.push_back(s.value.line);
         }
-        out.tokens.push_back(token);
-        out.texts.push_back(s.value.text);
-        out.ints.push_back(s.value.intValue);
-        out.floats.push_back(s.value.floatValue);
-        out.lines.push_back(s.value.line);
+    } catch (const CompileError& error) {
+        EXPECT_EQ(error.code, 2);
+        out.error = error.message;
     }
     out.finalLine = s.currentLine;
-    s.releaseInput();
     return out;
 }
 
@@ -99,8 +102,9 @@ TEST(Scanner, FullPassTokenTable) {
         {"_ ! {", {TOK_ERROR, TOK_ERROR, TOK_ERROR}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(tokensOf(c.text), c.tokens) << c.text;
-        EXPECT_EQ(getErrorCode(), kErrNone) << c.text << ": " << getErrorMessage();
+        const Scanned scanned = scanAll(c.text);
+        EXPECT_EQ(scanned.tokens, c.tokens) << c.text;
+        EXPECT_EQ(scanned.error, "") << c.text;
     }
     const struct {
         const char* text;
@@ -116,8 +120,9 @@ TEST(Scanner, FullPassTokenTable) {
         {"Int Float String", {TOK_INT, TOK_FLOAT, TOK_STRING}},
     };
     for (const auto& c : altCases) {
-        EXPECT_EQ(tokensOf(c.text, alt), c.tokens) << c.text;
-        EXPECT_EQ(getErrorCode(), kErrNone) << c.text << ": " << getErrorMessage();
+        const Scanned scanned = scanAll(c.text, 2, alt);
+        EXPECT_EQ(scanned.tokens, c.tokens) << c.text;
+        EXPECT_EQ(scanned.error, "") << c.text;
     }
 }
 
@@ -182,28 +187,21 @@ TEST(Scanner, ErrorsCarryLineAndFile) {
         const char* text;
         CommandSetOptions options;
         const char* message;
-        bool errorToken;
     } cases[] = {
-        {"a?", {}, "Line 0 of file '<string>': Unexpected character '?'", true},
-        {"x\na:Integer = 1", {}, "Line 1 of file '<string>': 'Int' keyword requires option 'altSyntax'", false},
-        {"a:Float", {}, "Line 0 of file '<string>': 'Float' keyword requires option 'altSyntax'", false},
-        {"a: String", {}, "Line 0 of file '<string>': 'String' keyword requires option 'altSyntax'", false},
-        {"x = 'a", {}, "Line 0 of file '<string>': Unexpected character '", false},
-        {"a\\b", alt, "Line 0 of file '<string>': Unexpected \\", false},
-        {"a .. b", {}, "Line 0 of file '<string>': Line continuation token must appear at the end of a line", true},
-        {"\"bad~x\"", {}, "Line 0 of file '<string>': Invalid escape sequence", true},
-        {"x = 2147483648", {}, "Line 0 of file '<string>': Integer literal '2147483648' does not fit in 32 bits",
-         true},
-        {"x = $100000000", {}, "Line 0 of file '<string>': Integer literal '$100000000' does not fit in 32 bits",
-         true},
-        {"@ broken", {}, "Line 0 of file '<string>': Invalid token found", true},
+        {"a?", {}, "Line 1 of file '<string>': Unexpected character '?'"},
+        {"x\na:Integer = 1", {}, "Line 2 of file '<string>': 'Int' keyword requires option 'altSyntax'"},
+        {"a:Float", {}, "Line 1 of file '<string>': 'Float' keyword requires option 'altSyntax'"},
+        {"a: String", {}, "Line 1 of file '<string>': 'String' keyword requires option 'altSyntax'"},
+        {"x = 'a", {}, "Line 1 of file '<string>': Unexpected character '"},
+        {"a\\b", alt, "Line 1 of file '<string>': Unexpected \\"},
+        {"a .. b", {}, "Line 1 of file '<string>': Line continuation token must appear at the end of a line"},
+        {"\n\"bad\n~x\"", {}, "Line 2 of file '<string>': Invalid escape sequence"},
+        {"x = 2147483648", {}, "Line 1 of file '<string>': Integer literal '2147483648' does not fit in 32 bits"},
+        {"\n\nx = $100000000", {}, "Line 3 of file '<string>': Integer literal '$100000000' does not fit in 32 bits"},
+        {"@ broken", {}, "Line 1 of file '<string>': Invalid token found"},
     };
     for (const auto& c : cases) {
-        const Scanned s = scanAll(c.text, 2, c.options);
-        EXPECT_EQ(getErrorCode(), kErrParse) << c.text;
-        EXPECT_STREQ(getErrorMessage(), c.message) << c.text;
-        const bool hasErrorToken = std::find(s.tokens.begin(), s.tokens.end(), TOK_ERROR) != s.tokens.end();
-        EXPECT_EQ(hasErrorToken, c.errorToken) << c.text;
+        EXPECT_EQ(scanAll(c.text, 2, c.options).error, c.message) << c.text;
     }
 }
 
@@ -222,14 +220,13 @@ TEST(Scanner, DeclarationPassSeesOnlyHeads) {
         TOK_END_OF_LINE, TOK_INNER, TOK_END_OF_LINE, TOK_END_INNER, TOK_END_OF_LINE};
     EXPECT_EQ(s.tokens, expected);
     EXPECT_EQ(s.finalLine, 7);
-    EXPECT_EQ(getErrorCode(), kErrNone);
+    EXPECT_EQ(s.error, "");
 }
 
 TEST(Scanner, DeclarationPassClassBodyAndAnnotations) {
     CommandSetOptions options;
     options.annotations = true;
     options.scoping = true;
-    Scanner& s = scanner();
     const Scanned scanned = scanAll(
         "@ kind = \"enemy\"\n"
         "Type Ship Extends Base ; comment\n"
@@ -246,22 +243,19 @@ TEST(Scanner, DeclarationPassClassBodyAndAnnotations) {
         TOK_END_OF_LINE, TOK_DECL_METHOD_NEW, TOK_LPAREN, TOK_RPAREN, TOK_END_FUNCTION, TOK_END_OF_LINE,
         TOK_END_TYPE, TOK_END_OF_LINE};
     EXPECT_EQ(scanned.tokens, expected);
-    EXPECT_EQ(getErrorCode(), kErrNone) << getErrorMessage();
-    EXPECT_TRUE(s.pendingClassAnnotations.empty());
+    EXPECT_EQ(scanned.error, "");
 
-    scanAll("@a = \"1\"\n@A = \"2\"\n", 1, options);
-    EXPECT_STREQ(getErrorMessage(), "Line 1 of file '<string>': Duplicate type annotation 'A'");
-    scanAll("@@m = \"1\"\n@@M = \"2\"\n", 1, options);
-    EXPECT_STREQ(getErrorMessage(), "Line 1 of file '<string>': Duplicate module annotation 'M'");
-    scanAll("@a = \"1\"\n", 1, {});
-    EXPECT_STREQ(getErrorMessage(), "Line 0 of file '<string>': Unexpected character '@'");
+    EXPECT_EQ(scanAll("@a = \"1\"\n@A = \"2\"\n", 1, options).error,
+              "Line 2 of file '<string>': Duplicate type annotation 'A'");
+    EXPECT_EQ(scanAll("@@m = \"1\"\n@@M = \"2\"\n", 1, options).error,
+              "Line 2 of file '<string>': Duplicate module annotation 'M'");
+    EXPECT_EQ(scanAll("@a = \"1\"\n", 1, {}).error, "Line 1 of file '<string>': Unexpected character '@'");
 }
 
 TEST(Scanner, DeclarationPassTypeTakesPendingAnnotations) {
     CommandSetOptions options;
     options.annotations = true;
-    clearError();
-    Scanner& s = scanner();
+    Scanner s;
     s.setOptions(options);
     s.setCompilePass(1);
     s.beginSourceFile("<string>");
@@ -272,13 +266,11 @@ TEST(Scanner, DeclarationPassTypeTakesPendingAnnotations) {
     EXPECT_EQ(s.value.annotations[0].name, "a");
     EXPECT_EQ(s.value.annotations[0].value, "x y");
     EXPECT_EQ(s.isDeclarationPass(), 1);
-    s.releaseInput();
 }
 
 TEST(Scanner, DocumentationCommentsAreCollectedOnlyWhenEnabled) {
-    Scanner& s = scanner();
+    Scanner s;
     for (const bool enabled : {false, true}) {
-        clearError();
         s.setOptions({});
         s.setCompilePass(1);
         s.beginSourceFile("<string>");
@@ -292,12 +284,10 @@ TEST(Scanner, DocumentationCommentsAreCollectedOnlyWhenEnabled) {
     s.setCompilePass(2);
     s.beginSourceFile("<string>");
     s.setInput(";__ The module.\nx = 1 ;__ More.\n");
-    s.moduleDocText.clear();
+    s.docCommentsEnabled = true;
     while (s.scanToken() != TOK_END_OF_INPUT) {
     }
     EXPECT_EQ(s.moduleDocText, " The module.\n More.\n");
-    s.docCommentsEnabled = false;
-    s.releaseInput();
 }
 
 class ScannerIncludes : public ::testing::Test {
@@ -305,14 +295,13 @@ protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() / ("scanner_includes_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
-        scanner().includeResolver = [this](const std::string& name) -> std::optional<std::string> {
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    IncludeResolver resolver() const {
+        return [this](const std::string& name) -> std::optional<std::string> {
             const auto path = folder / name;
             return std::filesystem::exists(path) ? std::optional<std::string>(path.string()) : std::nullopt;
         };
-    }
-    void TearDown() override {
-        scanner().includeResolver = nullptr;
-        std::filesystem::remove_all(folder);
     }
     void write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
     std::filesystem::path folder;
@@ -320,8 +309,8 @@ protected:
 
 TEST_F(ScannerIncludes, IncludedFileIsScannedInPlace) {
     write("inc.bb", "b\nc\n");
-    clearError();
-    Scanner& s = scanner();
+    Scanner s;
+    s.includeResolver = resolver();
     s.setOptions({});
     s.setCompilePass(2);
     s.beginSourceFile("main.bb");
@@ -337,15 +326,14 @@ TEST_F(ScannerIncludes, IncludedFileIsScannedInPlace) {
         {TOK_IDENTIFIER, "main.bb:2"}, {TOK_ERROR, "main.bb:2"}};
     EXPECT_EQ(seen, expected);
     EXPECT_TRUE(s.sourceFileChanged);
-    s.releaseInput();
 }
 
 TEST_F(ScannerIncludes, MissingAndTooDeepIncludesAreReported) {
-    scanAll("Include \"missing.bb\"\n");
-    EXPECT_STREQ(getErrorMessage(), "Line 0 of file '<string>': Include file 'missing.bb' not found");
+    EXPECT_EQ(scanAll("\nInclude \"missing.bb\"\n", 2, {}, resolver()).error,
+              "Line 2 of file '<string>': Include file 'missing.bb' not found");
     write("self.bb", "Include \"self.bb\"\n");
-    scanAll("Include \"self.bb\"\n");
-    EXPECT_STREQ(getErrorMessage(), "Line 0 of file 'self.bb': Included files nested too deeply");
+    EXPECT_EQ(scanAll("Include \"self.bb\"\n", 2, {}, resolver()).error,
+              "Line 1 of file 'self.bb': Included files nested too deeply");
 }
 
 }  // namespace

@@ -1,17 +1,13 @@
 // A host's view of running scripts: each built edition is loaded with dlopen and driven only through its exports.
 // Scripts are compiled from text, mapped into contexts and run with the host call protocol: command calls served
-// by the host, nested calls while a command is pending, run-time errors, stack traces and time-outs.
-#include <gtest/gtest.h>
-
+// by the host, nested calls while a command is pending, stack traces and time-outs, and hosts that do not keep to
+// the protocol. What scripts print and the errors they end with are specified by the script files (scripts/).
 #include <string>
 
-#include "engine_library.h"
+#include "engine_host.h"
 
 namespace kestrel_test {
 namespace {
-
-constexpr const char* kCommandSet = ".set \"host\"\nPrint(s$)\n";
-constexpr int kPrint = 256;
 
 constexpr const char* kFibScript =
     "Global counter%\n"
@@ -22,56 +18,30 @@ constexpr const char* kFibScript =
     "End Function\n"
     "Print \"fib=\" + fib(20)\n";
 
+// The test host on one edition, with the calls the protocol tests make by hand.
 class ScriptRunTest : public ::testing::TestWithParam<const char*> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(engine_.loaded()) << engine_.path();
-        commandSet_ = KRL_FN(engine_, KRL_CreateCommandSet)(kCommandSet);
-        ASSERT_NE(commandSet_, 0u) << lastError();
-        KRL_FN(engine_, KRL_SelectContext)(0);
-        context_ = KRL_FN(engine_, KRL_CreateContext)(commandSet_, 0);
-        ASSERT_NE(context_, 0u) << lastError();
-    }
-    void TearDown() override {
-        KRL_FN(engine_, KRL_DeleteAllContexts)();
-        for (KRL_Module module : modules_) {
-            KRL_FN(engine_, KRL_ReleaseModule)(module);
-        }
-        KRL_FN(engine_, KRL_DeleteCommandSet)(commandSet_);
-    }
+    void SetUp() override { ASSERT_TRUE(engine_.loaded()) << engine_.path(); }
 
-    std::string lastError() const { return KRL_FN(engine_, KRL_GetLastErrorMsg)(); }
-    int lastCode() const { return KRL_FN(engine_, KRL_GetLastError)(); }
-
-    // Compiles the script as a module of that name and maps it into the context.
-    KRL_Module compileAndMap(const char* script, const char* name) {
-        const KRL_Module module = KRL_FN(engine_, KRL_CompileString)(script, commandSet_, name, 1);
-        EXPECT_NE(module, 0u) << lastError();
-        if (module == 0) {
-            return 0;
-        }
-        modules_.push_back(module);
-        EXPECT_EQ(KRL_FN(engine_, KRL_MapModule_)(context_, module), 1) << lastError();
-        return module;
-    }
-
+    std::string lastError() const { return host_.lastError(); }
+    int lastCode() const { return host_.lastCode(); }
+    KRL_Module compileAndMap(const char* script) { return host_.load(script); }
     int select(KRL_Module module, const char* function) {
-        return KRL_FN(engine_, KRL_SelectEntryPoint)(KRL_FN(engine_, KRL_FindEntryPoint)(context_, module, function));
+        return api().KRL_SelectEntryPoint(api().KRL_FindEntryPoint(host_.context(), module, function));
     }
-    int run() const { return KRL_FN(engine_, KRL_Run)(); }
-    int popInt() const { return KRL_FN(engine_, KRL_PopInt)(); }
-    std::string popString() const { return KRL_FN(engine_, KRL_PopString)(); }
-    void pushInt(int value) const { KRL_FN(engine_, KRL_PushInt)(value); }
-    std::string stackTrace() const { return KRL_FN(engine_, KRL_GetStackTrace)(); }
+    int run() const { return api().KRL_Run(); }
+    int popInt() const { return api().KRL_PopInt(); }
+    std::string popString() const { return api().KRL_PopString(); }
+    void pushInt(int value) const { api().KRL_PushInt(value); }
+    std::string stackTrace() const { return api().KRL_GetStackTrace(); }
+    const EngineApi& api() const { return host_.api(); }
 
     EngineLibrary engine_{GetParam()};
-    KRL_CommandSet commandSet_ = 0;
-    KRL_Context context_ = 0;
-    std::vector<KRL_Module> modules_;
+    ScriptHost host_{EngineApi::of(engine_)};
 };
 
 TEST_P(ScriptRunTest, MainProgramServesItsCommandAndFunctionsRunAfterwards) {
-    const KRL_Module module = compileAndMap(kFibScript, "fib");
+    const KRL_Module module = compileAndMap(kFibScript);
     ASSERT_NE(module, 0u);
 
     // A function other than the main program cannot run before the main program has.
@@ -80,7 +50,7 @@ TEST_P(ScriptRunTest, MainProgramServesItsCommandAndFunctionsRunAfterwards) {
     EXPECT_EQ(lastError(), "Module mapping not initialized (the main program was not called)");
 
     ASSERT_EQ(select(module, "_main"), 1) << lastError();
-    ASSERT_EQ(run(), kPrint) << lastError();
+    ASSERT_EQ(run(), kPrintCommand) << lastError();
     EXPECT_EQ(popString(), "fib=6765");
     ASSERT_EQ(run(), 0) << lastError();
     EXPECT_EQ(popInt(), 0);
@@ -91,72 +61,21 @@ TEST_P(ScriptRunTest, MainProgramServesItsCommandAndFunctionsRunAfterwards) {
     EXPECT_EQ(popInt(), 55);
 }
 
-// Compiled programs of every statement kind run to the texts they print.
-TEST_P(ScriptRunTest, CompiledStatementsComputeWhatTheyPrint) {
-    const struct {
-        const char* script;
-        const char* printed;
-    } cases[] = {
-        {"Local i%, s$\nFor i = 10 To 1 Step -3\ns = s + i + \",\"\nNext\nPrint s\n", "10,7,4,1,"},
-        {"Local x# = 2.5\nPrint \"\" + (x * 2) + \" \" + (x / 0.5)\n", "5 5"},
-        {"Dim a%(5)\nLocal i%\nFor i = 0 To 5\na(i) = i * i\nNext\nPrint \"\" + a(3) + \" \" + a(5)\n", "9 25"},
-        {"Function f$(s$, n% = 2)\nLocal r$\nWhile n > 0\nr = r + s\nn = n - 1\nWend\nReturn r\nEnd Function\n"
-         "Print f(\"ab\") + f(\"c\", 3)\n",
-         "ababccc"},
-        {"Local n% = 3\nSelect n\nCase 1\nPrint \"one\"\nCase 3\nPrint \"three\"\nDefault\nPrint \"other\"\n"
-         "End Select\n",
-         "three"},
-        {"Local i%\nRepeat\ni = i + 1\nUntil i >= 5\nPrint \"\" + i\n", "5"},
-        {"Print \"\" + (7 Mod 3) + \" \" + (-7 / 2) + \" \" + (\"abc\" < \"abd\") + \" \" + (1 Shl 3)\n", "1 -3 1 8"},
-        {"Local s$ = \"5x\"\nLocal i% = s\nPrint \"\" + (i + 1)\n", "6"},
-        {"Global g$\nFunction add(t$)\ng = g + t\nEnd Function\nadd \"a\"\nadd \"b\"\nPrint g\n", "ab"},
-        {"Local i%\nFor i = 1 To 3\nIf i = 2 Then Exit\nPrint \"\" + i\nNext\n", "1"},
-    };
-    int n = 0;
-    for (const auto& test : cases) {
-        const std::string name = "program" + std::to_string(n++);
-        const KRL_Module module = compileAndMap(test.script, name.c_str());
-        ASSERT_NE(module, 0u) << test.script;
-        ASSERT_EQ(select(module, "_main"), 1) << lastError();
-        ASSERT_EQ(run(), kPrint) << test.script << lastError();
-        EXPECT_EQ(popString(), test.printed) << test.script;
-        ASSERT_EQ(run(), 0) << test.script << lastError();
-        popInt();
-    }
-}
-
-TEST_P(ScriptRunTest, RunTimeErrorsReachTheHost) {
-    const KRL_Module division = compileAndMap("Local a% = 1\nLocal x%\nx = 1 / 0\n", "division");
-    ASSERT_NE(division, 0u);
-    ASSERT_EQ(select(division, "_main"), 1) << lastError();
-    EXPECT_EQ(run(), -1);
-    EXPECT_EQ(lastCode(), 9);
-    EXPECT_EQ(lastError(), "Line 3 of file '<string>': Division by zero");
-
-    const KRL_Module deep = compileAndMap(
-        "Function r%(n%)\nIf n = 0 Then Return 0\nReturn r(n - 1) + 1\nEnd Function\nPrint \"\" + r(600)\n", "deep");
-    ASSERT_NE(deep, 0u);
-    ASSERT_EQ(select(deep, "_main"), 1) << lastError();
-    EXPECT_EQ(run(), -1);
-    EXPECT_EQ(lastCode(), 13);
-    EXPECT_EQ(lastError(), "Stack overflow");
-}
-
 TEST_P(ScriptRunTest, StackTraceAndNestedCallsWhileACommandIsPending) {
-    const KRL_Module fib = compileAndMap(kFibScript, "fib");
+    const KRL_Module fib = compileAndMap(kFibScript);
     ASSERT_NE(fib, 0u);
     ASSERT_EQ(select(fib, "_main"), 1);
-    ASSERT_EQ(run(), kPrint);
+    ASSERT_EQ(run(), kPrintCommand);
     popString();
     ASSERT_EQ(run(), 0);
     popInt();
 
     // Both the command and the call of g are followed by more code: each level names its own line.
     const KRL_Module caller = compileAndMap(
-        "Function g()\nPrint \"in g\"\nLocal y% = 2\nEnd Function\ng()\nLocal z% = 3\n", "caller");
+        "Function g()\nPrint \"in g\"\nLocal y% = 2\nEnd Function\ng()\nLocal z% = 3\n");
     ASSERT_NE(caller, 0u);
     ASSERT_EQ(select(caller, "_main"), 1);
-    ASSERT_EQ(run(), kPrint) << lastError();
+    ASSERT_EQ(run(), kPrintCommand) << lastError();
     EXPECT_EQ(stackTrace(), "g%() <<string>:2>\r\n_main%() <<string>:5>");
     EXPECT_EQ(popString(), "in g");
 
@@ -171,17 +90,52 @@ TEST_P(ScriptRunTest, StackTraceAndNestedCallsWhileACommandIsPending) {
 }
 
 TEST_P(ScriptRunTest, TimeOutSuspendsAnEndlessLoop) {
-    const KRL_Module loop = compileAndMap("Global n%\nWhile 1\nn = n + 1\nWend\n", "loop");
+    const KRL_Module loop = compileAndMap("Global n%\nWhile 1\nn = n + 1\nWend\n");
     ASSERT_NE(loop, 0u);
     ASSERT_EQ(select(loop, "_main"), 1);
-    const int mainEntry = KRL_FN(engine_, KRL_GetSelectedEntryPoint)();
-    ASSERT_EQ(KRL_FN(engine_, KRL_StartTimeOut)(50), 1);
-    EXPECT_EQ(KRL_FN(engine_, KRL_RunWithTimeOut)(), 1);
+    const int mainEntry = api().KRL_GetSelectedEntryPoint();
+    ASSERT_EQ(api().KRL_StartTimeOut(50), 1);
+    EXPECT_EQ(api().KRL_RunWithTimeOut(), 1);
     // A later run continues the same loop, still inside the main program.
-    EXPECT_EQ(KRL_FN(engine_, KRL_GetSelectedEntryPoint)(), mainEntry);
-    ASSERT_EQ(KRL_FN(engine_, KRL_StartTimeOut)(10), 1);
-    EXPECT_EQ(KRL_FN(engine_, KRL_RunWithTimeOut)(), 1);
-    EXPECT_EQ(KRL_FN(engine_, KRL_GetSelectedEntryPoint)(), mainEntry);
+    EXPECT_EQ(api().KRL_GetSelectedEntryPoint(), mainEntry);
+    ASSERT_EQ(api().KRL_StartTimeOut(10), 1);
+    EXPECT_EQ(api().KRL_RunWithTimeOut(), 1);
+    EXPECT_EQ(api().KRL_GetSelectedEntryPoint(), mainEntry);
+}
+
+// A host that resumes without the answer a request needs, or with more, cannot make a run read or write outside
+// its stacks: the run refuses to go on until the stacks are as the request needs them.
+TEST_P(ScriptRunTest, ARunResumesOnlyWhenTheHostAnsweredAsTheRequestNeeds) {
+    const KRL_Module module = compileAndMap("Function f%()\nReturn Get() + Get()\nEnd Function\n");
+    ASSERT_NE(module, 0u);
+    ASSERT_EQ(host_.run(module), 0) << lastError();
+
+    ASSERT_EQ(select(module, "f"), 1);
+    ASSERT_EQ(run(), kGetCommand);
+    EXPECT_EQ(run(), -1);  // no result pushed
+    EXPECT_EQ(lastCode(), 1);
+    EXPECT_EQ(lastError(),
+              "Cannot resume the run: the value stacks are not as request 256 needs them (-1 int, +0 float, +0 string, "
+              "+0 object cells)");
+    pushInt(1);
+    pushInt(2);
+    EXPECT_EQ(run(), -1);  // one value too many
+    EXPECT_EQ(lastError(),
+              "Cannot resume the run: the value stacks are not as request 256 needs them (+1 int, +0 float, +0 string, "
+              "+0 object cells)");
+    popInt();
+    ASSERT_EQ(run(), kGetCommand);  // answered: the run goes on to the second request
+    pushInt(40);
+    ASSERT_EQ(run(), 0) << lastError();
+    EXPECT_EQ(popInt(), 41);
+
+    // Re-entering the script from each request as deep as the frames allow, then unwinding without answering:
+    // every level refuses to resume, and nothing below the stacks is touched.
+    int depth = 0;
+    while (select(module, "f") == 1 && run() == kGetCommand) ++depth;
+    EXPECT_GT(depth, 200);
+    for (int level = 0; level < depth; ++level) EXPECT_EQ(run(), -1);
+    EXPECT_EQ(lastCode(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, ScriptRunTest, ::testing::Values(kFullEdition, kRuntimeEdition),

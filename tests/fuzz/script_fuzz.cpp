@@ -1,15 +1,18 @@
-// libFuzzer target for the script front end (scanner and parser with their actions): the first two bytes switch the
-// command set's language options on, one bit each; the rest, up to a zero byte, is a script compiled through both
-// passes against a small host command set.
+// libFuzzer target for the script compiler: the first two bytes switch the command set's language options on, one bit
+// each; the rest, up to a zero byte, is a script compiled against a small host command set through both front-end
+// passes and the module builder (code generation and layout). Run it with -max_len of a megabyte or more, so that
+// inputs reach the nesting and length limits. Every module that compiles must pass the verifier.
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 
-#include "engine/compiler/front_end.h"
+#include "engine/compiler/compilation.h"
+#include "engine/compiler/module_builder.h"
+#include "engine/runtime/code_verifier.h"
 #include "engine/runtime/command_set.h"
-#include "engine/runtime/error_state.h"
+#include "engine/runtime/module.h"
 
 namespace {
 
@@ -45,9 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const unsigned options = (data[0] | (data[1] << 8)) & 0xFFFu;
     std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
     text.resize(text.find('\0') == std::string::npos ? text.size() : text.find('\0'));
-    kestrel::compileCommandSet = commandSetFor(options);
-    kestrel::clearError();
-    kestrel::compileScriptText(text);
-    kestrel::clearFrontEndTables();
+    try {
+        kestrel::CommandSet* set = commandSetFor(options);
+        kestrel::Compilation compilation(set);
+        compilation.parse(text);
+        const std::unique_ptr<kestrel::Module> module = kestrel::buildModule(compilation, "fuzz.bbm", 3);
+        // Compiled code must always pass the verifier.
+        std::vector<kestrel::VerifiedFunction> verified;
+        std::string error;
+        if (!kestrel::verifyModule(*module, set, verified, error)) __builtin_trap();
+    } catch (const kestrel::CompileError&) {
+    }
     return 0;
 }

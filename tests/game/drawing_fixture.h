@@ -23,6 +23,14 @@ inline platform::FontPtr monospacedFont(int advance = 10, int height = 16) {
     return font;
 }
 
+// The calls of that kind the recording screen has logged, in order.
+inline std::vector<platform::DrawCall> recordedCallsOf(platform::DrawKind kind) {
+    std::vector<platform::DrawCall> found;
+    for (const auto& call : platform::recordingBackend()->calls())
+        if (call.kind == kind) found.push_back(call);
+    return found;
+}
+
 class DrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -41,12 +49,7 @@ protected:
     }
 
     static const std::vector<platform::DrawCall>& calls() { return platform::recordingBackend()->calls(); }
-    static std::vector<platform::DrawCall> callsOf(platform::DrawKind kind) {
-        std::vector<platform::DrawCall> found;
-        for (const auto& call : calls())
-            if (call.kind == kind) found.push_back(call);
-        return found;
-    }
+    static std::vector<platform::DrawCall> callsOf(platform::DrawKind kind) { return recordedCallsOf(kind); }
     // The texts drawn, in order.
     static std::vector<std::string> texts() {
         std::vector<std::string> found;

@@ -23,7 +23,7 @@ namespace game::testing {
 class PlayerStandIn : public playerControlled {
 public:
     using playerControlled::playerControlled;
-    int32_t damage(const std::shared_ptr<void>&, float amount, int32_t, int32_t) override {
+    int32_t damage(const Shooter&, float amount, int32_t, int32_t) override {
         hits.push_back(amount);
         return 0;
     }

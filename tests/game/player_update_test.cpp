@@ -32,7 +32,7 @@ namespace {
 class RecordingPlayer : public playerControlled {
 public:
     using playerControlled::playerControlled;
-    int32_t damage(const std::shared_ptr<void>& /*attacker*/, float amount, int32_t, int32_t) override {
+    int32_t damage(const Shooter& /*attacker*/, float amount, int32_t, int32_t) override {
         hits.push_back(amount);
         return 0;
     }

@@ -16,6 +16,7 @@
 #include "game/universe/star_system.h"
 #include "game/universe/tractor_beam.h"
 #include "platform/draw_backend.h"
+#include "tests/game/drawing_fixture.h"
 #include "tests/game/ship_fixture.h"
 
 namespace game {
@@ -37,12 +38,7 @@ protected:
         ship->docked = 0;
         return ship;
     }
-    static std::vector<platform::DrawCall> imageDraws() {
-        std::vector<platform::DrawCall> found;
-        for (const auto& call : platform::recordingBackend()->calls())
-            if (call.kind == platform::DrawKind::Image) found.push_back(call);
-        return found;
-    }
+    static std::vector<platform::DrawCall> imageDraws() { return testing::recordedCallsOf(platform::DrawKind::Image); }
 };
 
 TEST_F(SmallShip, EveryShipEntersCurrentShipsWhicheverWayItIsMade) {
@@ -226,7 +222,7 @@ TEST_F(SmallShip, EnteringTheViewRecordsTheNameAndGivesAMarker) {
     EXPECT_TRUE(mainHud->getHudItemFromObject(other.get()));
 }
 
-TEST_F(SmallShip, NpcShipsAreWrittenIntoCollisionLayerOneButNotThePlayerOrStations) {
+TEST_F(SmallShip, ShipsAreWrittenIntoCollisionLayerOneButNotStations) {
     auto npc = activeShip("F-Bill");
     npc->x = 100;
     auto player = makePlayer();
@@ -239,7 +235,7 @@ TEST_F(SmallShip, NpcShipsAreWrittenIntoCollisionLayerOneButNotThePlayerOrStatio
     for (const std::shared_ptr<smallShip>& ship : {std::shared_ptr<smallShip>(npc), std::shared_ptr<smallShip>(player),
                                                   std::shared_ptr<smallShip>(st)})
         ship->Draw(0, 0);
-    EXPECT_EQ(platform::collisionLayers().writtenCount(), 1u);
+    EXPECT_EQ(platform::collisionLayers().writtenCount(), 2u) << "the NPC and (by its own drawing) the player";
     // A bullet over the NPC (drawn at screen x 500) finds it in layer 1, and only there.
     const auto probe = platform::createImage(4, 4);
     for (int y = 0; y < 4; ++y)

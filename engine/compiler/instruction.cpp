@@ -1,5 +1,5 @@
 // Instruction lists: appending and iterative destruction.
-#include "engine/runtime/instruction.h"
+#include "engine/compiler/instruction.h"
 
 namespace kestrel {
 

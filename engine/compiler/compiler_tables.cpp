@@ -1,5 +1,5 @@
-// The compiler's engine-wide tables: function and class numbering, imported modules, method slots.
-#include "engine/runtime/compiler_tables.h"
+// The tables of one compilation: function and class numbering, imported modules, method slots.
+#include "engine/compiler/compiler_tables.h"
 
 namespace kestrel {
 
@@ -24,10 +24,6 @@ FuncSymbol* FunctionTable::find(std::string_view name) const {
 
 void FunctionTable::addBuiltin(FuncSymbol* builtin) { builtins_.insert_or_assign(builtin->name, builtin); }
 
-void FunctionTable::clear() {
-    byName_.clear();
-    functions_.clear();
-}
 
 // ---- ClassTable ----
 
@@ -53,10 +49,8 @@ ClassSymbol* ClassTable::find(std::string_view name) {
     return it == byName_.end() ? nullptr : it->second;
 }
 
-void ClassTable::clear() {
+ClassTable::~ClassTable() {
     for (const auto& cls : classes_) cls->setParent(nullptr);
-    byName_.clear();
-    classes_.clear();
 }
 
 // ---- ImportedModuleTable ----
@@ -75,10 +69,6 @@ ImportedModule* ImportedModuleTable::find(std::string_view name) const {
     return it == byName_.end() ? nullptr : it->second;
 }
 
-void ImportedModuleTable::clear() {
-    byName_.clear();
-    modules_.clear();
-}
 
 // ---- MethodSlotTable ----
 
@@ -98,41 +88,5 @@ MethodSlot& MethodSlotTable::slotOf(FuncSymbol& method) {
     return *slot;
 }
 
-void MethodSlotTable::clear() { slots_.clear(); }
-
-// ---- Singletons ----
-
-Scope& getProgramScope() {
-    static Scope scope;
-    return scope;
-}
-
-FunctionTable& getFunctionTable() {
-    static FunctionTable table;
-    return table;
-}
-
-ClassTable& getClassTable() {
-    static ClassTable table;
-    return table;
-}
-
-ImportedModuleTable& getImportedModuleTable() {
-    static ImportedModuleTable table;
-    return table;
-}
-
-MethodSlotTable& getMethodSlotTable() {
-    static MethodSlotTable table;
-    return table;
-}
-
-void clearCompilerTables() {
-    getProgramScope().clear();
-    getMethodSlotTable().clear();
-    getFunctionTable().clear();
-    getClassTable().clear();
-    getImportedModuleTable().clear();
-}
 
 }  // namespace kestrel

@@ -1,6 +1,7 @@
-// Function code layout: a compiled function's instruction list becomes its bytecode (offsets, stack-relative local
-// operands, jump displacements, command bindings, the default-return epilogue), with its line table, signature and
-// variable information.
+// Function code layout: a compiled function's instruction list becomes its function record.
+#include "engine/compiler/function_layout.h"
+
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -72,32 +73,49 @@ int localClass(int op) {
     return op <= LARLOAD ? op - LILOAD : op - LISTORE;
 }
 
-}  // namespace
-
-bool FunctionRecord::isDestructorName(std::string_view shortName) {
-    constexpr std::string_view suffix = ".delete";
-    return shortName.size() >= suffix.size() && sameName(shortName.substr(shortName.size() - suffix.size()), suffix);
+// One entry per run of consecutive instructions on the same source line (negative lines ignored).
+void buildLines(LineTable& table, const InstructionList& instructions) {
+    for (const Instruction& instruction : instructions) {
+        const bool producesCode = instruction.opcode >= 0 && instruction.opcode <= kLastOpcode && instruction.opcode != RET_FROM_DEL;
+        if (!producesCode || instruction.sourceLine < 0) continue;
+        if (table.lines.empty() || table.lines.back().line != instruction.sourceLine) {
+            table.lines.push_back({instruction.offset, instruction.sourceLine});
+        }
+    }
 }
 
-FunctionRecord::FunctionRecord(std::string shortName, FuncSymbol& function, const InstructionList& instructions,
-                               Module& owner, int32_t index, CommandIdMap& commandIds, bool lineInfo,
-                               bool variableInfo, const std::string& sourceFile,
-                               const std::vector<std::unique_ptr<VarSymbol>>& locals)
-    : module(&owner), functionIndex(index) {
-    const bool destructor = isDestructorName(shortName);
+// Entry 0 is the function's own source file at offset 0, then one entry per source-file marker.
+void buildFiles(LineTable& table, const std::string& mainSourceFile, const InstructionList& instructions) {
+    table.files.push_back({mainSourceFile, 0});
+    for (const Instruction& instruction : instructions) {
+        if (instruction.opcode == PSEUDO_CHANGE_FILE) table.files.push_back({instruction.text, instruction.offset});
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<FunctionRecord> layOutFunction(std::string shortName, FuncSymbol& function,
+                                               const InstructionList& instructions, const SlotCounts& temporaries,
+                                               Module& owner, int32_t index,
+                                               CommandIdMap& commandIds, bool lineInfo, bool variableInfo,
+                                               const std::string& sourceFile,
+                                               const std::vector<std::unique_ptr<VarSymbol>>& locals) {
+    auto laidOut = std::make_unique<FunctionRecord>(owner, index);
+    FunctionRecord& r = *laidOut;
+    const bool destructor = FunctionRecord::isDestructorName(shortName);
 
     // Signature: the parameters keep their slots and defaults.
-    signature = std::move(*FunctionSignature::fromSymbol(std::move(shortName), function));
-    signature.flags = accessFlag(function.accessLevel);
-    if (function.isMethod || function.owner) signature.flags |= FUNC_METHOD;
+    r.signature = std::move(*FunctionSignature::fromSymbol(std::move(shortName), function));
+    r.signature.flags = accessFlag(function.accessLevel);
+    if (function.isMethod || function.owner) r.signature.flags |= FUNC_METHOD;
     if (function.owner && (function.owner->isHostType || function.owner->importedModule)) {
-        signature.flags |= FUNC_ATTACHED;
+        r.signature.flags |= FUNC_ATTACHED;
     }
     const int receiver = function.isMethod ? 1 : 0;
     const int firstDefault = function.parameterCount() - receiver - function.defaultCount;
     for (int i = 0; i < function.parameterCount(); ++i) {
         const VarSymbol& parameter = *function.parameters[static_cast<size_t>(i)];
-        VarRecord& record = signature.parameters[static_cast<size_t>(i)];
+        VarRecord& record = r.signature.parameters[static_cast<size_t>(i)];
         record.slot = parameter.slot;
         if (i >= firstDefault && i < function.parameterCount() - receiver) {
             record.flags |= VAR_HAS_DEFAULT;
@@ -106,8 +124,17 @@ FunctionRecord::FunctionRecord(std::string shortName, FuncSymbol& function, cons
             record.textDefault = parameter.stringValue;
         }
     }
-    localCounts = function.localCounts;
-    paramCounts = function.paramCounts;
+    r.localCounts = function.localCounts;
+    r.paramCounts = function.paramCounts;
+    for (int cls = 0; cls < VALUE_CLASS_COUNT; ++cls) {
+        r.frameSizes[static_cast<size_t>(cls)] = temporaries[static_cast<size_t>(cls)] + r.localCounts[static_cast<size_t>(cls)];
+    }
+    // The default return pushes the result's default value first.
+    const int resultClass = valueClassOf(function.result);
+    if (resultClass >= 0 && !destructor) {
+        int32_t& frame = r.frameSizes[static_cast<size_t>(resultClass)];
+        frame = std::max(frame, r.localCounts[static_cast<size_t>(resultClass)] + 1);
+    }
 
     // First pass: offsets.
     int32_t offset = 0;
@@ -116,37 +143,39 @@ FunctionRecord::FunctionRecord(std::string shortName, FuncSymbol& function, cons
         offset += layoutSize(instruction);
     }
     const std::vector<uint8_t> tail = epilogue(destructor, function.result);
-    code.resize(static_cast<size_t>(offset) + tail.size());
+    r.code.resize(static_cast<size_t>(offset) + tail.size());
 
     if (lineInfo) {
-        lineTable.buildLines(instructions);
-        lineTable.buildFiles(sourceFile, instructions);
+        buildLines(r.lineTable, instructions);
+        buildFiles(r.lineTable, sourceFile, instructions);
     }
     if (variableInfo) {
-        for (const auto& parameter : function.parameters) localNames.push_back(parameter->name);
+        for (const auto& parameter : function.parameters) r.localNames.push_back(parameter->name);
         for (const auto& local : locals) {
-            localNames.push_back(local->name);
-            localRecords.push_back(VarRecord::fromType(local->type, local->slot));
+            r.localNames.push_back(local->name);
+            r.localRecords.push_back(VarRecord::fromType(local->type, local->slot));
         }
     }
 
     // Second pass: bytes.
-    uint8_t* out = code.data();
+    uint8_t* out = r.code.data();
     for (const Instruction& instruction : instructions) {
         if (layoutSize(instruction) == 0) continue;
         int op = instruction.opcode;
         int32_t operand = instruction.operand;
         if ((op >= LILOAD && op <= LRLOAD) || (op >= LISTORE && op <= LRSTORE)) {
-            operand = localCounts[static_cast<size_t>(localClass(op))] - operand - 1;
+            operand = r.localCounts[static_cast<size_t>(localClass(op))] - operand - 1;
         } else if ((op >= LAILOAD && op <= LARLOAD) || (op >= LAISTORE && op <= LARSTORE)) {
             operand = ~operand;
         } else if (op >= JMP && op <= JMPT) {
             if (!instruction.target || instruction.target->offset < 0) {
-                throw std::logic_error("jump without a target in function '" + signature.shortName + "'");
+                throw std::logic_error("jump without a target in function '" + r.signature.shortName + "'");
             }
             operand = instruction.target->offset - (instruction.offset + 5);
         } else if (op == RET && destructor) {
             op = RET_FROM_DEL;
+        } else if (op == CALLPTR) {
+            r.pointerCalls.push_back({instruction.offset, instruction.callShape});
         } else if (op == CMD && operand >= 256) {
             // A command met for the first time gets the next binding index.
             operand = ~commandIds.try_emplace(operand, static_cast<int32_t>(commandIds.size())).first->second;
@@ -178,6 +207,7 @@ FunctionRecord::FunctionRecord(std::string shortName, FuncSymbol& function, cons
         }
     }
     if (!tail.empty()) std::memcpy(out, tail.data(), tail.size());
+    return laidOut;
 }
 
 }  // namespace kestrel

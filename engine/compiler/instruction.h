@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/runtime/module.h"
+
 namespace kestrel {
 
 // Pseudo-opcodes that produce no bytecode of their own.
@@ -26,6 +28,7 @@ struct Instruction {
     int32_t operand2 = 0;
     std::string text;                // SCONST and CHANGE_FILE
     Instruction* target = nullptr;   // JMP, JMPF, JMPT: the JUMPTARGET they go to
+    CallShape callShape;             // CALLPTR: the shape of the pointer's signature
     std::unique_ptr<Instruction> next;
     int32_t offset = -1;             // byte offset, set by the layout
     int32_t sourceLine;

@@ -1,5 +1,5 @@
 // The tables of one compilation: functions, classes with the two root classes, imported modules and method slots.
-// Each is an engine-wide singleton that holds one compilation at a time and is emptied by clearCompilerTables.
+// Each compilation has its own (compilation.h).
 #pragma once
 
 #include <map>
@@ -19,12 +19,11 @@ public:
     bool add(std::unique_ptr<FuncSymbol>& function);
     // The script's and imported functions first, then the built-in commands.
     FuncSymbol* find(std::string_view name) const;
-    // Enters or replaces a built-in command by name; the table does not own it.
+    // Enters or replaces a built-in command by name (the script's own functions come first); the table does not own
+    // it.
     void addBuiltin(FuncSymbol* builtin);
     // Script and imported functions in order of addition.
     const std::vector<std::unique_ptr<FuncSymbol>>& functions() const { return functions_; }
-    // Forgets the script's and imported functions; the built-in commands stay.
-    void clear();
 
 private:
     NameMap<FuncSymbol*> byName_;
@@ -36,6 +35,10 @@ private:
 class ClassTable {
 public:
     ClassTable();
+    // Unlinks the classes from their parents, which may outlive the table (host types of a command set).
+    ~ClassTable();
+    ClassTable(const ClassTable&) = delete;
+    ClassTable& operator=(const ClassTable&) = delete;
     // Gives the class its index (the next class index of its imported module, or the table's size before adding
     // it) and takes it unless its name is taken (then false, the class stays with the caller).
     bool add(std::unique_ptr<ClassSymbol>& cls);
@@ -45,8 +48,6 @@ public:
     ClassSymbol& collectableClass() { return collectable_; }
     // Classes in order of addition.
     const std::vector<std::unique_ptr<ClassSymbol>>& classes() const { return classes_; }
-    // Deletes the classes; the roots lose their subclass links.
-    void clear();
 
 private:
     ClassSymbol object_;
@@ -64,7 +65,6 @@ public:
     ImportedModule* find(std::string_view name) const;
     // Records in order of registration.
     const std::vector<std::unique_ptr<ImportedModule>>& modules() const { return modules_; }
-    void clear();
 
 private:
     NameMap<ImportedModule*> byName_;
@@ -85,19 +85,9 @@ public:
     // overrides share their root's slot. Slots are numbered in order of first request.
     MethodSlot& slotOf(FuncSymbol& method);
     int count() const { return static_cast<int>(slots_.size()); }
-    void clear();
 
 private:
     std::map<const FuncSymbol*, std::unique_ptr<MethodSlot>> slots_;
 };
-
-Scope& getProgramScope();
-FunctionTable& getFunctionTable();
-ClassTable& getClassTable();
-ImportedModuleTable& getImportedModuleTable();
-MethodSlotTable& getMethodSlotTable();
-
-// Empties the compiler's tables before and after a compilation (the built-in commands stay).
-void clearCompilerTables();
 
 }  // namespace kestrel

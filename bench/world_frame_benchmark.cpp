@@ -1,0 +1,191 @@
+// The cost of one frame of a busy star system: 60 ships in two sides fighting around the player's ship, each
+// firing its gun (a five-bullet scatter gun on every fourth ship) and a homing missile now and then, half of
+// them damaged and trailing fire, with the world update, the ships' drawing into collision layer 1, the space
+// effects, the bullets with their hit tests and the particles, on the recording backend at 1920 x 1080. The
+// fight itself (aim, circle, fire) stands in for the combat pilot. Reports the CPU time per frame once the fight
+// has reached its steady state, with the bullets, hits and particles of an average frame.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "game/shell/geometry.h"
+#include "game/shell/world_update.h"
+#include "game/ships/bullets.h"
+#include "game/ships/cargo_carrier.h"
+#include "game/ships/player_ship.h"
+#include "game/ships/weapons.h"
+#include "game/universe/asteroid_belt.h"
+#include "game/universe/drifting_debris.h"
+#include "game/universe/explosions.h"
+#include "game/universe/particles.h"
+#include "game/universe/star_system.h"
+#include "game/universe/universe.h"
+#include "platform/collision.h"
+#include "platform/graphics.h"
+#include "platform/maths.h"
+#include "platform/pixmap.h"
+#include "platform/random.h"
+#include "platform/recording_backend.h"
+
+namespace {
+
+constexpr int kShips = 60;
+constexpr int kWarmUpFrames = 600;
+// The two sides circle the player's ship on two rings, on screen at zoom 0.7, and fire across the gap.
+constexpr double kInnerRing = 450, kOuterRing = 800;
+constexpr double kCircleSpeed = 2;  // units per update along the ring
+constexpr int kMissileEveryFrames = 120;
+constexpr float kDamagedHull = 20;  // below 25 a ship trails fire
+
+// A ship of the fight that counts the hits it takes. Hits do no damage, so that the fight keeps its size.
+class Fighter : public game::cargoCarrier {
+public:
+    using cargoCarrier::cargoCarrier;
+    int32_t checkBulletHit(game::bullet& b, int32_t atX, int32_t atY) override {
+        ++hits;
+        return cargoCarrier::checkBulletHit(b, atX, atY);
+    }
+    static inline int64_t hits = 0;
+};
+
+// A picture of `frames` frames, each an opaque disc filling the frame, mid-handled.
+platform::ImagePtr discImage(int width, int height, int frames) {
+    auto image = platform::createImage(width, height, frames, 0);
+    for (int f = 0; f < frames; ++f)
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (std::hypot((x + 0.5) / width - 0.5, (y + 0.5) / height - 0.5) < 0.5)
+                    image->framePixels(f).writePixel(x, y, platform::makePixel(200, 200, 220));
+    image->midHandle();
+    return image;
+}
+
+std::shared_ptr<game::weapon> makeWeapon(int homing, int bulletCount, float spread, int ticker, int life) {
+    auto w = std::make_shared<game::weapon>();
+    w->name = homing != 0 ? "bench missile" : "bench gun";
+    w->homing = homing;
+    w->bulletCount = bulletCount;
+    w->bulletSpread = spread;
+    w->ticker = ticker;
+    w->life = life;
+    w->projectileSpeed = 12;
+    w->turnSpeed = 3.5f;
+    w->trail = homing;
+    w->r = 255;
+    w->g = 120;
+    w->b = 60;
+    w->image = discImage(4, homing != 0 ? 10 : 6, 1);
+    return w;
+}
+
+class Battle {
+public:
+    Battle() {
+        platform::setGraphicsDriver(platform::GraphicsDriver::Recording);
+        platform::openGraphics(1920, 1080);
+        platform::seedRandom(7);
+        game::universe = std::make_shared<game::Tuniverse>();
+        const auto home = game::system::New();
+        game::yourShip = game::smallShip::New<game::playerControlled>();
+        game::yourShip->name = "HL-E3QW";
+        game::yourShip->sys = home;
+        game::yourShip->docked = 0;
+        game::yourShip->hull = 100;
+        game::zoom = 0.7;
+        const auto shipImage = discImage(56, 56, 5);
+        const auto gun = makeWeapon(0, 1, 0.5f, 8, 60), scatter = makeWeapon(0, 5, 12, 14, 36);
+        missile_ = makeWeapon(1, 1, 0, 30, 300);
+        for (int i = 0; i < kShips; ++i) {
+            const auto ship = game::smallShip::New<Fighter>();
+            ship->name = "BX-" + std::to_string(i);
+            ship->crew_captain = "CAPTAIN " + std::to_string(i);
+            const double at = 360.0 * i / kShips;
+            const double ring = i % 2 == 0 ? kInnerRing : kOuterRing;
+            ship->x = platform::cosDeg(at) * ring;
+            ship->y = platform::sinDeg(at) * ring;
+            ship->image = shipImage;
+            ship->sys = home;
+            ship->docked = 0;
+            ship->active = 1;
+            ship->skill_level = 0;  // no shield regeneration: every hit reaches the hull
+            ship->hull = i % 4 < 2 ? kDamagedHull : 100;
+            ship->rndFireX = 5;
+            ship->currentWeapon = i % 4 == 3 ? scatter : gun;
+            ship->weaponSpeed = ship->currentWeapon->ticker;
+            ships_.push_back(ship);
+        }
+        // Each ship fights a ship of the other ring a little way round.
+        for (int i = 0; i < kShips; ++i) ships_[i]->target = ships_[(i + 3) % kShips];
+    }
+    ~Battle() {
+        game::clearAllBullets();
+        game::particleList.clear();
+        game::explosionList.clear();
+        for (const auto& ship : ships_) ship->clearYourself();
+        game::currentShips.clear();
+        game::yourShip.reset();
+        game::universe.reset();
+        platform::closeGraphics();
+    }
+
+    // One frame as the frame loop runs it for space, after the fight's decisions.
+    void frame() {
+        ++frame_;
+        fight();
+        game::updateShipsInPlayerSystem();
+        game::drawShipsInPlayerSystem(0, 0);
+        game::updateAllHyperSpaceGates();
+        game::updateAllExplosions();
+        game::updateAndDrawAsteroids();
+        game::updateAllSpaceShit();
+        game::updateAllBullets();
+        game::updateAllParticles();
+        platform::collisionLayers().clear();
+        platform::recordingBackend()->clearCalls();
+    }
+
+private:
+    // What the combat pilot would decide: circle, face the enemy, fire, and now and then launch a missile.
+    void fight() {
+        for (std::size_t i = 0; i < ships_.size(); ++i) {
+            auto& ship = *ships_[i];
+            const auto enemy = ship.target.as<game::smallShip>();
+            const double around = platform::atan2Deg(ship.y, ship.x) + 90;
+            ship.vx = platform::cosDeg(around) * kCircleSpeed;
+            ship.vy = platform::sinDeg(around) * kCircleSpeed;
+            if (enemy) ship.angle = game::getAngle(ship.x, ship.y, enemy->x, enemy->y) + 90;
+            ship.shootBaby();
+            if ((frame_ + static_cast<int>(i) * 7) % kMissileEveryFrames == 0) {
+                ship.missilesOnBoard.add(missile_);
+                ship.fireMissile();
+            }
+        }
+    }
+
+    std::vector<std::shared_ptr<Fighter>> ships_;
+    std::shared_ptr<game::weapon> missile_;
+    int frame_ = 0;
+};
+
+void BM_BusySystemFrame(benchmark::State& state) {
+    Battle battle;
+    for (int i = 0; i < kWarmUpFrames; ++i) battle.frame();
+    std::size_t bullets = 0, particles = 0;
+    const int64_t hitsBefore = Fighter::hits;
+    for (auto _ : state) {
+        battle.frame();
+        bullets += game::bulletList.size();
+        particles += game::particleList.size();
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["bullets"] = static_cast<double>(bullets) / frames;
+    state.counters["hits"] = static_cast<double>(Fighter::hits - hitsBefore) / frames;
+    state.counters["particles"] = static_cast<double>(particles) / frames;
+}
+BENCHMARK(BM_BusySystemFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,120 @@
+// One compilation: its state, the two front-end passes, the compile-error channel and the nesting limit.
+#include "engine/compiler/compilation.h"
+
+#include <pthread.h>
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "engine/compiler/parser.h"
+#include "engine/runtime/command_set.h"
+#include "engine/runtime/error_state.h"
+
+namespace kestrel {
+
+namespace {
+
+std::string formatted(const char* format, va_list arguments) {
+    char message[kErrorMessageCapacity];
+    std::vsnprintf(message, sizeof message, format, arguments);
+    return message;
+}
+
+// Stack kept free below the deepest level the nesting limit allows: the frames between two checks, an error's
+// formatting and unwinding. AddressSanitizer makes frames several times larger.
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTREL_LARGE_FRAMES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTREL_LARGE_FRAMES 1
+#endif
+#endif
+#ifdef KESTREL_LARGE_FRAMES
+constexpr std::uintptr_t kStackReserve = 512 * 1024;
+#else
+constexpr std::uintptr_t kStackReserve = 192 * 1024;
+#endif
+
+}  // namespace
+
+void throwCompileError(int32_t line, const std::string& sourceName, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string message = formatted(format, arguments);
+    va_end(arguments);
+    char prefix[64];
+    std::snprintf(prefix, sizeof prefix, "Line %d of file '", line);
+    throw CompileError{kErrParse, prefix + sourceName + "': " + message};
+}
+
+void throwBuildError(int code, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    std::string message = formatted(format, arguments);
+    va_end(arguments);
+    throw CompileError{code, std::move(message)};
+}
+
+NestingLimit::NestingLimit() {
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0) {
+        return;
+    }
+    void* low = nullptr;
+    std::size_t size = 0;
+    if (pthread_attr_getstack(&attributes, &low, &size) == 0 && size > kStackReserve) {
+        stackFloor_ = reinterpret_cast<std::uintptr_t>(low) + kStackReserve;
+    }
+    pthread_attr_destroy(&attributes);
+}
+
+bool NestingLimit::stackRoomLeft() const {
+    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) > stackFloor_;
+}
+
+bool NestingLimit::enter() {
+    if (depth_ >= kMaxDepth || !stackRoomLeft()) {
+        return false;
+    }
+    ++depth_;
+    return true;
+}
+
+Compilation::Compilation(const CommandSet* set, IncludeResolver includes) : commandSet(set) {
+    scanner.includeResolver = std::move(includes);
+    scanner.setOptions(options());
+}
+
+const CommandSetOptions& Compilation::options() const {
+    static const CommandSetOptions none;
+    return commandSet != nullptr ? commandSet->options : none;
+}
+
+void Compilation::parse(std::string_view text, std::string sourceName) {
+    for (int pass = 1; pass <= 2; ++pass) {
+        scanner.setCompilePass(pass);
+        scanner.beginSourceFile(sourceName);
+        scanner.setInput(text);
+        line = 0;
+        parseScript(*this);
+        scanner.releaseInput();
+    }
+}
+
+void Compilation::fail(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string message = formatted(format, arguments);
+    va_end(arguments);
+    throwCompileError(line, scanner.currentSourceName, "%s", message.c_str());
+}
+
+void Compilation::failAt(int32_t atLine, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string message = formatted(format, arguments);
+    va_end(arguments);
+    throwCompileError(atLine, scanner.currentSourceName, "%s", message.c_str());
+}
+
+}  // namespace kestrel

@@ -1,0 +1,101 @@
+// One compilation: everything the compiler keeps while it turns one script into a module (the command set compiled
+// against, the scanner, the tables, the syntax trees, the records of the script's functions), made per compile and
+// passed down through the front end and the module builder. Compile errors travel as CompileError exceptions and
+// become the engine's last error once, where the compilation was started.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/compiler/ast.h"
+#include "engine/compiler/compiler_tables.h"
+#include "engine/compiler/scanner.h"
+
+namespace kestrel {
+
+class CommandSet;
+struct CommandSetOptions;
+
+// A failed compilation: the engine error code (2 for the front end, 1 for the module builder's own failures) and
+// the whole message, position included.
+struct CompileError {
+    int code;
+    std::string message;
+};
+
+// Throws code 2 with "Line %d of file '%s': " in front of the formatted message.
+[[noreturn]] void throwCompileError(int32_t line, const std::string& sourceName, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+// Throws the code with the formatted message as it is.
+[[noreturn]] void throwBuildError(int code, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// How deep the compiler's recursive walks (nested statements and expressions in the parser, their code in the code
+// generator) may go: a nesting depth, and the room left on the calling thread's stack, so that a deeply nested
+// script is a compile error on any thread instead of overflowing its stack.
+class NestingLimit {
+public:
+    static constexpr int kMaxDepth = 10000;
+
+    // Measures the stack of the calling thread, which must be the one that compiles.
+    NestingLimit();
+
+    // One level deeper; false (and no level taken) beyond the depth or when the stack runs short.
+    bool enter();
+    void leave() { --depth_; }
+    // False when the stack of the calling thread runs short.
+    bool stackRoomLeft() const;
+
+private:
+    int depth_ = 0;
+    std::uintptr_t stackFloor_ = 0;
+};
+
+// What the front end keeps of a script function besides its symbol.
+struct ParsedFunction {
+    AstNode* body = nullptr;
+    std::vector<std::unique_ptr<VarSymbol>> locals;  // the locals after the parameters
+    std::string sourceName;                          // the source the function was declared in
+};
+
+class Compilation {
+public:
+    // A compilation against the command set (none: no host symbols and no language options); included files are
+    // read through the resolver.
+    explicit Compilation(const CommandSet* commandSet, IncludeResolver includes = {});
+    Compilation(const Compilation&) = delete;
+    Compilation& operator=(const Compilation&) = delete;
+
+    // Both passes of scanner and parser over the script text under the source name; throws CompileError.
+    void parse(std::string_view text, std::string sourceName = "<string>");
+
+    // The language options of the command set.
+    const CommandSetOptions& options() const;
+
+    // Throws a compile error at the current line of the current source.
+    [[noreturn]] void fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // The same at the given line.
+    [[noreturn]] void failAt(int32_t atLine, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+    const CommandSet* commandSet;
+    Scanner scanner;
+    AstArena nodes;
+    Scope scope;
+    FunctionTable functions;
+    ClassTable classes;
+    ImportedModuleTable imports;
+    MethodSlotTable methodSlots;
+    std::unordered_map<const FuncSymbol*, ParsedFunction> parsedFunctions;
+    NestingLimit nesting;
+
+    // The source line of the construct being read: the line of the token the parser took last. Nodes made now take
+    // it, and the compile errors of the actions name it.
+    int32_t line = 0;
+    // Numbers the enumerator variables of EachIn loops.
+    int eachInCounter = 0;
+};
+
+}  // namespace kestrel

@@ -1,0 +1,59 @@
+// The engine's one owner of state, its teardown and the lifecycle of contexts.
+#include "engine/runtime/engine.h"
+
+#include <algorithm>
+
+#include "engine/runtime/command_set.h"
+#include "engine/runtime/context.h"
+#include "engine/runtime/integer_map.h"
+
+namespace kestrel {
+
+Engine::Engine()
+    : integerMapCells(HandleFamily::IntegerMapCell),
+      integerMaps(HandleFamily::IntegerMap),
+      commandSets(HandleFamily::CommandSet),
+      contexts(HandleFamily::Context) {}
+
+Engine::~Engine() {
+    deleteAllContexts();
+    freeText(poppedString);
+}
+
+Handle Engine::createContext(Handle commandSetHandle, bool dynamicMode) {
+    auto* set = commandSets.find(commandSetHandle);
+    if (!set) {
+        setError(kErrCommandSetHandle, "Invalid command set handle");
+        return 0;
+    }
+    auto created = std::make_unique<Context>(commandSetHandle, (*set)->name, dynamicMode);
+    Context* context = created.get();
+    context->handle = contexts.add(std::move(created));
+    if (!selectedContext) {
+        selectedContext = context;
+    }
+    liveContexts.push_back(context);
+    return context->handle;
+}
+
+void Engine::deleteContext(Context& context) {
+    if (selectedContext == &context) {
+        selectedContext = nullptr;
+    }
+    savedStackTrace = context.stackTrace();
+    liveContexts.erase(std::remove(liveContexts.begin(), liveContexts.end(), &context), liveContexts.end());
+    contexts.remove(context.handle);  // destroys the context
+}
+
+void Engine::deleteAllContexts() {
+    selectedContext = nullptr;
+    liveContexts.clear();
+    contexts.clear();
+}
+
+Context* Engine::findContext(Handle handle) {
+    std::unique_ptr<Context>* context = contexts.findOrFail(handle, kErrContext, "Invalid context handle");
+    return context ? context->get() : nullptr;
+}
+
+}  // namespace kestrel

@@ -1,0 +1,74 @@
+// The one owner of the engine's state: the last error, the built-in tables, the integer maps, the command sets,
+// the loaded modules and the execution contexts with their selection, and the texts handed to the host. The C
+// interface carries no engine argument, so its exports reach the one engine through engine(); everything below
+// them is handed what it works on.
+//
+// Teardown runs in a declared order: the contexts go first (they release their mappings of modules and free the
+// texts on their stacks), then the members in reverse order of declaration: modules, command sets, integer maps,
+// their value cells, the built-in tables. Nothing is left behind when the library unloads.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/builtin_commands.h"
+#include "engine/runtime/error_state.h"
+#include "engine/runtime/handle_registry.h"
+#include "engine/runtime/module_manager.h"
+#include "engine/runtime/script_text.h"
+
+namespace kestrel {
+
+class CommandSet;
+class Context;
+class I2IMap;
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Creates a context (selected when none is) and returns its handle, or 0 with code 4 for an invalid command set.
+    Handle createContext(Handle commandSetHandle, bool dynamicMode);
+    // Deletes one context, keeping its stack trace for the host.
+    void deleteContext(Context& context);
+    void deleteAllContexts();
+    // The context of a handle, or nullptr with code 7 "Invalid context handle".
+    Context* findContext(Handle handle);
+
+    LastError lastError;
+
+    // Indexed by built-in id and by extension index; the built-in units register themselves here.
+    std::vector<BuiltinCommand> builtinCommands;
+    std::vector<ExtensionFactory> extensionFactories;
+
+    // The live value cells of the integer maps (each id points at the value of its entry), then the maps, which
+    // release their cells into the registry above.
+    HandleRegistry<int32_t*> integerMapCells;
+    HandleRegistry<std::unique_ptr<I2IMap>> integerMaps;
+
+    HandleRegistry<std::unique_ptr<CommandSet>> commandSets;
+    ModuleManager modules;
+
+    HandleRegistry<std::unique_ptr<Context>> contexts;
+    std::vector<Context*> liveContexts;  // in creation order
+    Context* selectedContext = nullptr;
+    std::string savedStackTrace;  // the stack trace of the context deleted last
+
+    // Handed to the host: the text of the last KRL_PopString and the last stack trace; each is valid until the
+    // next call that hands out another.
+    Text poppedString = emptyText();
+    std::string stackTraceText;
+};
+
+// The engine, made on first use and torn down when the library unloads. Inline, so that each use costs a test of
+// the made-flag, not a call.
+inline Engine& engine() {
+    static Engine theEngine;
+    return theEngine;
+}
+
+}  // namespace kestrel

@@ -1,0 +1,192 @@
+// Bullets and missiles in flight: homing, drawing, the hit test against collision layer 1, station guns, and the
+// end of a bullet's life.
+#include "game/ships/bullets.h"
+
+#include <cmath>
+#include <vector>
+
+#include "game/shell/diagnostics.h"
+#include "game/shell/geometry.h"
+#include "game/shell/resources.h"
+#include "game/shell/sound_helpers.h"
+#include "game/ships/cleaners.h"
+#include "game/ships/pirate.h"
+#include "game/ships/player_ship.h"
+#include "game/ships/sentry_guns.h"
+#include "game/ships/weapons.h"
+#include "game/universe/debris.h"
+#include "game/universe/explosions.h"
+#include "game/universe/particles.h"
+#include "platform/collision.h"
+#include "platform/graphics.h"
+#include "platform/maths.h"
+#include "platform/random.h"
+
+namespace game {
+
+platform::ObjectList<bullet> bulletList;
+
+namespace {
+
+constexpr float kStreakHalfLength = 5;  // pixels from the bullet's screen point to each end of its streak
+
+// The soft glow drawn at a bullet's tail.
+const platform::ImagePtr& glowImage() { return hudImages[6]; }
+
+// What this frame's collision queries found; kept between bullets so that a query allocates nothing.
+std::vector<platform::CollisionIdentity>& hitsFound() {
+    static std::vector<platform::CollisionIdentity> hits;
+    return hits;
+}
+
+// The ship of currentShips that drew itself into the layer as `identity`; null for anything else.
+std::shared_ptr<smallShip> shipDrawnAs(const platform::CollisionIdentity& identity) {
+    for (const auto& ship : currentShips)
+        if (ship.get() == identity.get()) return ship;
+    return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<bullet> bullet::New() {
+    auto made = std::make_shared<bullet>(ConstructionKey{});
+    made->dir = platform::Rand(0, 1) == 1 ? 1 : -1;
+    bulletList.add(made);
+    return made;
+}
+
+bullet::bullet(ConstructionKey) {}
+
+bool bullet::isMissile() const { return weapon && weapon->homing == 1; }
+
+void bulletFromWeapon(bullet& b, const std::shared_ptr<weapon>& w) {
+    b.weapon = w;
+    b.Life = b.maxLife = w->life;
+    b.speed = w->projectileSpeed;
+    b.damage = w->damage;
+    b.sx = w->sx;
+    b.r = w->r;
+    b.g = w->g;
+    b.b = w->b;
+    b.turnSpeed = w->turnSpeed;
+}
+
+void bullet::update() {
+    if (target) {
+        const auto toward = static_cast<float>(platform::toInt(getAngle(x, y, target->x, target->y) - 270));
+        // Kept within one turn, so that a missile circling its target never drifts out of the range the turn
+        // step compares in.
+        Angle = wrapAngle(Angle + angleTurnStep(Angle, toward, turnSpeed));
+        vx = static_cast<float>(platform::cosDeg(Angle) * speed);
+        vy = static_cast<float>(platform::sinDeg(Angle) * speed);
+    }
+    drawx = static_cast<float>(x * zoom - getScreenOriginX());
+    drawy = static_cast<float>(y * zoom - getScreenOriginY());
+
+    platform::setScale(1, 1);
+    platform::setRotation(0);
+    const auto headX = static_cast<float>(platform::cosDeg(Angle) * kStreakHalfLength);
+    const auto headY = static_cast<float>(platform::sinDeg(Angle) * kStreakHalfLength);
+    const float tailX = drawx - headX, tailY = drawy - headY;
+    platform::setBlend(platform::kLightBlend);
+    platform::setAlpha(1);
+    platform::setColor(r, g, b);
+    platform::drawLine(tailX, tailY, drawx + headX, drawy + headY);
+    platform::setColor(255, 255, 255);
+    platform::setAlpha(0.5f);
+    platform::drawImage(glowImage(), tailX, tailY);
+    if (weapon && weapon->trail != 0) platform::drawImage(glowImage(), tailX, tailY);
+    platform::setAlpha(0.9f);
+    platform::setBlend(platform::kAlphaBlend);
+
+    if (weapon) {
+        platform::collideQuery(weapon->image, static_cast<float>(platform::toInt(drawx)),
+                               static_cast<float>(platform::toInt(drawy)), 0, kShipCollisionLayer, hitsFound());
+        hitShips();
+    }
+
+    platform::setAlpha(1);
+    x += vx;
+    y += vy;
+    --Life;
+    platform::setColor(255, 255, 255);
+    gridx = worldToMap(platform::toInt(x));
+    gridy = worldToMap(platform::toInt(y));
+}
+
+void bullet::hitShips() {
+    auto& hits = hitsFound();
+    const bool byThePlayer = yourShip && owner.is(yourShip.get());
+    for (const auto& identity : hits) {
+        const auto ship = shipDrawnAs(identity);
+        if (!ship || owner.is(ship.get())) continue;
+        const auto* cleaner = dynamic_cast<const cleanerScout*>(ship.get());
+        if (cleaner && cleaner->bouncyShields != 0) {
+            const auto spread = static_cast<float>(platform::Rnd(5, 80));
+            createRockSparkSpray(platform::toInt(x), platform::toInt(y), Angle - 180, 0.25f, spread,
+                                 platform::Rand(2, 8));
+            Life = -1;
+        } else {
+            ship->checkBulletHit(*this, platform::toInt(x), platform::toInt(y));
+            if (auto* shooter = dynamic_cast<pirate*>(owner.ship().get())) shooter->lastHitSomething = 0;
+        }
+        if (byThePlayer) ++(isMissile() ? yourShip->missilesHit : yourShip->bulletsHit);
+    }
+    hits.clear();  // the ships found are not kept alive past their hit
+}
+
+void bullet::end() {
+    if (!isMissile()) return;
+    playImpactSound(x, y);
+    explosionAt(x, y);
+    blastGlowNear(x, y);
+}
+
+void explosionAt(float atX, float atY) {
+    explosion::create(atX, atY);
+    if (platform::Rand(1, 5) != 1) return;
+    for (int i = 0; i < 2; ++i)
+        TExplosionBit::Create(atX + static_cast<float>(platform::Rand(-6, 6)),
+                              atY + static_cast<float>(platform::Rand(-6, 6)), 1);
+}
+
+void blastGlowNear(double atX, double atY) {
+    const auto glowX = static_cast<float>(atX + platform::Rnd(-2, 2));
+    const auto glowY = static_cast<float>(atY + platform::Rnd(-2, 2));
+    if (const auto glow = bigglow_explosion::Create(glowX, glowY, 1))
+        glow->size = static_cast<float>(platform::Rnd(0.07, 0.2) * platform::Rnd(6, 8));
+}
+
+void bullet::hitSentry() {
+    for (const auto& gun : sentryList) {
+        if (owner.is(gun.get()) || platform::toInt(getDistance(x, y, gun->x, gun->y)) > 19) continue;
+        Life = -1;
+        if (owner.ship()) gun->damageGun(owner.ship(), damage);
+    }
+}
+
+int32_t bullet::predictTimeTo(float toX, float toY) const {
+    const double perFrame = std::hypot(vx, vy) / fpsCounter.result;
+    return platform::toInt(getDistance(x, y, toX, toY) / perFrame);
+}
+
+void updateAllBullets() {
+    const int savedBlend = platform::currentDrawState().blend;
+    platform::setBlend(platform::kAlphaBlend);
+    // A bullet whose life is over when its turn comes ends and goes; one that ends during its update (a hit, its
+    // last frame) is still moved and drawn, and goes in the next pass. Bullets fired during the pass join it.
+    bulletList.sweep([](bullet& b) {
+        if (b.Life <= 0) {
+            b.end();
+            return false;
+        }
+        b.update();
+        b.hitSentry();
+        return true;
+    });
+    platform::setBlend(savedBlend);
+}
+
+void clearAllBullets() { bulletList.clear(); }
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ (Debug) and runs every
+# test there under one virtual display and no audio device. Any report fails its test; the leaks of system
+# libraries that are not ours are suppressed (tests/sanitizers/lsan.supp). Extra arguments go to CMake.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+flags='-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined'
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOIDREND_WERROR=ON -DVOIDREND_BENCHMARKS=OFF \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" "$@" >/dev/null
+cmake --build build-asan -j "$(nproc)"
+cd build-asan
+export SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1
+export LSAN_OPTIONS="suppressions=$PWD/../tests/sanitizers/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1
+exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)" --timeout 1200

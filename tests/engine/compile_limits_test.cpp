@@ -1,0 +1,110 @@
+// Scripts at the compiler's size limits: long left-associative chains and long declaration lists compile and run
+// whatever their length; nesting compiles up to the parser's depth and gives a compile error beyond it. None of them
+// may end the host process, also when the host compiles on a thread with a small stack.
+#include <string>
+
+#include "engine_host.h"
+
+namespace kestrel_test {
+namespace {
+
+std::string repeated(const std::string& text, int count) {
+    std::string result;
+    result.reserve(text.size() * static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) result += text;
+    return result;
+}
+
+// "x = 0 + 1 + 1 ..." with the given number of added terms, printed.
+std::string intChain(int terms) { return "Local x% = 0" + repeated(" + 1", terms) + "\nPrint x\n"; }
+
+// n Ifs, each in the block of the one before; the innermost prints.
+std::string nestedIfs(int n) {
+    return repeated("If 1 Then\n", n) + "Print \"deep\"\n" + repeated("EndIf\n", n);
+}
+
+using CompileLimitsTest = EngineTest;
+
+TEST_F(CompileLimitsTest, LongLeftAssociativeChainsCompileAndRun) {
+    EXPECT_EQ(host.runScript(intChain(15000)), 0) << host.lastError();
+    EXPECT_EQ(host.runScript("Local s$ = \"\"" + repeated(" + \"a\"", 5000) + "\nPrint s\n"), 0) << host.lastError();
+    // Each operand of a mixed chain is converted on the way.
+    EXPECT_EQ(host.runScript("Local s$ = \"n\"" + repeated(" + 1 * 2", 3000) + "\nPrint s\n"), 0) << host.lastError();
+    ASSERT_EQ(host.printed.size(), 3u);
+    EXPECT_EQ(host.printed[0], "15000");
+    EXPECT_EQ(host.printed[1], repeated("a", 5000));
+    EXPECT_EQ(host.printed[2], "n" + repeated("2", 3000));
+}
+
+TEST_F(CompileLimitsTest, LongChainsCompileOnASmallStack) {
+    runWithStack(1 << 20, [&] {
+        EXPECT_NE(host.compile(intChain(20000)), 0u) << host.lastError();
+        EXPECT_NE(host.compile("Local s$ = \"\"" + repeated(" + \"a\"", 20000) + "\n"), 0u) << host.lastError();
+    });
+}
+
+TEST_F(CompileLimitsTest, LongDeclarationListsCompile) {
+    std::string names = "Local v0";
+    for (int i = 1; i < 40000; ++i) names += ", v" + std::to_string(i);
+    const std::string zeros = "0" + repeated(", 0", 19999);
+    for (const std::string& script : {names + "\n", "Dim a(" + zeros + ")\n", "Global g[" + zeros + "]\n"}) {
+        const KRL_Module module = host.compile(script);
+        ASSERT_NE(module, 0u) << host.lastError();
+        // Each needs more than the 4096 cells of a value stack: the module maps, and running it is refused.
+        ASSERT_EQ(host.api().KRL_MapModule_(host.context(), module), 1) << host.lastError();
+        EXPECT_EQ(host.run(module), -2);
+        EXPECT_EQ(host.lastCode(), 13);
+        EXPECT_EQ(host.lastError(), "Stack overflow");
+    }
+}
+
+TEST_F(CompileLimitsTest, AFunctionTooLargeForTheStacksFailsOnlyWhenCalled) {
+    std::string locals = "Local v0";
+    for (int i = 1; i < 4096; ++i) locals += ", v" + std::to_string(i);
+    const KRL_Module module =
+        host.load("Function big()\n" + locals + "\nEnd Function\nFunction call()\nbig()\nEnd Function\nPrint \"ok\"\n");
+    ASSERT_NE(module, 0u);
+    EXPECT_EQ(host.run(module), 0) << host.lastError();
+    EXPECT_EQ(host.printed, std::vector<std::string>{"ok"});
+    EXPECT_EQ(host.run(module, "big"), -2);
+    EXPECT_EQ(host.lastCode(), 13);
+    EXPECT_EQ(host.run(module, "call"), -1);
+    EXPECT_EQ(host.lastCode(), 13);
+    EXPECT_EQ(host.lastError(), "Stack overflow");
+}
+
+TEST_F(CompileLimitsTest, NestingCompilesUpToTheParsersDepth) {
+    std::string elseIfs = "Local n% = 2000\nIf n = 0 Then\nPrint \"0\"\n";
+    for (int i = 1; i <= 2000; ++i) elseIfs += "ElseIf n = " + std::to_string(i) + " Then\nPrint \"" + std::to_string(i) + "\"\n";
+    elseIfs += "EndIf\n";
+    EXPECT_EQ(host.runScript(elseIfs), 0) << host.lastError();
+    EXPECT_EQ(host.runScript(nestedIfs(2500)), 0) << host.lastError();
+    EXPECT_EQ(host.runScript("Print " + repeated("(", 2000) + "7" + repeated(")", 2000) + "\n"), 0)
+        << host.lastError();
+    EXPECT_EQ(host.runScript("Print " + repeated("-", 2001) + "7\n"), 0) << host.lastError();
+    EXPECT_EQ(host.runScript("Print " + repeated("Not ", 2001) + "0\n"), 0) << host.lastError();
+    EXPECT_EQ(host.printed, (std::vector<std::string>{"2000", "deep", "7", "-7", "1"}));
+}
+
+TEST_F(CompileLimitsTest, NestingBeyondTheParsersDepthIsACompileError) {
+    for (const std::string& script : {nestedIfs(10001), "x = " + repeated("(", 10001) + "1" + repeated(")", 10001) + "\n"}) {
+        EXPECT_EQ(host.compile(script), 0u);
+        EXPECT_EQ(host.lastCode(), 2);
+        EXPECT_NE(host.lastError().find("parser stack overflow"), std::string::npos) << host.lastError();
+    }
+}
+
+TEST_F(CompileLimitsTest, DeepNestingOnASmallStackIsACompileError) {
+    runWithStack(1 << 20, [&] {
+        for (const std::string& script :
+             {nestedIfs(9000), "x = " + repeated("(", 9000) + "1" + repeated(")", 9000) + "\n",
+              "x = " + repeated("Abs(", 9000) + "1" + repeated(")", 9000) + "\n"}) {
+            if (host.compile(script) == 0) {
+                EXPECT_EQ(host.lastCode(), 2) << host.lastError();
+            }
+        }
+    });
+}
+
+}  // namespace
+}  // namespace kestrel_test
