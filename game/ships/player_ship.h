@@ -4,13 +4,13 @@
 // station's docking queue, follows the autopilot's orders, spends split-drive fuel, models the cabin temperature
 // near the local star, keeps the ship inside the safe zone and picks its star system, then runs the ship step of
 // the base class. The ship holds the player's money with its history (player_money.cpp), its fuel and the
-// conditions of its departments (player_systems.cpp), four crew posts whose holders give bonuses to the
-// departments they serve (player_crew.cpp), its target (player_targeting.cpp) and its own split drive
-// (player_split_drive.cpp).
+// conditions of its departments with the damage they take and their repairs (player_systems.cpp), four crew
+// posts whose holders give bonuses to the departments they serve (player_crew.cpp), its target
+// (player_targeting.cpp) and its own split drive (player_split_drive.cpp).
 //
 // Its firing, ECM, hits, death and drawing are in player_combat.cpp.
 //
-// Not built yet: department damage and in-flight repairs, and autopilot courses.
+// Not built yet: autopilot courses.
 #pragma once
 
 #include <array>
@@ -104,6 +104,21 @@ public:
     void setDamage(const std::string& department, float value);
     // The ship's repair, then every department at 100.
     int32_t repair() override;
+    // The ship's damage; a hit that leaves the shield down then takes Rnd(20, 30) off one department, drawn with
+    // Rand(1, 4): engines, split drive, weapons or thrusters (never below 0).
+    int32_t damage(const Shooter& attacker, float amount, int32_t atX, int32_t atY) override;
+    // How long a repair of the department takes, by its condition: below 20 "HOURS", below 40 "HALF AN HOUR",
+    // below 80 "A FEW MINUTES", below 90 "NOT LONG", exactly 100 "PERFECT", else "".
+    std::string EstimateTimeToRepair(const std::string& department) const;
+    // The four conditions added up.
+    int32_t getTotalDamageAmount() const;
+    // The station's repair quote: 200 less (the total / 4 + hull) (0 for a whole ship, 200 for a wreck), and its
+    // price at $18 a point.
+    int32_t getDamageQuote() const;
+    int32_t getDamageCost() const;
+    // The crew's in-flight repairs, once a second: each department under a repair order gains its serving crew
+    // member's bonus; an order whose department was above 100 before the step ends with it at 100.
+    void updateYourShipRepairs();
 
     // ---- Crew posts (player_crew.cpp) ----
 
