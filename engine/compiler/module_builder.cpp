@@ -146,11 +146,11 @@ std::unique_ptr<Module> buildModule(Compilation& c, const std::string& moduleNam
 }
 
 Module* compileModule(std::string_view text, const CommandSet& commandSet, const std::string& moduleName, int flags,
-                      IncludeResolver includes) {
+                      IncludeResolver includes, std::string sourceName) {
     std::unique_ptr<Module> module;
     try {
         Compilation compilation(&commandSet, std::move(includes));
-        compilation.parse(text);
+        compilation.parse(text, std::move(sourceName));
         module = buildModule(compilation, moduleName, flags);
     } catch (const CompileError& error) {
         setError(error.code, "%s", error.message.c_str());

@@ -113,6 +113,13 @@ int KRL_GenerateDoc(const char*, KRL_CommandSet, const char*, const char*, const
     return exportNotBuilt(__func__, 0);
 }
 
-const char* KRL_SignModule(const char*) { return exportNotBuilt(__func__, kEmptyText); }
+const char* KRL_SignModule(const char* moduleName) {
+    return guardedExport(kEmptyText, [&] {
+        Engine& theEngine = engine();
+        std::string& text = theEngine.modules.signatures.signatureText;
+        ModuleSignatures::computeSignature(moduleName ? moduleName : "", theEngine.repositories.module, text);
+        return text.c_str();
+    });
+}
 
 }  // extern "C"

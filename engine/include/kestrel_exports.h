@@ -16,22 +16,26 @@ KRL_EXPORT(int, KRL_GetLastError, (void))
 /* The message of the last error ("" for none); valid until the next error is set. */
 KRL_EXPORT(const char*, KRL_GetLastErrorMsg, (void))
 
-/* ---- Repositories (not built yet: each fails with code 1 "Function <name> not implemented") ---- */
+/* ---- Repositories: the module, script and command-set folders. Names resolve inside a root and never reach
+   outside it; without a root they resolve against the current folder, where an Include line may not name an
+   absolute path or climb with "..". Names may use "\" or "/". ---- */
 
 /* Sets the root folder of the repositories chosen by the bits of kinds (KRL_REPOSITORY_*), taking module, script
-   and command set in that order; 1, or 0 with code 1 "Couldn't set ... repository, invalid path" at the first
-   folder that cannot be set (roots set before it stay set). */
+   and command set in that order ("" removes the roots); 1, or 0 with code 1 "Couldn't set ... repository, invalid
+   path" at the first folder that does not exist (roots set before it stay set). */
 KRL_EXPORT(int, KRL_SetRepository, (const char* folder, int kinds))
-/* The root folder of the repository of that kind; "" with no error for any other kind. */
+/* The root folder of the repository of that kind (kind & 7 = KRL_REPOSITORY_*), its canonical path ending in "/",
+   owned by the engine; "" with no error for no root or any other kind. */
 KRL_EXPORT(const char*, KRL_GetRepository, (int kind))
 
 /* ---- Command sets ---- */
 
 /* Parses a command-set text and returns the new set's handle; 0 with code 2 "Command set parse error..." or, for
-   an Include line whose file cannot be opened, code 3 "Command set parse error: unable to open file '%s'". */
+   an Include line whose file of the command-set repository cannot be opened, code 3 "Command set parse error:
+   unable to open file '%s'". */
 KRL_EXPORT(KRL_CommandSet, KRL_CreateCommandSet, (const char* definition))
 /* As KRL_CreateCommandSet for a file of the command-set repository; 0 with code 3 "Command set file '%s' not
-   found". Not built yet: fails with code 1 "Function KRL_LoadCommandSet not implemented". */
+   found". */
 KRL_EXPORT(KRL_CommandSet, KRL_LoadCommandSet, (const char* fileName))
 /* Destroys the set; 1, or 0 with code 4 "Invalid command set handle". Modules compiled against it stay as they
    are. */
@@ -39,27 +43,32 @@ KRL_EXPORT(int, KRL_DeleteCommandSet, (KRL_CommandSet commandSet))
 
 /* ---- Compilation (both clear the last error on entry) ---- */
 
-/* As KRL_CompileString for a file of the script repository. Not built yet: fails with code 1 "Function
-   KRL_CompileFile not implemented". */
+/* As KRL_CompileString for a file of the script repository, whose full path names it in compile errors. 0 also
+   with code 3 "Script file '%s', not found" or code 3 "Source file '%s' not found" (it cannot be read). */
 KRL_EXPORT(KRL_Module, KRL_CompileFile,
            (const char* scriptFile, KRL_CommandSet commandSet, const char* destinationFile, int flags))
-/* Compiles the script text against the command set into a module named destinationFile (flags: KRL_CF_*) and
-   returns its handle, holding one reference of the host. 0 with code 4 "Invalid Command set handle", code 2 and
-   "Line %d of file '%s': ..." for a compile error (the line of the token or statement at fault), or code 1
-   "Module '%s' already loaded". */
+/* Compiles the script text against the command set into a module named by destinationFile's path in the module
+   repository (flags: KRL_CF_*) and returns its handle, holding one reference of the host; nothing is written.
+   Include lines name files of the script repository. 0 with code 1 "Invalid destination file '%s'" (its folder
+   does not exist there), code 4 "Invalid Command set handle", code 2 and "Line %d of file '%s': ..." for a compile
+   error (the line of the token or statement at fault; "Included files nested too deeply" past 20 open includes),
+   or code 1 "Module '%s' already loaded". */
 KRL_EXPORT(KRL_Module, KRL_CompileString,
            (const char* scriptText, KRL_CommandSet commandSet, const char* destinationFile, int flags))
 
 /* ---- Modules ---- */
 
-/* Loads and verifies a module file of the module repository; its handle with one more reference of the host.
-   Clears the last error on entry. Not built yet: fails with code 1 "Function KRL_LoadModule not implemented". */
+/* Loads a module file of the module repository, or takes the module already loaded from that path (names that
+   differ only in case find one file); its handle with one more reference of the host. Its code is verified when
+   it is mapped. Clears the last error on entry. 0 with code 3 "Module '%s' not found", code 1 "Invalid module file
+   format", or, for a file with an accepted signature, code 1 "Signature mismatch for module %s". */
 KRL_EXPORT(KRL_Module, KRL_LoadModule, (const char* moduleName))
 /* Drops one reference of the host; the module is destroyed when no reference of the host and no mapping is left.
    1; 0 with code 5 "Invalid module handle", or code 5 "Module '%s' holds no reference of the host to release". */
 KRL_EXPORT(int, KRL_ReleaseModule, (KRL_Module module))
-/* Writes the module file into the module repository; 1, or 0 with code 5 or code 3 "Unable to find file '%s'".
-   Not built yet: fails with code 1 "Function KRL_SaveModule not implemented". */
+/* Writes the module file under the module's name in the module repository, replacing an old file only once the
+   new one is complete; 1, or 0 with code 5, code 3 "Unable to find file '%s'" (its folder does not exist there or
+   the file cannot be created) or code 1 "Write error (file '%s')". */
 KRL_EXPORT(int, KRL_SaveModule, (KRL_Module module))
 /* The module's name; NULL with code 5 "Invalid module handle". */
 KRL_EXPORT(const char*, KRL_GetModuleName, (KRL_Module module))
@@ -92,13 +101,14 @@ KRL_EXPORT(const char*, KRL_GetImportedModule, (KRL_Module module, int importInd
    KRL_ReplaceModule not implemented". */
 KRL_EXPORT(int, KRL_ReplaceModule, (KRL_Module oldModule, KRL_Module newModule))
 
-/* ---- Module signatures (not built yet: each fails with code 1 "Function <name> not implemented"; in the
-   runtime edition KRL_SignModule fails with code 1 "Function KRL_SignModule disabled") ---- */
+/* ---- Module signatures (in the runtime edition KRL_SignModule fails with code 1 "Function KRL_SignModule
+   disabled") ---- */
 
 /* The signature of a module file of the module repository as 32 lower-case hexadecimal digits, valid until the
    next call; "" with code 3 "File %.256s not found" or code 1 "Read error (file '%.256s')". */
 KRL_EXPORT(const char*, KRL_SignModule, (const char* moduleName))
-/* Records the signature a module file must have to be loaded; the result has no meaning. */
+/* Records the signature (compared without regard to case) that the module file of that name in the module
+   repository must have to be loaded; the result has no meaning. */
 KRL_EXPORT(int, KRL_AddModuleSignature, (const char* moduleName, const char* signature))
 /* Forgets every recorded signature; the result has no meaning. */
 KRL_EXPORT(int, KRL_ClearModuleSignatures, (void))

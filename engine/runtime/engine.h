@@ -1,5 +1,5 @@
-// The one owner of the engine's state: the last error, the built-in tables, the integer maps, the command sets,
-// the loaded modules and the execution contexts with their selection, and the texts handed to the host. The C
+// The one owner of the engine's state: the last error, the built-in tables, the integer maps, the repositories, the
+// command sets, the loaded modules and the execution contexts with their selection, and the texts handed to the host. The C
 // interface carries no engine argument, so its exports reach the one engine through engine(); everything below
 // them is handed what it works on.
 //
@@ -16,6 +16,7 @@
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/handle_registry.h"
 #include "engine/runtime/module_manager.h"
+#include "engine/runtime/repository.h"
 #include "engine/runtime/script_text.h"
 
 namespace kestrel {
@@ -49,6 +50,9 @@ public:
     // release their cells into the registry above.
     HandleRegistry<int32_t*> integerMapCells;
     HandleRegistry<std::unique_ptr<I2IMap>> integerMaps;
+
+    // The module, script and command-set folders; all three start without a root.
+    Repositories repositories;
 
     HandleRegistry<std::unique_ptr<CommandSet>> commandSets;
     ModuleManager modules;

@@ -7,26 +7,8 @@ using namespace kestrel;
 
 extern "C" {
 
-// Repositories
-int KRL_SetRepository(const char*, int) { return exportNotBuilt(__func__, 0); }
-const char* KRL_GetRepository(int) { return exportNotBuilt(__func__, kEmptyText); }
-
-// Command sets
-KRL_CommandSet KRL_LoadCommandSet(const char*) { return exportNotBuilt(__func__, KRL_CommandSet{0}); }
-
-// Compilation
-KRL_Module KRL_CompileFile(const char*, KRL_CommandSet, const char*, int) {
-    return exportNotBuilt(__func__, KRL_Module{0});
-}
-
 // Modules
-KRL_Module KRL_LoadModule(const char*) { return exportNotBuilt(__func__, KRL_Module{0}); }
-int KRL_SaveModule(KRL_Module) { return exportNotBuilt(__func__, 0); }
 int KRL_ReplaceModule(KRL_Module, KRL_Module) { return exportNotBuilt(__func__, 0); }
-
-// Module signatures (signing itself is an edition export)
-int KRL_AddModuleSignature(const char*, const char*) { return exportNotBuilt(__func__, 0); }
-int KRL_ClearModuleSignatures(void) { return exportNotBuilt(__func__, 0); }
 
 // Contexts
 int KRL_GarbageCollect_(KRL_Context) { return exportNotBuilt(__func__, -1); }

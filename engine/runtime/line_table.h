@@ -2,11 +2,15 @@
 // traces and the debugger. The compiler's code layout builds it; module files carry it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace kestrel {
+
+class ModuleStreamReader;
+class ModuleStreamWriter;
 
 class LineTable {
 public:
@@ -24,6 +28,10 @@ public:
     int32_t lineAt(int32_t position, bool instrumented) const;
     // The source file of the code position: "" without file entries.
     const std::string& fileAt(int32_t position, bool instrumented) const;
+
+    // The table's module-file form; a reader refuses offsets beyond the code or out of order.
+    void write(ModuleStreamWriter& out) const;
+    void read(ModuleStreamReader& in, std::size_t codeSize);
 
     std::vector<LineEntry> lines;
     std::vector<FileEntry> files;

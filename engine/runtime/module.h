@@ -19,6 +19,8 @@
 namespace kestrel {
 
 class Module;
+class ModuleStreamReader;
+class ModuleStreamWriter;
 struct FunctionSignature;
 
 // Module flags (the compile flags).
@@ -52,6 +54,10 @@ struct VarRecord {
     std::string textDefault;
 
     static VarRecord fromType(const TypeDesc& type, int32_t slotIndex);
+
+    // The record's module-file form; a reader follows function-pointer signatures `nesting` levels deep at most.
+    void write(ModuleStreamWriter& out) const;
+    static VarRecord read(ModuleStreamReader& in, int nesting);
 };
 
 // Function flags.
@@ -72,6 +78,10 @@ struct FunctionSignature {
     VarRecord result;
 
     static std::unique_ptr<FunctionSignature> fromSymbol(std::string shortName, const FuncSymbolBase& symbol);
+
+    // Short name, the full name without the short name at its front, flags, result and parameters.
+    void write(ModuleStreamWriter& out) const;
+    void read(ModuleStreamReader& in, int nesting);
 };
 
 // A call through a function pointer: the offset of its CALLPTR and the shape of the signature it was compiled for.
@@ -110,6 +120,13 @@ public:
 
     // The function's class is a destructor when its short name ends with ".delete" (any case).
     static bool isDestructorName(std::string_view shortName);
+
+    // The record's module-file form. The writer fails (code 1, error set) on code it cannot walk.
+    bool write(ModuleStreamWriter& out) const;
+    static std::unique_ptr<FunctionRecord> read(ModuleStreamReader& in, Module& owner, int32_t index);
+    // The bytecode with each operand in its file form.
+    bool writeCode(ModuleStreamWriter& out) const;
+    void readCode(ModuleStreamReader& in);
 };
 
 struct CommandBinding {
@@ -123,12 +140,18 @@ struct ImportRecord {
     std::vector<std::string> typeNames;
     std::vector<std::array<uint8_t, 16>> typeFingerprints;
     Module* resolved = nullptr;
+
+    void write(ModuleStreamWriter& out) const;
+    static ImportRecord read(ModuleStreamReader& in);
 };
 
 struct MethodSlotRef {
     std::string methodName;
     int32_t classIndex = -1;
     int32_t importIndex = -1;
+
+    void write(ModuleStreamWriter& out) const;
+    static MethodSlotRef read(ModuleStreamReader& in);
 };
 
 class Module {
@@ -153,6 +176,11 @@ public:
     // The module cannot be written when a count the module file keeps in 16 bits is above 65535; false with the
     // message that says which count.
     bool fitsFileFormat(std::string& error) const;
+
+    // Writes the whole module file; false, with the error set (code 1), when the module cannot be written.
+    bool write(ModuleStreamWriter& out) const;
+    // Writes the module file at the full path, replacing any file there only once the new one is complete.
+    bool save(const std::string& fullPath) const;
 
     std::vector<CommandBinding> commandBindings;
     int32_t debuggingUsers = 0;

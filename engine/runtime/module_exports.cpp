@@ -1,4 +1,5 @@
-// Exports of the module family: releasing a module and the queries on its functions, annotations and imports.
+// Exports of the module family: loading, saving and releasing a module, and the queries on its functions,
+// annotations and imports.
 #include <string>
 
 #include "engine/runtime/engine.h"
@@ -13,6 +14,27 @@ Module* moduleOf(KRL_Module handle) { return engine().modules.moduleOfHandle(han
 }  // namespace
 
 extern "C" {
+
+KRL_Module KRL_LoadModule(const char* moduleName) {
+    return guardedExport(KRL_Module{0}, [&] {
+        clearError();
+        Engine& theEngine = engine();
+        const std::string name = moduleName ? moduleName : "";
+        Module* module = theEngine.modules.loadModule(name, theEngine.repositories.module);
+        if (!module) {
+            if (getErrorCode() == kErrNone) setError(kErrFile, "Module '%s' not found", name.c_str());
+            return KRL_Module{0};
+        }
+        return module->handle;
+    });
+}
+
+int KRL_SaveModule(KRL_Module handle) {
+    return guardedExport(0, [&] {
+        Module* module = moduleOf(handle);
+        return module && engine().modules.saveModule(*module, engine().repositories.module) ? 1 : 0;
+    });
+}
 
 int KRL_ReleaseModule(KRL_Module handle) {
     return guardedExport(0, [&] {

@@ -1,5 +1,10 @@
-// The module manager: registration, lookup by name and handle, reference counts and release.
+// The module manager: registration, lookup by name and handle, loading and saving module files, reference counts
+// and release.
 #include "engine/runtime/module_manager.h"
+
+#include "engine/runtime/file_bytes.h"
+#include "engine/runtime/module_file.h"
+#include "engine/runtime/repository.h"
 
 namespace kestrel {
 
@@ -47,6 +52,47 @@ void ModuleManager::destroyIfUnused(Module& module) {
 void ModuleManager::forgetModule(Module& module) {
     auto it = byName_.find(module.name);
     if (it != byName_.end() && it->second == &module) byName_.erase(it);
+}
+
+Module* ModuleManager::loadModule(std::string_view name, const Repository& repository) {
+    const std::optional<std::string> path = repository.resolve(name, false);
+    const std::optional<std::string> relative = repository.relativePath(name, false);
+    if (!path || !relative) return nullptr;
+    FileBytes file;
+    if (const std::string* accepted = signatures.find(*relative)) {
+        file = readFileBytes(*path);
+        if (file.status != FileReadStatus::Ok) {
+            setError(kErrGeneral, "An error occured while computing the signature of module %s", relative->c_str());
+            return nullptr;
+        }
+        if (!sameName(*accepted, md5Text(file.bytes))) {
+            setError(kErrGeneral, "Signature mismatch for module %s", relative->c_str());
+            return nullptr;
+        }
+    }
+    Module* module = findModule(*relative);
+    if (module) {
+        addHostReference(*module);
+    } else {
+        if (file.status != FileReadStatus::Ok) file = readFileBytes(*path);
+        if (file.status != FileReadStatus::Ok) return nullptr;
+        std::unique_ptr<Module> read = readModule(file.bytes, *relative);
+        if (!read) return nullptr;
+        module = read.get();
+        addLoadedModule(std::move(read));  // the name is free: no module is loaded under it
+    }
+    // The next mapping links the module afresh.
+    module->linked = false;
+    return module;
+}
+
+bool ModuleManager::saveModule(const Module& module, const Repository& repository) {
+    const std::optional<std::string> path = repository.resolve(module.name, true);
+    if (!path) {
+        setError(kErrFile, "Unable to find file '%s'", module.name.c_str());
+        return false;
+    }
+    return module.save(*path);
 }
 
 }  // namespace kestrel

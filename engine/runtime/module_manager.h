@@ -1,5 +1,6 @@
-// The owner of loaded modules (the engine holds one): keeps each module under its name and its handle, counts the host's
-// references and the mappings apart, and destroys a module when the last of either goes.
+// The owner of loaded modules (the engine holds one): keeps each module under its name and its handle, loads module
+// files from the module repository (checking the signatures the host accepts) and saves them there, counts the
+// host's references and the mappings apart, and destroys a module when the last of either goes.
 #pragma once
 
 #include <memory>
@@ -7,8 +8,11 @@
 
 #include "engine/runtime/handle_registry.h"
 #include "engine/runtime/module.h"
+#include "engine/runtime/module_signatures.h"
 
 namespace kestrel {
+
+class Repository;
 
 class ModuleManager {
 public:
@@ -30,6 +34,17 @@ public:
     void releaseMapping(Module& module);
     // Removes the name's entry without touching the module (the module keeps its handle).
     void forgetModule(Module& module);
+
+    // The module of the file the name resolves to in the module repository, with one more reference of the host:
+    // the module loaded under that path, or the file read, checked and registered. A file whose path has an
+    // accepted signature is read once, and its bytes are both checked and loaded. None when the name does not
+    // resolve or the file does not open (no error set), or with the error of a signature or file-format failure.
+    Module* loadModule(std::string_view name, const Repository& repository);
+    // Writes the module's file under its name in the module repository; false with code 3 "Unable to find file
+    // '%s'" when it cannot be written there, or the writer's error.
+    bool saveModule(const Module& module, const Repository& repository);
+
+    ModuleSignatures signatures;
 
     std::size_t loadedCount() const { return byName_.size(); }
 

@@ -1,6 +1,6 @@
 // Geometry and maths helpers shared by the game: distances, angles in the game's screen orientation (0 points
-// down the screen, 90 left, 180 up, -90 right), angle and value easing, screen tests, the screen origin of the
-// camera, the conversion to galaxy-map pixels and colour packing.
+// down the screen, 90 left, 180 up, -90 right), angle and value easing, the point-in-triangle test, screen tests,
+// the screen origin of the camera, the conversion to galaxy-map pixels and colour packing.
 #pragma once
 
 #include <algorithm>
@@ -75,6 +75,18 @@ inline int32_t angleWithin(float a, float b, float tolerance) {
     if (b < 0.0f) b += 360.0f;
     const float d = std::fabs(a - b);
     return d < tolerance || d > 360.0f - tolerance ? 1 : 0;
+}
+
+// 1 when (px, py) lies strictly inside the triangle, whichever way round its corners go; 0 on an edge or corner
+// and for any point of a degenerate (flat) triangle.
+inline int32_t pointInTriangle(double px, double py, double x1, double y1, double x2, double y2, double x3,
+                               double y3) {
+    const int32_t turn = platform::sgn((x2 - x1) * (y3 - y1) - (y2 - y1) * (x3 - x1));
+    if (turn == 0) return 0;
+    const auto leftOf = [&](double ax, double ay, double bx, double by) {
+        return platform::sgn((bx - ax) * (py - ay) - (by - ay) * (px - ax)) == turn;
+    };
+    return leftOf(x1, y1, x2, y2) && leftOf(x2, y2, x3, y3) && leftOf(x3, y3, x1, y1) ? 1 : 0;
 }
 
 // 1 when (x, y) lies on the screen or within `margin` pixels of it (strictly).

@@ -5,12 +5,10 @@
 // near the local star, keeps the ship inside the safe zone and picks its star system, then runs the ship step of
 // the base class. The ship holds the player's money with its history (player_money.cpp), its fuel and the
 // conditions of its departments with the damage they take and their repairs (player_systems.cpp), four crew
-// posts whose holders give bonuses to the departments they serve (player_crew.cpp), its target
-// (player_targeting.cpp) and its own split drive (player_split_drive.cpp).
+// posts whose holders give bonuses to the departments they serve (player_crew.cpp), its target with the autopilot
+// course to it (player_targeting.cpp) and its own split drive (player_split_drive.cpp).
 //
 // Its firing, ECM, hits, death and drawing are in player_combat.cpp.
-//
-// Not built yet: autopilot courses.
 #pragma once
 
 #include <array>
@@ -157,13 +155,20 @@ public:
     // Removes every fitted upgrade and frees the cargo space they took.
     int32_t clearUpgrades();
 
-    // ---- Targeting (player_targeting.cpp). Autopilot courses, the target captain's portrait and suspect
-    // equipment are not built yet. ----
+    // ---- Targeting (player_targeting.cpp) ----
 
-    // Makes the object the player's target (no object drops it): records its kind and name for the target
-    // panel and its position, makes its HUD marker special (creating one when it has none) and slides the target
-    // panel in. `flag` 1 also gives the object a marker on the main layer. Returns 0.
+    // Makes the object the player's target (no object drops it): switches a flying autopilot off, records the
+    // object's kind and name for the target panel, its position and its captain's portrait, makes its HUD marker
+    // special (creating one when it has none) and slides the target panel in; suspect equipment learns it was
+    // targeted. `flag` 1 also gives the object a marker on the main layer. With the "autopilot" upgrade a
+    // course to the object is queued (flown once the autopilot is switched on). Returns 0.
     int32_t targetObject(const HudTarget& object, int32_t flag);
+    // The autopilot's orders to the target: go to a station and dock, or fly to anything else; the sun gets no
+    // course (with a message), and neither does a cargo container or anything within 600 units, whose old
+    // orders stay.
+    void layInAutopilotCourse(const HudTarget& object);
+    // Seconds to cover `distance` at `speed`.
+    static float getETAForDistance(float distance, float speed);
     // 1 when `other` threatens the player: a cleaner always; a pirate, or a police ship while the player's
     // criminal record has more than 3 entries, within 48000 units; never a docked or splitting ship or a
     // station.

@@ -1,14 +1,21 @@
-// The player's target: choosing it (its kind and name for the target panel, its HUD marker, the panel's slide),
-// the time to reach it, and the ships that threaten the player (the HUD's compass ring points at them). Laying in
-// an autopilot course, the target captain's portrait and telling suspect equipment it was clicked on are not
-// built yet.
+// The player's target: choosing it (its kind and name for the target panel, its HUD marker, the panel's slide, the
+// target captain's portrait, the autopilot course to it), the time to reach it, and the ships that threaten the
+// player (the HUD's compass ring points at them).
+#include <array>
+#include <optional>
+#include <string_view>
+
 #include "game/frontend/cockpit.h"
 #include "game/frontend/hud.h"
+#include "game/frontend/timed_texts.h"
 #include "game/shell/geometry.h"
+#include "game/shell/text_helpers.h"
 #include "game/ships/cleaners.h"
 #include "game/ships/pirate.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"
+#include "game/ships/ship_orders.h"
+#include "game/stations/conversations.h"
 #include "game/stations/goods.h"
 #include "game/stations/person.h"
 #include "game/stations/station.h"
@@ -32,29 +39,63 @@ constexpr float kThreatDistance = 48000;
 // Where the target panel slides from (right of its place) and to.
 constexpr float kPanelOut = 300;
 
+// The autopilot lays in no course to a target nearer than this.
+constexpr float kNoCourseWithin = 600;
+
+// The name of the pieces of suspect equipment that want to know they were targeted.
+constexpr std::string_view kSuspectEquipment = "suspect equipment";
+
+// The target panel's kind label and name of each kind of object, in the order they are asked (stations before
+// the other ships, pirates and police before any ship).
+struct TargetKind {
+    std::string_view label;
+    std::optional<std::string> (*nameOf)(const HudTarget& object);  // none when the object is of another kind
+};
+
+template <class T>
+std::optional<std::string> ownName(const HudTarget& object) {
+    if (const auto held = object.as<T>()) return held->name;
+    return std::nullopt;
+}
+
+template <class T>
+std::optional<std::string> fixedName(const HudTarget& object, std::string_view name) {
+    if (object.as<T>()) return std::string(name);
+    return std::nullopt;
+}
+
+constexpr std::array<TargetKind, 11> kTargetKinds = {{
+    {"Station", ownName<station>},
+    {"Pirate", ownName<pirate>},
+    {"Police", ownName<police>},
+    {"Ship", ownName<smallShip>},
+    {"Planet", [](const HudTarget& o) { return o.as<planet>() || o.as<sun>() ? ownName<body>(o) : std::nullopt; }},
+    {"Asteroid Field", [](const HudTarget& o) { return fixedName<asteroidPosition>(o, "ASTEROID FIELD"); }},
+    {"System",
+     [](const HudTarget& o) -> std::optional<std::string> {
+         if (const auto s = o.as<system>()) return s->visible != 0 ? s->name : "UNKNOWN";
+         return std::nullopt;
+     }},
+    {"Asteroid", [](const HudTarget& o) { return fixedName<TAsteroid>(o, "ASTEROID"); }},
+    {"buoy", ownName<buoy>},
+    {"Floating cargo",
+     [](const HudTarget& o) -> std::optional<std::string> {
+         const auto bit = o.as<TExplosionBit>();
+         if (!bit) return std::nullopt;
+         if (!bit->upgradeName.empty()) return "FLOATING UPGRADE";
+         return bit->whichCargo >= 0 && bit->whichCargo < kGoodCount ? goodName[bit->whichCargo] : "";
+     }},
+    {"Cargo Container", ownName<cargoContainer>},
+}};
+
 struct TargetLabels {
     std::string kind, name;
 };
 
 // The kind and name the target panel shows for an object; both "" for objects it has no panel for.
 TargetLabels labelsOf(const HudTarget& object) {
-    if (const auto ship = object.as<smallShip>()) {
-        if (object.as<station>()) return {"Station", ship->name};
-        if (object.as<pirate>()) return {"Pirate", ship->name};
-        if (object.as<police>()) return {"Police", ship->name};
-        return {"Ship", ship->name};
-    }
-    if (const auto b = object.as<buoy>()) return {"buoy", b->name};
-    if (object.as<planet>() || object.as<sun>()) return {"Planet", object.as<body>()->name};
-    if (object.as<asteroidPosition>()) return {"Asteroid Field", "ASTEROID FIELD"};
-    if (const auto s = object.as<system>()) return {"System", s->visible != 0 ? s->name : "UNKNOWN"};
-    if (object.as<TAsteroid>()) return {"Asteroid", "ASTEROID"};
-    if (const auto bit = object.as<TExplosionBit>()) {
-        const bool good = bit->whichCargo >= 0 && bit->whichCargo < kGoodCount;
-        return {"Floating cargo",
-                !bit->upgradeName.empty() ? "FLOATING UPGRADE" : good ? goodName[bit->whichCargo] : ""};
-    }
-    if (const auto container = object.as<cargoContainer>()) return {"Cargo Container", container->name};
+    for (const TargetKind& kind : kTargetKinds)
+        if (auto name = kind.nameOf(object)) return {std::string(kind.label), std::move(*name)};
     return {};
 }
 
@@ -72,6 +113,8 @@ int32_t playerControlled::targetObject(const HudTarget& object, int32_t flag) {
     target = object;
     targetPanelSlide = kPanelOut;
     targetPanelSlideTarget = object ? 0 : kPanelOut;
+    const auto equipment = object.as<specialEquipment>();
+    if (equipment && equalsIgnoreCase(equipment->name, kSuspectEquipment)) equipment->clickedOn();
     if (autopilot != 0) {
         autopilot = 0;
         if (warp != 0) warpOFF();
@@ -100,12 +143,33 @@ int32_t playerControlled::targetObject(const HudTarget& object, int32_t flag) {
     targetName = labels.name;
     targetX = platform::toInt(object.x());
     targetY = platform::toInt(object.y());
+    if (const auto ship = object.as<smallShip>(); ship && !object.as<station>())
+        targetPersonImage2 = loadPersonPortrait(ship->crew_captain);
 
     if (mainHud && (object.as<TAsteroid>() || object.as<cargoContainer>() || object.as<TExplosionBit>()))
         mainHud->deleteHudItem(object.get());
     if (flag == 1) targetHudItem = markTarget(mainHud, object);
+    if (hasUpgrade("autopilot") != 0) layInAutopilotCourse(object);
     return 0;
 }
+
+void playerControlled::layInAutopilotCourse(const HudTarget& object) {
+    if (object.as<cargoContainer>() || getDistance(x, y, targetX, targetY) < kNoCourseWithin) return;
+    clearAllTasks();
+    const auto self = shared_from_this();
+    if (const auto st = object.as<station>()) {
+        const int32_t sx = platform::toInt(st->x), sy = platform::toInt(st->y);
+        taskThing::Create(self, "goto", sx, sy, "goto - " + st->name)->obj = object;
+        taskThing::Create(self, "dock", sx, sy, "dock - " + st->name)->obj = object;
+    } else if (targetClass == "Planet" && object.as<sun>()) {
+        postInformation("Autopilot cannot set course for the sun.", 1, 0);
+    } else {
+        taskThing::Create(self, "goto", targetX, targetY, "FLY TO " + platform::upper(targetName))->obj = object;
+    }
+    newlyTargettedItemAlpha = 1.0f;
+}
+
+float playerControlled::getETAForDistance(float distance, float speed) { return distance / speed; }
 
 int32_t playerControlled::isThreat(const std::shared_ptr<smallShip>& other, int32_t /*mode*/) {
     if (!other || other->docked != 0 || other->warp != 0 || dynamic_cast<const station*>(other.get())) return 0;

@@ -11,6 +11,7 @@
 #include "game/shell/geometry.h"
 #include "game/shell/text_helpers.h"
 #include "game/ships/cargo_carrier.h"
+#include "game/ships/cleaners.h"
 #include "game/ships/combat_pilot.h"
 #include "game/ships/police.h"
 #include "game/ships/small_ship.h"
@@ -100,6 +101,7 @@ bool stepAsteroidRoam(smallShip& ship, taskThing& task) {
 const char* combatPilotKind(const smallShip& ship) {
     if (dynamic_cast<const cargoCarrier*>(&ship)) return "cargo";
     if (dynamic_cast<const police*>(&ship)) return "police";
+    if (dynamic_cast<const cleanerScout*>(&ship)) return "cleaner";
     return "pirate";  // pirates, and any other ship
 }
 
@@ -145,7 +147,7 @@ bool stepAttack(smallShip& ship, taskThing& task) {
         }
     }
     if (task.distance < kCombatRange) {
-        if (ship.AI) ship.AI->update();
+        if (const auto pilot = ship.AI) pilot->update();
         else AIModule::createAndAttachAIModule(ship.shared_from_this(), ship.skill_level, combatPilotKind(ship));
     }
     return true;

@@ -38,6 +38,7 @@ namespace game {
 namespace {
 
 constexpr int kLevelFrame = 2;  // the roll frame of level flight
+constexpr int32_t kNoStationNear = 999999999;  // closeStation of a ship with no station in its world
 
 // The heading brought into [0, 360) from either side.
 float headingIn360(float angle) { return static_cast<float>(platform::modFloat(angle + 360.0f, 360.0f)); }
@@ -288,6 +289,8 @@ std::string smallShip::update() {
     }
     handleWarp();
     if (platform::Rand(1, 20) == 1 || !nearestStation) nearestStation = getNearestStation();
+    closeStation = nearestStation ? platform::toInt(getDistance(x, y, nearestStation->x, nearestStation->y))
+                                  : kNoStationNear;
     if (weaponticker > 0) --weaponticker;
     if (turret_weaponticker > 0) --turret_weaponticker;
     if (shield < 0) shield = -0.1f;

@@ -367,7 +367,8 @@ public:
     std::shared_ptr<smallShip> shipToFollow;
     int32_t firstCommandGiven = 0;
     int32_t combatFriendly = 0;  // 1 for the lawful fighter kinds
-    int32_t closeStation = 0, changeCourseFor = 0;
+    int32_t closeStation = 0;  // distance to the nearest station, kept by update (pirates prey away from stations)
+    int32_t changeCourseFor = 0;
     float oldChangeDirection = 0, newChangeDirection = 0;
     platform::ChannelId warpChannel = 0, warpBuildChannel = 0;
     int32_t immediateWarpSetting = 0;

@@ -14,6 +14,8 @@ public:
     int32_t isOnTheWantedList(const std::string& /*name*/) const { return 0; }
     // Draws up a new game's list of wanted pirates.
     void preparePirateWantedList() {}
+    // Takes the first pirate of that captain's name off the list; the list holds none yet.
+    void removePossiblePirate(const std::string& /*captain*/) {}
 };
 
 inline pirateWantedList wantedList;

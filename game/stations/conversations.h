@@ -1,5 +1,5 @@
-// Conversations and speech bubbles. Speech bubbles are queued; showing them and running conversations are not
-// built yet: no conversation runs and no bubble is drawn.
+// Conversations and speech bubbles. Speech bubbles are queued; showing them, running conversations and people's
+// portraits are not built yet: no conversation runs, no bubble is drawn and nobody has a portrait.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +48,10 @@ inline std::shared_ptr<speecher> speecher::Create(platform::ImagePtr image, std:
     speechQueue.add(bubble);
     return bubble;
 }
+
+// The animated portrait of a person name (the same name always the same portrait). Not built yet: the data set
+// holds no portraits, so there is none (null).
+inline platform::ImagePtr loadPersonPortrait(std::string_view /*personName*/) { return nullptr; }
 
 inline void updateConversations(int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
 inline void drawCurrentSpeechBubble() {}

@@ -55,6 +55,8 @@ public:
     virtual void unDock(const std::shared_ptr<smallShip>& ship, int32_t showLaunch);
     // Restarts the docking lights (not built yet: stations show none).
     void resetDockingLights() {}
+    // Turns every sentry gun of the station on the target. The guns are not built yet: nothing fires.
+    void allBatteriesFire(const std::shared_ptr<smallShip>& /*target*/) {}
 
     float DOCKING_QUEUE_ANGLE = 25;
     float DOCKING_QUEUE_DISTANCE = 200;

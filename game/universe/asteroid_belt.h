@@ -53,6 +53,9 @@ public:
 // Every belt of the galaxy, in creation order.
 extern platform::ObjectList<asteroidPosition> asteroidBelts;
 
+// The good index of a random ore: a common roll (rare 0) gives "Ore" four times in five, a rare roll never.
+int32_t getRandomOreName(int32_t rare);
+
 // The system of the universe nearest to the point (first of equals wins); null when there are no systems.
 std::shared_ptr<system> getClosestSystemToPoint(int32_t x, int32_t y);
 

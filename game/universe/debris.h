@@ -57,6 +57,8 @@ public:
     static std::shared_ptr<specialEquipment> Create(float /*x*/, float /*y*/, int32_t /*kind*/) { return nullptr; }
     // Removes every piece of suspect equipment from the particles.
     static void removeAll() {}
+    // The player has targeted the piece; its analysis is not built yet, so nothing follows.
+    void clickedOn() {}
 
     int32_t theOne = 0;  // the piece the junk-field mission looks for
 };

@@ -18,6 +18,12 @@ std::shared_ptr<T> pickRandom(const std::vector<std::shared_ptr<T>>& candidates)
     return candidates[static_cast<std::size_t>(platform::Rand(0, static_cast<int32_t>(candidates.size()) - 1))];
 }
 
+// Element Rand(0, n - 1) of a container that must not be empty (one draw).
+template <class Container>
+const auto& pickRandomEntry(const Container& entries) {
+    return entries[static_cast<std::size_t>(platform::Rand(0, static_cast<int32_t>(std::size(entries)) - 1))];
+}
+
 // pickRandom among the objects of a list (of shared objects) that `accepted` takes, in list order.
 template <class List, class Accept>
 auto pickRandomWhere(const List& list, Accept accepted) {

@@ -9,6 +9,7 @@
 #include "game/stations/station.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/body.h"
+#include "game/universe/derelict.h"
 #include "game/universe/random_pick.h"
 #include "game/universe/universe.h"
 #include "platform/random.h"
@@ -39,6 +40,14 @@ std::shared_ptr<planet> system::getRandomPlanet() const {
     std::vector<std::shared_ptr<planet>> candidates;
     for (const auto& b : planets)
         if (auto p = std::dynamic_pointer_cast<planet>(b)) candidates.push_back(p);
+    return pickRandom(candidates);
+}
+
+std::shared_ptr<derelict> system::getRandomDerelict() const {
+    std::vector<std::shared_ptr<derelict>> candidates;
+    for (const auto* list : {&specialShips2, &currentShips})
+        for (auto& wreck : shipsOfClass<derelict>(*list))
+            if (wreck->sys.lock().get() == this) candidates.push_back(std::move(wreck));
     return pickRandom(candidates);
 }
 

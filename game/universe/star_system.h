@@ -15,6 +15,7 @@ namespace game {
 
 class asteroidPosition;
 class body;
+class derelict;
 class planet;
 class station;
 class sun;
@@ -39,6 +40,8 @@ public:
     int32_t countRoidBeltsHere() const;
     std::vector<std::shared_ptr<asteroidPosition>> compileAsteroidsHere() const;
     std::shared_ptr<asteroidPosition> getRandomRoidBelt() const;
+    // A random wreck of this system, of specialShips2 and then currentShips; null when there is none.
+    std::shared_ptr<derelict> getRandomDerelict() const;
     std::shared_ptr<station> getRandomStation(int32_t availableValue, int32_t allowPirate) const;
     std::shared_ptr<planet> getPlanetAttachedToStation(const station* s) const;
     std::string getStringSecurity() const;

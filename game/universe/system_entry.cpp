@@ -51,7 +51,6 @@ using platform::toInt;
 constexpr const char* kDroneFolder = "data/sounds/system drones/";
 constexpr const char* kWreckFolder = "data/images/junk/";
 constexpr double kArrivalDistance = 148800;  // how far out ships arriving by split drive appear
-constexpr int32_t kStoryStage = 100;         // story variable: the plot stage
 constexpr int32_t kJunkFieldMission = 60;    // story variable: 1 while the junk-field mission runs
 
 // Element Rand(0, n - 1) of the list; null when the draw falls outside it (an empty list).

@@ -1,6 +1,9 @@
 // Compiling and querying modules as a host does, through the exports of both loaded editions.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <string>
 
 #include "tests/engine/engine_library.h"
@@ -17,6 +20,11 @@ protected:
 };
 
 TEST_P(ModuleExports, CompiledModulesAreQueriedAndReleased) {
+    // The module is named by its destination's path in the module repository, whose folder must exist.
+    char root[] = "/tmp/kestrel-modules-XXXXXX";
+    ASSERT_NE(mkdtemp(root), nullptr);
+    std::filesystem::create_directory(std::filesystem::path(root) / "games");
+    ASSERT_EQ(KRL_FN(library_, KRL_SetRepository)(root, KRL_REPOSITORY_MODULE), 1);
     const KRL_CommandSet set = KRL_FN(library_, KRL_CreateCommandSet)(".set \"host\"\nShow(n%)\n");
     ASSERT_NE(set, 0u);
     const KRL_Module module =
@@ -39,6 +47,8 @@ TEST_P(ModuleExports, CompiledModulesAreQueriedAndReleased) {
     EXPECT_NE(again, 0u) << KRL_FN(library_, KRL_GetLastErrorMsg)();
     EXPECT_EQ(KRL_FN(library_, KRL_ReleaseModule)(again), 1);
     EXPECT_EQ(KRL_FN(library_, KRL_DeleteCommandSet)(set), 1);
+    KRL_FN(library_, KRL_SetRepository)("", KRL_REPOSITORY_MODULE);
+    std::filesystem::remove_all(root);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, ModuleExports,

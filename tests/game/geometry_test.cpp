@@ -56,6 +56,18 @@ TEST(Geometry, AngleTurnStepTakesTheShortWayRound) {
     EXPECT_FLOAT_EQ(angleTurnStep(350, 10, 2), 2.0f);     // 350 counts as -10
 }
 
+TEST(Geometry, PointInTriangleIsStrictlyInsideEitherWayRound) {
+    const struct {
+        double px, py;
+        int32_t inside;
+    } points[] = {{2, 1, 1}, {0, 0, 0}, {2, 0, 0}, {4, 4, 0}, {-1, 1, 0}, {3.9, 0.05, 1}};
+    for (const auto& p : points) {
+        EXPECT_EQ(pointInTriangle(p.px, p.py, 0, 0, 4, 0, 0, 4), p.inside) << p.px << ", " << p.py;
+        EXPECT_EQ(pointInTriangle(p.px, p.py, 0, 0, 0, 4, 4, 0), p.inside) << "clockwise " << p.px << ", " << p.py;
+    }
+    EXPECT_EQ(pointInTriangle(1, 1, 0, 0, 2, 2, 4, 4), 0) << "a flat triangle has no inside";
+}
+
 TEST(Geometry, ColourPacking) {
     const int32_t c = packRGB(12, 200, 255);
     EXPECT_EQ(c, 0x0CC8FF);

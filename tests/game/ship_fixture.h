@@ -19,6 +19,7 @@
 #include "game/ships/player_ship.h"
 #include "game/ships/ship_kinds.h"
 #include "game/ships/ship_load_queue.h"
+#include "game/ships/ship_orders.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/junk.h"
 #include "game/universe/universe.h"
@@ -80,6 +81,13 @@ protected:
         yourShip = smallShip::New<playerControlled>();
         yourShip->name = name;
         return yourShip;
+    }
+
+    // The descriptions of the ship's orders, in queue order.
+    static std::vector<std::string> descriptions(const smallShip& ship) {
+        std::vector<std::string> found;
+        for (const auto& task : ship.tasks) found.push_back(task->description);
+        return found;
     }
 
     // One full step of a ship's update, which works on every second call.

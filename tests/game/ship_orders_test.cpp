@@ -40,11 +40,6 @@ protected:
         s->turnSpeed = 1;
         return s;
     }
-    static std::vector<std::string> descriptions(const smallShip& s) {
-        std::vector<std::string> found;
-        for (const auto& task : s.tasks) found.push_back(task->description);
-        return found;
-    }
 };
 
 TEST_F(ShipOrders, ACompletedOrderLeavesOnTheNextStepAndUnknownModesBlockTheQueue) {

@@ -1,11 +1,12 @@
 // The target panel: dropping targets by distance, the distance texts, pirates' status, the cargo manifest by
 // scanner, a hidden system's planets, the tractor beam's reach, the hail button, the kinds that are not ships,
-// and the close button.
+// and the close button; the autopilot course targeting lays in.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "game/frontend/cockpit.h"
+#include "game/ships/ship_orders.h"
 #include "game/ships/cargo_carrier.h"
 #include "game/ships/pirate.h"
 #include "game/ships/police.h"
@@ -340,6 +341,58 @@ TEST_F(TargetPanel, TargetingMarksTheObjectsMarkerAndSlidesThePanelIn) {
     hud_item::Create(mainHud, rock, 1, 0);
     ship->targetObject(rock, 0);
     EXPECT_EQ(mainHud->getHudItemFromObject(rock.get()), nullptr) << "asteroids keep no main-layer marker";
+}
+
+TEST_F(TargetPanel, TheAutopilotQueuesACourseToTargetsBeyond600Units) {
+    const auto orders = [&] {
+        std::vector<std::string> found;
+        for (const auto& task : ship->tasks) found.push_back(task->mode + "|" + task->description);
+        return found;
+    };
+    const auto near = shipAt<station>("Wma Station 1", 500, 0);
+    ship->targetObject(near, 0);
+    EXPECT_TRUE(ship->tasks.empty()) << "no course without the autopilot upgrade";
+
+    fit("AUTOPILOT");
+    taskThing::Create(ship, "wait", 0, 0, "wait - 5");
+    ship->targetObject(near, 0);
+    EXPECT_EQ(orders(), std::vector<std::string>{"wait|wait - 5"}) << "500 units away: no course, old orders kept";
+
+    const auto far = shipAt<station>("Rub Ba Station", 700.8, -3);
+    ship->autopilot = 1;
+    ship->targetObject(far, 0);
+    EXPECT_EQ(ship->autopilot, 0) << "a new target switches the flying autopilot off";
+    EXPECT_EQ(orders(), (std::vector<std::string>{"goto|goto - Rub Ba Station", "dock|dock - Rub Ba Station"}));
+    for (const auto& task : ship->tasks) {
+        EXPECT_EQ(task->x, 700);
+        EXPECT_EQ(task->y, -3);
+        EXPECT_EQ(task->obj.get(), far.get());
+    }
+
+    auto world = std::make_shared<planet>();
+    world->name = "Andinti II";
+    world->x = 9000.5;
+    world->y = 40;
+    ship->newlyTargettedItemAlpha = 0;
+    ship->targetObject(world, 0);
+    EXPECT_EQ(orders(), std::vector<std::string>{"goto|FLY TO ANDINTI II"});
+    EXPECT_EQ(ship->tasks.first()->x, 9000);
+    EXPECT_EQ(ship->newlyTargettedItemAlpha, 1.0f);
+
+    auto star = std::make_shared<sun>();
+    star->name = "Andinti";
+    star->x = 50000;
+    ship->targetObject(star, 0);
+    EXPECT_TRUE(ship->tasks.empty()) << "the old course is cleared and none is laid to the sun";
+    ASSERT_FALSE(informationList.empty());
+    EXPECT_EQ(informationList.first()->txt, "AUTOPILOT CANNOT SET COURSE FOR THE SUN.");
+
+    auto crate = std::make_shared<cargoContainer>();
+    crate->name = "medical supplies";
+    crate->x = 90000;
+    taskThing::Create(ship, "wait", 0, 0, "wait - 1");
+    ship->targetObject(crate, 0);
+    EXPECT_EQ(orders(), std::vector<std::string>{"wait|wait - 1"}) << "cargo containers get no course";
 }
 
 }  // namespace

@@ -46,6 +46,12 @@ std::string oneByOne(const WeaponText& t) { return weaponFile(t, 1, 1, {0xFFFFFF
 
 class WeaponTest : public TempFolderTest {
 protected:
+    // Weapons load after the start-up loaders, which leave magenta as the mask colour; an earlier test in the same
+    // process may have left another.
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        platform::setMaskColor(255, 0, 255);
+    }
     void TearDown() override {
         weaponList.clear();
         deleteWeaponImages();

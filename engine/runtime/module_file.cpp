@@ -1,0 +1,498 @@
+// Module files: the writer of each record and of the whole file, the whole-file save, and the reader, which checks
+// every count against the rest of the file before it allocates and every index against the tables it points into.
+#include "engine/runtime/module_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <numeric>
+
+#include "engine/runtime/error_state.h"
+#include "engine/runtime/file_bytes.h"
+#include "engine/runtime/module_stream.h"
+#include "engine/runtime/opcodes.h"
+
+namespace kestrel {
+
+namespace {
+
+constexpr int kFillerBytes = 64;
+
+// Function-pointer signatures nest inside variable records; a reader follows them this deep at most.
+constexpr int kMaxSignatureNesting = 64;
+
+// The fewest file bytes each record form takes, so that a count can be checked against the rest of the file
+// before anything is allocated for it.
+constexpr std::size_t kMinStringBytes = 2;      // length, NUL
+constexpr std::size_t kMinVarRecordBytes = 4;   // type, module, flags, slot
+constexpr std::size_t kMinImportBytes = 4;      // name, two counts
+constexpr std::size_t kMinMethodSlotBytes = 4;  // name, two indices
+constexpr std::size_t kMinBindingBytes = 3;     // id, name
+constexpr std::size_t kMinAnnotationBytes = 4;  // name, value
+constexpr std::size_t kMinLineEntryBytes = 2;
+constexpr std::size_t kMinFileEntryBytes = 3;
+constexpr std::size_t kMinFunctionBytes =
+    2 * kMinStringBytes + 1 + kMinVarRecordBytes + 1 + 3 * VALUE_CLASS_COUNT + 2 + 1 + 2;
+// An instruction takes at most three times as many bytes in memory as in the file (two Ints behind an opcode).
+constexpr std::size_t kCodeBytesPerFileByte = 3;
+// Code sizes stay far below the int range the code walks use.
+constexpr std::size_t kMaxCodeSize = 1u << 30;
+
+// What the writer puts where the in-memory module has no record, so that the file stays readable.
+const VarRecord kNoVarRecord;
+const FunctionSignature kNoSignature;
+
+std::size_t slotTotal(const SlotCounts& counts) {
+    return static_cast<std::size_t>(std::accumulate(counts.begin(), counts.end(), int64_t{0}));
+}
+
+void writeAnnotations(ModuleStreamWriter& out, const std::vector<Annotation>& annotations) {
+    out.writeVarInt(static_cast<int32_t>(annotations.size()));
+    for (const Annotation& annotation : annotations) {
+        out.writeScrambledString(annotation.name);
+        out.writeScrambledString(annotation.value);
+    }
+}
+
+std::vector<Annotation> readAnnotations(ModuleStreamReader& in) {
+    std::vector<Annotation> annotations(in.readIntCount(kMinAnnotationBytes));
+    for (Annotation& annotation : annotations) {
+        annotation.name = in.readScrambledString();
+        annotation.value = in.readScrambledString();
+    }
+    return annotations;
+}
+
+// Class references of variable records and method slots must name a class the module has or an import it has.
+// Host types are classes of the command set, which is not known until the module is mapped.
+void checkClassReference(const VarRecord& record, const Module& module) {
+    if (record.typeCode >= 0) {
+        if (record.flags & VAR_IMPORTED_CLASS) {
+            if (record.classModuleIndex < 0 || static_cast<std::size_t>(record.classModuleIndex) >= module.imports.size()) {
+                ModuleStreamReader::fail();
+            }
+        } else if (!(record.flags & VAR_HOST_TYPE) && record.typeCode >= module.classCount) {
+            ModuleStreamReader::fail();
+        }
+    }
+    if (record.signature) {
+        checkClassReference(record.signature->result, module);
+        for (const VarRecord& parameter : record.signature->parameters) checkClassReference(parameter, module);
+    }
+}
+
+void checkReferences(const Module& module) {
+    for (const VarRecord& global : module.globalRecords) checkClassReference(global, module);
+    for (const auto& function : module.functions) {
+        checkClassReference(function->signature.result, module);
+        for (const VarRecord& parameter : function->signature.parameters) checkClassReference(parameter, module);
+        for (const VarRecord& local : function->localRecords) checkClassReference(local, module);
+    }
+    for (const MethodSlotRef& slot : module.methodSlotRefs) {
+        if (slot.importIndex < -1 || slot.importIndex >= static_cast<int32_t>(module.imports.size())) {
+            ModuleStreamReader::fail();
+        }
+        if (slot.importIndex == -1 && (slot.classIndex < 0 || slot.classIndex >= module.classCount)) {
+            ModuleStreamReader::fail();
+        }
+    }
+}
+
+}  // namespace
+
+void VarRecord::write(ModuleStreamWriter& out) const {
+    out.writeVarInt(typeCode);
+    out.writeVarInt(classModuleIndex);
+    out.writeVarInt(flags);
+    out.writeVarInt(slot);
+    if (typeCode == VAR_TYPE_FUNCTION_POINTER) {
+        // A pointer type always carries its signature, so that the reader finds the record's end.
+        (signature ? *signature : kNoSignature).write(out);
+    }
+    if (flags & VAR_HAS_DEFAULT) {
+        if (typeCode == VAR_TYPE_STRING) out.writeScrambledString(textDefault);
+        if (typeCode == VAR_TYPE_FLOAT) out.writeFloat(floatDefault);
+        if (typeCode == VAR_TYPE_INT) out.writeVarInt(intDefault);
+    }
+}
+
+VarRecord VarRecord::read(ModuleStreamReader& in, int nesting) {
+    VarRecord record;
+    record.typeCode = in.readVarInt();
+    if (record.typeCode < VAR_TYPE_FUNCTION_POINTER) ModuleStreamReader::fail();
+    record.classModuleIndex = in.readVarInt();
+    record.flags = in.readVarInt();
+    record.slot = in.readVarInt();
+    if (record.typeCode == VAR_TYPE_FUNCTION_POINTER) {
+        if (nesting >= kMaxSignatureNesting) ModuleStreamReader::fail();
+        record.signature = std::make_unique<FunctionSignature>();
+        record.signature->read(in, nesting + 1);
+    }
+    if (record.flags & VAR_HAS_DEFAULT) {
+        if (record.typeCode == VAR_TYPE_STRING) record.textDefault = in.readScrambledString();
+        if (record.typeCode == VAR_TYPE_FLOAT) record.floatDefault = in.readFloat();
+        if (record.typeCode == VAR_TYPE_INT) record.intDefault = in.readVarInt();
+    }
+    return record;
+}
+
+void FunctionSignature::write(ModuleStreamWriter& out) const {
+    out.writeScrambledString(shortName);
+    const bool prefixed = fullName.compare(0, shortName.size(), shortName) == 0;
+    out.writeScrambledString(prefixed ? std::string_view(fullName).substr(shortName.size()) : fullName);
+    out.writeVarInt(flags);
+    result.write(out);
+    out.writeVarInt(static_cast<int32_t>(parameters.size()));
+    for (const VarRecord& parameter : parameters) parameter.write(out);
+}
+
+void FunctionSignature::read(ModuleStreamReader& in, int nesting) {
+    shortName = in.readScrambledString();
+    fullName = shortName + in.readScrambledString();
+    flags = in.readVarInt();
+    result = VarRecord::read(in, nesting);
+    parameters.resize(in.readIntCount(kMinVarRecordBytes));
+    for (VarRecord& parameter : parameters) parameter = VarRecord::read(in, nesting);
+}
+
+void LineTable::write(ModuleStreamWriter& out) const {
+    out.writeVarUInt(static_cast<uint32_t>(lines.size()));
+    for (const LineEntry& entry : lines) {
+        out.writeVarUInt(static_cast<uint32_t>(entry.offset));
+        out.writeVarUInt(static_cast<uint32_t>(entry.line));
+    }
+    out.writeVarUInt(static_cast<uint32_t>(files.size()));
+    for (const FileEntry& entry : files) {
+        out.writeVarUInt(static_cast<uint32_t>(entry.offset));
+        out.writeScrambledString(entry.name);
+    }
+}
+
+void LineTable::read(ModuleStreamReader& in, std::size_t codeSize) {
+    // Offsets lie inside the code and never go back: the lookups walk the entries in order.
+    auto readOffset = [&](int32_t previous) {
+        const uint32_t offset = in.readVarUInt();
+        if (offset > codeSize || static_cast<int64_t>(offset) < previous) ModuleStreamReader::fail();
+        return static_cast<int32_t>(offset);
+    };
+    lines.resize(in.readCount(kMinLineEntryBytes));
+    int32_t previous = 0;
+    for (LineEntry& entry : lines) {
+        entry.offset = previous = readOffset(previous);
+        const uint32_t line = in.readVarUInt();
+        if (line > static_cast<uint32_t>(INT32_MAX)) ModuleStreamReader::fail();
+        entry.line = static_cast<int32_t>(line);
+    }
+    files.resize(in.readCount(kMinFileEntryBytes));
+    previous = 0;
+    for (FileEntry& entry : files) {
+        entry.offset = previous = readOffset(previous);
+        entry.name = in.readScrambledString();
+    }
+}
+
+bool FunctionRecord::writeCode(ModuleStreamWriter& out) const {
+    const int size = static_cast<int>(code.size());
+    out.writeVarUInt(static_cast<uint32_t>(size));
+    for (int position = 0; position < size;) {
+        const int length = instructionLength(code.data(), size, position);
+        if (length <= 0) {
+            setError(kErrGeneral, "Invalid code in function '%s' at offset %d", signature.shortName.c_str(), position);
+            return false;
+        }
+        const uint8_t* at = code.data() + position;
+        out.writeByte(at[0]);
+        switch (operandKind(at[0])) {
+            case OPERAND_NONE:
+                break;
+            case OPERAND_INT:
+                out.writeVarInt(readInt32(at + 1));
+                break;
+            case OPERAND_FLOAT:
+                out.writeFloat(readFloat32(at + 1));
+                break;
+            case OPERAND_INT2:
+                out.writeVarInt(readInt32(at + 1));
+                out.writeVarInt(readInt32(at + 5));
+                break;
+            case OPERAND_TEXT:
+                out.writeScrambledBlock({at + 1, static_cast<std::size_t>(length - 1)});
+                break;
+        }
+        position += length;
+    }
+    return true;
+}
+
+void FunctionRecord::readCode(ModuleStreamReader& in) {
+    const std::size_t size = in.readVarUInt();
+    if (size > kMaxCodeSize || size / kCodeBytesPerFileByte > in.remaining()) ModuleStreamReader::fail();
+    code.assign(size, 0);
+    std::size_t position = 0;
+    // Each instruction must end inside the code size: an operand that would reach past it is a damaged file.
+    auto operandRoom = [&](std::size_t bytes) {
+        if (bytes > size - position - 1) ModuleStreamReader::fail();
+        return code.data() + position + 1;
+    };
+    while (position < size) {
+        const uint8_t opcode = in.readByte();
+        if (opcode > kLastOpcode) ModuleStreamReader::fail();
+        code[position] = opcode;
+        switch (operandKind(opcode)) {
+            case OPERAND_NONE:
+                position += 1;
+                break;
+            case OPERAND_INT:
+                writeInt32(operandRoom(4), in.readVarInt());
+                position += 5;
+                break;
+            case OPERAND_FLOAT: {
+                uint8_t* operand = operandRoom(4);
+                const float value = in.readFloat();
+                uint32_t bits = 0;
+                std::memcpy(&bits, &value, sizeof bits);
+                writeInt32(operand, static_cast<int32_t>(bits));
+                position += 5;
+                break;
+            }
+            case OPERAND_INT2: {
+                uint8_t* operand = operandRoom(8);
+                writeInt32(operand, in.readVarInt());
+                writeInt32(operand + 4, in.readVarInt());
+                position += 9;
+                break;
+            }
+            case OPERAND_TEXT: {
+                // The text and its NUL, and no NUL before: in memory the text ends at its first NUL.
+                uint8_t* text = code.data() + position + 1;
+                const std::size_t length = in.readScrambledBlockInto(text, size - position - 1);
+                if (length == 0 || std::memchr(text, 0, length) != text + length - 1) ModuleStreamReader::fail();
+                position += 1 + length;
+                break;
+            }
+        }
+    }
+}
+
+bool FunctionRecord::write(ModuleStreamWriter& out) const {
+    signature.write(out);
+    for (const SlotCounts* group : {&localCounts, &paramCounts, &frameSizes}) {
+        for (int32_t count : *group) out.writeVarUInt16(static_cast<uint32_t>(count));
+    }
+    // Exactly as many names and records as the counts promise, so that the file stays readable whatever the
+    // variable information holds.
+    const std::size_t locals = slotTotal(localCounts);
+    out.writeFlag(!localNames.empty());
+    if (!localNames.empty()) {
+        for (std::size_t i = 0; i < locals; ++i) out.writeScrambledString(localName(static_cast<int>(i)));
+    }
+    const bool withRecords = !localRecords.empty() && locals >= signature.parameters.size();
+    out.writeFlag(withRecords);
+    if (withRecords) {
+        for (std::size_t i = 0; i < locals - signature.parameters.size(); ++i) {
+            (i < localRecords.size() ? localRecords[i] : kNoVarRecord).write(out);
+        }
+    }
+    if (!writeCode(out)) return false;
+    lineTable.write(out);
+    return true;
+}
+
+std::unique_ptr<FunctionRecord> FunctionRecord::read(ModuleStreamReader& in, Module& owner, int32_t index) {
+    auto record = std::make_unique<FunctionRecord>(owner, index);
+    record->signature.read(in, 0);
+    if (record->signature.shortName.empty()) ModuleStreamReader::fail();
+    for (SlotCounts* group : {&record->localCounts, &record->paramCounts, &record->frameSizes}) {
+        for (int32_t& count : *group) count = in.readVarUInt16();
+    }
+    const std::size_t locals = slotTotal(record->localCounts);
+    if (in.readFlag()) {
+        in.requireRoom(locals, kMinStringBytes);
+        record->localNames.resize(locals);
+        for (std::string& name : record->localNames) name = in.readScrambledString();
+    }
+    if (in.readFlag()) {
+        if (locals < record->signature.parameters.size()) ModuleStreamReader::fail();
+        const std::size_t count = locals - record->signature.parameters.size();
+        in.requireRoom(count, kMinVarRecordBytes);
+        record->localRecords.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) record->localRecords.push_back(VarRecord::read(in, 0));
+    }
+    record->readCode(in);
+    record->lineTable.read(in, record->code.size());
+    return record;
+}
+
+void ImportRecord::write(ModuleStreamWriter& out) const {
+    out.writeScrambledString(moduleName);
+    out.writeVarUInt16(static_cast<uint32_t>(functionNames.size()));
+    for (const std::string& name : functionNames) out.writeScrambledString(name);
+    out.writeVarUInt16(static_cast<uint32_t>(typeNames.size()));
+    for (std::size_t i = 0; i < typeNames.size(); ++i) {
+        out.writeScrambledString(typeNames[i]);
+        const std::array<uint8_t, 16> none{};
+        out.writeScrambledBlock(i < typeFingerprints.size() ? typeFingerprints[i] : none);
+    }
+}
+
+ImportRecord ImportRecord::read(ModuleStreamReader& in) {
+    ImportRecord record;
+    record.moduleName = in.readScrambledString();
+    record.functionNames.resize(in.readUInt16Count(kMinStringBytes));
+    for (std::string& name : record.functionNames) name = in.readScrambledString();
+    const std::size_t types = in.readUInt16Count(kMinStringBytes + 1 + 16);
+    record.typeNames.resize(types);
+    record.typeFingerprints.resize(types);
+    for (std::size_t i = 0; i < types; ++i) {
+        record.typeNames[i] = in.readScrambledString();
+        if (in.readScrambledBlockInto(record.typeFingerprints[i].data(), 16) != 16) ModuleStreamReader::fail();
+    }
+    return record;
+}
+
+void MethodSlotRef::write(ModuleStreamWriter& out) const {
+    out.writeScrambledString(methodName);
+    out.writeVarInt16(static_cast<int16_t>(classIndex));
+    out.writeVarInt16(static_cast<int16_t>(importIndex));
+}
+
+MethodSlotRef MethodSlotRef::read(ModuleStreamReader& in) {
+    MethodSlotRef slot;
+    slot.methodName = in.readScrambledString();
+    slot.classIndex = in.readVarInt16();
+    slot.importIndex = in.readVarInt16();
+    return slot;
+}
+
+bool Module::write(ModuleStreamWriter& out) const {
+    out.writeVarUInt(kModuleMagic);
+    out.writeVarUInt16(0);
+    out.writeVarUInt16(1);
+    if (commandSetName.empty()) {
+        setError(kErrGeneral, "Invalid command set name in module '%s'", name.c_str());
+        return false;
+    }
+    if (classCount != 0) {
+        // Class records are not part of the engine's modules yet; a module cannot have classes without them.
+        setError(kErrGeneral, "Module '%s' has classes, which cannot be written yet", name.c_str());
+        return false;
+    }
+    out.writeScrambledString(commandSetName);
+    out.writeVarUInt(static_cast<uint32_t>(flags));
+    for (int32_t count : globalCounts) out.writeVarUInt16(static_cast<uint32_t>(std::max(count, 0)));
+    for (int i = 0; i < kFillerBytes; ++i) out.writeFiller();
+    if (flags & kModuleVariableInfo) {
+        SlotCounts counts = globalCounts;
+        for (int32_t& count : counts) count = std::max(count, 0);
+        const std::size_t globals = slotTotal(counts);
+        for (std::size_t i = 0; i < globals; ++i) {
+            out.writeScrambledString(globalName(static_cast<int>(i)));
+            (i < globalRecords.size() ? globalRecords[i] : kNoVarRecord).write(out);
+        }
+    }
+    out.writeVarUInt16(static_cast<uint32_t>(classCount));
+    out.writeVarUInt16(static_cast<uint32_t>(exportedClassCount));
+    out.writeVarInt(static_cast<int32_t>(imports.size()));
+    for (const ImportRecord& import : imports) import.write(out);
+    out.writeVarUInt16(static_cast<uint32_t>(functions.size()));
+    out.writeVarUInt16(static_cast<uint32_t>(exportedFunctionCount));
+    for (const auto& function : functions) {
+        if (!function || function->signature.shortName.empty()) {
+            setError(kErrGeneral, "Invalid function name");
+            return false;
+        }
+        if (!function->write(out)) return false;
+    }
+    out.writeVarInt(static_cast<int32_t>(methodSlotRefs.size()));
+    for (const MethodSlotRef& slot : methodSlotRefs) slot.write(out);
+    out.writeVarUInt16(static_cast<uint32_t>(commandBindings.size()));
+    for (const CommandBinding& binding : commandBindings) {
+        out.writeVarUInt16(static_cast<uint32_t>(binding.commandId));
+        out.writeScrambledString(binding.commandName);
+    }
+    writeAnnotations(out, annotations);
+    return true;
+}
+
+bool Module::save(const std::string& fullPath) const {
+    ModuleStreamWriter out;
+    if (!write(out)) return false;
+    bool writeFailed = false;
+    if (!writeFileReplacing(fullPath, out.bytes(), writeFailed)) {
+        if (writeFailed) {
+            setError(kErrGeneral, "Write error (file '%s')", fullPath.c_str());
+        } else {
+            setError(kErrFile, "Unable to find file '%s'", fullPath.c_str());
+        }
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Module> readModule(std::span<const uint8_t> bytes, const std::string& moduleName) {
+    try {
+        ModuleStreamReader in(bytes);
+        if (in.readVarUInt() != kModuleMagic) ModuleStreamReader::fail();
+        in.readVarUInt16();
+        in.readVarUInt16();
+        std::string commandSetName = in.readScrambledString();
+        if (moduleName.empty()) {
+            setError(kErrGeneral, "Invalid module name");
+            return nullptr;
+        }
+        if (commandSetName.empty()) ModuleStreamReader::fail();
+        const auto flags = static_cast<int32_t>(in.readVarUInt());
+        auto module = std::make_unique<Module>(moduleName, std::move(commandSetName), std::vector<Annotation>{}, 0,
+                                               0, 0, 0, flags);
+        for (int32_t& count : module->globalCounts) count = in.readVarUInt16();
+        for (int i = 0; i < kFillerBytes; ++i) in.readByte();
+        if (flags & kModuleVariableInfo) {
+            const std::size_t globals = slotTotal(module->globalCounts);
+            in.requireRoom(globals, kMinStringBytes + kMinVarRecordBytes);
+            module->globalNames.reserve(globals);
+            module->globalRecords.reserve(globals);
+            for (std::size_t i = 0; i < globals; ++i) {
+                module->globalNames.push_back(in.readScrambledString());
+                module->globalRecords.push_back(VarRecord::read(in, 0));
+            }
+        }
+
+        module->classCount = in.readVarUInt16();
+        module->exportedClassCount = in.readVarUInt16();
+        if (module->exportedClassCount > module->classCount) ModuleStreamReader::fail();
+        if (module->classCount != 0) {
+            // Class records are not part of the engine's modules yet.
+            setError(kErrGeneral, "Module '%s' has classes, which cannot be loaded yet", moduleName.c_str());
+            return nullptr;
+        }
+
+        const std::size_t importCount = in.readIntCount(kMinImportBytes);
+        module->imports.reserve(importCount);
+        for (std::size_t i = 0; i < importCount; ++i) module->imports.push_back(ImportRecord::read(in));
+
+        const std::size_t functionCount = in.readUInt16Count(kMinFunctionBytes);
+        module->exportedFunctionCount = in.readVarUInt16();
+        if (static_cast<std::size_t>(module->exportedFunctionCount) > functionCount) ModuleStreamReader::fail();
+        module->functions.resize(functionCount);
+        for (std::size_t i = 0; i < functionCount; ++i) {
+            module->functions[i] = FunctionRecord::read(in, *module, static_cast<int32_t>(i));
+        }
+
+        module->methodSlotRefs.resize(in.readIntCount(kMinMethodSlotBytes));
+        for (MethodSlotRef& slot : module->methodSlotRefs) slot = MethodSlotRef::read(in);
+        module->commandBindings.resize(in.readUInt16Count(kMinBindingBytes));
+        for (CommandBinding& binding : module->commandBindings) {
+            binding.commandId = in.readVarUInt16();
+            binding.commandName = in.readScrambledString();
+        }
+        module->annotations = readAnnotations(in);
+        if (!in.atEnd()) ModuleStreamReader::fail();
+        checkReferences(*module);
+        return module;
+    } catch (const ModuleFormatError&) {
+        setError(kErrGeneral, "Invalid module file format");
+        return nullptr;
+    }
+}
+
+}  // namespace kestrel

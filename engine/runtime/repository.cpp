@@ -1,0 +1,153 @@
+// Repository roots and the resolution of names inside them.
+#include "engine/runtime/repository.h"
+
+#include <dirent.h>
+#include <limits.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace kestrel {
+
+namespace {
+
+// The canonical path of an existing file or folder (links followed), or none.
+std::optional<std::string> canonical(const std::string& path) {
+    std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
+    if (!real) return std::nullopt;
+    return std::string(real.get());
+}
+
+std::string joined(const std::string& folder, const std::string& name) {
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// The entry of the folder whose name equals the component without regard to case; the first in byte order when
+// several do.
+std::optional<std::string> findIgnoringCase(const std::string& folder, const std::string& component) {
+    struct CloseDir {
+        void operator()(DIR* dir) const { closedir(dir); }
+    };
+    std::unique_ptr<DIR, CloseDir> dir(opendir(folder.c_str()));
+    if (!dir) return std::nullopt;
+    std::optional<std::string> found;
+    while (const dirent* entry = readdir(dir.get())) {
+        const std::string name = entry->d_name;
+        if (name.size() == component.size() && strcasecmp(name.c_str(), component.c_str()) == 0 &&
+            (!found || name < *found)) {
+            found = name;
+        }
+    }
+    return found;
+}
+
+std::vector<std::string> components(const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        if (end > start) parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+bool isFolder(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+bool Repository::setRoot(std::string_view path) {
+    if (path.empty()) {
+        clear();
+        return true;
+    }
+    std::string folder(path);
+    for (char& c : folder) {
+        if (c == '\\') c = '/';
+    }
+    std::optional<std::string> real = canonical(folder);
+    if (!real || !isFolder(*real) || real->size() + 1 >= PATH_MAX) return false;
+    root_ = *real == "/" ? "/" : *real + "/";
+    return true;
+}
+
+std::optional<std::string> Repository::resolve(std::string_view name, bool forWriting, NameSource source) const {
+    std::string path(name);
+    for (char& c : path) {
+        if (c == '\\') c = '/';
+    }
+    if (path.empty() || path.size() >= PATH_MAX) return std::nullopt;
+    const bool absolute = path.front() == '/';
+    const std::vector<std::string> parts = components(path);
+    if (root_.empty() && source == NameSource::Script) {
+        if (absolute) return std::nullopt;
+        for (const std::string& part : parts) {
+            if (part == "..") return std::nullopt;
+        }
+    }
+
+    // Walk from the start folder, keeping a canonical path of what exists so far.
+    std::optional<std::string> start;
+    if (absolute) {
+        start = "/";
+    } else if (!root_.empty()) {
+        start = root_.size() > 1 ? root_.substr(0, root_.size() - 1) : root_;
+    } else {
+        start = canonical(".");
+    }
+    if (!start) return std::nullopt;
+    std::string current = *start;
+    std::string newLeaf;  // the last component, for a file that writing will create
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
+        if (part == ".") continue;
+        if (part == "..") {
+            const std::size_t slash = current.find_last_of('/');
+            current = slash == 0 ? "/" : current.substr(0, slash);
+            continue;
+        }
+        struct stat info {};
+        std::optional<std::string> entry = lstat(joined(current, part).c_str(), &info) == 0
+                                               ? std::optional<std::string>(part)
+                                               : findIgnoringCase(current, part);
+        if (!entry) {
+            if (forWriting && i + 1 == parts.size()) {
+                newLeaf = part;
+                break;
+            }
+            return std::nullopt;
+        }
+        // A dangling link resolves to nothing.
+        std::optional<std::string> real = canonical(joined(current, *entry));
+        if (!real) return std::nullopt;
+        current = *real;
+    }
+
+    std::string result = newLeaf.empty() ? current : joined(current, newLeaf);
+    if (!root_.empty() && result.compare(0, root_.size(), root_) != 0) return std::nullopt;
+    if (result.size() >= PATH_MAX) return std::nullopt;
+    struct stat info {};
+    const bool exists = stat(result.c_str(), &info) == 0;
+    if (forWriting) {
+        if (exists ? S_ISDIR(info.st_mode) : !isFolder(current)) return std::nullopt;
+    } else if (!exists || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return result;
+}
+
+std::optional<std::string> Repository::relativePath(std::string_view name, bool forWriting, NameSource source) const {
+    std::optional<std::string> full = resolve(name, forWriting, source);
+    if (!full) return std::nullopt;
+    if (root_.empty()) return std::string(name);
+    return full->substr(root_.size());
+}
+
+}  // namespace kestrel

@@ -1,0 +1,46 @@
+// Repositories: the three folders the engine finds its files in (module files, script sources, command-set files).
+// A name resolves inside its repository's root one path component at a time: a component that does not exist as
+// written is matched without regard to case, symbolic links are followed and the result must still lie inside the
+// root, so no name (with "..", an absolute path or a link) reaches a file outside it. Names may use "\" or "/".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestrel {
+
+// Who wrote a name: the host, or a script's own text (an Include or import line). Without a root, a name from a
+// script may not be absolute or climb with "..".
+enum class NameSource { Host, Script };
+
+class Repository {
+public:
+    // No root: names resolve against the process's current folder.
+    void clear() { root_.clear(); }
+    // The root's canonical path ending in "/", or "" without a root.
+    const std::string& getRoot() const { return root_; }
+    // An empty path removes the root. Otherwise the folder must exist; the root becomes its canonical path. False,
+    // with the root unchanged, when the folder does not exist or the path is too long.
+    bool setRoot(std::string_view path);
+
+    // The full path of the name: for reading an existing file, for writing a file (new or not, never a folder) in
+    // an existing folder. None when the name does not resolve or leads outside the root.
+    std::optional<std::string> resolve(std::string_view name, bool forWriting,
+                                       NameSource source = NameSource::Host) const;
+    // The resolved path relative to the root ("sub/x.bbm"), or the name exactly as given when there is no root.
+    std::optional<std::string> relativePath(std::string_view name, bool forWriting,
+                                            NameSource source = NameSource::Host) const;
+
+private:
+    std::string root_;
+};
+
+// The three repositories of an engine.
+struct Repositories {
+    Repository module;
+    Repository script;
+    Repository commandSet;
+};
+
+}  // namespace kestrel

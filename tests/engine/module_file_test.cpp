@@ -1,0 +1,389 @@
+// Module files: the bytes of one small module, compiled modules written, read and written again unchanged, and
+// damaged or hostile files (cut, bit-flipped, lying counts and indices, bad code) refused with "Invalid module
+// file format" and never read outside the file.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/disassembler.h"
+#include "engine/runtime/error_state.h"
+#include "engine/runtime/module_file.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/module_stream.h"
+#include "engine/runtime/opcodes.h"
+#include "engine_host.h"
+#include "kestrel.h"
+
+namespace {
+
+using namespace kestrel;
+using namespace kestrel::op;
+using Bytes = std::vector<uint8_t>;
+
+Bytes written(const Module& module) {
+    ModuleStreamWriter out;
+    EXPECT_TRUE(module.write(out)) << getErrorMessage();
+    return out.bytes();
+}
+
+// "_main" pushes 7 and drops it, calls command binding 0 and returns; one int global, one binding, one annotation.
+std::unique_ptr<Module> smallModule() {
+    auto module = std::make_unique<Module>("t.bbm", "host", std::vector<Annotation>{{"Author", "me"}}, 1, 0, 0, 0, 0);
+    module->globalCounts = {1, 0, 0, 0, 0, 0, 0, 0};
+    module->exportedFunctionCount = 1;
+    module->exportedClassCount = 0;
+    auto main = std::make_unique<FunctionRecord>(*module, 0);
+    main->signature.shortName = "_main";
+    main->signature.fullName = "_main%()";
+    main->frameSizes = {1, 0, 0, 0, 0, 0, 0, 0};
+    main->code = {ICONST, 7, 0, 0, 0, IPOP, CMD, 0xFF, 0xFF, 0xFF, 0xFF, RET};
+    module->setFunction(0, std::move(main));
+    module->commandBindings.push_back({256, "Print%($)"});
+    return module;
+}
+
+TEST(ModuleFileTest, SmallModuleGolden) {
+    // Every byte below is the plain byte XOR 0xB6 (strings chained); the comments give the plain meaning.
+    const Bytes golden = {
+        0xB7, 0xC8, 0xF5, 0xF8, 0x68,                    // magic 0x1FD0E75E
+        0x36, 0x37,                                      // header words 0 and 1
+        0x33, 0xDE, 0xB1, 0xC2, 0xB6, 0xB6,              // "host"
+        0x36,                                            // flags 0
+        0x37, 0x36, 0x36, 0x36, 0x36, 0x36, 0x36, 0x36,  // global counts 1 0 0 0 0 0 0 0
+        // filler: 64 x 0
+        0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6,
+        0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6,
+        0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6,
+        0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6, 0xB6,
+        0x36, 0x36,                                      // no classes, none exported
+        0x36,                                            // no imports
+        0x37, 0x37,                                      // 1 function, 1 exported
+        0x30, 0xE9, 0x84, 0xE5, 0x8C, 0xE2, 0xE2,        // "_main"
+        0x32, 0x93, 0xBB, 0x92, 0x92,                    // "%()"
+        0x36,                                            // function flags 0
+        0x33, 0x37, 0x36, 0x37,                          // return record: no value, module -1, flags 0, slot -1
+        0x36,                                            // no parameters
+        0x36, 0x36, 0x36, 0x36, 0x36, 0x36, 0x36, 0x36,  // local slots 0
+        0x36, 0x36, 0x36, 0x36, 0x36, 0x36, 0x36, 0x36,  // parameters 0
+        0x37, 0x36, 0x36, 0x36, 0x36, 0x36, 0x36, 0x36,  // frame sizes 1 0 0 0 0 0 0 0
+        0xB6, 0xB6,                                      // no local names, no local records
+        0x3A,                                            // code size 12
+        0xB7, 0x38,                                      // ICONST 7
+        0x92,                                            // IPOP
+        0xCC, 0x37,                                      // CMD -1 (binding 0)
+        0xC6,                                            // RET
+        0x36, 0x36,                                      // no line entries, no file entries
+        0x36,                                            // no method-slot references
+        0x37,                                            // 1 command binding
+        0xB4, 0x36,                                      // id hint 256
+        0x3C, 0xE6, 0x94, 0xFD, 0x93, 0xE7, 0xC2, 0xEA, 0xCE, 0xE7, 0xE7,  // "Print%($)"
+        0x34,                                            // 1 annotation
+        0x31, 0xF7, 0x82, 0xF6, 0x9E, 0xF1, 0x83, 0x83,  // "Author"
+        0x35, 0xDB, 0xBE, 0xBE,                          // "me"
+    };
+    EXPECT_EQ(written(*smallModule()), golden);
+
+    std::unique_ptr<Module> back = readModule(golden, "t.bbm");
+    ASSERT_NE(back, nullptr) << getErrorMessage();
+    EXPECT_EQ(back->commandSetName, "host");
+    EXPECT_EQ(back->globalCounts[0], 1);
+    EXPECT_EQ(back->hostReferences, 0);
+    ASSERT_EQ(back->functionCount(), 1);
+    EXPECT_EQ(back->function(0)->signature.fullName, "_main%()");
+    EXPECT_EQ(back->function(0)->code, smallModule()->function(0)->code);
+    ASSERT_EQ(back->commandBindings.size(), 1u);
+    EXPECT_EQ(back->commandBindings[0].commandId, 256);
+    EXPECT_EQ(back->annotations[0].value, "me");
+}
+
+TEST(ModuleFileTest, WriterRefusesWhatHasNoFileForm) {
+    auto module = smallModule();
+    module->commandSetName.clear();
+    ModuleStreamWriter out;
+    EXPECT_FALSE(module->write(out));
+    EXPECT_EQ(getErrorCode(), 1);
+    EXPECT_STREQ(getErrorMessage(), "Invalid command set name in module 't.bbm'");
+
+    module = smallModule();
+    module->function(0)->signature.shortName.clear();
+    EXPECT_FALSE(module->write(out));
+    EXPECT_STREQ(getErrorMessage(), "Invalid function name");
+}
+
+// The test host on a command set with a command that has a default; modules are compiled through the export.
+class CompiledModuleFileTest : public kestrel_test::EngineTest {
+protected:
+    CompiledModuleFileTest() : EngineTest(".set \"host\"\nPrint(s$)\nRandomize(seed%=5)\n") {}
+
+    Module* compile(const std::string& script, int flags) {
+        const KRL_Module handle = host.compile(script, flags);
+        return handle ? engine().modules.moduleOfHandle(handle) : nullptr;
+    }
+};
+
+// A script with globals, arrays, functions with defaults, texts, floats, function pointers left out (the option is
+// off), command calls and loops.
+constexpr const char* kScript =
+    "Global count%, name$ = \"kestrel\", ratio# = -0.5\n"
+    "Dim grid#(3, 4)\n"
+    "Function greet$(who$ = \"you\", times% = 2, scale# = 1.5)\n"
+    "  Local i%, out$\n"
+    "  For i = 1 To times\n"
+    "    out = out + \"hi \" + who + \" \"\n"
+    "  Next\n"
+    "  Return out + scale\n"
+    "End Function\n"
+    "Local n% = 3\n"
+    "While n > 0\n"
+    "  Print greet(name, n)\n"
+    "  n = n - 1\n"
+    "  grid(n, n) = ratio * n\n"
+    "Wend\n"
+    "Randomize\n"
+    "Print \"tab~tand ~q\" + count\n";
+
+TEST_F(CompiledModuleFileTest, CompiledModulesSurviveAWriteAndARead) {
+    for (int flags : {0, 1, 2, 3}) {
+        Module* module = compile(kScript, flags);
+        ASSERT_NE(module, nullptr) << getErrorMessage();
+        const Bytes bytes = written(*module);
+        std::unique_ptr<Module> back = readModule(bytes, module->name);
+        ASSERT_NE(back, nullptr) << getErrorMessage();
+        EXPECT_EQ(written(*back), bytes) << "flags " << flags;
+        EXPECT_EQ(disassembleModule(*back), disassembleModule(*module));
+        EXPECT_EQ(back->flags, flags);
+        EXPECT_EQ(back->exportedFunctionCount, module->exportedFunctionCount);
+        if (flags & kModuleVariableInfo) {
+            EXPECT_EQ(back->globalNames, module->globalNames);
+            const FunctionRecord* greet = back->function(back->findFunction("greet"));
+            ASSERT_NE(greet, nullptr);
+            EXPECT_EQ(greet->localNames, module->function(module->findFunction("greet"))->localNames);
+            EXPECT_EQ(greet->signature.parameters[0].textDefault, "you");
+            EXPECT_EQ(greet->signature.parameters[2].floatDefault, 1.5f);
+        }
+        if (flags & kModuleDebugInfo) {
+            const FunctionRecord* main = back->function(0);
+            EXPECT_FALSE(main->lineTable.lines.empty());
+            EXPECT_EQ(main->lineTable.files[0].name, "<string>");
+        }
+    }
+}
+
+// Function-pointer types carry their signature in every record that has one, also where it has no name of its own.
+TEST(ModuleFilePointerTest, PointerSignaturesSurviveAWriteAndARead) {
+    kestrel_test::ScriptHost host(kestrel_test::EngineApi::linked(), ".set \"fp\"\n!funcpointers\nPrint(s$)\n");
+    const KRL_Module handle = host.compile(
+        "Function twice%(f%(x%), v%)\nReturn f(f(v))\nEnd Function\nFunction inc%(x%)\nReturn x + 1\nEnd Function\n"
+        "Local p%(x%) = inc\nPrint \"\" + twice(p, 3)\n",
+        KRL_CF_DEBUG_INFO | KRL_CF_VARIABLES_INFO);
+    ASSERT_NE(handle, 0u) << host.lastError();
+    const Module& module = *engine().modules.moduleOfHandle(handle);
+    const Bytes bytes = written(module);
+    std::unique_ptr<Module> back = readModule(bytes, "fp.bbm");
+    ASSERT_NE(back, nullptr) << getErrorMessage();
+    EXPECT_EQ(written(*back), bytes);
+    const VarRecord& pointer = back->function(back->findFunction("twice"))->signature.parameters[0];
+    EXPECT_EQ(pointer.typeCode, VAR_TYPE_FUNCTION_POINTER);
+    ASSERT_NE(pointer.signature, nullptr);
+    EXPECT_EQ(pointer.signature->result.typeCode, VAR_TYPE_INT);
+    ASSERT_EQ(pointer.signature->parameters.size(), 1u);
+    EXPECT_EQ(pointer.signature->parameters[0].typeCode, VAR_TYPE_INT);
+    EXPECT_EQ(back->function(0)->localRecords.at(0).typeCode, VAR_TYPE_FUNCTION_POINTER);
+}
+
+// A loaded module passes the bytecode verifier before it runs: a well-formed file whose code pops below its frame
+// loads, and mapping it is refused.
+TEST_F(CompiledModuleFileTest, LoadedCodeIsVerifiedBeforeItIsMapped) {
+    char pattern[] = "/tmp/kestrel-verify-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+    ASSERT_EQ(KRL_SetRepository(root.c_str(), KRL_REPOSITORY_MODULE), 1);
+    auto module = smallModule();
+    module->function(0)->code = {IPOP, RET};
+    ASSERT_TRUE(module->save(root + "/bad.bbm")) << getErrorMessage();
+
+    const KRL_Module loaded = KRL_LoadModule("bad.bbm");
+    ASSERT_NE(loaded, 0u) << getErrorMessage();
+    host.keep(loaded);
+    EXPECT_EQ(KRL_MapModule_(host.context(), loaded), 0);
+    EXPECT_EQ(std::string(getErrorMessage()).rfind("Cannot map module 'bad.bbm': function '_main%()' is invalid", 0),
+              0u)
+        << getErrorMessage();
+    KRL_SetRepository("", KRL_REPOSITORY_MODULE);
+    std::filesystem::remove_all(root);
+}
+
+// Every prefix of a module file is refused, and every single-bit change is refused or gives a module, never more.
+TEST_F(CompiledModuleFileTest, CutAndBitFlippedFilesFailCleanly) {
+    Module* module = compile(kScript, 3);
+    ASSERT_NE(module, nullptr) << getErrorMessage();
+    const Bytes bytes = written(*module);
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+        clearError();
+        EXPECT_EQ(readModule(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)), "cut.bbm"),
+                  nullptr)
+            << length;
+        ASSERT_STREQ(getErrorMessage(), "Invalid module file format") << length;
+    }
+    int refused = 0;
+    for (std::size_t bit = 0; bit < bytes.size() * 8; ++bit) {
+        Bytes flipped = bytes;
+        flipped[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
+        clearError();
+        if (!readModule(flipped, "flip.bbm")) {
+            ++refused;
+            ASSERT_EQ(getErrorCode(), 1);
+            // A flip in the class count meets the refusal of classes before anything else.
+            const std::string message = getErrorMessage();
+            ASSERT_TRUE(message == "Invalid module file format" ||
+                        message == "Module 'flip.bbm' has classes, which cannot be loaded yet")
+                << bit << ": " << message;
+        }
+    }
+    EXPECT_GT(refused, 0);
+    // Trailing bytes are damage too.
+    Bytes longer = bytes;
+    longer.push_back(0);
+    EXPECT_EQ(readModule(longer, "long.bbm"), nullptr);
+}
+
+// The start of a hand-written file: magic, header words, command set "host", no flags, no globals, filler.
+void writeFileStart(ModuleStreamWriter& out) {
+    out.writeVarUInt(kModuleMagic);
+    out.writeVarUInt16(0);
+    out.writeVarUInt16(1);
+    out.writeScrambledString("host");
+    out.writeVarUInt(0);
+    for (int i = 0; i < 8; ++i) out.writeVarUInt16(0);
+    for (int i = 0; i < 64; ++i) out.writeFiller();
+}
+
+// A hand-written file around one function whose code comes from the caller, for code the writer would never make.
+Bytes fileWithCode(uint32_t codeSize, const std::function<void(ModuleStreamWriter&)>& writeCode) {
+    ModuleStreamWriter out;
+    writeFileStart(out);
+    out.writeVarUInt16(0);
+    out.writeVarUInt16(0);
+    out.writeVarInt(0);
+    out.writeVarUInt16(1);
+    out.writeVarUInt16(1);
+    FunctionSignature signature;
+    signature.shortName = "_main";
+    signature.write(out);
+    for (int i = 0; i < 24; ++i) out.writeVarUInt16(i >= 16 ? 1 : 0);
+    out.writeFlag(false);
+    out.writeFlag(false);
+    out.writeVarUInt(codeSize);
+    writeCode(out);
+    LineTable().write(out);
+    out.writeVarInt(0);
+    out.writeVarUInt16(0);
+    out.writeVarInt(0);
+    return out.bytes();
+}
+
+TEST(ModuleFileTest, HostileFilesAreRefused) {
+    const uint8_t textWithoutNul[] = {'a', 'b'};
+    const uint8_t textWithEarlyNul[] = {'a', 0, 'b', 0};
+    const struct {
+        const char* what;
+        uint32_t codeSize;
+        std::function<void(ModuleStreamWriter&)> code;
+    } cases[] = {
+        {"opcode above the last", 1, [](ModuleStreamWriter& out) { out.writeByte(kLastOpcode + 1); }},
+        {"operand past the code size", 3, [](ModuleStreamWriter& out) {
+             out.writeByte(ICONST);
+             out.writeVarInt(5);
+         }},
+        {"instructions short of the code size", 6, [](ModuleStreamWriter& out) {
+             out.writeByte(ICONST);
+             out.writeVarInt(5);
+         }},
+        {"text without its NUL", 3, [&](ModuleStreamWriter& out) {
+             out.writeByte(SCONST);
+             out.writeScrambledBlock(textWithoutNul);
+         }},
+        {"text with a NUL inside", 5, [&](ModuleStreamWriter& out) {
+             out.writeByte(SCONST);
+             out.writeScrambledBlock(textWithEarlyNul);
+         }},
+        {"empty text block", 1, [](ModuleStreamWriter& out) {
+             out.writeByte(SCONST);
+             out.writeScrambledBlock({});
+         }},
+        {"code size far beyond the file", 0x7FFFFFFF, [](ModuleStreamWriter& out) { out.writeByte(RET); }},
+    };
+    for (const auto& c : cases) {
+        clearError();
+        EXPECT_EQ(readModule(fileWithCode(c.codeSize, c.code), "h.bbm"), nullptr) << c.what;
+        EXPECT_STREQ(getErrorMessage(), "Invalid module file format") << c.what;
+    }
+    // The frame the hand-written file gives is sound: the same file with good code loads.
+    const Bytes good = fileWithCode(1, [](ModuleStreamWriter& out) { out.writeByte(RET); });
+    EXPECT_NE(readModule(good, "h.bbm"), nullptr) << getErrorMessage();
+    clearError();
+    EXPECT_EQ(readModule(good, ""), nullptr);
+    EXPECT_STREQ(getErrorMessage(), "Invalid module name");
+}
+
+TEST(ModuleFileTest, RecordsPointingOutsideTheModuleAreRefused) {
+    const std::vector<std::pair<const char*, std::function<void(Module&)>>> damages = {
+        {"global of a class the module lacks",
+         [](Module& m) {
+             m.flags = kModuleVariableInfo;
+             m.globalNames = {"g"};
+             m.globalRecords.resize(1);
+             m.globalRecords[0].typeCode = 0;
+         }},
+        {"parameter of a class from an import the module lacks",
+         [](Module& m) {
+             VarRecord parameter;
+             parameter.typeCode = 2;
+             parameter.flags = VAR_IMPORTED_CLASS;
+             parameter.classModuleIndex = 0;
+             m.function(0)->signature.parameters.push_back(std::move(parameter));
+         }},
+        {"method slot of an import the module lacks", [](Module& m) { m.methodSlotRefs.push_back({"New", 0, 3}); }},
+        {"method slot of an own class the module lacks", [](Module& m) { m.methodSlotRefs.push_back({"New", 0, -1}); }},
+        {"more exported functions than functions", [](Module& m) { m.exportedFunctionCount = 2; }},
+        {"line entry beyond the code", [](Module& m) { m.function(0)->lineTable.lines.push_back({100, 1}); }},
+        {"line entries out of order",
+         [](Module& m) {
+             m.function(0)->lineTable.lines = {{5, 1}, {2, 2}};
+         }},
+    };
+    for (const auto& [what, damage] : damages) {
+        auto module = smallModule();
+        damage(*module);
+        clearError();
+        EXPECT_EQ(readModule(written(*module), "d.bbm"), nullptr) << what;
+        EXPECT_STREQ(getErrorMessage(), "Invalid module file format") << what;
+    }
+    // Function-pointer signatures nested deeper than a reader follows.
+    auto module = smallModule();
+    VarRecord* innermost = &module->function(0)->signature.result;
+    for (int level = 0; level < 100; ++level) {
+        innermost->typeCode = VAR_TYPE_FUNCTION_POINTER;
+        innermost->signature = std::make_unique<FunctionSignature>();
+        innermost = &innermost->signature->result;
+    }
+    EXPECT_EQ(readModule(written(*module), "deep.bbm"), nullptr);
+}
+
+TEST(ModuleFileTest, AModuleWithClassesIsRefusedWithAClearMessage) {
+    // Class records come with the object model; until then such a file says why it does not load.
+    ModuleStreamWriter out;
+    writeFileStart(out);
+    out.writeVarUInt16(1);
+    out.writeVarUInt16(0);
+    EXPECT_EQ(readModule(out.bytes(), "c.bbm"), nullptr);
+    EXPECT_STREQ(getErrorMessage(), "Module 'c.bbm' has classes, which cannot be loaded yet");
+}
+
+}  // namespace

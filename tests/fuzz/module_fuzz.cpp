@@ -1,0 +1,31 @@
+// libFuzzer target for the module-file reader: reads the input as a module file; a module it accepts must pass
+// or fail the verifier's checks cleanly, be listable, and write back to a file that reads and writes again to the
+// very same bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/code_verifier.h"
+#include "engine/runtime/disassembler.h"
+#include "engine/runtime/module_file.h"
+#include "engine/runtime/module_stream.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::unique_ptr<kestrel::Module> module = kestrel::readModule({data, size}, "fuzz.bbm");
+    if (!module) return 0;
+    std::vector<kestrel::VerifiedFunction> verified;
+    std::string problem;
+    kestrel::verifyModule(*module, nullptr, verified, problem);
+    kestrel::disassembleModule(*module);
+
+    kestrel::ModuleStreamWriter first;
+    if (!module->write(first)) std::abort();
+    std::unique_ptr<kestrel::Module> again = kestrel::readModule(first.bytes(), "fuzz.bbm");
+    if (!again) std::abort();
+    kestrel::ModuleStreamWriter second;
+    if (!again->write(second) || second.bytes() != first.bytes()) std::abort();
+    return 0;
+}
