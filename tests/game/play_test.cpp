@@ -79,16 +79,29 @@ int brightPixelsAtTheCentre(const platform::Pixmap& shot, int side) {
     return bright;
 }
 
-// The bright text pixels of the information ticker's line at the foot of the screen, right of the speed readout:
-// none while no message shows.
+// The white text pixels of the information ticker's line at the foot of the screen, right of the speed readout
+// and its button even when the screen shakes: none while no message shows.
 int tickerTextPixels(const platform::Pixmap& shot) {
-    int bright = 0;
+    int white = 0;
     for (int y = kHeight - 10; y < kHeight; ++y)
-        for (int x = 90; x < 400; ++x) {
+        for (int x = 125; x < 400; ++x) {
             const platform::Pixel p = shot.readPixel(x, y);
-            if (((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255) > 540) ++bright;
+            if (((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255) > 600) ++white;
         }
-    return bright;
+    return white;
+}
+
+// True while the HUD's speed readout has its wide box "<EXTRA-SOLAR, TIME DILATION IN EFFECT...>" over it: the
+// split drive runs beyond every planet of the ship's system. (Its right edge lies right of the narrower box
+// shown inside the planets' orbits.)
+bool extraSolarBoxShown(const platform::Pixmap& shot) {
+    int bright = 0;
+    for (int y = kHeight - 70; y < kHeight - 40; ++y)
+        for (int x = 270; x < 295; ++x) {
+            const platform::Pixel p = shot.readPixel(x, y);
+            if (((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255) > 450) ++bright;
+        }
+    return bright >= 5;
 }
 
 class PlayTest : public testing::GameProgramTest {
@@ -136,17 +149,20 @@ protected:
         std::filesystem::resize_file(name, 0);
     }
 
-    // VOIDREND_PLAY_SHOTS names a folder that keeps the screenshots not discarded, to look at: each test's in a
-    // folder of its own.
-    static void keepScreenshots(const std::string& testName) {
+    // VOIDREND_PLAY_SHOTS names a folder that keeps the screenshots not discarded, to look at, whether the test
+    // passed or not: each test's in a folder named after it.
+    void TearDown() override {
         const char* keep = std::getenv("VOIDREND_PLAY_SHOTS");
-        if (!keep) return;
-        const std::filesystem::path folder = std::filesystem::path(keep) / testName;
-        std::filesystem::create_directories(folder);
-        for (const auto& shot : std::filesystem::directory_iterator("screenshots"))
-            if (shot.file_size() > 0)
-                std::filesystem::copy(shot.path(), folder / shot.path().filename(),
-                                      std::filesystem::copy_options::overwrite_existing);
+        if (keep && std::filesystem::is_directory("screenshots")) {
+            const std::filesystem::path folder =
+                std::filesystem::path(keep) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            std::filesystem::create_directories(folder);
+            for (const auto& shot : std::filesystem::directory_iterator("screenshots"))
+                if (shot.file_size() > 0)
+                    std::filesystem::copy(shot.path(), folder / shot.path().filename(),
+                                          std::filesystem::copy_options::overwrite_existing);
+        }
+        GameProgramTest::TearDown();
     }
 
     testing::OwnDisplay display_;
@@ -188,7 +204,6 @@ TEST_F(PlayTest, HoldingTheThrustKeyMovesTheShipAgainstTheStars) {
         << "the scene moved by (" << flown.dx << ", " << flown.dy << ")";
     EXPECT_GE(flown.carried, 0.3) << "one shift carries the moved points: " << flown.carried;
     EXPECT_EQ(game_.terminate(), 0);
-    keepScreenshots("thrust");
 }
 
 TEST_F(PlayTest, TheSplitDriveCarriesTheShipFromAndintiIntoANeighbouringSystem) {
@@ -203,8 +218,9 @@ TEST_F(PlayTest, TheSplitDriveCarriesTheShipFromAndintiIntoANeighbouringSystem) 
 
     // W: the drive builds up for 4 s, climbs out of Andinti's gravity well and speeds up beyond it. The ticker's
     // "SCANNING CURRENT SYSTEM..." of the new game goes, and comes back when the ship enters the first system
-    // on its way, whichever way it heads: Andinti's neighbours surround it. A message shows for some 6 s, and
-    // every screenshot holds the game up a little, so one is taken every 2 s; those taken while waiting go.
+    // on its way, whichever way it heads (Andinti's neighbours surround it), while the ship is still beyond
+    // every planet. A message shows for some 6 s, and every screenshot holds the game up a little, so one is
+    // taken every 2 s; those taken while waiting go.
     xdotool("key w");
     const int beforeShot = shots_ - 1;
     bool tickerCleared = false, arrived = false;
@@ -216,7 +232,7 @@ TEST_F(PlayTest, TheSplitDriveCarriesTheShipFromAndintiIntoANeighbouringSystem) 
         ASSERT_TRUE(shot);
         const int text = tickerTextPixels(*shot);
         if (!tickerCleared) tickerCleared = text < 5;
-        else arrived = text >= 15;
+        else arrived = text >= 15 && extraSolarBoxShown(*shot);
         if (!arrived && shots_ - 1 != beforeShot) discardScreenshot(shots_ - 1);
     }
     ASSERT_TRUE(tickerCleared) << "the new game's message never left the ticker";
@@ -229,7 +245,6 @@ TEST_F(PlayTest, TheSplitDriveCarriesTheShipFromAndintiIntoANeighbouringSystem) 
     ASSERT_TRUE(after);
     EXPECT_GT(brightPixelsAtTheCentre(*after, 64), 40) << "the ship stays at the centre";
     EXPECT_EQ(game_.terminate(), 0);
-    keepScreenshots("split_jump");
 }
 
 }  // namespace
