@@ -1,6 +1,7 @@
-// The built game played as a new player plays it: started in a virtual display of its own, a new game begins;
-// holding the thrust key (synthetic key events) moves the ship against the stars, as the game's own screenshots
-// (F12) show: the ship stays at the screen centre under the camera while the scene around it moves.
+// The built game played as a new player plays it: started in a virtual display of its own, a new game begins
+// and the player's keys are synthetic key events. What happens is read from the game's own screenshots (F12).
+// Holding the thrust key moves the ship against the stars: the ship stays at the screen centre under the camera
+// while the scene around it moves. The split drive carries the ship out of Andinti into a neighbouring system.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -78,6 +79,31 @@ int brightPixelsAtTheCentre(const platform::Pixmap& shot, int side) {
     return bright;
 }
 
+// The white text pixels of the information ticker's line at the foot of the screen, right of the speed readout
+// and its button even when the screen shakes: none while no message shows.
+int tickerTextPixels(const platform::Pixmap& shot) {
+    int white = 0;
+    for (int y = kHeight - 10; y < kHeight; ++y)
+        for (int x = 125; x < 400; ++x) {
+            const platform::Pixel p = shot.readPixel(x, y);
+            if (((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255) > 600) ++white;
+        }
+    return white;
+}
+
+// True while the HUD's speed readout has its wide box "<EXTRA-SOLAR, TIME DILATION IN EFFECT...>" over it: the
+// split drive runs beyond every planet of the ship's system. (Its right edge lies right of the narrower box
+// shown inside the planets' orbits.)
+bool extraSolarBoxShown(const platform::Pixmap& shot) {
+    int bright = 0;
+    for (int y = kHeight - 70; y < kHeight - 40; ++y)
+        for (int x = 270; x < 295; ++x) {
+            const platform::Pixel p = shot.readPixel(x, y);
+            if (((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255) > 450) ++bright;
+        }
+    return bright >= 5;
+}
+
 class PlayTest : public testing::GameProgramTest {
 protected:
     void SetUp() override {
@@ -106,17 +132,45 @@ protected:
         return nullptr;
     }
 
+    // The game started at once in a new game, with its window focused and the mouse out of the way.
+    void startNewGame() {
+        start({"-kenzdebug"}, display_.name());  // the first new game begins at once, without the logo fades
+        const Window window = waitForWindow(display_.name());
+        ASSERT_FALSE(window.id.empty());
+        EXPECT_EQ(window.width, kWidth);
+        xdotool("windowfocus --sync " + window.id);
+        xdotool("mousemove 4 4");
+    }
+
+    // Empties a screenshot no longer wanted. The file stays, as the game numbers each new one after the last.
+    static void discardScreenshot(int number) {
+        char name[64];
+        std::snprintf(name, sizeof name, "screenshots/ingame%03d.png", number);
+        std::filesystem::resize_file(name, 0);
+    }
+
+    // VOIDREND_PLAY_SHOTS names a folder that keeps the screenshots not discarded, to look at, whether the test
+    // passed or not: each test's in a folder named after it.
+    void TearDown() override {
+        const char* keep = std::getenv("VOIDREND_PLAY_SHOTS");
+        if (keep && std::filesystem::is_directory("screenshots")) {
+            const std::filesystem::path folder =
+                std::filesystem::path(keep) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            std::filesystem::create_directories(folder);
+            for (const auto& shot : std::filesystem::directory_iterator("screenshots"))
+                if (shot.file_size() > 0)
+                    std::filesystem::copy(shot.path(), folder / shot.path().filename(),
+                                          std::filesystem::copy_options::overwrite_existing);
+        }
+        GameProgramTest::TearDown();
+    }
+
     testing::OwnDisplay display_;
     int shots_ = 0;
 };
 
 TEST_F(PlayTest, HoldingTheThrustKeyMovesTheShipAgainstTheStars) {
-    start({"-kenzdebug"}, display_.name());  // the first new game begins at once, without the logo fades
-    const Window window = waitForWindow(display_.name());
-    ASSERT_FALSE(window.id.empty());
-    EXPECT_EQ(window.width, kWidth);
-    xdotool("windowfocus --sync " + window.id);
-    xdotool("mousemove 4 4");
+    ASSERT_NO_FATAL_FAILURE(startNewGame());
 
     // The screen fades in from black and the view zooms out to its flying zoom; then, idle, the scene stays: as
     // bright as a second before, with nearly every bright point where it was.
@@ -150,11 +204,47 @@ TEST_F(PlayTest, HoldingTheThrustKeyMovesTheShipAgainstTheStars) {
         << "the scene moved by (" << flown.dx << ", " << flown.dy << ")";
     EXPECT_GE(flown.carried, 0.3) << "one shift carries the moved points: " << flown.carried;
     EXPECT_EQ(game_.terminate(), 0);
+}
 
-    // VOIDREND_PLAY_SHOTS names a folder that keeps the screenshots, to look at.
-    if (const char* keep = std::getenv("VOIDREND_PLAY_SHOTS"))
-        std::filesystem::copy("screenshots", keep,
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+TEST_F(PlayTest, TheSplitDriveCarriesTheShipFromAndintiIntoANeighbouringSystem) {
+    ASSERT_NO_FATAL_FAILURE(startNewGame());
+    platform::PixmapPtr before;
+    for (int attempt = 0; attempt < 60 && !(before && brightPixelsAtTheCentre(*before, 64) > 40); ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        before = screenshot();
+        ASSERT_TRUE(before);
+    }
+    ASSERT_GT(brightPixelsAtTheCentre(*before, 64), 40) << "the player's ship never showed at the centre";
+
+    // W: the drive builds up for 4 s, climbs out of Andinti's gravity well and speeds up beyond it. The ticker's
+    // "SCANNING CURRENT SYSTEM..." of the new game goes, and comes back when the ship enters the first system
+    // on its way, whichever way it heads (Andinti's neighbours surround it), while the ship is still beyond
+    // every planet. A message shows for some 6 s, and every screenshot holds the game up a little, so one is
+    // taken every 2 s; those taken while waiting go.
+    xdotool("key w");
+    const int beforeShot = shots_ - 1;
+    bool tickerCleared = false, arrived = false;
+    // A busy machine slows the game's frames, and with them the flight.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    while (!arrived && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const platform::PixmapPtr shot = screenshot();
+        ASSERT_TRUE(shot);
+        const int text = tickerTextPixels(*shot);
+        if (!tickerCleared) tickerCleared = text < 5;
+        else arrived = text >= 15 && extraSolarBoxShown(*shot);
+        if (!arrived && shots_ - 1 != beforeShot) discardScreenshot(shots_ - 1);
+    }
+    ASSERT_TRUE(tickerCleared) << "the new game's message never left the ticker";
+    ASSERT_TRUE(arrived) << "the ship never entered another system (" << shots_ << " screenshots)";
+
+    // W again: the ship drops out in the new system's space, at the centre of a scene without Andinti's belt.
+    xdotool("key w");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const platform::PixmapPtr after = screenshot();
+    ASSERT_TRUE(after);
+    EXPECT_GT(brightPixelsAtTheCentre(*after, 64), 40) << "the ship stays at the centre";
+    EXPECT_EQ(game_.terminate(), 0);
 }
 
 }  // namespace
