@@ -14,8 +14,6 @@ platform::SoundPtr negativeBeepSound;
 namespace {
 constexpr const char* kHudSoundFolder = "data/sounds/hud";
 
-bool soundEffectsOn() { return settingsInts[kSettingSoundEffects] != 0; }
-
 void play(const platform::SoundPtr& sound) {
     if (sound) platform::soundMixer().play(sound);
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "game/frontend/pages.h"
 #include "platform/object_list.h"
 #include "platform/sound.h"
 
@@ -17,6 +18,13 @@ class photograph {};
 inline std::shared_ptr<platform::ObjectList<photograph>> photos;
 // The photograph opened on the photographs page; null while the thumbnails show.
 inline std::shared_ptr<photograph> selectedPhoto;
+
+// Every photograph goes, and the photographs page closes when it is open (the recon camera is taken off).
+inline void clearAllPhotos() {
+    photos.reset();
+    selectedPhoto.reset();
+    if (activeScreen == kPhotographsPage) activeScreen = kNoPage;
+}
 
 // Takes a photograph of what is on screen.
 inline void takePhotograph() {}

@@ -24,6 +24,8 @@
 #include "game/shell/input_sampling.h"
 #include "game/shell/resources.h"
 #include "game/shell/text_helpers.h"
+#include "game/ships/crew_posts.h"
+#include "game/ships/departments.h"
 #include "game/ships/duty_tasks.h"
 #include "game/ships/player_ship.h"
 #include "game/stations/conversations.h"
@@ -56,40 +58,25 @@ int32_t rowBaseline() { return 2 * platform::textHeight("A") + 6; }
 
 bool hasHydrogenFuel() { return yourShip->cargo[static_cast<size_t>(getGoodIndex("hydrogen fuel"))] > 0; }
 
-// The departments with their repair orders, in the order of their boxes.
-struct DepartmentBox {
-    const char* department;
-    const char* label;
-    int32_t playerControlled::*repairFlag;
-    std::string smallShip::*crewMember;
-    const char* repairTask;
-};
-constexpr std::array<DepartmentBox, 4> kDepartmentBoxes = {{
-    {"engines", "ENGINES: ", &playerControlled::repair_engines, &smallShip::crew_engineer, "repair engines"},
-    {"thrusters", "THRUSTERS: ", &playerControlled::repair_thrusters, &smallShip::crew_pilot, "repair thrusters"},
-    {"weapons", "WEAPONS: ", &playerControlled::repair_weapons, &smallShip::crew_tactical, "repair weapons"},
-    {"warp", "SPLIT: ", &playerControlled::repair_warp, &smallShip::crew_navigator, "repair warp"},
-}};
-
 // The blink of a failing box: 0.8 + 0.9 sin(ms) (or from `base`), the clock read as degrees.
 float blink(float base, int32_t ms) { return static_cast<float>(base + 0.9 * platform::sinDeg(ms)); }
 
 // The department boxes; true when any department is below 100.
 bool drawDepartmentBoxes() {
-    std::array<int32_t, 4> value{};
+    std::array<int32_t, kShipDepartments.size()> value{};
     int32_t sum = 0;
-    for (size_t i = 0; i < kDepartmentBoxes.size(); ++i) {
-        value[i] = yourShip->getDamage(kDepartmentBoxes[i].department);
+    for (size_t i = 0; i < kShipDepartments.size(); ++i) {
+        value[i] = yourShip->getDamage(std::string(kShipDepartments[i].word));
         sum += value[i];
     }
     if (sum >= 400) return false;
 
     const int32_t ms = platform::millisecs();
-    for (size_t i = 0; i < kDepartmentBoxes.size(); ++i) {
-        const DepartmentBox& box = kDepartmentBoxes[i];
+    for (size_t i = 0; i < kShipDepartments.size(); ++i) {
+        const ShipDepartment& box = kShipDepartments[i];
         const int32_t v = value[i];
         const auto x = static_cast<float>(42 + 7 * static_cast<int32_t>(i));
-        int32_t& repairing = (*yourShip).*box.repairFlag;
+        int32_t& repairing = (*yourShip).*box.repairOrder;
         platform::setAlpha(v <= 25 ? blink(0.8f, ms) : 1.0f);
         drawRoundedBoxTinted(x, 33, 6, 6, static_cast<float>(v));
         if (repairing != 0) {
@@ -98,14 +85,15 @@ bool drawDepartmentBoxes() {
         }
         if (mouseInRect(x, 33, 6, 6) != 0) {
             platform::setAlpha(1);
-            drawShadowText(box.label + platform::intToText(v) + "%", x,
+            drawShadowText(std::string(box.label) + platform::intToText(v) + "%", x,
                            static_cast<float>(33 - platform::textHeight("A")));
             if (mouseHit1 != 0) {
                 mouseHit1 = 0;
                 if (repairing != 0) {
-                    removeTaskByName(box.repairTask);
+                    removeTaskByName(std::string(box.repairTask));
                     repairing = 0;
-                } else if (!((*yourShip).*box.crewMember).empty()) {
+                } else if (const CrewPost* serving = crewPostServing(box.word);
+                           serving && !((*yourShip).*serving->holder).empty()) {
                     repairing = 1;
                 }
             }

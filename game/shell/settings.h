@@ -31,6 +31,9 @@ inline constexpr int kSettingAudioDriver = 4;
 extern std::array<int32_t, kSettingCount> settingsInts;
 extern std::array<std::string, kSettingCount> settingsTexts;
 
+// Sound effects (and every looping effect channel) play only while this switch is on.
+inline bool soundEffectsOn() { return settingsInts[kSettingSoundEffects] != 0; }
+
 // Writes the default values into the arrays; entries without a default keep their values.
 void defaultSettings();
 

@@ -31,11 +31,19 @@ platform::ChannelId playImpactSound(double x, double y) {
 }
 
 platform::ChannelId playSoundEffect(const platform::SoundPtr& sound, float volume) {
-    if (settingsInts[kSettingSoundEffects] == 0 || !sound) return 0;
+    if (!soundEffectsOn() || !sound) return 0;
     platform::Mixer& mixer = platform::soundMixer();
     const platform::ChannelId channel = mixer.cue(sound);
     mixer.setVolume(channel, volume);
     mixer.resume(channel);
+    return channel;
+}
+
+platform::ChannelId recueSound(platform::ChannelId old, const platform::SoundPtr& sound, float volume) {
+    platform::Mixer& mixer = platform::soundMixer();
+    mixer.stop(old);
+    const platform::ChannelId channel = mixer.cue(sound);
+    mixer.setVolume(channel, volume);
     return channel;
 }
 

@@ -34,4 +34,11 @@ inline const CrewPost* findCrewPost(std::string_view lowerName) {
     return nullptr;
 }
 
+// The post serving that lower-case department word; null for any other word.
+inline const CrewPost* crewPostServing(std::string_view department) {
+    for (const CrewPost& post : kCrewPosts)
+        if (post.department == department) return &post;
+    return nullptr;
+}
+
 }  // namespace game

@@ -53,10 +53,8 @@ void playerControlled::fillCrewBonuses() {
 }
 
 float playerControlled::getMultiplier(const std::string& department) const {
-    const std::string wanted = platform::lower(department);
-    for (const CrewPost& post : kCrewPosts)
-        if (post.department == wanted) return (this->*post.holder).empty() ? 0.0f : crewBonus[post.index];
-    return 0;
+    const CrewPost* post = crewPostServing(platform::lower(department));
+    return post && !(this->*post->holder).empty() ? crewBonus[post->index] : 0.0f;
 }
 
 }  // namespace game

@@ -4,13 +4,11 @@
 // station's docking queue, follows the autopilot's orders, spends split-drive fuel, models the cabin temperature
 // near the local star, keeps the ship inside the safe zone and picks its star system, then runs the ship step of
 // the base class. The ship holds the player's money with its history (player_money.cpp), its fuel and the
-// conditions of its departments (player_systems.cpp), four crew posts whose holders give bonuses to the
-// departments they serve (player_crew.cpp), and its target with the autopilot course to it (player_targeting.cpp).
+// conditions of its departments with the damage they take and their repairs (player_systems.cpp), four crew
+// posts whose holders give bonuses to the departments they serve (player_crew.cpp), its target with the autopilot
+// course to it (player_targeting.cpp) and its own split drive (player_split_drive.cpp).
 //
 // Its firing, ECM, hits, death and drawing are in player_combat.cpp.
-//
-// Not built yet: the player's own split drive, department damage and in-flight repairs, fitting upgrades (an
-// upgrade given is only recorded by name).
 #pragma once
 
 #include <array>
@@ -52,6 +50,21 @@ public:
     // button for 2500 ms.
     int32_t addCrewmember(const std::string& person, const std::string& post, int32_t wage) override;
     int32_t removeCrewMember(const std::string& person) override;
+    // ---- The split drive (player_split_drive.cpp) ----
+
+    // Starts the build-up (the flag is not read): int(warpSpeed x 16) ms, times a fitted "split settings"
+    // upgrade's value, and times 3 + 0.01 x condition while the split department is below 40 (each truncated).
+    // Nothing while the drive runs or builds up; "You have no fuel to split." without fuel. With the plot's broken
+    // drive the build-up is a quarter as long, a second call cancels it, and every call posts the fault message.
+    int32_t warpON(int32_t immediate) override;
+    // Each ship step: the build-up with its shake and particles, then the jump (gate, sounds, zoom, WarpedTimes);
+    // in split drive the speed along the heading: inside the furthest planet's orbit + 2000 it follows the depth
+    // in the star's well, beyond it warpSpeedup grows by 0.4 a step up to 63 (plus the navigator's bonus).
+    int32_t handleWarp() override;
+    // Drops out (keeping 8 along the heading with the "basic split collapse accelerator", else 30) or cancels a
+    // build-up; the drive's sounds pause and the zoom returns to 0.7.
+    int32_t warpOFF() override;
+
     // The player's ship needs no set-up, talks to no one, takes no special damage and sees no threats.
     int32_t setup() override { return 0; }
     int32_t communicate(const std::shared_ptr<smallShip>& /*other*/) override { return 0; }
@@ -89,6 +102,21 @@ public:
     void setDamage(const std::string& department, float value);
     // The ship's repair, then every department at 100.
     int32_t repair() override;
+    // The ship's damage; a hit that leaves the shield down then takes Rnd(20, 30) off one department, drawn with
+    // Rand(1, 4): engines, split drive, weapons or thrusters (never below 0).
+    int32_t damage(const Shooter& attacker, float amount, int32_t atX, int32_t atY) override;
+    // How long a repair of the department takes, by its condition: below 20 "HOURS", below 40 "HALF AN HOUR",
+    // below 80 "A FEW MINUTES", below 90 "NOT LONG", exactly 100 "PERFECT", else "".
+    std::string EstimateTimeToRepair(const std::string& department) const;
+    // The four conditions added up.
+    int32_t getTotalDamageAmount() const;
+    // The station's repair quote: 200 less (the total / 4 + hull) (0 for a whole ship, 200 for a wreck), and its
+    // price at $18 a point.
+    int32_t getDamageQuote() const;
+    int32_t getDamageCost() const;
+    // The crew's in-flight repairs, once a second: each department under a repair order gains its serving crew
+    // member's bonus; an order whose department was above 100 before the step ends with it at 100.
+    void updateYourShipRepairs();
 
     // ---- Crew posts (player_crew.cpp) ----
 
@@ -116,7 +144,7 @@ public:
     // then one of the first Rand(2, 4) + 1 others is picked. Null when there is no other system.
     std::shared_ptr<system> getRandomCloseSystem();
 
-    // ---- Upgrades (fitting them is not built yet) ----
+    // ---- Upgrades (fitted in upgrade_fitting.cpp) ----
 
     // 1 when the upper-cased name is among the fitted upgrades.
     int32_t hasUpgrade(const std::string& upgradeName) const;
@@ -236,6 +264,11 @@ public:
     float distanceToFastSpeed = 0;  // how far toward the edge of the sun's gravity well, 0..1
 
 private:
+    // The build-up's length at that many milliseconds per unit of split speed (player_split_drive.cpp).
+    int32_t splitBuildUpTime(float millisecondsPerSpeed) const;
+    // One step in split drive: the velocity along the heading.
+    void splitDriveStep();
+
     // Steps of update (player_update.cpp).
     void holdInDockingQueue(const station& at);
     void targetNearestOnKey();

@@ -62,7 +62,6 @@ constexpr float kStarProximity = 18000;
 // A hit key counts unless the online chat page has the keyboard.
 bool hit(int code) { return activeScreen != kChatPage && keyHitThisFrame(code) > 0; }
 bool held(int code) { return platform::keyDown(code); }
-bool soundEffectsOn() { return settingsInts[kSettingSoundEffects] != 0; }
 
 // The value of the player's fitted upgrade of a department; `otherwise` when none is fitted.
 float departmentValue(const std::string& department, float otherwise) {
@@ -174,8 +173,10 @@ std::string playerControlled::update() {
     missilesAroundYou = missilesAround(1000);
     if (hit(controls::kEcm) && getFittedUpgradeOfDepartment("ecm")) fireECM();
 
-    // 11. The speed, measured once a second, and the time to the target at that speed.
+    // 11. The speed, measured once a second, and the time to the target at that speed; the crew's in-flight
+    // repairs go on at the same pace.
     if (platform::wrapSub(now, lastSecondAgo) > 1000) {
+        updateYourShipRepairs();
         vel = getDistance(lastSecondX, lastSecondY, x, y);
         if (target && targettedObjectDistance != 0 && vel > 0)
             ETA = static_cast<float>(targettedObjectDistance) / vel;

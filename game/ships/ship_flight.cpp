@@ -32,17 +32,6 @@ constexpr float kTravelHeardWithin = 4600.0f;  // the travel loop grows louder a
 constexpr float kOnScreenMargin = 70.0f;
 constexpr int32_t kDropOutStep = 5;  // degrees between the drop-out glow's particles
 
-bool soundEffectsOn() { return settingsInts[kSettingSoundEffects] != 0; }
-
-// The channel replaced by a newly cued sound: a paused channel is never released by the mixer on its own.
-platform::ChannelId recue(platform::ChannelId old, const platform::SoundPtr& sound) {
-    platform::Mixer& mixer = platform::soundMixer();
-    mixer.stop(old);
-    const platform::ChannelId channel = mixer.cue(sound);
-    mixer.setVolume(channel, 0);
-    return channel;
-}
-
 }  // namespace
 
 bool smallShip::alignedWith(float bearing) const { return angleWithin(angle, bearing, kAlignedWithin) != 0; }
@@ -137,7 +126,7 @@ int32_t smallShip::warpON(int32_t immediate) {
     immediateWarpSetting = immediate;
     warpBuildUpStart = platform::millisecs();
     warpBuildUpTime = platform::toInt(warpSpeed * kBuildUpPerSpeed);
-    if (soundEffectsOn()) warpBuildChannel = recue(warpBuildChannel, warpSounds[1]);
+    if (soundEffectsOn()) warpBuildChannel = recueSound(warpBuildChannel, warpSounds[1], 0);
     return 0;
 }
 
@@ -190,7 +179,7 @@ int32_t smallShip::handleWarp() {
         engage();
         openHyperSpaceGate(platform::toInt(x), platform::toInt(y), "NONE");
         if (sound) {
-            warpChannel = recue(warpChannel, warpLoopSounds[0]);
+            warpChannel = recueSound(warpChannel, warpLoopSounds[0], 0);
             if (warpBuildChannel != 0) {
                 const float volume = volumeAtDistance(static_cast<float>(toPlayer)).value_or(0.0f);
                 if (volume > 0.58f) startScreenShake(1, 1, 70);

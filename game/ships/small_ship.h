@@ -4,8 +4,7 @@
 //
 // Every ship is made through New, which appends it to currentShips; clearYourself takes it out again and
 // drops every reference to and from it. Firing, damage and distress calls are the combat concern's
-// (ship_combat.cpp, distress_calls.cpp). What later parts add is declared here as their home and marked so:
-// most of cargo is not built yet.
+// (ship_combat.cpp, distress_calls.cpp); the hold's, ship_cargo.cpp; the crew's, ship_crew.cpp.
 #pragma once
 
 #include <array>
@@ -234,15 +233,19 @@ public:
     virtual int32_t receiveDistress(const std::shared_ptr<smallShip>& sender, const std::string& kind,
                                     const std::vector<std::shared_ptr<smallShip>>& details);
 
-    // ---- Cargo and crew (the free room and the crew posts are built; the rest is not yet: holds start empty and
-    // nothing is ejected) ----
+    // ---- Cargo (ship_cargo.cpp) and crew (ship_crew.cpp) ----
 
-    // Free tonnes of the hold: the usable capacity less the goods and the upgrades carried (ship_cargo.cpp).
+    // Free tonnes of the hold: the usable capacity less the goods and the upgrades carried.
     virtual int32_t getCargoFree() const;
-    virtual int32_t clearCargo() { return 0; }
-    virtual int32_t assignInitialCargo() { return 0; }
-    // Throws `tonnes` of good `good` overboard as collectable debris.
-    virtual int32_t ejectCargo(int32_t /*good*/, int32_t /*tonnes*/, int32_t /*silent*/) { return 0; }
+    // Empties the hold of goods; the room the upgrades take stays taken.
+    virtual int32_t clearCargo();
+    // An empty hold, but for one ship in five 3 to 5 tonnes of hydrogen fuel.
+    virtual int32_t assignInitialCargo();
+    // Throws `tonnes` of good `good` (0 to 31; another index throws nothing) overboard in a debris piece. The
+    // player's ship is fined for dumping within 890 units of its nearest station. Another ship is heard
+    // jettisoning it (unless `silent`) and the player is told; one time in 30 it throws out a loot upgrade
+    // instead and keeps its goods.
+    virtual int32_t ejectCargo(int32_t good, int32_t tonnes, int32_t silent);
     // Puts the person into the post ("captain", "pilot", "navigator", "engineer", "tactical"; any case) or, on
     // the player's ship, into the passenger quarters while they hold no more than passenger_quarters names;
     // another post sets nothing. The player character taking a post makes it their job. The crew-change hook

@@ -7,10 +7,9 @@
 // description, once flag, cargo space, department, value, the "[incompat]" marker, one department per line up
 // to a closing "[incompat]", then the display picture's path.
 //
-// The player's fitted upgrades are looked up by department here (fitted_upgrades.cpp), and given or removed by
-// name (upgrade_fitting.cpp). Not built yet: the refusals and price of fitting, the upgrades' fitting and
-// per-frame effects (givePlayer, initUpgrade, updateSelf) and the debug overlay, which needs them: it draws
-// nothing.
+// The player's fitted upgrades are looked up by department here (fitted_upgrades.cpp); they are fitted, with
+// their checks, price and effects, and removed again in upgrade_fitting.cpp; a debug overlay lists every
+// definition to fit or remove it with a click (upgrade_debug_menu.cpp).
 #pragma once
 
 #include <cstdint>
@@ -36,6 +35,20 @@ public:
 
     // 0 when both availableAfter are equal, 1 when the other's is larger, -1 otherwise; 0 for no upgrade.
     int32_t compare(const upgrade* other) const;
+
+    // Fits the upgrade to the player's ship (upgrade_fitting.cpp). Refused, with an important message, when it
+    // can be fitted once and is, when an upgrade of a department in `incompat` is fitted, when the hold lacks
+    // its cargo space (unless `ignoreSpace`) and when the ship's money falls short of its cost (unless `free`).
+    // Otherwise the ship pays (unless `free`), its hold gives the space, the fitting effects run, the name joins
+    // the fitted upgrades and, unless `free`, the player is told so.
+    void givePlayer(int32_t free, int32_t ignoreSpace);
+    // The fitting effects (`removing` 0) or their reversal: a "CARGO EXPANDER" department grows the hold by
+    // floor(initialCargoSize x value), or shrinks it again; "credit history" clears the money history either way;
+    // taking a "recon camera" off clears every photograph.
+    void initUpgrade(int32_t removing);
+    // The effect each frame while fitted: a "SHIELD RECHARGER" department adds 0.001 x value to a shield below
+    // 100 (which may end a little above).
+    void updateSelf();
 
     std::string name;               // upper case
     int32_t cost = 0;               // dollars
@@ -75,15 +88,22 @@ std::shared_ptr<upgrade> getUpgradeByName(const std::string& name);
 // `department` in upper case; null when none is (fitted_upgrades.cpp).
 std::shared_ptr<upgrade> getFittedUpgradeOfDepartment(const std::string& department);
 
-// Gives the player's ship the upgrade whose definition is named `upgradeName` in upper case: its name is added to
-// the fitted upgrades and its cargo space taken. Nothing without a player's ship or such a definition. Fitting
-// is not built yet: `free` is not read, nothing is refused or paid, and the upgrade has no effect.
+// The fitted name of the first upgrade fitted to the player's ship whose department equals `department` in upper
+// case; "" when none is.
+std::string getFittedUpgradeNameOfDepartment(const std::string& department);
+
+// Fits the upgrade whose definition is named `upgradeName` in upper case: givePlayer(free, 0). Nothing without a
+// player's ship or such a definition.
 void givePlayerUpgrade(const std::string& upgradeName, int32_t free);
-// Removes the first fitted upgrade of that name (any case) and frees its cargo space; a fitted name without a
-// definition is reported on the ticker instead. Nothing without a player's ship or fitted upgrades.
+// Removes the first fitted upgrade of that name (any case): its cargo space is freed and its fitting effects
+// reversed; a fitted name without a definition is reported on the ticker instead. Nothing without a player's
+// ship or fitted upgrades.
 void removeUpgradeFromPlayer(const std::string& upgradeName);
-// The per-frame effects of the fitted upgrades; called by the player's ship step. Not built yet: none.
-inline void updateFittedUpgrades() {}
+// The per-frame effects of the fitted upgrades (updateSelf of each fitted name's definition); called by the
+// player's ship step.
+void updateFittedUpgrades();
+// A released upgrade not fitted to the player's ship, chosen uniformly; null when there is none.
+std::shared_ptr<upgrade> getRandomUnfittedUpgrade();
 
 // The name of an upgrade for floating loot, which is released by being picked: with chance 1 in 142 an
 // unreleased one, else a released one, always one that can be offered and has a price (a released one when no
@@ -94,8 +114,12 @@ std::string pickLootUpgradeName();
 // message) and puts it on sale at the player's nearest station; nothing when there is none.
 void releaseRandomUpgrade();
 
-// The debug overlay of the definitions. Not built yet: it draws nothing.
-inline void drawUpgradeDebugMenu() {}
+// The debug overlay of the definitions, switched by the developer console (which play does not reach).
+inline int32_t upgradeDebugMenuOn = 0;
+// Every frame: while switched off the overlay slides out to the left and nothing is drawn; while on it slides in
+// and lists every definition as a button, fitted ones green (a click removes the upgrade), others red (a click
+// fits it free, whatever room the hold has) (upgrade_debug_menu.cpp).
+void drawUpgradeDebugMenu();
 
 // The data tool's writer: writes `definition` as an upgrade file (through the block codec when `coded`, as plain
 // text otherwise), its picture line naming its upgradeImageFile. False with the reason in `error` when a text

@@ -18,6 +18,12 @@ public:
     // A piece at (x, y); null while none is made.
     static std::shared_ptr<TExplosionBit> Create(float /*x*/, float /*y*/, int32_t /*kind*/) { return nullptr; }
     void setVel(double vx, double vy) { xvel = vx, yvel = vy; }
+    // Loads the piece with `amount` tonnes of good `index`, or with the upgrade `upgrade` when that is not "".
+    void nowContains(int32_t index, int32_t amount, const std::string& upgrade) {
+        containsCargo = 1;
+        if (upgrade.empty()) whichCargo = index, howMuchCargo = amount;
+        else upgradeName = upgrade;
+    }
 
     float x = 0, y = 0;
     double xvel = 0, yvel = 0;  // velocity per frame

@@ -10,4 +10,8 @@ extern float lightningTarget;
 // Updates the lightning storms and draws their flashes; no storms are built yet.
 inline void updateLightning() {}
 
+// Starts a lightning flash (and perhaps a storm) in the player's system, as system events and the player's split
+// drive reaching the outer system do. Not built yet: no flash starts.
+inline void createLightningBolts() {}
+
 }  // namespace game

@@ -318,10 +318,18 @@ TEST_F(NpcPlans, TheMiningSequenceGoesCreatesMinesAndRemovesItsAsteroid) {
 TEST_F(NpcPlans, OnlyHoldsAbove500GetExtraCargoOfACommonGood) {
     const std::set<int32_t> common = {getGoodIndex("oxygen"), getGoodIndex("nitrogen"), getGoodIndex("water"),
                                       getGoodIndex("aluminium"), getGoodIndex("ore"), getGoodIndex("argom")};
+    // Every ship's hold may start with 3 to 5 tonnes of hydrogen fuel; the carriers' own cargo comes on top.
+    const int32_t hydrogen = getGoodIndex("hydrogen fuel");
+    const auto ownCargo = [&](const smallShip& ship, int32_t good) {
+        const int32_t tonnes = ship.cargo[static_cast<std::size_t>(good)];
+        if (good != hydrogen) return tonnes;
+        EXPECT_TRUE(tonnes == 0 || (tonnes >= 3 && tonnes <= 5)) << tonnes;
+        return 0;
+    };
     auto small = npc("TR-1");
     small->cargoSize = 500;
     small->assignInitialCargo();
-    for (const int32_t tonnes : small->cargo) EXPECT_EQ(tonnes, 0);
+    for (int32_t g = 0; g < kGoodCount; ++g) EXPECT_EQ(ownCargo(*small, g), 0);
 
     std::set<int32_t> loaded;
     for (int i = 0; i < 200; ++i) {
@@ -330,7 +338,7 @@ TEST_F(NpcPlans, OnlyHoldsAbove500GetExtraCargoOfACommonGood) {
         big->assignInitialCargo();
         int32_t goods = 0;
         for (int32_t g = 0; g < kGoodCount; ++g) {
-            const int32_t tonnes = big->cargo[static_cast<std::size_t>(g)];
+            const int32_t tonnes = ownCargo(*big, g);
             if (tonnes == 0) continue;
             ++goods;
             loaded.insert(g);

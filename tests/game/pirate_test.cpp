@@ -209,8 +209,9 @@ TEST_F(Pirates, CargoIsFuelUnlessGoldOrDiamonds) {
         raider->assignInitialCargo();
         for (int32_t good = 0; good < kGoodCount; ++good) {
             const int32_t tonnes = raider->cargo[static_cast<std::size_t>(good)];
-            if (tonnes == 0) continue;
             const std::string name = platform::lower(goodName[static_cast<std::size_t>(good)]);
+            // Any ship's hold may start with 3 to 5 tonnes of hydrogen fuel before the pirate's own cargo.
+            if (tonnes == 0 || (name == "hydrogen fuel" && tonnes >= 3 && tonnes <= 5)) continue;
             carried.insert(name);
             const auto [low, high] = name == "gold" ? std::pair{100, 500} : name == "diamond" ? std::pair{100, 200}
                                                                                            : std::pair{300, 800};

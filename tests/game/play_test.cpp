@@ -1,7 +1,8 @@
-// The built game played as a new player plays it: started in a virtual display of its own, a new game begins and
-// the player's keys arrive as synthetic key events. Holding the thrust key moves the ship against the stars, as the
-// game's own screenshots (F12) show: the ship stays at the screen centre under the camera while the scene around it
-// moves. Targeting, arming and firing the ship's one missile sends it flying away from the ship.
+// The built game played as a new player plays it: started in a virtual display of its own, a new game begins
+// and the player's keys are synthetic key events. What happens is read from the game's own screenshots (F12).
+// Holding the thrust key moves the ship against the stars: the ship stays at the screen centre under the camera
+// while the scene around it moves. Targeting, arming and firing the ship's one missile sends it flying away from the
+// ship. The split drive carries the ship out of Andinti into a neighbouring system.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -81,6 +82,29 @@ int brightPixelsAtTheCentre(const platform::Pixmap& shot, int side) {
     return bright;
 }
 
+// The white text pixels of the information ticker's line at the foot of the screen, right of the speed readout
+// and its button even when the screen shakes: none while no message shows.
+int tickerTextPixels(const platform::Pixmap& shot) {
+    int white = 0;
+    for (int y = kHeight - 10; y < kHeight; ++y)
+        for (int x = 125; x < 400; ++x) {
+            if (brightness(shot.readPixel(x, y)) > 600) ++white;
+        }
+    return white;
+}
+
+// True while the HUD's speed readout has its wide box "<EXTRA-SOLAR, TIME DILATION IN EFFECT...>" over it: the
+// split drive runs beyond every planet of the ship's system. (Its right edge lies right of the narrower box
+// shown inside the planets' orbits.)
+bool extraSolarBoxShown(const platform::Pixmap& shot) {
+    int bright = 0;
+    for (int y = kHeight - 70; y < kHeight - 40; ++y)
+        for (int x = 270; x < 295; ++x) {
+            if (brightness(shot.readPixel(x, y)) > 450) ++bright;
+        }
+    return bright >= 5;
+}
+
 // What lit up near the ship between two shots of a still scene: the pixels within 220 of the screen centre (inside
 // the HUD's ring, away from its texts) that are near white now and were dark before, and where their middle lies.
 struct NewLight {
@@ -116,10 +140,16 @@ protected:
         return commandOutput("DISPLAY=" + display_.name() + " timeout 20 xdotool " + arguments + " 2>&1");
     }
 
+    // The path of the game's screenshot of that number.
+    static std::string screenshotName(int number) {
+        char name[64];
+        std::snprintf(name, sizeof name, "screenshots/ingame%03d.png", number);
+        return name;
+    }
+
     // The game's next numbered screenshot, once written whole; null while it is not.
     platform::PixmapPtr nextScreenshotSaved() const {
-        char name[64];
-        std::snprintf(name, sizeof name, "screenshots/ingame%03d.png", shots_);
+        const std::string name = screenshotName(shots_);
         if (!std::filesystem::exists(name)) return nullptr;
         auto shot = platform::loadPixmap(name);
         return shot && shot->width() == kWidth ? shot : nullptr;
@@ -135,7 +165,7 @@ protected:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        ADD_FAILURE() << "no screenshot " << shots_ << "; the program wrote:\n" << get("run.log");
+        ADD_FAILURE() << "no screenshot " << screenshotName(shots_) << "; the program wrote:\n" << get("run.log");
         return nullptr;
     }
 
@@ -157,17 +187,23 @@ protected:
         return shots;
     }
 
-    // Starts a new game and waits until the player's ship shows at the centre of a still scene: the screen fades in
-    // from black and the view zooms out to its flying zoom; then, idle, the scene stays as bright as a second before,
-    // with nearly every bright point where it was. The last screenshot of the wait; none when the wait failed.
-    platform::PixmapPtr startAndWaitForTheShipAtRest() {
+    // The game started at once in a new game, with its window focused and the mouse out of the way.
+    void startNewGame() {
         start({"-kenzdebug"}, display_.name());  // the first new game begins at once, without the logo fades
         const Window window = waitForWindow(display_.name());
-        if (window.id.empty()) return {};
+        ASSERT_FALSE(window.id.empty());
         EXPECT_EQ(window.width, kWidth);
         xdotool("windowfocus --sync " + window.id);
         xdotool("mousemove 4 4");
+    }
 
+    // Empties a screenshot no longer wanted. The file stays, as the game numbers each new one after the last.
+    static void discardScreenshot(int number) { std::filesystem::resize_file(screenshotName(number), 0); }
+
+    // Waits until the player's ship of a new game shows at the centre of a still scene: the screen fades in from
+    // black and the view zooms out to its flying zoom; then, idle, the scene stays as bright as a second before,
+    // with nearly every bright point where it was. The last screenshot of the wait; none when the wait failed.
+    platform::PixmapPtr waitForTheShipAtRest() {
         platform::PixmapPtr idle, stillIdle;
         const auto settled = [&] {
             if (!idle || !stillIdle || brightPixelsAtTheCentre(*stillIdle, 64) <= 40) return false;
@@ -180,21 +216,29 @@ protected:
             std::this_thread::sleep_for(std::chrono::seconds(1));
             idle = stillIdle;
             stillIdle = screenshot();
-            if (!stillIdle) return {};
+            if (!stillIdle) return nullptr;
         }
         if (!settled()) {
             ADD_FAILURE() << "the player's ship never showed at the centre of a still scene";
-            return {};
+            return nullptr;
         }
         return stillIdle;
     }
 
-    // VOIDREND_PLAY_SHOTS names a folder that keeps the screenshots, to look at.
-    void keepScreenshots() {
-        if (const char* keep = std::getenv("VOIDREND_PLAY_SHOTS"))
-            std::filesystem::copy("screenshots", keep,
-                                  std::filesystem::copy_options::recursive |
-                                      std::filesystem::copy_options::overwrite_existing);
+    // VOIDREND_PLAY_SHOTS names a folder that keeps the screenshots not discarded, to look at, whether the test
+    // passed or not: each test's in a folder named after it.
+    void TearDown() override {
+        const char* keep = std::getenv("VOIDREND_PLAY_SHOTS");
+        if (keep && std::filesystem::is_directory("screenshots")) {
+            const std::filesystem::path folder =
+                std::filesystem::path(keep) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            std::filesystem::create_directories(folder);
+            for (const auto& shot : std::filesystem::directory_iterator("screenshots"))
+                if (shot.file_size() > 0)
+                    std::filesystem::copy(shot.path(), folder / shot.path().filename(),
+                                          std::filesystem::copy_options::overwrite_existing);
+        }
+        GameProgramTest::TearDown();
     }
 
     testing::OwnDisplay display_;
@@ -202,7 +246,8 @@ protected:
 };
 
 TEST_F(PlayTest, HoldingTheThrustKeyMovesTheShipAgainstTheStars) {
-    const platform::PixmapPtr stillIdle = startAndWaitForTheShipAtRest();
+    ASSERT_NO_FATAL_FAILURE(startNewGame());
+    const platform::PixmapPtr stillIdle = waitForTheShipAtRest();
     ASSERT_TRUE(stillIdle);
 
     // Thrust for four seconds: the ship stays at the centre under the camera, the scene moves the other way.
@@ -219,7 +264,6 @@ TEST_F(PlayTest, HoldingTheThrustKeyMovesTheShipAgainstTheStars) {
         << "the scene moved by (" << flown.dx << ", " << flown.dy << ")";
     EXPECT_GE(flown.carried, 0.3) << "one shift carries the moved points: " << flown.carried;
     EXPECT_EQ(game_.terminate(), 0);
-    keepScreenshots();
 }
 
 // A new game's ship carries one homing missile and no gun. The player targets the nearest trader or police ship (O),
@@ -227,7 +271,8 @@ TEST_F(PlayTest, HoldingTheThrustKeyMovesTheShipAgainstTheStars) {
 // few seconds later it has gone. (The ships of a new game lie thousands of units beyond the missile's reach, so what
 // it does on arrival is a scene of its own, played through the game's frame loop in the missile scenario test.)
 TEST_F(PlayTest, AFiredMissileFliesAwayFromTheShip) {
-    ASSERT_TRUE(startAndWaitForTheShipAtRest());
+    ASSERT_NO_FATAL_FAILURE(startNewGame());
+    ASSERT_TRUE(waitForTheShipAtRest());
     xdotool("key o r");
     const platform::PixmapPtr armed = screenshot();
     ASSERT_TRUE(armed);
@@ -251,7 +296,47 @@ TEST_F(PlayTest, AFiredMissileFliesAwayFromTheShip) {
     ASSERT_TRUE(later);
     EXPECT_LT(newLightNearTheShip(*armed, *later).pixels, 10) << "the missile has flown on";
     EXPECT_EQ(game_.terminate(), 0);
-    keepScreenshots();
+}
+
+TEST_F(PlayTest, TheSplitDriveCarriesTheShipFromAndintiIntoANeighbouringSystem) {
+    ASSERT_NO_FATAL_FAILURE(startNewGame());
+    platform::PixmapPtr before;
+    for (int attempt = 0; attempt < 60 && !(before && brightPixelsAtTheCentre(*before, 64) > 40); ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        before = screenshot();
+        ASSERT_TRUE(before);
+    }
+    ASSERT_GT(brightPixelsAtTheCentre(*before, 64), 40) << "the player's ship never showed at the centre";
+
+    // W: the drive builds up for 4 s, climbs out of Andinti's gravity well and speeds up beyond it. The ticker's
+    // "SCANNING CURRENT SYSTEM..." of the new game goes, and comes back when the ship enters the first system
+    // on its way, whichever way it heads (Andinti's neighbours surround it), while the ship is still beyond
+    // every planet. A message shows for some 6 s, and every screenshot holds the game up a little, so one is
+    // taken every 2 s; those taken while waiting go.
+    xdotool("key w");
+    const int beforeShot = shots_ - 1;
+    bool tickerCleared = false, arrived = false;
+    // A busy machine slows the game's frames, and with them the flight.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    while (!arrived && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const platform::PixmapPtr shot = screenshot();
+        ASSERT_TRUE(shot);
+        const int text = tickerTextPixels(*shot);
+        if (!tickerCleared) tickerCleared = text < 5;
+        else arrived = text >= 15 && extraSolarBoxShown(*shot);
+        if (!arrived && shots_ - 1 != beforeShot) discardScreenshot(shots_ - 1);
+    }
+    ASSERT_TRUE(tickerCleared) << "the new game's message never left the ticker";
+    ASSERT_TRUE(arrived) << "the ship never entered another system (" << shots_ << " screenshots)";
+
+    // W again: the ship drops out in the new system's space, at the centre of a scene without Andinti's belt.
+    xdotool("key w");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const platform::PixmapPtr after = screenshot();
+    ASSERT_TRUE(after);
+    EXPECT_GT(brightPixelsAtTheCentre(*after, 64), 40) << "the ship stays at the centre";
+    EXPECT_EQ(game_.terminate(), 0);
 }
 
 }  // namespace

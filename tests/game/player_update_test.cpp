@@ -65,6 +65,7 @@ protected:
         ship_->angle = 0;
         ship_->enginePower = 0.02f;
         ship_->turnSpeed = 1.5f;
+        ship_->repair();  // every department whole
         you = std::make_shared<man>();
         you->name = "JOHN TAMBER";
         you->job = "captain";
@@ -281,6 +282,7 @@ TEST_F(PlayerUpdateTest, TheSplitKeyBuildsUpCancelsAndDropsOutAndTheDriveBurnsFu
     EXPECT_EQ(warningLampLit(WarningLamp::SplitScrambled), 0);
 
     ship_->warpSpeed = 0;
+    ship_->fuel = 1;
     frame({}, {'W'});
     EXPECT_EQ(informationList.last()->txt, "YOUR SHIP DOESN'T HAVE SPLIT CAPABILITY. YOU'LL NEED TO BUY A NEW SHIP!");
     EXPECT_EQ(ship_->warpBuildUpStart, 0);

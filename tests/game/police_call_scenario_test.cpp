@@ -46,9 +46,12 @@ TEST_F(PoliceCallScenario, ShootingATraderBringsThePolice) {
     ASSERT_EQ(countPoliceInPlayerSystem(), 0);
     std::shared_ptr<police> officer;
     int called = -1;
+    bool answered = false;  // the director took a call up (the trader may call again while it is under fire)
     for (int f = 0; f < 6000 && !officer; ++f) {
+        const bool pending = policeCalledAt != 0;
         frame({}, {platform::key::kSpace});
         if (called < 0 && policeCalledAt != 0) called = f;
+        if (pending && policeCalledAt == 0) answered = true;
         officer = officerOnThePlayer();
     }
     ASSERT_GE(called, 0) << "the trader never called the police";
@@ -56,7 +59,7 @@ TEST_F(PoliceCallScenario, ShootingATraderBringsThePolice) {
     ASSERT_TRUE(officer) << "no officer came";
     EXPECT_EQ(officer->nearestStation, korva) << "sent from the station nearest the player";
     EXPECT_EQ(countPoliceInPlayerSystem(), 1) << "one ship answers a trader's call";
-    EXPECT_EQ(policeCalledAt, 0) << "the call was answered";
+    EXPECT_TRUE(answered) << "the call was answered";
 }
 
 }  // namespace

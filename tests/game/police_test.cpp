@@ -143,7 +143,8 @@ TEST_F(Police, ElevenHoldsInTwelveCarryFuel) {
         auto officer = shipAt("GP-" + std::to_string(i), 0, 0);
         officer->cargoSize = 100;
         officer->assignInitialCargo();
-        if (officer->cargo[fuel] > 0) {
+        // A hold without the officer's fuel may still have the 3 to 5 tonnes any ship's hold may start with.
+        if (officer->cargo[fuel] > 5) {
             ++fuelled;
             EXPECT_GE(officer->cargo[fuel], 40);
             EXPECT_LT(officer->cargo[fuel], 80);
