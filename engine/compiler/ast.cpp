@@ -1,5 +1,7 @@
-// Syntax-tree nodes: the kind names, the per-compilation arena and the text form of a tree.
+// Syntax-tree nodes: the kind names, the children of a node, the per-compilation arena and the text form of a tree.
 #include "engine/compiler/ast.h"
+
+#include <algorithm>
 
 #include "engine/compiler/compiler_tables.h"
 #include "engine/runtime/symbol_table.h"
@@ -54,9 +56,28 @@ void dumpHead(const AstNode* node, std::string& out) {
 
 const char* astNodeKindName(int kind) { return kind >= 0 && kind < kAstNodeKindCount ? kindNames[kind] : "?"; }
 
+void AstChildren::push_back(AstNode* child) {
+    if (more_.empty() && size_ < kInline) {
+        inline_[size_++] = child;
+        return;
+    }
+    if (more_.empty()) more_.assign(inline_, inline_ + size_);
+    more_.push_back(child);
+    ++size_;
+}
+
+void AstChildren::makeSlots() {
+    more_.clear();
+    std::fill(inline_, inline_ + kInline, nullptr);
+    size_ = kInline;
+}
+
 AstNode* AstArena::create() {
-    nodes_.push_back(std::make_unique<AstNode>());
-    return nodes_.back().get();
+    if (usedInLastBlock_ == kBlockNodes) {
+        blocks_.push_back(std::make_unique<AstNode[]>(kBlockNodes));
+        usedInLastBlock_ = 0;
+    }
+    return &blocks_.back()[usedInLastBlock_++];
 }
 
 // Walked with a stack of its own: a left-deep chain of thousands of operators is as deep as it is long.
@@ -73,7 +94,7 @@ std::string dumpAst(const AstNode* root) {
     dumpHead(root, out);
     while (!levels.empty()) {
         Level& level = levels.back();
-        const std::vector<AstNode*>& children = level.node->children;
+        const AstChildren& children = level.node->children;
         while (level.nextChild < children.size() && children[level.nextChild] == nullptr) {
             ++level.nextChild;
         }

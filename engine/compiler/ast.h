@@ -11,6 +11,7 @@
 
 namespace kestrel {
 
+struct AstNode;
 struct VarSymbol;
 class FuncSymbol;
 class ClassSymbol;
@@ -60,6 +61,37 @@ static_assert(kAstNodeKindCount == 143 && ASSIGN == 13 && REFLECT_GET_CLASS_ATTR
 // The kind's name, or "?" for a number outside the table.
 const char* astNodeKindName(int kind);
 
+// The children of a node: up to five held in the node itself (every kind but STMT_LIST has five slots, empty ones
+// null), more (the statements of a long list) in a block of their own.
+class AstChildren {
+public:
+    AstChildren() = default;
+    AstChildren(const AstChildren&) = delete;
+    AstChildren& operator=(const AstChildren&) = delete;
+
+    std::size_t size() const { return size_; }
+    AstNode*& operator[](std::size_t index) { return data()[index]; }
+    AstNode* operator[](std::size_t index) const { return data()[index]; }
+    AstNode** begin() { return data(); }
+    AstNode** end() { return data() + size_; }
+    AstNode* const* begin() const { return data(); }
+    AstNode* const* end() const { return data() + size_; }
+    AstNode* back() const { return data()[size_ - 1]; }
+
+    void push_back(AstNode* child);
+    // Five empty slots.
+    void makeSlots();
+
+private:
+    static constexpr std::size_t kInline = 5;
+    AstNode** data() { return more_.empty() ? inline_ : more_.data(); }
+    AstNode* const* data() const { return more_.empty() ? inline_ : more_.data(); }
+
+    AstNode* inline_[kInline] = {};
+    std::size_t size_ = 0;
+    std::vector<AstNode*> more_;  // all the children, once there are more than fit inline
+};
+
 // One node. Which payload field is used depends on the kind: variable (variables, arrays, constants), function
 // (calls, Return, function pointers), classSymbol (New, First, Last, casts, loops over instances), field (field
 // access), slot (virtual calls), intValue (literals, argument positions, integer steps), floatValue (literals,
@@ -77,19 +109,21 @@ struct AstNode {
     std::string text;
     int32_t line = 0;
     // STMT_LIST: its statements in order; every other kind: five slots, empty ones null.
-    std::vector<AstNode*> children;
+    AstChildren children;
     TypeDesc valueType{kTypeVoid};
 
     AstNode* child(std::size_t index) const { return index < children.size() ? children[index] : nullptr; }
 };
 
-// Owns the nodes of one compilation; trees point at nodes, the arena frees them all at once.
+// Owns the nodes of one compilation, made in blocks of many; trees point at nodes, the arena frees them all at once.
 class AstArena {
 public:
     AstNode* create();
 
 private:
-    std::vector<std::unique_ptr<AstNode>> nodes_;
+    static constexpr std::size_t kBlockNodes = 256;
+    std::vector<std::unique_ptr<AstNode[]>> blocks_;
+    std::size_t usedInLastBlock_ = kBlockNodes;
 };
 
 // "(KIND payload children...)" with the value type after ":" where it is not void; empty slots are skipped.

@@ -145,11 +145,16 @@ std::unique_ptr<FunctionRecord> layOutFunction(std::string shortName, FuncSymbol
     const std::vector<uint8_t> tail = epilogue(destructor, function.result);
     r.code.resize(static_cast<size_t>(offset) + tail.size());
 
+    // The record lives as long as its module: its tables hold no room to spare.
     if (lineInfo) {
         buildLines(r.lineTable, instructions);
         buildFiles(r.lineTable, sourceFile, instructions);
+        r.lineTable.lines.shrink_to_fit();
+        r.lineTable.files.shrink_to_fit();
     }
     if (variableInfo) {
+        r.localNames.reserve(function.parameters.size() + locals.size());
+        r.localRecords.reserve(locals.size());
         for (const auto& parameter : function.parameters) r.localNames.push_back(parameter->name);
         for (const auto& local : locals) {
             r.localNames.push_back(local->name);

@@ -318,7 +318,6 @@ AstNode* newNode(Compilation& c, AstNodeKind kind, std::initializer_list<AstNode
     AstNode* node = c.nodes.create();
     node->kind = kind;
     if (kind == STMT_LIST) {
-        node->children.reserve(16);
         for (AstNode* child : children) {
             if (child == nullptr) {
                 break;
@@ -326,7 +325,7 @@ AstNode* newNode(Compilation& c, AstNodeKind kind, std::initializer_list<AstNode
             node->children.push_back(child);
         }
     } else {
-        node->children.assign(5, nullptr);
+        node->children.makeSlots();
         std::size_t slot = 0;
         for (AstNode* child : children) {
             if (slot < 5) {

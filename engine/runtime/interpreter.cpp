@@ -30,12 +30,60 @@ constexpr const char* kObjectDoesNotExist = "Object does not exist";
 // Float comparisons: with a NaN on either side =, < and <= hold and <>, > and >= do not.
 inline bool unordered(float a, float b) { return std::isnan(a) || std::isnan(b); }
 
-// Text comparison as unsigned bytes; both texts are consumed.
-inline int compareTexts(Text a, Text b) {
-    const int order = std::strcmp(a, b);  // strcmp compares as unsigned char
-    freeText(a);
-    freeText(b);
-    return order;
+// The int and float comparisons by opcode (IEQ .. ILE, FEQ .. FLE), a below b.
+inline bool intHolds(int compare, int32_t a, int32_t b) {
+    switch (compare) {
+        case IEQ: return a == b;
+        case INE: return a != b;
+        case IGT: return a > b;
+        case IGE: return a >= b;
+        case ILT: return a < b;
+        default: return a <= b;
+    }
+}
+inline bool floatHolds(int compare, float a, float b) {
+    if (unordered(a, b)) return compare == FEQ || compare == FLT || compare == FLE;
+    switch (compare) {
+        case FEQ: return a == b;
+        case FNE: return a != b;
+        case FGT: return a > b;
+        case FGE: return a >= b;
+        case FLT: return a < b;
+        default: return a <= b;
+    }
+}
+
+// The text comparisons by opcode (SEQ .. SLE), a below b: unsigned bytes, the first difference deciding, a text
+// that ends first being the smaller. Equality looks at the lengths and then the first bytes before the rest; an
+// order is mostly decided by the first bytes. Neither text is copied.
+inline bool textHolds(int compare, const char* a, std::size_t lengthA, const char* b, std::size_t lengthB) {
+    if (compare == SEQ || compare == SNE) {
+        const bool same = lengthA == lengthB && (lengthA == 0 || (a[0] == b[0] && std::memcmp(a, b, lengthA) == 0));
+        return same == (compare == SEQ);
+    }
+    int order = lengthA != 0 && lengthB != 0 && a[0] != b[0]
+                    ? static_cast<unsigned char>(a[0]) - static_cast<unsigned char>(b[0])
+                    : std::memcmp(a, b, std::min(lengthA, lengthB));
+    if (order == 0) order = lengthA < lengthB ? -1 : lengthA > lengthB ? 1 : 0;
+    switch (compare) {
+        case SGT: return order > 0;
+        case SGE: return order >= 0;
+        case SLT: return order < 0;
+        default: return order <= 0;
+    }
+}
+
+// The cells of the one-dimensional array on top of the class's array stack when the index lies within it, the
+// reference popped; null, with nothing popped, for any other case, which the general element path handles.
+inline ScriptArray* lineArray(Context& ctx, int arrayClass, int32_t index) {
+    ValueStack<ScriptArray*>& stack = ctx.arrays[static_cast<std::size_t>(arrayClass)];
+    ScriptArray* array = *stack.top;
+    if (!array || array->dimensionCount() != 1 ||
+        static_cast<uint32_t>(index) >= static_cast<uint32_t>(array->counts[0])) {
+        return nullptr;
+    }
+    --stack.top;
+    return array;
 }
 
 // Integer division and remainder; the smallest int divided by -1 gives the smallest int and remainder 0 instead of
@@ -49,6 +97,33 @@ inline Text intText(int32_t value) {
     const std::string text = intToNewString(value);
     return newText(text.data(), text.size());
 }
+
+inline int32_t operandAt(const uint8_t* at) {
+    int32_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+// The back edge of a For loop as the code generator writes it after the body, from the byte after the limit's DUP:
+//   LOAD var; CONST step; ADD; DUP; STORE var; GE (or LE); JMPT body
+// of the int (kClass 0) or float (kClass 1) forms, the control variable a local or a global. The interpreter runs
+// it as one step; this gives the variable's cell, or null when the bytes are anything else. A local is addressed
+// from the top as the load and the store see it (the store two cells higher) and must lie below the limit. Each
+// opcode is read only after the one before it matched, so no read passes the end of the code.
+template <int kClass, class T>
+inline T* forBackEdgeCell(const uint8_t* at, T* top, T* globals) {
+    const bool local = at[0] == LILOAD + kClass;
+    if ((!local && at[0] != GILOAD + kClass) || at[5] != ICONST + kClass || at[10] != IADD + kClass ||
+        at[11] != IDUP + kClass || at[12] != (local ? LISTORE : GISTORE) + kClass ||
+        (at[17] != IGE + 6 * kClass && at[17] != ILE + 6 * kClass) || at[18] != JMPT) {
+        return nullptr;
+    }
+    const int32_t loaded = operandAt(at + 1);
+    const int32_t stored = operandAt(at + 13);
+    if (local) return loaded >= 3 && stored == loaded + 2 ? top + 2 - loaded : nullptr;
+    return stored == loaded ? globals + loaded : nullptr;
+}
+constexpr int kForBackEdgeLength = 23;  // the bytes after the DUP
 
 }  // namespace
 
@@ -220,33 +295,52 @@ static int execute(Context& ctx) {
         const type a = *top;        \
         *top = (expr);              \
     } while (0)
-// An int comparison followed by a conditional jump takes the jump at once, without pushing the truth value and
-// dispatching the jump: loops and conditions test this way on every pass.
-#define KRL_INT_COMPARE(expr)                                 \
-    do {                                                      \
-        const int32_t b = *it--;                              \
-        const int32_t a = *it;                                \
-        const bool holds = (expr);                            \
-        if (*pc == JMPT || *pc == JMPF) {                     \
-            const bool jumps = (*pc == JMPT) == holds;        \
-            int32_t d;                                        \
-            std::memcpy(&d, pc + 1, sizeof d);                \
-            pc += 5;                                          \
-            --it;                                             \
-            if (jumps) {                                      \
-                pc += d;                                      \
-                if (d < 0) KRL_CHECK_DEADLINE();              \
-            }                                                 \
-            KRL_NEXT;                                         \
-        }                                                     \
-        *it = holds ? 1 : 0;                                  \
-        KRL_NEXT;                                             \
+// A truth value that a conditional jump takes at once is not pushed: the jump is taken or not without a dispatch of
+// its own, as loops and conditions test on every pass. The compared operands are off their stacks already.
+#define KRL_TRUTH(holds)                                  \
+    do {                                                  \
+        const bool truth = (holds);                       \
+        if (*pc == JMPT || *pc == JMPF) {                 \
+            const bool jumps = (*pc == JMPT) == truth;    \
+            const int32_t d = operandAt(pc + 1);          \
+            pc += 5;                                      \
+            if (jumps) {                                  \
+                pc += d;                                  \
+                if (d < 0) KRL_CHECK_DEADLINE();          \
+            }                                             \
+            KRL_NEXT;                                     \
+        }                                                 \
+        *++it = truth ? 1 : 0;                            \
+        KRL_NEXT;                                         \
+    } while (0)
+// The For loop's back edge after its DUP (forBackEdgeCell) once the variable has stepped and the test has given
+// `again` (a plain variable: pc moves first): on to the body while the test holds, else past the loop's JMPT.
+#define KRL_FOR_BACK_EDGE(again)                        \
+    do {                                                \
+        pc += kForBackEdgeLength;                       \
+        if (again) {                                    \
+            const int32_t d = operandAt(pc - 4);        \
+            pc += d;                                    \
+            if (d < 0) KRL_CHECK_DEADLINE();            \
+        }                                               \
+        KRL_NEXT;                                       \
+    } while (0)
+// Both texts are consumed.
+#define KRL_TEXT_COMPARE(compare)                                                         \
+    do {                                                                                  \
+        Text b = *st--;                                                                   \
+        Text a = *st--;                                                                   \
+        const bool holds = a == b ? (compare == SEQ || compare == SGE || compare == SLE)  \
+                                  : textHolds(compare, a, textLength(a), b, textLength(b)); \
+        freeText(a);                                                                      \
+        freeText(b);                                                                      \
+        KRL_TRUTH(holds);                                                                 \
     } while (0)
 #define KRL_COMPARE(top, type, expr) \
     do {                             \
         const type b = *top--;       \
         const type a = *top--;       \
-        *++it = (expr) ? 1 : 0;      \
+        KRL_TRUTH(expr);             \
     } while (0)
 
     try {
@@ -262,8 +356,9 @@ static int execute(Context& ctx) {
         KRL_NEXT;
         // Constants and variables
         KRL_OP(ICONST) {
-            // A constant that an add, subtract, multiply or (non-zero) remainder takes at once is applied to the
-            // top without being pushed: the common "i + 1", "n * 3", "x Mod m" need one dispatch instead of two.
+            // A constant that an add, subtract, multiply, (non-zero) remainder or comparison takes at once is applied
+            // to the top without being pushed: the common "i + 1", "n * 3", "x Mod m", "n < 2" need one dispatch
+            // instead of two.
             const int32_t value = readInt();
             const uint8_t next = *pc;
             if (next == IADD) {
@@ -274,6 +369,10 @@ static int execute(Context& ctx) {
                 *it = static_cast<int32_t>(static_cast<uint32_t>(*it) * static_cast<uint32_t>(value));
             } else if (next == IMOD && value != 0) {
                 *it = remainderInts(*it, value);
+            } else if (next >= IEQ && next <= ILE) {
+                const int32_t a = *it--;
+                ++pc;
+                KRL_TRUTH(intHolds(next, a, value));
             } else {
                 *++it = value;
                 KRL_NEXT;
@@ -282,22 +381,62 @@ static int execute(Context& ctx) {
             KRL_NEXT;
         }
         KRL_OP(FCONST) {
+            // As ICONST: "x * 0.5", "y + 0.25", "y > 16.0" take their constant at once.
             float value;
             std::memcpy(&value, pc, sizeof value);
             pc += 4;
-            *++ft = value;
+            const uint8_t next = *pc;
+            if (next == FADD) {
+                *ft = *ft + value;
+            } else if (next == FSUB) {
+                *ft = *ft - value;
+            } else if (next == FMUL) {
+                *ft = *ft * value;
+            } else if (next == FDIV) {
+                *ft = *ft / value;
+            } else if (next >= FEQ && next <= FLE) {
+                const float a = *ft--;
+                ++pc;
+                KRL_TRUTH(floatHolds(next, a, value));
+            } else {
+                *++ft = value;
+                KRL_NEXT;
+            }
+            ++pc;
             KRL_NEXT;
         }
         KRL_OP(SCONST) {
+            // A constant that a comparison takes at once is compared where it stands, without a copy.
             const auto* text = reinterpret_cast<const char*>(pc);
             const std::size_t length = std::strlen(text);
-            *++st = newText(text, length);
             pc += length + 1;
+            const uint8_t next = *pc;
+            if (next >= SEQ && next <= SLE) {
+                Text a = *st--;
+                const bool holds = textHolds(next, a, textLength(a), text, length);
+                freeText(a);
+                ++pc;
+                KRL_TRUTH(holds);
+            }
+            *++st = newText(text, length);
             KRL_NEXT;
         }
         KRL_OP(LILOAD) { const int32_t k = readInt(); const int32_t v = it[1 - k]; *++it = v; KRL_NEXT; }
         KRL_OP(LFLOAD) { const int32_t k = readInt(); const float v = ft[1 - k]; *++ft = v; KRL_NEXT; }
-        KRL_OP(LSLOAD) { const int32_t k = readInt(); Text v = retainText(st[1 - k]); *++st = v; KRL_NEXT; }
+        // A local text that a comparison takes at once is compared where it stands ("a = key").
+        KRL_OP(LSLOAD) {
+            const int32_t k = readInt();
+            if (*pc >= SEQ && *pc <= SLE) {
+                Text b = st[1 - k];
+                Text a = *st--;
+                const bool holds = textHolds(*pc++, a, textLength(a), b, textLength(b));
+                freeText(a);
+                KRL_TRUTH(holds);
+            }
+            Text v = retainText(st[1 - k]);
+            *++st = v;
+            KRL_NEXT;
+        }
         KRL_OP(LRLOAD) { const int32_t k = readInt(); ObjectHeader* v = ot[1 - k]; *++ot = v; KRL_NEXT; }
         KRL_OP(LISTORE) { const int32_t k = readInt(); it[1 - k] = *it; --it; KRL_NEXT; }
         KRL_OP(LFSTORE) { const int32_t k = readInt(); ft[1 - k] = *ft; --ft; KRL_NEXT; }
@@ -360,8 +499,32 @@ static int execute(Context& ctx) {
             if (n > 0) ctx.arrays[static_cast<std::size_t>(opcode - AIPOP_x)].top -= n;
             KRL_NEXT;
         }
-        KRL_OP(IDUP) { const int32_t v = *it; *++it = v; KRL_NEXT; }
-        KRL_OP(FDUP) { const float v = *ft; *++ft = v; KRL_NEXT; }
+        KRL_OP(IDUP) {
+            if (int32_t* cell = forBackEdgeCell<VALUE_INT>(pc, it, mapped->intGlobals.data())) {
+                const int32_t value =
+                    static_cast<int32_t>(static_cast<uint32_t>(*cell) + static_cast<uint32_t>(operandAt(pc + 6)));
+                *cell = value;
+                const bool again = intHolds(pc[17], *it, value);
+                KRL_FOR_BACK_EDGE(again);
+            }
+            const int32_t v = *it;
+            *++it = v;
+            KRL_NEXT;
+        }
+        KRL_OP(FDUP) {
+            if (float* cell = forBackEdgeCell<VALUE_FLOAT>(pc, ft, mapped->floatGlobals.data())) {
+                float step;
+                std::memcpy(&step, pc + 6, sizeof step);
+                const float value = *cell + step;
+                *cell = value;
+                const float limit = *ft;
+                const bool again = floatHolds(pc[17], limit, value);
+                KRL_FOR_BACK_EDGE(again);
+            }
+            const float v = *ft;
+            *++ft = v;
+            KRL_NEXT;
+        }
         KRL_OP(SDUP) { Text v = retainText(*st); *++st = v; KRL_NEXT; }
         KRL_OP(RDUP) { ObjectHeader* v = *ot; *++ot = v; KRL_NEXT; }
         KRL_OP(AIDUP) KRL_OP(AFDUP) KRL_OP(ASDUP) KRL_OP(ARDUP) KRL_NEXT;
@@ -394,26 +557,26 @@ static int execute(Context& ctx) {
         }
 
         // Comparisons
-        KRL_OP(IEQ) KRL_INT_COMPARE(a == b);
-        KRL_OP(INE) KRL_INT_COMPARE(a != b);
-        KRL_OP(IGT) KRL_INT_COMPARE(a > b);
-        KRL_OP(IGE) KRL_INT_COMPARE(a >= b);
-        KRL_OP(ILT) KRL_INT_COMPARE(a < b);
-        KRL_OP(ILE) KRL_INT_COMPARE(a <= b);
-        KRL_OP(FEQ) KRL_COMPARE(ft, float, unordered(a, b) || a == b); KRL_NEXT;
-        KRL_OP(FNE) KRL_COMPARE(ft, float, !unordered(a, b) && a != b); KRL_NEXT;
-        KRL_OP(FGT) KRL_COMPARE(ft, float, !unordered(a, b) && a > b); KRL_NEXT;
-        KRL_OP(FGE) KRL_COMPARE(ft, float, !unordered(a, b) && a >= b); KRL_NEXT;
-        KRL_OP(FLT) KRL_COMPARE(ft, float, unordered(a, b) || a < b); KRL_NEXT;
-        KRL_OP(FLE) KRL_COMPARE(ft, float, unordered(a, b) || a <= b); KRL_NEXT;
-        KRL_OP(SEQ) KRL_COMPARE(st, Text, compareTexts(a, b) == 0); KRL_NEXT;
-        KRL_OP(SNE) KRL_COMPARE(st, Text, compareTexts(a, b) != 0); KRL_NEXT;
-        KRL_OP(SGT) KRL_COMPARE(st, Text, compareTexts(a, b) > 0); KRL_NEXT;
-        KRL_OP(SGE) KRL_COMPARE(st, Text, compareTexts(a, b) >= 0); KRL_NEXT;
-        KRL_OP(SLT) KRL_COMPARE(st, Text, compareTexts(a, b) < 0); KRL_NEXT;
-        KRL_OP(SLE) KRL_COMPARE(st, Text, compareTexts(a, b) <= 0); KRL_NEXT;
-        KRL_OP(REQ) KRL_COMPARE(ot, ObjectHeader*, a == b); KRL_NEXT;
-        KRL_OP(RNE) KRL_COMPARE(ot, ObjectHeader*, a != b); KRL_NEXT;
+        KRL_OP(IEQ) KRL_COMPARE(it, int32_t, intHolds(IEQ, a, b));
+        KRL_OP(INE) KRL_COMPARE(it, int32_t, intHolds(INE, a, b));
+        KRL_OP(IGT) KRL_COMPARE(it, int32_t, intHolds(IGT, a, b));
+        KRL_OP(IGE) KRL_COMPARE(it, int32_t, intHolds(IGE, a, b));
+        KRL_OP(ILT) KRL_COMPARE(it, int32_t, intHolds(ILT, a, b));
+        KRL_OP(ILE) KRL_COMPARE(it, int32_t, intHolds(ILE, a, b));
+        KRL_OP(FEQ) KRL_COMPARE(ft, float, floatHolds(FEQ, a, b));
+        KRL_OP(FNE) KRL_COMPARE(ft, float, floatHolds(FNE, a, b));
+        KRL_OP(FGT) KRL_COMPARE(ft, float, floatHolds(FGT, a, b));
+        KRL_OP(FGE) KRL_COMPARE(ft, float, floatHolds(FGE, a, b));
+        KRL_OP(FLT) KRL_COMPARE(ft, float, floatHolds(FLT, a, b));
+        KRL_OP(FLE) KRL_COMPARE(ft, float, floatHolds(FLE, a, b));
+        KRL_OP(SEQ) KRL_TEXT_COMPARE(SEQ);
+        KRL_OP(SNE) KRL_TEXT_COMPARE(SNE);
+        KRL_OP(SGT) KRL_TEXT_COMPARE(SGT);
+        KRL_OP(SGE) KRL_TEXT_COMPARE(SGE);
+        KRL_OP(SLT) KRL_TEXT_COMPARE(SLT);
+        KRL_OP(SLE) KRL_TEXT_COMPARE(SLE);
+        KRL_OP(REQ) KRL_COMPARE(ot, ObjectHeader*, a == b);
+        KRL_OP(RNE) KRL_COMPARE(ot, ObjectHeader*, a != b);
 
         // Arithmetic and logic; ints wrap modulo 2^32
         KRL_OP(IMUL) KRL_BINARY(it, uint32_t, static_cast<int32_t>(a * b)); KRL_NEXT;
@@ -664,8 +827,50 @@ static int execute(Context& ctx) {
             *++ctx.arrays[c].top = array;
             KRL_NEXT;
         }
-        KRL_OP(IGETELT) KRL_OP(FGETELT) KRL_OP(SGETELT) KRL_OP(RGETELT)
-        KRL_OP(ISETELT) KRL_OP(FSETELT) KRL_OP(SSETELT) KRL_OP(RSETELT) {
+        // Elements of one-dimensional arrays within their bounds are reached at once (lineArray); a store's value
+        // lies above the index.
+        KRL_OP(IGETELT)
+            if (ScriptArray* array = lineArray(ctx, ARRAY_INT, *it)) {
+                *it = array->as<int32_t>()[*it];
+                KRL_NEXT;
+            }
+            goto element;
+        KRL_OP(FGETELT)
+            if (ScriptArray* array = lineArray(ctx, ARRAY_FLOAT, *it)) {
+                *++ft = array->as<float>()[*it--];
+                KRL_NEXT;
+            }
+            goto element;
+        KRL_OP(SGETELT)
+            if (ScriptArray* array = lineArray(ctx, ARRAY_STRING, *it)) {
+                Text v = retainText(array->as<Text>()[*it--]);
+                *++st = v;
+                KRL_NEXT;
+            }
+            goto element;
+        KRL_OP(ISETELT)
+            if (ScriptArray* array = lineArray(ctx, ARRAY_INT, it[-1])) {
+                array->as<int32_t>()[it[-1]] = *it;
+                it -= 2;
+                KRL_NEXT;
+            }
+            goto element;
+        KRL_OP(FSETELT)
+            if (ScriptArray* array = lineArray(ctx, ARRAY_FLOAT, *it)) {
+                array->as<float>()[*it--] = *ft--;
+                KRL_NEXT;
+            }
+            goto element;
+        KRL_OP(SSETELT)
+            if (ScriptArray* array = lineArray(ctx, ARRAY_STRING, *it)) {
+                Text& slot = array->as<Text>()[*it--];
+                freeText(slot);
+                slot = *st--;
+                KRL_NEXT;
+            }
+            goto element;
+        KRL_OP(RGETELT) KRL_OP(RSETELT)
+        element: {
             const bool store = opcode >= ISETELT;
             const auto c = static_cast<std::size_t>(opcode - (store ? ISETELT : IGETELT));
             // A store's value lies above the reference and the indexes; it is popped first.
@@ -774,7 +979,9 @@ static int execute(Context& ctx) {
 #undef KRL_CHECK_DEADLINE
 #undef KRL_BINARY
 #undef KRL_COMPARE
-#undef KRL_INT_COMPARE
+#undef KRL_TEXT_COMPARE
+#undef KRL_FOR_BACK_EDGE
+#undef KRL_TRUTH
 #undef KRL_OP
 #undef KRL_NEXT
 }

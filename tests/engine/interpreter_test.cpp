@@ -40,6 +40,9 @@ TEST_F(InterpreterTest, IntResultsOfInstructions) {
     const auto s2 = [](const char* a, const char* b, Opcode o) {
         return [=](Assembler& c) { c.sconst(a).sconst(b).op(o); };
     };
+    const auto made2 = [](const char* a, const char* b, Opcode o) {
+        return [=](Assembler& c) { c.sconst("").sconst(a).op(SADD).sconst("").sconst(b).op(SADD).op(o); };
+    };
     const auto nanCompare = [](Opcode o) {
         return [=](Assembler& c) { c.fconst(0).fconst(0).op(FDIV).fconst(1).op(o); };
     };
@@ -69,10 +72,25 @@ TEST_F(InterpreterTest, IntResultsOfInstructions) {
         {"B < a", s2("B", "a", SLT), 1},
         {"equal texts", s2("x", "x", SEQ), 1},
         {"bytes compare unsigned", s2("\xE9", "z", SGT), 1},
+        // Texts made at run time, compared by the comparison itself rather than by a constant that it takes.
+        {"made abc < abd", made2("abc", "abd", SLT), 1},
+        {"made ab >= abc", made2("ab", "abc", SGE), 0},
+        {"made texts equal", made2("ab", "ab", SEQ), 1},
+        {"made empty text < a", made2("", "a", SLT), 1},
+        {"a text equals itself", [](Assembler& c) { c.sconst("x").sconst("y").op(SADD).op(SDUP).op(SLE); }, 1},
         {"NaN = x", nanCompare(FEQ), 1},
         {"NaN <> x", nanCompare(FNE), 0},
         {"NaN > x", nanCompare(FGT), 0},
         {"NaN <= x", nanCompare(FLE), 1},
+        {"NaN > a sum", [](Assembler& c) { c.fconst(0).fconst(0).op(FDIV).fconst(1).fconst(1).op(FADD).op(FGT); }, 0},
+        {"NaN < x jumps", [](Assembler& c) {
+             c.fconst(0).fconst(0).op(FDIV).fconst(1).op(FLT).jump(JMPT, "holds").op(ICONST, 0).op(IRET);
+             c.label("holds").op(ICONST, 1);
+         }, 1},
+        {"NaN >= x falls through", [](Assembler& c) {
+             c.fconst(0).fconst(0).op(FDIV).fconst(1).op(FGE).jump(JMPF, "fails").op(ICONST, 1).op(IRET);
+             c.label("fails").op(ICONST, 0);
+         }, 0},
         {"S2I reads the leading int", [](Assembler& c) { c.sconst("  -12abc").op(S2I); }, -12},
         {"S2I without digits", [](Assembler& c) { c.sconst("abc").op(S2I); }, 0},
         {"S2I beyond the int range", [](Assembler& c) { c.sconst("99999999999").op(S2I); }, kIntMax},
@@ -187,6 +205,38 @@ TEST_F(InterpreterTest, LocalsParametersAndGlobals) {
     Context* context = engine().findContext(context_);
     EXPECT_EQ(context->strings.used(), 0);
     EXPECT_EQ(context->ints.used(), 0);
+}
+
+TEST_F(InterpreterTest, AForLoopsBackEdgeDoesWhatItsInstructionsSay) {
+    // Locals v and w; the body adds 10 to v; the back edge (the code generator's form after the limit's IDUP) steps
+    // by 1 through the load and store below, and loops while the limit 25 is at least the stored value. Only the
+    // first and the last rows name one control variable; the others must still run instruction by instruction.
+    const struct {
+        const char* what;
+        Opcode load;
+        int32_t loaded;
+        Opcode store;
+        int32_t stored;
+        int32_t expected;  // v * 100 + w at the end
+    } cases[] = {
+        {"the loop's own local", LILOAD, 4, LISTORE, 6, 3300},
+        {"a store into another local", LILOAD, 4, LISTORE, 5, 3031},
+        {"the limit as the variable", LILOAD, 2, LISTORE, 4, 1000},
+        {"a global", GILOAD, 0, GISTORE, 0, 26000},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        Assembler main;
+        main.op(ICONST, 25);
+        main.label("body").op(LILOAD, 3).op(ICONST, 10).op(IADD).op(LISTORE, 4);
+        main.op(IDUP).op(c.load, c.loaded).op(ICONST, 1).op(IADD).op(IDUP).op(c.store, c.stored).op(IGE);
+        main.jump(JMPT, "body");
+        main.op(IPOP).op(LILOAD, 2).op(ICONST, 100).op(IMUL).op(LILOAD, 2).op(IADD).op(IRET);
+        const KRL_Module module = map("for" + std::to_string(n++) + ".bbm",
+                                      {FunctionSpec{"_main", "_main%()", main, {}, ints(2), depthOf(4)}}, ints(1));
+        ASSERT_EQ(call(module, 0), 0) << c.what << ": " << getErrorMessage();
+        EXPECT_EQ(KRL_PopInt(), c.expected) << c.what;
+    }
 }
 
 TEST_F(InterpreterTest, TextsSharedByVariablesStayUnchanged) {

@@ -1,0 +1,97 @@
+// The engine's side: one command set, one context per prepared script, and the host's command loop.
+#include "engine_side.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace bench {
+
+namespace {
+
+// Commands are numbered from 256 in name order.
+constexpr const char* kCommandSet = ".set \"bench\"\nNothing()\nAdd%(a%, b%)\nLen%(s$)\n";
+enum Command { ADD = 256, LEN = 257, NOTHING = 258 };
+
+[[noreturn]] void failed(const char* what) {
+    std::fprintf(stderr, "engine, %s: %s\n", what, KRL_GetLastErrorMsg());
+    std::exit(1);
+}
+
+}  // namespace
+
+EngineSide::EngineSide() {
+    commandSet_ = KRL_CreateCommandSet(kCommandSet);
+    if (!commandSet_) failed("command set");
+}
+
+EngineSide::~EngineSide() {
+    if (context_) KRL_DeleteContext(context_);
+    if (module_) KRL_ReleaseModule(module_);
+    KRL_DeleteCommandSet(commandSet_);
+}
+
+KRL_Module EngineSide::compile(const std::string& script, int flags) {
+    static int compiled = 0;  // module names are engine-wide
+    const std::string name = "bench" + std::to_string(++compiled) + ".bbm";
+    const KRL_Module module = KRL_CompileString(script.c_str(), commandSet_, name.c_str(), flags);
+    if (!module) failed("compile");
+    return module;
+}
+
+void EngineSide::release(KRL_Module module) {
+    if (KRL_ReleaseModule(module) != 1) failed("release");
+}
+
+long EngineSide::moduleFileSize(KRL_Module module) {
+    namespace fs = std::filesystem;
+    char folder[] = "/tmp/engine_vs_lua_XXXXXX";
+    if (!mkdtemp(folder)) return -1;
+    long size = -1;
+    if (KRL_SetRepository(folder, KRL_REPOSITORY_MODULE) == 1 && KRL_SaveModule(module) == 1) {
+        std::error_code error;
+        const auto bytes = fs::file_size(fs::path(folder) / KRL_GetModuleName(module), error);
+        if (!error) size = static_cast<long>(bytes);
+    }
+    KRL_SetRepository("", KRL_REPOSITORY_MODULE);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return size;
+}
+
+void EngineSide::prepare(const std::string& script) {
+    if (context_) KRL_DeleteContext(context_);
+    if (module_) release(module_);
+    module_ = compile(script);
+    context_ = KRL_CreateContext(commandSet_, 0);
+    if (!context_ || KRL_MapModule_(context_, module_) != 1) failed("map");
+    run(KRL_GetEntryPoint(context_, module_, 0));
+    KRL_PopInt();
+    benchEntry_ = KRL_FindEntryPoint(context_, module_, "bench");
+}
+
+double EngineSide::callBench() {
+    run(benchEntry_);
+    return KRL_PopInt();
+}
+
+void EngineSide::run(int entryPoint) {
+    if (KRL_SelectEntryPoint(entryPoint) != 1) failed("select");
+    int result;
+    while ((result = KRL_Run()) >= 256) {
+        switch (result) {
+            case ADD: {
+                const int b = KRL_PopInt();
+                const int a = KRL_PopInt();
+                KRL_PushInt(a + b);
+                break;
+            }
+            case LEN: KRL_PushInt(static_cast<int>(std::strlen(KRL_PopString()))); break;
+            default: break;  // NOTHING
+        }
+    }
+    if (result != 0) failed("run");
+}
+
+}  // namespace bench

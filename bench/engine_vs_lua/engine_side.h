@@ -1,0 +1,40 @@
+// The engine's side of the comparison: scripts compiled from text and run through the exports, with a host that
+// serves the commands Nothing, Add and Len the way the Lua sides' C functions do.
+#pragma once
+
+#include <string>
+
+#include "kestrel.h"
+
+namespace bench {
+
+class EngineSide {
+public:
+    EngineSide();
+    ~EngineSide();
+    EngineSide(const EngineSide&) = delete;
+    EngineSide& operator=(const EngineSide&) = delete;
+
+    // Compiles the script, maps it into a fresh context and runs its main program; the script defines the function
+    // "bench". Ends the program when any step fails.
+    void prepare(const std::string& script);
+    // Runs bench() and returns its int result.
+    double callBench();
+
+    // Compiles the script under a fresh module name (flags: KRL_CF_*); the host holds the module until release.
+    KRL_Module compile(const std::string& script, int flags = 0);
+    void release(KRL_Module module);
+    // The size of the module's file, written into a fresh temporary folder as the module repository (both removed
+    // again); -1 when it fails.
+    long moduleFileSize(KRL_Module module);
+
+private:
+    void run(int entryPoint);
+
+    KRL_CommandSet commandSet_ = 0;
+    KRL_Context context_ = 0;
+    KRL_Module module_ = 0;
+    int benchEntry_ = 0;
+};
+
+}  // namespace bench

@@ -1,0 +1,125 @@
+// The script engine against Lua 5.1, Lua 5.4 and LuaJIT (its JIT off and on) on the same algorithms, in one run:
+// each case is prepared on every side, run once to check that all sides give the same result, then timed as the
+// best of several rounds (the sides take turns in each round, so a busy machine weighs on all of them alike). Only
+// the call of the case's function is timed. Then the compile figures against Lua 5.4's load.
+//
+//   engine_vs_lua [--runs=N] [--only=TEXT] [--no-compile] [--engine-only]
+//
+// --engine-only runs the engine's side alone (for profiles), once per case after the first run.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compile_figures.h"
+#include "engine_side.h"
+#include "lua_side.h"
+#include "suite_cases.h"
+
+using namespace bench;
+
+namespace {
+
+constexpr LuaKind kLuas[] = {LuaKind::LUA51, LuaKind::LUA54, LuaKind::LUAJIT_INTERPRETER, LuaKind::LUAJIT};
+constexpr int kSides = 5;  // the engine, then the Luas in the order above
+
+struct Options {
+    int runs = 5;
+    std::string only;
+    bool compile = true;
+    bool engineOnly = false;
+};
+
+Options parse(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--runs=", 7) == 0) options.runs = std::max(1, std::atoi(argv[i] + 7));
+        else if (std::strncmp(argv[i], "--only=", 7) == 0) options.only = argv[i] + 7;
+        else if (std::strcmp(argv[i], "--no-compile") == 0) options.compile = false;
+        else if (std::strcmp(argv[i], "--engine-only") == 0) options.engineOnly = true;
+        else {
+            std::fprintf(stderr, "usage: %s [--runs=N] [--only=TEXT] [--no-compile] [--engine-only]\n", argv[0]);
+            std::exit(2);
+        }
+    }
+    return options;
+}
+
+double timed(double& result, const std::function<double()>& call) {
+    const auto start = std::chrono::steady_clock::now();
+    result = call();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The engine's side of the chosen cases alone: a first run, then one more; prints each case's result and time.
+int profileEngine(const Options& options) {
+    EngineSide engine;
+    for (const SuiteCase& c : suiteCases()) {
+        if (!options.only.empty() && c.name.find(options.only) == std::string::npos) continue;
+        engine.prepare(c.script);
+        double result = engine.callBench();
+        const double ms = timed(result, [&] { return engine.callBench(); });
+        std::printf("%-28s %9.1f ms  result %.17g\n", c.name.c_str(), ms, result);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--first-compile") == 0) return measureFirstCompile(false);
+    if (argc == 2 && std::strcmp(argv[1], "--first-compile-memory") == 0) return measureFirstCompile(true);
+    const Options options = parse(argc, argv);
+    if (options.engineOnly) return profileEngine(options);
+
+    EngineSide engine;
+    std::vector<std::unique_ptr<LuaSide>> luas;
+    for (LuaKind kind : kLuas) luas.push_back(std::make_unique<LuaSide>(kind));
+    const auto call = [&](int side) { return side == 0 ? engine.callBench() : luas[side - 1]->callBench(); };
+
+    std::printf("Run time in ms, best of %d; ratio = engine time / that side's time (below 1: the engine is faster)"
+                "\n\n",
+                options.runs);
+    std::printf("%-28s %9s %9s %9s %9s %9s   %7s %7s %7s %7s\n", "case", "engine", "Lua 5.1", "Lua 5.4", "LJ -joff",
+                "LuaJIT", "/5.1", "/5.4", "/-joff", "/LJ");
+    bool allAgree = true;
+    for (const SuiteCase& c : suiteCases()) {
+        if (!options.only.empty() && c.name.find(options.only) == std::string::npos) continue;
+        engine.prepare(c.script);
+        for (auto& lua : luas) lua->prepare(c.lua);
+
+        double results[kSides];
+        for (int side = 0; side < kSides; ++side) results[side] = call(side);
+        const bool agree = std::all_of(results, results + kSides, [&](double r) { return r == results[0]; });
+        allAgree = allAgree && agree;
+
+        double best[kSides];
+        std::fill(best, best + kSides, 1e30);
+        for (int round = 0; round < options.runs; ++round) {
+            for (int side = 0; side < kSides; ++side) {
+                double result = 0;
+                best[side] = std::min(best[side], timed(result, [&] { return call(side); }));
+                if (result != results[side]) allAgree = false;
+            }
+        }
+        std::printf("%-28s %9.1f %9.1f %9.1f %9.1f %9.1f   %7.2f %7.2f %7.2f %7.2f\n", c.name.c_str(), best[0],
+                    best[1], best[2], best[3], best[4], best[0] / best[1], best[0] / best[2], best[0] / best[3],
+                    best[0] / best[4]);
+        if (!agree) {
+            std::printf("  RESULTS DIFFER:");
+            for (int side = 0; side < kSides; ++side) std::printf(" %.17g", results[side]);
+            std::printf("\n");
+        }
+    }
+    for (const std::string& name : casesToCome()) {
+        std::printf("%-28s   (comes with the engine's objects)\n", name.c_str());
+    }
+    std::printf("%s\n", allAgree ? "Every side gave the same results." : "SOME RESULTS DIFFER.");
+
+    if (options.compile) printCompileFigures(argv[0], options.runs);
+    return allAgree ? 0 : 1;
+}

@@ -1,0 +1,264 @@
+// The suite's cases. Floats stay exact in single precision (the engine's) and in double precision (Lua's): every
+// value is a small multiple of a power of two. The Lua side builds its long text in a table joined once, Lua's
+// way of building a text piece by piece in linear time; the engine appends to the text in place.
+#include "suite_cases.h"
+
+namespace bench {
+
+namespace {
+
+// The words that the text cases compare and search: "item" and a number, each number of 0..999 once.
+constexpr const char* kWordsScript =
+    "Dim words$(1000)\n"
+    "Local w%\n"
+    "For w = 1 To 1000\n"
+    "    words(w) = \"item\" + ((w * 7919) Mod 1000)\n"
+    "Next\n";
+constexpr const char* kWordsLua =
+    "local words = {}\n"
+    "for w = 1, 1000 do words[w] = \"item\" .. ((w * 7919) % 1000) end\n";
+
+}  // namespace
+
+const std::vector<SuiteCase>& suiteCases() {
+    static const std::vector<SuiteCase> cases = {
+        {"recursive fib(30)",
+         "Function fib%(n%)\n"
+         "    If n < 2 Then Return n\n"
+         "    Return fib(n - 1) + fib(n - 2)\n"
+         "End Function\n"
+         "Function bench%()\n"
+         "    Return fib(30)\n"
+         "End Function\n",
+         "local function fib(n)\n"
+         "    if n < 2 then return n end\n"
+         "    return fib(n - 1) + fib(n - 2)\n"
+         "end\n"
+         "function bench() return fib(30) end\n"},
+        {"integer loop, 10M passes",
+         "Function bench%()\n"
+         "    Local sum%, i%\n"
+         "    For i = 1 To 10000000\n"
+         "        sum = (sum + i * 3) Mod 1000003\n"
+         "    Next\n"
+         "    Return sum\n"
+         "End Function\n",
+         "function bench()\n"
+         "    local sum = 0\n"
+         "    for i = 1, 10000000 do\n"
+         "        sum = (sum + i * 3) % 1000003\n"
+         "    end\n"
+         "    return sum\n"
+         "end\n"},
+        {"float loop, 5M steps",
+         "Function bench%()\n"
+         "    Local x# = 0.0, y# = 1.0, i%\n"
+         "    For i = 1 To 5000000\n"
+         "        x = x + y * 0.5\n"
+         "        y = y + 0.25\n"
+         "        If y > 16.0 Then y = y - 15.0\n"
+         "        If x > 8192.0 Then x = x - 8000.0\n"
+         "    Next\n"
+         "    Return x * 8.0 + y * 4.0\n"
+         "End Function\n",
+         "function bench()\n"
+         "    local x, y = 0.0, 1.0\n"
+         "    for i = 1, 5000000 do\n"
+         "        x = x + y * 0.5\n"
+         "        y = y + 0.25\n"
+         "        if y > 16.0 then y = y - 15.0 end\n"
+         "        if x > 8192.0 then x = x - 8000.0 end\n"
+         "    end\n"
+         "    return x * 8.0 + y * 4.0\n"
+         "end\n"},
+        {"1M-int array, fill+sum x10",
+         "Dim a%(1000000)\n"
+         "Function bench%()\n"
+         "    Local total%, r%, i%\n"
+         "    For r = 1 To 10\n"
+         "        For i = 1 To 1000000\n"
+         "            a(i) = i Mod 100 + r\n"
+         "        Next\n"
+         "        For i = 1 To 1000000\n"
+         "            total = total + a(i)\n"
+         "        Next\n"
+         "    Next\n"
+         "    Return total\n"
+         "End Function\n",
+         "local a = {}\n"
+         "function bench()\n"
+         "    local total = 0\n"
+         "    for r = 1, 10 do\n"
+         "        for i = 1, 1000000 do a[i] = i % 100 + r end\n"
+         "        for i = 1, 1000000 do total = total + a[i] end\n"
+         "    end\n"
+         "    return total\n"
+         "end\n"},
+        {"sieve to 2M",
+         "Dim flags%(2000000)\n"
+         "Function bench%()\n"
+         "    Local i%, j%, count%\n"
+         "    For i = 2 To 2000000\n"
+         "        flags(i) = 0\n"
+         "    Next\n"
+         "    For i = 2 To 2000000\n"
+         "        If flags(i) = 0 Then\n"
+         "            count = count + 1\n"
+         "            If i <= 1414 Then\n"
+         "                j = i * i\n"
+         "                While j <= 2000000\n"
+         "                    flags(j) = 1\n"
+         "                    j = j + i\n"
+         "                Wend\n"
+         "            EndIf\n"
+         "        EndIf\n"
+         "    Next\n"
+         "    Return count\n"
+         "End Function\n",
+         "local flags = {}\n"
+         "function bench()\n"
+         "    local count = 0\n"
+         "    for i = 2, 2000000 do flags[i] = 0 end\n"
+         "    for i = 2, 2000000 do\n"
+         "        if flags[i] == 0 then\n"
+         "            count = count + 1\n"
+         "            if i <= 1414 then\n"
+         "                local j = i * i\n"
+         "                while j <= 2000000 do\n"
+         "                    flags[j] = 1\n"
+         "                    j = j + i\n"
+         "                end\n"
+         "            end\n"
+         "        end\n"
+         "    end\n"
+         "    return count\n"
+         "end\n"},
+        {"text of 100k numbers",
+         "Function bench%()\n"
+         "    Local s$, i%\n"
+         "    For i = 1 To 100000\n"
+         "        s = s + i + \",\"\n"
+         "    Next\n"
+         "    Return Len(s)\n"
+         "End Function\n",
+         "function bench()\n"
+         "    local parts = {}\n"
+         "    for i = 1, 100000 do parts[i] = i .. \",\" end\n"
+         "    return Len(table.concat(parts))\n"
+         "end\n"},
+        {"text comparison, 1M",
+         std::string(kWordsScript) +
+             "Function bench%()\n"
+             "    Local count%, r%, i%\n"
+             "    For r = 1 To 1000\n"
+             "        For i = 1 To 999\n"
+             "            If words(i) < words(i + 1) Then count = count + 1\n"
+             "        Next\n"
+             "    Next\n"
+             "    Return count\n"
+             "End Function\n",
+         std::string(kWordsLua) +
+             "function bench()\n"
+             "    local count = 0\n"
+             "    for r = 1, 1000 do\n"
+             "        for i = 1, 999 do\n"
+             "            if words[i] < words[i + 1] then count = count + 1 end\n"
+             "        end\n"
+             "    end\n"
+             "    return count\n"
+             "end\n"},
+        {"text equality search",
+         std::string(kWordsScript) +
+             "Function bench%()\n"
+             "    Local found%, r%, k%, j%, key$\n"
+             "    For r = 1 To 5\n"
+             "        For k = 1 To 1000\n"
+             "            key = \"item\" + ((k * 31) Mod 1000)\n"
+             "            For j = 1 To 1000\n"
+             "                If words(j) = key Then\n"
+             "                    found = found + j\n"
+             "                    Exit\n"
+             "                EndIf\n"
+             "            Next\n"
+             "        Next\n"
+             "    Next\n"
+             "    Return found\n"
+             "End Function\n",
+         std::string(kWordsLua) +
+             "function bench()\n"
+             "    local found = 0\n"
+             "    for r = 1, 5 do\n"
+             "        for k = 1, 1000 do\n"
+             "            local key = \"item\" .. ((k * 31) % 1000)\n"
+             "            for j = 1, 1000 do\n"
+             "                if words[j] == key then\n"
+             "                    found = found + j\n"
+             "                    break\n"
+             "                end\n"
+             "            end\n"
+             "        end\n"
+             "    end\n"
+             "    return found\n"
+             "end\n"},
+        {"nested calls, 2-4 args",
+         "Function add2%(a%, b%)\n"
+         "    Return a + b\n"
+         "End Function\n"
+         "Function add3%(a%, b%, c%)\n"
+         "    Return add2(a, b) + c\n"
+         "End Function\n"
+         "Function add4%(a%, b%, c%, d%)\n"
+         "    Return add3(a, b, c) + add2(c, d)\n"
+         "End Function\n"
+         "Function bench%()\n"
+         "    Local total%, i%\n"
+         "    For i = 1 To 1000000\n"
+         "        total = (total + add4(i, 1, 2, 3)) Mod 1000003\n"
+         "    Next\n"
+         "    Return total\n"
+         "End Function\n",
+         "local function add2(a, b) return a + b end\n"
+         "local function add3(a, b, c) return add2(a, b) + c end\n"
+         "local function add4(a, b, c, d) return add3(a, b, c) + add2(c, d) end\n"
+         "function bench()\n"
+         "    local total = 0\n"
+         "    for i = 1, 1000000 do\n"
+         "        total = (total + add4(i, 1, 2, 3)) % 1000003\n"
+         "    end\n"
+         "    return total\n"
+         "end\n"},
+        {"host command, no args, 1M",
+         "Function bench%()\n"
+         "    Local i%\n"
+         "    For i = 1 To 1000000\n"
+         "        Nothing()\n"
+         "    Next\n"
+         "    Return 0\n"
+         "End Function\n",
+         "function bench()\n"
+         "    for i = 1, 1000000 do Nothing() end\n"
+         "    return 0\n"
+         "end\n"},
+        {"host command, 2 args, 1M",
+         "Function bench%()\n"
+         "    Local total%, i%\n"
+         "    For i = 1 To 1000000\n"
+         "        total = Add(total, i) Mod 1000003\n"
+         "    Next\n"
+         "    Return total\n"
+         "End Function\n",
+         "function bench()\n"
+         "    local total = 0\n"
+         "    for i = 1, 1000000 do total = Add(total, i) % 1000003 end\n"
+         "    return total\n"
+         "end\n"},
+    };
+    return cases;
+}
+
+const std::vector<std::string>& casesToCome() {
+    static const std::vector<std::string> names = {"object allocation", "method calls"};
+    return names;
+}
+
+}  // namespace bench
