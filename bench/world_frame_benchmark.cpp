@@ -1,9 +1,12 @@
 // The cost of one frame of a busy star system: 60 ships in two sides fighting around the player's ship, each
 // firing its gun (a five-bullet scatter gun on every fourth ship) and a homing missile now and then, half of
 // them damaged and trailing fire, with the world update, the ships' drawing into collision layer 1, the space
-// effects, the bullets with their hit tests and the particles, on the recording backend at 1920 x 1080. The
-// fight itself (aim, circle, fire) stands in for the combat pilot. Reports the CPU time per frame once the fight
-// has reached its steady state, with the bullets, hits and particles of an average frame.
+// effects, the bullets with their hit tests and the particles, on the recording backend at 1920 x 1080. Two fights:
+// one held to a fixed pattern (circle, face the enemy, fire every reload), the most bullets a frame gets, and one
+// flown by the ships' own combat pilots under attack orders, with missiles on board; as hits do no harm there, the
+// pilots close in on targets that never die and most end up pummelling them at close range, so that frame has few
+// bullets, each of which hits several ships. Reports the CPU time per frame once the fight has reached its steady
+// state, with the bullets, hits and particles of an average frame.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,6 +17,7 @@
 #include "game/shell/world_update.h"
 #include "game/ships/bullets.h"
 #include "game/ships/cargo_carrier.h"
+#include "game/ships/npc_plans.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/weapons.h"
 #include "game/universe/asteroid_belt.h"
@@ -37,6 +41,7 @@ constexpr int kWarmUpFrames = 600;
 constexpr double kInnerRing = 450, kOuterRing = 800;
 constexpr double kCircleSpeed = 2;  // units per update along the ring
 constexpr int kMissileEveryFrames = 120;
+constexpr int kPilotsMissiles = 4;  // on board each piloted ship
 constexpr float kDamagedHull = 20;  // below 25 a ship trails fire
 
 // A ship of the fight that counts the hits it takes. Hits do no damage, so that the fight keeps its size.
@@ -80,9 +85,12 @@ std::shared_ptr<game::weapon> makeWeapon(int homing, int bulletCount, float spre
     return w;
 }
 
+// Who flies the fight: the fixed pattern below, or the ships' combat pilots.
+enum class Flying { Pattern, Pilots };
+
 class Battle {
 public:
-    Battle() {
+    explicit Battle(Flying flying) : flying_(flying) {
         platform::setGraphicsDriver(platform::GraphicsDriver::Recording);
         platform::openGraphics(1920, 1080);
         platform::seedRandom(7);
@@ -117,7 +125,14 @@ public:
             ships_.push_back(ship);
         }
         // Each ship fights a ship of the other ring a little way round.
-        for (int i = 0; i < kShips; ++i) ships_[i]->target = ships_[(i + 3) % kShips];
+        for (int i = 0; i < kShips; ++i) {
+            const auto& enemy = ships_[(i + 3) % kShips];
+            ships_[i]->target = enemy;
+            if (flying_ == Flying::Pattern) continue;
+            ships_[i]->skill_level = 1 + i % 5;  // the pilots' skills, 1 to 5
+            for (int m = 0; m < kPilotsMissiles; ++m) ships_[i]->missilesOnBoard.add(missile_);
+            game::orderAttack(*ships_[i], enemy);
+        }
     }
     ~Battle() {
         game::clearAllBullets();
@@ -133,7 +148,7 @@ public:
     // One frame as the frame loop runs it for space, after the fight's decisions.
     void frame() {
         ++frame_;
-        fight();
+        if (flying_ == Flying::Pattern) fight();
         game::updateShipsInPlayerSystem();
         game::drawShipsInPlayerSystem(0, 0);
         game::updateAllHyperSpaceGates();
@@ -164,13 +179,14 @@ private:
         }
     }
 
+    Flying flying_;
     std::vector<std::shared_ptr<Fighter>> ships_;
     std::shared_ptr<game::weapon> missile_;
     int frame_ = 0;
 };
 
-void BM_BusySystemFrame(benchmark::State& state) {
-    Battle battle;
+void busySystemFrame(benchmark::State& state, Flying flying) {
+    Battle battle(flying);
     for (int i = 0; i < kWarmUpFrames; ++i) battle.frame();
     std::size_t bullets = 0, particles = 0;
     const int64_t hitsBefore = Fighter::hits;
@@ -184,7 +200,10 @@ void BM_BusySystemFrame(benchmark::State& state) {
     state.counters["hits"] = static_cast<double>(Fighter::hits - hitsBefore) / frames;
     state.counters["particles"] = static_cast<double>(particles) / frames;
 }
+void BM_BusySystemFrame(benchmark::State& state) { busySystemFrame(state, Flying::Pattern); }
+void BM_BusySystemFrameFlownByThePilots(benchmark::State& state) { busySystemFrame(state, Flying::Pilots); }
 BENCHMARK(BM_BusySystemFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusySystemFrameFlownByThePilots)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 //
 // The frame loop used to ask findStationByName for "wma station 1" every frame; when that station was missing,
 // each frame loaded the player's system again and appended to the error log. The station is now looked up once
-// per system load, without a reload, and a missing one is logged once.
+// per system load, without a reload, and a missing one is logged once per galaxy (the game makes one per run).
 #include "game/stations/station_lookup.h"
 
 #include "game/shell/diagnostics.h"
@@ -11,13 +11,14 @@
 #include "game/ships/player_ship.h"
 #include "game/stations/station.h"
 #include "game/universe/star_system.h"
+#include "game/universe/universe.h"
 
 namespace game {
 
 namespace {
 
 std::weak_ptr<station> wmaStation;
-bool wmaStationReportedMissing = false;
+std::weak_ptr<Tuniverse> wmaStationReportedMissingIn;  // the galaxy whose missing station was logged
 
 std::shared_ptr<station> findStationIn(const platform::ObjectList<smallShip>& ships, const std::string& name) {
     for (const auto& st : shipsOfClass<station>(ships))
@@ -45,8 +46,8 @@ std::shared_ptr<station> findStationByName(const std::string& name) {
 void findWmaStationOnSystemLoad() {
     auto found = findStationInShipLists(kWmaStationName);
     wmaStation = found;
-    if (!found && !wmaStationReportedMissing) {
-        wmaStationReportedMissing = true;
+    if (!found && !(universe && wmaStationReportedMissingIn.lock() == universe)) {
+        wmaStationReportedMissingIn = universe;
         logError(std::string("Could not find ") + kWmaStationName);
     }
 }

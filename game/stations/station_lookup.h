@@ -21,7 +21,7 @@ std::shared_ptr<station> findStationInShipLists(const std::string& name);
 std::shared_ptr<station> findStationByName(const std::string& name);
 
 // Called when a system has loaded: looks up "wma station 1" in the ship lists (never loading a system again),
-// and writes a missing one to the error log once per run.
+// and writes a missing one to the error log once per galaxy, so once per run of the game.
 void findWmaStationOnSystemLoad();
 
 // The frame loop's step: "wma station 1", as last found when a system loaded, is a pirate station.

@@ -166,6 +166,7 @@ TEST_F(PersonNames, ShortListsGiveShortNamesNotFaults) {
 TEST_F(PersonNames, RegistrationsFollowTheirTables) {
     const std::set<std::string> prefixes = {"6#", "GR", "R",  "PV",  "CT", "HL", "DH", "BS", "PC",
                                             "OW", "MR", "JN", "AT2", "ND", "OA", "MN", "MG"};
+    platform::seedRandom(5);  // the digit counts below are a sample: the same one in any order of tests
     std::map<char, int> digits;
     for (int i = 0; i < 400; ++i) {
         const std::string reg = generateShipRegistration(-1);
@@ -180,7 +181,8 @@ TEST_F(PersonNames, RegistrationsFollowTheirTables) {
             if (std::isdigit(static_cast<unsigned char>(c))) ++digits[c];
         }
     }
-    EXPECT_EQ(generateShipRegistration(7).size() - generateShipRegistration(7).find('-'), 8u);
+    const std::string seven = generateShipRegistration(7);
+    EXPECT_EQ(seven.size() - seven.find('-'), 8u) << seven;
     // The digit table holds 1, 2, 5, 7, 8 and 9 twice: each of them comes out clearly more often than 3, 4, 6, 0.
     for (char twice : std::string("125789"))
         for (char once : std::string("3460")) EXPECT_GT(digits[twice], digits[once]) << twice << once;

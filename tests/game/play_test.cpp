@@ -1,10 +1,12 @@
 // The built game played as a new player plays it: started in a virtual display of its own, a new game begins
 // and the player's keys are synthetic key events. What happens is read from the game's own screenshots (F12).
 // Holding the thrust key moves the ship against the stars: the ship stays at the screen centre under the camera
-// while the scene around it moves. The split drive carries the ship out of Andinti into a neighbouring system.
+// while the scene around it moves. Targeting, arming and firing the ship's one missile sends it flying away from the
+// ship. The split drive carries the ship out of Andinti into a neighbouring system.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -22,6 +24,9 @@ using testing::commandOutput;
 
 constexpr int kWidth = 1024, kHeight = 768;
 
+// The sum of a pixel's red, green and blue.
+int brightness(platform::Pixel p) { return static_cast<int>(((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255)); }
+
 // The bright points of the scene (asteroids, junk, wrecks and stations), without the ship at the centre and the
 // screen frame at the edges.
 std::vector<std::pair<int, int>> brightPoints(const platform::Pixmap& shot) {
@@ -29,8 +34,7 @@ std::vector<std::pair<int, int>> brightPoints(const platform::Pixmap& shot) {
     for (int y = 40; y < kHeight - 40; ++y)
         for (int x = 40; x < kWidth - 40; ++x) {
             if (std::abs(x - kWidth / 2) < 48 && std::abs(y - kHeight / 2) < 48) continue;
-            const platform::Pixel p = shot.readPixel(x, y);
-            if (((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255) > 300) points.emplace_back(x, y);
+            if (brightness(shot.readPixel(x, y)) > 300) points.emplace_back(x, y);
         }
     return points;
 }
@@ -73,8 +77,7 @@ int brightPixelsAtTheCentre(const platform::Pixmap& shot, int side) {
     int bright = 0;
     for (int y = (kHeight - side) / 2; y < (kHeight + side) / 2; ++y)
         for (int x = (kWidth - side) / 2; x < (kWidth + side) / 2; ++x) {
-            const platform::Pixel p = shot.readPixel(x, y);
-            if (((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255) > 240) ++bright;
+            if (brightness(shot.readPixel(x, y)) > 240) ++bright;
         }
     return bright;
 }
@@ -85,8 +88,7 @@ int tickerTextPixels(const platform::Pixmap& shot) {
     int white = 0;
     for (int y = kHeight - 10; y < kHeight; ++y)
         for (int x = 125; x < 400; ++x) {
-            const platform::Pixel p = shot.readPixel(x, y);
-            if (((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255) > 600) ++white;
+            if (brightness(shot.readPixel(x, y)) > 600) ++white;
         }
     return white;
 }
@@ -98,10 +100,31 @@ bool extraSolarBoxShown(const platform::Pixmap& shot) {
     int bright = 0;
     for (int y = kHeight - 70; y < kHeight - 40; ++y)
         for (int x = 270; x < 295; ++x) {
-            const platform::Pixel p = shot.readPixel(x, y);
-            if (((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255) > 450) ++bright;
+            if (brightness(shot.readPixel(x, y)) > 450) ++bright;
         }
     return bright >= 5;
+}
+
+// What lit up near the ship between two shots of a still scene: the pixels within 220 of the screen centre (inside
+// the HUD's ring, away from its texts) that are near white now and were dark before, and where their middle lies.
+struct NewLight {
+    int pixels = 0;
+    double x = 0, y = 0;  // their middle, from the screen centre
+};
+NewLight newLightNearTheShip(const platform::Pixmap& before, const platform::Pixmap& after) {
+    constexpr int kRadius = 220;
+    NewLight light;
+    double sumX = 0, sumY = 0;
+    for (int y = kHeight / 2 - kRadius; y < kHeight / 2 + kRadius; ++y)
+        for (int x = kWidth / 2 - kRadius; x < kWidth / 2 + kRadius; ++x) {
+            const int dx = x - kWidth / 2, dy = y - kHeight / 2;
+            if (dx * dx + dy * dy >= kRadius * kRadius) continue;
+            if (brightness(after.readPixel(x, y)) <= 600 || brightness(before.readPixel(x, y)) >= 400) continue;
+            ++light.pixels;
+            sumX += dx, sumY += dy;
+        }
+    if (light.pixels > 0) light.x = sumX / light.pixels, light.y = sumY / light.pixels;
+    return light;
 }
 
 class PlayTest : public testing::GameProgramTest {
@@ -117,19 +140,51 @@ protected:
         return commandOutput("DISPLAY=" + display_.name() + " timeout 20 xdotool " + arguments + " 2>&1");
     }
 
+    // The path of the game's screenshot of that number.
+    static std::string screenshotName(int number) {
+        char name[64];
+        std::snprintf(name, sizeof name, "screenshots/ingame%03d.png", number);
+        return name;
+    }
+
+    // The game's next numbered screenshot, once written whole; null while it is not.
+    platform::PixmapPtr nextScreenshotSaved() const {
+        const std::string name = screenshotName(shots_);
+        if (!std::filesystem::exists(name)) return nullptr;
+        auto shot = platform::loadPixmap(name);
+        return shot && shot->width() == kWidth ? shot : nullptr;
+    }
+
     // F12 makes the game save a numbered screenshot of the frame; it is read back once written whole.
     platform::PixmapPtr screenshot() {
-        char name[64];
-        std::snprintf(name, sizeof name, "screenshots/ingame%03d.png", shots_++);
         xdotool("key F12");
         for (int attempt = 0; attempt < 300; ++attempt) {
-            if (std::filesystem::exists(name)) {
-                if (auto shot = platform::loadPixmap(name); shot && shot->width() == kWidth) return shot;
+            if (auto shot = nextScreenshotSaved()) {
+                ++shots_;
+                return shot;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        ADD_FAILURE() << "no screenshot " << name << "; the program wrote:\n" << get("run.log");
+        ADD_FAILURE() << "no screenshot " << screenshotName(shots_) << "; the program wrote:\n" << get("run.log");
         return nullptr;
+    }
+
+    // Runs these xdotool commands (keys with F12 among them) and reads back every screenshot the game saves for
+    // them, once a second has passed without a new one: F12 hits that reach the game within one frame make one shot.
+    std::vector<platform::PixmapPtr> screenshotsOf(const std::string& commands) {
+        xdotool(commands);
+        std::vector<platform::PixmapPtr> shots;
+        for (int quiet = 0, attempt = 0; quiet < 10 && attempt < 300; ++attempt) {
+            if (auto shot = nextScreenshotSaved()) {
+                shots.push_back(std::move(shot));
+                ++shots_;
+                quiet = 0;
+            } else {
+                ++quiet;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
+        return shots;
     }
 
     // The game started at once in a new game, with its window focused and the mouse out of the way.
@@ -143,10 +198,31 @@ protected:
     }
 
     // Empties a screenshot no longer wanted. The file stays, as the game numbers each new one after the last.
-    static void discardScreenshot(int number) {
-        char name[64];
-        std::snprintf(name, sizeof name, "screenshots/ingame%03d.png", number);
-        std::filesystem::resize_file(name, 0);
+    static void discardScreenshot(int number) { std::filesystem::resize_file(screenshotName(number), 0); }
+
+    // Waits until the player's ship of a new game shows at the centre of a still scene: the screen fades in from
+    // black and the view zooms out to its flying zoom; then, idle, the scene stays as bright as a second before,
+    // with nearly every bright point where it was. The last screenshot of the wait; none when the wait failed.
+    platform::PixmapPtr waitForTheShipAtRest() {
+        platform::PixmapPtr idle, stillIdle;
+        const auto settled = [&] {
+            if (!idle || !stillIdle || brightPixelsAtTheCentre(*stillIdle, 64) <= 40) return false;
+            const SceneChange resting = sceneChange(*idle, *stillIdle);
+            const double grown = static_cast<double>(resting.pointsAfter) - static_cast<double>(resting.points);
+            return resting.points > 50 && std::abs(grown) <= 0.05 * static_cast<double>(resting.points) &&
+                   resting.moved * 10 <= resting.points;
+        };
+        for (int attempt = 0; attempt < 40 && !settled(); ++attempt) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            idle = stillIdle;
+            stillIdle = screenshot();
+            if (!stillIdle) return nullptr;
+        }
+        if (!settled()) {
+            ADD_FAILURE() << "the player's ship never showed at the centre of a still scene";
+            return nullptr;
+        }
+        return stillIdle;
     }
 
     // VOIDREND_PLAY_SHOTS names a folder that keeps the screenshots not discarded, to look at, whether the test
@@ -171,24 +247,8 @@ protected:
 
 TEST_F(PlayTest, HoldingTheThrustKeyMovesTheShipAgainstTheStars) {
     ASSERT_NO_FATAL_FAILURE(startNewGame());
-
-    // The screen fades in from black and the view zooms out to its flying zoom; then, idle, the scene stays: as
-    // bright as a second before, with nearly every bright point where it was.
-    platform::PixmapPtr idle, stillIdle;
-    const auto settled = [&] {
-        if (!idle || !stillIdle || brightPixelsAtTheCentre(*stillIdle, 64) <= 40) return false;
-        const SceneChange resting = sceneChange(*idle, *stillIdle);
-        const double grown = static_cast<double>(resting.pointsAfter) - static_cast<double>(resting.points);
-        return resting.points > 50 && std::abs(grown) <= 0.05 * static_cast<double>(resting.points) &&
-               resting.moved * 10 <= resting.points;
-    };
-    for (int attempt = 0; attempt < 40 && !settled(); ++attempt) {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        idle = stillIdle;
-        stillIdle = screenshot();
-        ASSERT_TRUE(stillIdle);
-    }
-    ASSERT_TRUE(settled()) << "the player's ship never showed at the centre of a still scene";
+    const platform::PixmapPtr stillIdle = waitForTheShipAtRest();
+    ASSERT_TRUE(stillIdle);
 
     // Thrust for four seconds: the ship stays at the centre under the camera, the scene moves the other way.
     xdotool("keydown Up");
@@ -203,6 +263,38 @@ TEST_F(PlayTest, HoldingTheThrustKeyMovesTheShipAgainstTheStars) {
     EXPECT_GE(std::abs(flown.dx) + std::abs(flown.dy), 10)
         << "the scene moved by (" << flown.dx << ", " << flown.dy << ")";
     EXPECT_GE(flown.carried, 0.3) << "one shift carries the moved points: " << flown.carried;
+    EXPECT_EQ(game_.terminate(), 0);
+}
+
+// A new game's ship carries one homing missile and no gun. The player targets the nearest trader or police ship (O),
+// arms the missile (R) and fires it (Enter): shot after shot, a light leaves the ship and flies away from it, and a
+// few seconds later it has gone. (The ships of a new game lie thousands of units beyond the missile's reach, so what
+// it does on arrival is a scene of its own, played through the game's frame loop in the missile scenario test.)
+TEST_F(PlayTest, AFiredMissileFliesAwayFromTheShip) {
+    ASSERT_NO_FATAL_FAILURE(startNewGame());
+    ASSERT_TRUE(waitForTheShipAtRest());
+    xdotool("key o r");
+    const platform::PixmapPtr armed = screenshot();
+    ASSERT_TRUE(armed);
+
+    // Enter and F12 together show the launch; then a screenshot every tenth of a second.
+    std::string keys = "key Return F12";
+    for (int i = 0; i < 8; ++i) keys += " sleep 0.1 key F12";
+    const auto flight = screenshotsOf(keys);
+    std::vector<NewLight> seen;
+    for (const auto& shot : flight)
+        if (const NewLight light = newLightNearTheShip(*armed, *shot); light.pixels >= 10) seen.push_back(light);
+    ASSERT_GE(seen.size(), 3u) << "the missile showed in " << seen.size() << " of " << flight.size() << " shots";
+    EXPECT_LT(std::hypot(seen.front().x, seen.front().y), 40) << "it is launched at the ship";
+    const auto flown = [&](const NewLight& light) { return std::hypot(light.x - seen[0].x, light.y - seen[0].y); };
+    for (std::size_t i = 1; i < seen.size(); ++i)
+        EXPECT_GT(flown(seen[i]), flown(seen[i - 1])) << "it flies on from where it was launched, shot " << i;
+    EXPECT_GE(flown(seen.back()), 15);
+
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const platform::PixmapPtr later = screenshot();
+    ASSERT_TRUE(later);
+    EXPECT_LT(newLightNearTheShip(*armed, *later).pixels, 10) << "the missile has flown on";
     EXPECT_EQ(game_.terminate(), 0);
 }
 

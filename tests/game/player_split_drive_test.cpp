@@ -35,14 +35,19 @@ protected:
         ship_->fuel = 5;
         ship_->repair();
         ship_->angle = 0;
+        clearSplitEffects();  // an earlier test in the same process may have left some
         storyVars.fill(0);
     }
     void TearDown() override {
         upgradeList.clear();
-        particleList.clear();
-        hyperSpaceGateList.clear();
+        clearSplitEffects();
         storyVars.fill(0);
         ShipTest::TearDown();
+    }
+
+    static void clearSplitEffects() {
+        particleList.clear();
+        hyperSpaceGateList.clear();
     }
 
     // Fits a made-up upgrade of that name and department with that value.

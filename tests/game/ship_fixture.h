@@ -15,6 +15,7 @@
 #include "game/frontend/timed_texts.h"
 #include "game/shell/encoded_data.h"
 #include "game/shell/name_helpers.h"
+#include "game/shell/screen_shake.h"
 #include "game/shell/ship_lists.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/ship_kinds.h"
@@ -33,7 +34,7 @@
 
 namespace game::testing {
 
-// Empties every list of the simulated world and makes a new empty universe.
+// Empties every list of the simulated world, stops a screen shake and makes a new empty universe.
 inline void resetShipWorld() {
     resetWorld();
     shipLoadQueue.clear();
@@ -44,6 +45,7 @@ inline void resetShipWorld() {
     mainHud = std::make_shared<hud>();
     secondaryHud = std::make_shared<hud>();
     platform::collisionLayers().clear();
+    screenShake = {};  // one an earlier test started would still run on the next fake clock, drawing random numbers
 }
 
 class ShipTest : public TempFolderTest {

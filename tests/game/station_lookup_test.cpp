@@ -98,8 +98,8 @@ TEST_F(StationLookupTest, TheFrameLoopMarksTheWmaStationFoundWhenTheSystemLoaded
     platform::setInputSource(nullptr);
 }
 
-// The only test in which "wma station 1" is missing: it is logged once per run, however many systems load and
-// frames pass, and no frame reloads the system.
+// A missing "wma station 1" is logged once per galaxy (the fixture makes a new one), however many systems load
+// and frames pass, and no frame reloads the system.
 TEST_F(StationLookupTest, AMissingWmaStationIsLoggedOnceAndNeverReloadsTheSystem) {
     platform::FakeClock clock;
     platform::setGraphicsDriver(platform::GraphicsDriver::Recording);
@@ -114,6 +114,10 @@ TEST_F(StationLookupTest, AMissingWmaStationIsLoggedOnceAndNeverReloadsTheSystem
     EXPECT_EQ(yourShip->sys.lock(), elsewhere) << "a frame loaded a system";
     elsewhere->loadSystem();
     EXPECT_EQ(errorLog(), std::vector<std::string>{"Could not find wma station 1"});
+
+    universe = std::make_shared<Tuniverse>();  // another galaxy reports its own
+    elsewhere->loadSystem();
+    EXPECT_EQ(errorLog().size(), 2u);
     platform::setInputSource(nullptr);
 }
 
