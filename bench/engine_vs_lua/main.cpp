@@ -115,9 +115,6 @@ int main(int argc, char** argv) {
             std::printf("\n");
         }
     }
-    for (const std::string& name : casesToCome()) {
-        std::printf("%-28s   (comes with the engine's objects)\n", name.c_str());
-    }
     std::printf("%s\n", allAgree ? "Every side gave the same results." : "SOME RESULTS DIFFER.");
 
     if (options.compile) printCompileFigures(argv[0], options.runs);

@@ -252,13 +252,57 @@ const std::vector<SuiteCase>& suiteCases() {
          "    for i = 1, 1000000 do total = Add(total, i) % 1000003 end\n"
          "    return total\n"
          "end\n"},
+        // Objects made with their fields set, walked in their class's list, and deleted; Lua's tables in an array
+        // walked in order and dropped.
+        {"objects, 100k made+walked",
+         "Type Node\n"
+         "    Field v%, w#\n"
+         "End Type\n"
+         "Function bench%()\n"
+         "    Local total%, i%, n.Node\n"
+         "    For i = 1 To 100000\n"
+         "        n = New Node\n"
+         "        n\\v = i Mod 100\n"
+         "        n\\w = 0.5\n"
+         "    Next\n"
+         "    For n = Each Node\n"
+         "        total = total + n\\v\n"
+         "    Next\n"
+         "    Delete Each Node\n"
+         "    Return total\n"
+         "End Function\n",
+         "function bench()\n"
+         "    local list = {}\n"
+         "    for i = 1, 100000 do list[i] = {v = i % 100, w = 0.5} end\n"
+         "    local total = 0\n"
+         "    for _, n in ipairs(list) do total = total + n.v end\n"
+         "    return total\n"
+         "end\n"},
+        // A method that updates a field, called on one object; Lua's method through a metatable.
+        {"method calls on a field, 1M",
+         "Type Counter\n"
+         "    Field total%\n"
+         "    Method Add(n%)\n"
+         "        total = (total + n) Mod 1000003\n"
+         "    End Method\n"
+         "End Type\n"
+         "Function bench%()\n"
+         "    Local c.Counter = New Counter, i%\n"
+         "    For i = 1 To 1000000\n"
+         "        c\\Add(i)\n"
+         "    Next\n"
+         "    Return c\\total\n"
+         "End Function\n",
+         "local Counter = {}\n"
+         "Counter.__index = Counter\n"
+         "function Counter:add(n) self.total = (self.total + n) % 1000003 end\n"
+         "function bench()\n"
+         "    local c = setmetatable({total = 0}, Counter)\n"
+         "    for i = 1, 1000000 do c:add(i) end\n"
+         "    return c.total\n"
+         "end\n"},
     };
     return cases;
-}
-
-const std::vector<std::string>& casesToCome() {
-    static const std::vector<std::string> names = {"object allocation", "method calls"};
-    return names;
 }
 
 }  // namespace bench

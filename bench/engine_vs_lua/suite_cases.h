@@ -15,7 +15,4 @@ struct SuiteCase {
 
 const std::vector<SuiteCase>& suiteCases();
 
-// Cases that wait for the engine's objects; the table names them without figures.
-const std::vector<std::string>& casesToCome();
-
 }  // namespace bench

@@ -94,6 +94,10 @@ public:
     // The source line of the construct being read: the line of the token the parser took last. Nodes made now take
     // it, and the compile errors of the actions name it.
     int32_t line = 0;
+    // The type whose body is being read, and the function, method, constructor or destructor whose body is being
+    // read in the full pass; none outside them. Inside a class, names resolve to its fields and methods on Self.
+    ClassSymbol* currentClass = nullptr;
+    FuncSymbol* currentFunction = nullptr;
     // Numbers the enumerator variables of EachIn loops.
     int eachInCounter = 0;
 };

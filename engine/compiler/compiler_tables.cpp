@@ -88,5 +88,11 @@ MethodSlot& MethodSlotTable::slotOf(FuncSymbol& method) {
     return *slot;
 }
 
+std::vector<const MethodSlot*> MethodSlotTable::inOrder() const {
+    std::vector<const MethodSlot*> ordered(slots_.size());
+    for (const auto& [root, slot] : slots_) ordered[static_cast<std::size_t>(slot->index)] = slot.get();
+    return ordered;
+}
+
 
 }  // namespace kestrel

@@ -85,6 +85,8 @@ public:
     // overrides share their root's slot. Slots are numbered in order of first request.
     MethodSlot& slotOf(FuncSymbol& method);
     int count() const { return static_cast<int>(slots_.size()); }
+    // The slots in the order of their numbers.
+    std::vector<const MethodSlot*> inOrder() const;
 
 private:
     std::map<const FuncSymbol*, std::unique_ptr<MethodSlot>> slots_;

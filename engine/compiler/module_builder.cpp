@@ -2,6 +2,8 @@
 // registration.
 #include "engine/compiler/module_builder.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 #include "engine/compiler/code_generator.h"
@@ -53,9 +55,17 @@ void checkSignatureTypesVisible(Compilation& c) {
     }
 }
 
-// "_main" is function 0, the exported functions follow from 1, then the others. Returns the count of the first
-// two groups.
-int numberFunctions(Compilation& c, int& total) {
+// The classes the script declares, and per class the method-slot references of its special methods.
+struct OwnClass {
+    ClassSymbol* symbol;
+    std::array<int32_t, SPECIAL_METHOD_COUNT> specialSlots;
+};
+
+// Numbers the functions and classes of the module: "_main" is function 0; then come the exported functions, the
+// methods of exported classes, the other functions and the methods of the other classes, each group in declaration
+// order; classes go exported first. Returns the module's functions visible to importers; `total` and `classes`
+// receive the function count and the script's classes in class-index order.
+int numberFunctionsAndClasses(Compilation& c, int& total, std::vector<OwnClass>& classes) {
     int next = 1;
     auto& functions = c.functions.functions();
     for (const auto& function : functions) {
@@ -66,41 +76,81 @@ int numberFunctions(Compilation& c, int& total) {
             function->functionIndex = next++;
         }
     }
+    std::vector<OwnClass> others;
+    for (const auto& cls : c.classes.classes()) {
+        if (cls->importedModule) continue;
+        if (cls->notYetDefined) {
+            throwBuildError(kErrGeneral, "Line %d : type '%s' not found", cls->line, cls->name.c_str());
+        }
+        // The special methods, each the class's own or its nearest ancestor's, looked up in this order.
+        OwnClass own{cls.get(), {}};
+        own.specialSlots.fill(-1);
+        for (int special : {SPECIAL_DELETE, SPECIAL_NEW, SPECIAL_ON_WRITE_OBJECT, SPECIAL_ON_READ_OBJECT, SPECIAL_CLONE,
+                            SPECIAL_TO_STRING, SPECIAL_COMPARE}) {
+            if (FuncSymbol* method = cls->findMethod(kSpecialMethodNames[static_cast<std::size_t>(special)])) {
+                own.specialSlots[static_cast<std::size_t>(special)] = c.methodSlots.slotOf(*method).index;
+            }
+        }
+        (cls->isExported ? classes : others).push_back(own);
+    }
+    const auto numberMethods = [&](const OwnClass& own) {
+        for (const auto& method : own.symbol->methods) method->functionIndex = next++;
+    };
+    for (const OwnClass& own : classes) numberMethods(own);
     const int visible = next;
     for (const auto& function : functions) {
         if (!function->importedModule && !function->isExported && !sameName(function->name, "_main")) {
             function->functionIndex = next++;
         }
     }
+    for (const OwnClass& own : others) numberMethods(own);
+    classes.insert(classes.end(), others.begin(), others.end());
+    for (std::size_t i = 0; i < classes.size(); ++i) classes[i].symbol->index = static_cast<int32_t>(i);
     total = next;
     return visible;
+}
+
+// Generates and lays out one function or method of the module.
+void buildFunction(Compilation& c, FuncSymbol& function, const std::string& shortName, Module& module,
+                   CommandIdMap& commandIds, int flags) {
+    auto parsed = c.parsedFunctions.find(&function);
+    if (parsed == c.parsedFunctions.end() || !parsed->second.body) {
+        throwBuildError(kErrGeneral, "Fatal error while compiling function '%s'", function.name.c_str());
+    }
+    const bool isMain = function.functionIndex == 0 && !function.owner;
+    FunctionCode code = generateFunctionCode(parsed->second.body, parsed->second.sourceName, c.nesting, isMain,
+                                             static_cast<int>(c.imports.modules().size()));
+    auto record = layOutFunction(shortName, function, code.instructions, code.temporaries, module,
+                                 function.functionIndex, commandIds, (flags & kModuleDebugInfo) != 0,
+                                 (flags & kModuleVariableInfo) != 0, parsed->second.sourceName, parsed->second.locals);
+    module.setFunction(function.functionIndex, std::move(record));
 }
 
 }  // namespace
 
 std::unique_ptr<Module> buildModule(Compilation& c, const std::string& moduleName, int flags) {
     checkSignatureTypesVisible(c);
-    for (const auto& cls : c.classes.classes()) {
-        if (cls->importedModule) continue;
-        if (cls->notYetDefined) {
-            throwBuildError(kErrGeneral, "Line %d : type '%s' not found", cls->line, cls->name.c_str());
-        }
-        throwBuildError(kErrGeneral, "Class '%s': script classes cannot be built into a module yet", cls->name.c_str());
-    }
 
     int functionCount = 0;
-    const int visibleFunctions = numberFunctions(c, functionCount);
+    std::vector<OwnClass> classes;
+    const int visibleFunctions = numberFunctionsAndClasses(c, functionCount, classes);
     const auto& imported = c.imports.modules();
     auto module = std::make_unique<Module>(moduleName, c.commandSet ? c.commandSet->name : "",
                                            c.scanner.pendingModuleAnnotations, functionCount,
-                                           static_cast<int32_t>(imported.size()), 0, c.methodSlots.count(), flags);
+                                           static_cast<int32_t>(imported.size()), static_cast<int32_t>(classes.size()),
+                                           c.methodSlots.count(), flags);
     module->exportedFunctionCount = visibleFunctions;
-    module->exportedClassCount = 0;
+    module->exportedClassCount = static_cast<int32_t>(
+        std::count_if(classes.begin(), classes.end(), [](const OwnClass& own) { return own.symbol->isExported; }));
     for (const auto& import : imported) {
         module->imports[static_cast<size_t>(import->moduleIndex)].moduleName = import->name;
     }
     module->globalCounts = c.scope.globalCounts();
     if (flags & kModuleVariableInfo) module->setGlobalVarInfo(c.scope.globals());
+    for (const OwnClass& own : classes) {
+        module->classes[static_cast<size_t>(own.symbol->index)] =
+            ClassRecord::fromSymbol(*own.symbol, *module, own.specialSlots);
+    }
 
     CommandIdMap commandIds;
     for (const auto& function : c.functions.functions()) {
@@ -112,18 +162,12 @@ std::unique_ptr<Module> buildModule(Compilation& c, const std::string& moduleNam
             names[static_cast<size_t>(function->functionIndex)] = function->name;
             continue;
         }
-        auto parsed = c.parsedFunctions.find(function.get());
-        if (parsed == c.parsedFunctions.end() || !parsed->second.body) {
-            throwBuildError(kErrGeneral, "Fatal error while compiling function '%s'", function->name.c_str());
+        buildFunction(c, *function, function->name, *module, commandIds, flags);
+    }
+    for (const OwnClass& own : classes) {
+        for (const auto& method : own.symbol->methods) {
+            buildFunction(c, *method, own.symbol->name + "." + method->name, *module, commandIds, flags);
         }
-        const bool isMain = function->functionIndex == 0;
-        FunctionCode code = generateFunctionCode(parsed->second.body, parsed->second.sourceName, c.nesting, isMain,
-                                                 static_cast<int>(imported.size()));
-        auto record = layOutFunction(function->name, *function, code.instructions, code.temporaries, *module,
-                                     function->functionIndex, commandIds, (flags & kModuleDebugInfo) != 0,
-                                     (flags & kModuleVariableInfo) != 0, parsed->second.sourceName,
-                                     parsed->second.locals);
-        module->setFunction(function->functionIndex, std::move(record));
     }
 
     // Command bindings carry the commands' internal full names, by which dynamic contexts relink them.
@@ -136,6 +180,13 @@ std::unique_ptr<Module> buildModule(Compilation& c, const std::string& moduleNam
         if (root && number < root->commandsById.size() && root->commandsById[number]) {
             entry.commandName = root->commandsById[number]->internalFullName();
         }
+    }
+
+    // Method-slot references: the name of each slot's root method and the class that declares it.
+    for (const MethodSlot* slot : c.methodSlots.inOrder()) {
+        const ClassSymbol& owner = *slot->rootMethod->owner;
+        module->methodSlotRefs[static_cast<size_t>(slot->index)] =
+            MethodSlotRef{slot->rootMethod->name, owner.index, owner.importedModule ? owner.importedModule->moduleIndex : -1};
     }
 
     std::string limitError;

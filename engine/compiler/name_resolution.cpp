@@ -61,19 +61,48 @@ AstNode* defaultArgument(Compilation& c, const VarSymbol& parameter) {
     return null;
 }
 
-// Access to a method called on an object, seen from outside any class: public always, friendly unless the
-// method's class comes from another module.
-void checkMethodAccess(Compilation& c, const FuncSymbol& method) {
-    switch (method.accessLevel) {
-        case ACCESS_PROTECTED: c.fail("Can't access 'protected' method '%s'", method.name.c_str());
-        case ACCESS_PRIVATE: c.fail("Can't access 'private' method '%s'", method.name.c_str());
+// Access to a member of a class from where the parse is: protected members from their class and its subclasses,
+// private ones from their class, friendly ones unless their class comes from another module.
+void checkMemberAccess(Compilation& c, int32_t accessLevel, const ClassSymbol* owner, const char* kind,
+                       const std::string& name) {
+    const ClassSymbol* current = c.currentClass;
+    switch (accessLevel) {
+        case ACCESS_PROTECTED:
+            if (current == nullptr || owner == nullptr || !current->isSubclassOf(owner)) {
+                c.fail("Can't access 'protected' %s '%s'", kind, name.c_str());
+            }
+            return;
+        case ACCESS_PRIVATE:
+            if (current == nullptr || current != owner) c.fail("Can't access 'private' %s '%s'", kind, name.c_str());
+            return;
         case ACCESS_FRIENDLY:
-            if (method.owner != nullptr && method.owner->importedModule != nullptr) {
-                c.fail("Can't access 'friendly' method '%s'", method.name.c_str());
+            if (owner != nullptr && owner->importedModule != nullptr) {
+                c.fail("Can't access 'friendly' %s '%s'", kind, name.c_str());
             }
             return;
         default: return;
     }
+}
+
+// The value of Self inside a class; fails with the message when there is none.
+AstNode* selfValue(Compilation& c, const char* message, const std::string& name) {
+    VarSymbol* self = findVariableByName(c, "self");
+    if (self == nullptr) c.fail(message, name.c_str());
+    return makeVariableNode(c, VAR_VALUE, self);
+}
+
+// A field of the current class (or its ancestors) for a name used inside a method, after the access checks and the
+// test of a written suffix; none when the class has no such field.
+VarDecl* fieldOfCurrentClass(Compilation& c, const std::string& name, const TypeDesc& writtenType) {
+    if (c.currentClass == nullptr || sameName(name, "self")) return nullptr;
+    VarDecl* field = c.currentClass->findField(name);
+    if (field == nullptr) return nullptr;
+    checkFieldAccess(c, *field);
+    if (writtenType.kind != kTypeUnresolved && !writtenType.sameType(field->type)) {
+        const std::string written = writtenType.toString();
+        c.fail("Type mismatch (found %s, %s expected)", written.c_str(), field->type.toString());
+    }
+    return field;
 }
 
 }  // namespace
@@ -96,6 +125,10 @@ VarSymbol* findVariableByName(Compilation& c, std::string_view name) {
     return c.scope.findVariable(name);
 }
 
+void checkFieldAccess(Compilation& c, const VarDecl& field) {
+    checkMemberAccess(c, field.accessLevel, field.owner, "field", field.name);
+}
+
 VarSymbol* declareVariable(Compilation& c, const std::string& name, const TypeDesc& type, int32_t storageClass) {
     auto symbol = std::make_unique<VarSymbol>(name, type, storageClass, "", c.line);
     VarSymbol* declared = symbol.get();
@@ -106,12 +139,18 @@ VarSymbol* declareVariable(Compilation& c, const std::string& name, const TypeDe
 }
 
 AstNode* resolveCall(Compilation& c, const std::string& name, AstNode* arguments, bool used, AstNode* object) {
-    if (object != nullptr) {
+    if (object != nullptr || c.currentClass != nullptr) {
         for (const BuiltinMethod& method : builtinMethods) {
             if (sameName(name, method.name)) {
+                if (object == nullptr) object = selfValue(c, "Parse error", name);
                 return builtinMethodCall(c, method, arguments, object);
             }
         }
+    }
+    if (object == nullptr && c.currentClass != nullptr && !(c.commandSet && c.commandSet->findFunction(name, true)) &&
+        !c.functions.find(name)) {
+        // Inside a class a name that no function has is a method of the class, called on Self.
+        object = selfValue(c, "Function or Method '%s' not found", name);
     }
 
     FuncSymbol* function = nullptr;
@@ -171,7 +210,7 @@ AstNode* resolveCall(Compilation& c, const std::string& name, AstNode* arguments
         arguments = appendArgument(c, arguments, defaultArgument(c, *function->parameters[position]));
     }
     if (object != nullptr) {
-        checkMethodAccess(c, *function);
+        checkMemberAccess(c, function->accessLevel, function->owner, "method", function->name);
         arguments = appendArgument(c, arguments, object);
     }
 
@@ -192,6 +231,12 @@ AstNode* resolveCall(Compilation& c, const std::string& name, AstNode* arguments
 }
 
 AstNode* resolveIdentifier(Compilation& c, const std::string& name, const TypeDesc& writtenType) {
+    if (c.currentFunction != nullptr) {
+        if (VarDecl* field = fieldOfCurrentClass(c, name, writtenType)) {
+            VarSymbol* self = findVariableByName(c, "self");
+            return makeFieldNode(c, FIELD_IDENT, field, {makeVariableNode(c, VAR_IDENT, self)});
+        }
+    }
     if (sameName(name, "super")) {
         if (VarSymbol* self = findVariableByName(c, "self")) {
             return makeVariableNode(c, SUPER_VAR_IDENT, self);
@@ -213,6 +258,9 @@ AstNode* resolveVariable(Compilation& c, const std::string& name, const TypeDesc
     }
     if (VarSymbol* variable = findVariableByName(c, name)) {
         return makeVariableNode(c, VAR_VALUE, variable);
+    }
+    if (VarDecl* field = fieldOfCurrentClass(c, name, writtenType)) {
+        return makeFieldNode(c, FIELD_VALUE, field, {selfValue(c, "Parse error", name)});
     }
     const CommandSetOptions& options = c.options();
     if (options.funcpointers) {

@@ -20,15 +20,21 @@ ClassSymbol* findClassByName(Compilation& compilation, std::string_view name);
 VarSymbol* findVariableByName(Compilation& compilation, std::string_view name);
 
 // The call node of name with the argument list (an EXPR_LIST chain or EMPTY_EXPR) on the object (null: a function
-// call); wrapped in DISCARD_EXPR when the value is not used.
+// call, or inside a class a method call on Self when no function has the name); wrapped in DISCARD_EXPR when the
+// value is not used.
 AstNode* resolveCall(Compilation& compilation, const std::string& name, AstNode* arguments, bool used,
                      AstNode* object);
 
-// A name in a binding position (loop variable, parameter being declared): VAR_IDENT or SUPER_VAR_IDENT; an unknown
-// name is declared on the spot with the written type (int when none is written).
+// Fails unless the field may be accessed from where the parse is: protected fields from their class and its
+// subclasses, private ones from their class, friendly ones unless their class comes from another module.
+void checkFieldAccess(Compilation& compilation, const VarDecl& field);
+
+// A name in a binding position (loop variable, parameter being declared): inside a method a field of its class
+// (FIELD_IDENT over Self), else VAR_IDENT or SUPER_VAR_IDENT; an unknown name is declared on the spot with the
+// written type (int when none is written).
 AstNode* resolveIdentifier(Compilation& compilation, const std::string& name, const TypeDesc& writtenType);
-// A name used as a value: VAR_VALUE, VAR_SUPER_VALUE or FUNC_POINTER; an unknown name is declared as in
-// resolveIdentifier unless the option explicit is on.
+// A name used as a value: VAR_VALUE or VAR_SUPER_VALUE, inside a class a field of its class (FIELD_VALUE over Self),
+// or FUNC_POINTER; an unknown name is declared as in resolveIdentifier unless the option explicit is on.
 AstNode* resolveVariable(Compilation& compilation, const std::string& name, const TypeDesc& writtenType);
 
 // Declares a variable of the storage class in the program scope ("Duplicate variable name" when the name is taken).

@@ -7,6 +7,7 @@
 // nesting is bounded by the compilation's nesting limit.
 #include "engine/compiler/parser.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/compiler/compilation.h"
@@ -102,6 +103,14 @@ AstNodeKind reflectionKind(int token) {
     return static_cast<AstNodeKind>(index < 8 ? firstEight[index] : REFLECT_GET_CLASS_ATTRIBUTE_NAME + index);
 }
 
+// A chain of argument or index links: each link holds the list so far and one more expression.
+AstNode* argumentLink(Compilation& c, AstNode* list, AstNode* expression) {
+    if (list == nullptr) {
+        return makeIntNode(c, EXPR_LIST, 0, {makeNode(c, EMPTY_EXPR), expression});
+    }
+    return makeIntNode(c, EXPR_LIST, list->intValue + 1, {list, expression});
+}
+
 class Parser {
 public:
     explicit Parser(Compilation& compilation) : c_(compilation) {}
@@ -134,9 +143,17 @@ private:
     Name parseDeclaredName(bool declaration);
     Name parseTypedName();
     ClassSymbol* classOfReference(const std::string& className, bool declaration);
-    AstNode* parseFunctionDeclaration();
+    AstNode* parseTypeDeclaration();
+    ClassSymbol* declareType(const std::string& name, const TokenValue& head);
+    void parseFieldGroup(bool declarationPass, bool transient, int32_t access, std::vector<std::unique_ptr<VarDecl>>& fields);
+    AstNode* parseFunctionDeclaration(std::optional<int> accessToken = std::nullopt);
     AstNode* parseFunctionPass1(const Name& name, int32_t access);
     AstNode* parseFunctionPass2(const Name& name);
+    AstNode* parseSpecialMethod(int head, int32_t access);
+    void addReceiver(Scope& scope);
+    bool declareMethod(std::unique_ptr<FuncSymbol>& method);
+    void checkMethodSignature(const FuncSymbol& method);
+    void parseBody(FuncSymbol& function, bool constructor, bool destructor);
     int parseParameterClause(bool declare, Scope& scope);
     void declareParameter(Scope& scope, const std::string& name, const TypeDesc& type,
                           const std::optional<Constant>& defaultValue);
@@ -196,8 +213,7 @@ private:
     std::optional<int> lookahead_;
     TokenValue lookaheadValue_;
     int loopDepth_ = 0;
-    FuncSymbol* currentFunction_ = nullptr;  // the function whose body is being read
-    bool exportDeclarations_ = true;         // outside an Inner section
+    bool exportDeclarations_ = true;  // outside an Inner section
 };
 
 // One level of nesting (a statement inside a statement, an expression inside an expression): beyond the
@@ -351,7 +367,7 @@ AstNode* Parser::parseTopLevelItem() {
             exportDeclarations_ = true;
             return makeNode(c_, EMPTY_STMT);
         case TOK_TYPE:
-        case TOK_DECL_TYPE: c_.failAt(nextLine(), "Type declarations are not implemented");
+        case TOK_DECL_TYPE: return parseTypeDeclaration();
         case TOK_FUNCTION:
         case TOK_DECL_FUNCTION:
         case TOK_METHOD_NEW:
@@ -466,9 +482,119 @@ ClassSymbol* Parser::classNamed(const std::string& className) {
     return found;
 }
 
-AstNode* Parser::parseFunctionDeclaration() {
-    std::optional<int> accessToken;
-    if (isAccessKeyword(la())) {
+// A type: in the declaration pass its class symbol with its fields and the heads of its methods, constructor and
+// destructor; in the full pass the bodies of its methods (its fields are read again and dropped).
+AstNode* Parser::parseTypeDeclaration() {
+    const bool declarationPass = la() == TOK_DECL_TYPE;
+    const TokenValue head = take();
+    if (la() != TOK_IDENTIFIER) {
+        syntaxError();
+    }
+    const std::string name = take().text;
+    if (accept(TOK_EXTENDS)) {
+        if (!c_.options().classes) {
+            fail("Parse error");
+        }
+        c_.fail("Type '%s' extends another type: inheritance is not supported yet", name.c_str());
+    }
+    expect(TOK_END_OF_LINE);
+    ClassSymbol* cls = declarationPass ? declareType(name, head) : findClassByName(c_, name);
+    if (cls == nullptr || cls->isHostType) {
+        fail("Internal compiler error");
+    }
+    c_.currentClass = cls;
+    std::vector<std::unique_ptr<VarDecl>> fields;
+    for (;;) {
+        skipSeparators();
+        if (accept(TOK_END_TYPE)) {
+            break;
+        }
+        const bool transient = accept(TOK_TRANSIENT);
+        std::optional<int> accessToken;
+        if (isAccessKeyword(la())) {
+            accessToken = la();
+            consume();
+        }
+        if (la() == TOK_FIELD) {
+            const int32_t level =
+                accessToken ? accessLevelOf(*accessToken) : (c_.options().scoping ? ACCESS_FRIENDLY : ACCESS_PUBLIC);
+            parseFieldGroup(declarationPass, transient, level, fields);
+            continue;
+        }
+        if (transient) {
+            syntaxError();
+        }
+        parseFunctionDeclaration(accessToken);
+    }
+    if (declarationPass) {
+        for (auto& field : fields) {
+            cls->fields.push_back(std::move(field));
+        }
+        cls->layoutFields();
+    }
+    c_.currentClass = nullptr;
+    return makeNode(c_, EMPTY_STMT);
+}
+
+// The class symbol a pass-1 type head defines: a class known so far only by reference becomes defined, an unknown
+// name a new class; the parent is "Object".
+ClassSymbol* Parser::declareType(const std::string& name, const TokenValue& head) {
+    ClassSymbol* cls = findClassByName(c_, name);
+    if (cls != nullptr && !cls->notYetDefined) {
+        c_.fail("Duplicate type name '%s'", name.c_str());
+    }
+    if (cls == nullptr) {
+        auto created = std::make_unique<ClassSymbol>(name, "", c_.line);
+        cls = created.get();
+        c_.classes.add(created);
+    }
+    cls->setParent(&c_.classes.objectClass());
+    cls->notYetDefined = false;
+    cls->line = c_.line;
+    cls->annotations = head.annotations;
+    cls->isExported = exportDeclarations_;
+    Scanner& source = c_.scanner;
+    cls->description = std::move(source.declarationDocText);
+    source.declarationDocText.clear();
+    return cls;
+}
+
+// [Transient] [access] Field entry, entry, ...: in the declaration pass each entry becomes a field of the class (the
+// first one takes the Field token's annotations, the others copies); the full pass reads them and drops them.
+void Parser::parseFieldGroup(bool declarationPass, bool transient, int32_t access,
+                             std::vector<std::unique_ptr<VarDecl>>& fields) {
+    const TokenValue fieldToken = take();
+    do {
+        const Name name = parseDeclaredName(declarationPass);
+        TypeDesc type = name.declaredType();
+        if (accept(TOK_LBRACKET)) {
+            std::vector<int32_t> sizes;
+            do {
+                sizes.push_back(convertConstant(parseConstExpression(), kTypeInt).intValue);
+            } while (accept(TOK_COMMA));
+            expect(TOK_RBRACKET);
+            const auto count = static_cast<int32_t>(sizes.size());
+            type.setDimensions(count, std::move(sizes));
+        }
+        if (!declarationPass) {
+            continue;
+        }
+        const bool duplicate = std::any_of(fields.begin(), fields.end(), [&](const std::unique_ptr<VarDecl>& field) {
+            return sameName(field->name, name.text);
+        });
+        if (duplicate || c_.currentClass->findField(name.text) != nullptr) {
+            c_.fail("Duplicate field name '%s' in type '%s'", name.text.c_str(), c_.currentClass->name.c_str());
+        }
+        auto field = std::make_unique<VarDecl>(name.text, type);
+        field->accessLevel = access;
+        field->isTransient = transient;
+        field->annotations = fieldToken.annotations;
+        fields.push_back(std::move(field));
+    } while (accept(TOK_COMMA));
+}
+
+AstNode* Parser::parseFunctionDeclaration(std::optional<int> accessToken) {
+    if (!accessToken && isAccessKeyword(la())) {
         accessToken = la();
         consume();
     }
@@ -476,7 +602,7 @@ AstNode* Parser::parseFunctionDeclaration() {
         accessToken ? accessLevelOf(*accessToken) : (c_.options().scoping ? ACCESS_FRIENDLY : ACCESS_PUBLIC);
     const int head = la();
     consume();
-    if (accessToken) {
+    if (accessToken && c_.currentClass == nullptr) {
         c_.fail("'%s' access specifier used on a function instead of a method", accessNameOf(*accessToken));
     }
     switch (head) {
@@ -489,47 +615,106 @@ AstNode* Parser::parseFunctionDeclaration() {
         case TOK_METHOD_NEW:
         case TOK_DECL_METHOD_NEW:
         case TOK_METHOD_DELETE:
-        case TOK_DECL_METHOD_DELETE:
-            expect(TOK_LPAREN);
-            expect(TOK_RPAREN);
-            fail(head == TOK_METHOD_NEW || head == TOK_DECL_METHOD_NEW
-                     ? "Attempt to declare a constructor outside of a type"
-                     : "Attempt to declare a destructor outside of a type");
+        case TOK_DECL_METHOD_DELETE: return parseSpecialMethod(head, level);
         default: syntaxError();
     }
 }
 
-// The declaration pass: the head declares the function with its parameters; the scanner skips the body.
+// Inside a type, a method's last parameter is its receiver "self", of the type's class.
+void Parser::addReceiver(Scope& scope) {
+    if (c_.currentClass == nullptr) {
+        return;
+    }
+    auto self = std::make_unique<VarSymbol>("self", objectTypeOf(c_.currentClass), STORAGE_LOCAL, "", -1);
+    if (!scope.addVariable(self)) {
+        c_.fail("Duplicate variable name 'self'");
+    }
+}
+
+// The methods that objects answer for the engine must have the signature the engine calls them with.
+void Parser::checkMethodSignature(const FuncSymbol& method) {
+    const char* className = c_.currentClass->name.c_str();
+    const TypeDesc& result = method.result;
+    const int parameters = method.parameterCount();
+    const bool returnsObject = isObjectType(result);
+    const bool returnsScalar = result.dimensionCount == 0;
+    for (const char* name : {"OnReadObject", "OnWriteObject", "Clone"}) {
+        if (sameName(method.name, name) && (parameters != 1 || !returnsObject)) {
+            c_.fail("Invalid signature for %s.%s", className, name);
+        }
+    }
+    if (sameName(method.name, "ToString") && (parameters != 1 || !returnsScalar || result.kind != kTypeString)) {
+        c_.fail("Invalid signature for %s.ToString", className);
+    }
+    if (sameName(method.name, "Compare") &&
+        (parameters != 2 || !returnsScalar || result.kind != kTypeInt || !isObjectType(method.parameterType(0)))) {
+        c_.fail("Invalid signature for %s.Compare", className);
+    }
+}
+
+// Adds a method to the current class (false when the class has one of that name); an ancestor's method of that
+// name must have the same signature.
+bool Parser::declareMethod(std::unique_ptr<FuncSymbol>& method) {
+    ClassSymbol& cls = *c_.currentClass;
+    for (const ClassSymbol* ancestor = cls.parent(); ancestor != nullptr; ancestor = ancestor->parent()) {
+        const FuncSymbol* other = ancestor->findOwnMethod(method->name);
+        if (other == nullptr) {
+            continue;
+        }
+        if (!method->sameSignature(*other)) {
+            c_.fail("Invalid override: method '%s' has a different signature in '%s' and '%s'", method->name.c_str(),
+                    cls.name.c_str(), ancestor->name.c_str());
+        }
+        break;
+    }
+    const FuncSymbol* declared = method.get();
+    if (!cls.addMethod(method)) {
+        return false;
+    }
+    c_.parsedFunctions[declared].sourceName = c_.scanner.currentSourceDisplayName();
+    return true;
+}
+
+// The declaration pass: the head declares the function or method with its parameters; the scanner skips the body.
 AstNode* Parser::parseFunctionPass1(const Name& name, int32_t access) {
     Scope& scope = c_.scope;
     scope.beginFunction();
     const int defaults = parseParameterClause(true, scope);
+    addReceiver(scope);
     Scanner& source = c_.scanner;
-    auto function =
-        std::make_unique<FuncSymbol>(name.text, name.declaredType(), source.declarationDocText, c_.line);
-    source.declarationDocText.clear();
+    std::string& docText = c_.currentClass ? source.fieldDocText : source.declarationDocText;
+    auto function = std::make_unique<FuncSymbol>(name.text, name.declaredType(), docText, c_.line);
+    docText.clear();
+    function->isMethod = c_.currentClass != nullptr;
     function->isExported = exportDeclarations_;
     function->defaultCount = defaults;
     function->accessLevel = access;
     scope.saveParamCounts(*function);
     function->parameters = scope.takeLocals();
-    const FuncSymbol* declared = function.get();
-    if (!c_.functions.add(function)) {
-        scope.endFunction();
-        c_.fail("Duplicate function name '%s'", name.text.c_str());
+    if (c_.currentClass != nullptr) {
+        checkMethodSignature(*function);
+        if (!declareMethod(function)) {
+            c_.fail("Duplicate method name '%s' in class '%s'", name.text.c_str(), c_.currentClass->name.c_str());
+        }
+    } else {
+        const FuncSymbol* declared = function.get();
+        if (!c_.functions.add(function)) {
+            scope.endFunction();
+            c_.fail("Duplicate function name '%s'", name.text.c_str());
+        }
+        c_.parsedFunctions[declared].sourceName = source.currentSourceDisplayName();
     }
-    c_.parsedFunctions[declared].sourceName = source.currentSourceDisplayName();
     expect(TOK_END_FUNCTION);
     scope.endFunction();
     return makeNode(c_, EMPTY_STMT);
 }
 
-// The full pass: the symbol of the declaration pass takes its body; its parameters are visible in the body in the
-// slots they were given.
+// The full pass: the symbol of the declaration pass takes its body.
 AstNode* Parser::parseFunctionPass2(const Name& name) {
     Scope& scope = c_.scope;
     scope.beginFunction();
-    FuncSymbol* function = c_.functions.find(name.text);
+    FuncSymbol* function =
+        c_.currentClass != nullptr ? c_.currentClass->findOwnMethod(name.text) : c_.functions.find(name.text);
     if (function == nullptr || !c_.parsedFunctions.contains(function)) {
         fail("Internal compiler error");
     }
@@ -538,33 +723,96 @@ AstNode* Parser::parseFunctionPass2(const Name& name) {
         scope.endFunction();
         c_.fail("Duplicate function name '%s'", name.text.c_str());
     }
+    parseBody(*function, false, false);
+    return makeNode(c_, EMPTY_STMT);
+}
+
+// Method New and Method Delete: a constructor or destructor "new" or "delete" of the current type, whose only
+// parameter is its receiver.
+AstNode* Parser::parseSpecialMethod(int head, int32_t access) {
+    const bool constructor = head == TOK_METHOD_NEW || head == TOK_DECL_METHOD_NEW;
+    const bool declarationPass = head == TOK_DECL_METHOD_NEW || head == TOK_DECL_METHOD_DELETE;
+    expect(TOK_LPAREN);
+    expect(TOK_RPAREN);
+    if (c_.currentClass == nullptr) {
+        fail(constructor ? "Attempt to declare a constructor outside of a type"
+                         : "Attempt to declare a destructor outside of a type");
+    }
+    const char* name = constructor ? "new" : "delete";
+    Scope& scope = c_.scope;
+    scope.beginFunction();
+    if (declarationPass) {
+        addReceiver(scope);
+        Scanner& source = c_.scanner;
+        auto method = std::make_unique<FuncSymbol>(name, TypeDesc(kTypeVoid), source.fieldDocText, c_.line);
+        source.fieldDocText.clear();
+        method->isMethod = true;
+        method->isExported = exportDeclarations_;
+        method->accessLevel = access;
+        scope.saveParamCounts(*method);
+        method->parameters = scope.takeLocals();
+        if (!declareMethod(method)) {
+            if (constructor) {
+                fail("Duplicate constructor");
+            }
+            c_.fail("Duplicate destructor in type %s", c_.currentClass->name.c_str());
+        }
+        expect(TOK_END_FUNCTION);
+        scope.endFunction();
+        return makeNode(c_, EMPTY_STMT);
+    }
+    FuncSymbol* method = c_.currentClass->findOwnMethod(name);
+    if (method == nullptr || !c_.parsedFunctions.contains(method)) {
+        fail("Internal compiler error");
+    }
+    if (c_.scanner.isDeclarationPass() == 1) {
+        scope.endFunction();
+        fail(constructor ? "Duplicate constructor" : "Duplicate destructor");
+    }
+    parseBody(*method, constructor, !constructor);
+    return makeNode(c_, EMPTY_STMT);
+}
+
+// A body of the full pass: the parameters (the receiver last) are visible in the slots they were given in the
+// declaration pass. A constructor first calls the nearest ancestor's constructor, a destructor last calls the
+// nearest ancestor's destructor.
+void Parser::parseBody(FuncSymbol& function, bool constructor, bool destructor) {
+    Scope& scope = c_.scope;
     // The function keeps its parameters while its body is read, so that the body can call the function itself;
     // the scope takes copies, which replace them once the body is done.
-    const std::size_t parameterCount = function->parameters.size();
-    for (const std::unique_ptr<VarSymbol>& parameter : function->parameters) {
+    const std::size_t parameterCount = function.parameters.size();
+    for (const std::unique_ptr<VarSymbol>& parameter : function.parameters) {
         auto copy = std::make_unique<VarSymbol>(*parameter);
         if (!scope.addVariable(copy)) {
             c_.fail("Duplicate variable name '%s'", parameter->name.c_str());
         }
     }
-    currentFunction_ = function;
+    c_.currentFunction = &function;
     AstNode* body = parseBlock();
     expect(TOK_END_FUNCTION);
-    scope.saveLocalCounts(*function);
+    if (constructor || destructor) {
+        const ClassSymbol* parent = c_.currentClass->parent();
+        if (FuncSymbol* inherited = parent != nullptr ? parent->findMethod(function.name) : nullptr) {
+            VarSymbol* self = scope.findVariable("self");
+            AstNode* arguments = argumentLink(c_, nullptr, makeVariableNode(c_, VAR_VALUE, self));
+            AstNode* call = makeFunctionNode(c_, FUNC_CALL, inherited, {arguments});
+            body = constructor ? makeNode(c_, STMT_LIST, {call, body}) : makeNode(c_, STMT_LIST, {body, call});
+        }
+    }
+    scope.saveLocalCounts(function);
     std::vector<std::unique_ptr<VarSymbol>> locals = scope.takeLocals();
-    ParsedFunction& record = c_.parsedFunctions[function];
+    ParsedFunction& record = c_.parsedFunctions[&function];
     for (std::size_t i = 0; i < locals.size(); ++i) {
         if (i < parameterCount) {
-            function->parameters[i] = std::move(locals[i]);
+            function.parameters[i] = std::move(locals[i]);
         } else {
             record.locals.push_back(std::move(locals[i]));
         }
     }
     record.body = body;
-    function->isExported = exportDeclarations_;
+    function.isExported = exportDeclarations_;
     scope.endFunction();
-    currentFunction_ = nullptr;
-    return makeNode(c_, EMPTY_STMT);
+    c_.currentFunction = nullptr;
 }
 
 // "(" parameters ")": plain parameters first, then those with defaults. With declare the parameters are entered
@@ -795,14 +1043,6 @@ AstNode* Parser::parseStatement() {
         return makeNode(c_, DISCARD_EXPR, {parseReflectionCall()});
     }
     syntaxError();
-}
-
-// A chain of argument or index links: each link holds the list so far and one more expression.
-AstNode* argumentLink(Compilation& c, AstNode* list, AstNode* expression) {
-    if (list == nullptr) {
-        return makeIntNode(c, EXPR_LIST, 0, {makeNode(c, EMPTY_EXPR), expression});
-    }
-    return makeIntNode(c, EXPR_LIST, list->intValue + 1, {list, expression});
 }
 
 AstNode* Parser::parseNameStatement() {
@@ -1205,10 +1445,10 @@ AstNode* Parser::parseSelect() {
 AstNode* Parser::parseReturn() {
     consume();
     AstNode* value = startsExpression(la()) ? parseExpression() : nullptr;
-    if (currentFunction_ == nullptr) {
+    if (c_.currentFunction == nullptr) {
         fail(value != nullptr ? "Return can't appear in main program" : "Return cannot appear in main program");
     }
-    return makeFunctionNode(c_, RETURN, currentFunction_, {value});
+    return makeFunctionNode(c_, RETURN, c_.currentFunction, {value});
 }
 
 AstNode* Parser::parseObjectStatement() {
@@ -1521,18 +1761,7 @@ AstNode* Parser::fieldOf(AstNode* object, const Name& field, const char* objectM
         const std::string written = field.type.toString();
         c_.fail("Type mismatch (found %s, %s expected)", written.c_str(), declaration->type.toString());
     }
-    // Seen from outside any class: public fields, and friendly ones of this module's classes.
-    const bool imported = declaration->owner != nullptr && declaration->owner->importedModule != nullptr;
-    switch (declaration->accessLevel) {
-        case ACCESS_PROTECTED: c_.fail("Can't access 'protected' field '%s'", field.text.c_str());
-        case ACCESS_PRIVATE: c_.fail("Can't access 'private' field '%s'", field.text.c_str());
-        case ACCESS_FRIENDLY:
-            if (imported) {
-                c_.fail("Can't access 'friendly' field '%s'", field.text.c_str());
-            }
-            break;
-        default: break;
-    }
+    checkFieldAccess(c_, *declaration);
     return makeFieldNode(c_, FIELD_VALUE, declaration, {object});
 }
 

@@ -42,18 +42,14 @@ bool isLocalAccess(int opcode) {
     return (opcode >= LILOAD && opcode <= LRLOAD) || (opcode >= LISTORE && opcode <= LRSTORE);
 }
 
-// Instructions this engine cannot run yet (objects, imports, serialisation, reflection): each ends the run with an
-// error when it is reached, so no path goes on after one. Their effects come with the issues that build them.
-bool endsRunWhenReached(int opcode, int32_t operand) {
+// Instructions this engine cannot run yet (imports, the walk over subclasses, array fields, serialisation,
+// reflection): each ends the run with an error when it is reached, so no path goes on after one. Their effects come
+// with the issues that build them.
+bool endsRunWhenReached(int opcode) {
     switch (opcode) {
-        case BEFORE:
-        case AFTER:
         case AFTER_SUB:
-        case INSERT_BEFORE:
-        case INSERT_AFTER:
         case CALL_EXT:
         case FUNCPTR_EXT:
-        case NEW:
         case NEW_EXT:
         case INIT_IMPORT:
         case WRITE_OBJ_REC:
@@ -63,11 +59,15 @@ bool endsRunWhenReached(int opcode, int32_t operand) {
         case START_READ_OBJ_REC:
         case END_READ_OBJ_REC:
         case REFLECT_API_PREFIX: return true;
-        case VIRT_CALL: return operand != -1;
-        default:
-            return (opcode >= IGETFIELD && opcode <= ARSETFIELD) ||
-                   (opcode >= CALL_ON_READ_OBJECT && opcode <= CALL_BASE_TO_STRING);
+        default: return (opcode >= AIGETFIELD && opcode <= ARGETFIELD) || (opcode >= AISETFIELD && opcode <= ARSETFIELD);
     }
+}
+
+// The value class a scalar field instruction reads or writes (IGETFIELD .. RGETFIELD, ISETFIELD .. RSETFIELD), or -1.
+int fieldClass(int opcode) {
+    if (opcode >= IGETFIELD && opcode <= RGETFIELD) return opcode - IGETFIELD;
+    if (opcode >= ISETFIELD && opcode <= RSETFIELD) return opcode - ISETFIELD;
+    return -1;
 }
 
 // The depths of the value stacks above the locals, and the dimensions of each array on the array stacks.
@@ -81,6 +81,10 @@ struct State {
 // What the walk learns of the module as a whole: the dimensions of the arrays each global array holds and each
 // function returns, and which functions read each of these facts, to walk them again when a fact is learned.
 struct ModuleFacts {
+    // Per field slot, a bit for each value class some class of the module has a field of there.
+    std::vector<uint32_t> fieldSlots;
+    // Per method-slot reference, the shape of the method it resolves to.
+    std::vector<CallShape> methodShapes;
     std::array<std::vector<int32_t>, ARRAY_CLASS_COUNT> globalArrays;
     std::vector<int32_t> resultArrays;
     std::map<int64_t, std::set<int32_t>> readers;  // fact key -> functions
@@ -261,7 +265,7 @@ bool FunctionWalk::step(int32_t at, State& state, VerifiedFunction& out) {
     const int opcode = code()[static_cast<std::size_t>(at)];
     const OpcodeInfo& info = opcodeInfo(opcode);
     const int32_t first = info.operand == OPERAND_INT || info.operand == OPERAND_INT2 ? operand(at) : 0;
-    if (endsRunWhenReached(opcode, first)) return false;
+    if (endsRunWhenReached(opcode)) return false;
 
     SlotCounts taken{};
     SlotCounts given{};
@@ -279,6 +283,24 @@ bool FunctionWalk::step(int32_t at, State& state, VerifiedFunction& out) {
         const int cls = globalClass(opcode);
         if (first < 0 || first >= module_.globalCounts[static_cast<std::size_t>(cls)]) {
             throw Failure("global variable that does not exist", at);
+        }
+    } else if (opcode == NEW || opcode == FIRST || opcode == LAST || opcode == DEL_EACH) {
+        if (first < 0 || first >= module_.classCount()) throw Failure("class that does not exist", at);
+    } else if (opcode == CAST || opcode == ISA) {
+        // The module's own classes and the two roots; classes of imports come with import linking.
+        const int32_t named = operand(at, 1);
+        if (first != -1 || named < -2 || named >= module_.classCount()) {
+            throw Failure("class that does not exist", at);
+        }
+    } else if (fieldClass(opcode) >= 0) {
+        const auto slot = static_cast<std::size_t>(static_cast<uint32_t>(first) >> 2);
+        if (first < 0 || first % 4 != 0 || slot >= facts_.fieldSlots.size() ||
+            !(facts_.fieldSlots[slot] & (1u << fieldClass(opcode)))) {
+            throw Failure("field that no class of the module has", at);
+        }
+    } else if (opcode == VIRT_CALL) {
+        if (first < -1 || first >= static_cast<int32_t>(module_.methodSlotRefs.size())) {
+            throw Failure("method-slot reference that does not exist", at);
         }
     } else if (isLocalAccess(opcode)) {
         // A local operand counts down from the top: 1 is the top cell, and no cell below the frame is reached.
@@ -318,7 +340,10 @@ bool FunctionWalk::step(int32_t at, State& state, VerifiedFunction& out) {
                 if (found == calls.end()) throw Failure("call through a function pointer without its signature", at);
                 shape = found->shape;
                 if (shape.resultClass >= VALUE_INT_ARRAY) throw Failure("call through a function pointer returning an array", at);
-            }  // VIRT_CALL -1 does nothing
+            } else if (first >= 0) {  // VIRT_CALL; -1 does nothing
+                shape = facts_.methodShapes[static_cast<std::size_t>(first)];
+                if (shape.parameters[VALUE_OBJECT] < 1) throw Failure("virtual call of a method without its object", at);
+            }
             for (int c = 0; c < VALUE_CLASS_COUNT; ++c) taken[static_cast<std::size_t>(c)] += shape.parameters[static_cast<std::size_t>(c)];
             if (shape.resultClass >= 0) ++given[static_cast<std::size_t>(shape.resultClass)];
             break;
@@ -518,6 +543,10 @@ AnswerChange answerChange(const CallShape& shape) {
 
 bool verifyModule(const Module& module, CommandSet* commandSet, std::vector<VerifiedFunction>& functions,
                   std::string& error) {
+    if (!module.linked) {
+        error = "the module is not linked";
+        return false;
+    }
     const int32_t count = module.functionCount();
     ModuleFacts facts;
     for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
@@ -525,6 +554,15 @@ bool verifyModule(const Module& module, CommandSet* commandSet, std::vector<Veri
             static_cast<std::size_t>(std::max<int32_t>(0, module.globalCounts[static_cast<std::size_t>(VALUE_INT_ARRAY + c)])), kNullArray);
     }
     facts.resultArrays.assign(static_cast<std::size_t>(count), kNullArray);
+    for (int32_t c = 0; c < module.classCount(); ++c) {
+        const std::vector<FieldEntry>& fields = module.classRecord(c)->fields;
+        if (facts.fieldSlots.size() < fields.size()) facts.fieldSlots.resize(fields.size(), 0);
+        for (std::size_t f = 0; f < fields.size(); ++f) facts.fieldSlots[f] |= 1u << fields[f].valueClass();
+    }
+    // The module is linked: every reference resolves to a method of its class or an ancestor.
+    for (const MethodSlotRef& ref : module.methodSlotRefs) {
+        facts.methodShapes.push_back(module.classRecord(ref.classIndex)->findMethod(ref.methodName)->callShape());
+    }
     functions.assign(static_cast<std::size_t>(count), VerifiedFunction{});
     // Every function once, the main program (where arrays are made) first; then the functions that read a fact
     // learned since, until nothing is learned. Each fact is learned once, so this ends.

@@ -1,7 +1,7 @@
 // The checks a module's code passes when it is mapped, before any context runs it, so that the interpreter can run
 // it without testing operands or stack depths on every instruction: instructions end inside their code, jumps land
-// on instructions, no path runs off the end, operands name functions, globals, locals and command bindings that
-// exist, and every path through a function keeps each of the eight value stacks between the function's locals and
+// on instructions, no path runs off the end, operands name functions, globals, locals, command bindings, classes,
+// method-slot references and fields (a field that some class of the module has) that exist, and every path through a function keeps each of the eight value stacks between the function's locals and
 // its recorded maximal depth, with the same depths wherever paths join and exactly the returned value left at a
 // return. What an instruction does to the stacks comes from the opcode table; calls from the callee's record,
 // commands from their binding's signature, host requests from the request table and the command set, element
@@ -37,7 +37,8 @@ struct VerifiedFunction {
     std::vector<RequestSite> requests;  // host requests by offset (commands are the same at every call)
 };
 
-// Verifies every function of the module. The command set (none when the context holds none) gives the classes of
+// Verifies every function of the module, which is linked (the shapes of virtual calls come from the methods their
+// method-slot references resolve to). The command set (none when the context holds none) gives the classes of
 // the host fields and globals that host requests name. On success `functions` has one entry per function; otherwise
 // false with the reason in `error`, naming the function.
 bool verifyModule(const Module& module, CommandSet* commandSet, std::vector<VerifiedFunction>& functions,

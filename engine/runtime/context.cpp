@@ -57,7 +57,7 @@ int Context::mapModule(Module& module) {
     engine().modules.addMapping(module);
     const auto index = static_cast<int32_t>(mappedModules.size());
     auto mapping = std::make_unique<MappedModule>(*this, module, index);
-    if (!mapping->linkImports() || !mapping->gatherFunctions()) {
+    if (!mapping->linkImports() || !mapping->gatherFunctions() || !mapping->mapClasses()) {
         mapping.reset();
         engine().modules.releaseMapping(module);
         return -1;

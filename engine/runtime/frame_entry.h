@@ -23,19 +23,21 @@ __attribute__((always_inline)) inline bool enterFrame(Context& ctx, const Functi
             (ot - ctx.objects.emptyTop()) + room[VALUE_OBJECT] >= kValueStackCells) {
             return false;
         }
-        for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
-            if (ctx.arrays[static_cast<std::size_t>(c)].used() + room[VALUE_INT_ARRAY + c] >= kValueStackCells) {
-                return false;
+        if (!target.scalarsOnly) {
+            for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
+                if (ctx.arrays[static_cast<std::size_t>(c)].used() + room[VALUE_INT_ARRAY + c] >= kValueStackCells) {
+                    return false;
+                }
+            }
+            for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
+                for (int32_t n = reserve[VALUE_INT_ARRAY + c]; n > 0; --n) {
+                    *++ctx.arrays[static_cast<std::size_t>(c)].top = nullptr;
+                }
             }
         }
         for (int32_t n = reserve[VALUE_FLOAT]; n > 0; --n) *++ft = 0.0f;
         for (int32_t n = reserve[VALUE_STRING]; n > 0; --n) *++st = emptyText();
         for (int32_t n = reserve[VALUE_OBJECT]; n > 0; --n) *++ot = nullptr;
-        for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
-            for (int32_t n = reserve[VALUE_INT_ARRAY + c]; n > 0; --n) {
-                *++ctx.arrays[static_cast<std::size_t>(c)].top = nullptr;
-            }
-        }
     }
     for (int32_t n = reserve[VALUE_INT]; n > 0; --n) *++it = 0;
     return true;

@@ -98,6 +98,26 @@ inline Text intText(int32_t value) {
     return newText(text.data(), text.size());
 }
 
+// A reference loaded from a variable, field or array element: a deleted object reads as null.
+inline ObjectHeader* liveOrNull(ObjectHeader* object) { return object && object->collected() ? nullptr : object; }
+
+// The text R2S gives an object.
+inline Text objectTextOf(const ObjectHeader* object) {
+    const std::string text = objectText(object, 7, false);
+    return newText(text.data(), text.size());
+}
+
+// The special method that a special-method call opcode (199 .. 203) calls.
+int specialMethodOf(int opcode) {
+    switch (opcode) {
+        case CALL_ON_READ_OBJECT: return SPECIAL_ON_READ_OBJECT;
+        case CALL_ON_WRITE_OBJECT: return SPECIAL_ON_WRITE_OBJECT;
+        case CALL_COMPARE: return SPECIAL_COMPARE;
+        case CALL_CLONE: return SPECIAL_CLONE;
+        default: return SPECIAL_TO_STRING;
+    }
+}
+
 inline int32_t operandAt(const uint8_t* at) {
     int32_t value;
     std::memcpy(&value, at, sizeof value);
@@ -194,8 +214,7 @@ static int execute(Context& ctx) {
 
     // Enters function `callee` of the current mapping: the caller's frame, then the callee's (frame_entry.h).
     // False after "Stack overflow".
-    const auto enter = [&](int32_t callee, const CallFrame& caller) KRL_INLINE {
-        const FunctionEntry* target = &mapped->functions[static_cast<std::size_t>(callee)];
+    const auto enterEntry = [&](const FunctionEntry* target, int32_t callee, const CallFrame& caller) KRL_INLINE {
         if (ctx.frames.used() >= kCallFrames - 1 || !enterFrame(ctx, *target, it, ft, st, ot)) {
             return false;
         }
@@ -204,6 +223,9 @@ static int execute(Context& ctx) {
         fn = target;
         pc = target->code;
         return true;
+    };
+    const auto enter = [&](int32_t callee, const CallFrame& caller) KRL_INLINE {
+        return enterEntry(&mapped->functions[static_cast<std::size_t>(callee)], callee, caller);
     };
 
     // Removes the current function's parameters and locals from every stack.
@@ -214,8 +236,10 @@ static int execute(Context& ctx) {
             ft -= frame[VALUE_FLOAT];
             for (int32_t n = frame[VALUE_STRING]; n > 0; --n) freeText(*st--);
             ot -= frame[VALUE_OBJECT];
-            for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
-                ctx.arrays[static_cast<std::size_t>(c)].top -= frame[VALUE_INT_ARRAY + c];
+            if (!fn->scalarsOnly) {
+                for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
+                    ctx.arrays[static_cast<std::size_t>(c)].top -= frame[VALUE_INT_ARRAY + c];
+                }
             }
         }
     };
@@ -237,6 +261,34 @@ static int execute(Context& ctx) {
         fn = &mapped->functions[static_cast<std::size_t>(fnIndex)];
         pc = fn->code + frame.codeOffset;
     };
+
+    // The field slot of the object at the offset when the object's class has a field of that value class there;
+    // none for a null object and for any other field.
+    const auto fieldOf = [&](ObjectHeader* object, int32_t offset, int valueClass) KRL_INLINE -> FieldSlot* {
+        if (!object) return nullptr;
+        const MappedClass& cls = *object->cls;
+        const auto index = static_cast<std::size_t>(static_cast<uint32_t>(offset) >> 2);
+        if (index >= cls.fieldCount() || cls.fieldClasses[index] != valueClass) return nullptr;
+        return &object->fields()[index];
+    };
+    // Whether the object's class is the class named by a class operand of the current module (-1 Object, -2
+    // Collectable) or derives from it.
+    const auto isInstanceOf = [&](const ObjectHeader& object, int32_t named) KRL_INLINE {
+        if (named == -1) return true;
+        if (named == -2) return object.cls->collectable;
+        return object.cls->isSameOrSubclassOf(mapped->classes[static_cast<std::size_t>(named)]);
+    };
+
+    // The method calls of the object instructions (a virtual call, a special method, New or Delete) share one call
+    // site, methodCall, which calls `method` in the mapping that holds it. The callee returns to `continueAt`:
+    // after the calling instruction, or on it to run it again; a call that fails leaves the position on
+    // `callingInstruction` and takes back the Delete method that `deleting` was about to run.
+    const MethodTarget* method = nullptr;
+    const uint8_t* callingInstruction = nullptr;
+    const uint8_t* continueAt = nullptr;
+    ObjectHeader* deleting = nullptr;
+    // The object of a field instruction that failed.
+    ObjectHeader* fieldObject = nullptr;
 
     // Leaves the current function; true when it returned into a host frame, which ends the run.
     const auto returnFromFunction = [&]() KRL_INLINE {
@@ -270,6 +322,37 @@ static int execute(Context& ctx) {
 #define KRL_FAIL_AFTER_OPERAND(code, ...) KRL_FAIL_WITH(ctx.runtimeError, 5, code, __VA_ARGS__)
 #define KRL_FAIL_PLAIN(code, ...) KRL_FAIL_WITH(setError, 1, code, __VA_ARGS__)
 #define KRL_FAIL_PLAIN_AFTER_OPERAND(code, ...) KRL_FAIL_WITH(setError, 5, code, __VA_ARGS__)
+// A field instruction on a null object, or on an object whose class has no such field (code that is not compiled
+// from a script): the failure of all of them is at fieldFailed.
+#define KRL_FAIL_FIELD(object)     \
+    do {                           \
+        fieldObject = (object);    \
+        goto fieldFailed;          \
+    } while (0)
+// The field of the object popped from the object stack; the operand is the field's offset.
+#define KRL_FIELD_READ(valueClass)                                \
+    const int32_t offset = readInt();                             \
+    ObjectHeader* object = *ot--;                                 \
+    FieldSlot* field = fieldOf(object, offset, (valueClass));     \
+    if (!field) KRL_FAIL_FIELD(object)
+// The same for a store, whose value has been popped already; onFailure lets go of it.
+#define KRL_FIELD_WRITE(valueClass, onFailure)                    \
+    const int32_t offset = readInt();                             \
+    ObjectHeader* object = *ot--;                                 \
+    FieldSlot* field = fieldOf(object, offset, (valueClass));     \
+    if (!field) {                                                 \
+        onFailure;                                                \
+        KRL_FAIL_FIELD(object);                                   \
+    }
+// Calls the method through the one call site of the object instructions (see methodCall).
+#define KRL_CALL_METHOD(target, instruction, continuePosition, deletedObject) \
+    do {                                                                      \
+        method = &(target);                                                   \
+        callingInstruction = (instruction);                                   \
+        continueAt = (continuePosition);                                      \
+        deleting = (deletedObject);                                           \
+        goto methodCall;                                                      \
+    } while (0)
 #define KRL_CHECK_DEADLINE()                                                          \
     do {                                                                              \
         if constexpr (kTimed) {                                                       \
@@ -437,7 +520,7 @@ static int execute(Context& ctx) {
             *++st = v;
             KRL_NEXT;
         }
-        KRL_OP(LRLOAD) { const int32_t k = readInt(); ObjectHeader* v = ot[1 - k]; *++ot = v; KRL_NEXT; }
+        KRL_OP(LRLOAD) { const int32_t k = readInt(); ObjectHeader* v = liveOrNull(ot[1 - k]); *++ot = v; KRL_NEXT; }
         KRL_OP(LISTORE) { const int32_t k = readInt(); it[1 - k] = *it; --it; KRL_NEXT; }
         KRL_OP(LFSTORE) { const int32_t k = readInt(); ft[1 - k] = *ft; --ft; KRL_NEXT; }
         KRL_OP(LSSTORE) {
@@ -461,7 +544,7 @@ static int execute(Context& ctx) {
             *++st = v;
             KRL_NEXT;
         }
-        KRL_OP(GRLOAD) *++ot = mapped->objectGlobals[static_cast<std::size_t>(readInt())]; KRL_NEXT;
+        KRL_OP(GRLOAD) *++ot = liveOrNull(mapped->objectGlobals[static_cast<std::size_t>(readInt())]); KRL_NEXT;
         KRL_OP(GAILOAD) KRL_OP(GAFLOAD) KRL_OP(GASLOAD) KRL_OP(GARLOAD) {
             const auto c = static_cast<std::size_t>(opcode - GAILOAD);
             *++ctx.arrays[c].top = mapped->arrayGlobals[c][static_cast<std::size_t>(readInt())];
@@ -628,7 +711,7 @@ static int execute(Context& ctx) {
         KRL_OP(F2S) { Text v = newText(floatToText(*ft--)); *++st = v; KRL_NEXT; }
         KRL_OP(S2I) { Text v = *st--; *++it = textToInt(v); freeText(v); KRL_NEXT; }
         KRL_OP(S2F) { Text v = *st--; *++ft = textToFloat(v); freeText(v); KRL_NEXT; }
-        KRL_OP(R2S) --ot; *++st = newText("<Null>"); KRL_NEXT;
+        KRL_OP(R2S) { Text v = objectTextOf(*ot--); *++st = v; KRL_NEXT; }
 
         // Calls and returns
         KRL_OP(CALL) {
@@ -774,42 +857,167 @@ static int execute(Context& ctx) {
         }
         KRL_OP(INITIALIZED) mapped->mainProgramRan = true; KRL_NEXT;
 
-        // Objects: no object can be created yet (the object heap is not part of this engine yet), so the
-        // object stack only ever holds null references.
-        KRL_OP(FIRST) KRL_OP(LAST) pc += 4; *++ot = nullptr; KRL_NEXT;
-        KRL_OP(FIRST_EXT) KRL_OP(LAST_EXT) KRL_OP(FIRST_SUB) pc += 8; *++ot = nullptr; KRL_NEXT;
-        KRL_OP(BEFORE) KRL_OP(AFTER)
-            KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
-        KRL_OP(AFTER_SUB)
-            KRL_FAIL_PLAIN(kErrGeneral, "%s", kObjectDoesNotExist);
-        KRL_OP(INSERT_BEFORE) KRL_OP(INSERT_AFTER)
-            ot -= 2;
-            KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
-        KRL_OP(DEL) --ot; KRL_NEXT;
-        KRL_OP(DEL_EACH) pc += 4; KRL_NEXT;
-        KRL_OP(DEL_EACH_EXT) pc += 8; KRL_NEXT;
-        KRL_OP(CAST) pc += 8; KRL_NEXT;
-        KRL_OP(ISA) pc += 8; --ot; *++it = 0; KRL_NEXT;
-        KRL_OP(IGETFIELD) KRL_OP(FGETFIELD) KRL_OP(SGETFIELD) KRL_OP(RGETFIELD)
-        KRL_OP(AIGETFIELD) KRL_OP(AFGETFIELD) KRL_OP(ASGETFIELD) KRL_OP(ARGETFIELD)
-            --ot;
-            KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
-        KRL_OP(ISETFIELD) --ot; --it; KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
-        KRL_OP(FSETFIELD) --ot; --ft; KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
-        KRL_OP(SSETFIELD) --ot; freeText(*st--); KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
-        KRL_OP(RSETFIELD) ot -= 2; KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
-        KRL_OP(AISETFIELD) KRL_OP(AFSETFIELD) KRL_OP(ASSETFIELD) KRL_OP(ARSETFIELD)
-            --ot;
-            --ctx.arrays[static_cast<std::size_t>(opcode - AISETFIELD)].top;
-            KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
-        KRL_OP(VIRT_CALL) {
-            if (readInt() == -1) KRL_NEXT;
-            KRL_FAIL_AFTER_OPERAND(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+        // Objects and their lists
+        KRL_OP(NEW) {
+            MappedClass& cls = mapped->classes[static_cast<std::size_t>(readInt())];
+            ObjectHeader* object = allocateObject(cls);
+            *++ot = object;
+            if (const MethodTarget& constructor = cls.specialMethods[SPECIAL_NEW]) {
+                *++ot = object;  // Self of the New method; the first copy is the expression's value
+                KRL_CALL_METHOD(constructor, pc - 5, pc, nullptr);
+            }
+            KRL_NEXT;
         }
+        KRL_OP(FIRST) *++ot = mapped->classes[static_cast<std::size_t>(readInt())].first; KRL_NEXT;
+        KRL_OP(LAST) *++ot = mapped->classes[static_cast<std::size_t>(readInt())].last; KRL_NEXT;
+        KRL_OP(BEFORE) KRL_OP(AFTER) {
+            ObjectHeader* object = *ot;
+            if (!object || object->collected()) {
+                --ot;
+                KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+            }
+            *ot = opcode == BEFORE ? object->prev : object->next;
+            KRL_NEXT;
+        }
+        KRL_OP(INSERT_BEFORE) KRL_OP(INSERT_AFTER) {
+            ObjectHeader* reference = *ot--;
+            ObjectHeader* object = *ot--;
+            // A deleted object is on the collected list, which a move must not break into.
+            if (!object || !reference || object->collected() || reference->collected()) {
+                KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+            }
+            if (object != reference && object->cls == reference->cls) {
+                moveObject(*object, *reference, opcode == INSERT_AFTER);
+            }
+            KRL_NEXT;
+        }
+        KRL_OP(DEL) {
+            // The object stays on top while its Delete method runs; when the method returns, DEL runs again and
+            // finds the method started.
+            ObjectHeader* object = *ot;
+            if (!object || object->collected() || object->cls->collectable) {
+                --ot;
+                KRL_NEXT;
+            }
+            const MethodTarget& destructor = object->cls->specialMethods[SPECIAL_DELETE];
+            if (!destructor || (object->flags & OBJECT_DELETE_STARTED)) {
+                --ot;
+                deleteObject(*object);
+                KRL_NEXT;
+            }
+            object->flags |= OBJECT_DELETE_STARTED;
+            *++ot = object;  // Self
+            KRL_CALL_METHOD(destructor, pc - 1, pc - 1, object);
+        }
+        KRL_OP(DEL_EACH) {
+            // The first instance each time, until the list is empty; after a Delete method DEL_EACH runs again.
+            MappedClass& cls = mapped->classes[static_cast<std::size_t>(readInt())];
+            if (cls.collectable) KRL_NEXT;
+            const MethodTarget& destructor = cls.specialMethods[SPECIAL_DELETE];
+            while (ObjectHeader* object = cls.first) {
+                if (!destructor || (object->flags & OBJECT_DELETE_STARTED)) {
+                    deleteObject(*object);
+                    continue;
+                }
+                object->flags |= OBJECT_DELETE_STARTED;
+                *++ot = object;  // Self
+                KRL_CALL_METHOD(destructor, pc - 5, pc - 5, object);
+            }
+            KRL_NEXT;
+        }
+        KRL_OP(DEL_EACH_EXT) pc += 8; KRL_NEXT;
+        KRL_OP(CAST) {
+            pc += 4;  // the own module's classes only: the verifier refuses imports
+            const int32_t named = readInt();
+            if (*ot && !isInstanceOf(**ot, named)) *ot = nullptr;
+            KRL_NEXT;
+        }
+        KRL_OP(ISA) {
+            pc += 4;
+            const int32_t named = readInt();
+            ObjectHeader* object = *ot--;
+            *++it = object && isInstanceOf(*object, named) ? 1 : 0;
+            KRL_NEXT;
+        }
+
+        // Fields: each access checks that the object's class has a field of the instruction's value class there
+        KRL_OP(IGETFIELD) { KRL_FIELD_READ(VALUE_INT); *++it = field->intValue; KRL_NEXT; }
+        KRL_OP(FGETFIELD) { KRL_FIELD_READ(VALUE_FLOAT); *++ft = field->floatValue; KRL_NEXT; }
+        KRL_OP(SGETFIELD) { KRL_FIELD_READ(VALUE_STRING); Text v = retainText(field->text); *++st = v; KRL_NEXT; }
+        KRL_OP(RGETFIELD) { KRL_FIELD_READ(VALUE_OBJECT); *++ot = liveOrNull(field->object); KRL_NEXT; }
+        KRL_OP(ISETFIELD) {
+            const int32_t value = *it--;
+            KRL_FIELD_WRITE(VALUE_INT, (void)0);
+            field->intValue = value;
+            KRL_NEXT;
+        }
+        KRL_OP(FSETFIELD) {
+            const float value = *ft--;
+            KRL_FIELD_WRITE(VALUE_FLOAT, (void)0);
+            field->floatValue = value;
+            KRL_NEXT;
+        }
+        KRL_OP(SSETFIELD) {
+            Text value = *st--;
+            KRL_FIELD_WRITE(VALUE_STRING, freeText(value));
+            freeText(field->text);
+            field->text = value;
+            KRL_NEXT;
+        }
+        KRL_OP(RSETFIELD) {
+            const int32_t offset = readInt();
+            ObjectHeader* target = liveOrNull(*ot--);  // the object whose field is set is on top, the value below
+            ObjectHeader* value = liveOrNull(*ot--);
+            FieldSlot* field = fieldOf(target, offset, VALUE_OBJECT);
+            if (!field) KRL_FAIL_FIELD(target);
+            field->object = value;
+            KRL_NEXT;
+        }
+        KRL_OP(VIRT_CALL) {
+            const int32_t slotReference = readInt();
+            if (slotReference == -1) KRL_NEXT;
+            const MethodRef& reference = mapped->methodRefs[static_cast<std::size_t>(slotReference)];
+            ObjectHeader* self = *ot;  // the method's last object parameter
+            if (!self) KRL_FAIL_AFTER_OPERAND(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+            const MappedClass& cls = *self->cls;
+            if (!cls.isSameOrSubclassOf(*reference.cls)) {
+                KRL_FAIL_AFTER_OPERAND(kErrGeneral, "Method of class '%s' called on an object of class '%s'",
+                                       reference.cls->record->name.c_str(), cls.record->name.c_str());
+            }
+            KRL_CALL_METHOD(cls.vtable[static_cast<std::size_t>(reference.slot)], pc - 5, pc, nullptr);
+        }
+        // The special methods: the object's class's own (the base forms: its parent's), or the default result
         KRL_OP(CALL_ON_READ_OBJECT) KRL_OP(CALL_ON_WRITE_OBJECT) KRL_OP(CALL_COMPARE) KRL_OP(CALL_CLONE)
         KRL_OP(CALL_TO_STRING) KRL_OP(CALL_BASE_ON_READ_OBJECT) KRL_OP(CALL_BASE_ON_WRITE_OBJECT)
-        KRL_OP(CALL_BASE_COMPARE) KRL_OP(CALL_BASE_CLONE) KRL_OP(CALL_BASE_TO_STRING)
-            KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+        KRL_OP(CALL_BASE_COMPARE) KRL_OP(CALL_BASE_CLONE) KRL_OP(CALL_BASE_TO_STRING) {
+            const bool base = opcode >= CALL_BASE_ON_READ_OBJECT;
+            const int special = specialMethodOf(base ? opcode - (CALL_BASE_ON_READ_OBJECT - CALL_ON_READ_OBJECT) : opcode);
+            ObjectHeader* self = *ot;
+            if (!self) KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+            const MappedClass* cls = self->cls;
+            if (base) cls = cls->depth > 0 ? cls->lineage[static_cast<std::size_t>(cls->depth - 1)] : nullptr;
+            if (cls) {
+                if (const MethodTarget& own = cls->specialMethods[static_cast<std::size_t>(special)]) {
+                    KRL_CALL_METHOD(own, pc - 1, pc, nullptr);
+                }
+            }
+            switch (special) {
+                case SPECIAL_TO_STRING: {
+                    Text v = objectTextOf(*ot--);
+                    *++st = v;
+                    break;
+                }
+                case SPECIAL_COMPARE: {
+                    // b minus a, the references taken as addresses: its sign
+                    const auto b = reinterpret_cast<std::uintptr_t>(*ot--);
+                    const auto a = reinterpret_cast<std::uintptr_t>(*ot--);
+                    *++it = (b > a) - (b < a);
+                    break;
+                }
+                default: *ot = nullptr; break;
+            }
+            KRL_NEXT;
+        }
 
         // Arrays
         KRL_OP(INEWARRAY) KRL_OP(FNEWARRAY) KRL_OP(SNEWARRAY) KRL_OP(RNEWARRAY) {
@@ -902,7 +1110,7 @@ static int execute(Context& ctx) {
                 case IGETELT: *++it = array->as<int32_t>()[index]; break;
                 case FGETELT: *++ft = array->as<float>()[index]; break;
                 case SGETELT: { Text v = retainText(array->as<Text>()[index]); *++st = v; break; }
-                case RGETELT: *++ot = array->as<ObjectHeader*>()[index]; break;
+                case RGETELT: *++ot = liveOrNull(array->as<ObjectHeader*>()[index]); break;
                 case ISETELT: array->as<int32_t>()[index] = intValue; break;
                 case FSETELT: array->as<float>()[index] = floatValue; break;
                 case SSETELT: {
@@ -955,10 +1163,36 @@ static int execute(Context& ctx) {
             KRL_NEXT;
         }
 
-        KRL_OP(CALL_EXT) KRL_OP(FUNCPTR_EXT) KRL_OP(NEW) KRL_OP(NEW_EXT) KRL_OP(INIT_IMPORT)
+        KRL_OP(FIRST_EXT) KRL_OP(LAST_EXT) KRL_OP(FIRST_SUB) pc += 8; *++ot = nullptr; KRL_NEXT;
+        KRL_OP(AFTER_SUB)
+            KRL_FAIL_PLAIN(kErrGeneral, "%s", kObjectDoesNotExist);
+        KRL_OP(AIGETFIELD) KRL_OP(AFGETFIELD) KRL_OP(ASGETFIELD) KRL_OP(ARGETFIELD)
+        KRL_OP(AISETFIELD) KRL_OP(AFSETFIELD) KRL_OP(ASSETFIELD) KRL_OP(ARSETFIELD)
+        KRL_OP(CALL_EXT) KRL_OP(FUNCPTR_EXT) KRL_OP(NEW_EXT) KRL_OP(INIT_IMPORT)
         KRL_OP(WRITE_OBJ_REC) KRL_OP(READ_OBJ_REC) KRL_OP(START_WRITE_OBJ_REC) KRL_OP(END_WRITE_OBJ_REC)
         KRL_OP(START_READ_OBJ_REC) KRL_OP(END_READ_OBJ_REC) KRL_OP(REFLECT_API_PREFIX)
             KRL_FAIL(kErrGeneral, "Instruction %s is not supported by this engine yet", opcodeInfo(opcode).name);
+
+        fieldFailed:
+            if (!fieldObject) KRL_FAIL_AFTER_OPERAND(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
+            KRL_FAIL_AFTER_OPERAND(kErrGeneral, "Object of class '%s' has no such field",
+                                   fieldObject->cls->record->name.c_str());
+
+        methodCall: {
+            const CallFrame caller{static_cast<int32_t>(continueAt - fn->code), fnIndex, ctx.currentMappedIndex};
+            if (method->owner != mapped) {
+                ctx.setCurrentModule(method->owner->ownIndex);
+                mapped = ctx.currentMapped;
+            }
+            if (!enterEntry(method->entry, method->functionIndex, caller)) {
+                resume(caller);
+                if (deleting) deleting->flags &= ~OBJECT_DELETE_STARTED;
+                pc = callingInstruction;
+                KRL_FAIL_WITH(setError, 0, kErrStackOverflow, "Stack overflow");
+            }
+            KRL_CHECK_DEADLINE();
+            KRL_NEXT;
+        }
 
         // A byte of 0 or above the last opcode is a one-byte no-operation.
         op_NOP:
@@ -976,6 +1210,10 @@ static int execute(Context& ctx) {
 #undef KRL_FAIL_AFTER_OPERAND
 #undef KRL_FAIL_PLAIN
 #undef KRL_FAIL_PLAIN_AFTER_OPERAND
+#undef KRL_FAIL_FIELD
+#undef KRL_CALL_METHOD
+#undef KRL_FIELD_READ
+#undef KRL_FIELD_WRITE
 #undef KRL_CHECK_DEADLINE
 #undef KRL_BINARY
 #undef KRL_COMPARE

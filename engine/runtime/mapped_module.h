@@ -1,5 +1,6 @@
-// The per-context side of a module: its global variables by value class, the arrays it created, its import map
-// and, in a dynamic context, the cache of command ids resolved by name.
+// The per-context side of a module: its global variables by value class, the arrays it created, its classes with
+// their objects (object_heap.h), its import map and, in a dynamic context, the cache of command ids resolved by
+// name.
 #pragma once
 
 #include <array>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "engine/runtime/code_verifier.h"
+#include "engine/runtime/object_heap.h"
 #include "engine/runtime/script_array.h"
 #include "engine/runtime/script_text.h"
 #include "engine/runtime/symbol_table.h"
@@ -16,7 +18,6 @@ namespace kestrel {
 class Context;
 class FunctionRecord;
 class Module;
-struct ObjectHeader;
 
 // What a call needs of one function, gathered once when the module is mapped: its code, the room its whole frame
 // needs on each stack (locals and deepest expression stack), the cells reserved above the parameters on entry and
@@ -28,7 +29,8 @@ struct FunctionEntry {
     SlotCounts room{};
     SlotCounts reserve{};
     SlotCounts frame{};
-    bool intsOnly = false;  // the function needs cells of the int stack only
+    bool intsOnly = false;     // the function needs cells of the int stack only
+    bool scalarsOnly = false;  // the function needs no cells of the array stacks
     CallShape shape;        // what a call of the function takes and leaves
     std::vector<RequestSite> requests;  // what the host's answer to each of its requests must change, by offset
 
@@ -44,6 +46,13 @@ struct CommandLink {
     AnswerChange answer{};
 };
 
+// A method-slot reference of the module as the mapping resolves it: the class it names and the slot of that class's
+// virtual table, which every class deriving from it has too.
+struct MethodRef {
+    const MappedClass* cls;
+    int32_t slot;
+};
+
 class MappedModule {
 public:
     MappedModule(Context& owner, Module& mappedModule, int32_t index);
@@ -55,6 +64,9 @@ public:
     bool linkImports();
     // Verifies the module's code and fills `functions`; false, with the error set, when a function is invalid.
     bool gatherFunctions();
+    // Makes the mapping's classes (after gatherFunctions, whose entries their virtual tables point at) and resolves
+    // the method-slot references; false with the error set.
+    bool mapClasses();
 
     // Takes a new array into the chain of its element class.
     void adoptArray(ScriptArray* array);
@@ -72,6 +84,8 @@ public:
     std::array<ScriptArray*, ARRAY_CLASS_COUNT> arrayChains{};  // newest array of each class
 
     std::vector<FunctionEntry> functions;  // by function index
+    std::vector<MappedClass> classes;       // by class index; made once, so objects may point at them
+    std::vector<MethodRef> methodRefs;      // by method-slot reference
 
     std::vector<int32_t> importMap;          // per import: the mapped-module index, -1 until linked
     std::vector<CommandLink> commandLinks;  // per command binding

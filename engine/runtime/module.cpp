@@ -10,8 +10,9 @@ namespace kestrel {
 namespace {
 const std::string kNoName;
 
-// The module file keeps these counts in 16 bits.
+// The module file keeps these counts in 16 bits, and class indexes in 16 signed bits.
 constexpr int32_t kFileCountLimit = 65535;
+constexpr int32_t kFileClassLimit = 32767;
 
 std::string encodedSignature(const FuncSymbolBase& symbol) {
     std::string text(static_cast<size_t>(symbol.signatureLength()), '\0');
@@ -102,7 +103,7 @@ Module::Module(std::string moduleName, std::string setName, std::vector<Annotati
       functions(static_cast<size_t>(functionCount)),
       exportedFunctionCount(functionCount),
       imports(static_cast<size_t>(importCount)),
-      classCount(classTotal),
+      classes(static_cast<size_t>(classTotal)),
       exportedClassCount(classTotal),
       methodSlotRefs(static_cast<size_t>(methodSlotCount)),
       commandSetName(std::move(setName)) {
@@ -116,6 +117,10 @@ void Module::setFunction(int32_t index, std::unique_ptr<FunctionRecord> record) 
 
 FunctionRecord* Module::function(int32_t index) const {
     return index >= 0 && index < functionCount() ? functions[static_cast<size_t>(index)].get() : nullptr;
+}
+
+ClassRecord* Module::classRecord(int32_t index) const {
+    return index >= 0 && index < classCount() ? classes[static_cast<size_t>(index)].get() : nullptr;
 }
 
 int32_t Module::findFunction(std::string_view searched) const {
@@ -144,14 +149,20 @@ const std::string& Module::globalName(int i) const {
 
 bool Module::fitsFileFormat(std::string& error) const {
     char message[320];
-    auto tooMany = [&](const char* what, long long count) {
+    auto tooMany = [&](const char* what, long long count, int32_t limit = kFileCountLimit) {
         std::snprintf(message, sizeof message, "Module '%.100s' has too many %s (%lld, at most %d)", name.c_str(),
-                      what, count, kFileCountLimit);
+                      what, count, limit);
         error = message;
         return false;
     };
     if (functionCount() > kFileCountLimit) return tooMany("functions", functionCount());
-    if (classCount > kFileCountLimit) return tooMany("classes", classCount);
+    // Parents and method-slot references name classes in 16 signed bits.
+    if (classCount() > kFileClassLimit) return tooMany("classes", classCount(), kFileClassLimit);
+    for (const auto& cls : classes) {
+        if (cls && static_cast<long long>(cls->fields.size()) > kFileCountLimit) {
+            return tooMany("fields in one class", static_cast<long long>(cls->fields.size()));
+        }
+    }
     if (static_cast<long long>(commandBindings.size()) > kFileCountLimit) {
         return tooMany("commands", static_cast<long long>(commandBindings.size()));
     }

@@ -1,6 +1,6 @@
 // The in-memory records of a compiled module, shared by every context that maps it: the Module with its functions
-// (code, line table, signature, slot counts and frame sizes), imports, method-slot references, command bindings and
-// annotations.
+// (code, line table, signature, slot counts and frame sizes), classes (class_record.h), imports, method-slot
+// references, command bindings and annotations.
 #pragma once
 
 #include <array>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/runtime/annotation.h"
+#include "engine/runtime/class_record.h"
 #include "engine/runtime/handle_registry.h"
 #include "engine/runtime/line_table.h"
 #include "engine/runtime/symbol_table.h"
@@ -164,6 +165,14 @@ public:
     void setFunction(int32_t index, std::unique_ptr<FunctionRecord> record);
     FunctionRecord* function(int32_t index) const;
     int32_t functionCount() const { return static_cast<int32_t>(functions.size()); }
+    // The record of a class of the module, or none for an index outside the table.
+    ClassRecord* classRecord(int32_t index) const;
+    int32_t classCount() const { return static_cast<int32_t>(classes.size()); }
+
+    // Links the module once (the linked flag guards it): builds every class's virtual table and resolves the
+    // method-slot references, checking that what the records name exists and that overrides, method-slot references
+    // and special methods take and leave what their callers will push and pop. False with the error set (code 1).
+    bool link();
 
     // The first function whose short name, or full name when the searched name contains "(", equals the name
     // without regard to case; -1 when none.
@@ -194,9 +203,10 @@ public:
     int32_t exportedFunctionCount;
     std::vector<ImportRecord> imports;
     SlotCounts globalCounts;
-    int32_t classCount;
+    std::vector<std::unique_ptr<ClassRecord>> classes;  // by class index, exported classes first
     int32_t exportedClassCount;
     std::vector<MethodSlotRef> methodSlotRefs;
+    std::vector<int32_t> resolvedMethodSlots;  // per method-slot reference: its vtable slot (filled when linking)
     std::string commandSetName;
     // The module lives while either count is above 0: references the host took (compiling, loading) and mappings
     // into contexts.

@@ -29,6 +29,9 @@ constexpr std::size_t kMinImportBytes = 4;      // name, two counts
 constexpr std::size_t kMinMethodSlotBytes = 4;  // name, two indices
 constexpr std::size_t kMinBindingBytes = 3;     // id, name
 constexpr std::size_t kMinAnnotationBytes = 4;  // name, value
+constexpr std::size_t kMinFieldBytes = 7;      // name, type, module, dimensions, flags, annotations
+constexpr std::size_t kMinPropertyBytes = kMinFieldBytes + 4;
+constexpr std::size_t kMinClassBytes = 16;     // name, flags, parent, four counts, four slots, methods, annotations
 constexpr std::size_t kMinLineEntryBytes = 2;
 constexpr std::size_t kMinFileEntryBytes = 3;
 constexpr std::size_t kMinFunctionBytes =
@@ -71,7 +74,7 @@ void checkClassReference(const VarRecord& record, const Module& module) {
             if (record.classModuleIndex < 0 || static_cast<std::size_t>(record.classModuleIndex) >= module.imports.size()) {
                 ModuleStreamReader::fail();
             }
-        } else if (!(record.flags & VAR_HOST_TYPE) && record.typeCode >= module.classCount) {
+        } else if (!(record.flags & VAR_HOST_TYPE) && record.typeCode >= module.classCount()) {
             ModuleStreamReader::fail();
         }
     }
@@ -81,7 +84,71 @@ void checkClassReference(const VarRecord& record, const Module& module) {
     }
 }
 
+// The class of a field: a class of the module, of an import, of the command set, or one of the roots.
+void checkFieldReference(const FieldEntry& field, const Module& module) {
+    if (field.typeCode < FIELD_TYPE_STRING) ModuleStreamReader::fail();
+    if (field.flags & FIELD_IMPORTED_CLASS) {
+        if (field.classModuleIndex < 0 || static_cast<std::size_t>(field.classModuleIndex) >= module.imports.size()) {
+            ModuleStreamReader::fail();
+        }
+    } else if (!(field.flags & FIELD_HOST_TYPE) && field.typeCode >= module.classCount()) {
+        ModuleStreamReader::fail();
+    }
+}
+
+// An accessor of a property: none, or a function of the module or of an import.
+void checkAccessor(int32_t moduleIndex, int32_t function, const Module& module) {
+    if (function == -1) return;
+    if (moduleIndex == -1 ? function < 0 || function >= module.functionCount()
+                          : moduleIndex < 0 || static_cast<std::size_t>(moduleIndex) >= module.imports.size()) {
+        ModuleStreamReader::fail();
+    }
+}
+
+void checkClass(const ClassRecord& cls, const Module& module) {
+    if (cls.parentModuleIndex == -1 ? cls.parentClassIndex < kParentCollectable ||
+                                          cls.parentClassIndex >= module.classCount()
+                                    : cls.parentModuleIndex < 0 ||
+                                          static_cast<std::size_t>(cls.parentModuleIndex) >= module.imports.size()) {
+        ModuleStreamReader::fail();
+    }
+    for (const FieldEntry& field : cls.fields) checkFieldReference(field, module);
+    for (const PropertyEntry& property : cls.properties) {
+        checkFieldReference(property, module);
+        checkAccessor(property.getterModule, property.getterFunction, module);
+        checkAccessor(property.setterModule, property.setterFunction, module);
+    }
+}
+
+// The slots of Clone, ToString and Compare, which files do not keep: the method-slot reference of the module that
+// names the method and the class or one of its ancestors. Overrides share the slot of the top-most declaration, so
+// any such reference resolves to the class's method.
+void findUnstoredSpecialSlots(Module& module) {
+    const int32_t count = module.classCount();
+    for (int32_t c = 0; c < count; ++c) {
+        ClassRecord& cls = *module.classRecord(c);
+        for (int special : {SPECIAL_CLONE, SPECIAL_TO_STRING, SPECIAL_COMPARE}) {
+            int32_t& slot = cls.specialSlots[static_cast<std::size_t>(special)];
+            slot = -1;
+            for (std::size_t r = 0; r < module.methodSlotRefs.size() && slot == -1; ++r) {
+                const MethodSlotRef& ref = module.methodSlotRefs[r];
+                if (ref.importIndex != -1 || !sameName(ref.methodName, kSpecialMethodNames[static_cast<std::size_t>(special)])) {
+                    continue;
+                }
+                // The class's chain, which a damaged file may make endless: no longer than the module's classes.
+                int32_t at = c;
+                for (int32_t steps = 0; at >= 0 && at != ref.classIndex && steps < count; ++steps) {
+                    at = module.classRecord(at)->parentModuleIndex == -1 ? module.classRecord(at)->parentClassIndex
+                                                                         : -1;
+                }
+                if (at == ref.classIndex) slot = static_cast<int32_t>(r);
+            }
+        }
+    }
+}
+
 void checkReferences(const Module& module) {
+    for (const auto& cls : module.classes) checkClass(*cls, module);
     for (const VarRecord& global : module.globalRecords) checkClassReference(global, module);
     for (const auto& function : module.functions) {
         checkClassReference(function->signature.result, module);
@@ -92,7 +159,7 @@ void checkReferences(const Module& module) {
         if (slot.importIndex < -1 || slot.importIndex >= static_cast<int32_t>(module.imports.size())) {
             ModuleStreamReader::fail();
         }
-        if (slot.importIndex == -1 && (slot.classIndex < 0 || slot.classIndex >= module.classCount)) {
+        if (slot.importIndex == -1 && (slot.classIndex < 0 || slot.classIndex >= module.classCount())) {
             ModuleStreamReader::fail();
         }
     }
@@ -350,6 +417,90 @@ ImportRecord ImportRecord::read(ModuleStreamReader& in) {
     return record;
 }
 
+void FieldEntry::write(ModuleStreamWriter& out) const {
+    out.writeScrambledString(name);
+    out.writeVarInt(typeCode);
+    out.writeVarInt(classModuleIndex);
+    out.writeVarInt(static_cast<int32_t>(dimensions.size()));
+    out.writeVarInt(flags);
+    if (flags & FIELD_ARRAY) {
+        out.writeVarInt(static_cast<int32_t>(dimensions.size()));
+        for (int32_t size : dimensions) out.writeVarInt(size);
+    }
+    writeAnnotations(out, annotations);
+}
+
+void FieldEntry::read(ModuleStreamReader& in) {
+    name = in.readScrambledString();
+    typeCode = in.readVarInt();
+    classModuleIndex = in.readVarInt();
+    const int32_t dimensionCount = in.readVarInt();
+    flags = in.readVarInt();
+    if (flags & FIELD_ARRAY) {
+        const std::size_t count = in.readIntCount(1);
+        if (static_cast<int64_t>(count) != dimensionCount) ModuleStreamReader::fail();
+        dimensions.resize(count);
+        for (int32_t& size : dimensions) size = in.readVarInt();
+    } else if (dimensionCount != 0) {
+        ModuleStreamReader::fail();
+    }
+    annotations = readAnnotations(in);
+}
+
+void PropertyEntry::write(ModuleStreamWriter& out) const {
+    FieldEntry::write(out);
+    for (int32_t value : {getterModule, getterFunction, setterModule, setterFunction}) out.writeVarInt(value);
+}
+
+void PropertyEntry::read(ModuleStreamReader& in) {
+    FieldEntry::read(in);
+    for (int32_t* value : {&getterModule, &getterFunction, &setterModule, &setterFunction}) *value = in.readVarInt();
+}
+
+void ClassRecord::write(ModuleStreamWriter& out) const {
+    out.writeScrambledString(name);
+    out.writeVarUInt(static_cast<uint32_t>(flags));
+    out.writeVarInt16(static_cast<int16_t>(parentModuleIndex));
+    out.writeVarInt16(static_cast<int16_t>(parentClassIndex));
+    out.writeVarUInt16(static_cast<uint32_t>(fields.size()));
+    out.writeVarUInt16(static_cast<uint32_t>(inheritedFieldCount));
+    for (const FieldEntry& field : fields) field.write(out);
+    out.writeVarUInt16(static_cast<uint32_t>(properties.size()));
+    out.writeVarUInt16(static_cast<uint32_t>(inheritedPropertyCount));
+    for (const PropertyEntry& property : properties) property.write(out);
+    for (int special : {SPECIAL_NEW, SPECIAL_DELETE, SPECIAL_ON_WRITE_OBJECT, SPECIAL_ON_READ_OBJECT}) {
+        out.writeVarInt(specialSlots[static_cast<std::size_t>(special)]);
+    }
+    out.writeVarInt(firstMethod);
+    out.writeVarInt(lastMethod);
+    writeAnnotations(out, annotations);
+}
+
+std::unique_ptr<ClassRecord> ClassRecord::read(ModuleStreamReader& in, Module& owner, int32_t index) {
+    auto record = std::make_unique<ClassRecord>(owner, index);
+    record->name = in.readScrambledString();
+    record->flags = static_cast<int32_t>(in.readVarUInt());
+    record->parentModuleIndex = in.readVarInt16();
+    record->parentClassIndex = in.readVarInt16();
+    record->fields.resize(in.readUInt16Count(kMinFieldBytes));
+    record->inheritedFieldCount = in.readVarUInt16();
+    for (FieldEntry& field : record->fields) field.read(in);
+    record->properties.resize(in.readUInt16Count(kMinPropertyBytes));
+    record->inheritedPropertyCount = in.readVarUInt16();
+    for (PropertyEntry& property : record->properties) property.read(in);
+    if (static_cast<std::size_t>(record->inheritedFieldCount) > record->fields.size() ||
+        static_cast<std::size_t>(record->inheritedPropertyCount) > record->properties.size()) {
+        ModuleStreamReader::fail();
+    }
+    for (int special : {SPECIAL_NEW, SPECIAL_DELETE, SPECIAL_ON_WRITE_OBJECT, SPECIAL_ON_READ_OBJECT}) {
+        record->specialSlots[static_cast<std::size_t>(special)] = in.readVarInt();
+    }
+    record->firstMethod = in.readVarInt();
+    record->lastMethod = in.readVarInt();
+    record->annotations = readAnnotations(in);
+    return record;
+}
+
 void MethodSlotRef::write(ModuleStreamWriter& out) const {
     out.writeScrambledString(methodName);
     out.writeVarInt16(static_cast<int16_t>(classIndex));
@@ -372,11 +523,6 @@ bool Module::write(ModuleStreamWriter& out) const {
         setError(kErrGeneral, "Invalid command set name in module '%s'", name.c_str());
         return false;
     }
-    if (classCount != 0) {
-        // Class records are not part of the engine's modules yet; a module cannot have classes without them.
-        setError(kErrGeneral, "Module '%s' has classes, which cannot be written yet", name.c_str());
-        return false;
-    }
     out.writeScrambledString(commandSetName);
     out.writeVarUInt(static_cast<uint32_t>(flags));
     for (int32_t count : globalCounts) out.writeVarUInt16(static_cast<uint32_t>(std::max(count, 0)));
@@ -390,8 +536,9 @@ bool Module::write(ModuleStreamWriter& out) const {
             (i < globalRecords.size() ? globalRecords[i] : kNoVarRecord).write(out);
         }
     }
-    out.writeVarUInt16(static_cast<uint32_t>(classCount));
+    out.writeVarUInt16(static_cast<uint32_t>(classes.size()));
     out.writeVarUInt16(static_cast<uint32_t>(exportedClassCount));
+    for (const auto& cls : classes) cls->write(out);
     out.writeVarInt(static_cast<int32_t>(imports.size()));
     for (const ImportRecord& import : imports) import.write(out);
     out.writeVarUInt16(static_cast<uint32_t>(functions.size()));
@@ -457,13 +604,12 @@ std::unique_ptr<Module> readModule(std::span<const uint8_t> bytes, const std::st
             }
         }
 
-        module->classCount = in.readVarUInt16();
+        const std::size_t classCount = in.readUInt16Count(kMinClassBytes);
         module->exportedClassCount = in.readVarUInt16();
-        if (module->exportedClassCount > module->classCount) ModuleStreamReader::fail();
-        if (module->classCount != 0) {
-            // Class records are not part of the engine's modules yet.
-            setError(kErrGeneral, "Module '%s' has classes, which cannot be loaded yet", moduleName.c_str());
-            return nullptr;
+        if (static_cast<std::size_t>(module->exportedClassCount) > classCount) ModuleStreamReader::fail();
+        module->classes.resize(classCount);
+        for (std::size_t i = 0; i < classCount; ++i) {
+            module->classes[i] = ClassRecord::read(in, *module, static_cast<int32_t>(i));
         }
 
         const std::size_t importCount = in.readIntCount(kMinImportBytes);
@@ -488,6 +634,7 @@ std::unique_ptr<Module> readModule(std::span<const uint8_t> bytes, const std::st
         module->annotations = readAnnotations(in);
         if (!in.atEnd()) ModuleStreamReader::fail();
         checkReferences(*module);
+        findUnstoredSpecialSlots(*module);
         return module;
     } catch (const ModuleFormatError&) {
         setError(kErrGeneral, "Invalid module file format");

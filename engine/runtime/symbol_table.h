@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/runtime/annotation.h"
 #include "engine/runtime/type_desc.h"
 
 namespace kestrel {
@@ -143,6 +144,8 @@ struct VarDecl {
     int32_t accessLevel = ACCESS_PUBLIC;
     std::string defaultValue;
     int32_t ownOffset = -1;  // byte offset inside the owner's own field bytes
+    AnnotationList annotations;
+    bool isTransient = false;  // left out when objects are serialised
 
     // Byte offset inside an object: the own offset after all fields of the owner's ancestors.
     int objectOffset() const;
@@ -161,6 +164,7 @@ public:
     std::string description;
     int32_t index = -1;
     bool notYetDefined = true;
+    AnnotationList annotations;
     std::vector<std::unique_ptr<FuncSymbol>> methods;  // declaration order
     FuncSymbol* newMethod = nullptr;
     FuncSymbol* deleteMethod = nullptr;

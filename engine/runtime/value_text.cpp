@@ -10,6 +10,8 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/runtime/object_heap.h"
+
 namespace kestrel {
 
 std::string floatToNewString(float value) {
@@ -99,6 +101,64 @@ std::optional<std::string> unescapeString(const char* text, std::size_t length) 
         }
     }
     return result;
+}
+
+namespace {
+
+// The root is the object the text is made of; none while that object itself is being written.
+void appendObjectText(std::string& out, const ObjectHeader* object, int depth, bool withNames,
+                      const ObjectHeader* root) {
+    if (depth <= 0) {
+        out += "<...>";
+        return;
+    }
+    if (!object || object->collected()) {
+        out += "<Null>";
+        return;
+    }
+    if (object == root) {
+        out += "<Root>";
+        return;
+    }
+    const MappedClass& cls = *object->cls;
+    if (withNames) out += cls.record->name + ":";
+    out += '[';
+    const FieldSlot* fields = object->fields();
+    for (std::size_t i = 0; i < cls.fieldCount(); ++i) {
+        const FieldEntry& field = cls.record->fields[i];
+        if (i > 0) out += ',';
+        if (withNames) out += field.name + "=";
+        char number[64];
+        switch (cls.fieldClasses[i]) {
+            case VALUE_INT:
+                if (field.flags & FIELD_HOST_TYPE) out += '#';
+                out += intToNewString(fields[i].intValue);
+                break;
+            case VALUE_FLOAT:
+                out.append(number, std::to_chars(number, number + sizeof number,
+                                                 static_cast<double>(fields[i].floatValue),
+                                                 std::chars_format::fixed, 6).ptr);
+                break;
+            case VALUE_STRING:
+                out += '"';
+                out.append(fields[i].text, textLength(fields[i].text));
+                out += '"';
+                break;
+            case VALUE_OBJECT:
+                appendObjectText(out, fields[i].object, depth - 1, withNames, root ? root : object);
+                break;
+            default: out += "<?}"; break;
+        }
+    }
+    out += ']';
+}
+
+}  // namespace
+
+std::string objectText(const ObjectHeader* object, int depth, bool withNames) {
+    std::string text;
+    appendObjectText(text, object, depth, withNames, nullptr);
+    return text;
 }
 
 void toLowerInPlace(std::string& text) {

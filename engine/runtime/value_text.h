@@ -10,6 +10,8 @@
 
 namespace kestrel {
 
+struct ObjectHeader;
+
 // The special float values module files store.
 inline constexpr float kFloatInfinity = std::bit_cast<float>(uint32_t{0x7F800000});
 inline constexpr float kFloatNaN = std::bit_cast<float>(uint32_t{0xFFC00000});
@@ -38,6 +40,12 @@ int32_t floatToInt(float value);
 // Decodes the "~" escapes of the first length characters: ~n newline, ~q double quote, ~r carriage return, ~t tab,
 // ~~ a single "~". Nothing for any other escape or a "~" as the last character.
 std::optional<std::string> unescapeString(const char* text, std::size_t length);
+
+// The text of an object: "[" its fields in field order separated by "," "]", each a string in double quotes, a
+// float with six decimals, an int, a host handle as "#" and the int, an array as "<?}", an object as its own text
+// one level deeper. Below the depth "<...>", a null or deleted object "<Null>", the first object met again
+// "<Root>". With names the class name and ":" come first and each field is preceded by its name and "=".
+std::string objectText(const ObjectHeader* object, int depth, bool withNames);
 
 // Lower-cases A to Z in place, leaving every other byte as it is.
 void toLowerInPlace(std::string& text);

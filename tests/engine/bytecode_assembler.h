@@ -126,13 +126,52 @@ struct FunctionSpec {
 
 inline constexpr const char* kSourceFile = "test.bas";
 
-// Registers a module made of the functions (function 0 first) with the globals and command bindings given.
+// One class of a hand-made module: its fields by value class (objects of any class), its own methods (a range of
+// function indexes), its parent and the method-slot references of its special methods.
+struct ClassSpec {
+    std::string name;
+    std::vector<int> fieldClasses;
+    int32_t firstMethod = -1;
+    int32_t lastMethod = -2;
+    int32_t parent = kParentObject;
+    std::array<int32_t, SPECIAL_METHOD_COUNT> specialSlots = {-1, -1, -1, -1, -1, -1, -1};
+};
+
+// The classes and method-slot references of a hand-made module.
+struct ClassesSpec {
+    std::vector<ClassSpec> classes;
+    std::vector<MethodSlotRef> methodSlotRefs;
+};
+
+inline FieldEntry fieldOfClass(int valueClass, int index) {
+    static constexpr int32_t codes[] = {FIELD_TYPE_INT, FIELD_TYPE_FLOAT, FIELD_TYPE_STRING, kParentObject};
+    return FieldEntry{"f" + std::to_string(index), codes[valueClass], -1, FIELD_PUBLIC, {}, {}};
+}
+
+// Registers a module made of the functions (function 0 first) with the globals, command bindings and classes given.
 inline Module* registerModule(const std::string& name, std::vector<FunctionSpec> functions,
-                              SlotCounts globals = {}, std::vector<CommandBinding> bindings = {}) {
+                              SlotCounts globals = {}, std::vector<CommandBinding> bindings = {},
+                              ClassesSpec classes = {}) {
     auto module = std::make_unique<Module>(name, "t", std::vector<Annotation>{},
-                                           static_cast<int32_t>(functions.size()), 0, 0, 0, kModuleDebugInfo);
+                                           static_cast<int32_t>(functions.size()), 0,
+                                           static_cast<int32_t>(classes.classes.size()),
+                                           static_cast<int32_t>(classes.methodSlotRefs.size()), kModuleDebugInfo);
     module->globalCounts = globals;
     module->commandBindings = std::move(bindings);
+    module->methodSlotRefs = std::move(classes.methodSlotRefs);
+    for (std::size_t i = 0; i < classes.classes.size(); ++i) {
+        const ClassSpec& spec = classes.classes[i];
+        auto cls = std::make_unique<ClassRecord>(*module, static_cast<int32_t>(i));
+        cls->name = spec.name;
+        for (std::size_t f = 0; f < spec.fieldClasses.size(); ++f) {
+            cls->fields.push_back(fieldOfClass(spec.fieldClasses[f], static_cast<int>(f)));
+        }
+        cls->firstMethod = spec.firstMethod;
+        cls->lastMethod = spec.lastMethod;
+        cls->parentClassIndex = spec.parent;
+        cls->specialSlots = spec.specialSlots;
+        module->classes[i] = std::move(cls);
+    }
     for (std::size_t i = 0; i < functions.size(); ++i) {
         FunctionSpec& spec = functions[i];
         auto record = std::make_unique<FunctionRecord>(*module, static_cast<int32_t>(i));

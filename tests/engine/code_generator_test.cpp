@@ -1,5 +1,6 @@
 // Compiling scripts into modules: the compile export with the module queries, golden listings of generated code,
 // line tables and variable information, reflection built-ins and module annotations.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,47 @@ TEST_F(CompileTest, GoldenListings) {
     for (const auto& c : cases) {
         EXPECT_EQ(listing(c.script, c.function), c.code) << c.script;
     }
+}
+
+// Functions go _main, exported functions, methods of exported classes, other functions, methods of other classes;
+// classes go exported first. Method slots are the parser's first, then each class's special methods, looked up in
+// the order Delete, New, OnWriteObject, OnReadObject, Clone, ToString, Compare.
+TEST_F(CompileTest, ModulesNumberFunctionsAndClassesExportedFirst) {
+    const char* script =
+        "Inner\nType Hidden\nMethod h()\nEnd Method\nEnd Type\nEndInner\n"
+        "Function A()\nEnd Function\n"
+        "Type T\nField x%, label$\nMethod m1()\nx = x + 1\nEnd Method\nMethod m2()\nEnd Method\n"
+        "Method ToString$()\nReturn label\nEnd Method\nMethod Delete()\nEnd Method\nEnd Type\n"
+        "Function B()\nLocal t.T = New T\nt\\m1()\nEnd Function\n"
+        "Inner\nFunction C()\nEnd Function\nEndInner\n";
+    Module* module = compile(script);
+    ASSERT_NE(module, nullptr) << getErrorMessage();
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < module->functionCount(); ++i) names.push_back(module->function(i)->signature.shortName);
+    EXPECT_EQ(names, (std::vector<std::string>{"_main", "A", "B", "T.m1", "T.m2", "T.ToString", "T.delete", "C",
+                                               "Hidden.h"}));
+    EXPECT_EQ(module->exportedFunctionCount, 7);
+    ASSERT_EQ(module->classCount(), 2);
+    EXPECT_EQ(module->exportedClassCount, 1);
+    const ClassRecord& t = *module->classRecord(0);
+    EXPECT_EQ(t.name, "T");
+    EXPECT_EQ(module->classRecord(1)->name, "Hidden");
+    EXPECT_EQ(t.firstMethod, 3);
+    EXPECT_EQ(t.lastMethod, 6);
+    EXPECT_EQ(module->classRecord(1)->firstMethod, 8);
+    ASSERT_EQ(module->methodSlotRefs.size(), 3u);
+    EXPECT_EQ(module->methodSlotRefs[0].methodName, "m1");
+    EXPECT_EQ(module->methodSlotRefs[1].methodName, "delete");
+    EXPECT_EQ(module->methodSlotRefs[2].methodName, "ToString");
+    EXPECT_EQ(t.specialSlots, (std::array<int32_t, SPECIAL_METHOD_COUNT>{-1, 1, -1, -1, -1, 2, -1}));
+    // Fields are addressed 4 bytes apart (an unsuffixed method returns an int); a destructor returns with
+    // RET_FROM_DEL.
+    EXPECT_EQ(disassembleCode(module->function(3)->code),
+              "0000 LRLOAD 1\n0005 IGETFIELD 0\n0010 ICONST 1\n0015 IADD\n0016 LRLOAD 1\n0021 ISETFIELD 0\n"
+              "0026 ICONST 0\n0031 IRET\n");
+    EXPECT_EQ(disassembleCode(module->function(5)->code),
+              "0000 LRLOAD 1\n0005 SGETFIELD 4\n0010 SRET\n0011 SCONST \"\"\n0013 SRET\n");
+    EXPECT_EQ(disassembleCode(module->function(6)->code), "0000 NOP\n0001 RET_FROM_DEL\n");
 }
 
 TEST_F(CompileTest, FlagsKeepLineTablesAndVariableInformation) {

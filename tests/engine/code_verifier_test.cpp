@@ -250,7 +250,8 @@ TEST(VerifierOfCompiledCode, RandomProgramsPassWithTheirRecordedFrames) {
         const std::string script = ScriptGenerator(seed).function();
         const KRL_Module handle = KRL_CompileString(script.c_str(), set, "random.bbm", 0);
         ASSERT_NE(handle, 0u) << getErrorMessage() << "\n" << script;
-        const Module& module = *engine().modules.moduleOfHandle(handle);
+        Module& module = *engine().modules.moduleOfHandle(handle);
+        ASSERT_TRUE(module.link()) << getErrorMessage();
         std::vector<VerifiedFunction> verified;
         std::string error;
         ASSERT_TRUE(verifyModule(module, engine().commandSets.find(set)->get(), verified, error)) << error << "\n" << script;

@@ -303,7 +303,6 @@ TEST_F(FrontEnd, CompileErrors) {
         {"x = ReadObject(s, t)\n", "Line 1 of file '<string>': 1 parameter expected"},
         {"x% = 1\nx# = 2\n", "Line 2 of file '<string>': Variable type mismatch for 'x'"},
         {"Method New()\nEnd Method\n", "Line 1 of file '<string>': Attempt to declare a constructor outside of a type"},
-        {"Type T\nEnd Type\n", "Line 1 of file '<string>': Type declarations are not implemented"},
         {"Using \"other\"\n", "Line 1 of file '<string>': Module import of 'other' is not implemented"},
     };
     for (const auto& c : cases) {
@@ -321,6 +320,75 @@ TEST_F(FrontEnd, OptionsChangeResolution) {
     EXPECT_EQ(statementOf("Local s? = \"a\" + 1\nx = s"), "(ASSIGN (VAR_VALUE x:%) (STRING2INT:% (VAR_VALUE s:$)))");
     useOptions("!assertions\n");
     EXPECT_EQ(statementOf("Assert x > 1"), "(ASSERT (GT:% (VAR_VALUE x:%) (INT_LITERAL 1:%)) (STRING_LITERAL \"\":$))");
+}
+
+TEST_F(FrontEnd, TypeDeclarations) {
+    // Inside a method a bare name is a field of its object, unless a variable has it; a call of a name no function
+    // has is a virtual call of the class's method on Self; "self" is the receiver, its last parameter.
+    const std::string script =
+        "Global shared%\n"
+        "Type T\n"
+        "Field x%, shared%\n"
+        "Method Bump(by%)\n"
+        "x = x + by\n"
+        "shared = 1\n"
+        "Twice()\n"
+        "End Method\n"
+        "Method Twice%()\n"
+        "Return self\\x * 2\n"
+        "End Method\n"
+        "End Type\n";
+    ASSERT_TRUE(compile(script)) << error_;
+    ClassSymbol* cls = compilation_->classes.find("t");
+    ASSERT_NE(cls, nullptr);
+    FuncSymbol* bump = cls->findOwnMethod("bump");
+    ASSERT_NE(bump, nullptr);
+    EXPECT_TRUE(bump->isMethod);
+    ASSERT_EQ(bump->parameterCount(), 2);
+    EXPECT_EQ(bump->parameters.back()->name, "self");
+    EXPECT_EQ(bump->fullName(), "T.Bump%(%)");
+    EXPECT_EQ(dumpAst(compilation_->parsedFunctions[bump].body),
+              "(STMT_LIST (EMPTY_STMT) (ASSIGN (FIELD_VALUE x:% (VAR_VALUE self:T)) (ADD:% (FIELD_VALUE x:% "
+              "(VAR_VALUE self:T)) (VAR_VALUE by:%))) (ASSIGN (VAR_VALUE shared:%) (INT_LITERAL 1:%)) (DISCARD_EXPR "
+              "(VIRTUAL_FUNC_CALL Twice:% (EXPR_LIST 0 (EMPTY_EXPR) (VAR_VALUE self:T)))) (EMPTY_STMT))");
+
+    useOptions("!scoping\n");
+    const std::string scoped = "Type S\nPrivate Field secret%\nProtected Method Hidden()\nEnd Method\n"
+                               "Method Peek%()\nHidden()\nReturn secret\nEnd Method\nEnd Type\ns.S = New S\n";
+    EXPECT_EQ(errorOf(scoped + "x = s\\Peek()\n"), "compiled");
+    EXPECT_EQ(errorOf(scoped + "x = s\\secret\n"), "Line 11 of file '<string>': Can't access 'private' field 'secret'");
+    EXPECT_EQ(errorOf(scoped + "s\\Hidden()\n"), "Line 11 of file '<string>': Can't access 'protected' method 'Hidden'");
+    useOptions("");
+
+    const struct {
+        const char* text;
+        const char* message;
+    } errors[] = {
+        {"Type T\nEnd Type\nType t\nEnd Type\n", "Line 3 of file '<string>': Duplicate type name 't'"},
+        {"Type T\nField a, A$\nEnd Type\n", "Line 2 of file '<string>': Duplicate field name 'A' in type 'T'"},
+        {"Type T\nMethod m()\nEnd Method\nMethod M()\nEnd Method\nEnd Type\n",
+         "Line 4 of file '<string>': Duplicate method name 'M' in class 'T'"},
+        {"Type T\nMethod New()\nEnd Method\nMethod New()\nEnd Method\nEnd Type\n",
+         "Line 4 of file '<string>': Duplicate constructor"},
+        {"Type T\nMethod Delete()\nEnd Method\nMethod Delete()\nEnd Method\nEnd Type\n",
+         "Line 4 of file '<string>': Duplicate destructor in type T"},
+        {"Type T\nMethod ToString%()\nEnd Method\nEnd Type\n", "Line 2 of file '<string>': Invalid signature for T.ToString"},
+        {"Type T\nMethod Compare%(n%)\nEnd Method\nEnd Type\n",
+         "Line 2 of file '<string>': Invalid signature for T.Compare"},
+        {"Type T\nMethod Clone()\nEnd Method\nEnd Type\n", "Line 2 of file '<string>': Invalid signature for T.Clone"},
+        {"Type T\nField o.U\nEnd Type\n", "Line 2 of file '<string>': Type 'U' not found"},
+        {"Type T Extends U\nEnd Type\n", "Line 1 of file '<string>': Parse error"},
+        {"Type T\nTransient Method m()\nEnd Method\nEnd Type\n", "Line 2 of file '<string>': parse error"},
+        {"Type T\nField x\nEnd Type\nt.T = New T\nt\\y = 1\n", "Line 5 of file '<string>': Field 'y' not found in type 'T'"},
+        {"Type T\nEnd Type\nt.T = New T\nt\\Go()\n", "Line 4 of file '<string>': Function or method 'Go' not found"},
+        {"Type T\nEnd Type\nx% = New T\n", "Line 3 of file '<string>': Invalid conversion"},
+        {"Type T\nEnd Type\nType U\nEnd Type\nt.T = New U\n", "Line 5 of file '<string>': Invalid conversion"},
+        {"Type T\nMethod Go()\nx = Missing()\nEnd Method\nEnd Type\n",
+         "Line 3 of file '<string>': Function or method 'Missing' not found"},
+    };
+    for (const auto& c : errors) {
+        EXPECT_EQ(errorOf(c.text), c.message) << c.text;
+    }
 }
 
 TEST_F(FrontEnd, ObjectStatementsAndLoopsOverInstances) {

@@ -291,8 +291,6 @@ TEST_F(InterpreterTest, RunTimeErrorsCarryTheirPosition) {
          "Line 4 of file 'test.bas': Assertion failed"},
         {"ASSERT with a message", [](Assembler& c) { c.op(ICONST, 0).sconst("x > 1").op(ASSERT); }, 14,
          "Line 4 of file 'test.bas': Assertion failed : x > 1"},
-        {"field of null", [](Assembler& c) { c.op(NULL_REF).op(IGETFIELD, 0); }, 11,
-         "Line 4 of file 'test.bas': Object does not exist"},
         {"CALLPTR of 0", [](Assembler& c) { c.op(ICONST, 0).callPointer({}); }, 1, "Function does not exist"},
         {"CALLPTR out of range", [](Assembler& c) { c.op(ICONST, 7 << 16).callPointer({}); }, 1,
          "Function does not exist"},

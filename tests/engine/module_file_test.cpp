@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/code_verifier.h"
 #include "engine/runtime/disassembler.h"
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/module_file.h"
@@ -128,8 +129,24 @@ protected:
 };
 
 // A script with globals, arrays, functions with defaults, texts, floats, function pointers left out (the option is
-// off), command calls and loops.
+// off), command calls, loops, and a class with fields of each kind, a constructor, a destructor, ToString and a
+// method called on an object.
 constexpr const char* kScript =
+    "Type Cell\n"
+    "  Field n%, f#, s$, link.Cell, cells#[2, 3]\n"
+    "  Method New()\n"
+    "    n = 1\n"
+    "  End Method\n"
+    "  Method Delete()\n"
+    "  End Method\n"
+    "  Method ToString$()\n"
+    "    Return \"cell \" + n\n"
+    "  End Method\n"
+    "  Method Grow%(by% = 2)\n"
+    "    n = n + by\n"
+    "    Return n\n"
+    "  End Method\n"
+    "End Type\n"
     "Global count%, name$ = \"kestrel\", ratio# = -0.5\n"
     "Dim grid#(3, 4)\n"
     "Function greet$(who$ = \"you\", times% = 2, scale# = 1.5)\n"
@@ -146,7 +163,10 @@ constexpr const char* kScript =
     "  grid(n, n) = ratio * n\n"
     "Wend\n"
     "Randomize\n"
-    "Print \"tab~tand ~q\" + count\n";
+    "Print \"tab~tand ~q\" + count\n"
+    "Local c.Cell = New Cell\n"
+    "Print c\\ToString() + c\\Grow()\n"
+    "Delete c\n";
 
 TEST_F(CompiledModuleFileTest, CompiledModulesSurviveAWriteAndARead) {
     for (int flags : {0, 1, 2, 3}) {
@@ -159,6 +179,20 @@ TEST_F(CompiledModuleFileTest, CompiledModulesSurviveAWriteAndARead) {
         EXPECT_EQ(disassembleModule(*back), disassembleModule(*module));
         EXPECT_EQ(back->flags, flags);
         EXPECT_EQ(back->exportedFunctionCount, module->exportedFunctionCount);
+        ASSERT_EQ(back->classCount(), 1);
+        const ClassRecord& cell = *back->classRecord(0);
+        const ClassRecord& compiled = *module->classRecord(0);
+        EXPECT_EQ(cell.name, "Cell");
+        ASSERT_EQ(cell.fields.size(), 5u);
+        EXPECT_EQ(cell.fields[3].name, "link");
+        EXPECT_EQ(cell.fields[3].typeCode, 0);
+        EXPECT_EQ(cell.fields[4].flags, FIELD_PUBLIC | FIELD_ARRAY);
+        EXPECT_EQ(cell.fields[4].dimensions, (std::vector<int32_t>{2, 3}));
+        EXPECT_EQ(cell.firstMethod, compiled.firstMethod);
+        EXPECT_EQ(cell.lastMethod, compiled.lastMethod);
+        // The file keeps four special slots; the reader finds ToString again among the method-slot references.
+        EXPECT_EQ(cell.specialSlots, compiled.specialSlots);
+        EXPECT_NE(cell.specialSlots[SPECIAL_TO_STRING], -1);
         if (flags & kModuleVariableInfo) {
             EXPECT_EQ(back->globalNames, module->globalNames);
             const FunctionRecord* greet = back->function(back->findFunction("greet"));
@@ -236,15 +270,17 @@ TEST_F(CompiledModuleFileTest, CutAndBitFlippedFilesFailCleanly) {
         Bytes flipped = bytes;
         flipped[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
         clearError();
-        if (!readModule(flipped, "flip.bbm")) {
+        std::unique_ptr<Module> read = readModule(flipped, "flip.bbm");
+        if (!read) {
             ++refused;
             ASSERT_EQ(getErrorCode(), 1);
-            // A flip in the class count meets the refusal of classes before anything else.
-            const std::string message = getErrorMessage();
-            ASSERT_TRUE(message == "Invalid module file format" ||
-                        message == "Module 'flip.bbm' has classes, which cannot be loaded yet")
-                << bit << ": " << message;
+            ASSERT_STREQ(getErrorMessage(), "Invalid module file format") << bit;
+            continue;
         }
+        // What reads must link and verify, or be refused by either, without reading outside its records.
+        std::vector<VerifiedFunction> verified;
+        std::string problem;
+        if (read->link()) verifyModule(*read, nullptr, verified, problem);
     }
     EXPECT_GT(refused, 0);
     // Trailing bytes are damage too.
@@ -376,14 +412,59 @@ TEST(ModuleFileTest, RecordsPointingOutsideTheModuleAreRefused) {
     EXPECT_EQ(readModule(written(*module), "deep.bbm"), nullptr);
 }
 
-TEST(ModuleFileTest, AModuleWithClassesIsRefusedWithAClearMessage) {
-    // Class records come with the object model; until then such a file says why it does not load.
-    ModuleStreamWriter out;
-    writeFileStart(out);
-    out.writeVarUInt16(1);
-    out.writeVarUInt16(0);
-    EXPECT_EQ(readModule(out.bytes(), "c.bbm"), nullptr);
-    EXPECT_STREQ(getErrorMessage(), "Module 'c.bbm' has classes, which cannot be loaded yet");
+// smallModule with one class "C" of one int field and no methods.
+std::unique_ptr<Module> moduleWithClass() {
+    auto module = smallModule();
+    auto cls = std::make_unique<ClassRecord>(*module, 0);
+    cls->name = "C";
+    cls->fields.push_back(FieldEntry{"n", FIELD_TYPE_INT, -1, FIELD_PUBLIC, {}, {}});
+    module->classes.push_back(std::move(cls));
+    module->exportedClassCount = 1;
+    return module;
+}
+
+TEST(ModuleFileTest, DamagedClassRecordsAreRefused) {
+    ASSERT_NE(readModule(written(*moduleWithClass()), "c.bbm"), nullptr) << getErrorMessage();
+    const std::vector<std::pair<const char*, std::function<void(ClassRecord&)>>> damages = {
+        {"field of a class the module lacks", [](ClassRecord& c) { c.fields[0].typeCode = 1; }},
+        {"field of an import the module lacks",
+         [](ClassRecord& c) {
+             c.fields[0].typeCode = 0;
+             c.fields[0].flags |= FIELD_IMPORTED_CLASS;
+             c.fields[0].classModuleIndex = 0;
+         }},
+        {"field type code below the string's", [](ClassRecord& c) { c.fields[0].typeCode = -6; }},
+        {"parent the module lacks", [](ClassRecord& c) { c.parentClassIndex = 3; }},
+        {"parent below the roots", [](ClassRecord& c) { c.parentClassIndex = -3; }},
+        {"parent in an import the module lacks",
+         [](ClassRecord& c) {
+             c.parentModuleIndex = 0;
+             c.parentClassIndex = 0;
+         }},
+        {"more inherited fields than fields", [](ClassRecord& c) { c.inheritedFieldCount = 2; }},
+        {"getter outside the functions",
+         [](ClassRecord& c) {
+             PropertyEntry property;
+             property.name = "Size";
+             property.getterFunction = 4;
+             c.properties.push_back(property);
+         }},
+    };
+    for (const auto& [what, damage] : damages) {
+        auto module = moduleWithClass();
+        damage(*module->classRecord(0));
+        clearError();
+        EXPECT_EQ(readModule(written(*module), "d.bbm"), nullptr) << what;
+        EXPECT_STREQ(getErrorMessage(), "Invalid module file format") << what;
+    }
+    // An array field whose two counts of dimensions disagree.
+    auto module = moduleWithClass();
+    module->classRecord(0)->fields[0].flags |= FIELD_ARRAY;
+    module->classRecord(0)->fields[0].dimensions = {4};
+    Bytes bytes = written(*module);
+    ASSERT_NE(readModule(bytes, "a.bbm"), nullptr) << getErrorMessage();
+    module->classRecord(0)->fields[0].flags &= ~FIELD_ARRAY;  // the first count stays 1, the sizes go
+    EXPECT_EQ(readModule(written(*module), "a.bbm"), nullptr);
 }
 
 }  // namespace

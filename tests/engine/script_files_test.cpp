@@ -1,7 +1,10 @@
 // Script files as specifications: every file under tests/engine/scripts is a script whose expected outcome stands in
 // comments at its end, run by a host on each built edition. "; expect: text" is one line the script prints (through
 // the test host's Print), in order; "; expect error N: message" is the compile or run-time error it ends with (code
-// N and the whole message). A failure shows the file, the expected and the actual outcome.
+// N and the whole message). Each script runs as compiled, and again from its module file: saved to the module
+// repository and loaded back, it must do the same. A failure shows the file, the expected and the actual outcome.
+#include <stdlib.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -51,10 +54,45 @@ Outcome expectedOutcome(const std::string& script) {
     return expected;
 }
 
-// What the script does when a host compiles it and runs its main program.
-Outcome actualOutcome(ScriptHost& host, const std::string& script) {
+// A module repository in a folder of its own for as long as it lives.
+class TemporaryRepository {
+public:
+    explicit TemporaryRepository(const EngineApi& api) : api_(api) {
+        char pattern[] = "/tmp/kestrel-scripts-XXXXXX";
+        if (mkdtemp(pattern)) folder_ = pattern;
+        EXPECT_EQ(api_.KRL_SetRepository(folder_.c_str(), KRL_REPOSITORY_MODULE), 1);
+    }
+    ~TemporaryRepository() {
+        api_.KRL_SetRepository("", KRL_REPOSITORY_MODULE);
+        if (!folder_.empty()) fs::remove_all(folder_);
+    }
+    TemporaryRepository(const TemporaryRepository&) = delete;
+    TemporaryRepository& operator=(const TemporaryRepository&) = delete;
+
+private:
+    const EngineApi& api_;
+    std::string folder_;
+};
+
+// The module the script compiles to, or, through its file, the module its saved file loads as; 0 after an error.
+KRL_Module moduleOf(ScriptHost& host, const std::string& script, bool throughFile) {
+    if (!throughFile) return host.compile(script);
+    const EngineApi& api = host.api();
+    const std::string name = host.moduleName();
+    const KRL_Module compiled = api.KRL_CompileString(script.c_str(), host.commandSet(), name.c_str(), KRL_CF_DEBUG_INFO);
+    if (!compiled) return 0;
+    const bool saved = api.KRL_SaveModule(compiled) == 1;
+    api.KRL_ReleaseModule(compiled);
+    if (!saved) return 0;
+    const KRL_Module loaded = api.KRL_LoadModule(name.c_str());
+    if (loaded) host.keep(loaded);
+    return loaded;
+}
+
+// What the script does when a host compiles it (and goes through its file) and runs its main program.
+Outcome actualOutcome(ScriptHost& host, const std::string& script, bool throughFile) {
     Outcome actual;
-    const KRL_Module module = host.compile(script);
+    const KRL_Module module = moduleOf(host, script, throughFile);
     if (module && host.api().KRL_MapModule_(host.context(), module) == 1 && host.run(module) == 0) {
         actual.printed = host.printed;
         return actual;
@@ -76,12 +114,13 @@ std::vector<std::string> scriptFiles() {
     return files;
 }
 
-using ScriptFileParam = std::tuple<const char*, std::string>;
+enum class Road { compiled, throughFile };
+using ScriptFileParam = std::tuple<const char*, Road, std::string>;
 
 class ScriptFileTest : public ::testing::TestWithParam<ScriptFileParam> {};
 
 TEST_P(ScriptFileTest, RunsAsItsCommentsExpect) {
-    const auto& [edition, file] = GetParam();
+    const auto& [edition, road, file] = GetParam();
     const fs::path path = fs::path(KESTREL_SCRIPT_TESTS) / file;
     std::ifstream stream(path, std::ios::binary);
     ASSERT_TRUE(stream) << path;
@@ -92,7 +131,8 @@ TEST_P(ScriptFileTest, RunsAsItsCommentsExpect) {
     EngineLibrary library(edition);
     ASSERT_TRUE(library.loaded()) << library.path();
     ScriptHost host(EngineApi::of(library));
-    const Outcome actual = actualOutcome(host, script);
+    const TemporaryRepository repository(host.api());
+    const Outcome actual = actualOutcome(host, script, road == Road::throughFile);
     if (!(actual == expected)) {
         ADD_FAILURE() << "script " << path.string() << "\nexpected:\n" << expected.describe() << "actual:\n"
                       << actual.describe();
@@ -100,11 +140,13 @@ TEST_P(ScriptFileTest, RunsAsItsCommentsExpect) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Scripts, ScriptFileTest, ::testing::Combine(::testing::Values(kFullEdition, kRuntimeEdition),
-                                                ::testing::ValuesIn(scriptFiles())),
+    Scripts, ScriptFileTest,
+    ::testing::Combine(::testing::Values(kFullEdition, kRuntimeEdition),
+                       ::testing::Values(Road::compiled, Road::throughFile), ::testing::ValuesIn(scriptFiles())),
     [](const ::testing::TestParamInfo<ScriptFileParam>& info) {
         std::string name = std::string(std::get<0>(info.param) == kFullEdition ? "Full_" : "Runtime_") +
-                           fs::path(std::get<1>(info.param)).replace_extension().string();
+                           (std::get<1>(info.param) == Road::throughFile ? "File_" : "") +
+                           fs::path(std::get<2>(info.param)).replace_extension().string();
         std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
                         '_');
         return name;

@@ -1,6 +1,6 @@
 // libFuzzer target for the module-file reader: reads the input as a module file; a module it accepts must pass
-// or fail the verifier's checks cleanly, be listable, and write back to a file that reads and writes again to the
-// very same bytes.
+// or fail linking (its classes, virtual tables and method slots) and the verifier's checks cleanly, be listable,
+// and write back to a file that reads and writes again to the very same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!module) return 0;
     std::vector<kestrel::VerifiedFunction> verified;
     std::string problem;
-    kestrel::verifyModule(*module, nullptr, verified, problem);
+    if (module->link()) kestrel::verifyModule(*module, nullptr, verified, problem);
     kestrel::disassembleModule(*module);
 
     kestrel::ModuleStreamWriter first;

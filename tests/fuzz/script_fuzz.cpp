@@ -53,10 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         kestrel::Compilation compilation(set);
         compilation.parse(text);
         const std::unique_ptr<kestrel::Module> module = kestrel::buildModule(compilation, "fuzz.bbm", 3);
-        // Compiled code must always pass the verifier.
+        // Compiled code must always link and pass the verifier.
         std::vector<kestrel::VerifiedFunction> verified;
         std::string error;
-        if (!kestrel::verifyModule(*module, set, verified, error)) __builtin_trap();
+        if (!module->link() || !kestrel::verifyModule(*module, set, verified, error)) __builtin_trap();
     } catch (const kestrel::CompileError&) {
     }
     return 0;

@@ -1,0 +1,144 @@
+// Class records: made from compiled classes, their fields' value classes, the class chain and method lookup.
+#include "engine/runtime/class_record.h"
+
+#include "engine/runtime/module.h"
+
+namespace kestrel {
+
+namespace {
+
+int32_t fieldAccessFlag(int32_t accessLevel) {
+    switch (accessLevel) {
+        case ACCESS_PROTECTED: return FIELD_PROTECTED;
+        case ACCESS_FRIENDLY: return FIELD_FRIENDLY;
+        case ACCESS_PRIVATE: return FIELD_PRIVATE;
+        default: return FIELD_PUBLIC;
+    }
+}
+
+FieldEntry fieldEntryOf(const VarDecl& field) {
+    FieldEntry entry;
+    entry.name = field.name;
+    entry.flags = fieldAccessFlag(field.accessLevel);
+    const TypeDesc& type = field.type;
+    switch (type.kind) {
+        case kTypeFloat: entry.typeCode = FIELD_TYPE_FLOAT; break;
+        case kTypeString: entry.typeCode = FIELD_TYPE_STRING; break;
+        case kTypeScriptClass:
+        case kTypeHostType: {
+            const auto* cls = static_cast<const ClassSymbol*>(type.classSymbol);
+            entry.typeCode = cls->index;
+            if (type.kind == kTypeHostType) entry.flags |= FIELD_HOST_TYPE;
+            if (cls->importedModule && type.dimensionCount == 0) {
+                entry.flags |= FIELD_IMPORTED_CLASS;
+                entry.classModuleIndex = cls->importedModule->moduleIndex;
+            }
+            break;
+        }
+        default: entry.typeCode = FIELD_TYPE_INT; break;
+    }
+    if (type.dimensionCount > 0) {
+        entry.flags |= FIELD_ARRAY;
+        entry.dimensions = type.dimensionSizes;
+        entry.dimensions.resize(static_cast<std::size_t>(type.dimensionCount), -1);
+    }
+    if (field.isTransient) entry.flags |= FIELD_TRANSIENT;
+    entry.annotations = field.annotations;
+    return entry;
+}
+
+}  // namespace
+
+std::string_view methodNameOf(std::string_view shortName) {
+    const std::size_t dot = shortName.rfind('.');
+    return dot == std::string_view::npos ? shortName : shortName.substr(dot + 1);
+}
+
+CallShape specialMethodShape(int special) {
+    CallShape shape;
+    shape.parameters[VALUE_OBJECT] = special == SPECIAL_COMPARE ? 2 : 1;
+    switch (special) {
+        case SPECIAL_NEW:
+        case SPECIAL_DELETE: shape.resultClass = -1; break;
+        case SPECIAL_TO_STRING: shape.resultClass = VALUE_STRING; break;
+        case SPECIAL_COMPARE: shape.resultClass = VALUE_INT; break;
+        default: shape.resultClass = VALUE_OBJECT; break;
+    }
+    return shape;
+}
+
+int FieldEntry::valueClass() const {
+    int scalar = VALUE_OBJECT;
+    if ((flags & FIELD_HOST_TYPE) || typeCode == FIELD_TYPE_INT) {
+        scalar = VALUE_INT;
+    } else if (typeCode == FIELD_TYPE_FLOAT) {
+        scalar = VALUE_FLOAT;
+    } else if (typeCode == FIELD_TYPE_STRING) {
+        scalar = VALUE_STRING;
+    }
+    return (flags & FIELD_ARRAY) ? scalar + VALUE_INT_ARRAY : scalar;
+}
+
+std::unique_ptr<ClassRecord> ClassRecord::fromSymbol(const ClassSymbol& cls, Module& owner,
+                                                     const std::array<int32_t, SPECIAL_METHOD_COUNT>& specialSlots) {
+    auto record = std::make_unique<ClassRecord>(owner, cls.index);
+    record->name = cls.name;
+    record->annotations = cls.annotations;
+    record->specialSlots = specialSlots;
+    // The roots have no fields; the chain's fields go root first.
+    std::vector<const ClassSymbol*> chain;
+    for (const ClassSymbol* c = &cls; c && c->index >= 0; c = c->parent()) chain.push_back(c);
+    for (const ClassSymbol* c = &cls; c; c = c->parent()) {
+        if (c->index == kParentCollectable && sameName(c->name, "Collectable")) record->flags |= CLASS_COLLECTABLE;
+    }
+    if (const ClassSymbol* parent = cls.parent()) {
+        if (sameName(parent->name, "Object") && parent->index == kParentObject) {
+            record->parentClassIndex = kParentObject;
+        } else if (sameName(parent->name, "Collectable") && parent->index == kParentCollectable) {
+            record->parentClassIndex = kParentCollectable;
+        } else {
+            record->parentClassIndex = parent->index;
+            record->parentModuleIndex = parent->importedModule ? parent->importedModule->moduleIndex : -1;
+        }
+    }
+    for (auto c = chain.rbegin(); c != chain.rend(); ++c) {
+        for (const auto& field : (*c)->fields) record->fields.push_back(fieldEntryOf(*field));
+    }
+    record->inheritedFieldCount = static_cast<int32_t>(record->fields.size() - cls.fields.size());
+    if (!cls.methods.empty()) {
+        record->firstMethod = cls.methods.front()->functionIndex;
+        record->lastMethod = cls.methods.back()->functionIndex;
+    }
+    return record;
+}
+
+const ClassRecord* ClassRecord::parent() const {
+    if (parentModuleIndex != -1 || parentClassIndex < 0) return nullptr;
+    return module->classRecord(parentClassIndex);
+}
+
+bool ClassRecord::isSameOrSubclassOf(const ClassRecord& other) const {
+    for (const ClassRecord* c = this; c; c = c->parent()) {
+        if (c == &other) return true;
+    }
+    return false;
+}
+
+int32_t ClassRecord::findField(std::string_view fieldName) const {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (sameName(fields[i].name, fieldName)) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+FunctionRecord* ClassRecord::findMethod(std::string_view methodName) const {
+    for (const ClassRecord* c = this; c; c = c->parent()) {
+        for (int32_t i = c->firstMethod; i >= 0 && i <= c->lastMethod; ++i) {
+            FunctionRecord* method = c->module->function(i);
+            if (method && sameName(methodNameOf(method->signature.shortName), methodName)) return method;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace kestrel

@@ -1,0 +1,101 @@
+// Objects: allocation with the class's initial field values, the moves between and within the per-class lists,
+// and freeing.
+#include "engine/runtime/object_heap.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "engine/runtime/class_record.h"
+#include "engine/runtime/mapped_module.h"
+
+namespace kestrel {
+
+namespace {
+
+void unlinkLive(ObjectHeader& object) {
+    MappedClass& cls = *object.cls;
+    (object.prev ? object.prev->next : cls.first) = object.next;
+    (object.next ? object.next->prev : cls.last) = object.prev;
+}
+
+// Links the object into its class's live list between two neighbours (none: at that end).
+void linkLive(ObjectHeader& object, ObjectHeader* before, ObjectHeader* after) {
+    MappedClass& cls = *object.cls;
+    object.prev = before;
+    object.next = after;
+    (before ? before->next : cls.first) = &object;
+    (after ? after->prev : cls.last) = &object;
+}
+
+void freeObject(ObjectHeader* object) {
+    const MappedClass& cls = *object->cls;
+    FieldSlot* fields = object->fields();
+    for (std::size_t i = 0; i < cls.fieldCount(); ++i) {
+        if (cls.fieldClasses[i] == VALUE_STRING) freeText(fields[i].text);
+    }
+    std::free(object);
+}
+
+void freeList(ObjectHeader* object) {
+    while (object) {
+        ObjectHeader* next = object->next;
+        freeObject(object);
+        object = next;
+    }
+}
+
+}  // namespace
+
+ObjectHeader* allocateObject(MappedClass& cls) {
+    const std::size_t count = cls.fieldCount();
+    auto* object = static_cast<ObjectHeader*>(std::malloc(sizeof(ObjectHeader) + count * sizeof(FieldSlot)));
+    if (!object) throw std::bad_alloc();
+    object->cls = &cls;
+    object->flags = 0;
+    object->reserved = 0;
+    if (count) std::memcpy(object->fields(), cls.initialFields.data(), count * sizeof(FieldSlot));
+    for (int32_t slot : cls.arrayFieldSlots) {
+        const FieldEntry& field = cls.record->fields[static_cast<std::size_t>(slot)];
+        const auto elementClass = static_cast<ArrayClass>(cls.fieldClasses[static_cast<std::size_t>(slot)] - VALUE_INT_ARRAY);
+        const char* problem = nullptr;
+        ScriptArray* array = createScriptArray(elementClass, field.dimensions.data(),
+                                               static_cast<int>(field.dimensions.size()), problem);
+        if (!array) {
+            // Sizes are checked when the module is mapped; what fails here is memory.
+            std::free(object);
+            throw std::bad_alloc();
+        }
+        cls.owner->adoptArray(array);
+        object->fields()[slot].array = array;
+    }
+    linkLive(*object, cls.last, nullptr);
+    return object;
+}
+
+void deleteObject(ObjectHeader& object) {
+    MappedClass& cls = *object.cls;
+    unlinkLive(object);
+    object.flags |= OBJECT_COLLECTED;
+    object.prev = nullptr;
+    object.next = cls.collected;
+    if (cls.collected) cls.collected->prev = &object;
+    cls.collected = &object;
+}
+
+void moveObject(ObjectHeader& object, ObjectHeader& reference, bool after) {
+    unlinkLive(object);
+    if (after) {
+        linkLive(object, &reference, reference.next);
+    } else {
+        linkLive(object, reference.prev, &reference);
+    }
+}
+
+void freeObjectsOf(MappedClass& cls) {
+    freeList(cls.first);
+    freeList(cls.collected);
+    cls.first = cls.last = cls.collected = nullptr;
+}
+
+}  // namespace kestrel

@@ -1,0 +1,106 @@
+// The object heap of a context: script objects and the per-class lists they live on. Every object belongs to the
+// mapping of the module that declares its class and is always on exactly one list: the live list of its class (in
+// creation order, as scripts walk it with First, Last, Before, After and For Each) from creation until it is
+// deleted, then the collected list of its class until the memory is given back. A deleted object keeps its memory
+// while references to it may remain; its collected flag makes every load of such a reference give null. The
+// collector frees what nothing refers to (marked objects survive its sweep); without it the collected objects of a
+// mapping are freed with the mapping.
+//
+// An object is one block: the header, then one 8-byte slot per field in the class's field order. Field instructions
+// address a field by 4 x its index (the compiled form); each access checks the slot's value class against the
+// object's class, so no code can read one kind of value as another.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/runtime/class_record.h"
+#include "engine/runtime/script_array.h"
+#include "engine/runtime/script_text.h"
+
+namespace kestrel {
+
+class MappedModule;
+struct FunctionEntry;
+struct MappedClass;
+
+// Bits of an object's flags.
+enum ObjectFlag : uint32_t {
+    OBJECT_MARKED = 1,           // reached by the collector's mark phase
+    OBJECT_DELETE_STARTED = 2,   // its Delete method has been called by DEL
+    OBJECT_COLLECTED = 4,        // deleted: references to it read as null
+    OBJECT_AWAITING_DELETE = 8,  // found unreachable; its Delete method is still to run
+};
+
+union FieldSlot {
+    int32_t intValue;
+    float floatValue;
+    Text text;  // owned
+    ObjectHeader* object;
+    ScriptArray* array;  // owned by the array chain of the mapping
+};
+
+struct ObjectHeader {
+    ObjectHeader* prev;  // neighbours on the list the object is on
+    ObjectHeader* next;
+    MappedClass* cls;
+    uint32_t flags;
+    uint32_t reserved;
+
+    // The class's field slots, right after the header in the object's block.
+    FieldSlot* fields() { return reinterpret_cast<FieldSlot*>(this + 1); }
+    const FieldSlot* fields() const { return reinterpret_cast<const FieldSlot*>(this + 1); }
+    bool collected() const { return (flags & OBJECT_COLLECTED) != 0; }
+};
+
+// A function of a mapping that a call reaches: its entry, its index and the mapping that holds it.
+struct MethodTarget {
+    const FunctionEntry* entry = nullptr;
+    MappedModule* owner = nullptr;
+    int32_t functionIndex = -1;
+
+    explicit operator bool() const { return entry != nullptr; }
+};
+
+// A class as one mapping has it: its record, the lists of its objects, the layout and initial values of its
+// fields, its virtual table resolved to functions of mappings, and its chain of ancestors for class tests.
+struct MappedClass {
+    const ClassRecord* record = nullptr;
+    MappedModule* owner = nullptr;
+    int32_t classIndex = -1;
+
+    ObjectHeader* first = nullptr;  // the live list, in creation order
+    ObjectHeader* last = nullptr;
+    ObjectHeader* collected = nullptr;  // the collected list, newest first
+
+    std::vector<uint8_t> fieldClasses;     // the value class of each field slot
+    std::vector<FieldSlot> initialFields;  // 0, 0.0, the empty text, null; arrays are made per object
+    std::vector<int32_t> arrayFieldSlots;
+    std::vector<MethodTarget> vtable;
+    std::array<MethodTarget, SPECIAL_METHOD_COUNT> specialMethods{};  // empty where the class has none
+
+    // The ancestors from the top-most down to the class itself; depth is the class's place in it.
+    std::vector<const MappedClass*> lineage;
+    int32_t depth = 0;
+    bool collectable = false;
+
+    bool isSameOrSubclassOf(const MappedClass& other) const {
+        return other.depth <= depth && lineage[static_cast<std::size_t>(other.depth)] == &other;
+    }
+    std::size_t fieldCount() const { return fieldClasses.size(); }
+};
+
+// Creates an object of the class with its fields at their initial values (array fields get new arrays, chained
+// into the owner mapping) and appends it to the class's live list.
+ObjectHeader* allocateObject(MappedClass& cls);
+// Explicit delete: the object leaves its live list, is flagged collected and goes to the front of its class's
+// collected list; its memory stays until the collector or the mapping frees it.
+void deleteObject(ObjectHeader& object);
+// Moves a live object to stand just before (or after) another live object of the same class.
+void moveObject(ObjectHeader& object, ObjectHeader& reference, bool after);
+// Frees every object on the class's lists (the mapping goes).
+void freeObjectsOf(MappedClass& cls);
+
+}  // namespace kestrel

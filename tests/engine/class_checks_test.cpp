@@ -1,0 +1,142 @@
+// Classes of modules that no compiler made: linking refuses class records that name what the module lacks, chains
+// without end, and overrides, method-slot references and special methods whose calls would not match the called
+// method; the verifier refuses class, field and method-slot operands outside the module's classes; and at run time
+// a field access or a virtual call on an object of another class than the code was made for fails cleanly.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "bytecode_fixture.h"
+
+namespace kestrel_test {
+namespace {
+
+// A method "<cls>.<name>" that takes only its receiver and returns nothing.
+FunctionSpec method(const std::string& cls, const std::string& name, SlotCounts params = {0, 0, 0, 1}) {
+    Assembler code;
+    code.op(RET);
+    return FunctionSpec{cls + "." + name, cls + "." + name + "()", code, params, params, {}};
+}
+
+// A main program with the code (ending in its own return) and room for two ints and two objects.
+FunctionSpec mainWith(Assembler code) { return FunctionSpec{"_main", "_main%()", code, {}, {}, {2, 0, 1, 2}}; }
+
+Assembler returning(Assembler code) {
+    code.op(ICONST, 0).op(IRET);
+    return code;
+}
+
+class ClassChecksTest : public BytecodeTest {
+protected:
+    // Registers and maps a module with the functions and classes; "mapped", or the mapping's error.
+    std::string mapWith(std::vector<FunctionSpec> functions, ClassesSpec classes) {
+        const std::string name = "c" + std::to_string(count_++) + ".bbm";
+        Module* module = registerModule(name, std::move(functions), {}, {}, std::move(classes));
+        if (!module) return "not registered";
+        modules_.push_back(module);
+        return KRL_MapModule_(context_, module->handle) == 1 ? "mapped" : getErrorMessage();
+    }
+    std::string lastName() const { return "c" + std::to_string(count_ - 1) + ".bbm"; }
+
+    int count_ = 0;
+};
+
+TEST_F(ClassChecksTest, LinkingRefusesClassRecordsThatCallsCouldNotTrust) {
+    const FunctionSpec main = mainWith(returning({}));
+    constexpr std::array<int32_t, SPECIAL_METHOD_COUNT> newIsRef0 = {0, -1, -1, -1, -1, -1, -1};
+    constexpr std::array<int32_t, SPECIAL_METHOD_COUNT> deleteIsRef0 = {-1, 0, -1, -1, -1, -1, -1};
+    const struct {
+        const char* what;
+        std::vector<FunctionSpec> functions;
+        ClassesSpec classes;
+        const char* error;
+    } cases[] = {
+        {"a class that extends itself", {main}, {{ClassSpec{"A", {}, -1, -2, 0}}, {}}, "its classes extend each other"},
+        {"a parent the module lacks", {main}, {{ClassSpec{"A", {}, -1, -2, 4}}, {}},
+         "class 'A' extends a class the module does not have"},
+        {"methods beyond the functions", {main}, {{ClassSpec{"A", {}, 1, 2}}, {}},
+         "the methods of class 'A' are not functions of the module"},
+        {"a method two classes claim", {main, method("A", "m")},
+         {{ClassSpec{"A", {}, 1, 1}, ClassSpec{"B", {}, 1, 1}}, {}},
+         "the methods of class 'B' are not functions of the module"},
+        {"an override of another signature", {main, method("A", "m"), method("B", "m", {1, 0, 0, 1})},
+         {{ClassSpec{"A", {}, 1, 1}, ClassSpec{"B", {}, 2, 2, 0}}, {}},
+         "method 'm' of class 'B' overrides a method of another signature"},
+        {"a New method that takes more than its object", {main, method("A", "New", {1, 0, 0, 1})},
+         {{ClassSpec{"A", {}, 1, 1, kParentObject, newIsRef0}}, {{"New", 0, -1}}},
+         "the New method of class 'A' has another signature"},
+        {"a Delete method of an unrelated class", {main, method("B", "Delete")},
+         {{ClassSpec{"A", {}, -1, -2, kParentObject, deleteIsRef0}, ClassSpec{"B", {}, 1, 1}}, {{"Delete", 1, -1}}},
+         "the Delete method of class 'A' is not one of its methods"},
+    };
+    for (const auto& c : cases) {
+        const std::string result = mapWith(c.functions, c.classes);
+        EXPECT_EQ(result, "Module '" + lastName() + "' cannot be linked: " + c.error) << c.what;
+    }
+    EXPECT_EQ(mapWith({main, method("A", "m")}, {{ClassSpec{"A", {}, 1, 1}}, {{"zz", 0, -1}}}),
+              "Linking error : couldn't find any suitable method for A.zz");
+    // The same shapes done right map.
+    EXPECT_EQ(mapWith({main, method("A", "New")}, {{ClassSpec{"A", {VALUE_INT}, 1, 1, kParentObject, newIsRef0}},
+                                                   {{"New", 0, -1}}}),
+              "mapped");
+}
+
+TEST_F(ClassChecksTest, TheVerifierRefusesClassFieldAndMethodOperandsOutsideTheModule) {
+    const ClassesSpec classes{{ClassSpec{"A", {VALUE_INT, VALUE_STRING}, 1, 1}}, {{"m", 0, -1}}};
+    const struct {
+        const char* what;
+        Assembler code;
+        const char* reason;
+    } cases[] = {
+        {"a class the module lacks", returning(Assembler().op(NEW, 1).op(RPOP)), "class that does not exist at offset 0"},
+        {"Delete Each of a class the module lacks", returning(Assembler().op(DEL_EACH, -1)),
+         "class that does not exist at offset 0"},
+        {"a class of an import", returning(Assembler().op(NULL_REF).op(ISA, 0, 0).op(IPOP)),
+         "class that does not exist at offset 1"},
+        {"a field beyond every class", returning(Assembler().op(NULL_REF).op(IGETFIELD, 8).op(IPOP)),
+         "field that no class of the module has at offset 1"},
+        {"a field between two", returning(Assembler().op(NULL_REF).op(IGETFIELD, 2).op(IPOP)),
+         "field that no class of the module has at offset 1"},
+        {"a field of another kind", returning(Assembler().op(NULL_REF).op(FGETFIELD, 4).op(FPOP)),
+         "field that no class of the module has at offset 1"},
+        {"a method-slot reference the module lacks", returning(Assembler().op(NULL_REF).op(VIRT_CALL, 1)),
+         "method-slot reference that does not exist at offset 1"},
+    };
+    for (const auto& c : cases) {
+        Assembler main = c.code;
+        std::vector<FunctionSpec> functions{FunctionSpec{"_main", "_main%()", main, {}, {}, {2, 1, 1, 2}},
+                                            method("A", "m")};
+        const std::string result = mapWith(functions, classes);
+        EXPECT_EQ(result, "Cannot map module '" + lastName() + "': function '_main%()' is invalid (" + c.reason + ")")
+            << c.what;
+    }
+    // A virtual call of a method that takes no object would take its receiver from outside the frame.
+    std::vector<FunctionSpec> functions{mainWith(returning(Assembler().op(NULL_REF).op(VIRT_CALL, 0).op(RPOP))),
+                                        method("A", "m", {})};
+    const std::string result = mapWith(functions, classes);
+    EXPECT_EQ(result, "Cannot map module '" + lastName() +
+                          "': function '_main%()' is invalid (virtual call of a method without its object at offset 1)");
+}
+
+TEST_F(ClassChecksTest, AnObjectOfAnotherClassFailsCleanly) {
+    // A has an int where B has a text; code made for B's field and B's method meets an object of A.
+    const ClassesSpec classes{{ClassSpec{"A", {VALUE_INT}}, ClassSpec{"B", {VALUE_STRING}, 1, 1}}, {{"m", 1, -1}}};
+    const struct {
+        Assembler code;
+        const char* message;
+    } cases[] = {
+        {Assembler().line(3).op(NEW, 0).op(SGETFIELD, 0).op(SPOP).op(ICONST, 0).op(IRET),
+         "Line 3 of file 'test.bas': Object of class 'A' has no such field"},
+        {Assembler().line(4).op(NEW, 0).op(VIRT_CALL, 0).op(ICONST, 0).op(IRET),
+         "Line 4 of file 'test.bas': Method of class 'B' called on an object of class 'A'"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(mapWith({mainWith(c.code), method("B", "m")}, classes), "mapped");
+        EXPECT_EQ(call(modules_.back()->handle, 0), -1);
+        EXPECT_EQ(getErrorCode(), 1);
+        EXPECT_STREQ(getErrorMessage(), c.message);
+    }
+}
+
+}  // namespace
+}  // namespace kestrel_test
