@@ -78,14 +78,16 @@ public:
     // when a class was referenced but never defined.
     bool assignCommandIds(int& functionCounter, int& classCounter, int& variableCounter, std::string& error);
 
-    // Prints the set as command-set text (a summary: parameter names, defaults, constant values, interface
-    // functions and the class tree are left out).
+    // Prints the set as command-set text: a summary without parameter names, defaults, constant values,
+    // interface functions and "Abstract", but with the host's own names and the class tree, so that the text read
+    // back numbers commands and classes as this set does and binds commands by the same names.
     void writeText(std::string& out) const;
     void writeOptions(std::string& out) const;
     std::string writeToString() const;
 
 private:
     bool numberClasses(int& classCounter, std::string& error);
+    void writeClasses(std::string& out) const;
     void fillTables(int& functionCounter, int& variableCounter);
 };
 
