@@ -38,11 +38,15 @@ struct FunctionEntry {
     CallShape pointerCallShape(int32_t offset) const;
 };
 
+// The dynamic id of a command binding not yet looked up in the context's command set.
+inline constexpr int32_t kCommandNotLinked = -2;
+
 // How the mapping reaches one command binding: the id compiled into the module, the id resolved by name while the
-// context is dynamic (-1 until the first call), and what the host's answer changes on the stacks.
+// context is dynamic (kCommandNotLinked until the first call, -1 when the set lacks the command), and what the
+// host's answer changes on the stacks.
 struct CommandLink {
     int32_t compiledId = -1;
-    int32_t dynamicId = -1;
+    int32_t dynamicId = kCommandNotLinked;
     AnswerChange answer{};
 };
 
