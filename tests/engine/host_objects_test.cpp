@@ -346,12 +346,41 @@ TEST_F(HostObjectsTest, HostObjectsNeverMixWithScriptObjects) {
          "Line 2 of file '<string>': Can't downcast type 'Freighter' : this operation is not applicable on types of main application"},
         {"Local s.Ship = Spawn(\"a\")\nPrint s IsA Freighter\n",
          "Line 2 of file '<string>': Can't apply \"IsA\" on type 'Freighter' : this operation is not applicable on types of main application"},
+        {"Type Thing\nEnd Type\nLocal t.Thing = New Thing\nPrint t = leader\n",
+         "Line 4 of file '<string>': Invalid conversion"},
+        {"Type Thing\nEnd Type\nLocal t.Thing = New Thing\nPrint leader <> t\n",
+         "Line 4 of file '<string>': Invalid conversion"},
+        // Handles and objects are equal or not, but have no order.
+        {"Print leader < First Ship\n", "Line 1 of file '<string>': Invalid conversion"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(host.compile(c.script), 0u) << c.script;
         EXPECT_EQ(KRL_GetLastError(), 2) << c.script;
         EXPECT_STREQ(KRL_GetLastErrorMsg(), c.message) << c.script;
     }
+}
+
+TEST_F(HostObjectsTest, HostConstantsAndWholeHostArraysAreNotTheScriptsToChange) {
+    const struct {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"Limit = 3\n", "Line 1 of file '<string>': Constant 'Limit' cannot be assigned"},
+        {"For Limit = 1 To 3\nNext\n", "Line 1 of file '<string>': Constant 'Limit' cannot be assigned"},
+        {"Print ArraySize(grid, 1)\n",
+         "Line 1 of file '<string>': The array 'grid' of the main application can only be used element by element"},
+        {"Dim grid(3, 3)\n",
+         "Line 1 of file '<string>': The array 'grid' of the main application can only be used element by element"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(host.compile(c.script), 0u) << c.script;
+        EXPECT_EQ(KRL_GetLastError(), 2) << c.script;
+        EXPECT_STREQ(KRL_GetLastErrorMsg(), c.message) << c.script;
+    }
+    // A host constant is its value, with no request.
+    ASSERT_EQ(host.runScript("Print Limit * 2\n"), 0) << KRL_GetLastErrorMsg();
+    EXPECT_EQ(host.printed, std::vector<std::string>{"20"});
+    EXPECT_TRUE(host.registry->log.empty());
 }
 
 TEST_F(HostObjectsTest, TheHostReportsANullHandleAndTheRunStops) {
