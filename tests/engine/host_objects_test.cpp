@@ -4,6 +4,7 @@
 // fields, arrays and calls; host methods as commands with their receiver last; dynamic contexts that link commands
 // by name against a renumbered command set.
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -171,6 +172,19 @@ protected:
     }
 
     int hullId() const { return host.registry->fieldId("Ship", "hull"); }
+
+    struct CompileFailure {
+        const char* script;
+        const char* message;
+    };
+    // Each script fails to compile with the message (code 2).
+    void expectCompileErrors(std::initializer_list<CompileFailure> cases) {
+        for (const CompileFailure& c : cases) {
+            EXPECT_EQ(host.compile(c.script), 0u) << c.script;
+            EXPECT_EQ(KRL_GetLastError(), 2) << c.script;
+            EXPECT_STREQ(KRL_GetLastErrorMsg(), c.message) << c.script;
+        }
+    }
     // A ship of the type with a name and a hull.
     int make(int type, const char* name, int hull = 0) {
         const int handle = host.registry->create(type);
@@ -309,8 +323,7 @@ TEST_F(HostObjectsTest, HostMethodsAreCommandsThatTakeTheirReceiverLast) {
 
 TEST_F(HostObjectsTest, HandlesStayIntegersThroughScriptFieldsArraysAndCalls) {
     const int a = make(ship, "Ann", 3);
-    const int b = make(ship, "Bo", 4);
-    host.registry->global(host.registry->globalId("leader")).i = b;
+    host.registry->global(host.registry->globalId("leader")).i = make(ship, "Bo", 4);
     ASSERT_EQ(host.runScript("Type Wing\n"
                              "  Field lead.Ship, n%\n"
                              "End Type\n"
@@ -328,16 +341,11 @@ TEST_F(HostObjectsTest, HandlesStayIntegersThroughScriptFieldsArraysAndCalls) {
                              "Print (fleet(2) = Null) + \" \" + (best = leader) + \" \" + (best <> w\\lead)\n"),
               0)
         << KRL_GetLastErrorMsg();
-    EXPECT_EQ(host.printed,
-              (std::vector<std::string>{"Bo [#" + std::to_string(a) + ",0]", "1 1 1"}));
-    (void)b;
+    EXPECT_EQ(host.printed, (std::vector<std::string>{"Bo [#" + std::to_string(a) + ",0]", "1 1 1"}));
 }
 
 TEST_F(HostObjectsTest, HostObjectsNeverMixWithScriptObjects) {
-    const struct {
-        const char* script;
-        const char* message;
-    } cases[] = {
+    expectCompileErrors({
         {"Type Thing\nEnd Type\nLocal t.Thing = New Ship\n", "Line 3 of file '<string>': Invalid conversion"},
         {"Type Thing\nEnd Type\nLocal s.Ship = New Thing\n", "Line 3 of file '<string>': Invalid conversion"},
         {"Local s.Ship = New Dock\n", "Line 1 of file '<string>': Invalid conversion"},
@@ -352,31 +360,18 @@ TEST_F(HostObjectsTest, HostObjectsNeverMixWithScriptObjects) {
          "Line 4 of file '<string>': Invalid conversion"},
         // Handles and objects are equal or not, but have no order.
         {"Print leader < First Ship\n", "Line 1 of file '<string>': Invalid conversion"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(host.compile(c.script), 0u) << c.script;
-        EXPECT_EQ(KRL_GetLastError(), 2) << c.script;
-        EXPECT_STREQ(KRL_GetLastErrorMsg(), c.message) << c.script;
-    }
+    });
 }
 
 TEST_F(HostObjectsTest, HostConstantsAndWholeHostArraysAreNotTheScriptsToChange) {
-    const struct {
-        const char* script;
-        const char* message;
-    } cases[] = {
+    expectCompileErrors({
         {"Limit = 3\n", "Line 1 of file '<string>': Constant 'Limit' cannot be assigned"},
         {"For Limit = 1 To 3\nNext\n", "Line 1 of file '<string>': Constant 'Limit' cannot be assigned"},
         {"Print ArraySize(grid, 1)\n",
          "Line 1 of file '<string>': The array 'grid' of the main application can only be used element by element"},
         {"Dim grid(3, 3)\n",
          "Line 1 of file '<string>': The array 'grid' of the main application can only be used element by element"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(host.compile(c.script), 0u) << c.script;
-        EXPECT_EQ(KRL_GetLastError(), 2) << c.script;
-        EXPECT_STREQ(KRL_GetLastErrorMsg(), c.message) << c.script;
-    }
+    });
     // A host constant is its value, with no request.
     ASSERT_EQ(host.runScript("Print Limit * 2\n"), 0) << KRL_GetLastErrorMsg();
     EXPECT_EQ(host.printed, std::vector<std::string>{"20"});
