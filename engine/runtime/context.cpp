@@ -231,21 +231,7 @@ std::string Context::stackTrace() const {
 
 void Context::holdCommandSet(Handle set) {
     commandSetHandle = set;
-    for (const auto& mapped : mappedModules) {
-        for (CommandLink& link : mapped->commandLinks) link.dynamicId = kCommandNotLinked;
-    }
-}
-
-int32_t Context::resolveCommandId(int32_t binding) {
-    int32_t& cached = currentMapped->commandLinks[static_cast<std::size_t>(binding)].dynamicId;
-    if (cached != kCommandNotLinked) {
-        return cached;
-    }
-    const CommandBinding& bound = currentModule->commandBindings[static_cast<std::size_t>(binding)];
-    CommandSet* set = commandSet();
-    FuncSymbol* command = set ? set->findBoundCommand(bound.commandId, bound.commandName) : nullptr;
-    cached = command ? command->functionIndex : -1;
-    return cached;
+    for (const auto& mapped : mappedModules) mapped->unlinkCommands();
 }
 
 }  // namespace kestrel

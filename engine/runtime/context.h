@@ -127,10 +127,6 @@ public:
     // One entry per level, innermost first, up to the first host frame: "name <file:line>", joined by CR LF.
     std::string stackTrace() const;
 
-    // The command id of command binding `binding` of the current module in a dynamic context, or -1 when the
-    // command set lacks it; the answer is kept for the binding's later calls.
-    int32_t resolveCommandId(int32_t binding);
-
     // Resumption as the stacks stand now.
     Resumption resumptionAsLeft(int32_t request = 0) const {
         return Resumption{ints.top, floats.top, strings.top, objects.top, request};

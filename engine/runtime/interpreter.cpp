@@ -827,7 +827,7 @@ static int execute(Context& ctx) {
             const CommandLink& link = mapped->commandLinks[static_cast<std::size_t>(binding)];
             const int32_t id = !ctx.dynamic ? link.compiledId
                                : link.dynamicId >= 0 ? link.dynamicId
-                                                     : ctx.resolveCommandId(binding);
+                                                     : mapped->resolveCommandId(binding, ctx.commandSet());
             if (id < 0) {
                 ctx.positionAfterRequest = false;
                 KRL_FAIL_AFTER_OPERAND(

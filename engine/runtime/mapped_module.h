@@ -15,6 +15,7 @@
 
 namespace kestrel {
 
+class CommandSet;
 class Context;
 class FunctionRecord;
 class Module;
@@ -74,6 +75,12 @@ public:
 
     // Takes a new array into the chain of its element class.
     void adoptArray(ScriptArray* array);
+
+    // The id of command binding `binding` in the command set of a dynamic context, found by name on the binding's
+    // first call, or -1 when the set (none: nothing) lacks the command; the answer stays for its later calls.
+    int32_t resolveCommandId(int32_t binding, CommandSet* commandSet);
+    // Forgets the ids found by name, when the context holds another command set.
+    void unlinkCommands();
 
     Context* context;
     Module* module;
