@@ -379,6 +379,14 @@ std::vector<const AstNode*> piecesAppendedTo(const AstNode& assignment) {
     return {pieces.rbegin(), pieces.rend()};
 }
 
+// The host answers requests on its global arrays element by element: the array as a whole (its size, a new Dim,
+// passing or assigning it) is not the script's to reach.
+void refuseWholeHostArray(const VarSymbol& variable, CodeGenContext& context) {
+    if (variable.type.dimensionCount == 0) return;
+    context.fail(("The array '" + variable.name + "' of the main application can only be used element by element")
+                     .c_str());
+}
+
 }  // namespace
 
 InstructionList emitHostRequest(int32_t request, int32_t id, CodeGenContext& context, int memberClass, int indexes) {
@@ -400,7 +408,10 @@ InstructionList emitLoadVariable(const VarSymbol& variable, CodeGenContext& cont
                 return context.emit(op::ICONST, variable.intValue);
         }
     }
-    if (variable.isHostVariable) return emitHostRequest(HOST_GLOBAL_LOAD, variable.slot, context, cls);
+    if (variable.isHostVariable) {
+        refuseWholeHostArray(variable, context);
+        return emitHostRequest(HOST_GLOBAL_LOAD, variable.slot, context, cls);
+    }
     if (variable.storageClass == STORAGE_LOCAL) {
         if (isArrayClass(cls)) return {};  // locals are never arrays
         return context.emit(op::LILOAD + cls, variable.slot - context.depth(cls) - 1);
@@ -411,8 +422,13 @@ InstructionList emitLoadVariable(const VarSymbol& variable, CodeGenContext& cont
 
 InstructionList emitStoreVariable(const VarSymbol& variable, CodeGenContext& context) {
     const int cls = valueClassOf(variable.type);
-    if (cls < 0 || variable.storageClass == STORAGE_CONSTANT) return {};
+    if (cls < 0) return {};
+    if (variable.storageClass == STORAGE_CONSTANT) {
+        // The value to store is on its stack already: without a store the code would leave it there.
+        context.fail(("Constant '" + variable.name + "' cannot be assigned").c_str());
+    }
     if (variable.isHostVariable) {
+        refuseWholeHostArray(variable, context);
         return emitHostRequest(HOST_GLOBAL_STORE, variable.slot, context, cls);
     }
     if (variable.storageClass == STORAGE_LOCAL) {

@@ -93,7 +93,10 @@ bool checkComparison(Compilation& c, AstNode* node) {
         right->valueType = left->valueType;
     }
     if (isObjectType(left->valueType)) {
-        return isObjectType(right->valueType);
+        // Host handles compare as ints and script objects as references, so the two never meet; objects are
+        // equal or not, but have no order.
+        return isObjectType(right->valueType) && right->valueType.kind == left->valueType.kind &&
+               (node->kind == EQ || node->kind == NE);
     }
     if (isObjectType(right->valueType)) {
         return false;

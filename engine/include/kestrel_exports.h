@@ -136,8 +136,9 @@ KRL_EXPORT(KRL_Context, KRL_GetSelectedContext, (void))
 KRL_EXPORT(int, KRL_IsContextDynamic, (KRL_Context context))
 /* Switches the context to static (commandSet 0: the command set it holds is deleted) or to dynamic with the given
    set, which must carry the name the context was created with (case ignored); a context that still holds a set
-   keeps it. 1; 0 with code 7, code 4, or code 1 "Error in 'KRL_SetContextDynamic', the command set file doesn't
-   match ..." (the context unchanged). */
+   keeps it. A dynamic context finds each command a module calls by name in its set, on the command's first call;
+   commands found in a set the context held before are found again in the new one. 1; 0 with code 7, code 4, or
+   code 1 "Error in 'KRL_SetContextDynamic', the command set file doesn't match ..." (the context unchanged). */
 KRL_EXPORT(int, KRL_SetContextDynamic, (KRL_Context context, KRL_CommandSet commandSet))
 /* The name of the command set the context was created with; "" with code 7. */
 KRL_EXPORT(const char*, KRL_GetContextCmdSetName, (KRL_Context context))

@@ -105,10 +105,16 @@ FuncSymbol* CommandSet::findBoundCommand(int32_t idHint, const std::string& inte
         FuncSymbol* numbered = rootSet->commandsById[static_cast<std::size_t>(hinted)];
         if (numbered && numbered->internalFullName() == internalFullName) return numbered;
     }
+    return findFunctionByName(internalFullName, true);
+}
+
+FuncSymbol* CommandSet::findFunctionByName(std::string_view internalFullName, bool searchIncluded) const {
     const auto found = commandsByInternalFullName.find(internalFullName);
     if (found != commandsByInternalFullName.end()) return found->second;
-    for (const auto& included : includedSets) {
-        if (FuncSymbol* command = included->findBoundCommand(-1, internalFullName)) return command;
+    if (searchIncluded) {
+        for (const auto& included : includedSets) {
+            if (FuncSymbol* command = included->findFunctionByName(internalFullName, true)) return command;
+        }
     }
     return nullptr;
 }

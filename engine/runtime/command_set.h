@@ -68,9 +68,12 @@ public:
     FuncSymbol* findFunction(std::string_view functionName, bool searchIncluded) const;
     ClassSymbol* findClass(std::string_view className, bool searchIncluded) const;
     VarSymbol* findVariable(std::string_view variableName, bool searchIncluded) const;
+    // The function or method of that internal full name (case ignored), here or, with searchIncluded, in the
+    // included sets in order.
+    FuncSymbol* findFunctionByName(std::string_view internalFullName, bool searchIncluded) const;
     // The command a module's command binding stands for: the one numbered with the binding's id when its internal
-    // full name is the binding's, else the first of that internal full name here or in the included sets; none
-    // when the set has no such command.
+    // full name is the binding's, byte for byte, else findFunctionByName with the included sets; none when the set
+    // has no such command.
     FuncSymbol* findBoundCommand(int32_t idHint, const std::string& internalFullName);
 
     // Numbers commands and methods (ids from commandIdBase), classes and globals of this set and its included
@@ -78,14 +81,16 @@ public:
     // when a class was referenced but never defined.
     bool assignCommandIds(int& functionCounter, int& classCounter, int& variableCounter, std::string& error);
 
-    // Prints the set as command-set text (a summary: parameter names, defaults, constant values, interface
-    // functions and the class tree are left out).
+    // Prints the set as command-set text: a summary without parameter names, defaults, constant values,
+    // interface functions and "Abstract", but with the host's own names and the class tree, so that the text read
+    // back numbers commands and classes as this set does and binds commands by the same names.
     void writeText(std::string& out) const;
     void writeOptions(std::string& out) const;
     std::string writeToString() const;
 
 private:
     bool numberClasses(int& classCounter, std::string& error);
+    void writeClasses(std::string& out) const;
     void fillTables(int& functionCounter, int& variableCounter);
 };
 

@@ -229,17 +229,9 @@ std::string Context::stackTrace() const {
     return text;
 }
 
-int32_t Context::resolveCommandId(int32_t binding) {
-    int32_t& cached = currentMapped->commandLinks[static_cast<std::size_t>(binding)].dynamicId;
-    if (cached >= 0) {
-        return cached;
-    }
-    const CommandBinding& bound = currentModule->commandBindings[static_cast<std::size_t>(binding)];
-    CommandSet* set = commandSet();
-    if (FuncSymbol* command = set ? set->findBoundCommand(bound.commandId, bound.commandName) : nullptr) {
-        cached = command->functionIndex;
-    }
-    return cached;
+void Context::holdCommandSet(Handle set) {
+    commandSetHandle = set;
+    for (const auto& mapped : mappedModules) mapped->unlinkCommands();
 }
 
 }  // namespace kestrel

@@ -61,7 +61,7 @@ public:
     FrameStack frames;
 
     Handle handle = 0;
-    Handle commandSetHandle;  // the command set the context holds (0: none); looked up on use
+    Handle commandSetHandle;  // the command set the context holds (0: none); looked up on use, set by holdCommandSet
     std::string creationName;
     bool dynamic;
     int32_t createdAt;
@@ -89,6 +89,9 @@ public:
 
     // The command set the context holds, or none when it was deleted or switched off.
     CommandSet* commandSet() const;
+    // Holds another command set (0: none). Commands linked by name in the old one are linked again on their next
+    // call, since the new set may number them otherwise or lack them.
+    void holdCommandSet(Handle set);
 
     // Maps the module (one reference more) and returns the new mapped-module index, or -1 with the error set; a
     // failed mapping is destroyed and its reference dropped again.
@@ -123,9 +126,6 @@ public:
 
     // One entry per level, innermost first, up to the first host frame: "name <file:line>", joined by CR LF.
     std::string stackTrace() const;
-
-    // The command id of command binding `binding` of the current module in a dynamic context, or -1.
-    int32_t resolveCommandId(int32_t binding);
 
     // Resumption as the stacks stand now.
     Resumption resumptionAsLeft(int32_t request = 0) const {

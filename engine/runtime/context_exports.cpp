@@ -87,7 +87,7 @@ int KRL_SetContextDynamic(KRL_Context context, KRL_CommandSet commandSet) {
         if (commandSet == 0) {
             // Switching to static deletes the command set the context holds.
             engine().commandSets.remove(found->commandSetHandle);
-            found->commandSetHandle = 0;
+            found->holdCommandSet(0);
             found->dynamic = false;
             return 1;
         }
@@ -106,7 +106,7 @@ int KRL_SetContextDynamic(KRL_Context context, KRL_CommandSet commandSet) {
                      found->creationName.c_str(), (*given)->name.c_str());
             return 0;
         }
-        found->commandSetHandle = commandSet;
+        found->holdCommandSet(commandSet);
         found->dynamic = true;
         return 1;
     });

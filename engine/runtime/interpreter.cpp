@@ -825,7 +825,9 @@ static int execute(Context& ctx) {
             }
             const int32_t binding = ~code;
             const CommandLink& link = mapped->commandLinks[static_cast<std::size_t>(binding)];
-            const int32_t id = ctx.dynamic ? ctx.resolveCommandId(binding) : link.compiledId;
+            const int32_t id = !ctx.dynamic ? link.compiledId
+                               : link.dynamicId >= 0 ? link.dynamicId
+                                                     : mapped->resolveCommandId(binding, ctx.commandSet());
             if (id < 0) {
                 ctx.positionAfterRequest = false;
                 KRL_FAIL_AFTER_OPERAND(

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/runtime/code_verifier.h"
+#include "engine/runtime/command_set.h"
 #include "engine/runtime/context.h"
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/module.h"
@@ -182,6 +183,21 @@ void MappedModule::adoptArray(ScriptArray* array) {
     ScriptArray*& head = arrayChains[array->elementClass];
     array->next = head;
     head = array;
+}
+
+int32_t MappedModule::resolveCommandId(int32_t binding, CommandSet* commandSet) {
+    int32_t& linked = commandLinks[static_cast<std::size_t>(binding)].dynamicId;
+    if (linked == kCommandNotLinked) {
+        const CommandBinding& bound = module->commandBindings[static_cast<std::size_t>(binding)];
+        const FuncSymbol* command =
+            commandSet ? commandSet->findBoundCommand(bound.commandId, bound.commandName) : nullptr;
+        linked = command ? command->functionIndex : -1;
+    }
+    return linked;
+}
+
+void MappedModule::unlinkCommands() {
+    for (CommandLink& link : commandLinks) link.dynamicId = kCommandNotLinked;
 }
 
 }  // namespace kestrel

@@ -15,6 +15,7 @@
 
 namespace kestrel {
 
+class CommandSet;
 class Context;
 class FunctionRecord;
 class Module;
@@ -38,11 +39,15 @@ struct FunctionEntry {
     CallShape pointerCallShape(int32_t offset) const;
 };
 
+// The dynamic id of a command binding not yet looked up in the context's command set.
+inline constexpr int32_t kCommandNotLinked = -2;
+
 // How the mapping reaches one command binding: the id compiled into the module, the id resolved by name while the
-// context is dynamic (-1 until the first call), and what the host's answer changes on the stacks.
+// context is dynamic (kCommandNotLinked until the first call, -1 when the set lacks the command), and what the
+// host's answer changes on the stacks.
 struct CommandLink {
     int32_t compiledId = -1;
-    int32_t dynamicId = -1;
+    int32_t dynamicId = kCommandNotLinked;
     AnswerChange answer{};
 };
 
@@ -70,6 +75,12 @@ public:
 
     // Takes a new array into the chain of its element class.
     void adoptArray(ScriptArray* array);
+
+    // The id of command binding `binding` in the command set of a dynamic context, found by name on the binding's
+    // first call, or -1 when the set (none: nothing) lacks the command; the answer stays for its later calls.
+    int32_t resolveCommandId(int32_t binding, CommandSet* commandSet);
+    // Forgets the ids found by name, when the context holds another command set.
+    void unlinkCommands();
 
     Context* context;
     Module* module;

@@ -138,5 +138,39 @@ TEST_F(ClassChecksTest, AnObjectOfAnotherClassFailsCleanly) {
     }
 }
 
+TEST_F(ClassChecksTest, AFieldOfAHostTypeHoldsAnIntegerHandle) {
+    // Class A's only field has a host type (the command set's class 3, which the module does not have): it is an int
+    // slot, so code that reads or writes it as an object is refused, and as an int it holds the handle.
+    auto mapHostField = [&](Assembler code) {
+        const std::string name = "c" + std::to_string(count_++) + ".bbm";
+        Module* module = registerModule(name, {mainWith(code)}, {}, {}, {{ClassSpec{"A", {VALUE_OBJECT}}}, {}});
+        modules_.push_back(module);
+        FieldEntry& field = module->classes[0]->fields[0];
+        field.typeCode = 3;
+        field.flags |= FIELD_HOST_TYPE;
+        return KRL_MapModule_(context_, module->handle) == 1 ? std::string("mapped") : std::string(getErrorMessage());
+    };
+    const struct {
+        Assembler code;
+        int offset;
+    } asObjects[] = {
+        {Assembler().op(NEW, 0).op(RGETFIELD, 0).op(RPOP), 5},
+        {Assembler().op(NULL_REF).op(NEW, 0).op(RSETFIELD, 0), 6},
+    };
+    for (const auto& c : asObjects) {
+        const std::string result = mapHostField(returning(c.code));
+        EXPECT_EQ(result, "Cannot map module '" + lastName() +
+                              "': function '_main%()' is invalid (field that no class of the module has at offset " +
+                              std::to_string(c.offset) + ")");
+    }
+
+    // Stores the handle 77 in a new object's field and returns what the field reads back.
+    Assembler keeps;
+    keeps.op(ICONST, 77).op(NEW, 0).op(RDUP).op(ISETFIELD, 0).op(IGETFIELD, 0).op(IRET);
+    ASSERT_EQ(mapHostField(keeps), "mapped");
+    ASSERT_EQ(call(modules_.back()->handle, 0), 0) << getErrorMessage();
+    EXPECT_EQ(KRL_PopInt(), 77);
+}
+
 }  // namespace
 }  // namespace kestrel_test

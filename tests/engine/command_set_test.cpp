@@ -454,11 +454,11 @@ TEST_F(CommandSetFiles, WriterPrintsTheSummary) {
               "!explicit\n!annotations\n!properties\n!altsyntax\n"
               "Function go<GoImpl>%(#,$)\n"
               "Function stop()\n"
-              "Type Boat\n"
-              "End Type\n"
-              "Type Ship\n"
+              "Type Ship<TShip>\n"
               "\tField hp%\n\tField name$\n\tField other:Ship\n"
               "\tMethod fire#(:Ship,%)\n"
+              "End Type\n"
+              "Type Boat Extends Ship\n"
               "End Type\n"
               "Dim grid#(,,)\n"
               "Global LIMIT%\n"
@@ -478,6 +478,11 @@ TEST_F(CommandSetFiles, WrittenTextReadsBackToTheSameTables) {
         "\tMethod setWidth(w%)\n\tMethod blit(target.Image, x#, y#)\nEnd Type\n"
         "Abstract Type Sprite Extends Image\n\tField frame%\n\tMethod blit(t.Image, a#, b#)\nEnd Type\n"
         "Global score%\nGlobal hero.Sprite\nConst NAME$ = \"rich\"\nConst RATE# = 0.5\nDim table$(4,4)\n"
+        // Subclasses that sort before their parent, and methods with the host's own names.
+        "Type Vessel<TVessel>\n\tField hull%\n\tMethod dock<vessel_dock>%(at$)\nEnd Type\n"
+        "Type Barge Extends Vessel\n\tField load%\nEnd Type\n"
+        "Type Ark Extends Vessel\n\tMethod dock<ark_dock>%(at$)\nEnd Type\n"
+        "Type Dinghy Extends Barge\nEnd Type\n"
         ".set \"extra\"\n!assertions\nextraCmd#(a%)\nType Extra\n\tField v#\n\tMethod poke()\nEnd Type\n"
         "Global extraGlobal$\n.set \"deeper\"\ndeep()\n.endset\n.endset\n"
         "zzz$(s$)\n");
@@ -493,7 +498,17 @@ TEST_F(CommandSetFiles, WrittenTextReadsBackToTheSameTables) {
         EXPECT_EQ(after->functionIndex, before->functionIndex);
         EXPECT_EQ(after->fullName(), before->fullName());
         EXPECT_EQ(after->paramCounts, before->paramCounts);
+        EXPECT_EQ(after->internalFullName(), before->internalFullName());
     }
+    ASSERT_EQ(reread.set->classesByIndex.size(), original.classesByIndex.size());
+    for (size_t i = 0; i < original.classesByIndex.size(); ++i) {
+        const ClassSymbol* before = original.classesByIndex[i];
+        const ClassSymbol* after = reread.set->classesByIndex[i];
+        EXPECT_EQ(after->name, before->name) << i;
+        EXPECT_EQ(after->internalName, before->internalName) << i;
+        EXPECT_EQ(after->parent() ? after->parent()->index : -1, before->parent() ? before->parent()->index : -1) << i;
+    }
+    EXPECT_EQ(original.findClass("Vessel", false)->index + 1, original.findClass("Ark", false)->index);
     ASSERT_EQ(reread.set->globalsBySlot.size(), original.globalsBySlot.size());
     for (size_t i = 0; i < original.globalsBySlot.size(); ++i) {
         EXPECT_EQ(reread.set->globalsBySlot[i]->name, original.globalsBySlot[i]->name);

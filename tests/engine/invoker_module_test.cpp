@@ -445,7 +445,7 @@ End Function
     ASSERT_NE(definition, nullptr);
     EXPECT_EQ(definition->getValue(), set->writeToString());
     EXPECT_EQ(definition->getValue(),
-              ".set \"demo\"\n!classes\nType Base\n\tField x%\nEnd Type\nType Derived\nEnd Type\n");
+              ".set \"demo\"\n!classes\nType Base\n\tField x%\nEnd Type\nType Derived Extends Base\nEnd Type\n");
     EXPECT_EQ(definition->getLinkage(), kLinkageInternal);
     ASSERT_EQ(root.getGlobalVarCount(), 1);
     EXPECT_EQ(build.print(root.getGlobalVarAt(0)), "Global KRL_gMainCmdSet_% = 0\n");

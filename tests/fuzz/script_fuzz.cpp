@@ -33,6 +33,8 @@ kestrel::CommandSet* commandSetFor(unsigned options) {
         text +=
             "Print(s$)\nRnd#(low#, high# = 1.0)\nGlobal hostGlobal%\nConst hostConst% = 7\n"
             "Type Img\nField name$\nMethod Width%()\nMethod getSize%()\nMethod setSize(v%)\nEnd Type\n"
+            "Type Sprite Extends Img\nField frame%, owner.Img\nMethod Advance#(dt#)\nEnd Type\n"
+            "Global hostImg.Img\nDim hostGrid#(,)\n"
             "LoadImage.Img(file$)\n";
         set = kestrel::createCommandSetFromText(text, [](const std::string&) { return std::nullopt; }).set;
     }
