@@ -42,12 +42,11 @@ bool isLocalAccess(int opcode) {
     return (opcode >= LILOAD && opcode <= LRLOAD) || (opcode >= LISTORE && opcode <= LRSTORE);
 }
 
-// Instructions this engine cannot run yet (imports, the walk over subclasses, array fields, serialisation,
+// Instructions this engine cannot run yet (imports, array fields, serialisation,
 // reflection): each ends the run with an error when it is reached, so no path goes on after one. Their effects come
 // with the issues that build them.
 bool endsRunWhenReached(int opcode) {
     switch (opcode) {
-        case AFTER_SUB:
         case CALL_EXT:
         case FUNCPTR_EXT:
         case NEW_EXT:
@@ -59,14 +58,16 @@ bool endsRunWhenReached(int opcode) {
         case START_READ_OBJ_REC:
         case END_READ_OBJ_REC:
         case REFLECT_API_PREFIX: return true;
-        default: return (opcode >= AIGETFIELD && opcode <= ARGETFIELD) || (opcode >= AISETFIELD && opcode <= ARSETFIELD);
+        default: return false;
     }
 }
 
-// The value class a scalar field instruction reads or writes (IGETFIELD .. RGETFIELD, ISETFIELD .. RSETFIELD), or -1.
+// The value class a field instruction reads or writes (IGETFIELD .. ARGETFIELD, ISETFIELD .. ARSETFIELD), or -1.
 int fieldClass(int opcode) {
     if (opcode >= IGETFIELD && opcode <= RGETFIELD) return opcode - IGETFIELD;
+    if (opcode >= AIGETFIELD && opcode <= ARGETFIELD) return VALUE_INT_ARRAY + opcode - AIGETFIELD;
     if (opcode >= ISETFIELD && opcode <= RSETFIELD) return opcode - ISETFIELD;
+    if (opcode >= AISETFIELD && opcode <= ARSETFIELD) return VALUE_INT_ARRAY + opcode - AISETFIELD;
     return -1;
 }
 
@@ -83,6 +84,9 @@ struct State {
 struct ModuleFacts {
     // Per field slot, a bit for each value class some class of the module has a field of there.
     std::vector<uint32_t> fieldSlots;
+    // Per field slot and array class, the dimension count of the array fields there (kNullArray: none); the code
+    // of a field instruction does not say which class it meets, so all classes must agree.
+    std::vector<std::array<int32_t, ARRAY_CLASS_COUNT>> fieldArrays;
     // Per method-slot reference, the shape of the method it resolves to.
     std::vector<CallShape> methodShapes;
     std::array<std::vector<int32_t>, ARRAY_CLASS_COUNT> globalArrays;
@@ -286,17 +290,20 @@ bool FunctionWalk::step(int32_t at, State& state, VerifiedFunction& out) {
         }
     } else if (opcode == NEW || opcode == FIRST || opcode == LAST || opcode == DEL_EACH) {
         if (first < 0 || first >= module_.classCount()) throw Failure("class that does not exist", at);
-    } else if (opcode == CAST || opcode == ISA) {
+    } else if (opcode == CAST || opcode == ISA || opcode == FIRST_SUB || opcode == AFTER_SUB) {
         // The module's own classes and the two roots; classes of imports come with import linking.
         const int32_t named = operand(at, 1);
         if (first != -1 || named < -2 || named >= module_.classCount()) {
             throw Failure("class that does not exist", at);
         }
-    } else if (fieldClass(opcode) >= 0) {
+    } else if (const int valueClass = fieldClass(opcode); valueClass >= 0) {
         const auto slot = static_cast<std::size_t>(static_cast<uint32_t>(first) >> 2);
         if (first < 0 || first % 4 != 0 || slot >= facts_.fieldSlots.size() ||
-            !(facts_.fieldSlots[slot] & (1u << fieldClass(opcode)))) {
+            !(facts_.fieldSlots[slot] & (1u << valueClass))) {
             throw Failure("field that no class of the module has", at);
+        }
+        if (opcode >= AIGETFIELD && opcode <= ARGETFIELD) {
+            pushedArray = facts_.fieldArrays[slot][static_cast<std::size_t>(valueClass - VALUE_INT_ARRAY)];
         }
     } else if (opcode == VIRT_CALL) {
         if (first < -1 || first >= static_cast<int32_t>(module_.methodSlotRefs.size())) {
@@ -405,6 +412,15 @@ bool FunctionWalk::step(int32_t at, State& state, VerifiedFunction& out) {
                 }
                 state.arrays[i - VALUE_INT_ARRAY].push_back(dimensions);
             }
+        }
+    }
+    if (opcode >= AISETFIELD && opcode <= ARSETFIELD) {
+        const int arrayClass = opcode - AISETFIELD;
+        const int32_t stored = takenArrays[static_cast<std::size_t>(arrayClass)].back();
+        const int32_t declared =
+            facts_.fieldArrays[static_cast<std::size_t>(first) >> 2][static_cast<std::size_t>(arrayClass)];
+        if (stored != kNullArray && stored != declared) {
+            throw Failure("array field given an array of another dimension count", at);
         }
     }
     if (opcode >= GAISTORE && opcode <= GARSTORE) {
@@ -556,8 +572,25 @@ bool verifyModule(const Module& module, CommandSet* commandSet, std::vector<Veri
     facts.resultArrays.assign(static_cast<std::size_t>(count), kNullArray);
     for (int32_t c = 0; c < module.classCount(); ++c) {
         const std::vector<FieldEntry>& fields = module.classRecord(c)->fields;
-        if (facts.fieldSlots.size() < fields.size()) facts.fieldSlots.resize(fields.size(), 0);
-        for (std::size_t f = 0; f < fields.size(); ++f) facts.fieldSlots[f] |= 1u << fields[f].valueClass();
+        if (facts.fieldSlots.size() < fields.size()) {
+            facts.fieldSlots.resize(fields.size(), 0);
+            std::array<int32_t, ARRAY_CLASS_COUNT> none;
+            none.fill(kNullArray);
+            facts.fieldArrays.resize(fields.size(), none);
+        }
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            const int valueClass = fields[f].valueClass();
+            facts.fieldSlots[f] |= 1u << valueClass;
+            if (valueClass < VALUE_INT_ARRAY) continue;
+            int32_t& dimensions = facts.fieldArrays[f][static_cast<std::size_t>(valueClass - VALUE_INT_ARRAY)];
+            const auto declared = static_cast<int32_t>(fields[f].dimensions.size());
+            if (dimensions != kNullArray && dimensions != declared) {
+                error = "array fields of different dimension counts share field slot " + std::to_string(f) +
+                        " (class '" + module.classRecord(c)->name + "')";
+                return false;
+            }
+            dimensions = declared;
+        }
     }
     // The module is linked: every reference resolves to a method of its class or an ancestor.
     for (const MethodSlotRef& ref : module.methodSlotRefs) {

@@ -162,6 +162,9 @@ bool MappedModule::mapClasses() {
         }
         std::reverse(cls.lineage.begin(), cls.lineage.end());
         cls.depth = static_cast<int32_t>(cls.lineage.size()) - 1;
+        if (const int32_t parent = cls.record->parentClassIndex; parent >= 0) {
+            classes[static_cast<std::size_t>(parent)].subclasses.push_back(&cls);
+        }
     }
     methodRefs.clear();
     for (std::size_t r = 0; r < module->methodSlotRefs.size(); ++r) {
