@@ -1193,7 +1193,14 @@ static int execute(Context& ctx) {
         KRL_OP(AIGETFIELD) KRL_OP(AFGETFIELD) KRL_OP(ASGETFIELD) KRL_OP(ARGETFIELD) {
             const int arrayClass = opcode - AIGETFIELD;
             KRL_FIELD_READ(VALUE_INT_ARRAY + arrayClass);
-            *++ctx.arrays[static_cast<std::size_t>(arrayClass)].top = field->array;
+            ScriptArray* array = field->array;
+            // Where the module's classes give this field slot arrays of different dimension counts, the object's
+            // must have the count the code indexes it with.
+            if (!fn->fieldArrayReads.empty() && array) {
+                const int32_t wanted = fn->fieldArrayDimensions(static_cast<int32_t>(pc - 5 - fn->code));
+                if (wanted >= 0 && array->dimensionCount() != wanted) KRL_FAIL_FIELD(object);
+            }
+            *++ctx.arrays[static_cast<std::size_t>(arrayClass)].top = array;
             KRL_NEXT;
         }
         KRL_OP(AISETFIELD) KRL_OP(AFSETFIELD) KRL_OP(ASSETFIELD) KRL_OP(ARSETFIELD) {
