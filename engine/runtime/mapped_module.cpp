@@ -73,6 +73,7 @@ bool MappedModule::gatherFunctions() {
         const FunctionRecord* record = module->function(i);
         FunctionEntry& entry = functions[static_cast<std::size_t>(i)];
         entry.requests = std::move(verified[static_cast<std::size_t>(i)].requests);
+        entry.fieldArrayReads = std::move(verified[static_cast<std::size_t>(i)].fieldArrayReads);
         entry.record = record;
         entry.code = record->code.data();
         entry.shape = record->callShape();
@@ -162,6 +163,9 @@ bool MappedModule::mapClasses() {
         }
         std::reverse(cls.lineage.begin(), cls.lineage.end());
         cls.depth = static_cast<int32_t>(cls.lineage.size()) - 1;
+        if (const int32_t parent = cls.record->parentClassIndex; parent >= 0) {
+            classes[static_cast<std::size_t>(parent)].subclasses.push_back(&cls);
+        }
     }
     methodRefs.clear();
     for (std::size_t r = 0; r < module->methodSlotRefs.size(); ++r) {
@@ -177,6 +181,12 @@ CallShape FunctionEntry::pointerCallShape(int32_t offset) const {
         if (call.offset == offset) return call.shape;
     }
     return {};  // the verifier saw every call through a pointer
+}
+
+int32_t FunctionEntry::fieldArrayDimensions(int32_t offset) const {
+    const auto read = std::lower_bound(fieldArrayReads.begin(), fieldArrayReads.end(), offset,
+                                       [](const FieldArrayRead& r, int32_t at) { return r.offset < at; });
+    return read != fieldArrayReads.end() && read->offset == offset ? read->dimensions : -1;
 }
 
 void MappedModule::adoptArray(ScriptArray* array) {
