@@ -48,24 +48,17 @@ public:
     Context& ctx() const { return *engine().findContext(context()); }
 
     // Objects on the live lists and on the collected lists of every class, and objects awaiting Delete methods.
-    int liveObjects() const {
+    int objectsOn(ObjectHeader* MappedClass::*list) const {
         int count = 0;
         for (const auto& mapped : ctx().mappedModules) {
             for (const MappedClass& cls : mapped->classes) {
-                for (ObjectHeader* object = cls.first; object; object = object->next) ++count;
+                for (ObjectHeader* object = cls.*list; object; object = object->next) ++count;
             }
         }
         return count;
     }
-    int collectedObjects() const {
-        int count = 0;
-        for (const auto& mapped : ctx().mappedModules) {
-            for (const MappedClass& cls : mapped->classes) {
-                for (ObjectHeader* object = cls.collected; object; object = object->next) ++count;
-            }
-        }
-        return count;
-    }
+    int liveObjects() const { return objectsOn(&MappedClass::first); }
+    int collectedObjects() const { return objectsOn(&MappedClass::collected); }
     int heldObjects() const {
         int pending = 0;
         for (ObjectHeader* object = ctx().pendingDelete; object; object = object->next) ++pending;
