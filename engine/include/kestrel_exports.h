@@ -155,8 +155,9 @@ KRL_EXPORT(KRL_Module, KRL_GetMappedModule, (KRL_Context context, int mappedModu
    "Module '%s' not found". */
 KRL_EXPORT(KRL_Module, KRL_FindMappedModule, (KRL_Context context, const char* moduleName))
 /* Collects the context's unreachable script objects: 0 nothing (more) to do, 1 a Delete method is due and the host
-   runs it with KRL_Run, -1 error; 0 with code 7. Not built yet: fails with -1 and code 1 "Function
-   KRL_GarbageCollect_ not implemented". */
+   runs it with KRL_Run (the context must be the selected one), -1 error (code 13 "Stack overflow"); 0 with code 7.
+   A context collects only while a function is current (inside a command, or as a main program returns) and only
+   when an object was made since its last collection; while a Delete run is under way it answers 0. */
 KRL_EXPORT(int, KRL_GarbageCollect_, (KRL_Context context))
 
 /* ---- Entry points, values and running (all but the first two act on the selected context; without one they

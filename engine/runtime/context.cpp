@@ -33,6 +33,7 @@ Context::Context(Handle commandSetHandle, const std::string& commandSetName, boo
 }
 
 Context::~Context() {
+    freePendingObjects();
     releaseMappings();
     extensions.clear();
     while (!strings.empty()) {

@@ -99,9 +99,6 @@ inline Text intText(int32_t value) {
     return newText(text.data(), text.size());
 }
 
-// A reference loaded from a variable, field or array element: a deleted object reads as null.
-inline ObjectHeader* liveOrNull(ObjectHeader* object) { return object && object->collected() ? nullptr : object; }
-
 // The text R2S gives an object.
 inline Text objectTextOf(const ObjectHeader* object) {
     const std::string text = objectText(object, 7, false);
@@ -566,7 +563,15 @@ static int execute(Context& ctx) {
             slot = *st--;
             KRL_NEXT;
         }
-        KRL_OP(GRSTORE) mapped->objectGlobals[static_cast<std::size_t>(readInt())] = *ot--; KRL_NEXT;
+        KRL_OP(GRSTORE) {
+            const int32_t global = readInt();
+            if (ctx.collecting && isCollectorGarbage(*ot)) {
+                KRL_FAIL_AFTER_OPERAND(kErrGeneral,
+                                       "Attempt to store a garbage object in a global variable (forbidden resurrection)");
+            }
+            mapped->objectGlobals[static_cast<std::size_t>(global)] = *ot--;
+            KRL_NEXT;
+        }
         KRL_OP(GAISTORE) KRL_OP(GAFSTORE) KRL_OP(GASSTORE) KRL_OP(GARSTORE) {
             const auto c = static_cast<std::size_t>(opcode - GAISTORE);
             mapped->arrayGlobals[c][static_cast<std::size_t>(readInt())] = *ctx.arrays[c].top--;
@@ -763,6 +768,22 @@ static int execute(Context& ctx) {
             KRL_NEXT;
         }
         KRL_OP(RET_FROM_DEL)
+            if (ctx.deleteRunDepth != 0 && ctx.frames.used() == ctx.deleteRunDepth) {
+                // The collector's Delete method returned: back to where the context stood, then the next one.
+                leave();
+                const CallFrame caller = ctx.frames.top();
+                ctx.frames.pop();
+                resume(caller);
+                publish();
+                const int next = ctx.finishDeleteMethod();
+                if (next < 0) {
+                    ctx.resumption.endRun();
+                    return kRunFailed;
+                }
+                if (next == 0 && ctx.deleteRunEndsRun) return kRunReturned;
+                reload();
+                KRL_NEXT;
+            }
         KRL_OP(RET)
             if (returnFromFunction()) {
                 publish();
@@ -770,6 +791,20 @@ static int execute(Context& ctx) {
             }
             KRL_NEXT;
         KRL_OP(IRET) {
+            if (fnIndex == 0 && ctx.frames.top().functionIndex < 0) {
+                // A main program returns to the host: first a collection, whose Delete methods run before the
+                // return, which then comes again.
+                --pc;
+                publish();
+                const int collected = ctx.collectGarbage(false);
+                if (collected < 0) {
+                    ctx.resumption.endRun();
+                    return kRunFailed;
+                }
+                reload();
+                if (collected == 1) KRL_NEXT;
+                ++pc;
+            }
             const int32_t v = *it--;
             const bool ended = returnFromFunction();
             *++it = v;
@@ -887,6 +922,7 @@ static int execute(Context& ctx) {
                 KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
             }
             *ot = opcode == BEFORE ? object->prev : object->next;
+            if (ctx.collecting && isCollectorGarbage(*ot)) *ot = nullptr;  // no way back to garbage
             KRL_NEXT;
         }
         KRL_OP(INSERT_BEFORE) KRL_OP(INSERT_AFTER) {
@@ -980,6 +1016,10 @@ static int execute(Context& ctx) {
             ObjectHeader* value = liveOrNull(*ot--);
             FieldSlot* field = fieldOf(target, offset, VALUE_OBJECT);
             if (!field) KRL_FAIL_FIELD(target);
+            if (ctx.collecting && isCollectorGarbage(value) && !isCollectorGarbage(target)) {
+                KRL_FAIL_AFTER_OPERAND(
+                    kErrGeneral, "Attempt to store a garbage object in a live object (forbidden potential resurrection)");
+            }
             field->object = value;
             KRL_NEXT;
         }
@@ -1129,7 +1169,13 @@ static int execute(Context& ctx) {
                     slot = textValue;
                     break;
                 }
-                default: array->as<ObjectHeader*>()[index] = objectValue; break;
+                default:
+                    if (ctx.collecting && isCollectorGarbage(objectValue) && !(array->mark & kArrayKeptForDelete)) {
+                        KRL_FAIL(kErrGeneral,
+                                 "Attempt to store a garbage object in a live array (forbidden potential resurrection)");
+                    }
+                    array->as<ObjectHeader*>()[index] = objectValue;
+                    break;
             }
             KRL_NEXT;
         }
@@ -1295,7 +1341,9 @@ int Context::run(bool withTimeOut) {
         return kRunFailed;
     }
     positionAfterRequest = false;
-    return withTimeOut ? execute<true>(*this) : execute<false>(*this);
+    const int result = withTimeOut ? execute<true>(*this) : execute<false>(*this);
+    if (result == kRunFailed && deleteRunDepth != 0) abandonDeleteRun();
+    return result;
 }
 
 }  // namespace kestrel

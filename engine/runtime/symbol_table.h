@@ -105,6 +105,7 @@ public:
     ImportedModule* importedModule = nullptr;
     bool isExported = true;
     bool isMethod = false;
+    bool isBuiltin = false;  // a built-in command of the engine; functionIndex is its built-in id
     int32_t defaultCount = 0;
 
     // What a type needs of a function-pointer signature.
