@@ -96,9 +96,10 @@ KRL_EXPORT(const char*, KRL_FindModuleAnnotationByName, (KRL_Module module, cons
 KRL_EXPORT(int, KRL_CountImportedModules, (KRL_Module module))
 /* The name of the imported module; NULL with code 5, or "" with code 1 "Invalid index". */
 KRL_EXPORT(const char*, KRL_GetImportedModule, (KRL_Module module, int importIndex))
-/* Replaces a loaded module by another in every context that maps it; 1 when replaced, else 0 (code 5 for a null
-   handle, code 1 for a replacement that cannot be made). Not built yet: fails with code 1 "Function
-   KRL_ReplaceModule not implemented". */
+/* Replaces a loaded module by a recompiled one in every context that maps it; 1 when replaced, else 0 (code 5 for
+   an invalid handle, code 1 for a replacement that cannot be made, both modules unchanged). Both modules need
+   KRL_CF_VARIABLES_INFO; the new one must be mapped nowhere and held by the host alone, and goes with the call. The
+   old handle stays valid and keeps its name; mappings keep their globals and objects. */
 KRL_EXPORT(int, KRL_ReplaceModule, (KRL_Module oldModule, KRL_Module newModule))
 
 /* ---- Module signatures (in the runtime edition KRL_SignModule fails with code 1 "Function KRL_SignModule

@@ -35,6 +35,7 @@ struct RequestSite {
 struct VerifiedFunction {
     SlotCounts temporaries{};           // the deepest each stack goes above the locals on any path
     std::vector<RequestSite> requests;  // host requests by offset (commands are the same at every call)
+    int32_t resultArray = -1;           // the dimension count of the arrays it returns, -1 when none
 };
 
 // Verifies every function of the module, which is linked (the shapes of virtual calls come from the methods their
