@@ -143,10 +143,13 @@ KRL_EXPORT(int, KRL_IsContextDynamic, (KRL_Context context))
 KRL_EXPORT(int, KRL_SetContextDynamic, (KRL_Context context, KRL_CommandSet commandSet))
 /* The name of the command set the context was created with; "" with code 7. */
 KRL_EXPORT(const char*, KRL_GetContextCmdSetName, (KRL_Context context))
-/* Maps the module into the context: verifies its code, makes its globals and links its command bindings; the
-   mapping holds the module until the context ends. Clears the last error on entry. 1; 0 with code 5 (checked
-   first), code 7, "Cannot map module '%s': ..." (code 1, naming the function and offset for code the verifier
-   refuses), or code 1 "Unable to map module". */
+/* Maps the module into the context: maps the modules it imports first (loaded from the module repository when
+   the context has no mapping of them), verifies its code, makes its globals and links its command bindings; the
+   mapping holds the module and its imports until the context ends. Clears the last error on entry. 1; 0 with code
+   5 (checked first), code 7, "Cannot map module '%s': ..." (code 1, naming the function and offset for code the
+   verifier refuses), code 1 for an import that cannot be mapped or linked ("Imported module '%s' not found", a
+   cyclic import, "Fields of class '%s' from module '%s' (imported by module '%s') have been modified; ..."), or
+   code 1 "Unable to map module". */
 KRL_EXPORT(int, KRL_MapModule_, (KRL_Context context, KRL_Module module))
 /* The number of mappings in the context; -1 with code 7. */
 KRL_EXPORT(int, KRL_CountMappedModules, (KRL_Context context))

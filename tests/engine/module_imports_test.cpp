@@ -177,6 +177,14 @@ TEST_F(ModuleImportsTest, MissingImportsAndFunctionsAreClearErrors) {
     EXPECT_EQ(host.compile("Using \"a.bbm\"\nUsing \"a.bbm\"\nPrint 1\n"), 0u);
     EXPECT_EQ(host.lastError(), "Line 1 of file '<string>': Duplicate module import (a.bbm)");
 
+    // A class of the script, or of another import, under the name of an imported class.
+    ASSERT_TRUE(saveModule("c.bbm", "Type P\n  Field z%\nEnd Type\n"));
+    EXPECT_EQ(host.compile("Using \"a.bbm\"\nType P\nEnd Type\n"), 0u);
+    EXPECT_EQ(host.lastError(), "Line 2 of file '<string>': Duplicate type name 'P'");
+    EXPECT_EQ(host.compile("Using \"a.bbm\"\nUsing \"c.bbm\"\nPrint 1\n"), 0u);
+    EXPECT_EQ(host.lastError(),
+              "Line 1 of file '<string>': Can't import class 'P' from module 'a.bbm': duplicate class identifier");
+
     // The imported module's file went away before the importer was mapped.
     ASSERT_TRUE(saveModule("b.bbm", "Using \"a.bbm\"\nPrint Made()\n"));
     fs::remove(fs::path(folder_) / "a.bbm");
@@ -192,6 +200,13 @@ TEST_F(ModuleImportsTest, MissingImportsAndFunctionsAreClearErrors) {
     const KRL_Context context = api().KRL_CreateContext(host.commandSet(), 0);
     EXPECT_EQ(api().KRL_MapModule_(context, b), 0);
     EXPECT_EQ(host.lastError(), "Imported function 'Made%()' not found in module 'a.bbm'");
+
+    // The imported module no longer exports a class the importer uses.
+    ASSERT_TRUE(saveModule("d.bbm", "Using \"c.bbm\"\nLocal p.P = New P\n"));
+    ASSERT_TRUE(saveModule("c.bbm", "Type R\n  Field z%\nEnd Type\n"));
+    KRL_Module d = 0;
+    EXPECT_EQ(loadAndMap("d.bbm", d), 0);
+    EXPECT_EQ(host.lastError(), "Imported type 'P' not found in module 'c.bbm'");
     api().KRL_DeleteContext(context);
 }
 
