@@ -55,6 +55,27 @@ void checkSignatureTypesVisible(Compilation& c) {
     }
 }
 
+// Getters and setters pair into properties, each class after its parent so that its property indexes continue its
+// parent's.
+void pairProperties(Compilation& c) {
+    std::vector<ClassSymbol*> order;
+    for (const auto& cls : c.classes.classes()) {
+        if (!cls->importedModule) order.push_back(cls.get());
+    }
+    const auto depth = [](const ClassSymbol* cls) {
+        int levels = 0;
+        for (const ClassSymbol* p = cls->parent(); p; p = p->parent()) ++levels;
+        return levels;
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](const ClassSymbol* a, const ClassSymbol* b) { return depth(a) < depth(b); });
+    for (ClassSymbol* cls : order) {
+        std::string error;
+        int32_t line = cls->line;
+        if (!cls->checkProperties(error, &line)) c.failAt(line, "%s", error.c_str());
+    }
+}
+
 // The classes the script declares, and per class the method-slot references of its special methods.
 struct OwnClass {
     ClassSymbol* symbol;
@@ -131,6 +152,7 @@ void buildFunction(Compilation& c, FuncSymbol& function, const std::string& shor
 std::unique_ptr<Module> buildModule(Compilation& c, const std::string& moduleName, int flags) {
     checkSignatureTypesVisible(c);
 
+    if (c.options().properties) pairProperties(c);
     int functionCount = 0;
     std::vector<OwnClass> classes;
     const int visibleFunctions = numberFunctionsAndClasses(c, functionCount, classes);

@@ -62,7 +62,7 @@ int Context::mapModule(Module& module) {
     // The mapping comes right after the mappings its imports made.
     const auto index = static_cast<int32_t>(mappedModules.size());
     mapping->ownIndex = index;
-    if (!linked || !mapping->gatherFunctions() || !mapping->mapClasses() || !module.checkImportFingerprints()) {
+    if (!linked || !module.checkImportFingerprints() || !mapping->gatherFunctions() || !mapping->mapClasses()) {
         mapping.reset();
         engine().modules.releaseMapping(module);
         return -1;

@@ -14,6 +14,7 @@
 #include "engine/runtime/entry_point.h"
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/frame_entry.h"
+#include "engine/runtime/hierarchy_walk.h"
 #include "engine/runtime/mapped_module.h"
 #include "engine/runtime/module.h"
 #include "engine/runtime/opcodes.h"
@@ -279,6 +280,18 @@ static int execute(Context& ctx) {
         return object.cls->isSameOrSubclassOf(import == -1 ? mapped->classes[static_cast<std::size_t>(named)]
                                                            : *mapped->importedClasses[static_cast<std::size_t>(import)]
                                                                                      [static_cast<std::size_t>(named)]);
+    };
+
+    // The class that the class operands at `at` name (an import or -1 for the own module; a class, -1 Object, -2
+    // Collectable) as a place in the class tree.
+    const auto classPositionAt = [&](const uint8_t* at) KRL_INLINE {
+        const int32_t import = operandAt(at);
+        const int32_t named = operandAt(at + 4);
+        if (named < 0) return ClassPosition{nullptr, named};
+        return ClassPosition{import == -1 ? &mapped->classes[static_cast<std::size_t>(named)]
+                                          : mapped->importedClasses[static_cast<std::size_t>(import)]
+                                                                   [static_cast<std::size_t>(named)],
+                             0};
     };
 
     // The method calls of the object instructions (a virtual call, a special method, New or Delete) share one call
@@ -1210,11 +1223,43 @@ static int execute(Context& ctx) {
             KRL_NEXT;
         }
 
-        KRL_OP(FIRST_SUB) pc += 8; *++ot = nullptr; KRL_NEXT;
-        KRL_OP(AFTER_SUB)
-            KRL_FAIL_PLAIN(kErrGeneral, "%s", kObjectDoesNotExist);
-        KRL_OP(AIGETFIELD) KRL_OP(AFGETFIELD) KRL_OP(ASGETFIELD) KRL_OP(ARGETFIELD)
-        KRL_OP(AISETFIELD) KRL_OP(AFSETFIELD) KRL_OP(ASSETFIELD) KRL_OP(ARSETFIELD)
+        // The walk over a class and its subclasses, of the own module or an import, or from a root.
+        KRL_OP(FIRST_SUB) {
+            const ClassPosition root = classPositionAt(pc);
+            pc += 8;
+            *++ot = firstInHierarchy(ctx, root);
+            KRL_NEXT;
+        }
+        KRL_OP(AFTER_SUB) {
+            // A deleted object is on the collected list, whose neighbours are no part of the walk.
+            ObjectHeader* object = *ot--;
+            if (!object || object->collected()) KRL_FAIL_PLAIN(kErrGeneral, "%s", kObjectDoesNotExist);
+            const ClassPosition root = classPositionAt(pc);
+            pc += 8;
+            *++ot = afterInHierarchy(ctx, *object, root);
+            KRL_NEXT;
+        }
+        KRL_OP(AIGETFIELD) KRL_OP(AFGETFIELD) KRL_OP(ASGETFIELD) KRL_OP(ARGETFIELD) {
+            const int arrayClass = opcode - AIGETFIELD;
+            KRL_FIELD_READ(VALUE_INT_ARRAY + arrayClass);
+            ScriptArray* array = field->array;
+            // Where the module's classes give this field slot arrays of different dimension counts, the object's
+            // must have the count the code indexes it with.
+            if (!fn->fieldArrayReads.empty() && array) {
+                const int32_t wanted = fn->fieldArrayDimensions(static_cast<int32_t>(pc - 5 - fn->code));
+                if (wanted >= 0 && array->dimensionCount() != wanted) KRL_FAIL_FIELD(object);
+            }
+            *++ctx.arrays[static_cast<std::size_t>(arrayClass)].top = array;
+            KRL_NEXT;
+        }
+        KRL_OP(AISETFIELD) KRL_OP(AFSETFIELD) KRL_OP(ASSETFIELD) KRL_OP(ARSETFIELD) {
+            // The array stays on its mapping's chain; the field only refers to it.
+            const int arrayClass = opcode - AISETFIELD;
+            ScriptArray* value = *ctx.arrays[static_cast<std::size_t>(arrayClass)].top--;
+            KRL_FIELD_WRITE(VALUE_INT_ARRAY + arrayClass, (void)0);
+            field->array = value;
+            KRL_NEXT;
+        }
         KRL_OP(WRITE_OBJ_REC) KRL_OP(READ_OBJ_REC) KRL_OP(START_WRITE_OBJ_REC) KRL_OP(END_WRITE_OBJ_REC)
         KRL_OP(START_READ_OBJ_REC) KRL_OP(END_READ_OBJ_REC) KRL_OP(REFLECT_API_PREFIX)
             KRL_FAIL(kErrGeneral, "Instruction %s is not supported by this engine yet", opcodeInfo(opcode).name);

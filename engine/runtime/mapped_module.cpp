@@ -104,6 +104,7 @@ bool MappedModule::gatherFunctions() {
         const FunctionRecord* record = module->function(i);
         FunctionEntry& entry = functions[static_cast<std::size_t>(i)];
         entry.requests = std::move(verified[static_cast<std::size_t>(i)].requests);
+        entry.fieldArrayReads = std::move(verified[static_cast<std::size_t>(i)].fieldArrayReads);
         entry.record = record;
         entry.code = record->code.data();
         entry.shape = record->callShape();
@@ -155,6 +156,7 @@ MappedClass* MappedModule::importedClass(int32_t import, int32_t number) const {
 
 bool MappedModule::mapClasses() {
     const auto count = static_cast<std::size_t>(module->classCount());
+    const bool firstTime = classes.empty();
     classes.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         // A mapping gathered again (its module was replaced) keeps its classes and their objects.
@@ -171,15 +173,15 @@ bool MappedModule::mapClasses() {
     }
     // Each class's chain of ancestors, the top-most first, through the mappings of the imports (linking made sure
     // every chain ends).
+    const auto parentOf = [](const MappedClass& cls) -> MappedClass* {
+        const ClassRecord& record = *cls.record;
+        if (record.parentClassIndex < 0) return nullptr;
+        return record.parentModuleIndex == -1
+                   ? &cls.owner->classes[static_cast<std::size_t>(record.parentClassIndex)]
+                   : cls.owner->importedClass(record.parentModuleIndex, record.parentClassIndex);
+    };
     for (MappedClass& cls : classes) {
-        for (const MappedClass* c = &cls; c;) {
-            cls.lineage.push_back(c);
-            const ClassRecord& record = *c->record;
-            if (record.parentClassIndex < 0) break;
-            c = record.parentModuleIndex == -1
-                    ? &c->owner->classes[static_cast<std::size_t>(record.parentClassIndex)]
-                    : c->owner->importedClass(record.parentModuleIndex, record.parentClassIndex);
-        }
+        for (const MappedClass* c = &cls; c; c = parentOf(*c)) cls.lineage.push_back(c);
         std::reverse(cls.lineage.begin(), cls.lineage.end());
         cls.depth = static_cast<int32_t>(cls.lineage.size()) - 1;
     }
@@ -247,6 +249,13 @@ bool MappedModule::mapClasses() {
         }
         importMains.push_back(MethodTarget{&imported.functions[0], &imported, 0});
     }
+    // Last, once nothing can fail: a new mapping's classes join their parents' subclasses (also in the mappings of
+    // the imports), in class-index order.
+    if (firstTime) {
+        for (MappedClass& cls : classes) {
+            if (MappedClass* parent = parentOf(cls)) parent->subclasses.push_back(&cls);
+        }
+    }
     return true;
 }
 
@@ -255,6 +264,12 @@ CallShape FunctionEntry::pointerCallShape(int32_t offset) const {
         if (call.offset == offset) return call.shape;
     }
     return {};  // the verifier saw every call through a pointer
+}
+
+int32_t FunctionEntry::fieldArrayDimensions(int32_t offset) const {
+    const auto read = std::lower_bound(fieldArrayReads.begin(), fieldArrayReads.end(), offset,
+                                       [](const FieldArrayRead& r, int32_t at) { return r.offset < at; });
+    return read != fieldArrayReads.end() && read->offset == offset ? read->dimensions : -1;
 }
 
 void MappedModule::adoptArray(ScriptArray* array) {

@@ -34,9 +34,12 @@ struct FunctionEntry {
     bool scalarsOnly = false;  // the function needs no cells of the array stacks
     CallShape shape;        // what a call of the function takes and leaves
     std::vector<RequestSite> requests;  // what the host's answer to each of its requests must change, by offset
+    std::vector<FieldArrayRead> fieldArrayReads;  // array field reads whose dimension count is checked, by offset
 
     // The shape of the signature the function's call through a pointer at the offset was made for.
     CallShape pointerCallShape(int32_t offset) const;
+    // The dimension count the array field read at the offset must give, or -1 when any count will do.
+    int32_t fieldArrayDimensions(int32_t offset) const;
 };
 
 // The dynamic id of a command binding not yet looked up in the context's command set.
@@ -72,7 +75,8 @@ public:
     // Verifies the module's code and fills `functions`; false, with the error set, when a function is invalid.
     bool gatherFunctions();
     // Makes the mapping's classes (after gatherFunctions, whose entries their virtual tables point at), resolves
-    // the method-slot references and gathers what the imports reach; false with the error set.
+    // the method-slot references and gathers what the imports reach; false with the error set. Nothing may fail
+    // after it: its classes join the subclass lists of their parents, also in other mappings.
     bool mapClasses();
 
     // The class that import `import` names by `number`, in the imported mapping (the import is linked).

@@ -84,6 +84,7 @@ struct MappedClass {
     // The ancestors from the top-most down to the class itself; depth is the class's place in it.
     std::vector<const MappedClass*> lineage;
     int32_t depth = 0;
+    std::vector<const MappedClass*> subclasses;  // the direct subclasses, in class-index order
     bool collectable = false;
 
     bool isSameOrSubclassOf(const MappedClass& other) const {

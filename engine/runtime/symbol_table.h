@@ -201,6 +201,8 @@ public:
     // Pre-order numbering of the class and its subclasses from the given index; returns the next free index.
     int numberSubtree(int firstIndex);
     bool isSubclassOf(const ClassSymbol* other) const;
+    // Whether the class is the root "Collectable" or derives from it.
+    bool isCollectable() const;
 
     FuncSymbol* findOwnMethod(std::string_view methodName) const;
     FuncSymbol* findMethod(std::string_view methodName) const;
@@ -208,8 +210,9 @@ public:
     // Takes the method unless one of that name is already in this class (then false, the method stays with the
     // caller).
     bool addMethod(std::unique_ptr<FuncSymbol>& method);
-    // Pairs getters and setters into properties; false with the message when their access levels differ.
-    bool checkProperties(std::string& error);
+    // Pairs getters and setters into properties (the parent's must be paired already); false with the message, and
+    // the source line of the accessor that does not match, when their access levels differ.
+    bool checkProperties(std::string& error, int32_t* errorLine = nullptr);
 
 private:
     ClassSymbol* parent_ = nullptr;
