@@ -13,9 +13,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The test host's command set with the classes option, under which a type may extend another.
+const std::string kClassesCommandSet = std::string(kTestCommandSet) + "!classes\n";
+
 class ModuleImportsTest : public EngineTest {
 protected:
-    ModuleImportsTest() {
+    ModuleImportsTest() : EngineTest(kClassesCommandSet.c_str()) {
         char pattern[] = "/tmp/kestrel-imports-XXXXXX";
         if (mkdtemp(pattern)) folder_ = pattern;
         EXPECT_EQ(api().KRL_SetRepository(folder_.c_str(), KRL_REPOSITORY_MODULE), 1);
@@ -112,6 +115,34 @@ TEST_F(ModuleImportsTest, MappingAnImporterMapsItsImportFirstAndSharesItsClasses
     host.printed.clear();
     ASSERT_EQ(host.run(b), 0) << host.lastError();
     EXPECT_EQ(host.printed.front(), "b main");
+}
+
+TEST_F(ModuleImportsTest, AClassOfTheImporterExtendsAnImportedClass) {
+    ASSERT_TRUE(saveModule("a.bbm", kModuleA));
+    ASSERT_TRUE(saveModule("b.bbm",
+                           "Using \"a.bbm\"\n"
+                           "Type Q Extends P\n"
+                           "  Field extra%\n"
+                           "  Method Describe$()\n"
+                           "    Return \"Q \" + x + \"/\" + extra\n"
+                           "  End Method\n"
+                           "End Type\n"
+                           "Local q.Q = New Q\n"
+                           "q\\x = 9\n"
+                           "q\\extra = 2\n"
+                           "q\\Bump(1)\n"
+                           "Local p.P = MakeP(5)\n"
+                           // a's function calls the override virtually; Q inherits P's methods and ToString
+                           "Print Describe(q) + \" \" + q\\ToString()\n"
+                           "Local n% = 0\n"
+                           "For item.P = EachSub P\n"
+                           "  n = n + 1\n"
+                           "Next\n"
+                           "Print \"P and below: \" + n + \", \" + (q IsA P) + \" \" + (p IsA Q)\n"));
+    KRL_Module b = 0;
+    ASSERT_EQ(loadAndMap("b.bbm", b), 1) << host.lastError();
+    ASSERT_EQ(host.run(b), 0) << host.lastError();
+    EXPECT_EQ(host.printed, (std::vector<std::string>{"a main", "Q 10/2 P(10)", "P and below: 2, 1 0"}));
 }
 
 TEST_F(ModuleImportsTest, AnImportMappedAlreadyIsReusedAndReleasedWithItsImporters) {
