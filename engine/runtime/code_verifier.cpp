@@ -45,15 +45,10 @@ bool isLocalAccess(int opcode) {
     return (opcode >= LILOAD && opcode <= LRLOAD) || (opcode >= LISTORE && opcode <= LRSTORE);
 }
 
-// Instructions this engine cannot run yet (imports, array fields, serialisation,
-// reflection): each ends the run with an error when it is reached, so no path goes on after one. Their effects come
-// with the issues that build them.
+// Instructions this engine cannot run yet (serialisation, reflection): each ends the run with an error when it is
+// reached, so no path goes on after one. Their effects come with the issues that build them.
 bool endsRunWhenReached(int opcode) {
     switch (opcode) {
-        case CALL_EXT:
-        case FUNCPTR_EXT:
-        case NEW_EXT:
-        case INIT_IMPORT:
         case WRITE_OBJ_REC:
         case READ_OBJ_REC:
         case START_WRITE_OBJ_REC:
@@ -298,6 +293,16 @@ bool FunctionWalk::step(int32_t at, State& state, VerifiedFunction& out) {
         if (first < 0 || first >= module_.functionCount() || !module_.function(first)) {
             throw Failure("call of a function that does not exist", at);
         }
+    } else if (opcode == CALL_EXT || opcode == FUNCPTR_EXT) {
+        if (!module_.importedFunction(first, operand(at, 1))) {
+            throw Failure("call of an imported function that does not exist", at);
+        }
+    } else if (opcode == NEW_EXT || opcode == FIRST_EXT || opcode == LAST_EXT || opcode == DEL_EACH_EXT) {
+        if (!module_.importedClass(first, operand(at, 1))) throw Failure("imported class that does not exist", at);
+    } else if (opcode == INIT_IMPORT) {
+        if (first < 0 || static_cast<std::size_t>(first) >= module_.imports.size()) {
+            throw Failure("import that does not exist", at);
+        }
     } else if (isGlobalAccess(opcode)) {
         const int cls = globalClass(opcode);
         if (first < 0 || first >= module_.globalCounts[static_cast<std::size_t>(cls)]) {
@@ -306,11 +311,12 @@ bool FunctionWalk::step(int32_t at, State& state, VerifiedFunction& out) {
     } else if (opcode == NEW || opcode == FIRST || opcode == LAST || opcode == DEL_EACH) {
         if (first < 0 || first >= module_.classCount()) throw Failure("class that does not exist", at);
     } else if (opcode == CAST || opcode == ISA || opcode == FIRST_SUB || opcode == AFTER_SUB) {
-        // The module's own classes and the two roots; classes of imports come with import linking.
+        // A class of the module or of an import, or one of the two roots.
         const int32_t named = operand(at, 1);
-        if (first != -1 || named < -2 || named >= module_.classCount()) {
-            throw Failure("class that does not exist", at);
-        }
+        const bool exists = named == -1 || named == -2 ||
+                            (first == -1 ? named >= 0 && named < module_.classCount()
+                                         : module_.importedClass(first, named) != nullptr);
+        if (!exists) throw Failure("class that does not exist", at);
     } else if (const int valueClass = fieldClass(opcode); valueClass >= 0) {
         const auto slot = static_cast<std::size_t>(static_cast<uint32_t>(first) >> 2);
         if (first < 0 || first % 4 != 0 || slot >= facts_.fieldSlots.size() ||
@@ -373,6 +379,16 @@ bool FunctionWalk::step(int32_t at, State& state, VerifiedFunction& out) {
                 shape = module_.function(first)->callShape();
                 if (shape.resultClass >= VALUE_INT_ARRAY) {
                     pushedArray = facts_.read(ModuleFacts::resultKey(first), facts_.resultArrays[static_cast<std::size_t>(first)], index_);
+                }
+            } else if (opcode == CALL_EXT) {
+                const FunctionRecord& callee = *module_.importedFunction(first, operand(at, 1));
+                shape = callee.callShape();
+                if (shape.resultClass >= VALUE_INT_ARRAY) {
+                    // What the imported module's verifier learned, when it verified the module before mapping it.
+                    const std::vector<int32_t>& learned = callee.module->resultArrayDimensions;
+                    const auto index = static_cast<std::size_t>(callee.functionIndex);
+                    if (index >= learned.size()) throw Failure("call of an imported function not verified yet", at);
+                    pushedArray = learned[index];
                 }
             } else if (opcode == CALLPTR) {
                 const auto& calls = function_.pointerCalls;
@@ -619,8 +635,9 @@ bool verifyModule(const Module& module, CommandSet* commandSet, std::vector<Veri
             static_cast<std::size_t>(std::max<int32_t>(0, module.globalCounts[static_cast<std::size_t>(VALUE_INT_ARRAY + c)])), kNullArray);
     }
     facts.resultArrays.assign(static_cast<std::size_t>(count), kNullArray);
-    for (int32_t c = 0; c < module.classCount(); ++c) {
-        const std::vector<FieldEntry>& fields = module.classRecord(c)->fields;
+    // Fields of the module's classes and of the classes it imports.
+    const auto addFields = [&](const ClassRecord& cls) {
+        const std::vector<FieldEntry>& fields = cls.fields;
         if (facts.fieldSlots.size() < fields.size()) {
             facts.fieldSlots.resize(fields.size(), 0);
             std::array<int32_t, ARRAY_CLASS_COUNT> none;
@@ -638,10 +655,16 @@ bool verifyModule(const Module& module, CommandSet* commandSet, std::vector<Veri
             counts.insert(declared);
             facts.fieldArrays[f][arrayClass] = counts.size() == 1 ? declared : kFieldArray;
         }
+    };
+    for (int32_t c = 0; c < module.classCount(); ++c) addFields(*module.classRecord(c));
+    for (std::size_t i = 0; i < module.imports.size(); ++i) {
+        for (std::size_t t = 0; t < module.imports[i].typeIndexes.size(); ++t) {
+            addFields(*module.importedClass(static_cast<int32_t>(i), static_cast<int32_t>(t)));
+        }
     }
     // The module is linked: every reference resolves to a method of its class or an ancestor.
     for (const MethodSlotRef& ref : module.methodSlotRefs) {
-        facts.methodShapes.push_back(module.classRecord(ref.classIndex)->findMethod(ref.methodName)->callShape());
+        facts.methodShapes.push_back(module.classOfSlotRef(ref)->findMethod(ref.methodName)->callShape());
     }
     functions.assign(static_cast<std::size_t>(count), VerifiedFunction{});
     // Every function once, the main program (where arrays are made) first; then the functions that read a fact
@@ -661,6 +684,9 @@ bool verifyModule(const Module& module, CommandSet* commandSet, std::vector<Veri
             error = "function '" + record->signature.fullName + "' is invalid (" + failure.text() + ")";
             return false;
         }
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        functions[static_cast<std::size_t>(i)].resultArray = facts.resultArrays[static_cast<std::size_t>(i)];
     }
     return true;
 }

@@ -42,6 +42,7 @@ struct FieldArrayRead {
 struct VerifiedFunction {
     SlotCounts temporaries{};           // the deepest each stack goes above the locals on any path
     std::vector<RequestSite> requests;  // host requests by offset (commands are the same at every call)
+    int32_t resultArray = -1;           // the dimension count of the arrays it returns, -1 when none
     std::vector<FieldArrayRead> fieldArrayReads;  // by offset
 };
 

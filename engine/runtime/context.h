@@ -68,6 +68,8 @@ public:
     int32_t createdAt;
     std::vector<std::unique_ptr<ContextExtension>> extensions;
     std::vector<std::unique_ptr<MappedModule>> mappedModules;
+    // The modules whose mapping is being made, the outermost first: an import of one of them is a cycle.
+    std::vector<const Module*> modulesBeingMapped;
 
     // The current function: none is -1 / nullptr.
     int32_t currentMappedIndex = -1;
@@ -126,7 +128,8 @@ public:
     void holdCommandSet(Handle set);
 
     // Maps the module (one reference more) and returns the new mapped-module index, or -1 with the error set; a
-    // failed mapping is destroyed and its reference dropped again.
+    // failed mapping is destroyed and its reference dropped again. The modules it imports are mapped first (those
+    // not mapped yet), so they get the lower indexes; a mapping that fails leaves them mapped.
     int mapModule(Module& module);
     // Index of the first mapping of a module of that name (any case), or -1.
     int findMappedIndex(const std::string& moduleName) const;

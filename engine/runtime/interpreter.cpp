@@ -269,19 +269,26 @@ static int execute(Context& ctx) {
         if (index >= cls.fieldCount() || cls.fieldClasses[index] != valueClass) return nullptr;
         return &object->fields()[index];
     };
-    // Whether the object's class is the class named by a class operand of the current module (-1 Object, -2
-    // Collectable) or derives from it.
-    const auto isInstanceOf = [&](const ObjectHeader& object, int32_t named) KRL_INLINE {
+    // Whether the object's class is the class named by the class operands of the current module (an import or -1
+    // for the own module; a class, -1 Object, -2 Collectable) or derives from it.
+    const auto isInstanceOf = [&](const ObjectHeader& object, int32_t import, int32_t named) KRL_INLINE {
         if (named == -1) return true;
         if (named == -2) return object.cls->collectable;
-        return object.cls->isSameOrSubclassOf(mapped->classes[static_cast<std::size_t>(named)]);
+        return object.cls->isSameOrSubclassOf(import == -1 ? mapped->classes[static_cast<std::size_t>(named)]
+                                                           : *mapped->importedClasses[static_cast<std::size_t>(import)]
+                                                                                     [static_cast<std::size_t>(named)]);
     };
 
-    // The class a class operand of the current module names (-1 Object, -2 Collectable) as a place in the class tree.
+    // The class that the class operands at `at` name (an import or -1 for the own module; a class, -1 Object, -2
+    // Collectable) as a place in the class tree.
     const auto classPositionAt = [&](const uint8_t* at) KRL_INLINE {
-        const int32_t named = operandAt(at);
-        return named < 0 ? ClassPosition{nullptr, named}
-                         : ClassPosition{&mapped->classes[static_cast<std::size_t>(named)], 0};
+        const int32_t import = operandAt(at);
+        const int32_t named = operandAt(at + 4);
+        if (named < 0) return ClassPosition{nullptr, named};
+        return ClassPosition{import == -1 ? &mapped->classes[static_cast<std::size_t>(named)]
+                                          : mapped->importedClasses[static_cast<std::size_t>(import)]
+                                                                   [static_cast<std::size_t>(named)],
+                             0};
     };
 
     // The method calls of the object instructions (a virtual call, a special method, New or Delete) share one call
@@ -727,6 +734,30 @@ static int execute(Context& ctx) {
         KRL_OP(R2S) { Text v = objectTextOf(*ot--); *++st = v; KRL_NEXT; }
 
         // Calls and returns
+        // Functions of imports: the import's operand, then the function's number in it, which runs in the
+        // import's mapping.
+        KRL_OP(CALL_EXT) {
+            const int32_t import = readInt();
+            const MethodTarget& callee =
+                mapped->importedFunctions[static_cast<std::size_t>(import)][static_cast<std::size_t>(readInt())];
+            KRL_CALL_METHOD(callee, pc - 9, pc, nullptr);
+        }
+        KRL_OP(FUNCPTR_EXT) {
+            const int32_t import = readInt();
+            const MethodTarget& target =
+                mapped->importedFunctions[static_cast<std::size_t>(import)][static_cast<std::size_t>(readInt())];
+            *++it = packEntryPoint(target.owner->ownIndex, target.functionIndex);
+            KRL_NEXT;
+        }
+        // The import's main program runs once, before the importing one; its int result stays, or 0 when it ran.
+        KRL_OP(INIT_IMPORT) {
+            const MethodTarget& importMain = mapped->importMains[static_cast<std::size_t>(readInt())];
+            if (importMain.owner->mainProgramRan) {
+                *++it = 0;
+                KRL_NEXT;
+            }
+            KRL_CALL_METHOD(importMain, pc - 5, pc, nullptr);
+        }
         KRL_OP(CALL) {
             const int32_t callee = readInt();
             const CallFrame caller{static_cast<int32_t>(pc - fn->code),
@@ -913,6 +944,25 @@ static int execute(Context& ctx) {
             }
             KRL_NEXT;
         }
+        // Classes of imports: the import's operand, then the class's number in it; objects live in its mapping.
+        KRL_OP(NEW_EXT) {
+            const int32_t import = readInt();
+            MappedClass& cls = *mapped->importedClasses[static_cast<std::size_t>(import)][static_cast<std::size_t>(readInt())];
+            ObjectHeader* object = allocateObject(cls);
+            *++ot = object;
+            if (const MethodTarget& constructor = cls.specialMethods[SPECIAL_NEW]) {
+                *++ot = object;  // Self of the New method
+                KRL_CALL_METHOD(constructor, pc - 9, pc, nullptr);
+            }
+            KRL_NEXT;
+        }
+        KRL_OP(FIRST_EXT) KRL_OP(LAST_EXT) {
+            const int32_t import = readInt();
+            const MappedClass& cls =
+                *mapped->importedClasses[static_cast<std::size_t>(import)][static_cast<std::size_t>(readInt())];
+            *++ot = opcode == FIRST_EXT ? cls.first : cls.last;
+            KRL_NEXT;
+        }
         KRL_OP(FIRST) *++ot = mapped->classes[static_cast<std::size_t>(readInt())].first; KRL_NEXT;
         KRL_OP(LAST) *++ot = mapped->classes[static_cast<std::size_t>(readInt())].last; KRL_NEXT;
         KRL_OP(BEFORE) KRL_OP(AFTER) {
@@ -973,16 +1023,16 @@ static int execute(Context& ctx) {
         }
         KRL_OP(DEL_EACH_EXT) pc += 8; KRL_NEXT;
         KRL_OP(CAST) {
-            pc += 4;  // the own module's classes only: the verifier refuses imports
+            const int32_t import = readInt();
             const int32_t named = readInt();
-            if (*ot && !isInstanceOf(**ot, named)) *ot = nullptr;
+            if (*ot && !isInstanceOf(**ot, import, named)) *ot = nullptr;
             KRL_NEXT;
         }
         KRL_OP(ISA) {
-            pc += 4;
+            const int32_t import = readInt();
             const int32_t named = readInt();
             ObjectHeader* object = *ot--;
-            *++it = object && isInstanceOf(*object, named) ? 1 : 0;
+            *++it = object && isInstanceOf(*object, import, named) ? 1 : 0;
             KRL_NEXT;
         }
 
@@ -1219,10 +1269,9 @@ static int execute(Context& ctx) {
             KRL_NEXT;
         }
 
-        KRL_OP(FIRST_EXT) KRL_OP(LAST_EXT) pc += 8; *++ot = nullptr; KRL_NEXT;
-        // The walk over a class and its subclasses (the verifier admits the own module's classes and the roots).
+        // The walk over a class and its subclasses, of the own module or an import, or from a root.
         KRL_OP(FIRST_SUB) {
-            const ClassPosition root = classPositionAt(pc + 4);
+            const ClassPosition root = classPositionAt(pc);
             pc += 8;
             *++ot = firstInHierarchy(ctx, root);
             KRL_NEXT;
@@ -1231,7 +1280,7 @@ static int execute(Context& ctx) {
             // A deleted object is on the collected list, whose neighbours are no part of the walk.
             ObjectHeader* object = *ot--;
             if (!object || object->collected()) KRL_FAIL_PLAIN(kErrGeneral, "%s", kObjectDoesNotExist);
-            const ClassPosition root = classPositionAt(pc + 4);
+            const ClassPosition root = classPositionAt(pc);
             pc += 8;
             *++ot = afterInHierarchy(ctx, *object, root);
             KRL_NEXT;
@@ -1257,7 +1306,6 @@ static int execute(Context& ctx) {
             field->array = value;
             KRL_NEXT;
         }
-        KRL_OP(CALL_EXT) KRL_OP(FUNCPTR_EXT) KRL_OP(NEW_EXT) KRL_OP(INIT_IMPORT)
         KRL_OP(WRITE_OBJ_REC) KRL_OP(READ_OBJ_REC) KRL_OP(START_WRITE_OBJ_REC) KRL_OP(END_WRITE_OBJ_REC)
         KRL_OP(START_READ_OBJ_REC) KRL_OP(END_READ_OBJ_REC) KRL_OP(REFLECT_API_PREFIX)
             KRL_FAIL(kErrGeneral, "Instruction %s is not supported by this engine yet", opcodeInfo(opcode).name);
