@@ -205,6 +205,30 @@ InstructionList eachLoop(const AstNode& node, CodeGenContext& context) {
     });
 }
 
+// Delete EachSub Class: the first instance of the walk over the class and its subclasses is deleted (after its
+// Delete method, which DEL runs) until the walk finds none. Objects of collectable classes are left to the collector
+// as Delete leaves them, and host objects have no such request, so no code is made for either.
+//   FIRST_SUB; JMP test; top: DEL; FIRST_SUB; test: RDUP; NULL; RNE; JMPT top; RPOP
+InstructionList deleteEachSub(const AstNode& node, CodeGenContext& context) {
+    const ClassSymbol& cls = *node.classSymbol;
+    if (cls.isHostType || cls.isCollectable()) return {};
+    const int32_t import = cls.importedModule ? cls.importedModule->moduleIndex : -1;
+    Label top(context);
+    Label test(context);
+    InstructionList list = context.emit(op::FIRST_SUB, import, cls.index);
+    list.append(jump(op::JMP, test.at, context));
+    list.append(top.place());
+    list.append(context.emit(op::DEL));
+    list.append(context.emit(op::FIRST_SUB, import, cls.index));
+    list.append(test.place());
+    list.append(context.emit(op::RDUP));
+    list.append(context.emit(op::NULL_REF));
+    list.append(context.emit(op::RNE));
+    list.append(jump(op::JMPT, top.at, context));
+    list.append(context.emit(op::RPOP));
+    return list;
+}
+
 // The CASE chain runs from the last clause written back to the first, and is tested in that order.
 InstructionList selectStatement(const AstNode& node, CodeGenContext& context) {
     const TypeDesc& type = node.child(0)->valueType;
@@ -295,8 +319,8 @@ InstructionList generateCode(const AstNode* node, CodeGenContext& context) {
         case EMPTY_EXPR:
         case FUNC_IDENT:
         case TYPE_IDENT:
-        case DEL_EACH_SUB:
         case CASE: return {};
+        case DEL_EACH_SUB: return deleteEachSub(*node, context);
         default: return generateExpressionCode(*node, context);
     }
 }

@@ -37,7 +37,7 @@ void checkSignatureTypesVisible(Compilation& c) {
                 return cls == &classes.objectClass() || cls == &classes.collectableClass() ||
                        cls->importedModule != nullptr;
             }
-            return cls->isExported && cls->importedModule == nullptr;
+            return cls->isExported || cls->importedModule != nullptr;  // an imported class is exported by its module
         };
         const char* verb = imported ? "imported" : "exported";
         if (!visible(objectClassOf(function->result))) {
@@ -52,6 +52,27 @@ void checkSignatureTypesVisible(Compilation& c) {
                                 parameter->type.classSymbol->name.c_str(), verb, verb, function->name.c_str());
             }
         }
+    }
+}
+
+// Getters and setters pair into properties, each class after its parent so that its property indexes continue its
+// parent's.
+void pairProperties(Compilation& c) {
+    std::vector<ClassSymbol*> order;
+    for (const auto& cls : c.classes.classes()) {
+        if (!cls->importedModule) order.push_back(cls.get());
+    }
+    const auto depth = [](const ClassSymbol* cls) {
+        int levels = 0;
+        for (const ClassSymbol* p = cls->parent(); p; p = p->parent()) ++levels;
+        return levels;
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](const ClassSymbol* a, const ClassSymbol* b) { return depth(a) < depth(b); });
+    for (ClassSymbol* cls : order) {
+        std::string error;
+        int32_t line = cls->line;
+        if (!cls->checkProperties(error, &line)) c.failAt(line, "%s", error.c_str());
     }
 }
 
@@ -131,6 +152,7 @@ void buildFunction(Compilation& c, FuncSymbol& function, const std::string& shor
 std::unique_ptr<Module> buildModule(Compilation& c, const std::string& moduleName, int flags) {
     checkSignatureTypesVisible(c);
 
+    if (c.options().properties) pairProperties(c);
     int functionCount = 0;
     std::vector<OwnClass> classes;
     const int visibleFunctions = numberFunctionsAndClasses(c, functionCount, classes);
@@ -142,8 +164,14 @@ std::unique_ptr<Module> buildModule(Compilation& c, const std::string& moduleNam
     module->exportedFunctionCount = visibleFunctions;
     module->exportedClassCount = static_cast<int32_t>(
         std::count_if(classes.begin(), classes.end(), [](const OwnClass& own) { return own.symbol->isExported; }));
+    // Each import record names the module and, by their numbers in the import, the functions and classes taken
+    // from it with the field layouts the classes had.
     for (const auto& import : imported) {
-        module->imports[static_cast<size_t>(import->moduleIndex)].moduleName = import->name;
+        ImportRecord& record = module->imports[static_cast<size_t>(import->moduleIndex)];
+        record.moduleName = import->name;
+        record.functionNames = import->functionNames;
+        record.typeNames = import->typeNames;
+        record.typeFingerprints = import->typeFingerprints;
     }
     module->globalCounts = c.scope.globalCounts();
     if (flags & kModuleVariableInfo) module->setGlobalVarInfo(c.scope.globals());
@@ -154,14 +182,7 @@ std::unique_ptr<Module> buildModule(Compilation& c, const std::string& moduleNam
 
     CommandIdMap commandIds;
     for (const auto& function : c.functions.functions()) {
-        if (function->importedModule) {
-            auto& names = module->imports[static_cast<size_t>(function->importedModule->moduleIndex)].functionNames;
-            if (names.size() <= static_cast<size_t>(function->functionIndex)) {
-                names.resize(static_cast<size_t>(function->functionIndex) + 1);
-            }
-            names[static_cast<size_t>(function->functionIndex)] = function->name;
-            continue;
-        }
+        if (function->importedModule) continue;
         buildFunction(c, *function, function->name, *module, commandIds, flags);
     }
     for (const OwnClass& own : classes) {

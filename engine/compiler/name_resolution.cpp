@@ -250,7 +250,7 @@ AstNode* resolveIdentifier(Compilation& c, const std::string& name, const TypeDe
     return makeVariableNode(c, VAR_IDENT, variable);
 }
 
-AstNode* resolveVariable(Compilation& c, const std::string& name, const TypeDesc& writtenType) {
+AstNode* resolveVariable(Compilation& c, const std::string& name, const TypeDesc& writtenType, bool gettersAllowed) {
     if (sameName(name, "super")) {
         if (VarSymbol* self = findVariableByName(c, "self")) {
             return makeVariableNode(c, VAR_SUPER_VALUE, self);
@@ -263,6 +263,13 @@ AstNode* resolveVariable(Compilation& c, const std::string& name, const TypeDesc
         return makeFieldNode(c, FIELD_VALUE, field, {selfValue(c, "Parse error", name)});
     }
     const CommandSetOptions& options = c.options();
+    if (gettersAllowed && options.properties && c.currentClass != nullptr && !sameName(name, "self")) {
+        // A property of the class read by its bare name: its getter on Self, when there is one that can be called.
+        try {
+            return resolveCall(c, "get" + name, makeNode(c, EMPTY_EXPR), true, selfValue(c, "Parse error", name));
+        } catch (const CompileError&) {
+        }
+    }
     if (options.funcpointers) {
         const bool native = c.commandSet != nullptr && c.commandSet->findFunction(name, true) != nullptr;
         FuncSymbol* function = native ? nullptr : c.functions.find(name);

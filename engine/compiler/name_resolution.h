@@ -33,9 +33,11 @@ void checkFieldAccess(Compilation& compilation, const VarDecl& field);
 // (FIELD_IDENT over Self), else VAR_IDENT or SUPER_VAR_IDENT; an unknown name is declared on the spot with the
 // written type (int when none is written).
 AstNode* resolveIdentifier(Compilation& compilation, const std::string& name, const TypeDesc& writtenType);
-// A name used as a value: VAR_VALUE or VAR_SUPER_VALUE, inside a class a field of its class (FIELD_VALUE over Self),
-// or FUNC_POINTER; an unknown name is declared as in resolveIdentifier unless the option explicit is on.
-AstNode* resolveVariable(Compilation& compilation, const std::string& name, const TypeDesc& writtenType);
+// A name used as a value: VAR_VALUE or VAR_SUPER_VALUE, inside a class a field of its class (FIELD_VALUE over Self)
+// or, with the option properties and gettersAllowed, the property's getter called on Self, or FUNC_POINTER; an
+// unknown name is declared as in resolveIdentifier unless the option explicit is on.
+AstNode* resolveVariable(Compilation& compilation, const std::string& name, const TypeDesc& writtenType,
+                         bool gettersAllowed = true);
 
 // Declares a variable of the storage class in the program scope ("Duplicate variable name" when the name is taken).
 VarSymbol* declareVariable(Compilation& compilation, const std::string& name, const TypeDesc& type,

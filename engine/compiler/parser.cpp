@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "engine/compiler/compilation.h"
+#include "engine/compiler/module_imports.h"
 #include "engine/compiler/name_resolution.h"
 #include "engine/compiler/type_check.h"
 #include "engine/runtime/command_set.h"
@@ -144,7 +145,8 @@ private:
     Name parseTypedName();
     ClassSymbol* classOfReference(const std::string& className, bool declaration);
     AstNode* parseTypeDeclaration();
-    ClassSymbol* declareType(const std::string& name, const TokenValue& head);
+    ClassSymbol* declareType(const std::string& name, const std::string& parentName, const TokenValue& head);
+    void checkOverrides();
     void parseFieldGroup(bool declarationPass, bool transient, int32_t access, std::vector<std::unique_ptr<VarDecl>>& fields);
     AstNode* parseFunctionDeclaration(std::optional<int> accessToken = std::nullopt);
     AstNode* parseFunctionPass1(const Name& name, int32_t access);
@@ -167,6 +169,7 @@ private:
     // ---- statements ----
     AstNode* parseStatement();
     AstNode* parseNameStatement();
+    AstNode* assignment(const Name& name, AstNode* value);
     AstNode* callStatement(const Name& name, AstNode* arguments, bool parenthesized);
     AstNode* elementAssignment(const Name& name, AstNode* indexes, bool bracketed, AstNode* value);
     AstNode* parseFieldPathStatement(const Name& first);
@@ -284,7 +287,9 @@ void Parser::run() {
     Scanner& source = c_.scanner;
     AstNode* marker = makeTextNode(c_, CHANGE_FILE, source.currentSourceDisplayName());
     AstNode* program = makeNode(c_, STMT_LIST, {marker, items});
-    if (source.isDeclarationPass() == 2) {
+    if (source.isDeclarationPass() == 1) {
+        checkOverrides();
+    } else {
         Scope& scope = c_.scope;
         auto main = std::make_unique<FuncSymbol>("_main", TypeDesc(kTypeInt), "", 1);
         ParsedFunction& record = c_.parsedFunctions[main.get()];
@@ -412,14 +417,27 @@ AstNode* Parser::parseLineStatements() {
 
 // ---- declarations -----------------------------------------------------------------------------------------------
 
-// Imports are read in the declaration pass only; this build cannot load modules yet.
+// Imports are read in the declaration pass only (the full pass skips Using lines); the modules are imported from
+// the last Using line to the first.
 void Parser::parseUsingSection() {
-    consume();
-    if (la() != TOK_STRING_LITERAL) {
-        syntaxError();
+    std::vector<std::pair<std::string, int32_t>> modules;  // with the line that names them, which errors name
+    while (accept(TOK_USING)) {
+        if (la() != TOK_STRING_LITERAL) {
+            syntaxError();
+        }
+        std::string module = take().text;
+        modules.emplace_back(std::move(module), c_.line);
+        if (!isSeparator(la()) && la() != TOK_END_OF_INPUT) {
+            syntaxError();
+        }
+        skipSeparators();
     }
-    const std::string module = take().text;
-    c_.fail("Module import of '%s' is not implemented", module.c_str());
+    const int32_t after = c_.line;
+    for (auto module = modules.rbegin(); module != modules.rend(); ++module) {
+        c_.line = module->second;
+        importModule(c_, module->first);
+    }
+    c_.line = after;
 }
 
 // identifier [suffix] or identifier typeSeparator Class. In a declaration a class not known yet is created as a
@@ -491,14 +509,18 @@ AstNode* Parser::parseTypeDeclaration() {
         syntaxError();
     }
     const std::string name = take().text;
+    std::string parentName = "Object";
     if (accept(TOK_EXTENDS)) {
         if (!c_.options().classes) {
             fail("Parse error");
         }
-        c_.fail("Type '%s' extends another type: inheritance is not supported yet", name.c_str());
+        if (la() != TOK_IDENTIFIER) {
+            syntaxError();
+        }
+        parentName = take().text;
     }
     expect(TOK_END_OF_LINE);
-    ClassSymbol* cls = declarationPass ? declareType(name, head) : findClassByName(c_, name);
+    ClassSymbol* cls = declarationPass ? declareType(name, parentName, head) : findClassByName(c_, name);
     if (cls == nullptr || cls->isHostType) {
         fail("Internal compiler error");
     }
@@ -537,18 +559,29 @@ AstNode* Parser::parseTypeDeclaration() {
 }
 
 // The class symbol a pass-1 type head defines: a class known so far only by reference becomes defined, an unknown
-// name a new class; the parent is "Object".
-ClassSymbol* Parser::declareType(const std::string& name, const TokenValue& head) {
+// name a new class. A parent declared further down is known by reference until its own head defines it.
+ClassSymbol* Parser::declareType(const std::string& name, const std::string& parentName, const TokenValue& head) {
     ClassSymbol* cls = findClassByName(c_, name);
     if (cls != nullptr && !cls->notYetDefined) {
         c_.fail("Duplicate type name '%s'", name.c_str());
+    }
+    ClassSymbol* parent = classOfReference(parentName, true);
+    if (parent->isHostType) {
+        c_.fail("Type '%s' cannot extend '%s', a type of the main application", name.c_str(), parent->name.c_str());
+    }
+    if (cls == nullptr) {
+        cls = findClassByName(c_, name);  // "Type A Extends A" has just made A known by reference
     }
     if (cls == nullptr) {
         auto created = std::make_unique<ClassSymbol>(name, "", c_.line);
         cls = created.get();
         c_.classes.add(created);
     }
-    cls->setParent(&c_.classes.objectClass());
+    // A chain of Extends that comes back to the type would never reach a root.
+    if (parent->isSubclassOf(cls)) {
+        c_.fail("Type '%s' cannot extend '%s', which derives from it", name.c_str(), parent->name.c_str());
+    }
+    cls->setParent(parent);
     cls->notYetDefined = false;
     cls->line = c_.line;
     cls->annotations = head.annotations;
@@ -673,6 +706,26 @@ bool Parser::declareMethod(std::unique_ptr<FuncSymbol>& method) {
     }
     c_.parsedFunctions[declared].sourceName = c_.scanner.currentSourceDisplayName();
     return true;
+}
+
+// Once every type is declared: a method that an ancestor declared further down also has must have its signature
+// (methods of types declared after their ancestors were checked as they were declared).
+void Parser::checkOverrides() {
+    for (const auto& cls : c_.classes.classes()) {
+        for (const auto& method : cls->methods) {
+            for (const ClassSymbol* ancestor = cls->parent(); ancestor != nullptr; ancestor = ancestor->parent()) {
+                const FuncSymbol* other = ancestor->findOwnMethod(method->name);
+                if (other == nullptr) {
+                    continue;
+                }
+                if (!method->sameSignature(*other)) {
+                    c_.failAt(method->line, "Invalid override: method '%s' has a different signature in '%s' and '%s'",
+                              method->name.c_str(), cls->name.c_str(), ancestor->name.c_str());
+                }
+                break;
+            }
+        }
+    }
 }
 
 // The declaration pass: the head declares the function or method with its parameters; the scanner skips the body.
@@ -1050,18 +1103,7 @@ AstNode* Parser::parseNameStatement() {
     switch (la()) {
         case TOK_EQ: {
             consume();
-            AstNode* value = parseExpression();
-            AstNode* target = nullptr;
-            try {
-                target = resolveVariable(c_, name.text, name.type);
-            } catch (const CompileError&) {
-                if (c_.options().properties) {
-                    c_.fail("Field or property '%s'", name.text.c_str());
-                }
-                throw;
-            }
-            checkSuffix(name, target->valueType, "Variable type mismatch for '%s'");
-            return makeNode(c_, ASSIGN, {target, value});
+            return assignment(name, parseExpression());
         }
         case TOK_LBRACKET: {
             consume();
@@ -1104,6 +1146,36 @@ AstNode* Parser::parseNameStatement() {
             return callStatement(name, arguments, false);
         }
     }
+}
+
+// name = value. With the option properties, inside a method a name that is neither a variable nor a field of the
+// class is a property written through its setter on Self, when the class has a setter that takes the value.
+AstNode* Parser::assignment(const Name& name, AstNode* value) {
+    const bool properties = c_.options().properties;
+    VarSymbol* self = c_.currentFunction != nullptr ? findVariableByName(c_, "self") : nullptr;
+    if (properties && self != nullptr && c_.currentClass != nullptr && !sameName(name.text, "self") &&
+        findVariableByName(c_, name.text) == nullptr && c_.currentClass->findField(name.text) == nullptr) {
+        try {
+            return resolveCall(c_, "set" + name.text, argumentLink(c_, nullptr, value), false,
+                               makeVariableNode(c_, VAR_VALUE, self));
+        } catch (const CompileError&) {
+            if (c_.options().explicitDeclarations) {
+                c_.fail("Field or property '%s' not found in type '%s'", name.text.c_str(),
+                        c_.currentClass->name.c_str());
+            }
+        }
+    }
+    AstNode* target = nullptr;
+    try {
+        target = resolveVariable(c_, name.text, name.type, false);
+    } catch (const CompileError&) {
+        if (properties) {
+            c_.fail("Field or property '%s'", name.text.c_str());
+        }
+        throw;
+    }
+    checkSuffix(name, target->valueType, "Variable type mismatch for '%s'");
+    return makeNode(c_, ASSIGN, {target, value});
 }
 
 AstNode* Parser::callStatement(const Name& name, AstNode* arguments, bool parenthesized) {

@@ -2,6 +2,7 @@
 #include "engine/runtime/class_record.h"
 
 #include "engine/runtime/module.h"
+#include "engine/runtime/module_signatures.h"
 
 namespace kestrel {
 
@@ -16,11 +17,11 @@ int32_t fieldAccessFlag(int32_t accessLevel) {
     }
 }
 
-FieldEntry fieldEntryOf(const VarDecl& field) {
+// The entry of a member of that name, type and access level (a field, or a property with its value type).
+FieldEntry memberEntry(const std::string& name, const TypeDesc& type, int32_t accessLevel) {
     FieldEntry entry;
-    entry.name = field.name;
-    entry.flags = fieldAccessFlag(field.accessLevel);
-    const TypeDesc& type = field.type;
+    entry.name = name;
+    entry.flags = fieldAccessFlag(accessLevel);
     switch (type.kind) {
         case kTypeFloat: entry.typeCode = FIELD_TYPE_FLOAT; break;
         case kTypeString: entry.typeCode = FIELD_TYPE_STRING; break;
@@ -42,9 +43,43 @@ FieldEntry fieldEntryOf(const VarDecl& field) {
         entry.dimensions = type.dimensionSizes;
         entry.dimensions.resize(static_cast<std::size_t>(type.dimensionCount), -1);
     }
+    return entry;
+}
+
+FieldEntry fieldEntryOf(const VarDecl& field) {
+    FieldEntry entry = memberEntry(field.name, field.type, field.accessLevel);
     if (field.isTransient) entry.flags |= FIELD_TRANSIENT;
     entry.annotations = field.annotations;
     return entry;
+}
+
+// The properties of a class: its own accessors and its ancestors', the class first, so that an overriding accessor
+// supplies the property. The first getter met gives the getter and the value type (its result), the first setter
+// the setter and the value type (its value parameter); the entry takes its name from the first accessor met.
+void fillProperties(const ClassSymbol& cls, ClassRecord& record) {
+    record.properties.resize(static_cast<std::size_t>(cls.totalPropertyCount()));
+    record.inheritedPropertyCount = static_cast<int32_t>(record.properties.size()) - cls.ownPropertyCount;
+    for (const ClassSymbol* c = &cls; c; c = c->parent()) {
+        for (const auto& method : c->methods) {
+            const auto index = static_cast<std::size_t>(method->propertyIndex);
+            if (method->propertyIndex < 0 || index >= record.properties.size()) continue;
+            PropertyEntry& property = record.properties[index];
+            const int32_t module = c->importedModule ? c->importedModule->moduleIndex : -1;
+            const TypeDesc* valueType = nullptr;
+            if (method->isPropertyGetter() && property.getterFunction == -1) {
+                property.getterModule = module;
+                property.getterFunction = method->functionIndex;
+                valueType = &method->result;
+            } else if (method->isPropertySetter() && property.setterFunction == -1) {
+                property.setterModule = module;
+                property.setterFunction = method->functionIndex;
+                valueType = &method->parameters.front()->type;
+            }
+            if (valueType && property.name.empty()) {
+                static_cast<FieldEntry&>(property) = memberEntry(method->name.substr(3), *valueType, method->accessLevel);
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -88,9 +123,7 @@ std::unique_ptr<ClassRecord> ClassRecord::fromSymbol(const ClassSymbol& cls, Mod
     // The roots have no fields; the chain's fields go root first.
     std::vector<const ClassSymbol*> chain;
     for (const ClassSymbol* c = &cls; c && c->index >= 0; c = c->parent()) chain.push_back(c);
-    for (const ClassSymbol* c = &cls; c; c = c->parent()) {
-        if (c->index == kParentCollectable && sameName(c->name, "Collectable")) record->flags |= CLASS_COLLECTABLE;
-    }
+    if (cls.isCollectable()) record->flags |= CLASS_COLLECTABLE;
     if (const ClassSymbol* parent = cls.parent()) {
         if (sameName(parent->name, "Object") && parent->index == kParentObject) {
             record->parentClassIndex = kParentObject;
@@ -105,6 +138,7 @@ std::unique_ptr<ClassRecord> ClassRecord::fromSymbol(const ClassSymbol& cls, Mod
         for (const auto& field : (*c)->fields) record->fields.push_back(fieldEntryOf(*field));
     }
     record->inheritedFieldCount = static_cast<int32_t>(record->fields.size() - cls.fields.size());
+    fillProperties(cls, *record);
     if (!cls.methods.empty()) {
         record->firstMethod = cls.methods.front()->functionIndex;
         record->lastMethod = cls.methods.back()->functionIndex;
@@ -113,8 +147,25 @@ std::unique_ptr<ClassRecord> ClassRecord::fromSymbol(const ClassSymbol& cls, Mod
 }
 
 const ClassRecord* ClassRecord::parent() const {
-    if (parentModuleIndex != -1 || parentClassIndex < 0) return nullptr;
-    return module->classRecord(parentClassIndex);
+    if (parentClassIndex < 0) return nullptr;
+    if (parentModuleIndex == -1) return module->classRecord(parentClassIndex);
+    return module->importedClass(parentModuleIndex, parentClassIndex);
+}
+
+std::array<uint8_t, 16> ClassRecord::layoutFingerprint() const {
+    std::vector<uint8_t> bytes;
+    const auto append = [&](int32_t value) {
+        const auto bits = static_cast<uint32_t>(value);
+        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(bits >> shift));
+    };
+    for (const FieldEntry& field : fields) {
+        append(static_cast<int32_t>(field.name.size()));
+        bytes.insert(bytes.end(), field.name.begin(), field.name.end());
+        append(field.typeCode < 0 ? field.typeCode : 0);
+        append(field.flags & ~FIELD_IMPORTED_CLASS);
+        append(static_cast<int32_t>(field.dimensions.size()));
+    }
+    return md5Digest(bytes);
 }
 
 bool ClassRecord::isSameOrSubclassOf(const ClassRecord& other) const {

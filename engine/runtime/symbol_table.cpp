@@ -187,6 +187,13 @@ bool ClassSymbol::isSubclassOf(const ClassSymbol* other) const {
     return false;
 }
 
+bool ClassSymbol::isCollectable() const {
+    for (const ClassSymbol* c = this; c; c = c->parent_) {
+        if (c->index == -2 && sameName(c->name, "Collectable")) return true;
+    }
+    return false;
+}
+
 FuncSymbol* ClassSymbol::findOwnMethod(std::string_view methodName) const {
     for (const auto& method : methods) {
         if (sameName(method->name, methodName)) return method.get();
@@ -218,7 +225,7 @@ bool ClassSymbol::addMethod(std::unique_ptr<FuncSymbol>& method) {
     return true;
 }
 
-bool ClassSymbol::checkProperties(std::string& error) {
+bool ClassSymbol::checkProperties(std::string& error, int32_t* errorLine) {
     std::map<std::string, FuncSymbol*> properties;  // exact names: getters and setters pair case-sensitively
     for (const auto& method : methods) {
         if (!method->isPropertyGetter() && !method->isPropertySetter()) continue;
@@ -238,6 +245,7 @@ bool ClassSymbol::checkProperties(std::string& error) {
             method->propertyIndex = known->second->propertyIndex;
         } else {
             error = "Protection level mismatch for getter and setter of property '" + propertyName + "'";
+            if (errorLine) *errorLine = method->line;
             return false;
         }
     }

@@ -58,13 +58,18 @@ enum AccessLevel : int32_t { ACCESS_PUBLIC = 0, ACCESS_PROTECTED = 1, ACCESS_FRI
 
 class ClassSymbol;
 
-// A module another module imports, with the running indices of the functions and classes taken from it.
+// A module another module imports, with the running indices of the functions and classes taken from it and what
+// the import record of the importing module keeps of them, by those indices: the functions' full names in the
+// imported module, the classes' names and their layout fingerprints.
 struct ImportedModule {
     explicit ImportedModule(std::string moduleName) : name(std::move(moduleName)) {}
     int32_t nextFunctionIndex = 0;
     int32_t nextClassIndex = 0;
     int32_t moduleIndex = -1;
     std::string name;
+    std::vector<std::string> functionNames;
+    std::vector<std::string> typeNames;
+    std::vector<std::array<uint8_t, 16>> typeFingerprints;
 };
 
 // A variable, constant or parameter.
@@ -105,6 +110,7 @@ public:
     ImportedModule* importedModule = nullptr;
     bool isExported = true;
     bool isMethod = false;
+    bool isBuiltin = false;  // a built-in command of the engine; functionIndex is its built-in id
     int32_t defaultCount = 0;
 
     // What a type needs of a function-pointer signature.
@@ -196,6 +202,8 @@ public:
     // Pre-order numbering of the class and its subclasses from the given index; returns the next free index.
     int numberSubtree(int firstIndex);
     bool isSubclassOf(const ClassSymbol* other) const;
+    // Whether the class is the root "Collectable" or derives from it.
+    bool isCollectable() const;
 
     FuncSymbol* findOwnMethod(std::string_view methodName) const;
     FuncSymbol* findMethod(std::string_view methodName) const;
@@ -203,8 +211,9 @@ public:
     // Takes the method unless one of that name is already in this class (then false, the method stays with the
     // caller).
     bool addMethod(std::unique_ptr<FuncSymbol>& method);
-    // Pairs getters and setters into properties; false with the message when their access levels differ.
-    bool checkProperties(std::string& error);
+    // Pairs getters and setters into properties (the parent's must be paired already); false with the message, and
+    // the source line of the accessor that does not match, when their access levels differ.
+    bool checkProperties(std::string& error, int32_t* errorLine = nullptr);
 
 private:
     ClassSymbol* parent_ = nullptr;

@@ -209,6 +209,64 @@ TEST_F(CompiledModuleFileTest, CompiledModulesSurviveAWriteAndARead) {
     }
 }
 
+// The record of a subclass: the parent's fields first, the parent by index, and the properties of the class and of
+// its ancestors (the subclass's own after the inherited ones; an overriding getter supplies its property); all of it
+// survives the module file.
+class CompiledClassRecordTest : public kestrel_test::EngineTest {
+protected:
+    CompiledClassRecordTest() : EngineTest(".set \"oo\"\n!classes\n!properties\nPrint(s$)\n") {}
+};
+
+TEST_F(CompiledClassRecordTest, SubclassesInheritFieldsAndProperties) {
+    const KRL_Module handle = host.compile(
+        "Type Base\n"
+        "  Field a%, b$\n"
+        "  Method getSize%()\n    Return a\n  End Method\n"
+        "  Method setSize(v%)\n    a = v\n  End Method\n"
+        "End Type\n"
+        "Type Derived Extends Base\n"
+        "  Field c#\n"
+        "  Method getSize%()\n    Return 2\n  End Method\n"
+        "  Method getLabel$()\n    Return b\n  End Method\n"
+        "End Type\n",
+        0);
+    ASSERT_NE(handle, 0u) << host.lastError();
+    Module* module = engine().modules.moduleOfHandle(handle);
+    std::unique_ptr<Module> back = readModule(written(*module), module->name);
+    ASSERT_NE(back, nullptr) << getErrorMessage();
+    for (const Module* m : {static_cast<const Module*>(module), static_cast<const Module*>(back.get())}) {
+        ASSERT_EQ(m->classCount(), 2);
+        const ClassRecord& base = *m->classRecord(0);
+        const ClassRecord& derived = *m->classRecord(1);
+        EXPECT_EQ(base.parentClassIndex, kParentObject);
+        EXPECT_EQ(derived.parentClassIndex, 0);
+        EXPECT_EQ(derived.parentModuleIndex, -1);
+        ASSERT_EQ(derived.fields.size(), 3u);
+        EXPECT_EQ(derived.inheritedFieldCount, 2);
+        EXPECT_EQ(derived.fields[0].name, "a");
+        EXPECT_EQ(derived.fields[2].name, "c");
+        EXPECT_EQ(derived.fields[2].typeCode, FIELD_TYPE_FLOAT);
+
+        ASSERT_EQ(base.properties.size(), 1u);
+        EXPECT_EQ(base.inheritedPropertyCount, 0);
+        const PropertyEntry& baseSize = base.properties[0];
+        EXPECT_EQ(baseSize.name, "Size");
+        EXPECT_EQ(baseSize.typeCode, FIELD_TYPE_INT);
+        EXPECT_EQ(m->function(baseSize.getterFunction)->signature.shortName, "Base.getSize");
+        EXPECT_EQ(m->function(baseSize.setterFunction)->signature.shortName, "Base.setSize");
+
+        ASSERT_EQ(derived.properties.size(), 2u);
+        EXPECT_EQ(derived.inheritedPropertyCount, 1);
+        const PropertyEntry& size = derived.properties[0];
+        EXPECT_EQ(m->function(size.getterFunction)->signature.shortName, "Derived.getSize");
+        EXPECT_EQ(m->function(size.setterFunction)->signature.shortName, "Base.setSize");
+        const PropertyEntry& label = derived.properties[1];
+        EXPECT_EQ(label.name, "Label");
+        EXPECT_EQ(label.typeCode, FIELD_TYPE_STRING);
+        EXPECT_EQ(label.setterFunction, -1);
+    }
+}
+
 // Function-pointer types carry their signature in every record that has one, also where it has no name of its own.
 TEST(ModuleFilePointerTest, PointerSignaturesSurviveAWriteAndARead) {
     kestrel_test::ScriptHost host(kestrel_test::EngineApi::linked(), ".set \"fp\"\n!funcpointers\nPrint(s$)\n");

@@ -1,7 +1,7 @@
 // Script files as specifications: every file under tests/engine/scripts is a script whose expected outcome stands in
 // comments at its end, run by a host on each built edition. "; expect: text" is one line the script prints (through
 // the test host's Print), in order; "; expect error N: message" is the compile or run-time error it ends with (code
-// N and the whole message). Each script runs as compiled, and again from its module file: saved to the module
+// N and the whole message). "; options: !name ..." gives the test host's command set those language options. Each script runs as compiled, and again from its module file: saved to the module
 // repository and loaded back, it must do the same. A failure shows the file, the expected and the actual outcome.
 #include <stdlib.h>
 
@@ -52,6 +52,19 @@ Outcome expectedOutcome(const std::string& script) {
         }
     }
     return expected;
+}
+
+// The test host's command set with the language options the script's "; options:" lines name.
+std::string commandSetFor(const std::string& script) {
+    constexpr std::string_view kOptions = "; options: ";
+    std::string text = kTestCommandSet;
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with(kOptions)) continue;
+        std::istringstream words(line.substr(kOptions.size()));
+        for (std::string option; words >> option;) text += option + "\n";
+    }
+    return text;
 }
 
 // A module repository in a folder of its own for as long as it lives.
@@ -130,7 +143,8 @@ TEST_P(ScriptFileTest, RunsAsItsCommentsExpect) {
 
     EngineLibrary library(edition);
     ASSERT_TRUE(library.loaded()) << library.path();
-    ScriptHost host(EngineApi::of(library));
+    const std::string commandSet = commandSetFor(script);
+    ScriptHost host(EngineApi::of(library), commandSet.c_str());
     const TemporaryRepository repository(host.api());
     const Outcome actual = actualOutcome(host, script, road == Road::throughFile);
     if (!(actual == expected)) {

@@ -250,14 +250,22 @@ TEST_F(PlayTest, HoldingTheThrustKeyMovesTheShipAgainstTheStars) {
     const platform::PixmapPtr stillIdle = waitForTheShipAtRest();
     ASSERT_TRUE(stillIdle);
 
-    // Thrust for four seconds: the ship stays at the centre under the camera, the scene moves the other way.
+    // Thrust: the ship stays at the centre under the camera, the scene moves the other way. Four seconds carry it
+    // well past ten pixels; a busy machine draws fewer frames in that time, so the key stays down (up to 20 s)
+    // until the scene has moved that far.
     xdotool("keydown Up");
-    std::this_thread::sleep_for(std::chrono::seconds(4));
-    const platform::PixmapPtr moving = screenshot();
+    platform::PixmapPtr moving;
+    SceneChange flown;
+    for (int held = 4; held <= 20; held += 2) {
+        std::this_thread::sleep_for(std::chrono::seconds(held == 4 ? 4 : 2));
+        moving = screenshot();
+        if (!moving) break;
+        flown = sceneChange(*stillIdle, *moving);
+        if (std::abs(flown.dx) + std::abs(flown.dy) >= 10) break;
+    }
     xdotool("keyup Up");
     ASSERT_TRUE(moving);
     EXPECT_GT(brightPixelsAtTheCentre(*moving, 64), 40) << "the ship stays at the centre";
-    const SceneChange flown = sceneChange(*stillIdle, *moving);
     EXPECT_GE(flown.moved * 10, flown.points * 3)
         << flown.moved << " of " << flown.points << " bright points of the scene moved";
     EXPECT_GE(std::abs(flown.dx) + std::abs(flown.dy), 10)
