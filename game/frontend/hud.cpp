@@ -331,8 +331,10 @@ void hud::Draw() {
     distance = easeValue(distance, distanceA, 9, -1);
     stackHoveredHudItems();
     if (this == mainHud.get()) drawCompassRing();
-    if (visible != 0)
-        for (const auto& item : items.snapshot()) item->Draw(distance);
+    for (const auto& item : items.snapshot()) {
+        if (!item->target) items.remove(item);  // its object has left the game
+        else if (visible != 0) item->Draw(distance);
+    }
     if (platform::Rand(1, 10) == 1) pruneDuplicates();
     drawYourAttention::updateAlldrawYourAttention();
 }
@@ -363,7 +365,7 @@ void hud::drawCompassRing() const {
         arcToward(ship->x, ship->y, 286, 0.5f);
     }
     const auto here = yourShip->sys.lock();
-    const auto nearest = yourShip->nearestStation;
+    const auto nearest = yourShip->nearestStation.lock();
     if (here && here->destroyed == 0 && nearest && nearest->sys.lock() == here) {
         platform::setColor(0, 255, 0);
         arcToward(nearest->x, nearest->y, 286, 0.5f);

@@ -5,7 +5,7 @@
 // them. Two layers exist for the whole game: `mainHud` (stations, planets, systems, ships, belts, buoys, cargo)
 // with the compass ring of coloured arcs around the screen centre, and `secondaryHud` (split gates, speakers and
 // target markers). The code that creates an object in space gives it its marker; the code that removes it
-// deletes its markers from both layers.
+// deletes its markers from both layers. A marker does not keep its object alive.
 #pragma once
 
 #include <array>
@@ -120,8 +120,9 @@ public:
     // Hides (shows) every marker and the layer.
     void hide();
     void show();
-    // One frame of the layer: ring easing, hover stacking, the compass ring (main layer only), the markers,
-    // now and then the pruning of duplicate markers, and the attention rings.
+    // One frame of the layer: ring easing, hover stacking, the compass ring (main layer only), the markers (a
+    // marker whose object has left the game goes), now and then the pruning of duplicate markers, and the
+    // attention rings.
     void Draw();
     void setAllUnSpecial();
     // The first marker of the object, or null.

@@ -12,13 +12,17 @@ namespace game {
 
 namespace {
 
-// `visit` applied to the shared reference held, or `none` when there is none.
+// `visit` applied to the object held, or `none` when there is none or it is gone.
 template <class Result, class Variant, class Visit>
 Result visitHeld(const Variant& ref, Result none, Visit visit) {
     return std::visit(
         [&](const auto& held) -> Result {
-            if constexpr (std::is_same_v<std::decay_t<decltype(held)>, std::monostate>) return none;
-            else return visit(held);
+            if constexpr (std::is_same_v<std::decay_t<decltype(held)>, std::monostate>) {
+                return none;
+            } else {
+                const auto object = held.lock();
+                return object ? visit(object) : none;
+            }
         },
         ref);
 }
@@ -27,6 +31,10 @@ Result visitHeld(const Variant& ref, Result none, Visit visit) {
 
 const void* HudTarget::get() const {
     return visitHeld<const void*>(ref_, nullptr, [](const auto& held) -> const void* { return held.get(); });
+}
+
+HudTarget::operator bool() const {
+    return visitHeld(ref_, false, [](const auto&) { return true; });
 }
 
 std::shared_ptr<void> HudTarget::shared() const {

@@ -62,8 +62,9 @@ void silence(platform::ChannelId channel) {
 
 // The looping channels of space and stations fall silent.
 void silenceLoopingChannels() {
-    if (yourShip && yourShip->nearestStation && settingsInts[kSettingSoundEffects] != 0) {
-        const int32_t index = yourShip->nearestStation->chatterChannelIndex;
+    const auto near = yourShip ? yourShip->nearestStation.lock() : nullptr;
+    if (near && settingsInts[kSettingSoundEffects] != 0) {
+        const int32_t index = near->chatterChannelIndex;
         if (index >= 0 && index < static_cast<int32_t>(chatterChannels.size()))
             silence(chatterChannels[static_cast<size_t>(index)]);
     }
@@ -202,6 +203,7 @@ void startNewGame(int32_t skipIntro) {
         }
         debugLog("removed " + platform::intToText(copies) + " ships named as the player's ship");
         yourShip->clearYourself();
+        specialShips2.remove(yourShip);  // the old ship was made special; it leaves the game with its player
         yourShip.reset();
     }
 

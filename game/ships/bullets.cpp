@@ -72,8 +72,8 @@ void bulletFromWeapon(bullet& b, const std::shared_ptr<weapon>& w) {
 }
 
 void bullet::update() {
-    if (target) {
-        const auto toward = static_cast<float>(platform::toInt(getAngle(x, y, target->x, target->y) - 270));
+    if (const auto homingOn = target.lock()) {
+        const auto toward = static_cast<float>(platform::toInt(getAngle(x, y, homingOn->x, homingOn->y) - 270));
         // Kept within one turn, so that a missile circling its target never drifts out of the range the turn
         // step compares in.
         Angle = wrapAngle(Angle + angleTurnStep(Angle, toward, turnSpeed));
@@ -128,7 +128,7 @@ void bullet::hitShips() {
             Life = -1;
         } else {
             ship->checkBulletHit(*this, platform::toInt(x), platform::toInt(y));
-            if (auto* shooter = dynamic_cast<pirate*>(owner.ship().get())) shooter->lastHitSomething = 0;
+            if (const auto shooter = std::dynamic_pointer_cast<pirate>(owner.ship())) shooter->lastHitSomething = 0;
         }
         if (byThePlayer) ++(isMissile() ? yourShip->missilesHit : yourShip->bulletsHit);
     }
@@ -161,7 +161,7 @@ void bullet::hitSentry() {
     for (const auto& gun : sentryList) {
         if (owner.is(gun.get()) || platform::toInt(getDistance(x, y, gun->x, gun->y)) > 19) continue;
         Life = -1;
-        if (owner.ship()) gun->damageGun(owner.ship(), damage);
+        if (const auto shooter = owner.ship()) gun->damageGun(shooter, damage);
     }
 }
 

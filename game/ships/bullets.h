@@ -13,6 +13,7 @@
 
 #include "game/ships/shooter.h"
 #include "platform/object_list.h"
+#include "platform/weak_ref.h"
 
 namespace game {
 
@@ -46,7 +47,7 @@ public:
     float damage = 0;                // dealt on a hit
     float Angle = 0;                 // heading in degrees
     float speed = 0;                 // along the heading (the weapon's projectileSpeed)
-    std::shared_ptr<smallShip> target;  // homing target; none for guns
+    platform::WeakRef<smallShip> target;  // homing target; none for guns
     int32_t Life = 0;                // frames left; the bullet ends at 0 or below
     int32_t maxLife = 0;
     Shooter owner;                   // never hit by its own bullets

@@ -153,12 +153,12 @@ int32_t cargoCarrier::isThreat(const std::shared_ptr<smallShip>& other, int32_t 
 std::shared_ptr<smallShip> cargoCarrier::checkThreats(int32_t mode) { return scanForThreats<police>(*this, mode); }
 
 int32_t cargoCarrier::specialDamage(const Shooter& attacker) {
-    const auto& enemy = attacker.ship();
+    const auto enemy = attacker.ship();
     if (yourShip && enemy == yourShip) {
         if (combatTarget != yourShip && Rand(1, 8) != 1) return 0;
         bool called = false;
-        if (nearestStation && nearestStation->lastDistance < kGunsReach) {
-            nearestStation->allBatteriesFire(yourShip);
+        if (const auto near = nearestStation.lock(); near && near->lastDistance < kGunsReach) {
+            near->allBatteriesFire(yourShip);
             called = true;
         }
         if (countPoliceInPlayerSystem() < kFewPolice) {
@@ -179,7 +179,7 @@ int32_t cargoCarrier::specialDamage(const Shooter& attacker) {
 
     clearAllTasks();
     orderAttack(*this, enemy);
-    orderRepairVisit(*this, nearestStation, Rand(12000, 123000));
+    orderRepairVisit(*this, nearestStation.lock(), Rand(12000, 123000));
     if (const auto next = universe ? universe->getRandomSystem(1) : nullptr)
         taskThing::Create(shared_from_this(), "goto", toInt(next->x), toInt(next->y), "goto system - " + next->name)
             ->obj = next;

@@ -80,7 +80,7 @@ int32_t cleanerScout::isThreat(const std::shared_ptr<smallShip>& other, int32_t)
 std::shared_ptr<smallShip> cleanerScout::checkThreats(int32_t) { return yourShip; }
 
 int32_t cleanerScout::specialDamage(const Shooter& attacker) {
-    const auto& enemy = attacker.ship();
+    const auto enemy = attacker.ship();
     if (enemy && !dynamic_cast<const cleanerScout*>(enemy.get())) orderAttackAndRecall(*this, enemy);
     return 0;
 }

@@ -308,7 +308,7 @@ int32_t AIModule::update() {
         flown->AI.reset();
         return 0;
     }
-    const auto enemy = flown->combatTarget;
+    const auto enemy = flown->combatTarget.lock();
     if (!enemy || !currentShips.contains(enemy)) {
         ship.reset();
         flown->AI.reset();

@@ -218,7 +218,7 @@ int32_t pirate::specialDamage(const Shooter& attacker) {
         }
         return 0;
     }
-    const auto& enemy = attacker.ship();
+    const auto enemy = attacker.ship();
     if (!enemy || dynamic_cast<const pirate*>(enemy.get())) return 0;
     if (combatTarget) {
         const int32_t d = toInt(getDistance(x, y, enemy->x, enemy->y));

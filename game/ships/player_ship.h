@@ -21,6 +21,7 @@
 #include "game/ships/small_ship.h"
 #include "platform/image.h"
 #include "platform/text.h"
+#include "platform/weak_ref.h"
 
 namespace platform {
 class Stream;
@@ -210,10 +211,10 @@ public:
     float newlyTargettedItemAlpha = 1.0f;
     int32_t warp_Scramble = 0;  // clock when the split drive was scrambled; 0: not scrambled
     int32_t slowing_down_due_to_nebula = 0;
-    std::shared_ptr<station> askedPersmissionFrom;
+    platform::WeakRef<station> askedPersmissionFrom;
     std::string targetName, targetClass;  // its name and kind ("Station", "Pirate", "System", ...)
     int32_t targetX = 0, targetY = 0;     // its galaxy position, kept current by its marker
-    std::shared_ptr<hud_item> targetHudItem;  // the marker targeting last made
+    platform::WeakRef<hud_item> targetHudItem;  // the marker targeting last made (its layer owns it)
     platform::TextList ownedDataDiscs;
     int32_t mapxx = 0, mapyy = 0;  // the ship on the galaxy map
     int32_t bulletsFired = 0, missilesFired = 0, bulletsHit = 0, missilesHit = 0;

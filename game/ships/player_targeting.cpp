@@ -122,7 +122,8 @@ int32_t playerControlled::targetObject(const HudTarget& object, int32_t flag) {
 
     if (universe)
         for (const auto& s : universe->systems) s->hasSomethingtargettedInIt = 0;
-    if (targetHudItem && targetHudItem->extraSolar != 0 && mainHud) mainHud->deleteHudItem(object.get());
+    if (const auto marked = targetHudItem.lock(); marked && marked->extraSolar != 0 && mainHud)
+        mainHud->deleteHudItem(object.get());
     if (mainHud) mainHud->setAllUnSpecial();
     if (secondaryHud) secondaryHud->setAllUnSpecial();
 

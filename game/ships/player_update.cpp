@@ -88,10 +88,11 @@ std::string playerControlled::update() {
     const auto self = std::static_pointer_cast<playerControlled>(shared_from_this());
 
     // 1. A station that put the ship in its docking queue says how long the wait is.
+    const auto near = nearestStation.lock();
     if (getToldToWait != 0) {
-        if (nearestStation) {
-            const auto n = static_cast<int32_t>(nearestStation->dockingListOfShips.size());
-            const platform::ImagePtr& controller = nearestStation->personImage;
+        if (near) {
+            const auto n = static_cast<int32_t>(near->dockingListOfShips.size());
+            const platform::ImagePtr& controller = near->personImage;
             speecher::Create(controller, "We are currently busy...", nullptr, 4, nullptr);
             speecher::Create(controller,
                              "Please proceed to queue bay " + platform::intToText(n) +
@@ -104,7 +105,7 @@ std::string playerControlled::update() {
     }
 
     // 2. Held at the ship's bay of the docking queue until Up or Down breaks out of it.
-    if (nearestStation) holdInDockingQueue(*nearestStation);
+    if (near) holdInDockingQueue(*near);
 
     // 3. The view zooms in while anything hunts the player.
     if (warp == 0) targetZoom = anyShipsTargettingMe() != 0 ? 0.5 : 0.7;

@@ -133,7 +133,7 @@ void climbOfficerKillLadder(const police& dead) {
 // The police ship a station launches, docked inside it: it waits `waitMs` and undocks.
 std::shared_ptr<police> launchOne(const std::shared_ptr<station>& from, int32_t waitMs) {
     const auto here = yourShip ? yourShip->sys.lock() : from->sys.lock();
-    auto officer = newPoliceAt(yourShip ? yourShip->nearestStation : nullptr, here);
+    auto officer = newPoliceAt(yourShip ? yourShip->nearestStation.lock() : nullptr, here);
     officer->createAt(nullptr, here, getShipKindByName("police viper"), 1);
     officer->positionShip(platform::toInt(from->x), platform::toInt(from->y), 1);
     officer->docked = 1;
@@ -206,7 +206,7 @@ int32_t police::isThreat(const std::shared_ptr<smallShip>& other, int32_t mode) 
 std::shared_ptr<smallShip> police::checkThreats(int32_t mode) { return scanForThreats<police>(*this, mode); }
 
 int32_t police::specialDamage(const Shooter& attacker) {
-    const auto& enemy = attacker.ship();
+    const auto enemy = attacker.ship();
     if (!enemy) return 0;
     const bool wasFighting = combatTarget != nullptr;
     if (wasFighting && (enemy == combatTarget || !dynamic_cast<const pirate*>(enemy.get()) || Rand(1, 12) != 1))
@@ -277,7 +277,7 @@ void launchPoliceFromStation(const std::shared_ptr<station>& from) {
 void sendPoliceAfterPlayer(int32_t count) {
     debugLog("sending police out to get you.");
     const int32_t ships = count == -1 ? 1 : Rand(1, 2);
-    const auto from = yourShip ? yourShip->nearestStation : nullptr;
+    const auto from = yourShip ? yourShip->nearestStation.lock() : nullptr;
     if (!from) return;  // no station to send them from
     for (int32_t i = 0; i < ships; ++i) {
         const auto officer = launchOne(from, Rand(500, 2000));

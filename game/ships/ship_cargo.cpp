@@ -45,7 +45,8 @@ int32_t smallShip::ejectCargo(int32_t good, int32_t tonnes, int32_t silent) {
     if (good < 0 || good >= kGoodCount) return 0;
     const auto index = static_cast<size_t>(good);
     const bool player = isYourShip(this);
-    if (player && nearestStation && getDistance(x, y, nearestStation->x, nearestStation->y) < kNoDumpingWithin) {
+    const auto near = nearestStation.lock();
+    if (player && near && getDistance(x, y, near->x, near->y) < kNoDumpingWithin) {
         postInformation("You are not allowed to dump cargo near a starport. You are fined $500", 1, 0);
         if (you) you->crim_record.push_back("ILLEGAL DUMPING NEAR A STARPORT - $500");
     }

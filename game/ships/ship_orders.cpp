@@ -106,16 +106,17 @@ const char* combatPilotKind(const smallShip& ship) {
 }
 
 bool stepAttack(smallShip& ship, taskThing& task) {
-    ship.combatTarget = task.obj.as<smallShip>();
-    ship.target = ship.combatTarget;
-    if (!ship.combatTarget) {
+    const auto enemyShip = task.obj.as<smallShip>();
+    ship.combatTarget = enemyShip;
+    ship.target = enemyShip;
+    if (!enemyShip) {
         task.complete = 1;
         return false;
     }
-    const smallShip& enemy = *ship.combatTarget;
+    const smallShip& enemy = *enemyShip;
     task.distance = getDistance(ship.x, ship.y, enemy.x, enemy.y);
     task.angle = getAngle(ship.x, ship.y, enemy.x, enemy.y) + 90;
-    if (ship.docked != 0 || enemy.docked != 0 || !currentShips.contains(ship.combatTarget)) {
+    if (ship.docked != 0 || enemy.docked != 0 || !currentShips.contains(enemyShip)) {
         ship.combatTarget.reset();
         ship.AI.reset();
         task.complete = 1;

@@ -289,8 +289,8 @@ std::string smallShip::update() {
     }
     handleWarp();
     if (platform::Rand(1, 20) == 1 || !nearestStation) nearestStation = getNearestStation();
-    closeStation = nearestStation ? platform::toInt(getDistance(x, y, nearestStation->x, nearestStation->y))
-                                  : kNoStationNear;
+    const auto near = nearestStation.lock();
+    closeStation = near ? platform::toInt(getDistance(x, y, near->x, near->y)) : kNoStationNear;
     if (weaponticker > 0) --weaponticker;
     if (turret_weaponticker > 0) --turret_weaponticker;
     if (shield < 0) shield = -0.1f;

@@ -3,7 +3,9 @@
 // view of the player's star system, advances it (the full step on every second call) and draws it.
 //
 // Every ship is made through New, which appends it to currentShips; clearYourself takes it out again and
-// drops every reference to and from it. Firing, damage and distress calls are the combat concern's
+// drops every reference to and from it. Only the ship lists (and yourShip) own ships: what a ship refers to
+// (its target and combat target, its attacker, the ship it helps, its nearest station, its orders' objects) it
+// holds by weak reference, so that a ship leaves memory when the lists let it go. Firing, damage and distress calls are the combat concern's
 // (ship_combat.cpp, distress_calls.cpp); the hold's, ship_cargo.cpp; the crew's, ship_crew.cpp.
 #pragma once
 
@@ -22,6 +24,7 @@
 #include "platform/image.h"
 #include "platform/object_list.h"
 #include "platform/sound.h"
+#include "platform/weak_ref.h"
 
 namespace game {
 
@@ -287,7 +290,7 @@ public:
     std::array<int32_t, 6> combatData{};
     std::array<float, 6> combatFloatData{};
     std::string combatMode2;
-    std::shared_ptr<smallShip> busyAttacking, beingAttackedBy, attacking_last;
+    platform::WeakRef<smallShip> busyAttacking, beingAttackedBy, attacking_last;
     int32_t timeToUpdate = 0;  // milliseconds the last update took
     HudTarget target;  // current target: a ship, or for the player any object in space (with its kind)
     std::string shipLoaderName;    // the kind the ship was made of
@@ -304,9 +307,9 @@ public:
     float warpSpeedup = 0;
     int32_t beingEscorted = 0;
     float securityRating = 1.0f;
-    std::shared_ptr<smallShip> shipHelping;
+    platform::WeakRef<smallShip> shipHelping;
     std::weak_ptr<system> sys;  // the star system the ship is in (the universe owns it)
-    std::shared_ptr<station> nearestStation;
+    platform::WeakRef<station> nearestStation;  // specialShips2 owns it
     int32_t ok_to_dock = 0, askedforpermission = 0;
     std::string stationState = "relaxing";
     platform::ObjectList<taskThing> tasks;  // the order queue; the first entry is the current order
@@ -328,7 +331,7 @@ public:
     platform::ObjectList<proximity_light> proximity_Lights;
     int32_t weaponSpeed = 0, weaponticker = 0;
     int32_t weaponID = 0;
-    std::array<std::shared_ptr<smallShip>, 9> formationAngleTakenUp;
+    std::array<platform::WeakRef<smallShip>, 9> formationAngleTakenUp;
     platform::ChannelId otherShipWarpChannel = 0;
     std::string dock_mode = "a";
     float showShieldAmount = 0;  // alpha of the shield flash
@@ -357,14 +360,14 @@ public:
     std::shared_ptr<tractorBeam> tractor;
     int32_t updateTime = 0;
     int32_t dirty = 1;  // alternate-call toggle of update
-    std::shared_ptr<smallShip> combatTarget;
+    platform::WeakRef<smallShip> combatTarget;
     int32_t roamX = 0, roamY = 0, roamD = 0;
     float RoamAngleTemp = 0;
     std::string roamMode = "none", roamInfo;
     int32_t roamTime = 0;
     float turny_roamAngle = 0;
     int32_t timeWaitTime = 0;
-    std::shared_ptr<smallShip> shipToFollow;
+    platform::WeakRef<smallShip> shipToFollow;
     int32_t firstCommandGiven = 0;
     int32_t combatFriendly = 0;  // 1 for the lawful fighter kinds
     int32_t closeStation = 0;  // distance to the nearest station, kept by update (pirates prey away from stations)

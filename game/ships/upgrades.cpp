@@ -177,7 +177,7 @@ void releaseRandomUpgrade() {
     postInformation("A new upgrade has become available. " + pick->name + " will cost around " +
                         formatMoney(pick->cost) + " and may be available at a station near you.               ",
                     1, 0);
-    if (yourShip && yourShip->nearestStation) yourShip->nearestStation->upgradesAvailableToBuy.add(pick);
+    if (const auto near = yourShip ? yourShip->nearestStation.lock() : nullptr) near->upgradesAvailableToBuy.add(pick);
 }
 
 bool writeUpgradeFile(const std::string& path, const upgrade& definition, bool coded, std::string& error) {

@@ -75,6 +75,8 @@ TEST_F(HudMarkers, EachKindHasItsClassTextRingLabelAndIcon) {
     container->name = "crate of firewine";
     auto moon = body(std::make_shared<planet>(), "Moonlet");
     moon->amAMoon = 1;
+    const auto world = body(std::make_shared<planet>(), "Andinti II");
+    const auto marker = body(std::make_shared<buoy>(), "buoy II");
 
     const std::vector<Row> rows = {
         {"pirate", [&] { return shipAt<pirate>("Red Fang", 30000, 0); }, MarkerKind::Pirate, "pirate", 650,
@@ -89,15 +91,13 @@ TEST_F(HudMarkers, EachKindHasItsClassTextRingLabelAndIcon) {
          "unknown object", 650, "", 0, 0.13f},
         {"other ship", [&] { return shipAt<cleanerScout>("C-1", 30000, 0); }, MarkerKind::OtherShip, "", 650, "", 0,
          0.13f},
-        {"planet", [&] { return body(std::make_shared<planet>(), "Andinti II"); }, MarkerKind::Planet, "planet", 540,
-         "ANDINTI II 2.50 AU", 2, 0.13f},
+        {"planet", [&] { return world; }, MarkerKind::Planet, "planet", 540, "ANDINTI II 2.50 AU", 2, 0.13f},
         {"moon", [&] { return moon; }, MarkerKind::Planet, "planet", 540, "MOONLET 2.50 AU", 10, 0.13f},
         {"hidden system", [&] { return hidden; }, MarkerKind::System, "system", 688, "UNKNOWN 2.50 AU", 1, 0.13f},
         {"belt", [&] { return belt; }, MarkerKind::Asteroids, "asteroids", 660, "ASTEROID FIELD 2.50 AU", 5, 0.13f},
         {"split gate", [&] { return gate; }, MarkerKind::Hypergate, "hypergate", 600, "GATE OF ZX-1 2.50 AU", 4,
          0.13f},
-        {"buoy", [&] { return body(std::make_shared<buoy>(), "buoy II"); }, MarkerKind::Buoy, "buoy", 600,
-         "BUOY II 2.50 AU", 9, 0.13f},
+        {"buoy", [&] { return marker; }, MarkerKind::Buoy, "buoy", 600, "BUOY II 2.50 AU", 9, 0.13f},
         {"container", [&] { return container; }, MarkerKind::CargoContainer, "cargo container", 600,
          "CRATE OF FIREWINE 2.50 AU", 9, 0.13f},
     };
@@ -210,11 +210,12 @@ TEST_F(HudMarkers, HoveringGlowsAndShowsTheLabelAtTheTop) {
 
 TEST_F(HudMarkers, HoveredMarkersOffScreenStackApartWhileTheMouseStays) {
     // Three objects far to the south: their markers meet on the ring below the centre (lower half).
+    std::vector<std::shared_ptr<asteroidPosition>> rocks;
     std::vector<std::shared_ptr<hud_item>> items;
     for (int i = 0; i < 3; ++i) {
-        auto rock = std::make_shared<asteroidPosition>();
-        rock->y = 30000 + i;
-        items.push_back(hud_item::Create(mainHud, rock, 1, 0));
+        rocks.push_back(std::make_shared<asteroidPosition>());
+        rocks.back()->y = 30000 + i;
+        items.push_back(hud_item::Create(mainHud, rocks.back(), 1, 0));
     }
     drawMainAt(0, 0);  // stores the bearings, which place the markers from the next frame on
     drawMainAt(0, 0);
@@ -242,7 +243,8 @@ TEST_F(HudMarkers, HoveredMarkersOffScreenStackApartWhileTheMouseStays) {
 TEST_F(HudMarkers, OnlyTheFirstOfTwoMarkersOfAnObjectSurvives) {
     auto world = std::make_shared<planet>();
     const auto first = hud_item::Create(mainHud, world, 1, 0);
-    hud_item::Create(mainHud, std::make_shared<planet>(), 1, 0);
+    const auto other = std::make_shared<planet>();
+    hud_item::Create(mainHud, other, 1, 0);
     hud_item::Create(mainHud, world, 1, 0);
     int frames = 0;
     while (mainHud->items.size() == 3 && frames < 200) {

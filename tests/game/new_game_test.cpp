@@ -12,6 +12,10 @@
 #include "game/shell/countdown_timers.h"
 #include "game/shell/galactic_time.h"
 #include "game/shell/main_program.h"
+#include "game/ships/bullets.h"
+#include "game/ships/cargo_carrier.h"
+#include "game/ships/combat_pilot.h"
+#include "game/ships/npc_plans.h"
 #include "game/ships/pirate.h"
 #include "game/ships/upgrades.h"
 #include "game/ships/weapons.h"
@@ -136,6 +140,52 @@ TEST_F(NewGameTest, ANewGameOverARunningOneClearsWhatThatGameFilled) {
     EXPECT_TRUE(overlord->readNews.empty());
     EXPECT_TRUE(you->crim_record.empty());
     EXPECT_FLOAT_EQ(screenFadeAlpha2, 1.0f);
+}
+
+// The objects of a finished game leave memory with it, however they referred to each other: the player's ship
+// fighting a trader (each the other's target and attacker, the trader's order and combat pilot aimed at the
+// player), the player's marker on the trader and a missile between them.
+TEST_F(NewGameTest, ANewGameFreesThePreviousPlayersShipAndWhatItFought) {
+    startNewGame(1);
+    std::weak_ptr<playerControlled> oldShip = yourShip;
+    std::weak_ptr<smallShip> oldTrader;
+    std::weak_ptr<AIModule> oldPilot;
+    std::weak_ptr<taskThing> oldOrder;
+    std::weak_ptr<hud_item> oldMarker;
+    std::weak_ptr<bullet> oldMissile;
+    {
+        const auto trader = smallShip::New<cargoCarrier>();
+        trader->makeThisOfShipKind(getShipKindByName("Tarsa Hauler"));
+        trader->name = "TR-1";
+        yourShip->targetObject(trader, 1);
+        yourShip->beingAttackedBy = trader;
+        yourShip->nearestStation = home_->allStationsHere().at(0);
+        trader->beingAttackedBy = yourShip;
+        orderAttack(*trader, yourShip);
+        trader->target = yourShip;
+        trader->combatTarget = yourShip;
+        const auto missile = bullet::New();
+        bulletFromWeapon(*missile, missile_);
+        missile->owner = yourShip;
+        missile->target = trader;
+
+        oldTrader = trader;
+        oldPilot = AIModule::createAndAttachAIModule(trader, 3, "cargo");
+        oldOrder = trader->getCurrentTask();
+        oldMarker = yourShip->targetHudItem.lock();
+        oldMissile = missile;
+    }
+    ASSERT_FALSE(oldOrder.expired());
+    ASSERT_FALSE(oldMarker.expired());
+    ASSERT_FALSE(oldPilot.expired());
+
+    startNewGame(1);
+    EXPECT_TRUE(oldShip.expired()) << "the previous player's ship";
+    EXPECT_TRUE(oldTrader.expired()) << "the ship it fought";
+    EXPECT_TRUE(oldPilot.expired());
+    EXPECT_TRUE(oldOrder.expired());
+    EXPECT_TRUE(oldMarker.expired());
+    EXPECT_TRUE(oldMissile.expired());
 }
 
 TEST_F(NewGameTest, WithoutAHomeBeltTheShipStaysAtTheHomeStation) {

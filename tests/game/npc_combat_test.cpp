@@ -376,7 +376,7 @@ TEST_F(NpcCombat, AnAttackedTraderFightsBackPlansARepairAndMayCallForHelp) {
     const auto orders = descriptions(*trader);
     ASSERT_EQ(orders.size(), 7u);
     EXPECT_EQ(orders[0], "attack - PI-1");
-    EXPECT_EQ(orders[1], "goto - " + trader->nearestStation->name);
+    EXPECT_EQ(orders[1], "goto - " + trader->nearestStation.lock()->name);
     EXPECT_EQ(orders[4].rfind("wait - ", 0), 0u);
     EXPECT_EQ(orders[6].rfind("goto system - ", 0), 0u);
 

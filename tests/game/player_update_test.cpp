@@ -130,7 +130,8 @@ TEST_F(PlayerUpdateTest, UpThrustsAQuarterOfTheThrustAlongTheHeadingEachUpdateAn
     ship_->slowing_down_due_to_nebula = 0;
     ship_->tractor = std::make_shared<tractorBeam>();
     ship_->tractor->source = ship_;
-    ship_->tractor->target = std::make_shared<TAsteroid>();
+    const auto rock = std::make_shared<TAsteroid>();
+    ship_->tractor->target = rock;
     frame({kUp});
     EXPECT_FLOAT_EQ(static_cast<float>(speed()), thrust / 5 / 4) << "towing an asteroid leaves a fifth";
     EXPECT_FLOAT_EQ(ship_->enginePower, 0.02f) << "the engines are whole again after the step";

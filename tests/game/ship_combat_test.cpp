@@ -6,6 +6,7 @@
 
 #include "game/shell/screen_shake.h"
 
+#include "game/ships/npc_plans.h"
 #include "game/ships/pirate.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"
@@ -100,6 +101,30 @@ TEST_F(ShipCombat, ADestroyedShipLeavesTheDockingQueueAndTheNextInLineIsToldToDo
     EXPECT_EQ(st->dockingListOfShips, (std::vector<std::string>{"TR-9"}));
     EXPECT_TRUE(st->undockListofShips.empty());
     EXPECT_EQ(attacked->beingAttackedBy, nullptr);
+}
+
+// A destroyed ship leaves memory although other ships still refer to it: the police ship hunting it (its target,
+// combat target and attack order) and a missile homing on it; the ship itself had the player as its target.
+TEST_F(ShipCombat, ADestroyedShipLeavesMemoryWhateverStillRefersToIt) {
+    const auto player = makePlayer();
+    const auto hunter = shipAt<police>(0, 0, "GP-1");
+    std::weak_ptr<smallShip> gone;
+    {
+        const auto victim = shipAt<pirate>(100, 0, "PR-1");
+        orderAttack(*hunter, victim);
+        hunter->target = victim;
+        hunter->combatTarget = victim;
+        victim->target = player;
+        victim->combatTarget = player;
+        victim->beingAttackedBy = hunter;
+        bulletAt(testWeapon(1), 50, 0, hunter)->target = victim;
+        victim->shield = 0;
+        victim->damage(hunter, 150, 100, 0);
+        gone = victim;
+    }
+    EXPECT_TRUE(gone.expired());
+    EXPECT_FALSE(hunter->combatTarget);
+    EXPECT_FALSE(bulletList.first()->target);
 }
 
 TEST_F(ShipCombat, RepairRestoresShieldHullAndRunningLights) {

@@ -335,7 +335,7 @@ TEST_F(TargetPanel, TargetingMarksTheObjectsMarkerAndSlidesThePanelIn) {
     EXPECT_EQ(existing->special, 0);
     ASSERT_EQ(secondaryHud->items.size(), 1u) << "a station without a marker gets one on the secondary layer";
     EXPECT_EQ(secondaryHud->items[0], ship->targetHudItem);
-    EXPECT_EQ(ship->targetHudItem->special + ship->targetHudItem->extraSolar, 2);
+    EXPECT_EQ(ship->targetHudItem.lock()->special + ship->targetHudItem.lock()->extraSolar, 2);
 
     auto rock = std::make_shared<TAsteroid>();
     hud_item::Create(mainHud, rock, 1, 0);
