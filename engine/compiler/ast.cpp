@@ -25,7 +25,7 @@ void dumpHead(const AstNode* node, std::string& out) {
         case EXPR_LIST: out += ' ' + intToNewString(node->intValue); break;
         case FLOAT_LITERAL: out += ' ' + floatToNewString(node->floatValue); break;
         case STRING_LITERAL:
-        case CHANGE_FILE: out += " \"" + node->text + '"'; break;
+        case CHANGE_FILE: out += " \"" + (node->text ? *node->text : std::string()) + '"'; break;
         case FOR:
             out += ' ' + (node->isFloatStep ? floatToNewString(node->floatValue) : intToNewString(node->intValue));
             break;
@@ -56,18 +56,29 @@ void dumpHead(const AstNode* node, std::string& out) {
 
 const char* astNodeKindName(int kind) { return kind >= 0 && kind < kAstNodeKindCount ? kindNames[kind] : "?"; }
 
+AstChildren::~AstChildren() {
+    if (capacity_ != 0) delete[] block_;
+}
+
 void AstChildren::push_back(AstNode* child) {
-    if (more_.empty() && size_ < kInline) {
+    if (capacity_ == 0 && size_ < kInline) {
         inline_[size_++] = child;
         return;
     }
-    if (more_.empty()) more_.assign(inline_, inline_ + size_);
-    more_.push_back(child);
-    ++size_;
+    if (size_ == capacity_ || capacity_ == 0) {
+        const uint32_t room = std::max<uint32_t>(2 * size_, 2 * kInline);
+        AstNode** grown = new AstNode*[room];
+        std::copy(begin(), end(), grown);
+        if (capacity_ != 0) delete[] block_;
+        block_ = grown;
+        capacity_ = room;
+    }
+    block_[size_++] = child;
 }
 
 void AstChildren::makeSlots() {
-    more_.clear();
+    if (capacity_ != 0) delete[] block_;
+    capacity_ = 0;
     std::fill(inline_, inline_ + kInline, nullptr);
     size_ = kInline;
 }
@@ -79,6 +90,8 @@ AstNode* AstArena::create() {
     }
     return &blocks_.back()[usedInLastBlock_++];
 }
+
+const std::string* AstArena::keepText(std::string text) { return &texts_.emplace_back(std::move(text)); }
 
 // Walked with a stack of its own: a left-deep chain of thousands of operators is as deep as it is long.
 std::string dumpAst(const AstNode* root) {
