@@ -1,7 +1,12 @@
 // Syntax-tree nodes: the kind names, the children of a node, the per-compilation arena and the text form of a tree.
 #include "engine/compiler/ast.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <new>
 
 #include "engine/compiler/compiler_tables.h"
 #include "engine/runtime/symbol_table.h"
@@ -83,12 +88,45 @@ void AstChildren::makeSlots() {
     size_ = kInline;
 }
 
-AstNode* AstArena::create() {
-    if (usedInLastBlock_ == kBlockNodes) {
-        blocks_.push_back(std::make_unique<AstNode[]>(kBlockNodes));
-        usedInLastBlock_ = 0;
+namespace {
+
+constexpr std::size_t kFirstBlockNodes = 256;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kLargestBlockNodes = kHugePage / sizeof(AstNode);
+
+}  // namespace
+
+AstArena::~AstArena() {
+    for (Block& block : blocks_) {
+        std::destroy_n(block.nodes, block.used);
+        std::free(block.nodes);
     }
-    return &blocks_.back()[usedInLastBlock_++];
+}
+
+void AstArena::addBlock() {
+    const std::size_t capacity =
+        blocks_.empty() ? kFirstBlockNodes : std::min(2 * blocks_.back().capacity, kLargestBlockNodes);
+    const std::size_t bytes = capacity * sizeof(AstNode);
+    void* storage = nullptr;
+    if (capacity == kLargestBlockNodes) {
+        if (posix_memalign(&storage, kHugePage, kHugePage) == 0) {
+            madvise(storage, kHugePage, MADV_HUGEPAGE);  // a hint: without huge pages the block works the same
+        }
+    } else {
+        storage = std::malloc(bytes);
+    }
+    if (storage == nullptr) {
+        throw std::bad_alloc();
+    }
+    blocks_.push_back({static_cast<AstNode*>(storage), capacity, 0});
+}
+
+AstNode* AstArena::create() {
+    if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity) {
+        addBlock();
+    }
+    Block& block = blocks_.back();
+    return new (block.nodes + block.used++) AstNode();
 }
 
 const std::string* AstArena::keepText(std::string text) { return &texts_.emplace_back(std::move(text)); }

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -122,18 +121,29 @@ struct AstNode {
     AstNode* child(std::size_t index) const { return index < children.size() ? children[index] : nullptr; }
 };
 
-// Owns the nodes of one compilation and the texts they hold, made in blocks of many; trees point at nodes, the
-// arena frees them all at once.
+// Owns the nodes of one compilation and the texts they hold; trees point at nodes, the arena frees them all at once.
+// Nodes are made in blocks that double in size up to one huge page, which a large script's first compilation in a
+// process would otherwise spend most of its time faulting in page by page.
 class AstArena {
 public:
+    AstArena() = default;
+    AstArena(const AstArena&) = delete;
+    AstArena& operator=(const AstArena&) = delete;
+    ~AstArena();
+
     AstNode* create();
     // Keeps the text for as long as the nodes and returns where it stays.
     const std::string* keepText(std::string text);
 
 private:
-    static constexpr std::size_t kBlockNodes = 256;
-    std::vector<std::unique_ptr<AstNode[]>> blocks_;
-    std::size_t usedInLastBlock_ = kBlockNodes;
+    struct Block {
+        AstNode* nodes;
+        std::size_t capacity;
+        std::size_t used;
+    };
+    void addBlock();
+
+    std::vector<Block> blocks_;
     std::deque<std::string> texts_;
 };
 
