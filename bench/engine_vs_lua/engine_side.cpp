@@ -1,4 +1,5 @@
-// The engine's side: one command set, one context per prepared script, and the host's command loop.
+// The engine's side: one command set, one context per prepared script, and the host's command loop, which collects
+// garbage when the script asks with Collect.
 #include "engine_side.h"
 
 #include <cstdio>
@@ -11,8 +12,8 @@ namespace bench {
 namespace {
 
 // Commands are numbered from 256 in name order.
-constexpr const char* kCommandSet = ".set \"bench\"\nNothing()\nAdd%(a%, b%)\nLen%(s$)\n";
-enum Command { ADD = 256, LEN = 257, NOTHING = 258 };
+constexpr const char* kCommandSet = ".set \"bench\"\nNothing()\nAdd%(a%, b%)\nLen%(s$)\nCollect()\n";
+enum Command { ADD = 256, COLLECT = 257, LEN = 258, NOTHING = 259 };
 
 [[noreturn]] void failed(const char* what) {
     std::fprintf(stderr, "engine, %s: %s\n", what, KRL_GetLastErrorMsg());
@@ -78,6 +79,10 @@ double EngineSide::callBench() {
 
 void EngineSide::run(int entryPoint) {
     if (KRL_SelectEntryPoint(entryPoint) != 1) failed("select");
+    runToEnd();
+}
+
+void EngineSide::runToEnd() {
     int result;
     while ((result = KRL_Run()) >= 256) {
         switch (result) {
@@ -85,6 +90,13 @@ void EngineSide::run(int entryPoint) {
                 const int b = KRL_PopInt();
                 const int a = KRL_PopInt();
                 KRL_PushInt(a + b);
+                break;
+            }
+            case COLLECT: {
+                // The host's memory flush: collections until nothing is left, each Delete method run.
+                int collected;
+                while ((collected = KRL_GarbageCollect_(context_)) == 1) runToEnd();
+                if (collected != 0) failed("collect");
                 break;
             }
             case LEN: KRL_PushInt(static_cast<int>(std::strlen(KRL_PopString()))); break;

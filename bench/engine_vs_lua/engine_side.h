@@ -1,5 +1,6 @@
 // The engine's side of the comparison: scripts compiled from text and run through the exports, with a host that
-// serves the commands Nothing, Add and Len the way the Lua sides' C functions do.
+// serves the commands Nothing, Add and Len the way the Lua sides' C functions do, and Collect with a garbage
+// collection (the Lua sides' collectors run by themselves).
 #pragma once
 
 #include <string>
@@ -30,6 +31,8 @@ public:
 
 private:
     void run(int entryPoint);
+    // Runs the selected code until it returns, serving its commands.
+    void runToEnd();
 
     KRL_CommandSet commandSet_ = 0;
     KRL_Context context_ = 0;

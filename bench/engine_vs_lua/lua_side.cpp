@@ -162,7 +162,7 @@ int length(lua_State* state) {
     return 1;
 }
 template <int kSide>
-constexpr CFunction kCommands[3] = {nothing<kSide>, add<kSide>, length<kSide>};
+constexpr CFunction kCommands[4] = {nothing<kSide>, add<kSide>, length<kSide>, nothing<kSide>};
 const CFunction* const kCommandsBySide[4] = {kCommands<0>, kCommands<1>, kCommands<2>, kCommands<3>};
 
 [[noreturn]] void failed(const LuaApi& api, lua_State* state, const char* what) {
@@ -206,8 +206,9 @@ void LuaSide::prepare(const std::string& chunk) {
     const bool jit = kind_ == LuaKind::LUAJIT || kind_ == LuaKind::LUAJIT_INTERPRETER;
     state_ = jit ? api_->auxNewState() : api_->newState(allocate, this);
     api_->openLibraries(state_);
-    const char* commandNames[3] = {"Nothing", "Add", "Len"};
-    for (int i = 0; i < 3; ++i) {
+    // Collect does nothing: Lua's collector runs by itself.
+    const char* commandNames[4] = {"Nothing", "Add", "Len", "Collect"};
+    for (int i = 0; i < 4; ++i) {
         api_->pushFunction(state_, kCommandsBySide[static_cast<int>(kind_)][i], 0);
         api_->dialect->setGlobal(*api_, state_, commandNames[i]);
     }

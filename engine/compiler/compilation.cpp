@@ -7,7 +7,9 @@
 #include <cstdio>
 
 #include "engine/compiler/parser.h"
+#include "engine/runtime/builtin_commands.h"
 #include "engine/runtime/command_set.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/error_state.h"
 
 namespace kestrel {
@@ -80,9 +82,45 @@ bool NestingLimit::enter() {
     return true;
 }
 
+namespace {
+
+TypeDesc builtinType(BuiltinValue kind, ClassSymbol& objectClass) {
+    switch (kind) {
+        case BuiltinValue::INT: return TypeDesc(kTypeInt);
+        case BuiltinValue::STRING: return TypeDesc(kTypeString);
+        case BuiltinValue::OBJECT: return TypeDesc(kTypeScriptClass, &objectClass);
+        default: return TypeDesc(kTypeVoid);
+    }
+}
+
+// The function symbol of a built-in command, its object parameters and result typed as the root class "Object".
+std::unique_ptr<FuncSymbol> builtinSymbol(int32_t builtinId, const BuiltinDeclaration& declaration,
+                                          ClassSymbol& objectClass) {
+    auto symbol = std::make_unique<FuncSymbol>(declaration.name, builtinType(declaration.result, objectClass), "", -1);
+    symbol->isBuiltin = true;
+    symbol->functionIndex = builtinId;
+    for (const BuiltinParameter& parameter : declaration.parameters) {
+        auto variable = std::make_unique<VarSymbol>(parameter.name, builtinType(parameter.kind, objectClass),
+                                                    STORAGE_LOCAL, "", -1);
+        ++symbol->paramCounts[static_cast<std::size_t>(valueClassOf(variable->type))];
+        symbol->parameters.push_back(std::move(variable));
+    }
+    symbol->localCounts = symbol->paramCounts;
+    return symbol;
+}
+
+}  // namespace
+
 Compilation::Compilation(const CommandSet* set, IncludeResolver includes) : commandSet(set) {
     scanner.includeResolver = std::move(includes);
     scanner.setOptions(options());
+    const std::vector<BuiltinCommand>& builtins = engine().builtinCommands;
+    for (std::size_t id = 0; id < builtins.size(); ++id) {
+        if (!builtins[id].declaration.name) continue;
+        builtinCommands.push_back(
+            builtinSymbol(static_cast<int32_t>(id), builtins[id].declaration, classes.objectClass()));
+        functions.addBuiltin(builtinCommands.back().get());
+    }
 }
 
 const CommandSetOptions& Compilation::options() const {

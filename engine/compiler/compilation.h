@@ -85,6 +85,7 @@ public:
     AstArena nodes;
     Scope scope;
     FunctionTable functions;
+    std::vector<std::unique_ptr<FuncSymbol>> builtinCommands;  // the engine's built-in commands, in `functions`
     ClassTable classes;
     ImportedModuleTable imports;
     MethodSlotTable methodSlots;

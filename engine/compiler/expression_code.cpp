@@ -250,6 +250,9 @@ InstructionList call(const AstNode* arguments, const AstNode* pointer, int32_t o
 
 InstructionList functionCall(const AstNode& node, CodeGenContext& context) {
     const FuncSymbol& function = *node.function;
+    if (function.isBuiltin) {
+        return call(node.child(0), nullptr, op::CALL_NATIVE, function.functionIndex, 0, node.valueType, context);
+    }
     if (function.importedModule) {
         return call(node.child(0), nullptr, op::CALL_EXT, function.importedModule->moduleIndex,
                     function.functionIndex, node.valueType, context);

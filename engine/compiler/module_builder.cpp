@@ -37,7 +37,7 @@ void checkSignatureTypesVisible(Compilation& c) {
                 return cls == &classes.objectClass() || cls == &classes.collectableClass() ||
                        cls->importedModule != nullptr;
             }
-            return cls->isExported && cls->importedModule == nullptr;
+            return cls->isExported || cls->importedModule != nullptr;  // an imported class is exported by its module
         };
         const char* verb = imported ? "imported" : "exported";
         if (!visible(objectClassOf(function->result))) {
@@ -164,8 +164,14 @@ std::unique_ptr<Module> buildModule(Compilation& c, const std::string& moduleNam
     module->exportedFunctionCount = visibleFunctions;
     module->exportedClassCount = static_cast<int32_t>(
         std::count_if(classes.begin(), classes.end(), [](const OwnClass& own) { return own.symbol->isExported; }));
+    // Each import record names the module and, by their numbers in the import, the functions and classes taken
+    // from it with the field layouts the classes had.
     for (const auto& import : imported) {
-        module->imports[static_cast<size_t>(import->moduleIndex)].moduleName = import->name;
+        ImportRecord& record = module->imports[static_cast<size_t>(import->moduleIndex)];
+        record.moduleName = import->name;
+        record.functionNames = import->functionNames;
+        record.typeNames = import->typeNames;
+        record.typeFingerprints = import->typeFingerprints;
     }
     module->globalCounts = c.scope.globalCounts();
     if (flags & kModuleVariableInfo) module->setGlobalVarInfo(c.scope.globals());
@@ -176,14 +182,7 @@ std::unique_ptr<Module> buildModule(Compilation& c, const std::string& moduleNam
 
     CommandIdMap commandIds;
     for (const auto& function : c.functions.functions()) {
-        if (function->importedModule) {
-            auto& names = module->imports[static_cast<size_t>(function->importedModule->moduleIndex)].functionNames;
-            if (names.size() <= static_cast<size_t>(function->functionIndex)) {
-                names.resize(static_cast<size_t>(function->functionIndex) + 1);
-            }
-            names[static_cast<size_t>(function->functionIndex)] = function->name;
-            continue;
-        }
+        if (function->importedModule) continue;
         buildFunction(c, *function, function->name, *module, commandIds, flags);
     }
     for (const OwnClass& own : classes) {

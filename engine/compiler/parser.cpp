@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "engine/compiler/compilation.h"
+#include "engine/compiler/module_imports.h"
 #include "engine/compiler/name_resolution.h"
 #include "engine/compiler/type_check.h"
 #include "engine/runtime/command_set.h"
@@ -416,14 +417,27 @@ AstNode* Parser::parseLineStatements() {
 
 // ---- declarations -----------------------------------------------------------------------------------------------
 
-// Imports are read in the declaration pass only; this build cannot load modules yet.
+// Imports are read in the declaration pass only (the full pass skips Using lines); the modules are imported from
+// the last Using line to the first.
 void Parser::parseUsingSection() {
-    consume();
-    if (la() != TOK_STRING_LITERAL) {
-        syntaxError();
+    std::vector<std::pair<std::string, int32_t>> modules;  // with the line that names them, which errors name
+    while (accept(TOK_USING)) {
+        if (la() != TOK_STRING_LITERAL) {
+            syntaxError();
+        }
+        std::string module = take().text;
+        modules.emplace_back(std::move(module), c_.line);
+        if (!isSeparator(la()) && la() != TOK_END_OF_INPUT) {
+            syntaxError();
+        }
+        skipSeparators();
     }
-    const std::string module = take().text;
-    c_.fail("Module import of '%s' is not implemented", module.c_str());
+    const int32_t after = c_.line;
+    for (auto module = modules.rbegin(); module != modules.rend(); ++module) {
+        c_.line = module->second;
+        importModule(c_, module->first);
+    }
+    c_.line = after;
 }
 
 // identifier [suffix] or identifier typeSeparator Class. In a declaration a class not known yet is created as a

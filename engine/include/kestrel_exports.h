@@ -96,9 +96,10 @@ KRL_EXPORT(const char*, KRL_FindModuleAnnotationByName, (KRL_Module module, cons
 KRL_EXPORT(int, KRL_CountImportedModules, (KRL_Module module))
 /* The name of the imported module; NULL with code 5, or "" with code 1 "Invalid index". */
 KRL_EXPORT(const char*, KRL_GetImportedModule, (KRL_Module module, int importIndex))
-/* Replaces a loaded module by another in every context that maps it; 1 when replaced, else 0 (code 5 for a null
-   handle, code 1 for a replacement that cannot be made). Not built yet: fails with code 1 "Function
-   KRL_ReplaceModule not implemented". */
+/* Replaces a loaded module by a recompiled one in every context that maps it; 1 when replaced, else 0 (code 5 for
+   an invalid handle, code 1 for a replacement that cannot be made, both modules unchanged). Both modules need
+   KRL_CF_VARIABLES_INFO; the new one must be mapped nowhere and held by the host alone, and goes with the call. The
+   old handle stays valid and keeps its name; mappings keep their globals and objects. */
 KRL_EXPORT(int, KRL_ReplaceModule, (KRL_Module oldModule, KRL_Module newModule))
 
 /* ---- Module signatures (in the runtime edition KRL_SignModule fails with code 1 "Function KRL_SignModule
@@ -142,10 +143,13 @@ KRL_EXPORT(int, KRL_IsContextDynamic, (KRL_Context context))
 KRL_EXPORT(int, KRL_SetContextDynamic, (KRL_Context context, KRL_CommandSet commandSet))
 /* The name of the command set the context was created with; "" with code 7. */
 KRL_EXPORT(const char*, KRL_GetContextCmdSetName, (KRL_Context context))
-/* Maps the module into the context: verifies its code, makes its globals and links its command bindings; the
-   mapping holds the module until the context ends. Clears the last error on entry. 1; 0 with code 5 (checked
-   first), code 7, "Cannot map module '%s': ..." (code 1, naming the function and offset for code the verifier
-   refuses), or code 1 "Unable to map module". */
+/* Maps the module into the context: maps the modules it imports first (loaded from the module repository when
+   the context has no mapping of them), verifies its code, makes its globals and links its command bindings; the
+   mapping holds the module and its imports until the context ends. Clears the last error on entry. 1; 0 with code
+   5 (checked first), code 7, "Cannot map module '%s': ..." (code 1, naming the function and offset for code the
+   verifier refuses), code 1 for an import that cannot be mapped or linked ("Imported module '%s' not found", a
+   cyclic import, "Fields of class '%s' from module '%s' (imported by module '%s') have been modified; ..."), or
+   code 1 "Unable to map module". */
 KRL_EXPORT(int, KRL_MapModule_, (KRL_Context context, KRL_Module module))
 /* The number of mappings in the context; -1 with code 7. */
 KRL_EXPORT(int, KRL_CountMappedModules, (KRL_Context context))
@@ -155,8 +159,9 @@ KRL_EXPORT(KRL_Module, KRL_GetMappedModule, (KRL_Context context, int mappedModu
    "Module '%s' not found". */
 KRL_EXPORT(KRL_Module, KRL_FindMappedModule, (KRL_Context context, const char* moduleName))
 /* Collects the context's unreachable script objects: 0 nothing (more) to do, 1 a Delete method is due and the host
-   runs it with KRL_Run, -1 error; 0 with code 7. Not built yet: fails with -1 and code 1 "Function
-   KRL_GarbageCollect_ not implemented". */
+   runs it with KRL_Run (the context must be the selected one), -1 error (code 13 "Stack overflow"); 0 with code 7.
+   A context collects only while a function is current (inside a command, or as a main program returns) and only
+   when an object was made since its last collection; while a Delete run is under way it answers 0. */
 KRL_EXPORT(int, KRL_GarbageCollect_, (KRL_Context context))
 
 /* ---- Entry points, values and running (all but the first two act on the selected context; without one they

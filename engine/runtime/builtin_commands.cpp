@@ -1,24 +1,79 @@
-// Registration in the engine's tables of built-in commands and of the built-in units' store factories.
+// Registration in the engine's tables of built-in commands and of the built-in units' store factories, and the
+// value-stack helpers the commands take their arguments and give their results with.
 #include "engine/runtime/builtin_commands.h"
+#include "engine/runtime/builtin_containers.h"
+#include "engine/runtime/context.h"
 #include "engine/runtime/engine.h"
+#include "engine/runtime/object_handles.h"
+#include "engine/runtime/object_heap.h"
 
 namespace kestrel {
 
-void registerExtensionFactory(int32_t extensionIndex, ExtensionFactory factory) {
-    auto& table = engine().extensionFactories;
+void registerExtensionFactory(Engine& engine, int32_t extensionIndex, ExtensionFactory factory) {
+    auto& table = engine.extensionFactories;
     if (table.size() <= static_cast<std::size_t>(extensionIndex)) {
         table.resize(static_cast<std::size_t>(extensionIndex) + 1, nullptr);
     }
     table[static_cast<std::size_t>(extensionIndex)] = factory;
 }
 
-void registerBuiltinCommand(int32_t builtinId, BuiltinCallback callback, int32_t extensionIndex,
-                            const CallShape& shape) {
-    auto& table = engine().builtinCommands;
+namespace {
+
+int builtinValueClass(BuiltinValue kind) {
+    switch (kind) {
+        case BuiltinValue::INT: return VALUE_INT;
+        case BuiltinValue::STRING: return VALUE_STRING;
+        case BuiltinValue::OBJECT: return VALUE_OBJECT;
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+void registerBuiltinCommand(Engine& engine, int32_t builtinId, BuiltinCallback callback, int32_t extensionIndex,
+                            BuiltinDeclaration declaration) {
+    auto& table = engine.builtinCommands;
     if (table.size() <= static_cast<std::size_t>(builtinId)) {
         table.resize(static_cast<std::size_t>(builtinId) + 1);
     }
-    table[static_cast<std::size_t>(builtinId)] = BuiltinCommand{callback, extensionIndex, shape};
+    CallShape shape;
+    for (const BuiltinParameter& parameter : declaration.parameters) {
+        ++shape.parameters[static_cast<std::size_t>(builtinValueClass(parameter.kind))];
+    }
+    shape.resultClass = builtinValueClass(declaration.result);
+    table[static_cast<std::size_t>(builtinId)] = BuiltinCommand{callback, extensionIndex, std::move(declaration), shape};
+}
+
+int32_t popIntArgument(Context& context) {
+    int32_t value = 0;
+    context.ints.pop(value);
+    return value;
+}
+
+Text popTextArgument(Context& context) {
+    Text value = emptyText();
+    context.strings.pop(value);
+    return value;
+}
+
+ObjectHeader* popObjectArgument(Context& context) {
+    ObjectHeader* value = nullptr;
+    context.objects.pop(value);
+    return liveOrNull(value);
+}
+
+void pushIntResult(Context& context, int32_t value) { context.ints.push(value); }
+
+void pushTextResult(Context& context, const char* bytes, std::size_t length) {
+    Text text = newText(bytes, length);
+    if (!context.strings.push(text)) freeText(text);
+}
+
+void pushObjectResult(Context& context, ObjectHeader* object) { context.objects.push(liveOrNull(object)); }
+
+void registerBuiltinUnits(Engine& engine) {
+    registerContainerUnits(engine);
+    registerHandleUnit(engine);
 }
 
 std::vector<std::unique_ptr<ContextExtension>> createExtensions() {

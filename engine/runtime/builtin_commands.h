@@ -7,11 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "engine/runtime/script_text.h"
 #include "engine/runtime/symbol_table.h"
 
 namespace kestrel {
 
 class Context;
+class Engine;
 struct ObjectHeader;
 
 // Hands one object to the collector; false stops the visit.
@@ -30,9 +32,26 @@ using ExtensionFactory = std::unique_ptr<ContextExtension> (*)();
 // A command takes its arguments from the context's value stacks (last argument first) and pushes its result there.
 using BuiltinCallback = void (*)(Context* context, ContextExtension* store);
 
+// What a built-in command takes or gives: an int, a text, an object reference (typed as the root class "Object"),
+// or nothing.
+enum class BuiltinValue : uint8_t { NONE, INT, STRING, OBJECT };
+
+struct BuiltinParameter {
+    const char* name;
+    BuiltinValue kind;
+};
+
+// A command as scripts see it: its name, parameters in declaration order and result.
+struct BuiltinDeclaration {
+    const char* name = nullptr;
+    std::vector<BuiltinParameter> parameters;
+    BuiltinValue result = BuiltinValue::NONE;
+};
+
 struct BuiltinCommand {
     BuiltinCallback callback = nullptr;
     int32_t extensionIndex = -1;
+    BuiltinDeclaration declaration;
     CallShape shape;  // what the command takes off the value stacks and leaves there
 };
 
@@ -45,10 +64,22 @@ enum ExtensionIndex : int32_t {
 };
 
 // Stores the unit's factory at its index, growing the table with empty slots.
-void registerExtensionFactory(int32_t extensionIndex, ExtensionFactory factory);
+void registerExtensionFactory(Engine& engine, int32_t extensionIndex, ExtensionFactory factory);
 // Stores the command's entry at its built-in id, growing the table with empty entries.
-void registerBuiltinCommand(int32_t builtinId, BuiltinCallback callback, int32_t extensionIndex,
-                            const CallShape& shape);
+void registerBuiltinCommand(Engine& engine, int32_t builtinId, BuiltinCallback callback, int32_t extensionIndex,
+                            BuiltinDeclaration declaration);
+// Arguments and results of the callbacks on the running context's value stacks (the verifier made sure the
+// arguments are there and the result has room). A popped text belongs to the caller; a deleted object is taken as
+// Null.
+int32_t popIntArgument(Context& context);
+Text popTextArgument(Context& context);
+ObjectHeader* popObjectArgument(Context& context);
+void pushIntResult(Context& context, int32_t value);
+void pushTextResult(Context& context, const char* bytes, std::size_t length);
+void pushObjectResult(Context& context, ObjectHeader* object);
+
+// Registers the four built-in units (dictionaries, lists, bags, object handles); run once as the engine is made.
+void registerBuiltinUnits(Engine& engine);
 
 // One store per registered factory, at the factory's index (empty where no factory is registered).
 std::vector<std::unique_ptr<ContextExtension>> createExtensions();

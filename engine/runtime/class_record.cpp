@@ -2,6 +2,7 @@
 #include "engine/runtime/class_record.h"
 
 #include "engine/runtime/module.h"
+#include "engine/runtime/module_signatures.h"
 
 namespace kestrel {
 
@@ -146,8 +147,25 @@ std::unique_ptr<ClassRecord> ClassRecord::fromSymbol(const ClassSymbol& cls, Mod
 }
 
 const ClassRecord* ClassRecord::parent() const {
-    if (parentModuleIndex != -1 || parentClassIndex < 0) return nullptr;
-    return module->classRecord(parentClassIndex);
+    if (parentClassIndex < 0) return nullptr;
+    if (parentModuleIndex == -1) return module->classRecord(parentClassIndex);
+    return module->importedClass(parentModuleIndex, parentClassIndex);
+}
+
+std::array<uint8_t, 16> ClassRecord::layoutFingerprint() const {
+    std::vector<uint8_t> bytes;
+    const auto append = [&](int32_t value) {
+        const auto bits = static_cast<uint32_t>(value);
+        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(bits >> shift));
+    };
+    for (const FieldEntry& field : fields) {
+        append(static_cast<int32_t>(field.name.size()));
+        bytes.insert(bytes.end(), field.name.begin(), field.name.end());
+        append(field.typeCode < 0 ? field.typeCode : 0);
+        append(field.flags & ~FIELD_IMPORTED_CLASS);
+        append(static_cast<int32_t>(field.dimensions.size()));
+    }
+    return md5Digest(bytes);
 }
 
 bool ClassRecord::isSameOrSubclassOf(const ClassRecord& other) const {

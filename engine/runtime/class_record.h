@@ -139,8 +139,13 @@ public:
     int32_t objectSize() const { return 4 * static_cast<int32_t>(fields.size()); }
     bool collectable() const { return (flags & CLASS_COLLECTABLE) != 0; }
 
-    // The parent's record in the own module, or none for a root parent (and for a parent in another module).
+    // The parent's record, in the own module or, once the module's imports are linked, in an imported module; none
+    // for a root parent and for a parent in another module that is not linked.
     const ClassRecord* parent() const;
+    // The MD5 digest of the field layout: per field (inherited ones first) its name's length and bytes, its type
+    // code (every class type counts as 0), its flags without the imported-class bit and its dimension count, the
+    // numbers as 32-bit little-endian integers. An importing module keeps it to find out when the class changed.
+    std::array<uint8_t, 16> layoutFingerprint() const;
     bool isSameOrSubclassOf(const ClassRecord& other) const;
     // The index of the field of that name (any case), or -1.
     int32_t findField(std::string_view fieldName) const;

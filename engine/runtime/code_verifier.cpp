@@ -27,8 +27,11 @@ constexpr const char* kStackNames[VALUE_CLASS_COUNT] = {"int",       "float",   
                                                         "int array", "float array", "string array", "object array"};
 
 // The dimensions of an array on an array stack; kNullArray for one that cannot be an array at run time (a null
-// reference, a global no code stores into), on which every element access fails.
+// reference, a global no code stores into), on which every element access fails; kFieldArray for one read from a
+// field slot where the module's classes have arrays of different dimension counts: the code that indexes it tells
+// how many it has, and the read checks the object's array against that (FieldArrayRead).
 constexpr int32_t kNullArray = -1;
+constexpr int32_t kFieldArray = -2;
 
 // The value class a local or global instruction addresses (GILOAD .. GARLOAD, GISTORE .. GARSTORE; LILOAD .. LRLOAD,
 // LISTORE .. LRSTORE).
@@ -42,15 +45,10 @@ bool isLocalAccess(int opcode) {
     return (opcode >= LILOAD && opcode <= LRLOAD) || (opcode >= LISTORE && opcode <= LRSTORE);
 }
 
-// Instructions this engine cannot run yet (imports, array fields, serialisation,
-// reflection): each ends the run with an error when it is reached, so no path goes on after one. Their effects come
-// with the issues that build them.
+// Instructions this engine cannot run yet (serialisation, reflection): each ends the run with an error when it is
+// reached, so no path goes on after one. Their effects come with the issues that build them.
 bool endsRunWhenReached(int opcode) {
     switch (opcode) {
-        case CALL_EXT:
-        case FUNCPTR_EXT:
-        case NEW_EXT:
-        case INIT_IMPORT:
         case WRITE_OBJ_REC:
         case READ_OBJ_REC:
         case START_WRITE_OBJ_REC:
@@ -71,10 +69,21 @@ int fieldClass(int opcode) {
     return -1;
 }
 
-// The depths of the value stacks above the locals, and the dimensions of each array on the array stacks.
+// Where a kFieldArray array was read (the instruction's offset) and the int stack's depth then, above which its
+// indexes are pushed.
+struct ArrayOrigin {
+    int32_t offset = -1;
+    int32_t intDepth = 0;
+
+    bool operator==(const ArrayOrigin&) const = default;
+};
+
+// The depths of the value stacks above the locals, and the dimensions (and origins) of each array on the array
+// stacks.
 struct State {
     SlotCounts depth{};
     std::array<std::vector<int32_t>, ARRAY_CLASS_COUNT> arrays;
+    std::array<std::vector<ArrayOrigin>, ARRAY_CLASS_COUNT> origins;
 
     bool operator==(const State&) const = default;
 };
@@ -84,9 +93,10 @@ struct State {
 struct ModuleFacts {
     // Per field slot, a bit for each value class some class of the module has a field of there.
     std::vector<uint32_t> fieldSlots;
-    // Per field slot and array class, the dimension count of the array fields there (kNullArray: none); the code
-    // of a field instruction does not say which class it meets, so all classes must agree.
+    // Per field slot and array class, the dimension count of the array fields there (kNullArray: none; kFieldArray:
+    // the classes disagree), and every count they have.
     std::vector<std::array<int32_t, ARRAY_CLASS_COUNT>> fieldArrays;
+    std::vector<std::array<std::set<int32_t>, ARRAY_CLASS_COUNT>> fieldArrayCounts;
     // Per method-slot reference, the shape of the method it resolves to.
     std::vector<CallShape> methodShapes;
     std::array<std::vector<int32_t>, ARRAY_CLASS_COUNT> globalArrays;
@@ -283,6 +293,16 @@ bool FunctionWalk::step(int32_t at, State& state, VerifiedFunction& out) {
         if (first < 0 || first >= module_.functionCount() || !module_.function(first)) {
             throw Failure("call of a function that does not exist", at);
         }
+    } else if (opcode == CALL_EXT || opcode == FUNCPTR_EXT) {
+        if (!module_.importedFunction(first, operand(at, 1))) {
+            throw Failure("call of an imported function that does not exist", at);
+        }
+    } else if (opcode == NEW_EXT || opcode == FIRST_EXT || opcode == LAST_EXT || opcode == DEL_EACH_EXT) {
+        if (!module_.importedClass(first, operand(at, 1))) throw Failure("imported class that does not exist", at);
+    } else if (opcode == INIT_IMPORT) {
+        if (first < 0 || static_cast<std::size_t>(first) >= module_.imports.size()) {
+            throw Failure("import that does not exist", at);
+        }
     } else if (isGlobalAccess(opcode)) {
         const int cls = globalClass(opcode);
         if (first < 0 || first >= module_.globalCounts[static_cast<std::size_t>(cls)]) {
@@ -291,11 +311,12 @@ bool FunctionWalk::step(int32_t at, State& state, VerifiedFunction& out) {
     } else if (opcode == NEW || opcode == FIRST || opcode == LAST || opcode == DEL_EACH) {
         if (first < 0 || first >= module_.classCount()) throw Failure("class that does not exist", at);
     } else if (opcode == CAST || opcode == ISA || opcode == FIRST_SUB || opcode == AFTER_SUB) {
-        // The module's own classes and the two roots; classes of imports come with import linking.
+        // A class of the module or of an import, or one of the two roots.
         const int32_t named = operand(at, 1);
-        if (first != -1 || named < -2 || named >= module_.classCount()) {
-            throw Failure("class that does not exist", at);
-        }
+        const bool exists = named == -1 || named == -2 ||
+                            (first == -1 ? named >= 0 && named < module_.classCount()
+                                         : module_.importedClass(first, named) != nullptr);
+        if (!exists) throw Failure("class that does not exist", at);
     } else if (const int valueClass = fieldClass(opcode); valueClass >= 0) {
         const auto slot = static_cast<std::size_t>(static_cast<uint32_t>(first) >> 2);
         if (first < 0 || first % 4 != 0 || slot >= facts_.fieldSlots.size() ||
@@ -328,9 +349,27 @@ bool FunctionWalk::step(int32_t at, State& state, VerifiedFunction& out) {
             break;
         case VARIES_INDEXES: {
             const int arrayClass = opcode >= ISETELT ? opcode - ISETELT : opcode - IGETELT;
-            const std::vector<int32_t>& arrays = state.arrays[static_cast<std::size_t>(arrayClass)];
+            std::vector<int32_t>& arrays = state.arrays[static_cast<std::size_t>(arrayClass)];
             if (arrays.empty()) throw Failure(formatted("takes a value the %s stack does not hold", kStackNames[VALUE_INT_ARRAY + arrayClass]), at);
             if (arrays.back() == kNullArray) return false;  // no array: the access fails
+            if (arrays.back() == kFieldArray) {
+                // The indexes are what the code pushed on the int stack since it read the array, below the value
+                // an int element store takes.
+                const ArrayOrigin origin = state.origins[static_cast<std::size_t>(arrayClass)].back();
+                const int32_t dimensions = state.depth[VALUE_INT] - origin.intDepth - info.pops[VALUE_INT];
+                const int32_t slot = readInt32(&code()[static_cast<std::size_t>(origin.offset) + 1]) >> 2;
+                if (!facts_.fieldArrayCounts[static_cast<std::size_t>(slot)][static_cast<std::size_t>(arrayClass)].count(dimensions)) {
+                    throw Failure("array field indexed with a count of indexes no class gives it", at);
+                }
+                auto read = std::find_if(out.fieldArrayReads.begin(), out.fieldArrayReads.end(),
+                                         [&](const FieldArrayRead& r) { return r.offset == origin.offset; });
+                if (read == out.fieldArrayReads.end()) {
+                    out.fieldArrayReads.push_back({origin.offset, dimensions});
+                } else if (read->dimensions != dimensions) {
+                    throw Failure("array field indexed with different counts of indexes", at);
+                }
+                arrays.back() = dimensions;
+            }
             taken[VALUE_INT] += arrays.back();
             break;
         }
@@ -340,6 +379,16 @@ bool FunctionWalk::step(int32_t at, State& state, VerifiedFunction& out) {
                 shape = module_.function(first)->callShape();
                 if (shape.resultClass >= VALUE_INT_ARRAY) {
                     pushedArray = facts_.read(ModuleFacts::resultKey(first), facts_.resultArrays[static_cast<std::size_t>(first)], index_);
+                }
+            } else if (opcode == CALL_EXT) {
+                const FunctionRecord& callee = *module_.importedFunction(first, operand(at, 1));
+                shape = callee.callShape();
+                if (shape.resultClass >= VALUE_INT_ARRAY) {
+                    // What the imported module's verifier learned, when it verified the module before mapping it.
+                    const std::vector<int32_t>& learned = callee.module->resultArrayDimensions;
+                    const auto index = static_cast<std::size_t>(callee.functionIndex);
+                    if (index >= learned.size()) throw Failure("call of an imported function not verified yet", at);
+                    pushedArray = learned[index];
                 }
             } else if (opcode == CALLPTR) {
                 const auto& calls = function_.pointerCalls;
@@ -394,6 +443,15 @@ bool FunctionWalk::step(int32_t at, State& state, VerifiedFunction& out) {
             std::vector<int32_t>& arrays = state.arrays[i - VALUE_INT_ARRAY];
             takenArrays[i - VALUE_INT_ARRAY].assign(arrays.end() - taken[i], arrays.end());
             arrays.resize(arrays.size() - static_cast<std::size_t>(taken[i]));
+            state.origins[i - VALUE_INT_ARRAY].resize(arrays.size());
+        }
+    }
+    // An array whose dimension count only its indexing tells may be indexed, measured and dropped, not kept.
+    const bool keepsArrays = (opcode >= AISETFIELD && opcode <= ARSETFIELD) || (opcode >= GAISTORE && opcode <= GARSTORE) ||
+                             info.flow == FLOW_RETURN || info.variable == VARIES_CALL || info.variable == VARIES_HOST;
+    for (const std::vector<int32_t>& arrays : takenArrays) {
+        if (keepsArrays && std::find(arrays.begin(), arrays.end(), kFieldArray) != arrays.end()) {
+            throw Failure("array field of classes that differ in its dimension count kept elsewhere", at);
         }
     }
     for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
@@ -411,15 +469,18 @@ bool FunctionWalk::step(int32_t at, State& state, VerifiedFunction& out) {
                                              facts_.globalArrays[i - VALUE_INT_ARRAY][static_cast<std::size_t>(first)], index_);
                 }
                 state.arrays[i - VALUE_INT_ARRAY].push_back(dimensions);
+                state.origins[i - VALUE_INT_ARRAY].push_back(
+                    dimensions == kFieldArray ? ArrayOrigin{at, state.depth[VALUE_INT]} : ArrayOrigin{});
             }
         }
     }
     if (opcode >= AISETFIELD && opcode <= ARSETFIELD) {
         const int arrayClass = opcode - AISETFIELD;
         const int32_t stored = takenArrays[static_cast<std::size_t>(arrayClass)].back();
-        const int32_t declared =
-            facts_.fieldArrays[static_cast<std::size_t>(first) >> 2][static_cast<std::size_t>(arrayClass)];
-        if (stored != kNullArray && stored != declared) {
+        const std::set<int32_t>& declared =
+            facts_.fieldArrayCounts[static_cast<std::size_t>(first) >> 2][static_cast<std::size_t>(arrayClass)];
+        // A slot whose classes disagree takes only an array of the count every class there gives it.
+        if (stored != kNullArray && (declared.size() != 1 || *declared.begin() != stored)) {
             throw Failure("array field given an array of another dimension count", at);
         }
     }
@@ -472,9 +533,11 @@ void FunctionWalk::merge(int32_t at, const State& incoming, std::vector<std::pai
         for (std::size_t n = 0; n < known.arrays[a].size(); ++n) {
             int32_t& mine = known.arrays[a][n];
             const int32_t theirs = incoming.arrays[a][n];
-            if (mine == theirs || theirs == kNullArray) continue;
+            const bool sameOrigin = known.origins[a][n] == incoming.origins[a][n];
+            if ((mine == theirs && sameOrigin) || theirs == kNullArray) continue;
             if (mine != kNullArray) throw Failure("paths join with arrays of different dimension counts", at);
             mine = theirs;
+            known.origins[a][n] = incoming.origins[a][n];
             changed = true;
         }
     }
@@ -509,6 +572,8 @@ void FunctionWalk::run(VerifiedFunction& out) {
     walk(0, State{}, out);
     std::sort(out.requests.begin(), out.requests.end(),
               [](const RequestSite& a, const RequestSite& b) { return a.offset < b.offset; });
+    std::sort(out.fieldArrayReads.begin(), out.fieldArrayReads.end(),
+              [](const FieldArrayRead& a, const FieldArrayRead& b) { return a.offset < b.offset; });
 }
 
 }  // namespace
@@ -570,31 +635,36 @@ bool verifyModule(const Module& module, CommandSet* commandSet, std::vector<Veri
             static_cast<std::size_t>(std::max<int32_t>(0, module.globalCounts[static_cast<std::size_t>(VALUE_INT_ARRAY + c)])), kNullArray);
     }
     facts.resultArrays.assign(static_cast<std::size_t>(count), kNullArray);
-    for (int32_t c = 0; c < module.classCount(); ++c) {
-        const std::vector<FieldEntry>& fields = module.classRecord(c)->fields;
+    // Fields of the module's classes and of the classes it imports.
+    const auto addFields = [&](const ClassRecord& cls) {
+        const std::vector<FieldEntry>& fields = cls.fields;
         if (facts.fieldSlots.size() < fields.size()) {
             facts.fieldSlots.resize(fields.size(), 0);
             std::array<int32_t, ARRAY_CLASS_COUNT> none;
             none.fill(kNullArray);
             facts.fieldArrays.resize(fields.size(), none);
+            facts.fieldArrayCounts.resize(fields.size());
         }
         for (std::size_t f = 0; f < fields.size(); ++f) {
             const int valueClass = fields[f].valueClass();
             facts.fieldSlots[f] |= 1u << valueClass;
             if (valueClass < VALUE_INT_ARRAY) continue;
-            int32_t& dimensions = facts.fieldArrays[f][static_cast<std::size_t>(valueClass - VALUE_INT_ARRAY)];
+            const auto arrayClass = static_cast<std::size_t>(valueClass - VALUE_INT_ARRAY);
             const auto declared = static_cast<int32_t>(fields[f].dimensions.size());
-            if (dimensions != kNullArray && dimensions != declared) {
-                error = "array fields of different dimension counts share field slot " + std::to_string(f) +
-                        " (class '" + module.classRecord(c)->name + "')";
-                return false;
-            }
-            dimensions = declared;
+            std::set<int32_t>& counts = facts.fieldArrayCounts[f][arrayClass];
+            counts.insert(declared);
+            facts.fieldArrays[f][arrayClass] = counts.size() == 1 ? declared : kFieldArray;
+        }
+    };
+    for (int32_t c = 0; c < module.classCount(); ++c) addFields(*module.classRecord(c));
+    for (std::size_t i = 0; i < module.imports.size(); ++i) {
+        for (std::size_t t = 0; t < module.imports[i].typeIndexes.size(); ++t) {
+            addFields(*module.importedClass(static_cast<int32_t>(i), static_cast<int32_t>(t)));
         }
     }
     // The module is linked: every reference resolves to a method of its class or an ancestor.
     for (const MethodSlotRef& ref : module.methodSlotRefs) {
-        facts.methodShapes.push_back(module.classRecord(ref.classIndex)->findMethod(ref.methodName)->callShape());
+        facts.methodShapes.push_back(module.classOfSlotRef(ref)->findMethod(ref.methodName)->callShape());
     }
     functions.assign(static_cast<std::size_t>(count), VerifiedFunction{});
     // Every function once, the main program (where arrays are made) first; then the functions that read a fact
@@ -614,6 +684,9 @@ bool verifyModule(const Module& module, CommandSet* commandSet, std::vector<Veri
             error = "function '" + record->signature.fullName + "' is invalid (" + failure.text() + ")";
             return false;
         }
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        functions[static_cast<std::size_t>(i)].resultArray = facts.resultArrays[static_cast<std::size_t>(i)];
     }
     return true;
 }

@@ -31,10 +31,19 @@ struct RequestSite {
     AnswerChange change;
 };
 
+// An array field read (AIGETFIELD .. ARGETFIELD) at a field slot where the module's classes have arrays of different
+// dimension counts: the count the code indexes it with, which the object's array must have when it is read.
+struct FieldArrayRead {
+    int32_t offset;
+    int32_t dimensions;
+};
+
 // What the verifier learned of one function.
 struct VerifiedFunction {
     SlotCounts temporaries{};           // the deepest each stack goes above the locals on any path
     std::vector<RequestSite> requests;  // host requests by offset (commands are the same at every call)
+    int32_t resultArray = -1;           // the dimension count of the arrays it returns, -1 when none
+    std::vector<FieldArrayRead> fieldArrayReads;  // by offset
 };
 
 // Verifies every function of the module, which is linked (the shapes of virtual calls come from the methods their

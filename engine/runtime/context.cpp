@@ -33,6 +33,7 @@ Context::Context(Handle commandSetHandle, const std::string& commandSetName, boo
 }
 
 Context::~Context() {
+    freePendingObjects();
     releaseMappings();
     extensions.clear();
     while (!strings.empty()) {
@@ -55,9 +56,14 @@ CommandSet* Context::commandSet() const {
 
 int Context::mapModule(Module& module) {
     engine().modules.addMapping(module);
+    auto mapping = std::make_unique<MappedModule>(*this, module, -1);
+    modulesBeingMapped.push_back(&module);
+    const bool linked = mapping->linkImports();
+    modulesBeingMapped.pop_back();
+    // The mapping comes right after the mappings its imports made.
     const auto index = static_cast<int32_t>(mappedModules.size());
-    auto mapping = std::make_unique<MappedModule>(*this, module, index);
-    if (!mapping->linkImports() || !mapping->gatherFunctions() || !mapping->mapClasses()) {
+    mapping->ownIndex = index;
+    if (!linked || !module.checkImportFingerprints() || !mapping->gatherFunctions() || !mapping->mapClasses()) {
         mapping.reset();
         engine().modules.releaseMapping(module);
         return -1;

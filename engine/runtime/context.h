@@ -12,6 +12,7 @@
 
 #include "engine/runtime/builtin_commands.h"
 #include "engine/runtime/handle_registry.h"
+#include "engine/runtime/object_handles.h"
 #include "engine/runtime/script_array.h"
 #include "engine/runtime/script_text.h"
 #include "engine/runtime/value_stack.h"
@@ -67,6 +68,8 @@ public:
     int32_t createdAt;
     std::vector<std::unique_ptr<ContextExtension>> extensions;
     std::vector<std::unique_ptr<MappedModule>> mappedModules;
+    // The modules whose mapping is being made, the outermost first: an import of one of them is a cycle.
+    std::vector<const Module*> modulesBeingMapped;
 
     // The current function: none is -1 / nullptr.
     int32_t currentMappedIndex = -1;
@@ -87,6 +90,37 @@ public:
     Resumption resumption;
     std::vector<Resumption> selectedAbove;  // per host frame: the resumption of the state it was selected above
 
+    // The object handles made by ObjectToHandle in this context.
+    ObjectHandles handles;
+
+    // Garbage collection (garbage_collector.cpp).
+    bool garbagePossible = false;  // an object was made since the last collection
+    bool collecting = false;       // a collection or its Delete run is under way
+    ObjectHeader* pendingDelete = nullptr;  // unreachable objects awaiting their Delete methods, first due first
+    // While the collector's Delete method of the first pending object runs: the frames in use, whose top frame
+    // records where the context stood; 0 when none runs.
+    int deleteRunDepth = 0;
+    // The Delete run ends the run (it was started by the host), restoring the resumption and request position the
+    // context had; otherwise it began at a main program's return, which the run then completes.
+    bool deleteRunEndsRun = false;
+    Resumption resumptionBeforeDeleteRun;
+    bool positionAfterRequestBeforeDeleteRun = false;
+    // What the collector kept for the pending Delete methods although nothing else reaches it; garbage until the
+    // Delete run has ended.
+    std::vector<ObjectHeader*> keptForDelete;
+    std::vector<ScriptArray*> arraysKeptForDelete;
+    std::vector<ObjectHeader*> markStack;  // the objects marked but not yet looked into
+
+    // One collection: 0 nothing (more) to do, 1 a Delete method is due (the host runs it with KRL_Run), -1 failed
+    // with the error set. When `endsRun`, the Delete run ends its run when the last Delete method has returned.
+    int collectGarbage(bool endsRun);
+    // The Delete method of the first pending object has returned: the object is deleted and the next pending
+    // object's Delete method set up. 1 when one is due, 0 when the Delete run is over, -1 failed.
+    int finishDeleteMethod();
+    // A run failed during a Delete run: the object whose Delete method failed counts as deleted and the run is over;
+    // the objects still pending wait for the next collection.
+    void abandonDeleteRun();
+
     // The command set the context holds, or none when it was deleted or switched off.
     CommandSet* commandSet() const;
     // Holds another command set (0: none). Commands linked by name in the old one are linked again on their next
@@ -94,7 +128,8 @@ public:
     void holdCommandSet(Handle set);
 
     // Maps the module (one reference more) and returns the new mapped-module index, or -1 with the error set; a
-    // failed mapping is destroyed and its reference dropped again.
+    // failed mapping is destroyed and its reference dropped again. The modules it imports are mapped first (those
+    // not mapped yet), so they get the lower indexes; a mapping that fails leaves them mapped.
     int mapModule(Module& module);
     // Index of the first mapping of a module of that name (any case), or -1.
     int findMappedIndex(const std::string& moduleName) const;
@@ -134,6 +169,8 @@ public:
 
 private:
     void releaseMappings();
+    // Frees the objects still waiting for their Delete methods (the context goes).
+    void freePendingObjects();
 };
 
 // The monotonic clock in milliseconds that time-outs are measured on.

@@ -1,5 +1,5 @@
 // Exports of the context family: creating, selecting, listing and deleting contexts, dynamic mode, mapping
-// modules and the mapped-module queries.
+// modules, the mapped-module queries and garbage collection.
 #include "engine/runtime/command_set.h"
 #include "engine/runtime/context.h"
 #include "engine/runtime/engine.h"
@@ -174,6 +174,13 @@ KRL_Module KRL_FindMappedModule(KRL_Context context, const char* name) {
             return KRL_Module{0};
         }
         return found->mappedModules[static_cast<std::size_t>(index)]->module->handle;
+    });
+}
+
+int KRL_GarbageCollect_(KRL_Context context) {
+    return guardedExport(0, [&] {
+        Context* found = engine().findContext(context);
+        return found ? found->collectGarbage(true) : 0;
     });
 }
 

@@ -13,7 +13,9 @@ Engine::Engine()
     : integerMapCells(HandleFamily::IntegerMapCell),
       integerMaps(HandleFamily::IntegerMap),
       commandSets(HandleFamily::CommandSet),
-      contexts(HandleFamily::Context) {}
+      contexts(HandleFamily::Context) {
+    registerBuiltinUnits(*this);
+}
 
 Engine::~Engine() {
     deleteAllContexts();

@@ -45,6 +45,8 @@ public:
     // Indexed by built-in id and by extension index; the built-in units register themselves here.
     std::vector<BuiltinCommand> builtinCommands;
     std::vector<ExtensionFactory> extensionFactories;
+    // The object handles made by all contexts so far; it only grows, so no handle text comes twice.
+    uint64_t handleCounter = 0;
 
     // The live value cells of the integer maps (each id points at the value of its entry), then the maps, which
     // release their cells into the registry above.

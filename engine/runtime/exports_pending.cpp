@@ -7,12 +7,6 @@ using namespace kestrel;
 
 extern "C" {
 
-// Modules
-int KRL_ReplaceModule(KRL_Module, KRL_Module) { return exportNotBuilt(__func__, 0); }
-
-// Contexts
-int KRL_GarbageCollect_(KRL_Context) { return exportNotBuilt(__func__, -1); }
-
 // Debugging
 int KRL_StartDebug(KRL_Context) { return exportNotBuilt(__func__, 0); }
 int KRL_EndDebug(KRL_Context) { return exportNotBuilt(__func__, 0); }

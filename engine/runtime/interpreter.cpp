@@ -99,9 +99,6 @@ inline Text intText(int32_t value) {
     return newText(text.data(), text.size());
 }
 
-// A reference loaded from a variable, field or array element: a deleted object reads as null.
-inline ObjectHeader* liveOrNull(ObjectHeader* object) { return object && object->collected() ? nullptr : object; }
-
 // The text R2S gives an object.
 inline Text objectTextOf(const ObjectHeader* object) {
     const std::string text = objectText(object, 7, false);
@@ -272,19 +269,26 @@ static int execute(Context& ctx) {
         if (index >= cls.fieldCount() || cls.fieldClasses[index] != valueClass) return nullptr;
         return &object->fields()[index];
     };
-    // Whether the object's class is the class named by a class operand of the current module (-1 Object, -2
-    // Collectable) or derives from it.
-    const auto isInstanceOf = [&](const ObjectHeader& object, int32_t named) KRL_INLINE {
+    // Whether the object's class is the class named by the class operands of the current module (an import or -1
+    // for the own module; a class, -1 Object, -2 Collectable) or derives from it.
+    const auto isInstanceOf = [&](const ObjectHeader& object, int32_t import, int32_t named) KRL_INLINE {
         if (named == -1) return true;
         if (named == -2) return object.cls->collectable;
-        return object.cls->isSameOrSubclassOf(mapped->classes[static_cast<std::size_t>(named)]);
+        return object.cls->isSameOrSubclassOf(import == -1 ? mapped->classes[static_cast<std::size_t>(named)]
+                                                           : *mapped->importedClasses[static_cast<std::size_t>(import)]
+                                                                                     [static_cast<std::size_t>(named)]);
     };
 
-    // The class a class operand of the current module names (-1 Object, -2 Collectable) as a place in the class tree.
+    // The class that the class operands at `at` name (an import or -1 for the own module; a class, -1 Object, -2
+    // Collectable) as a place in the class tree.
     const auto classPositionAt = [&](const uint8_t* at) KRL_INLINE {
-        const int32_t named = operandAt(at);
-        return named < 0 ? ClassPosition{nullptr, named}
-                         : ClassPosition{&mapped->classes[static_cast<std::size_t>(named)], 0};
+        const int32_t import = operandAt(at);
+        const int32_t named = operandAt(at + 4);
+        if (named < 0) return ClassPosition{nullptr, named};
+        return ClassPosition{import == -1 ? &mapped->classes[static_cast<std::size_t>(named)]
+                                          : mapped->importedClasses[static_cast<std::size_t>(import)]
+                                                                   [static_cast<std::size_t>(named)],
+                             0};
     };
 
     // The method calls of the object instructions (a virtual call, a special method, New or Delete) share one call
@@ -566,7 +570,15 @@ static int execute(Context& ctx) {
             slot = *st--;
             KRL_NEXT;
         }
-        KRL_OP(GRSTORE) mapped->objectGlobals[static_cast<std::size_t>(readInt())] = *ot--; KRL_NEXT;
+        KRL_OP(GRSTORE) {
+            const int32_t global = readInt();
+            if (ctx.collecting && isCollectorGarbage(*ot)) {
+                KRL_FAIL_AFTER_OPERAND(kErrGeneral,
+                                       "Attempt to store a garbage object in a global variable (forbidden resurrection)");
+            }
+            mapped->objectGlobals[static_cast<std::size_t>(global)] = *ot--;
+            KRL_NEXT;
+        }
         KRL_OP(GAISTORE) KRL_OP(GAFSTORE) KRL_OP(GASSTORE) KRL_OP(GARSTORE) {
             const auto c = static_cast<std::size_t>(opcode - GAISTORE);
             mapped->arrayGlobals[c][static_cast<std::size_t>(readInt())] = *ctx.arrays[c].top--;
@@ -722,6 +734,30 @@ static int execute(Context& ctx) {
         KRL_OP(R2S) { Text v = objectTextOf(*ot--); *++st = v; KRL_NEXT; }
 
         // Calls and returns
+        // Functions of imports: the import's operand, then the function's number in it, which runs in the
+        // import's mapping.
+        KRL_OP(CALL_EXT) {
+            const int32_t import = readInt();
+            const MethodTarget& callee =
+                mapped->importedFunctions[static_cast<std::size_t>(import)][static_cast<std::size_t>(readInt())];
+            KRL_CALL_METHOD(callee, pc - 9, pc, nullptr);
+        }
+        KRL_OP(FUNCPTR_EXT) {
+            const int32_t import = readInt();
+            const MethodTarget& target =
+                mapped->importedFunctions[static_cast<std::size_t>(import)][static_cast<std::size_t>(readInt())];
+            *++it = packEntryPoint(target.owner->ownIndex, target.functionIndex);
+            KRL_NEXT;
+        }
+        // The import's main program runs once, before the importing one; its int result stays, or 0 when it ran.
+        KRL_OP(INIT_IMPORT) {
+            const MethodTarget& importMain = mapped->importMains[static_cast<std::size_t>(readInt())];
+            if (importMain.owner->mainProgramRan) {
+                *++it = 0;
+                KRL_NEXT;
+            }
+            KRL_CALL_METHOD(importMain, pc - 5, pc, nullptr);
+        }
         KRL_OP(CALL) {
             const int32_t callee = readInt();
             const CallFrame caller{static_cast<int32_t>(pc - fn->code),
@@ -763,6 +799,22 @@ static int execute(Context& ctx) {
             KRL_NEXT;
         }
         KRL_OP(RET_FROM_DEL)
+            if (ctx.deleteRunDepth != 0 && ctx.frames.used() == ctx.deleteRunDepth) {
+                // The collector's Delete method returned: back to where the context stood, then the next one.
+                leave();
+                const CallFrame caller = ctx.frames.top();
+                ctx.frames.pop();
+                resume(caller);
+                publish();
+                const int next = ctx.finishDeleteMethod();
+                if (next < 0) {
+                    ctx.resumption.endRun();
+                    return kRunFailed;
+                }
+                if (next == 0 && ctx.deleteRunEndsRun) return kRunReturned;
+                reload();
+                KRL_NEXT;
+            }
         KRL_OP(RET)
             if (returnFromFunction()) {
                 publish();
@@ -770,6 +822,20 @@ static int execute(Context& ctx) {
             }
             KRL_NEXT;
         KRL_OP(IRET) {
+            if (fnIndex == 0 && ctx.frames.top().functionIndex < 0) {
+                // A main program returns to the host: first a collection, whose Delete methods run before the
+                // return, which then comes again.
+                --pc;
+                publish();
+                const int collected = ctx.collectGarbage(false);
+                if (collected < 0) {
+                    ctx.resumption.endRun();
+                    return kRunFailed;
+                }
+                reload();
+                if (collected == 1) KRL_NEXT;
+                ++pc;
+            }
             const int32_t v = *it--;
             const bool ended = returnFromFunction();
             *++it = v;
@@ -878,6 +944,25 @@ static int execute(Context& ctx) {
             }
             KRL_NEXT;
         }
+        // Classes of imports: the import's operand, then the class's number in it; objects live in its mapping.
+        KRL_OP(NEW_EXT) {
+            const int32_t import = readInt();
+            MappedClass& cls = *mapped->importedClasses[static_cast<std::size_t>(import)][static_cast<std::size_t>(readInt())];
+            ObjectHeader* object = allocateObject(cls);
+            *++ot = object;
+            if (const MethodTarget& constructor = cls.specialMethods[SPECIAL_NEW]) {
+                *++ot = object;  // Self of the New method
+                KRL_CALL_METHOD(constructor, pc - 9, pc, nullptr);
+            }
+            KRL_NEXT;
+        }
+        KRL_OP(FIRST_EXT) KRL_OP(LAST_EXT) {
+            const int32_t import = readInt();
+            const MappedClass& cls =
+                *mapped->importedClasses[static_cast<std::size_t>(import)][static_cast<std::size_t>(readInt())];
+            *++ot = opcode == FIRST_EXT ? cls.first : cls.last;
+            KRL_NEXT;
+        }
         KRL_OP(FIRST) *++ot = mapped->classes[static_cast<std::size_t>(readInt())].first; KRL_NEXT;
         KRL_OP(LAST) *++ot = mapped->classes[static_cast<std::size_t>(readInt())].last; KRL_NEXT;
         KRL_OP(BEFORE) KRL_OP(AFTER) {
@@ -887,6 +972,7 @@ static int execute(Context& ctx) {
                 KRL_FAIL(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);
             }
             *ot = opcode == BEFORE ? object->prev : object->next;
+            if (ctx.collecting && isCollectorGarbage(*ot)) *ot = nullptr;  // no way back to garbage
             KRL_NEXT;
         }
         KRL_OP(INSERT_BEFORE) KRL_OP(INSERT_AFTER) {
@@ -937,16 +1023,16 @@ static int execute(Context& ctx) {
         }
         KRL_OP(DEL_EACH_EXT) pc += 8; KRL_NEXT;
         KRL_OP(CAST) {
-            pc += 4;  // the own module's classes only: the verifier refuses imports
+            const int32_t import = readInt();
             const int32_t named = readInt();
-            if (*ot && !isInstanceOf(**ot, named)) *ot = nullptr;
+            if (*ot && !isInstanceOf(**ot, import, named)) *ot = nullptr;
             KRL_NEXT;
         }
         KRL_OP(ISA) {
-            pc += 4;
+            const int32_t import = readInt();
             const int32_t named = readInt();
             ObjectHeader* object = *ot--;
-            *++it = object && isInstanceOf(*object, named) ? 1 : 0;
+            *++it = object && isInstanceOf(*object, import, named) ? 1 : 0;
             KRL_NEXT;
         }
 
@@ -980,6 +1066,10 @@ static int execute(Context& ctx) {
             ObjectHeader* value = liveOrNull(*ot--);
             FieldSlot* field = fieldOf(target, offset, VALUE_OBJECT);
             if (!field) KRL_FAIL_FIELD(target);
+            if (ctx.collecting && isCollectorGarbage(value) && !isCollectorGarbage(target)) {
+                KRL_FAIL_AFTER_OPERAND(
+                    kErrGeneral, "Attempt to store a garbage object in a live object (forbidden potential resurrection)");
+            }
             field->object = value;
             KRL_NEXT;
         }
@@ -1129,7 +1219,13 @@ static int execute(Context& ctx) {
                     slot = textValue;
                     break;
                 }
-                default: array->as<ObjectHeader*>()[index] = objectValue; break;
+                default:
+                    if (ctx.collecting && isCollectorGarbage(objectValue) && !(array->mark & kArrayKeptForDelete)) {
+                        KRL_FAIL(kErrGeneral,
+                                 "Attempt to store a garbage object in a live array (forbidden potential resurrection)");
+                    }
+                    array->as<ObjectHeader*>()[index] = objectValue;
+                    break;
             }
             KRL_NEXT;
         }
@@ -1173,10 +1269,9 @@ static int execute(Context& ctx) {
             KRL_NEXT;
         }
 
-        KRL_OP(FIRST_EXT) KRL_OP(LAST_EXT) pc += 8; *++ot = nullptr; KRL_NEXT;
-        // The walk over a class and its subclasses (the verifier admits the own module's classes and the roots).
+        // The walk over a class and its subclasses, of the own module or an import, or from a root.
         KRL_OP(FIRST_SUB) {
-            const ClassPosition root = classPositionAt(pc + 4);
+            const ClassPosition root = classPositionAt(pc);
             pc += 8;
             *++ot = firstInHierarchy(ctx, root);
             KRL_NEXT;
@@ -1185,7 +1280,7 @@ static int execute(Context& ctx) {
             // A deleted object is on the collected list, whose neighbours are no part of the walk.
             ObjectHeader* object = *ot--;
             if (!object || object->collected()) KRL_FAIL_PLAIN(kErrGeneral, "%s", kObjectDoesNotExist);
-            const ClassPosition root = classPositionAt(pc + 4);
+            const ClassPosition root = classPositionAt(pc);
             pc += 8;
             *++ot = afterInHierarchy(ctx, *object, root);
             KRL_NEXT;
@@ -1193,7 +1288,14 @@ static int execute(Context& ctx) {
         KRL_OP(AIGETFIELD) KRL_OP(AFGETFIELD) KRL_OP(ASGETFIELD) KRL_OP(ARGETFIELD) {
             const int arrayClass = opcode - AIGETFIELD;
             KRL_FIELD_READ(VALUE_INT_ARRAY + arrayClass);
-            *++ctx.arrays[static_cast<std::size_t>(arrayClass)].top = field->array;
+            ScriptArray* array = field->array;
+            // Where the module's classes give this field slot arrays of different dimension counts, the object's
+            // must have the count the code indexes it with.
+            if (!fn->fieldArrayReads.empty() && array) {
+                const int32_t wanted = fn->fieldArrayDimensions(static_cast<int32_t>(pc - 5 - fn->code));
+                if (wanted >= 0 && array->dimensionCount() != wanted) KRL_FAIL_FIELD(object);
+            }
+            *++ctx.arrays[static_cast<std::size_t>(arrayClass)].top = array;
             KRL_NEXT;
         }
         KRL_OP(AISETFIELD) KRL_OP(AFSETFIELD) KRL_OP(ASSETFIELD) KRL_OP(ARSETFIELD) {
@@ -1204,7 +1306,6 @@ static int execute(Context& ctx) {
             field->array = value;
             KRL_NEXT;
         }
-        KRL_OP(CALL_EXT) KRL_OP(FUNCPTR_EXT) KRL_OP(NEW_EXT) KRL_OP(INIT_IMPORT)
         KRL_OP(WRITE_OBJ_REC) KRL_OP(READ_OBJ_REC) KRL_OP(START_WRITE_OBJ_REC) KRL_OP(END_WRITE_OBJ_REC)
         KRL_OP(START_READ_OBJ_REC) KRL_OP(END_READ_OBJ_REC) KRL_OP(REFLECT_API_PREFIX)
             KRL_FAIL(kErrGeneral, "Instruction %s is not supported by this engine yet", opcodeInfo(opcode).name);
@@ -1288,7 +1389,9 @@ int Context::run(bool withTimeOut) {
         return kRunFailed;
     }
     positionAfterRequest = false;
-    return withTimeOut ? execute<true>(*this) : execute<false>(*this);
+    const int result = withTimeOut ? execute<true>(*this) : execute<false>(*this);
+    if (result == kRunFailed && deleteRunDepth != 0) abandonDeleteRun();
+    return result;
 }
 
 }  // namespace kestrel

@@ -6,8 +6,10 @@
 #include "engine/runtime/code_verifier.h"
 #include "engine/runtime/command_set.h"
 #include "engine/runtime/context.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/module.h"
+#include "engine/runtime/module_manager.h"
 
 namespace kestrel {
 
@@ -31,6 +33,7 @@ MappedModule::~MappedModule() {
     for (MappedClass& cls : classes) {
         freeObjectsOf(cls);
     }
+    for (Module* imported : importLinks) engine().modules.releaseMapping(*imported);
     for (Text text : stringGlobals) {
         freeText(text);
     }
@@ -44,12 +47,38 @@ MappedModule::~MappedModule() {
 }
 
 bool MappedModule::linkImports() {
-    if (!module->imports.empty()) {
-        // Import linking (loading and mapping imported modules, resolving their names) is not part of this engine
-        // yet: a module that imports others is refused instead of running with unresolved calls.
-        setError(kErrGeneral, "Cannot map module '%s': it imports module '%s', and imports are not supported yet",
-                 module->name.c_str(), module->imports.front().moduleName.c_str());
-        return false;
+    ModuleManager& manager = engine().modules;
+    for (std::size_t i = 0; i < module->imports.size(); ++i) {
+        ImportRecord& import = module->imports[i];
+        int index = context->findMappedIndex(import.moduleName);
+        if (index < 0) {
+            Module* loaded = manager.loadModule(import.moduleName, engine().repositories.module);
+            if (!loaded) {
+                if (getErrorCode() == kErrNone) {
+                    setError(kErrGeneral, "Imported module '%s' not found", import.moduleName.c_str());
+                }
+                return false;
+            }
+            const auto& inProgress = context->modulesBeingMapped;
+            if (std::find(inProgress.begin(), inProgress.end(), loaded) != inProgress.end()) {
+                setError(kErrGeneral, "Cyclic import: module '%s' imports module '%s', which imports it in turn",
+                         module->name.c_str(), loaded->name.c_str());
+                manager.releaseHostReference(*loaded);
+                return false;
+            }
+            index = context->mapModule(*loaded);
+            if (index >= 0) manager.addMapping(*loaded);  // the import link's reference
+            manager.releaseHostReference(*loaded);         // the load's
+            if (index < 0) return false;
+        } else {
+            manager.addMapping(*context->mappedModules[static_cast<std::size_t>(index)]->module);
+        }
+        Module* imported = context->mappedModules[static_cast<std::size_t>(index)]->module;
+        importLinks.push_back(imported);
+        importMap[i] = index;
+        // The module links again when an import is another module than the one it was linked with.
+        if (import.resolved != imported) module->linked = false;
+        import.resolved = imported;
     }
     return module->link();
 }
@@ -61,18 +90,21 @@ bool MappedModule::gatherFunctions() {
         setError(kErrGeneral, "Cannot map module '%s': %s", module->name.c_str(), problem.c_str());
         return false;
     }
-    commandLinks.resize(module->commandBindings.size());
+    commandLinks.assign(module->commandBindings.size(), CommandLink{});
     for (std::size_t b = 0; b < commandLinks.size(); ++b) {
         const CommandBinding& binding = module->commandBindings[b];
         commandLinks[b].compiledId = binding.commandId;
         CallShape shape;
         if (commandBindingShape(context->commandSet(), binding, shape)) commandLinks[b].answer = answerChange(shape);
     }
+    module->resultArrayDimensions.resize(static_cast<std::size_t>(module->functionCount()));
+    for (std::size_t i = 0; i < verified.size(); ++i) module->resultArrayDimensions[i] = verified[i].resultArray;
     functions.resize(static_cast<std::size_t>(module->functionCount()));
     for (int32_t i = 0; i < module->functionCount(); ++i) {
         const FunctionRecord* record = module->function(i);
         FunctionEntry& entry = functions[static_cast<std::size_t>(i)];
         entry.requests = std::move(verified[static_cast<std::size_t>(i)].requests);
+        entry.fieldArrayReads = std::move(verified[static_cast<std::size_t>(i)].fieldArrayReads);
         entry.record = record;
         entry.code = record->code.data();
         entry.shape = record->callShape();
@@ -116,14 +148,45 @@ bool validArrayField(const FieldEntry& field) {
 
 }  // namespace
 
+MappedClass* MappedModule::importedClass(int32_t import, int32_t number) const {
+    MappedModule& imported = *context->mappedModules[static_cast<std::size_t>(importMap[static_cast<std::size_t>(import)])];
+    const int32_t index = module->imports[static_cast<std::size_t>(import)].typeIndexes[static_cast<std::size_t>(number)];
+    return &imported.classes[static_cast<std::size_t>(index)];
+}
+
 bool MappedModule::mapClasses() {
     const auto count = static_cast<std::size_t>(module->classCount());
+    const bool firstTime = classes.empty();
     classes.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
+        // A mapping gathered again (its module was replaced) keeps its classes and their objects.
         MappedClass& cls = classes[i];
         cls.record = module->classRecord(static_cast<int32_t>(i));
         cls.owner = this;
         cls.classIndex = static_cast<int32_t>(i);
+        cls.lineage.clear();
+        cls.vtable.clear();
+        cls.fieldClasses.clear();
+        cls.initialFields.clear();
+        cls.arrayFieldSlots.clear();
+        cls.specialMethods = {};
+    }
+    // Each class's chain of ancestors, the top-most first, through the mappings of the imports (linking made sure
+    // every chain ends).
+    const auto parentOf = [](const MappedClass& cls) -> MappedClass* {
+        const ClassRecord& record = *cls.record;
+        if (record.parentClassIndex < 0) return nullptr;
+        return record.parentModuleIndex == -1
+                   ? &cls.owner->classes[static_cast<std::size_t>(record.parentClassIndex)]
+                   : cls.owner->importedClass(record.parentModuleIndex, record.parentClassIndex);
+    };
+    for (MappedClass& cls : classes) {
+        for (const MappedClass* c = &cls; c; c = parentOf(*c)) cls.lineage.push_back(c);
+        std::reverse(cls.lineage.begin(), cls.lineage.end());
+        cls.depth = static_cast<int32_t>(cls.lineage.size()) - 1;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        MappedClass& cls = classes[i];
         cls.collectable = cls.record->collectable();
         for (const FieldEntry& field : cls.record->fields) {
             const int valueClass = field.valueClass();
@@ -138,14 +201,18 @@ bool MappedModule::mapClasses() {
             cls.fieldClasses.push_back(static_cast<uint8_t>(valueClass));
             cls.initialFields.push_back(initialValue(valueClass));
         }
-        // The module's own classes only: a slot of a function of another module needs the imports.
+        // A slot's function lies in this mapping or in the mapping of the nearest ancestor whose module holds it.
         for (const ClassRecord::VtableSlot& slot : cls.record->vtable) {
-            if (slot.module != module) {
+            MappedModule* owner = nullptr;
+            for (auto c = cls.lineage.rbegin(); c != cls.lineage.rend() && !owner; ++c) {
+                if ((*c)->owner->module == slot.module) owner = (*c)->owner;
+            }
+            if (!owner) {
                 setError(kErrGeneral, "Internal error (1)");
                 return false;
             }
-            cls.vtable.push_back(
-                MethodTarget{&functions[static_cast<std::size_t>(slot.functionIndex)], this, slot.functionIndex});
+            cls.vtable.push_back(MethodTarget{&owner->functions[static_cast<std::size_t>(slot.functionIndex)], owner,
+                                              slot.functionIndex});
         }
         for (int special = 0; special < SPECIAL_METHOD_COUNT; ++special) {
             const int32_t ref = cls.record->specialSlots[static_cast<std::size_t>(special)];
@@ -155,22 +222,39 @@ bool MappedModule::mapClasses() {
             }
         }
     }
-    // Each class's chain of ancestors, the top-most first (linking made sure every chain ends).
-    for (MappedClass& cls : classes) {
-        for (int32_t k = cls.classIndex; k >= 0; k = classes[static_cast<std::size_t>(k)].record->parentClassIndex) {
-            cls.lineage.push_back(&classes[static_cast<std::size_t>(k)]);
-        }
-        std::reverse(cls.lineage.begin(), cls.lineage.end());
-        cls.depth = static_cast<int32_t>(cls.lineage.size()) - 1;
-        if (const int32_t parent = cls.record->parentClassIndex; parent >= 0) {
-            classes[static_cast<std::size_t>(parent)].subclasses.push_back(&cls);
-        }
-    }
     methodRefs.clear();
     for (std::size_t r = 0; r < module->methodSlotRefs.size(); ++r) {
         const MethodSlotRef& ref = module->methodSlotRefs[r];
-        methodRefs.push_back(MethodRef{&classes[static_cast<std::size_t>(ref.classIndex)],
-                                       module->resolvedMethodSlots[r]});
+        const MappedClass* cls = ref.importIndex == -1 ? &classes[static_cast<std::size_t>(ref.classIndex)]
+                                                       : importedClass(ref.importIndex, ref.classIndex);
+        methodRefs.push_back(MethodRef{cls, module->resolvedMethodSlots[r]});
+    }
+    importedFunctions.assign(module->imports.size(), {});
+    importedClasses.assign(module->imports.size(), {});
+    importMains.clear();
+    for (std::size_t i = 0; i < module->imports.size(); ++i) {
+        const ImportRecord& import = module->imports[i];
+        MappedModule& imported = *context->mappedModules[static_cast<std::size_t>(importMap[i])];
+        for (int32_t index : import.functionIndexes) {
+            importedFunctions[i].push_back(
+                MethodTarget{&imported.functions[static_cast<std::size_t>(index)], &imported, index});
+        }
+        for (std::size_t t = 0; t < import.typeIndexes.size(); ++t) {
+            importedClasses[i].push_back(importedClass(static_cast<int32_t>(i), static_cast<int32_t>(t)));
+        }
+        if (imported.functions.empty()) {
+            setError(kErrGeneral, "Cannot map module '%s': imported module '%s' has no main program",
+                     module->name.c_str(), imported.module->name.c_str());
+            return false;
+        }
+        importMains.push_back(MethodTarget{&imported.functions[0], &imported, 0});
+    }
+    // Last, once nothing can fail: a new mapping's classes join their parents' subclasses (also in the mappings of
+    // the imports), in class-index order.
+    if (firstTime) {
+        for (MappedClass& cls : classes) {
+            if (MappedClass* parent = parentOf(cls)) parent->subclasses.push_back(&cls);
+        }
     }
     return true;
 }
@@ -180,6 +264,12 @@ CallShape FunctionEntry::pointerCallShape(int32_t offset) const {
         if (call.offset == offset) return call.shape;
     }
     return {};  // the verifier saw every call through a pointer
+}
+
+int32_t FunctionEntry::fieldArrayDimensions(int32_t offset) const {
+    const auto read = std::lower_bound(fieldArrayReads.begin(), fieldArrayReads.end(), offset,
+                                       [](const FieldArrayRead& r, int32_t at) { return r.offset < at; });
+    return read != fieldArrayReads.end() && read->offset == offset ? read->dimensions : -1;
 }
 
 void MappedModule::adoptArray(ScriptArray* array) {

@@ -1,6 +1,6 @@
 // The per-context side of a module: its global variables by value class, the arrays it created, its classes with
-// their objects (object_heap.h), its import map and, in a dynamic context, the cache of command ids resolved by
-// name.
+// their objects (object_heap.h), its imports (the mappings of the imported modules in the same context, and what
+// it reaches there) and, in a dynamic context, the cache of command ids resolved by name.
 #pragma once
 
 #include <array>
@@ -34,9 +34,12 @@ struct FunctionEntry {
     bool scalarsOnly = false;  // the function needs no cells of the array stacks
     CallShape shape;        // what a call of the function takes and leaves
     std::vector<RequestSite> requests;  // what the host's answer to each of its requests must change, by offset
+    std::vector<FieldArrayRead> fieldArrayReads;  // array field reads whose dimension count is checked, by offset
 
     // The shape of the signature the function's call through a pointer at the offset was made for.
     CallShape pointerCallShape(int32_t offset) const;
+    // The dimension count the array field read at the offset must give, or -1 when any count will do.
+    int32_t fieldArrayDimensions(int32_t offset) const;
 };
 
 // The dynamic id of a command binding not yet looked up in the context's command set.
@@ -65,13 +68,19 @@ public:
     MappedModule(const MappedModule&) = delete;
     MappedModule& operator=(const MappedModule&) = delete;
 
-    // Links the module's imports; false with the error set.
+    // Links the module's imports: each imported module's mapping in the context, mapped first (loaded through the
+    // module manager) when there is none, then the module itself; false with the error set. Each import link holds
+    // a reference of its module until the mapping goes.
     bool linkImports();
     // Verifies the module's code and fills `functions`; false, with the error set, when a function is invalid.
     bool gatherFunctions();
-    // Makes the mapping's classes (after gatherFunctions, whose entries their virtual tables point at) and resolves
-    // the method-slot references; false with the error set.
+    // Makes the mapping's classes (after gatherFunctions, whose entries their virtual tables point at), resolves
+    // the method-slot references and gathers what the imports reach; false with the error set. Nothing may fail
+    // after it: its classes join the subclass lists of their parents, also in other mappings.
     bool mapClasses();
+
+    // The class that import `import` names by `number`, in the imported mapping (the import is linked).
+    MappedClass* importedClass(int32_t import, int32_t number) const;
 
     // Takes a new array into the chain of its element class.
     void adoptArray(ScriptArray* array);
@@ -99,6 +108,11 @@ public:
     std::vector<MethodRef> methodRefs;      // by method-slot reference
 
     std::vector<int32_t> importMap;          // per import: the mapped-module index, -1 until linked
+    std::vector<Module*> importLinks;        // the imported modules whose references the mapping holds
+    // Per import: the functions and classes it names by number, in the imported mapping, and its main program.
+    std::vector<std::vector<MethodTarget>> importedFunctions;
+    std::vector<std::vector<MappedClass*>> importedClasses;
+    std::vector<MethodTarget> importMains;
     std::vector<CommandLink> commandLinks;  // per command binding
 };
 

@@ -56,6 +56,10 @@ struct VarRecord {
 
     static VarRecord fromType(const TypeDesc& type, int32_t slotIndex);
 
+    // Same type code, class module index and flags, and for function pointers equal signatures (parameter count,
+    // result, flags and parameters, compared as records); slots and defaults do not count.
+    bool equals(const VarRecord& other) const;
+
     // The record's module-file form; a reader follows function-pointer signatures `nesting` levels deep at most.
     void write(ModuleStreamWriter& out) const;
     static VarRecord read(ModuleStreamReader& in, int nesting);
@@ -79,6 +83,9 @@ struct FunctionSignature {
     VarRecord result;
 
     static std::unique_ptr<FunctionSignature> fromSymbol(std::string shortName, const FuncSymbolBase& symbol);
+
+    // The same parameter count, result, flags and parameters (compared as VarRecord::equals); names do not count.
+    bool equals(const FunctionSignature& other) const;
 
     // Short name, the full name without the short name at its front, flags, result and parameters.
     void write(ModuleStreamWriter& out) const;
@@ -140,7 +147,11 @@ struct ImportRecord {
     std::vector<std::string> functionNames;  // full names, by imported function number
     std::vector<std::string> typeNames;
     std::vector<std::array<uint8_t, 16>> typeFingerprints;
+    // Filled when the module is linked: the imported module, and the function and class index there of each
+    // imported function and type.
     Module* resolved = nullptr;
+    std::vector<int32_t> functionIndexes;
+    std::vector<int32_t> typeIndexes;
 
     void write(ModuleStreamWriter& out) const;
     static ImportRecord read(ModuleStreamReader& in);
@@ -169,10 +180,31 @@ public:
     ClassRecord* classRecord(int32_t index) const;
     int32_t classCount() const { return static_cast<int32_t>(classes.size()); }
 
-    // Links the module once (the linked flag guards it): builds every class's virtual table and resolves the
-    // method-slot references, checking that what the records name exists and that overrides, method-slot references
-    // and special methods take and leave what their callers will push and pop. False with the error set (code 1).
+    // Links the module once (the linked flag guards it): links its imported modules first and finds the functions
+    // and classes it imports in them, builds every class's virtual table and resolves the method-slot references,
+    // checking that what the records name exists and that overrides, method-slot references and special methods
+    // take and leave what their callers will push and pop. An import's module is the one `resolved` names, else
+    // the loaded module of its name. False with the error set (code 1).
     bool link();
+
+    // Each class the module imports (it is linked) has the field layout it had when the module was built; false
+    // with the error set.
+    bool checkImportFingerprints() const;
+
+    // The class or function that import `import` names by its number there, once linked; none otherwise.
+    const ClassRecord* importedClass(int32_t import, int32_t number) const;
+    const FunctionRecord* importedFunction(int32_t import, int32_t number) const;
+    // The class a method-slot reference names (in this module or an import), or none.
+    const ClassRecord* classOfSlotRef(const MethodSlotRef& ref) const;
+
+    // Whether the recompiled module can take this one's place: both carry variable information, and the module
+    // annotations, globals, main program, functions (their code too where a live context is executing them),
+    // classes and fields are the same in the same places. False with the error set (code 1).
+    bool checkReplaceable(const Module& replacement) const;
+    // Replaces this module's content by the replacement's (a module mapped nowhere, whose only reference is the
+    // host's, which goes with it): the record keeps its name, handle and references, and every mapping of it goes
+    // on with the new code, its objects and globals kept. False with the error set, both modules unchanged.
+    bool replace(Module& replacement);
 
     // The first function whose short name, or full name when the searched name contains "(", equals the name
     // without regard to case; -1 when none.
@@ -198,6 +230,7 @@ public:
     std::vector<VarRecord> globalRecords;
     std::vector<std::string> globalNames;
     bool linked = false;
+    bool linking = false;  // set while link() runs, so that an import cycle is found instead of followed
     std::string name;
     std::vector<std::unique_ptr<FunctionRecord>> functions;
     int32_t exportedFunctionCount;
@@ -207,6 +240,9 @@ public:
     int32_t exportedClassCount;
     std::vector<MethodSlotRef> methodSlotRefs;
     std::vector<int32_t> resolvedMethodSlots;  // per method-slot reference: its vtable slot (filled when linking)
+    // Per function: the dimension count of the arrays it returns, learned when its code was verified (-1 when it
+    // returns no array); the verifier of an importing module reads it for calls into this one.
+    std::vector<int32_t> resultArrayDimensions;
     std::string commandSetName;
     // The module lives while either count is above 0: references the host took (compiling, loading) and mappings
     // into contexts.

@@ -45,6 +45,14 @@ void ModuleManager::releaseMapping(Module& module) {
 
 void ModuleManager::destroyIfUnused(Module& module) {
     if (module.hostReferences > 0 || module.mappingReferences > 0) return;
+    // Modules linked against it link again (against the module loaded then) before they are mapped.
+    for (const auto& [name, other] : byName_) {
+        for (ImportRecord& import : other->imports) {
+            if (import.resolved != &module) continue;
+            import.resolved = nullptr;
+            other->linked = false;
+        }
+    }
     forgetModule(module);
     byHandle_.remove(module.handle);  // destroys the module
 }

@@ -9,12 +9,18 @@
 
 namespace kestrel {
 
-std::string md5Text(std::span<const uint8_t> bytes) {
+std::array<uint8_t, 16> md5Digest(std::span<const uint8_t> bytes) {
+    static_assert(MD5_DIGEST_LENGTH == 16);
     MD5_CTX context;
     MD5Init(&context);
     MD5Update(&context, bytes.data(), bytes.size());
-    uint8_t digest[MD5_DIGEST_LENGTH];
-    MD5Final(digest, &context);
+    std::array<uint8_t, 16> digest;
+    MD5Final(digest.data(), &context);
+    return digest;
+}
+
+std::string md5Text(std::span<const uint8_t> bytes) {
+    const std::array<uint8_t, 16> digest = md5Digest(bytes);
     static constexpr char kHexDigits[] = "0123456789abcdef";
     std::string text;
     for (uint8_t byte : digest) {

@@ -3,6 +3,7 @@
 // signature in the table loads only when its digest matches.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -14,6 +15,8 @@ namespace kestrel {
 
 class Repository;
 
+// The 16 bytes of the bytes' MD5 digest.
+std::array<uint8_t, 16> md5Digest(std::span<const uint8_t> bytes);
 // The digest of the bytes as 32 lower-case hexadecimal digits.
 std::string md5Text(std::span<const uint8_t> bytes);
 

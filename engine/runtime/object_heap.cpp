@@ -7,17 +7,12 @@
 #include <new>
 
 #include "engine/runtime/class_record.h"
+#include "engine/runtime/context.h"
 #include "engine/runtime/mapped_module.h"
 
 namespace kestrel {
 
 namespace {
-
-void unlinkLive(ObjectHeader& object) {
-    MappedClass& cls = *object.cls;
-    (object.prev ? object.prev->next : cls.first) = object.next;
-    (object.next ? object.next->prev : cls.last) = object.prev;
-}
 
 // Links the object into its class's live list between two neighbours (none: at that end).
 void linkLive(ObjectHeader& object, ObjectHeader* before, ObjectHeader* after) {
@@ -26,15 +21,6 @@ void linkLive(ObjectHeader& object, ObjectHeader* before, ObjectHeader* after) {
     object.next = after;
     (before ? before->next : cls.first) = &object;
     (after ? after->prev : cls.last) = &object;
-}
-
-void freeObject(ObjectHeader* object) {
-    const MappedClass& cls = *object->cls;
-    FieldSlot* fields = object->fields();
-    for (std::size_t i = 0; i < cls.fieldCount(); ++i) {
-        if (cls.fieldClasses[i] == VALUE_STRING) freeText(fields[i].text);
-    }
-    std::free(object);
 }
 
 void freeList(ObjectHeader* object) {
@@ -46,6 +32,21 @@ void freeList(ObjectHeader* object) {
 }
 
 }  // namespace
+
+void unlinkLiveObject(ObjectHeader& object) {
+    MappedClass& cls = *object.cls;
+    (object.prev ? object.prev->next : cls.first) = object.next;
+    (object.next ? object.next->prev : cls.last) = object.prev;
+}
+
+void freeObject(ObjectHeader* object) {
+    const MappedClass& cls = *object->cls;
+    FieldSlot* fields = object->fields();
+    for (std::size_t i = 0; i < cls.fieldCount(); ++i) {
+        if (cls.fieldClasses[i] == VALUE_STRING) freeText(fields[i].text);
+    }
+    std::free(object);
+}
 
 ObjectHeader* allocateObject(MappedClass& cls) {
     const std::size_t count = cls.fieldCount();
@@ -70,12 +71,17 @@ ObjectHeader* allocateObject(MappedClass& cls) {
         object->fields()[slot].array = array;
     }
     linkLive(*object, cls.last, nullptr);
+    cls.owner->context->garbagePossible = true;
     return object;
 }
 
 void deleteObject(ObjectHeader& object) {
+    unlinkLiveObject(object);
+    addToCollected(object);
+}
+
+void addToCollected(ObjectHeader& object) {
     MappedClass& cls = *object.cls;
-    unlinkLive(object);
     object.flags |= OBJECT_COLLECTED;
     object.prev = nullptr;
     object.next = cls.collected;
@@ -84,7 +90,7 @@ void deleteObject(ObjectHeader& object) {
 }
 
 void moveObject(ObjectHeader& object, ObjectHeader& reference, bool after) {
-    unlinkLive(object);
+    unlinkLiveObject(object);
     if (after) {
         linkLive(object, &reference, reference.next);
     } else {

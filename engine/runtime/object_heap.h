@@ -1,10 +1,10 @@
 // The object heap of a context: script objects and the per-class lists they live on. Every object belongs to the
 // mapping of the module that declares its class and is always on exactly one list: the live list of its class (in
 // creation order, as scripts walk it with First, Last, Before, After and For Each) from creation until it is
-// deleted, then the collected list of its class until the memory is given back. A deleted object keeps its memory
-// while references to it may remain; its collected flag makes every load of such a reference give null. The
-// collector frees what nothing refers to (marked objects survive its sweep); without it the collected objects of a
-// mapping are freed with the mapping.
+// deleted, then the collected list of its class until the memory is given back; an object the collector found
+// unreachable whose class has a Delete method waits on the context's pending list in between. A deleted object keeps
+// its memory while references to it may remain; its collected flag makes every load of such a reference give null.
+// The collector (garbage_collector.cpp) frees what nothing refers to; whatever is left goes with the mapping.
 //
 // An object is one block: the header, then one 8-byte slot per field in the class's field order. Field instructions
 // address a field by 4 x its index (the compiled form); each access checks the slot's value class against the
@@ -32,6 +32,7 @@ enum ObjectFlag : uint32_t {
     OBJECT_DELETE_STARTED = 2,   // its Delete method has been called by DEL
     OBJECT_COLLECTED = 4,        // deleted: references to it read as null
     OBJECT_AWAITING_DELETE = 8,  // found unreachable; its Delete method is still to run
+    OBJECT_KEPT_FOR_DELETE = 16,  // unreachable but kept until the pending Delete methods that reach it have run
 };
 
 union FieldSlot {
@@ -54,6 +55,15 @@ struct ObjectHeader {
     const FieldSlot* fields() const { return reinterpret_cast<const FieldSlot*>(this + 1); }
     bool collected() const { return (flags & OBJECT_COLLECTED) != 0; }
 };
+
+// Found unreachable by the collection whose Delete run is under way: storing it where live code can reach it would
+// bring garbage back.
+inline bool isCollectorGarbage(const ObjectHeader* object) {
+    return object && (object->flags & (OBJECT_AWAITING_DELETE | OBJECT_KEPT_FOR_DELETE)) != 0;
+}
+
+// A reference as scripts see it: a deleted object reads as null.
+inline ObjectHeader* liveOrNull(ObjectHeader* object) { return object && object->collected() ? nullptr : object; }
 
 // A function of a mapping that a call reaches: its entry, its index and the mapping that holds it.
 struct MethodTarget {
@@ -99,6 +109,12 @@ ObjectHeader* allocateObject(MappedClass& cls);
 // Explicit delete: the object leaves its live list, is flagged collected and goes to the front of its class's
 // collected list; its memory stays until the collector or the mapping frees it.
 void deleteObject(ObjectHeader& object);
+// Takes a live object off its class's live list (the collector found it unreachable).
+void unlinkLiveObject(ObjectHeader& object);
+// Flags an object that is on no list collected and puts it at the front of its class's collected list.
+void addToCollected(ObjectHeader& object);
+// Frees the object and its texts (its arrays are the mapping's).
+void freeObject(ObjectHeader* object);
 // Moves a live object to stand just before (or after) another live object of the same class.
 void moveObject(ObjectHeader& object, ObjectHeader& reference, bool after);
 // Frees every object on the class's lists (the mapping goes).

@@ -15,9 +15,13 @@ namespace kestrel {
 // Element classes of arrays, in the order of the array value stacks.
 enum ArrayClass : int { ARRAY_INT = 0, ARRAY_FLOAT, ARRAY_STRING, ARRAY_OBJECT, ARRAY_CLASS_COUNT };
 
+// Bits of an array's mark: reached by the collector's mark phase; kept for the Delete methods of a collection.
+inline constexpr uint32_t kArrayMarked = 1;
+inline constexpr uint32_t kArrayKeptForDelete = 2;
+
 struct ScriptArray {
     ScriptArray* next = nullptr;  // the array of the same class created before this one in the same mapping
-    uint32_t mark = 0;
+    uint32_t mark = 0;  // the collector's: kArrayMarked, kArrayKeptForDelete
     ArrayClass elementClass = ARRAY_INT;
     std::vector<int32_t> counts;  // element count per dimension, the first dimension first
     std::size_t cellCount = 0;

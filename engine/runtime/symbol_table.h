@@ -58,13 +58,18 @@ enum AccessLevel : int32_t { ACCESS_PUBLIC = 0, ACCESS_PROTECTED = 1, ACCESS_FRI
 
 class ClassSymbol;
 
-// A module another module imports, with the running indices of the functions and classes taken from it.
+// A module another module imports, with the running indices of the functions and classes taken from it and what
+// the import record of the importing module keeps of them, by those indices: the functions' full names in the
+// imported module, the classes' names and their layout fingerprints.
 struct ImportedModule {
     explicit ImportedModule(std::string moduleName) : name(std::move(moduleName)) {}
     int32_t nextFunctionIndex = 0;
     int32_t nextClassIndex = 0;
     int32_t moduleIndex = -1;
     std::string name;
+    std::vector<std::string> functionNames;
+    std::vector<std::string> typeNames;
+    std::vector<std::array<uint8_t, 16>> typeFingerprints;
 };
 
 // A variable, constant or parameter.
@@ -105,6 +110,7 @@ public:
     ImportedModule* importedModule = nullptr;
     bool isExported = true;
     bool isMethod = false;
+    bool isBuiltin = false;  // a built-in command of the engine; functionIndex is its built-in id
     int32_t defaultCount = 0;
 
     // What a type needs of a function-pointer signature.

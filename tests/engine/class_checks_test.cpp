@@ -138,6 +138,42 @@ TEST_F(ClassChecksTest, AnObjectOfAnotherClassFailsCleanly) {
     }
 }
 
+TEST_F(ClassChecksTest, AnArrayFieldOfClassesThatDisagreeIsCheckedWhereItIsRead) {
+    // A's first field is an int array of one dimension, B's of two. Code that reads the field and indexes it with one
+    // index is right for A; for B the read fails before the element access could take a wrong count of indexes.
+    auto mapArrayFields = [&](Assembler code) {
+        const std::string name = "c" + std::to_string(count_++) + ".bbm";
+        Module* module = registerModule(name, {FunctionSpec{"_main", "_main%()", code, {}, {}, {3, 0, 0, 1, 1, 0, 0, 0}}},
+                                        {}, {}, {{ClassSpec{"A", {VALUE_INT}}, ClassSpec{"B", {VALUE_INT}}}, {}});
+        modules_.push_back(module);
+        module->classes[0]->fields[0].flags |= FIELD_ARRAY;
+        module->classes[0]->fields[0].dimensions = {3};
+        module->classes[1]->fields[0].flags |= FIELD_ARRAY;
+        module->classes[1]->fields[0].dimensions = {2, 2};
+        return KRL_MapModule_(context_, module->handle) == 1 ? std::string("mapped") : std::string(getErrorMessage());
+    };
+    for (int32_t cls : {0, 1}) {
+        Assembler code;
+        code.line(5).op(NEW, cls).op(AIGETFIELD, 0).op(ICONST, 2).op(IGETELT).op(IRET);
+        ASSERT_EQ(mapArrayFields(code), "mapped");
+        const int result = call(modules_.back()->handle, 0);
+        if (cls == 0) {
+            EXPECT_EQ(result, 0) << getErrorMessage();
+            EXPECT_EQ(KRL_PopInt(), 0);
+        } else {
+            EXPECT_EQ(result, -1);
+            EXPECT_STREQ(getErrorMessage(), "Line 5 of file 'test.bas': Object of class 'B' has no such field");
+        }
+    }
+    // Three indexes fit neither class.
+    Assembler three;
+    three.op(NEW, 0).op(AIGETFIELD, 0).op(ICONST, 0).op(ICONST, 0).op(ICONST, 0).op(IGETELT).op(IRET);
+    const std::string refused = mapArrayFields(three);
+    EXPECT_EQ(refused, "Cannot map module '" + lastName() +
+                           "': function '_main%()' is invalid (array field indexed with a count of indexes no class "
+                           "gives it at offset 25)");
+}
+
 TEST_F(ClassChecksTest, AFieldOfAHostTypeHoldsAnIntegerHandle) {
     // Class A's only field has a host type (the command set's class 3, which the module does not have): it is an int
     // slot, so code that reads or writes it as an object is refused, and as an int it holds the handle.

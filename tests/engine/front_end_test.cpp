@@ -303,7 +303,7 @@ TEST_F(FrontEnd, CompileErrors) {
         {"x = ReadObject(s, t)\n", "Line 1 of file '<string>': 1 parameter expected"},
         {"x% = 1\nx# = 2\n", "Line 2 of file '<string>': Variable type mismatch for 'x'"},
         {"Method New()\nEnd Method\n", "Line 1 of file '<string>': Attempt to declare a constructor outside of a type"},
-        {"Using \"other\"\n", "Line 1 of file '<string>': Module import of 'other' is not implemented"},
+        {"Using \"other\"\n", "Line 1 of file '<string>': Module 'other' not found"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(errorOf(c.text), c.message) << c.text;

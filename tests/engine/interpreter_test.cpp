@@ -589,8 +589,10 @@ void addInts(Context* context, ContextExtension* store) {
 }
 
 TEST_F(InterpreterTest, BuiltinCommandsRunInsideTheLoopOnTheLiveStacks) {
-    registerExtensionFactory(kTestExtension, [] { return std::unique_ptr<ContextExtension>(new CountingStore); });
-    registerBuiltinCommand(kTestBuiltin, addInts, kTestExtension, CallShape{ints(2), VALUE_INT});
+    registerExtensionFactory(engine(), kTestExtension,
+                             [] { return std::unique_ptr<ContextExtension>(new CountingStore); });
+    registerBuiltinCommand(engine(), kTestBuiltin, addInts, kTestExtension,
+                           {nullptr, {{"a", BuiltinValue::INT}, {"b", BuiltinValue::INT}}, BuiltinValue::INT});
     KRL_DeleteAllContexts();
     context_ = KRL_CreateContext(commandSet_, 0);
 

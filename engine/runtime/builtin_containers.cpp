@@ -1,0 +1,211 @@
+// The dictionary, list and bag units: their stores, their commands and their registration.
+#include "engine/runtime/builtin_containers.h"
+
+#include <iterator>
+
+#include "engine/runtime/context.h"
+#include "engine/runtime/object_heap.h"
+
+namespace kestrel {
+
+namespace {
+
+constexpr BuiltinValue kInt = BuiltinValue::INT;
+constexpr BuiltinValue kString = BuiltinValue::STRING;
+constexpr BuiltinValue kObject = BuiltinValue::OBJECT;
+constexpr BuiltinValue kNone = BuiltinValue::NONE;
+
+template <class Store>
+Store& storeOf(ContextExtension* store) {
+    return *static_cast<Store*>(store);
+}
+
+// A popped text as a dictionary key; the text is freed.
+std::string popKey(Context& context) {
+    Text text = popTextArgument(context);
+    std::string key(text, textLength(text));
+    freeText(text);
+    return key;
+}
+
+// The commands every unit has: create, delete, erase and size.
+template <class Store>
+void createContainer(Context* context, ContextExtension* store) {
+    pushIntResult(*context, storeOf<Store>(store).create());
+}
+template <class Store>
+void deleteContainer(Context* context, ContextExtension* store) {
+    storeOf<Store>(store).containers.erase(popIntArgument(*context));
+}
+template <class Store>
+void eraseContainer(Context* context, ContextExtension* store) {
+    if (auto* container = storeOf<Store>(store).find(popIntArgument(*context))) container->clear();
+}
+template <class Store>
+void containerSize(Context* context, ContextExtension* store) {
+    const auto* container = storeOf<Store>(store).find(popIntArgument(*context));
+    pushIntResult(*context, container ? static_cast<int32_t>(container->size()) : 0);
+}
+
+// Dictionaries
+
+void getDicElement(Context* context, ContextExtension* store) {
+    const std::string key = popKey(*context);
+    ObjectHeader* value = nullptr;
+    if (Dictionary* dictionary = storeOf<DictionaryStore>(store).find(popIntArgument(*context))) {
+        auto it = dictionary->find(key);
+        if (it != dictionary->end()) value = it->second;
+    }
+    pushObjectResult(*context, value);
+}
+
+void removeDicElement(Context* context, ContextExtension* store) {
+    const std::string key = popKey(*context);
+    if (Dictionary* dictionary = storeOf<DictionaryStore>(store).find(popIntArgument(*context))) {
+        dictionary->erase(key);
+    }
+}
+
+void addDicElement(Context* context, ContextExtension* store) {
+    ObjectHeader* object = popObjectArgument(*context);
+    std::string key = popKey(*context);
+    if (Dictionary* dictionary = storeOf<DictionaryStore>(store).find(popIntArgument(*context))) {
+        (*dictionary)[std::move(key)] = object;
+    }
+}
+
+// Lists
+
+// The element an index names: element i from the front for 0 <= i < n; for a negative index, counted back from the
+// end, -1 being the last element when reading or removing, and the end (where an insertion appends) when inserting,
+// so that -2 inserts before the last element. Beyond either end: the end (nothing to read or remove; an insertion
+// appends); -n reads nothing.
+ObjectList::iterator positionOf(ObjectList& list, int32_t index, bool forInsertion) {
+    const auto count = static_cast<int64_t>(list.size());
+    if (index >= 0) {
+        return index < count ? std::next(list.begin(), index) : list.end();
+    }
+    const int64_t back = -static_cast<int64_t>(index) - (forInsertion ? 1 : 0);
+    return back < count ? std::prev(list.end(), back) : list.end();
+}
+
+void getListElement(Context* context, ContextExtension* store) {
+    const int32_t index = popIntArgument(*context);
+    ObjectHeader* value = nullptr;
+    if (ObjectList* list = storeOf<ListStore>(store).find(popIntArgument(*context))) {
+        auto it = positionOf(*list, index, false);
+        if (it != list->end()) value = *it;
+    }
+    pushObjectResult(*context, value);
+}
+
+void removeListElement(Context* context, ContextExtension* store) {
+    const int32_t index = popIntArgument(*context);
+    if (ObjectList* list = storeOf<ListStore>(store).find(popIntArgument(*context))) {
+        auto it = positionOf(*list, index, false);
+        if (it != list->end()) list->erase(it);
+    }
+}
+
+void insertListElement(Context* context, ContextExtension* store) {
+    ObjectHeader* object = popObjectArgument(*context);
+    const int32_t index = popIntArgument(*context);
+    if (ObjectList* list = storeOf<ListStore>(store).find(popIntArgument(*context))) {
+        list->insert(positionOf(*list, index, true), object);
+    }
+}
+
+// Bags
+
+void bagContains(Context* context, ContextExtension* store) {
+    ObjectHeader* object = popObjectArgument(*context);
+    const Bag* bag = storeOf<BagStore>(store).find(popIntArgument(*context));
+    pushIntResult(*context, bag && bag->count(object) ? 1 : 0);
+}
+
+void removeBagElement(Context* context, ContextExtension* store) {
+    ObjectHeader* object = popObjectArgument(*context);
+    if (Bag* bag = storeOf<BagStore>(store).find(popIntArgument(*context))) bag->erase(object);
+}
+
+void addBagElement(Context* context, ContextExtension* store) {
+    ObjectHeader* object = popObjectArgument(*context);
+    if (Bag* bag = storeOf<BagStore>(store).find(popIntArgument(*context))) bag->insert(object);
+}
+
+// Hands one reference to the collector; a deleted object's reference becomes Null first.
+bool visitReference(Context* context, MarkFunction mark, ObjectHeader*& object) {
+    if (object && object->collected()) object = nullptr;
+    return !object || mark(context, object);
+}
+
+}  // namespace
+
+void DictionaryStore::visit(Context* context, MarkFunction mark) {
+    for (auto& [id, dictionary] : containers) {
+        for (auto& [key, object] : dictionary) {
+            if (!visitReference(context, mark, object)) return;
+        }
+    }
+}
+
+void ListStore::visit(Context* context, MarkFunction mark) {
+    for (auto& [id, list] : containers) {
+        for (ObjectHeader*& object : list) {
+            if (!visitReference(context, mark, object)) return;
+        }
+    }
+}
+
+void BagStore::visit(Context* context, MarkFunction mark) {
+    for (auto& [id, bag] : containers) {
+        for (auto it = bag.begin(); it != bag.end();) {
+            ObjectHeader* object = *it;
+            if (object && object->collected()) {
+                it = bag.erase(it);
+                continue;
+            }
+            if (object && !mark(context, object)) return;
+            ++it;
+        }
+    }
+}
+
+void registerContainerUnits(Engine& engine) {
+    registerExtensionFactory(engine, EXTENSION_DICTIONARY, [] { return std::unique_ptr<ContextExtension>(new DictionaryStore); });
+    registerExtensionFactory(engine, EXTENSION_LIST, [] { return std::unique_ptr<ContextExtension>(new ListStore); });
+    registerExtensionFactory(engine, EXTENSION_BAG, [] { return std::unique_ptr<ContextExtension>(new BagStore); });
+
+    const auto command = [&](int32_t unit, int32_t id, BuiltinCallback callback, BuiltinDeclaration declaration) {
+        registerBuiltinCommand(engine, id, callback, unit, std::move(declaration));
+    };
+    constexpr int32_t kDic = EXTENSION_DICTIONARY;
+    command(kDic, 0, createContainer<DictionaryStore>, {"CreateDictionary", {}, kInt});
+    command(kDic, 1, deleteContainer<DictionaryStore>, {"DeleteDictionary", {{"dicId", kInt}}, kNone});
+    command(kDic, 2, eraseContainer<DictionaryStore>, {"EraseDictionary", {{"dicId", kInt}}, kNone});
+    command(kDic, 3, getDicElement, {"GetDicElement", {{"dicId", kInt}, {"key", kString}}, kObject});
+    command(kDic, 4, removeDicElement, {"RemoveDicElement", {{"dicId", kInt}, {"key", kString}}, kNone});
+    command(kDic, 5, addDicElement, {"AddDicElement", {{"dicId", kInt}, {"key", kString}, {"obj", kObject}}, kNone});
+    command(kDic, 19, containerSize<DictionaryStore>, {"GetDictionarySize", {{"id", kInt}}, kInt});
+
+    constexpr int32_t kList = EXTENSION_LIST;
+    command(kList, 6, createContainer<ListStore>, {"CreateList", {}, kInt});
+    command(kList, 7, deleteContainer<ListStore>, {"DeleteList", {{"listId", kInt}}, kNone});
+    command(kList, 8, eraseContainer<ListStore>, {"EraseList", {{"listId", kInt}}, kNone});
+    command(kList, 9, getListElement, {"GetListElement", {{"listId", kInt}, {"index", kInt}}, kObject});
+    command(kList, 10, removeListElement, {"RemoveListElement", {{"listId", kInt}, {"index", kInt}}, kNone});
+    command(kList, 11, insertListElement,
+            {"InsertListElement", {{"listId", kInt}, {"index", kInt}, {"obj", kObject}}, kNone});
+    command(kList, 12, containerSize<ListStore>, {"GetListSize", {{"listId", kInt}}, kInt});
+
+    constexpr int32_t kBag = EXTENSION_BAG;
+    command(kBag, 13, createContainer<BagStore>, {"CreateBag", {}, kInt});
+    command(kBag, 14, deleteContainer<BagStore>, {"DeleteBag", {{"id", kInt}}, kNone});
+    command(kBag, 15, eraseContainer<BagStore>, {"EraseBag", {{"id", kInt}}, kNone});
+    command(kBag, 16, bagContains, {"BagContains", {{"id", kInt}, {"obj", kObject}}, kInt});
+    command(kBag, 17, removeBagElement, {"RemoveBagElement", {{"id", kInt}, {"obj", kObject}}, kNone});
+    command(kBag, 18, addBagElement, {"AddBagElement", {{"id", kInt}, {"obj", kObject}}, kNone});
+    command(kBag, 20, containerSize<BagStore>, {"GetBagSize", {{"id", kInt}}, kInt});
+}
+
+}  // namespace kestrel

@@ -1,0 +1,89 @@
+// The built-in units as the engine registers them: every command under its fixed id and unit, the handle texts,
+// and the quiet answers to bad ids, which leave exactly the result on the stacks. Their behaviour in scripts is in
+// scripts/builtins.
+#include <string>
+
+#include "bytecode_fixture.h"
+#include "engine/runtime/object_handles.h"
+
+namespace kestrel_test {
+namespace {
+
+TEST(BuiltinUnits, EveryCommandIsRegisteredUnderItsIdInItsUnit) {
+    struct Expected {
+        const char* name;
+        int32_t unit;
+        CallShape shape;
+    };
+    const auto takes = [](int ints, int texts, int objects) {
+        SlotCounts counts{};
+        counts[VALUE_INT] = ints;
+        counts[VALUE_STRING] = texts;
+        counts[VALUE_OBJECT] = objects;
+        return counts;
+    };
+    const Expected expected[] = {
+        {"CreateDictionary", 0, {takes(0, 0, 0), VALUE_INT}},  {"DeleteDictionary", 0, {takes(1, 0, 0), -1}},
+        {"EraseDictionary", 0, {takes(1, 0, 0), -1}},          {"GetDicElement", 0, {takes(1, 1, 0), VALUE_OBJECT}},
+        {"RemoveDicElement", 0, {takes(1, 1, 0), -1}},         {"AddDicElement", 0, {takes(1, 1, 1), -1}},
+        {"CreateList", 1, {takes(0, 0, 0), VALUE_INT}},        {"DeleteList", 1, {takes(1, 0, 0), -1}},
+        {"EraseList", 1, {takes(1, 0, 0), -1}},                {"GetListElement", 1, {takes(2, 0, 0), VALUE_OBJECT}},
+        {"RemoveListElement", 1, {takes(2, 0, 0), -1}},        {"InsertListElement", 1, {takes(2, 0, 1), -1}},
+        {"GetListSize", 1, {takes(1, 0, 0), VALUE_INT}},       {"CreateBag", 2, {takes(0, 0, 0), VALUE_INT}},
+        {"DeleteBag", 2, {takes(1, 0, 0), -1}},                {"EraseBag", 2, {takes(1, 0, 0), -1}},
+        {"BagContains", 2, {takes(1, 0, 1), VALUE_INT}},       {"RemoveBagElement", 2, {takes(1, 0, 1), -1}},
+        {"AddBagElement", 2, {takes(1, 0, 1), -1}},            {"GetDictionarySize", 0, {takes(1, 0, 0), VALUE_INT}},
+        {"GetBagSize", 2, {takes(1, 0, 0), VALUE_INT}},        {"ObjectToHandle", 3, {takes(1, 0, 1), VALUE_STRING}},
+        {"ObjectFromHandle", 3, {takes(0, 1, 0), VALUE_OBJECT}}, {"ReleaseHandle", 3, {takes(0, 1, 0), VALUE_INT}},
+    };
+    const auto& table = engine().builtinCommands;
+    ASSERT_GE(table.size(), std::size(expected));
+    for (std::size_t id = 0; id < std::size(expected); ++id) {
+        const BuiltinCommand& command = table[id];
+        ASSERT_NE(command.declaration.name, nullptr) << id;
+        EXPECT_STREQ(command.declaration.name, expected[id].name);
+        EXPECT_NE(command.callback, nullptr) << id;
+        EXPECT_EQ(command.extensionIndex, expected[id].unit) << id;
+        EXPECT_TRUE(command.shape == expected[id].shape) << expected[id].name;
+    }
+    EXPECT_EQ(table[19].declaration.parameters[0].name, std::string("id"));
+}
+
+TEST(BuiltinUnits, HandleTextsXorTheCounterWithTheContextsCreationTime) {
+    EXPECT_EQ(handleText(1, 0x5F3A0010), "#5F3A00115F3A0010");
+    EXPECT_EQ(handleText(0x200000003ull, 0x10), "#0000001300000012");
+    EXPECT_EQ(handleText(0xFFFFFFFFull, 0), "#FFFFFFFF00000000");
+}
+
+class BuiltinStackTest : public BytecodeTest {
+protected:
+    // Calls built-in command `id` on the fixture's context as CALL_NATIVE does.
+    void callBuiltin(int32_t id) {
+        Context& context = *engine().findContext(context_);
+        const BuiltinCommand& command = engine().builtinCommands[static_cast<std::size_t>(id)];
+        command.callback(&context, context.extensions[static_cast<std::size_t>(command.extensionIndex)].get());
+    }
+    Context& context() { return *engine().findContext(context_); }
+};
+
+TEST_F(BuiltinStackTest, BadIdsAndHandlesLeaveOnlyTheirQuietResult) {
+    // GetDicElement 99, "k"; GetListElement 99, 0; ObjectFromHandle "#0"
+    context().ints.push(99);
+    context().strings.push(newText("k"));
+    callBuiltin(3);
+    context().ints.push(99);
+    context().ints.push(0);
+    callBuiltin(9);
+    context().strings.push(newText("#0"));
+    callBuiltin(22);
+    context().ints.push(99);
+    callBuiltin(20);  // GetBagSize
+    EXPECT_EQ(context().ints.used(), 1);
+    EXPECT_EQ(*context().ints.top, 0);
+    EXPECT_EQ(context().strings.used(), 0);
+    ASSERT_EQ(context().objects.used(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(context().objects.top[-i], nullptr);
+}
+
+}  // namespace
+}  // namespace kestrel_test

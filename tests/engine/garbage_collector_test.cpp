@@ -1,0 +1,388 @@
+// The garbage collector through the exports: what it keeps (every root), what it frees, the Delete methods it runs
+// through the host's KRL_Run, the refused resurrections, and memory that stays bounded while a script churns
+// through a million objects. The scripts' classes are made collectable after compiling, as if they derived from
+// "Collectable".
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/class_record.h"
+#include "engine/runtime/context.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/mapped_module.h"
+#include "engine/runtime/module.h"
+#include "engine/runtime/module_manager.h"
+#include "engine_host.h"
+
+namespace kestrel_test {
+namespace {
+
+using namespace kestrel;
+
+// A host whose Get command (256) collects garbage, running every Delete method it sets up, and answers the number of
+// objects that stay.
+class CollectingHost : public ScriptHost {
+public:
+    CollectingHost() : ScriptHost(EngineApi::linked()) {}
+
+    // Compiles the script, makes the named classes collectable and maps it.
+    KRL_Module loadCollectable(const std::string& script, std::initializer_list<const char*> collectable) {
+        const KRL_Module handle = compile(script);
+        EXPECT_NE(handle, 0u) << lastError();
+        if (!handle) return 0;
+        Module* module = engine().modules.moduleOfHandle(handle);
+        for (const char* name : collectable) {
+            bool found = false;
+            for (const auto& cls : module->classes) {
+                if (sameName(cls->name, name)) {
+                    cls->flags |= CLASS_COLLECTABLE;
+                    found = true;
+                }
+            }
+            EXPECT_TRUE(found) << name;
+        }
+        EXPECT_EQ(api().KRL_MapModule_(context(), handle), 1) << lastError();
+        return handle;
+    }
+
+    Context& ctx() const { return *engine().findContext(context()); }
+
+    // Objects on the live lists and on the collected lists of every class, and objects awaiting Delete methods.
+    int objectsOn(ObjectHeader* MappedClass::*list) const {
+        int count = 0;
+        for (const auto& mapped : ctx().mappedModules) {
+            for (const MappedClass& cls : mapped->classes) {
+                for (ObjectHeader* object = cls.*list; object; object = object->next) ++count;
+            }
+        }
+        return count;
+    }
+    int liveObjects() const { return objectsOn(&MappedClass::first); }
+    int collectedObjects() const { return objectsOn(&MappedClass::collected); }
+    int heldObjects() const {
+        int pending = 0;
+        for (ObjectHeader* object = ctx().pendingDelete; object; object = object->next) ++pending;
+        return liveObjects() + collectedObjects() + pending;
+    }
+
+    // Collections until nothing is left to do, each Delete method run by KRL_Run; false after an unexpected result.
+    bool collect() {
+        for (;;) {
+            const int collected = api().KRL_GarbageCollect_(context());
+            if (collected == 0) return true;
+            if (collected != 1) return false;
+            int result;
+            while ((result = api().KRL_Run()) >= kGetCommand) serveCollecting(result);
+            if (result != 0) return false;
+        }
+    }
+
+    // Runs the function to its end, collecting at each Get; the run's result.
+    int runCollecting(KRL_Module module, const char* function) {
+        if (api().KRL_SelectEntryPoint(api().KRL_FindEntryPoint(context(), module, function)) != 1) return -2;
+        int result;
+        while ((result = api().KRL_Run()) >= kGetCommand) serveCollecting(result);
+        return result;
+    }
+
+    void serveCollecting(int command) {
+        if (command != kGetCommand) {
+            serve(command);
+            return;
+        }
+        ++collections;
+        largestBefore = std::max(largestBefore, heldObjects());
+        EXPECT_TRUE(collect()) << lastError();
+        largestAfter = std::max(largestAfter, heldObjects());
+        api().KRL_PushInt(heldObjects());
+    }
+
+    // The printed lines from the index on, sorted (the order of Delete methods is the collector's).
+    std::vector<std::string> sortedFrom(std::size_t first) const {
+        std::vector<std::string> lines(printed.begin() + static_cast<std::ptrdiff_t>(first), printed.end());
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    }
+
+    int collections = 0;
+    int largestBefore = 0;
+    int largestAfter = 0;
+};
+
+constexpr const char* kThingScript = R"(
+Type Thing
+    Field name$
+    Field other.Thing
+    Method Delete()
+        Print "deleted " + name
+    End Method
+End Type
+
+Function Make.Thing(name$)
+    Local t.Thing = New Thing
+    t\name = name
+    Return t
+End Function
+)";
+
+TEST(GarbageCollector, RunsADueDeleteMethodThroughTheHostAndThenHasNothingToDo) {
+    CollectingHost host;
+    const KRL_Module module = host.loadCollectable(std::string(kThingScript) + R"(
+Function Work()
+    Local t.Thing = Make("one")
+    t = Null
+    Print "got " + Get()
+End Function
+)", {"Thing"});
+    ASSERT_EQ(host.run(module), 0) << host.lastError();
+    EXPECT_EQ(host.api().KRL_GarbageCollect_(host.context()), 0) << "idle: nothing is current";
+
+    ASSERT_EQ(host.api().KRL_SelectEntryPoint(host.api().KRL_FindEntryPoint(host.context(), module, "Work")), 1);
+    ASSERT_EQ(host.api().KRL_Run(), kGetCommand);
+    EXPECT_EQ(host.api().KRL_GarbageCollect_(host.context()), 1);
+    EXPECT_EQ(host.collectedObjects(), 0);
+    int result;
+    while ((result = host.api().KRL_Run()) >= kGetCommand) host.serve(result);  // the Delete method prints
+    EXPECT_EQ(result, 0) << host.lastError();
+    EXPECT_EQ(host.printed, std::vector<std::string>{"deleted one"});
+    EXPECT_EQ(host.liveObjects(), 0);
+    EXPECT_EQ(host.collectedObjects(), 1);
+    EXPECT_EQ(host.api().KRL_GarbageCollect_(host.context()), 0);
+    // The command is still pending and resumes as if nothing had happened.
+    host.api().KRL_PushInt(7);
+    while ((result = host.api().KRL_Run()) >= kGetCommand) host.serve(result);
+    EXPECT_EQ(result, 0) << host.lastError();
+    EXPECT_EQ(host.printed.back(), "got 7");
+}
+
+TEST(GarbageCollector, AnswersZeroAndCodeSevenForAnInvalidContext) {
+    CollectingHost host;
+    EXPECT_EQ(host.api().KRL_GarbageCollect_(0), 0);
+    EXPECT_EQ(host.lastCode(), 7);
+    EXPECT_EQ(host.lastError(), "Invalid context handle");
+}
+
+TEST(GarbageCollector, ThePendingDeleteMethodsOfAMainProgramRunBeforeItReturns) {
+    CollectingHost host;
+    const KRL_Module module = host.loadCollectable(std::string(kThingScript) + R"(
+Make("a")
+Make("b")
+Print "main ends"
+)", {"Thing"});
+    ASSERT_EQ(host.run(module), 0) << host.lastError();
+    EXPECT_EQ(host.printed.front(), "main ends");
+    EXPECT_EQ(host.sortedFrom(1), (std::vector<std::string>{"deleted a", "deleted b"}));
+    EXPECT_EQ(host.liveObjects(), 0);
+    EXPECT_EQ(host.ctx().ints.used(), 0) << "the main program's result was popped";
+}
+
+TEST(GarbageCollector, KeepsWhatEveryRootReachesAndFreesTheRest) {
+    CollectingHost host;
+    const KRL_Module module = host.loadCollectable(std::string(kThingScript) + R"(
+Type Holder
+    Field thing.Thing
+End Type
+
+Global inGlobal.Thing, bag%, list%, dic%, kept$, weak$, holder.Holder
+Dim cells.Thing(2)
+
+Function Work()
+    inGlobal = Make("global")
+    holder = New Holder
+    holder\thing = Make("field")
+    bag = CreateBag()
+    AddBagElement bag, Make("bag")
+    list = CreateList()
+    InsertListElement list, 0, Make("list")
+    dic = CreateDictionary()
+    AddDicElement dic, "k", Make("dictionary")
+    cells(1) = Make("array")
+    kept = ObjectToHandle(Make("kept handle"), 1)
+    weak = ObjectToHandle(Make("weak handle"), 0)
+    Local onStack.Thing = Make("local")
+    Local cycle.Thing = Make("cycle a")
+    cycle\other = Make("cycle b")
+    cycle\other\other = cycle
+    cycle = Null
+    Make("dropped")
+    Get()
+    Print "after " + onStack\name + " " + (ObjectFromHandle(weak) = Null) + " " + (ObjectFromHandle(kept) <> Null)
+End Function
+
+Function Release()
+    EraseBag bag
+    DeleteList list
+    RemoveDicElement dic, "k"
+    ReleaseHandle kept
+    inGlobal = Null
+    cells(1) = Null
+    holder = Null
+    Delete First Holder
+    ; a collection runs only when an object was made since the last one
+    Make("made")
+    Get()
+End Function
+)", {"Thing"});
+    ASSERT_EQ(host.run(module), 0) << host.lastError();
+    ASSERT_EQ(host.runCollecting(module, "Work"), 0) << host.lastError();
+    EXPECT_EQ(host.sortedFrom(0), (std::vector<std::string>{"after local 1 1", "deleted cycle a", "deleted cycle b",
+                                                             "deleted dropped", "deleted weak handle"}));
+    host.printed.clear();
+    ASSERT_EQ(host.runCollecting(module, "Release"), 0) << host.lastError();
+    EXPECT_EQ(host.sortedFrom(0),
+              (std::vector<std::string>{"deleted array", "deleted bag", "deleted dictionary", "deleted field",
+                                        "deleted global", "deleted kept handle", "deleted list", "deleted local", "deleted made"}));
+}
+
+TEST(GarbageCollector, ADeleteMethodReadsWhatOnlyItsObjectReaches) {
+    CollectingHost host;
+    const KRL_Module module = host.loadCollectable(R"(
+Type Leaf
+    Field name$
+    Field vein.Leaf
+End Type
+
+Type Tree
+    Field leaf.Leaf
+    Method Delete()
+        Print "tree of " + leaf\name + " " + leaf\vein\name
+    End Method
+End Type
+
+Function Work()
+    Local tree.Tree = New Tree
+    tree\leaf = New Leaf
+    tree\leaf\name = "oak"
+    tree\leaf\vein = New Leaf
+    tree\leaf\vein\name = "vein"
+    tree = Null
+    Get()
+End Function
+)", {"Tree", "Leaf"});
+    ASSERT_EQ(host.run(module), 0) << host.lastError();
+    ASSERT_EQ(host.runCollecting(module, "Work"), 0) << host.lastError();
+    EXPECT_EQ(host.printed, std::vector<std::string>{"tree of oak vein"});
+    // The leaves stayed for the Delete method; the next collection frees them with the tree.
+    EXPECT_EQ(host.liveObjects(), 2);
+    ASSERT_EQ(host.runCollecting(module, "Work"), 0) << host.lastError();
+    EXPECT_EQ(host.liveObjects(), 2) << "only the second tree's leaves";
+}
+
+TEST(GarbageCollector, ADeleteMethodCannotBringItsGarbageBack) {
+    struct Case {
+        const char* store;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"saved = Self", "Attempt to store a garbage object in a global variable (forbidden resurrection)"},
+        {"keeper\\thing = Self", "Attempt to store a garbage object in a live object (forbidden potential resurrection)"},
+        {"cells(0) = Self", "Attempt to store a garbage object in a live array (forbidden potential resurrection)"},
+        {"keeper\\thing = other", "Attempt to store a garbage object in a live object (forbidden potential resurrection)"},
+    };
+    for (const Case& c : cases) {
+        CollectingHost host;
+        const KRL_Module module = host.loadCollectable(std::string(R"(
+Global saved.Thing, keeper.Keeper
+Dim cells.Thing(1)
+Type Thing
+    Field other.Thing
+    Method Delete()
+        If other <> Null
+            other\other = Self
+            Local fresh.Thing = New Thing
+            Local held.Thing = other
+            keeper\thing = fresh
+            )") + c.store + R"(
+        End If
+    End Method
+End Type
+
+Type Keeper
+    Field thing.Thing
+End Type
+
+keeper = New Keeper
+
+Function Work()
+    Local older.Thing = New Thing, t.Thing = New Thing
+    t\other = older
+    t = Null
+    older = Null
+    Get()
+End Function
+)", {"Thing"});
+        ASSERT_EQ(host.run(module), 0) << host.lastError();
+        ASSERT_EQ(host.api().KRL_SelectEntryPoint(host.api().KRL_FindEntryPoint(host.context(), module, "Work")), 1);
+        ASSERT_EQ(host.api().KRL_Run(), kGetCommand);
+        ASSERT_EQ(host.api().KRL_GarbageCollect_(host.context()), 1);
+        EXPECT_EQ(host.api().KRL_Run(), -1) << c.store;
+        EXPECT_EQ(host.lastCode(), 1);
+        const std::string error = host.lastError();
+        EXPECT_TRUE(error.starts_with("Line 12 of file '") && error.ends_with(std::string("': ") + c.message)) << error;
+        // The failed Delete run is over: the context collects again.
+        EXPECT_FALSE(host.ctx().collecting);
+    }
+}
+
+TEST(GarbageCollector, MemoryStaysBoundedWhileAMillionObjectsComeAndGo) {
+    CollectingHost host;
+    const KRL_Module module = host.loadCollectable(R"(
+Type Node
+    Field link.Node
+    Field label$
+    Field value%
+End Type
+
+Global deletions%
+
+Type Tracked
+    Field id%
+    Method Delete()
+        deletions = deletions + 1
+    End Method
+End Type
+
+Function Churn%()
+    Local list% = CreateList(), dic% = CreateDictionary(), bag% = CreateBag()
+    Local i%, chain.Node, node.Node
+    ; one long chain first, dropped at once
+    For i = 1 To 200000
+        node = New Node
+        node\link = chain
+        chain = node
+    Next
+    chain = Null
+    node = Null
+    For i = 1 To 330000
+        Local a.Node = New Node, b.Node = New Node
+        a\link = b
+        b\link = a
+        a\label = "n" + i
+        InsertListElement list, -1, a
+        If GetListSize(list) > 50 Then RemoveListElement list, 0
+        AddDicElement dic, "k" + (i Mod 64), b
+        If i Mod 10 = 0 Then
+            Local t.Tracked = New Tracked
+            t\id = i
+            AddBagElement bag, t
+            If i Mod 20 = 0 Then RemoveBagElement bag, t
+            If GetBagSize(bag) > 20 Then EraseBag bag
+        End If
+        If i Mod 1000 = 0 Then Get()
+    Next
+    EraseBag bag
+    Return deletions
+End Function
+)", {"Node", "Tracked"});
+    ASSERT_EQ(host.run(module), 0) << host.lastError();
+    ASSERT_EQ(host.runCollecting(module, "Churn"), 0) << host.lastError();
+    const int deletions = host.api().KRL_PopInt();
+    EXPECT_EQ(host.collections, 330);
+    // 1,000,000 objects were made; between two collections at most 2,100, the list and the dictionary hold 178.
+    EXPECT_LE(host.largestBefore, 200000 + 2100 + 400);
+    EXPECT_LE(host.largestAfter, 400);
+    EXPECT_GE(deletions, 16000);
+}
+
+}  // namespace
+}  // namespace kestrel_test
