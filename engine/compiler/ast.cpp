@@ -1,7 +1,12 @@
 // Syntax-tree nodes: the kind names, the children of a node, the per-compilation arena and the text form of a tree.
 #include "engine/compiler/ast.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <new>
 
 #include "engine/compiler/compiler_tables.h"
 #include "engine/runtime/symbol_table.h"
@@ -25,7 +30,7 @@ void dumpHead(const AstNode* node, std::string& out) {
         case EXPR_LIST: out += ' ' + intToNewString(node->intValue); break;
         case FLOAT_LITERAL: out += ' ' + floatToNewString(node->floatValue); break;
         case STRING_LITERAL:
-        case CHANGE_FILE: out += " \"" + node->text + '"'; break;
+        case CHANGE_FILE: out += " \"" + (node->text ? *node->text : std::string()) + '"'; break;
         case FOR:
             out += ' ' + (node->isFloatStep ? floatToNewString(node->floatValue) : intToNewString(node->intValue));
             break;
@@ -56,29 +61,75 @@ void dumpHead(const AstNode* node, std::string& out) {
 
 const char* astNodeKindName(int kind) { return kind >= 0 && kind < kAstNodeKindCount ? kindNames[kind] : "?"; }
 
+AstChildren::~AstChildren() {
+    if (capacity_ != 0) delete[] block_;
+}
+
 void AstChildren::push_back(AstNode* child) {
-    if (more_.empty() && size_ < kInline) {
+    if (capacity_ == 0 && size_ < kInline) {
         inline_[size_++] = child;
         return;
     }
-    if (more_.empty()) more_.assign(inline_, inline_ + size_);
-    more_.push_back(child);
-    ++size_;
+    if (size_ == capacity_ || capacity_ == 0) {
+        const uint32_t room = std::max<uint32_t>(2 * size_, 2 * kInline);
+        AstNode** grown = new AstNode*[room];
+        std::copy(begin(), end(), grown);
+        if (capacity_ != 0) delete[] block_;
+        block_ = grown;
+        capacity_ = room;
+    }
+    block_[size_++] = child;
 }
 
 void AstChildren::makeSlots() {
-    more_.clear();
+    if (capacity_ != 0) delete[] block_;
+    capacity_ = 0;
     std::fill(inline_, inline_ + kInline, nullptr);
     size_ = kInline;
 }
 
-AstNode* AstArena::create() {
-    if (usedInLastBlock_ == kBlockNodes) {
-        blocks_.push_back(std::make_unique<AstNode[]>(kBlockNodes));
-        usedInLastBlock_ = 0;
+namespace {
+
+constexpr std::size_t kFirstBlockNodes = 256;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kLargestBlockNodes = kHugePage / sizeof(AstNode);
+
+}  // namespace
+
+AstArena::~AstArena() {
+    for (Block& block : blocks_) {
+        std::destroy_n(block.nodes, block.used);
+        std::free(block.nodes);
     }
-    return &blocks_.back()[usedInLastBlock_++];
 }
+
+void AstArena::addBlock() {
+    const std::size_t capacity =
+        blocks_.empty() ? kFirstBlockNodes : std::min(2 * blocks_.back().capacity, kLargestBlockNodes);
+    const std::size_t bytes = capacity * sizeof(AstNode);
+    void* storage = nullptr;
+    if (capacity == kLargestBlockNodes) {
+        if (posix_memalign(&storage, kHugePage, kHugePage) == 0) {
+            madvise(storage, kHugePage, MADV_HUGEPAGE);  // a hint: without huge pages the block works the same
+        }
+    } else {
+        storage = std::malloc(bytes);
+    }
+    if (storage == nullptr) {
+        throw std::bad_alloc();
+    }
+    blocks_.push_back({static_cast<AstNode*>(storage), capacity, 0});
+}
+
+AstNode* AstArena::create() {
+    if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity) {
+        addBlock();
+    }
+    Block& block = blocks_.back();
+    return new (block.nodes + block.used++) AstNode();
+}
+
+const std::string* AstArena::keepText(std::string text) { return &texts_.emplace_back(std::move(text)); }
 
 // Walked with a stack of its own: a left-deep chain of thousands of operators is as deep as it is long.
 std::string dumpAst(const AstNode* root) {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -68,6 +68,7 @@ public:
     AstChildren() = default;
     AstChildren(const AstChildren&) = delete;
     AstChildren& operator=(const AstChildren&) = delete;
+    ~AstChildren();
 
     std::size_t size() const { return size_; }
     AstNode*& operator[](std::size_t index) { return data()[index]; }
@@ -83,47 +84,67 @@ public:
     void makeSlots();
 
 private:
-    static constexpr std::size_t kInline = 5;
-    AstNode** data() { return more_.empty() ? inline_ : more_.data(); }
-    AstNode* const* data() const { return more_.empty() ? inline_ : more_.data(); }
+    static constexpr uint32_t kInline = 5;
+    AstNode** data() { return capacity_ == 0 ? inline_ : block_; }
+    AstNode* const* data() const { return capacity_ == 0 ? inline_ : block_; }
 
-    AstNode* inline_[kInline] = {};
-    std::size_t size_ = 0;
-    std::vector<AstNode*> more_;  // all the children, once there are more than fit inline
+    // Nodes are made by the ten thousand: the block that holds more children shares the room of the inline ones.
+    union {
+        AstNode* inline_[kInline] = {};
+        AstNode** block_;  // all the children, once there are more than fit inline
+    };
+    uint32_t size_ = 0;
+    uint32_t capacity_ = 0;  // 0 while the children are inline, else the room of the block
 };
 
 // One node. Which payload field is used depends on the kind: variable (variables, arrays, constants), function
 // (calls, Return, function pointers), classSymbol (New, First, Last, casts, loops over instances), field (field
 // access), slot (virtual calls), intValue (literals, argument positions, integer steps), floatValue (literals,
-// float steps, with isFloatStep), text (string literals, source-file markers).
+// float steps, with isFloatStep), text (string literals, source-file markers; the arena keeps the text). The fields
+// are ordered so that the node packs without holes.
 struct AstNode {
     AstNodeKind kind = EMPTY_STMT;
+    int32_t line = 0;
+    int32_t intValue = 0;
+    float floatValue = 0.0f;
     VarSymbol* variable = nullptr;
     FuncSymbol* function = nullptr;
     ClassSymbol* classSymbol = nullptr;
     VarDecl* field = nullptr;
     MethodSlot* slot = nullptr;
-    int32_t intValue = 0;
-    float floatValue = 0.0f;
-    bool isFloatStep = false;
-    std::string text;
-    int32_t line = 0;
+    const std::string* text = nullptr;
     // STMT_LIST: its statements in order; every other kind: five slots, empty ones null.
     AstChildren children;
     TypeDesc valueType{kTypeVoid};
+    bool isFloatStep = false;
 
     AstNode* child(std::size_t index) const { return index < children.size() ? children[index] : nullptr; }
 };
 
-// Owns the nodes of one compilation, made in blocks of many; trees point at nodes, the arena frees them all at once.
+// Owns the nodes of one compilation and the texts they hold; trees point at nodes, the arena frees them all at once.
+// Nodes are made in blocks that double in size up to one huge page, which a large script's first compilation in a
+// process would otherwise spend most of its time faulting in page by page.
 class AstArena {
 public:
+    AstArena() = default;
+    AstArena(const AstArena&) = delete;
+    AstArena& operator=(const AstArena&) = delete;
+    ~AstArena();
+
     AstNode* create();
+    // Keeps the text for as long as the nodes and returns where it stays.
+    const std::string* keepText(std::string text);
 
 private:
-    static constexpr std::size_t kBlockNodes = 256;
-    std::vector<std::unique_ptr<AstNode[]>> blocks_;
-    std::size_t usedInLastBlock_ = kBlockNodes;
+    struct Block {
+        AstNode* nodes;
+        std::size_t capacity;
+        std::size_t used;
+    };
+    void addBlock();
+
+    std::vector<Block> blocks_;
+    std::deque<std::string> texts_;
 };
 
 // "(KIND payload children...)" with the value type after ":" where it is not void; empty slots are skipped.

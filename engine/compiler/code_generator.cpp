@@ -312,8 +312,8 @@ InstructionList generateCode(const AstNode* node, CodeGenContext& context) {
             return list;
         }
         case CHANGE_FILE:
-            context.sourceName = &node->text;
-            return InstructionList(context.makeText(PSEUDO_CHANGE_FILE, node->text));
+            context.sourceName = node->text;
+            return InstructionList(context.makeText(PSEUDO_CHANGE_FILE, *node->text));
         case EMPTY_STMT:
         case RETURN_FROM_DELETE:
         case EMPTY_EXPR:

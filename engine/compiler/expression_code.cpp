@@ -541,7 +541,7 @@ InstructionList generateExpressionCode(const AstNode& node, CodeGenContext& cont
             return list;
         }
 
-        case STRING_LITERAL: return context.emitText(op::SCONST, node.text);
+        case STRING_LITERAL: return context.emitText(op::SCONST, *node.text);
         case INT_LITERAL: return context.emit(op::ICONST, node.intValue);
         case FLOAT_LITERAL: return context.emit(op::FCONST, floatBits(node.floatValue));
         case NULL_LITERAL:

@@ -3,10 +3,11 @@
 // ("End Function", "Method New", "Else If" ...) take no notice of what follows their second word.
 #include "engine/compiler/scanner.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <fstream>
 #include <iterator>
-#include <unordered_map>
 
 #include <cstdarg>
 #include <cstdio>
@@ -24,7 +25,7 @@ bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool sameNameNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
@@ -56,86 +57,116 @@ struct Keyword {
     Needs option;
 };
 
-const std::unordered_map<std::string, Keyword>& keywordTable() {
-    static const std::unordered_map<std::string, Keyword> table = [] {
-        std::unordered_map<std::string, Keyword> words = {
-            {"or", {TOK_OR, Needs::nothing}},
-            {"xor", {TOK_XOR, Needs::nothing}},
-            {"and", {TOK_AND, Needs::nothing}},
-            {"not", {TOK_NOT, Needs::nothing}},
-            {"shl", {TOK_SHL, Needs::nothing}},
-            {"shr", {TOK_SHR, Needs::nothing}},
-            {"mod", {TOK_MOD, Needs::nothing}},
-            {"isa", {TOK_ISA, Needs::nothing}},
-            {"as", {TOK_AS, Needs::nothing}},
-            {"extends", {TOK_EXTENDS, Needs::nothing}},
-            {"inner", {TOK_INNER, Needs::nothing}},
-            {"endinner", {TOK_END_INNER, Needs::nothing}},
-            {"str", {TOK_STR, Needs::nothing}},
-            {"int", {TOK_INT, Needs::altsyntax}},
-            {"float", {TOK_FLOAT, Needs::altsyntax}},
-            {"string", {TOK_STRING, Needs::altsyntax}},
-            {"friendly", {TOK_FRIENDLY, Needs::scoping}},
-            {"private", {TOK_PRIVATE, Needs::scoping}},
-            {"public", {TOK_PUBLIC, Needs::scoping}},
-            {"protected", {TOK_PROTECTED, Needs::scoping}},
-            {"abs", {TOK_ABS, Needs::nothing}},
-            {"delete", {TOK_DELETE, Needs::nothing}},
-            {"each", {TOK_EACH, Needs::nothing}},
-            {"eachin", {TOK_EACHIN, Needs::nothing}},
-            {"eachsub", {TOK_EACHSUB, Needs::classes}},
-            {"insert", {TOK_INSERT, Needs::nothing}},
-            {"before", {TOK_BEFORE, Needs::nothing}},
-            {"after", {TOK_AFTER, Needs::nothing}},
-            {"first", {TOK_FIRST, Needs::nothing}},
-            {"last", {TOK_LAST, Needs::nothing}},
-            {"new", {TOK_NEW, Needs::nothing}},
-            {"assert", {TOK_ASSERT, Needs::assertions}},
-            {"type", {TOK_TYPE, Needs::nothing}},
-            {"field", {TOK_FIELD, Needs::nothing}},
-            {"transient", {TOK_TRANSIENT, Needs::nothing}},
-            {"function", {TOK_FUNCTION, Needs::nothing}},
-            {"method", {TOK_FUNCTION, Needs::nothing}},
-            {"if", {TOK_IF, Needs::nothing}},
-            {"then", {TOK_THEN, Needs::nothing}},
-            {"else", {TOK_ELSE, Needs::nothing}},
-            {"elseif", {TOK_ELSEIF, Needs::nothing}},
-            {"endif", {TOK_ENDIF, Needs::nothing}},
-            {"for", {TOK_FOR, Needs::nothing}},
-            {"step", {TOK_STEP, Needs::nothing}},
-            {"next", {TOK_NEXT, Needs::nothing}},
-            {"select", {TOK_SELECT, Needs::nothing}},
-            {"default", {TOK_DEFAULT, Needs::nothing}},
-            {"case", {TOK_CASE, Needs::nothing}},
-            {"to", {TOK_TO, Needs::nothing}},
-            {"while", {TOK_WHILE, Needs::nothing}},
-            {"wend", {TOK_WEND, Needs::nothing}},
-            {"repeat", {TOK_REPEAT, Needs::nothing}},
-            {"until", {TOK_UNTIL, Needs::nothing}},
-            {"forever", {TOK_FOREVER, Needs::nothing}},
-            {"exit", {TOK_EXIT, Needs::nothing}},
-            {"return", {TOK_RETURN, Needs::nothing}},
-            {"abort", {TOK_ABORT, Needs::nothing}},
-            {"const", {TOK_CONST, Needs::nothing}},
-            {"nop", {TOK_NOP, Needs::funcpointers}},
-            {"null", {TOK_NULL, Needs::nothing}},
-            {"local", {TOK_LOCAL, Needs::nothing}},
-            {"global", {TOK_GLOBAL, Needs::nothing}},
-            {"dim", {TOK_DIM, Needs::nothing}},
-            {"stop", {TOK_STOP, Needs::nothing}},
-            {"arraysize", {TOK_ARRAYSIZE, Needs::nothing}},
-            {"true", {TOK_INTEGER_LITERAL, Needs::nothing}},
-            {"false", {TOK_INTEGER_LITERAL, Needs::nothing}},
-            {"pi", {TOK_FLOAT_LITERAL, Needs::nothing}},
-        };
-        for (int i = 0; i < 45; ++i) {
-            std::string name = reflectionKeywords[i];
-            toLowerInPlace(name);
-            words.emplace(name, Keyword{TOK_REFLECTION_FIRST + i, Needs::reflection});
-        }
-        return words;
-    }();
+// Keywords in lower case with their tokens, sorted by spelling, made when the engine is built: looking a word up
+// allocates nothing and no table is made on first use.
+struct KeywordEntry {
+    char word[28] = {};
+    Keyword keyword{};
+};
+
+constexpr KeywordEntry plainKeywords[] = {
+    {"or", {TOK_OR, Needs::nothing}},
+    {"xor", {TOK_XOR, Needs::nothing}},
+    {"and", {TOK_AND, Needs::nothing}},
+    {"not", {TOK_NOT, Needs::nothing}},
+    {"shl", {TOK_SHL, Needs::nothing}},
+    {"shr", {TOK_SHR, Needs::nothing}},
+    {"mod", {TOK_MOD, Needs::nothing}},
+    {"isa", {TOK_ISA, Needs::nothing}},
+    {"as", {TOK_AS, Needs::nothing}},
+    {"extends", {TOK_EXTENDS, Needs::nothing}},
+    {"inner", {TOK_INNER, Needs::nothing}},
+    {"endinner", {TOK_END_INNER, Needs::nothing}},
+    {"str", {TOK_STR, Needs::nothing}},
+    {"int", {TOK_INT, Needs::altsyntax}},
+    {"float", {TOK_FLOAT, Needs::altsyntax}},
+    {"string", {TOK_STRING, Needs::altsyntax}},
+    {"friendly", {TOK_FRIENDLY, Needs::scoping}},
+    {"private", {TOK_PRIVATE, Needs::scoping}},
+    {"public", {TOK_PUBLIC, Needs::scoping}},
+    {"protected", {TOK_PROTECTED, Needs::scoping}},
+    {"abs", {TOK_ABS, Needs::nothing}},
+    {"delete", {TOK_DELETE, Needs::nothing}},
+    {"each", {TOK_EACH, Needs::nothing}},
+    {"eachin", {TOK_EACHIN, Needs::nothing}},
+    {"eachsub", {TOK_EACHSUB, Needs::classes}},
+    {"insert", {TOK_INSERT, Needs::nothing}},
+    {"before", {TOK_BEFORE, Needs::nothing}},
+    {"after", {TOK_AFTER, Needs::nothing}},
+    {"first", {TOK_FIRST, Needs::nothing}},
+    {"last", {TOK_LAST, Needs::nothing}},
+    {"new", {TOK_NEW, Needs::nothing}},
+    {"assert", {TOK_ASSERT, Needs::assertions}},
+    {"type", {TOK_TYPE, Needs::nothing}},
+    {"field", {TOK_FIELD, Needs::nothing}},
+    {"transient", {TOK_TRANSIENT, Needs::nothing}},
+    {"function", {TOK_FUNCTION, Needs::nothing}},
+    {"method", {TOK_FUNCTION, Needs::nothing}},
+    {"if", {TOK_IF, Needs::nothing}},
+    {"then", {TOK_THEN, Needs::nothing}},
+    {"else", {TOK_ELSE, Needs::nothing}},
+    {"elseif", {TOK_ELSEIF, Needs::nothing}},
+    {"endif", {TOK_ENDIF, Needs::nothing}},
+    {"for", {TOK_FOR, Needs::nothing}},
+    {"step", {TOK_STEP, Needs::nothing}},
+    {"next", {TOK_NEXT, Needs::nothing}},
+    {"select", {TOK_SELECT, Needs::nothing}},
+    {"default", {TOK_DEFAULT, Needs::nothing}},
+    {"case", {TOK_CASE, Needs::nothing}},
+    {"to", {TOK_TO, Needs::nothing}},
+    {"while", {TOK_WHILE, Needs::nothing}},
+    {"wend", {TOK_WEND, Needs::nothing}},
+    {"repeat", {TOK_REPEAT, Needs::nothing}},
+    {"until", {TOK_UNTIL, Needs::nothing}},
+    {"forever", {TOK_FOREVER, Needs::nothing}},
+    {"exit", {TOK_EXIT, Needs::nothing}},
+    {"return", {TOK_RETURN, Needs::nothing}},
+    {"abort", {TOK_ABORT, Needs::nothing}},
+    {"const", {TOK_CONST, Needs::nothing}},
+    {"nop", {TOK_NOP, Needs::funcpointers}},
+    {"null", {TOK_NULL, Needs::nothing}},
+    {"local", {TOK_LOCAL, Needs::nothing}},
+    {"global", {TOK_GLOBAL, Needs::nothing}},
+    {"dim", {TOK_DIM, Needs::nothing}},
+    {"stop", {TOK_STOP, Needs::nothing}},
+    {"arraysize", {TOK_ARRAYSIZE, Needs::nothing}},
+    {"true", {TOK_INTEGER_LITERAL, Needs::nothing}},
+    {"false", {TOK_INTEGER_LITERAL, Needs::nothing}},
+    {"pi", {TOK_FLOAT_LITERAL, Needs::nothing}},
+};
+constexpr std::size_t kKeywordCount = std::size(plainKeywords) + std::size(reflectionKeywords);
+using KeywordTable = std::array<KeywordEntry, kKeywordCount>;
+
+constexpr bool wordLess(const KeywordEntry& a, const KeywordEntry& b) {
+    return std::string_view(a.word) < std::string_view(b.word);
+}
+
+constexpr KeywordTable makeKeywordTable() {
+    KeywordTable table{};
+    std::size_t next = 0;
+    for (const KeywordEntry& entry : plainKeywords) table[next++] = entry;
+    for (std::size_t i = 0; i < std::size(reflectionKeywords); ++i) {
+        KeywordEntry& entry = table[next++];
+        const std::string_view name = reflectionKeywords[i];
+        for (std::size_t k = 0; k < name.size(); ++k) entry.word[k] = lower(name[k]);
+        entry.keyword = {TOK_REFLECTION_FIRST + static_cast<int>(i), Needs::reflection};
+    }
+    std::sort(table.begin(), table.end(), wordLess);
     return table;
+}
+
+constexpr KeywordTable keywordTable = makeKeywordTable();
+static_assert(std::adjacent_find(keywordTable.begin(), keywordTable.end(),
+                                 [](const KeywordEntry& a, const KeywordEntry& b) { return !wordLess(a, b); }) ==
+                  keywordTable.end(),
+              "every keyword is spelt once");
+
+// The keyword spelt as the lower-case word, or none.
+const Keyword* findKeyword(std::string_view lowerWord) {
+    const auto found = std::lower_bound(
+        keywordTable.begin(), keywordTable.end(), lowerWord,
+        [](const KeywordEntry& entry, std::string_view word) { return std::string_view(entry.word) < word; });
+    return found != keywordTable.end() && std::string_view(found->word) == lowerWord ? &found->keyword : nullptr;
 }
 
 // Access keywords of pass 2 and their pass-1 twins.
@@ -474,13 +505,12 @@ int Scanner::scanSymbol(bool& produced) {
 }
 
 int Scanner::keywordToken(const std::string& lowerWord) const {
-    const auto& table = keywordTable();
-    const auto found = table.find(lowerWord);
-    if (found == table.end()) {
+    const Keyword* found = findKeyword(lowerWord);
+    if (found == nullptr) {
         return TOK_IDENTIFIER;
     }
     bool enabled = true;
-    switch (found->second.option) {
+    switch (found->option) {
         case Needs::nothing: break;
         case Needs::altsyntax: enabled = options_.altsyntax; break;
         case Needs::scoping: enabled = options_.scoping; break;
@@ -489,7 +519,7 @@ int Scanner::keywordToken(const std::string& lowerWord) const {
         case Needs::assertions: enabled = options_.assertions; break;
         case Needs::funcpointers: enabled = options_.funcpointers; break;
     }
-    return enabled ? found->second.token : TOK_IDENTIFIER;
+    return enabled ? found->token : TOK_IDENTIFIER;
 }
 
 // A word in the code conditions: keyword, two-word keyword, identifier or inferred name.

@@ -388,7 +388,8 @@ AstNode* makeFloatNode(Compilation& c, AstNodeKind kind, float value, std::initi
 }
 
 AstNode* makeTextNode(Compilation& c, AstNodeKind kind, std::string text, std::initializer_list<AstNode*> children) {
-    return makeWithPayload(c, kind, children, [&](AstNode& node) { node.text = std::move(text); });
+    const std::string* kept = c.nodes.keepText(std::move(text));
+    return makeWithPayload(c, kind, children, [&](AstNode& node) { node.text = kept; });
 }
 
 AstNode* convertToType(Compilation& c, AstNode* node, const TypeDesc& wanted) {

@@ -110,10 +110,10 @@ TypeDesc::TypeDesc(int32_t typeKind, FuncSymbolBase* typeSignature) : kind(typeK
 
 TypeDesc::TypeDesc(const TypeDesc& other)
     : kind(other.kind),
-      classSymbol(other.classSymbol),
       dimensionCount(other.dimensionCount),
-      dimensionSizes(other.dimensionSizes),
-      signature(other.signature) {
+      classSymbol(other.classSymbol),
+      signature(other.signature),
+      dimensionSizes(other.dimensionSizes) {
     if (signature) {
         ++signature->refCount;
     }

@@ -92,11 +92,12 @@ public:
     // Writes the encoding (no terminating zero) and returns the position after it.
     char* encode(char* out) const;
 
+    // Ordered so that the descriptor packs without holes: syntax trees and symbols hold one each.
     int32_t kind = kTypeUnresolved;
-    ClassSymbolBase* classSymbol = nullptr;  // kinds 3 and 4; not owned
     int32_t dimensionCount = 0;
-    std::vector<int32_t> dimensionSizes;  // empty when no sizes are kept
+    ClassSymbolBase* classSymbol = nullptr;  // kinds 3 and 4; not owned
     FuncSymbolBase* signature = nullptr;  // kind 5; one reference held
+    std::vector<int32_t> dimensionSizes;  // empty when no sizes are kept
 
 private:
     void release();
