@@ -55,11 +55,14 @@ inline bool floatHolds(int compare, float a, float b) {
 }
 
 // The text comparisons by opcode (SEQ .. SLE), a below b: unsigned bytes, the first difference deciding, a text
-// that ends first being the smaller. Equality looks at the lengths and then the first bytes before the rest; an
+// that ends first being the smaller. Equality looks at the lengths and then the first and last bytes before the rest; an
 // order is mostly decided by the first bytes. Neither text is copied.
 inline bool textHolds(int compare, const char* a, std::size_t lengthA, const char* b, std::size_t lengthB) {
     if (compare == SEQ || compare == SNE) {
-        const bool same = lengthA == lengthB && (lengthA == 0 || (a[0] == b[0] && std::memcmp(a, b, lengthA) == 0));
+        // Texts that share a prefix ("item1", "item2") mostly differ in their last byte.
+        const bool same = lengthA == lengthB &&
+                          (lengthA == 0 || (a[0] == b[0] && a[lengthA - 1] == b[lengthA - 1] &&
+                                            std::memcmp(a, b, lengthA) == 0));
         return same == (compare == SEQ);
     }
     int order = lengthA != 0 && lengthB != 0 && a[0] != b[0]
@@ -1151,8 +1154,20 @@ static int execute(Context& ctx) {
             goto element;
         KRL_OP(SGETELT)
             if (ScriptArray* array = lineArray(ctx, ARRAY_STRING, *it)) {
-                Text v = retainText(array->as<Text>()[*it--]);
-                *++st = v;
+                const Text element = array->as<Text>()[*it--];
+                // An element that a comparison with a local text takes at once ("words(j) = key") is compared where
+                // it stands, without being retained and freed. The local is addressed as LSLOAD would see it with
+                // the element pushed, and must lie below it.
+                if (*pc == LSLOAD && pc[5] >= SEQ && pc[5] <= SLE) {
+                    const int32_t k = operandAt(pc + 1);
+                    if (k >= 2) {
+                        const Text local = st[2 - k];
+                        const int compare = pc[5];
+                        pc += 6;
+                        KRL_TRUTH(textHolds(compare, element, textLength(element), local, textLength(local)));
+                    }
+                }
+                *++st = retainText(element);
                 KRL_NEXT;
             }
             goto element;
