@@ -387,6 +387,18 @@ static int execute(Context& ctx) {
         opcode = *pc++;           \
         goto* dispatch[opcode];   \
     } while (0)
+// An int or float result that the next instruction stores in a local is stored at once ("x = x + y", "s = s Mod m"):
+// one dispatch for the pair.
+#define KRL_NEXT_STORING(top, store)                  \
+    do {                                              \
+        if (*pc == (store)) {                         \
+            const int32_t k = operandAt(pc + 1);      \
+            pc += 5;                                  \
+            top[1 - k] = *top;                        \
+            --top;                                    \
+        }                                             \
+        KRL_NEXT;                                     \
+    } while (0)
 #define KRL_BINARY(top, type, expr) \
     do {                            \
         const type b = *top--;      \
@@ -476,7 +488,7 @@ static int execute(Context& ctx) {
                 KRL_NEXT;
             }
             ++pc;
-            KRL_NEXT;
+            KRL_NEXT_STORING(it, LISTORE);
         }
         KRL_OP(FCONST) {
             // As ICONST: "x * 0.5", "y + 0.25", "y > 16.0" take their constant at once.
@@ -501,7 +513,7 @@ static int execute(Context& ctx) {
                 KRL_NEXT;
             }
             ++pc;
-            KRL_NEXT;
+            KRL_NEXT_STORING(ft, LFSTORE);
         }
         KRL_OP(SCONST) {
             // A constant that a comparison takes at once is compared where it stands, without a copy.
@@ -685,15 +697,15 @@ static int execute(Context& ctx) {
         KRL_OP(RNE) KRL_COMPARE(ot, ObjectHeader*, a != b);
 
         // Arithmetic and logic; ints wrap modulo 2^32
-        KRL_OP(IMUL) KRL_BINARY(it, uint32_t, static_cast<int32_t>(a * b)); KRL_NEXT;
-        KRL_OP(FMUL) KRL_BINARY(ft, float, a * b); KRL_NEXT;
+        KRL_OP(IMUL) KRL_BINARY(it, uint32_t, static_cast<int32_t>(a * b)); KRL_NEXT_STORING(it, LISTORE);
+        KRL_OP(FMUL) KRL_BINARY(ft, float, a * b); KRL_NEXT_STORING(ft, LFSTORE);
         KRL_OP(IDIV)
             if (*it == 0) KRL_FAIL(kErrDivisionByZero, "Division by zero");
             KRL_BINARY(it, int32_t, divideInts(a, b));
             KRL_NEXT;
         KRL_OP(FDIV) KRL_BINARY(ft, float, a / b); KRL_NEXT;
-        KRL_OP(IADD) KRL_BINARY(it, uint32_t, static_cast<int32_t>(a + b)); KRL_NEXT;
-        KRL_OP(FADD) KRL_BINARY(ft, float, a + b); KRL_NEXT;
+        KRL_OP(IADD) KRL_BINARY(it, uint32_t, static_cast<int32_t>(a + b)); KRL_NEXT_STORING(it, LISTORE);
+        KRL_OP(FADD) KRL_BINARY(ft, float, a + b); KRL_NEXT_STORING(ft, LFSTORE);
         KRL_OP(SADD) {
             Text b = *st--;
             Text a = *st;
@@ -708,8 +720,8 @@ static int execute(Context& ctx) {
             *st = joined;
             KRL_NEXT;
         }
-        KRL_OP(ISUB) KRL_BINARY(it, uint32_t, static_cast<int32_t>(a - b)); KRL_NEXT;
-        KRL_OP(FSUB) KRL_BINARY(ft, float, a - b); KRL_NEXT;
+        KRL_OP(ISUB) KRL_BINARY(it, uint32_t, static_cast<int32_t>(a - b)); KRL_NEXT_STORING(it, LISTORE);
+        KRL_OP(FSUB) KRL_BINARY(ft, float, a - b); KRL_NEXT_STORING(ft, LFSTORE);
         KRL_OP(INEG) *it = static_cast<int32_t>(0u - static_cast<uint32_t>(*it)); KRL_NEXT;
         KRL_OP(FNEG) *ft = -*ft; KRL_NEXT;
         KRL_OP(IMOD)
