@@ -55,11 +55,14 @@ inline bool floatHolds(int compare, float a, float b) {
 }
 
 // The text comparisons by opcode (SEQ .. SLE), a below b: unsigned bytes, the first difference deciding, a text
-// that ends first being the smaller. Equality looks at the lengths and then the first bytes before the rest; an
+// that ends first being the smaller. Equality looks at the lengths and then the first and last bytes before the rest; an
 // order is mostly decided by the first bytes. Neither text is copied.
 inline bool textHolds(int compare, const char* a, std::size_t lengthA, const char* b, std::size_t lengthB) {
     if (compare == SEQ || compare == SNE) {
-        const bool same = lengthA == lengthB && (lengthA == 0 || (a[0] == b[0] && std::memcmp(a, b, lengthA) == 0));
+        // Texts that share a prefix ("item1", "item2") mostly differ in their last byte.
+        const bool same = lengthA == lengthB &&
+                          (lengthA == 0 || (a[0] == b[0] && a[lengthA - 1] == b[lengthA - 1] &&
+                                            std::memcmp(a, b, lengthA) == 0));
         return same == (compare == SEQ);
     }
     int order = lengthA != 0 && lengthB != 0 && a[0] != b[0]
@@ -384,6 +387,18 @@ static int execute(Context& ctx) {
         opcode = *pc++;           \
         goto* dispatch[opcode];   \
     } while (0)
+// An int or float result that the next instruction stores in a local is stored at once ("x = x + y", "s = s Mod m"):
+// one dispatch for the pair.
+#define KRL_NEXT_STORING(top, store)                  \
+    do {                                              \
+        if (*pc == (store)) {                         \
+            const int32_t k = operandAt(pc + 1);      \
+            pc += 5;                                  \
+            top[1 - k] = *top;                        \
+            --top;                                    \
+        }                                             \
+        KRL_NEXT;                                     \
+    } while (0)
 #define KRL_BINARY(top, type, expr) \
     do {                            \
         const type b = *top--;      \
@@ -473,7 +488,7 @@ static int execute(Context& ctx) {
                 KRL_NEXT;
             }
             ++pc;
-            KRL_NEXT;
+            KRL_NEXT_STORING(it, LISTORE);
         }
         KRL_OP(FCONST) {
             // As ICONST: "x * 0.5", "y + 0.25", "y > 16.0" take their constant at once.
@@ -498,7 +513,7 @@ static int execute(Context& ctx) {
                 KRL_NEXT;
             }
             ++pc;
-            KRL_NEXT;
+            KRL_NEXT_STORING(ft, LFSTORE);
         }
         KRL_OP(SCONST) {
             // A constant that a comparison takes at once is compared where it stands, without a copy.
@@ -682,15 +697,15 @@ static int execute(Context& ctx) {
         KRL_OP(RNE) KRL_COMPARE(ot, ObjectHeader*, a != b);
 
         // Arithmetic and logic; ints wrap modulo 2^32
-        KRL_OP(IMUL) KRL_BINARY(it, uint32_t, static_cast<int32_t>(a * b)); KRL_NEXT;
-        KRL_OP(FMUL) KRL_BINARY(ft, float, a * b); KRL_NEXT;
+        KRL_OP(IMUL) KRL_BINARY(it, uint32_t, static_cast<int32_t>(a * b)); KRL_NEXT_STORING(it, LISTORE);
+        KRL_OP(FMUL) KRL_BINARY(ft, float, a * b); KRL_NEXT_STORING(ft, LFSTORE);
         KRL_OP(IDIV)
             if (*it == 0) KRL_FAIL(kErrDivisionByZero, "Division by zero");
             KRL_BINARY(it, int32_t, divideInts(a, b));
             KRL_NEXT;
         KRL_OP(FDIV) KRL_BINARY(ft, float, a / b); KRL_NEXT;
-        KRL_OP(IADD) KRL_BINARY(it, uint32_t, static_cast<int32_t>(a + b)); KRL_NEXT;
-        KRL_OP(FADD) KRL_BINARY(ft, float, a + b); KRL_NEXT;
+        KRL_OP(IADD) KRL_BINARY(it, uint32_t, static_cast<int32_t>(a + b)); KRL_NEXT_STORING(it, LISTORE);
+        KRL_OP(FADD) KRL_BINARY(ft, float, a + b); KRL_NEXT_STORING(ft, LFSTORE);
         KRL_OP(SADD) {
             Text b = *st--;
             Text a = *st;
@@ -705,8 +720,8 @@ static int execute(Context& ctx) {
             *st = joined;
             KRL_NEXT;
         }
-        KRL_OP(ISUB) KRL_BINARY(it, uint32_t, static_cast<int32_t>(a - b)); KRL_NEXT;
-        KRL_OP(FSUB) KRL_BINARY(ft, float, a - b); KRL_NEXT;
+        KRL_OP(ISUB) KRL_BINARY(it, uint32_t, static_cast<int32_t>(a - b)); KRL_NEXT_STORING(it, LISTORE);
+        KRL_OP(FSUB) KRL_BINARY(ft, float, a - b); KRL_NEXT_STORING(ft, LFSTORE);
         KRL_OP(INEG) *it = static_cast<int32_t>(0u - static_cast<uint32_t>(*it)); KRL_NEXT;
         KRL_OP(FNEG) *ft = -*ft; KRL_NEXT;
         KRL_OP(IMOD)
@@ -1151,8 +1166,20 @@ static int execute(Context& ctx) {
             goto element;
         KRL_OP(SGETELT)
             if (ScriptArray* array = lineArray(ctx, ARRAY_STRING, *it)) {
-                Text v = retainText(array->as<Text>()[*it--]);
-                *++st = v;
+                const Text element = array->as<Text>()[*it--];
+                // An element that a comparison with a local text takes at once ("words(j) = key") is compared where
+                // it stands, without being retained and freed. The local is addressed as LSLOAD would see it with
+                // the element pushed, and must lie below it.
+                if (*pc == LSLOAD && pc[5] >= SEQ && pc[5] <= SLE) {
+                    const int32_t k = operandAt(pc + 1);
+                    if (k >= 2) {
+                        const Text local = st[2 - k];
+                        const int compare = pc[5];
+                        pc += 6;
+                        KRL_TRUTH(textHolds(compare, element, textLength(element), local, textLength(local)));
+                    }
+                }
+                *++st = retainText(element);
                 KRL_NEXT;
             }
             goto element;

@@ -1,0 +1,29 @@
+; An element of a text array compared with a local text, by each operator, as a value and as a condition: texts that
+; share a prefix and differ in the last byte, differ in length, are equal, or are empty.
+Dim w$(4)
+w(0) = "item12"
+w(1) = "item13"
+w(2) = "item1"
+w(3) = ""
+w(4) = "item12"
+
+Function row$(j%, key$)
+    Local r$ = (w(j) = key) + "" + (w(j) <> key) + (w(j) < key) + (w(j) <= key) + (w(j) > key) + (w(j) >= key)
+    If w(j) = key Then r = r + " same"
+    If w(j) < key Then r = r + " below"
+    Return r
+End Function
+
+Function firstOf%(key$)
+    Local j%
+    For j = 0 To 4
+        If w(j) = key Then Return j
+    Next
+    Return -1
+End Function
+
+Print row(0, "item12") + "|" + row(1, "item12") + "|" + row(2, "item12") + "|" + row(3, "item12") + "|" + row(3, "")
+Print "" + firstOf("item12") + " " + firstOf("item1") + " " + firstOf("") + " " + firstOf("item2")
+
+; expect: 100101 same|010011|011100 below|011100 below|100101 same
+; expect: 0 2 3 -1
