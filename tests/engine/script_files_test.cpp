@@ -1,4 +1,4 @@
-// Script files as specifications: every file under tests/engine/scripts is a script whose expected outcome stands in
+// Script files as tests: every file under tests/engine/scripts is a script whose expected outcome stands in
 // comments at its end, run by a host on each built edition. "; expect: text" is one line the script prints (through
 // the test host's Print), in order; "; expect error N: message" is the compile or run-time error it ends with (code
 // N and the whole message). "; options: !name ..." gives the test host's command set those language options. Each script runs as compiled, and again from its module file: saved to the module
