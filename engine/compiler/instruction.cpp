@@ -45,17 +45,17 @@ void* InstructionPool::take() {
 }
 
 bool InstructionPool::giveBack(void* given) {
-    InstructionPool* pool = openPool;
-    if (pool == nullptr) return false;
-    Room* room = static_cast<Room*>(given);
-    const auto at = reinterpret_cast<std::uintptr_t>(room);
-    // The newest blocks are the largest: searched first.
-    for (auto block = pool->blocks_.rbegin(); block != pool->blocks_.rend(); ++block) {
-        const auto start = reinterpret_cast<std::uintptr_t>(block->rooms);
-        if (at >= start && at < start + block->count * sizeof(Room)) {
-            room->next = pool->free_;
-            pool->free_ = room;
-            return true;
+    const auto at = reinterpret_cast<std::uintptr_t>(given);
+    for (InstructionPool* pool = openPool; pool != nullptr; pool = pool->outer_) {
+        // The newest blocks are the largest: searched first.
+        for (auto block = pool->blocks_.rbegin(); block != pool->blocks_.rend(); ++block) {
+            const auto start = reinterpret_cast<std::uintptr_t>(block->rooms);
+            if (at >= start && at < start + block->count * sizeof(Room)) {
+                Room* room = static_cast<Room*>(given);
+                room->next = pool->free_;
+                pool->free_ = room;
+                return true;
+            }
         }
     }
     return false;

@@ -53,7 +53,7 @@ public:
 
     // Room for one instruction, from the pool open on the calling thread; none when no pool is open.
     static void* take();
-    // Gives the room back to the pool open on the calling thread; false when it is not from that pool.
+    // Gives the room back to the open pool of the calling thread it came from; false when it is from none.
     static bool giveBack(void* room);
 
 private:

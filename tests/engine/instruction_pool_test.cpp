@@ -1,5 +1,5 @@
-// The instruction pool: freed instructions are made again from the same room, and instructions made outside the
-// pool go back to the heap even when they are freed while a pool is open.
+// The instruction pool: freed instructions are made again from the same room, instructions made outside the pool go
+// back to the heap even when they are freed while a pool is open, and nested pools each take back their own.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -33,6 +33,20 @@ TEST(InstructionPool, ReusesFreedRoomAndLeavesOtherInstructionsToTheHeap) {
             EXPECT_NE(&made, outsideAt);
         }
     }
+}
+
+TEST(InstructionPool, AnInnerPoolLeavesTheOuterPoolsInstructionsToIt) {
+    InstructionPool outer;
+    auto made = instruction();
+    const Instruction* madeAt = made.get();
+    {
+        InstructionPool inner;
+        made.reset();
+        const auto innerMade = instruction();
+        EXPECT_NE(innerMade.get(), madeAt);
+    }
+    const auto again = instruction();
+    EXPECT_EQ(again.get(), madeAt);
 }
 
 }  // namespace
