@@ -93,6 +93,7 @@ namespace {
 constexpr std::size_t kFirstBlockNodes = 256;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kLargestBlockNodes = kHugePage / sizeof(AstNode);
+constexpr std::size_t kSourceBytesPerNode = 4;  // about what scripts of statements and expressions take
 
 }  // namespace
 
@@ -104,8 +105,8 @@ AstArena::~AstArena() {
 }
 
 void AstArena::addBlock() {
-    const std::size_t capacity =
-        blocks_.empty() ? kFirstBlockNodes : std::min(2 * blocks_.back().capacity, kLargestBlockNodes);
+    const std::size_t grown = blocks_.empty() ? kFirstBlockNodes : 2 * blocks_.back().capacity;
+    const std::size_t capacity = std::min(std::max(grown, expectedNodes_), kLargestBlockNodes);
     const std::size_t bytes = capacity * sizeof(AstNode);
     void* storage = nullptr;
     if (capacity == kLargestBlockNodes) {
@@ -128,6 +129,8 @@ AstNode* AstArena::create() {
     Block& block = blocks_.back();
     return new (block.nodes + block.used++) AstNode();
 }
+
+void AstArena::expectSource(std::size_t sourceBytes) { expectedNodes_ = sourceBytes / kSourceBytesPerNode; }
 
 const std::string* AstArena::keepText(std::string text) { return &texts_.emplace_back(std::move(text)); }
 

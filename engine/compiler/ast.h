@@ -123,7 +123,7 @@ struct AstNode {
 
 // Owns the nodes of one compilation and the texts they hold; trees point at nodes, the arena frees them all at once.
 // Nodes are made in blocks that double in size up to one huge page, which a large script's first compilation in a
-// process would otherwise spend most of its time faulting in page by page.
+// process would otherwise spend most of its time faulting in page by page; a large script starts at that size.
 class AstArena {
 public:
     AstArena() = default;
@@ -134,6 +134,9 @@ public:
     AstNode* create();
     // Keeps the text for as long as the nodes and returns where it stays.
     const std::string* keepText(std::string text);
+    // Sizes the blocks to come for a script of the given length: a large script starts with huge-page blocks
+    // instead of faulting in the doubling small ones page by page.
+    void expectSource(std::size_t sourceBytes);
 
 private:
     struct Block {
@@ -142,6 +145,8 @@ private:
         std::size_t used;
     };
     void addBlock();
+
+    std::size_t expectedNodes_ = 0;  // from expectSource
 
     std::vector<Block> blocks_;
     std::deque<std::string> texts_;

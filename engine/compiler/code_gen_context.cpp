@@ -34,18 +34,16 @@ InstructionList CodeGenContext::emit(int32_t opcode, int32_t operand, int32_t op
     InstructionList list(make(opcode, operand, operand2));
     const OpcodeInfo& info = opcodeInfo(opcode);
     SlotCounts taken = more.taken;
-    SlotCounts given = more.given;
-    for (int cls = 0; cls < VALUE_CLASS_COUNT; ++cls) {
-        taken[static_cast<size_t>(cls)] += info.pops[static_cast<size_t>(cls)];
-        given[static_cast<size_t>(cls)] += info.pushes[static_cast<size_t>(cls)];
-    }
     if (info.variable == VARIES_OPERAND_CELLS && operand > 0) {
         taken[static_cast<size_t>(opcode - op::IPOP_x)] += operand;
     } else if (info.variable == VARIES_OPERAND_INTS) {
         taken[VALUE_INT] += operand;
     }
-    for (int cls = 0; cls < VALUE_CLASS_COUNT; ++cls) lower(cls, taken[static_cast<size_t>(cls)]);
-    for (int cls = 0; cls < VALUE_CLASS_COUNT; ++cls) raise(cls, given[static_cast<size_t>(cls)]);
+    // The stacks are counted apart: each gives up what the instruction takes, then receives what it gives.
+    for (size_t cls = 0; cls < counters.size(); ++cls) {
+        counters[cls].lower(taken[cls] + info.pops[cls]);
+        counters[cls].raise(more.given[cls] + info.pushes[cls]);
+    }
     return list;
 }
 

@@ -129,6 +129,7 @@ const CommandSetOptions& Compilation::options() const {
 }
 
 void Compilation::parse(std::string_view text, std::string sourceName) {
+    nodes.expectSource(text.size());
     for (int pass = 1; pass <= 2; ++pass) {
         scanner.setCompilePass(pass);
         scanner.beginSourceFile(sourceName);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/runtime/module.h"
 
@@ -23,6 +24,10 @@ struct Instruction {
     Instruction(int32_t op, int32_t line, const std::array<int32_t, 4>& depthsBefore)
         : opcode(op), sourceLine(line), depths(depthsBefore) {}
 
+    // From the pool open on the calling thread, if any, else from the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* instruction);
+
     int32_t opcode;
     int32_t operand = 0;
     int32_t operand2 = 0;
@@ -33,6 +38,35 @@ struct Instruction {
     int32_t offset = -1;             // byte offset, set by the layout
     int32_t sourceLine;
     std::array<int32_t, 4> depths;   // int, float, string and object stack depths before the instruction
+};
+
+// Instructions are made and freed by the hundred thousand while a module is built. While a pool is open on a thread,
+// the instructions made there come from the pool's blocks and freed ones are reused; closing the pool frees its
+// blocks, so every instruction made in it must be gone by then. Instructions made outside a pool use the heap.
+class InstructionPool {
+public:
+    // Opens the pool on the calling thread, in place of the one open there until it closes.
+    InstructionPool();
+    ~InstructionPool();
+    InstructionPool(const InstructionPool&) = delete;
+    InstructionPool& operator=(const InstructionPool&) = delete;
+
+    // Room for one instruction, from the pool open on the calling thread; none when no pool is open.
+    static void* take();
+    // Gives the room back to the open pool of the calling thread it came from; false when it is from none.
+    static bool giveBack(void* room);
+
+private:
+    union Room;
+    struct Block {
+        Room* rooms;
+        std::size_t count;
+    };
+
+    std::vector<Block> blocks_;
+    std::size_t usedInLast_ = 0;
+    Room* free_ = nullptr;
+    InstructionPool* outer_;
 };
 
 // An owned chain of instructions with constant-time appending. Destruction walks the chain, so long functions do

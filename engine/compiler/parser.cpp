@@ -121,7 +121,7 @@ private:
     // ---- tokens ----
     int la();
     TokenValue take();
-    void consume() { take(); }
+    void consume();
     bool accept(int token);
     void expect(int token);
     [[noreturn]] void syntaxError();
@@ -213,8 +213,7 @@ private:
     Constant parseConstOperand();
 
     Compilation& c_;
-    std::optional<int> lookahead_;
-    TokenValue lookaheadValue_;
+    std::optional<int> lookahead_;  // its value stays in the scanner until it is taken
     int loopDepth_ = 0;
     bool exportDeclarations_ = true;  // outside an Inner section
 };
@@ -241,21 +240,24 @@ private:
 int Parser::la() {
     if (!lookahead_) {
         lookahead_ = c_.scanner.scanToken();
-        lookaheadValue_ = std::move(c_.scanner.value);
     }
     return *lookahead_;
 }
 
 TokenValue Parser::take() {
+    consume();
+    return std::move(c_.scanner.value);
+}
+
+void Parser::consume() {
     la();
     lookahead_.reset();
-    c_.line = lookaheadValue_.line;
-    return std::move(lookaheadValue_);
+    c_.line = c_.scanner.value.line;
 }
 
 int32_t Parser::nextLine() {
     la();
-    return lookaheadValue_.line;
+    return c_.scanner.value.line;
 }
 
 bool Parser::accept(int token) {

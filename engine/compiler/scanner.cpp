@@ -42,10 +42,8 @@ bool sameNameNoCase(std::string_view a, std::string_view b) {
 // Copies a source text, turning carriage returns into blanks so that CR LF and lone CR line ends both work.
 std::string sourceText(std::string_view text) {
     std::string copy(text);
-    for (char& c : copy) {
-        if (c == '\r') {
-            c = ' ';
-        }
+    for (std::size_t at = copy.find('\r'); at != std::string::npos; at = copy.find('\r', at + 1)) {
+        copy[at] = ' ';
     }
     return copy;
 }
@@ -135,6 +133,7 @@ constexpr KeywordEntry plainKeywords[] = {
     {"pi", {TOK_FLOAT_LITERAL, Needs::nothing}},
 };
 constexpr std::size_t kKeywordCount = std::size(plainKeywords) + std::size(reflectionKeywords);
+constexpr std::size_t kLongestKeyword = sizeof(KeywordEntry::word) - 1;
 using KeywordTable = std::array<KeywordEntry, kKeywordCount>;
 
 constexpr bool wordLess(const KeywordEntry& a, const KeywordEntry& b) {
@@ -161,12 +160,39 @@ static_assert(std::adjacent_find(keywordTable.begin(), keywordTable.end(),
                   keywordTable.end(),
               "every keyword is spelt once");
 
+// Keywords are looked up for every word of a script: an open-addressing hash table over the sorted table, made at
+// compile time, finds a word with one hash and usually one comparison.
+constexpr std::uint32_t wordHash(std::string_view word) {
+    std::uint32_t hash = 2166136261u;
+    for (const char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+}
+
+constexpr std::size_t kKeywordSlots = 512;  // a power of two, over twice the keyword count
+static_assert(kKeywordSlots >= 2 * kKeywordCount);
+constexpr uint8_t kNoKeyword = 0xff;         // an empty slot
+static_assert(kKeywordCount < kNoKeyword);
+
+constexpr std::array<uint8_t, kKeywordSlots> makeKeywordSlots() {
+    std::array<uint8_t, kKeywordSlots> slots{};
+    for (uint8_t& slot : slots) slot = kNoKeyword;
+    for (std::size_t i = 0; i < kKeywordCount; ++i) {
+        std::size_t at = wordHash(keywordTable[i].word) & (kKeywordSlots - 1);
+        while (slots[at] != kNoKeyword) at = (at + 1) & (kKeywordSlots - 1);
+        slots[at] = static_cast<uint8_t>(i);
+    }
+    return slots;
+}
+
+constexpr std::array<uint8_t, kKeywordSlots> keywordSlots = makeKeywordSlots();
+
 // The keyword spelt as the lower-case word, or none.
 const Keyword* findKeyword(std::string_view lowerWord) {
-    const auto found = std::lower_bound(
-        keywordTable.begin(), keywordTable.end(), lowerWord,
-        [](const KeywordEntry& entry, std::string_view word) { return std::string_view(entry.word) < word; });
-    return found != keywordTable.end() && std::string_view(found->word) == lowerWord ? &found->keyword : nullptr;
+    for (std::size_t at = wordHash(lowerWord) & (kKeywordSlots - 1);; at = (at + 1) & (kKeywordSlots - 1)) {
+        const uint8_t index = keywordSlots[at];
+        if (index == kNoKeyword) return nullptr;
+        if (std::string_view(keywordTable[index].word) == lowerWord) return &keywordTable[index].keyword;
+    }
 }
 
 // Access keywords of pass 2 and their pass-1 twins.
@@ -326,14 +352,13 @@ int Scanner::endOfInput() {
 
 // Main, the pass-1 class body and the pass-1 function and method headers: the tokens of code.
 int Scanner::scanFullToken() {
+    while (isBlank(peek())) {
+        advance();
+    }
     if (atEnd()) {
         return endOfInput();
     }
     const char c = peek();
-    if (isBlank(c)) {
-        advance();
-        return kNoToken;
-    }
     if (c == '\n') {
         advance();
         ++currentLine;
@@ -504,7 +529,7 @@ int Scanner::scanSymbol(bool& produced) {
     }
 }
 
-int Scanner::keywordToken(const std::string& lowerWord) const {
+int Scanner::keywordToken(std::string_view lowerWord) const {
     const Keyword* found = findKeyword(lowerWord);
     if (found == nullptr) {
         return TOK_IDENTIFIER;
@@ -526,8 +551,11 @@ int Scanner::keywordToken(const std::string& lowerWord) const {
 int Scanner::scanWord() {
     const std::size_t length = identifierLengthAt(0);
     std::string word = takeText(length);
-    std::string lowerWord = word;
-    toLowerInPlace(lowerWord);
+    // A word longer than every keyword stays a name: its lower-case form is left empty.
+    char lowered[kLongestKeyword];
+    const std::size_t lowerLength = length <= sizeof lowered ? length : 0;
+    for (std::size_t i = 0; i < lowerLength; ++i) lowered[i] = lower(word[i]);
+    const std::string_view lowerWord(lowered, lowerLength);
 
     if (peek() == '?') {
         advance();
@@ -890,39 +918,73 @@ int Scanner::scanSkippingTop() {
 
 // A skipped function or method body: nothing but "End" blanks endWord ends it.
 int Scanner::scanSkippingBody(std::string_view endWord) {
-    if (atEnd()) {
-        return TOK_END_OF_INPUT;
-    }
-    const char c = peek();
-    if (c == '\n') {
-        advance();
-        ++currentLine;
-    } else if (c == '"') {
-        if (!skipQuoted()) {
+    // The rest of a line is skipped here in one go up to its line end, a text or a block comment, whose line ends
+    // are counted by a round of their own so that a token keeps the line it starts on.
+    for (;;) {
+        skipPlainBodyText();
+        if (atEnd()) {
+            return TOK_END_OF_INPUT;
+        }
+        const char c = peek();
+        if (c == '\n') {
+            advance();
+            ++currentLine;
+            return kNoToken;
+        }
+        if (c == '"') {
+            if (!skipQuoted()) {
+                advance();
+            }
+            return kNoToken;
+        }
+        if (c == ';' || c == '\'') {
+            skipComment(0);
+        } else if (c == '.' && peek(1) == '.') {
+            return lineContinuation();
+        } else if (isLetter(c)) {  // a three-letter word: "End" or "Rem" perhaps
+            const bool isEnd = matchWordAt(0, "end");
+            const bool isRem = matchWordAt(0, "rem");
+            advance(3);
+            const std::size_t blanks = blanksAt(0);
+            if (isEnd && blanks > 0 && matchWordAt(blanks, endWord)) {
+                advance(blanks + endWord.size());
+                condition_ = endWord == "function" ? DECL_TOP : DECL_CLASS_BODY;
+                return TOK_END_FUNCTION;
+            }
+            if (isRem) {
+                tryBlockComment();
+                return kNoToken;
+            }
+        } else {
             advance();
         }
-    } else if (c == ';' || c == '\'') {
-        skipComment(0);
-    } else if (c == '.' && peek(1) == '.') {
-        return lineContinuation();
-    } else if (isLetter(c)) {
-        const std::size_t length = identifierLengthAt(0);
-        const bool isEnd = length == 3 && matchWordAt(0, "end");
-        const bool isRem = length == 3 && matchWordAt(0, "rem");
-        advance(length);
-        const std::size_t blanks = blanksAt(0);
-        if (isEnd && blanks > 0 && matchWordAt(blanks, endWord)) {
-            advance(blanks + endWord.size());
-            condition_ = endWord == "function" ? DECL_TOP : DECL_CLASS_BODY;
-            return TOK_END_FUNCTION;
-        }
-        if (isRem) {
-            tryBlockComment();
-        }
-    } else {
-        advance();
     }
-    return kNoToken;
+}
+
+// Skips what a skipped body holds between the places that matter: characters that start nothing and words other
+// than three letters long.
+void Scanner::skipPlainBodyText() {
+    Source& current = source();
+    const std::string& text = current.text;
+    std::size_t pos = current.pos;
+    const auto wordCharAt = [&](std::size_t at) {
+        const char c = text[at];
+        return isLetter(c) || isDigit(c) || c == '_';
+    };
+    while (pos < text.size()) {
+        const char c = text[pos];
+        if (isLetter(c)) {
+            std::size_t end = pos + 1;
+            while (end < text.size() && wordCharAt(end)) ++end;
+            if (end - pos == 3) break;
+            pos = end;
+        } else if (c == '\n' || c == '"' || c == ';' || c == '\'' || c == '.') {
+            break;
+        } else {
+            ++pos;
+        }
+    }
+    current.pos = pos;
 }
 
 // A pass-1 class head: Extends, names, comments and the line end that opens the body.

@@ -110,6 +110,7 @@ private:
     int scanClassHeaderToken();
     int scanSkippingTop();
     int scanSkippingBody(std::string_view endWord);
+    void skipPlainBodyText();
     int scanIncludeLine();
     int scanUsingLine();
     int scanWord();
@@ -123,7 +124,7 @@ private:
     void skipComment(int docKind);
     int annotation(bool inClassBody);
     void skipMainAnnotation();
-    int keywordToken(const std::string& lowerWord) const;
+    int keywordToken(std::string_view lowerWord) const;
     bool isCommentStart(char c) const;
     [[noreturn]] void fail(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 

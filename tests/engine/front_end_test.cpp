@@ -460,7 +460,8 @@ TEST_F(FrontEnd, MainProgramStartsWithItsSourceMarker) {
 }
 
 TEST_F(FrontEnd, DeeplyNestedSourceStopsWithStackOverflow) {
-    const std::string text = "x = " + std::string(5000, '(') + "1" + std::string(5000, ')');
+    // Deeper than the nesting limit, whatever the stack frames of the build.
+    const std::string text = "x = " + std::string(20000, '(') + "1" + std::string(20000, ')');
     EXPECT_EQ(errorOf(text), "Line 1 of file '<string>': parser stack overflow");
 }
 

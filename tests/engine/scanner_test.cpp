@@ -93,6 +93,7 @@ TEST(Scanner, FullPassTokenTable) {
         {"Int Nop Assert Public EachSub GetClassName", {TOK_IDENTIFIER, TOK_IDENTIFIER, TOK_IDENTIFIER,
                                                          TOK_IDENTIFIER, TOK_IDENTIFIER, TOK_IDENTIFIER}},
         {"a\nb", {TOK_IDENTIFIER, TOK_END_OF_LINE, TOK_IDENTIFIER}},
+        {"a\r\nb\rc\r", {TOK_IDENTIFIER, TOK_END_OF_LINE, TOK_IDENTIFIER, TOK_IDENTIFIER}},  // carriage returns are blanks
         {"a ..  \nb", {TOK_IDENTIFIER, TOK_IDENTIFIER}},
         {"Rem x\nhidden\n  EndRem y", {TOK_IDENTIFIER}},
         {"Remark", {TOK_IDENTIFIER}},
@@ -136,6 +137,18 @@ TEST(Scanner, OptionsSwitchKeywordsOn) {
     const Scanned inferred = scanAll("count? = 1", 2, all);
     EXPECT_EQ(inferred.tokens, (std::vector<int>{TOK_INFERRED_NAME, TOK_EQ, TOK_INTEGER_LITERAL}));
     EXPECT_EQ(inferred.texts[0], "count");
+}
+
+// Keywords are whole words in any case; a word longer than the longest keyword is a name however it starts.
+TEST(Scanner, KeywordsAreWholeWordsInAnyCase) {
+    CommandSetOptions reflection;
+    reflection.reflection = true;
+    const Scanned s = scanAll("wHiLe WEND whilex Wen GETPROPERTYANNOTATIONBYNAME GetPropertyAnnotationByNames", 2,
+                              reflection);
+    EXPECT_EQ(s.tokens, (std::vector<int>{TOK_WHILE, TOK_WEND, TOK_IDENTIFIER, TOK_IDENTIFIER, TOK_REFLECTION_FIRST + 32,
+                                          TOK_IDENTIFIER}));
+    EXPECT_EQ(s.texts[2], "whilex");
+    EXPECT_EQ(s.texts[5], "GetPropertyAnnotationByNames");
 }
 
 TEST(Scanner, LiteralValues) {
@@ -220,6 +233,23 @@ TEST(Scanner, DeclarationPassSeesOnlyHeads) {
         TOK_END_OF_LINE, TOK_INNER, TOK_END_OF_LINE, TOK_END_INNER, TOK_END_OF_LINE};
     EXPECT_EQ(s.tokens, expected);
     EXPECT_EQ(s.finalLine, 7);
+    EXPECT_EQ(s.error, "");
+}
+
+// A skipped body ends only at a whole "End Function"; words around it, texts and block comments do not end it.
+TEST(Scanner, DeclarationPassSkipsBodyToItsEnd) {
+    const Scanned s = scanAll(
+        "Function f()\n"
+        "  endless = 1 : x_End = 2 : Ends Function : Ender Function\n"
+        "  Rem\n  End Function\n  EndRem\n"
+        "  t$ = \"a\nEnd Function\" : Rem2 = 3 ; End Function\n"
+        "  1End Function\n"
+        "x\n",
+        1);
+    EXPECT_EQ(s.tokens, (std::vector<int>{TOK_DECL_FUNCTION, TOK_IDENTIFIER, TOK_LPAREN, TOK_RPAREN,
+                                          TOK_END_FUNCTION, TOK_END_OF_LINE, TOK_END_OF_LINE}));
+    EXPECT_EQ(s.lines.at(4), 8);
+    EXPECT_EQ(s.finalLine, 9);
     EXPECT_EQ(s.error, "");
 }
 
