@@ -119,9 +119,7 @@ std::unique_ptr<FunctionRecord> layOutFunction(std::string shortName, FuncSymbol
         record.slot = parameter.slot;
         if (i >= firstDefault && i < function.parameterCount() - receiver) {
             record.flags |= VAR_HAS_DEFAULT;
-            record.intDefault = parameter.intValue;
-            record.floatDefault = parameter.floatValue;
-            record.textDefault = parameter.stringValue;
+            record.setDefault() = VarDefault{parameter.intValue, parameter.floatValue, parameter.stringValue};
         }
     }
     r.localCounts = function.localCounts;

@@ -180,9 +180,9 @@ void Importer::declareFunctions() {
             symbol->slot = parameter.slot;
             if (parameter.flags & VAR_HAS_DEFAULT) {
                 ++defaults;
-                symbol->intValue = parameter.intDefault;
-                symbol->floatValue = parameter.floatDefault;
-                symbol->stringValue = parameter.textDefault;
+                symbol->intValue = parameter.intDefault();
+                symbol->floatValue = parameter.floatDefault();
+                symbol->stringValue = parameter.textDefault();
             }
             parameters.push_back(std::move(symbol));
         }

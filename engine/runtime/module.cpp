@@ -70,6 +70,13 @@ std::unique_ptr<FunctionSignature> FunctionSignature::fromSymbol(std::string sho
     return signature;
 }
 
+const std::string& VarRecord::textDefault() const { return defaultValue ? defaultValue->text : kNoName; }
+
+VarDefault& VarRecord::setDefault() {
+    if (!defaultValue) defaultValue = std::make_unique<VarDefault>();
+    return *defaultValue;
+}
+
 int valueClassOfRecord(const VarRecord& record) {
     int base;
     switch (record.typeCode) {

@@ -43,18 +43,30 @@ enum VarRecordFlag : int32_t {
     VAR_HAS_DEFAULT = 8,
 };
 
+// The default value of a parameter: few records have one, so it is kept apart from the record.
+struct VarDefault {
+    int32_t intValue = 0;
+    float floatValue = 0.0f;
+    std::string text;
+};
+
 // A variable, parameter or return value as a module keeps it.
 struct VarRecord {
     int32_t typeCode = VAR_TYPE_NONE;  // or the class index (0 and up)
     int32_t classModuleIndex = -1;     // import index of the class's module, -1 for the own module
-    std::unique_ptr<FunctionSignature> signature;  // function-pointer types only
     int32_t flags = 0;
     int32_t slot = -1;  // -1 for a return value
-    int32_t intDefault = 0;
-    float floatDefault = 0.0f;
-    std::string textDefault;
+    std::unique_ptr<FunctionSignature> signature;  // function-pointer types only
+    std::unique_ptr<VarDefault> defaultValue;       // parameters with VAR_HAS_DEFAULT only
 
     static VarRecord fromType(const TypeDesc& type, int32_t slotIndex);
+
+    // The default value of a parameter, 0, 0.0 or "" without one.
+    int32_t intDefault() const { return defaultValue ? defaultValue->intValue : 0; }
+    float floatDefault() const { return defaultValue ? defaultValue->floatValue : 0.0f; }
+    const std::string& textDefault() const;
+    // Gives the record a default value (the flag is the caller's).
+    VarDefault& setDefault();
 
     // Same type code, class module index and flags, and for function pointers equal signatures (parameter count,
     // result, flags and parameters, compared as records); slots and defaults do not count.

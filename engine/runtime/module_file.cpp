@@ -177,9 +177,9 @@ void VarRecord::write(ModuleStreamWriter& out) const {
         (signature ? *signature : kNoSignature).write(out);
     }
     if (flags & VAR_HAS_DEFAULT) {
-        if (typeCode == VAR_TYPE_STRING) out.writeScrambledString(textDefault);
-        if (typeCode == VAR_TYPE_FLOAT) out.writeFloat(floatDefault);
-        if (typeCode == VAR_TYPE_INT) out.writeVarInt(intDefault);
+        if (typeCode == VAR_TYPE_STRING) out.writeScrambledString(textDefault());
+        if (typeCode == VAR_TYPE_FLOAT) out.writeFloat(floatDefault());
+        if (typeCode == VAR_TYPE_INT) out.writeVarInt(intDefault());
     }
 }
 
@@ -196,9 +196,9 @@ VarRecord VarRecord::read(ModuleStreamReader& in, int nesting) {
         record.signature->read(in, nesting + 1);
     }
     if (record.flags & VAR_HAS_DEFAULT) {
-        if (record.typeCode == VAR_TYPE_STRING) record.textDefault = in.readScrambledString();
-        if (record.typeCode == VAR_TYPE_FLOAT) record.floatDefault = in.readFloat();
-        if (record.typeCode == VAR_TYPE_INT) record.intDefault = in.readVarInt();
+        if (record.typeCode == VAR_TYPE_STRING) record.setDefault().text = in.readScrambledString();
+        if (record.typeCode == VAR_TYPE_FLOAT) record.setDefault().floatValue = in.readFloat();
+        if (record.typeCode == VAR_TYPE_INT) record.setDefault().intValue = in.readVarInt();
     }
     return record;
 }

@@ -198,8 +198,8 @@ TEST_F(CompiledModuleFileTest, CompiledModulesSurviveAWriteAndARead) {
             const FunctionRecord* greet = back->function(back->findFunction("greet"));
             ASSERT_NE(greet, nullptr);
             EXPECT_EQ(greet->localNames, module->function(module->findFunction("greet"))->localNames);
-            EXPECT_EQ(greet->signature.parameters[0].textDefault, "you");
-            EXPECT_EQ(greet->signature.parameters[2].floatDefault, 1.5f);
+            EXPECT_EQ(greet->signature.parameters[0].textDefault(), "you");
+            EXPECT_EQ(greet->signature.parameters[2].floatDefault(), 1.5f);
         }
         if (flags & kModuleDebugInfo) {
             const FunctionRecord* main = back->function(0);
