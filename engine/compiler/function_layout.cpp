@@ -151,13 +151,13 @@ std::unique_ptr<FunctionRecord> layOutFunction(std::string shortName, FuncSymbol
         r.lineTable.files.shrink_to_fit();
     }
     if (variableInfo) {
-        r.localNames.reserve(function.parameters.size() + locals.size());
         r.localRecords.reserve(locals.size());
-        for (const auto& parameter : function.parameters) r.localNames.push_back(parameter->name);
+        for (const auto& parameter : function.parameters) r.localNames.add(parameter->name);
         for (const auto& local : locals) {
-            r.localNames.push_back(local->name);
+            r.localNames.add(local->name);
             r.localRecords.push_back(VarRecord::fromType(local->type, local->slot));
         }
+        r.localNames.shrink();
     }
 
     // Second pass: bytes.

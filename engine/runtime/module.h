@@ -15,6 +15,7 @@
 #include "engine/runtime/class_record.h"
 #include "engine/runtime/handle_registry.h"
 #include "engine/runtime/line_table.h"
+#include "engine/runtime/name_list.h"
 #include "engine/runtime/symbol_table.h"
 
 namespace kestrel {
@@ -122,7 +123,7 @@ public:
     FunctionSignature signature;
     std::vector<uint8_t> code;
     LineTable lineTable;
-    std::vector<std::string> localNames;   // one per local slot, parameters first; empty without variable info
+    NameList localNames;                   // one per local slot, parameters first; empty without variable info
     std::vector<VarRecord> localRecords;   // one per local after the parameters; empty without variable info
     SlotCounts localCounts{};              // parameters included
     SlotCounts paramCounts{};
@@ -133,7 +134,7 @@ public:
     int32_t vtableSlot = -1;
 
     // The name of local slot i in list order, "" without variable information or out of range.
-    const std::string& localName(int i) const;
+    std::string_view localName(int i) const;
 
     // What calling the function takes and leaves.
     CallShape callShape() const;
@@ -224,7 +225,6 @@ public:
 
     // Names and records of the globals, in declaration order, from the program's global declarations.
     void setGlobalVarInfo(const std::vector<std::unique_ptr<VarSymbol>>& globals);
-    const std::string& globalName(int i) const;
 
     // The module cannot be written when a count the module file keeps in 16 bits is above 65535; false with the
     // message that says which count.
@@ -240,7 +240,7 @@ public:
     int32_t flags;
     std::vector<Annotation> annotations;
     std::vector<VarRecord> globalRecords;
-    std::vector<std::string> globalNames;
+    NameList globalNames;
     bool linked = false;
     bool linking = false;  // set while link() runs, so that an import cycle is found instead of followed
     std::string name;
