@@ -119,9 +119,7 @@ std::unique_ptr<FunctionRecord> layOutFunction(std::string shortName, FuncSymbol
         record.slot = parameter.slot;
         if (i >= firstDefault && i < function.parameterCount() - receiver) {
             record.flags |= VAR_HAS_DEFAULT;
-            record.intDefault = parameter.intValue;
-            record.floatDefault = parameter.floatValue;
-            record.textDefault = parameter.stringValue;
+            record.setDefault() = VarDefault{parameter.intValue, parameter.floatValue, parameter.stringValue};
         }
     }
     r.localCounts = function.localCounts;
@@ -153,13 +151,13 @@ std::unique_ptr<FunctionRecord> layOutFunction(std::string shortName, FuncSymbol
         r.lineTable.files.shrink_to_fit();
     }
     if (variableInfo) {
-        r.localNames.reserve(function.parameters.size() + locals.size());
         r.localRecords.reserve(locals.size());
-        for (const auto& parameter : function.parameters) r.localNames.push_back(parameter->name);
+        for (const auto& parameter : function.parameters) r.localNames.add(parameter->name);
         for (const auto& local : locals) {
-            r.localNames.push_back(local->name);
+            r.localNames.add(local->name);
             r.localRecords.push_back(VarRecord::fromType(local->type, local->slot));
         }
+        r.localNames.shrink();
     }
 
     // Second pass: bytes.

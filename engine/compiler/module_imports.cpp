@@ -174,15 +174,15 @@ void Importer::declareFunctions() {
                 known = false;
                 break;
             }
-            const std::string& localName = record.localName(static_cast<int>(p));
-            auto symbol = std::make_unique<VarSymbol>(localName.empty() ? "p" + std::to_string(p) : localName,
+            const std::string_view localName = record.localName(static_cast<int>(p));
+            auto symbol = std::make_unique<VarSymbol>(localName.empty() ? "p" + std::to_string(p) : std::string(localName),
                                                       *type, STORAGE_LOCAL, "", -1);
             symbol->slot = parameter.slot;
             if (parameter.flags & VAR_HAS_DEFAULT) {
                 ++defaults;
-                symbol->intValue = parameter.intDefault;
-                symbol->floatValue = parameter.floatDefault;
-                symbol->stringValue = parameter.textDefault;
+                symbol->intValue = parameter.intDefault();
+                symbol->floatValue = parameter.floatDefault();
+                symbol->stringValue = parameter.textDefault();
             }
             parameters.push_back(std::move(symbol));
         }

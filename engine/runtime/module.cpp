@@ -70,6 +70,13 @@ std::unique_ptr<FunctionSignature> FunctionSignature::fromSymbol(std::string sho
     return signature;
 }
 
+const std::string& VarRecord::textDefault() const { return defaultValue ? defaultValue->text : kNoName; }
+
+VarDefault& VarRecord::setDefault() {
+    if (!defaultValue) defaultValue = std::make_unique<VarDefault>();
+    return *defaultValue;
+}
+
 int valueClassOfRecord(const VarRecord& record) {
     int base;
     switch (record.typeCode) {
@@ -90,8 +97,8 @@ bool FunctionRecord::isDestructorName(std::string_view shortName) {
     return shortName.size() >= suffix.size() && sameName(shortName.substr(shortName.size() - suffix.size()), suffix);
 }
 
-const std::string& FunctionRecord::localName(int i) const {
-    return i >= 0 && i < static_cast<int>(localNames.size()) ? localNames[i] : kNoName;
+std::string_view FunctionRecord::localName(int i) const {
+    return i >= 0 ? localNames.at(static_cast<std::size_t>(i)) : std::string_view();
 }
 
 Module::Module(std::string moduleName, std::string setName, std::vector<Annotation> moduleAnnotations,
@@ -135,16 +142,14 @@ int32_t Module::findFunction(std::string_view searched) const {
 }
 
 void Module::setGlobalVarInfo(const std::vector<std::unique_ptr<VarSymbol>>& globals) {
-    globalNames.clear();
+    globalNames = NameList();
     globalRecords.clear();
+    globalRecords.reserve(globals.size());
     for (const auto& global : globals) {
-        globalNames.push_back(global->name);
+        globalNames.add(global->name);
         globalRecords.push_back(VarRecord::fromType(global->type, global->slot));
     }
-}
-
-const std::string& Module::globalName(int i) const {
-    return i >= 0 && i < static_cast<int>(globalNames.size()) ? globalNames[static_cast<size_t>(i)] : kNoName;
+    globalNames.shrink();
 }
 
 bool Module::fitsFileFormat(std::string& error) const {

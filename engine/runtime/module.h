@@ -15,6 +15,7 @@
 #include "engine/runtime/class_record.h"
 #include "engine/runtime/handle_registry.h"
 #include "engine/runtime/line_table.h"
+#include "engine/runtime/name_list.h"
 #include "engine/runtime/symbol_table.h"
 
 namespace kestrel {
@@ -43,18 +44,30 @@ enum VarRecordFlag : int32_t {
     VAR_HAS_DEFAULT = 8,
 };
 
+// The default value of a parameter: few records have one, so it is kept apart from the record.
+struct VarDefault {
+    int32_t intValue = 0;
+    float floatValue = 0.0f;
+    std::string text;
+};
+
 // A variable, parameter or return value as a module keeps it.
 struct VarRecord {
     int32_t typeCode = VAR_TYPE_NONE;  // or the class index (0 and up)
     int32_t classModuleIndex = -1;     // import index of the class's module, -1 for the own module
-    std::unique_ptr<FunctionSignature> signature;  // function-pointer types only
     int32_t flags = 0;
     int32_t slot = -1;  // -1 for a return value
-    int32_t intDefault = 0;
-    float floatDefault = 0.0f;
-    std::string textDefault;
+    std::unique_ptr<FunctionSignature> signature;  // function-pointer types only
+    std::unique_ptr<VarDefault> defaultValue;       // parameters with VAR_HAS_DEFAULT only
 
     static VarRecord fromType(const TypeDesc& type, int32_t slotIndex);
+
+    // The default value of a parameter, 0, 0.0 or "" without one.
+    int32_t intDefault() const { return defaultValue ? defaultValue->intValue : 0; }
+    float floatDefault() const { return defaultValue ? defaultValue->floatValue : 0.0f; }
+    const std::string& textDefault() const;
+    // Gives the record a default value (the flag is the caller's).
+    VarDefault& setDefault();
 
     // Same type code, class module index and flags, and for function pointers equal signatures (parameter count,
     // result, flags and parameters, compared as records); slots and defaults do not count.
@@ -110,7 +123,7 @@ public:
     FunctionSignature signature;
     std::vector<uint8_t> code;
     LineTable lineTable;
-    std::vector<std::string> localNames;   // one per local slot, parameters first; empty without variable info
+    NameList localNames;                   // one per local slot, parameters first; empty without variable info
     std::vector<VarRecord> localRecords;   // one per local after the parameters; empty without variable info
     SlotCounts localCounts{};              // parameters included
     SlotCounts paramCounts{};
@@ -121,7 +134,7 @@ public:
     int32_t vtableSlot = -1;
 
     // The name of local slot i in list order, "" without variable information or out of range.
-    const std::string& localName(int i) const;
+    std::string_view localName(int i) const;
 
     // What calling the function takes and leaves.
     CallShape callShape() const;
@@ -212,7 +225,6 @@ public:
 
     // Names and records of the globals, in declaration order, from the program's global declarations.
     void setGlobalVarInfo(const std::vector<std::unique_ptr<VarSymbol>>& globals);
-    const std::string& globalName(int i) const;
 
     // The module cannot be written when a count the module file keeps in 16 bits is above 65535; false with the
     // message that says which count.
@@ -228,7 +240,7 @@ public:
     int32_t flags;
     std::vector<Annotation> annotations;
     std::vector<VarRecord> globalRecords;
-    std::vector<std::string> globalNames;
+    NameList globalNames;
     bool linked = false;
     bool linking = false;  // set while link() runs, so that an import cycle is found instead of followed
     std::string name;

@@ -177,9 +177,9 @@ void VarRecord::write(ModuleStreamWriter& out) const {
         (signature ? *signature : kNoSignature).write(out);
     }
     if (flags & VAR_HAS_DEFAULT) {
-        if (typeCode == VAR_TYPE_STRING) out.writeScrambledString(textDefault);
-        if (typeCode == VAR_TYPE_FLOAT) out.writeFloat(floatDefault);
-        if (typeCode == VAR_TYPE_INT) out.writeVarInt(intDefault);
+        if (typeCode == VAR_TYPE_STRING) out.writeScrambledString(textDefault());
+        if (typeCode == VAR_TYPE_FLOAT) out.writeFloat(floatDefault());
+        if (typeCode == VAR_TYPE_INT) out.writeVarInt(intDefault());
     }
 }
 
@@ -196,9 +196,9 @@ VarRecord VarRecord::read(ModuleStreamReader& in, int nesting) {
         record.signature->read(in, nesting + 1);
     }
     if (record.flags & VAR_HAS_DEFAULT) {
-        if (record.typeCode == VAR_TYPE_STRING) record.textDefault = in.readScrambledString();
-        if (record.typeCode == VAR_TYPE_FLOAT) record.floatDefault = in.readFloat();
-        if (record.typeCode == VAR_TYPE_INT) record.intDefault = in.readVarInt();
+        if (record.typeCode == VAR_TYPE_STRING) record.setDefault().text = in.readScrambledString();
+        if (record.typeCode == VAR_TYPE_FLOAT) record.setDefault().floatValue = in.readFloat();
+        if (record.typeCode == VAR_TYPE_INT) record.setDefault().intValue = in.readVarInt();
     }
     return record;
 }
@@ -351,7 +351,8 @@ bool FunctionRecord::write(ModuleStreamWriter& out) const {
     const std::size_t locals = slotTotal(localCounts);
     out.writeFlag(!localNames.empty());
     if (!localNames.empty()) {
-        for (std::size_t i = 0; i < locals; ++i) out.writeScrambledString(localName(static_cast<int>(i)));
+        const std::vector<std::string_view> names = localNames.names();
+        for (std::size_t i = 0; i < locals; ++i) out.writeScrambledString(i < names.size() ? names[i] : "");
     }
     const bool withRecords = !localRecords.empty() && locals >= signature.parameters.size();
     out.writeFlag(withRecords);
@@ -375,8 +376,8 @@ std::unique_ptr<FunctionRecord> FunctionRecord::read(ModuleStreamReader& in, Mod
     const std::size_t locals = slotTotal(record->localCounts);
     if (in.readFlag()) {
         in.requireRoom(locals, kMinStringBytes);
-        record->localNames.resize(locals);
-        for (std::string& name : record->localNames) name = in.readScrambledString();
+        for (std::size_t i = 0; i < locals; ++i) record->localNames.add(in.readScrambledString());
+        record->localNames.shrink();
     }
     if (in.readFlag()) {
         if (locals < record->signature.parameters.size()) ModuleStreamReader::fail();
@@ -531,8 +532,9 @@ bool Module::write(ModuleStreamWriter& out) const {
         SlotCounts counts = globalCounts;
         for (int32_t& count : counts) count = std::max(count, 0);
         const std::size_t globals = slotTotal(counts);
+        const std::vector<std::string_view> names = globalNames.names();
         for (std::size_t i = 0; i < globals; ++i) {
-            out.writeScrambledString(globalName(static_cast<int>(i)));
+            out.writeScrambledString(i < names.size() ? names[i] : "");
             (i < globalRecords.size() ? globalRecords[i] : kNoVarRecord).write(out);
         }
     }
@@ -596,12 +598,12 @@ std::unique_ptr<Module> readModule(std::span<const uint8_t> bytes, const std::st
         if (flags & kModuleVariableInfo) {
             const std::size_t globals = slotTotal(module->globalCounts);
             in.requireRoom(globals, kMinStringBytes + kMinVarRecordBytes);
-            module->globalNames.reserve(globals);
             module->globalRecords.reserve(globals);
             for (std::size_t i = 0; i < globals; ++i) {
-                module->globalNames.push_back(in.readScrambledString());
+                module->globalNames.add(in.readScrambledString());
                 module->globalRecords.push_back(VarRecord::read(in, 0));
             }
+            module->globalNames.shrink();
         }
 
         const std::size_t classCount = in.readUInt16Count(kMinClassBytes);

@@ -110,14 +110,13 @@ bool Module::checkReplaceable(const Module& replacement) const {
     if (globalNames.size() != n.globalNames.size() || globalRecords.size() != n.globalRecords.size()) {
         return refuse(*this, n, "there is a different number of global variables in the new module");
     }
-    for (std::size_t g = 0; g < globalNames.size(); ++g) {
-        if (!sameName(globalNames[g], n.globalNames[g])) {
-            return refuse(*this, n, "global variable '%s' deplaced or removed in the new module",
-                          globalNames[g].c_str());
+    for (std::size_t g = 0; g < globalRecords.size(); ++g) {
+        const std::string_view name = globalNames.at(g);
+        if (!sameName(name, n.globalNames.at(g))) {
+            return refuse(*this, n, "global variable '%s' deplaced or removed in the new module", name.data());
         }
         if (!globalRecords[g].equals(n.globalRecords[g])) {
-            return refuse(*this, n, "global variable '%s' has a different type in the new module",
-                          globalNames[g].c_str());
+            return refuse(*this, n, "global variable '%s' has a different type in the new module", name.data());
         }
     }
     if (globalCounts != n.globalCounts) {

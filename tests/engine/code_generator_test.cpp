@@ -186,10 +186,10 @@ TEST_F(CompileTest, FlagsKeepLineTablesAndVariableInformation) {
     EXPECT_GT(f.lineTable.lines[1].line, f.lineTable.lines[0].line);
     EXPECT_EQ(f.lineTable.lineAt(0, false), f.lineTable.lines[0].line);
     EXPECT_EQ(f.lineTable.fileAt(0, false), "<string>");
-    EXPECT_EQ(f.localNames, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(f.localNames.names(), (std::vector<std::string_view>{"a", "b"}));
     ASSERT_EQ(f.localRecords.size(), 1u);
     EXPECT_EQ(f.localRecords[0].typeCode, VAR_TYPE_STRING);
-    EXPECT_EQ(full->globalNames, (std::vector<std::string>{"g"}));
+    EXPECT_EQ(full->globalNames.names(), (std::vector<std::string_view>{"g"}));
 }
 
 TEST_F(CompileTest, ExitLeavesOnlyItsLoopWithTheLoopsTemporariesDropped) {

@@ -242,7 +242,7 @@ TEST_F(FunctionLayout, VariableInformationNamesEveryLocal) {
     Code code;
     code.add(PSEUDO_NOP);
     const auto record = layOutFunction("f", *f, code.list, {}, module, 1, commandIds, false, true, "main.bb", locals);
-    EXPECT_EQ(record->localNames, (std::vector<std::string>{"a", "s"}));
+    EXPECT_EQ(record->localNames.names(), (std::vector<std::string_view>{"a", "s"}));
     ASSERT_EQ(record->localRecords.size(), 1u);
     EXPECT_EQ(record->localRecords[0].typeCode, VAR_TYPE_STRING);
     EXPECT_EQ(record->localName(1), "s");

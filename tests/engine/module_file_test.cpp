@@ -194,12 +194,12 @@ TEST_F(CompiledModuleFileTest, CompiledModulesSurviveAWriteAndARead) {
         EXPECT_EQ(cell.specialSlots, compiled.specialSlots);
         EXPECT_NE(cell.specialSlots[SPECIAL_TO_STRING], -1);
         if (flags & kModuleVariableInfo) {
-            EXPECT_EQ(back->globalNames, module->globalNames);
+            EXPECT_EQ(back->globalNames.names(), module->globalNames.names());
             const FunctionRecord* greet = back->function(back->findFunction("greet"));
             ASSERT_NE(greet, nullptr);
-            EXPECT_EQ(greet->localNames, module->function(module->findFunction("greet"))->localNames);
-            EXPECT_EQ(greet->signature.parameters[0].textDefault, "you");
-            EXPECT_EQ(greet->signature.parameters[2].floatDefault, 1.5f);
+            EXPECT_EQ(greet->localNames.names(), module->function(module->findFunction("greet"))->localNames.names());
+            EXPECT_EQ(greet->signature.parameters[0].textDefault(), "you");
+            EXPECT_EQ(greet->signature.parameters[2].floatDefault(), 1.5f);
         }
         if (flags & kModuleDebugInfo) {
             const FunctionRecord* main = back->function(0);
@@ -431,7 +431,7 @@ TEST(ModuleFileTest, RecordsPointingOutsideTheModuleAreRefused) {
         {"global of a class the module lacks",
          [](Module& m) {
              m.flags = kModuleVariableInfo;
-             m.globalNames = {"g"};
+             m.globalNames.add("g");
              m.globalRecords.resize(1);
              m.globalRecords[0].typeCode = 0;
          }},
