@@ -93,7 +93,12 @@ void Context::setCurrentModule(int32_t mappedIndex) {
 void Context::setCurrentFunction(int32_t functionIndex) {
     currentFunction = functionIndex;
     currentRecord = currentModule->function(functionIndex);
-    codePosition = currentRecord->code.data();
+    codePosition = currentMapped->functions[static_cast<std::size_t>(functionIndex)].code;
+}
+
+int32_t Context::codeOffset() const {
+    if (!currentRecord) return 0;
+    return static_cast<int32_t>(codePosition - currentMapped->functions[static_cast<std::size_t>(currentFunction)].code);
 }
 
 int Context::selectEntryPoint(int32_t entryPoint) {
@@ -131,7 +136,7 @@ int Context::selectEntryPoint(int32_t entryPoint) {
         return 0;
     }
     const CallFrame suspended{
-        currentRecord ? static_cast<int32_t>(codePosition - currentRecord->code.data()) : 0,
+        codeOffset(),
         currentFunction, currentMappedIndex};
     frames.push(suspended);
     frames.push(CallFrame{positionAfterRequest ? 1 : 0, -1, -1});
@@ -188,7 +193,7 @@ void Context::runtimeError(int code, const char* format, ...) {
         setError(code, "%s", message);
         return;
     }
-    const auto offset = static_cast<int32_t>(codePosition - currentRecord->code.data());
+    const int32_t offset = codeOffset();
     setError(code, "Line %d of file '%s': %s", lineOf(*currentRecord, offset),
              fileOf(*currentRecord, offset).c_str(), message);
 }
@@ -204,8 +209,7 @@ std::string Context::stackTrace() const {
     // Each entry is looked up at a byte of the instruction the level stands at: the current instruction, or the
     // request the host is serving; in a caller, the call, which ends where the frame's offset continues.
     std::vector<Entry> entries;
-    entries.push_back({currentRecord, static_cast<int32_t>(codePosition - currentRecord->code.data()) -
-                                          (positionAfterRequest ? 1 : 0)});
+    entries.push_back({currentRecord, codeOffset() - (positionAfterRequest ? 1 : 0)});
     for (int i = frames.used() - 1; i >= 0; --i) {
         const CallFrame& frame = frames.at(i);
         if (frame.functionIndex < 0 || frame.mappedIndex < 0 ||

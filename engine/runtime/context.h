@@ -77,7 +77,7 @@ public:
     Module* currentModule = nullptr;
     int32_t currentFunction = -1;
     const FunctionRecord* currentRecord = nullptr;
-    const uint8_t* codePosition = nullptr;
+    const uint8_t* codePosition = nullptr;  // in the current function's run code (mapped_module.h)
     // The code position lies right after an instruction that handed a request to the host (the run ended with a
     // command id, or an Abort with a code): the request's own line is where the script stands. Cleared when a run
     // starts; kept in the host frame of an entry point selected above it.
@@ -138,6 +138,8 @@ public:
     void setCurrentModule(int32_t mappedIndex);
     // Makes the function of the current mapping current, its code position at the function's first byte.
     void setCurrentFunction(int32_t functionIndex);
+    // The code position as an offset from the start of the current function's code; 0 when none is current.
+    int32_t codeOffset() const;
 
     // Selects an entry point (mapped-module index in bits 0-15, function index in bits 16-31) above the current
     // state, whose resumption waits until the entry point has returned; 1, or 0 with the error set.

@@ -211,7 +211,7 @@ int scheduleDeleteMethod(Context& ctx) {
     if (!object) return 0;
     const MethodTarget& destructor = object->cls->specialMethods[SPECIAL_DELETE];
     const CallFrame caller{
-        ctx.currentRecord ? static_cast<int32_t>(ctx.codePosition - ctx.currentRecord->code.data()) : 0,
+        ctx.codeOffset(),
         ctx.currentFunction, ctx.currentMappedIndex};
     if (ctx.frames.used() >= kCallFrames - 1 || !ctx.objects.push(object)) {
         setError(kErrStackOverflow, "Stack overflow");

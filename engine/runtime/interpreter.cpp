@@ -18,11 +18,13 @@
 #include "engine/runtime/mapped_module.h"
 #include "engine/runtime/module.h"
 #include "engine/runtime/opcodes.h"
+#include "engine/runtime/run_code.h"
 #include "engine/runtime/value_text.h"
 
 namespace kestrel {
 
 using namespace op;
+using namespace run;
 
 namespace {
 
@@ -125,26 +127,8 @@ inline int32_t operandAt(const uint8_t* at) {
     return value;
 }
 
-// The back edge of a For loop as the code generator writes it after the body, from the byte after the limit's DUP:
-//   LOAD var; CONST step; ADD; DUP; STORE var; GE (or LE); JMPT body
-// of the int (kClass 0) or float (kClass 1) forms, the control variable a local or a global. The interpreter runs
-// it as one step; this gives the variable's cell, or null when the bytes are anything else. A local is addressed
-// from the top as the load and the store see it (the store two cells higher) and must lie below the limit. Each
-// opcode is read only after the one before it matched, so no read passes the end of the code.
-template <int kClass, class T>
-inline T* forBackEdgeCell(const uint8_t* at, T* top, T* globals) {
-    const bool local = at[0] == LILOAD + kClass;
-    if ((!local && at[0] != GILOAD + kClass) || at[5] != ICONST + kClass || at[10] != IADD + kClass ||
-        at[11] != IDUP + kClass || at[12] != (local ? LISTORE : GISTORE) + kClass ||
-        (at[17] != IGE + 6 * kClass && at[17] != ILE + 6 * kClass) || at[18] != JMPT) {
-        return nullptr;
-    }
-    const int32_t loaded = operandAt(at + 1);
-    const int32_t stored = operandAt(at + 13);
-    if (local) return loaded >= 3 && stored == loaded + 2 ? top + 2 - loaded : nullptr;
-    return stored == loaded ? globals + loaded : nullptr;
-}
-constexpr int kForBackEdgeLength = 23;  // the bytes after the DUP
+// The bytes of a For loop's back edge after the limit's DUP (run_code.h).
+constexpr int kForBackEdgeLength = 23;
 
 }  // namespace
 
@@ -460,6 +444,7 @@ static int execute(Context& ctx) {
             }
 #define KRL_SET_LABEL(name, ...) dispatch[name] = &&op_##name;
             KRL_OPCODE_LIST(KRL_SET_LABEL)
+            KRL_RUN_OPCODE_LIST(KRL_SET_LABEL)
 #undef KRL_SET_LABEL
             dispatchReady = true;
         }
@@ -617,32 +602,8 @@ static int execute(Context& ctx) {
             if (n > 0) ctx.arrays[static_cast<std::size_t>(opcode - AIPOP_x)].top -= n;
             KRL_NEXT;
         }
-        KRL_OP(IDUP) {
-            if (int32_t* cell = forBackEdgeCell<VALUE_INT>(pc, it, mapped->intGlobals.data())) {
-                const int32_t value =
-                    static_cast<int32_t>(static_cast<uint32_t>(*cell) + static_cast<uint32_t>(operandAt(pc + 6)));
-                *cell = value;
-                const bool again = intHolds(pc[17], *it, value);
-                KRL_FOR_BACK_EDGE(again);
-            }
-            const int32_t v = *it;
-            *++it = v;
-            KRL_NEXT;
-        }
-        KRL_OP(FDUP) {
-            if (float* cell = forBackEdgeCell<VALUE_FLOAT>(pc, ft, mapped->floatGlobals.data())) {
-                float step;
-                std::memcpy(&step, pc + 6, sizeof step);
-                const float value = *cell + step;
-                *cell = value;
-                const float limit = *ft;
-                const bool again = floatHolds(pc[17], limit, value);
-                KRL_FOR_BACK_EDGE(again);
-            }
-            const float v = *ft;
-            *++ft = v;
-            KRL_NEXT;
-        }
+        KRL_OP(IDUP) { const int32_t v = *it; *++it = v; KRL_NEXT; }
+        KRL_OP(FDUP) { const float v = *ft; *++ft = v; KRL_NEXT; }
         KRL_OP(SDUP) { Text v = retainText(*st); *++st = v; KRL_NEXT; }
         KRL_OP(RDUP) { ObjectHeader* v = *ot; *++ot = v; KRL_NEXT; }
         KRL_OP(AIDUP) KRL_OP(AFDUP) KRL_OP(ASDUP) KRL_OP(ARDUP) KRL_NEXT;
@@ -1356,6 +1317,29 @@ static int execute(Context& ctx) {
             }
             KRL_CHECK_DEADLINE();
             KRL_NEXT;
+        }
+
+        // For loop back edges (run_code.h): the variable steps, is stored, and the loop runs on while the limit (on
+        // top) and the new value pass the loop's test. A local is addressed as its load sees it, from the DUP.
+        KRL_OP(FOR_INT_LOCAL) KRL_OP(FOR_INT_GLOBAL) {
+            int32_t* cell = opcode == run::FOR_INT_LOCAL ? it + 2 - operandAt(pc + 1)
+                                                         : &mapped->intGlobals[static_cast<std::size_t>(operandAt(pc + 1))];
+            const int32_t value =
+                static_cast<int32_t>(static_cast<uint32_t>(*cell) + static_cast<uint32_t>(operandAt(pc + 6)));
+            *cell = value;
+            const bool again = intHolds(pc[17], *it, value);
+            KRL_FOR_BACK_EDGE(again);
+        }
+        KRL_OP(FOR_FLOAT_LOCAL) KRL_OP(FOR_FLOAT_GLOBAL) {
+            float* cell = opcode == run::FOR_FLOAT_LOCAL
+                              ? ft + 2 - operandAt(pc + 1)
+                              : &mapped->floatGlobals[static_cast<std::size_t>(operandAt(pc + 1))];
+            float step;
+            std::memcpy(&step, pc + 6, sizeof step);
+            const float value = *cell + step;
+            *cell = value;
+            const bool again = floatHolds(pc[17], *ft, value);
+            KRL_FOR_BACK_EDGE(again);
         }
 
         // A byte of 0 or above the last opcode is a one-byte no-operation.

@@ -10,6 +10,7 @@
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/module.h"
 #include "engine/runtime/module_manager.h"
+#include "engine/runtime/run_code.h"
 
 namespace kestrel {
 
@@ -106,7 +107,8 @@ bool MappedModule::gatherFunctions() {
         entry.requests = std::move(verified[static_cast<std::size_t>(i)].requests);
         entry.fieldArrayReads = std::move(verified[static_cast<std::size_t>(i)].fieldArrayReads);
         entry.record = record;
-        entry.code = record->code.data();
+        entry.runCode = prepareRunCode(record->code);
+        entry.code = entry.runCode.data();
         entry.shape = record->callShape();
         entry.intsOnly = true;
         entry.scalarsOnly = true;

@@ -22,11 +22,12 @@ class Module;
 
 // What a call needs of one function, gathered once when the module is mapped: its code, the room its whole frame
 // needs on each stack (locals and deepest expression stack), the cells reserved above the parameters on entry and
-// the cells removed on return. The code pointer stays valid while the module's function records do; anything that
-// replaces them must gather the entries again.
+// the cells removed on return. The code is the function's run code (run_code.h), at the same offsets as the record's;
+// anything that replaces the records must gather the entries again.
 struct FunctionEntry {
     const FunctionRecord* record = nullptr;
-    const uint8_t* code = nullptr;
+    std::vector<uint8_t> runCode;
+    const uint8_t* code = nullptr;  // runCode's bytes
     SlotCounts room{};
     SlotCounts reserve{};
     SlotCounts frame{};

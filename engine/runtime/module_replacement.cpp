@@ -215,7 +215,7 @@ bool Module::replace(Module& replacement) {
     std::vector<std::pair<Context*, std::ptrdiff_t>> positions;
     for (Context* context : engine().liveContexts) {
         if (context->currentModule == this && context->currentRecord) {
-            positions.emplace_back(context, context->codePosition - context->currentRecord->code.data());
+            positions.emplace_back(context, context->codeOffset());
         }
     }
 
@@ -250,7 +250,8 @@ bool Module::replace(Module& replacement) {
     }
     for (const auto& [context, offset] : positions) {
         context->currentRecord = function(context->currentFunction);
-        context->codePosition = context->currentRecord->code.data() + offset;
+        context->codePosition =
+            context->currentMapped->functions[static_cast<std::size_t>(context->currentFunction)].code + offset;
     }
     return true;
 }

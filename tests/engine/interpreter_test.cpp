@@ -239,6 +239,25 @@ TEST_F(InterpreterTest, AForLoopsBackEdgeDoesWhatItsInstructionsSay) {
     }
 }
 
+TEST_F(InterpreterTest, BytesThatAreNoInstructionsStepOverAsNoOperations) {
+    // Every byte value that is no instruction, 0 and those above the last opcode, between the instructions of
+    // "1 + 2 * 3", among them the values the interpreter gives its own fused steps.
+    Assembler main;
+    const auto noInstructions = [&](int from, int to) {
+        for (int byte = from; byte <= to; ++byte) main.op(static_cast<Opcode>(byte));
+    };
+    main.op(ICONST, 1);
+    noInstructions(0, 0);
+    main.op(ICONST, 2);
+    noInstructions(kLastOpcode + 1, 230);
+    main.op(ICONST, 3);
+    noInstructions(231, 255);
+    main.op(IMUL).op(IADD).op(IRET);
+    const KRL_Module module = map("nops.bbm", {mainOf(main)});
+    ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
+    EXPECT_EQ(KRL_PopInt(), 7);
+}
+
 TEST_F(InterpreterTest, TextsSharedByVariablesStayUnchanged) {
     // Locals s$ (below) and t$: s = "ab": t = s: s = s + "x": s = s + s: global g = s: g = g + "y"
     // result: t + "|" + s + "|" + g.
