@@ -94,6 +94,7 @@ constexpr std::size_t kFirstBlockNodes = 256;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kLargestBlockNodes = kHugePage / sizeof(AstNode);
 constexpr std::size_t kSourceBytesPerNode = 4;  // about what scripts of statements and expressions take
+constexpr std::size_t kMostExpectedNodes = 16 * kLargestBlockNodes;
 
 }  // namespace
 
@@ -106,12 +107,21 @@ AstArena::~AstArena() {
 
 void AstArena::addBlock() {
     const std::size_t grown = blocks_.empty() ? kFirstBlockNodes : 2 * blocks_.back().capacity;
-    const std::size_t capacity = std::min(std::max(grown, expectedNodes_), kLargestBlockNodes);
-    const std::size_t bytes = capacity * sizeof(AstNode);
+    std::size_t capacity = std::min(grown, kLargestBlockNodes);
+    if (expectedNodes_ > capacity) {
+        // The tree expected for the script in one block: each huge-page block leaves an unused tail behind its
+        // aligned start, one block leaves one.
+        capacity = std::min(expectedNodes_, kMostExpectedNodes);
+        expectedNodes_ = 0;
+    }
+    std::size_t bytes = capacity * sizeof(AstNode);
     void* storage = nullptr;
-    if (capacity == kLargestBlockNodes) {
-        if (posix_memalign(&storage, kHugePage, kHugePage) == 0) {
-            madvise(storage, kHugePage, MADV_HUGEPAGE);  // a hint: without huge pages the block works the same
+    blocks_.reserve(blocks_.size() + 1);
+    if (capacity >= kLargestBlockNodes) {
+        bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;  // whole huge pages
+        capacity = bytes / sizeof(AstNode);
+        if (posix_memalign(&storage, kHugePage, bytes) == 0) {
+            madvise(storage, bytes, MADV_HUGEPAGE);  // a hint: without huge pages the block works the same
         }
     } else {
         storage = std::malloc(bytes);

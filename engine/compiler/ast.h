@@ -123,7 +123,8 @@ struct AstNode {
 
 // Owns the nodes of one compilation and the texts they hold; trees point at nodes, the arena frees them all at once.
 // Nodes are made in blocks that double in size up to one huge page, which a large script's first compilation in a
-// process would otherwise spend most of its time faulting in page by page; a large script starts at that size.
+// process would otherwise spend most of its time faulting in page by page; a large script starts with a block sized
+// for its whole tree.
 class AstArena {
 public:
     AstArena() = default;
@@ -134,8 +135,8 @@ public:
     AstNode* create();
     // Keeps the text for as long as the nodes and returns where it stays.
     const std::string* keepText(std::string text);
-    // Sizes the blocks to come for a script of the given length: a large script starts with huge-page blocks
-    // instead of faulting in the doubling small ones page by page.
+    // Sizes the first block to come for a script of the given length: a large script's tree starts in one block
+    // of huge pages instead of doubling small blocks faulted in page by page.
     void expectSource(std::size_t sourceBytes);
 
 private:

@@ -121,6 +121,7 @@ private:
     // ---- tokens ----
     int la();
     TokenValue take();
+    std::string takeText();  // the text of the token taken, its other values dropped
     void consume();
     bool accept(int token);
     void expect(int token);
@@ -247,6 +248,11 @@ int Parser::la() {
 TokenValue Parser::take() {
     consume();
     return std::move(c_.scanner.value);
+}
+
+std::string Parser::takeText() {
+    consume();
+    return std::move(c_.scanner.value.text);
 }
 
 void Parser::consume() {
@@ -427,7 +433,7 @@ void Parser::parseUsingSection() {
         if (la() != TOK_STRING_LITERAL) {
             syntaxError();
         }
-        std::string module = take().text;
+        std::string module = takeText();
         modules.emplace_back(std::move(module), c_.line);
         if (!isSeparator(la()) && la() != TOK_END_OF_INPUT) {
             syntaxError();
@@ -450,7 +456,7 @@ Name Parser::parseDeclaredName(bool declaration) {
         if (la() != TOK_IDENTIFIER) {
             syntaxError();
         }
-        const std::string className = take().text;
+        const std::string className = takeText();
         name.type = objectTypeOf(classOfReference(className, declaration));
     }
     return name;
@@ -461,7 +467,7 @@ Name Parser::parseTypedName() {
         syntaxError();
     }
     Name name;
-    name.text = take().text;
+    name.text = takeText();
     switch (la()) {
         case TOK_INT_SUFFIX:
             consume();
@@ -510,7 +516,7 @@ AstNode* Parser::parseTypeDeclaration() {
     if (la() != TOK_IDENTIFIER) {
         syntaxError();
     }
-    const std::string name = take().text;
+    const std::string name = takeText();
     std::string parentName = "Object";
     if (accept(TOK_EXTENDS)) {
         if (!c_.options().classes) {
@@ -519,7 +525,7 @@ AstNode* Parser::parseTypeDeclaration() {
         if (la() != TOK_IDENTIFIER) {
             syntaxError();
         }
-        parentName = take().text;
+        parentName = takeText();
     }
     expect(TOK_END_OF_LINE);
     ClassSymbol* cls = declarationPass ? declareType(name, parentName, head) : findClassByName(c_, name);
@@ -979,7 +985,7 @@ AstNode* Parser::parseVariableList(int32_t storageClass) {
 
 AstNode* Parser::parseVariableEntry(int32_t storageClass) {
     if (la() == TOK_INFERRED_NAME) {
-        const std::string name = take().text;
+        const std::string name = takeText();
         expect(TOK_EQ);
         AstNode* value = parseExpression();
         return declareAndInitialize(name, value->valueType, storageClass, value);
@@ -1348,7 +1354,7 @@ ForVariable Parser::parseForVariable() {
         return variable;
     }
     if (la() == TOK_INFERRED_NAME) {
-        const std::string name = take().text;
+        const std::string name = takeText();
         variable.inferred = std::make_unique<VarSymbol>(name, TypeDesc(kTypeUnresolved), STORAGE_LOCAL, "", c_.line);
         variable.node = makeVariableNode(c_, VAR_IDENT, variable.inferred.get());
         return variable;
@@ -1410,7 +1416,7 @@ AstNode* Parser::parseEachFor(ForVariable& variable, bool includeSubclasses, int
     if (la() != TOK_IDENTIFIER) {
         syntaxError();
     }
-    const std::string className = take().text;
+    const std::string className = takeText();
     ClassSymbol* classSymbol = findClassByName(c_, className);
     if (classSymbol == nullptr) {
         c_.fail("Unknown type %s", className.c_str());
@@ -1549,7 +1555,7 @@ AstNode* Parser::parseObjectStatement() {
         if (la() != TOK_IDENTIFIER) {
             syntaxError();
         }
-        return makeClassNode(c_, kind, classNamed(take().text));
+        return makeClassNode(c_, kind, classNamed(takeText()));
     }
     AstNode* object = parseExpression();
     if (!isObjectType(object->valueType)) {
@@ -1723,7 +1729,7 @@ AstNode* Parser::parsePostfix(AstNode* operand) {
             if (la() != TOK_IDENTIFIER) {
                 syntaxError();
             }
-            operand = makeClassNode(c_, ISA, classNamed(take().text), {operand});
+            operand = makeClassNode(c_, ISA, classNamed(takeText()), {operand});
             continue;
         }
         if (!accept(TOK_AS)) {
@@ -1746,7 +1752,7 @@ AstNode* Parser::parsePostfix(AstNode* operand) {
                 operand = convertToType(c_, operand, TypeDesc(wanted));
                 break;
             }
-            case TOK_IDENTIFIER: operand = makeClassNode(c_, CAST, classNamed(take().text), {operand}); break;
+            case TOK_IDENTIFIER: operand = makeClassNode(c_, CAST, classNamed(takeText()), {operand}); break;
             default: syntaxError();
         }
     }
@@ -1762,7 +1768,7 @@ AstNode* Parser::parsePrimary() {
         }
         case TOK_INTEGER_LITERAL: return makeIntNode(c_, INT_LITERAL, take().intValue);
         case TOK_FLOAT_LITERAL: return makeFloatNode(c_, FLOAT_LITERAL, take().floatValue);
-        case TOK_STRING_LITERAL: return makeTextNode(c_, STRING_LITERAL, take().text);
+        case TOK_STRING_LITERAL: return makeTextNode(c_, STRING_LITERAL, takeText());
         case TOK_IDENTIFIER: return parseReference();
         case TOK_NULL: consume(); return makeNode(c_, NULL_LITERAL);
         case TOK_NOP: consume(); return makeNode(c_, NOP_LITERAL);
@@ -1774,7 +1780,7 @@ AstNode* Parser::parsePrimary() {
             if (la() != TOK_IDENTIFIER) {
                 syntaxError();
             }
-            const std::string className = take().text;
+            const std::string className = takeText();
             if (token == TOK_NEW && sameName(className, "Object")) {
                 fail("New on 'Object' class : invalid");
             }
@@ -2051,7 +2057,7 @@ Constant Parser::parseConstOperand() {
             return value;
         case TOK_STRING_LITERAL:
             value.kind = kTypeString;
-            value.text = take().text;
+            value.text = takeText();
             return value;
         default: break;
     }
