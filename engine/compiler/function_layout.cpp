@@ -74,22 +74,25 @@ int localClass(int op) {
 }
 
 // One entry per run of consecutive instructions on the same source line (negative lines ignored).
-void buildLines(LineTable& table, const InstructionList& instructions) {
+std::vector<LineTable::LineEntry> buildLines(const InstructionList& instructions) {
+    std::vector<LineTable::LineEntry> lines;
     for (const Instruction& instruction : instructions) {
         const bool producesCode = instruction.opcode >= 0 && instruction.opcode <= kLastOpcode && instruction.opcode != RET_FROM_DEL;
         if (!producesCode || instruction.sourceLine < 0) continue;
-        if (table.lines.empty() || table.lines.back().line != instruction.sourceLine) {
-            table.lines.push_back({instruction.offset, instruction.sourceLine});
+        if (lines.empty() || lines.back().line != instruction.sourceLine) {
+            lines.push_back({instruction.offset, instruction.sourceLine});
         }
     }
+    return lines;
 }
 
 // Entry 0 is the function's own source file at offset 0, then one entry per source-file marker.
-void buildFiles(LineTable& table, const std::string& mainSourceFile, const InstructionList& instructions) {
-    table.files.push_back({mainSourceFile, 0});
+std::vector<LineTable::FileEntry> buildFiles(const std::string& mainSourceFile, const InstructionList& instructions) {
+    std::vector<LineTable::FileEntry> files{{mainSourceFile, 0}};
     for (const Instruction& instruction : instructions) {
-        if (instruction.opcode == PSEUDO_CHANGE_FILE) table.files.push_back({instruction.text, instruction.offset});
+        if (instruction.opcode == PSEUDO_CHANGE_FILE) files.push_back({instruction.text, instruction.offset});
     }
+    return files;
 }
 
 }  // namespace
@@ -143,12 +146,9 @@ std::unique_ptr<FunctionRecord> layOutFunction(std::string shortName, FuncSymbol
     const std::vector<uint8_t> tail = epilogue(destructor, function.result);
     r.code.resize(static_cast<size_t>(offset) + tail.size());
 
-    // The record lives as long as its module: its tables hold no room to spare.
     if (lineInfo) {
-        buildLines(r.lineTable, instructions);
-        buildFiles(r.lineTable, sourceFile, instructions);
-        r.lineTable.lines.shrink_to_fit();
-        r.lineTable.files.shrink_to_fit();
+        r.lineTable =
+            LineTable(buildLines(instructions), buildFiles(sourceFile, instructions), owner.sourceFileNames());
     }
     if (variableInfo) {
         r.localRecords.reserve(locals.size());

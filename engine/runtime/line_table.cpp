@@ -1,22 +1,133 @@
-// Line tables: looked up by code position.
+// Line tables: built from their entries into a compact block, and looked up by code position by walking it.
 #include "engine/runtime/line_table.h"
 
 #include <algorithm>
-
+#include <cstring>
 
 namespace kestrel {
 
 namespace {
+
 const std::string kNoFile;
+
+void putNumber(std::vector<uint8_t>& out, uint64_t value) {
+    for (; value >= 0x80; value >>= 7) out.push_back(static_cast<uint8_t>(value | 0x80));
+    out.push_back(static_cast<uint8_t>(value));
+}
+
+// A difference between two 32-bit values, small ones of either sign in few bytes.
+void putDifference(std::vector<uint8_t>& out, int32_t value, int32_t previous) {
+    const int64_t difference = static_cast<int64_t>(value) - previous;
+    putNumber(out, (static_cast<uint64_t>(difference) << 1) ^ static_cast<uint64_t>(difference >> 63));
+}
+
+uint64_t nameIndex(LineTable::FileNames& names, const std::string& name) {
+    const auto found = std::find(names.begin(), names.end(), name);
+    if (found != names.end()) return static_cast<uint64_t>(found - names.begin());
+    names.push_back(name);
+    return names.size() - 1;
+}
+
 }  // namespace
 
-int32_t LineTable::lineAt(int32_t position, bool instrumented) const {
-    if (lines.empty()) return -1;
-    const int32_t p = instrumented ? plainOffset(position) : position;
+// Reads the numbers of a table's block in order.
+class LineTable::Cursor {
+public:
+    explicit Cursor(const uint8_t* bytes) : at_(bytes) {}
+
+    uint64_t number() {
+        uint64_t value = 0;
+        for (int shift = 0;; shift += 7) {
+            const uint8_t byte = *at_++;
+            value |= static_cast<uint64_t>(byte & 0x7F) << shift;
+            if (!(byte & 0x80)) return value;
+        }
+    }
+    // The value that a difference from the previous one stands for.
+    int32_t next(int32_t previous) {
+        const uint64_t coded = number();
+        const int64_t difference = static_cast<int64_t>(coded >> 1) ^ -static_cast<int64_t>(coded & 1);
+        return static_cast<int32_t>(previous + difference);
+    }
+    // Moves past the line entries to the file-entry count.
+    void skipLines() {
+        for (uint64_t n = number() * 2; n > 0; --n) number();
+    }
+
+private:
+    const uint8_t* at_;
+};
+
+LineTable::LineTable(const std::vector<LineEntry>& lines, const std::vector<FileEntry>& files,
+                     const std::shared_ptr<FileNames>& names) {
+    if (lines.empty() && files.empty()) return;
+    std::vector<uint8_t> out;
+    putNumber(out, lines.size());
+    int32_t offset = 0;
     int32_t line = 0;
     for (const LineEntry& entry : lines) {
-        if (p < entry.offset) break;
+        putDifference(out, entry.offset, offset);
+        putDifference(out, entry.line, line);
+        offset = entry.offset;
         line = entry.line;
+    }
+    putNumber(out, files.size());
+    if (!files.empty()) {
+        const std::shared_ptr<FileNames> shared = names ? names : std::make_shared<FileNames>();
+        offset = 0;
+        for (const FileEntry& entry : files) {
+            putDifference(out, entry.offset, offset);
+            offset = entry.offset;
+            putNumber(out, nameIndex(*shared, entry.name));
+        }
+        names_ = shared;
+    }
+    bytes_ = std::make_unique<uint8_t[]>(out.size());
+    std::memcpy(bytes_.get(), out.data(), out.size());
+}
+
+bool LineTable::hasLines() const { return bytes_ && bytes_[0] != 0; }
+
+bool LineTable::hasFiles() const { return names_ != nullptr; }
+
+std::vector<LineTable::LineEntry> LineTable::lines() const {
+    std::vector<LineEntry> entries;
+    if (!bytes_) return entries;
+    Cursor in(bytes_.get());
+    LineEntry entry{0, 0};
+    for (uint64_t n = in.number(); n > 0; --n) {
+        entry.offset = in.next(entry.offset);
+        entry.line = in.next(entry.line);
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+std::vector<LineTable::FileEntry> LineTable::files() const {
+    std::vector<FileEntry> entries;
+    if (!hasFiles()) return entries;
+    Cursor in(bytes_.get());
+    in.skipLines();
+    int32_t offset = 0;
+    for (uint64_t n = in.number(); n > 0; --n) {
+        offset = in.next(offset);
+        entries.push_back({(*names_)[in.number()], offset});
+    }
+    return entries;
+}
+
+int32_t LineTable::lineAt(int32_t position, bool instrumented) const {
+    if (!hasLines()) return -1;
+    const int32_t p = instrumented ? plainOffset(position) : position;
+    Cursor in(bytes_.get());
+    int32_t offset = 0;
+    int32_t entryLine = 0;
+    int32_t line = 0;
+    for (uint64_t n = in.number(); n > 0; --n) {
+        offset = in.next(offset);
+        entryLine = in.next(entryLine);
+        if (p < offset) break;
+        line = entryLine;
     }
     return line;
 }
@@ -26,22 +137,33 @@ int32_t LineTable::lineAt(int32_t position, bool instrumented) const {
 int32_t LineTable::plainOffset(int32_t position) const {
     int32_t hooks = 0;
     int32_t lineStart = 0;
-    for (const LineEntry& entry : lines) {
-        if (entry.offset + 2 * hooks > position) break;
-        lineStart = entry.offset;
+    Cursor in(bytes_.get());
+    int32_t offset = 0;
+    int32_t line = 0;
+    for (uint64_t n = in.number(); n > 0; --n) {
+        offset = in.next(offset);
+        line = in.next(line);
+        if (offset + 2 * hooks > position) break;
+        lineStart = offset;
         ++hooks;
     }
     return std::max(position - 2 * hooks, lineStart);
 }
 
 const std::string& LineTable::fileAt(int32_t position, bool instrumented) const {
-    if (files.empty()) return kNoFile;
+    if (!hasFiles()) return kNoFile;
     // A file entry's offset is that of the first instruction from the new file, so that instruction belongs to it.
-    int32_t p = instrumented ? plainOffset(position) : position;
-    const std::string* name = &files.front().name;
-    for (const FileEntry& entry : files) {
-        if (p < entry.offset) break;
-        name = &entry.name;
+    const int32_t p = instrumented ? plainOffset(position) : position;
+    Cursor in(bytes_.get());
+    in.skipLines();
+    const std::string* name = nullptr;
+    int32_t offset = 0;
+    for (uint64_t n = in.number(); n > 0; --n) {
+        offset = in.next(offset);
+        const std::string& entryName = (*names_)[in.number()];
+        if (!name) name = &entryName;  // the first entry's file also covers positions before it
+        if (p < offset) break;
+        name = &entryName;
     }
     return *name;
 }

@@ -1,9 +1,11 @@
 // A function's line table: code positions to source lines and source files, for run-time error messages, stack
-// traces and the debugger. The compiler's code layout builds it; module files carry it.
+// traces and the debugger. The compiler's code layout builds it; module files carry it. The entries are kept as
+// compact differences in one block, and file names as indexes into a list the tables of one module share.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,11 +19,19 @@ public:
     struct LineEntry {
         int32_t offset;
         int32_t line;
+        bool operator==(const LineEntry&) const = default;
     };
     struct FileEntry {
         std::string name;
         int32_t offset;
     };
+    // The source-file names of a module's line tables, each name once.
+    using FileNames = std::vector<std::string>;
+
+    LineTable() = default;
+    // A table of the entries; file names not yet in the shared names join them (names may be none without files).
+    LineTable(const std::vector<LineEntry>& lines, const std::vector<FileEntry>& files,
+              const std::shared_ptr<FileNames>& names);
 
     // The source line of the code position: -1 without line entries, 0 before the first entry. In instrumented
     // code each line entry owns a 2-byte hook in front of its first instruction.
@@ -29,16 +39,27 @@ public:
     // The source file of the code position: "" without file entries.
     const std::string& fileAt(int32_t position, bool instrumented) const;
 
+    bool hasLines() const;
+    bool hasFiles() const;
+    // The entries, in order.
+    std::vector<LineEntry> lines() const;
+    std::vector<FileEntry> files() const;
+
     // The table's module-file form; a reader refuses offsets beyond the code or out of order.
     void write(ModuleStreamWriter& out) const;
-    void read(ModuleStreamReader& in, std::size_t codeSize);
-
-    std::vector<LineEntry> lines;
-    std::vector<FileEntry> files;
+    static LineTable read(ModuleStreamReader& in, std::size_t codeSize, const std::shared_ptr<FileNames>& names);
 
 private:
+    class Cursor;
+
     // The plain-code offset of a position in instrumented code.
     int32_t plainOffset(int32_t position) const;
+
+    // The line-entry count, the line entries, the file-entry count and the file entries, as variable-length
+    // numbers: each offset and line as its difference from the previous entry's, each file as its name's index.
+    // None for a table without entries.
+    std::unique_ptr<uint8_t[]> bytes_;
+    std::shared_ptr<const FileNames> names_;
 };
 
 }  // namespace kestrel

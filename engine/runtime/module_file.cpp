@@ -223,26 +223,28 @@ void FunctionSignature::read(ModuleStreamReader& in, int nesting) {
 }
 
 void LineTable::write(ModuleStreamWriter& out) const {
-    out.writeVarUInt(static_cast<uint32_t>(lines.size()));
-    for (const LineEntry& entry : lines) {
+    const std::vector<LineEntry> lineEntries = lines();
+    out.writeVarUInt(static_cast<uint32_t>(lineEntries.size()));
+    for (const LineEntry& entry : lineEntries) {
         out.writeVarUInt(static_cast<uint32_t>(entry.offset));
         out.writeVarUInt(static_cast<uint32_t>(entry.line));
     }
-    out.writeVarUInt(static_cast<uint32_t>(files.size()));
-    for (const FileEntry& entry : files) {
+    const std::vector<FileEntry> fileEntries = files();
+    out.writeVarUInt(static_cast<uint32_t>(fileEntries.size()));
+    for (const FileEntry& entry : fileEntries) {
         out.writeVarUInt(static_cast<uint32_t>(entry.offset));
         out.writeScrambledString(entry.name);
     }
 }
 
-void LineTable::read(ModuleStreamReader& in, std::size_t codeSize) {
+LineTable LineTable::read(ModuleStreamReader& in, std::size_t codeSize, const std::shared_ptr<FileNames>& names) {
     // Offsets lie inside the code and never go back: the lookups walk the entries in order.
     auto readOffset = [&](int32_t previous) {
         const uint32_t offset = in.readVarUInt();
         if (offset > codeSize || static_cast<int64_t>(offset) < previous) ModuleStreamReader::fail();
         return static_cast<int32_t>(offset);
     };
-    lines.resize(in.readCount(kMinLineEntryBytes));
+    std::vector<LineEntry> lines(in.readCount(kMinLineEntryBytes));
     int32_t previous = 0;
     for (LineEntry& entry : lines) {
         entry.offset = previous = readOffset(previous);
@@ -250,12 +252,13 @@ void LineTable::read(ModuleStreamReader& in, std::size_t codeSize) {
         if (line > static_cast<uint32_t>(INT32_MAX)) ModuleStreamReader::fail();
         entry.line = static_cast<int32_t>(line);
     }
-    files.resize(in.readCount(kMinFileEntryBytes));
+    std::vector<FileEntry> files(in.readCount(kMinFileEntryBytes));
     previous = 0;
     for (FileEntry& entry : files) {
         entry.offset = previous = readOffset(previous);
         entry.name = in.readScrambledString();
     }
+    return LineTable(lines, files, names);
 }
 
 bool FunctionRecord::writeCode(ModuleStreamWriter& out) const {
@@ -387,7 +390,7 @@ std::unique_ptr<FunctionRecord> FunctionRecord::read(ModuleStreamReader& in, Mod
         for (std::size_t i = 0; i < count; ++i) record->localRecords.push_back(VarRecord::read(in, 0));
     }
     record->readCode(in);
-    record->lineTable.read(in, record->code.size());
+    record->lineTable = LineTable::read(in, record->code.size(), owner.sourceFileNames());
     return record;
 }
 

@@ -226,6 +226,7 @@ bool Module::replace(Module& replacement) {
     globalNames = std::move(replacement.globalNames);
     globalCounts = replacement.globalCounts;
     functions = std::move(replacement.functions);
+    sourceFileNames_ = std::move(replacement.sourceFileNames_);
     exportedFunctionCount = replacement.exportedFunctionCount;
     imports = std::move(replacement.imports);
     classes = std::move(replacement.classes);

@@ -180,8 +180,7 @@ inline Module* registerModule(const std::string& name, std::vector<FunctionSpec>
         record->signature.result = resultOf(spec.fullName);
         record->code = spec.code.code();
         record->pointerCalls = spec.code.pointerCalls();
-        record->lineTable.lines = spec.code.lines();
-        record->lineTable.files.push_back({kSourceFile, 0});
+        record->lineTable = LineTable(spec.code.lines(), {{kSourceFile, 0}}, module->sourceFileNames());
         record->paramCounts = spec.params;
         record->localCounts = spec.locals;
         for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {

@@ -172,7 +172,7 @@ TEST_F(CompileTest, FlagsKeepLineTablesAndVariableInformation) {
     const char* script = "Global g%\nFunction f%(a%)\nLocal b$ = \"x\"\nReturn a\nEnd Function\n";
     Module* plain = compile(script, 0);
     ASSERT_NE(plain, nullptr) << getErrorMessage();
-    EXPECT_TRUE(plain->function(1)->lineTable.lines.empty());
+    EXPECT_FALSE(plain->function(1)->lineTable.hasLines());
     EXPECT_TRUE(plain->function(1)->localNames.empty());
     EXPECT_TRUE(plain->globalNames.empty());
     EXPECT_EQ(plain->globalCounts[VALUE_INT], 1);
@@ -182,9 +182,10 @@ TEST_F(CompileTest, FlagsKeepLineTablesAndVariableInformation) {
     EXPECT_EQ(full->flags, 3);
     const FunctionRecord& f = *full->function(1);
     // One entry for the Local line and one for the Return line after it.
-    ASSERT_EQ(f.lineTable.lines.size(), 2u);
-    EXPECT_GT(f.lineTable.lines[1].line, f.lineTable.lines[0].line);
-    EXPECT_EQ(f.lineTable.lineAt(0, false), f.lineTable.lines[0].line);
+    const std::vector<LineTable::LineEntry> lines = f.lineTable.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_GT(lines[1].line, lines[0].line);
+    EXPECT_EQ(f.lineTable.lineAt(0, false), lines[0].line);
     EXPECT_EQ(f.lineTable.fileAt(0, false), "<string>");
     EXPECT_EQ(f.localNames.names(), (std::vector<std::string_view>{"a", "b"}));
     ASSERT_EQ(f.localRecords.size(), 1u);

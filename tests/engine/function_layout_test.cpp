@@ -197,9 +197,7 @@ TEST_F(FunctionLayout, LineTablesMapPositionsToLinesAndFiles) {
     code.add(STOP);       // 13
     const auto record = layout("k", *symbol, code, true);
     const LineTable& table = record->lineTable;
-    ASSERT_EQ(table.lines.size(), 3u);
-    EXPECT_EQ(table.lines[1].offset, 7);
-    EXPECT_EQ(table.lines[1].line, 6);
+    EXPECT_EQ(table.lines(), (std::vector<LineTable::LineEntry>{{0, 4}, {7, 6}, {13, 2}}));
     const struct {
         int position;
         int line;
@@ -225,13 +223,12 @@ TEST_F(FunctionLayout, LineTablesMapPositionsToLinesAndFiles) {
     LineTable empty;
     EXPECT_EQ(empty.lineAt(0, false), -1);
     EXPECT_EQ(empty.fileAt(0, false), "");
-    LineTable late;
-    late.lines = {{10, 3}};
+    const LineTable late({{10, 3}}, {}, nullptr);
     EXPECT_EQ(late.lineAt(4, false), 0);
 
     const auto without = layout("k", *symbol, code, false);
-    EXPECT_TRUE(without->lineTable.lines.empty());
-    EXPECT_TRUE(without->lineTable.files.empty());
+    EXPECT_FALSE(without->lineTable.hasLines());
+    EXPECT_FALSE(without->lineTable.hasFiles());
 }
 
 TEST_F(FunctionLayout, VariableInformationNamesEveryLocal) {

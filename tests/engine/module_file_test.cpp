@@ -203,8 +203,8 @@ TEST_F(CompiledModuleFileTest, CompiledModulesSurviveAWriteAndARead) {
         }
         if (flags & kModuleDebugInfo) {
             const FunctionRecord* main = back->function(0);
-            EXPECT_FALSE(main->lineTable.lines.empty());
-            EXPECT_EQ(main->lineTable.files[0].name, "<string>");
+            EXPECT_EQ(main->lineTable.lines(), module->function(0)->lineTable.lines());
+            EXPECT_EQ(main->lineTable.fileAt(0, false), "<string>");
         }
     }
 }
@@ -446,11 +446,10 @@ TEST(ModuleFileTest, RecordsPointingOutsideTheModuleAreRefused) {
         {"method slot of an import the module lacks", [](Module& m) { m.methodSlotRefs.push_back({"New", 0, 3}); }},
         {"method slot of an own class the module lacks", [](Module& m) { m.methodSlotRefs.push_back({"New", 0, -1}); }},
         {"more exported functions than functions", [](Module& m) { m.exportedFunctionCount = 2; }},
-        {"line entry beyond the code", [](Module& m) { m.function(0)->lineTable.lines.push_back({100, 1}); }},
+        {"line entry beyond the code",
+         [](Module& m) { m.function(0)->lineTable = LineTable({{100, 1}}, {}, nullptr); }},
         {"line entries out of order",
-         [](Module& m) {
-             m.function(0)->lineTable.lines = {{5, 1}, {2, 2}};
-         }},
+         [](Module& m) { m.function(0)->lineTable = LineTable({{5, 1}, {2, 2}}, {}, nullptr); }},
     };
     for (const auto& [what, damage] : damages) {
         auto module = smallModule();
