@@ -126,6 +126,12 @@ inline int32_t operandAt(const uint8_t* at) {
     std::memcpy(&value, at, sizeof value);
     return value;
 }
+inline float floatAt(const uint8_t* at) {
+    float value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
 
 // The bytes of a For loop's back edge after the limit's DUP (run_code.h).
 constexpr int kForBackEdgeLength = 23;
@@ -144,16 +150,19 @@ static int execute(Context& ctx) {
     float* ft = ctx.floats.top;
     Text* st = ctx.strings.top;
     ObjectHeader** ot = ctx.objects.top;
-    int opcode = 0;  // the opcode being executed
+    // The opcode of a handler that serves several, read from the code where the handler needs it: a variable that
+    // every dispatch set would hold a register through every handler.
+    int opcode = 0;
 
     static const void* dispatch[256];
     static bool dispatchReady = false;
 
-    // The current function (its index, entry and mapping); the context's current function and record are brought
-    // up to date when the state is published.
-    int32_t fnIndex = ctx.currentFunction;
-    const FunctionEntry* fn = &ctx.currentMapped->functions[static_cast<std::size_t>(fnIndex)];
-    MappedModule* mapped = ctx.currentMapped;
+    // The current function's entry in the current mapping; the context's current function and record are brought
+    // up to date when the state is published. The mapping and the function's index are found where they are
+    // needed, which leaves the registers to the code position and the stack tops.
+    const FunctionEntry* fn = &ctx.currentMapped->functions[static_cast<std::size_t>(ctx.currentFunction)];
+    MappedModule*& mapped = ctx.currentMapped;
+    const auto fnIndex = [&]() KRL_INLINE { return static_cast<int32_t>(fn - mapped->functions.data()); };
 
     const auto publish = [&]() KRL_INLINE {
         ctx.ints.top = it;
@@ -161,7 +170,7 @@ static int execute(Context& ctx) {
         ctx.strings.top = st;
         ctx.objects.top = ot;
         ctx.codePosition = pc;
-        ctx.currentFunction = fn ? fnIndex : -1;
+        ctx.currentFunction = fn ? fnIndex() : -1;
         ctx.currentRecord = fn ? fn->record : nullptr;
     };
     const auto reload = [&]() KRL_INLINE {
@@ -170,9 +179,8 @@ static int execute(Context& ctx) {
         st = ctx.strings.top;
         ot = ctx.objects.top;
         pc = ctx.codePosition;
-        mapped = ctx.currentMapped;
-        fnIndex = ctx.currentFunction;
-        fn = mapped && fnIndex >= 0 ? &mapped->functions[static_cast<std::size_t>(fnIndex)] : nullptr;
+        fn = mapped && ctx.currentFunction >= 0 ? &mapped->functions[static_cast<std::size_t>(ctx.currentFunction)]
+                                                : nullptr;
     };
     const auto readInt = [&]() KRL_INLINE {
         int32_t value;
@@ -199,18 +207,17 @@ static int execute(Context& ctx) {
 
     // Enters function `callee` of the current mapping: the caller's frame, then the callee's (frame_entry.h).
     // False after "Stack overflow".
-    const auto enterEntry = [&](const FunctionEntry* target, int32_t callee, const CallFrame& caller) KRL_INLINE {
+    const auto enterEntry = [&](const FunctionEntry* target, const CallFrame& caller) KRL_INLINE {
         if (ctx.frames.used() >= kCallFrames - 1 || !enterFrame(ctx, *target, it, ft, st, ot)) {
             return false;
         }
         ctx.frames.push(caller);
-        fnIndex = callee;
         fn = target;
         pc = target->code;
         return true;
     };
     const auto enter = [&](int32_t callee, const CallFrame& caller) KRL_INLINE {
-        return enterEntry(&mapped->functions[static_cast<std::size_t>(callee)], callee, caller);
+        return enterEntry(&mapped->functions[static_cast<std::size_t>(callee)], caller);
     };
 
     // Removes the current function's parameters and locals from every stack.
@@ -234,16 +241,13 @@ static int execute(Context& ctx) {
         if (frame.functionIndex < 0) {
             ctx.setCurrentModule(-1);
             fn = nullptr;
-            mapped = nullptr;
             pc = nullptr;
             return;
         }
         if (frame.mappedIndex != ctx.currentMappedIndex) {
             ctx.setCurrentModule(frame.mappedIndex);
-            mapped = ctx.currentMapped;
         }
-        fnIndex = frame.functionIndex;
-        fn = &mapped->functions[static_cast<std::size_t>(fnIndex)];
+        fn = &mapped->functions[static_cast<std::size_t>(frame.functionIndex)];
         pc = fn->code + frame.codeOffset;
     };
 
@@ -288,6 +292,8 @@ static int execute(Context& ctx) {
     ObjectHeader* deleting = nullptr;
     // The object of a field instruction that failed.
     ObjectHeader* fieldObject = nullptr;
+    // A text array element that has been read, for what follows its read (textElementRead).
+    Text textElement = nullptr;
 
     // Leaves the current function; true when it returned into a host frame, which ends the run.
     const auto returnFromFunction = [&]() KRL_INLINE {
@@ -368,8 +374,7 @@ static int execute(Context& ctx) {
 #define KRL_OP(name) op_##name:
 #define KRL_NEXT              \
     do {                      \
-        opcode = *pc++;           \
-        goto* dispatch[opcode];   \
+        goto* dispatch[*pc++];    \
     } while (0)
 // An int or float result that the next instruction stores in a local is stored at once ("x = x + y", "s = s Mod m"):
 // one dispatch for the pair.
@@ -391,21 +396,12 @@ static int execute(Context& ctx) {
     } while (0)
 // A truth value that a conditional jump takes at once is not pushed: the jump is taken or not without a dispatch of
 // its own, as loops and conditions test on every pass. The compared operands are off their stacks already.
-#define KRL_TRUTH(holds)                                  \
-    do {                                                  \
-        const bool truth = (holds);                       \
-        if (*pc == JMPT || *pc == JMPF) {                 \
-            const bool jumps = (*pc == JMPT) == truth;    \
-            const int32_t d = operandAt(pc + 1);          \
-            pc += 5;                                      \
-            if (jumps) {                                  \
-                pc += d;                                  \
-                if (d < 0) KRL_CHECK_DEADLINE();          \
-            }                                             \
-            KRL_NEXT;                                     \
-        }                                                 \
-        *++it = truth ? 1 : 0;                            \
-        KRL_NEXT;                                         \
+#define KRL_TRUTH(holds)                                              \
+    do {                                                              \
+        const bool truth = (holds);                                   \
+        if (*pc == JMPT || *pc == JMPF) KRL_BRANCH_AFTER(0, truth);   \
+        *++it = truth ? 1 : 0;                                        \
+        KRL_NEXT;                                                     \
     } while (0)
 // The For loop's back edge after its DUP (forBackEdgeCell) once the variable has stepped and the test has given
 // `again` (a plain variable: pc moves first): on to the body while the test holds, else past the loop's JMPT.
@@ -413,11 +409,47 @@ static int execute(Context& ctx) {
     do {                                                \
         pc += kForBackEdgeLength;                       \
         if (again) {                                    \
+            KRL_TAKEN;                                  \
             const int32_t d = operandAt(pc - 4);        \
             pc += d;                                    \
             if (d < 0) KRL_CHECK_DEADLINE();            \
         }                                               \
         KRL_NEXT;                                       \
+    } while (0)
+// The jump `at` bytes on from pc (JMPT or JMPF, a truth value not pushed) and past it. The jump stays a branch of
+// the machine code (KRL_TAKEN): were the next position selected without one, the next dispatch would wait for the
+// compared values instead of running on where the branch predictor guesses.
+#define KRL_BRANCH_AFTER(at, truth)                       \
+    do {                                                  \
+        const bool jumps = (pc[(at)] == JMPT) == (truth); \
+        const int32_t d = operandAt(pc + (at) + 1);       \
+        pc += (at) + 5;                                   \
+        if (jumps) {                                      \
+            KRL_TAKEN;                                    \
+            pc += d;                                      \
+            if (d < 0) KRL_CHECK_DEADLINE();              \
+        }                                                 \
+        KRL_NEXT;                                         \
+    } while (0)
+#define KRL_TAKEN __asm__ volatile("")
+// A constant b of the type `type`, read by `read`, taken by the arithmetic instruction after it: applied to the top
+// a of the stack whose top is `top`; a result that the next instruction stores in a local is stored at once.
+#define KRL_CONST_OP(top, type, read, store, expr) \
+    do {                                           \
+        const type b = read(pc);                   \
+        const type a = *top;                       \
+        pc += 5;                                   \
+        *top = (expr);                             \
+        KRL_NEXT_STORING(top, store);              \
+    } while (0)
+// A local a, as its load sees it, with the constant b applied, pushed.
+#define KRL_LOCAL_CONST_OP(top, type, read, store, expr) \
+    do {                                                 \
+        const type a = top[1 - operandAt(pc)];           \
+        const type b = read(pc + 5);                     \
+        pc += 10;                                        \
+        *++top = (expr);                                 \
+        KRL_NEXT_STORING(top, store);                    \
     } while (0)
 // Both texts are consumed.
 #define KRL_TEXT_COMPARE(compare)                                                         \
@@ -450,55 +482,13 @@ static int execute(Context& ctx) {
         }
         KRL_NEXT;
         // Constants and variables
-        KRL_OP(ICONST) {
-            // A constant that an add, subtract, multiply, (non-zero) remainder or comparison takes at once is applied
-            // to the top without being pushed: the common "i + 1", "n * 3", "x Mod m", "n < 2" need one dispatch
-            // instead of two.
-            const int32_t value = readInt();
-            const uint8_t next = *pc;
-            if (next == IADD) {
-                *it = static_cast<int32_t>(static_cast<uint32_t>(*it) + static_cast<uint32_t>(value));
-            } else if (next == ISUB) {
-                *it = static_cast<int32_t>(static_cast<uint32_t>(*it) - static_cast<uint32_t>(value));
-            } else if (next == IMUL) {
-                *it = static_cast<int32_t>(static_cast<uint32_t>(*it) * static_cast<uint32_t>(value));
-            } else if (next == IMOD && value != 0) {
-                *it = remainderInts(*it, value);
-            } else if (next >= IEQ && next <= ILE) {
-                const int32_t a = *it--;
-                ++pc;
-                KRL_TRUTH(intHolds(next, a, value));
-            } else {
-                *++it = value;
-                KRL_NEXT;
-            }
-            ++pc;
-            KRL_NEXT_STORING(it, LISTORE);
-        }
+        KRL_OP(ICONST) *++it = readInt(); KRL_NEXT;
         KRL_OP(FCONST) {
-            // As ICONST: "x * 0.5", "y + 0.25", "y > 16.0" take their constant at once.
             float value;
             std::memcpy(&value, pc, sizeof value);
             pc += 4;
-            const uint8_t next = *pc;
-            if (next == FADD) {
-                *ft = *ft + value;
-            } else if (next == FSUB) {
-                *ft = *ft - value;
-            } else if (next == FMUL) {
-                *ft = *ft * value;
-            } else if (next == FDIV) {
-                *ft = *ft / value;
-            } else if (next >= FEQ && next <= FLE) {
-                const float a = *ft--;
-                ++pc;
-                KRL_TRUTH(floatHolds(next, a, value));
-            } else {
-                *++ft = value;
-                KRL_NEXT;
-            }
-            ++pc;
-            KRL_NEXT_STORING(ft, LFSTORE);
+            *++ft = value;
+            KRL_NEXT;
         }
         KRL_OP(SCONST) {
             // A constant that a comparison takes at once is compared where it stands, without a copy.
@@ -558,6 +548,7 @@ static int execute(Context& ctx) {
         }
         KRL_OP(GRLOAD) *++ot = liveOrNull(mapped->objectGlobals[static_cast<std::size_t>(readInt())]); KRL_NEXT;
         KRL_OP(GAILOAD) KRL_OP(GAFLOAD) KRL_OP(GASLOAD) KRL_OP(GARLOAD) {
+            opcode = pc[-1];
             const auto c = static_cast<std::size_t>(opcode - GAILOAD);
             *++ctx.arrays[c].top = mapped->arrayGlobals[c][static_cast<std::size_t>(readInt())];
             KRL_NEXT;
@@ -580,6 +571,7 @@ static int execute(Context& ctx) {
             KRL_NEXT;
         }
         KRL_OP(GAISTORE) KRL_OP(GAFSTORE) KRL_OP(GASSTORE) KRL_OP(GARSTORE) {
+            opcode = pc[-1];
             const auto c = static_cast<std::size_t>(opcode - GAISTORE);
             mapped->arrayGlobals[c][static_cast<std::size_t>(readInt())] = *ctx.arrays[c].top--;
             KRL_NEXT;
@@ -591,6 +583,7 @@ static int execute(Context& ctx) {
         KRL_OP(SPOP) freeText(*st--); KRL_NEXT;
         KRL_OP(RPOP) --ot; KRL_NEXT;
         KRL_OP(AIPOP) KRL_OP(AFPOP) KRL_OP(ASPOP) KRL_OP(ARPOP)
+            opcode = pc[-1];
             --ctx.arrays[static_cast<std::size_t>(opcode - AIPOP)].top;
             KRL_NEXT;
         KRL_OP(IPOP_x) { const int32_t n = readInt(); if (n > 0) it -= n; KRL_NEXT; }
@@ -598,6 +591,7 @@ static int execute(Context& ctx) {
         KRL_OP(SPOP_x) { for (int32_t n = readInt(); n > 0; --n) freeText(*st--); KRL_NEXT; }
         KRL_OP(RPOP_x) { const int32_t n = readInt(); if (n > 0) ot -= n; KRL_NEXT; }
         KRL_OP(AIPOP_x) KRL_OP(AFPOP_x) KRL_OP(ASPOP_x) KRL_OP(ARPOP_x) {
+            opcode = pc[-1];
             const int32_t n = readInt();
             if (n > 0) ctx.arrays[static_cast<std::size_t>(opcode - AIPOP_x)].top -= n;
             KRL_NEXT;
@@ -737,7 +731,7 @@ static int execute(Context& ctx) {
         KRL_OP(CALL) {
             const int32_t callee = readInt();
             const CallFrame caller{static_cast<int32_t>(pc - fn->code),
-                                   fnIndex,
+                                   fnIndex(),
                                    ctx.currentMappedIndex};
             if (!enter(callee, caller)) KRL_FAIL_PLAIN_AFTER_OPERAND(kErrStackOverflow, "Stack overflow");
             KRL_CHECK_DEADLINE();
@@ -760,12 +754,11 @@ static int execute(Context& ctx) {
                 KRL_FAIL_PLAIN(kErrGeneral, "Function pointer to a function of another signature");
             }
             const CallFrame caller{static_cast<int32_t>(pc - fn->code),
-                                   fnIndex,
+                                   fnIndex(),
                                    ctx.currentMappedIndex};
             const int32_t callerMapped = ctx.currentMappedIndex;
             if (targetMapped != callerMapped) {
                 ctx.setCurrentModule(targetMapped);
-                mapped = ctx.currentMapped;
             }
             if (!enter(targetFunction, caller)) {
                 resume(caller);
@@ -798,7 +791,7 @@ static int execute(Context& ctx) {
             }
             KRL_NEXT;
         KRL_OP(IRET) {
-            if (fnIndex == 0 && ctx.frames.top().functionIndex < 0) {
+            if (fnIndex() == 0 && ctx.frames.top().functionIndex < 0) {
                 // A main program returns to the host: first a collection, whose Delete methods run before the
                 // return, which then comes again.
                 --pc;
@@ -852,6 +845,7 @@ static int execute(Context& ctx) {
             KRL_NEXT;
         }
         KRL_OP(AIRET) KRL_OP(AFRET) KRL_OP(ASRET) KRL_OP(ARRET) {
+            opcode = pc[-1];
             // The array value is taken off, the function left and the value handed to the caller, so a
             // function returning an array really returns instead of running on after its Return.
             auto& stack = ctx.arrays[static_cast<std::size_t>(opcode - AIRET)];
@@ -933,6 +927,7 @@ static int execute(Context& ctx) {
             KRL_NEXT;
         }
         KRL_OP(FIRST_EXT) KRL_OP(LAST_EXT) {
+            opcode = pc[-1];
             const int32_t import = readInt();
             const MappedClass& cls =
                 *mapped->importedClasses[static_cast<std::size_t>(import)][static_cast<std::size_t>(readInt())];
@@ -942,6 +937,7 @@ static int execute(Context& ctx) {
         KRL_OP(FIRST) *++ot = mapped->classes[static_cast<std::size_t>(readInt())].first; KRL_NEXT;
         KRL_OP(LAST) *++ot = mapped->classes[static_cast<std::size_t>(readInt())].last; KRL_NEXT;
         KRL_OP(BEFORE) KRL_OP(AFTER) {
+            opcode = pc[-1];
             ObjectHeader* object = *ot;
             if (!object || object->collected()) {
                 --ot;
@@ -952,6 +948,7 @@ static int execute(Context& ctx) {
             KRL_NEXT;
         }
         KRL_OP(INSERT_BEFORE) KRL_OP(INSERT_AFTER) {
+            opcode = pc[-1];
             ObjectHeader* reference = *ot--;
             ObjectHeader* object = *ot--;
             // A deleted object is on the collected list, which a move must not break into.
@@ -1066,6 +1063,7 @@ static int execute(Context& ctx) {
         KRL_OP(CALL_ON_READ_OBJECT) KRL_OP(CALL_ON_WRITE_OBJECT) KRL_OP(CALL_COMPARE) KRL_OP(CALL_CLONE)
         KRL_OP(CALL_TO_STRING) KRL_OP(CALL_BASE_ON_READ_OBJECT) KRL_OP(CALL_BASE_ON_WRITE_OBJECT)
         KRL_OP(CALL_BASE_COMPARE) KRL_OP(CALL_BASE_CLONE) KRL_OP(CALL_BASE_TO_STRING) {
+            opcode = pc[-1];
             const bool base = opcode >= CALL_BASE_ON_READ_OBJECT;
             const int special = specialMethodOf(base ? opcode - (CALL_BASE_ON_READ_OBJECT - CALL_ON_READ_OBJECT) : opcode);
             ObjectHeader* self = *ot;
@@ -1097,6 +1095,7 @@ static int execute(Context& ctx) {
 
         // Arrays
         KRL_OP(INEWARRAY) KRL_OP(FNEWARRAY) KRL_OP(SNEWARRAY) KRL_OP(RNEWARRAY) {
+            opcode = pc[-1];
             const auto c = static_cast<ArrayClass>(opcode - INEWARRAY);
             const int32_t n = readInt();
             if (n == 0) {  // no dimensions, no array: a null reference (the default return of array functions)
@@ -1127,7 +1126,12 @@ static int execute(Context& ctx) {
             goto element;
         KRL_OP(SGETELT)
             if (ScriptArray* array = lineArray(ctx, ARRAY_STRING, *it)) {
-                const Text element = array->as<Text>()[*it--];
+                textElement = array->as<Text>()[*it--];
+                goto textElementRead;
+            }
+            goto element;
+        textElementRead: {
+                const Text element = textElement;
                 // An element that a comparison with a local text takes at once ("words(j) = key") is compared where
                 // it stands, without being retained and freed. The local is addressed as LSLOAD would see it with
                 // the element pushed, and must lie below it.
@@ -1143,7 +1147,6 @@ static int execute(Context& ctx) {
                 *++st = retainText(element);
                 KRL_NEXT;
             }
-            goto element;
         KRL_OP(ISETELT)
             if (ScriptArray* array = lineArray(ctx, ARRAY_INT, it[-1])) {
                 array->as<int32_t>()[it[-1]] = *it;
@@ -1167,6 +1170,7 @@ static int execute(Context& ctx) {
             goto element;
         KRL_OP(RGETELT) KRL_OP(RSETELT)
         element: {
+            opcode = pc[-1];
             const bool store = opcode >= ISETELT;
             const auto c = static_cast<std::size_t>(opcode - (store ? ISETELT : IGETELT));
             // A store's value lies above the reference and the indexes; it is popped first.
@@ -1218,6 +1222,7 @@ static int execute(Context& ctx) {
             KRL_NEXT;
         }
         KRL_OP(IARRAY_SIZE) KRL_OP(FARRAY_SIZE) KRL_OP(SARRAY_SIZE) KRL_OP(RARRAY_SIZE) {
+            opcode = pc[-1];
             ScriptArray* array = *ctx.arrays[static_cast<std::size_t>(opcode - IARRAY_SIZE)].top--;
             const int32_t d = *it;
             if (!array || d < 0 || d >= array->dimensionCount()) {
@@ -1274,6 +1279,7 @@ static int execute(Context& ctx) {
             KRL_NEXT;
         }
         KRL_OP(AIGETFIELD) KRL_OP(AFGETFIELD) KRL_OP(ASGETFIELD) KRL_OP(ARGETFIELD) {
+            opcode = pc[-1];
             const int arrayClass = opcode - AIGETFIELD;
             KRL_FIELD_READ(VALUE_INT_ARRAY + arrayClass);
             ScriptArray* array = field->array;
@@ -1287,6 +1293,7 @@ static int execute(Context& ctx) {
             KRL_NEXT;
         }
         KRL_OP(AISETFIELD) KRL_OP(AFSETFIELD) KRL_OP(ASSETFIELD) KRL_OP(ARSETFIELD) {
+            opcode = pc[-1];
             // The array stays on its mapping's chain; the field only refers to it.
             const int arrayClass = opcode - AISETFIELD;
             ScriptArray* value = *ctx.arrays[static_cast<std::size_t>(arrayClass)].top--;
@@ -1296,6 +1303,7 @@ static int execute(Context& ctx) {
         }
         KRL_OP(WRITE_OBJ_REC) KRL_OP(READ_OBJ_REC) KRL_OP(START_WRITE_OBJ_REC) KRL_OP(END_WRITE_OBJ_REC)
         KRL_OP(START_READ_OBJ_REC) KRL_OP(END_READ_OBJ_REC) KRL_OP(REFLECT_API_PREFIX)
+            opcode = pc[-1];
             KRL_FAIL(kErrGeneral, "Instruction %s is not supported by this engine yet", opcodeInfo(opcode).name);
 
         fieldFailed:
@@ -1304,12 +1312,11 @@ static int execute(Context& ctx) {
                                    fieldObject->cls->record->name.c_str());
 
         methodCall: {
-            const CallFrame caller{static_cast<int32_t>(continueAt - fn->code), fnIndex, ctx.currentMappedIndex};
+            const CallFrame caller{static_cast<int32_t>(continueAt - fn->code), fnIndex(), ctx.currentMappedIndex};
             if (method->owner != mapped) {
                 ctx.setCurrentModule(method->owner->ownIndex);
-                mapped = ctx.currentMapped;
             }
-            if (!enterEntry(method->entry, method->functionIndex, caller)) {
+            if (!enterEntry(method->entry, caller)) {
                 resume(caller);
                 if (deleting) deleting->flags &= ~OBJECT_DELETE_STARTED;
                 pc = callingInstruction;
@@ -1322,6 +1329,7 @@ static int execute(Context& ctx) {
         // For loop back edges (run_code.h): the variable steps, is stored, and the loop runs on while the limit (on
         // top) and the new value pass the loop's test. A local is addressed as its load sees it, from the DUP.
         KRL_OP(FOR_INT_LOCAL) KRL_OP(FOR_INT_GLOBAL) {
+            opcode = pc[-1];
             int32_t* cell = opcode == run::FOR_INT_LOCAL ? it + 2 - operandAt(pc + 1)
                                                          : &mapped->intGlobals[static_cast<std::size_t>(operandAt(pc + 1))];
             const int32_t value =
@@ -1331,6 +1339,7 @@ static int execute(Context& ctx) {
             KRL_FOR_BACK_EDGE(again);
         }
         KRL_OP(FOR_FLOAT_LOCAL) KRL_OP(FOR_FLOAT_GLOBAL) {
+            opcode = pc[-1];
             float* cell = opcode == run::FOR_FLOAT_LOCAL
                               ? ft + 2 - operandAt(pc + 1)
                               : &mapped->floatGlobals[static_cast<std::size_t>(operandAt(pc + 1))];
@@ -1340,6 +1349,68 @@ static int execute(Context& ctx) {
             *cell = value;
             const bool again = floatHolds(pc[17], *ft, value);
             KRL_FOR_BACK_EDGE(again);
+        }
+
+        // A constant taken by the instruction after it, applied to the top or to a local that is pushed (run_code.h).
+#define KRL_INT_CONST_FORMS(op, type, expr)                                 \
+    KRL_OP(INT_CONST_##op) KRL_CONST_OP(it, type, operandAt, LISTORE, expr); \
+    KRL_OP(INT_LOCAL_CONST_##op) KRL_LOCAL_CONST_OP(it, type, operandAt, LISTORE, expr);
+#define KRL_FLOAT_CONST_FORMS(op, expr)                                      \
+    KRL_OP(FLOAT_CONST_##op) KRL_CONST_OP(ft, float, floatAt, LFSTORE, expr); \
+    KRL_OP(FLOAT_LOCAL_CONST_##op) KRL_LOCAL_CONST_OP(ft, float, floatAt, LFSTORE, expr);
+        KRL_INT_CONST_FORMS(ADD, uint32_t, static_cast<int32_t>(a + b))
+        KRL_INT_CONST_FORMS(SUB, uint32_t, static_cast<int32_t>(a - b))
+        KRL_INT_CONST_FORMS(MUL, uint32_t, static_cast<int32_t>(a * b))
+        KRL_INT_CONST_FORMS(MOD, int32_t, remainderInts(a, b))
+        KRL_FLOAT_CONST_FORMS(ADD, a + b)
+        KRL_FLOAT_CONST_FORMS(SUB, a - b)
+        KRL_FLOAT_CONST_FORMS(MUL, a * b)
+        KRL_FLOAT_CONST_FORMS(DIV, a / b)
+#undef KRL_INT_CONST_FORMS
+#undef KRL_FLOAT_CONST_FORMS
+        KRL_OP(INT_CONST_COMPARE) {
+            const int32_t b = operandAt(pc);
+            const int compare = pc[4];
+            pc += 5;
+            const int32_t a = *it--;
+            KRL_TRUTH(intHolds(compare, a, b));
+        }
+        KRL_OP(FLOAT_CONST_COMPARE) {
+            const float b = floatAt(pc);
+            const int compare = pc[4];
+            pc += 5;
+            const float a = *ft--;
+            KRL_TRUTH(floatHolds(compare, a, b));
+        }
+        // A local compared with a constant for the jump after the comparison.
+        KRL_OP(INT_LOCAL_CONST_BRANCH) {
+            const bool truth = intHolds(pc[9], it[1 - operandAt(pc)], operandAt(pc + 5));
+            KRL_BRANCH_AFTER(10, truth);
+        }
+        KRL_OP(FLOAT_LOCAL_CONST_BRANCH) {
+            const bool truth = floatHolds(pc[9], ft[1 - operandAt(pc)], floatAt(pc + 5));
+            KRL_BRANCH_AFTER(10, truth);
+        }
+        // The element of a global array at a local index; any other case runs the element access's general path
+        // with the array and the index pushed, as the sequence's own instructions would.
+        KRL_OP(INT_ELEMENT_OF_GLOBAL) KRL_OP(FLOAT_ELEMENT_OF_GLOBAL) KRL_OP(TEXT_ELEMENT_OF_GLOBAL) {
+            opcode = pc[-1];
+            const int arrayClass = opcode - INT_ELEMENT_OF_GLOBAL;
+            ScriptArray* array = mapped->arrayGlobals[static_cast<std::size_t>(arrayClass)]
+                                                     [static_cast<std::size_t>(operandAt(pc))];
+            const int32_t index = it[1 - operandAt(pc + 5)];
+            pc += 10;
+            if (array && array->dimensionCount() == 1 &&
+                static_cast<uint32_t>(index) < static_cast<uint32_t>(array->counts[0])) {
+                switch (arrayClass) {
+                    case ARRAY_INT: *++it = array->as<int32_t>()[index]; KRL_NEXT;
+                    case ARRAY_FLOAT: *++ft = array->as<float>()[index]; KRL_NEXT;
+                    default: textElement = array->as<Text>()[index]; goto textElementRead;
+                }
+            }
+            *++ctx.arrays[static_cast<std::size_t>(arrayClass)].top = array;
+            *++it = index;
+            goto element;
         }
 
         // A byte of 0 or above the last opcode is a one-byte no-operation.
@@ -1368,6 +1439,10 @@ static int execute(Context& ctx) {
 #undef KRL_TEXT_COMPARE
 #undef KRL_FOR_BACK_EDGE
 #undef KRL_TRUTH
+#undef KRL_TAKEN
+#undef KRL_CONST_OP
+#undef KRL_LOCAL_CONST_OP
+#undef KRL_BRANCH_AFTER
 #undef KRL_OP
 #undef KRL_NEXT
 }

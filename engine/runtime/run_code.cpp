@@ -48,21 +48,74 @@ int forBackEdge(const InstructionWalk& walk, int i, int cls) {
     return stored == loaded ? run::FOR_INT_GLOBAL + 2 * cls : 0;
 }
 
+// The arithmetic form (0 add, 1 subtract, 2 multiply, 3 remainder or divide) of an instruction of value class cls
+// that takes a constant c, or -1. A remainder by 0 keeps its own instructions, which report the division by zero.
+int arithmeticForm(int opcode, int cls, int32_t c) {
+    if (opcode == IADD + cls) return 0;
+    if (opcode == ISUB + cls) return 1;
+    if (opcode == IMUL + cls) return 2;
+    if (cls == 0 && opcode == IMOD && c != 0) return 3;
+    if (cls == 1 && opcode == FDIV) return 3;
+    return -1;
+}
+
+bool isComparison(int opcode, int cls) { return opcode >= IEQ + 6 * cls && opcode <= ILE + 6 * cls; }
+
+// The sequence that begins at instruction i: its run opcode and its instruction count, or {0, 1}.
+struct Fused {
+    int opcode = 0;
+    int length = 1;
+};
+
+Fused sequenceAt(const InstructionWalk& walk, int i) {
+    const int opcode = walk.opcode(i);
+    if (opcode == IDUP || opcode == FDUP) {
+        const int fused = forBackEdge(walk, i, opcode - IDUP);
+        return fused ? Fused{fused, 8} : Fused{};
+    }
+    if (opcode == ICONST || opcode == FCONST) {
+        const int cls = opcode - ICONST;
+        const int next = walk.opcode(i + 1);
+        const int form = arithmeticForm(next, cls, walk.operand(i));
+        if (form >= 0) return {run::INT_CONST_ADD + 4 * cls + form, 2};
+        if (isComparison(next, cls)) return {run::INT_CONST_COMPARE + cls, 2};
+        return {};
+    }
+    if (opcode == LILOAD || opcode == LFLOAD) {
+        const int cls = opcode - LILOAD;
+        if (walk.opcode(i + 1) != ICONST + cls) return {};
+        const int next = walk.opcode(i + 2);
+        const int form = arithmeticForm(next, cls, walk.operand(i + 1));
+        if (form >= 0) return {run::INT_LOCAL_CONST_ADD + 4 * cls + form, 3};
+        const int jump = walk.opcode(i + 3);
+        if (isComparison(next, cls) && (jump == JMPT || jump == JMPF)) return {run::INT_LOCAL_CONST_BRANCH + cls, 4};
+        return {};
+    }
+    if (opcode == GAILOAD || opcode == GAFLOAD || opcode == GASLOAD) {
+        const int cls = opcode - GAILOAD;
+        if (walk.opcode(i + 1) == LILOAD && walk.opcode(i + 2) == IGETELT + cls) {
+            return {run::INT_ELEMENT_OF_GLOBAL + cls, 3};
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 std::vector<uint8_t> prepareRunCode(const std::vector<uint8_t>& code) {
     std::vector<uint8_t> runCode = code;
     const InstructionWalk walk(code);
-    for (int i = 0; i < walk.count(); ++i) {
+    // The instructions inside a sequence keep their opcodes: a jump into the sequence runs them one by one.
+    for (int i = 0; i < walk.count();) {
         uint8_t& first = runCode[static_cast<std::size_t>(walk.start(i))];
-        const int opcode = walk.opcode(i);
-        if (!isOpcode(opcode)) {
+        if (!isOpcode(walk.opcode(i))) {
             first = 0;
+            ++i;
             continue;
         }
-        int fused = 0;
-        if (opcode == IDUP || opcode == FDUP) fused = forBackEdge(walk, i, opcode - IDUP);
-        if (fused != 0) first = static_cast<uint8_t>(fused);
+        const Fused fused = sequenceAt(walk, i);
+        if (fused.opcode != 0) first = static_cast<uint8_t>(fused.opcode);
+        i += fused.length;
     }
     return runCode;
 }

@@ -12,14 +12,45 @@
 
 namespace kestrel {
 
-// The sequences, by the opcode that their first byte gets, numbered on from the last opcode of the instruction set:
+// The sequences, by the opcode that their first byte gets, numbered on from the last opcode of the instruction set.
+// Only the first byte changes, and stores, jumps, comparisons and text loads never begin a sequence, so an
+// instruction that looks at the one after it still finds those.
 // FOR_*: a For loop's back edge from the limit's DUP: LOAD var; CONST step; ADD; DUP; STORE var; GE or LE; JMPT
 // body, the variable a local (addressed as its load sees it) or a global, of the int or the float forms.
+// *_CONST_op: CONST c; op, the constant applied to the top ("n * 3", "x Mod m" with m not 0, "y + 0.25").
+// *_CONST_COMPARE: CONST c; comparison, the top compared with c.
+// *_LOCAL_CONST_op: LOAD local; CONST c; op, the local's value with c applied pushed ("i * 3").
+// *_LOCAL_CONST_BRANCH: LOAD local; CONST c; comparison; JMPT or JMPF ("If y > 16.0 Then").
+// *_ELEMENT_OF_GLOBAL: GAxLOAD array; LILOAD index; xGETELT, the element of a global array at a local index.
+// The four arithmetic forms of each kind keep the order ADD, SUB, MUL, then MOD for ints and DIV for floats.
 #define KRL_RUN_OPCODE_LIST(X) \
     X(FOR_INT_LOCAL)           \
     X(FOR_INT_GLOBAL)          \
     X(FOR_FLOAT_LOCAL)         \
-    X(FOR_FLOAT_GLOBAL)
+    X(FOR_FLOAT_GLOBAL)        \
+    X(INT_CONST_ADD)           \
+    X(INT_CONST_SUB)           \
+    X(INT_CONST_MUL)           \
+    X(INT_CONST_MOD)           \
+    X(FLOAT_CONST_ADD)         \
+    X(FLOAT_CONST_SUB)         \
+    X(FLOAT_CONST_MUL)         \
+    X(FLOAT_CONST_DIV)         \
+    X(INT_CONST_COMPARE)       \
+    X(FLOAT_CONST_COMPARE)     \
+    X(INT_LOCAL_CONST_ADD)     \
+    X(INT_LOCAL_CONST_SUB)     \
+    X(INT_LOCAL_CONST_MUL)     \
+    X(INT_LOCAL_CONST_MOD)     \
+    X(FLOAT_LOCAL_CONST_ADD)   \
+    X(FLOAT_LOCAL_CONST_SUB)   \
+    X(FLOAT_LOCAL_CONST_MUL)   \
+    X(FLOAT_LOCAL_CONST_DIV)   \
+    X(INT_LOCAL_CONST_BRANCH)  \
+    X(FLOAT_LOCAL_CONST_BRANCH) \
+    X(INT_ELEMENT_OF_GLOBAL)   \
+    X(FLOAT_ELEMENT_OF_GLOBAL) \
+    X(TEXT_ELEMENT_OF_GLOBAL)
 
 namespace run {
 #define KRL_RUN_OPCODE_ENUM(name) name,
