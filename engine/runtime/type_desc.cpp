@@ -130,8 +130,33 @@ TypeDesc& TypeDesc::operator=(const TypeDesc& other) {
     kind = other.kind;
     classSymbol = other.classSymbol;
     dimensionCount = other.dimensionCount;
-    dimensionSizes = other.dimensionSizes;
+    if (!dimensionSizes.empty() || !other.dimensionSizes.empty()) {  // most types keep no sizes
+        dimensionSizes = other.dimensionSizes;
+    }
     signature = other.signature;
+    return *this;
+}
+
+TypeDesc::TypeDesc(TypeDesc&& other) noexcept
+    : kind(std::exchange(other.kind, kTypeUnresolved)),
+      dimensionCount(std::exchange(other.dimensionCount, 0)),
+      classSymbol(std::exchange(other.classSymbol, nullptr)),
+      signature(std::exchange(other.signature, nullptr)),
+      dimensionSizes(std::move(other.dimensionSizes)) {
+    other.dimensionSizes.clear();
+}
+
+TypeDesc& TypeDesc::operator=(TypeDesc&& other) noexcept {
+    if (this == &other) {
+        return *this;
+    }
+    release();
+    kind = std::exchange(other.kind, kTypeUnresolved);
+    dimensionCount = std::exchange(other.dimensionCount, 0);
+    classSymbol = std::exchange(other.classSymbol, nullptr);
+    signature = std::exchange(other.signature, nullptr);
+    dimensionSizes = std::move(other.dimensionSizes);
+    other.dimensionSizes.clear();
     return *this;
 }
 

@@ -70,6 +70,9 @@ public:
     TypeDesc(int32_t typeKind, FuncSymbolBase* typeSignature);
     TypeDesc(const TypeDesc& other);
     TypeDesc& operator=(const TypeDesc& other);
+    // Moving hands the signature reference over and leaves the source an unresolved type.
+    TypeDesc(TypeDesc&& other) noexcept;
+    TypeDesc& operator=(TypeDesc&& other) noexcept;
     ~TypeDesc();
 
     // Makes the type an array of count dimensions, with the given sizes (-1 where none is given) or none.
