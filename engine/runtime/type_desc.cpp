@@ -160,8 +160,6 @@ TypeDesc& TypeDesc::operator=(TypeDesc&& other) noexcept {
     return *this;
 }
 
-TypeDesc::~TypeDesc() { release(); }
-
 void TypeDesc::release() {
     if (signature && --signature->refCount <= 0) {
         delete signature;

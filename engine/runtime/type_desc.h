@@ -73,7 +73,10 @@ public:
     // Moving hands the signature reference over and leaves the source an unresolved type.
     TypeDesc(TypeDesc&& other) noexcept;
     TypeDesc& operator=(TypeDesc&& other) noexcept;
-    ~TypeDesc();
+    // Inline: most types hold no signature, and syntax trees destroy one per node.
+    ~TypeDesc() {
+        if (signature) release();
+    }
 
     // Makes the type an array of count dimensions, with the given sizes (-1 where none is given) or none.
     void setDimensions(int32_t count, std::vector<int32_t> sizes = {});
