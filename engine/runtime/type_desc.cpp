@@ -119,7 +119,7 @@ TypeDesc::TypeDesc(const TypeDesc& other)
     }
 }
 
-TypeDesc& TypeDesc::operator=(const TypeDesc& other) {
+TypeDesc& TypeDesc::assignFrom(const TypeDesc& other) {
     if (this == &other) {
         return *this;
     }
@@ -130,9 +130,7 @@ TypeDesc& TypeDesc::operator=(const TypeDesc& other) {
     kind = other.kind;
     classSymbol = other.classSymbol;
     dimensionCount = other.dimensionCount;
-    if (!dimensionSizes.empty() || !other.dimensionSizes.empty()) {  // most types keep no sizes
-        dimensionSizes = other.dimensionSizes;
-    }
+    dimensionSizes = other.dimensionSizes;
     signature = other.signature;
     return *this;
 }
