@@ -15,7 +15,7 @@ bool FunctionTable::add(std::unique_ptr<FuncSymbol>& function) {
 }
 
 FuncSymbol* FunctionTable::find(std::string_view name) const {
-    for (const NameMap<FuncSymbol*>* map : {&byName_, &builtins_}) {
+    for (const NameHashMap<FuncSymbol*>* map : {&byName_, &builtins_}) {
         auto it = map->find(name);
         if (it != map->end()) return it->second;
     }

@@ -26,8 +26,8 @@ public:
     const std::vector<std::unique_ptr<FuncSymbol>>& functions() const { return functions_; }
 
 private:
-    NameMap<FuncSymbol*> byName_;
-    NameMap<FuncSymbol*> builtins_;
+    NameHashMap<FuncSymbol*> byName_;
+    NameHashMap<FuncSymbol*> builtins_;
     std::vector<std::unique_ptr<FuncSymbol>> functions_;
 };
 
@@ -52,7 +52,7 @@ public:
 private:
     ClassSymbol object_;
     ClassSymbol collectable_;
-    NameMap<ClassSymbol*> byName_;
+    NameHashMap<ClassSymbol*> byName_;
     std::vector<std::unique_ptr<ClassSymbol>> classes_;
 };
 
@@ -67,7 +67,7 @@ public:
     const std::vector<std::unique_ptr<ImportedModule>>& modules() const { return modules_; }
 
 private:
-    NameMap<ImportedModule*> byName_;
+    NameHashMap<ImportedModule*> byName_;
     std::vector<std::unique_ptr<ImportedModule>> modules_;
 };
 

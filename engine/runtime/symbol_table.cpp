@@ -35,7 +35,22 @@ int compareNames(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-bool sameName(std::string_view a, std::string_view b) { return a.size() == b.size() && compareNames(a, b) == 0; }
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (foldCase(a[i]) != foldCase(b[i])) return false;
+    }
+    return true;
+}
+
+size_t NameHash::operator()(std::string_view name) const {
+    // FNV-1a over the bytes with bit 5 set: names that differ only in case hash alike, without a branch per byte.
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : name) {
+        hash = (hash ^ (static_cast<unsigned char>(c) | 0x20u)) * 1099511628211ull;
+    }
+    return static_cast<size_t>(hash);
+}
 
 int valueClassOf(const TypeDesc& type) {
     int scalar;
@@ -282,7 +297,8 @@ bool Scope::addVariable(std::unique_ptr<VarSymbol>& symbol, bool noInsert) {
 }
 
 VarSymbol* Scope::findVariable(std::string_view name) const {
-    for (const NameMap<VarSymbol*>* map : {&currentLocals(), &globalMap_, &constantMap_}) {
+    for (const NameHashMap<VarSymbol*>* map : {&currentLocals(), &globalMap_, &constantMap_}) {
+        if (map->empty()) continue;  // spares hashing the name
         auto it = map->find(name);
         if (it != map->end()) return it->second;
     }

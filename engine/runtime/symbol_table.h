@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/runtime/annotation.h"
@@ -26,6 +27,17 @@ struct NameLess {
 };
 template <class T>
 using NameMap = std::map<std::string, T, NameLess>;
+// Hashing and equality under the same case folding, for tables that need lookups but no order.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const;
+};
+struct NameEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return sameName(a, b); }
+};
+template <class T>
+using NameHashMap = std::unordered_map<std::string, T, NameHash, NameEqual>;
 
 // The eight value classes, in the order every per-class count is kept.
 enum ValueClass : int {
@@ -245,13 +257,13 @@ public:
     const std::vector<std::unique_ptr<VarSymbol>>& constants() const { return constants_; }
 
 private:
-    NameMap<VarSymbol*>& currentLocals() { return inFunction_ ? functionLocalMap_ : mainLocalMap_; }
-    const NameMap<VarSymbol*>& currentLocals() const { return inFunction_ ? functionLocalMap_ : mainLocalMap_; }
+    NameHashMap<VarSymbol*>& currentLocals() { return inFunction_ ? functionLocalMap_ : mainLocalMap_; }
+    const NameHashMap<VarSymbol*>& currentLocals() const { return inFunction_ ? functionLocalMap_ : mainLocalMap_; }
 
-    NameMap<VarSymbol*> globalMap_;
-    NameMap<VarSymbol*> constantMap_;
-    NameMap<VarSymbol*> mainLocalMap_;
-    NameMap<VarSymbol*> functionLocalMap_;
+    NameHashMap<VarSymbol*> globalMap_;
+    NameHashMap<VarSymbol*> constantMap_;
+    NameHashMap<VarSymbol*> mainLocalMap_;
+    NameHashMap<VarSymbol*> functionLocalMap_;
     bool inFunction_ = false;
     SlotCounts localCounters_{};
     SlotCounts savedLocalCounters_{};

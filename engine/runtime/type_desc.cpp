@@ -119,7 +119,7 @@ TypeDesc::TypeDesc(const TypeDesc& other)
     }
 }
 
-TypeDesc& TypeDesc::operator=(const TypeDesc& other) {
+TypeDesc& TypeDesc::assignFrom(const TypeDesc& other) {
     if (this == &other) {
         return *this;
     }
@@ -135,7 +135,28 @@ TypeDesc& TypeDesc::operator=(const TypeDesc& other) {
     return *this;
 }
 
-TypeDesc::~TypeDesc() { release(); }
+TypeDesc::TypeDesc(TypeDesc&& other) noexcept
+    : kind(std::exchange(other.kind, kTypeUnresolved)),
+      dimensionCount(std::exchange(other.dimensionCount, 0)),
+      classSymbol(std::exchange(other.classSymbol, nullptr)),
+      signature(std::exchange(other.signature, nullptr)),
+      dimensionSizes(std::move(other.dimensionSizes)) {
+    other.dimensionSizes.clear();
+}
+
+TypeDesc& TypeDesc::operator=(TypeDesc&& other) noexcept {
+    if (this == &other) {
+        return *this;
+    }
+    release();
+    kind = std::exchange(other.kind, kTypeUnresolved);
+    dimensionCount = std::exchange(other.dimensionCount, 0);
+    classSymbol = std::exchange(other.classSymbol, nullptr);
+    signature = std::exchange(other.signature, nullptr);
+    dimensionSizes = std::move(other.dimensionSizes);
+    other.dimensionSizes.clear();
+    return *this;
+}
 
 void TypeDesc::release() {
     if (signature && --signature->refCount <= 0) {

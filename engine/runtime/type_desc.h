@@ -69,8 +69,23 @@ public:
     // A scalar with the given signature (function-pointer types); takes a reference on it.
     TypeDesc(int32_t typeKind, FuncSymbolBase* typeSignature);
     TypeDesc(const TypeDesc& other);
-    TypeDesc& operator=(const TypeDesc& other);
-    ~TypeDesc();
+    // Inline for the common case of plain types on both sides: no signature reference and no sizes to copy.
+    TypeDesc& operator=(const TypeDesc& other) {
+        if (signature || other.signature || !dimensionSizes.empty() || !other.dimensionSizes.empty()) {
+            return assignFrom(other);
+        }
+        kind = other.kind;
+        dimensionCount = other.dimensionCount;
+        classSymbol = other.classSymbol;
+        return *this;
+    }
+    // Moving hands the signature reference over and leaves the source an unresolved type.
+    TypeDesc(TypeDesc&& other) noexcept;
+    TypeDesc& operator=(TypeDesc&& other) noexcept;
+    // Inline: most types hold no signature, and syntax trees destroy one per node.
+    ~TypeDesc() {
+        if (signature) release();
+    }
 
     // Makes the type an array of count dimensions, with the given sizes (-1 where none is given) or none.
     void setDimensions(int32_t count, std::vector<int32_t> sizes = {});
@@ -100,6 +115,7 @@ public:
     std::vector<int32_t> dimensionSizes;  // empty when no sizes are kept
 
 private:
+    TypeDesc& assignFrom(const TypeDesc& other);
     void release();
 };
 

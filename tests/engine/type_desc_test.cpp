@@ -194,4 +194,36 @@ TEST(TypeDescTest, SignatureReferencesFollowCopies) {
     EXPECT_TRUE(deleted);
 }
 
+TEST(TypeDescTest, MovesHandOverTheSignatureReference) {
+    bool deleted = false;
+    auto* signature = new TestSignature(kInt, {}, false, &deleted);
+    {
+        TypeDesc pointer(kTypeFunctionPointer, signature);
+        TypeDesc moved(std::move(pointer));
+        EXPECT_EQ(signature->refCount, 1);
+        EXPECT_EQ(pointer.signature, nullptr);
+        TypeDesc target(kTypeFunctionPointer, signature);
+        EXPECT_EQ(signature->refCount, 2);
+        target = std::move(moved);  // lets go of the target's own reference
+        EXPECT_EQ(signature->refCount, 1);
+        EXPECT_EQ(target.signature, signature);
+    }
+    EXPECT_TRUE(deleted);
+}
+
+TEST(TypeDescTest, AssignmentCopiesDimensionSizes) {
+    TypeDesc sized(kTypeInt);
+    sized.setDimensions(2, {3, 4});
+    TypeDesc target(kTypeFloat);
+    target = sized;
+    EXPECT_EQ(target.dimensionSizes, (std::vector<int32_t>{3, 4}));
+    target = TypeDesc(kTypeString);
+    EXPECT_TRUE(target.dimensionSizes.empty());
+    target = sized;
+    const TypeDesc plain(kTypeInt);
+    target = plain;  // a type without sizes clears the target's
+    EXPECT_TRUE(target.dimensionSizes.empty());
+    EXPECT_EQ(target.dimensionCount, 0);
+}
+
 }  // namespace
