@@ -115,7 +115,7 @@ inline VarRecord resultOf(const std::string& fullName) {
 
 // One function of a hand-made module: counts per value class (int, float, string, object, arrays) of parameters,
 // locals including the parameters, and the deepest expression stack.
-struct FunctionSpec {
+struct FunctionDraft {
     std::string shortName;
     std::string fullName;
     Assembler code;
@@ -128,7 +128,7 @@ inline constexpr const char* kSourceFile = "test.bas";
 
 // One class of a hand-made module: its fields by value class (objects of any class), its own methods (a range of
 // function indexes), its parent and the method-slot references of its special methods.
-struct ClassSpec {
+struct ClassDraft {
     std::string name;
     std::vector<int> fieldClasses;
     int32_t firstMethod = -1;
@@ -138,8 +138,8 @@ struct ClassSpec {
 };
 
 // The classes and method-slot references of a hand-made module.
-struct ClassesSpec {
-    std::vector<ClassSpec> classes;
+struct ClassDrafts {
+    std::vector<ClassDraft> classes;
     std::vector<MethodSlotRef> methodSlotRefs;
 };
 
@@ -149,9 +149,9 @@ inline FieldEntry fieldOfClass(int valueClass, int index) {
 }
 
 // Registers a module made of the functions (function 0 first) with the globals, command bindings and classes given.
-inline Module* registerModule(const std::string& name, std::vector<FunctionSpec> functions,
+inline Module* registerModule(const std::string& name, std::vector<FunctionDraft> functions,
                               SlotCounts globals = {}, std::vector<CommandBinding> bindings = {},
-                              ClassesSpec classes = {}) {
+                              ClassDrafts classes = {}) {
     auto module = std::make_unique<Module>(name, "t", std::vector<Annotation>{},
                                            static_cast<int32_t>(functions.size()), 0,
                                            static_cast<int32_t>(classes.classes.size()),
@@ -160,31 +160,31 @@ inline Module* registerModule(const std::string& name, std::vector<FunctionSpec>
     module->commandBindings = std::move(bindings);
     module->methodSlotRefs = std::move(classes.methodSlotRefs);
     for (std::size_t i = 0; i < classes.classes.size(); ++i) {
-        const ClassSpec& spec = classes.classes[i];
+        const ClassDraft& draft = classes.classes[i];
         auto cls = std::make_unique<ClassRecord>(*module, static_cast<int32_t>(i));
-        cls->name = spec.name;
-        for (std::size_t f = 0; f < spec.fieldClasses.size(); ++f) {
-            cls->fields.push_back(fieldOfClass(spec.fieldClasses[f], static_cast<int>(f)));
+        cls->name = draft.name;
+        for (std::size_t f = 0; f < draft.fieldClasses.size(); ++f) {
+            cls->fields.push_back(fieldOfClass(draft.fieldClasses[f], static_cast<int>(f)));
         }
-        cls->firstMethod = spec.firstMethod;
-        cls->lastMethod = spec.lastMethod;
-        cls->parentClassIndex = spec.parent;
-        cls->specialSlots = spec.specialSlots;
+        cls->firstMethod = draft.firstMethod;
+        cls->lastMethod = draft.lastMethod;
+        cls->parentClassIndex = draft.parent;
+        cls->specialSlots = draft.specialSlots;
         module->classes[i] = std::move(cls);
     }
     for (std::size_t i = 0; i < functions.size(); ++i) {
-        FunctionSpec& spec = functions[i];
+        FunctionDraft& draft = functions[i];
         auto record = std::make_unique<FunctionRecord>(*module, static_cast<int32_t>(i));
-        record->signature.shortName = spec.shortName;
-        record->signature.fullName = spec.fullName;
-        record->signature.result = resultOf(spec.fullName);
-        record->code = spec.code.code();
-        record->pointerCalls = spec.code.pointerCalls();
-        record->lineTable = LineTable(spec.code.lines(), {{kSourceFile, 0}}, module->sourceFileNames());
-        record->paramCounts = spec.params;
-        record->localCounts = spec.locals;
+        record->signature.shortName = draft.shortName;
+        record->signature.fullName = draft.fullName;
+        record->signature.result = resultOf(draft.fullName);
+        record->code = draft.code.code();
+        record->pointerCalls = draft.code.pointerCalls();
+        record->lineTable = LineTable(draft.code.lines(), {{kSourceFile, 0}}, module->sourceFileNames());
+        record->paramCounts = draft.params;
+        record->localCounts = draft.locals;
         for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
-            record->frameSizes[c] = spec.locals[c] + spec.depth[c];
+            record->frameSizes[c] = draft.locals[c] + draft.depth[c];
         }
         module->setFunction(static_cast<int32_t>(i), std::move(record));
     }
@@ -203,7 +203,7 @@ inline SlotCounts ints(int32_t count) {
 }
 
 // fib%(n%) as function `index` of its module: n below 2 gives n, else fib(n-1) + fib(n-2); lines 5 to 7.
-inline FunctionSpec fibFunction(int32_t index) {
+inline FunctionDraft fibFunction(int32_t index) {
     Assembler fib;
     fib.line(5).op(LILOAD, 1).op(ICONST, 2).op(ILT).jump(JMPF, "recurse");
     fib.line(6).op(LILOAD, 1).op(IRET);
@@ -211,7 +211,7 @@ inline FunctionSpec fibFunction(int32_t index) {
     fib.op(LILOAD, 1).op(ICONST, 1).op(ISUB).op(CALL, index);  // n, fib(n-1)
     fib.op(LILOAD, 2).op(ICONST, 2).op(ISUB).op(CALL, index);  // n, fib(n-1), fib(n-2)
     fib.op(IADD).op(IRET);
-    return FunctionSpec{"fib", "fib%(%)", fib, ints(1), ints(1), ints(3)};
+    return FunctionDraft{"fib", "fib%(%)", fib, ints(1), ints(1), ints(3)};
 }
 
 }  // namespace kestrel_test

@@ -42,7 +42,7 @@ protected:
     }
 
     // Registers and maps the module; returns its handle.
-    KRL_Module map(const std::string& name, std::vector<FunctionSpec> functions, SlotCounts globals = {},
+    KRL_Module map(const std::string& name, std::vector<FunctionDraft> functions, SlotCounts globals = {},
                    std::vector<CommandBinding> bindings = {}) {
         Module* module = registerModule(name, std::move(functions), globals, std::move(bindings));
         if (!module) {

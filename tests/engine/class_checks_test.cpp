@@ -12,14 +12,14 @@ namespace kestrel_test {
 namespace {
 
 // A method "<cls>.<name>" that takes only its receiver and returns nothing.
-FunctionSpec method(const std::string& cls, const std::string& name, SlotCounts params = {0, 0, 0, 1}) {
+FunctionDraft method(const std::string& cls, const std::string& name, SlotCounts params = {0, 0, 0, 1}) {
     Assembler code;
     code.op(RET);
-    return FunctionSpec{cls + "." + name, cls + "." + name + "()", code, params, params, {}};
+    return FunctionDraft{cls + "." + name, cls + "." + name + "()", code, params, params, {}};
 }
 
 // A main program with the code (ending in its own return) and room for two ints and two objects.
-FunctionSpec mainWith(Assembler code) { return FunctionSpec{"_main", "_main%()", code, {}, {}, {2, 0, 1, 2}}; }
+FunctionDraft mainWith(Assembler code) { return FunctionDraft{"_main", "_main%()", code, {}, {}, {2, 0, 1, 2}}; }
 
 Assembler returning(Assembler code) {
     code.op(ICONST, 0).op(IRET);
@@ -29,7 +29,7 @@ Assembler returning(Assembler code) {
 class ClassChecksTest : public BytecodeTest {
 protected:
     // Registers and maps a module with the functions and classes; "mapped", or the mapping's error.
-    std::string mapWith(std::vector<FunctionSpec> functions, ClassesSpec classes) {
+    std::string mapWith(std::vector<FunctionDraft> functions, ClassDrafts classes) {
         const std::string name = "c" + std::to_string(count_++) + ".bbm";
         Module* module = registerModule(name, std::move(functions), {}, {}, std::move(classes));
         if (!module) return "not registered";
@@ -42,47 +42,47 @@ protected:
 };
 
 TEST_F(ClassChecksTest, LinkingRefusesClassRecordsThatCallsCouldNotTrust) {
-    const FunctionSpec main = mainWith(returning({}));
+    const FunctionDraft main = mainWith(returning({}));
     constexpr std::array<int32_t, SPECIAL_METHOD_COUNT> newIsRef0 = {0, -1, -1, -1, -1, -1, -1};
     constexpr std::array<int32_t, SPECIAL_METHOD_COUNT> deleteIsRef0 = {-1, 0, -1, -1, -1, -1, -1};
     const struct {
         const char* what;
-        std::vector<FunctionSpec> functions;
-        ClassesSpec classes;
+        std::vector<FunctionDraft> functions;
+        ClassDrafts classes;
         const char* error;
     } cases[] = {
-        {"a class that extends itself", {main}, {{ClassSpec{"A", {}, -1, -2, 0}}, {}}, "its classes extend each other"},
-        {"a parent the module lacks", {main}, {{ClassSpec{"A", {}, -1, -2, 4}}, {}},
+        {"a class that extends itself", {main}, {{ClassDraft{"A", {}, -1, -2, 0}}, {}}, "its classes extend each other"},
+        {"a parent the module lacks", {main}, {{ClassDraft{"A", {}, -1, -2, 4}}, {}},
          "class 'A' extends a class the module does not have"},
-        {"methods beyond the functions", {main}, {{ClassSpec{"A", {}, 1, 2}}, {}},
+        {"methods beyond the functions", {main}, {{ClassDraft{"A", {}, 1, 2}}, {}},
          "the methods of class 'A' are not functions of the module"},
         {"a method two classes claim", {main, method("A", "m")},
-         {{ClassSpec{"A", {}, 1, 1}, ClassSpec{"B", {}, 1, 1}}, {}},
+         {{ClassDraft{"A", {}, 1, 1}, ClassDraft{"B", {}, 1, 1}}, {}},
          "the methods of class 'B' are not functions of the module"},
         {"an override of another signature", {main, method("A", "m"), method("B", "m", {1, 0, 0, 1})},
-         {{ClassSpec{"A", {}, 1, 1}, ClassSpec{"B", {}, 2, 2, 0}}, {}},
+         {{ClassDraft{"A", {}, 1, 1}, ClassDraft{"B", {}, 2, 2, 0}}, {}},
          "method 'm' of class 'B' overrides a method of another signature"},
         {"a New method that takes more than its object", {main, method("A", "New", {1, 0, 0, 1})},
-         {{ClassSpec{"A", {}, 1, 1, kParentObject, newIsRef0}}, {{"New", 0, -1}}},
+         {{ClassDraft{"A", {}, 1, 1, kParentObject, newIsRef0}}, {{"New", 0, -1}}},
          "the New method of class 'A' has another signature"},
         {"a Delete method of an unrelated class", {main, method("B", "Delete")},
-         {{ClassSpec{"A", {}, -1, -2, kParentObject, deleteIsRef0}, ClassSpec{"B", {}, 1, 1}}, {{"Delete", 1, -1}}},
+         {{ClassDraft{"A", {}, -1, -2, kParentObject, deleteIsRef0}, ClassDraft{"B", {}, 1, 1}}, {{"Delete", 1, -1}}},
          "the Delete method of class 'A' is not one of its methods"},
     };
     for (const auto& c : cases) {
         const std::string result = mapWith(c.functions, c.classes);
         EXPECT_EQ(result, "Module '" + lastName() + "' cannot be linked: " + c.error) << c.what;
     }
-    EXPECT_EQ(mapWith({main, method("A", "m")}, {{ClassSpec{"A", {}, 1, 1}}, {{"zz", 0, -1}}}),
+    EXPECT_EQ(mapWith({main, method("A", "m")}, {{ClassDraft{"A", {}, 1, 1}}, {{"zz", 0, -1}}}),
               "Linking error : couldn't find any suitable method for A.zz");
     // The same shapes done right map.
-    EXPECT_EQ(mapWith({main, method("A", "New")}, {{ClassSpec{"A", {VALUE_INT}, 1, 1, kParentObject, newIsRef0}},
+    EXPECT_EQ(mapWith({main, method("A", "New")}, {{ClassDraft{"A", {VALUE_INT}, 1, 1, kParentObject, newIsRef0}},
                                                    {{"New", 0, -1}}}),
               "mapped");
 }
 
 TEST_F(ClassChecksTest, TheVerifierRefusesClassFieldAndMethodOperandsOutsideTheModule) {
-    const ClassesSpec classes{{ClassSpec{"A", {VALUE_INT, VALUE_STRING}, 1, 1}}, {{"m", 0, -1}}};
+    const ClassDrafts classes{{ClassDraft{"A", {VALUE_INT, VALUE_STRING}, 1, 1}}, {{"m", 0, -1}}};
     const struct {
         const char* what;
         Assembler code;
@@ -104,14 +104,14 @@ TEST_F(ClassChecksTest, TheVerifierRefusesClassFieldAndMethodOperandsOutsideTheM
     };
     for (const auto& c : cases) {
         Assembler main = c.code;
-        std::vector<FunctionSpec> functions{FunctionSpec{"_main", "_main%()", main, {}, {}, {2, 1, 1, 2}},
+        std::vector<FunctionDraft> functions{FunctionDraft{"_main", "_main%()", main, {}, {}, {2, 1, 1, 2}},
                                             method("A", "m")};
         const std::string result = mapWith(functions, classes);
         EXPECT_EQ(result, "Cannot map module '" + lastName() + "': function '_main%()' is invalid (" + c.reason + ")")
             << c.what;
     }
     // A virtual call of a method that takes no object would take its receiver from outside the frame.
-    std::vector<FunctionSpec> functions{mainWith(returning(Assembler().op(NULL_REF).op(VIRT_CALL, 0).op(RPOP))),
+    std::vector<FunctionDraft> functions{mainWith(returning(Assembler().op(NULL_REF).op(VIRT_CALL, 0).op(RPOP))),
                                         method("A", "m", {})};
     const std::string result = mapWith(functions, classes);
     EXPECT_EQ(result, "Cannot map module '" + lastName() +
@@ -120,7 +120,7 @@ TEST_F(ClassChecksTest, TheVerifierRefusesClassFieldAndMethodOperandsOutsideTheM
 
 TEST_F(ClassChecksTest, AnObjectOfAnotherClassFailsCleanly) {
     // A has an int where B has a text; code made for B's field and B's method meets an object of A.
-    const ClassesSpec classes{{ClassSpec{"A", {VALUE_INT}}, ClassSpec{"B", {VALUE_STRING}, 1, 1}}, {{"m", 1, -1}}};
+    const ClassDrafts classes{{ClassDraft{"A", {VALUE_INT}}, ClassDraft{"B", {VALUE_STRING}, 1, 1}}, {{"m", 1, -1}}};
     const struct {
         Assembler code;
         const char* message;
@@ -143,8 +143,8 @@ TEST_F(ClassChecksTest, AnArrayFieldOfClassesThatDisagreeIsCheckedWhereItIsRead)
     // index is right for A; for B the read fails before the element access could take a wrong count of indexes.
     auto mapArrayFields = [&](Assembler code) {
         const std::string name = "c" + std::to_string(count_++) + ".bbm";
-        Module* module = registerModule(name, {FunctionSpec{"_main", "_main%()", code, {}, {}, {3, 0, 0, 1, 1, 0, 0, 0}}},
-                                        {}, {}, {{ClassSpec{"A", {VALUE_INT}}, ClassSpec{"B", {VALUE_INT}}}, {}});
+        Module* module = registerModule(name, {FunctionDraft{"_main", "_main%()", code, {}, {}, {3, 0, 0, 1, 1, 0, 0, 0}}},
+                                        {}, {}, {{ClassDraft{"A", {VALUE_INT}}, ClassDraft{"B", {VALUE_INT}}}, {}});
         modules_.push_back(module);
         module->classes[0]->fields[0].flags |= FIELD_ARRAY;
         module->classes[0]->fields[0].dimensions = {3};
@@ -179,7 +179,7 @@ TEST_F(ClassChecksTest, AFieldOfAHostTypeHoldsAnIntegerHandle) {
     // slot, so code that reads or writes it as an object is refused, and as an int it holds the handle.
     auto mapHostField = [&](Assembler code) {
         const std::string name = "c" + std::to_string(count_++) + ".bbm";
-        Module* module = registerModule(name, {mainWith(code)}, {}, {}, {{ClassSpec{"A", {VALUE_OBJECT}}}, {}});
+        Module* module = registerModule(name, {mainWith(code)}, {}, {}, {{ClassDraft{"A", {VALUE_OBJECT}}}, {}});
         modules_.push_back(module);
         FieldEntry& field = module->classes[0]->fields[0];
         field.typeCode = 3;

@@ -22,7 +22,7 @@ protected:
         Assembler code;
         body(code);
         Module* module = registerModule("bad" + std::to_string(count_++) + ".bbm",
-                                        {FunctionSpec{"_main", "_main%()", code, {}, {}, depth}}, ints(1));
+                                        {FunctionDraft{"_main", "_main%()", code, {}, {}, depth}}, ints(1));
         if (!module) return "not registered";
         const bool mapped = KRL_MapModule_(context_, module->handle) == 1;
         const std::string result = mapped ? "mapped" : getErrorMessage();
@@ -103,8 +103,8 @@ TEST_F(VerifierTest, ArraysKeepTheirDimensionsThroughGlobalsAndResults) {
     get.op(GAILOAD, 0).op(AIRET);
     const SlotCounts globals{0, 0, 0, 0, 1, 0, 0, 0};
     Module* good = registerModule("arrays.bbm",
-                                  {FunctionSpec{"_main", "_main%()", main, {}, {}, {2, 0, 0, 0, 1, 0, 0, 0}},
-                                   FunctionSpec{"get", "get%[,]()", get, {}, {}, {0, 0, 0, 0, 1, 0, 0, 0}}},
+                                  {FunctionDraft{"_main", "_main%()", main, {}, {}, {2, 0, 0, 0, 1, 0, 0, 0}},
+                                   FunctionDraft{"get", "get%[,]()", get, {}, {}, {0, 0, 0, 0, 1, 0, 0, 0}}},
                                   globals);
     ASSERT_NE(good, nullptr);
     EXPECT_EQ(KRL_MapModule_(context_, good->handle), 1) << getErrorMessage();
@@ -115,8 +115,8 @@ TEST_F(VerifierTest, ArraysKeepTheirDimensionsThroughGlobalsAndResults) {
     wrong.op(ICONST, 2).op(ICONST, 2).op(INEWARRAY, 2).op(GAISTORE, 0);
     wrong.op(CALL, 1).op(ICONST, 1).op(IGETELT).op(IRET);
     Module* bad = registerModule("arrays1.bbm",
-                                 {FunctionSpec{"_main", "_main%()", wrong, {}, {}, {2, 0, 0, 0, 1, 0, 0, 0}},
-                                  FunctionSpec{"get", "get%[,]()", get, {}, {}, {0, 0, 0, 0, 1, 0, 0, 0}}},
+                                 {FunctionDraft{"_main", "_main%()", wrong, {}, {}, {2, 0, 0, 0, 1, 0, 0, 0}},
+                                  FunctionDraft{"get", "get%[,]()", get, {}, {}, {0, 0, 0, 0, 1, 0, 0, 0}}},
                                  globals);
     ASSERT_NE(bad, nullptr);
     EXPECT_EQ(KRL_MapModule_(context_, bad->handle), 0);

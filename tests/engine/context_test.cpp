@@ -52,7 +52,7 @@ TEST_F(ContextTest, CreationSelectionAndDeletion) {
 TEST_F(ContextTest, DeletedContextLeavesItsStackTrace) {
     Assembler main;
     main.line(4).sconst("x").op(CMD, ~0).op(INITIALIZED).op(ICONST, 0).op(IRET);
-    const KRL_Module module = map("trace.bbm", {FunctionSpec{"_main", "_main%()", main, {}, {}, {1, 0, 1}}}, {},
+    const KRL_Module module = map("trace.bbm", {FunctionDraft{"_main", "_main%()", main, {}, {}, {1, 0, 1}}}, {},
                                   {{256, "Print($)"}});
     ASSERT_EQ(call(module, 0), 256);
     KRL_DeleteContext(context_);
@@ -89,10 +89,10 @@ TEST_F(ContextTest, DynamicMode) {
 }
 
 TEST_F(ContextTest, MappingTakesAReferenceThatDeletionDrops) {
-    Module* module = registerModule("Mapped.bbm", {FunctionSpec{"_main", "_main()", Assembler().op(RET), {}, {}, {}}});
+    Module* module = registerModule("Mapped.bbm", {FunctionDraft{"_main", "_main()", Assembler().op(RET), {}, {}, {}}});
     ASSERT_NE(module, nullptr);
     const KRL_Module handle = module->handle;
-    const KRL_Module twin = map("mapped2.bbm", {FunctionSpec{"_main", "_main()", Assembler().op(RET), {}, {}, {}}});
+    const KRL_Module twin = map("mapped2.bbm", {FunctionDraft{"_main", "_main()", Assembler().op(RET), {}, {}, {}}});
 
     EXPECT_EQ(KRL_MapModule_(context_, handle), 1);
     EXPECT_EQ(module->hostReferences, 1);
@@ -171,7 +171,7 @@ TEST_F(ContextTest, SelectionThatDoesNotFitChangesNothing) {
     // A main program whose frame needs more int cells than remain.
     Assembler main;
     main.op(ICONST, 0).op(IRET);
-    const KRL_Module module = map("big.bbm", {FunctionSpec{"_main", "_main%()", main, {}, {}, {100, 0, 0, 0}}});
+    const KRL_Module module = map("big.bbm", {FunctionDraft{"_main", "_main%()", main, {}, {}, {100, 0, 0, 0}}});
     for (int i = 0; i < kValueStackCells - 50; ++i) {
         KRL_PushInt(i);
     }

@@ -20,8 +20,8 @@ SlotCounts depthOf(int32_t ints, int32_t floats = 0, int32_t strings = 0, int32_
     return SlotCounts{ints, floats, strings, objects, 2, 2, 2, 2};
 }
 
-FunctionSpec mainOf(Assembler code, SlotCounts depth = depthOf(4, 4, 4, 2), const char* fullName = "_main%()") {
-    return FunctionSpec{"_main", fullName, std::move(code), {}, {}, depth};
+FunctionDraft mainOf(Assembler code, SlotCounts depth = depthOf(4, 4, 4, 2), const char* fullName = "_main%()") {
+    return FunctionDraft{"_main", fullName, std::move(code), {}, {}, depth};
 }
 
 class InterpreterTest : public BytecodeTest {};
@@ -140,7 +140,7 @@ TEST_F(InterpreterTest, TextAndFloatResults) {
 }
 
 // fib%(n%): function 1 of the module, with "_main" computing fib(20) into global 0 and returning it.
-std::vector<FunctionSpec> fibModule() {
+std::vector<FunctionDraft> fibModule() {
     Assembler main;
     main.line(2).op(ICONST, 20).op(CALL, 1).op(GISTORE, 0).op(INITIALIZED).op(GILOAD, 0).op(IRET);
     return {mainOf(main), fibFunction(1)};
@@ -193,7 +193,7 @@ TEST_F(InterpreterTest, LocalsParametersAndGlobals) {
     SlotCounts params{1, 0, 1, 0, 0, 0, 0, 0};
     SlotCounts locals{1, 0, 2, 0, 0, 0, 0, 0};
     const KRL_Module module =
-        map("locals.bbm", {mainOf(main), FunctionSpec{"f", "f$($,%)", f, params, locals, depthOf(2, 0, 2)}}, globals);
+        map("locals.bbm", {mainOf(main), FunctionDraft{"f", "f$($,%)", f, params, locals, depthOf(2, 0, 2)}}, globals);
     ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
     KRL_PopInt();
 
@@ -233,7 +233,7 @@ TEST_F(InterpreterTest, AForLoopsBackEdgeDoesWhatItsInstructionsSay) {
         main.jump(JMPT, "body");
         main.op(IPOP).op(LILOAD, 2).op(ICONST, 100).op(IMUL).op(LILOAD, 2).op(IADD).op(IRET);
         const KRL_Module module = map("for" + std::to_string(n++) + ".bbm",
-                                      {FunctionSpec{"_main", "_main%()", main, {}, ints(2), depthOf(4)}}, ints(1));
+                                      {FunctionDraft{"_main", "_main%()", main, {}, ints(2), depthOf(4)}}, ints(1));
         ASSERT_EQ(call(module, 0), 0) << c.what << ": " << getErrorMessage();
         EXPECT_EQ(KRL_PopInt(), c.expected) << c.what;
     }
@@ -275,7 +275,7 @@ TEST_F(InterpreterTest, TextsSharedByVariablesStayUnchanged) {
     SlotCounts globals{};
     globals[VALUE_STRING] = 1;
     const KRL_Module module = map(
-        "shared.bbm", {FunctionSpec{"_main", "_main$()", main, {}, locals, depthOf(0, 0, 3)}}, globals);
+        "shared.bbm", {FunctionDraft{"_main", "_main$()", main, {}, locals, depthOf(0, 0, 3)}}, globals);
     ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
     EXPECT_STREQ(KRL_PopString(), "ab|abxabx|abxabxy");
     EXPECT_EQ(engine().findContext(context_)->strings.used(), 0);
@@ -342,7 +342,7 @@ TEST_F(InterpreterTest, FunctionPointers) {
     Assembler twice;
     twice.op(LILOAD, 1).op(LILOAD, 2).op(IADD).op(IRET);
     const KRL_Module module =
-        map("ptr.bbm", {mainOf(main), FunctionSpec{"twice", "twice%(%)", twice, ints(1), ints(1), ints(2)}});
+        map("ptr.bbm", {mainOf(main), FunctionDraft{"twice", "twice%(%)", twice, ints(1), ints(1), ints(2)}});
     ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
     EXPECT_EQ(KRL_PopInt(), 8);
 
@@ -362,7 +362,7 @@ TEST_F(InterpreterTest, StackOverflowByFramesAndByCells) {
     Assembler main;
     main.op(ICONST, 0).op(CALL, 1).op(IRET);
     const KRL_Module frames =
-        map("deep.bbm", {mainOf(main), FunctionSpec{"r", "r%(%)", endless, ints(1), ints(1), ints(1)}});
+        map("deep.bbm", {mainOf(main), FunctionDraft{"r", "r%(%)", endless, ints(1), ints(1), ints(1)}});
     EXPECT_EQ(call(frames, 0), -1);
     EXPECT_EQ(getErrorCode(), 13);
     EXPECT_STREQ(getErrorMessage(), "Stack overflow");
@@ -375,7 +375,7 @@ TEST_F(InterpreterTest, StackOverflowByFramesAndByCells) {
     KRL_DeleteAllContexts();
     context_ = KRL_CreateContext(commandSet_, 0);
     const KRL_Module cells =
-        map("wide.bbm", {mainOf(main), FunctionSpec{"r", "r%(%)", endless, ints(1), ints(100), ints(1)}});
+        map("wide.bbm", {mainOf(main), FunctionDraft{"r", "r%(%)", endless, ints(1), ints(100), ints(1)}});
     EXPECT_EQ(call(cells, 0), -1);
     EXPECT_STREQ(getErrorMessage(), "Stack overflow");
     Context* context = engine().findContext(context_);
@@ -386,11 +386,11 @@ TEST_F(InterpreterTest, StackOverflowByFramesAndByCells) {
 TEST_F(InterpreterTest, CommandCallsNestedCallsAndStackTraces) {
     // Functions 0 and 1 as in fibModule, but the main program calls g (function 2) and returns 7.
     // g: Print("hi " + 1) on line 5; return on line 6.
-    std::vector<FunctionSpec> functions = fibModule();
+    std::vector<FunctionDraft> functions = fibModule();
     functions[0] = mainOf(Assembler().line(2).op(CALL, 2).line(3).op(INITIALIZED).op(ICONST, 7).op(IRET));
     Assembler g;
     g.line(5).sconst("hi ").op(ICONST, 1).op(I2S).op(SADD).op(CMD, ~0).line(6).op(RET);
-    functions.push_back(FunctionSpec{"g", "g()", g, {}, {}, depthOf(1, 0, 2)});
+    functions.push_back(FunctionDraft{"g", "g()", g, {}, {}, depthOf(1, 0, 2)});
     const KRL_Module module = map("host.bbm", functions, ints(1), {{256, "Print($)"}});
 
     ASSERT_EQ(call(module, 0), 256) << getErrorMessage();
@@ -500,7 +500,7 @@ TEST_F(InterpreterTest, FunctionsReturningArraysReturn) {
     Assembler main;
     main.op(CALL, 1).op(ICONST, 0).op(SARRAY_SIZE).op(IRET);
     const KRL_Module module =
-        map("arrret.bbm", {mainOf(main), FunctionSpec{"a", "a$[]()", a, {}, {}, depthOf(2)}});
+        map("arrret.bbm", {mainOf(main), FunctionDraft{"a", "a$[]()", a, {}, {}, depthOf(2)}});
     ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
     EXPECT_EQ(KRL_PopInt(), 5);
     EXPECT_EQ(engine().findContext(context_)->arrays[ARRAY_STRING].used(), 0);
@@ -516,7 +516,7 @@ TEST_F(InterpreterTest, ArrayFunctionFallingOffItsEndReturnsANullArray) {
     SlotCounts globals{};
     globals[VALUE_INT_ARRAY] = 1;
     const KRL_Module module =
-        map("nullret.bbm", {mainOf(main), FunctionSpec{"b", "b%[]()", b, {}, {}, depthOf(0)}}, globals);
+        map("nullret.bbm", {mainOf(main), FunctionDraft{"b", "b%[]()", b, {}, {}, depthOf(0)}}, globals);
     EXPECT_EQ(call(module, 0), -1);
     EXPECT_EQ(getErrorCode(), 1);
     EXPECT_STREQ(getErrorMessage(), "Line 4 of file 'test.bas': Array does not exist");
@@ -619,7 +619,7 @@ TEST_F(InterpreterTest, BuiltinCommandsRunInsideTheLoopOnTheLiveStacks) {
     Assembler main;
     main.op(ICONST, 1).op(ICONST, 2).op(CALL_NATIVE, kTestBuiltin).op(ICONST, 4).op(CALL_NATIVE, kTestBuiltin);
     main.op(ICONST, 10).op(IMUL).op(IRET);
-    const KRL_Module module = map("native.bbm", {FunctionSpec{"_main", "_main%()", main, {}, ints(1), ints(3)}});
+    const KRL_Module module = map("native.bbm", {FunctionDraft{"_main", "_main%()", main, {}, ints(1), ints(3)}});
     ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
     EXPECT_EQ(KRL_PopInt(), 70);
     Context* context = engine().findContext(context_);
