@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -21,10 +22,41 @@ namespace {
 
 constexpr int kNoToken = -1;  // a rule that produced no token: scanning goes on
 
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+// Character classes, one table lookup a character.
+enum CharClass : uint8_t {
+    kLetter = 1,
+    kDigit = 2,
+    kWordChar = 4,  // a letter, a digit or "_": what follows a word's first letter
+    kBlank = 8,
+    kHexDigit = 16,
+    kBodyStop = 32,  // what a skipped body looks at: a letter, a line end, a quote, a comment, "." or a NUL
+};
+
+constexpr std::array<uint8_t, 256> makeCharClasses() {
+    std::array<uint8_t, 256> classes{};
+    for (int c = 0; c < 256; ++c) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool digit = c >= '0' && c <= '9';
+        uint8_t bits = 0;
+        if (letter) bits |= kLetter | kWordChar | kBodyStop;
+        if (digit) bits |= kDigit | kWordChar;
+        if (c == '_') bits |= kWordChar;
+        if (c == ' ' || c == '\t') bits |= kBlank;
+        if (digit || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')) bits |= kHexDigit;
+        if (c == '\n' || c == '"' || c == ';' || c == '\'' || c == '.' || c == 0) bits |= kBodyStop;
+        classes[static_cast<std::size_t>(c)] = bits;
+    }
+    return classes;
+}
+
+constexpr std::array<uint8_t, 256> charClasses = makeCharClasses();
+
+constexpr bool hasClass(char c, uint8_t bits) { return (charClasses[static_cast<unsigned char>(c)] & bits) != 0; }
+constexpr bool isLetter(char c) { return hasClass(c, kLetter); }
+constexpr bool isDigit(char c) { return hasClass(c, kDigit); }
+constexpr bool isHexDigit(char c) { return hasClass(c, kHexDigit); }
+constexpr bool isBlank(char c) { return hasClass(c, kBlank); }
+constexpr bool isWordChar(char c) { return hasClass(c, kWordChar); }
 constexpr char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool sameNameNoCase(std::string_view a, std::string_view b) {
@@ -50,16 +82,28 @@ std::string sourceText(std::string_view text) {
 
 enum class Needs { nothing, altsyntax, scoping, reflection, classes, assertions, funcpointers };
 
+// What a word means to the scanner beyond its token: the first words of two-word keywords, block comments and the
+// Include and Using lines.
+enum class Role : uint8_t { plain, end, rem, method, elseWord, include, usingWord };
+
+// Headers know only some keywords: these in every header, New and Delete in method headers too.
+constexpr uint8_t kInHeaders = 1;
+constexpr uint8_t kInMethodHeaders = 2;
+
 struct Keyword {
     int token;
     Needs option;
+    Role role = Role::plain;
+    uint8_t headers = 0;
 };
 
 // Keywords in lower case with their tokens, sorted by spelling, made when the engine is built: looking a word up
-// allocates nothing and no table is made on first use.
+// allocates nothing and no table is made on first use. A few words that are names to the parser ("End", "Rem",
+// "Include", "Using") are here for their role, with the token of a name.
 struct KeywordEntry {
     char word[28] = {};
     Keyword keyword{};
+    uint8_t length = 0;
 };
 
 constexpr KeywordEntry plainKeywords[] = {
@@ -76,15 +120,15 @@ constexpr KeywordEntry plainKeywords[] = {
     {"inner", {TOK_INNER, Needs::nothing}},
     {"endinner", {TOK_END_INNER, Needs::nothing}},
     {"str", {TOK_STR, Needs::nothing}},
-    {"int", {TOK_INT, Needs::altsyntax}},
-    {"float", {TOK_FLOAT, Needs::altsyntax}},
-    {"string", {TOK_STRING, Needs::altsyntax}},
+    {"int", {TOK_INT, Needs::altsyntax, Role::plain, kInHeaders}},
+    {"float", {TOK_FLOAT, Needs::altsyntax, Role::plain, kInHeaders}},
+    {"string", {TOK_STRING, Needs::altsyntax, Role::plain, kInHeaders}},
     {"friendly", {TOK_FRIENDLY, Needs::scoping}},
     {"private", {TOK_PRIVATE, Needs::scoping}},
     {"public", {TOK_PUBLIC, Needs::scoping}},
     {"protected", {TOK_PROTECTED, Needs::scoping}},
     {"abs", {TOK_ABS, Needs::nothing}},
-    {"delete", {TOK_DELETE, Needs::nothing}},
+    {"delete", {TOK_DELETE, Needs::nothing, Role::plain, kInMethodHeaders}},
     {"each", {TOK_EACH, Needs::nothing}},
     {"eachin", {TOK_EACHIN, Needs::nothing}},
     {"eachsub", {TOK_EACHSUB, Needs::classes}},
@@ -93,16 +137,16 @@ constexpr KeywordEntry plainKeywords[] = {
     {"after", {TOK_AFTER, Needs::nothing}},
     {"first", {TOK_FIRST, Needs::nothing}},
     {"last", {TOK_LAST, Needs::nothing}},
-    {"new", {TOK_NEW, Needs::nothing}},
+    {"new", {TOK_NEW, Needs::nothing, Role::plain, kInMethodHeaders}},
     {"assert", {TOK_ASSERT, Needs::assertions}},
     {"type", {TOK_TYPE, Needs::nothing}},
     {"field", {TOK_FIELD, Needs::nothing}},
     {"transient", {TOK_TRANSIENT, Needs::nothing}},
     {"function", {TOK_FUNCTION, Needs::nothing}},
-    {"method", {TOK_FUNCTION, Needs::nothing}},
+    {"method", {TOK_FUNCTION, Needs::nothing, Role::method}},
     {"if", {TOK_IF, Needs::nothing}},
     {"then", {TOK_THEN, Needs::nothing}},
-    {"else", {TOK_ELSE, Needs::nothing}},
+    {"else", {TOK_ELSE, Needs::nothing, Role::elseWord}},
     {"elseif", {TOK_ELSEIF, Needs::nothing}},
     {"endif", {TOK_ENDIF, Needs::nothing}},
     {"for", {TOK_FOR, Needs::nothing}},
@@ -121,16 +165,20 @@ constexpr KeywordEntry plainKeywords[] = {
     {"return", {TOK_RETURN, Needs::nothing}},
     {"abort", {TOK_ABORT, Needs::nothing}},
     {"const", {TOK_CONST, Needs::nothing}},
-    {"nop", {TOK_NOP, Needs::funcpointers}},
-    {"null", {TOK_NULL, Needs::nothing}},
+    {"nop", {TOK_NOP, Needs::funcpointers, Role::plain, kInHeaders}},
+    {"null", {TOK_NULL, Needs::nothing, Role::plain, kInHeaders}},
     {"local", {TOK_LOCAL, Needs::nothing}},
     {"global", {TOK_GLOBAL, Needs::nothing}},
     {"dim", {TOK_DIM, Needs::nothing}},
     {"stop", {TOK_STOP, Needs::nothing}},
     {"arraysize", {TOK_ARRAYSIZE, Needs::nothing}},
-    {"true", {TOK_INTEGER_LITERAL, Needs::nothing}},
-    {"false", {TOK_INTEGER_LITERAL, Needs::nothing}},
-    {"pi", {TOK_FLOAT_LITERAL, Needs::nothing}},
+    {"true", {TOK_INTEGER_LITERAL, Needs::nothing, Role::plain, kInHeaders}},
+    {"false", {TOK_INTEGER_LITERAL, Needs::nothing, Role::plain, kInHeaders}},
+    {"pi", {TOK_FLOAT_LITERAL, Needs::nothing, Role::plain, kInHeaders}},
+    {"end", {TOK_IDENTIFIER, Needs::nothing, Role::end}},
+    {"rem", {TOK_IDENTIFIER, Needs::nothing, Role::rem}},
+    {"include", {TOK_IDENTIFIER, Needs::nothing, Role::include}},
+    {"using", {TOK_IDENTIFIER, Needs::nothing, Role::usingWord}},
 };
 constexpr std::size_t kKeywordCount = std::size(plainKeywords) + std::size(reflectionKeywords);
 constexpr std::size_t kLongestKeyword = sizeof(KeywordEntry::word) - 1;
@@ -150,6 +198,7 @@ constexpr KeywordTable makeKeywordTable() {
         for (std::size_t k = 0; k < name.size(); ++k) entry.word[k] = lower(name[k]);
         entry.keyword = {TOK_REFLECTION_FIRST + static_cast<int>(i), Needs::reflection};
     }
+    for (KeywordEntry& entry : table) entry.length = static_cast<uint8_t>(std::string_view(entry.word).size());
     std::sort(table.begin(), table.end(), wordLess);
     return table;
 }
@@ -161,10 +210,14 @@ static_assert(std::adjacent_find(keywordTable.begin(), keywordTable.end(),
               "every keyword is spelt once");
 
 // Keywords are looked up for every word of a script: an open-addressing hash table over the sorted table, made at
-// compile time, finds a word with one hash and usually one comparison.
+// compile time, finds a word with one hash and usually one comparison. The hash is taken a character at a time, so
+// that a word is hashed while it is read.
+constexpr std::uint32_t kHashBasis = 2166136261u;
+constexpr std::uint32_t hashStep(std::uint32_t hash, char c) { return (hash ^ static_cast<unsigned char>(c)) * 16777619u; }
+
 constexpr std::uint32_t wordHash(std::string_view word) {
-    std::uint32_t hash = 2166136261u;
-    for (const char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    std::uint32_t hash = kHashBasis;
+    for (const char c : word) hash = hashStep(hash, c);
     return hash;
 }
 
@@ -186,13 +239,61 @@ constexpr std::array<uint8_t, kKeywordSlots> makeKeywordSlots() {
 
 constexpr std::array<uint8_t, kKeywordSlots> keywordSlots = makeKeywordSlots();
 
-// The keyword spelt as the lower-case word, or none.
-const Keyword* findKeyword(std::string_view lowerWord) {
-    for (std::size_t at = wordHash(lowerWord) & (kKeywordSlots - 1);; at = (at + 1) & (kKeywordSlots - 1)) {
+// The keyword spelt as the lower-case word whose hash is given, or none.
+const Keyword* findKeyword(std::string_view lowerWord, std::uint32_t hash) {
+    for (std::size_t at = hash & (kKeywordSlots - 1);; at = (at + 1) & (kKeywordSlots - 1)) {
         const uint8_t index = keywordSlots[at];
         if (index == kNoKeyword) return nullptr;
-        if (std::string_view(keywordTable[index].word) == lowerWord) return &keywordTable[index].keyword;
+        const KeywordEntry& entry = keywordTable[index];
+        if (entry.length == lowerWord.size() && std::memcmp(entry.word, lowerWord.data(), lowerWord.size()) == 0) {
+            return &entry.keyword;
+        }
     }
+}
+
+// A word read in one pass: its length, its lower-case form and its keyword. A word longer than every keyword is a
+// name: its lower-case form is left empty.
+struct ScannedWord {
+    std::size_t length = 0;
+    std::string_view lower;
+    const Keyword* keyword = nullptr;
+    Role role() const { return keyword != nullptr ? keyword->role : Role::plain; }
+};
+
+// Reads the word whose first letter is at start, lowering and hashing it as it goes. The NUL after the text ends a
+// word at the end of input.
+ScannedWord readWord(const char* start, char (&lowered)[kLongestKeyword]) {
+    std::uint32_t hash = kHashBasis;
+    std::size_t length = 0;
+    do {
+        const char c = lower(start[length]);
+        if (length < kLongestKeyword) lowered[length] = c;
+        hash = hashStep(hash, c);
+        ++length;
+    } while (isWordChar(start[length]));
+    if (length > kLongestKeyword) {
+        return {length, {}, nullptr};
+    }
+    const std::string_view lowerWord(lowered, length);
+    return {length, lowerWord, findKeyword(lowerWord, hash)};
+}
+
+// The token of a keyword under the options, which switch some keywords on; a name when there is no keyword.
+int keywordToken(const Keyword* keyword, const CommandSetOptions& options) {
+    if (keyword == nullptr) {
+        return TOK_IDENTIFIER;
+    }
+    bool enabled = true;
+    switch (keyword->option) {
+        case Needs::nothing: break;
+        case Needs::altsyntax: enabled = options.altsyntax; break;
+        case Needs::scoping: enabled = options.scoping; break;
+        case Needs::reflection: enabled = options.reflection; break;
+        case Needs::classes: enabled = options.classes; break;
+        case Needs::assertions: enabled = options.assertions; break;
+        case Needs::funcpointers: enabled = options.funcpointers; break;
+    }
+    return enabled ? keyword->token : TOK_IDENTIFIER;
 }
 
 // Access keywords of pass 2 and their pass-1 twins.
@@ -230,14 +331,32 @@ void Scanner::beginSourceFile(std::string name) {
         sources_[0].name = currentSourceName;
         sources_[0].savedLine = 0;
     }
+    enterCurrentSource();
 }
 
 void Scanner::setInput(std::string_view text) {
     sources_.clear();
     sources_.push_back(Source{sourceText(text), 0, currentSourceName, 0});
+    enterCurrentSource();
 }
 
-void Scanner::releaseInput() { sources_.clear(); }
+void Scanner::releaseInput() {
+    sources_.clear();
+    enterCurrentSource();
+}
+
+void Scanner::enterCurrentSource() {
+    if (sources_.empty()) {
+        text_ = "";
+        size_ = 0;
+        pos_ = 0;
+        return;
+    }
+    const Source& current = sources_.back();
+    text_ = current.text.c_str();
+    size_ = current.text.size();
+    pos_ = current.pos;
+}
 
 std::string Scanner::currentSourceDisplayName() const {
     const std::size_t cut = currentSourceName.find_last_of("/\\");
@@ -246,12 +365,8 @@ std::string Scanner::currentSourceDisplayName() const {
 
 // ---- character helpers ----------------------------------------------------------------------------------------
 
-char Scanner::peek(std::size_t ahead) const {
-    if (sources_.empty()) {
-        return '\0';
-    }
-    const Source& current = sources_.back();
-    return current.pos + ahead < current.text.size() ? current.text[current.pos + ahead] : '\0';
+std::size_t Scanner::find(char c, std::size_t from) const {
+    return std::string_view(text_, size_).find(c, from);
 }
 
 bool Scanner::matchWordAt(std::size_t offset, std::string_view lowerWord) const {
@@ -267,25 +382,29 @@ std::size_t Scanner::identifierLengthAt(std::size_t offset) const {
     if (!isLetter(peek(offset))) {
         return 0;
     }
+    const char* const start = text_ + pos_ + offset;
     std::size_t length = 1;
-    for (char c = peek(offset + length); isLetter(c) || isDigit(c) || c == '_'; c = peek(offset + length)) {
+    while (isWordChar(start[length])) {
         ++length;
     }
     return length;
 }
 
 std::size_t Scanner::blanksAt(std::size_t offset) const {
+    if (pos_ + offset >= size_) {
+        return 0;
+    }
+    const char* const start = text_ + pos_ + offset;
     std::size_t count = 0;
-    while (isBlank(peek(offset + count))) {
+    while (isBlank(start[count])) {
         ++count;
     }
     return count;
 }
 
 std::string Scanner::takeText(std::size_t length) {
-    Source& current = source();
-    std::string text = current.text.substr(current.pos, length);
-    current.pos += length;
+    std::string text(text_ + pos_, length);
+    pos_ += length;
     return text;
 }
 
@@ -316,9 +435,9 @@ int Scanner::scanToken() {
     value.floatValue = 0.0f;
     for (;;) {
         // Blanks, comments and continued line ends are skipped by earlier rounds, so the line at the start of the
-        // round that produces the token is the line the token starts on.
-        const int32_t startLine = currentLine + 1;
-        tokenLine_ = startLine;
+        // round that produces the token is the line the token starts on. A rule that skips line ends itself keeps
+        // tokenLine_ up to date.
+        tokenLine_ = currentLine + 1;
         int token = kNoToken;
         switch (condition_) {
             case DECL_TOP: token = scanSkippingTop(); break;
@@ -331,7 +450,7 @@ int Scanner::scanToken() {
             default: token = scanFullToken(); break;
         }
         if (token != kNoToken) {
-            value.line = startLine;
+            value.line = tokenLine_;
             return token;
         }
     }
@@ -342,6 +461,7 @@ int Scanner::endOfInput() {
     if (sources_.size() > 1 && mayLeaveInclude) {
         const int savedLine = sources_.back().savedLine;
         sources_.pop_back();
+        enterCurrentSource();
         currentSourceName = sources_.back().name;
         currentLine = savedLine + 1;
         sourceFileChanged = true;
@@ -352,13 +472,13 @@ int Scanner::endOfInput() {
 
 // Main, the pass-1 class body and the pass-1 function and method headers: the tokens of code.
 int Scanner::scanFullToken() {
-    while (isBlank(peek())) {
-        advance();
+    while (isBlank(text_[pos_])) {
+        ++pos_;
     }
     if (atEnd()) {
         return endOfInput();
     }
-    const char c = peek();
+    const char c = text_[pos_];
     if (c == '\n') {
         advance();
         ++currentLine;
@@ -529,74 +649,54 @@ int Scanner::scanSymbol(bool& produced) {
     }
 }
 
-int Scanner::keywordToken(std::string_view lowerWord) const {
-    const Keyword* found = findKeyword(lowerWord);
-    if (found == nullptr) {
-        return TOK_IDENTIFIER;
-    }
-    bool enabled = true;
-    switch (found->option) {
-        case Needs::nothing: break;
-        case Needs::altsyntax: enabled = options_.altsyntax; break;
-        case Needs::scoping: enabled = options_.scoping; break;
-        case Needs::reflection: enabled = options_.reflection; break;
-        case Needs::classes: enabled = options_.classes; break;
-        case Needs::assertions: enabled = options_.assertions; break;
-        case Needs::funcpointers: enabled = options_.funcpointers; break;
-    }
-    return enabled ? found->token : TOK_IDENTIFIER;
-}
-
 // A word in the code conditions: keyword, two-word keyword, identifier or inferred name.
 int Scanner::scanWord() {
-    const std::size_t length = identifierLengthAt(0);
-    std::string word = takeText(length);
-    // A word longer than every keyword stays a name: its lower-case form is left empty.
+    const char* const start = text_ + pos_;
     char lowered[kLongestKeyword];
-    const std::size_t lowerLength = length <= sizeof lowered ? length : 0;
-    for (std::size_t i = 0; i < lowerLength; ++i) lowered[i] = lower(word[i]);
-    const std::string_view lowerWord(lowered, lowerLength);
+    const ScannedWord word = readWord(start, lowered);
+    advance(word.length);
+    const std::string_view lowerWord = word.lower;
 
     if (peek() == '?') {
         advance();
         if (!options_.typeInference) {
             fail("Unexpected character '?'");
         }
-        value.text = std::move(word);
+        value.text.assign(start, word.length);
         return TOK_INFERRED_NAME;
     }
-    if (lowerWord == "rem" && tryBlockComment()) {
+    if (word.role() == Role::rem && tryBlockComment()) {
         return kNoToken;
     }
 
     const bool header = condition_ == DECL_FUNCTION_HEADER || condition_ == DECL_METHOD_HEADER;
     if (header) {
         // Headers know only literals, the type words and, in method headers, New and Delete.
-        int token = TOK_IDENTIFIER;
-        if (lowerWord == "null" || lowerWord == "nop" || lowerWord == "true" || lowerWord == "false" ||
-            lowerWord == "pi" || lowerWord == "int" || lowerWord == "float" || lowerWord == "string") {
-            token = keywordToken(lowerWord);
-        } else if (condition_ == DECL_METHOD_HEADER && (lowerWord == "new" || lowerWord == "delete")) {
-            token = keywordToken(lowerWord);
-        }
+        const uint8_t known = condition_ == DECL_METHOD_HEADER ? kInHeaders | kInMethodHeaders : kInHeaders;
+        const int token =
+            word.keyword != nullptr && (word.keyword->headers & known) != 0 ? keywordToken(word.keyword, options_)
+                                                                             : TOK_IDENTIFIER;
         if (token == TOK_INTEGER_LITERAL) {
             value.intValue = lowerWord == "true" ? 1 : 0;
         } else if (token == TOK_FLOAT_LITERAL) {
             value.floatValue = kPi;
         } else if (token == TOK_IDENTIFIER) {
-            value.text = std::move(word);
+            value.text.assign(start, word.length);
         }
         return token;
     }
 
     const bool classBody = condition_ == DECL_CLASS_BODY;
-    const std::size_t blanks = blanksAt(0);
-    if (lowerWord == "end") {
-        if (peek() == ' ' && matchWordAt(1, "inner")) {
-            advance(1 + 5);
-            return TOK_END_INNER;
-        }
-        if (blanks > 0) {
+    switch (word.role()) {
+        case Role::end: {
+            if (peek() == ' ' && matchWordAt(1, "inner")) {
+                advance(1 + 5);
+                return TOK_END_INNER;
+            }
+            const std::size_t blanks = blanksAt(0);
+            if (blanks == 0) {
+                break;
+            }
             static constexpr struct {
                 const char* word;
                 int token;
@@ -611,44 +711,58 @@ int Scanner::scanWord() {
                     return endWord.token;
                 }
             }
+            break;
         }
-    } else if (lowerWord == "method") {
-        if (blanks > 0 && (matchWordAt(blanks, "new") || matchWordAt(blanks, "delete"))) {
-            const bool isNew = matchWordAt(blanks, "new");
-            advance(blanks + (isNew ? 3 : 6));
-            value.intValue = 1;
+        case Role::method: {
+            const std::size_t blanks = blanksAt(0);
+            if (blanks > 0 && (matchWordAt(blanks, "new") || matchWordAt(blanks, "delete"))) {
+                const bool isNew = matchWordAt(blanks, "new");
+                advance(blanks + (isNew ? 3 : 6));
+                value.intValue = 1;
+                if (classBody) {
+                    condition_ = DECL_METHOD_HEADER;
+                    return isNew ? TOK_DECL_METHOD_NEW : TOK_DECL_METHOD_DELETE;
+                }
+                return isNew ? TOK_METHOD_NEW : TOK_METHOD_DELETE;
+            }
             if (classBody) {
                 condition_ = DECL_METHOD_HEADER;
-                return isNew ? TOK_DECL_METHOD_NEW : TOK_DECL_METHOD_DELETE;
+                return TOK_DECL_FUNCTION;
             }
-            return isNew ? TOK_METHOD_NEW : TOK_METHOD_DELETE;
+            break;
         }
-        if (classBody) {
-            condition_ = DECL_METHOD_HEADER;
-            return TOK_DECL_FUNCTION;
+        case Role::elseWord: {
+            const std::size_t blanks = blanksAt(0);
+            if (blanks > 0 && matchWordAt(blanks, "if")) {
+                advance(blanks + 2);
+                return TOK_ELSEIF;
+            }
+            break;
         }
-    } else if (lowerWord == "else") {
-        if (blanks > 0 && matchWordAt(blanks, "if")) {
-            advance(blanks + 2);
-            return TOK_ELSEIF;
+        case Role::include:
+            includeReturn_ = condition_;
+            condition_ = MAIN_INCLUDE;
+            return TOK_END_OF_LINE;
+        case Role::usingWord: {
+            const std::size_t blanks = blanksAt(0);
+            if (blanks > 0 && peek(blanks) == '"') {
+                // Imports are read in the declaration pass only: the whole line is skipped here.
+                advance(blanks);
+                if (skipQuoted()) {
+                    return kNoToken;
+                }
+                advance();
+                return TOK_ERROR;
+            }
+            break;
         }
-    } else if (lowerWord == "include") {
-        includeReturn_ = condition_;
-        condition_ = MAIN_INCLUDE;
-        return TOK_END_OF_LINE;
-    } else if (lowerWord == "using" && blanks > 0 && peek(blanks) == '"') {
-        // Imports are read in the declaration pass only: the whole line is skipped here.
-        advance(blanks);
-        if (skipQuoted()) {
-            return kNoToken;
-        }
-        advance();
-        return TOK_ERROR;
+        case Role::plain:
+        case Role::rem: break;
     }
 
-    int token = keywordToken(lowerWord);
+    int token = keywordToken(word.keyword, options_);
     switch (token) {
-        case TOK_IDENTIFIER: value.text = std::move(word); break;
+        case TOK_IDENTIFIER: value.text.assign(start, word.length); break;
         case TOK_INTEGER_LITERAL: value.intValue = lowerWord == "true" ? 1 : 0; break;
         case TOK_FLOAT_LITERAL: value.floatValue = kPi; break;
         case TOK_FRIENDLY:
@@ -673,8 +787,7 @@ int Scanner::scanWord() {
 }
 
 int Scanner::scanNumber() {
-    Source& current = source();
-    const std::size_t start = current.pos;
+    const std::size_t start = pos_;
     if (peek() == '$') {
         advance();
         uint64_t hex = 0;
@@ -689,22 +802,21 @@ int Scanner::scanNumber() {
             advance();
         }
         if (tooLong) {
-            fail("Integer literal '%s' does not fit in 32 bits",
-                 current.text.substr(start, current.pos - start).c_str());
+            fail("Integer literal '%s' does not fit in 32 bits", std::string(text_ + start, pos_ - start).c_str());
         }
         value.intValue = static_cast<int32_t>(static_cast<uint32_t>(hex));
         return TOK_INTEGER_LITERAL;
     }
-    while (isDigit(peek())) {
-        advance();
+    while (isDigit(text_[pos_])) {
+        ++pos_;
     }
-    if (peek() == '.') {  // "1.", "1.5" and ".5"
-        advance();
-        while (isDigit(peek())) {
-            advance();
+    if (text_[pos_] == '.') {  // "1.", "1.5" and ".5"
+        ++pos_;
+        while (isDigit(text_[pos_])) {
+            ++pos_;
         }
     }
-    const std::string_view text(current.text.data() + start, current.pos - start);
+    const std::string_view text(text_ + start, pos_ - start);
     if (text.find('.') != std::string_view::npos) {
         float parsed = 0.0f;
         const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed, std::chars_format::fixed);
@@ -723,19 +835,16 @@ int Scanner::scanNumber() {
 }
 
 int Scanner::scanStringLiteral() {
-    Source& current = source();
-    const std::size_t close = current.text.find('"', current.pos + 1);
+    const std::size_t close = find('"', pos_ + 1);
     if (close == std::string::npos) {  // no closing quote: no rule takes the quote
         advance();
         return TOK_ERROR;
     }
-    const char* body = current.text.data() + current.pos + 1;
-    const std::size_t length = close - current.pos - 1;
-    for (std::size_t i = 0; i < length; ++i) {
-        currentLine += body[i] == '\n';
-    }
+    const char* body = text_ + pos_ + 1;
+    const std::size_t length = close - pos_ - 1;
+    currentLine += static_cast<int>(std::count(body, body + length, '\n'));
     std::optional<std::string> decoded = unescapeString(body, length);
-    current.pos = close + 1;
+    pos_ = close + 1;
     if (!decoded) {
         fail("Invalid escape sequence");
     }
@@ -760,30 +869,27 @@ int Scanner::lineContinuation() {
 // A comment runs to the end of the line; the line end stays for the next rule. docKind: 1 declaration,
 // 2 field, 3 module documentation.
 void Scanner::skipComment(int docKind) {
-    Source& current = source();
-    std::size_t end = current.text.find('\n', current.pos);
+    std::size_t end = find('\n', pos_);
     if (end == std::string::npos) {
-        end = current.text.size();
+        end = size_;
     }
     if (docCommentsEnabled && docKind != 0) {
         const std::size_t skip = docKind == 3 ? 3 : 2;
-        const std::string text = current.text.substr(current.pos + skip, end - current.pos - skip) + "\n";
-        (docKind == 1 ? declarationDocText : docKind == 2 ? fieldDocText : moduleDocText) += text;
+        std::string& doc = docKind == 1 ? declarationDocText : docKind == 2 ? fieldDocText : moduleDocText;
+        doc.append(text_ + pos_ + skip, end - pos_ - skip);
+        doc += '\n';
     }
-    current.pos = end;
+    pos_ = end;
 }
 
 // Skips a double-quoted text at the current position, counting its line ends; false when it is not closed.
 bool Scanner::skipQuoted() {
-    Source& current = source();
-    const std::size_t close = current.text.find('"', current.pos + 1);
+    const std::size_t close = find('"', pos_ + 1);
     if (close == std::string::npos) {
         return false;
     }
-    for (std::size_t i = current.pos + 1; i < close; ++i) {
-        currentLine += current.text[i] == '\n';
-    }
-    current.pos = close + 1;
+    currentLine += static_cast<int>(std::count(text_ + pos_ + 1, text_ + close, '\n'));
+    pos_ = close + 1;
     return true;
 }
 
@@ -799,31 +905,29 @@ bool Scanner::tryBlockComment() {
 // Skips the rest of the "Rem" line and every line up to the matching "EndRem"; the rest of that line is scanned in
 // the condition that was current. A "Rem" in the first column of a line nests.
 void Scanner::skipBlockComment() {
-    Source& current = source();
-    const std::string& text = current.text;
     auto skipLine = [&] {
-        const std::size_t end = text.find('\n', current.pos);
+        const std::size_t end = find('\n', pos_);
         if (end == std::string::npos) {
-            current.pos = text.size();
+            pos_ = size_;
             return false;
         }
-        current.pos = end + 1;
+        pos_ = end + 1;
         ++currentLine;
         return true;
     };
-    auto endsWord = [&](std::size_t at) { return at >= text.size() || isBlank(text[at]) || text[at] == '\n'; };
+    auto endsWord = [&](std::size_t at) { return at >= size_ || isBlank(text_[at]) || text_[at] == '\n'; };
     int depth = 1;
     if (!skipLine()) {
         return;
     }
-    while (current.pos < text.size()) {
-        if (matchWordAt(0, "rem") && endsWord(current.pos + 3)) {
+    while (pos_ < size_) {
+        if (matchWordAt(0, "rem") && endsWord(pos_ + 3)) {
             ++depth;
         } else {
             const std::size_t blanks = blanksAt(0);
-            if (matchWordAt(blanks, "endrem") && endsWord(current.pos + blanks + 6)) {
+            if (matchWordAt(blanks, "endrem") && endsWord(pos_ + blanks + 6)) {
                 if (--depth == 0) {
-                    current.pos += blanks + 6;
+                    pos_ += blanks + 6;
                     return;
                 }
             }
@@ -837,111 +941,111 @@ void Scanner::skipBlockComment() {
 // ---- pass-1 conditions ----------------------------------------------------------------------------------------
 
 // The top level of pass 1: only function and type heads, Include, Using, Inner sections, annotations and line ends
-// become tokens.
+// become tokens. What makes no token is passed over here, keeping tokenLine_ at the line being read.
 int Scanner::scanSkippingTop() {
-    if (atEnd()) {
-        return endOfInput();
-    }
-    const char c = peek();
-    if (c == '\n') {
-        advance();
-        ++currentLine;
-        return TOK_END_OF_LINE;
-    }
-    if (c == '"') {
-        if (!skipQuoted()) {
-            advance();
-        }
-        return kNoToken;
-    }
-    if (c == ';' || c == '\'') {
-        if (peek(1) == '$') {
-            advance(2);
-        } else {
-            skipComment(peek(1) == '_' && peek(2) != '_' ? 1 : 0);
-        }
-        return kNoToken;
-    }
-    if (c == '.' && peek(1) == '.') {
-        return lineContinuation();
-    }
-    if (c == '@') {
-        return annotation(false);
-    }
-    if (isDigit(c)) {
-        while (isDigit(peek())) {
-            advance();
-        }
-        return kNoToken;
-    }
-    if (!isLetter(c)) {
-        advance();
-        return kNoToken;
-    }
-    const std::size_t length = identifierLengthAt(0);
-    std::string lowerWord = takeText(length);
-    toLowerInPlace(lowerWord);
-    if (lowerWord == "function") {
-        condition_ = DECL_FUNCTION_HEADER;
-        return TOK_DECL_FUNCTION;
-    }
-    if (lowerWord == "type") {
-        condition_ = DECL_CLASS_HEADER;
-        value.annotations = std::move(pendingClassAnnotations);
-        pendingClassAnnotations.clear();
-        return TOK_DECL_TYPE;
-    }
-    if (lowerWord == "include") {
-        includeReturn_ = DECL_TOP;
-        condition_ = DECL_INCLUDE;
-        return TOK_END_OF_LINE;
-    }
-    if (lowerWord == "using") {
-        condition_ = DECL_USING;
-        return TOK_USING;
-    }
-    if (lowerWord == "inner") {
-        return TOK_INNER;
-    }
-    if (lowerWord == "endinner") {
-        return TOK_END_INNER;
-    }
-    if (lowerWord == "end" && peek() == ' ' && matchWordAt(1, "inner")) {
-        advance(6);
-        return TOK_END_INNER;
-    }
-    if (lowerWord == "rem") {
-        tryBlockComment();
-    }
-    return kNoToken;
-}
-
-// A skipped function or method body: nothing but "End" blanks endWord ends it.
-int Scanner::scanSkippingBody(std::string_view endWord) {
-    // The rest of a line is skipped here in one go up to its line end, a text or a block comment, whose line ends
-    // are counted by a round of their own so that a token keeps the line it starts on.
-    for (;;) {
-        skipPlainBodyText();
+    for (;; tokenLine_ = currentLine + 1) {
         if (atEnd()) {
-            return TOK_END_OF_INPUT;
+            return endOfInput();
         }
-        const char c = peek();
+        const char c = text_[pos_];
         if (c == '\n') {
             advance();
             ++currentLine;
-            return kNoToken;
+            return TOK_END_OF_LINE;
         }
         if (c == '"') {
             if (!skipQuoted()) {
                 advance();
             }
-            return kNoToken;
+            continue;
         }
         if (c == ';' || c == '\'') {
-            skipComment(0);
-        } else if (c == '.' && peek(1) == '.') {
-            return lineContinuation();
-        } else if (isLetter(c)) {  // a three-letter word: "End" or "Rem" perhaps
+            if (peek(1) == '$') {
+                advance(2);
+            } else {
+                skipComment(peek(1) == '_' && peek(2) != '_' ? 1 : 0);
+            }
+            continue;
+        }
+        if (c == '.' && peek(1) == '.') {
+            lineContinuation();
+            continue;
+        }
+        if (c == '@') {
+            annotation(false);
+            continue;
+        }
+        if (isDigit(c)) {
+            while (isDigit(text_[pos_])) {
+                ++pos_;
+            }
+            continue;
+        }
+        if (!isLetter(c)) {
+            advance();
+            continue;
+        }
+        char lowered[kLongestKeyword];
+        const ScannedWord word = readWord(text_ + pos_, lowered);
+        advance(word.length);
+        if (word.keyword == nullptr) {
+            continue;
+        }
+        switch (word.keyword->token) {
+            case TOK_FUNCTION:
+                if (word.role() == Role::method) {
+                    continue;
+                }
+                condition_ = DECL_FUNCTION_HEADER;
+                return TOK_DECL_FUNCTION;
+            case TOK_TYPE:
+                condition_ = DECL_CLASS_HEADER;
+                value.annotations = std::move(pendingClassAnnotations);
+                pendingClassAnnotations.clear();
+                return TOK_DECL_TYPE;
+            case TOK_INNER: return TOK_INNER;
+            case TOK_END_INNER: return TOK_END_INNER;
+            default: break;
+        }
+        switch (word.role()) {
+            case Role::include:
+                includeReturn_ = DECL_TOP;
+                condition_ = DECL_INCLUDE;
+                return TOK_END_OF_LINE;
+            case Role::usingWord: condition_ = DECL_USING; return TOK_USING;
+            case Role::end:
+                if (peek() == ' ' && matchWordAt(1, "inner")) {
+                    advance(6);
+                    return TOK_END_INNER;
+                }
+                break;
+            case Role::rem: tryBlockComment(); break;
+            default: break;
+        }
+    }
+}
+
+// A skipped function or method body: nothing but "End" blanks endWord ends it. Runs of characters that start
+// nothing, and words other than three letters long, are passed over in one go; texts, comments, block comments and
+// continued lines are skipped by their rules. tokenLine_ follows the line ends passed, so that the end token and an
+// error name their own line.
+int Scanner::scanSkippingBody(std::string_view endWord) {
+    for (;;) {
+        while (!hasClass(text_[pos_], kBodyStop)) {
+            ++pos_;
+        }
+        tokenLine_ = currentLine + 1;
+        const char c = text_[pos_];
+        if (isLetter(c)) {
+            std::size_t end = pos_ + 1;
+            while (isWordChar(text_[end])) {
+                ++end;
+            }
+            if (end - pos_ != 3) {
+                pos_ = end;
+                continue;
+            }
+            // A three-letter word: "End" or "Rem" perhaps.
             const bool isEnd = matchWordAt(0, "end");
             const bool isRem = matchWordAt(0, "rem");
             advance(3);
@@ -953,38 +1057,36 @@ int Scanner::scanSkippingBody(std::string_view endWord) {
             }
             if (isRem) {
                 tryBlockComment();
-                return kNoToken;
             }
-        } else {
-            advance();
+            continue;
+        }
+        switch (c) {
+            case '\n':
+                advance();
+                ++currentLine;
+                break;
+            case '"':
+                if (!skipQuoted()) {
+                    advance();
+                }
+                break;
+            case ';':
+            case '\'': skipComment(0); break;
+            case '.':
+                if (peek(1) == '.') {
+                    lineContinuation();
+                } else {
+                    advance();
+                }
+                break;
+            default:  // a NUL: the end of input, or a NUL byte of the text
+                if (atEnd()) {
+                    return TOK_END_OF_INPUT;
+                }
+                advance();
+                break;
         }
     }
-}
-
-// Skips what a skipped body holds between the places that matter: characters that start nothing and words other
-// than three letters long.
-void Scanner::skipPlainBodyText() {
-    Source& current = source();
-    const std::string& text = current.text;
-    std::size_t pos = current.pos;
-    const auto wordCharAt = [&](std::size_t at) {
-        const char c = text[at];
-        return isLetter(c) || isDigit(c) || c == '_';
-    };
-    while (pos < text.size()) {
-        const char c = text[pos];
-        if (isLetter(c)) {
-            std::size_t end = pos + 1;
-            while (end < text.size() && wordCharAt(end)) ++end;
-            if (end - pos == 3) break;
-            pos = end;
-        } else if (c == '\n' || c == '"' || c == ';' || c == '\'' || c == '.') {
-            break;
-        } else {
-            ++pos;
-        }
-    }
-    current.pos = pos;
 }
 
 // A pass-1 class head: Extends, names, comments and the line end that opens the body.
@@ -1011,17 +1113,17 @@ int Scanner::scanClassHeaderToken() {
         return lineContinuation();
     }
     if (isLetter(c)) {
-        const std::size_t length = identifierLengthAt(0);
-        std::string word = takeText(length);
-        std::string lowerWord = word;
-        toLowerInPlace(lowerWord);
-        if (lowerWord == "rem" && tryBlockComment()) {
+        const char* const start = text_ + pos_;
+        char lowered[kLongestKeyword];
+        const ScannedWord word = readWord(start, lowered);
+        advance(word.length);
+        if (word.role() == Role::rem && tryBlockComment()) {
             return kNoToken;
         }
-        if (lowerWord == "extends") {
+        if (word.keyword != nullptr && word.keyword->token == TOK_EXTENDS) {
             return TOK_EXTENDS;
         }
-        value.text = std::move(word);
+        value.text.assign(start, word.length);
         return TOK_IDENTIFIER;
     }
     advance();
@@ -1052,16 +1154,13 @@ int Scanner::annotation(bool inClassBody) {
     }
     advance();
     advance(blanksAt(0));
-    Source& current = source();
-    const std::size_t close = peek() == '"' ? current.text.find('"', current.pos + 1) : std::string::npos;
+    const std::size_t close = peek() == '"' ? find('"', pos_ + 1) : std::string::npos;
     if (close == std::string::npos) {
         return invalid();
     }
-    entry.value = current.text.substr(current.pos + 1, close - current.pos - 1);
-    for (const char c : entry.value) {
-        currentLine += c == '\n';
-    }
-    current.pos = close + 1;
+    entry.value.assign(text_ + pos_ + 1, close - pos_ - 1);
+    currentLine += static_cast<int>(std::count(entry.value.begin(), entry.value.end(), '\n'));
+    pos_ = close + 1;
 
     AnnotationList& pending =
         module ? pendingModuleAnnotations : inClassBody ? pendingFieldAnnotations : pendingClassAnnotations;
@@ -1106,8 +1205,7 @@ void Scanner::skipMainAnnotation() {
 int Scanner::scanUsingLine() {
     advance(blanksAt(0));
     condition_ = DECL_TOP;
-    Source& current = source();
-    const std::size_t close = peek() == '"' ? current.text.find('"', current.pos + 1) : std::string::npos;
+    const std::size_t close = peek() == '"' ? find('"', pos_ + 1) : std::string::npos;
     if (close == std::string::npos) {
         fail("Invalid token found");
     }
@@ -1121,13 +1219,12 @@ int Scanner::scanIncludeLine() {
     condition_ = includeReturn_;
     auto invalid = [this]() -> int { fail("Invalid token found"); };
     advance(blanksAt(0));
-    Source& current = source();
-    const std::size_t close = peek() == '"' ? current.text.find('"', current.pos + 1) : std::string::npos;
+    const std::size_t close = peek() == '"' ? find('"', pos_ + 1) : std::string::npos;
     if (close == std::string::npos) {
         return invalid();
     }
-    const std::string name = current.text.substr(current.pos + 1, close - current.pos - 1);
-    current.pos = close + 1;
+    const std::string name(text_ + pos_ + 1, close - pos_ - 1);
+    pos_ = close + 1;
     advance(blanksAt(0));
     if (!atEnd() && peek() != '\n') {
         return invalid();
@@ -1147,7 +1244,9 @@ int Scanner::scanIncludeLine() {
     if (!atEnd()) {
         advance();  // the line end of the Include line, counted in the including source on return
     }
+    sources_.back().pos = pos_;
     sources_.push_back(Source{sourceText(contents), 0, name, currentLine});
+    enterCurrentSource();
     currentSourceName = name;
     currentLine = 0;
     sourceFileChanged = true;

@@ -32,6 +32,10 @@ using IncludeResolver = std::function<std::optional<std::string>(const std::stri
 
 class Scanner {
 public:
+    Scanner() = default;
+    Scanner(const Scanner&) = delete;  // it points into the texts it holds
+    Scanner& operator=(const Scanner&) = delete;
+
     // Start conditions; which pass each belongs to decides isDeclarationPass.
     enum Condition : int {
         MAIN = 0,
@@ -91,15 +95,18 @@ public:
 private:
     struct Source {
         std::string text;
-        std::size_t pos = 0;
+        std::size_t pos = 0;  // where scanning goes on once the source is current again
         std::string name;
         int savedLine = 0;  // line counter of the including source at its Include line
     };
 
-    Source& source() { return sources_.back(); }
-    bool atEnd() const { return sources_.empty() || sources_.back().pos >= sources_.back().text.size(); }
-    char peek(std::size_t ahead = 0) const;
-    void advance(std::size_t count = 1) { sources_.back().pos += count; }
+    // The current source is read through text_, size_ and pos_; its text ends in a NUL (text_[size_]), so a run of
+    // word characters or blanks stops at the end of input without a bounds check.
+    void enterCurrentSource();
+    bool atEnd() const { return pos_ >= size_; }
+    char peek(std::size_t ahead = 0) const { return pos_ + ahead < size_ ? text_[pos_ + ahead] : '\0'; }
+    void advance(std::size_t count = 1) { pos_ += count; }
+    std::size_t find(char c, std::size_t from) const;  // std::string::npos when c is not there
     bool matchWordAt(std::size_t offset, std::string_view lowerWord) const;
     std::size_t identifierLengthAt(std::size_t offset) const;
     std::size_t blanksAt(std::size_t offset) const;
@@ -110,7 +117,6 @@ private:
     int scanClassHeaderToken();
     int scanSkippingTop();
     int scanSkippingBody(std::string_view endWord);
-    void skipPlainBodyText();
     int scanIncludeLine();
     int scanUsingLine();
     int scanWord();
@@ -124,11 +130,13 @@ private:
     void skipComment(int docKind);
     int annotation(bool inClassBody);
     void skipMainAnnotation();
-    int keywordToken(std::string_view lowerWord) const;
     bool isCommentStart(char c) const;
     [[noreturn]] void fail(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 
     std::vector<Source> sources_;
+    const char* text_ = "";
+    std::size_t size_ = 0;
+    std::size_t pos_ = 0;
     Condition condition_ = MAIN;
     Condition includeReturn_ = MAIN;  // the condition an Include line came from
     CommandSetOptions options_;

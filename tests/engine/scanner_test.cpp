@@ -151,6 +151,40 @@ TEST(Scanner, KeywordsAreWholeWordsInAnyCase) {
     EXPECT_EQ(s.texts[5], "GetPropertyAnnotationByNames");
 }
 
+// Words end at the first byte that is no letter, digit or "_", wherever the input ends; bytes no rule takes (NUL,
+// non-ASCII) are errors of their own and do not join the words around them.
+TEST(Scanner, WordsAndOddBytesAtTheirEdges) {
+    using namespace std::string_literals;
+    const struct {
+        std::string text;
+        std::vector<int> tokens;
+        std::vector<std::string> texts;  // of the names, in order
+    } cases[] = {
+        {"eNd FuNcTiOn", {TOK_END_FUNCTION}, {}},
+        {"ELSE\tIF x", {TOK_ELSEIF, TOK_IDENTIFIER}, {"x"}},
+        {"wHiLe% Wend$ End", {TOK_WHILE, TOK_INT_SUFFIX, TOK_WEND, TOK_STRING_SUFFIX, TOK_IDENTIFIER}, {"End"}},
+        {"End\nFunction", {TOK_IDENTIFIER, TOK_END_OF_LINE, TOK_FUNCTION}, {"End"}},
+        {"Wend_ If1 x_y9", {TOK_IDENTIFIER, TOK_IDENTIFIER, TOK_IDENTIFIER}, {"Wend_", "If1", "x_y9"}},
+        {"caf\xc3\xa9 \x80If", {TOK_IDENTIFIER, TOK_ERROR, TOK_ERROR, TOK_ERROR, TOK_IF}, {"caf"}},
+        {"a\0b"s, {TOK_IDENTIFIER, TOK_ERROR, TOK_IDENTIFIER}, {"a", "b"}},
+        {"x \"open", {TOK_IDENTIFIER, TOK_ERROR, TOK_IDENTIFIER}, {"x", "open"}},
+        {"Method", {TOK_FUNCTION}, {}},
+        {"Rem", {}, {}},
+        {"1. $", {TOK_FLOAT_LITERAL, TOK_STRING_SUFFIX}, {}},
+        {"Include", {TOK_END_OF_LINE}, {}},
+    };
+    for (const auto& c : cases) {
+        const Scanned scanned = scanAll(c.text);
+        EXPECT_EQ(scanned.tokens, c.tokens) << c.text;
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < scanned.tokens.size(); ++i) {
+            if (scanned.tokens[i] == TOK_IDENTIFIER) names.push_back(scanned.texts[i]);
+        }
+        EXPECT_EQ(names, c.texts) << c.text;
+    }
+    EXPECT_EQ(scanAll("Include").error, "Line 1 of file '<string>': Invalid token found");
+}
+
 TEST(Scanner, LiteralValues) {
     const Scanned s = scanAll("$1F $FFFFFFFF 2147483647 1. .5 1.25 True Pi \"a~qb~n\"");
     ASSERT_EQ(s.tokens.size(), 9u);
@@ -251,6 +285,38 @@ TEST(Scanner, DeclarationPassSkipsBodyToItsEnd) {
     EXPECT_EQ(s.lines.at(4), 8);
     EXPECT_EQ(s.finalLine, 9);
     EXPECT_EQ(s.error, "");
+}
+
+// Pass 1 passes over whole lines of a body or the top level at once: the end token and errors still carry their own
+// line, and a body that never ends stops at the end of input.
+TEST(Scanner, DeclarationPassKeepsLinesWhileSkipping) {
+    using namespace std::string_literals;
+    const Scanned ended = scanAll("Function f()\n\n  s$ = \"a\nb\" ; x\n\x01\xe9" "End Function\n"s, 1);
+    EXPECT_EQ(ended.tokens, (std::vector<int>{TOK_DECL_FUNCTION, TOK_IDENTIFIER, TOK_LPAREN, TOK_RPAREN,
+                                              TOK_END_FUNCTION, TOK_END_OF_LINE}));
+    EXPECT_EQ(ended.lines.at(4), 5);
+
+    const Scanned open = scanAll("Function f()\n  x = 1\0 End\n  y"s, 1);
+    EXPECT_EQ(open.tokens, (std::vector<int>{TOK_DECL_FUNCTION, TOK_IDENTIFIER, TOK_LPAREN, TOK_RPAREN}));
+    EXPECT_EQ(open.finalLine, 2);
+    EXPECT_EQ(open.error, "");
+
+    CommandSetOptions annotations;
+    annotations.annotations = true;
+    const struct {
+        const char* text;
+        const char* message;
+    } errors[] = {
+        {"Function f()\n  s$ = \"a\n\nb\"\n  x = 1 .. y\nEnd Function\n",
+         "Line 5 of file '<string>': Line continuation token must appear at the end of a line"},
+        {"Function f()\nRem\nEnd Function\nEndRem\n.. x\n",
+         "Line 5 of file '<string>': Line continuation token must appear at the end of a line"},
+        {"x = \"a\nb\" : y = 2 .. z\n", "Line 2 of file '<string>': Line continuation token must appear at the end of a line"},
+        {"x ..\n y \"\n\" @a = \"1\"\n@A = \"2\"", "Line 4 of file '<string>': Duplicate type annotation 'A'"},
+    };
+    for (const auto& c : errors) {
+        EXPECT_EQ(scanAll(c.text, 1, annotations).error, c.message) << c.text;
+    }
 }
 
 TEST(Scanner, DeclarationPassClassBodyAndAnnotations) {
