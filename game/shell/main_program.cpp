@@ -179,7 +179,7 @@ void mainProgram(const std::vector<std::string>& arguments) {
 
     debugLog("updating systems...");
     if (universe) {
-        for (const auto& s : universe->systems) s->update();
+        for (const auto& s : universe->systems.snapshot()) s->update();
     }
     titleImage = nullptr;
     memoryGraph = std::make_shared<memPointHolder>("Mem Alloced()");

@@ -238,7 +238,7 @@ void startNewGame(int32_t skipIntro) {
     if (nebulaGrid) nebulaGrid->clear();
     debugLog("making player... OK");
     platform::seedRandom(platform::millisecs());
-    for (const auto& s : universe->systems) {
+    for (const auto& s : universe->systems.snapshot()) {
         s->update();
         s->visibleFor = 0;
     }

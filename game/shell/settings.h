@@ -20,6 +20,7 @@ inline constexpr int kSettingSoundEffects = 4;
 inline constexpr int kSettingMusic = 5;
 inline constexpr int kSettingShipTrails = 8;
 inline constexpr int kSettingRunningLights = 9;
+inline constexpr int kSettingLightning = 10;
 inline constexpr int kSettingFullScreen = 13;
 inline constexpr int kSettingLineSmoothing = 14;
 inline constexpr int kSettingResolution = 16;

@@ -26,6 +26,7 @@
 #include "game/stations/story_director.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/body.h"
+#include "game/universe/buoys.h"
 #include "game/universe/debris.h"
 #include "game/universe/derelict.h"
 #include "game/universe/drifting_debris.h"
@@ -65,13 +66,6 @@ void placeAround(smallShip& ship, double fromX, double fromY, double a, double d
     ship.positionShip(toInt(fromX + platform::cosDeg(a) * d), toInt(fromY + platform::sinDeg(a) * d), 1);
 }
 
-// A ship arriving by split drive from P: far out on the line toward P, heading inward.
-void placeArrivingFrom(smallShip& ship, const system& here, const std::shared_ptr<system>& from) {
-    const int32_t h = from ? toInt(getAngle(here.x, here.y, from->x, from->y) + 90) : 0;
-    placeAround(ship, here.x, here.y, h, kArrivalDistance);
-    ship.angle = static_cast<float>(h - 180);
-}
-
 // An attack order against the player's ship.
 void orderToAttackThePlayer(const std::shared_ptr<smallShip>& ship) {
     auto task = taskThing::Create(ship, "attack", toInt(yourShip->x), toInt(yourShip->y), "attack - " + yourShip->name);
@@ -79,6 +73,25 @@ void orderToAttackThePlayer(const std::shared_ptr<smallShip>& ship) {
 }
 
 }  // namespace
+
+void system::placeArrivingShip(smallShip& ship, const std::shared_ptr<system>& from) const {
+    const int32_t h = from ? toInt(getAngle(x, y, from->x, from->y) + 90) : 0;
+    placeAround(ship, x, y, h, kArrivalDistance);
+    ship.angle = static_cast<float>(h - 180);
+}
+
+void system::pirateArrives(int32_t warp) {
+    const auto from = yourShip ? yourShip->getRandomCloseSystem() : nullptr;
+    const int32_t level = toInt(5 * technology);
+    auto raider = smallShip::New<pirate>();
+    raider->createAt(nullptr, shared_from_this(), nullptr, 1);
+    raider->reSetup(level);
+    placeArrivingShip(*raider, from);
+    raider->setActive();
+    if (warp != 0) raider->warpON(1);
+    raider->decideWhatToDo(1, {}, "");
+    shipToLoadFromPipe::setShip(raider);
+}
 
 int32_t system::loadSystem() {
     const auto self = shared_from_this();
@@ -232,7 +245,7 @@ int32_t system::loadSystem() {
             trader->createAt(nullptr, self, nullptr, 1);
             switch (Rand(1, 4)) {
                 case 1:
-                    placeArrivingFrom(*trader, *this, from);
+                    placeArrivingShip(*trader, from);
                     trader->warpON(1);
                     break;
                 case 2: {
@@ -283,18 +296,7 @@ int32_t system::loadSystem() {
         if (technology < 0.4f) {
             int32_t raiders = Rand(1, 6) == 1 ? Rand(1, 2) : 0;
             if (storyVars[kStoryStage] == 23 || storyVars[kStoryStage] == 24) raiders += Rand(1, 4);
-            for (int32_t i = 0; i < raiders; ++i) {
-                const auto from = yourShip ? yourShip->getRandomCloseSystem() : nullptr;
-                const int32_t level = toInt(5 * technology);
-                auto raider = smallShip::New<pirate>();
-                raider->createAt(nullptr, self, nullptr, 1);
-                raider->reSetup(level);
-                placeArrivingFrom(*raider, *this, from);
-                raider->setActive();
-                raider->warpON(1);
-                raider->decideWhatToDo(1, {}, "");
-                shipToLoadFromPipe::setShip(raider);
-            }
+            for (int32_t i = 0; i < raiders; ++i) pirateArrives(1);
         } else if (technology > 0.57f) {
             if (const auto st = getRandomStation(1, 0)) launchPoliceFromStation(st);
         }
@@ -324,8 +326,21 @@ int32_t system::loadSystem() {
 }
 
 void system::createHudMarkers() {
+    markSelfAndBuoys();
+    markBeltsAndPlanets();
+    markNeighboursAndStations();
+}
+
+void system::markSelfAndBuoys() {
     const auto self = shared_from_this();
     hud_item::Create(mainHud, self, 1, 0)->special = 1;
+    for (const auto& b : universe->bodies) {
+        const auto beacon = std::dynamic_pointer_cast<buoy>(b);
+        if (beacon && beacon->s.lock() == self) hud_item::Create(mainHud, beacon, 1, 0);
+    }
+}
+
+void system::markBeltsAndPlanets() {
     for (const auto& belt : compileAsteroidsHere()) hud_item::Create(mainHud, belt, 1, 0);
     int32_t planetMarkers = 0;
     for (const auto& b : planets) {
@@ -339,6 +354,9 @@ void system::createHudMarkers() {
             }
     }
     debugLog("created " + std::to_string(planetMarkers) + " planetary hud_items.");
+}
+
+void system::markNeighboursAndStations() {
     sortSystemsNearestFirst();
     for (std::size_t i = 1; i <= 3 && i < universe->systems.size(); ++i)
         hud_item::Create(mainHud, universe->systems[i], 1, 0);

@@ -54,7 +54,7 @@ int32_t Tuniverse::update() {
         for (const auto& cloud : dustLayer_near) cloud->update();
     }
     for (const auto& cloud : nebulaCloudList) cloud->update();
-    for (const auto& s : systems) s->update();
+    for (const auto& s : systems.snapshot()) s->update();  // an update may re-sort the systems
     for (const auto& b : bodies) b->update();
     return platform::wrapSub(platform::millisecs(), start);  // the counter may wrap between the two readings
 }

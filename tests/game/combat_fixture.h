@@ -24,7 +24,7 @@
 
 namespace game::testing {
 
-// Every sound effect of a fight is a tone while it lives, heard with the output forced on and no channel left
+// Every sound effect of a fight (and the scan's listing and the thunder) is a tone while it lives, heard with the output forced on and no channel left
 // from before, so that a test counts the channels a step starts.
 class HeardSounds {
 public:
@@ -36,11 +36,13 @@ public:
         tone->frames.assign(44100 * 2, 0.25f);
         impactSounds.fill(tone);
         ecmSound = distressSounds[2] = tone;
+        listingSound = thunderRumbleSound = tone;
     }
     ~HeardSounds() {
         platform::soundMixer().stopAll();
         impactSounds.fill(nullptr);
         ecmSound = distressSounds[2] = nullptr;
+        listingSound = thunderRumbleSound = nullptr;
         settingsInts[kSettingSoundEffects] = hadEffects_;
         platform::soundMixer().setOutputAvailable(hadOutput_);
     }
