@@ -393,6 +393,66 @@ void rightClickCloseView() {
     mapPanelTargetOffset = 500;
 }
 
+// A system's glow in its sun's colour, with the rotating marker while something in it is targeted.
+void drawSystemGlow(const system& s, int32_t now) {
+    platform::setBlend(platform::kLightBlend);
+    platform::setColor(s.r, s.g, s.b);
+    const int32_t flares = s.sun1 ? s.sun1->actual_flares : 0;
+    for (int32_t i = 1; i < flares && i < static_cast<int32_t>(s.sun1->flare.size()); ++i) {
+        const float scale = std::min(0.1f, 0.3f * static_cast<float>(3 * i + 3) * 0.0045f);
+        platform::setAlpha(0.99f);
+        platform::setScale(scale, scale);
+        platform::drawImage(flarePicture(s.sun1->flare[i]), s.map_x, s.map_y);
+    }
+    if (s.hasSomethingtargettedInIt == 1) {
+        platform::setAlpha(1);
+        platform::setColor(255, 255, 255);
+        platform::setScale(1, 1);
+        platform::setRotation(static_cast<float>(now / 12));
+        platform::drawImage(selectedHudImage, s.map_x, s.map_y);
+        platform::setRotation(0);
+    }
+    resetDrawing();
+}
+
+// The names while N is held (unvisited systems faintly as "UNKNOWN"), and a newly revealed system's name
+// flashing for that many drawn frames.
+void drawSystemNames(system& s, int32_t now, bool bare) {
+    const std::string upperName = platform::upper(s.name);
+    if (platform::keyDown(kKeyN) && !bare) {
+        if (s.visible != 0) {
+            const float o = nameGoesAbove(upperName) ? -12.0f : 0.0f;
+            platform::drawText(upperName, s.map_x - static_cast<float>(platform::textWidth(upperName)) / 2,
+                               s.map_y + 4 + o);
+        } else {
+            platform::setAlpha(0.15f);
+            platform::drawText("UNKNOWN", s.map_x - static_cast<float>(platform::textWidth("UNKNOWN")) / 2,
+                               s.map_y + 1);
+            platform::setAlpha(1);
+        }
+    }
+    if (s.visibleFor != 0) {
+        --s.visibleFor;
+        platform::setAlpha(static_cast<float>(platform::sinDeg(now / 6)));
+        platform::drawText(upperName, s.map_x - static_cast<float>(platform::textWidth(upperName)) / 2,
+                           s.map_y + 4);
+    }
+}
+
+// A cross per station under a visited system that stands, pirate stations first in red.
+void drawStationMarks(const system& s) {
+    if (s.visible == 0 || s.destroyed != 0) return;
+    const auto stations = s.compileStationsHere(1);
+    const auto pirates = std::count_if(stations.begin(), stations.end(),
+                                       [](const auto& st) { return st->pirateStation != 0; });
+    for (int32_t k = 1; k <= static_cast<int32_t>(stations.size()); ++k) {
+        if (k <= pirates) platform::setColor(255, 100, 100);
+        else platform::setColor(255, 255, 255);
+        drawCross(s.map_x, s.map_y + static_cast<float>(5 * k));
+    }
+    platform::setColor(255, 255, 255);
+}
+
 struct HoverLabel {
     std::string name, grid;
     int32_t x = 0, y = 0;
@@ -454,46 +514,8 @@ int32_t drawMapAtHere(int32_t x, int32_t y, int32_t width, int32_t height, int32
     std::vector<std::shared_ptr<system>> hovered;
     const auto here = playerSystem();
     for (const auto& s : universe->systems.snapshot()) {
-        platform::setBlend(platform::kLightBlend);
-        platform::setColor(s->r, s->g, s->b);
-        const int32_t flares = s->sun1 ? s->sun1->actual_flares : 0;
-        for (int32_t i = 1; i < flares && i < static_cast<int32_t>(s->sun1->flare.size()); ++i) {
-            const float scale = std::min(0.1f, 0.3f * static_cast<float>(3 * i + 3) * 0.0045f);
-            platform::setAlpha(0.99f);
-            platform::setScale(scale, scale);
-            platform::drawImage(flarePicture(s->sun1->flare[i]), s->map_x, s->map_y);
-        }
-        if (s->hasSomethingtargettedInIt == 1) {
-            platform::setAlpha(1);
-            platform::setColor(255, 255, 255);
-            platform::setScale(1, 1);
-            platform::setRotation(static_cast<float>(now / 12));
-            platform::drawImage(selectedHudImage, s->map_x, s->map_y);
-            platform::setRotation(0);
-        }
-        resetDrawing();
-
-        const std::string upperName = platform::upper(s->name);
-        if (platform::keyDown(kKeyN) && !isBare) {
-            if (s->visible != 0) {
-                const float o = nameGoesAbove(upperName) ? -12.0f : 0.0f;
-                platform::drawText(upperName, s->map_x - static_cast<float>(platform::textWidth(upperName)) / 2,
-                                   s->map_y + 4 + o);
-            } else {
-                platform::setAlpha(0.15f);
-                platform::drawText("UNKNOWN", s->map_x - static_cast<float>(platform::textWidth("UNKNOWN")) / 2,
-                                   s->map_y + 1);
-                platform::setAlpha(1);
-            }
-        }
-        // A newly revealed system's name flashes for that many drawn frames.
-        if (s->visibleFor != 0) {
-            --s->visibleFor;
-            platform::setAlpha(static_cast<float>(platform::sinDeg(now / 6)));
-            platform::drawText(upperName, s->map_x - static_cast<float>(platform::textWidth(upperName)) / 2,
-                               s->map_y + 4);
-        }
-
+        drawSystemGlow(*s, now);
+        drawSystemNames(*s, now, isBare);
         platform::setAlpha(1);
         platform::setColor(255, 255, 255);
         const bool hover = isHovered(*s);
@@ -518,19 +540,9 @@ int32_t drawMapAtHere(int32_t x, int32_t y, int32_t width, int32_t height, int32
             }
         }
 
-        if (mapShowStations != 0 && s->visible != 0 && s->destroyed == 0) {
-            const auto stations = s->compileStationsHere(1);
-            const auto pirates = std::count_if(stations.begin(), stations.end(),
-                                               [](const auto& st) { return st->pirateStation != 0; });
-            for (int32_t k = 1; k <= static_cast<int32_t>(stations.size()); ++k) {
-                if (k <= pirates) platform::setColor(255, 100, 100);
-                else platform::setColor(255, 255, 255);
-                drawCross(s->map_x, s->map_y + static_cast<float>(5 * k));
-            }
-            platform::setColor(255, 255, 255);
-        }
-
+        if (mapShowStations != 0) drawStationMarks(*s);
         if (mapOpenedFromMission != 0 && mapSelectedSystem == s && s->destroyed == 0 && s->sun1) {
+            // The mission's destination pulses.
             platform::setScale(0.2f, 0.2f);
             platform::setAlpha(static_cast<float>(platform::sinDeg(now / 12)));
             platform::drawImage(flarePicture(s->sun1->flare[2]), s->map_x, s->map_y);
