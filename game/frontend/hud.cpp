@@ -200,7 +200,7 @@ void hud_item::Draw(float scale) {
         } else {
             if (kind == MarkerKind::System && yourShip && yourShip->hasUpgrade("system planet viewer") != 0 &&
                 systemViewerOn != 0)
-                drawMapOfYourself(*target.as<system>(), platform::toInt(tx), platform::toInt(ty), 70);
+                drawMapOfYourself(*target.as<system>(), platform::toInt(tx), platform::toInt(ty), 70, 0, 1, 0, 0, 1);
             dd = markerLabel(kind, target) + " " + markerDistanceText(distance);
             const std::string label = platform::upper(dd);
             if (hoveredHudItems.contains(this) && hoveredHudItems.size() > 1) {

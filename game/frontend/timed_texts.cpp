@@ -42,7 +42,7 @@ void fadeOutAll(platform::ObjectList<texty>& list, int32_t now) {
             t->stayTime = 1000;
         }
     }
-    mapTextsShown = 0;
+    mapInfoTyped = 0;
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ public:
     int32_t destroyed = 0;
     int32_t lastDistance = 99999999;
     int32_t available = 1;
+    int32_t drawnMapX = 0, drawnMapY = 0;  // where the in-system map last drew it
     platform::ImagePtr personImage;   // the portrait of its traffic controller
     int32_t chatterChannelIndex = 0;  // its entry of chatterChannels
     platform::ObjectList<upgrade> upgradesAvailableToBuy;  // the upgrades its equipment shop offers

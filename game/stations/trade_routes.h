@@ -20,6 +20,9 @@ public:
     int32_t profit = 0;  // price at toStation minus price at fromStation when the route was made
 };
 
+// The good picked on the goods market page, 1-based (0: none); the galaxy map's debug display shows its routes.
+inline int32_t marketPickedGood = 0;
+
 // Every known route, in creation order.
 inline platform::ObjectList<goodTradeRoute> tradeRoutes;
 

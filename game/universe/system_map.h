@@ -1,5 +1,5 @@
-// The small map of a star system (its sun, planets and stations around it), drawn by the HUD over a hovered
-// system marker and by the galaxy map. Not built yet: it draws nothing.
+// The small map of a star system (its sun, planets, moons, stations, belts, ships and the player around it),
+// drawn by the HUD over a hovered system marker, by the galaxy map's zoomed view and by scripts.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,16 @@ namespace game {
 
 class system;
 
-// Draws the map of `s` centred at (x, y), `size` pixels across.
-inline void drawMapOfYourself(const system& /*s*/, int32_t /*x*/, int32_t /*y*/, int32_t /*size*/) {}
+// The world-to-map scale of `s` on a map `size` pixels across: its outermost planet orbit fills 0.46 of the
+// size. 0 for a system without planets (everything is then drawn at the centre).
+float systemMapScale(const system& s, float size);
+
+// Draws the map of `s` centred at (x, y), `size` pixels across, and records where each planet, moon and station
+// was drawn (their drawnMapX, drawnMapY). Switches: showShips draws the system's ships as coloured blobs,
+// showLabels names the planets and moons under the mouse, scaleBar together with showLabels and finished draws
+// the scale bar, crosshair draws lines across the screen through the player's position. The drawing state is
+// restored afterwards. Returns 0.
+int32_t drawMapOfYourself(const system& s, int32_t x, int32_t y, float size, int32_t scaleBar, int32_t showShips,
+                          int32_t showLabels, int32_t finished, int32_t crosshair);
 
 }  // namespace game

@@ -58,16 +58,16 @@ TEST_F(Pages, TheMapPageShowsTheShipsPositionTruncatedTowardZero) {
 
 TEST_F(Pages, ClosingTheMapForgetsTheMissionThatOpenedItButTheSecondMapDoesNot) {
     activeScreen = kMapPage;
-    mapSelectionTime = 12345;
+    mapOpenedFromMission = 12345;
     clickClose();
     EXPECT_EQ(activeScreen, kNoPage);
-    EXPECT_EQ(mapSelectionTime, 0);
+    EXPECT_EQ(mapOpenedFromMission, 0);
 
     activeScreen = kSecondMapPage;
-    mapSelectionTime = 12345;
+    mapOpenedFromMission = 12345;
     clickClose();
     EXPECT_EQ(activeScreen, kNoPage);
-    EXPECT_EQ(mapSelectionTime, 12345);
+    EXPECT_EQ(mapOpenedFromMission, 12345);
 }
 
 TEST_F(Pages, OnThePhotographsPageBackReturnsToTheThumbnailsAndXKeepsTheSelection) {

@@ -2,7 +2,8 @@
 // and the player's keys are synthetic key events. What happens is read from the game's own screenshots (F12).
 // Holding the thrust key moves the ship against the stars: the ship stays at the screen centre under the camera
 // while the scene around it moves. Targeting, arming and firing the ship's one missile sends it flying away from the
-// ship. The split drive carries the ship out of Andinti into a neighbouring system.
+// ship. The split drive carries the ship out of Andinti into a neighbouring system. The galaxy map opens the view of a
+// clicked system.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -197,6 +198,20 @@ protected:
         xdotool("mousemove 4 4");
     }
 
+    // A screenshot a second until one shows what `shown` looks for (up to 20 s), keeping only the last; null
+    // when a screenshot could not be read.
+    template <class Shown>
+    platform::PixmapPtr screenshotOnce(Shown shown) {
+        platform::PixmapPtr shot;
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            if (shot) discardScreenshot(shots_ - 1);
+            shot = screenshot();
+            if (!shot || shown(*shot)) break;
+        }
+        return shot;
+    }
+
     // Empties a screenshot no longer wanted. The file stays, as the game numbers each new one after the last.
     static void discardScreenshot(int number) { std::filesystem::resize_file(screenshotName(number), 0); }
 
@@ -344,6 +359,52 @@ TEST_F(PlayTest, TheSplitDriveCarriesTheShipFromAndintiIntoANeighbouringSystem) 
     const platform::PixmapPtr after = screenshot();
     ASSERT_TRUE(after);
     EXPECT_GT(brightPixelsAtTheCentre(*after, 64), 40) << "the ship stays at the centre";
+    EXPECT_EQ(game_.terminate(), 0);
+}
+
+// The pixels of (x, y, w, h) in the grey (140, 140, 140) of the galaxy map's caption boxes.
+int captionGreyPixels(const platform::Pixmap& shot, int x, int y, int w, int h) {
+    int grey = 0;
+    for (int py = y; py < y + h; ++py)
+        for (int px = x; px < x + w; ++px) {
+            const platform::Pixel p = shot.readPixel(px, py);
+            const int r = static_cast<int>((p >> 16) & 255), g = static_cast<int>((p >> 8) & 255),
+                      b = static_cast<int>(p & 255);
+            if (std::abs(r - 140) <= 8 && std::abs(g - 140) <= 8 && std::abs(b - 140) <= 8) ++grey;
+        }
+    return grey;
+}
+
+// M opens the galaxy map; a click on the glow of the player's system, Andinti, opens its view: the side panel
+// slides in with its "PLANETS" box, and a right click closes the view again.
+TEST_F(PlayTest, TheMapOpensTheViewOfAClickedSystem) {
+    ASSERT_NO_FATAL_FAILURE(startNewGame());
+    ASSERT_TRUE(waitForTheShipAtRest());
+    constexpr int kAndintiX = 249, kAndintiY = 316;  // its glow on the map page at 1024 x 768
+    constexpr int kBoxX = 490, kBoxY = 223, kBoxW = 140, kBoxH = 12;  // inside the "PLANETS" box
+    const auto panelGrey = [&](const platform::Pixmap& shot) {
+        return captionGreyPixels(shot, kBoxX, kBoxY, kBoxW, kBoxH);
+    };
+    xdotool("key m");
+    xdotool("mousemove " + std::to_string(kAndintiX) + " " + std::to_string(kAndintiY));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const platform::PixmapPtr map = screenshot();
+    ASSERT_TRUE(map);
+    EXPECT_LT(panelGrey(*map), kBoxW * kBoxH / 4) << "no view is open yet";
+
+    xdotool("click 1");
+    xdotool("mousemove 600 560");  // clear of every system
+    // The panel slides in over some thirty frames, slower on a busy machine.
+    const platform::PixmapPtr view =
+        screenshotOnce([&](const platform::Pixmap& shot) { return panelGrey(shot) > kBoxW * kBoxH / 2; });
+    ASSERT_TRUE(view);
+    EXPECT_GT(panelGrey(*view), kBoxW * kBoxH / 2) << "the panel slid in";
+
+    xdotool("click 3");
+    const platform::PixmapPtr closed =
+        screenshotOnce([&](const platform::Pixmap& shot) { return panelGrey(shot) < kBoxW * kBoxH / 4; });
+    ASSERT_TRUE(closed);
+    EXPECT_LT(panelGrey(*closed), kBoxW * kBoxH / 4) << "the view closed";
     EXPECT_EQ(game_.terminate(), 0);
 }
 

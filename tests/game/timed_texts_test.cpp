@@ -104,11 +104,11 @@ TEST_F(TimedTexts, FadingOutPlainOrBoxedTexties) {
     EXPECT_EQ(box->y, 17);
     EXPECT_EQ(box->width, 44);
 
-    mapTextsShown = 1;
+    mapInfoTyped = 1;
     fadeOutTexties(0);
     EXPECT_EQ(label->state, "fade");
     EXPECT_EQ(label->stayTime, 1000);
-    EXPECT_EQ(mapTextsShown, 0);
+    EXPECT_EQ(mapInfoTyped, 0);
     EXPECT_EQ(hint->state, "stay");
     fadeOutTexties(1);
     EXPECT_TRUE(texties.empty());
