@@ -55,6 +55,11 @@ bool isHovered(const system& s) {
 
 std::string shownName(const system& s) { return s.visible != 0 ? s.name : std::string("UNKNOWN"); }
 
+// The good's name, or "" for an index outside the goods table.
+std::string goodNameOf(int32_t index) {
+    return index >= 0 && index < kGoodCount ? goodName[static_cast<std::size_t>(index)] : std::string();
+}
+
 std::shared_ptr<system> playerSystem() { return yourShip ? yourShip->sys.lock() : nullptr; }
 
 bool leftShiftDebug() { return platform::keyDown(platform::key::kLeftShift) && debugMode != 0; }
@@ -104,8 +109,8 @@ void typeDescription(const system& s, int32_t x, int32_t y) {
     if (destroyed) return;
     line("POSITION: " + platform::intToText(s.gx) + ", " + platform::intToText(s.gy), x + 30, 0, 12);
     if (visible && !stations.empty()) {
-        line("MAJOR IMPORT: " + platform::upper(goodName[s.majorImportIndex]), x + 30, 0, 12);
-        line("MAJOR EXPORT: " + platform::upper(goodName[s.majorExportIndex]), x + 30, 0, 0);
+        line("MAJOR IMPORT: " + platform::upper(goodNameOf(s.majorImportIndex)), x + 30, 0, 12);
+        line("MAJOR EXPORT: " + platform::upper(goodNameOf(s.majorExportIndex)), x + 30, 0, 0);
     } else if (visible) {
         line("UNINHABITED", x + 30, 0, 0);
     } else if (!stations.empty()) {
@@ -350,10 +355,7 @@ void drawDebugTradeRoutes() {
         platform::drawLine(from->map_x, from->map_y, to->map_x, to->map_y);
         platform::setLineWidth(1);
         platform::setAlpha(1);
-        const std::string good = route->carryingIndex >= 0 && route->carryingIndex < kGoodCount
-                                     ? goodName[route->carryingIndex]
-                                     : std::string();
-        platform::drawText("Item: " + good, from->map_x, from->map_y + 12);
+        platform::drawText("Item: " + goodNameOf(route->carryingIndex), from->map_x, from->map_y + 12);
         platform::drawText("Profit: " + formatMoney(route->profit), from->map_x, from->map_y + 24);
         const auto au = platform::toInt(getDistance(from->x, from->y, to->x, to->y) / kUnitsPerAu);
         platform::drawText("Distance: " + platform::intToText(au) + " AU", from->map_x, from->map_y + 36);

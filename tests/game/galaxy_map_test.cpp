@@ -10,7 +10,9 @@
 #include "game/frontend/timed_texts.h"
 #include "game/shell/geometry.h"
 #include "game/shell/main_program.h"
+#include "game/shell/text_helpers.h"
 #include "game/stations/goods.h"
+#include "game/stations/trade_routes.h"
 #include "game/universe/factions.h"
 #include "game/universe/galaxy_map.h"
 #include "platform/input.h"
@@ -28,6 +30,8 @@ protected:
     void TearDown() override {
         debugMode = 0;
         nebulaMapImage = nullptr;
+        tradeRoutes.clear();
+        marketPickedGood = 0;
         MapTest::TearDown();
     }
 
@@ -270,6 +274,33 @@ TEST_F(GalaxyMap, TheDebugJumpEndsTheFrameEarly) {
     EXPECT_FALSE(drewText("UNKNOWN"));
     EXPECT_FALSE(drewText("SHOW NEBULA"));
     EXPECT_EQ(platform::currentDrawState().viewport.width, 800);
+}
+
+TEST_F(GalaxyMap, InDebugModeShiftShowsTheRoutesOfTheGoodPickedOnTheMarket) {
+    const auto route = [](const std::shared_ptr<system>& from, const std::shared_ptr<system>& to, int32_t good) {
+        auto made = std::make_shared<goodTradeRoute>();
+        made->fromStation = from, made->toStation = to;
+        made->carryingIndex = good;
+        made->profit = 250;
+        made->life = 24000;
+        tradeRoutes.add(made);
+    };
+    route(alpha, beta, 2);
+    route(beta, gamma, 5);
+    marketPickedGood = 3;
+    const auto frame = [this](bool debug) {
+        debugMode = debug ? 1 : 0;
+        clearDrawing();
+        mapFrame(kIdleX, kIdleY, {}, {}, {kLeftShift});
+    };
+    frame(false);
+    EXPECT_FALSE(drewText("Item: " + goodName[2]));
+
+    frame(true);
+    EXPECT_TRUE(drewText("Item: " + goodName[2]));
+    EXPECT_TRUE(drewText("Profit: " + formatMoney(250)));
+    EXPECT_TRUE(drewText("Distance: 416 AU"));  // 5000000 units
+    EXPECT_FALSE(drewText("Item: " + goodName[5]));
 }
 
 TEST_F(GalaxyMap, ABareMapSelectsOnlyByHoverAndShowsNoButtonsOrDescription) {

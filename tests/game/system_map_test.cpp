@@ -1,5 +1,5 @@
 // The in-system map: its scale and where it draws each body, the player's cross or rim arrow, a destroyed system
-// and the labels under the mouse.
+// and the labels under the mouse; the HUD's small map over a system marker.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -143,6 +143,21 @@ TEST_F(SystemMap, LabelsAppearUnderTheMouseOnlyForVisitedSystemsOnMapsAboveTenPi
         drawAlpha(row.size);
         EXPECT_EQ(drewText("INNER"), row.shown) << row.what;
     }
+}
+
+// The HUD shows a 70-pixel map over a hovered system marker while the "system planet viewer" is fitted.
+TEST_F(SystemMap, TheHudDrawsTheMapOverAHoveredSystemMarkerWithTheViewer) {
+    const auto near = makeSystem("Near", 30000, 0, 0, 0, 1);
+    const auto world = addPlanet(*near, addSun(*near), "World", 50000, 0);
+    hud_item::Create(mainHud, near, 1, 0)->special = 1;  // a marker that never fades
+    mouseAt(688, 300);  // the marker, on the compass ring east of the ship
+    mainHud->Draw();
+    EXPECT_EQ(world->drawnMapX, 0) << "no viewer, no map";
+
+    fit("SYSTEM PLANET VIEWER");
+    mainHud->Draw();
+    EXPECT_EQ(world->drawnMapX, 688 + 32);
+    EXPECT_EQ(world->drawnMapY, 300);
 }
 
 }  // namespace
