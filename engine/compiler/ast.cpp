@@ -99,45 +99,67 @@ constexpr std::size_t kMostExpectedNodes = 16 * kLargestBlockNodes;
 }  // namespace
 
 AstArena::~AstArena() {
-    for (Block& block : blocks_) {
-        std::destroy_n(block.nodes, block.used);
-        std::free(block.nodes);
-    }
+    if (!blocks_.empty()) destroyFrom(0, 0);
+    for (Block& block : blocks_) std::free(block.nodes);
 }
 
-void AstArena::addBlock() {
-    const std::size_t grown = blocks_.empty() ? kFirstBlockNodes : 2 * blocks_.back().capacity;
-    std::size_t capacity = std::min(grown, kLargestBlockNodes);
-    if (expectedNodes_ > capacity) {
-        // The tree expected for the script in one block: each huge-page block leaves an unused tail behind its
-        // aligned start, one block leaves one.
-        capacity = std::min(expectedNodes_, kMostExpectedNodes);
-        expectedNodes_ = 0;
-    }
-    std::size_t bytes = capacity * sizeof(AstNode);
-    void* storage = nullptr;
-    blocks_.reserve(blocks_.size() + 1);
-    if (capacity >= kLargestBlockNodes) {
-        bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;  // whole huge pages
-        capacity = bytes / sizeof(AstNode);
-        if (posix_memalign(&storage, kHugePage, bytes) == 0) {
-            madvise(storage, bytes, MADV_HUGEPAGE);  // a hint: without huge pages the block works the same
+void AstArena::nextBlock() {
+    if (blocks_.empty() || current_ + 1 == blocks_.size()) {
+        const std::size_t grown = blocks_.empty() ? kFirstBlockNodes : 2 * blocks_.back().capacity;
+        std::size_t capacity = std::min(grown, kLargestBlockNodes);
+        if (expectedNodes_ > capacity) {
+            // The tree expected for the script in one block: each huge-page block leaves an unused tail behind its
+            // aligned start, one block leaves one.
+            capacity = std::min(expectedNodes_, kMostExpectedNodes);
+            expectedNodes_ = 0;
         }
-    } else {
-        storage = std::malloc(bytes);
+        std::size_t bytes = capacity * sizeof(AstNode);
+        void* storage = nullptr;
+        blocks_.reserve(blocks_.size() + 1);
+        if (capacity >= kLargestBlockNodes) {
+            bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;  // whole huge pages
+            capacity = bytes / sizeof(AstNode);
+            if (posix_memalign(&storage, kHugePage, bytes) == 0) {
+                madvise(storage, bytes, MADV_HUGEPAGE);  // a hint: without huge pages the block works the same
+            }
+        } else {
+            storage = std::malloc(bytes);
+        }
+        if (storage == nullptr) {
+            throw std::bad_alloc();
+        }
+        blocks_.push_back({static_cast<AstNode*>(storage), capacity});
     }
-    if (storage == nullptr) {
-        throw std::bad_alloc();
-    }
-    blocks_.push_back({static_cast<AstNode*>(storage), capacity, 0});
+    current_ = next_ == nullptr ? 0 : current_ + 1;
+    next_ = blocks_[current_].nodes;
+    end_ = next_ + blocks_[current_].capacity;
 }
 
 AstNode* AstArena::create() {
-    if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity) {
-        addBlock();
+    if (next_ == end_) nextBlock();
+    return new (next_++) AstNode();
+}
+
+AstArena::Mark AstArena::mark() const {
+    return next_ == nullptr ? Mark{0, 0, texts_.size()}
+                            : Mark{current_, static_cast<std::size_t>(next_ - blocks_[current_].nodes), texts_.size()};
+}
+
+void AstArena::destroyFrom(std::size_t block, std::size_t used) {
+    for (std::size_t i = block; i <= current_; ++i) {
+        AstNode* nodes = blocks_[i].nodes;
+        std::destroy(nodes + (i == block ? used : 0), i == current_ ? next_ : nodes + blocks_[i].capacity);
     }
-    Block& block = blocks_.back();
-    return new (block.nodes + block.used++) AstNode();
+}
+
+void AstArena::release(const Mark& mark) {
+    if (next_ != nullptr) {
+        destroyFrom(mark.block, mark.used);
+        current_ = mark.block;
+        next_ = blocks_[current_].nodes + mark.used;
+        end_ = blocks_[current_].nodes + blocks_[current_].capacity;
+    }
+    texts_.resize(mark.texts);
 }
 
 void AstArena::expectSource(std::size_t sourceBytes) { expectedNodes_ = sourceBytes / kSourceBytesPerNode; }

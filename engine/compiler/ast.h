@@ -121,10 +121,10 @@ struct AstNode {
     AstNode* child(std::size_t index) const { return index < children.size() ? children[index] : nullptr; }
 };
 
-// Owns the nodes of one compilation and the texts they hold; trees point at nodes, the arena frees them all at once.
-// Nodes are made in blocks that double in size up to one huge page, which a large script's first compilation in a
-// process would otherwise spend most of its time faulting in page by page; a large script starts with a block sized
-// for its whole tree.
+// Owns the nodes of one compilation and the texts they hold; trees point at nodes, the arena frees them all at once,
+// or, back to a mark, all made since, whose room the next nodes reuse. Nodes are made in blocks that double in size
+// up to one huge page, which a large script's first compilation in a process would otherwise spend most of its time
+// faulting in page by page; a large script whose whole tree is kept starts with a block sized for it.
 class AstArena {
 public:
     AstArena() = default;
@@ -132,7 +132,17 @@ public:
     AstArena& operator=(const AstArena&) = delete;
     ~AstArena();
 
+    // Where the next node goes: the nodes made after it can be released together.
+    struct Mark {
+        std::size_t block;
+        std::size_t used;
+        std::size_t texts;
+    };
+
     AstNode* create();
+    Mark mark() const;
+    // Destroys the nodes and texts made since the mark; their room takes the next nodes.
+    void release(const Mark& mark);
     // Keeps the text for as long as the nodes and returns where it stays.
     const std::string* keepText(std::string text);
     // Sizes the first block to come for a script of the given length: a large script's tree starts in one block
@@ -143,13 +153,18 @@ private:
     struct Block {
         AstNode* nodes;
         std::size_t capacity;
-        std::size_t used;
     };
-    void addBlock();
+    // Moves on to the next block, made when there is none; the blocks before it are full.
+    void nextBlock();
+    // Destroys the nodes from the position on.
+    void destroyFrom(std::size_t block, std::size_t used);
 
     std::size_t expectedNodes_ = 0;  // from expectSource
 
-    std::vector<Block> blocks_;
+    std::vector<Block> blocks_;  // those after current_ are empty, kept for reuse
+    std::size_t current_ = 0;    // the block new nodes go to
+    AstNode* next_ = nullptr;    // where in it the next node goes
+    AstNode* end_ = nullptr;     // the end of its room
     std::deque<std::string> texts_;
 };
 

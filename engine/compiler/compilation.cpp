@@ -129,8 +129,9 @@ const CommandSetOptions& Compilation::options() const {
 }
 
 void Compilation::parse(std::string_view text, std::string sourceName) {
-    nodes.expectSource(text.size());
+    if (sink == nullptr) nodes.expectSource(text.size());  // a sink keeps no more than one function's tree
     for (int pass = 1; pass <= 2; ++pass) {
+        if (pass == 2 && sink != nullptr) sink->declarationsRead();
         scanner.setCompilePass(pass);
         scanner.beginSourceFile(sourceName);
         scanner.setInput(text);
@@ -138,6 +139,14 @@ void Compilation::parse(std::string_view text, std::string sourceName) {
         parseScript(*this);
         scanner.releaseInput();
     }
+}
+
+void Compilation::bodyRead(FuncSymbol& function) {
+    if (sink == nullptr) return;
+    ParsedFunction& parsed = parsedFunctions[&function];
+    sink->bodyRead(function, parsed);
+    parsed.body = nullptr;
+    parsed.locals.clear();
 }
 
 void Compilation::fail(const char* format, ...) {

@@ -61,6 +61,19 @@ struct ParsedFunction {
     std::string sourceName;                          // the source the function was declared in
 };
 
+// Takes the script's functions as the full pass reads their bodies, so that each is built while its tree is fresh
+// and the tree's nodes are reused for the next; without one the compilation keeps every tree in parsedFunctions.
+class FunctionSink {
+public:
+    // Every declaration is known: called once the declaration pass is done, before the full pass.
+    virtual void declarationsRead() = 0;
+    // The full pass has read the function's body; the record's tree and locals are gone after the call.
+    virtual void bodyRead(FuncSymbol& function, const ParsedFunction& parsed) = 0;
+
+protected:
+    ~FunctionSink() = default;
+};
+
 class Compilation {
 public:
     // A compilation against the command set (none: no host symbols and no language options); included files are
@@ -71,6 +84,10 @@ public:
 
     // Both passes of scanner and parser over the script text under the source name; throws CompileError.
     void parse(std::string_view text, std::string sourceName = "<string>");
+
+    // The full pass has read the function's body into its record: with a sink the sink takes it, and the tree and
+    // locals go, else the record keeps them.
+    void bodyRead(FuncSymbol& function);
 
     // The language options of the command set.
     const CommandSetOptions& options() const;
@@ -91,6 +108,7 @@ public:
     MethodSlotTable methodSlots;
     std::unordered_map<const FuncSymbol*, ParsedFunction> parsedFunctions;
     NestingLimit nesting;
+    FunctionSink* sink = nullptr;
 
     // The source line of the construct being read: the line of the token the parser took last. Nodes made now take
     // it, and the compile errors of the actions name it.

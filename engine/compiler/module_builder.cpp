@@ -1,10 +1,11 @@
-// Module building: signature visibility, function numbering, code generation and layout, command bindings and
-// registration.
+// Module building: signature visibility, function numbering, code generation and layout body by body, command
+// bindings and registration.
 #include "engine/compiler/module_builder.h"
 
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "engine/compiler/code_generator.h"
 #include "engine/compiler/compilation.h"
@@ -13,6 +14,7 @@
 #include "engine/runtime/engine.h"
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/module_manager.h"
+#include "engine/runtime/opcodes.h"
 
 namespace kestrel {
 
@@ -76,17 +78,13 @@ void pairProperties(Compilation& c) {
     }
 }
 
-// The classes the script declares, and per class the method-slot references of its special methods.
-struct OwnClass {
-    ClassSymbol* symbol;
-    std::array<int32_t, SPECIAL_METHOD_COUNT> specialSlots;
-};
-
 // Numbers the functions and classes of the module: "_main" is function 0; then come the exported functions, the
 // methods of exported classes, the other functions and the methods of the other classes, each group in declaration
 // order; classes go exported first. Returns the module's functions visible to importers; `total` and `classes`
-// receive the function count and the script's classes in class-index order.
-int numberFunctionsAndClasses(Compilation& c, int& total, std::vector<OwnClass>& classes) {
+// receive the function count and the script's classes in class-index order. A class used but never defined is
+// left out, the first of them named in `undefined`.
+int numberFunctionsAndClasses(Compilation& c, int& total, std::vector<ClassSymbol*>& classes,
+                              std::optional<CompileError>& undefined) {
     int next = 1;
     auto& functions = c.functions.functions();
     for (const auto& function : functions) {
@@ -97,106 +95,237 @@ int numberFunctionsAndClasses(Compilation& c, int& total, std::vector<OwnClass>&
             function->functionIndex = next++;
         }
     }
-    std::vector<OwnClass> others;
+    std::vector<ClassSymbol*> others;
     for (const auto& cls : c.classes.classes()) {
         if (cls->importedModule) continue;
         if (cls->notYetDefined) {
-            throwBuildError(kErrGeneral, "Line %d : type '%s' not found", cls->line, cls->name.c_str());
-        }
-        // The special methods, each the class's own or its nearest ancestor's, looked up in this order.
-        OwnClass own{cls.get(), {}};
-        own.specialSlots.fill(-1);
-        for (int special : {SPECIAL_DELETE, SPECIAL_NEW, SPECIAL_ON_WRITE_OBJECT, SPECIAL_ON_READ_OBJECT, SPECIAL_CLONE,
-                            SPECIAL_TO_STRING, SPECIAL_COMPARE}) {
-            if (FuncSymbol* method = cls->findMethod(kSpecialMethodNames[static_cast<std::size_t>(special)])) {
-                own.specialSlots[static_cast<std::size_t>(special)] = c.methodSlots.slotOf(*method).index;
+            if (!undefined) {
+                undefined = CompileError{kErrGeneral, "Line " + std::to_string(cls->line) + " : type '" + cls->name +
+                                                          "' not found"};
             }
+            continue;
         }
-        (cls->isExported ? classes : others).push_back(own);
+        (cls->isExported ? classes : others).push_back(cls.get());
     }
-    const auto numberMethods = [&](const OwnClass& own) {
-        for (const auto& method : own.symbol->methods) method->functionIndex = next++;
+    const auto numberMethods = [&](const ClassSymbol* cls) {
+        for (const auto& method : cls->methods) method->functionIndex = next++;
     };
-    for (const OwnClass& own : classes) numberMethods(own);
+    for (const ClassSymbol* cls : classes) numberMethods(cls);
     const int visible = next;
     for (const auto& function : functions) {
         if (!function->importedModule && !function->isExported && !sameName(function->name, "_main")) {
             function->functionIndex = next++;
         }
     }
-    for (const OwnClass& own : others) numberMethods(own);
+    for (const ClassSymbol* cls : others) numberMethods(cls);
     classes.insert(classes.end(), others.begin(), others.end());
-    for (std::size_t i = 0; i < classes.size(); ++i) classes[i].symbol->index = static_cast<int32_t>(i);
+    for (std::size_t i = 0; i < classes.size(); ++i) classes[i]->index = static_cast<int32_t>(i);
     total = next;
     return visible;
 }
 
-// Generates and lays out one function or method of the module.
-void buildFunction(Compilation& c, FuncSymbol& function, const std::string& shortName, Module& module,
-                   CommandIdMap& commandIds, int flags) {
-    auto parsed = c.parsedFunctions.find(&function);
-    if (parsed == c.parsedFunctions.end() || !parsed->second.body) {
-        throwBuildError(kErrGeneral, "Fatal error while compiling function '%s'", function.name.c_str());
+// Per class the method-slot references of its special methods, each the class's own or its nearest ancestor's,
+// looked up in this order, class by class in declaration order.
+std::vector<std::array<int32_t, SPECIAL_METHOD_COUNT>> specialSlotsOf(Compilation& c, std::size_t classCount) {
+    std::vector<std::array<int32_t, SPECIAL_METHOD_COUNT>> slots(classCount);
+    for (const auto& cls : c.classes.classes()) {
+        if (cls->importedModule || cls->notYetDefined) continue;
+        std::array<int32_t, SPECIAL_METHOD_COUNT>& own = slots[static_cast<std::size_t>(cls->index)];
+        own.fill(-1);
+        for (int special : {SPECIAL_DELETE, SPECIAL_NEW, SPECIAL_ON_WRITE_OBJECT, SPECIAL_ON_READ_OBJECT, SPECIAL_CLONE,
+                            SPECIAL_TO_STRING, SPECIAL_COMPARE}) {
+            if (FuncSymbol* method = cls->findMethod(kSpecialMethodNames[static_cast<std::size_t>(special)])) {
+                own[static_cast<std::size_t>(special)] = c.methodSlots.slotOf(*method).index;
+            }
+        }
     }
-    const bool isMain = function.functionIndex == 0 && !function.owner;
-    FunctionCode code = generateFunctionCode(parsed->second.body, parsed->second.sourceName, c.nesting, isMain,
-                                             static_cast<int>(c.imports.modules().size()));
-    auto record = layOutFunction(shortName, function, code.instructions, code.temporaries, module,
-                                 function.functionIndex, commandIds, (flags & kModuleDebugInfo) != 0,
-                                 (flags & kModuleVariableInfo) != 0, parsed->second.sourceName, parsed->second.locals);
-    module.setFunction(function.functionIndex, std::move(record));
+    return slots;
 }
 
-}  // namespace
+// Builds a compilation's module function by function as the full pass reads the bodies. Functions and classes are
+// numbered once the declarations are known; each body is generated and laid out as soon as it is read. What
+// depends on the order in which functions are built (command-binding indexes, the module's source-file names) is
+// renumbered at the end in the module's own order: the functions in declaration order, "_main" after them, then
+// the methods class by class. Errors found while building wait for the end of the parse, which reports its own
+// first: then come signature visibility, property pairing, undefined types and the first build error in the
+// module's order.
+class ModuleAssembler final : public FunctionSink {
+public:
+    ModuleAssembler(Compilation& compilation, std::string moduleName, int flags)
+        : c_(compilation), moduleName_(std::move(moduleName)), flags_(flags) {}
 
-std::unique_ptr<Module> buildModule(Compilation& c, const std::string& moduleName, int flags) {
-    checkSignatureTypesVisible(c);
+    void declarationsRead() override;
+    void bodyRead(FuncSymbol& function, const ParsedFunction& parsed) override;
+    // The module, once the full pass is done; throws the errors held.
+    std::unique_ptr<Module> finish();
 
-    if (c.options().properties) pairProperties(c);
+private:
+    void hold(CompileError error, int rank);
+    // The functions in the module's build order, by function index.
+    std::vector<int32_t> buildOrder() const;
+    // Command-binding indexes, numbered for each function alone, and the indexes of the module's source-file names,
+    // numbered in the order bodies were read, become those of the module's build order.
+    void renumberInBuildOrder();
+
+    Compilation& c_;
+    std::string moduleName_;
+    int flags_;
+    std::unique_ptr<Module> module_;
+    std::vector<ClassSymbol*> classes_;  // by class index
+    int visibleFunctions_ = 0;
+    std::optional<CompileError> undefinedClass_;
+    std::vector<int> rank_;  // by function index: the place in the build order
+    std::vector<const FuncSymbol*> functionAt_;  // by function index; "_main" only once the full pass is done
+    std::optional<CompileError> buildError_;  // the one of lowest rank
+    int buildErrorRank_ = 0;
+    InstructionPool instructions_;  // each function's instructions are gone once it is laid out
+    std::vector<std::vector<int32_t>> commandsOf_;  // by function index: the commands of its own bindings 0, 1, ...
+    CommandIdMap commandIds_;                       // the module's bindings, once renumbered
+};
+
+void ModuleAssembler::declarationsRead() {
     int functionCount = 0;
-    std::vector<OwnClass> classes;
-    const int visibleFunctions = numberFunctionsAndClasses(c, functionCount, classes);
-    const auto& imported = c.imports.modules();
-    auto module = std::make_unique<Module>(moduleName, c.commandSet ? c.commandSet->name : "",
-                                           c.scanner.pendingModuleAnnotations, functionCount,
-                                           static_cast<int32_t>(imported.size()), static_cast<int32_t>(classes.size()),
-                                           c.methodSlots.count(), flags);
-    module->exportedFunctionCount = visibleFunctions;
-    module->exportedClassCount = static_cast<int32_t>(
-        std::count_if(classes.begin(), classes.end(), [](const OwnClass& own) { return own.symbol->isExported; }));
+    visibleFunctions_ = numberFunctionsAndClasses(c_, functionCount, classes_, undefinedClass_);
+    rank_.assign(static_cast<std::size_t>(functionCount), -1);
+    functionAt_.assign(static_cast<std::size_t>(functionCount), nullptr);
+    commandsOf_.assign(static_cast<std::size_t>(functionCount), {});
+    int next = 0;
+    const auto place = [&](const FuncSymbol& function) {
+        rank_[static_cast<std::size_t>(function.functionIndex)] = next++;
+        functionAt_[static_cast<std::size_t>(function.functionIndex)] = &function;
+    };
+    for (const auto& function : c_.functions.functions()) {
+        if (!function->importedModule) place(*function);
+    }
+    if (rank_[0] < 0) rank_[0] = next++;  // "_main" joins the functions at the end of the full pass
+    for (const ClassSymbol* cls : classes_) {
+        for (const auto& method : cls->methods) place(*method);
+    }
+    module_ = std::make_unique<Module>(moduleName_, c_.commandSet ? c_.commandSet->name : "",
+                                       std::vector<Annotation>{}, functionCount,
+                                       static_cast<int32_t>(c_.imports.modules().size()),
+                                       static_cast<int32_t>(classes_.size()), 0, flags_);
+}
+
+void ModuleAssembler::hold(CompileError error, int rank) {
+    if (!buildError_ || rank < buildErrorRank_) {
+        buildError_ = std::move(error);
+        buildErrorRank_ = rank;
+    }
+}
+
+void ModuleAssembler::bodyRead(FuncSymbol& function, const ParsedFunction& parsed) {
+    if (!function.owner && sameName(function.name, "_main")) function.functionIndex = 0;
+    const int32_t index = function.functionIndex;
+    const std::string shortName = function.owner ? function.owner->name + "." + function.name : function.name;
+    try {
+        const bool isMain = index == 0 && !function.owner;
+        FunctionCode code = generateFunctionCode(parsed.body, parsed.sourceName, c_.nesting, isMain,
+                                                 static_cast<int>(c_.imports.modules().size()));
+        CommandIdMap commands;  // numbered for the function alone until the module's order is known
+        module_->setFunction(index, layOutFunction(shortName, function, code.instructions, code.temporaries, *module_,
+                                                   index, commands, (flags_ & kModuleDebugInfo) != 0,
+                                                   (flags_ & kModuleVariableInfo) != 0, parsed.sourceName,
+                                                   parsed.locals));
+        std::vector<int32_t>& ids = commandsOf_[static_cast<std::size_t>(index)];
+        ids.resize(commands.size());
+        for (const auto& [id, binding] : commands) ids[static_cast<std::size_t>(binding)] = id;
+    } catch (CompileError& error) {
+        hold(std::move(error), rank_[static_cast<std::size_t>(index)]);
+    }
+}
+
+std::vector<int32_t> ModuleAssembler::buildOrder() const {
+    std::vector<int32_t> order(rank_.size());
+    for (std::size_t index = 0; index < rank_.size(); ++index) {
+        order[static_cast<std::size_t>(rank_[index])] = static_cast<int32_t>(index);
+    }
+    return order;
+}
+
+void ModuleAssembler::renumberInBuildOrder() {
+    const std::vector<int32_t> order = buildOrder();
+    for (int32_t index : order) {
+        const std::vector<int32_t>& ids = commandsOf_[static_cast<std::size_t>(index)];
+        std::vector<int32_t> bindings(ids.size());
+        bool renumbered = false;
+        for (std::size_t own = 0; own < ids.size(); ++own) {
+            bindings[own] = commandIds_.try_emplace(ids[own], static_cast<int32_t>(commandIds_.size())).first->second;
+            renumbered = renumbered || bindings[own] != static_cast<int32_t>(own);
+        }
+        if (!renumbered) continue;
+        std::vector<uint8_t>& code = module_->function(index)->code;
+        const int size = static_cast<int>(code.size());
+        for (int at = 0, length = 0; at < size; at += length) {
+            length = instructionLength(code.data(), size, at);
+            if (length == 0) break;
+            if (code[static_cast<std::size_t>(at)] != op::CMD) continue;
+            uint8_t* operand = code.data() + at + 1;
+            const int32_t binding = readInt32(operand);
+            if (binding < 0) writeInt32(operand, ~bindings[static_cast<std::size_t>(~binding)]);  // else not bound
+        }
+    }
+
+    // With one source file the names cannot come in another order.
+    if (!(flags_ & kModuleDebugInfo) || module_->sourceFileNames()->size() < 2) return;
+    struct Entries {
+        std::vector<LineTable::LineEntry> lines;
+        std::vector<LineTable::FileEntry> files;
+    };
+    std::vector<Entries> tables;
+    tables.reserve(order.size());
+    for (int32_t index : order) {
+        const LineTable& table = module_->function(index)->lineTable;
+        tables.push_back({table.lines(), table.files()});
+    }
+    module_->sourceFileNames()->clear();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        module_->function(order[i])->lineTable = LineTable(tables[i].lines, tables[i].files, module_->sourceFileNames());
+    }
+}
+
+std::unique_ptr<Module> ModuleAssembler::finish() {
+    checkSignatureTypesVisible(c_);
+    if (c_.options().properties) pairProperties(c_);
+    if (undefinedClass_) throw *undefinedClass_;
+    const std::vector<std::array<int32_t, SPECIAL_METHOD_COUNT>> specialSlots = specialSlotsOf(c_, classes_.size());
+    for (std::size_t index = 0; index < rank_.size(); ++index) {
+        if (!module_->function(static_cast<int32_t>(index))) {
+            const char* name = functionAt_[index] ? functionAt_[index]->name.c_str() : "_main";
+            hold(CompileError{kErrGeneral, std::string("Fatal error while compiling function '") + name + "'"},
+                 rank_[index]);
+        }
+    }
+    if (buildError_) throw *buildError_;
+    renumberInBuildOrder();
+
+    Module& module = *module_;
+    module.annotations = c_.scanner.pendingModuleAnnotations;
+    module.methodSlotRefs.resize(static_cast<std::size_t>(c_.methodSlots.count()));
+    module.exportedFunctionCount = visibleFunctions_;
+    module.exportedClassCount = static_cast<int32_t>(
+        std::count_if(classes_.begin(), classes_.end(), [](const ClassSymbol* cls) { return cls->isExported; }));
     // Each import record names the module and, by their numbers in the import, the functions and classes taken
     // from it with the field layouts the classes had.
-    for (const auto& import : imported) {
-        ImportRecord& record = module->imports[static_cast<size_t>(import->moduleIndex)];
+    for (const auto& import : c_.imports.modules()) {
+        ImportRecord& record = module.imports[static_cast<size_t>(import->moduleIndex)];
         record.moduleName = import->name;
         record.functionNames = import->functionNames;
         record.typeNames = import->typeNames;
         record.typeFingerprints = import->typeFingerprints;
     }
-    module->globalCounts = c.scope.globalCounts();
-    if (flags & kModuleVariableInfo) module->setGlobalVarInfo(c.scope.globals());
-    for (const OwnClass& own : classes) {
-        module->classes[static_cast<size_t>(own.symbol->index)] =
-            ClassRecord::fromSymbol(*own.symbol, *module, own.specialSlots);
-    }
-
-    InstructionPool instructions;  // each function's instructions are gone once it is laid out
-    CommandIdMap commandIds;
-    for (const auto& function : c.functions.functions()) {
-        if (function->importedModule) continue;
-        buildFunction(c, *function, function->name, *module, commandIds, flags);
-    }
-    for (const OwnClass& own : classes) {
-        for (const auto& method : own.symbol->methods) {
-            buildFunction(c, *method, own.symbol->name + "." + method->name, *module, commandIds, flags);
-        }
+    module.globalCounts = c_.scope.globalCounts();
+    if (flags_ & kModuleVariableInfo) module.setGlobalVarInfo(c_.scope.globals());
+    for (const ClassSymbol* cls : classes_) {
+        module.classes[static_cast<size_t>(cls->index)] =
+            ClassRecord::fromSymbol(*cls, module, specialSlots[static_cast<std::size_t>(cls->index)]);
     }
 
     // Command bindings carry the commands' internal full names, by which dynamic contexts relink them.
-    module->commandBindings.resize(commandIds.size());
-    const CommandSet* root = c.commandSet ? c.commandSet->rootSet : nullptr;
-    for (const auto& [id, binding] : commandIds) {
-        CommandBinding& entry = module->commandBindings[static_cast<size_t>(binding)];
+    module.commandBindings.resize(commandIds_.size());
+    const CommandSet* root = c_.commandSet ? c_.commandSet->rootSet : nullptr;
+    for (const auto& [id, binding] : commandIds_) {
+        CommandBinding& entry = module.commandBindings[static_cast<size_t>(binding)];
         entry.commandId = id;
         const size_t number = static_cast<size_t>(id - commandIdBase);
         if (root && number < root->commandsById.size() && root->commandsById[number]) {
@@ -205,17 +334,48 @@ std::unique_ptr<Module> buildModule(Compilation& c, const std::string& moduleNam
     }
 
     // Method-slot references: the name of each slot's root method and the class that declares it.
-    for (const MethodSlot* slot : c.methodSlots.inOrder()) {
+    for (const MethodSlot* slot : c_.methodSlots.inOrder()) {
         const ClassSymbol& owner = *slot->rootMethod->owner;
-        module->methodSlotRefs[static_cast<size_t>(slot->index)] =
+        module.methodSlotRefs[static_cast<size_t>(slot->index)] =
             MethodSlotRef{slot->rootMethod->name, owner.index, owner.importedModule ? owner.importedModule->moduleIndex : -1};
     }
 
     std::string limitError;
-    if (!module->fitsFileFormat(limitError)) {
+    if (!module.fitsFileFormat(limitError)) {
         throwBuildError(kErrGeneral, "%s", limitError.c_str());
     }
-    return module;
+    return std::move(module_);
+}
+
+}  // namespace
+
+std::unique_ptr<Module> buildModule(Compilation& c, const std::string& moduleName, int flags) {
+    ModuleAssembler assembler(c, moduleName, flags);
+    assembler.declarationsRead();
+    const auto build = [&](FuncSymbol& function) {
+        auto parsed = c.parsedFunctions.find(&function);
+        if (parsed != c.parsedFunctions.end() && parsed->second.body) assembler.bodyRead(function, parsed->second);
+    };
+    for (const auto& function : c.functions.functions()) {
+        if (!function->importedModule) build(*function);
+    }
+    for (const auto& cls : c.classes.classes()) {
+        if (cls->importedModule) continue;
+        for (const auto& method : cls->methods) build(*method);
+    }
+    return assembler.finish();
+}
+
+std::unique_ptr<Module> buildModuleWhileParsing(Compilation& compilation, std::string_view text,
+                                                std::string sourceName, const std::string& moduleName, int flags) {
+    ModuleAssembler assembler(compilation, moduleName, flags);
+    compilation.sink = &assembler;
+    struct SinkGone {
+        Compilation& compilation;
+        ~SinkGone() { compilation.sink = nullptr; }
+    } gone{compilation};
+    compilation.parse(text, std::move(sourceName));
+    return assembler.finish();
 }
 
 Module* compileModule(std::string_view text, const CommandSet& commandSet, const std::string& moduleName, int flags,
@@ -223,8 +383,7 @@ Module* compileModule(std::string_view text, const CommandSet& commandSet, const
     std::unique_ptr<Module> module;
     try {
         Compilation compilation(&commandSet, std::move(includes));
-        compilation.parse(text, std::move(sourceName));
-        module = buildModule(compilation, moduleName, flags);
+        module = buildModuleWhileParsing(compilation, text, std::move(sourceName), moduleName, flags);
     } catch (const CompileError& error) {
         setError(error.code, "%s", error.message.c_str());
         return nullptr;

@@ -305,11 +305,12 @@ void Parser::run() {
         record.locals = scope.takeLocals();
         record.sourceName = source.currentSourceName;
         scope.saveLocalCounts(*main);
-        const FuncSymbol* added = main.get();
+        FuncSymbol* added = main.get();
         if (!c_.functions.add(main)) {
             c_.parsedFunctions.erase(added);
             fail("Duplicate function name '_main'");
         }
+        c_.bodyRead(*added);
     }
 }
 
@@ -849,6 +850,7 @@ void Parser::parseBody(FuncSymbol& function, bool constructor, bool destructor) 
         }
     }
     c_.currentFunction = &function;
+    const AstArena::Mark bodyStart = c_.nodes.mark();
     AstNode* body = parseBlock();
     expect(TOK_END_FUNCTION);
     if (constructor || destructor) {
@@ -874,6 +876,8 @@ void Parser::parseBody(FuncSymbol& function, bool constructor, bool destructor) 
     function.isExported = exportDeclarations_;
     scope.endFunction();
     c_.currentFunction = nullptr;
+    c_.bodyRead(function);
+    if (c_.sink != nullptr) c_.nodes.release(bodyStart);  // the body is built: its nodes take the next body
 }
 
 // "(" parameters ")": plain parameters first, then those with defaults. With declare the parameters are entered

@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         kestrel::CommandSet* set = commandSetFor(options);
         kestrel::Compilation compilation(set);
-        compilation.parse(text);
-        const std::unique_ptr<kestrel::Module> module = kestrel::buildModule(compilation, "fuzz.bbm", 3);
+        const std::unique_ptr<kestrel::Module> module =
+            kestrel::buildModuleWhileParsing(compilation, text, "<string>", "fuzz.bbm", 3);
         // Compiled code must always link and pass the verifier.
         std::vector<kestrel::VerifiedFunction> verified;
         std::string error;
