@@ -474,8 +474,9 @@ int Scanner::endOfInput() {
     return TOK_END_OF_INPUT;
 }
 
-// Main, the pass-1 class body and the pass-1 function and method headers: the tokens of code.
-int Scanner::scanFullToken() {
+// Main, the pass-1 class body and the pass-1 function and method headers: the tokens of code. Inlined into the token
+// loop, whose most frequent case it is: one call a token less.
+__attribute__((always_inline)) inline int Scanner::scanFullToken() {
     while (isBlank(text_[pos_])) {
         ++pos_;
     }
