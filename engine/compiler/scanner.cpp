@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -210,27 +209,31 @@ static_assert(std::adjacent_find(keywordTable.begin(), keywordTable.end(),
               "every keyword is spelt once");
 
 // Keywords are looked up for every word of a script: an open-addressing hash table over the sorted table, made at
-// compile time, finds a word with one hash and usually one comparison. The hash is taken a character at a time, so
-// that a word is hashed while it is read.
-constexpr std::uint32_t kHashBasis = 2166136261u;
-constexpr std::uint32_t hashStep(std::uint32_t hash, char c) { return (hash ^ static_cast<unsigned char>(c)) * 16777619u; }
-
-constexpr std::uint32_t wordHash(std::string_view word) {
-    std::uint32_t hash = kHashBasis;
-    for (const char c : word) hash = hashStep(hash, c);
-    return hash;
-}
-
-constexpr std::size_t kKeywordSlots = 512;  // a power of two, over twice the keyword count
+// compile time. A word's slot comes from its length and its first and last letters, so that a word is neither
+// lowered nor hashed a character at a time; a name usually meets an empty slot at once.
+constexpr std::size_t kKeywordSlotBits = 9;
+constexpr std::size_t kKeywordSlots = std::size_t{1} << kKeywordSlotBits;  // over twice the keyword count
 static_assert(kKeywordSlots >= 2 * kKeywordCount);
-constexpr uint8_t kNoKeyword = 0xff;         // an empty slot
+constexpr uint8_t kNoKeyword = 0xff;  // an empty slot
 static_assert(kKeywordCount < kNoKeyword);
+
+// Setting bit 0x20 lowers a letter, keeps a digit and makes "_" no letter: a word character folded so equals a
+// keyword's letter only when it is that letter in either case.
+constexpr char foldCase(char c) { return static_cast<char>(c | 0x20); }
+
+constexpr std::size_t keywordSlotOf(std::size_t length, char first, char last) {
+    const std::uint32_t key = static_cast<std::uint32_t>(length) << 16 |
+                              static_cast<std::uint32_t>(static_cast<unsigned char>(foldCase(first))) << 8 |
+                              static_cast<unsigned char>(foldCase(last));
+    return (key * 2654435761u) >> (32 - kKeywordSlotBits);
+}
 
 constexpr std::array<uint8_t, kKeywordSlots> makeKeywordSlots() {
     std::array<uint8_t, kKeywordSlots> slots{};
     for (uint8_t& slot : slots) slot = kNoKeyword;
     for (std::size_t i = 0; i < kKeywordCount; ++i) {
-        std::size_t at = wordHash(keywordTable[i].word) & (kKeywordSlots - 1);
+        const KeywordEntry& entry = keywordTable[i];
+        std::size_t at = keywordSlotOf(entry.length, entry.word[0], entry.word[entry.length - 1]);
         while (slots[at] != kNoKeyword) at = (at + 1) & (kKeywordSlots - 1);
         slots[at] = static_cast<uint8_t>(i);
     }
@@ -239,43 +242,44 @@ constexpr std::array<uint8_t, kKeywordSlots> makeKeywordSlots() {
 
 constexpr std::array<uint8_t, kKeywordSlots> keywordSlots = makeKeywordSlots();
 
-// The keyword spelt as the lower-case word whose hash is given, or none.
-const Keyword* findKeyword(std::string_view lowerWord, std::uint32_t hash) {
-    for (std::size_t at = hash & (kKeywordSlots - 1);; at = (at + 1) & (kKeywordSlots - 1)) {
+// The keyword the word spells in any case, or none. The word is made of word characters.
+const KeywordEntry* findKeyword(const char* word, std::size_t length) {
+    if (length > kLongestKeyword) {
+        return nullptr;
+    }
+    for (std::size_t at = keywordSlotOf(length, word[0], word[length - 1]);; at = (at + 1) & (kKeywordSlots - 1)) {
         const uint8_t index = keywordSlots[at];
-        if (index == kNoKeyword) return nullptr;
+        if (index == kNoKeyword) {
+            return nullptr;
+        }
         const KeywordEntry& entry = keywordTable[index];
-        if (entry.length == lowerWord.size() && std::memcmp(entry.word, lowerWord.data(), lowerWord.size()) == 0) {
-            return &entry.keyword;
+        if (entry.length != length) {
+            continue;
+        }
+        std::size_t i = 0;
+        while (i < length && foldCase(word[i]) == entry.word[i]) ++i;
+        if (i == length) {
+            return &entry;
         }
     }
 }
 
-// A word read in one pass: its length, its lower-case form and its keyword. A word longer than every keyword is a
-// name: its lower-case form is left empty.
+// A word read at once: its length and the keyword it spells, if any.
 struct ScannedWord {
     std::size_t length = 0;
-    std::string_view lower;
-    const Keyword* keyword = nullptr;
-    Role role() const { return keyword != nullptr ? keyword->role : Role::plain; }
+    const KeywordEntry* entry = nullptr;
+    const Keyword* keyword() const { return entry != nullptr ? &entry->keyword : nullptr; }
+    Role role() const { return entry != nullptr ? entry->keyword.role : Role::plain; }
+    std::string_view spelling() const { return entry != nullptr ? std::string_view(entry->word, entry->length) : ""; }
 };
 
-// Reads the word whose first letter is at start, lowering and hashing it as it goes. The NUL after the text ends a
-// word at the end of input.
-ScannedWord readWord(const char* start, char (&lowered)[kLongestKeyword]) {
-    std::uint32_t hash = kHashBasis;
-    std::size_t length = 0;
-    do {
-        const char c = lower(start[length]);
-        if (length < kLongestKeyword) lowered[length] = c;
-        hash = hashStep(hash, c);
+// Reads the word whose first letter is at start. The NUL after the text ends a word at the end of input.
+ScannedWord readWord(const char* start) {
+    std::size_t length = 1;
+    while (isWordChar(start[length])) {
         ++length;
-    } while (isWordChar(start[length]));
-    if (length > kLongestKeyword) {
-        return {length, {}, nullptr};
     }
-    const std::string_view lowerWord(lowered, length);
-    return {length, lowerWord, findKeyword(lowerWord, hash)};
+    return {length, findKeyword(start, length)};
 }
 
 // The token of a keyword under the options, which switch some keywords on; a name when there is no keyword.
@@ -470,8 +474,9 @@ int Scanner::endOfInput() {
     return TOK_END_OF_INPUT;
 }
 
-// Main, the pass-1 class body and the pass-1 function and method headers: the tokens of code.
-int Scanner::scanFullToken() {
+// Main, the pass-1 class body and the pass-1 function and method headers: the tokens of code. Inlined into the token
+// loop, whose most frequent case it is: one call a token less.
+__attribute__((always_inline)) inline int Scanner::scanFullToken() {
     while (isBlank(text_[pos_])) {
         ++pos_;
     }
@@ -652,10 +657,8 @@ int Scanner::scanSymbol(bool& produced) {
 // A word in the code conditions: keyword, two-word keyword, identifier or inferred name.
 int Scanner::scanWord() {
     const char* const start = text_ + pos_;
-    char lowered[kLongestKeyword];
-    const ScannedWord word = readWord(start, lowered);
+    const ScannedWord word = readWord(start);
     advance(word.length);
-    const std::string_view lowerWord = word.lower;
 
     if (peek() == '?') {
         advance();
@@ -672,12 +675,11 @@ int Scanner::scanWord() {
     const bool header = condition_ == DECL_FUNCTION_HEADER || condition_ == DECL_METHOD_HEADER;
     if (header) {
         // Headers know only literals, the type words and, in method headers, New and Delete.
-        const uint8_t known = condition_ == DECL_METHOD_HEADER ? kInHeaders | kInMethodHeaders : kInHeaders;
-        const int token =
-            word.keyword != nullptr && (word.keyword->headers & known) != 0 ? keywordToken(word.keyword, options_)
-                                                                             : TOK_IDENTIFIER;
+        const uint8_t inHeader = condition_ == DECL_METHOD_HEADER ? kInHeaders | kInMethodHeaders : kInHeaders;
+        const bool known = word.entry != nullptr && (word.entry->keyword.headers & inHeader) != 0;
+        const int token = known ? keywordToken(word.keyword(), options_) : TOK_IDENTIFIER;
         if (token == TOK_INTEGER_LITERAL) {
-            value.intValue = lowerWord == "true" ? 1 : 0;
+            value.intValue = word.spelling() == "true" ? 1 : 0;
         } else if (token == TOK_FLOAT_LITERAL) {
             value.floatValue = kPi;
         } else if (token == TOK_IDENTIFIER) {
@@ -760,10 +762,10 @@ int Scanner::scanWord() {
         case Role::rem: break;
     }
 
-    int token = keywordToken(word.keyword, options_);
+    int token = keywordToken(word.keyword(), options_);
     switch (token) {
         case TOK_IDENTIFIER: value.text.assign(start, word.length); break;
-        case TOK_INTEGER_LITERAL: value.intValue = lowerWord == "true" ? 1 : 0; break;
+        case TOK_INTEGER_LITERAL: value.intValue = word.spelling() == "true" ? 1 : 0; break;
         case TOK_FLOAT_LITERAL: value.floatValue = kPi; break;
         case TOK_FRIENDLY:
         case TOK_PRIVATE:
@@ -985,13 +987,12 @@ int Scanner::scanSkippingTop() {
             advance();
             continue;
         }
-        char lowered[kLongestKeyword];
-        const ScannedWord word = readWord(text_ + pos_, lowered);
+        const ScannedWord word = readWord(text_ + pos_);
         advance(word.length);
-        if (word.keyword == nullptr) {
+        if (word.entry == nullptr) {
             continue;
         }
-        switch (word.keyword->token) {
+        switch (word.entry->keyword.token) {
             case TOK_FUNCTION:
                 if (word.role() == Role::method) {
                     continue;
@@ -1028,8 +1029,8 @@ int Scanner::scanSkippingTop() {
 // A skipped function or method body: nothing but "End" blanks endWord ends it. Runs of characters that start
 // nothing, and words other than three letters long, are passed over in one go; texts, comments, block comments and
 // continued lines are skipped by their rules. tokenLine_ follows the line ends passed, so that the end token and an
-// error name their own line.
-int Scanner::scanSkippingBody(std::string_view endWord) {
+// error name their own line. Kept out of the token loop, which would otherwise save its registers for every token.
+__attribute__((noinline)) int Scanner::scanSkippingBody(std::string_view endWord) {
     for (;;) {
         while (!hasClass(text_[pos_], kBodyStop)) {
             ++pos_;
@@ -1114,13 +1115,12 @@ int Scanner::scanClassHeaderToken() {
     }
     if (isLetter(c)) {
         const char* const start = text_ + pos_;
-        char lowered[kLongestKeyword];
-        const ScannedWord word = readWord(start, lowered);
+        const ScannedWord word = readWord(start);
         advance(word.length);
         if (word.role() == Role::rem && tryBlockComment()) {
             return kNoToken;
         }
-        if (word.keyword != nullptr && word.keyword->token == TOK_EXTENDS) {
+        if (word.entry != nullptr && word.entry->keyword.token == TOK_EXTENDS) {
             return TOK_EXTENDS;
         }
         value.text.assign(start, word.length);

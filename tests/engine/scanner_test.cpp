@@ -311,7 +311,8 @@ TEST(Scanner, DeclarationPassKeepsLinesWhileSkipping) {
          "Line 5 of file '<string>': Line continuation token must appear at the end of a line"},
         {"Function f()\nRem\nEnd Function\nEndRem\n.. x\n",
          "Line 5 of file '<string>': Line continuation token must appear at the end of a line"},
-        {"x = \"a\nb\" : y = 2 .. z\n", "Line 2 of file '<string>': Line continuation token must appear at the end of a line"},
+        {"x = \"a\nb\" : y = 2 .. z\n",
+         "Line 2 of file '<string>': Line continuation token must appear at the end of a line"},
         {"x ..\n y \"\n\" @a = \"1\"\n@A = \"2\"", "Line 4 of file '<string>': Duplicate type annotation 'A'"},
     };
     for (const auto& c : errors) {
