@@ -8,30 +8,24 @@
 
 namespace kestrel {
 
-CodeGenContext CodeGenContext::nested(InstructionList& loopExitLabels) {
+CodeGenContext CodeGenContext::nested(int32_t loopExitLabel) {
     CodeGenContext loop = *this;
     loop.parent = this;
-    loop.exitLabels = &loopExitLabels;
+    loop.exitLabel = loopExitLabel;
     return loop;
 }
 
-std::unique_ptr<Instruction> CodeGenContext::make(int32_t opcode, int32_t operand, int32_t operand2) const {
-    auto instruction = std::make_unique<Instruction>(
-        opcode, line,
-        std::array<int32_t, 4>{depth(VALUE_INT), depth(VALUE_FLOAT), depth(VALUE_STRING), depth(VALUE_OBJECT)});
-    instruction->operand = operand;
-    instruction->operand2 = operand2;
-    return instruction;
+void CodeGenContext::emit(int32_t opcode, int32_t operand, int32_t operand2, const StackChange& more) {
+    code->add(opcode, line, operand, operand2);
+    applyEffect(opcode, operand, more);
 }
 
-std::unique_ptr<Instruction> CodeGenContext::makeText(int32_t opcode, std::string text) const {
-    std::unique_ptr<Instruction> instruction = make(opcode);
-    instruction->text = std::move(text);
-    return instruction;
+void CodeGenContext::emitText(int32_t opcode, std::string_view text) {
+    code->addText(opcode, line, text);
+    applyEffect(opcode, 0, {});
 }
 
-InstructionList CodeGenContext::emit(int32_t opcode, int32_t operand, int32_t operand2, const StackChange& more) {
-    InstructionList list(make(opcode, operand, operand2));
+void CodeGenContext::applyEffect(int32_t opcode, int32_t operand, const StackChange& more) {
     const OpcodeInfo& info = opcodeInfo(opcode);
     SlotCounts taken = more.taken;
     if (info.variable == VARIES_OPERAND_CELLS && operand > 0) {
@@ -44,13 +38,6 @@ InstructionList CodeGenContext::emit(int32_t opcode, int32_t operand, int32_t op
         counters[cls].lower(taken[cls] + info.pops[cls]);
         counters[cls].raise(more.given[cls] + info.pushes[cls]);
     }
-    return list;
-}
-
-InstructionList CodeGenContext::emitText(int32_t opcode, std::string text) {
-    InstructionList list = emit(opcode);
-    list.last()->text = std::move(text);
-    return list;
 }
 
 void CodeGenContext::raise(int valueClass, int32_t n) {

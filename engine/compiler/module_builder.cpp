@@ -180,7 +180,6 @@ std::unique_ptr<Module> buildModule(Compilation& c, const std::string& moduleNam
             ClassRecord::fromSymbol(*own.symbol, *module, own.specialSlots);
     }
 
-    InstructionPool instructions;  // each function's instructions are gone once it is laid out
     CommandIdMap commandIds;
     for (const auto& function : c.functions.functions()) {
         if (function->importedModule) continue;
