@@ -57,7 +57,8 @@ public:
     // Appends the instruction at the current line and applies its effect on the value stacks, first all it takes and
     // then all it gives: the opcode's fixed effect, the cells its operand names for the drops and array creations,
     // and `more` for what the table leaves to commands and element access. Calls set the depths back themselves.
-    void emit(int32_t opcode, int32_t operand = 0, int32_t operand2 = 0, const StackChange& more = {});
+    void emit(int32_t opcode, int32_t operand = 0, int32_t operand2 = 0);
+    void emit(int32_t opcode, int32_t operand, int32_t operand2, const StackChange& more);
     void emitText(int32_t opcode, std::string_view text);
     // A jump to the label.
     void emitJump(int32_t opcode, int32_t label) { emit(opcode, label); }
@@ -84,7 +85,8 @@ public:
     [[noreturn]] void fail(const char* message) const;
 
 private:
-    void applyEffect(int32_t opcode, int32_t operand, const StackChange& more);
+    // The effect of an instruction on the value stacks, with `more` (none: nothing more) beyond its own.
+    void applyEffect(int32_t opcode, int32_t operand, const StackChange* more);
 };
 
 }  // namespace kestrel

@@ -2,6 +2,7 @@
 // ids pushed only for the next CMD are counted as well, so the recorded maxima are the true ones.
 #include "engine/compiler/expression_code.h"
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -219,15 +220,24 @@ void codeAfterFirstChild(const AstNode& node, CodeGenContext& context) {
 }
 
 // "a + b + c" is ADD(ADD(a, b), c): a chain of operators is as deep as it is long. Its left spine is walked in a loop,
-// the first operand's code first, then each level's own code from the innermost level out.
+// the first operand's code first, then each level's own code from the innermost level out. Most chains are short:
+// their levels are kept on the stack.
 void leftChain(const AstNode& top, CodeGenContext& context) {
-    std::vector<const AstNode*> levels;
+    std::array<const AstNode*, 16> shortChain;
+    std::vector<const AstNode*> longChain;
+    std::size_t count = 0;
     const AstNode* first = &top;
-    for (; first != nullptr && leansLeft(*first); first = first->child(0)) levels.push_back(first);
-    codeOf(first, context);
-    for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
-        codeAfterFirstChild(**level, context);
+    for (; first != nullptr && leansLeft(*first); first = first->child(0), ++count) {
+        if (count < shortChain.size()) {
+            shortChain[count] = first;
+            continue;
+        }
+        if (longChain.empty()) longChain.assign(shortChain.begin(), shortChain.end());
+        longChain.push_back(first);
     }
+    const AstNode* const* levels = count <= shortChain.size() ? shortChain.data() : longChain.data();
+    codeOf(first, context);
+    for (std::size_t level = count; level-- > 0;) codeAfterFirstChild(*levels[level], context);
 }
 
 // A call: its arguments and the call instruction in a context that is set back afterwards, then the result.
