@@ -2,6 +2,7 @@
 #include "engine/compiler/function_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
@@ -20,6 +21,16 @@ namespace {
 // where it belongs) and numbers above the instruction set take none.
 bool makesCode(int op) { return op >= 0 && op <= kLastOpcode && op != RET_FROM_DEL; }
 
+// The bytes each opcode takes in the code by its operand kind, or -1 for an inline text, whose size is its own.
+const std::array<int8_t, kLastOpcode + 1> codeSizes = [] {
+    std::array<int8_t, kLastOpcode + 1> sizes{};
+    for (int op = 0; op <= kLastOpcode; ++op) {
+        const OperandKind kind = operandKind(op);
+        sizes[static_cast<size_t>(op)] = static_cast<int8_t>(kind == OPERAND_TEXT ? -1 : instructionSize(kind));
+    }
+    return sizes;
+}();
+
 // The bytes of an inline text: up to its first NUL, where the text ends for every reader of the code.
 std::string_view inlineText(const InstructionList& instructions, const Instruction& instruction) {
     const std::string_view text = instructions.text(instruction);
@@ -29,9 +40,9 @@ std::string_view inlineText(const InstructionList& instructions, const Instructi
 // Bytes an instruction takes in the code, as the second pass of the layout writes them.
 int layoutSize(const InstructionList& instructions, const Instruction& instruction) {
     if (!makesCode(instruction.opcode)) return 0;
-    const OperandKind kind = operandKind(instruction.opcode);
-    if (kind != OPERAND_TEXT) return instructionSize(kind);
-    return instructionSize(kind, static_cast<int>(inlineText(instructions, instruction).size()));
+    const int size = codeSizes[static_cast<size_t>(instruction.opcode)];
+    if (size >= 0) return size;
+    return instructionSize(OPERAND_TEXT, static_cast<int>(inlineText(instructions, instruction).size()));
 }
 
 // The default return at the end of a function, by its return type. A function returning an array returns a null
@@ -130,6 +141,7 @@ std::unique_ptr<FunctionRecord> layOutFunction(std::string shortName, FuncSymbol
     std::vector<LineTable::FileEntry> files;
     if (lineInfo) files.push_back({sourceFile, 0});
     int32_t offset = 0;
+    int32_t lastLine = -1;  // of the last line entry; no entry has a negative line
     for (const Instruction& instruction : instructions) {
         const int size = layoutSize(instructions, instruction);
         if (size == 0) {
@@ -140,8 +152,9 @@ std::unique_ptr<FunctionRecord> layOutFunction(std::string shortName, FuncSymbol
             }
             continue;
         }
-        if (lineInfo && instruction.sourceLine >= 0 && (lines.empty() || lines.back().line != instruction.sourceLine)) {
+        if (lineInfo && instruction.sourceLine >= 0 && instruction.sourceLine != lastLine) {
             lines.push_back({offset, instruction.sourceLine});
+            lastLine = instruction.sourceLine;
         }
         offset += size;
     }
