@@ -247,6 +247,9 @@ void returnStatement(const AstNode& node, CodeGenContext& context) {
     context.restoreDepths(saved);
 }
 
+// Instructions that most functions fit in: their array is made once.
+constexpr std::size_t kUsualFunctionSize = 128;
+
 }  // namespace
 
 void generateCode(const AstNode* node, CodeGenContext& context) {
@@ -293,6 +296,7 @@ void generateCode(const AstNode* node, CodeGenContext& context) {
 FunctionCode generateFunctionCode(const AstNode* body, const std::string& sourceName, const NestingLimit& nesting,
                                   bool isMain, int importCount) {
     FunctionCode code;
+    code.instructions.reserve(kUsualFunctionSize);
     CodeGenContext context;
     context.code = &code.instructions;
     context.nesting = &nesting;

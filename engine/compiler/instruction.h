@@ -50,6 +50,8 @@ public:
     const CallShape& callShape(const Instruction& instruction) const;
     int32_t labelCount() const { return labelCount_; }
 
+    // Room for this many instructions before the array grows.
+    void reserve(std::size_t count) { instructions_.reserve(count); }
     bool empty() const { return instructions_.empty(); }
     std::size_t size() const { return instructions_.size(); }
     std::vector<Instruction>::const_iterator begin() const { return instructions_.begin(); }
