@@ -8,32 +8,72 @@
 
 namespace kestrel {
 
-CodeGenContext CodeGenContext::nested(InstructionList& loopExitLabels) {
+namespace {
+
+// The value stacks that an opcode's fixed effect moves, with the cells it takes and gives on each. Most opcodes move
+// one stack or two, so that applying the effect walks only those.
+struct FixedEffect {
+    struct Stack {
+        uint8_t valueClass;
+        int8_t taken;
+        int8_t given;
+    };
+    uint8_t count = 0;
+    std::array<Stack, VALUE_CLASS_COUNT> stacks{};
+};
+
+// Made from the opcode table, which is complete before any dynamic initialisation.
+const std::array<FixedEffect, kLastOpcode + 1> fixedEffects = [] {
+    std::array<FixedEffect, kLastOpcode + 1> effects{};
+    for (size_t opcode = 0; opcode < effects.size(); ++opcode) {
+        const OpcodeInfo& info = opcodeTable[opcode];
+        FixedEffect& effect = effects[opcode];
+        for (uint8_t cls = 0; cls < VALUE_CLASS_COUNT; ++cls) {
+            if (info.pops[cls] != 0 || info.pushes[cls] != 0) {
+                effect.stacks[effect.count++] = {cls, info.pops[cls], info.pushes[cls]};
+            }
+        }
+    }
+    return effects;
+}();
+
+}  // namespace
+
+CodeGenContext CodeGenContext::nested(int32_t loopExitLabel) {
     CodeGenContext loop = *this;
     loop.parent = this;
-    loop.exitLabels = &loopExitLabels;
+    loop.exitLabel = loopExitLabel;
     return loop;
 }
 
-std::unique_ptr<Instruction> CodeGenContext::make(int32_t opcode, int32_t operand, int32_t operand2) const {
-    auto instruction = std::make_unique<Instruction>(
-        opcode, line,
-        std::array<int32_t, 4>{depth(VALUE_INT), depth(VALUE_FLOAT), depth(VALUE_STRING), depth(VALUE_OBJECT)});
-    instruction->operand = operand;
-    instruction->operand2 = operand2;
-    return instruction;
+void CodeGenContext::emit(int32_t opcode, int32_t operand, int32_t operand2) {
+    code->add(opcode, line, operand, operand2);
+    applyEffect(opcode, operand, nullptr);
 }
 
-std::unique_ptr<Instruction> CodeGenContext::makeText(int32_t opcode, std::string text) const {
-    std::unique_ptr<Instruction> instruction = make(opcode);
-    instruction->text = std::move(text);
-    return instruction;
+void CodeGenContext::emit(int32_t opcode, int32_t operand, int32_t operand2, const StackChange& more) {
+    code->add(opcode, line, operand, operand2);
+    applyEffect(opcode, operand, &more);
 }
 
-InstructionList CodeGenContext::emit(int32_t opcode, int32_t operand, int32_t operand2, const StackChange& more) {
-    InstructionList list(make(opcode, operand, operand2));
+void CodeGenContext::emitText(int32_t opcode, std::string_view text) {
+    code->addText(opcode, line, text);
+    applyEffect(opcode, 0, nullptr);
+}
+
+void CodeGenContext::applyEffect(int32_t opcode, int32_t operand, const StackChange* more) {
     const OpcodeInfo& info = opcodeInfo(opcode);
-    SlotCounts taken = more.taken;
+    if (more == nullptr && info.variable != VARIES_OPERAND_CELLS && info.variable != VARIES_OPERAND_INTS) {
+        const FixedEffect& effect = fixedEffects[isOpcode(opcode) ? static_cast<size_t>(opcode) : 0];
+        for (uint8_t i = 0; i < effect.count; ++i) {
+            DepthCounter& counter = counters[effect.stacks[i].valueClass];
+            counter.lower(effect.stacks[i].taken);
+            counter.raise(effect.stacks[i].given);
+        }
+        return;
+    }
+    SlotCounts taken = more ? more->taken : SlotCounts{};
+    const SlotCounts given = more ? more->given : SlotCounts{};
     if (info.variable == VARIES_OPERAND_CELLS && operand > 0) {
         taken[static_cast<size_t>(opcode - op::IPOP_x)] += operand;
     } else if (info.variable == VARIES_OPERAND_INTS) {
@@ -42,15 +82,8 @@ InstructionList CodeGenContext::emit(int32_t opcode, int32_t operand, int32_t op
     // The stacks are counted apart: each gives up what the instruction takes, then receives what it gives.
     for (size_t cls = 0; cls < counters.size(); ++cls) {
         counters[cls].lower(taken[cls] + info.pops[cls]);
-        counters[cls].raise(more.given[cls] + info.pushes[cls]);
+        counters[cls].raise(given[cls] + info.pushes[cls]);
     }
-    return list;
-}
-
-InstructionList CodeGenContext::emitText(int32_t opcode, std::string text) {
-    InstructionList list = emit(opcode);
-    list.last()->text = std::move(text);
-    return list;
 }
 
 void CodeGenContext::raise(int valueClass, int32_t n) {

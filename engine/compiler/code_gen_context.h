@@ -1,12 +1,13 @@
-// The state of code generation in one function or one loop: the depth of each of the eight value stacks with the
-// largest depth reached, the source line, and for loops the labels of their "Exit" statements. Every instruction is
-// made through emit, which applies the instruction's own effect on the stacks from the opcode table.
+// The state of code generation in one function or one loop: the instruction list the code goes to, the depth of each
+// of the eight value stacks with the largest depth reached, the source line, and for loops the label their "Exit"
+// statements jump to. Instructions are appended through emit, which applies the instruction's own effect on the
+// stacks from the opcode table.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/compiler/instruction.h"
 #include "engine/runtime/symbol_table.h"
@@ -36,8 +37,10 @@ struct StackChange {
 
 class CodeGenContext {
 public:
-    // The labels that the loop's "Exit" statements jump to, placed behind the loop; none outside loops.
-    InstructionList* exitLabels = nullptr;
+    // Where the instructions go: the function's list.
+    InstructionList* code = nullptr;
+    // The label that the loop's "Exit" statements jump to, placed behind the loop; -1 outside loops.
+    int32_t exitLabel = -1;
     CodeGenContext* parent = nullptr;
     const NestingLimit* nesting = nullptr;      // guards the walk of deeply nested code
     const std::string* sourceName = nullptr;    // the source of the code being generated, for errors
@@ -46,17 +49,22 @@ public:
     int32_t line = 0;
 
     // A nested loop context: a copy of this one whose parent is this one.
-    CodeGenContext nested(InstructionList& loopExitLabels);
+    CodeGenContext nested(int32_t loopExitLabel);
 
-    // An instruction made at the current line with the depths of the int, float, string and object stacks, its
-    // effect not applied: labels and markers.
-    std::unique_ptr<Instruction> make(int32_t opcode, int32_t operand = 0, int32_t operand2 = 0) const;
-    std::unique_ptr<Instruction> makeText(int32_t opcode, std::string text) const;
-    // Makes the instruction at the current line and applies its effect on the value stacks, first all it takes and
+    // Appends the instruction at the current line without applying its effect on the value stacks: markers, and pops
+    // on paths that leave a block.
+    void append(int32_t opcode, int32_t operand = 0) { code->add(opcode, line, operand); }
+    // Appends the instruction at the current line and applies its effect on the value stacks, first all it takes and
     // then all it gives: the opcode's fixed effect, the cells its operand names for the drops and array creations,
     // and `more` for what the table leaves to commands and element access. Calls set the depths back themselves.
-    InstructionList emit(int32_t opcode, int32_t operand = 0, int32_t operand2 = 0, const StackChange& more = {});
-    InstructionList emitText(int32_t opcode, std::string text);
+    void emit(int32_t opcode, int32_t operand = 0, int32_t operand2 = 0);
+    void emit(int32_t opcode, int32_t operand, int32_t operand2, const StackChange& more);
+    void emitText(int32_t opcode, std::string_view text);
+    // A jump to the label.
+    void emitJump(int32_t opcode, int32_t label) { emit(opcode, label); }
+    // Labels: made first, so that jumps can name them, and placed at the current line where they land.
+    int32_t newLabel() { return code->newLabel(); }
+    void placeLabel(int32_t label) { code->placeLabel(label, line); }
 
     int32_t depth(int valueClass) const { return counters[static_cast<size_t>(valueClass)].current; }
     void raise(int valueClass, int32_t n = 1);
@@ -75,6 +83,10 @@ public:
 
     // Throws a compile error at the current line and source.
     [[noreturn]] void fail(const char* message) const;
+
+private:
+    // The effect of an instruction on the value stacks, with `more` (none: nothing more) beyond its own.
+    void applyEffect(int32_t opcode, int32_t operand, const StackChange* more);
 };
 
 }  // namespace kestrel

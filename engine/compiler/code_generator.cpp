@@ -1,7 +1,9 @@
 // The code generator: dispatch over node kinds, statements and control flow, and whole function bodies.
 #include "engine/compiler/code_generator.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/compiler/compilation.h"
 #include "engine/compiler/expression_code.h"
@@ -13,195 +15,167 @@ namespace kestrel {
 
 namespace {
 
-// A label made now, placed later: the jumps to it are made while it is not in any list yet.
-struct Label {
-    std::unique_ptr<Instruction> owned;
-    Instruction* at;
-
-    explicit Label(const CodeGenContext& context)
-        : owned(context.make(PSEUDO_JUMPTARGET)), at(owned.get()) {}
-    InstructionList place() { return InstructionList(std::move(owned)); }
-};
-
-InstructionList jump(int32_t opcode, Instruction* target, CodeGenContext& context) {
-    InstructionList list = context.emit(opcode);
-    list.last()->target = target;
-    return list;
-}
-
 // Pops of n cells on each stack where n = depth above the base (the parent's depths, or none for all).
-InstructionList popAbove(const CodeGenContext& context, const CodeGenContext* base) {
-    InstructionList list;
+void popAbove(CodeGenContext& context, const CodeGenContext* base) {
     for (int cls = 0; cls < VALUE_CLASS_COUNT; ++cls) {
         const int32_t n = context.depth(cls) - (base ? base->depth(cls) : 0);
-        if (n > 0) list.append(InstructionList(context.make(op::IPOP_x + cls, n)));  // the path leaves the loop
+        if (n > 0) context.append(op::IPOP_x + cls, n);  // the path leaves the loop
     }
-    return list;
 }
 
-InstructionList statements(const AstNode& node, CodeGenContext& context) {
-    InstructionList list;
-    for (const AstNode* child : node.children) list.append(generateCode(child, context));
-    return list;
+void statements(const AstNode& node, CodeGenContext& context) {
+    for (const AstNode* child : node.children) generateCode(child, context);
 }
 
 // An ElseIf branch is an If in the else part of the If before it, so a chain of them is as deep as it is long: the
 // chain is walked in a loop, every branch ending with a jump to the one end.
-InstructionList ifStatement(const AstNode& node, CodeGenContext& context) {
-    Label end(context);
-    InstructionList list;
+void ifStatement(const AstNode& node, CodeGenContext& context) {
+    const int32_t end = context.newLabel();
     for (const AstNode* branch = &node;;) {
         context.line = branch->line;
         const AstNode* elseBody = branch->child(2);
-        Label otherwise(context);
-        list.append(generateCode(branch->child(0), context));
-        list.append(jump(op::JMPF, otherwise.at, context));
-        list.append(generateCode(branch->child(1), context));
+        const int32_t otherwise = context.newLabel();
+        generateCode(branch->child(0), context);
+        context.emitJump(op::JMPF, otherwise);
+        generateCode(branch->child(1), context);
         if (!elseBody) {
-            list.append(otherwise.place());
+            context.placeLabel(otherwise);
             break;
         }
-        list.append(jump(op::JMP, end.at, context));
-        list.append(otherwise.place());
+        context.emitJump(op::JMP, end);
+        context.placeLabel(otherwise);
         if (elseBody->kind != IF) {
-            list.append(generateCode(elseBody, context));
+            generateCode(elseBody, context);
             break;
         }
         branch = elseBody;
     }
-    list.append(end.place());
-    return list;
+    context.placeLabel(end);
 }
 
-// Runs a loop's generator in a nested context whose "Exit" labels go behind the loop, then lets the enclosing
-// context take the loop's maxima.
+// Runs a loop's generator in a nested context whose "Exit" statements jump behind the loop, to the label placed at
+// its end, then lets the enclosing context take the loop's maxima.
 template <class Body>
-InstructionList loop(CodeGenContext& context, Body body) {
-    InstructionList exitLabels;
-    CodeGenContext nested = context.nested(exitLabels);
-    Label end(nested);
-    InstructionList list = body(nested, end.at);
-    list.append(end.place());
-    list.append(std::move(exitLabels));
+void loop(CodeGenContext& context, Body body) {
+    const int32_t end = context.newLabel();
+    CodeGenContext nested = context.nested(end);
+    body(nested, end);
+    nested.placeLabel(end);
     context.adoptMaxima(nested);
-    return list;
 }
 
-InstructionList whileLoop(const AstNode& node, CodeGenContext& context) {
-    return loop(context, [&](CodeGenContext& inner, Instruction* end) {
-        Label top(inner);
-        InstructionList list = generateCode(node.child(0), inner);
-        list.append(jump(op::JMPF, end, inner));
-        list.append(top.place());
-        list.append(generateCode(node.child(1), inner));
-        list.append(generateCode(node.child(0), inner));
-        list.append(jump(op::JMPT, top.at, inner));
-        return list;
+void whileLoop(const AstNode& node, CodeGenContext& context) {
+    loop(context, [&](CodeGenContext& inner, int32_t end) {
+        const int32_t top = inner.newLabel();
+        generateCode(node.child(0), inner);
+        inner.emitJump(op::JMPF, end);
+        inner.placeLabel(top);
+        generateCode(node.child(1), inner);
+        generateCode(node.child(0), inner);
+        inner.emitJump(op::JMPT, top);
     });
 }
 
-InstructionList repeatLoop(const AstNode& node, CodeGenContext& context) {
-    return loop(context, [&](CodeGenContext& inner, Instruction*) {
-        Label top(inner);
-        Instruction* start = top.at;
-        InstructionList list = top.place();
-        list.append(generateCode(node.child(0), inner));
+void repeatLoop(const AstNode& node, CodeGenContext& context) {
+    loop(context, [&](CodeGenContext& inner, int32_t) {
+        const int32_t top = inner.newLabel();
+        inner.placeLabel(top);
+        generateCode(node.child(0), inner);
         if (const AstNode* condition = node.child(1)) {
-            list.append(generateCode(condition, inner));
-            list.append(jump(op::JMPF, start, inner));
+            generateCode(condition, inner);
+            inner.emitJump(op::JMPF, top);
         } else {
-            list.append(jump(op::JMP, start, inner));
+            inner.emitJump(op::JMP, top);
         }
-        return list;
     });
 }
 
 // For var = start To limit Step step: the limit stays on its stack for the whole loop.
-InstructionList forLoop(const AstNode& node, CodeGenContext& context) {
+void forLoop(const AstNode& node, CodeGenContext& context) {
     const AstNode& variable = *node.child(0);
     const TypeDesc& type = variable.valueType;
     int32_t stepBits = node.intValue;
     if (node.isFloatStep) std::memcpy(&stepBits, &node.floatValue, sizeof stepBits);
-    return loop(context, [&](CodeGenContext& inner, Instruction*) {
-        Label skip(inner);
-        Label top(inner);
-        InstructionList list = generateCode(node.child(2), inner);
-        list.append(emitDup(type, inner));
-        list.append(generateCode(node.child(1), inner));
-        list.append(emitDup(type, inner));
-        list.append(emitStoreTarget(variable, inner));
+    loop(context, [&](CodeGenContext& inner, int32_t) {
+        const int32_t skip = inner.newLabel();
+        const int32_t top = inner.newLabel();
+        generateCode(node.child(2), inner);
+        emitDup(type, inner);
+        generateCode(node.child(1), inner);
+        emitDup(type, inner);
+        emitStoreTarget(variable, inner);
         if (stepBits > 0) {
-            list.append(emitCompare(LT, type, inner));
+            emitCompare(LT, type, inner);
         } else if (stepBits < 0) {
-            list.append(emitCompare(GT, type, inner));
+            emitCompare(GT, type, inner);
         } else {
-            list.append(emitDiscard(type, inner));
-            list.append(emitDiscard(type, inner));
-            list.append(inner.emit(op::ICONST, 1));
+            emitDiscard(type, inner);
+            emitDiscard(type, inner);
+            inner.emit(op::ICONST, 1);
         }
-        list.append(jump(op::JMPT, skip.at, inner));
-        list.append(top.place());
-        list.append(generateCode(node.child(3), inner));
-        list.append(emitDup(type, inner));
-        list.append(generateCode(&variable, inner));
+        inner.emitJump(op::JMPT, skip);
+        inner.placeLabel(top);
+        generateCode(node.child(3), inner);
+        emitDup(type, inner);
+        generateCode(&variable, inner);
         if (node.isFloatStep) {
-            list.append(inner.emit(op::FCONST, stepBits));
-            list.append(inner.emit(op::FADD));
+            inner.emit(op::FCONST, stepBits);
+            inner.emit(op::FADD);
         } else {
-            list.append(inner.emit(op::ICONST, stepBits));
-            list.append(inner.emit(op::IADD));
+            inner.emit(op::ICONST, stepBits);
+            inner.emit(op::IADD);
         }
-        list.append(emitDup(type, inner));
-        list.append(emitStoreTarget(variable, inner));
-        list.append(emitCompare(stepBits < 1 ? LE : GE, type, inner));
-        list.append(jump(op::JMPT, top.at, inner));
-        list.append(skip.place());
-        list.append(emitDiscard(type, inner));
-        return list;
+        emitDup(type, inner);
+        emitStoreTarget(variable, inner);
+        emitCompare(stepBits < 1 ? LE : GE, type, inner);
+        inner.emitJump(op::JMPT, top);
+        inner.placeLabel(skip);
+        emitDiscard(type, inner);
     });
 }
 
 // For var = Each Class (or EachSub): the next instance is fetched before the body runs, so the body may delete
 // the current one.
-InstructionList eachLoop(const AstNode& node, CodeGenContext& context) {
+void eachLoop(const AstNode& node, CodeGenContext& context) {
     const AstNode& variable = *node.child(0);
     const TypeDesc& type = variable.valueType;
     const ClassSymbol& cls = *node.classSymbol;
     const bool subclasses = node.kind == FOREACH_SUB;
     const int32_t import = cls.importedModule ? cls.importedModule->moduleIndex : -1;
-    return loop(context, [&](CodeGenContext& inner, Instruction* end) {
-        Label top(inner);
-        auto endTest = [&](int32_t opcode, Instruction* target) {
-            InstructionList test = emitDup(type, inner);
-            test.append(emitStoreTarget(variable, inner));
-            test.append(cls.isHostType ? inner.emit(op::ICONST, 0) : inner.emit(op::NULL_REF));
-            test.append(emitCompare(EQ, type, inner));
-            test.append(jump(opcode, target, inner));
-            return test;
+    loop(context, [&](CodeGenContext& inner, int32_t end) {
+        const int32_t top = inner.newLabel();
+        auto endTest = [&](int32_t opcode, int32_t target) {
+            emitDup(type, inner);
+            emitStoreTarget(variable, inner);
+            if (cls.isHostType) {
+                inner.emit(op::ICONST, 0);
+            } else {
+                inner.emit(op::NULL_REF);
+            }
+            emitCompare(EQ, type, inner);
+            inner.emitJump(opcode, target);
         };
-        InstructionList list;
         if (cls.isHostType) {
-            list.append(emitHostRequest(subclasses ? HOST_FIRST_OF_KIND : HOST_FIRST, cls.index, inner));
+            emitHostRequest(subclasses ? HOST_FIRST_OF_KIND : HOST_FIRST, cls.index, inner);
         } else if (subclasses) {
-            list.append(inner.emit(op::FIRST_SUB, import, cls.index));
+            inner.emit(op::FIRST_SUB, import, cls.index);
         } else if (import >= 0) {
-            list.append(inner.emit(op::FIRST_EXT, import, cls.index));
+            inner.emit(op::FIRST_EXT, import, cls.index);
         } else {
-            list.append(inner.emit(op::FIRST, cls.index));
+            inner.emit(op::FIRST, cls.index);
         }
-        list.append(endTest(op::JMPT, end));
-        list.append(top.place());
-        list.append(generateCode(&variable, inner));
+        endTest(op::JMPT, end);
+        inner.placeLabel(top);
+        generateCode(&variable, inner);
         if (cls.isHostType) {
-            list.append(emitHostRequest(subclasses ? HOST_AFTER_OF_KIND : HOST_AFTER, cls.index, inner));
+            emitHostRequest(subclasses ? HOST_AFTER_OF_KIND : HOST_AFTER, cls.index, inner);
         } else if (subclasses) {
-            list.append(inner.emit(op::AFTER_SUB, import, cls.index));
+            inner.emit(op::AFTER_SUB, import, cls.index);
         } else {
-            list.append(inner.emit(op::AFTER));
+            inner.emit(op::AFTER);
         }
-        list.append(generateCode(node.child(1), inner));
-        list.append(endTest(op::JMPF, top.at));
-        return list;
+        generateCode(node.child(1), inner);
+        endTest(op::JMPF, top);
     });
 }
 
@@ -209,80 +183,77 @@ InstructionList eachLoop(const AstNode& node, CodeGenContext& context) {
 // Delete method, which DEL runs) until the walk finds none. Objects of collectable classes are left to the collector
 // as Delete leaves them, and host objects have no such request, so no code is made for either.
 //   FIRST_SUB; JMP test; top: DEL; FIRST_SUB; test: RDUP; NULL; RNE; JMPT top; RPOP
-InstructionList deleteEachSub(const AstNode& node, CodeGenContext& context) {
+void deleteEachSub(const AstNode& node, CodeGenContext& context) {
     const ClassSymbol& cls = *node.classSymbol;
-    if (cls.isHostType || cls.isCollectable()) return {};
+    if (cls.isHostType || cls.isCollectable()) return;
     const int32_t import = cls.importedModule ? cls.importedModule->moduleIndex : -1;
-    Label top(context);
-    Label test(context);
-    InstructionList list = context.emit(op::FIRST_SUB, import, cls.index);
-    list.append(jump(op::JMP, test.at, context));
-    list.append(top.place());
-    list.append(context.emit(op::DEL));
-    list.append(context.emit(op::FIRST_SUB, import, cls.index));
-    list.append(test.place());
-    list.append(context.emit(op::RDUP));
-    list.append(context.emit(op::NULL_REF));
-    list.append(context.emit(op::RNE));
-    list.append(jump(op::JMPT, top.at, context));
-    list.append(context.emit(op::RPOP));
-    return list;
+    const int32_t top = context.newLabel();
+    const int32_t test = context.newLabel();
+    context.emit(op::FIRST_SUB, import, cls.index);
+    context.emitJump(op::JMP, test);
+    context.placeLabel(top);
+    context.emit(op::DEL);
+    context.emit(op::FIRST_SUB, import, cls.index);
+    context.placeLabel(test);
+    context.emit(op::RDUP);
+    context.emit(op::NULL_REF);
+    context.emit(op::RNE);
+    context.emitJump(op::JMPT, top);
+    context.emit(op::RPOP);
 }
 
 // The CASE chain runs from the last clause written back to the first, and is tested in that order.
-InstructionList selectStatement(const AstNode& node, CodeGenContext& context) {
+void selectStatement(const AstNode& node, CodeGenContext& context) {
     const TypeDesc& type = node.child(0)->valueType;
-    InstructionList list = generateCode(node.child(0), context);
-    std::vector<Label> ends;
+    generateCode(node.child(0), context);
+    std::vector<int32_t> ends;
     for (const AstNode* clause = node.child(1); clause; clause = clause->child(0)) {
         if (clause->kind != CASE) break;
         context.line = clause->line;
-        Label next(context);
-        list.append(emitDup(type, context));
-        list.append(generateCode(clause->child(1), context));
-        list.append(emitCompare(EQ, type, context));
-        list.append(jump(op::JMPF, next.at, context));
-        list.append(generateCode(clause->child(2), context));
-        ends.emplace_back(context);
-        list.append(jump(op::JMP, ends.back().at, context));
-        list.append(next.place());
+        const int32_t next = context.newLabel();
+        emitDup(type, context);
+        generateCode(clause->child(1), context);
+        emitCompare(EQ, type, context);
+        context.emitJump(op::JMPF, next);
+        generateCode(clause->child(2), context);
+        ends.push_back(context.newLabel());
+        context.emitJump(op::JMP, ends.back());
+        context.placeLabel(next);
     }
-    list.append(generateCode(node.child(2), context));
-    for (Label& end : ends) list.append(end.place());
-    list.append(emitDiscard(type, context));
-    return list;
+    generateCode(node.child(2), context);
+    for (const int32_t end : ends) context.placeLabel(end);
+    emitDiscard(type, context);
 }
 
-InstructionList exitStatement(CodeGenContext& context) {
-    if (!context.parent || !context.exitLabels) {
+void exitStatement(CodeGenContext& context) {
+    if (!context.parent || context.exitLabel < 0) {
         context.fail("'Exit' used outside of a loop");
     }
-    InstructionList list = popAbove(context, context.parent);
-    Label target(context);
-    list.append(jump(op::JMP, target.at, context));
-    context.exitLabels->append(target.place());
-    return list;
+    popAbove(context, context.parent);
+    context.emitJump(op::JMP, context.exitLabel);
 }
 
-InstructionList returnStatement(const AstNode& node, CodeGenContext& context) {
+void returnStatement(const AstNode& node, CodeGenContext& context) {
     const CodeGenContext saved = context;
-    InstructionList list = popAbove(context, nullptr);
+    popAbove(context, nullptr);
     for (DepthCounter& counter : context.counters) counter.current = 0;
     if (const AstNode* value = node.child(0)) {
-        list.append(generateCode(value, context));
+        generateCode(value, context);
         const int cls = valueClassOf(value->valueType);
-        if (cls >= 0) list.append(context.emit(op::IRET + cls));
+        if (cls >= 0) context.emit(op::IRET + cls);
     } else {
-        list.append(context.emit(op::RET));
+        context.emit(op::RET);
     }
     context.restoreDepths(saved);
-    return list;
 }
+
+// Instructions that most functions fit in: their array is made once.
+constexpr std::size_t kUsualFunctionSize = 128;
 
 }  // namespace
 
-InstructionList generateCode(const AstNode* node, CodeGenContext& context) {
-    if (!node) return {};
+void generateCode(const AstNode* node, CodeGenContext& context) {
+    if (!node) return;
     context.line = node->line;
     if (!context.nesting->stackRoomLeft()) {
         context.fail("Statements or expressions nested too deeply");
@@ -300,26 +271,23 @@ InstructionList generateCode(const AstNode* node, CodeGenContext& context) {
         case RETURN: return returnStatement(*node, context);
         case SYNTAX_ERROR: context.fail("Parse error");
         case STOP: return context.emit(op::STOP);
-        case ABORT: {
-            InstructionList list = generateCode(node->child(0), context);
-            list.append(context.emit(op::ABORT));
-            return list;
-        }
-        case ASSERT: {
-            InstructionList list = generateCode(node->child(0), context);
-            list.append(generateCode(node->child(1), context));
-            list.append(context.emit(op::ASSERT_DISABLED));
-            return list;
-        }
+        case ABORT:
+            generateCode(node->child(0), context);
+            return context.emit(op::ABORT);
+        case ASSERT:
+            generateCode(node->child(0), context);
+            generateCode(node->child(1), context);
+            return context.emit(op::ASSERT_DISABLED);
         case CHANGE_FILE:
             context.sourceName = node->text;
-            return InstructionList(context.makeText(PSEUDO_CHANGE_FILE, *node->text));
+            context.code->addText(PSEUDO_CHANGE_FILE, context.line, *node->text);
+            return;
         case EMPTY_STMT:
         case RETURN_FROM_DELETE:
         case EMPTY_EXPR:
         case FUNC_IDENT:
         case TYPE_IDENT:
-        case CASE: return {};
+        case CASE: return;
         case DEL_EACH_SUB: return deleteEachSub(*node, context);
         default: return generateExpressionCode(*node, context);
     }
@@ -327,25 +295,26 @@ InstructionList generateCode(const AstNode* node, CodeGenContext& context) {
 
 FunctionCode generateFunctionCode(const AstNode* body, const std::string& sourceName, const NestingLimit& nesting,
                                   bool isMain, int importCount) {
+    FunctionCode code;
+    code.instructions.reserve(kUsualFunctionSize);
     CodeGenContext context;
+    context.code = &code.instructions;
     context.nesting = &nesting;
     context.sourceName = &sourceName;
-    InstructionList list;
     if (isMain) {
         // Each imported module's main program runs once first; its result is dropped.
         for (int i = 0; i < importCount; ++i) {
-            list.append(context.emit(op::INIT_IMPORT, i));
-            list.append(context.emit(op::IPOP));
+            context.emit(op::INIT_IMPORT, i);
+            context.emit(op::IPOP);
         }
     }
-    list.append(generateCode(body, context));
-    list.removeIf([](const Instruction& instruction) { return instruction.opcode == PSEUDO_NOP; });
+    generateCode(body, context);
+    code.instructions.removeIf([](const Instruction& instruction) { return instruction.opcode == PSEUDO_NOP; });
     // A body without a single instruction (labels and file markers are none) gets one no-op.
-    bool hasInstruction = false;
-    for (const Instruction& instruction : list) hasInstruction = hasInstruction || instruction.opcode > 0;
-    if (!hasInstruction) list.push(context.make(PSEUDO_NOP));
-    if (isMain) list.append(context.emit(op::INITIALIZED));
-    FunctionCode code{std::move(list), {}};
+    const bool hasInstruction = std::any_of(code.instructions.begin(), code.instructions.end(),
+                                            [](const Instruction& instruction) { return instruction.opcode > 0; });
+    if (!hasInstruction) context.append(PSEUDO_NOP);
+    if (isMain) context.emit(op::INITIALIZED);
     for (int cls = 0; cls < VALUE_CLASS_COUNT; ++cls) {
         code.temporaries[static_cast<size_t>(cls)] = context.counters[static_cast<size_t>(cls)].maximum;
     }

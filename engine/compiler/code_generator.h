@@ -13,8 +13,9 @@ namespace kestrel {
 
 class NestingLimit;
 
-// The code of one node and its subtree (empty when the node has none). A failure throws a CompileError.
-InstructionList generateCode(const AstNode* node, CodeGenContext& context);
+// Appends the code of one node and its subtree (none when the node has none) to the context's instruction list. A
+// failure throws a CompileError.
+void generateCode(const AstNode* node, CodeGenContext& context);
 
 // A function's finished instruction list and the largest depth its temporaries reach on each value stack.
 struct FunctionCode {

@@ -2,6 +2,7 @@
 // ids pushed only for the next CMD are counted as well, so the recorded maxima are the true ones.
 #include "engine/compiler/expression_code.h"
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -24,7 +25,7 @@ int32_t floatBits(float value) {
     return bits;
 }
 
-InstructionList codeOf(const AstNode* node, CodeGenContext& context) { return generateCode(node, context); }
+void codeOf(const AstNode* node, CodeGenContext& context) { return generateCode(node, context); }
 
 // What a host request takes and what its answer leaves (host_requests.h), with the member's class where the request
 // takes or answers a host field's or global's value, and the indexes of element requests.
@@ -61,42 +62,41 @@ const ClassSymbol* classOfType(const TypeDesc& type) { return static_cast<const 
 bool isHostObject(const TypeDesc& type) { return type.kind == kTypeHostType && type.dimensionCount == 0; }
 
 // Pushes the array reference held in a script global array.
-InstructionList loadGlobalArray(const VarSymbol& variable, CodeGenContext& context) {
+void loadGlobalArray(const VarSymbol& variable, CodeGenContext& context) {
     const int cls = valueClassOf(variable.type);
     return context.emit(op::GAILOAD + scalarIndex(cls), variable.slot);
 }
 
 // Field access on the object that the node's code pushes: a load pushes the field's value, a store pops the value
 // pushed before the object.
-InstructionList fieldAccess(const AstNode& object, const VarDecl& field, bool store, CodeGenContext& context) {
+void fieldAccess(const AstNode& object, const VarDecl& field, bool store, CodeGenContext& context) {
     const int cls = valueClassOf(field.type);
-    InstructionList list = codeOf(&object, context);
+    codeOf(&object, context);
     if (isHostObject(object.valueType)) {
         const int32_t fieldId = field.index | (field.owner ? field.owner->index : 0) << 16;
-        list.append(emitHostRequest(store ? HOST_FIELD_STORE : HOST_FIELD_LOAD, fieldId, context, cls));
+        emitHostRequest(store ? HOST_FIELD_STORE : HOST_FIELD_LOAD, fieldId, context, cls);
     } else {
         const int first = store ? (isArrayClass(cls) ? op::AISETFIELD : op::ISETFIELD)
                                 : (isArrayClass(cls) ? op::AIGETFIELD : op::IGETFIELD);
-        list.append(context.emit(first + scalarIndex(cls), field.objectOffset()));
+        context.emit(first + scalarIndex(cls), field.objectOffset());
     }
-    return list;
 }
 
-InstructionList emitFieldLoad(const AstNode& object, const VarDecl& field, CodeGenContext& context) {
+void emitFieldLoad(const AstNode& object, const VarDecl& field, CodeGenContext& context) {
     return fieldAccess(object, field, false, context);
 }
 
-InstructionList emitFieldStore(const AstNode& object, const VarDecl& field, CodeGenContext& context) {
+void emitFieldStore(const AstNode& object, const VarDecl& field, CodeGenContext& context) {
     return fieldAccess(object, field, true, context);
 }
 
 // The array reference of an element access: a script global array or an array field.
-InstructionList loadArrayOf(const AstNode& arrayNode, CodeGenContext& context) {
+void loadArrayOf(const AstNode& arrayNode, CodeGenContext& context) {
     if (arrayNode.field) return emitFieldLoad(*arrayNode.child(0), *arrayNode.field, context);
     return loadGlobalArray(*arrayNode.variable, context);
 }
 
-InstructionList elementLoad(const AstNode& node, CodeGenContext& context) {
+void elementLoad(const AstNode& node, CodeGenContext& context) {
     // VAR_ARRAY_ELT_VALUE: (indexes); FIELD_ARRAY_ELT_VALUE: (object, indexes).
     const AstNode* indexes = node.field ? node.child(1) : node.child(0);
     const TypeDesc& arrayType = node.field ? node.field->type : node.variable->type;
@@ -104,18 +104,17 @@ InstructionList elementLoad(const AstNode& node, CodeGenContext& context) {
     const int cls = valueClassOf(arrayType);
     const int element = scalarIndex(cls);
     if (!node.field && node.variable->isHostVariable) {
-        InstructionList list = codeOf(indexes, context);
-        list.append(emitHostRequest(HOST_GLOBAL_ELEMENT_LOAD, node.variable->slot, context, element, dimensions));
-        return list;
+        codeOf(indexes, context);
+        emitHostRequest(HOST_GLOBAL_ELEMENT_LOAD, node.variable->slot, context, element, dimensions);
+        return;
     }
-    InstructionList list = loadArrayOf(node, context);
-    list.append(codeOf(indexes, context));
-    list.append(context.emit(op::IGETELT + element, 0, 0, indexInts(dimensions)));
-    return list;
+    loadArrayOf(node, context);
+    codeOf(indexes, context);
+    context.emit(op::IGETELT + element, 0, 0, indexInts(dimensions));
 }
 
 // ASSIGN_ARRAY_ELT: target (the array variable or field node), indexes, value.
-InstructionList elementStore(const AstNode& node, CodeGenContext& context) {
+void elementStore(const AstNode& node, CodeGenContext& context) {
     const AstNode& target = *node.child(0);
     const AstNode* indexes = node.child(1);
     const AstNode* value = node.child(2);
@@ -125,23 +124,21 @@ InstructionList elementStore(const AstNode& node, CodeGenContext& context) {
     const int element = scalarIndex(cls);
     const bool fieldTarget = target.kind == FIELD_VALUE || target.kind == FIELD_IDENT;
     if (!fieldTarget && target.variable && target.variable->isHostVariable) {
-        InstructionList list = codeOf(value, context);
-        list.append(codeOf(indexes, context));
-        list.append(emitHostRequest(HOST_GLOBAL_ELEMENT_STORE, target.variable->slot, context, element, dimensions));
-        return list;
+        codeOf(value, context);
+        codeOf(indexes, context);
+        emitHostRequest(HOST_GLOBAL_ELEMENT_STORE, target.variable->slot, context, element, dimensions);
+        return;
     }
-    InstructionList list;
     if (fieldTarget) {
-        list = emitFieldLoad(*target.child(0), *target.field, context);
+        emitFieldLoad(*target.child(0), *target.field, context);
     } else if (target.variable) {
-        list = loadGlobalArray(*target.variable, context);
+        loadGlobalArray(*target.variable, context);
     } else {
-        return {};
+        return;
     }
-    list.append(codeOf(indexes, context));
-    list.append(codeOf(value, context));
-    list.append(context.emit(op::ISETELT + element, 0, 0, indexInts(dimensions)));
-    return list;
+    codeOf(indexes, context);
+    codeOf(value, context);
+    context.emit(op::ISETELT + element, 0, 0, indexInts(dimensions));
 }
 
 // Operator tables by operand stack (int, float, string, object); 0 where the operator has no instruction.
@@ -160,10 +157,9 @@ int binaryOpcode(AstNodeKind kind, int cls) {
 }
 
 // The second operand and the instruction of a binary operator.
-InstructionList binaryRest(const AstNode& node, int opcode, CodeGenContext& context) {
-    InstructionList list = codeOf(node.child(1), context);
-    if (opcode != 0) list.append(context.emit(opcode));
-    return list;
+void binaryRest(const AstNode& node, int opcode, CodeGenContext& context) {
+    codeOf(node.child(1), context);
+    if (opcode != 0) context.emit(opcode);
 }
 
 // A node whose code is its first child's code followed by code of its own: operators and conversions over their first
@@ -174,7 +170,7 @@ bool leansLeft(const AstNode& node) {
 }
 
 // The code of a node that leans left, after its first child's code.
-InstructionList codeAfterFirstChild(const AstNode& node, CodeGenContext& context) {
+void codeAfterFirstChild(const AstNode& node, CodeGenContext& context) {
     switch (node.kind) {
         case EXPR_LIST: return codeOf(node.child(1), context);
         case EQ:
@@ -183,9 +179,9 @@ InstructionList codeAfterFirstChild(const AstNode& node, CodeGenContext& context
         case LE:
         case GT:
         case GE: {
-            InstructionList list = codeOf(node.child(1), context);
-            list.append(emitCompare(node.kind, node.child(0)->valueType, context));
-            return list;
+            codeOf(node.child(1), context);
+            emitCompare(node.kind, node.child(0)->valueType, context);
+            return;
         }
         case ADD:
         case SUB:
@@ -224,31 +220,38 @@ InstructionList codeAfterFirstChild(const AstNode& node, CodeGenContext& context
 }
 
 // "a + b + c" is ADD(ADD(a, b), c): a chain of operators is as deep as it is long. Its left spine is walked in a loop,
-// the first operand's code first, then each level's own code from the innermost level out.
-InstructionList leftChain(const AstNode& top, CodeGenContext& context) {
-    std::vector<const AstNode*> levels;
+// the first operand's code first, then each level's own code from the innermost level out. Most chains are short:
+// their levels are kept on the stack.
+void leftChain(const AstNode& top, CodeGenContext& context) {
+    std::array<const AstNode*, 16> shortChain;
+    std::vector<const AstNode*> longChain;
+    std::size_t count = 0;
     const AstNode* first = &top;
-    for (; first != nullptr && leansLeft(*first); first = first->child(0)) levels.push_back(first);
-    InstructionList list = codeOf(first, context);
-    for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
-        list.append(codeAfterFirstChild(**level, context));
+    for (; first != nullptr && leansLeft(*first); first = first->child(0), ++count) {
+        if (count < shortChain.size()) {
+            shortChain[count] = first;
+            continue;
+        }
+        if (longChain.empty()) longChain.assign(shortChain.begin(), shortChain.end());
+        longChain.push_back(first);
     }
-    return list;
+    const AstNode* const* levels = count <= shortChain.size() ? shortChain.data() : longChain.data();
+    codeOf(first, context);
+    for (std::size_t level = count; level-- > 0;) codeAfterFirstChild(*levels[level], context);
 }
 
 // A call: its arguments and the call instruction in a context that is set back afterwards, then the result.
-InstructionList call(const AstNode* arguments, const AstNode* pointer, int32_t opcode, int32_t operand,
-                     int32_t operand2, const TypeDesc& result, CodeGenContext& context) {
+void call(const AstNode* arguments, const AstNode* pointer, int32_t opcode, int32_t operand, int32_t operand2,
+          const TypeDesc& result, CodeGenContext& context) {
     const CodeGenContext saved = context;
-    InstructionList list = codeOf(arguments, context);
-    list.append(codeOf(pointer, context));
-    list.append(context.emit(opcode, operand, operand2));
+    codeOf(arguments, context);
+    codeOf(pointer, context);
+    context.emit(opcode, operand, operand2);
     context.restoreDepths(saved);
     context.raise(result);
-    return list;
 }
 
-InstructionList functionCall(const AstNode& node, CodeGenContext& context) {
+void functionCall(const AstNode& node, CodeGenContext& context) {
     const FuncSymbol& function = *node.function;
     if (function.isBuiltin) {
         return call(node.child(0), nullptr, op::CALL_NATIVE, function.functionIndex, 0, node.valueType, context);
@@ -267,8 +270,7 @@ std::pair<int32_t, int32_t> classReference(const ClassSymbol& cls) {
 
 // NEW, FIRST_OBJECT and LAST_OBJECT: an own-class opcode with the class index, an imported-class opcode with the
 // reference, or the host operation on the class id.
-InstructionList classInstance(const ClassSymbol& cls, int own, int imported, int32_t hostOperationCode,
-                              CodeGenContext& context) {
+void classInstance(const ClassSymbol& cls, int own, int imported, int32_t hostOperationCode, CodeGenContext& context) {
     if (cls.isHostType) return emitHostRequest(hostOperationCode, cls.index, context);
     auto [import, index] = classReference(cls);
     if (import >= 0) return context.emit(imported, import, index);
@@ -276,14 +278,15 @@ InstructionList classInstance(const ClassSymbol& cls, int own, int imported, int
 }
 
 // Operations on objects already pushed: a script-object opcode, or the class id and a host request.
-InstructionList objectOperation(const AstNode& node, int objects, int opcode, int32_t hostRequest,
-                                CodeGenContext& context) {
-    InstructionList list = codeOf(node.child(0), context);
-    if (objects == 2) list.append(codeOf(node.child(1), context));
+void objectOperation(const AstNode& node, int objects, int opcode, int32_t hostRequest, CodeGenContext& context) {
+    codeOf(node.child(0), context);
+    if (objects == 2) codeOf(node.child(1), context);
     const TypeDesc& type = node.child(0)->valueType;
-    list.append(isHostObject(type) ? emitHostRequest(hostRequest, classOfType(type)->index, context)
-                                   : context.emit(opcode));
-    return list;
+    if (isHostObject(type)) {
+        emitHostRequest(hostRequest, classOfType(type)->index, context);
+    } else {
+        context.emit(opcode);
+    }
 }
 
 // The reflection operation of a reflection node kind (84 .. 128).
@@ -300,16 +303,14 @@ int reflectionOperation(AstNodeKind kind) {
 }
 
 // A reflection built-in: its arguments, then the operation, which consumes them and leaves its result.
-InstructionList reflection(const AstNode& node, CodeGenContext& context) {
-    InstructionList list;
-    for (const AstNode* child : node.children) list.append(codeOf(child, context));
+void reflection(const AstNode& node, CodeGenContext& context) {
+    for (const AstNode* child : node.children) codeOf(child, context);
     StackChange change;
     for (const AstNode* child : node.children) {
         if (child) ++change.taken[static_cast<size_t>(valueClassOf(child->valueType))];
     }
     ++change.given[static_cast<size_t>(valueClassOf(node.valueType))];
-    list.append(context.emit(op::REFLECT_API_PREFIX, reflectionOperation(node.kind), 0, change));
-    return list;
+    context.emit(op::REFLECT_API_PREFIX, reflectionOperation(node.kind), 0, change);
 }
 
 // The special-method call opcode of a node kind (129 .. 138).
@@ -341,14 +342,13 @@ int32_t streamOperation(const TypeDesc& type, int32_t first) {
 
 // Writing or reading an object record: the host opens the stream (its id is pushed and taken by the start of the
 // record), then the record's steps run.
-InstructionList objectRecord(const AstNode& node, bool write, CodeGenContext& context) {
-    InstructionList list;
-    if (write) list.append(codeOf(node.child(1), context));
-    list.append(codeOf(node.child(0), context));
+void objectRecord(const AstNode& node, bool write, CodeGenContext& context) {
+    if (write) codeOf(node.child(1), context);
+    codeOf(node.child(0), context);
     const int32_t open = write ? HOST_OPEN_WRITE_STREAM : HOST_OPEN_READ_STREAM;
-    list.append(context.emit(op::CMD, open, 0, hostRequestChange(open)));
-    list.append(context.emit(write ? op::START_WRITE_OBJ_REC : op::START_READ_OBJ_REC));
-    list.append(context.emit(write ? op::WRITE_OBJ_REC : op::READ_OBJ_REC));
+    context.emit(op::CMD, open, 0, hostRequestChange(open));
+    context.emit(write ? op::START_WRITE_OBJ_REC : op::START_READ_OBJ_REC);
+    context.emit(write ? op::WRITE_OBJ_REC : op::READ_OBJ_REC);
     // The record ends with its result: 1 for a written object, the object read.
     StackChange result;
     if (write) {
@@ -357,8 +357,7 @@ InstructionList objectRecord(const AstNode& node, bool write, CodeGenContext& co
     } else {
         result.given[VALUE_OBJECT] = 1;
     }
-    list.append(context.emit(write ? op::END_WRITE_OBJ_REC : op::END_READ_OBJ_REC, 0, 0, result));
-    return list;
+    context.emit(write ? op::END_WRITE_OBJ_REC : op::END_READ_OBJ_REC, 0, 0, result);
 }
 
 // "s = s + a + b ..." on a script variable s: the pieces after s are joined first and then appended to s with one
@@ -392,15 +391,14 @@ void refuseWholeHostArray(const VarSymbol& variable, CodeGenContext& context) {
 
 }  // namespace
 
-InstructionList emitHostRequest(int32_t request, int32_t id, CodeGenContext& context, int memberClass, int indexes) {
-    InstructionList list = context.emit(op::ICONST, id);
-    list.append(context.emit(op::CMD, request, 0, hostRequestChange(request, memberClass, indexes)));
-    return list;
+void emitHostRequest(int32_t request, int32_t id, CodeGenContext& context, int memberClass, int indexes) {
+    context.emit(op::ICONST, id);
+    context.emit(op::CMD, request, 0, hostRequestChange(request, memberClass, indexes));
 }
 
-InstructionList emitLoadVariable(const VarSymbol& variable, CodeGenContext& context) {
+void emitLoadVariable(const VarSymbol& variable, CodeGenContext& context) {
     const int cls = valueClassOf(variable.type);
-    if (cls < 0) return {};
+    if (cls < 0) return;
     if (variable.storageClass == STORAGE_CONSTANT) {
         switch (variable.type.kind) {
             case kTypeFloat:
@@ -416,16 +414,16 @@ InstructionList emitLoadVariable(const VarSymbol& variable, CodeGenContext& cont
         return emitHostRequest(HOST_GLOBAL_LOAD, variable.slot, context, cls);
     }
     if (variable.storageClass == STORAGE_LOCAL) {
-        if (isArrayClass(cls)) return {};  // locals are never arrays
+        if (isArrayClass(cls)) return;  // locals are never arrays
         return context.emit(op::LILOAD + cls, variable.slot - context.depth(cls) - 1);
     }
     if (isArrayClass(cls)) return loadGlobalArray(variable, context);
     return context.emit(op::GILOAD + cls, variable.slot);
 }
 
-InstructionList emitStoreVariable(const VarSymbol& variable, CodeGenContext& context) {
+void emitStoreVariable(const VarSymbol& variable, CodeGenContext& context) {
     const int cls = valueClassOf(variable.type);
-    if (cls < 0) return {};
+    if (cls < 0) return;
     if (variable.storageClass == STORAGE_CONSTANT) {
         // The value to store is on its stack already: without a store the code would leave it there.
         context.fail(("Constant '" + variable.name + "' cannot be assigned").c_str());
@@ -435,7 +433,7 @@ InstructionList emitStoreVariable(const VarSymbol& variable, CodeGenContext& con
         return emitHostRequest(HOST_GLOBAL_STORE, variable.slot, context, cls);
     }
     if (variable.storageClass == STORAGE_LOCAL) {
-        if (isArrayClass(cls)) return {};
+        if (isArrayClass(cls)) return;
         // The operand is taken before the store's own pop.
         return context.emit(op::LISTORE + cls, variable.slot - context.depth(cls) - 1);
     }
@@ -443,36 +441,38 @@ InstructionList emitStoreVariable(const VarSymbol& variable, CodeGenContext& con
     return context.emit(op::GISTORE + cls, variable.slot);
 }
 
-InstructionList emitStoreTarget(const AstNode& target, CodeGenContext& context) {
+void emitStoreTarget(const AstNode& target, CodeGenContext& context) {
     switch (target.kind) {
         case VAR_VALUE:
         case VAR_SUPER_VALUE:
         case VAR_IDENT:
         case SUPER_VAR_IDENT:
-            return target.variable ? emitStoreVariable(*target.variable, context) : InstructionList{};
+            if (target.variable) emitStoreVariable(*target.variable, context);
+            return;
         case FIELD_VALUE:
         case FIELD_IDENT:
-            return target.field ? emitFieldStore(*target.child(0), *target.field, context) : InstructionList{};
+            if (target.field) emitFieldStore(*target.child(0), *target.field, context);
+            return;
         default:
-            return {};
+            return;
     }
 }
 
-InstructionList emitDup(const TypeDesc& type, CodeGenContext& context) {
+void emitDup(const TypeDesc& type, CodeGenContext& context) {
     const int cls = valueClassOf(type);
-    if (cls < 0 || isArrayClass(cls)) return {};
+    if (cls < 0 || isArrayClass(cls)) return;
     return context.emit(op::IDUP + cls);
 }
 
-InstructionList emitDiscard(const TypeDesc& type, CodeGenContext& context) {
+void emitDiscard(const TypeDesc& type, CodeGenContext& context) {
     const int cls = valueClassOf(type);
-    if (cls < 0) return {};
+    if (cls < 0) return;
     return context.emit((isArrayClass(cls) ? op::AIPOP : op::IPOP) + scalarIndex(cls));
 }
 
-InstructionList emitCompare(AstNodeKind comparison, const TypeDesc& operandType, CodeGenContext& context) {
+void emitCompare(AstNodeKind comparison, const TypeDesc& operandType, CodeGenContext& context) {
     const int cls = valueClassOf(operandType);
-    if (cls < 0 || isArrayClass(cls)) return {};
+    if (cls < 0 || isArrayClass(cls)) return;
     // Rows in the order of the instruction set: =, <>, >, >=, <, <=.
     int row;
     switch (comparison) {
@@ -482,63 +482,65 @@ InstructionList emitCompare(AstNodeKind comparison, const TypeDesc& operandType,
         case GE: row = 3; break;
         case LT: row = 4; break;
         case LE: row = 5; break;
-        default: return {};
+        default: return;
     }
-    if (cls == VALUE_OBJECT && row > 1) return {};
+    if (cls == VALUE_OBJECT && row > 1) return;
     const int firstOfClass[] = {op::IEQ, op::FEQ, op::SEQ, op::REQ};
     return context.emit(firstOfClass[cls] + row);
 }
 
-InstructionList generateExpressionCode(const AstNode& node, CodeGenContext& context) {
+void generateExpressionCode(const AstNode& node, CodeGenContext& context) {
     switch (node.kind) {
         case VAR_VALUE:
         case VAR_SUPER_VALUE:
         case VAR_IDENT:
         case SUPER_VAR_IDENT:
-            return node.variable ? emitLoadVariable(*node.variable, context) : InstructionList{};
+            if (node.variable) emitLoadVariable(*node.variable, context);
+            return;
         case ASSIGN: {
             const std::vector<const AstNode*> pieces = piecesAppendedTo(node);
-            InstructionList list;
             if (pieces.empty()) {
-                list = codeOf(node.child(1), context);
+                codeOf(node.child(1), context);
             } else {
-                list = emitLoadVariable(*node.child(0)->variable, context);
+                emitLoadVariable(*node.child(0)->variable, context);
                 for (std::size_t i = 0; i < pieces.size(); ++i) {
-                    list.append(codeOf(pieces[i], context));
-                    if (i > 0) list.append(context.emit(op::SADD));
+                    codeOf(pieces[i], context);
+                    if (i > 0) context.emit(op::SADD);
                 }
-                list.append(context.emit(op::SADD));
+                context.emit(op::SADD);
             }
-            list.append(emitStoreTarget(*node.child(0), context));
-            return list;
+            emitStoreTarget(*node.child(0), context);
+            return;
         }
         case FIELD_VALUE:
         case FIELD_IDENT:
-            return node.field ? emitFieldLoad(*node.child(0), *node.field, context) : InstructionList{};
+            if (node.field) emitFieldLoad(*node.child(0), *node.field, context);
+            return;
         case VAR_ARRAY_ELT_VALUE:
         case FIELD_ARRAY_ELT_VALUE:
-            return (node.variable || node.field) ? elementLoad(node, context) : InstructionList{};
+            if (node.variable || node.field) elementLoad(node, context);
+            return;
         case ASSIGN_ARRAY_ELT:
             return elementStore(node, context);
         case NEW_ARRAY: {
             const int dimensions = node.variable->type.dimensionCount;
             const int arrayClass = valueClassOf(node.variable->type);
-            InstructionList list = codeOf(node.child(0), context);
-            list.append(context.emit(op::INEWARRAY + scalarIndex(arrayClass), dimensions));
-            return list;
+            codeOf(node.child(0), context);
+            context.emit(op::INEWARRAY + scalarIndex(arrayClass), dimensions);
+            return;
         }
         case ARRAY_SIZE: {
             const int arrayClass = valueClassOf(node.child(0)->valueType);
-            InstructionList list = codeOf(node.child(0), context);
-            list.append(codeOf(node.child(1), context));
-            list.append(context.emit(op::IARRAY_SIZE + scalarIndex(arrayClass)));
-            return list;
+            codeOf(node.child(0), context);
+            codeOf(node.child(1), context);
+            context.emit(op::IARRAY_SIZE + scalarIndex(arrayClass));
+            return;
         }
         case EXPR_LIST: return leftChain(node, context);
         case DISCARD_EXPR: {
-            InstructionList list = codeOf(node.child(0), context);
-            list.append(emitDiscard(node.child(0)->valueType, context));
-            return list;
+            codeOf(node.child(0), context);
+            emitDiscard(node.child(0)->valueType, context);
+            return;
         }
 
         case STRING_LITERAL: return context.emitText(op::SCONST, *node.text);
@@ -596,16 +598,16 @@ InstructionList generateExpressionCode(const AstNode& node, CodeGenContext& cont
         }
         case CAST: {
             auto [import, index] = classReference(*node.classSymbol);
-            InstructionList list = codeOf(node.child(0), context);
-            list.append(context.emit(op::CAST, import, index));
-            return list;
+            codeOf(node.child(0), context);
+            context.emit(op::CAST, import, index);
+            return;
         }
         case ISA: {
             if (sameName(node.classSymbol->name, "Object")) return context.emit(op::ICONST, 1);
             auto [import, index] = classReference(*node.classSymbol);
-            InstructionList list = codeOf(node.child(0), context);
-            list.append(context.emit(op::ISA, import, index));
-            return list;
+            codeOf(node.child(0), context);
+            context.emit(op::ISA, import, index);
+            return;
         }
 
         case FUNC_CALL: return functionCall(node, context);
@@ -614,9 +616,8 @@ InstructionList generateExpressionCode(const AstNode& node, CodeGenContext& cont
         case BLITZ_COMMAND:
             return call(node.child(0), nullptr, op::CMD, node.function->functionIndex, 0, node.valueType, context);
         case CALL_BY_FUNC_POINTER: {
-            InstructionList list = call(node.child(1), node.child(0), op::CALLPTR, 0, 0, node.valueType, context);
-            list.last()->callShape = callShapeOf(*node.child(0)->valueType.signature);
-            return list;
+            const int32_t shape = context.code->addCallShape(callShapeOf(*node.child(0)->valueType.signature));
+            return call(node.child(1), node.child(0), op::CALLPTR, shape, 0, node.valueType, context);
         }
         case FUNC_POINTER: {
             const FuncSymbol& function = *node.function;
@@ -629,20 +630,20 @@ InstructionList generateExpressionCode(const AstNode& node, CodeGenContext& cont
 
         case STREAM_WRITE: {
             const int32_t operation = streamOperation(node.child(1)->valueType, 24);
-            InstructionList list = codeOf(node.child(0), context);
-            list.append(codeOf(node.child(1), context));
-            if (operation < 0) return list;
-            list.append(context.emit(op::CMD, operation, 0, hostRequestChange(operation)));
-            return list;
+            codeOf(node.child(0), context);
+            codeOf(node.child(1), context);
+            if (operation < 0) return;
+            context.emit(op::CMD, operation, 0, hostRequestChange(operation));
+            return;
         }
         case STREAM_READ: {
             const TypeDesc& target = node.child(1)->valueType;
             const int32_t operation = streamOperation(target, 27);
-            InstructionList list = codeOf(node.child(0), context);
-            if (operation < 0) return list;
-            list.append(context.emit(op::CMD, operation, 0, hostRequestChange(operation)));
-            list.append(emitStoreTarget(*node.child(1), context));
-            return list;
+            codeOf(node.child(0), context);
+            if (operation < 0) return;
+            context.emit(op::CMD, operation, 0, hostRequestChange(operation));
+            emitStoreTarget(*node.child(1), context);
+            return;
         }
         case WRITE_OBJ_REC: return objectRecord(node, true, context);
         case READ_OBJ_REC: return objectRecord(node, false, context);
@@ -654,7 +655,7 @@ InstructionList generateExpressionCode(const AstNode& node, CodeGenContext& cont
             if (node.kind >= CALL_ON_READ_OBJECT && node.kind <= CALL_BASE_COMPARE) {
                 return call(node.child(0), nullptr, specialMethodOpcode(node.kind), 0, 0, node.valueType, context);
             }
-            return {};
+            return;
     }
 }
 

@@ -2,8 +2,10 @@
 #include "engine/compiler/function_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/runtime/module.h"
 #include "engine/runtime/opcodes.h"
@@ -15,16 +17,32 @@ using namespace op;
 
 namespace {
 
-// The bytes of an inline text: up to its first NUL, where the text ends for every reader of the code.
-size_t inlineTextLength(const Instruction& instruction) { return std::strlen(instruction.text.c_str()); }
+// Whether an instruction takes bytes in the code. Pseudo-instructions, RET_FROM_DEL (which the layout adds itself
+// where it belongs) and numbers above the instruction set take none.
+bool makesCode(int op) { return op >= 0 && op <= kLastOpcode && op != RET_FROM_DEL; }
 
-// Bytes an instruction takes in the code. Pseudo-instructions, RET_FROM_DEL (which the layout adds itself where it
-// belongs) and numbers above the instruction set take none; both passes use this, so offsets and bytes agree.
-int layoutSize(const Instruction& instruction) {
-    const int op = instruction.opcode;
-    if (op < 0 || op > kLastOpcode || op == RET_FROM_DEL) return 0;
-    OperandKind kind = operandKind(op);
-    return instructionSize(kind, kind == OPERAND_TEXT ? static_cast<int>(inlineTextLength(instruction)) : 0);
+// The bytes each opcode takes in the code by its operand kind, or -1 for an inline text, whose size is its own.
+const std::array<int8_t, kLastOpcode + 1> codeSizes = [] {
+    std::array<int8_t, kLastOpcode + 1> sizes{};
+    for (int op = 0; op <= kLastOpcode; ++op) {
+        const OperandKind kind = operandKind(op);
+        sizes[static_cast<size_t>(op)] = static_cast<int8_t>(kind == OPERAND_TEXT ? -1 : instructionSize(kind));
+    }
+    return sizes;
+}();
+
+// The bytes of an inline text: up to its first NUL, where the text ends for every reader of the code.
+std::string_view inlineText(const InstructionList& instructions, const Instruction& instruction) {
+    const std::string_view text = instructions.text(instruction);
+    return text.substr(0, text.find('\0'));
+}
+
+// Bytes an instruction takes in the code, as the second pass of the layout writes them.
+int layoutSize(const InstructionList& instructions, const Instruction& instruction) {
+    if (!makesCode(instruction.opcode)) return 0;
+    const int size = codeSizes[static_cast<size_t>(instruction.opcode)];
+    if (size >= 0) return size;
+    return instructionSize(OPERAND_TEXT, static_cast<int>(inlineText(instructions, instruction).size()));
 }
 
 // The default return at the end of a function, by its return type. A function returning an array returns a null
@@ -73,28 +91,6 @@ int localClass(int op) {
     return op <= LARLOAD ? op - LILOAD : op - LISTORE;
 }
 
-// One entry per run of consecutive instructions on the same source line (negative lines ignored).
-std::vector<LineTable::LineEntry> buildLines(const InstructionList& instructions) {
-    std::vector<LineTable::LineEntry> lines;
-    for (const Instruction& instruction : instructions) {
-        const bool producesCode = instruction.opcode >= 0 && instruction.opcode <= kLastOpcode && instruction.opcode != RET_FROM_DEL;
-        if (!producesCode || instruction.sourceLine < 0) continue;
-        if (lines.empty() || lines.back().line != instruction.sourceLine) {
-            lines.push_back({instruction.offset, instruction.sourceLine});
-        }
-    }
-    return lines;
-}
-
-// Entry 0 is the function's own source file at offset 0, then one entry per source-file marker.
-std::vector<LineTable::FileEntry> buildFiles(const std::string& mainSourceFile, const InstructionList& instructions) {
-    std::vector<LineTable::FileEntry> files{{mainSourceFile, 0}};
-    for (const Instruction& instruction : instructions) {
-        if (instruction.opcode == PSEUDO_CHANGE_FILE) files.push_back({instruction.text, instruction.offset});
-    }
-    return files;
-}
-
 }  // namespace
 
 std::unique_ptr<FunctionRecord> layOutFunction(std::string shortName, FuncSymbol& function,
@@ -137,19 +133,35 @@ std::unique_ptr<FunctionRecord> layOutFunction(std::string shortName, FuncSymbol
         frame = std::max(frame, r.localCounts[static_cast<size_t>(resultClass)] + 1);
     }
 
-    // First pass: offsets.
+    // First pass: the offsets of the labels and, with line information, the line and file entries. A line entry
+    // starts each run of instructions that make code on one source line (negative lines have none); file entry 0 is
+    // the function's own source file at offset 0, then one per source-file marker.
+    std::vector<int32_t> labelOffsets(static_cast<size_t>(instructions.labelCount()), -1);
+    std::vector<LineTable::LineEntry> lines;
+    std::vector<LineTable::FileEntry> files;
+    if (lineInfo) files.push_back({sourceFile, 0});
     int32_t offset = 0;
-    for (Instruction& instruction : instructions) {
-        instruction.offset = offset;
-        offset += layoutSize(instruction);
+    int32_t lastLine = -1;  // of the last line entry; no entry has a negative line
+    for (const Instruction& instruction : instructions) {
+        const int size = layoutSize(instructions, instruction);
+        if (size == 0) {
+            if (instruction.opcode == PSEUDO_JUMPTARGET) {
+                labelOffsets.at(static_cast<size_t>(instruction.operand)) = offset;
+            } else if (instruction.opcode == PSEUDO_CHANGE_FILE && lineInfo) {
+                files.push_back({std::string(instructions.text(instruction)), offset});
+            }
+            continue;
+        }
+        if (lineInfo && instruction.sourceLine >= 0 && instruction.sourceLine != lastLine) {
+            lines.push_back({offset, instruction.sourceLine});
+            lastLine = instruction.sourceLine;
+        }
+        offset += size;
     }
     const std::vector<uint8_t> tail = epilogue(destructor, function.result);
     r.code.resize(static_cast<size_t>(offset) + tail.size());
 
-    if (lineInfo) {
-        r.lineTable =
-            LineTable(buildLines(instructions), buildFiles(sourceFile, instructions), owner.sourceFileNames());
-    }
+    if (lineInfo) r.lineTable = LineTable(lines, files, owner.sourceFileNames());
     if (variableInfo) {
         r.localRecords.reserve(locals.size());
         for (const auto& parameter : function.parameters) r.localNames.add(parameter->name);
@@ -161,24 +173,29 @@ std::unique_ptr<FunctionRecord> layOutFunction(std::string shortName, FuncSymbol
     }
 
     // Second pass: bytes.
-    uint8_t* out = r.code.data();
+    uint8_t* const start = r.code.data();
+    uint8_t* out = start;
     for (const Instruction& instruction : instructions) {
-        if (layoutSize(instruction) == 0) continue;
         int op = instruction.opcode;
+        if (!makesCode(op)) continue;
+        const auto at = static_cast<int32_t>(out - start);
         int32_t operand = instruction.operand;
         if ((op >= LILOAD && op <= LRLOAD) || (op >= LISTORE && op <= LRSTORE)) {
             operand = r.localCounts[static_cast<size_t>(localClass(op))] - operand - 1;
         } else if ((op >= LAILOAD && op <= LARLOAD) || (op >= LAISTORE && op <= LARSTORE)) {
             operand = ~operand;
         } else if (op >= JMP && op <= JMPT) {
-            if (!instruction.target || instruction.target->offset < 0) {
+            const int32_t target = operand >= 0 && operand < instructions.labelCount()
+                                       ? labelOffsets[static_cast<size_t>(operand)]
+                                       : -1;
+            if (target < 0) {
                 throw std::logic_error("jump without a target in function '" + r.signature.shortName + "'");
             }
-            operand = instruction.target->offset - (instruction.offset + 5);
+            operand = target - (at + 5);
         } else if (op == RET && destructor) {
             op = RET_FROM_DEL;
         } else if (op == CALLPTR) {
-            r.pointerCalls.push_back({instruction.offset, instruction.callShape});
+            r.pointerCalls.push_back({at, instructions.callShape(instruction)});
         } else if (op == CMD && operand >= 256) {
             // A command met for the first time gets the next binding index.
             operand = ~commandIds.try_emplace(operand, static_cast<int32_t>(commandIds.size())).first->second;
@@ -200,9 +217,10 @@ std::unique_ptr<FunctionRecord> layOutFunction(std::string shortName, FuncSymbol
                 out += 8;
                 break;
             case OPERAND_TEXT: {
-                const size_t length = inlineTextLength(instruction);
-                std::memcpy(out, instruction.text.c_str(), length + 1);
-                out += length + 1;
+                const std::string_view text = inlineText(instructions, instruction);
+                std::memcpy(out, text.data(), text.size());
+                out[text.size()] = 0;
+                out += text.size() + 1;
                 break;
             }
             case OPERAND_NONE:

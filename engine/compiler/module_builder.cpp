@@ -178,7 +178,6 @@ private:
     std::vector<const FuncSymbol*> functionAt_;  // by function index; "_main" only once the full pass is done
     std::optional<CompileError> buildError_;  // the one of lowest rank
     int buildErrorRank_ = 0;
-    InstructionPool instructions_;  // each function's instructions are gone once it is laid out
     std::vector<std::vector<int32_t>> commandsOf_;  // by function index: the commands of its own bindings 0, 1, ...
     CommandIdMap commandIds_;                       // the module's bindings, once renumbered
 };

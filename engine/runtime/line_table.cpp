@@ -62,6 +62,7 @@ LineTable::LineTable(const std::vector<LineEntry>& lines, const std::vector<File
                      const std::shared_ptr<FileNames>& names) {
     if (lines.empty() && files.empty()) return;
     std::vector<uint8_t> out;
+    out.reserve(16 + 4 * (lines.size() + files.size()));  // most numbers take a byte or two
     putNumber(out, lines.size());
     int32_t offset = 0;
     int32_t line = 0;

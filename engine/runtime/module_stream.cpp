@@ -14,8 +14,6 @@ constexpr double kMantissaScale = 1073741823.0;
 
 }  // namespace
 
-void ModuleStreamWriter::writeByte(uint8_t value) { bytes_.push_back(value ^ kScrambleByte); }
-
 void ModuleStreamWriter::writeVarUInt(uint32_t value) {
     const int count = value < (1u << 7) ? 1 : value < (1u << 14) ? 2 : value < (1u << 21) ? 3 : value < (1u << 28) ? 4 : 5;
     for (int group = count - 1; group >= 0; --group) {

@@ -26,7 +26,7 @@ inline constexpr int32_t kFileFloatZero = 0x7FFFFFFF;
 class ModuleStreamWriter {
 public:
     // One byte, scrambled on its own (flags, exponent bytes, opcodes, filler).
-    void writeByte(uint8_t value);
+    void writeByte(uint8_t value) { bytes_.push_back(value ^ kScrambleByte); }
     // 1 to 5 bytes, 7-bit groups with the most significant first; bit 7 marks the last byte.
     void writeVarUInt(uint32_t value);
     // Zigzag: 0, -1, 1, -2 become the UInts 0, 1, 2, 3.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/compiler/function_layout.h"
@@ -21,22 +23,10 @@ struct Code {
     InstructionList list;
     int line = 1;
 
-    Instruction& add(int32_t op, int32_t operand = 0, int32_t operand2 = 0) {
-        auto instruction = std::make_unique<Instruction>(op, line, std::array<int32_t, 4>{});
-        instruction->operand = operand;
-        instruction->operand2 = operand2;
-        return list.push(std::move(instruction));
-    }
-    Instruction& text(int32_t op, std::string value) {
-        Instruction& instruction = add(op);
-        instruction.text = std::move(value);
-        return instruction;
-    }
-    Instruction& jump(int32_t op, Instruction& target) {
-        Instruction& instruction = add(op);
-        instruction.target = &target;
-        return instruction;
-    }
+    void add(int32_t op, int32_t operand = 0, int32_t operand2 = 0) { list.add(op, line, operand, operand2); }
+    void text(int32_t op, std::string_view value) { list.addText(op, line, value); }
+    int32_t label() { return list.newLabel(); }
+    void place(int32_t label) { list.placeLabel(label, line); }
 };
 
 std::unique_ptr<FuncSymbol> function(const std::string& name, int32_t resultKind, int intParameters = 0) {
@@ -121,13 +111,12 @@ TEST_F(FunctionLayout, EmptyBodiesEndWithTheDefaultReturnOfTheirType) {
 
 TEST_F(FunctionLayout, DestructorsReturnWithRetFromDel) {
     auto method = function("delete", kTypeVoid);
-    auto endLabel = std::make_unique<Instruction>(PSEUDO_JUMPTARGET, 1, std::array<int32_t, 4>{});
-    Instruction& end = *endLabel;
     Code code;
+    const int32_t end = code.label();
     code.add(ICONST, 1);
-    code.jump(JMPF, end);
+    code.add(JMPF, end);
     code.add(RET);
-    code.list.push(std::move(endLabel));
+    code.place(end);
     code.add(RET_FROM_DEL);  // never emitted, and it takes no room where it would be
     code.add(STOP);
     EXPECT_TRUE(FunctionRecord::isDestructorName("T.Delete"));
@@ -140,11 +129,21 @@ TEST_F(FunctionLayout, DestructorsReturnWithRetFromDel) {
               "0012 RET_FROM_DEL\n");
 }
 
+TEST_F(FunctionLayout, AJumpToALabelNeverPlacedIsRefused) {
+    auto f = function("f", kTypeVoid);
+    Code code;
+    const int32_t placed = code.label();
+    code.place(placed);
+    code.add(JMP, code.label());
+    EXPECT_THROW(layout("f", *f, code), std::logic_error);
+}
+
 TEST_F(FunctionLayout, OperandsAreRewritten) {
     auto symbol = function("h", kTypeVoid);
     symbol->localCounts = {3, 2, 1, 1, 0, 0, 0, 0};
     Code code;
-    Instruction& top = code.add(PSEUDO_JUMPTARGET);
+    const int32_t top = code.label();
+    code.place(top);
     code.add(LFLOAD, 0);       // float slot 0 at depth 0: 2 - 0 - 1
     code.add(LSSTORE, -1);     // 1 - (-1) - 1
     code.add(LAILOAD, 4);      // NOT 4
@@ -156,7 +155,7 @@ TEST_F(FunctionLayout, OperandsAreRewritten) {
     code.add(CMD, 300);        // commands become bindings
     code.add(CMD, 256);
     code.add(CMD, 300);
-    code.jump(JMP, top);
+    code.add(JMP, top);
     code.add(999);             // not an instruction: no bytes
     EXPECT_EQ(disassembleCode(layout("h", *symbol, code)->code),
               "0000 LFLOAD 1\n"
@@ -189,7 +188,7 @@ TEST_F(FunctionLayout, LineTablesMapPositionsToLinesAndFiles) {
     code.line = -1;
     code.add(STOP);       // 6: no line of its own
     code.line = 6;
-    code.add(PSEUDO_JUMPTARGET);
+    code.place(code.label());
     code.text(PSEUDO_CHANGE_FILE, "inc.bb");
     code.add(ICONST, 2);  // 7
     code.add(IPOP);       // 12
