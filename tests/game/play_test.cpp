@@ -286,7 +286,7 @@ TEST_F(PlayTest, HoldingTheThrustKeyMovesTheShipAgainstTheStars) {
     EXPECT_GE(std::abs(flown.dx) + std::abs(flown.dy), 10)
         << "the scene moved by (" << flown.dx << ", " << flown.dy << ")";
     EXPECT_GE(flown.carried, 0.3) << "one shift carries the moved points: " << flown.carried;
-    EXPECT_EQ(game_.terminate(), 0);
+    EXPECT_EQ(game_.terminate(), 0) << "the game wrote:\n" << get("run.log");
 }
 
 // A new game's ship carries one homing missile and no gun. The player targets the nearest trader or police ship (O),
@@ -318,7 +318,7 @@ TEST_F(PlayTest, AFiredMissileFliesAwayFromTheShip) {
     const platform::PixmapPtr later = screenshot();
     ASSERT_TRUE(later);
     EXPECT_LT(newLightNearTheShip(*armed, *later).pixels, 10) << "the missile has flown on";
-    EXPECT_EQ(game_.terminate(), 0);
+    EXPECT_EQ(game_.terminate(), 0) << "the game wrote:\n" << get("run.log");
 }
 
 TEST_F(PlayTest, TheSplitDriveCarriesTheShipFromAndintiIntoANeighbouringSystem) {
@@ -359,7 +359,7 @@ TEST_F(PlayTest, TheSplitDriveCarriesTheShipFromAndintiIntoANeighbouringSystem) 
     const platform::PixmapPtr after = screenshot();
     ASSERT_TRUE(after);
     EXPECT_GT(brightPixelsAtTheCentre(*after, 64), 40) << "the ship stays at the centre";
-    EXPECT_EQ(game_.terminate(), 0);
+    EXPECT_EQ(game_.terminate(), 0) << "the game wrote:\n" << get("run.log");
 }
 
 // The pixels of (x, y, w, h) in the grey (140, 140, 140) of the galaxy map's caption boxes.
@@ -405,7 +405,7 @@ TEST_F(PlayTest, TheMapOpensTheViewOfAClickedSystem) {
         screenshotOnce([&](const platform::Pixmap& shot) { return panelGrey(shot) < kBoxW * kBoxH / 4; });
     ASSERT_TRUE(closed);
     EXPECT_LT(panelGrey(*closed), kBoxW * kBoxH / 4) << "the view closed";
-    EXPECT_EQ(game_.terminate(), 0);
+    EXPECT_EQ(game_.terminate(), 0) << "the game wrote:\n" << get("run.log");
 }
 
 }  // namespace
