@@ -93,9 +93,8 @@ void cargoManifest(Pen& pen, const smallShip& ship) {
 
 // The region of a system, in red.
 void regionLine(Pen& pen, const system& s) {
-    const auto index = static_cast<size_t>(s.factionID);
     platform::setColor(255, 0, 0);
-    pen.line(platform::upper(index < regionNames.size() ? regionNames[index] : ""));
+    pen.line(platform::upper(regionNameOf(s.factionID)));
     platform::setColor(255, 255, 255);
 }
 

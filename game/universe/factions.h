@@ -15,6 +15,8 @@ class Tuniverse;
 
 // Indexed by a system's factionID; element 0 stays empty (0).
 extern std::array<std::string, 6> regionNames;
+// The region name of a faction; empty for a number outside the table.
+const std::string& regionNameOf(int32_t factionID);
 extern std::array<int32_t, 6> regionColours;
 
 // A region name drawn on the galaxy map.

@@ -84,9 +84,7 @@ void typeDescription(const system& s, int32_t x, int32_t y) {
     line(platform::upper(shownName(s)), x + 20, 1, 22);
     if (visible && !destroyed) {
         line(s.sunInfo, x + 20, 0, 8);
-        line(s.factionID >= 0 && s.factionID < static_cast<int32_t>(regionNames.size()) ? regionNames[s.factionID]
-                                                                                       : std::string(),
-             x + 20, 0, 12);
+        line(regionNameOf(s.factionID), x + 20, 0, 12);
         line("SECURITY: " + s.getStringSecurity(), x + 30, 0, 12);
     } else if (!visible && !destroyed) {
         line("UNKNOWN SUN TYPE", x + 20, 0, 8);
@@ -127,7 +125,7 @@ void drawRoute(int32_t x, int32_t y, bool bare) {
     platform::setColor(0, 255, 0);
     platform::setScale(0.3f, 0.3f);
     platform::setAlpha(0.3f);
-    for (const auto& s : mapRoute) platform::drawImage(universe ? universe->sunFlares[1] : nullptr, s->map_x, s->map_y);
+    for (const auto& s : mapRoute) platform::drawImage(flarePicture(1), s->map_x, s->map_y);
     platform::setScale(1, 1);
 
     std::vector<std::shared_ptr<system>> removed;
@@ -420,9 +418,9 @@ void drawSystemGlow(const system& s, int32_t now) {
 // The names while N is held (unvisited systems faintly as "UNKNOWN"), and a newly revealed system's name
 // flashing for that many drawn frames.
 void drawSystemNames(system& s, int32_t now, bool bare) {
-    const std::string upperName = platform::upper(s.name);
     if (platform::keyDown(kKeyN) && !bare) {
         if (s.visible != 0) {
+            const std::string upperName = platform::upper(s.name);
             const float o = nameGoesAbove(upperName) ? -12.0f : 0.0f;
             platform::drawText(upperName, s.map_x - static_cast<float>(platform::textWidth(upperName)) / 2,
                                s.map_y + 4 + o);
@@ -435,6 +433,7 @@ void drawSystemNames(system& s, int32_t now, bool bare) {
     }
     if (s.visibleFor != 0) {
         --s.visibleFor;
+        const std::string upperName = platform::upper(s.name);
         platform::setAlpha(static_cast<float>(platform::sinDeg(now / 6)));
         platform::drawText(upperName, s.map_x - static_cast<float>(platform::textWidth(upperName)) / 2,
                            s.map_y + 4);
@@ -470,8 +469,7 @@ void selectMapSystem(const std::shared_ptr<system>& s, int32_t centreX, int32_t 
     mapZoomTargetX = static_cast<float>(centreX), mapZoomTargetY = static_cast<float>(centreY);
     mapDimAlpha = 0, mapDimTargetAlpha = kOpenDim;
     mouseHit1 = 0;
-    fadeOutTexties(0);
-    mapInfoTyped = 0;
+    fadeOutTexties(0);  // clears mapInfoTyped too
     mapPanelTargetOffset = 0, mapPanelOffset = 200;
 }
 

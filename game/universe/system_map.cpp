@@ -202,9 +202,7 @@ struct SystemMap {
     }
 
     void drawStations() const {
-        for (const auto& ship : specialShips2) {
-            const auto st = std::dynamic_pointer_cast<station>(ship);
-            if (!st || !inThisSystem(*st)) continue;
+        for (const auto& st : s.allStationsHere()) {
             const Point p = at(st->x, st->y);
             if (st->pirateStation != 0) platform::setColor(255, 100, 100);
             else platform::setColor(255, 255, 255);
@@ -261,7 +259,6 @@ struct SystemMap {
     float drawSun() const {
         const float sunSize = destroyed ? 80.0f : 45.5f;
         platform::setBlend(platform::kLightBlend);
-        const auto flare = [](int32_t picture) { return universe ? universe->sunFlares[picture] : nullptr; };
         const int32_t flares = s.sun1 ? s.sun1->actual_flares : 0;
         for (int32_t i = 1; i < flares && i < static_cast<int32_t>(kMapFlares.size()); ++i) {
             const MapFlare& row = kMapFlares[i];
@@ -269,7 +266,7 @@ struct SystemMap {
             platform::setScale(row.scale * sunSize * k, row.scale * sunSize * k);
             platform::setAlpha(row.alpha);
             platform::setRotation(row.picture == 5 ? static_cast<float>(globalX / 500) : 0);
-            platform::drawImage(flare(row.picture), cx, cy);
+            platform::drawImage(flarePicture(row.picture), cx, cy);
         }
         platform::setRotation(0);
         if (s.sun1 && flares > 0 && flares < static_cast<int32_t>(s.sun1->flare.size())) {
@@ -279,10 +276,10 @@ struct SystemMap {
         }
         platform::setAlpha(0.3f);
         platform::setScale(sunSize * 0.2f * k, sunSize * 2.2f * k);
-        platform::drawImage(flare(7), cx, cy);
+        platform::drawImage(flarePicture(7), cx, cy);
         platform::setAlpha(0.13f);
         platform::setScale(3.3f, 3.5f);
-        platform::drawImage(flare(6), cx, cy);
+        platform::drawImage(flarePicture(6), cx, cy);
         platform::setScale(1, 1);
         platform::setAlpha(1);
         return sunSize;
@@ -323,7 +320,7 @@ struct SystemMap {
         platform::setBlend(platform::kLightBlend);
         platform::setAlpha(0.16f);
         platform::setScale(sunSize * 0.4f * k, sunSize * 0.4f * k);
-        platform::drawImage(universe ? universe->sunFlares[7] : nullptr, p.x, p.y);
+        platform::drawImage(flarePicture(7), p.x, p.y);
         platform::setScale(1, 1);
         platform::setBlend(platform::kAlphaBlend);
         platform::setAlpha(1);

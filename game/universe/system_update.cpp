@@ -74,9 +74,7 @@ int32_t system::update() {
             detect_written = 1;
             if (visible != 0 && noPage) {
                 whiteText(name, 30, 50, 9000, 1);
-                const bool knownRegion = factionID >= 0 && factionID < static_cast<int32_t>(regionNames.size());
-                const std::string region = knownRegion ? regionNames[static_cast<std::size_t>(factionID)] : "";
-                whiteText("   > " + region + " > " + getStringSecurity(), bigFontWidth(name) + 50, 62, 9000, 0);
+                whiteText("   > " + regionNameOf(factionID) + " > " + getStringSecurity(), bigFontWidth(name) + 50, 62, 9000, 0);
             }
             markSelfAndBuoys();
             markNeighboursAndStations();
