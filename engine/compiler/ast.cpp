@@ -93,8 +93,6 @@ namespace {
 constexpr std::size_t kFirstBlockNodes = 256;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kLargestBlockNodes = kHugePage / sizeof(AstNode);
-constexpr std::size_t kSourceBytesPerNode = 4;  // about what scripts of statements and expressions take
-constexpr std::size_t kMostExpectedNodes = 16 * kLargestBlockNodes;
 
 }  // namespace
 
@@ -107,12 +105,6 @@ void AstArena::nextBlock() {
     if (blocks_.empty() || current_ + 1 == blocks_.size()) {
         const std::size_t grown = blocks_.empty() ? kFirstBlockNodes : 2 * blocks_.back().capacity;
         std::size_t capacity = std::min(grown, kLargestBlockNodes);
-        if (expectedNodes_ > capacity) {
-            // The tree expected for the script in one block: each huge-page block leaves an unused tail behind its
-            // aligned start, one block leaves one.
-            capacity = std::min(expectedNodes_, kMostExpectedNodes);
-            expectedNodes_ = 0;
-        }
         std::size_t bytes = capacity * sizeof(AstNode);
         void* storage = nullptr;
         blocks_.reserve(blocks_.size() + 1);
@@ -162,7 +154,6 @@ void AstArena::release(const Mark& mark) {
     texts_.resize(mark.texts);
 }
 
-void AstArena::expectSource(std::size_t sourceBytes) { expectedNodes_ = sourceBytes / kSourceBytesPerNode; }
 
 const std::string* AstArena::keepText(std::string text) { return &texts_.emplace_back(std::move(text)); }
 

@@ -124,7 +124,7 @@ struct AstNode {
 // Owns the nodes of one compilation and the texts they hold; trees point at nodes, the arena frees them all at once,
 // or, back to a mark, all made since, whose room the next nodes reuse. Nodes are made in blocks that double in size
 // up to one huge page, which a large script's first compilation in a process would otherwise spend most of its time
-// faulting in page by page; a large script whose whole tree is kept starts with a block sized for it.
+// faulting in page by page.
 class AstArena {
 public:
     AstArena() = default;
@@ -145,9 +145,6 @@ public:
     void release(const Mark& mark);
     // Keeps the text for as long as the nodes and returns where it stays.
     const std::string* keepText(std::string text);
-    // Sizes the first block to come for a script of the given length: a large script's tree starts in one block
-    // of huge pages instead of doubling small blocks faulted in page by page.
-    void expectSource(std::size_t sourceBytes);
 
 private:
     struct Block {
@@ -158,8 +155,6 @@ private:
     void nextBlock();
     // Destroys the nodes from the position on.
     void destroyFrom(std::size_t block, std::size_t used);
-
-    std::size_t expectedNodes_ = 0;  // from expectSource
 
     std::vector<Block> blocks_;  // those after current_ are empty, kept for reuse
     std::size_t current_ = 0;    // the block new nodes go to

@@ -129,7 +129,6 @@ const CommandSetOptions& Compilation::options() const {
 }
 
 void Compilation::parse(std::string_view text, std::string sourceName) {
-    if (sink == nullptr) nodes.expectSource(text.size());  // a sink keeps no more than one function's tree
     for (int pass = 1; pass <= 2; ++pass) {
         if (pass == 2 && sink != nullptr) sink->declarationsRead();
         scanner.setCompilePass(pass);

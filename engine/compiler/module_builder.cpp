@@ -175,7 +175,7 @@ private:
     int visibleFunctions_ = 0;
     std::optional<CompileError> undefinedClass_;
     std::vector<int> rank_;  // by function index: the place in the build order
-    std::vector<const FuncSymbol*> functionAt_;  // by function index; "_main" only once the full pass is done
+    std::vector<const FuncSymbol*> functionAt_;  // by function index; none for "_main"
     std::optional<CompileError> buildError_;  // the one of lowest rank
     int buildErrorRank_ = 0;
     std::vector<std::vector<int32_t>> commandsOf_;  // by function index: the commands of its own bindings 0, 1, ...
@@ -257,7 +257,11 @@ void ModuleAssembler::renumberInBuildOrder() {
         const int size = static_cast<int>(code.size());
         for (int at = 0, length = 0; at < size; at += length) {
             length = instructionLength(code.data(), size, at);
-            if (length == 0) break;
+            if (length == 0) {  // code just laid out always decodes; never leave a binding half renumbered
+                const FuncSymbol* function = functionAt_[static_cast<std::size_t>(index)];
+                throwBuildError(kErrGeneral, "Fatal error while compiling function '%s'",
+                                function ? function->name.c_str() : "_main");
+            }
             if (code[static_cast<std::size_t>(at)] != op::CMD) continue;
             uint8_t* operand = code.data() + at + 1;
             const int32_t binding = readInt32(operand);
