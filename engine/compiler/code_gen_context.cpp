@@ -10,32 +10,39 @@ namespace kestrel {
 
 namespace {
 
-// The value stacks that an opcode's fixed effect moves, with the cells it takes and gives on each. Most opcodes move
-// one stack or two, so that applying the effect walks only those.
+// The value stacks that an opcode's fixed effect moves, with the change of depth on each: most opcodes move one
+// stack or two, so that applying the effect walks only those. Drops and array creations take more cells, which
+// their operand names; their effect is applied in full.
 struct FixedEffect {
     struct Stack {
         uint8_t valueClass;
-        int8_t taken;
-        int8_t given;
+        int8_t change;  // given less taken: the largest depth is only reached after both
     };
     uint8_t count = 0;
+    bool operandCounts = false;
     std::array<Stack, VALUE_CLASS_COUNT> stacks{};
 };
 
-// Made from the opcode table, which is complete before any dynamic initialisation.
+// Made from the opcode table, which is complete before any dynamic initialisation. Numbers that are not opcodes
+// (the pseudo-instructions) move nothing.
 const std::array<FixedEffect, kLastOpcode + 1> fixedEffects = [] {
     std::array<FixedEffect, kLastOpcode + 1> effects{};
-    for (size_t opcode = 0; opcode < effects.size(); ++opcode) {
+    for (size_t opcode = 1; opcode < effects.size(); ++opcode) {
         const OpcodeInfo& info = opcodeTable[opcode];
         FixedEffect& effect = effects[opcode];
+        effect.operandCounts = info.variable == VARIES_OPERAND_CELLS || info.variable == VARIES_OPERAND_INTS;
         for (uint8_t cls = 0; cls < VALUE_CLASS_COUNT; ++cls) {
             if (info.pops[cls] != 0 || info.pushes[cls] != 0) {
-                effect.stacks[effect.count++] = {cls, info.pops[cls], info.pushes[cls]};
+                effect.stacks[effect.count++] = {cls, static_cast<int8_t>(info.pushes[cls] - info.pops[cls])};
             }
         }
     }
     return effects;
 }();
+
+const FixedEffect& fixedEffectOf(int32_t opcode) {
+    return fixedEffects[isOpcode(opcode) ? static_cast<size_t>(opcode) : 0];
+}
 
 }  // namespace
 
@@ -48,30 +55,27 @@ CodeGenContext CodeGenContext::nested(int32_t loopExitLabel) {
 
 void CodeGenContext::emit(int32_t opcode, int32_t operand, int32_t operand2) {
     code->add(opcode, line, operand, operand2);
-    applyEffect(opcode, operand, nullptr);
+    applyFixedEffect(opcode, operand);
 }
 
 void CodeGenContext::emit(int32_t opcode, int32_t operand, int32_t operand2, const StackChange& more) {
     code->add(opcode, line, operand, operand2);
-    applyEffect(opcode, operand, &more);
+    applyFullEffect(opcode, operand, &more);
 }
 
 void CodeGenContext::emitText(int32_t opcode, std::string_view text) {
     code->addText(opcode, line, text);
-    applyEffect(opcode, 0, nullptr);
+    applyFixedEffect(opcode, 0);
 }
 
-void CodeGenContext::applyEffect(int32_t opcode, int32_t operand, const StackChange* more) {
+void CodeGenContext::applyFixedEffect(int32_t opcode, int32_t operand) {
+    const FixedEffect& effect = fixedEffectOf(opcode);
+    if (effect.operandCounts) return applyFullEffect(opcode, operand, nullptr);
+    for (uint8_t i = 0; i < effect.count; ++i) counters[effect.stacks[i].valueClass].raise(effect.stacks[i].change);
+}
+
+void CodeGenContext::applyFullEffect(int32_t opcode, int32_t operand, const StackChange* more) {
     const OpcodeInfo& info = opcodeInfo(opcode);
-    if (more == nullptr && info.variable != VARIES_OPERAND_CELLS && info.variable != VARIES_OPERAND_INTS) {
-        const FixedEffect& effect = fixedEffects[isOpcode(opcode) ? static_cast<size_t>(opcode) : 0];
-        for (uint8_t i = 0; i < effect.count; ++i) {
-            DepthCounter& counter = counters[effect.stacks[i].valueClass];
-            counter.lower(effect.stacks[i].taken);
-            counter.raise(effect.stacks[i].given);
-        }
-        return;
-    }
     SlotCounts taken = more ? more->taken : SlotCounts{};
     const SlotCounts given = more ? more->given : SlotCounts{};
     if (info.variable == VARIES_OPERAND_CELLS && operand > 0) {

@@ -85,8 +85,10 @@ public:
     [[noreturn]] void fail(const char* message) const;
 
 private:
-    // The effect of an instruction on the value stacks, with `more` (none: nothing more) beyond its own.
-    void applyEffect(int32_t opcode, int32_t operand, const StackChange* more);
+    // The effect of an instruction on the value stacks: its fixed effect from the table, which covers most
+    // instructions, and in full, counting the cells its operand names and `more` (none: nothing more) beyond its own.
+    void applyFixedEffect(int32_t opcode, int32_t operand);
+    void applyFullEffect(int32_t opcode, int32_t operand, const StackChange* more);
 };
 
 }  // namespace kestrel

@@ -247,9 +247,6 @@ void returnStatement(const AstNode& node, CodeGenContext& context) {
     context.restoreDepths(saved);
 }
 
-// Instructions that most functions fit in: their array is made once.
-constexpr std::size_t kUsualFunctionSize = 128;
-
 }  // namespace
 
 void generateCode(const AstNode* node, CodeGenContext& context) {
@@ -293,12 +290,11 @@ void generateCode(const AstNode* node, CodeGenContext& context) {
     }
 }
 
-FunctionCode generateFunctionCode(const AstNode* body, const std::string& sourceName, const NestingLimit& nesting,
-                                  bool isMain, int importCount) {
-    FunctionCode code;
-    code.instructions.reserve(kUsualFunctionSize);
+SlotCounts generateFunctionCode(const AstNode* body, const std::string& sourceName, const NestingLimit& nesting,
+                                bool isMain, int importCount, InstructionList& code) {
+    code.clear();
     CodeGenContext context;
-    context.code = &code.instructions;
+    context.code = &code;
     context.nesting = &nesting;
     context.sourceName = &sourceName;
     if (isMain) {
@@ -309,16 +305,16 @@ FunctionCode generateFunctionCode(const AstNode* body, const std::string& source
         }
     }
     generateCode(body, context);
-    code.instructions.removeIf([](const Instruction& instruction) { return instruction.opcode == PSEUDO_NOP; });
     // A body without a single instruction (labels and file markers are none) gets one no-op.
-    const bool hasInstruction = std::any_of(code.instructions.begin(), code.instructions.end(),
-                                            [](const Instruction& instruction) { return instruction.opcode > 0; });
+    const bool hasInstruction =
+        std::any_of(code.begin(), code.end(), [](const Instruction& instruction) { return instruction.opcode > 0; });
     if (!hasInstruction) context.append(PSEUDO_NOP);
     if (isMain) context.emit(op::INITIALIZED);
+    SlotCounts temporaries{};
     for (int cls = 0; cls < VALUE_CLASS_COUNT; ++cls) {
-        code.temporaries[static_cast<size_t>(cls)] = context.counters[static_cast<size_t>(cls)].maximum;
+        temporaries[static_cast<size_t>(cls)] = context.counters[static_cast<size_t>(cls)].maximum;
     }
-    return code;
+    return temporaries;
 }
 
 }  // namespace kestrel

@@ -17,16 +17,11 @@ class NestingLimit;
 // failure throws a CompileError.
 void generateCode(const AstNode* node, CodeGenContext& context);
 
-// A function's finished instruction list and the largest depth its temporaries reach on each value stack.
-struct FunctionCode {
-    InstructionList instructions;
-    SlotCounts temporaries{};
-};
-
-// The code of a function body read from the named source; the main program "_main" first runs the main program of
-// each of its imported modules and ends by marking its module initialised. The nesting limit guards the walk of
-// deeply nested bodies.
-FunctionCode generateFunctionCode(const AstNode* body, const std::string& sourceName, const NestingLimit& nesting,
-                                  bool isMain, int importCount);
+// Fills the list (cleared first) with the code of a function body read from the named source, and gives the largest
+// depth its temporaries reach on each value stack. The main program "_main" first runs the main program of each of
+// its imported modules and ends by marking its module initialised. The nesting limit guards the walk of deeply
+// nested bodies.
+SlotCounts generateFunctionCode(const AstNode* body, const std::string& sourceName, const NestingLimit& nesting,
+                                bool isMain, int importCount, InstructionList& code);
 
 }  // namespace kestrel

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/compiler/instruction.h"
+#include "engine/runtime/line_table.h"
 #include "engine/runtime/symbol_table.h"
 
 namespace kestrel {
@@ -18,6 +19,16 @@ class FuncSymbol;
 class FunctionRecord;
 class Module;
 struct VarSymbol;
+
+// The working buffers of the layout. A caller that lays out function after function keeps one, so that they are
+// allocated once and not once per function.
+struct LayoutScratch {
+    std::vector<uint8_t> code;               // the bytes being written, with room to spare
+    std::vector<int32_t> labelOffsets;       // by label, -1 until placed
+    std::vector<int32_t> jumps;              // offsets of the jumps, whose operand holds the label until the end
+    std::vector<LineTable::LineEntry> lines;
+    std::vector<LineTable::FileEntry> files;
+};
 
 // The map from command ids to command-binding indexes that all function records of a module share while it is
 // built; a new id gets the map's current size.
@@ -32,6 +43,7 @@ std::unique_ptr<FunctionRecord> layOutFunction(std::string shortName, FuncSymbol
                                                Module& owner, int32_t index,
                                                CommandIdMap& commandIds, bool lineInfo, bool variableInfo,
                                                const std::string& sourceFile,
-                                               const std::vector<std::unique_ptr<VarSymbol>>& locals);
+                                               const std::vector<std::unique_ptr<VarSymbol>>& locals,
+                                               LayoutScratch& scratch);
 
 }  // namespace kestrel

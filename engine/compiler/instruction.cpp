@@ -1,5 +1,8 @@
-// Instruction lists: the texts and call shapes that instructions refer to by number.
+// Instruction lists: their room, and the texts and call shapes that instructions refer to by number.
 #include "engine/compiler/instruction.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace kestrel {
 
@@ -7,6 +10,23 @@ Instruction& InstructionList::addText(int32_t opcode, int32_t line, std::string_
     texts_.push_back({static_cast<uint32_t>(textBytes_.size()), static_cast<uint32_t>(text.size())});
     textBytes_.append(text);
     return add(opcode, line, static_cast<int32_t>(texts_.size() - 1));
+}
+
+void InstructionList::grow() {
+    constexpr std::size_t kFirstRoom = 128;  // most functions fit
+    const std::size_t room = std::max(kFirstRoom, capacity_ * 2);
+    std::unique_ptr<Instruction[]> bigger(new Instruction[room]);
+    if (size_ > 0) std::memcpy(bigger.get(), instructions_.get(), size_ * sizeof(Instruction));
+    instructions_ = std::move(bigger);
+    capacity_ = room;
+}
+
+void InstructionList::clear() {
+    size_ = 0;
+    textBytes_.clear();
+    texts_.clear();
+    callShapes_.clear();
+    labelCount_ = 0;
 }
 
 int32_t InstructionList::addCallShape(const CallShape& shape) {

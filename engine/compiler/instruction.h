@@ -3,8 +3,8 @@
 // placed as pseudo-instructions where they land, and texts and call shapes are kept beside the array.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,12 +29,18 @@ struct Instruction {
     int32_t sourceLine;
 };
 
-// The instructions of one function, with the labels, texts and call shapes they refer to.
+// The instructions of one function, with the labels, texts and call shapes they refer to. A list may be cleared
+// and filled again: it keeps its room, so that one list serves function after function.
 class InstructionList {
 public:
+    InstructionList() = default;
+    InstructionList(const InstructionList&) = delete;
+    InstructionList& operator=(const InstructionList&) = delete;
+
     // Appends an instruction; the reference holds until the next one is appended.
     Instruction& add(int32_t opcode, int32_t line, int32_t operand = 0, int32_t operand2 = 0) {
-        return instructions_.emplace_back(Instruction{opcode, operand, operand2, line});
+        if (size_ == capacity_) grow();
+        return instructions_[size_++] = Instruction{opcode, operand, operand2, line};
     }
     // Appends an instruction whose operand is the text.
     Instruction& addText(int32_t opcode, int32_t line, std::string_view text);
@@ -49,19 +55,15 @@ public:
     std::string_view text(const Instruction& instruction) const;
     const CallShape& callShape(const Instruction& instruction) const;
     int32_t labelCount() const { return labelCount_; }
+    // The bytes of all texts together.
+    std::size_t textBytes() const { return textBytes_.size(); }
 
-    // Room for this many instructions before the array grows.
-    void reserve(std::size_t count) { instructions_.reserve(count); }
-    bool empty() const { return instructions_.empty(); }
-    std::size_t size() const { return instructions_.size(); }
-    std::vector<Instruction>::const_iterator begin() const { return instructions_.begin(); }
-    std::vector<Instruction>::const_iterator end() const { return instructions_.end(); }
-
-    // Removes every instruction for which drop(instruction) is true.
-    template <class Pred>
-    void removeIf(Pred drop) {
-        instructions_.erase(std::remove_if(instructions_.begin(), instructions_.end(), drop), instructions_.end());
-    }
+    // No instructions, labels, texts or call shapes; the room stays.
+    void clear();
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_; }
+    const Instruction* begin() const { return instructions_.get(); }
+    const Instruction* end() const { return instructions_.get() + size_; }
 
 private:
     struct TextSpan {
@@ -69,7 +71,12 @@ private:
         uint32_t length;
     };
 
-    std::vector<Instruction> instructions_;
+    // Doubles the room. Kept out of line, so that appending stays a few instructions where it is inlined.
+    void grow();
+
+    std::unique_ptr<Instruction[]> instructions_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
     std::string textBytes_;  // every text, one after the other
     std::vector<TextSpan> texts_;
     std::vector<CallShape> callShapes_;

@@ -2,7 +2,6 @@
 #include "engine/runtime/line_table.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace kestrel {
 
@@ -10,15 +9,23 @@ namespace {
 
 const std::string kNoFile;
 
-void putNumber(std::vector<uint8_t>& out, uint64_t value) {
-    for (; value >= 0x80; value >>= 7) out.push_back(static_cast<uint8_t>(value | 0x80));
-    out.push_back(static_cast<uint8_t>(value));
+// Numbers go into the block 7 bits a byte, low bits first, the top bit set on every byte but the last.
+int numberSize(uint64_t value) {
+    int size = 1;
+    for (; value >= 0x80; value >>= 7) ++size;
+    return size;
 }
 
-// A difference between two 32-bit values, small ones of either sign in few bytes.
-void putDifference(std::vector<uint8_t>& out, int32_t value, int32_t previous) {
+uint8_t* putNumber(uint8_t* out, uint64_t value) {
+    for (; value >= 0x80; value >>= 7) *out++ = static_cast<uint8_t>(value | 0x80);
+    *out++ = static_cast<uint8_t>(value);
+    return out;
+}
+
+// A difference between two 32-bit values as a number, small ones of either sign in few bytes.
+uint64_t differenceCode(int32_t value, int32_t previous) {
     const int64_t difference = static_cast<int64_t>(value) - previous;
-    putNumber(out, (static_cast<uint64_t>(difference) << 1) ^ static_cast<uint64_t>(difference >> 63));
+    return (static_cast<uint64_t>(difference) << 1) ^ static_cast<uint64_t>(difference >> 63);
 }
 
 uint64_t nameIndex(LineTable::FileNames& names, const std::string& name) {
@@ -61,30 +68,42 @@ private:
 LineTable::LineTable(const std::vector<LineEntry>& lines, const std::vector<FileEntry>& files,
                      const std::shared_ptr<FileNames>& names) {
     if (lines.empty() && files.empty()) return;
-    std::vector<uint8_t> out;
-    out.reserve(16 + 4 * (lines.size() + files.size()));  // most numbers take a byte or two
-    putNumber(out, lines.size());
+    const std::shared_ptr<FileNames> shared = files.empty() || names ? names : std::make_shared<FileNames>();
+    // The block's size first, so that it is written in place; file names join the shared names in entry order.
+    std::size_t size = static_cast<std::size_t>(numberSize(lines.size()) + numberSize(files.size()));
     int32_t offset = 0;
     int32_t line = 0;
     for (const LineEntry& entry : lines) {
-        putDifference(out, entry.offset, offset);
-        putDifference(out, entry.line, line);
+        size += static_cast<std::size_t>(numberSize(differenceCode(entry.offset, offset)) +
+                                         numberSize(differenceCode(entry.line, line)));
         offset = entry.offset;
         line = entry.line;
     }
-    putNumber(out, files.size());
-    if (!files.empty()) {
-        const std::shared_ptr<FileNames> shared = names ? names : std::make_shared<FileNames>();
-        offset = 0;
-        for (const FileEntry& entry : files) {
-            putDifference(out, entry.offset, offset);
-            offset = entry.offset;
-            putNumber(out, nameIndex(*shared, entry.name));
-        }
-        names_ = shared;
+    offset = 0;
+    for (const FileEntry& entry : files) {
+        size += static_cast<std::size_t>(numberSize(differenceCode(entry.offset, offset)) +
+                                         numberSize(nameIndex(*shared, entry.name)));
+        offset = entry.offset;
     }
-    bytes_ = std::make_unique<uint8_t[]>(out.size());
-    std::memcpy(bytes_.get(), out.data(), out.size());
+
+    bytes_ = std::make_unique_for_overwrite<uint8_t[]>(size);
+    uint8_t* out = putNumber(bytes_.get(), lines.size());
+    offset = 0;
+    line = 0;
+    for (const LineEntry& entry : lines) {
+        out = putNumber(out, differenceCode(entry.offset, offset));
+        out = putNumber(out, differenceCode(entry.line, line));
+        offset = entry.offset;
+        line = entry.line;
+    }
+    out = putNumber(out, files.size());
+    offset = 0;
+    for (const FileEntry& entry : files) {
+        out = putNumber(out, differenceCode(entry.offset, offset));
+        out = putNumber(out, nameIndex(*shared, entry.name));
+        offset = entry.offset;
+    }
+    if (!files.empty()) names_ = shared;
 }
 
 bool LineTable::hasLines() const { return bytes_ && bytes_[0] != 0; }

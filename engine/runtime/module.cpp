@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace kestrel {
 
@@ -14,11 +15,6 @@ const std::string kNoName;
 constexpr int32_t kFileCountLimit = 65535;
 constexpr int32_t kFileClassLimit = 32767;
 
-std::string encodedSignature(const FuncSymbolBase& symbol) {
-    std::string text(static_cast<size_t>(symbol.signatureLength()), '\0');
-    symbol.writeSignature(text.data());
-    return text;
-}
 }  // namespace
 
 VarRecord VarRecord::fromType(const TypeDesc& type, int32_t slotIndex) {
@@ -36,7 +32,10 @@ VarRecord VarRecord::fromType(const TypeDesc& type, int32_t slotIndex) {
             break;
         case kTypeFunctionPointer:
             record.typeCode = VAR_TYPE_FUNCTION_POINTER;
-            if (type.signature) record.signature = FunctionSignature::fromSymbol("", *type.signature);
+            if (type.signature) {
+                record.signature =
+                    std::make_unique<FunctionSignature>(FunctionSignature::fromSymbol("", *type.signature));
+            }
             break;
         case kTypeScriptClass:
         case kTypeHostType: {
@@ -58,14 +57,18 @@ VarRecord VarRecord::fromType(const TypeDesc& type, int32_t slotIndex) {
     return record;
 }
 
-std::unique_ptr<FunctionSignature> FunctionSignature::fromSymbol(std::string shortName,
-                                                                 const FuncSymbolBase& symbol) {
-    auto signature = std::make_unique<FunctionSignature>();
-    signature->fullName = shortName + encodedSignature(symbol);
-    signature->shortName = std::move(shortName);
-    signature->result = VarRecord::fromType(symbol.resultType(), -1);
+FunctionSignature FunctionSignature::fromSymbol(std::string shortName, const FuncSymbolBase& symbol) {
+    FunctionSignature signature;
+    // The full name is the short name with the signature's encoding written behind it.
+    const std::size_t nameLength = shortName.size();
+    signature.fullName.resize(nameLength + static_cast<std::size_t>(symbol.signatureLength()));
+    std::memcpy(signature.fullName.data(), shortName.data(), nameLength);
+    symbol.writeSignature(signature.fullName.data() + nameLength);
+    signature.shortName = std::move(shortName);
+    signature.result = VarRecord::fromType(symbol.resultType(), -1);
+    signature.parameters.reserve(static_cast<std::size_t>(symbol.parameterCount()));
     for (int i = 0; i < symbol.parameterCount(); ++i) {
-        signature->parameters.push_back(VarRecord::fromType(symbol.parameterType(i), i));
+        signature.parameters.push_back(VarRecord::fromType(symbol.parameterType(i), i));
     }
     return signature;
 }

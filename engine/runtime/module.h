@@ -95,7 +95,7 @@ struct FunctionSignature {
     std::vector<VarRecord> parameters;
     VarRecord result;
 
-    static std::unique_ptr<FunctionSignature> fromSymbol(std::string shortName, const FuncSymbolBase& symbol);
+    static FunctionSignature fromSymbol(std::string shortName, const FuncSymbolBase& symbol);
 
     // The same parameter count, result, flags and parameters (compared as VarRecord::equals); names do not count.
     bool equals(const FunctionSignature& other) const;

@@ -76,21 +76,11 @@ int instructionLength(const uint8_t* code, int codeSize, int position) {
     return length <= codeSize - position ? length : 0;
 }
 
-int32_t readInt32(const uint8_t* bytes) {
-    return static_cast<int32_t>(uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
-                                uint32_t{bytes[3]} << 24);
-}
-
 float readFloat32(const uint8_t* bytes) {
     uint32_t bits = static_cast<uint32_t>(readInt32(bytes));
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
-}
-
-void writeInt32(uint8_t* bytes, int32_t value) {
-    uint32_t bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
 }
 
 }  // namespace kestrel

@@ -47,10 +47,12 @@ protected:
     Module module{"t.bbm", "set", {}, 4, 0, 0, 0, 0};
     CommandIdMap commandIds;
     std::vector<std::unique_ptr<VarSymbol>> noLocals;
+    LayoutScratch scratch;
 
     std::unique_ptr<FunctionRecord> layout(const std::string& name, FuncSymbol& symbol, const Code& code,
                                            bool lines = false) {
-        return layOutFunction(name, symbol, code.list, {}, module, 1, commandIds, lines, false, "main.bb", noLocals);
+        return layOutFunction(name, symbol, code.list, {}, module, 1, commandIds, lines, false, "main.bb", noLocals,
+                              scratch);
     }
 };
 
@@ -179,6 +181,32 @@ TEST_F(FunctionLayout, OperandsAreRewritten) {
     EXPECT_EQ(commandIds, (CommandIdMap{{300, 0}, {256, 1}, {512, 2}}));
 }
 
+TEST_F(FunctionLayout, LongFunctionsWithLongTextsAndAShortOneAfterThem) {
+    // More instructions than a list first has room for, texts longer than any fixed-size instruction, and a jump
+    // back over all of it; then a short function laid out with the same buffers.
+    auto f = function("f", kTypeVoid);
+    Code code;
+    const int32_t top = code.label();
+    code.place(top);
+    const std::string text(40, 't');
+    for (int i = 0; i < 150; ++i) {
+        code.add(ICONST, i);
+        code.text(SCONST, text);
+        code.add(IPOP_x, 1);
+    }
+    code.add(JMP, top);
+    const auto record = layout("f", *f, code);
+    const std::size_t body = 150 * (5 + text.size() + 2 + 5);
+    ASSERT_EQ(record->code.size(), body + 5 + 1);
+    EXPECT_EQ(readInt32(record->code.data() + 1), 0);
+    EXPECT_EQ(readInt32(record->code.data() + body + 1), -static_cast<int32_t>(body + 5));
+    EXPECT_EQ(record->code.back(), RET);
+
+    Code other;
+    other.add(ICONST, 7);
+    EXPECT_EQ(disassembleCode(layout("g", *f, other)->code), "0000 ICONST 7\n0005 RET\n");
+}
+
 TEST_F(FunctionLayout, LineTablesMapPositionsToLinesAndFiles) {
     auto symbol = function("k", kTypeVoid);
     Code code;
@@ -237,7 +265,8 @@ TEST_F(FunctionLayout, VariableInformationNamesEveryLocal) {
     locals[0]->slot = 0;
     Code code;
     code.add(PSEUDO_NOP);
-    const auto record = layOutFunction("f", *f, code.list, {}, module, 1, commandIds, false, true, "main.bb", locals);
+    const auto record = layOutFunction("f", *f, code.list, {}, module, 1, commandIds, false, true, "main.bb", locals,
+                                       scratch);
     EXPECT_EQ(record->localNames.names(), (std::vector<std::string_view>{"a", "s"}));
     ASSERT_EQ(record->localRecords.size(), 1u);
     EXPECT_EQ(record->localRecords[0].typeCode, VAR_TYPE_STRING);
