@@ -129,15 +129,17 @@ const CommandSetOptions& Compilation::options() const {
 }
 
 void Compilation::parse(std::string_view text, std::string sourceName) {
+    // The scanner copies the text once; each pass reads it afresh from its start.
+    scanner.beginSourceFile(sourceName);
+    scanner.setInput(text);
     for (int pass = 1; pass <= 2; ++pass) {
         if (pass == 2 && sink != nullptr) sink->declarationsRead();
         scanner.setCompilePass(pass);
         scanner.beginSourceFile(sourceName);
-        scanner.setInput(text);
         line = 0;
         parseScript(*this);
-        scanner.releaseInput();
     }
+    scanner.releaseInput();
 }
 
 void Compilation::bodyRead(FuncSymbol& function) {

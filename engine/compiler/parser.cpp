@@ -119,11 +119,36 @@ public:
 
 private:
     // ---- tokens ----
-    int la();
-    TokenValue take();
-    std::string takeText();  // the text of the token taken, its other values dropped
-    void consume();
-    bool accept(int token);
+    // The next token, scanned when it is first looked at. Every parse looks at tokens, so these few are defined
+    // here to be inlined.
+    int la() {
+        if (lookahead_ == kNoLookahead) {
+            lookahead_ = c_.scanner.scanToken();
+        }
+        return lookahead_;
+    }
+    void consume() {
+        la();
+        lookahead_ = kNoLookahead;
+        c_.line = c_.scanner.value.line;
+    }
+    bool accept(int token) {
+        if (la() != token) {
+            return false;
+        }
+        consume();
+        return true;
+    }
+    // Takes the next token; its value holds until the token after it is looked at.
+    TokenValue& take() {
+        consume();
+        return c_.scanner.value;
+    }
+    // Takes the next token and copies its text.
+    std::string takeText() {
+        consume();
+        return std::string(c_.scanner.value.text);
+    }
     void expect(int token);
     [[noreturn]] void syntaxError();
     [[noreturn]] void fail(const char* message) { c_.fail("%s", message); }
@@ -213,8 +238,10 @@ private:
     Constant parseConstUnary();
     Constant parseConstOperand();
 
+    static constexpr int kNoLookahead = -1;
+
     Compilation& c_;
-    std::optional<int> lookahead_;  // its value stays in the scanner until it is taken
+    int lookahead_ = kNoLookahead;  // its value stays in the scanner until it is taken
     int loopDepth_ = 0;
     bool exportDeclarations_ = true;  // outside an Inner section
 };
@@ -238,40 +265,9 @@ private:
 
 // ---- tokens -----------------------------------------------------------------------------------------------------
 
-int Parser::la() {
-    if (!lookahead_) {
-        lookahead_ = c_.scanner.scanToken();
-    }
-    return *lookahead_;
-}
-
-TokenValue Parser::take() {
-    consume();
-    return std::move(c_.scanner.value);
-}
-
-std::string Parser::takeText() {
-    consume();
-    return std::move(c_.scanner.value.text);
-}
-
-void Parser::consume() {
-    la();
-    lookahead_.reset();
-    c_.line = c_.scanner.value.line;
-}
-
 int32_t Parser::nextLine() {
     la();
     return c_.scanner.value.line;
-}
-
-bool Parser::accept(int token) {
-    if (la() != token) {
-        return false;
-    }
-    consume();
-    return true;
 }
 
 void Parser::expect(int token) {
@@ -467,23 +463,15 @@ Name Parser::parseTypedName() {
     if (la() != TOK_IDENTIFIER) {
         syntaxError();
     }
-    Name name;
-    name.text = takeText();
+    Name name{takeText()};
+    // The name's type is unresolved so far, a plain kind: setting the kind makes the suffix's type.
     switch (la()) {
-        case TOK_INT_SUFFIX:
-            consume();
-            name.type = TypeDesc(kTypeInt);
-            break;
-        case TOK_FLOAT_SUFFIX:
-            consume();
-            name.type = TypeDesc(kTypeFloat);
-            break;
-        case TOK_STRING_SUFFIX:
-            consume();
-            name.type = TypeDesc(kTypeString);
-            break;
-        default: break;
+        case TOK_INT_SUFFIX: name.type.kind = kTypeInt; break;
+        case TOK_FLOAT_SUFFIX: name.type.kind = kTypeFloat; break;
+        case TOK_STRING_SUFFIX: name.type.kind = kTypeString; break;
+        default: return name;
     }
+    consume();
     return name;
 }
 
@@ -513,7 +501,7 @@ ClassSymbol* Parser::classNamed(const std::string& className) {
 // destructor; in the full pass the bodies of its methods (its fields are read again and dropped).
 AstNode* Parser::parseTypeDeclaration() {
     const bool declarationPass = la() == TOK_DECL_TYPE;
-    const TokenValue head = take();
+    const TokenValue head = std::move(take());
     if (la() != TOK_IDENTIFIER) {
         syntaxError();
     }
@@ -605,7 +593,7 @@ ClassSymbol* Parser::declareType(const std::string& name, const std::string& par
 // first one takes the Field token's annotations, the others copies); the full pass reads them and drops them.
 void Parser::parseFieldGroup(bool declarationPass, bool transient, int32_t access,
                              std::vector<std::unique_ptr<VarDecl>>& fields) {
-    const TokenValue fieldToken = take();
+    const TokenValue fieldToken = std::move(take());
     do {
         const Name name = parseDeclaredName(declarationPass);
         TypeDesc type = name.declaredType();

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <fstream>
 #include <iterator>
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/compiler/compilation.h"
 #include "engine/runtime/error_state.h"
@@ -70,12 +72,19 @@ bool sameNameNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// Copies a source text, turning carriage returns into blanks so that CR LF and lone CR line ends both work.
+// NULs kept after a source text, so that the first eight bytes of any word in it can be read at once.
+constexpr std::size_t kTextPadding = 8;
+
+// Copies a source text, turning carriage returns into blanks so that CR LF and lone CR line ends both work, and pads
+// it with kTextPadding NULs.
 std::string sourceText(std::string_view text) {
-    std::string copy(text);
+    std::string copy;
+    copy.reserve(text.size() + kTextPadding);
+    copy.append(text);
     for (std::size_t at = copy.find('\r'); at != std::string::npos; at = copy.find('\r', at + 1)) {
         copy[at] = ' ';
     }
+    copy.append(kTextPadding, '\0');
     return copy;
 }
 
@@ -103,6 +112,7 @@ struct KeywordEntry {
     char word[28] = {};
     Keyword keyword{};
     uint8_t length = 0;
+    uint64_t head = 0;  // the first eight letters as one number (wordHead), the bytes after a shorter word zero
 };
 
 constexpr KeywordEntry plainKeywords[] = {
@@ -197,7 +207,12 @@ constexpr KeywordTable makeKeywordTable() {
         for (std::size_t k = 0; k < name.size(); ++k) entry.word[k] = lower(name[k]);
         entry.keyword = {TOK_REFLECTION_FIRST + static_cast<int>(i), Needs::reflection};
     }
-    for (KeywordEntry& entry : table) entry.length = static_cast<uint8_t>(std::string_view(entry.word).size());
+    for (KeywordEntry& entry : table) {
+        entry.length = static_cast<uint8_t>(std::string_view(entry.word).size());
+        for (std::size_t k = 0; k < 8; ++k) {
+            entry.head |= static_cast<uint64_t>(static_cast<unsigned char>(entry.word[k])) << (8 * k);
+        }
+    }
     std::sort(table.begin(), table.end(), wordLess);
     return table;
 }
@@ -242,8 +257,19 @@ constexpr std::array<uint8_t, kKeywordSlots> makeKeywordSlots() {
 
 constexpr std::array<uint8_t, kKeywordSlots> keywordSlots = makeKeywordSlots();
 
-// The keyword the word spells in any case, or none. The word is made of word characters.
-const KeywordEntry* findKeyword(const char* word, std::size_t length) {
+// The first eight bytes at word, byte k in bits 8k to 8k+7, each folded as foldCase does.
+uint64_t foldedWordHead(const char* word) {
+    uint64_t head = 0;
+    std::memcpy(&head, word, sizeof head);
+    if constexpr (std::endian::native == std::endian::big) {
+        head = __builtin_bswap64(head);
+    }
+    return head | 0x2020202020202020ull;
+}
+
+// The keyword the word spells in any case, or none. The word is made of word characters, and the eight bytes from
+// its start can be read (the source texts are padded).
+__attribute__((always_inline)) inline const KeywordEntry* findKeyword(const char* word, std::size_t length) {
     if (length > kLongestKeyword) {
         return nullptr;
     }
@@ -256,9 +282,13 @@ const KeywordEntry* findKeyword(const char* word, std::size_t length) {
         if (entry.length != length) {
             continue;
         }
-        std::size_t i = 0;
+        const uint64_t headMask = length >= 8 ? ~0ull : (1ull << (8 * length)) - 1;
+        if ((foldedWordHead(word) & headMask) != entry.head) {
+            continue;
+        }
+        std::size_t i = 8;
         while (i < length && foldCase(word[i]) == entry.word[i]) ++i;
-        if (i == length) {
+        if (i >= length) {
             return &entry;
         }
     }
@@ -273,8 +303,9 @@ struct ScannedWord {
     std::string_view spelling() const { return entry != nullptr ? std::string_view(entry->word, entry->length) : ""; }
 };
 
-// Reads the word whose first letter is at start. The NUL after the text ends a word at the end of input.
-ScannedWord readWord(const char* start) {
+// Reads the word whose first letter is at start. The NUL after the text ends a word at the end of input. Inlined:
+// it is called for every word.
+__attribute__((always_inline)) inline ScannedWord readWord(const char* start) {
     std::size_t length = 1;
     while (isWordChar(start[length])) {
         ++length;
@@ -308,6 +339,22 @@ bool isDeclarationCondition(Scanner::Condition condition) {
 }
 
 constexpr float kPi = 3.14159274f;
+
+// The one-character operators and brackets that mean the same in every syntax and every full-pass position.
+constexpr std::array<int, 256> makeOperatorTokens() {
+    std::array<int, 256> tokens{};
+    for (int& token : tokens) token = kNoToken;
+    const struct {
+        char c;
+        int token;
+    } operators[] = {{'+', TOK_PLUS},     {'-', TOK_MINUS},    {'*', TOK_MULT},      {'/', TOK_DIV},
+                     {'^', TOK_POW},      {'(', TOK_LPAREN},   {')', TOK_RPAREN},    {'[', TOK_LBRACKET},
+                     {']', TOK_RBRACKET}, {',', TOK_COMMA},    {'%', TOK_INT_SUFFIX}, {'#', TOK_FLOAT_SUFFIX}};
+    for (const auto& entry : operators) tokens[static_cast<unsigned char>(entry.c)] = entry.token;
+    return tokens;
+}
+
+constexpr std::array<int, 256> operatorTokens = makeOperatorTokens();
 
 }  // namespace
 
@@ -358,7 +405,7 @@ void Scanner::enterCurrentSource() {
     }
     const Source& current = sources_.back();
     text_ = current.text.c_str();
-    size_ = current.text.size();
+    size_ = current.text.size() - kTextPadding;
     pos_ = current.pos;
 }
 
@@ -431,12 +478,99 @@ void Scanner::fail(const char* format, ...) const {
 
 // ---- the token loop -------------------------------------------------------------------------------------------
 
-int Scanner::scanToken() {
-    value.text.clear();
+// Kept out of the token loop, which would otherwise save registers for every token.
+__attribute__((noinline)) void Scanner::clearValueExtras() {
     value.annotations.clear();
     value.docText.reset();
+    valueExtras_ = false;
+}
+
+// The tokens most of a script is made of, in the full pass: names, keywords that stand alone, line ends, decimal
+// integers and the operators and brackets. Straight-line code that keeps its place in a register and stores it once;
+// anything else (and any error) is left to the rules, kNoToken with nothing consumed but blanks. Inlined into the
+// token loop: one call a token less.
+__attribute__((always_inline)) inline int Scanner::scanCommonToken() {
+    const char* p = text_ + pos_;
+    while (isBlank(*p)) {
+        ++p;
+    }
+    const int32_t line = currentLine + 1;
+    const char c = *p;
+    int token = kNoToken;
+    if (isLetter(c)) {
+        const ScannedWord word = readWord(p);
+        const char* const end = p + word.length;
+        if (*end == '?' || word.role() != Role::plain) {
+            pos_ = static_cast<std::size_t>(p - text_);  // inferred names and two-word keywords
+            return kNoToken;
+        }
+        token = keywordToken(word.keyword(), options_);
+        switch (token) {
+            case TOK_IDENTIFIER: value.text = std::string_view(p, word.length); break;
+            case TOK_INTEGER_LITERAL: value.intValue = word.spelling() == "true" ? 1 : 0; break;
+            case TOK_FLOAT_LITERAL: value.floatValue = kPi; break;
+            case TOK_FIELD:  // takes the pending field annotations
+                pos_ = static_cast<std::size_t>(p - text_);
+                return kNoToken;
+            default: break;
+        }
+        p = end;
+    } else if (isDigit(c)) {
+        const char* end = p;
+        uint64_t decimal = 0;
+        while (isDigit(*end) && decimal <= 2147483647ull) {
+            decimal = decimal * 10 + static_cast<uint64_t>(*end - '0');
+            ++end;
+        }
+        if (*end == '.' || isDigit(*end) || decimal > 2147483647ull) {  // floats, and the error of a long integer
+            pos_ = static_cast<std::size_t>(p - text_);
+            return kNoToken;
+        }
+        value.intValue = static_cast<int32_t>(decimal);
+        token = TOK_INTEGER_LITERAL;
+        p = end;
+    } else if (c == '\n') {
+        ++currentLine;
+        token = TOK_END_OF_LINE;
+        ++p;
+    } else {
+        const char next = p[1];
+        switch (c) {
+            case '=': token = next == '<' ? TOK_LE : next == '>' ? TOK_GE : TOK_EQ; break;
+            case '<': token = next == '>' ? TOK_NE : next == '=' ? TOK_LE : TOK_LT; break;
+            case '>': token = next == '=' ? TOK_GE : TOK_GT; break;
+            default: token = operatorTokens[static_cast<unsigned char>(c)]; break;
+        }
+        if (token == kNoToken) {
+            pos_ = static_cast<std::size_t>(p - text_);
+            return kNoToken;
+        }
+        p += token == TOK_LE || token == TOK_GE || token == TOK_NE ? 2 : 1;
+    }
+    pos_ = static_cast<std::size_t>(p - text_);
+    value.line = line;
+    return token;
+}
+
+int Scanner::scanToken() {
+    value.text = {};
     value.intValue = 0;
     value.floatValue = 0.0f;
+    if (valueExtras_) {
+        clearValueExtras();
+    }
+    if (condition_ == MAIN) {
+        const int token = scanCommonToken();
+        if (token != kNoToken) {
+            return token;
+        }
+    }
+    return scanTokenByRules();
+}
+
+// Every condition, and the full pass's rarer tokens: the rules of the current condition, round after round, until
+// one produces a token.
+__attribute__((noinline)) int Scanner::scanTokenByRules() {
     for (;;) {
         // Blanks, comments and continued line ends are skipped by earlier rounds, so the line at the start of the
         // round that produces the token is the line the token starts on. A rule that skips line ends itself keeps
@@ -665,7 +799,7 @@ int Scanner::scanWord() {
         if (!options_.typeInference) {
             fail("Unexpected character '?'");
         }
-        value.text.assign(start, word.length);
+        value.text = std::string_view(start, word.length);
         return TOK_INFERRED_NAME;
     }
     if (word.role() == Role::rem && tryBlockComment()) {
@@ -683,7 +817,7 @@ int Scanner::scanWord() {
         } else if (token == TOK_FLOAT_LITERAL) {
             value.floatValue = kPi;
         } else if (token == TOK_IDENTIFIER) {
-            value.text.assign(start, word.length);
+            value.text = std::string_view(start, word.length);
         }
         return token;
     }
@@ -764,7 +898,7 @@ int Scanner::scanWord() {
 
     int token = keywordToken(word.keyword(), options_);
     switch (token) {
-        case TOK_IDENTIFIER: value.text.assign(start, word.length); break;
+        case TOK_IDENTIFIER: value.text = std::string_view(start, word.length); break;
         case TOK_INTEGER_LITERAL: value.intValue = word.spelling() == "true" ? 1 : 0; break;
         case TOK_FLOAT_LITERAL: value.floatValue = kPi; break;
         case TOK_FRIENDLY:
@@ -778,6 +912,7 @@ int Scanner::scanWord() {
         case TOK_FIELD:
             value.annotations = std::move(pendingFieldAnnotations);
             pendingFieldAnnotations.clear();
+            valueExtras_ = true;
             if (docCommentsEnabled && !fieldDocText.empty()) {
                 value.docText = std::move(fieldDocText);
                 fieldDocText.clear();
@@ -844,13 +979,19 @@ int Scanner::scanStringLiteral() {
     }
     const char* body = text_ + pos_ + 1;
     const std::size_t length = close - pos_ - 1;
-    currentLine += static_cast<int>(std::count(body, body + length, '\n'));
-    std::optional<std::string> decoded = unescapeString(body, length);
+    const std::string_view written(body, length);
+    currentLine += static_cast<int>(std::count(written.begin(), written.end(), '\n'));
     pos_ = close + 1;
+    if (written.find('~') == std::string_view::npos) {  // nothing to decode: the text as written
+        value.text = written;
+        return TOK_STRING_LITERAL;
+    }
+    std::optional<std::string> decoded = unescapeString(body, length);
     if (!decoded) {
         fail("Invalid escape sequence");
     }
-    value.text = std::move(*decoded);
+    ownText_ = std::move(*decoded);
+    value.text = ownText_;
     return TOK_STRING_LITERAL;
 }
 
@@ -1003,6 +1144,7 @@ int Scanner::scanSkippingTop() {
                 condition_ = DECL_CLASS_HEADER;
                 value.annotations = std::move(pendingClassAnnotations);
                 pendingClassAnnotations.clear();
+                valueExtras_ = true;
                 return TOK_DECL_TYPE;
             case TOK_INNER: return TOK_INNER;
             case TOK_END_INNER: return TOK_END_INNER;
@@ -1027,26 +1169,27 @@ int Scanner::scanSkippingTop() {
 }
 
 // A skipped function or method body: nothing but "End" blanks endWord ends it. Runs of characters that start
-// nothing, and words other than three letters long, are passed over in one go; texts, comments, block comments and
-// continued lines are skipped by their rules. tokenLine_ follows the line ends passed, so that the end token and an
-// error name their own line. Kept out of the token loop, which would otherwise save its registers for every token.
+// nothing, and words other than three letters long, are passed over in one go through a local pointer; texts,
+// comments, block comments and continued lines are skipped by their rules. tokenLine_ follows the line ends passed,
+// so that the end token and an error name their own line. Kept out of the token loop, which would otherwise save its
+// registers for every token.
 __attribute__((noinline)) int Scanner::scanSkippingBody(std::string_view endWord) {
+    const char* p = text_ + pos_;
     for (;;) {
-        while (!hasClass(text_[pos_], kBodyStop)) {
-            ++pos_;
+        while (!hasClass(*p, kBodyStop)) {
+            ++p;
         }
-        tokenLine_ = currentLine + 1;
-        const char c = text_[pos_];
-        if (isLetter(c)) {
-            std::size_t end = pos_ + 1;
-            while (isWordChar(text_[end])) {
-                ++end;
-            }
-            if (end - pos_ != 3) {
-                pos_ = end;
+        if (isLetter(*p)) {
+            const char* const word = p;
+            do {
+                ++p;
+            } while (isWordChar(*p));
+            if (p - word != 3) {
                 continue;
             }
             // A three-letter word: "End" or "Rem" perhaps.
+            pos_ = static_cast<std::size_t>(word - text_);
+            tokenLine_ = currentLine + 1;
             const bool isEnd = matchWordAt(0, "end");
             const bool isRem = matchWordAt(0, "rem");
             advance(3);
@@ -1059,13 +1202,17 @@ __attribute__((noinline)) int Scanner::scanSkippingBody(std::string_view endWord
             if (isRem) {
                 tryBlockComment();
             }
+            p = text_ + pos_;
             continue;
         }
-        switch (c) {
-            case '\n':
-                advance();
-                ++currentLine;
-                break;
+        if (*p == '\n') {
+            ++p;
+            ++currentLine;
+            continue;
+        }
+        pos_ = static_cast<std::size_t>(p - text_);
+        tokenLine_ = currentLine + 1;
+        switch (*p) {
             case '"':
                 if (!skipQuoted()) {
                     advance();
@@ -1087,6 +1234,7 @@ __attribute__((noinline)) int Scanner::scanSkippingBody(std::string_view endWord
                 advance();
                 break;
         }
+        p = text_ + pos_;
     }
 }
 
@@ -1123,7 +1271,7 @@ int Scanner::scanClassHeaderToken() {
         if (word.entry != nullptr && word.entry->keyword.token == TOK_EXTENDS) {
             return TOK_EXTENDS;
         }
-        value.text.assign(start, word.length);
+        value.text = std::string_view(start, word.length);
         return TOK_IDENTIFIER;
     }
     advance();
@@ -1251,7 +1399,8 @@ int Scanner::scanIncludeLine() {
     currentLine = 0;
     sourceFileChanged = true;
     if (declarationPass) {
-        value.text = name;
+        ownText_ = name;
+        value.text = ownText_;
     }
     return TOK_END_OF_LINE;
 }

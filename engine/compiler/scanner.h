@@ -19,10 +19,12 @@ namespace kestrel {
 
 // The semantic value of the last token.
 struct TokenValue {
-    int32_t line = 0;            // the source line the token starts on, 1 for the first line of its source
-    int32_t intValue = 0;        // integer literals; 1 for the two-word "Method New" and "Method Delete" of pass 2
-    float floatValue = 0.0f;     // float literals
-    std::string text;            // names as written, decoded string literals, an included file's name
+    int32_t line = 0;         // the source line the token starts on, 1 for the first line of its source
+    int32_t intValue = 0;     // integer literals; 1 for the two-word "Method New" and "Method Delete" of pass 2
+    float floatValue = 0.0f;  // float literals
+    // Names as written, decoded string literals, an included file's name. It points into the scanner's texts and
+    // holds only until the next token is scanned: a caller that keeps it copies it first.
+    std::string_view text;
     AnnotationList annotations;  // pass-1 Type: the pending class annotations; Field: the pending field annotations
     std::optional<std::string> docText;  // Field, when documentation is collected
 };
@@ -113,6 +115,9 @@ private:
     std::string takeText(std::size_t length);
 
     int endOfInput();
+    void clearValueExtras();
+    int scanCommonToken();
+    int scanTokenByRules();
     int scanFullToken();
     int scanClassHeaderToken();
     int scanSkippingTop();
@@ -141,6 +146,8 @@ private:
     Condition includeReturn_ = MAIN;  // the condition an Include line came from
     CommandSetOptions options_;
     int32_t tokenLine_ = 0;  // the line the token being scanned starts on
+    std::string ownText_;    // the text of a token that is not in the source as written (decoded, an include name)
+    bool valueExtras_ = false;  // value holds annotations or documentation, cleared with the next token
 };
 
 }  // namespace kestrel

@@ -37,7 +37,7 @@ Scanned scanAll(std::string_view text, int pass = 2, CommandSetOptions options =
                 break;
             }
             out.tokens.push_back(token);
-            out.texts.push_back(s.value.text);
+            out.texts.emplace_back(s.value.text);
             out.ints.push_back(s.value.intValue);
             out.floats.push_back(s.value.floatValue);
             out.lines.push_back(s.value.line);
@@ -139,7 +139,8 @@ TEST(Scanner, OptionsSwitchKeywordsOn) {
     EXPECT_EQ(inferred.texts[0], "count");
 }
 
-// Keywords are whole words in any case; a word longer than the longest keyword is a name however it starts.
+// Keywords are whole words in any case; a word longer than the longest keyword is a name however it starts, and so
+// is a word of a keyword's length that differs from it in any letter, the first eight or those after.
 TEST(Scanner, KeywordsAreWholeWordsInAnyCase) {
     CommandSetOptions reflection;
     reflection.reflection = true;
@@ -149,6 +150,10 @@ TEST(Scanner, KeywordsAreWholeWordsInAnyCase) {
                                           TOK_IDENTIFIER}));
     EXPECT_EQ(s.texts[2], "whilex");
     EXPECT_EQ(s.texts[5], "GetPropertyAnnotationByNames");
+
+    const Scanned lengths = scanAll("TRANSIENT transienx ENDINNER EndInnex ArraySize arraysizf Functiom_ Function");
+    EXPECT_EQ(lengths.tokens, (std::vector<int>{TOK_TRANSIENT, TOK_IDENTIFIER, TOK_END_INNER, TOK_IDENTIFIER,
+                                                TOK_ARRAYSIZE, TOK_IDENTIFIER, TOK_IDENTIFIER, TOK_FUNCTION}));
 }
 
 // Words end at the first byte that is no letter, digit or "_", wherever the input ends; bytes no rule takes (NUL,
@@ -363,6 +368,8 @@ TEST(Scanner, DeclarationPassTypeTakesPendingAnnotations) {
     EXPECT_EQ(s.value.annotations[0].name, "a");
     EXPECT_EQ(s.value.annotations[0].value, "x y");
     EXPECT_EQ(s.isDeclarationPass(), 1);
+    EXPECT_EQ(s.scanToken(), TOK_IDENTIFIER);
+    EXPECT_TRUE(s.value.annotations.empty());  // they belong to the Type token only
 }
 
 TEST(Scanner, DocumentationCommentsAreCollectedOnlyWhenEnabled) {
