@@ -53,11 +53,6 @@ CodeGenContext CodeGenContext::nested(int32_t loopExitLabel) {
     return loop;
 }
 
-void CodeGenContext::emit(int32_t opcode, int32_t operand, int32_t operand2) {
-    code->add(opcode, line, operand, operand2);
-    applyFixedEffect(opcode, operand);
-}
-
 void CodeGenContext::emit(int32_t opcode, int32_t operand, int32_t operand2, const StackChange& more) {
     code->add(opcode, line, operand, operand2);
     applyFullEffect(opcode, operand, &more);

@@ -57,7 +57,10 @@ public:
     // Appends the instruction at the current line and applies its effect on the value stacks, first all it takes and
     // then all it gives: the opcode's fixed effect, the cells its operand names for the drops and array creations,
     // and `more` for what the table leaves to commands and element access. Calls set the depths back themselves.
-    void emit(int32_t opcode, int32_t operand = 0, int32_t operand2 = 0);
+    void emit(int32_t opcode, int32_t operand = 0, int32_t operand2 = 0) {
+        code->add(opcode, line, operand, operand2);
+        applyFixedEffect(opcode, operand);
+    }
     void emit(int32_t opcode, int32_t operand, int32_t operand2, const StackChange& more);
     void emitText(int32_t opcode, std::string_view text);
     // A jump to the label.
