@@ -17,6 +17,7 @@
 #include "game/ships/background_ships.h"
 #include "game/ships/ship_load_queue.h"
 #include "game/stations/goods.h"
+#include "game/stations/station.h"
 #include "game/stations/story_director.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/body.h"

@@ -9,6 +9,12 @@ namespace game {
 
 inline void processPendingLoad() {}
 
+// 1 once the load page has queued a save game (leaving a station then shows no launch); a docking clears it.
+inline int32_t loadQueued = 0;
+// 1 while the player's ship is docked again right after a save game was loaded: that docking neither fades nor
+// charges the fee, and clears it.
+inline int32_t redockingAfterLoad = 0;
+
 // 1 makes the load page load a save without asking (the death screen sets it).
 inline int32_t loadWithoutAsking = 0;
 // The first value of the player data a save keeps; a new game sets 5.

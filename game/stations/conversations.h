@@ -1,5 +1,5 @@
-// Conversations and speech bubbles. Speech bubbles are queued; showing them, running conversations and people's
-// portraits are not built yet: no conversation runs, no bubble is drawn and nobody has a portrait.
+// Conversations and speech bubbles. Speech bubbles are queued; showing them, starting and running conversations
+// and people's portraits are not built yet: no conversation runs, no bubble is drawn and nobody has a portrait.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +35,22 @@ public:
 
 // The bubbles waiting to be shown, first the one shown now.
 inline platform::ObjectList<speecher> speechQueue;
+
+// A conversation: a dialogue script run with a ship or a station person.
+class topic {
+public:
+    // Starts the conversation of the script `file` with the ship or the person, queued in topicQueue. Not built
+    // yet: no conversation starts (null).
+    static std::shared_ptr<topic> Create(const std::string& /*file*/, const std::shared_ptr<smallShip>& /*ship*/,
+                                         const std::shared_ptr<station_person>& /*person*/,
+                                         const std::string& /*job*/, int32_t /*age*/, int32_t /*gender*/,
+                                         int32_t /*unused*/) {
+        return nullptr;
+    }
+};
+
+// The conversations waiting to run, first the one running now.
+inline platform::ObjectList<topic> topicQueue;
 
 inline std::shared_ptr<speecher> speecher::Create(platform::ImagePtr image, std::string_view text,
                                                   std::shared_ptr<station_person> person, int32_t frames,

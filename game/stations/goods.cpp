@@ -223,4 +223,8 @@ int32_t countCargoUnits(const smallShip& ship) {
     return std::accumulate(ship.cargo.begin(), ship.cargo.begin() + kGoodCount, 0);
 }
 
+bool isMarketEmpty(const system& market) {
+    return std::accumulate(market.stock_BaseCost.begin(), market.stock_BaseCost.end(), 0) < 100;
+}
+
 }  // namespace game

@@ -88,4 +88,10 @@ float estimatePrice(const station& at, int32_t good, float a, float b);
 // The sum of the ship's 32 cargo counts.
 int32_t countCargoUnits(const smallShip& ship);
 
+// True when the 32 prices of the system's market add up to less than 100 (an economy not generated yet).
+bool isMarketEmpty(const system& market);
+
+// The special prices of the system's market, applied when the player docks there. Not built yet: prices stay.
+inline void initialiseSpecialPrices(const std::shared_ptr<system>& /*market*/) {}
+
 }  // namespace game

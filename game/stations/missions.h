@@ -20,6 +20,10 @@ inline platform::ObjectList<missionTrigger> triggerList;
 // 1 once the cleaner capital ship of the story has been destroyed (a mission function reports it).
 inline int32_t cleanerCapitalShipDestroyed = 0;
 
+// Builds the mission board of the station the player docked at (a pirate station's when `pirate`). Not built
+// yet: the board stays empty.
+inline void generateMissionBoard(int32_t /*pirate*/, int32_t /*unused*/) {}
+
 // True while the player has active missions.
 inline bool playerHasActiveMissions() { return false; }
 

@@ -38,6 +38,8 @@ public:
     // The per-frame work of the director: the calendar advances, and police called to the player's system more
     // than 4000 ms ago are sent after the undocked player.
     void update();
+    // Puts the story's people due at the station into its crowd. Not built yet: no story person is placed.
+    void checkAndCreateAddPersons(const std::shared_ptr<game::station>& /*at*/) {}
     // The developer panel (left Shift in debug mode).
     void drawPeopleAvailable() {}
     // Prices and stock of every system; not generated yet.
@@ -66,8 +68,5 @@ inline constexpr int32_t kStoryStage = 100;
 
 // Releases an article of the news folder that fits the date; no news is released yet.
 inline void releaseRandomNews(const std::string& /*folder*/) {}
-
-// The rebel base; start-up does not create it yet.
-inline void createWalkerBase() {}
 
 }  // namespace game

@@ -26,6 +26,8 @@ public:
     void setImage(platform::ImagePtr picture) { image = std::move(picture); }
     // Hides every cell of the grid again (a new game); no cell is shown yet.
     void clear() {}
+    // Uncovers one more random piece of the galaxy map (a docking's reward). Not built yet: nothing is shown.
+    void showNewRandomPiece() {}
 
     platform::ImagePtr image;
 };

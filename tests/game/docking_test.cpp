@@ -186,7 +186,7 @@ TEST_F(Docking, TheStationLetsOneShipInAtOnceDocksEachOnceTurnsAndForgetsShipsTh
     EXPECT_EQ(station_->dockingListOfShips, (std::vector<std::string>{"TR-1", "TR-2"}));
     auto player = makePlayer();
     EXPECT_EQ(station_->askPermissionToDock(player), 0);
-    EXPECT_EQ(station_->dockingListOfShips.size(), 2u) << "the player's ship is not answered here";
+    EXPECT_EQ(station_->dockingListOfShips.size(), 2u) << "the player's ship is answered by a dialogue instead";
 
     a->angle = 10;
     a->shield = 5;

@@ -1,0 +1,308 @@
+// Docking at and undocking from a station. Another ship is recorded and repaired; the player's ship enters the
+// station: the world pauses, the station draws its crowd and what it sells for this visit, the world fades to
+// black, the docking fee is charged and the interior is visited. Leaving pushes the ship out, optionally with
+// the launch animation, and loads the player's system again.
+#include <algorithm>
+
+#include "game/frontend/cockpit.h"
+#include "game/frontend/notifications.h"
+#include "game/frontend/timed_texts.h"
+#include "game/shell/countdown_timers.h"
+#include "game/shell/draw_helpers.h"
+#include "game/shell/input_sampling.h"
+#include "game/shell/main_program.h"
+#include "game/shell/music.h"
+#include "game/shell/name_helpers.h"
+#include "game/shell/resources.h"
+#include "game/shell/save_games.h"
+#include "game/shell/world_update.h"
+#include "game/ships/background_ships.h"
+#include "game/ships/bullets.h"
+#include "game/ships/player_ship.h"
+#include "game/ships/ship_kinds.h"
+#include "game/ships/ship_load_queue.h"
+#include "game/ships/space_battles.h"
+#include "game/ships/upgrades.h"
+#include "game/ships/weapons.h"
+#include "game/stations/availability_grants.h"
+#include "game/stations/conversations.h"
+#include "game/stations/goods.h"
+#include "game/stations/missions.h"
+#include "game/stations/person.h"
+#include "game/stations/station.h"
+#include "game/stations/station_computer.h"
+#include "game/stations/station_interior.h"
+#include "game/stations/story_director.h"
+#include "game/universe/asteroid_belt.h"
+#include "game/universe/explosions.h"
+#include "game/universe/nebulae.h"
+#include "game/universe/particles.h"
+#include "game/universe/star_system.h"
+#include "game/universe/system_map.h"
+#include "game/universe/universe.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/font.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/maths.h"
+#include "platform/random.h"
+#include "platform/sound.h"
+#include "platform/text.h"
+
+namespace game {
+
+namespace {
+
+constexpr int32_t kDockingFee = 4;
+constexpr std::size_t kShipsForSaleMax = 12;
+const char* const kDataDiscFolder = "data/text/datadiscs";
+
+// One frame of the world going on without the player: space, the ships of the player's system and the effects.
+void worldFrame() {
+    platform::cls();
+    if (universe) {
+        universe->update();
+        universe->Draw();
+    }
+    updateShipsInPlayerSystem();
+    drawShipsInPlayerSystem(0, 0);
+    backgroundShip::updateAllBackgroundShips();
+    shipToLoadFromPipe::updateLoadShipPipeline();
+    updateAllHyperSpaceGates();
+    updateAllExplosions();
+    updateAndDrawAsteroids();
+    updateAllBullets();
+    updateAllParticles();
+    platform::sleepMillisecs(1);
+}
+
+// Technology `needed`, give or take a hundredth, is available in the system.
+bool technologyAllows(const system& in, float needed) {
+    return in.technology >= needed + static_cast<float>(platform::Rnd(-0.01, 0.01));
+}
+
+}  // namespace
+
+void station::fadeToBlack(int32_t worldFor) {
+    const int32_t start = platform::millisecs();
+    while (platform::millisecs() - start < worldFor) {
+        worldFrame();
+        platform::flip(-1);
+    }
+    for (float alpha = 0; alpha <= 1.0f; alpha += 0.02f) {
+        worldFrame();
+        drawBlackOverScreen(alpha);
+        platform::flip(-1);
+    }
+    platform::setColor(255, 255, 255);
+    platform::setAlpha(1);
+}
+
+void station::beginPlayerDocking(playerControlled& player) {
+    player.lockedInToQueue = 0;
+    for (const auto channel : warpLoopChannels) platform::soundMixer().pause(channel);
+    personImage = nullptr;
+    player.lastPersonYouSpokeTosName = "";
+    player.dockedWith = name;
+
+    gameTimer::pauseAllTimers();
+    notification::pauseAllNotifications();
+    if (nebulaGrid) nebulaGrid->showNewRandomPiece();
+    notifyImage(mapButtonImage, 2500);
+    for (const auto& other : shipsOfClass<station>(currentShips)) {
+        if (other.get() == this) continue;
+        platform::soundMixer().pause(chatterChannels[static_cast<std::size_t>(other->chatterChannelIndex & 1)]);
+        platform::soundMixer().pause(stationHumChannel);
+    }
+
+    player.shield = 100.0f;
+    player.vx = player.vy = 0;
+    ++player.dockedTimes;
+    fadeOutTexties(1);
+    buoyMenuWidth = 0;
+    loadQueued = 0;
+    player.targetObject(nullptr, 0);
+    speechQueue.clear();
+}
+
+void station::finishPlayerDocking() {
+    initialiseSpecialPrices(sys.lock());
+    gameTimer::unPauseAllTimers();
+    notification::unPauseAllNotifications();
+    visitStation(std::static_pointer_cast<station>(shared_from_this()));
+    screenFadeAlpha = 1.0f;
+    overlord->update();
+}
+
+void station::offerShipsForSale(const playerControlled& player) {
+    shipsAvailableToBuy.clear();
+    platform::seedRandom(seedFromString(name));
+    const auto here = sys.lock();
+    std::vector<std::shared_ptr<loadedShip>> candidates;
+    for (const auto& kind : shipKinds) {
+        if (kind->available == 0 || kind->ShipName == player.shipLoaderName || kind->everAvailable != 1) continue;
+        if (!here || !technologyAllows(*here, kind->minTechLevel)) continue;
+        kind->randomID = generateShipRegistration(-1);
+        kind->previous = describeUsedShip(*kind);
+        candidates.push_back(kind);
+    }
+    while (shipsAvailableToBuy.size() < kShipsForSaleMax && !candidates.empty()) {
+        const auto pick = static_cast<std::size_t>(platform::Rand(0, static_cast<int32_t>(candidates.size()) - 1));
+        shipsAvailableToBuy.add(candidates[pick]);
+        candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(pick));
+    }
+}
+
+void station::offerDataDiscs(bool every) {
+    dataDiscAvailable.clear();
+    for (const std::string& disc : platform::listFolder(kDataDiscFolder))
+        if (every || platform::Rand(1, 4) == 1) dataDiscAvailable.push_back(disc);
+}
+
+void station::offerWeapons(const playerControlled& player, bool every) {
+    weaponsAvailable.clear();
+    const auto here = sys.lock();
+    for (const auto& w : weaponList) {
+        if (every || (here && technologyAllows(*here, w->avail)) ||
+            weaponAvailability::checkWeaponAvailability(w->name) != 0)
+            weaponsAvailable.add(w);
+    }
+    for (const auto& fitted : {player.currentWeapon, player.turretWeapon})
+        if (fitted && !weaponsAvailable.contains(fitted)) weaponsAvailable.add(fitted);
+}
+
+void station::offerUpgrades(bool every) {
+    upgradesAvailableToBuy.clear();
+    for (const auto& u : upgradeList) {
+        if (every || ((u->avail != 0 || upgradeAvailability::checkUpgradeAvailability(u->name) != 0) &&
+                      platform::lower(u->name) != "recon camera"))
+            upgradesAvailableToBuy.add(u);
+    }
+}
+
+void station::dock(const std::shared_ptr<smallShip>& ship, int32_t flag) {
+    if (!ship) return;
+    platform::removeFirst(dockingListOfShips, ship->name);
+    if (platform::contains(dockedShips, ship->name)) return;  // a ship never docks twice
+    ship->stationDockedName = platform::lower(name);
+    if (sentSomeoneOut == ship) sentSomeoneOut.reset();
+    recordDocking(*ship);
+    if (!isYourShip(ship.get())) {
+        ship->repair();
+        if (yourShip && yourShip->target.get() == ship.get()) {
+            yourShip->targetObject(nullptr, 0);
+            postInformation("The ship you were targetting has docked.", 1, 0);
+        }
+        return;
+    }
+
+    const auto player = yourShip;
+    beginPlayerDocking(*player);
+    if (platform::Rand(1, 30) == 1 || spaceBattleList.empty()) createSpaceBattle(getAnyRandomSystem(1));
+    player->docked = 1;
+    if (flag != 0) return;
+
+    populateStation();
+    computerExit = 0;
+    player->make_it_so = 0;
+    offerShipsForSale(*player);
+    offerDataDiscs(false);
+    offerWeapons(*player, pirateStation != 0);
+    offerUpgrades(false);
+    const auto here = sys.lock();
+    if (here && isMarketEmpty(*here)) overlord->generateEconomy();
+
+    if (redockingAfterLoad == 0) fadeToBlack(1000);
+    clearInformation();
+    if (redockingAfterLoad == 0) {
+        if (here && here->technology != 0 && pirateStation == 0) {
+            if (player->money >= kDockingFee) {
+                player->money -= kDockingFee;
+                postInformation("YOUR ACCOUNT HAS BEEN DEDUCTED $4. THANK YOU FOR YOUR CUSTOM.", 1, 0);
+            } else {
+                postInformation("YOU DO NOT HAVE $4 TO PAY THE DOCKING FEE. PLEASE SEE THE POLICE TO PAY YOUR "
+                                "OUTSTANDING FINE OF $250",
+                                1, 0);
+                if (you) you->crim_record.push_back("FAILURE TO PAY DOCKING FEE. FINE: $250");
+            }
+        } else {
+            postInformation("WELCOME TO " + name + ". YOUR TRADE IS WELCOME HERE.", 1, 0);
+        }
+    }
+    redockingAfterLoad = 0;
+    generateMissionBoard(pirateStation, 0);
+    finishPlayerDocking();
+}
+
+void station::recordDocking(smallShip& ship) {
+    dockedShips.push_back(ship.name);
+    ship.askedforpermission = 0;
+    ship.ok_to_dock = 0;
+    ship.distressCallSent = 0;
+    ship.angle = angle;
+    ship.stationState = "walking";
+    docking.remove(&ship);
+}
+
+void station::unDock(const std::shared_ptr<smallShip>& ship, int32_t showLaunch) {
+    if (!ship || ship->docked == 0) return;
+    platform::removeFirst(dockedShips, ship->name);
+    ship->angle = angle;
+    ship->docked = 0;
+    undockLimit = platform::millisecs();  // the station is busy for a moment
+    if (!isYourShip(ship.get())) return;
+
+    const auto player = yourShip;
+    player->dockedWith = "";
+    fadeOutTexties(0);
+    player->x = x;
+    player->y = y;
+    player->auto_engaged = 0;
+    speechQueue.clear();
+    topicQueue.clear();
+    weaponsAvailable.clear();
+    shipsAvailableToBuy.clear();
+    upgradesAvailableToBuy.clear();
+    population.clear();
+
+    player->vx = platform::cosDeg(player->angle) * 4.0;
+    player->vy = platform::sinDeg(player->angle) * 4.0;
+    player->ok_to_dock = 0;
+    docking.remove(player);
+    player->armedMissile = player->missilesOnBoard.empty() ? nullptr : player->missilesOnBoard.first();
+
+    const auto here = player->sys.lock();
+    if (showLaunch != 0 && here) playLaunchAnimation(*here);
+    platform::flushKeys();
+    clearKeyHits();
+    if (here) here->loadSystem();
+}
+
+void station::playLaunchAnimation(const system& here) {
+    const auto launch = platform::loadAnimImage("data/images/animations/launchA_200x160_17.png", 200, 160, 0, 17);
+    if (!launch) return;
+    launch->setHandle(100, 80);
+    const std::string text = platform::upper("Entering " + here.name + " system...");
+    for (float frame = 0; frame <= 17.0f;) {
+        platform::sampleInput();
+        if (platform::keyHit(platform::key::kEscape) > 0) break;
+        platform::cls();
+        platform::setColor(platform::toInt(200 + 0.21568627 * here.r), platform::toInt(200 + 0.21568627 * here.g),
+                           platform::toInt(200 + 0.21568627 * here.b));
+        const float centreX = static_cast<float>(platform::graphicsWidth()) / 2;
+        const float centreY = static_cast<float>(platform::graphicsHeight()) / 2;
+        platform::drawImage(launch, centreX, centreY, std::min(static_cast<int>(frame), 16));
+        frame += 0.14f;
+        updateMusic();
+        const float textX = centreX - static_cast<float>(platform::textWidth(text)) / 2;
+        const float textY = centreY + static_cast<float>(launch->height()) - 20;
+        platform::drawText(text, textX, textY);
+        drawMapOfYourself(here, platform::toInt(textX + 80), platform::toInt(textY - 350), 200, 0, 0, 0, 0, 0);
+        platform::sleepMillisecs(1);
+        platform::flip(-1);
+    }
+    platform::setColor(255, 255, 255);
+}
+
+}  // namespace game
