@@ -81,12 +81,6 @@ void AstChildren::push_back(AstNode* child) {
     block_[size_++] = child;
 }
 
-void AstChildren::makeSlots() {
-    if (capacity_ != 0) delete[] block_;
-    capacity_ = 0;
-    std::fill(inline_, inline_ + kInline, nullptr);
-    size_ = kInline;
-}
 
 namespace {
 
@@ -125,11 +119,6 @@ void AstArena::nextBlock() {
     current_ = next_ == nullptr ? 0 : current_ + 1;
     next_ = blocks_[current_].nodes;
     end_ = next_ + blocks_[current_].capacity;
-}
-
-AstNode* AstArena::create() {
-    if (next_ == end_) nextBlock();
-    return new (next_++) AstNode();
 }
 
 AstArena::Mark AstArena::mark() const {

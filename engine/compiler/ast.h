@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -80,8 +82,13 @@ public:
     AstNode* back() const { return data()[size_ - 1]; }
 
     void push_back(AstNode* child);
-    // Five empty slots.
-    void makeSlots();
+    // Five slots holding the given children in order, the rest empty; for a node that has no children yet.
+    void fillSlots(std::initializer_list<AstNode*> children) {
+        AstNode* const* given = children.begin();
+        const std::size_t count = children.size();
+        for (uint32_t i = 0; i < kInline; ++i) inline_[i] = i < count ? given[i] : nullptr;
+        size_ = kInline;
+    }
 
 private:
     static constexpr uint32_t kInline = 5;
@@ -139,7 +146,13 @@ public:
         std::size_t texts;
     };
 
-    AstNode* create();
+    // A node of the kind with no children and no payload.
+    AstNode* create(AstNodeKind kind) {
+        if (next_ == end_) nextBlock();
+        AstNode* node = new (next_++) AstNode;  // the members' own initializers: no zero fill of the whole record first
+        node->kind = kind;
+        return node;
+    }
     Mark mark() const;
     // Destroys the nodes and texts made since the mark; their room takes the next nodes.
     void release(const Mark& mark);

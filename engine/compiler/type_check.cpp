@@ -15,7 +15,11 @@ bool isBasicScalar(const TypeDesc& type) {
     return type.dimensionCount == 0 && (type.kind == kTypeInt || type.kind == kTypeFloat || type.kind == kTypeString);
 }
 
-TypeDesc basicType(int32_t kind) { return TypeDesc(kind); }
+// The plain types nodes take most, made once: assigning one copies no more than its kind.
+const TypeDesc kIntType(kTypeInt);
+const TypeDesc kFloatType(kTypeFloat);
+const TypeDesc kStringType(kTypeString);
+const TypeDesc kUnresolvedType(kTypeUnresolved);
 
 TypeDesc objectClassType(Compilation& c) { return TypeDesc(kTypeScriptClass, &c.classes.objectClass()); }
 
@@ -32,9 +36,20 @@ TypeDesc functionPointerTypeOf(const FuncSymbol& function) {
     return TypeDesc(kTypeFunctionPointer, signature);
 }
 
+// Whether a value of the node is already a plain int, float or string of exactly the wanted type, which converting
+// would leave as it is. Most operands are, and the test is far cheaper than the conversion's.
+bool alreadyOfType(const AstNode& node, const TypeDesc& wanted) {
+    const TypeDesc& type = node.valueType;
+    return type.kind == wanted.kind && isBasicScalar(type) && wanted.dimensionCount == 0 &&
+           type.classSymbol == wanted.classSymbol && type.signature == nullptr && wanted.signature == nullptr &&
+           type.dimensionSizes.empty() && wanted.dimensionSizes.empty() && node.kind != NULL_LITERAL &&
+           node.kind != NOP_LITERAL;
+}
+
 // Replaces the child in slot index with its conversion to the wanted type; an empty slot stays empty.
 bool convertChild(Compilation& c, AstNode* node, std::size_t index, const TypeDesc& wanted) {
-    if (AstNode* child = node->child(index)) {
+    AstNode* child = node->child(index);
+    if (child != nullptr && !alreadyOfType(*child, wanted)) {
         node->children[index] = convertToType(c, child, wanted);
     }
     return true;
@@ -55,7 +70,7 @@ bool convertArguments(Compilation& c, AstNode* list, const FuncSymbol& function)
 // Converts every element of an index or size list to int.
 bool convertListToInt(Compilation& c, AstNode* list) {
     for (AstNode* link = list; link != nullptr && link->kind == EXPR_LIST; link = link->child(0)) {
-        convertChild(c, link, 1, TypeDesc(kTypeInt));
+        convertChild(c, link, 1, kIntType);
     }
     return true;
 }
@@ -76,9 +91,9 @@ constexpr ReflectionShape reflectionShapes[45] = {
 
 TypeDesc shapeType(Compilation& c, char code) {
     switch (code) {
-        case 'i': return basicType(kTypeInt);
-        case 'f': return basicType(kTypeFloat);
-        case 's': return basicType(kTypeString);
+        case 'i': return kIntType;
+        case 'f': return kFloatType;
+        case 's': return kStringType;
         default: return objectClassType(c);
     }
 }
@@ -86,7 +101,7 @@ TypeDesc shapeType(Compilation& c, char code) {
 bool checkComparison(Compilation& c, AstNode* node) {
     AstNode* left = node->child(0);
     AstNode* right = node->child(1);
-    node->valueType = basicType(kTypeInt);
+    node->valueType = kIntType;
     if (left->kind == NULL_LITERAL || left->kind == NOP_LITERAL) {
         left->valueType = right->valueType;
     } else if (right->kind == NULL_LITERAL || right->kind == NOP_LITERAL) {
@@ -101,7 +116,8 @@ bool checkComparison(Compilation& c, AstNode* node) {
     if (isObjectType(right->valueType)) {
         return false;
     }
-    const TypeDesc common = numericResultType(left->valueType, right->valueType);
+    // The operands are converted to it in their slots; the nodes themselves keep their types.
+    const TypeDesc& common = numericResultType(left->valueType, right->valueType);
     return convertChild(c, node, 0, common) && convertChild(c, node, 1, common);
 }
 
@@ -111,8 +127,8 @@ bool checkArithmetic(Compilation& c, AstNode* node) {
     if (isObjectType(left) || isObjectType(right)) {
         return false;
     }
-    node->valueType = node->kind == POW ? basicType(kTypeFloat) : numericResultType(left, right);
-    const TypeDesc wanted = node->valueType;
+    node->valueType = node->kind == POW ? kFloatType : numericResultType(left, right);
+    const TypeDesc& wanted = node->valueType;  // the operands are converted, not the node
     return convertChild(c, node, 0, wanted) && convertChild(c, node, 1, wanted);
 }
 
@@ -140,15 +156,15 @@ bool fillReturnValue(Compilation& c, AstNode* node) {
 }
 
 bool checkByKind(Compilation& c, AstNode* node) {
-    const TypeDesc intType = basicType(kTypeInt);
+    const TypeDesc& intType = kIntType;
     switch (node->kind) {
         case REPEAT: return convertChild(c, node, 1, intType);
         case WHILE:
         case IF: return convertChild(c, node, 0, intType);
         case NOT: node->valueType = intType; return convertChild(c, node, 0, intType);
-        case ASSERT: return convertChild(c, node, 0, intType) && convertChild(c, node, 1, basicType(kTypeString));
+        case ASSERT: return convertChild(c, node, 0, intType) && convertChild(c, node, 1, kStringType);
         case SELECT: {
-            const TypeDesc selector = node->child(0)->valueType;
+            const TypeDesc& selector = node->child(0)->valueType;  // the cases are converted, not the selector
             for (AstNode* caseNode = node->child(1); caseNode != nullptr; caseNode = caseNode->child(0)) {
                 if (!convertChild(c, caseNode, 1, selector)) {
                     return false;
@@ -157,7 +173,7 @@ bool checkByKind(Compilation& c, AstNode* node) {
             return true;
         }
         case FOR: {
-            const TypeDesc variable = node->child(0)->valueType;
+            const TypeDesc& variable = node->child(0)->valueType;  // the bounds are converted, not the variable
             return convertChild(c, node, 1, variable) && convertChild(c, node, 2, variable);
         }
         case RETURN: return fillReturnValue(c, node);
@@ -227,15 +243,15 @@ bool checkByKind(Compilation& c, AstNode* node) {
         case STRING_LITERAL:
         case INT2STRING:
         case FLOAT2STRING:
-        case REF2STRING: node->valueType = basicType(kTypeString); return true;
+        case REF2STRING: node->valueType = kStringType; return true;
         case INT_LITERAL:
         case FLOAT2INT:
         case STRING2INT: node->valueType = intType; return true;
         case FLOAT_LITERAL:
         case INT2FLOAT:
-        case STRING2FLOAT: node->valueType = basicType(kTypeFloat); return true;
+        case STRING2FLOAT: node->valueType = kFloatType; return true;
         case NULL_LITERAL:
-        case NOP_LITERAL: node->valueType = TypeDesc(kTypeUnresolved); return true;
+        case NOP_LITERAL: node->valueType = kUnresolvedType; return true;
         case NEW:
         case FIRST_OBJECT:
         case LAST_OBJECT: node->valueType = objectTypeOf(node->classSymbol); return true;
@@ -244,14 +260,14 @@ bool checkByKind(Compilation& c, AstNode* node) {
             return convertListToInt(c, node->child(0));
         case WRITE_OBJ_REC:
             node->valueType = intType;
-            if (!convertChild(c, node, 0, basicType(kTypeString))) {
+            if (!convertChild(c, node, 0, kStringType)) {
                 return false;
             }
             if (!isObjectType(node->child(1)->valueType)) {
                 c.fail("Object expected");
             }
             return true;
-        case READ_OBJ_REC: node->valueType = objectClassType(c); return convertChild(c, node, 0, basicType(kTypeString));
+        case READ_OBJ_REC: node->valueType = objectClassType(c); return convertChild(c, node, 0, kStringType);
         case CAST:
         case ISA:
             if (node->classSymbol->isHostType) {
@@ -279,7 +295,7 @@ bool checkByKind(Compilation& c, AstNode* node) {
         case CALL_BASE_ON_WRITE_OBJECT:
         case CALL_BASE_CLONE: node->valueType = objectClassType(c); return true;
         case CALL_TO_STRING:
-        case CALL_BASE_TO_STRING: node->valueType = basicType(kTypeString); return true;
+        case CALL_BASE_TO_STRING: node->valueType = kStringType; return true;
         case CALL_COMPARE:
         case CALL_BASE_COMPARE: node->valueType = intType; return true;
         default: break;
@@ -318,8 +334,7 @@ TypeDesc objectTypeOf(ClassSymbol* classSymbol) {
 }
 
 AstNode* newNode(Compilation& c, AstNodeKind kind, std::initializer_list<AstNode*> children) {
-    AstNode* node = c.nodes.create();
-    node->kind = kind;
+    AstNode* node = c.nodes.create(kind);
     if (kind == STMT_LIST) {
         for (AstNode* child : children) {
             if (child == nullptr) {
@@ -328,13 +343,7 @@ AstNode* newNode(Compilation& c, AstNodeKind kind, std::initializer_list<AstNode
             node->children.push_back(child);
         }
     } else {
-        node->children.makeSlots();
-        std::size_t slot = 0;
-        for (AstNode* child : children) {
-            if (slot < 5) {
-                node->children[slot++] = child;
-            }
-        }
+        node->children.fillSlots(children);
     }
     return node;
 }
@@ -426,17 +435,17 @@ AstNode* convertToType(Compilation& c, AstNode* node, const TypeDesc& wanted) {
     c.fail("Invalid conversion");
 }
 
-TypeDesc numericResultType(const TypeDesc& left, const TypeDesc& right) {
+const TypeDesc& numericResultType(const TypeDesc& left, const TypeDesc& right) {
     if (left.dimensionCount > 0 || left.kind < kTypeVoid || left.kind > kTypeString) {
         return left;
     }
     if (left.kind == kTypeString || right.kind == kTypeString) {
-        return basicType(kTypeString);
+        return kStringType;
     }
     if (left.kind == kTypeFloat || right.kind == kTypeFloat) {
-        return basicType(kTypeFloat);
+        return kFloatType;
     }
-    return basicType(kTypeInt);
+    return kIntType;
 }
 
 int countListLinks(const AstNode* list) { return list != nullptr && list->kind == EXPR_LIST ? list->intValue + 1 : 0; }

@@ -39,8 +39,9 @@ AstNode* makeTextNode(Compilation& compilation, AstNodeKind kind, std::string te
 // conversion" when it cannot be converted.
 AstNode* convertToType(Compilation& compilation, AstNode* node, const TypeDesc& wanted);
 
-// The common type of a binary operation's operands: string over float over int.
-TypeDesc numericResultType(const TypeDesc& left, const TypeDesc& right);
+// The common type of a binary operation's operands: string over float over int (left itself when it is no basic
+// scalar).
+const TypeDesc& numericResultType(const TypeDesc& left, const TypeDesc& right);
 
 // The number of arguments a reflection node kind takes.
 int reflectionArgumentCount(AstNodeKind kind);

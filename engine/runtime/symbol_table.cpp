@@ -271,25 +271,33 @@ bool ClassSymbol::checkProperties(std::string& error, int32_t* errorLine) {
 
 bool Scope::addVariable(std::unique_ptr<VarSymbol>& symbol, bool noInsert) {
     VarSymbol& s = *symbol;
+    Meanings* meanings = nullptr;
     if (!noInsert) {
-        if (currentLocals().count(s.name) || constantMap_.count(s.name)) return false;
-        if (s.storageClass != STORAGE_LOCAL && globalMap_.count(s.name)) return false;
+        meanings = &names_[s.name];
+        if (currentLocal(*meanings) || meanings->constant) return false;
+        if (s.storageClass != STORAGE_LOCAL && meanings->global) return false;
     }
     const int valueClass = valueClassOf(s.type);
     switch (s.storageClass) {
         case STORAGE_LOCAL:
             if (valueClass >= 0) s.slot = localCounters_[valueClass]++;
-            if (!noInsert) currentLocals().emplace(s.name, &s);
+            if (meanings) {
+                currentLocal(*meanings) = &s;
+                if (inFunction_) functionNames_.push_back(meanings);
+            }
             locals_.push_back(std::move(symbol));
             return true;
         case STORAGE_CONSTANT:
-            s.slot = static_cast<int32_t>(constantMap_.size());
-            if (!noInsert) constantMap_.emplace(s.name, &s);
+            s.slot = constantCount_;
+            if (meanings) {
+                meanings->constant = &s;
+                ++constantCount_;
+            }
             constants_.push_back(std::move(symbol));
             return true;
         case STORAGE_GLOBAL:
             if (valueClass >= 0) s.slot = globalCounters_[valueClass]++;
-            if (!noInsert) globalMap_.emplace(s.name, &s);
+            if (meanings) meanings->global = &s;
             globals_.push_back(std::move(symbol));
             return true;
         default: return true;
@@ -297,12 +305,17 @@ bool Scope::addVariable(std::unique_ptr<VarSymbol>& symbol, bool noInsert) {
 }
 
 VarSymbol* Scope::findVariable(std::string_view name) const {
-    for (const NameHashMap<VarSymbol*>* map : {&currentLocals(), &globalMap_, &constantMap_}) {
-        if (map->empty()) continue;  // spares hashing the name
-        auto it = map->find(name);
-        if (it != map->end()) return it->second;
-    }
-    return nullptr;
+    if (names_.empty()) return nullptr;  // spares hashing the name
+    const auto it = names_.find(name);
+    if (it == names_.end()) return nullptr;
+    const Meanings& meanings = it->second;
+    if (VarSymbol* local = currentLocal(meanings)) return local;
+    return meanings.global ? meanings.global : meanings.constant;
+}
+
+void Scope::forgetFunctionLocals() {
+    for (Meanings* meanings : functionNames_) meanings->functionLocal = nullptr;
+    functionNames_.clear();
 }
 
 void Scope::beginFunction() {
@@ -311,12 +324,12 @@ void Scope::beginFunction() {
     savedLocals_ = std::move(locals_);
     locals_.clear();
     localCounters_ = {};
-    functionLocalMap_.clear();
+    forgetFunctionLocals();
     inFunction_ = true;
 }
 
 void Scope::endFunction() {
-    functionLocalMap_.clear();
+    forgetFunctionLocals();
     locals_ = std::move(savedLocals_);
     savedLocals_.clear();
     localCounters_ = savedLocalCounters_;

@@ -257,13 +257,26 @@ public:
     const std::vector<std::unique_ptr<VarSymbol>>& constants() const { return constants_; }
 
 private:
-    NameHashMap<VarSymbol*>& currentLocals() { return inFunction_ ? functionLocalMap_ : mainLocalMap_; }
-    const NameHashMap<VarSymbol*>& currentLocals() const { return inFunction_ ? functionLocalMap_ : mainLocalMap_; }
+    // What one name stands for in each part of the scope. A name keeps its entry once entered: a function's
+    // locals empty theirs when the function ends, and the next function's locals of the same names reuse them.
+    struct Meanings {
+        VarSymbol* mainLocal = nullptr;
+        VarSymbol* functionLocal = nullptr;
+        VarSymbol* global = nullptr;
+        VarSymbol* constant = nullptr;
+    };
+    VarSymbol*& currentLocal(Meanings& meanings) {
+        return inFunction_ ? meanings.functionLocal : meanings.mainLocal;
+    }
+    VarSymbol* currentLocal(const Meanings& meanings) const {
+        return inFunction_ ? meanings.functionLocal : meanings.mainLocal;
+    }
+    void forgetFunctionLocals();
 
-    NameHashMap<VarSymbol*> globalMap_;
-    NameHashMap<VarSymbol*> constantMap_;
-    NameHashMap<VarSymbol*> mainLocalMap_;
-    NameHashMap<VarSymbol*> functionLocalMap_;
+    // One table for all parts, so that a lookup hashes the name once.
+    NameHashMap<Meanings> names_;
+    std::vector<Meanings*> functionNames_;  // the entries the current function's locals took
+    int32_t constantCount_ = 0;
     bool inFunction_ = false;
     SlotCounts localCounters_{};
     SlotCounts savedLocalCounters_{};

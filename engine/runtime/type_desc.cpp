@@ -108,17 +108,6 @@ TypeDesc::TypeDesc(int32_t typeKind, FuncSymbolBase* typeSignature) : kind(typeK
     }
 }
 
-TypeDesc::TypeDesc(const TypeDesc& other)
-    : kind(other.kind),
-      dimensionCount(other.dimensionCount),
-      classSymbol(other.classSymbol),
-      signature(other.signature),
-      dimensionSizes(other.dimensionSizes) {
-    if (signature) {
-        ++signature->refCount;
-    }
-}
-
 TypeDesc& TypeDesc::assignFrom(const TypeDesc& other) {
     if (this == &other) {
         return *this;
@@ -132,29 +121,6 @@ TypeDesc& TypeDesc::assignFrom(const TypeDesc& other) {
     dimensionCount = other.dimensionCount;
     dimensionSizes = other.dimensionSizes;
     signature = other.signature;
-    return *this;
-}
-
-TypeDesc::TypeDesc(TypeDesc&& other) noexcept
-    : kind(std::exchange(other.kind, kTypeUnresolved)),
-      dimensionCount(std::exchange(other.dimensionCount, 0)),
-      classSymbol(std::exchange(other.classSymbol, nullptr)),
-      signature(std::exchange(other.signature, nullptr)),
-      dimensionSizes(std::move(other.dimensionSizes)) {
-    other.dimensionSizes.clear();
-}
-
-TypeDesc& TypeDesc::operator=(TypeDesc&& other) noexcept {
-    if (this == &other) {
-        return *this;
-    }
-    release();
-    kind = std::exchange(other.kind, kTypeUnresolved);
-    dimensionCount = std::exchange(other.dimensionCount, 0);
-    classSymbol = std::exchange(other.classSymbol, nullptr);
-    signature = std::exchange(other.signature, nullptr);
-    dimensionSizes = std::move(other.dimensionSizes);
-    other.dimensionSizes.clear();
     return *this;
 }
 

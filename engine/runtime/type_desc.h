@@ -68,7 +68,14 @@ public:
     TypeDesc(int32_t typeKind, ClassSymbolBase* typeClass) : kind(typeKind), classSymbol(typeClass) {}
     // A scalar with the given signature (function-pointer types); takes a reference on it.
     TypeDesc(int32_t typeKind, FuncSymbolBase* typeSignature);
-    TypeDesc(const TypeDesc& other);
+    TypeDesc(const TypeDesc& other)
+        : kind(other.kind),
+          dimensionCount(other.dimensionCount),
+          classSymbol(other.classSymbol),
+          signature(other.signature),
+          dimensionSizes(other.dimensionSizes) {
+        if (signature) ++signature->refCount;
+    }
     // Inline for the common case of plain types on both sides: no signature reference and no sizes to copy.
     TypeDesc& operator=(const TypeDesc& other) {
         if (signature || other.signature || !dimensionSizes.empty() || !other.dimensionSizes.empty()) {
@@ -79,9 +86,28 @@ public:
         classSymbol = other.classSymbol;
         return *this;
     }
-    // Moving hands the signature reference over and leaves the source an unresolved type.
-    TypeDesc(TypeDesc&& other) noexcept;
-    TypeDesc& operator=(TypeDesc&& other) noexcept;
+    // Moving hands the signature reference over and leaves the source an unresolved type. Inline, as copying: the
+    // compiler moves and copies types by the hundred thousand.
+    TypeDesc(TypeDesc&& other) noexcept
+        : kind(std::exchange(other.kind, kTypeUnresolved)),
+          dimensionCount(std::exchange(other.dimensionCount, 0)),
+          classSymbol(std::exchange(other.classSymbol, nullptr)),
+          signature(std::exchange(other.signature, nullptr)),
+          dimensionSizes(std::move(other.dimensionSizes)) {
+        other.dimensionSizes.clear();
+    }
+    TypeDesc& operator=(TypeDesc&& other) noexcept {
+        if (this != &other) {
+            if (signature) release();
+            kind = std::exchange(other.kind, kTypeUnresolved);
+            dimensionCount = std::exchange(other.dimensionCount, 0);
+            classSymbol = std::exchange(other.classSymbol, nullptr);
+            signature = std::exchange(other.signature, nullptr);
+            dimensionSizes = std::move(other.dimensionSizes);
+            other.dimensionSizes.clear();
+        }
+        return *this;
+    }
     // Inline: most types hold no signature, and syntax trees destroy one per node.
     ~TypeDesc() {
         if (signature) release();

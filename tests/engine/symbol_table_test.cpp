@@ -117,6 +117,25 @@ TEST(Scope, FunctionLocalsEndWithTheFunction) {
     VarSymbol* nextRaw = next.get();
     ASSERT_TRUE(scope.addVariable(next));
     EXPECT_EQ(nextRaw->slot, 1);  // main-program counters continue where they were
+
+    // The next function declares the same names afresh, a main-program local's name among them; once it ends the
+    // main program's local is the one found again.
+    scope.beginFunction();
+    auto again = variable("X", TypeDesc(kTypeFloat), STORAGE_LOCAL);
+    auto shadow = variable("a", TypeDesc(kTypeString), STORAGE_LOCAL);
+    VarSymbol* shadowRaw = shadow.get();
+    ASSERT_TRUE(scope.addVariable(again));
+    ASSERT_TRUE(scope.addVariable(shadow));
+    auto repeated = variable("x", TypeDesc(kTypeInt), STORAGE_LOCAL);
+    EXPECT_FALSE(scope.addVariable(repeated));
+    EXPECT_EQ(scope.findVariable("x")->type.kind, kTypeFloat);
+    EXPECT_EQ(scope.findVariable("A"), shadowRaw);
+    FuncSymbol second("g", TypeDesc(kTypeVoid), "", -1);
+    second.parameters = scope.takeLocals();
+    scope.endFunction();
+    EXPECT_EQ(scope.findVariable("x"), nullptr);
+    ASSERT_NE(scope.findVariable("a"), nullptr);
+    EXPECT_EQ(scope.findVariable("a")->type.kind, kTypeInt);
 }
 
 TEST(ClassSymbol, FieldOffsetsContinueAfterTheParent) {
