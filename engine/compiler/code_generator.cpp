@@ -1,7 +1,6 @@
 // The code generator: dispatch over node kinds, statements and control flow, and whole function bodies.
 #include "engine/compiler/code_generator.h"
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -277,7 +276,7 @@ void generateCode(const AstNode* node, CodeGenContext& context) {
             return context.emit(op::ASSERT_DISABLED);
         case CHANGE_FILE:
             context.sourceName = node->text;
-            context.code->addText(PSEUDO_CHANGE_FILE, context.line, *node->text);
+            context.code->changeFile(*node->text);
             return;
         case EMPTY_STMT:
         case RETURN_FROM_DELETE:
@@ -291,8 +290,7 @@ void generateCode(const AstNode* node, CodeGenContext& context) {
 }
 
 SlotCounts generateFunctionCode(const AstNode* body, const std::string& sourceName, const NestingLimit& nesting,
-                                bool isMain, int importCount, InstructionList& code) {
-    code.clear();
+                                bool isMain, int importCount, FunctionBytecode& code) {
     CodeGenContext context;
     context.code = &code;
     context.nesting = &nesting;
@@ -305,10 +303,8 @@ SlotCounts generateFunctionCode(const AstNode* body, const std::string& sourceNa
         }
     }
     generateCode(body, context);
-    // A body without a single instruction (labels and file markers are none) gets one no-op.
-    const bool hasInstruction =
-        std::any_of(code.begin(), code.end(), [](const Instruction& instruction) { return instruction.opcode > 0; });
-    if (!hasInstruction) context.append(PSEUDO_NOP);
+    // A body without a single instruction (labels and file changes are none) gets one no-op.
+    if (!code.hasInstruction()) context.append(kNoOperation);
     if (isMain) context.emit(op::INITIALIZED);
     SlotCounts temporaries{};
     for (int cls = 0; cls < VALUE_CLASS_COUNT; ++cls) {
