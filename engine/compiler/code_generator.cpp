@@ -246,6 +246,67 @@ void returnStatement(const AstNode& node, CodeGenContext& context) {
     context.restoreDepths(saved);
 }
 
+// Statements and the kinds that make no code; every other kind is an expression.
+bool isStatementKind(AstNodeKind kind) {
+    switch (kind) {
+        case STMT_LIST:
+        case IF:
+        case WHILE:
+        case REPEAT:
+        case FOR:
+        case FOREACH:
+        case FOREACH_SUB:
+        case SELECT:
+        case EXIT:
+        case RETURN:
+        case SYNTAX_ERROR:
+        case STOP:
+        case ABORT:
+        case ASSERT:
+        case CHANGE_FILE:
+        case EMPTY_STMT:
+        case RETURN_FROM_DELETE:
+        case EMPTY_EXPR:
+        case FUNC_IDENT:
+        case TYPE_IDENT:
+        case CASE:
+        case DEL_EACH_SUB: return true;
+        default: return false;
+    }
+}
+
+// Kept out of generateCode, which runs for every node: most nodes are expressions, and generateCode stays small
+// and quick to enter when the statements' code is not inlined into it.
+__attribute__((noinline)) void statementCode(const AstNode& node, CodeGenContext& context) {
+    switch (node.kind) {
+        case STMT_LIST: return statements(node, context);
+        case IF: return ifStatement(node, context);
+        case WHILE: return whileLoop(node, context);
+        case REPEAT: return repeatLoop(node, context);
+        case FOR: return forLoop(node, context);
+        case FOREACH:
+        case FOREACH_SUB: return eachLoop(node, context);
+        case SELECT: return selectStatement(node, context);
+        case EXIT: return exitStatement(context);
+        case RETURN: return returnStatement(node, context);
+        case SYNTAX_ERROR: context.fail("Parse error");
+        case STOP: return context.emit(op::STOP);
+        case ABORT:
+            generateCode(node.child(0), context);
+            return context.emit(op::ABORT);
+        case ASSERT:
+            generateCode(node.child(0), context);
+            generateCode(node.child(1), context);
+            return context.emit(op::ASSERT_DISABLED);
+        case CHANGE_FILE:
+            context.sourceName = node.text;
+            context.code->changeFile(*node.text);
+            return;
+        case DEL_EACH_SUB: return deleteEachSub(node, context);
+        default: return;  // the kinds that make no code
+    }
+}
+
 }  // namespace
 
 void generateCode(const AstNode* node, CodeGenContext& context) {
@@ -254,39 +315,8 @@ void generateCode(const AstNode* node, CodeGenContext& context) {
     if (!context.nesting->stackRoomLeft()) {
         context.fail("Statements or expressions nested too deeply");
     }
-    switch (node->kind) {
-        case STMT_LIST: return statements(*node, context);
-        case IF: return ifStatement(*node, context);
-        case WHILE: return whileLoop(*node, context);
-        case REPEAT: return repeatLoop(*node, context);
-        case FOR: return forLoop(*node, context);
-        case FOREACH:
-        case FOREACH_SUB: return eachLoop(*node, context);
-        case SELECT: return selectStatement(*node, context);
-        case EXIT: return exitStatement(context);
-        case RETURN: return returnStatement(*node, context);
-        case SYNTAX_ERROR: context.fail("Parse error");
-        case STOP: return context.emit(op::STOP);
-        case ABORT:
-            generateCode(node->child(0), context);
-            return context.emit(op::ABORT);
-        case ASSERT:
-            generateCode(node->child(0), context);
-            generateCode(node->child(1), context);
-            return context.emit(op::ASSERT_DISABLED);
-        case CHANGE_FILE:
-            context.sourceName = node->text;
-            context.code->changeFile(*node->text);
-            return;
-        case EMPTY_STMT:
-        case RETURN_FROM_DELETE:
-        case EMPTY_EXPR:
-        case FUNC_IDENT:
-        case TYPE_IDENT:
-        case CASE: return;
-        case DEL_EACH_SUB: return deleteEachSub(*node, context);
-        default: return generateExpressionCode(*node, context);
-    }
+    if (isStatementKind(node->kind)) return statementCode(*node, context);
+    return generateExpressionCode(*node, context);
 }
 
 SlotCounts generateFunctionCode(const AstNode* body, const std::string& sourceName, const NestingLimit& nesting,
