@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/compiler/instruction.h"
+#include "engine/compiler/function_bytecode.h"
 #include "engine/runtime/symbol_table.h"
 
 namespace kestrel {
@@ -37,8 +37,8 @@ struct StackChange {
 
 class CodeGenContext {
 public:
-    // Where the instructions go: the function's list.
-    InstructionList* code = nullptr;
+    // Where the instructions go: the function's bytecode.
+    FunctionBytecode* code = nullptr;
     // The label that the loop's "Exit" statements jump to, placed behind the loop; -1 outside loops.
     int32_t exitLabel = -1;
     CodeGenContext* parent = nullptr;
@@ -67,7 +67,7 @@ public:
     void emitJump(int32_t opcode, int32_t label) { emit(opcode, label); }
     // Labels: made first, so that jumps can name them, and placed at the current line where they land.
     int32_t newLabel() { return code->newLabel(); }
-    void placeLabel(int32_t label) { code->placeLabel(label, line); }
+    void placeLabel(int32_t label) { code->placeLabel(label); }
 
     int32_t depth(int valueClass) const { return counters[static_cast<size_t>(valueClass)].current; }
     void raise(int valueClass, int32_t n = 1);

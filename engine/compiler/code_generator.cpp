@@ -1,7 +1,6 @@
 // The code generator: dispatch over node kinds, statements and control flow, and whole function bodies.
 #include "engine/compiler/code_generator.h"
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -247,6 +246,67 @@ void returnStatement(const AstNode& node, CodeGenContext& context) {
     context.restoreDepths(saved);
 }
 
+// Statements and the kinds that make no code; every other kind is an expression.
+bool isStatementKind(AstNodeKind kind) {
+    switch (kind) {
+        case STMT_LIST:
+        case IF:
+        case WHILE:
+        case REPEAT:
+        case FOR:
+        case FOREACH:
+        case FOREACH_SUB:
+        case SELECT:
+        case EXIT:
+        case RETURN:
+        case SYNTAX_ERROR:
+        case STOP:
+        case ABORT:
+        case ASSERT:
+        case CHANGE_FILE:
+        case EMPTY_STMT:
+        case RETURN_FROM_DELETE:
+        case EMPTY_EXPR:
+        case FUNC_IDENT:
+        case TYPE_IDENT:
+        case CASE:
+        case DEL_EACH_SUB: return true;
+        default: return false;
+    }
+}
+
+// Kept out of generateCode, which runs for every node: most nodes are expressions, and generateCode stays small
+// and quick to enter when the statements' code is not inlined into it.
+__attribute__((noinline)) void statementCode(const AstNode& node, CodeGenContext& context) {
+    switch (node.kind) {
+        case STMT_LIST: return statements(node, context);
+        case IF: return ifStatement(node, context);
+        case WHILE: return whileLoop(node, context);
+        case REPEAT: return repeatLoop(node, context);
+        case FOR: return forLoop(node, context);
+        case FOREACH:
+        case FOREACH_SUB: return eachLoop(node, context);
+        case SELECT: return selectStatement(node, context);
+        case EXIT: return exitStatement(context);
+        case RETURN: return returnStatement(node, context);
+        case SYNTAX_ERROR: context.fail("Parse error");
+        case STOP: return context.emit(op::STOP);
+        case ABORT:
+            generateCode(node.child(0), context);
+            return context.emit(op::ABORT);
+        case ASSERT:
+            generateCode(node.child(0), context);
+            generateCode(node.child(1), context);
+            return context.emit(op::ASSERT_DISABLED);
+        case CHANGE_FILE:
+            context.sourceName = node.text;
+            context.code->changeFile(*node.text);
+            return;
+        case DEL_EACH_SUB: return deleteEachSub(node, context);
+        default: return;  // the kinds that make no code
+    }
+}
+
 }  // namespace
 
 void generateCode(const AstNode* node, CodeGenContext& context) {
@@ -255,44 +315,12 @@ void generateCode(const AstNode* node, CodeGenContext& context) {
     if (!context.nesting->stackRoomLeft()) {
         context.fail("Statements or expressions nested too deeply");
     }
-    switch (node->kind) {
-        case STMT_LIST: return statements(*node, context);
-        case IF: return ifStatement(*node, context);
-        case WHILE: return whileLoop(*node, context);
-        case REPEAT: return repeatLoop(*node, context);
-        case FOR: return forLoop(*node, context);
-        case FOREACH:
-        case FOREACH_SUB: return eachLoop(*node, context);
-        case SELECT: return selectStatement(*node, context);
-        case EXIT: return exitStatement(context);
-        case RETURN: return returnStatement(*node, context);
-        case SYNTAX_ERROR: context.fail("Parse error");
-        case STOP: return context.emit(op::STOP);
-        case ABORT:
-            generateCode(node->child(0), context);
-            return context.emit(op::ABORT);
-        case ASSERT:
-            generateCode(node->child(0), context);
-            generateCode(node->child(1), context);
-            return context.emit(op::ASSERT_DISABLED);
-        case CHANGE_FILE:
-            context.sourceName = node->text;
-            context.code->addText(PSEUDO_CHANGE_FILE, context.line, *node->text);
-            return;
-        case EMPTY_STMT:
-        case RETURN_FROM_DELETE:
-        case EMPTY_EXPR:
-        case FUNC_IDENT:
-        case TYPE_IDENT:
-        case CASE: return;
-        case DEL_EACH_SUB: return deleteEachSub(*node, context);
-        default: return generateExpressionCode(*node, context);
-    }
+    if (isStatementKind(node->kind)) return statementCode(*node, context);
+    return generateExpressionCode(*node, context);
 }
 
 SlotCounts generateFunctionCode(const AstNode* body, const std::string& sourceName, const NestingLimit& nesting,
-                                bool isMain, int importCount, InstructionList& code) {
-    code.clear();
+                                bool isMain, int importCount, FunctionBytecode& code) {
     CodeGenContext context;
     context.code = &code;
     context.nesting = &nesting;
@@ -305,10 +333,8 @@ SlotCounts generateFunctionCode(const AstNode* body, const std::string& sourceNa
         }
     }
     generateCode(body, context);
-    // A body without a single instruction (labels and file markers are none) gets one no-op.
-    const bool hasInstruction =
-        std::any_of(code.begin(), code.end(), [](const Instruction& instruction) { return instruction.opcode > 0; });
-    if (!hasInstruction) context.append(PSEUDO_NOP);
+    // A body without a single instruction (labels and file changes are none) gets one no-op.
+    if (!code.hasInstruction()) context.append(kNoOperation);
     if (isMain) context.emit(op::INITIALIZED);
     SlotCounts temporaries{};
     for (int cls = 0; cls < VALUE_CLASS_COUNT; ++cls) {

@@ -1,4 +1,4 @@
-// The code generator: a type-checked syntax tree becomes an instruction list, with the depth of every value stack
+// The code generator: a type-checked syntax tree becomes bytecode, with the depth of every value stack
 // counted at each instruction so that locals are addressed from the stack top and every function gets its frame
 // size per value class.
 #pragma once
@@ -7,7 +7,7 @@
 
 #include "engine/compiler/ast.h"
 #include "engine/compiler/code_gen_context.h"
-#include "engine/compiler/instruction.h"
+#include "engine/compiler/function_bytecode.h"
 
 namespace kestrel {
 
@@ -17,11 +17,11 @@ class NestingLimit;
 // failure throws a CompileError.
 void generateCode(const AstNode* node, CodeGenContext& context);
 
-// Fills the list (cleared first) with the code of a function body read from the named source, and gives the largest
-// depth its temporaries reach on each value stack. The main program "_main" first runs the main program of each of
+// Writes the code of a function body read from the named source to the bytecode, started for the function, and
+// gives the largest depth its temporaries reach on each value stack. The main program "_main" first runs the main program of each of
 // its imported modules and ends by marking its module initialised. The nesting limit guards the walk of deeply
 // nested bodies.
 SlotCounts generateFunctionCode(const AstNode* body, const std::string& sourceName, const NestingLimit& nesting,
-                                bool isMain, int importCount, InstructionList& code);
+                                bool isMain, int importCount, FunctionBytecode& code);
 
 }  // namespace kestrel

@@ -180,9 +180,7 @@ private:
     int buildErrorRank_ = 0;
     std::vector<std::vector<int32_t>> commandsOf_;  // by function index: the commands of its own bindings 0, 1, ...
     CommandIdMap commandIds_;                       // the module's bindings, once renumbered
-    // Filled anew for each function, so that their room is made once.
-    InstructionList code_;
-    LayoutScratch layoutScratch_;
+    FunctionBytecode code_;  // written anew for each function, so that its room is made once
 };
 
 void ModuleAssembler::declarationsRead() {
@@ -222,13 +220,13 @@ void ModuleAssembler::bodyRead(FuncSymbol& function, const ParsedFunction& parse
     std::string shortName = function.owner ? function.owner->name + "." + function.name : function.name;
     try {
         const bool isMain = index == 0 && !function.owner;
+        CommandIdMap commands;  // numbered for the function alone until the module's order is known
+        code_.start({function.localCounts, FunctionRecord::isDestructorName(shortName),
+                     (flags_ & kModuleDebugInfo) != 0, parsed.sourceName, &commands});
         const SlotCounts temporaries = generateFunctionCode(parsed.body, parsed.sourceName, c_.nesting, isMain,
                                                             static_cast<int>(c_.imports.modules().size()), code_);
-        CommandIdMap commands;  // numbered for the function alone until the module's order is known
         module_->setFunction(index, layOutFunction(std::move(shortName), function, code_, temporaries, *module_,
-                                                   index, commands, (flags_ & kModuleDebugInfo) != 0,
-                                                   (flags_ & kModuleVariableInfo) != 0, parsed.sourceName,
-                                                   parsed.locals, layoutScratch_));
+                                                   index, (flags_ & kModuleVariableInfo) != 0, parsed.locals));
         std::vector<int32_t>& ids = commandsOf_[static_cast<std::size_t>(index)];
         ids.resize(commands.size());
         for (const auto& [id, binding] : commands) ids[static_cast<std::size_t>(binding)] = id;

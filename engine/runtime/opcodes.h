@@ -5,7 +5,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace kestrel {
 
@@ -296,13 +298,23 @@ int instructionSize(OperandKind kind, int textLength = 0);
 // without its NUL or a cut number).
 int instructionLength(const uint8_t* code, int codeSize, int position);
 
-// Little-endian operand access, inline: code layout and module reading and writing call them for every operand.
+// Little-endian operand access, inline: code layout and module reading and writing call them for every operand. On
+// a little-endian host the bytes are the value's own.
 inline int32_t readInt32(const uint8_t* bytes) {
+    if constexpr (std::endian::native == std::endian::little) {
+        int32_t value;
+        std::memcpy(&value, bytes, sizeof value);
+        return value;
+    }
     return static_cast<int32_t>(uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
                                 uint32_t{bytes[3]} << 24);
 }
 float readFloat32(const uint8_t* bytes);
 inline void writeInt32(uint8_t* bytes, int32_t value) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(bytes, &value, sizeof value);
+        return;
+    }
     const auto bits = static_cast<uint32_t>(value);
     for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
 }

@@ -1,5 +1,5 @@
-// Function code layout: offsets, operand rewriting, command bindings, the default-return epilogue, line tables and
-// the disassembler's listing of the result.
+// Function bytecode and its layout: offsets, operand rewriting, command bindings, the default-return epilogue, line
+// tables and the disassembler's listing of the result.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,15 +18,18 @@ namespace {
 using namespace kestrel;
 using namespace kestrel::op;
 
-// Instruction lists written by hand, as the code generator would emit them.
+// Bytecode written by hand, as the code generator would write it, for a function of the fixture's module.
 struct Code {
-    InstructionList list;
+    FunctionBytecode bytes;
     int line = 1;
 
-    void add(int32_t op, int32_t operand = 0, int32_t operand2 = 0) { list.add(op, line, operand, operand2); }
-    void text(int32_t op, std::string_view value) { list.addText(op, line, value); }
-    int32_t label() { return list.newLabel(); }
-    void place(int32_t label) { list.placeLabel(label, line); }
+    Code(const FuncSymbol& function, CommandIdMap& commandIds, bool destructor = false, bool lines = false) {
+        bytes.start({function.localCounts, destructor, lines, "main.bb", &commandIds});
+    }
+    void add(int32_t op, int32_t operand = 0, int32_t operand2 = 0) { bytes.add(op, line, operand, operand2); }
+    void text(int32_t op, std::string_view value) { bytes.addText(op, line, value); }
+    int32_t label() { return bytes.newLabel(); }
+    void place(int32_t label) { bytes.placeLabel(label); }
 };
 
 std::unique_ptr<FuncSymbol> function(const std::string& name, int32_t resultKind, int intParameters = 0) {
@@ -47,19 +50,16 @@ protected:
     Module module{"t.bbm", "set", {}, 4, 0, 0, 0, 0};
     CommandIdMap commandIds;
     std::vector<std::unique_ptr<VarSymbol>> noLocals;
-    LayoutScratch scratch;
 
-    std::unique_ptr<FunctionRecord> layout(const std::string& name, FuncSymbol& symbol, const Code& code,
-                                           bool lines = false) {
-        return layOutFunction(name, symbol, code.list, {}, module, 1, commandIds, lines, false, "main.bb", noLocals,
-                              scratch);
+    std::unique_ptr<FunctionRecord> layout(const std::string& name, FuncSymbol& symbol, Code& code) {
+        return layOutFunction(name, symbol, code.bytes, {}, module, 1, false, noLocals);
     }
 };
 
 TEST_F(FunctionLayout, AddingTwoParameters) {
     // Function f%(a%,b%) / Return a+b: each local is addressed from the depth at its load.
     auto f = function("f", kTypeInt, 2);
-    Code code;
+    Code code(*f, commandIds);
     code.add(LILOAD, 0 - 0 - 1);  // a: slot 0, depth 0
     code.add(LILOAD, 1 - 1 - 1);  // b: slot 1, depth 1
     code.add(IADD);
@@ -105,15 +105,15 @@ TEST_F(FunctionLayout, EmptyBodiesEndWithTheDefaultReturnOfTheirType) {
     for (const auto& c : cases) {
         auto symbol = function("g", c.kind);
         symbol->result.dimensionCount = c.dimensions;
-        Code code;
-        code.add(PSEUDO_NOP);
+        Code code(*symbol, commandIds);
+        code.add(kNoOperation);
         EXPECT_EQ(disassembleCode(layout("g", *symbol, code)->code), c.listing) << c.kind << " " << c.dimensions;
     }
 }
 
 TEST_F(FunctionLayout, DestructorsReturnWithRetFromDel) {
     auto method = function("delete", kTypeVoid);
-    Code code;
+    Code code(*method, commandIds, FunctionRecord::isDestructorName("T.delete"));
     const int32_t end = code.label();
     code.add(ICONST, 1);
     code.add(JMPF, end);
@@ -133,7 +133,7 @@ TEST_F(FunctionLayout, DestructorsReturnWithRetFromDel) {
 
 TEST_F(FunctionLayout, AJumpToALabelNeverPlacedIsRefused) {
     auto f = function("f", kTypeVoid);
-    Code code;
+    Code code(*f, commandIds);
     const int32_t placed = code.label();
     code.place(placed);
     code.add(JMP, code.label());
@@ -143,7 +143,7 @@ TEST_F(FunctionLayout, AJumpToALabelNeverPlacedIsRefused) {
 TEST_F(FunctionLayout, OperandsAreRewritten) {
     auto symbol = function("h", kTypeVoid);
     symbol->localCounts = {3, 2, 1, 1, 0, 0, 0, 0};
-    Code code;
+    Code code(*symbol, commandIds);
     const int32_t top = code.label();
     code.place(top);
     code.add(LFLOAD, 0);       // float slot 0 at depth 0: 2 - 0 - 1
@@ -174,7 +174,7 @@ TEST_F(FunctionLayout, OperandsAreRewritten) {
               "0057 JMP -62 (-> 0000)\n"
               "0062 RET\n");
     // A second function of the module shares the bindings.
-    Code other;
+    Code other(*symbol, commandIds);
     other.add(CMD, 256);
     other.add(CMD, 512);
     EXPECT_EQ(disassembleCode(layout("i", *symbol, other)->code), "0000 CMD -2\n0005 CMD -3\n0010 RET\n");
@@ -182,10 +182,10 @@ TEST_F(FunctionLayout, OperandsAreRewritten) {
 }
 
 TEST_F(FunctionLayout, LongFunctionsWithLongTextsAndAShortOneAfterThem) {
-    // More instructions than a list first has room for, texts longer than any fixed-size instruction, and a jump
-    // back over all of it; then a short function laid out with the same buffers.
+    // More bytes than the code first has room for, texts longer than any fixed-size instruction, and a jump back
+    // over all of it; then a short function written with the same buffers.
     auto f = function("f", kTypeVoid);
-    Code code;
+    Code code(*f, commandIds);
     const int32_t top = code.label();
     code.place(top);
     const std::string text(40, 't');
@@ -202,27 +202,30 @@ TEST_F(FunctionLayout, LongFunctionsWithLongTextsAndAShortOneAfterThem) {
     EXPECT_EQ(readInt32(record->code.data() + body + 1), -static_cast<int32_t>(body + 5));
     EXPECT_EQ(record->code.back(), RET);
 
-    Code other;
-    other.add(ICONST, 7);
-    EXPECT_EQ(disassembleCode(layout("g", *f, other)->code), "0000 ICONST 7\n0005 RET\n");
+    code.bytes.start({f->localCounts, false, false, "main.bb", &commandIds});
+    code.add(ICONST, 7);
+    EXPECT_EQ(disassembleCode(layout("g", *f, code)->code), "0000 ICONST 7\n0005 RET\n");
 }
 
 TEST_F(FunctionLayout, LineTablesMapPositionsToLinesAndFiles) {
     auto symbol = function("k", kTypeVoid);
-    Code code;
-    code.line = 4;
-    code.add(ICONST, 1);  // 0
-    code.add(IPOP);       // 5
-    code.line = -1;
-    code.add(STOP);       // 6: no line of its own
-    code.line = 6;
-    code.place(code.label());
-    code.text(PSEUDO_CHANGE_FILE, "inc.bb");
-    code.add(ICONST, 2);  // 7
-    code.add(IPOP);       // 12
-    code.line = 2;
-    code.add(STOP);       // 13
-    const auto record = layout("k", *symbol, code, true);
+    const auto write = [&](Code& code) {
+        code.line = 4;
+        code.add(ICONST, 1);  // 0
+        code.add(IPOP);       // 5
+        code.line = -1;
+        code.add(STOP);       // 6: no line of its own
+        code.line = 6;
+        code.place(code.label());
+        code.bytes.changeFile("inc.bb");
+        code.add(ICONST, 2);  // 7
+        code.add(IPOP);       // 12
+        code.line = 2;
+        code.add(STOP);       // 13
+    };
+    Code code(*symbol, commandIds, false, true);
+    write(code);
+    const auto record = layout("k", *symbol, code);
     const LineTable& table = record->lineTable;
     EXPECT_EQ(table.lines(), (std::vector<LineTable::LineEntry>{{0, 4}, {7, 6}, {13, 2}}));
     const struct {
@@ -253,7 +256,10 @@ TEST_F(FunctionLayout, LineTablesMapPositionsToLinesAndFiles) {
     const LineTable late({{10, 3}}, {}, nullptr);
     EXPECT_EQ(late.lineAt(4, false), 0);
 
-    const auto without = layout("k", *symbol, code, false);
+    Code plainCode(*symbol, commandIds);
+    write(plainCode);
+    const auto without = layout("k", *symbol, plainCode);
+    EXPECT_EQ(without->code, record->code);
     EXPECT_FALSE(without->lineTable.hasLines());
     EXPECT_FALSE(without->lineTable.hasFiles());
 }
@@ -263,10 +269,9 @@ TEST_F(FunctionLayout, VariableInformationNamesEveryLocal) {
     std::vector<std::unique_ptr<VarSymbol>> locals;
     locals.push_back(std::make_unique<VarSymbol>("s", TypeDesc(kTypeString), STORAGE_LOCAL, "", 1));
     locals[0]->slot = 0;
-    Code code;
-    code.add(PSEUDO_NOP);
-    const auto record = layOutFunction("f", *f, code.list, {}, module, 1, commandIds, false, true, "main.bb", locals,
-                                       scratch);
+    Code code(*f, commandIds);
+    code.add(kNoOperation);
+    const auto record = layOutFunction("f", *f, code.bytes, {}, module, 1, true, locals);
     EXPECT_EQ(record->localNames.names(), (std::vector<std::string_view>{"a", "s"}));
     ASSERT_EQ(record->localRecords.size(), 1u);
     EXPECT_EQ(record->localRecords[0].typeCode, VAR_TYPE_STRING);
