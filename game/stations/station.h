@@ -69,6 +69,9 @@ public:
     // player's system its distance, police launches and sounds; a slow turn; the names of ships that are gone
     // leave its queues, and a player's ship named in the docking queue docks. Returns "".
     std::string update() override;
+    // Draws the station with its docking lights, queue bays and docking-axis chevrons, or for a destroyed one
+    // its wreck; nothing in a destroyed system (station_drawing.cpp).
+    void Draw(float cameraX, float cameraY) override;
     // Bullets never hit a station.
     int32_t checkBulletHit(bullet& /*b*/, int32_t /*atX*/, int32_t /*atY*/) override { return 0; }
     // A station neither dies nor takes special damage.
@@ -179,6 +182,16 @@ protected:
     void finishPlayerDocking();
     // The launch animation over the sun's colour with the system's name and map; Escape ends it.
     static void playLaunchAnimation(const system& here);
+
+private:
+    // Drawing (station_drawing.cpp). The wreck: 29 grey pieces of junk placed by a fixed seed, the game's
+    // random sequence left as it was. The side rows of docking lights (green, red while the player flies at 60
+    // or faster) and the centre row, each growing a little every drawn frame; the numbered bay of each ship
+    // in the docking queue.
+    void drawWreck(float cameraX, float cameraY) const;
+    void drawSideLights(int32_t now);
+    void drawCentreLights(int32_t now);
+    void drawQueueBays() const;
 };
 
 // The walker base: the one rebel station. It is not available to the player as a station, takes anyone in

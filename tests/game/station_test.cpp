@@ -1,7 +1,8 @@
 // Stations as the player meets them, on a fake clock with the real station update: asking permission and why it
 // is refused, the granted player docked by the next update (fade, fee, what is offered, leaving again), the
 // docking fee's cases, the crowd and the ships for sale staying the same, threats turning the guns, guns found in
-// the picture, a destroyed station, and the walker base's own creation, permission and docking.
+// the picture, a destroyed station, the walker base's own creation, permission and docking, and what a station
+// draws: its lights, its queue bays and its wreck.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,6 +25,7 @@
 #include "game/universe/tractor_beam.h"
 #include "platform/maths.h"
 #include "platform/pixmap.h"
+#include "platform/recording_backend.h"
 #include "tests/game/ship_fixture.h"
 
 namespace game {
@@ -428,6 +430,103 @@ TEST_F(StationTest, TheWalkerBaseIsPlacedTakesShipsInAndWelcomesThePlayerWithEve
     late->name = "TR-4";
     base->askPermissionToDock(late);
     EXPECT_FALSE(base->docking.contains(late));
+}
+
+// The images drawn of `image`, in order.
+std::vector<platform::DrawCall> drawsOf(const platform::ImagePtr& image) {
+    std::vector<platform::DrawCall> found;
+    for (const auto& call : platform::recordingBackend()->calls())
+        if (call.kind == platform::DrawKind::Image && call.image == image) found.push_back(call);
+    return found;
+}
+
+class StationDrawingTest : public StationTest {
+protected:
+    void SetUp() override {
+        StationTest::SetUp();
+        for (auto& flare : universe->sunFlares) flare = platform::createImage(16, 16);
+        junkImages = {platform::createImage(8, 8, 15)};
+        player_->vel = 0;
+        platform::recordingBackend()->clearCalls();
+    }
+    void TearDown() override {
+        junkImages.clear();
+        StationTest::TearDown();
+    }
+};
+
+TEST_F(StationDrawingTest, ADestroyedStationDrawsTheSameWreckEveryFrameLeavingTheRandomSequence) {
+    station_->destroyStation();
+    const int32_t sequence = platform::randomState();
+    station_->Draw(0, 0);
+    const auto first = drawsOf(junkImages[0]);
+    platform::recordingBackend()->clearCalls();
+    globalX = 50;
+    station_->Draw(0, 0);
+    const auto second = drawsOf(junkImages[0]);
+    EXPECT_EQ(platform::randomState(), sequence);
+    ASSERT_EQ(first.size(), 29u);
+    ASSERT_EQ(second.size(), 29u);
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(second[i].frame, first[i].frame);
+        EXPECT_NEAR(second[i].x, first[i].x - 50, 0.01) << "the wreck stays where it is in space";
+        EXPECT_EQ(second[i].state.red, first[i].state.red);
+        EXPECT_EQ(first[i].state.red, first[i].state.blue) << "grey";
+        EXPECT_GE(first[i].state.scaleX, 0.8f);
+        EXPECT_LT(first[i].state.scaleX, 1.4f);
+    }
+    EXPECT_TRUE(drawsOf(universe->sunFlares[5]).empty()) << "no lights on a wreck";
+}
+
+TEST_F(StationDrawingTest, SideLightsTurnRedFromSpeed60AndQueueBaysShowTheirPlaces) {
+    station_->stationLightData[0] = 6;
+    // The side glows are the flare draws at 0.07 x zoom, between their cores.
+    const auto glowColours = [&] {
+        std::vector<std::array<int, 3>> colours;
+        for (const auto& call : drawsOf(universe->sunFlares[5]))
+            if (call.state.scaleX == 0.07f && call.state.blend == platform::kLightBlend)
+                colours.push_back({call.state.red, call.state.green, call.state.blue});
+        return colours;
+    };
+    player_->vel = 59;
+    station_->Draw(0, 0);
+    auto colours = glowColours();
+    ASSERT_EQ(colours.size(), 12u) << "two rows of six";
+    for (const auto& c : colours) EXPECT_EQ(c, (std::array<int, 3>{0, 255, 0}));
+    platform::recordingBackend()->clearCalls();
+    player_->vel = 60;
+    station_->Draw(0, 0);
+    colours = glowColours();
+    ASSERT_EQ(colours.size(), 12u);
+    for (const auto& c : colours) EXPECT_EQ(c, (std::array<int, 3>{255, 0, 0}));
+
+    platform::recordingBackend()->clearCalls();
+    station_->dockingListOfShips = {"TR-1", "TR-2", "TR-3"};
+    station_->Draw(0, 0);
+    const auto bays = drawsOf(universe->sunFlares[4]);
+    ASSERT_EQ(bays.size(), 3u);
+    const std::array<std::array<int, 3>, 3> expected = {{{42, 213, 0}, {84, 171, 0}, {126, 129, 0}}};
+    for (std::size_t i = 0; i < bays.size(); ++i) {
+        EXPECT_EQ((std::array<int, 3>{bays[i].state.red, bays[i].state.green, bays[i].state.blue}), expected[i]);
+        const double out = station_->DOCKING_QUEUE_DISTANCE + station_->DOCKING_QUEUE_EXTRA_PER * (i + 1);
+        const double a = station_->angle + station_->DOCKING_QUEUE_ANGLE;
+        EXPECT_NEAR(bays[i].x, platform::cosDeg(a) * out + 400, 0.01) << "at the bay the ships fly to";
+        EXPECT_NEAR(bays[i].y, platform::sinDeg(a) * out + 300, 0.01);
+    }
+    std::vector<std::string> numbers;
+    for (const auto& call : platform::recordingBackend()->calls())
+        if (call.kind == platform::DrawKind::Text && call.state.red == 255) numbers.push_back(call.text);
+    EXPECT_EQ(numbers, (std::vector<std::string>{"1", "1", "1", "1", "2", "2", "2", "2", "3", "3", "3", "3"}));
+}
+
+TEST_F(StationDrawingTest, DockingLightsGrowWhileDrawnAndStartAgainAfterSixSecondsUnseen) {
+    for (int i = 0; i < 100; ++i) station_->Draw(0, 0);
+    EXPECT_NEAR(station_->stationLightData[5], 8.0f, 0.1f) << "grown to its full length";
+    EXPECT_EQ(station_->dockingLightsStayFor, clock_.now());
+    clock_.advance(6001);
+    station_->Draw(0, 0);
+    EXPECT_LT(station_->stationLightData[5], 1.0f) << "the lights grow from nothing again";
+    EXPECT_LT(station_->stationLightData[0], 1.0f);
 }
 
 }  // namespace
