@@ -494,7 +494,7 @@ __attribute__((always_inline)) inline int Scanner::scanCommonToken() {
     while (isBlank(*p)) {
         ++p;
     }
-    const int32_t line = currentLine + 1;
+    value.line = currentLine + 1;  // the rules set it again when they take the token over
     const char c = *p;
     int token = kNoToken;
     if (isLetter(c)) {
@@ -548,7 +548,6 @@ __attribute__((always_inline)) inline int Scanner::scanCommonToken() {
         p += token == TOK_LE || token == TOK_GE || token == TOK_NE ? 2 : 1;
     }
     pos_ = static_cast<std::size_t>(p - text_);
-    value.line = line;
     return token;
 }
 
