@@ -31,6 +31,7 @@ enum CharClass : uint8_t {
     kBlank = 8,
     kHexDigit = 16,
     kBodyStop = 32,  // what a skipped body looks at: a letter, a line end, a quote, a comment, "." or a NUL
+    kAnnotationStart = 64,  // "@", which the top level of pass 1 looks at besides
 };
 
 constexpr std::array<uint8_t, 256> makeCharClasses() {
@@ -45,6 +46,7 @@ constexpr std::array<uint8_t, 256> makeCharClasses() {
         if (c == ' ' || c == '\t') bits |= kBlank;
         if (digit || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')) bits |= kHexDigit;
         if (c == '\n' || c == '"' || c == ';' || c == '\'' || c == '.' || c == 0) bits |= kBodyStop;
+        if (c == '@') bits |= kAnnotationStart;
         classes[static_cast<std::size_t>(c)] = bits;
     }
     return classes;
@@ -494,7 +496,7 @@ __attribute__((always_inline)) inline int Scanner::scanCommonToken() {
     while (isBlank(*p)) {
         ++p;
     }
-    const int32_t line = currentLine + 1;
+    value.line = currentLine + 1;  // the rules set it again when they take the token over
     const char c = *p;
     int token = kNoToken;
     if (isLetter(c)) {
@@ -548,7 +550,6 @@ __attribute__((always_inline)) inline int Scanner::scanCommonToken() {
         p += token == TOK_LE || token == TOK_GE || token == TOK_NE ? 2 : 1;
     }
     pos_ = static_cast<std::size_t>(p - text_);
-    value.line = line;
     return token;
 }
 
@@ -1084,48 +1085,51 @@ void Scanner::skipBlockComment() {
 // ---- pass-1 conditions ----------------------------------------------------------------------------------------
 
 // The top level of pass 1: only function and type heads, Include, Using, Inner sections, annotations and line ends
-// become tokens. What makes no token is passed over here, keeping tokenLine_ at the line being read.
+// become tokens. What makes no token is passed over here, keeping tokenLine_ at the line being read: runs of
+// characters that start nothing in one go through a local pointer, the rest by their rules.
 int Scanner::scanSkippingTop() {
-    for (;; tokenLine_ = currentLine + 1) {
-        if (atEnd()) {
-            return endOfInput();
+    for (;;) {
+        const char* p = text_ + pos_;
+        while (!hasClass(*p, kBodyStop | kAnnotationStart)) {
+            ++p;
         }
-        const char c = text_[pos_];
-        if (c == '\n') {
-            advance();
-            ++currentLine;
-            return TOK_END_OF_LINE;
-        }
-        if (c == '"') {
-            if (!skipQuoted()) {
-                advance();
-            }
-            continue;
-        }
-        if (c == ';' || c == '\'') {
-            if (peek(1) == '$') {
-                advance(2);
-            } else {
-                skipComment(peek(1) == '_' && peek(2) != '_' ? 1 : 0);
-            }
-            continue;
-        }
-        if (c == '.' && peek(1) == '.') {
-            lineContinuation();
-            continue;
-        }
-        if (c == '@') {
-            annotation(false);
-            continue;
-        }
-        if (isDigit(c)) {
-            while (isDigit(text_[pos_])) {
-                ++pos_;
-            }
-            continue;
-        }
+        pos_ = static_cast<std::size_t>(p - text_);
+        tokenLine_ = currentLine + 1;
+        const char c = *p;
         if (!isLetter(c)) {
-            advance();
+            switch (c) {
+                case '\n':
+                    advance();
+                    ++currentLine;
+                    return TOK_END_OF_LINE;
+                case '"':
+                    if (!skipQuoted()) {
+                        advance();
+                    }
+                    break;
+                case ';':
+                case '\'':
+                    if (peek(1) == '$') {
+                        advance(2);
+                    } else {
+                        skipComment(peek(1) == '_' && peek(2) != '_' ? 1 : 0);
+                    }
+                    break;
+                case '.':
+                    if (peek(1) == '.') {
+                        lineContinuation();
+                    } else {
+                        advance();
+                    }
+                    break;
+                case '@': annotation(false); break;
+                default:  // a NUL: the end of input, or a NUL byte of the text
+                    if (atEnd()) {
+                        return endOfInput();
+                    }
+                    advance();
+                    break;
+            }
             continue;
         }
         const ScannedWord word = readWord(text_ + pos_);
