@@ -95,9 +95,10 @@ private:
     AstNode** data() { return capacity_ == 0 ? inline_ : block_; }
     AstNode* const* data() const { return capacity_ == 0 ? inline_ : block_; }
 
-    // Nodes are made by the ten thousand: the block that holds more children shares the room of the inline ones.
+    // Nodes are made by the ten thousand: the block that holds more children shares the room of the inline ones,
+    // and the inline slots are written when they are filled, not before (no slot at or past size_ is read).
     union {
-        AstNode* inline_[kInline] = {};
+        AstNode* inline_[kInline];
         AstNode** block_;  // all the children, once there are more than fit inline
     };
     uint32_t size_ = 0;

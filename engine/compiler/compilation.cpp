@@ -109,9 +109,18 @@ std::unique_ptr<FuncSymbol> builtinSymbol(int32_t builtinId, const BuiltinDeclar
     return symbol;
 }
 
+bool declaresVariables(const CommandSet& set) {
+    if (!set.globals.empty()) return true;
+    for (const std::unique_ptr<CommandSet>& included : set.includedSets) {
+        if (declaresVariables(*included)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-Compilation::Compilation(const CommandSet* set, IncludeResolver includes) : commandSet(set) {
+Compilation::Compilation(const CommandSet* set, IncludeResolver includes)
+    : commandSet(set), commandSetHasVariables(set != nullptr && declaresVariables(*set)) {
     scanner.includeResolver = std::move(includes);
     scanner.setOptions(options());
     const std::vector<BuiltinCommand>& builtins = engine().builtinCommands;

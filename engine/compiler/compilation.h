@@ -98,6 +98,8 @@ public:
     [[noreturn]] void failAt(int32_t atLine, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
     const CommandSet* commandSet;
+    // Whether the command set or a set it includes declares globals or constants: variable lookups ask it only then.
+    bool commandSetHasVariables = false;
     Scanner scanner;
     AstArena nodes;
     Scope scope;

@@ -117,7 +117,7 @@ ClassSymbol* findClassByName(Compilation& c, std::string_view name) {
 }
 
 VarSymbol* findVariableByName(Compilation& c, std::string_view name) {
-    if (c.commandSet != nullptr) {
+    if (c.commandSetHasVariables) {
         if (VarSymbol* hostVariable = c.commandSet->findVariable(name, true)) {
             return hostVariable;
         }

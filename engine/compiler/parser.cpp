@@ -8,6 +8,7 @@
 #include "engine/compiler/parser.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "engine/compiler/compilation.h"
@@ -853,13 +854,9 @@ void Parser::parseBody(FuncSymbol& function, bool constructor, bool destructor) 
     scope.saveLocalCounts(function);
     std::vector<std::unique_ptr<VarSymbol>> locals = scope.takeLocals();
     ParsedFunction& record = c_.parsedFunctions[&function];
-    for (std::size_t i = 0; i < locals.size(); ++i) {
-        if (i < parameterCount) {
-            function.parameters[i] = std::move(locals[i]);
-        } else {
-            record.locals.push_back(std::move(locals[i]));
-        }
-    }
+    const auto firstLocal = locals.begin() + static_cast<std::ptrdiff_t>(std::min(parameterCount, locals.size()));
+    std::move(locals.begin(), firstLocal, function.parameters.begin());
+    record.locals.insert(record.locals.end(), std::make_move_iterator(firstLocal), std::make_move_iterator(locals.end()));
     record.body = body;
     function.isExported = exportDeclarations_;
     scope.endFunction();

@@ -3,6 +3,7 @@
 #include "engine/runtime/symbol_table.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace kestrel {
 
@@ -321,7 +322,8 @@ void Scope::forgetFunctionLocals() {
 void Scope::beginFunction() {
     // Globals and constants keep their lists across functions: the lists own their symbols.
     savedLocalCounters_ = localCounters_;
-    savedLocals_ = std::move(locals_);
+    // The main program's locals wait in savedLocals_; the function's go to the room the last function left.
+    savedLocals_.swap(locals_);
     locals_.clear();
     localCounters_ = {};
     forgetFunctionLocals();
@@ -330,14 +332,16 @@ void Scope::beginFunction() {
 
 void Scope::endFunction() {
     forgetFunctionLocals();
-    locals_ = std::move(savedLocals_);
-    savedLocals_.clear();
+    locals_.clear();
+    locals_.swap(savedLocals_);
     localCounters_ = savedLocalCounters_;
     inFunction_ = false;
 }
 
 std::vector<std::unique_ptr<VarSymbol>> Scope::takeLocals() {
-    std::vector<std::unique_ptr<VarSymbol>> taken = std::move(locals_);
+    // A list of their own size: the scope keeps its room for the next function's locals.
+    std::vector<std::unique_ptr<VarSymbol>> taken(std::make_move_iterator(locals_.begin()),
+                                                  std::make_move_iterator(locals_.end()));
     locals_.clear();
     return taken;
 }

@@ -33,6 +33,11 @@ protected:
     void useOptions(const std::string& optionLines) {
         std::string text = kHostSet;
         text.insert(text.find('\n') + 1, optionLines);
+        useSet(text);
+    }
+
+    // The command set of the text.
+    void useSet(const std::string& text) {
         CommandSetResult result = createCommandSetFromText(text, {});
         ASSERT_NE(result.set, nullptr) << result.errorMessage;
         set_ = std::move(result.set);
@@ -320,6 +325,22 @@ TEST_F(FrontEnd, OptionsChangeResolution) {
     EXPECT_EQ(statementOf("Local s? = \"a\" + 1\nx = s"), "(ASSIGN (VAR_VALUE x:%) (STRING2INT:% (VAR_VALUE s:$)))");
     useOptions("!assertions\n");
     EXPECT_EQ(statementOf("Assert x > 1"), "(ASSERT (GT:% (VAR_VALUE x:%) (INT_LITERAL 1:%)) (STRING_LITERAL \"\":$))");
+}
+
+TEST_F(FrontEnd, HostGlobalsOfIncludedSetsResolve) {
+    // Under !explicit a name compiles only where something declares it: here at most a set the host set includes.
+    struct Case {
+        const char* set;
+        const char* result;
+    } cases[] = {
+        {".set \"outer\"\n!explicit\n.set \"inner\"\nGlobal deep%\n.endset\n", "compiled"},
+        {".set \"outer\"\n!explicit\n.set \"inner\"\nPrint(s$)\n.endset\n",
+         "Line 1 of file '<string>': Undeclared variable 'deep'"},
+    };
+    for (const Case& c : cases) {
+        useSet(c.set);
+        EXPECT_EQ(errorOf("Local x = deep\n"), c.result) << c.set;
+    }
 }
 
 TEST_F(FrontEnd, TypeDeclarations) {
