@@ -8,43 +8,26 @@
 
 namespace kestrel {
 
-namespace {
-
-// The value stacks that an opcode's fixed effect moves, with the change of depth on each: most opcodes move one
-// stack or two, so that applying the effect walks only those. Drops and array creations take more cells, which
-// their operand names; their effect is applied in full.
-struct FixedEffect {
-    struct Stack {
-        uint8_t valueClass;
-        int8_t change;  // given less taken: the largest depth is only reached after both
-    };
-    uint8_t count = 0;
-    bool operandCounts = false;
-    std::array<Stack, VALUE_CLASS_COUNT> stacks{};
-};
-
 // Made from the opcode table, which is complete before any dynamic initialisation. Numbers that are not opcodes
 // (the pseudo-instructions) move nothing.
-const std::array<FixedEffect, kLastOpcode + 1> fixedEffects = [] {
+const std::array<CodeGenContext::FixedEffect, kLastOpcode + 1> CodeGenContext::fixedEffects = [] {
     std::array<FixedEffect, kLastOpcode + 1> effects{};
     for (size_t opcode = 1; opcode < effects.size(); ++opcode) {
         const OpcodeInfo& info = opcodeTable[opcode];
         FixedEffect& effect = effects[opcode];
-        effect.operandCounts = info.variable == VARIES_OPERAND_CELLS || info.variable == VARIES_OPERAND_INTS;
+        effect.inFull = info.variable == VARIES_OPERAND_CELLS || info.variable == VARIES_OPERAND_INTS;
         for (uint8_t cls = 0; cls < VALUE_CLASS_COUNT; ++cls) {
-            if (info.pops[cls] != 0 || info.pushes[cls] != 0) {
-                effect.stacks[effect.count++] = {cls, static_cast<int8_t>(info.pushes[cls] - info.pops[cls])};
+            if (info.pops[cls] == 0 && info.pushes[cls] == 0) continue;
+            if (effect.count == effect.valueClass.size()) {
+                effect.inFull = true;
+                break;
             }
+            effect.valueClass[effect.count] = cls;
+            effect.change[effect.count++] = static_cast<int8_t>(info.pushes[cls] - info.pops[cls]);
         }
     }
     return effects;
 }();
-
-const FixedEffect& fixedEffectOf(int32_t opcode) {
-    return fixedEffects[isOpcode(opcode) ? static_cast<size_t>(opcode) : 0];
-}
-
-}  // namespace
 
 CodeGenContext CodeGenContext::nested(int32_t loopExitLabel) {
     CodeGenContext loop = *this;
@@ -61,12 +44,6 @@ void CodeGenContext::emit(int32_t opcode, int32_t operand, int32_t operand2, con
 void CodeGenContext::emitText(int32_t opcode, std::string_view text) {
     code->addText(opcode, line, text);
     applyFixedEffect(opcode, 0);
-}
-
-void CodeGenContext::applyFixedEffect(int32_t opcode, int32_t operand) {
-    const FixedEffect& effect = fixedEffectOf(opcode);
-    if (effect.operandCounts) return applyFullEffect(opcode, operand, nullptr);
-    for (uint8_t i = 0; i < effect.count; ++i) counters[effect.stacks[i].valueClass].raise(effect.stacks[i].change);
 }
 
 void CodeGenContext::applyFullEffect(int32_t opcode, int32_t operand, const StackChange* more) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/compiler/function_bytecode.h"
+#include "engine/runtime/opcodes.h"
 #include "engine/runtime/symbol_table.h"
 
 namespace kestrel {
@@ -88,9 +89,25 @@ public:
     [[noreturn]] void fail(const char* message) const;
 
 private:
-    // The effect of an instruction on the value stacks: its fixed effect from the table, which covers most
-    // instructions, and in full, counting the cells its operand names and `more` (none: nothing more) beyond its own.
-    void applyFixedEffect(int32_t opcode, int32_t operand);
+    // The change of depth an opcode makes on the one or two value stacks that most opcodes move. Drops and array
+    // creations take more cells, which their operand names, and a few opcodes move more stacks: their effect is
+    // applied in full. The largest depth counts once the instruction has taken and given all.
+    struct FixedEffect {
+        std::array<uint8_t, 2> valueClass{};
+        std::array<int8_t, 2> change{};
+        uint8_t count = 0;
+        bool inFull = false;
+    };
+    static const std::array<FixedEffect, kLastOpcode + 1> fixedEffects;
+
+    // The effect of an instruction on the value stacks: from the table, and in full, counting the cells its operand
+    // names and `more` (none: nothing more) beyond its own.
+    void applyFixedEffect(int32_t opcode, int32_t operand) {
+        const FixedEffect& effect = fixedEffects[isOpcode(opcode) ? static_cast<std::size_t>(opcode) : 0];
+        if (effect.inFull) return applyFullEffect(opcode, operand, nullptr);
+        if (effect.count > 0) counters[effect.valueClass[0]].raise(effect.change[0]);
+        if (effect.count > 1) counters[effect.valueClass[1]].raise(effect.change[1]);
+    }
     void applyFullEffect(int32_t opcode, int32_t operand, const StackChange* more);
 };
 
