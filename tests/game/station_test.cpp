@@ -28,7 +28,7 @@
 #include "platform/maths.h"
 #include "platform/pixmap.h"
 #include "platform/recording_backend.h"
-#include "platform/sound.h"
+#include "tests/game/audible_mixer.h"
 #include "tests/game/ship_fixture.h"
 
 namespace game {
@@ -352,14 +352,10 @@ TEST_F(StationTest, ThreatsTurnTheGunsAndTheStationTurns) {
 }
 
 TEST_F(StationTest, TheNearestStationPlaysItsChatterAndRumbleWhileThePlayerIsOutside) {
-    platform::Mixer& mixer = platform::soundMixer();
-    const bool hadOutput = mixer.outputAvailable();
-    mixer.setOutputAvailable(true);
-    mixer.stopAll();
-    auto sound = std::make_shared<platform::Sound>();
-    sound->frames.assign(44100 * 2 * 60, 0.5f);  // a minute: no channel ends on its own during the test
-    for (auto& channel : chatterChannels) channel = mixer.cue(sound);
-    stationHumChannel = mixer.cue(sound);
+    testing::AudibleMixer audible;
+    platform::Mixer& mixer = audible.mixer;
+    for (auto& channel : chatterChannels) channel = mixer.cue(audible.sound);
+    stationHumChannel = mixer.cue(audible.sound);
     const int32_t soundEffects = settingsInts[kSettingSoundEffects];
     settingsInts[kSettingSoundEffects] = 1;
     // A far station sharing the chatter channel is updated after the near one.
@@ -387,11 +383,9 @@ TEST_F(StationTest, TheNearestStationPlaysItsChatterAndRumbleWhileThePlayerIsOut
     settingsInts[kSettingSoundEffects] = 0;
     frame();
     EXPECT_FALSE(mixer.isPlaying(chatterChannels[1]));
-    mixer.stopAll();
     chatterChannels = {};
     stationHumChannel = 0;
     settingsInts[kSettingSoundEffects] = soundEffects;
-    mixer.setOutputAvailable(hadOutput);
 }
 
 TEST_F(StationTest, GunsAreMountedWherePureCyanMarksThePicture) {
