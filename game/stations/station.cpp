@@ -65,6 +65,22 @@ void playChannel(platform::ChannelId channel, float volume) {
     platform::soundMixer().resume(channel);
 }
 
+// The station's chatter and the rumble, louder the nearer the player's ship; paused while it is docked or sound
+// effects are off.
+void playStationSounds(int32_t chatterIndex, int32_t distance) {
+    const platform::ChannelId chatter = chatterChannels[static_cast<std::size_t>(chatterIndex & 1)];
+    if (!soundEffectsOn() || yourShip->docked != 0) {
+        pauseChannel(chatter, false);
+        pauseChannel(stationHumChannel, false);
+        return;
+    }
+    const auto d = static_cast<float>(distance);
+    if (d < kChatterReach) playChannel(chatter, 1 - 0.001f * d);
+    else pauseChannel(chatter, false);
+    if (d < kRumbleReach) playChannel(stationHumChannel, 1 - 0.00125f * d);
+    else pauseChannel(stationHumChannel, true);
+}
+
 }  // namespace
 
 int32_t station::setup() {
@@ -193,17 +209,9 @@ std::string station::update() {
         if (pirateStation == 0 && here->technology > kPoliceTechnology &&
             platform::Rand(1, kPoliceLaunchChance) == 1 && countPoliceInPlayerSystem() < kPoliceInSystemMax)
             launchPoliceFromStation(std::static_pointer_cast<station>(shared_from_this()));
-        const platform::ChannelId chatter = chatterChannels[static_cast<std::size_t>(chatterChannelIndex & 1)];
-        if (soundEffectsOn() && yourShip->docked == 0) {
-            const auto d = static_cast<float>(lastDistance);
-            if (d < kChatterReach) playChannel(chatter, 1 - 0.001f * d);
-            else pauseChannel(chatter, false);
-            if (d < kRumbleReach) playChannel(stationHumChannel, 1 - 0.00125f * d);
-            else pauseChannel(stationHumChannel, true);
-        } else {
-            pauseChannel(chatter, false);
-            pauseChannel(stationHumChannel, false);
-        }
+        // The chatter and rumble channels are shared by every station: the player's nearest one plays them, so
+        // that a station far away does not pause what the near one plays.
+        if (yourShip->nearestStation.get() == this) playStationSounds(chatterChannelIndex, lastDistance);
     }
 
     angle += kTurnPerFrame;

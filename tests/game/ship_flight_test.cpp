@@ -11,6 +11,7 @@
 #include "game/ships/small_ship.h"
 #include "platform/maths.h"
 #include "platform/sound.h"
+#include "tests/game/audible_mixer.h"
 #include "tests/game/ship_fixture.h"
 
 namespace game {
@@ -166,13 +167,9 @@ TEST_F(ShipFlight, TurnShipStepsTheShortWaySnapsWithinADegreeAndNeverSwingsPast)
 }
 
 TEST_F(ShipFlight, TheDrivesSoundChannelsArePausedOrReleasedNeverLeftBehind) {
-    platform::Mixer& mixer = platform::soundMixer();
-    const bool hadOutput = mixer.outputAvailable();
-    mixer.setOutputAvailable(true);
-    mixer.stopAll();
-    auto sound = std::make_shared<platform::Sound>();
-    sound->frames.assign(44100 * 2 * 60, 0.5f);  // a minute: no channel ends on its own during the test
-    warpSounds[1] = warpLoopSounds[0] = sound;
+    testing::AudibleMixer audible;
+    platform::Mixer& mixer = audible.mixer;
+    warpSounds[1] = warpLoopSounds[0] = audible.sound;
     settingsInts[kSettingSoundEffects] = 1;
 
     auto ship = flyingShip(250);
@@ -204,8 +201,6 @@ TEST_F(ShipFlight, TheDrivesSoundChannelsArePausedOrReleasedNeverLeftBehind) {
     EXPECT_EQ(mixer.channelCount(), 0u);
 
     warpSounds[1] = warpLoopSounds[0] = nullptr;
-    mixer.stopAll();
-    mixer.setOutputAvailable(hadOutput);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "game/frontend/timed_texts.h"
 #include "game/shell/galactic_time.h"
 #include "game/shell/geometry.h"
+#include "game/shell/resources.h"
+#include "game/shell/settings.h"
 #include "game/shell/save_games.h"
 #include "game/ships/pirate.h"
 #include "game/ships/police.h"
@@ -26,6 +28,7 @@
 #include "platform/maths.h"
 #include "platform/pixmap.h"
 #include "platform/recording_backend.h"
+#include "tests/game/audible_mixer.h"
 #include "tests/game/ship_fixture.h"
 
 namespace game {
@@ -346,6 +349,43 @@ TEST_F(StationTest, ThreatsTurnTheGunsAndTheStationTurns) {
     EXPECT_EQ(gun->target.get(), player_.get());
     you->crim_record = {"SPEEDING - $300"};
     EXPECT_EQ(station_->isThreat(player_, 0), 0);
+}
+
+TEST_F(StationTest, TheNearestStationPlaysItsChatterAndRumbleWhileThePlayerIsOutside) {
+    testing::AudibleMixer audible;
+    platform::Mixer& mixer = audible.mixer;
+    for (auto& channel : chatterChannels) channel = mixer.cue(audible.sound);
+    stationHumChannel = mixer.cue(audible.sound);
+    const int32_t soundEffects = settingsInts[kSettingSoundEffects];
+    settingsInts[kSettingSoundEffects] = 1;
+    // A far station sharing the chatter channel is updated after the near one.
+    auto far = makeStation<station>("Far");
+    far->x = 5000;
+    station_->chatterChannelIndex = far->chatterChannelIndex = 1;
+    const auto frame = [&] {
+        station_->update();
+        far->update();
+    };
+    frame();
+    EXPECT_TRUE(mixer.isPlaying(chatterChannels[1]));
+    EXPECT_TRUE(mixer.isPlaying(stationHumChannel));
+    EXPECT_FALSE(mixer.isPlaying(chatterChannels[0]));
+    globalX = 1000;  // the camera within chatter reach, beyond the rumble's
+    frame();
+    EXPECT_TRUE(mixer.isPlaying(chatterChannels[1]));
+    EXPECT_FALSE(mixer.isPlaying(stationHumChannel));
+    globalX = 300;
+    player_->docked = 1;
+    frame();
+    EXPECT_FALSE(mixer.isPlaying(chatterChannels[1]));
+    EXPECT_FALSE(mixer.isPlaying(stationHumChannel));
+    player_->docked = 0;
+    settingsInts[kSettingSoundEffects] = 0;
+    frame();
+    EXPECT_FALSE(mixer.isPlaying(chatterChannels[1]));
+    chatterChannels = {};
+    stationHumChannel = 0;
+    settingsInts[kSettingSoundEffects] = soundEffects;
 }
 
 TEST_F(StationTest, GunsAreMountedWherePureCyanMarksThePicture) {
