@@ -3,8 +3,9 @@
 // it turns slowly, turns its guns on threats, may launch police and plays its chatter and rumble near the
 // player. Ships ask it for permission to dock (the player by hailing it), wait in its docking queue, dock and
 // undock; a docking player visits its interior, with its crowd and the ships, discs, weapons and upgrades it
-// sells drawn for the visit (station_permission.cpp, station_docking.cpp). The walker base (`tbase`) is the one
-// rebel station, with its own permission and docking rules (walker_base.cpp).
+// sells drawn for the visit (station_permission.cpp, station_docking.cpp). Its lights, queue bays and wreck are
+// drawn in station_drawing.cpp. The walker base (`tbase`) is the one rebel station, with its own permission and
+// docking rules (walker_base.cpp).
 #pragma once
 
 #include <array>
