@@ -1037,6 +1037,22 @@ bool Scanner::skipQuoted() {
     return true;
 }
 
+// In pass 1's skipping: a text, or the lone quote of one that is not closed.
+void Scanner::skipTextOrQuote() {
+    if (!skipQuoted()) {
+        advance();
+    }
+}
+
+// In pass 1's skipping: ".." with the line end after it, or a lone ".".
+void Scanner::skipContinuationOrDot() {
+    if (peek(1) == '.') {
+        lineContinuation();
+    } else {
+        advance();
+    }
+}
+
 // Called just after the word "Rem": a blank, a line end or the end of input starts a block comment.
 bool Scanner::tryBlockComment() {
     if (!atEnd() && !isBlank(peek()) && peek() != '\n') {
@@ -1102,11 +1118,7 @@ int Scanner::scanSkippingTop() {
                     advance();
                     ++currentLine;
                     return TOK_END_OF_LINE;
-                case '"':
-                    if (!skipQuoted()) {
-                        advance();
-                    }
-                    break;
+                case '"': skipTextOrQuote(); break;
                 case ';':
                 case '\'':
                     if (peek(1) == '$') {
@@ -1115,13 +1127,7 @@ int Scanner::scanSkippingTop() {
                         skipComment(peek(1) == '_' && peek(2) != '_' ? 1 : 0);
                     }
                     break;
-                case '.':
-                    if (peek(1) == '.') {
-                        lineContinuation();
-                    } else {
-                        advance();
-                    }
-                    break;
+                case '.': skipContinuationOrDot(); break;
                 case '@': annotation(false); break;
                 default:  // a NUL: the end of input, or a NUL byte of the text
                     if (atEnd()) {
@@ -1217,20 +1223,10 @@ __attribute__((noinline)) int Scanner::scanSkippingBody(std::string_view endWord
         pos_ = static_cast<std::size_t>(p - text_);
         tokenLine_ = currentLine + 1;
         switch (*p) {
-            case '"':
-                if (!skipQuoted()) {
-                    advance();
-                }
-                break;
+            case '"': skipTextOrQuote(); break;
             case ';':
             case '\'': skipComment(0); break;
-            case '.':
-                if (peek(1) == '.') {
-                    lineContinuation();
-                } else {
-                    advance();
-                }
-                break;
+            case '.': skipContinuationOrDot(); break;
             default:  // a NUL: the end of input, or a NUL byte of the text
                 if (atEnd()) {
                     return TOK_END_OF_INPUT;

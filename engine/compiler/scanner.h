@@ -129,6 +129,8 @@ private:
     int scanStringLiteral();
     int scanSymbol(bool& produced);
     bool skipQuoted();
+    void skipTextOrQuote();
+    void skipContinuationOrDot();
     bool tryBlockComment();
     void skipBlockComment();
     int lineContinuation();
