@@ -3,13 +3,14 @@
 // wreckage that looks the same every frame.
 #include <algorithm>
 
+#include "game/shell/draw_helpers.h"
 #include "game/shell/draw_text.h"
 #include "game/shell/geometry.h"
 #include "game/ships/player_ship.h"
 #include "game/stations/station.h"
+#include "game/universe/body.h"
 #include "game/universe/junk.h"
 #include "game/universe/star_system.h"
-#include "game/universe/universe.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/maths.h"
@@ -27,16 +28,6 @@ constexpr double kRedLightSpeed = 60;  // from this speed of the player the side
 
 // The wreck of a destroyed station: 29 pieces scattered by a fixed seed.
 constexpr int32_t kWreckSeed = 123;
-
-void resetDrawing() {
-    platform::setScale(1, 1);
-    platform::setRotation(0);
-    platform::setAlpha(1);
-    platform::setColor(255, 255, 255);
-    platform::setBlend(platform::kAlphaBlend);
-}
-
-platform::ImagePtr flare(std::size_t index) { return universe ? universe->sunFlares[index] : nullptr; }
 
 // A chevron with its tip at (x, y), its two strokes `length` pixels toward heading + 300 and heading + 60; the
 // green stroke, then a white core whose alpha follows 1 / sin of the clock divided by `blink`.
@@ -82,7 +73,7 @@ void station::drawWreck(float cameraX, float cameraY) const {
 
 void station::drawSideLights(int32_t now) {
     if (stationLightData[0] < kSideRowMax) stationLightData[0] += kSideRowGrowth;
-    const auto glow = flare(5);
+    const auto glow = flarePicture(5);
     if (!glow) return;
     const bool red = yourShip && yourShip->vel >= kRedLightSpeed;
     const float spacing = static_cast<float>(28 * zoom);
@@ -113,7 +104,7 @@ void station::drawSideLights(int32_t now) {
 void station::drawCentreLights(int32_t now) {
     if (stationLightData[5] < kCentreRowMax) stationLightData[5] += kCentreRowGrowth;
     if (stationLightData[5] > kCentreRowLit) dockingLightsStayFor = now;
-    const auto glow = flare(5);
+    const auto glow = flarePicture(5);
     if (!glow) return;
     const float spacing = static_cast<float>(38.7 * zoom);
     const auto z = static_cast<float>(zoom);
@@ -132,7 +123,7 @@ void station::drawCentreLights(int32_t now) {
 }
 
 void station::drawQueueBays() const {
-    const auto marker = flare(4);
+    const auto marker = flarePicture(4);
     const auto z = static_cast<float>(zoom);
     const float a = angle + DOCKING_QUEUE_ANGLE;
     for (std::size_t place = 1; place <= dockingListOfShips.size(); ++place) {
