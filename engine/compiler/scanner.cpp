@@ -114,7 +114,8 @@ struct KeywordEntry {
     char word[28] = {};
     Keyword keyword{};
     uint8_t length = 0;
-    uint64_t head = 0;  // the first eight letters as one number (wordHead), the bytes after a shorter word zero
+    // The first eight letters as one number, as foldedWordHead reads a word; the bytes after a shorter word zero.
+    uint64_t head = 0;
 };
 
 constexpr KeywordEntry plainKeywords[] = {
