@@ -22,6 +22,9 @@ inline int32_t dockedYet = 0;
 // The save the game was last saved to and the one it was loaded from; "" for a new game.
 inline std::string lastSaveGameFrom, saveGamePlayingFrom;
 
+// Writes the whole game to the save file `path` (e.g. the autosave on docking). Not built yet: writes nothing.
+inline void writeSaveGame(const std::string& /*path*/) {}
+
 // The load page (`activeScreen` 13) with `name` preselected.
 inline void loadScreenMenu(const std::string& /*name*/) {}
 
