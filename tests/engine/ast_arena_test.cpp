@@ -20,7 +20,7 @@ TEST(AstArenaTest, ReleasingToAMarkReusesTheRoomAndKeepsWhatCameBefore) {
         const AstArena::Mark mark = arena.mark();
         std::vector<AstNode*> made;
         for (int i = 0; i < 5000; ++i) made.push_back(arena.create(EMPTY_STMT));
-        for (AstNode* child : made) made.front()->children.push_back(child);
+        for (AstNode* child : made) made.front()->children.push_back(arena, child);
         arena.keepText("dropped");
         arena.release(mark);
         AstNode* next = arena.create(EMPTY_STMT);
