@@ -6,8 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "game/frontend/scroll_bar.h"
+
 namespace game {
 
+class loadedShip;
 class station_person;
 
 // 1 ends the computer's loop (and the job console's); the caller sets 0 before opening either.
@@ -25,5 +28,14 @@ inline void drawJobConsole() { computerExit = 1; }
 
 // Starts the conversation in which a police officer asks the player to pay their fines. Not built yet.
 inline void startPoliceFinesConversation(const std::shared_ptr<station_person>& /*officer*/) {}
+
+// The shipyard dealer's comment on a used ship offered for sale. Not built yet: no comment ("").
+inline std::string describeUsedShip(const loadedShip& /*kind*/) { return ""; }
+
+// The scroll bars of the goods market, the equipment shop and the job console (shared with the missions page),
+// shaped at start-up.
+inline TScrollBar goodsScrollBar;
+inline TScrollBar shopScrollBar;
+inline TScrollBar jobScrollBar;
 
 }  // namespace game
