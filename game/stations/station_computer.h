@@ -1,6 +1,5 @@
 // The station computer (the trade console's terminal) and the job console, which the station interior opens.
-// Not built yet: opening either closes it again at once. The scroll bars of the goods market, the equipment shop
-// and the job console (shared with the missions page) are shaped at start-up.
+// Not built yet: opening either closes it again at once.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +33,8 @@ inline void startPoliceFinesConversation(const std::shared_ptr<station_person>& 
 // The shipyard dealer's comment on a used ship offered for sale. Not built yet: no comment ("").
 inline std::string describeUsedShip(const loadedShip& /*kind*/) { return ""; }
 
+// The scroll bars of the goods market, the equipment shop and the job console (shared with the missions page),
+// shaped at start-up.
 inline TScrollBar goodsScrollBar;
 inline TScrollBar shopScrollBar;
 inline TScrollBar jobScrollBar;
