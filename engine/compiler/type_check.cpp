@@ -33,6 +33,10 @@ TypeDesc functionPointerTypeOf(const FuncSymbol& function) {
 // Whether a value of the node is already a plain int, float or string of exactly the wanted type, which converting
 // would leave as it is. Most operands are, and the test is far cheaper than the conversion's.
 bool alreadyOfType(const AstNode& node, const TypeDesc& wanted) {
+    // Nodes of a plain type share it: most operands point at the very type wanted.
+    if (node.valueType == &wanted && (&wanted == &kIntType || &wanted == &kFloatType || &wanted == &kStringType)) {
+        return node.kind != NULL_LITERAL && node.kind != NOP_LITERAL;
+    }
     const TypeDesc& type = *node.valueType;
     return type.kind == wanted.kind && isBasicScalar(type) && wanted.dimensionCount == 0 &&
            type.classSymbol == wanted.classSymbol && type.signature == nullptr && wanted.signature == nullptr &&
@@ -328,19 +332,34 @@ TypeDesc objectTypeOf(ClassSymbol* classSymbol) {
     return TypeDesc(classSymbol->isHostType ? kTypeHostType : kTypeScriptClass, classSymbol);
 }
 
-AstNode* newNode(Compilation& c, AstNodeKind kind, std::initializer_list<AstNode*> children) {
+namespace {
+
+// A STMT_LIST's statements: the non-null children from the front.
+[[gnu::noinline]] void fillList(Compilation& c, AstNode* list, std::initializer_list<AstNode*> children) {
+    for (AstNode* child : children) {
+        if (child == nullptr) {
+            break;
+        }
+        list->children.push_back(c.nodes, child);
+    }
+}
+
+// Inlined where nodes are made by the ten thousand: the node's own stores, a list's children out of line.
+[[gnu::always_inline]] inline AstNode* buildNode(Compilation& c, AstNodeKind kind,
+                                                 std::initializer_list<AstNode*> children) {
     AstNode* node = c.nodes.create(kind);
     if (kind == STMT_LIST) {
-        for (AstNode* child : children) {
-            if (child == nullptr) {
-                break;
-            }
-            node->children.push_back(c.nodes, child);
-        }
+        fillList(c, node, children);
     } else {
         node->children.fillSlots(children);
     }
     return node;
+}
+
+}  // namespace
+
+AstNode* newNode(Compilation& c, AstNodeKind kind, std::initializer_list<AstNode*> children) {
+    return buildNode(c, kind, children);
 }
 
 AstNode* finishNode(Compilation& c, AstNode* node) {
@@ -352,7 +371,7 @@ AstNode* finishNode(Compilation& c, AstNode* node) {
 }
 
 AstNode* makeNode(Compilation& c, AstNodeKind kind, std::initializer_list<AstNode*> children) {
-    return finishNode(c, newNode(c, kind, children));
+    return finishNode(c, buildNode(c, kind, children));
 }
 
 namespace {
@@ -360,7 +379,7 @@ namespace {
 // Makes a node, lets fill store its payload, then checks it.
 template <class Fill>
 AstNode* makeWithPayload(Compilation& c, AstNodeKind kind, std::initializer_list<AstNode*> children, Fill fill) {
-    AstNode* node = newNode(c, kind, children);
+    AstNode* node = buildNode(c, kind, children);
     fill(*node);
     return finishNode(c, node);
 }
