@@ -44,8 +44,9 @@ bool alreadyOfType(const AstNode& node, const TypeDesc& wanted) {
            node.kind != NOP_LITERAL;
 }
 
-// Replaces the child in slot index with its conversion to the wanted type; an empty slot stays empty.
-bool convertChild(Compilation& c, AstNode* node, std::size_t index, const TypeDesc& wanted) {
+// Replaces the child in slot index with its conversion to the wanted type; an empty slot stays empty. Inlined into
+// the checks: most children need no conversion.
+[[gnu::always_inline]] inline bool convertChild(Compilation& c, AstNode* node, std::size_t index, const TypeDesc& wanted) {
     AstNode* child = node->child(index);
     if (child != nullptr && !alreadyOfType(*child, wanted)) {
         node->children[index] = convertToType(c, child, wanted);
@@ -200,10 +201,6 @@ bool checkByKind(Compilation& c, AstNode* node) {
         case ABS:
         case BEFORE_OBJECT:
         case AFTER_OBJECT: node->valueType = node->child(0)->valueType; return true;
-        case VAR_VALUE:
-        case VAR_SUPER_VALUE:
-        case VAR_IDENT:
-        case SUPER_VAR_IDENT: node->valueType = c.nodes.keepType(node->variable->type); return true;
         case VAR_ARRAY_ELT_VALUE:
             node->valueType = c.nodes.keepType(elementType(node->variable->type));
             return convertListToInt(c, node->child(0));
@@ -239,14 +236,11 @@ bool checkByKind(Compilation& c, AstNode* node) {
         case FUNC_POINTER: node->valueType = c.nodes.keepType(functionPointerTypeOf(*node->function)); return true;
         case FUNC_IDENT:
         case TYPE_IDENT:
-        case STRING_LITERAL:
         case INT2STRING:
         case FLOAT2STRING:
         case REF2STRING: node->valueType = &kStringType; return true;
-        case INT_LITERAL:
         case FLOAT2INT:
         case STRING2INT: node->valueType = &kIntType; return true;
-        case FLOAT_LITERAL:
         case INT2FLOAT:
         case STRING2FLOAT: node->valueType = &kFloatType; return true;
         case NULL_LITERAL:
@@ -362,9 +356,30 @@ AstNode* newNode(Compilation& c, AstNodeKind kind, std::initializer_list<AstNode
     return buildNode(c, kind, children);
 }
 
+namespace {
+
+// The kinds made most, whose check is no more than their value type, typed without the call of the full check;
+// false for every other kind.
+[[gnu::always_inline]] inline bool typedAtOnce(Compilation& c, AstNode* node) {
+    switch (node->kind) {
+        case STMT_LIST:
+        case EXPR_LIST: return true;
+        case VAR_VALUE:
+        case VAR_SUPER_VALUE:
+        case VAR_IDENT:
+        case SUPER_VAR_IDENT: node->valueType = c.nodes.keepType(node->variable->type); return true;
+        case INT_LITERAL: node->valueType = &kIntType; return true;
+        case FLOAT_LITERAL: node->valueType = &kFloatType; return true;
+        case STRING_LITERAL: node->valueType = &kStringType; return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
 AstNode* finishNode(Compilation& c, AstNode* node) {
     node->line = c.line;
-    if (!checkByKind(c, node)) {
+    if (!typedAtOnce(c, node) && !checkByKind(c, node)) {
         c.fail("Invalid conversion");
     }
     return node;
