@@ -185,15 +185,26 @@ public:
     const std::string* keepText(std::string text);
     // The type for a node to point at: the plain type of that kind, or a copy kept for as long as the nodes.
     const TypeDesc* keepType(const TypeDesc& type) {
-        const auto plain = static_cast<uint32_t>(type.kind - kTypeUnresolved);
-        if (plain < std::size(kPlainTypes) && type.dimensionCount == 0 && type.classSymbol == nullptr &&
-            type.signature == nullptr && type.dimensionSizes.empty()) {
-            return kPlainTypes[plain];
-        }
-        return &types_.emplace_back(type);
+        const TypeDesc* plain = plainType(type);
+        return plain != nullptr ? plain : &types_.emplace_back(type);
+    }
+    // The same for a type that lasts at least as long as the node (a symbol's own): the plain type of that kind, or
+    // the given type itself, not copied.
+    static const TypeDesc* lastingType(const TypeDesc& type) {
+        const TypeDesc* plain = plainType(type);
+        return plain != nullptr ? plain : &type;
     }
 
 private:
+    // The shared plain type equal to the type, or null when it is no plain type.
+    static const TypeDesc* plainType(const TypeDesc& type) {
+        const auto plain = static_cast<uint32_t>(type.kind - kTypeUnresolved);
+        return plain < std::size(kPlainTypes) && type.dimensionCount == 0 && type.classSymbol == nullptr &&
+                       type.signature == nullptr && type.dimensionSizes.empty()
+                   ? kPlainTypes[plain]
+                   : nullptr;
+    }
+
     struct Block {
         std::byte* bytes;
         std::size_t capacity;

@@ -213,17 +213,17 @@ bool checkByKind(Compilation& c, AstNode* node) {
                 c.fail("Can't access a field array in a type of the main application.");
             }
             if (node->kind != FIELD_ARRAY_ELT_VALUE) {
-                node->valueType = c.nodes.keepType(node->field->type);
+                node->valueType = AstArena::lastingType(node->field->type);
                 return true;
             }
             node->valueType = c.nodes.keepType(elementType(node->field->type));
             return convertListToInt(c, node->child(1));
         case FUNC_CALL:
         case BLITZ_COMMAND:
-            node->valueType = c.nodes.keepType(node->function->resultType());
+            node->valueType = AstArena::lastingType(node->function->resultType());
             return convertArguments(c, node->child(0), *node->function);
         case VIRTUAL_FUNC_CALL:
-            node->valueType = c.nodes.keepType(node->slot->rootMethod->resultType());
+            node->valueType = AstArena::lastingType(node->slot->rootMethod->resultType());
             return convertArguments(c, node->child(0), *node->slot->rootMethod);
         case CALL_BY_FUNC_POINTER: {
             const auto* signature = static_cast<const FuncSymbol*>(node->child(0)->valueType->signature);
@@ -249,7 +249,7 @@ bool checkByKind(Compilation& c, AstNode* node) {
         case FIRST_OBJECT:
         case LAST_OBJECT: node->valueType = c.nodes.keepType(objectTypeOf(node->classSymbol)); return true;
         case NEW_ARRAY:  // typed as the array it creates, so that it can be assigned to it
-            node->valueType = c.nodes.keepType(node->variable->type);
+            node->valueType = AstArena::lastingType(node->variable->type);
             return convertListToInt(c, node->child(0));
         case WRITE_OBJ_REC:
             node->valueType = &kIntType;
@@ -317,8 +317,9 @@ bool isObjectType(const TypeDesc& type) {
 }
 
 TypeDesc elementType(const TypeDesc& arrayType) {
-    TypeDesc element = arrayType;
-    element.setDimensions(0);
+    // Made of what an element keeps: a copy of the array's type would copy its sizes only to drop them.
+    TypeDesc element(arrayType.kind, arrayType.signature);
+    element.classSymbol = arrayType.classSymbol;
     return element;
 }
 
@@ -360,14 +361,14 @@ namespace {
 
 // The kinds made most, whose check is no more than their value type, typed without the call of the full check;
 // false for every other kind.
-[[gnu::always_inline]] inline bool typedAtOnce(Compilation& c, AstNode* node) {
+[[gnu::always_inline]] inline bool typedAtOnce(AstNode* node) {
     switch (node->kind) {
         case STMT_LIST:
         case EXPR_LIST: return true;
         case VAR_VALUE:
         case VAR_SUPER_VALUE:
         case VAR_IDENT:
-        case SUPER_VAR_IDENT: node->valueType = c.nodes.keepType(node->variable->type); return true;
+        case SUPER_VAR_IDENT: node->valueType = AstArena::lastingType(node->variable->type); return true;
         case INT_LITERAL: node->valueType = &kIntType; return true;
         case FLOAT_LITERAL: node->valueType = &kFloatType; return true;
         case STRING_LITERAL: node->valueType = &kStringType; return true;
@@ -379,7 +380,7 @@ namespace {
 
 AstNode* finishNode(Compilation& c, AstNode* node) {
     node->line = c.line;
-    if (!typedAtOnce(c, node) && !checkByKind(c, node)) {
+    if (!typedAtOnce(node) && !checkByKind(c, node)) {
         c.fail("Invalid conversion");
     }
     return node;
