@@ -63,6 +63,7 @@ const TypeDesc kUnresolvedType(kTypeUnresolved);
 const TypeDesc kIntType(kTypeInt);
 const TypeDesc kFloatType(kTypeFloat);
 const TypeDesc kStringType(kTypeString);
+const TypeDesc* const kPlainTypes[5] = {&kUnresolvedType, &kVoidType, &kIntType, &kFloatType, &kStringType};
 
 const char* astNodeKindName(int kind) { return kind >= 0 && kind < kAstNodeKindCount ? kindNames[kind] : "?"; }
 
@@ -134,21 +135,6 @@ void AstArena::release(const Mark& mark) {
 }
 
 const std::string* AstArena::keepText(std::string text) { return &texts_.emplace_back(std::move(text)); }
-
-const TypeDesc* AstArena::keepType(const TypeDesc& type) {
-    if (type.dimensionCount == 0 && type.classSymbol == nullptr && type.signature == nullptr &&
-        type.dimensionSizes.empty()) {
-        switch (type.kind) {
-            case kTypeVoid: return &kVoidType;
-            case kTypeUnresolved: return &kUnresolvedType;
-            case kTypeInt: return &kIntType;
-            case kTypeFloat: return &kFloatType;
-            case kTypeString: return &kStringType;
-            default: break;
-        }
-    }
-    return &types_.emplace_back(type);
-}
 
 // Walked with a stack of its own: a left-deep chain of thousands of operators is as deep as it is long.
 std::string dumpAst(const AstNode* root) {

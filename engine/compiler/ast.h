@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
+#include <iterator>
 #include <new>
 #include <string>
 #include <type_traits>
@@ -73,6 +74,8 @@ extern const TypeDesc kUnresolvedType;
 extern const TypeDesc kIntType;
 extern const TypeDesc kFloatType;
 extern const TypeDesc kStringType;
+// The same by kind, from kTypeUnresolved to kTypeString.
+extern const TypeDesc* const kPlainTypes[5];
 
 // The children of a node: up to five held in the node itself (every kind but STMT_LIST has five slots, empty ones
 // null), more (the statements of a long list) in a block the arena gives. Nothing to free: the arena's release
@@ -181,9 +184,27 @@ public:
     // Keeps the text for as long as the nodes and returns where it stays.
     const std::string* keepText(std::string text);
     // The type for a node to point at: the plain type of that kind, or a copy kept for as long as the nodes.
-    const TypeDesc* keepType(const TypeDesc& type);
+    const TypeDesc* keepType(const TypeDesc& type) {
+        const TypeDesc* plain = plainType(type);
+        return plain != nullptr ? plain : &types_.emplace_back(type);
+    }
+    // The same for a type that lasts at least as long as the node (a symbol's own): the plain type of that kind, or
+    // the given type itself, not copied.
+    static const TypeDesc* lastingType(const TypeDesc& type) {
+        const TypeDesc* plain = plainType(type);
+        return plain != nullptr ? plain : &type;
+    }
 
 private:
+    // The shared plain type equal to the type, or null when it is no plain type.
+    static const TypeDesc* plainType(const TypeDesc& type) {
+        const auto plain = static_cast<uint32_t>(type.kind - kTypeUnresolved);
+        return plain < std::size(kPlainTypes) && type.dimensionCount == 0 && type.classSymbol == nullptr &&
+                       type.signature == nullptr && type.dimensionSizes.empty()
+                   ? kPlainTypes[plain]
+                   : nullptr;
+    }
+
     struct Block {
         std::byte* bytes;
         std::size_t capacity;

@@ -33,6 +33,10 @@ TypeDesc functionPointerTypeOf(const FuncSymbol& function) {
 // Whether a value of the node is already a plain int, float or string of exactly the wanted type, which converting
 // would leave as it is. Most operands are, and the test is far cheaper than the conversion's.
 bool alreadyOfType(const AstNode& node, const TypeDesc& wanted) {
+    // Nodes of a plain type share it: most operands point at the very type wanted.
+    if (node.valueType == &wanted && (&wanted == &kIntType || &wanted == &kFloatType || &wanted == &kStringType)) {
+        return node.kind != NULL_LITERAL && node.kind != NOP_LITERAL;
+    }
     const TypeDesc& type = *node.valueType;
     return type.kind == wanted.kind && isBasicScalar(type) && wanted.dimensionCount == 0 &&
            type.classSymbol == wanted.classSymbol && type.signature == nullptr && wanted.signature == nullptr &&
@@ -40,8 +44,9 @@ bool alreadyOfType(const AstNode& node, const TypeDesc& wanted) {
            node.kind != NOP_LITERAL;
 }
 
-// Replaces the child in slot index with its conversion to the wanted type; an empty slot stays empty.
-bool convertChild(Compilation& c, AstNode* node, std::size_t index, const TypeDesc& wanted) {
+// Replaces the child in slot index with its conversion to the wanted type; an empty slot stays empty. Inlined into
+// the checks: most children need no conversion.
+[[gnu::always_inline]] inline bool convertChild(Compilation& c, AstNode* node, std::size_t index, const TypeDesc& wanted) {
     AstNode* child = node->child(index);
     if (child != nullptr && !alreadyOfType(*child, wanted)) {
         node->children[index] = convertToType(c, child, wanted);
@@ -196,10 +201,6 @@ bool checkByKind(Compilation& c, AstNode* node) {
         case ABS:
         case BEFORE_OBJECT:
         case AFTER_OBJECT: node->valueType = node->child(0)->valueType; return true;
-        case VAR_VALUE:
-        case VAR_SUPER_VALUE:
-        case VAR_IDENT:
-        case SUPER_VAR_IDENT: node->valueType = c.nodes.keepType(node->variable->type); return true;
         case VAR_ARRAY_ELT_VALUE:
             node->valueType = c.nodes.keepType(elementType(node->variable->type));
             return convertListToInt(c, node->child(0));
@@ -212,17 +213,17 @@ bool checkByKind(Compilation& c, AstNode* node) {
                 c.fail("Can't access a field array in a type of the main application.");
             }
             if (node->kind != FIELD_ARRAY_ELT_VALUE) {
-                node->valueType = c.nodes.keepType(node->field->type);
+                node->valueType = AstArena::lastingType(node->field->type);
                 return true;
             }
             node->valueType = c.nodes.keepType(elementType(node->field->type));
             return convertListToInt(c, node->child(1));
         case FUNC_CALL:
         case BLITZ_COMMAND:
-            node->valueType = c.nodes.keepType(node->function->resultType());
+            node->valueType = AstArena::lastingType(node->function->resultType());
             return convertArguments(c, node->child(0), *node->function);
         case VIRTUAL_FUNC_CALL:
-            node->valueType = c.nodes.keepType(node->slot->rootMethod->resultType());
+            node->valueType = AstArena::lastingType(node->slot->rootMethod->resultType());
             return convertArguments(c, node->child(0), *node->slot->rootMethod);
         case CALL_BY_FUNC_POINTER: {
             const auto* signature = static_cast<const FuncSymbol*>(node->child(0)->valueType->signature);
@@ -235,14 +236,11 @@ bool checkByKind(Compilation& c, AstNode* node) {
         case FUNC_POINTER: node->valueType = c.nodes.keepType(functionPointerTypeOf(*node->function)); return true;
         case FUNC_IDENT:
         case TYPE_IDENT:
-        case STRING_LITERAL:
         case INT2STRING:
         case FLOAT2STRING:
         case REF2STRING: node->valueType = &kStringType; return true;
-        case INT_LITERAL:
         case FLOAT2INT:
         case STRING2INT: node->valueType = &kIntType; return true;
-        case FLOAT_LITERAL:
         case INT2FLOAT:
         case STRING2FLOAT: node->valueType = &kFloatType; return true;
         case NULL_LITERAL:
@@ -251,7 +249,7 @@ bool checkByKind(Compilation& c, AstNode* node) {
         case FIRST_OBJECT:
         case LAST_OBJECT: node->valueType = c.nodes.keepType(objectTypeOf(node->classSymbol)); return true;
         case NEW_ARRAY:  // typed as the array it creates, so that it can be assigned to it
-            node->valueType = c.nodes.keepType(node->variable->type);
+            node->valueType = AstArena::lastingType(node->variable->type);
             return convertListToInt(c, node->child(0));
         case WRITE_OBJ_REC:
             node->valueType = &kIntType;
@@ -319,8 +317,9 @@ bool isObjectType(const TypeDesc& type) {
 }
 
 TypeDesc elementType(const TypeDesc& arrayType) {
-    TypeDesc element = arrayType;
-    element.setDimensions(0);
+    // Made of what an element keeps: a copy of the array's type would copy its sizes only to drop them.
+    TypeDesc element(arrayType.kind, arrayType.signature);
+    element.classSymbol = arrayType.classSymbol;
     return element;
 }
 
@@ -328,31 +327,67 @@ TypeDesc objectTypeOf(ClassSymbol* classSymbol) {
     return TypeDesc(classSymbol->isHostType ? kTypeHostType : kTypeScriptClass, classSymbol);
 }
 
-AstNode* newNode(Compilation& c, AstNodeKind kind, std::initializer_list<AstNode*> children) {
+namespace {
+
+// A STMT_LIST's statements: the non-null children from the front.
+[[gnu::noinline]] void fillList(Compilation& c, AstNode* list, std::initializer_list<AstNode*> children) {
+    for (AstNode* child : children) {
+        if (child == nullptr) {
+            break;
+        }
+        list->children.push_back(c.nodes, child);
+    }
+}
+
+// Inlined where nodes are made by the ten thousand: the node's own stores, a list's children out of line.
+[[gnu::always_inline]] inline AstNode* buildNode(Compilation& c, AstNodeKind kind,
+                                                 std::initializer_list<AstNode*> children) {
     AstNode* node = c.nodes.create(kind);
     if (kind == STMT_LIST) {
-        for (AstNode* child : children) {
-            if (child == nullptr) {
-                break;
-            }
-            node->children.push_back(c.nodes, child);
-        }
+        fillList(c, node, children);
     } else {
         node->children.fillSlots(children);
     }
     return node;
 }
 
+}  // namespace
+
+AstNode* newNode(Compilation& c, AstNodeKind kind, std::initializer_list<AstNode*> children) {
+    return buildNode(c, kind, children);
+}
+
+namespace {
+
+// The kinds made most, whose check is no more than their value type, typed without the call of the full check;
+// false for every other kind.
+[[gnu::always_inline]] inline bool typedAtOnce(AstNode* node) {
+    switch (node->kind) {
+        case STMT_LIST:
+        case EXPR_LIST: return true;
+        case VAR_VALUE:
+        case VAR_SUPER_VALUE:
+        case VAR_IDENT:
+        case SUPER_VAR_IDENT: node->valueType = AstArena::lastingType(node->variable->type); return true;
+        case INT_LITERAL: node->valueType = &kIntType; return true;
+        case FLOAT_LITERAL: node->valueType = &kFloatType; return true;
+        case STRING_LITERAL: node->valueType = &kStringType; return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
 AstNode* finishNode(Compilation& c, AstNode* node) {
     node->line = c.line;
-    if (!checkByKind(c, node)) {
+    if (!typedAtOnce(node) && !checkByKind(c, node)) {
         c.fail("Invalid conversion");
     }
     return node;
 }
 
 AstNode* makeNode(Compilation& c, AstNodeKind kind, std::initializer_list<AstNode*> children) {
-    return finishNode(c, newNode(c, kind, children));
+    return finishNode(c, buildNode(c, kind, children));
 }
 
 namespace {
@@ -360,7 +395,7 @@ namespace {
 // Makes a node, lets fill store its payload, then checks it.
 template <class Fill>
 AstNode* makeWithPayload(Compilation& c, AstNodeKind kind, std::initializer_list<AstNode*> children, Fill fill) {
-    AstNode* node = newNode(c, kind, children);
+    AstNode* node = buildNode(c, kind, children);
     fill(*node);
     return finishNode(c, node);
 }
