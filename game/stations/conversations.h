@@ -1,75 +1,103 @@
-// Conversations and speech bubbles. Speech bubbles are queued; showing them, starting and running conversations
-// and people's portraits are not built yet: no conversation runs, no bubble is drawn and nobody has a portrait.
+// Conversations: a dialogue script (dialogue_script.h) run with a ship on the radio or a station person. A topic
+// speaks its start entry, then offers its replies; a picked reply speaks its entry and, once its bubbles are
+// shown, runs the entry's commands (the world changes they make are in dialogue_commands.cpp). Topics wait in
+// topicQueue; only the first runs (conversation_driver.h runs it every frame).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 
+#include "game/stations/speech_bubbles.h"
 #include "platform/image.h"
 #include "platform/object_list.h"
+#include "platform/text.h"
 
 namespace game {
 
+class man;
 class smallShip;
 class station_person;
+class topic;
 
-// 1 while a conversation topic runs.
-inline int32_t conversationActive = 0;
-
-// A speech bubble: a text with a portrait, shown for some frames of its portrait's animation.
-class speecher {
+// One selectable reply of a conversation.
+class choice {
 public:
-    // A new bubble appended to speechQueue; the image, person and ship may be null.
-    static std::shared_ptr<speecher> Create(platform::ImagePtr image, std::string_view text,
-                                            std::shared_ptr<station_person> person, int32_t frames,
-                                            std::shared_ptr<smallShip> ship);
+    // A new reply of `owner` with the entry `script`; isAStop when a line of the entry holds "stop". Resets the
+    // conversation darkening.
+    static std::shared_ptr<choice> Create(const std::shared_ptr<game::topic>& owner, int32_t id, const std::string& text,
+                                          platform::TextList script, int32_t visible);
 
-    platform::ImagePtr image;
-    std::string text;
-    std::shared_ptr<station_person> person;
-    int32_t frames = 0;
-    std::shared_ptr<smallShip> ship;
+    std::string txt;
+    std::weak_ptr<game::topic> topic;
+    std::shared_ptr<platform::TextList> script;  // shared with topic::chosen once picked
+    int32_t id = 0;
+    int32_t visible = 0;
+    int32_t isAStop = 0;
+    int32_t runBit = 0;
 };
 
-// The bubbles waiting to be shown, first the one shown now.
-inline platform::ObjectList<speecher> speechQueue;
-
-// A conversation: a dialogue script run with a ship or a station person.
-class topic {
+// One conversation.
+class topic : public std::enable_shared_from_this<topic> {
 public:
-    // Starts the conversation of the script `file` with the ship or the person, queued in topicQueue. Not built
-    // yet: no conversation starts (null).
-    static std::shared_ptr<topic> Create(const std::string& /*file*/, const std::shared_ptr<smallShip>& /*ship*/,
-                                         const std::shared_ptr<station_person>& /*person*/,
-                                         const std::string& /*job*/, int32_t /*age*/, int32_t /*gender*/,
-                                         int32_t /*unused*/) {
-        return nullptr;
-    }
+    // Starts the conversation of the script `file` (small talk when it is empty) with the ship or the station
+    // person, appended to topicQueue. The job and the three numbers generate the station person's record.
+    static std::shared_ptr<topic> Create(const std::string& file, const std::shared_ptr<smallShip>& ship,
+                                         const std::shared_ptr<station_person>& person, const std::string& job,
+                                         int32_t age, int32_t gender, int32_t unused);
+
+    // One frame of the conversation (conversation_driver.cpp); the area is not used.
+    void update(int32_t x, int32_t y, int32_t width, int32_t height);
+    // Interprets one line: the speech pass (speech 1) queues its bubble, the command pass (0) its command.
+    // Returns -1 once the line stopped the conversation, else 0.
+    int32_t runScript(const std::string& line, int32_t speech);
+    // The lines of entry `name` of the script.
+    platform::TextList getScriptForNumber(const std::string& name) const;
+    // Adds a reply for every line of the script's reply blocks.
+    void scanForChoices();
+    void addChoice(const std::shared_ptr<choice>& reply) { choices.add(reply); }
+    // Ends the conversation: its replies and queued bubbles are dropped and it leaves topicQueue.
+    void clear();
+    void unableToStop() { stoppable = 0; }
+    void ableToStop() { stoppable = 1; }
+
+    std::weak_ptr<smallShip> talkingWith;  // the other end of a radio conversation
+    platform::ObjectList<choice> choices;
+    int32_t stoppable = 1;
+    std::string file;  // the script read (for a coded script, its decoded copy)
+    platform::TextList mainScript;
+    int32_t alive = 0;
+    std::shared_ptr<platform::TextList> chosen;  // the entry of the reply picked last
+    int32_t beenRun = 0;
+    int32_t runBackScript = 0;
+    int32_t started = 0;  // ms
+    int32_t freeForm = 0;
+    std::shared_ptr<man> person;
+    int32_t time_to_start = 0;  // ms after `started`
+    std::shared_ptr<station_person> drone;
+    float sayFade = 0;
+    platform::ImagePtr personImage;
+    std::string lastSaid;
+
+private:
+    int32_t speak(const std::string& lowerLine);
+    int32_t runCommand(const std::string& lowerLine);
+    std::string otherName() const;
+    std::string fillRadioPlaceholders(std::string text) const;
+    void pickReply(const choice& reply);
+    void drawReplyMenu();
+    void updateSmallTalk();
 };
 
 // The conversations waiting to run, first the one running now.
 inline platform::ObjectList<topic> topicQueue;
 
-inline std::shared_ptr<speecher> speecher::Create(platform::ImagePtr image, std::string_view text,
-                                                  std::shared_ptr<station_person> person, int32_t frames,
-                                                  std::shared_ptr<smallShip> ship) {
-    auto bubble = std::make_shared<speecher>();
-    bubble->image = std::move(image);
-    bubble->text = std::string(text);
-    bubble->person = std::move(person);
-    bubble->frames = frames;
-    bubble->ship = std::move(ship);
-    speechQueue.add(bubble);
-    return bubble;
-}
+// 1 while a conversation is first in topicQueue (the HUD and the ship controls read it).
+inline int32_t conversationActive = 0;
+// 1 while a scripted conversation with a station person holds the player's figure in place.
+inline int32_t conversationHold = 0;
 
-// The animated portrait of a person name (the same name always the same portrait). Not built yet: the data set
-// holds no portraits, so there is none (null).
-inline platform::ImagePtr loadPersonPortrait(std::string_view /*personName*/) { return nullptr; }
-
-inline void updateConversations(int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
-inline void drawCurrentSpeechBubble() {}
+// Ends the running conversation, if any, and empties topicQueue.
+void endCurrentConversation();
 
 }  // namespace game

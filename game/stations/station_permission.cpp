@@ -4,8 +4,6 @@
 #include <array>
 
 #include "game/frontend/timed_texts.h"
-#include "game/shell/resources.h"
-#include "game/shell/settings.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"
 #include "game/stations/conversations.h"
@@ -13,7 +11,6 @@
 #include "game/stations/station.h"
 #include "platform/clock.h"
 #include "platform/random.h"
-#include "platform/sound.h"
 #include "platform/text.h"
 
 namespace game {
@@ -49,11 +46,6 @@ int32_t wantedLevel() {
     for (const WantedCrime& crime : kWantedCrimes)
         if (platform::contains(you->crim_record, crime.entry)) level = crime.level;
     return level;
-}
-
-void playIntercomBurst() {
-    if (soundEffectsOn())
-        platform::soundMixer().play(intercomSounds[static_cast<std::size_t>(platform::Rand(0, 2))]);
 }
 
 }  // namespace

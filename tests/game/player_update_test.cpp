@@ -191,7 +191,7 @@ TEST_F(PlayerUpdateTest, StrayingFromTheSafeZoneWarnsOnceAndDamagesTheHullFromFr
     ship_->x = 10843185;
     frame();
     ASSERT_EQ(speechQueue.size(), 1u);
-    EXPECT_EQ(speechQueue[0]->text,
+    EXPECT_EQ(speechQueue[0]->txt,
               "YOU ARE STRAYING FROM THE SAFE ZONE. THE SURROUNDING SPACE WILL BEGIN TO DAMAGE THE HULL.");
     EXPECT_EQ(speechQueue[0]->frames, 1);
     for (int f = 2; f <= 1051; ++f) frame();

@@ -21,6 +21,7 @@
 #include "game/ships/upgrades.h"
 #include "game/ships/weapon_images.h"
 #include "game/ships/weapons.h"
+#include "game/stations/conversations.h"
 #include "game/stations/person.h"
 #include "game/stations/station.h"
 #include "game/universe/star_system.h"
@@ -181,6 +182,9 @@ TEST_F(StationTest, AHailIsRefusedWhileBusyTowingOrSometimesForABoughtOffRecord)
         station_->communicate(player_);
         if (lastMessage() == "YOUR SHIP REGISTRATION NUMBER IS LINKED TO SOME SHADY DEALINGS. PERMISSION DENIED.")
             ++refusals;
+        // A granted hail's conversation reseeds the generator from the clock: let time pass between hails.
+        endCurrentConversation();
+        clock_.advance(1);
     }
     EXPECT_GT(refusals, 15);
     EXPECT_LT(refusals, 70);

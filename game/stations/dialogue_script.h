@@ -1,0 +1,87 @@
+// The dialogue-script file format: numbered entries ("@S" the start, "@N" the lines of the replies with id N),
+// blocks of selectable replies between "//begin" and "//end", speech lines ("speaker:text") and command lines.
+// These readers only take files and lines apart; conversations.cpp runs what they find.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace game {
+
+// The lines of a text file without their line ends (a CR before the LF is dropped); empty when it cannot be
+// opened.
+platform::TextList readScriptLines(const std::string& file);
+
+// The non-empty lines of entry `name`: those after the first line holding "@" + name, up to the next line holding
+// "@". Empty when there is no such header ("@1" also finds a line "@12", so the first such line counts).
+platform::TextList scriptEntry(const platform::TextList& lines, std::string_view name);
+
+// One line of a reply block: "// [x] 3 - "text"" is listed from the start, "// [ ] 3 - ..." starts hidden.
+struct ChoiceLine {
+    std::string idText;  // the id as written, trimmed (the entry's name)
+    int32_t id = 0;      // 0 when idText is no number
+    std::string text;    // the reply, without double quotes
+    int32_t visible = 0;
+};
+ChoiceLine parseChoiceLine(std::string_view line);
+
+// The reply lines of every block of the file, in file order. A block left open runs to the end of the file;
+// blank lines inside a block are no replies.
+std::vector<ChoiceLine> scriptChoices(const platform::TextList& lines);
+
+// A speech line "speaker:text": the speaker before the first colon and the text up to the next colon (what
+// follows a second colon is dropped). Nothing for a line without a colon.
+struct SpeechLine {
+    std::string speaker;
+    std::string text;
+};
+std::optional<SpeechLine> parseSpeechLine(std::string_view line);
+
+// The command words, in the order they are tested: the first found anywhere in a lower-cased line decides.
+enum class ScriptCommand {
+    None,
+    Return,
+    SetMyselfFreeForm,
+    SetScriptFor,
+    StartRollfray,
+    ChangeHull,
+    ChangeFuel,
+    ChangeShip,
+    FixShip,
+    GiveCargo,
+    ClearRecord,
+    SetMissionAnswer,
+    GiveMission,
+    SetStoryVar,
+    GiveMoney,
+    WipeCrimRecord,
+    ChangeReg,
+    TakeMoney,
+    AddCrew,
+    DebugLog,
+    OptionOn,
+    OptionOff,
+    GotoDialog,
+    CancelMissionInvolvingMe,
+    DockGranted,
+    DockCancel,
+    MakeSureTractorIsAvailable,
+    GiveFuel,
+    Stop,
+};
+ScriptCommand findScriptCommand(std::string_view lowerLine);
+
+// Arguments of a command line: field n (from 0) split at single blanks or at commas, and the line from its
+// n-th character (from 1) on, trimmed. A missing field is "".
+std::string blankField(std::string_view line, int32_t n);
+std::string commaField(std::string_view line, int32_t n);
+std::string restFrom(std::string_view line, int32_t n);
+// The text between the first "(" and the next ")" after it; "" without both.
+std::string betweenParentheses(std::string_view line);
+
+}  // namespace game

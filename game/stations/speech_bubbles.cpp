@@ -1,0 +1,145 @@
+// Speech bubbles: creating, pausing, drawing and ageing them, and the portraits of the people who speak.
+#include "game/stations/speech_bubbles.h"
+
+#include <algorithm>
+
+#include "game/frontend/hud.h"
+#include "game/shell/draw_helpers.h"
+#include "game/shell/draw_text.h"
+#include "game/shell/frame_loop.h"
+#include "game/shell/galactic_time.h"
+#include "game/shell/name_helpers.h"
+#include "game/shell/resources.h"
+#include "game/shell/settings.h"
+#include "game/ships/player_ship.h"
+#include "game/stations/person.h"
+#include "game/stations/pick_random_file.h"
+#include "game/stations/sprite_file_name.h"
+#include "game/universe/star_system.h"
+#include "platform/clock.h"
+#include "platform/font.h"
+#include "platform/graphics.h"
+#include "platform/random.h"
+#include "platform/sound.h"
+#include "platform/text.h"
+
+namespace game {
+
+namespace {
+
+constexpr int32_t kDrawsPerCharacter = 6;
+constexpr float kFadeStep = 0.04f;
+constexpr std::size_t kWideRadioText = 30;  // longer texts get the wide radio box
+
+}  // namespace
+
+std::string fillBubblePlaceholders(std::string text) {
+    if (text.find('*') == std::string::npos) return text;
+    text = platform::replace(text, "*time*", galacticTime->getTime(0));
+    const auto at = yourShip ? yourShip->sys.lock() : nullptr;
+    text = platform::replace(text, "*playersystem*", at ? at->name : "");
+    if (text.find("*random_name*") != std::string::npos)
+        text = platform::replace(text, "*random_name*", randomPersonName(1));
+    return platform::replace(text, "*crim_total*", platform::intToText(you ? you->getTotalFines() : 0));
+}
+
+std::shared_ptr<speecher> speecher::Create(platform::ImagePtr image, std::string_view text,
+                                           std::shared_ptr<station_person> person, int32_t frames,
+                                           std::shared_ptr<smallShip> ship) {
+    auto bubble = std::make_shared<speecher>();
+    bubble->life = kDrawsPerCharacter * static_cast<int32_t>(text.size());
+    bubble->txt = fillBubblePlaceholders(std::string(text));
+    bubble->imag = std::move(image);
+    bubble->frames = frames;
+    bubble->droneSpeaking = std::move(person);
+    bubble->highlightShip = ship;
+    speechQueue.add(bubble);
+    if (ship && secondaryHud) {
+        for (const auto& marker : secondaryHud->items) {
+            if (marker->target.get() != ship.get()) continue;
+            marker->comms = 1;
+            break;
+        }
+    }
+    if (!bubble->droneSpeaking) playIntercomBurst();
+    return bubble;
+}
+
+std::shared_ptr<speecher> speecher::createPause(int32_t length) {
+    auto pause = std::make_shared<speecher>();
+    pause->life = length;
+    speechQueue.add(pause);
+    return pause;
+}
+
+void speecher::Draw(int32_t /*x*/, int32_t /*y*/, int32_t /*width*/, int32_t /*height*/) {
+    if (life <= 0) {
+        speechQueue.remove(this);
+        return;
+    }
+    if (mouseHit1 != 0) life = -1;  // skipped: gone on the next draw
+    if (!txt.empty()) {
+        fade = std::min(fade, 1.0f) + kFadeStep;
+        platform::setAlpha(fade);
+        if (!droneSpeaking) drawRadio();
+    }
+    --life;
+    platform::setAlpha(1);
+}
+
+void speecher::drawRadio() {
+    const int32_t halfWidth = txt.size() > kWideRadioText ? 200 : 100;
+    const int32_t boxX = platform::graphicsWidth() / 2 - halfWidth;
+    {
+        const float alpha = platform::currentDrawState().alpha;
+        platform::setColor(0, 0, 0);
+        platform::setAlpha(0.48f);
+        platform::drawRect(static_cast<float>(boxX), 60, static_cast<float>(2 * halfWidth), 50);
+        platform::setColor(255, 255, 255);
+        platform::setAlpha(alpha);
+        drawRectOutline(static_cast<float>(boxX), 60, static_cast<float>(2 * halfWidth), 50, 1);
+    }
+    if (imag) {
+        const int32_t frame = frames == 1 ? 0 : drawFrame;
+        drawImageClipped(imag, static_cast<float>(boxX + 5), 65, 0, 0, 50, 40, frame);
+        if (frames > 1 && platform::Rand(1, 20) == 1) drawFrame = platform::Rand(0, frames - 1);  // the mouth moves
+        drawWrappedText(txt, boxX + 50, 75, 2 * halfWidth - 60, 0);
+    } else {
+        drawWrappedText(txt, boxX + 15, 75, 2 * halfWidth, 0);
+    }
+    if (mouseHit1 != 0) life = -1;
+}
+
+void drawFirstSpeechBubble() {
+    if (speechQueue.empty()) return;
+    const auto bubble = speechQueue.first();  // held: the draw may take it off the queue
+    const int32_t textWidth = platform::textWidth(platform::upper(bubble->txt));
+    const int32_t width = textWidth < 260 ? textWidth + 15 : 300;
+    bubble->Draw(platform::graphicsWidth() / 2 - 150, 70, width, 160);
+}
+
+void drawCurrentSpeechBubble() {
+    if (speechQueue.empty()) return;
+    const auto bubble = speechQueue.first();
+    bubble->Draw(platform::graphicsWidth() / 2 - 150, 70, 300, 160);
+}
+
+void playIntercomBurst() {
+    if (soundEffectsOn())
+        platform::soundMixer().play(intercomSounds[static_cast<std::size_t>(platform::Rand(0, 2))]);
+}
+
+platform::ImagePtr loadPersonPortrait(std::string_view personName) {
+    const std::string lowerName = platform::lower(personName);
+    platform::seedRandom(seedFromString(lowerName));
+    const std::string file = pickRandomFile(lowerName.find("officer") != std::string::npos
+                                                ? "data/stations/police"
+                                                : "data/stations/standing_at_bar");
+    platform::seedRandom(platform::millisecs());
+    if (file.empty()) return nullptr;
+    const SpriteFileName strip = parseSpriteFileName(file);
+    if (strip.frameWidth <= 0 || strip.frameHeight <= 0 || strip.frameCount <= 0) return nullptr;
+    return platform::loadAnimImage(file, strip.frameWidth, strip.frameHeight, 0, strip.frameCount);
+}
+
+}  // namespace game

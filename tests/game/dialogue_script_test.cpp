@@ -1,0 +1,144 @@
+// Reading dialogue scripts: entries found by their headers (a shorter name finds a longer header first), the
+// reply lines of every block, speech lines cut at their second colon, the command word that decides a line, and
+// files that are empty, missing, unclosed or hold a huge line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/stations/dialogue_script.h"
+#include "tests/platform/temp_folder.h"
+
+namespace game {
+namespace {
+
+class DialogueScriptTest : public TempFolderTest {};
+
+TEST_F(DialogueScriptTest, EntriesAndRepliesAreFoundAsTheFileLaysThemOut) {
+    put("talk.txt",
+        "// dialog script file\r\n"
+        "//begin\r\n"
+        "// [x] 1 - \"Hello there\"\r\n"
+        "\r\n"
+        "// [ ] 12 - \"A \"quoted\" reply\"\r\n"
+        "// [x]3 - \"No blank\"\r\n"
+        "//end\r\n"
+        "@S // start\r\n"
+        "other:Hi.\r\n"
+        "\r\n"
+        "return\r\n"
+        "@12 // listed above @1, so @1 finds it\r\n"
+        "ego:Twelve.\r\n"
+        "@1\r\n"
+        "ego:One.\r\n"
+        "// Change their show checkboxes to read like this:\r\n"
+        "// [ ] 5 - \"second block\"\r\n"
+        "// Click on 'Edit Script', copy this entire text\r\n"
+        "stop");
+    const platform::TextList lines = readScriptLines("talk.txt");
+    EXPECT_EQ(lines[1], "//begin") << "CR dropped";
+    EXPECT_EQ(scriptEntry(lines, "S"), (platform::TextList{"other:Hi.", "return"}));
+    EXPECT_EQ(scriptEntry(lines, "1"), platform::TextList{"ego:Twelve."});
+    EXPECT_EQ(scriptEntry(lines, "12"), platform::TextList{"ego:Twelve."});
+    EXPECT_TRUE(scriptEntry(lines, "7").empty());
+
+    const std::vector<ChoiceLine> replies = scriptChoices(lines);
+    ASSERT_EQ(replies.size(), 4u) << "the blank line of the first block is no reply";
+    struct Expected {
+        const char* idText;
+        int32_t id;
+        const char* text;
+        int32_t visible;
+    };
+    const Expected expected[] = {
+        {"1", 1, "Hello there", 1}, {"12", 12, "A quoted reply", 0}, {"-", 0, "No blank", 1}, {"5", 5, "second block", 0}};
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(replies[i].idText, expected[i].idText);
+        EXPECT_EQ(replies[i].id, expected[i].id);
+        EXPECT_EQ(replies[i].text, expected[i].text);
+        EXPECT_EQ(replies[i].visible, expected[i].visible);
+    }
+}
+
+TEST_F(DialogueScriptTest, SpeechLinesEndAtTheSecondColon) {
+    struct Case {
+        const char* line;
+        bool speech;
+        const char* speaker;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"other:hey. how you doing?", true, "other", "hey. how you doing?"},
+        {"other:it is 12:30 already", true, "other", "it is 12"},
+        {"ego: ...", true, "ego", " ..."},
+        {"givemoney,100,fee: paid", true, "givemoney,100,fee", " paid"},
+        {"ego:", true, "ego", ""},
+        {"option-on 3", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto speech = parseSpeechLine(c.line);
+        ASSERT_EQ(speech.has_value(), c.speech);
+        if (!speech) continue;
+        EXPECT_EQ(speech->speaker, c.speaker);
+        EXPECT_EQ(speech->text, c.text);
+    }
+}
+
+TEST_F(DialogueScriptTest, TheEarliestCommandWordOfTheTableDecides) {
+    struct Case {
+        const char* line;
+        ScriptCommand command;
+    };
+    const Case cases[] = {
+        {"other:just stop wasting my time then.", ScriptCommand::Stop},
+        {"option-on 4 stop", ScriptCommand::OptionOn},
+        {"return stop", ScriptCommand::Return},
+        {"// a comment", ScriptCommand::None},
+        {"debuglog2(hello)", ScriptCommand::DebugLog},
+        {"debuglog2 hello", ScriptCommand::None},
+        {"please givefuel now", ScriptCommand::GiveFuel},
+        {"wipecrimrecord", ScriptCommand::WipeCrimRecord},
+        {"changeship police viper", ScriptCommand::ChangeShip},
+        {"dock_granted", ScriptCommand::DockGranted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(findScriptCommand(c.line), c.command);
+    }
+    EXPECT_EQ(blankField("givecargo 3 40", 2), "40");
+    EXPECT_EQ(blankField("givecargo  3", 2), "3") << "two blanks make an empty field";
+    EXPECT_EQ(commaField("givemoney,100,fee: paid", 2), "fee: paid");
+    EXPECT_EQ(restFrom("changeship  police viper ", 11), "police viper");
+    EXPECT_EQ(restFrom("addcrew", 8), "");
+    EXPECT_EQ(betweenParentheses("setscriptfor(this_person,data/a.txt)"), "this_person,data/a.txt");
+    EXPECT_EQ(betweenParentheses("setscriptfor(unclosed"), "");
+}
+
+TEST_F(DialogueScriptTest, BrokenFilesReadAsFewerLinesNeverFail) {
+    put("empty.txt", "");
+    EXPECT_TRUE(readScriptLines("empty.txt").empty());
+    EXPECT_TRUE(readScriptLines("missing.txt").empty());
+    EXPECT_TRUE(scriptChoices({}).empty());
+    EXPECT_TRUE(scriptEntry({}, "S").empty());
+
+    // A block left open runs to the end of the file, every line a reply; the header search of an empty name finds
+    // any header.
+    const platform::TextList open = {"//begin", "// [x] 2 - \"open\"", "garbage without quotes", "@2", "ego:x"};
+    const auto replies = scriptChoices(open);
+    ASSERT_EQ(replies.size(), 4u);
+    EXPECT_EQ(replies[1].text, "");
+    EXPECT_EQ(replies[1].id, 0);
+    EXPECT_EQ(scriptEntry(open, ""), platform::TextList{"ego:x"});
+
+    // A huge line is read whole.
+    const std::string huge(2 * 1024 * 1024, 'a');
+    put("huge.txt", "@S\r\nother:" + huge + "\r\n");
+    const auto lines = readScriptLines("huge.txt");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(scriptEntry(lines, "S")[0].size(), huge.size() + 6);
+}
+
+}  // namespace
+}  // namespace game
