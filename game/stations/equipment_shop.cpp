@@ -357,6 +357,7 @@ void drawEquipmentShop(station& at, int32_t x0, int32_t y0) {
     shopScrollBar.autoRange((items + 7) * kRow, kRow, kRow);
     shopScrollOffset = -shopScrollBar.Pos;
     shopScrollBar.beginViewP();
+    grey();
     const auto shown = [](int32_t r) { return r >= kTopRow && r <= kBottomRow; };
 
     int32_t r = y + shopScrollOffset;

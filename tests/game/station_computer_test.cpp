@@ -48,7 +48,7 @@ protected:
     void SetUp() override {
         ShipTest::SetUp();
         const std::filesystem::path data = std::filesystem::path(std::getenv("GAME_DIR")) / "data";
-        for (const char* folder : {"weapons", "upgrades"})
+        for (const char* folder : {"weapons", "upgrades", "images/weapons"})
             std::filesystem::copy(data / folder, std::filesystem::path("data") / folder,
                                   std::filesystem::copy_options::recursive);
         loadAllWeapons("data/weapons");
@@ -467,6 +467,50 @@ TEST_F(StationComputerTest, BuyingAShipTradesTheOldOneInForAFreshShip) {
     EXPECT_EQ(player_->cargo[getGoodIndex("hydrogen fuel")], 2);
     EXPECT_EQ(player_->fuel, static_cast<float>(player_->fuelcells));
     EXPECT_EQ(lastMessage(), "A NEW SHIP HAS BEEN BOUGHT AND IS DOCKED IN THE STATION HANGAR. IT'S FUELLED UP!");
+}
+
+TEST_F(StationComputerTest, HoldingInfoShowsThePanelAndLettingGoDropsItsPicture) {
+    const auto pulse = gun("pulse laser");
+    station_->weaponsAvailable.add(pulse);
+    pulse->image2 = nullptr;
+    StationComputer computer;
+    openShop(computer);
+    const auto holdInfo = holdAt(kShopX + 475 + 20, kFirstShopRow + 8);
+    frame(computer, holdInfo);
+    EXPECT_EQ(weaponInfo, pulse);
+    EXPECT_TRUE(pulse->image2);  // loaded now, drawn from the next frame on
+    platform::recordingBackend()->clearCalls();
+    frame(computer, holdInfo);
+    EXPECT_TRUE(drew("PULSE LASER"));
+
+    frame(computer, testing::mouseAtFrame(kShopX + 475 + 20, kFirstShopRow + 8));
+    EXPECT_EQ(weaponInfo, nullptr);
+    EXPECT_FALSE(pulse->image2);
+    frame(computer, holdInfo);
+    EXPECT_TRUE(pulse->image2);
+}
+
+TEST_F(StationComputerTest, TheBasicTractorBeamIsPutOnSaleOnce) {
+    auto beam = std::make_shared<upgrade>();
+    beam->name = "M2 WINCHESTER BASIC TRACTOR BEAM";
+    upgradeList.add(beam);
+    ensureBasicTractorBeam();
+    ensureBasicTractorBeam();
+    EXPECT_EQ(station_->upgradesAvailableToBuy.size(), 1u);
+    EXPECT_TRUE(station_->upgradesAvailableToBuy.contains(beam));
+}
+
+TEST_F(StationComputerTest, SellAllEmptiesTheHoldAtTheLocalPrices) {
+    home_->stock_BaseCost.fill(10);
+    home_->stock_BaseCost[2] = 0;
+    player_->cargo[1] = 3;
+    player_->cargo[2] = 4;
+    StationComputer computer;
+    frame(computer, tab(0));
+    frame(computer, clickAt(630, 186));
+    EXPECT_EQ(player_->cargo[1], 0);
+    EXPECT_EQ(player_->cargo[2], 0);
+    EXPECT_EQ(player_->money, 100000 + 30);
 }
 
 }  // namespace
