@@ -513,5 +513,26 @@ TEST_F(StationComputerTest, SellAllEmptiesTheHoldAtTheLocalPrices) {
     EXPECT_EQ(player_->money, 100000 + 30);
 }
 
+TEST_F(StationComputerTest, TheShipyardsDetailViewTurnsTheShipWithTheArrowsUntilBack) {
+    const auto kind = shipKinds[0];
+    ASSERT_GT(kind->turnSpeed, 0);
+    kind->previous = describeUsedShip(*kind);
+    station_->shipsAvailableToBuy.add(kind);
+    StationComputer computer;
+    frame(computer, tab(1));
+    frame(computer);
+    frame(computer, clickAt(101 + 20, 220 + 8));  // the first cell's VIEW
+    ASSERT_EQ(shipyardSelection, kind);
+    platform::recordingBackend()->clearCalls();
+    platform::ScriptedFrame left;
+    left.hits = left.held = {key::kLeft};
+    frame(computer, left);
+    EXPECT_EQ(computerPage, "ships");
+    EXPECT_EQ(shipyardHeading, -kind->turnSpeed);
+    EXPECT_TRUE(drew("DEALER COMMENTS:"));
+    frame(computer, clickAt(620 + 20, 444 + 8));  // BACK
+    EXPECT_EQ(shipyardSelection, nullptr);
+}
+
 }  // namespace
 }  // namespace game
