@@ -25,7 +25,7 @@
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
 #include "game/ships/wanted_list.h"
-#include "game/stations/conversations.h"
+#include "game/stations/conversation_driver.h"
 #include "game/stations/equipment_shop.h"
 #include "game/stations/goods.h"
 #include "game/stations/goods_market.h"
