@@ -29,6 +29,7 @@
 #include "game/stations/story_director.h"
 #include "game/universe/star_system.h"
 #include "platform/files.h"
+#include "platform/input.h"
 #include "platform/stream.h"
 #include "tests/game/drawing_fixture.h"
 #include "tests/game/game_start_fixture.h"
@@ -56,6 +57,7 @@ protected:
         informationList.clear();
     }
     void TearDown() override {
+        platform::setInputSource(nullptr);
         saveGameList.clear();
         invalidSaveList.clear();
         upgradeAvailabilityList.clear();
@@ -320,6 +322,46 @@ TEST_F(SaveGamesTest, TheLoadPageShowsTheSavesOrSaysThereAreNone) {
     EXPECT_TRUE(drew("LOAD A GAME"));
     EXPECT_TRUE(drew("FIRST FLIGHT"));
     EXPECT_FALSE(drew("THERE ARE CURRENTLY NO SAVE GAMES"));
+}
+
+// Driven by the mouse: a header click sorts, the "?" of a row shows its details, and "LOAD" (after the death
+// screen, without asking) requests that save.
+TEST_F(SaveGamesTest, OnTheLoadPageTheRowsSortShowTheirDetailsAndLoad) {
+    const auto input = std::make_shared<platform::ScriptedInputSource>();
+    platform::setInputSource(input);
+    captainName = "ANN SOLO";
+    yourShip->money = 5;
+    ASSERT_TRUE(writeSaveGame("save/poor.2961"));
+    yourShip->money = 900;
+    ASSERT_TRUE(writeSaveGame("save/rich.2961"));
+    listSaveGamesForLoad();
+    SaveListPage page(SaveListPage::Mode::Load);
+    // Without a panel picture the page's top is the screen's middle (300): the header row lies at 378, the
+    // first row at 398.
+    const auto frame = [&](int x, int y, bool click) {
+        platform::ScriptedFrame f;
+        f.mouseX = x;
+        f.mouseY = y;
+        if (click) f.mouseHits = {1};
+        input->addFrame(f);
+        platform::recordingBackend()->clearCalls();
+        return page.step();
+    };
+    ASSERT_FALSE(frame(330, 385, true));  // "MONEY"
+    EXPECT_EQ(saveGameList[0]->fileName, "save/rich.2961");
+
+    ASSERT_FALSE(frame(8, 405, false));  // the first row's "?"
+    const auto drew = [](const std::string& text) {
+        const auto calls = testing::recordedCallsOf(platform::DrawKind::Text);
+        return std::any_of(calls.begin(), calls.end(), [&](const auto& call) { return call.text == text; });
+    };
+    EXPECT_TRUE(drew("PLAYER: ANN SOLO FLYING " + platform::upper(yourShip->name) + ", A LOCHU DETRA"));
+    EXPECT_TRUE(drew(platform::upper("DOCKED AT: " + home_->name + " IN THE " + home_->sys.lock()->name + " SYSTEM")));
+
+    loadWithoutAsking = 1;
+    EXPECT_TRUE(frame(570, 405, true));  // the first row's "LOAD"
+    EXPECT_EQ(pendingLoadFile, "save/rich.2961");
+    EXPECT_EQ(loadWithoutAsking, 0);
 }
 
 TEST_F(SaveGamesTest, ALoadRequestedOnTheLoadPageHappensAtTheNextFrame) {
