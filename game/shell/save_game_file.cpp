@@ -1,6 +1,8 @@
 // The save-game file's layout: one writer and one reader walking the sections in file order.
 #include "game/shell/save_game_file.h"
 
+#include <cmath>
+
 #include "platform/stream.h"
 
 namespace game {
@@ -27,7 +29,12 @@ public:
     int32_t i32() { return ok() ? stream_.readInt() : 0; }
     int64_t i64() { return ok() ? stream_.readLong() : 0; }
     uint8_t byte() { return ok() ? stream_.readByte() : 0; }
-    float f32() { return ok() ? stream_.readFloat() : 0.0f; }
+    // A value that is not a finite number is no value the game writes.
+    float f32() {
+        const float value = ok() ? stream_.readFloat() : 0.0f;
+        if (!std::isfinite(value)) broken_ = true;
+        return ok() ? value : 0.0f;
+    }
 
     size_t count(int64_t declared, int64_t minBytes) {
         if (!ok()) return 0;

@@ -157,6 +157,8 @@ TEST_F(SaveGameFileTest, DamagedFilesAreRefusedWithTheSectionNamed) {
         {"a text longer than the file", patchInt(good, "[YOU]", 0x7FFFFFFF), "[YOU] is damaged or cut short"},
         {"a huge upgrade count", patchInt(good, std::string("HL-E3QW\x0B\0\0\0Lochu Detra", 22), 0x7FFFFFF0, 6),
          "[SHIP] is damaged or cut short"},
+        {"a reliability that is not a number", patchInt(good, "[YOU]", 0x7FC00000, 4 + 11 + 1 + 1 + 4 + 4),
+         "[YOU] is damaged or cut short"},
         {"a negative route count", patchInt(good, "[TRADE_ROUTES]", -1), "[TRADE_ROUTES] is damaged or cut short"},
         {"two news articles", patchInt(good, "war!", 2), "[NEWS] is damaged or cut short"},
         {"a photograph of 2^30 x 2^30 pixels",

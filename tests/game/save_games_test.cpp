@@ -364,6 +364,40 @@ TEST_F(SaveGamesTest, OnTheLoadPageTheRowsSortShowTheirDetailsAndLoad) {
     EXPECT_EQ(loadWithoutAsking, 0);
 }
 
+// The save page deletes a row once the player says yes; the save dialog cleans the typed name; a path given to
+// the page is written at once.
+TEST_F(SaveGamesTest, TheSavePageDeletesAfterAskingAndTheDialogSavesUnderTheCleanedName) {
+    const auto input = std::make_shared<platform::ScriptedInputSource>();
+    platform::setInputSource(input);
+    ASSERT_TRUE(writeSaveGame("save/old.2961"));
+    listSaveGameFiles();
+    activeScreen = kSavePage;
+    SaveListPage page(SaveListPage::Mode::Save);
+    platform::ScriptedFrame clickDelete;  // the first row (y 397) on the save page, its "x"
+    clickDelete.mouseX = 530;
+    clickDelete.mouseY = 405;
+    clickDelete.mouseHits = {1};
+    platform::ScriptedFrame enter;  // the question's first answer, "yes"
+    enter.hits = {platform::key::kEnter};
+    input->addFrame(clickDelete);
+    input->addFrame(enter);
+    EXPECT_TRUE(page.step());
+    EXPECT_FALSE(std::filesystem::exists("save/old.2961"));
+    EXPECT_TRUE(saveGameList.empty());
+
+    platform::ScriptedFrame typed;
+    typed.typed = "my/game?";
+    input->addFrame(typed);
+    input->addFrame(enter);
+    saveGameDialog();
+    EXPECT_TRUE(std::filesystem::exists("save/mygame.2961"));
+    EXPECT_EQ(posted(), std::vector<std::string>{"GAME SAVED AS 'MYGAME.2961'"});
+
+    activeScreen = kSavePage;
+    saveScreenMenu("save/direct.2961");
+    EXPECT_TRUE(std::filesystem::exists("save/direct.2961"));
+}
+
 TEST_F(SaveGamesTest, ALoadRequestedOnTheLoadPageHappensAtTheNextFrame) {
     ASSERT_TRUE(writeSaveGame("save/quick.2961"));
     listSaveGamesForLoad();
