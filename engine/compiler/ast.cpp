@@ -67,19 +67,12 @@ const TypeDesc* const kPlainTypes[5] = {&kUnresolvedType, &kVoidType, &kIntType,
 
 const char* astNodeKindName(int kind) { return kind >= 0 && kind < kAstNodeKindCount ? kindNames[kind] : "?"; }
 
-void AstChildren::push_back(AstArena& arena, AstNode* child) {
-    if (capacity_ == 0 && size_ < kInline) {
-        inline_[size_++] = child;
-        return;
-    }
-    if (size_ == capacity_ || capacity_ == 0) {
-        const uint32_t room = std::max<uint32_t>(2 * size_, 2 * kInline);
-        auto** grown = static_cast<AstNode**>(arena.allocate(room * sizeof(AstNode*)));
-        std::copy(begin(), end(), grown);  // the old block stays in the arena until its release
-        block_ = grown;
-        capacity_ = room;
-    }
-    block_[size_++] = child;
+void AstChildren::grow(AstArena& arena) {
+    const uint32_t room = std::max<uint32_t>(2 * size_, 2 * kInline);
+    auto** grown = static_cast<AstNode**>(arena.allocate(room * sizeof(AstNode*)));
+    std::copy(begin(), end(), grown);
+    block_ = grown;
+    capacity_ = room;
 }
 
 namespace {

@@ -96,7 +96,10 @@ public:
     AstNode* back() const { return data()[size_ - 1]; }
 
     // Past the inline slots the children move to a block of the arena, twice as large each time it is full.
-    void push_back(AstArena& arena, AstNode* child);
+    void push_back(AstArena& arena, AstNode* child) {
+        if (size_ == (capacity_ == 0 ? kInline : capacity_)) grow(arena);
+        data()[size_++] = child;
+    }
     // Five slots holding the given children in order, the rest empty; for a node that has no children yet.
     void fillSlots(std::initializer_list<AstNode*> children) {
         AstNode* const* given = children.begin();
@@ -107,6 +110,8 @@ public:
 
 private:
     static constexpr uint32_t kInline = 5;
+    // Moves the children to a block twice their number; the old block stays in the arena until its release.
+    void grow(AstArena& arena);
     AstNode** data() { return capacity_ == 0 ? inline_ : block_; }
     AstNode* const* data() const { return capacity_ == 0 ? inline_ : block_; }
 
