@@ -322,22 +322,21 @@ Scope::NameEntry& Scope::enter(std::string_view name) {
 
 bool Scope::addVariable(std::unique_ptr<VarSymbol>& symbol, bool noInsert) {
     VarSymbol& s = *symbol;
-    NameEntry* entry = nullptr;
+    if (s.storageClass == STORAGE_LOCAL && !noInsert) {
+        if (!addKeptLocal(s)) return false;
+        locals_.push_back(std::move(symbol));
+        return true;
+    }
     Meanings* meanings = nullptr;
     if (!noInsert) {
-        entry = &enter(s.name);
-        meanings = &entry->meanings;
+        meanings = &enter(s.name).meanings;
         if (currentLocal(*meanings) || meanings->constant) return false;
-        if (s.storageClass != STORAGE_LOCAL && meanings->global) return false;
+        if (meanings->global) return false;
     }
     const int valueClass = valueClassOf(s.type);
     switch (s.storageClass) {
         case STORAGE_LOCAL:
             if (valueClass >= 0) s.slot = localCounters_[valueClass]++;
-            if (meanings) {
-                currentLocal(*meanings) = &s;
-                if (inFunction_) functionNames_.push_back(entry);
-            }
             locals_.push_back(std::move(symbol));
             return true;
         case STORAGE_CONSTANT:
@@ -355,6 +354,16 @@ bool Scope::addVariable(std::unique_ptr<VarSymbol>& symbol, bool noInsert) {
             return true;
         default: return true;
     }
+}
+
+bool Scope::addKeptLocal(VarSymbol& local) {
+    NameEntry& entry = enter(local.name);
+    if (currentLocal(entry.meanings) || entry.meanings.constant) return false;
+    const int valueClass = valueClassOf(local.type);
+    if (valueClass >= 0) local.slot = localCounters_[valueClass]++;
+    currentLocal(entry.meanings) = &local;
+    if (inFunction_) functionNames_.push_back(&entry);
+    return true;
 }
 
 VarSymbol* Scope::findVariable(std::string_view name) const {

@@ -240,6 +240,9 @@ public:
     // With noInsert the name is neither tested nor entered; the symbol only gets its slot and list place.
     // A symbol of another storage class is left with the caller and the result is true.
     bool addVariable(std::unique_ptr<VarSymbol>& symbol, bool noInsert = false);
+    // Enters a local that stays with its owner (a parameter its function keeps): it gets its slot and is found by
+    // name, refused as addVariable refuses a local, and is not among the locals takeLocals hands over.
+    bool addKeptLocal(VarSymbol& local);
     // The current locals, then the globals, then the constants.
     VarSymbol* findVariable(std::string_view name) const;
 
