@@ -165,6 +165,28 @@ TEST(Scope, NamesSurviveTheTableGrowingInsideAFunction) {
     EXPECT_EQ(scope.findVariable("g")->type.kind, kTypeString);
 }
 
+// A parameter its function keeps is found in its slot while the body is read and stays with the function.
+TEST(Scope, KeptLocalsAreFoundButNotHandedOver) {
+    Scope scope;
+    FuncSymbol function("f", TypeDesc(kTypeVoid), "", -1);
+    function.parameters.push_back(variable("p", TypeDesc(kTypeString), STORAGE_LOCAL));
+    function.parameters.push_back(variable("q", TypeDesc(kTypeString), STORAGE_LOCAL));
+    scope.beginFunction();
+    for (const auto& parameter : function.parameters) ASSERT_TRUE(scope.addKeptLocal(*parameter));
+    EXPECT_FALSE(scope.addKeptLocal(*function.parameters[0]));
+    auto clash = variable("Q", TypeDesc(kTypeInt), STORAGE_LOCAL);
+    EXPECT_FALSE(scope.addVariable(clash));
+    auto local = variable("r", TypeDesc(kTypeString), STORAGE_LOCAL);
+    ASSERT_TRUE(scope.addVariable(local));
+    EXPECT_EQ(scope.findVariable("Q"), function.parameters[1].get());
+    EXPECT_EQ(function.parameters[1]->slot, 1);
+    const auto locals = scope.takeLocals();
+    ASSERT_EQ(locals.size(), 1u);
+    EXPECT_EQ(locals[0]->slot, 2);
+    scope.endFunction();
+    EXPECT_EQ(scope.findVariable("p"), nullptr);
+}
+
 TEST(ClassSymbol, FieldOffsetsContinueAfterTheParent) {
     ClassSymbol host("Host", "", -1);
     ClassSymbol base("Base", "", -1);
