@@ -277,8 +277,11 @@ uint64_t Scope::nameHash(std::string_view name) {
 
 namespace {
 
-// Where the probe for a hash starts: FNV's low bits take little from the last byte, so the halves are mixed.
-std::size_t firstEntry(uint64_t hash, std::size_t mask) { return static_cast<std::size_t>(hash ^ (hash >> 29)) & mask; }
+// Where the probe for a hash starts: FNV's low bits take little from the last byte, so the hash is mixed again and
+// high bits are taken.
+std::size_t firstEntry(uint64_t hash, std::size_t mask) {
+    return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+}
 
 }  // namespace
 
