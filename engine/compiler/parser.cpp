@@ -850,10 +850,8 @@ void Parser::parseBody(FuncSymbol& function, bool constructor, bool destructor) 
         }
     }
     scope.saveLocalCounts(function);
-    std::vector<std::unique_ptr<VarSymbol>> locals = scope.takeLocals();
     ParsedFunction& record = c_.parsedFunctions[&function];
-    record.locals.insert(record.locals.end(), std::make_move_iterator(locals.begin()),
-                         std::make_move_iterator(locals.end()));
+    record.locals = scope.takeLocals();
     record.body = body;
     function.isExported = exportDeclarations_;
     scope.endFunction();
