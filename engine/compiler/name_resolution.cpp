@@ -25,6 +25,9 @@ constexpr BuiltinMethod builtinMethods[] = {
     {"Compare", CALL_COMPARE, CALL_BASE_COMPARE, "Method Compare expects one parameter"},
 };
 
+// "Super" in any case; the length is tested first, inline, since every name used as a value asks.
+bool isSuperName(const std::string& name) { return name.size() == 5 && sameName(name, "super"); }
+
 bool isSuper(const AstNode* object) { return object->kind == VAR_SUPER_VALUE || object->kind == SUPER_VAR_IDENT; }
 
 // Appends one argument to an argument list (EMPTY_EXPR for none) as an EXPR_LIST link with the next position.
@@ -237,7 +240,7 @@ AstNode* resolveIdentifier(Compilation& c, const std::string& name, const TypeDe
             return makeFieldNode(c, FIELD_IDENT, field, {makeVariableNode(c, VAR_IDENT, self)});
         }
     }
-    if (sameName(name, "super")) {
+    if (isSuperName(name)) {
         if (VarSymbol* self = findVariableByName(c, "self")) {
             return makeVariableNode(c, SUPER_VAR_IDENT, self);
         }
@@ -251,7 +254,7 @@ AstNode* resolveIdentifier(Compilation& c, const std::string& name, const TypeDe
 }
 
 AstNode* resolveVariable(Compilation& c, const std::string& name, const TypeDesc& writtenType, bool gettersAllowed) {
-    if (sameName(name, "super")) {
+    if (isSuperName(name)) {
         if (VarSymbol* self = findVariableByName(c, "self")) {
             return makeVariableNode(c, VAR_SUPER_VALUE, self);
         }

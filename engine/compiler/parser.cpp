@@ -830,11 +830,9 @@ AstNode* Parser::parseSpecialMethod(int head, int32_t access) {
 void Parser::parseBody(FuncSymbol& function, bool constructor, bool destructor) {
     Scope& scope = c_.scope;
     // The function keeps its parameters while its body is read, so that the body can call the function itself;
-    // the scope takes copies, which replace them once the body is done.
-    const std::size_t parameterCount = function.parameters.size();
+    // the scope finds them by name in their slots.
     for (const std::unique_ptr<VarSymbol>& parameter : function.parameters) {
-        auto copy = std::make_unique<VarSymbol>(*parameter);
-        if (!scope.addVariable(copy)) {
+        if (!scope.addKeptLocal(*parameter)) {
             c_.fail("Duplicate variable name '%s'", parameter->name.c_str());
         }
     }
@@ -852,11 +850,8 @@ void Parser::parseBody(FuncSymbol& function, bool constructor, bool destructor) 
         }
     }
     scope.saveLocalCounts(function);
-    std::vector<std::unique_ptr<VarSymbol>> locals = scope.takeLocals();
     ParsedFunction& record = c_.parsedFunctions[&function];
-    const auto firstLocal = locals.begin() + static_cast<std::ptrdiff_t>(std::min(parameterCount, locals.size()));
-    std::move(locals.begin(), firstLocal, function.parameters.begin());
-    record.locals.insert(record.locals.end(), std::make_move_iterator(firstLocal), std::make_move_iterator(locals.end()));
+    record.locals = scope.takeLocals();
     record.body = body;
     function.isExported = exportDeclarations_;
     scope.endFunction();

@@ -14,6 +14,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/compiler/compilation.h"
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/value_text.h"
@@ -30,7 +34,7 @@ enum CharClass : uint8_t {
     kWordChar = 4,  // a letter, a digit or "_": what follows a word's first letter
     kBlank = 8,
     kHexDigit = 16,
-    kBodyStop = 32,  // what a skipped body looks at: a letter, a line end, a quote, a comment, "." or a NUL
+    kBodyStop = 32,  // what pass 1's top level looks at: a letter, a line end, a quote, a comment, "." or a NUL
     kAnnotationStart = 64,  // "@", which the top level of pass 1 looks at besides
 };
 
@@ -74,8 +78,9 @@ bool sameNameNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// NULs kept after a source text, so that the first eight bytes of any word in it can be read at once.
-constexpr std::size_t kTextPadding = 8;
+// NULs kept after a source text, so that the first eight bytes of any word in it, and the sixteen bytes from any
+// place up to its end, can be read at once.
+constexpr std::size_t kTextPadding = 16;
 
 // Copies a source text, turning carriage returns into blanks so that CR LF and lone CR line ends both work, and pads
 // it with kTextPadding NULs.
@@ -359,9 +364,67 @@ constexpr std::array<int, 256> makeOperatorTokens() {
 
 constexpr std::array<int, 256> operatorTokens = makeOperatorTokens();
 
+// The next place at or after p that a skipped body must look at: a quote, ";", "'", ".", a NUL, or an "e" or "r" in
+// either case after no letter, which may start "End" or "Rem". The line ends passed are added to lines. The byte
+// before p (a skipped body follows its head) and the text up to sixteen bytes past its closing NUL can be read.
+__attribute__((always_inline)) inline const char* nextBodyStop(const char* p, int& lines) {
+#if defined(__SSE2__)
+    const __m128i fold = _mm_set1_epi8(0x20);
+    for (;; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 1));
+        const __m128i folded = _mm_or_si128(bytes, fold);
+        const __m128i foldedBefore = _mm_or_si128(before, fold);
+        const __m128i letterBefore = _mm_and_si128(_mm_cmpgt_epi8(foldedBefore, _mm_set1_epi8('a' - 1)),
+                                                   _mm_cmplt_epi8(foldedBefore, _mm_set1_epi8('z' + 1)));
+        const __m128i endOrRem =
+            _mm_andnot_si128(letterBefore, _mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('e')),
+                                                        _mm_cmpeq_epi8(folded, _mm_set1_epi8('r'))));
+        const __m128i marks = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(';'))),
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\'')),
+                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))),
+                         _mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+        const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(marks, endOrRem)));
+        unsigned lineEnds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+        if (stops != 0) {
+            lineEnds &= (stops & (0u - stops)) - 1;  // those before the first stop
+        }
+        for (; lineEnds != 0; lineEnds &= lineEnds - 1) ++lines;
+        if (stops != 0) {
+            return p + __builtin_ctz(stops);
+        }
+    }
+#else
+    for (;; ++p) {
+        const char c = *p;
+        if (c == '\n') {
+            ++lines;
+        } else if (c == '"' || c == ';' || c == '\'' || c == '.' || c == 0 ||
+                   ((foldCase(c) == 'e' || foldCase(c) == 'r') && !isLetter(p[-1]))) {
+            return p;
+        }
+    }
+#endif
+}
+
 }  // namespace
 
 // ---- state ----------------------------------------------------------------------------------------------------
+
+void Scanner::setOptions(const CommandSetOptions& options) {
+    static_assert(kKeywordCount <= std::tuple_size_v<decltype(commonKeywordTokens_)>);
+    options_ = options;
+    // The full pass's common path takes a keyword whose token is all there is to it; the rules take the first words
+    // of two-word keywords, keywords the options leave as names, Field and the literal keywords.
+    for (std::size_t i = 0; i < kKeywordCount; ++i) {
+        const Keyword& keyword = keywordTable[i].keyword;
+        const int token = keywordToken(&keyword, options_);
+        const bool common = keyword.role == Role::plain && token != TOK_IDENTIFIER && token != TOK_FIELD &&
+                            token != TOK_INTEGER_LITERAL && token != TOK_FLOAT_LITERAL;
+        commonKeywordTokens_[i] = static_cast<int16_t>(common ? token : kNoToken);
+    }
+}
 
 void Scanner::setCompilePass(int pass) { condition_ = pass == 1 ? DECL_TOP : MAIN; }
 
@@ -503,19 +566,14 @@ __attribute__((always_inline)) inline int Scanner::scanCommonToken() {
     if (isLetter(c)) {
         const ScannedWord word = readWord(p);
         const char* const end = p + word.length;
-        if (*end == '?' || word.role() != Role::plain) {
-            pos_ = static_cast<std::size_t>(p - text_);  // inferred names and two-word keywords
+        token = word.entry == nullptr ? static_cast<int>(TOK_IDENTIFIER)
+                                      : commonKeywordTokens_[static_cast<std::size_t>(word.entry - keywordTable.data())];
+        if (*end == '?' || token == kNoToken) {
+            pos_ = static_cast<std::size_t>(p - text_);  // inferred names and the keywords left to the rules
             return kNoToken;
         }
-        token = keywordToken(word.keyword(), options_);
-        switch (token) {
-            case TOK_IDENTIFIER: value.text = std::string_view(p, word.length); break;
-            case TOK_INTEGER_LITERAL: value.intValue = word.spelling() == "true" ? 1 : 0; break;
-            case TOK_FLOAT_LITERAL: value.floatValue = kPi; break;
-            case TOK_FIELD:  // takes the pending field annotations
-                pos_ = static_cast<std::size_t>(p - text_);
-                return kNoToken;
-            default: break;
+        if (token == TOK_IDENTIFIER) {
+            value.text = std::string_view(p, word.length);
         }
         p = end;
     } else if (isDigit(c)) {
@@ -1179,27 +1237,23 @@ int Scanner::scanSkippingTop() {
     }
 }
 
-// A skipped function or method body: nothing but "End" blanks endWord ends it. Runs of characters that start
-// nothing, and words other than three letters long, are passed over in one go through a local pointer; texts,
-// comments, block comments and continued lines are skipped by their rules. tokenLine_ follows the line ends passed,
-// so that the end token and an error name their own line. Kept out of the token loop, which would otherwise save its
-// registers for every token.
+// A skipped function or method body: nothing but "End" blanks endWord ends it. The text between the places that
+// need a look (nextBodyStop) is passed over in blocks; texts, comments, block comments and continued lines are
+// skipped by their rules. tokenLine_ follows the line ends passed, so that the end token and an error name their own
+// line. Kept out of the token loop, which would otherwise save its registers for every token.
 __attribute__((noinline)) int Scanner::scanSkippingBody(std::string_view endWord) {
     const char* p = text_ + pos_;
     for (;;) {
-        while (!hasClass(*p, kBodyStop)) {
-            ++p;
-        }
+        p = nextBodyStop(p, currentLine);
         if (isLetter(*p)) {
-            const char* const word = p;
-            do {
+            // An "e" or "r" after no letter: "End" or "Rem" when a word of three letters starts here.
+            const char* wordStart = p;
+            while (wordStart > text_ && (isDigit(wordStart[-1]) || wordStart[-1] == '_')) --wordStart;
+            if ((wordStart > text_ && isLetter(wordStart[-1])) || !isWordChar(p[1]) || !isWordChar(p[2]) || isWordChar(p[3])) {
                 ++p;
-            } while (isWordChar(*p));
-            if (p - word != 3) {
                 continue;
             }
-            // A three-letter word: "End" or "Rem" perhaps.
-            pos_ = static_cast<std::size_t>(word - text_);
+            pos_ = static_cast<std::size_t>(p - text_);
             tokenLine_ = currentLine + 1;
             const bool isEnd = matchWordAt(0, "end");
             const bool isRem = matchWordAt(0, "rem");
@@ -1214,11 +1268,6 @@ __attribute__((noinline)) int Scanner::scanSkippingBody(std::string_view endWord
                 tryBlockComment();
             }
             p = text_ + pos_;
-            continue;
-        }
-        if (*p == '\n') {
-            ++p;
-            ++currentLine;
             continue;
         }
         pos_ = static_cast<std::size_t>(p - text_);

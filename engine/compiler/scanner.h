@@ -4,6 +4,7 @@
 // thrown as a CompileError naming the line the offending token starts on.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -34,7 +35,7 @@ using IncludeResolver = std::function<std::optional<std::string>(const std::stri
 
 class Scanner {
 public:
-    Scanner() = default;
+    Scanner() { setOptions(CommandSetOptions{}); }
     Scanner(const Scanner&) = delete;  // it points into the texts it holds
     Scanner& operator=(const Scanner&) = delete;
 
@@ -77,7 +78,7 @@ public:
 
     // The language options that switch tokens on: those of the command set compiled against.
     const CommandSetOptions& options() const { return options_; }
-    void setOptions(const CommandSetOptions& options) { options_ = options; }
+    void setOptions(const CommandSetOptions& options);
 
     TokenValue value;
     int currentLine = 0;  // newlines consumed so far in the current source
@@ -147,6 +148,9 @@ private:
     Condition condition_ = MAIN;
     Condition includeReturn_ = MAIN;  // the condition an Include line came from
     CommandSetOptions options_;
+    // By keyword (in the order of the scanner's keyword table): the token the full pass's common path gives it under
+    // the options, or -1 when the rules take it. Made by setOptions.
+    std::array<int16_t, 128> commonKeywordTokens_{};
     int32_t tokenLine_ = 0;  // the line the token being scanned starts on
     std::string ownText_;    // the text of a token that is not in the source as written (decoded, an include name)
     bool valueExtras_ = false;  // value holds annotations or documentation, cleared with the next token

@@ -270,22 +270,76 @@ bool ClassSymbol::checkProperties(std::string& error, int32_t* errorLine) {
 
 // ---- Scope ----
 
+uint64_t Scope::nameHash(std::string_view name) {
+    // As NameHash, never 0, which marks an empty entry.
+    return NameHash{}(name) | 1u;
+}
+
+namespace {
+
+// Where the probe for a hash starts: FNV's low bits take little from the last byte, so the hash is mixed again and
+// high bits are taken.
+std::size_t firstEntry(uint64_t hash, std::size_t mask) {
+    return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+}
+
+}  // namespace
+
+inline Scope::NameEntry* Scope::probe(std::string_view name, uint64_t hash) const {
+    for (std::size_t at = firstEntry(hash, nameMask_);; at = (at + 1) & nameMask_) {
+        const NameEntry& entry = names_[at];
+        if (entry.hash == 0) return const_cast<NameEntry*>(&entry);
+        if (entry.hash != hash || entry.foldedName.size() != name.size()) continue;
+        std::size_t i = 0;
+        while (i < name.size() && static_cast<char>(foldCase(name[i])) == entry.foldedName[i]) ++i;
+        if (i == name.size()) return const_cast<NameEntry*>(&entry);
+    }
+}
+
+Scope::NameEntry& Scope::enter(std::string_view name) {
+    if (2 * (nameCount_ + 1) > names_.size()) {
+        std::vector<NameEntry> old(std::max<std::size_t>(16, names_.size() * 2));
+        old.swap(names_);
+        nameMask_ = names_.size() - 1;
+        functionNames_.clear();
+        for (NameEntry& entry : old) {
+            if (entry.hash == 0) continue;
+            std::size_t at = firstEntry(entry.hash, nameMask_);
+            while (names_[at].hash != 0) at = (at + 1) & nameMask_;
+            names_[at] = std::move(entry);
+            // The entries the current function's locals took are those with a function local.
+            if (names_[at].meanings.functionLocal != nullptr) functionNames_.push_back(&names_[at]);
+        }
+    }
+    const uint64_t hash = nameHash(name);
+    NameEntry* entry = probe(name, hash);
+    if (entry->hash == 0) {
+        entry->hash = hash;
+        entry->foldedName.resize(name.size());
+        std::transform(name.begin(), name.end(), entry->foldedName.begin(),
+                       [](char c) { return static_cast<char>(foldCase(c)); });
+        ++nameCount_;
+    }
+    return *entry;
+}
+
 bool Scope::addVariable(std::unique_ptr<VarSymbol>& symbol, bool noInsert) {
     VarSymbol& s = *symbol;
+    if (s.storageClass == STORAGE_LOCAL && !noInsert) {
+        if (!addKeptLocal(s)) return false;
+        locals_.push_back(std::move(symbol));
+        return true;
+    }
     Meanings* meanings = nullptr;
     if (!noInsert) {
-        meanings = &names_[s.name];
+        meanings = &enter(s.name).meanings;
         if (currentLocal(*meanings) || meanings->constant) return false;
-        if (s.storageClass != STORAGE_LOCAL && meanings->global) return false;
+        if (meanings->global) return false;
     }
     const int valueClass = valueClassOf(s.type);
     switch (s.storageClass) {
         case STORAGE_LOCAL:
             if (valueClass >= 0) s.slot = localCounters_[valueClass]++;
-            if (meanings) {
-                currentLocal(*meanings) = &s;
-                if (inFunction_) functionNames_.push_back(meanings);
-            }
             locals_.push_back(std::move(symbol));
             return true;
         case STORAGE_CONSTANT:
@@ -305,17 +359,27 @@ bool Scope::addVariable(std::unique_ptr<VarSymbol>& symbol, bool noInsert) {
     }
 }
 
+bool Scope::addKeptLocal(VarSymbol& local) {
+    NameEntry& entry = enter(local.name);
+    if (currentLocal(entry.meanings) || entry.meanings.constant) return false;
+    const int valueClass = valueClassOf(local.type);
+    if (valueClass >= 0) local.slot = localCounters_[valueClass]++;
+    currentLocal(entry.meanings) = &local;
+    if (inFunction_) functionNames_.push_back(&entry);
+    return true;
+}
+
 VarSymbol* Scope::findVariable(std::string_view name) const {
-    if (names_.empty()) return nullptr;  // spares hashing the name
-    const auto it = names_.find(name);
-    if (it == names_.end()) return nullptr;
-    const Meanings& meanings = it->second;
+    if (nameCount_ == 0) return nullptr;  // spares hashing the name
+    const NameEntry* entry = probe(name, nameHash(name));
+    if (entry->hash == 0) return nullptr;
+    const Meanings& meanings = entry->meanings;
     if (VarSymbol* local = currentLocal(meanings)) return local;
     return meanings.global ? meanings.global : meanings.constant;
 }
 
 void Scope::forgetFunctionLocals() {
-    for (Meanings* meanings : functionNames_) meanings->functionLocal = nullptr;
+    for (NameEntry* entry : functionNames_) entry->meanings.functionLocal = nullptr;
     functionNames_.clear();
 }
 

@@ -240,6 +240,9 @@ public:
     // With noInsert the name is neither tested nor entered; the symbol only gets its slot and list place.
     // A symbol of another storage class is left with the caller and the result is true.
     bool addVariable(std::unique_ptr<VarSymbol>& symbol, bool noInsert = false);
+    // Enters a local that stays with its owner (a parameter its function keeps): it gets its slot and is found by
+    // name, refused as addVariable refuses a local, and is not among the locals takeLocals hands over.
+    bool addKeptLocal(VarSymbol& local);
     // The current locals, then the globals, then the constants.
     VarSymbol* findVariable(std::string_view name) const;
 
@@ -273,9 +276,23 @@ private:
     }
     void forgetFunctionLocals();
 
-    // One table for all parts, so that a lookup hashes the name once.
-    NameHashMap<Meanings> names_;
-    std::vector<Meanings*> functionNames_;  // the entries the current function's locals took
+    // One open-addressing table for all parts, so that a lookup hashes the name once and probes a flat array:
+    // a power-of-two number of entries, at most half of them taken, an empty entry with hash 0. An entry keeps its
+    // own copy of the name, case folded, since the symbol that entered it may go with its function.
+    struct NameEntry {
+        uint64_t hash = 0;
+        std::string foldedName;
+        Meanings meanings;
+    };
+    static uint64_t nameHash(std::string_view name);
+    // The entry of the name with that hash, or the empty entry where it would go.
+    NameEntry* probe(std::string_view name, uint64_t hash) const;
+    // The entry of the name, entered when new.
+    NameEntry& enter(std::string_view name);
+    std::vector<NameEntry> names_;
+    std::size_t nameMask_ = 0;  // the number of entries less one
+    std::size_t nameCount_ = 0;
+    std::vector<NameEntry*> functionNames_;  // the entries the current function's locals took
     int32_t constantCount_ = 0;
     bool inFunction_ = false;
     SlotCounts localCounters_{};

@@ -292,6 +292,27 @@ TEST(Scanner, DeclarationPassSkipsBodyToItsEnd) {
     EXPECT_EQ(s.error, "");
 }
 
+// A skipped body is read in blocks: "End Function" ends it at any place in a block, a word that only ends in "End"
+// does not, whatever letters stand around a block's edge, and a body cut off near the end of input just stops.
+TEST(Scanner, DeclarationPassFindsTheEndAtEveryPlaceInABlock) {
+    for (std::size_t lead = 0; lead < 40; ++lead) {
+        const std::string blanks(lead, ' ');
+        const std::string text = "Function f()\n" + blanks + "xEnd Function : q2rem Function\n" + blanks +
+                                 "_End Function\nx\n";
+        const Scanned s = scanAll(text, 1);
+        ASSERT_EQ(s.tokens, (std::vector<int>{TOK_DECL_FUNCTION, TOK_IDENTIFIER, TOK_LPAREN, TOK_RPAREN,
+                                              TOK_END_FUNCTION, TOK_END_OF_LINE, TOK_END_OF_LINE}))
+            << lead;
+        EXPECT_EQ(s.lines.at(4), 3) << lead;
+        EXPECT_EQ(s.finalLine, 4) << lead;
+
+        const Scanned cut = scanAll("Function f()\n" + blanks + "x = 1\nEn", 1);
+        EXPECT_EQ(cut.tokens.size(), 4u) << lead;
+        EXPECT_EQ(cut.finalLine, 2) << lead;
+        EXPECT_EQ(cut.error, "") << lead;
+    }
+}
+
 // Pass 1 passes over whole lines of a body or the top level at once: the end token and errors still carry their own
 // line, and a body that never ends stops at the end of input.
 TEST(Scanner, DeclarationPassKeepsLinesWhileSkipping) {

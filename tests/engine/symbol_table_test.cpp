@@ -138,6 +138,55 @@ TEST(Scope, FunctionLocalsEndWithTheFunction) {
     EXPECT_EQ(scope.findVariable("a")->type.kind, kTypeInt);
 }
 
+// The name table grows while a function declares its locals: the function's names still end with it, and the
+// main program's and the globals' names are found again.
+TEST(Scope, NamesSurviveTheTableGrowingInsideAFunction) {
+    Scope scope;
+    auto mainLocal = variable("m", TypeDesc(kTypeInt), STORAGE_LOCAL);
+    auto global = variable("g", TypeDesc(kTypeString), STORAGE_GLOBAL);
+    ASSERT_TRUE(scope.addVariable(mainLocal));
+    ASSERT_TRUE(scope.addVariable(global));
+    scope.beginFunction();
+    for (int i = 0; i < 100; ++i) {
+        auto local = variable("L" + std::to_string(i), TypeDesc(kTypeInt), STORAGE_LOCAL);
+        ASSERT_TRUE(scope.addVariable(local));
+    }
+    EXPECT_EQ(scope.findVariable("l57")->slot, 57);
+    auto repeated = variable("L99", TypeDesc(kTypeInt), STORAGE_LOCAL);
+    EXPECT_FALSE(scope.addVariable(repeated));
+    EXPECT_EQ(scope.findVariable("G")->type.kind, kTypeString);
+    EXPECT_EQ(scope.findVariable("m"), nullptr);
+    FuncSymbol function("f", TypeDesc(kTypeVoid), "", -1);
+    function.parameters = scope.takeLocals();
+    scope.endFunction();
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(scope.findVariable("L" + std::to_string(i)), nullptr) << i;
+    ASSERT_NE(scope.findVariable("M"), nullptr);
+    EXPECT_EQ(scope.findVariable("M")->slot, 0);
+    EXPECT_EQ(scope.findVariable("g")->type.kind, kTypeString);
+}
+
+// A parameter its function keeps is found in its slot while the body is read and stays with the function.
+TEST(Scope, KeptLocalsAreFoundButNotHandedOver) {
+    Scope scope;
+    FuncSymbol function("f", TypeDesc(kTypeVoid), "", -1);
+    function.parameters.push_back(variable("p", TypeDesc(kTypeString), STORAGE_LOCAL));
+    function.parameters.push_back(variable("q", TypeDesc(kTypeString), STORAGE_LOCAL));
+    scope.beginFunction();
+    for (const auto& parameter : function.parameters) ASSERT_TRUE(scope.addKeptLocal(*parameter));
+    EXPECT_FALSE(scope.addKeptLocal(*function.parameters[0]));
+    auto clash = variable("Q", TypeDesc(kTypeInt), STORAGE_LOCAL);
+    EXPECT_FALSE(scope.addVariable(clash));
+    auto local = variable("r", TypeDesc(kTypeString), STORAGE_LOCAL);
+    ASSERT_TRUE(scope.addVariable(local));
+    EXPECT_EQ(scope.findVariable("Q"), function.parameters[1].get());
+    EXPECT_EQ(function.parameters[1]->slot, 1);
+    const auto locals = scope.takeLocals();
+    ASSERT_EQ(locals.size(), 1u);
+    EXPECT_EQ(locals[0]->slot, 2);
+    scope.endFunction();
+    EXPECT_EQ(scope.findVariable("p"), nullptr);
+}
+
 TEST(ClassSymbol, FieldOffsetsContinueAfterTheParent) {
     ClassSymbol host("Host", "", -1);
     ClassSymbol base("Base", "", -1);
