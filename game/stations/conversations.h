@@ -17,6 +17,8 @@ class station_person;
 
 // 1 while a conversation topic runs.
 inline int32_t conversationActive = 0;
+// 1 while a scripted conversation with a station person holds the player's figure in place.
+inline int32_t conversationHold = 0;
 
 // A speech bubble: a text with a portrait, shown for some frames of its portrait's animation.
 class speecher {
@@ -28,9 +30,10 @@ public:
 
     platform::ImagePtr image;
     std::string text;
-    std::shared_ptr<station_person> person;
+    std::shared_ptr<station_person> droneSpeaking;  // the figure speaking; null for a radio bubble
     int32_t frames = 0;
     std::shared_ptr<smallShip> ship;
+    int32_t toYourself = 0;  // 1: said to no one in particular
 };
 
 // The bubbles waiting to be shown, first the one shown now.
@@ -47,6 +50,9 @@ public:
                                          int32_t /*unused*/) {
         return nullptr;
     }
+    // The conversation cannot be stopped by the player.
+    void unableToStop() { stoppable = 0; }
+    int32_t stoppable = 1;
 };
 
 // The conversations waiting to run, first the one running now.
@@ -58,7 +64,7 @@ inline std::shared_ptr<speecher> speecher::Create(platform::ImagePtr image, std:
     auto bubble = std::make_shared<speecher>();
     bubble->image = std::move(image);
     bubble->text = std::string(text);
-    bubble->person = std::move(person);
+    bubble->droneSpeaking = std::move(person);
     bubble->frames = frames;
     bubble->ship = std::move(ship);
     speechQueue.add(bubble);
