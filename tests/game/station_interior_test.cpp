@@ -13,6 +13,8 @@
 
 #include "game/shell/frame_loop.h"
 #include "game/shell/graphics_mode.h"
+#include "game/frontend/timed_texts.h"
+#include "game/stations/conversations.h"
 #include "game/stations/interior_figures.h"
 #include "game/stations/person.h"
 #include "game/stations/station.h"
@@ -165,12 +167,35 @@ TEST_F(StationInteriorTest, AVisitBuildsTheSceneWalksUsesTheTradeConsoleAndLeave
     EXPECT_EQ(stationChannels, (std::array<platform::ChannelId, 3>{}));
 }
 
-TEST_F(StationInteriorTest, EnterOnlyCountsInFrontOfTheDoor) {
+TEST_F(StationInteriorTest, EnterCountsInFrontOfTheDoorAndNotWhileAConversationHoldsThePlayer) {
     StationVisit visit(station_);
     while (playerPerson->x < 200) ASSERT_TRUE(frame(visit, holding(kRight)));
     EXPECT_TRUE(frame(visit, testing::keyHitsFrame({kEnter}))) << "x 200 is past the door";
     while (playerPerson->x > 184) ASSERT_TRUE(frame(visit, holding(kLeft)));
+
+    conversationHold = 1;
+    EXPECT_TRUE(frame(visit, testing::keyHitsFrame({kEnter})));  // the last step of the walk is drawn here
+    const int32_t x = playerPerson->x;
+    EXPECT_TRUE(frame(visit, holding(kLeft)));
+    EXPECT_EQ(playerPerson->x, x) << "held in place";
+    conversationHold = 0;
+    EXPECT_TRUE(frame(visit)) << "the Enter of the held frames is not seen afterwards";
     EXPECT_FALSE(frame(visit, testing::keyHitsFrame({kEnter})));
+    visit.leave();
+}
+
+TEST_F(StationInteriorTest, AFigureThatWillNotTalkSaysSoOnEnter) {
+    station_->name = "Frija";
+    StationVisit visit(station_);
+    ASSERT_TRUE(findStationPerson("iska dorr"));
+    EXPECT_EQ(findStationPerson("iska dorr")->convoFile, "mute");
+    while (playerPerson->x < 745) ASSERT_TRUE(frame(visit, holding(kRight)));
+    EXPECT_TRUE(frame(visit));
+    EXPECT_EQ(hoverPerson, findStationPerson("iska dorr"));
+    clearInformation();
+    EXPECT_TRUE(frame(visit, testing::keyHitsFrame({kEnter})));
+    ASSERT_FALSE(informationList.empty());
+    EXPECT_EQ(informationList.last()->txt, "WELL. THE CHEEK. THEY DON'T WANT TO TALK TO YOU.");
     visit.leave();
 }
 

@@ -28,10 +28,13 @@ void room(Canvas& c, const Rgba& wall, uint32_t seed) {
         }
     c.rect(0, 0, c.width(), 40, kDarkSteel);
     c.rect(0, 40, c.width(), 3, kSteel);
-    c.rect(0, kFloor, c.width(), c.height() - kFloor, Rgba{0.12f, 0.12f, 0.14f, 1});
+    // The floor plates widen toward the viewer and darken into the foreground.
+    for (int y = kFloor; y < c.height(); ++y) {
+        float depth = static_cast<float>(y - kFloor) / static_cast<float>(c.height() - kFloor);
+        c.rect(0, y, c.width(), 1, scaled(Rgba{0.15f, 0.15f, 0.17f, 1}, 1 - 0.75f * depth));
+    }
     c.rect(0, kFloor, c.width(), 4, Rgba{0.4f, 0.42f, 0.45f, 1});
-    for (int y = kFloor + 10, k = 0; y < 360; y += 8 + k * 3, ++k) c.rect(0, y, c.width(), 1, Rgba{0.2f, 0.2f, 0.23f, 1});
-    c.rect(0, 360, c.width(), c.height() - 360, Rgba{0.05f, 0.05f, 0.06f, 1});
+    for (int y = kFloor + 10, k = 0; y < c.height(); y += 8 + k * 4, ++k) c.rect(0, y, c.width(), 1, Rgba{0.22f, 0.22f, 0.25f, 1});
 }
 
 // A console body whose screen (29 x 19) sits with its top-left at (sx, sy).
