@@ -109,7 +109,7 @@ StationVisit::StationVisit(std::shared_ptr<station> at) : at_(std::move(at)) {
     stationChannels = {};
     stationChannels[0] = playFile("data/sounds/station/loaded" + platform::intToText(platform::Rand(1, 4)) + ".ogg",
                                   false, soundEffectsOn() ? 0.6f : 0.0f);
-    // The save game is not written yet; the arrival is still noted.
+    if (yourShip && yourShip->nearestStation.lock() && !playerHasActiveMissions()) writeSaveGame("save\\autosave.2961");
     autosaved = 1;
 
     platform::seedRandom(seedFromString(at_->name));
