@@ -418,12 +418,13 @@ bool StationVisit::step() {
     platform::cls();
     mouseHit1 = platform::mouseHit(1);
     mouseHit2 = platform::mouseHit(2);
-    if (platform::keyHit(platform::key::kEscape) > 0 && activeScreen == kNoPage) optionsMenu(0);
+    // This frame's key hits are taken first, so that Escape also reaches an open page, which it closes.
+    updateFrameInput();
+    if (keyHitThisFrame(platform::key::kEscape) != 0 && activeScreen == kNoPage) optionsMenu(0);
     updateAnnouncements(announcements_);
     if (hoverPerson) hoverPerson->over = 0;
     hoverPerson = nullptr;
     updateMusic();
-    updateFrameInput();
     updateStationLayers();
     if (conversationHold == 0) enterHit_ = keyHitThisFrame(platform::key::kEnter);
     followSetting(stationChannels[1], stationHumOn());
