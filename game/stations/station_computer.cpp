@@ -29,6 +29,7 @@
 #include "game/stations/equipment_shop.h"
 #include "game/stations/goods.h"
 #include "game/stations/goods_market.h"
+#include "game/stations/interior_figures.h"
 #include "game/stations/news.h"
 #include "game/stations/shipyard.h"
 #include "game/stations/station.h"
@@ -317,9 +318,7 @@ bool StationComputer::step() {
     platform::setAlpha(1);
     if (const auto sys = yourShip->sys.lock())
         platform::setColor(185 + sys->r * 70 / 255, 185 + sys->g * 70 / 255, 185);
-    if (monitorImage)
-        platform::drawImage(monitorImage, static_cast<float>((800 - monitorImage->width()) / 2) + monitorImage->handleX(),
-                            static_cast<float>((600 - monitorImage->height()) / 2) + monitorImage->handleY());
+    if (monitorImage) monitorImage->render();
     platform::setColor(255, 255, 255);
     if (computerExit == 1) return true;
 

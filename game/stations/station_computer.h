@@ -28,10 +28,6 @@ inline std::string computerPage = "news";
 // The page of the last frame drawn; emptied when the computer closes.
 inline std::string previousComputerPage;
 
-// The monitor frame drawn over the terminals, centred on the 800 x 600 design screen. The interior sets it for a
-// visit; nothing is drawn while it is null.
-inline platform::ImagePtr monitorImage;
-
 // The station computer one frame at a time: the constructor does the work before the loop, step draws and
 // handles one frame, finish the work after it.
 class StationComputer {

@@ -33,6 +33,7 @@
 #include "platform/stream.h"
 #include "tests/game/drawing_fixture.h"
 #include "tests/game/game_start_fixture.h"
+#include "tests/game/interior_fixture.h"
 
 namespace game {
 namespace {
@@ -142,6 +143,9 @@ TEST_F(SaveGamesTest, ALoadedGameIsTheSavedOneDockedAtItsStation) {
     EXPECT_EQ(savedData("save/my game.2961").header.shield, 300 % 256);
 
     startNewGame(1);  // a different game runs when the load is carried out: it clears what the save holds
+    // The loaded player is docked at the saved station, whose interior visit then runs; Enter ends it at once.
+    testing::copyInteriorData();
+    platform::setInputSource(std::make_shared<testing::EnterEveryFrame>());
     ASSERT_EQ(farStation->destroyed, 0);
     ASSERT_EQ(visited->visible, 0);
     upgradeAvailabilityList.clear();
@@ -181,7 +185,7 @@ TEST_F(SaveGamesTest, ALoadedGameIsTheSavedOneDockedAtItsStation) {
     EXPECT_EQ(you->contacts, platform::TextList{"dr wu \xAC data/scripts/plot/gerihge/gerihge1.ovl"});
     EXPECT_EQ(you->recentlyAcceptedMissions, platform::TextList{"cargo run"});
     EXPECT_EQ(galacticTime->GetDate(), "9 JUL 2961");
-    EXPECT_EQ(galacticTime->getTime(1), "08:05:00");
+    EXPECT_EQ(galacticTime->getTime(1).substr(0, 5), "08:05") << "the save keeps the minute; the visit runs on";
     EXPECT_EQ(storyVars[kStoryStage], 4);
     EXPECT_EQ(storyVars[7], -3);
     EXPECT_EQ(visited->visible, 1);

@@ -30,6 +30,7 @@
 #include "platform/pixmap.h"
 #include "platform/recording_backend.h"
 #include "tests/game/audible_mixer.h"
+#include "tests/game/interior_fixture.h"
 #include "tests/game/ship_fixture.h"
 
 namespace game {
@@ -71,6 +72,8 @@ protected:
         for (const char* folder : {"weapons", "upgrades", "images/stations", "images/animations"})
             std::filesystem::copy(data / folder, std::filesystem::path("data") / folder,
                                   std::filesystem::copy_options::recursive);
+        testing::copyInteriorData();
+        platform::setInputSource(std::make_shared<testing::EnterEveryFrame>());  // every visit of the interior ends at once
         platform::setMaskColor(255, 0, 255);
         loadAllWeapons("data/weapons");
         loadUpgradeDefinitions("data/upgrades", nullptr);
@@ -89,6 +92,7 @@ protected:
         you->job = "captain";
     }
     void TearDown() override {
+        platform::setInputSource(nullptr);
         you = nullptr;
         weaponList.clear();
         deleteWeaponImages();
@@ -115,6 +119,18 @@ protected:
         return gun;
     }
     static std::string lastMessage() { return informationList.empty() ? "" : informationList.last()->txt; }
+    // Black was drawn over the whole screen before the interior's loading picture (640 x 480) was shown.
+    static bool fadedBeforeTheVisit() {
+        for (const auto& call : platform::recordingBackend()->calls()) {
+            if (call.kind == platform::DrawKind::Image && call.image && call.image->width() == 640 &&
+                call.image->height() == 480)
+                return false;
+            if (call.kind == platform::DrawKind::Rect && call.width >= 800 && call.height >= 600 &&
+                call.state.red == 0 && call.state.alpha > 0)
+                return true;
+        }
+        return false;
+    }
 
     std::shared_ptr<system> home_;
     std::shared_ptr<WatchedStation> station_;
@@ -269,12 +285,12 @@ TEST_F(StationTest, TheDockingFeeIsChargedOnlyWhereAndWhenItIsDue) {
         home_->technology = c.technology;
         station_->pirateStation = c.pirate;
         redockingAfterLoad = c.redocking;
-        const int32_t before = clock_.now();
+        platform::recordingBackend()->clearCalls();
         station_->dock(player_, 0);
         EXPECT_EQ(player_->money, c.moneyAfter);
         EXPECT_EQ(lastMessage(), c.message);
         EXPECT_EQ(platform::contains(you->crim_record, "FAILURE TO PAY DOCKING FEE. FINE: $250"), c.fined);
-        EXPECT_EQ(clock_.now() - before >= 1000, c.faded);
+        EXPECT_EQ(fadedBeforeTheVisit(), c.faded);
         EXPECT_EQ(redockingAfterLoad, 0);
         EXPECT_EQ(player_->docked, 0) << "the visit ended";
     }

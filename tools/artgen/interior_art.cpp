@@ -8,8 +8,48 @@
 namespace artgen {
 
 namespace {
-
 constexpr float kPi = 3.14159265f;
+}  // namespace
+
+Canvas paintFigure(int w, int h, const Pose& p, const Outfit& o) {
+    Canvas c(w, h);
+    float cx = w / 2.0f, foot = h - 2.0f;
+    float legLen = h * 0.23f, torso = h * 0.3f;
+    float hip = foot - 2 * legLen + p.bob, shoulder = hip - torso;
+    auto limb = [&](float x, float y, float ang, float len, float knee, float width, const Rgba& col) {
+        float a1 = (ang) * kPi / 180, a2 = (ang - knee) * kPi / 180;
+        float kx = x + std::sin(a1) * len, ky = y + std::cos(a1) * len;
+        float fx = kx + std::sin(a2) * len, fy = ky + std::cos(a2) * len;
+        c.line(x, y, kx, ky, width, col);
+        c.line(kx, ky, fx, fy, width * 0.9f, col);
+        return Point{fx, fy};
+    };
+    Rgba back = scaled(o.legs, 0.7f), backArm = scaled(o.body, 0.7f);
+    limb(cx, hip, p.backLeg, legLen, p.backKnee, w * 0.16f, back);
+    limb(cx, shoulder + 3, p.backArm, torso * 0.5f, -20, w * 0.12f, backArm);
+    Point f = limb(cx, hip, p.frontLeg, legLen, p.frontKnee, w * 0.17f, o.legs);
+    c.ellipse(f.x + 2, f.y - 1, w * 0.11f, 2.5f, scaled(o.legs, 0.5f));
+    c.polygon({{cx - w * 0.14f, shoulder}, {cx + w * 0.14f, shoulder}, {cx + w * 0.12f, hip + 2}, {cx - w * 0.12f, hip + 2}}, o.body);
+    c.line(cx - w * 0.1f, shoulder + 2, cx - w * 0.1f, hip, 1.5f, scaled(o.body, 1.25f));
+    if (o.suit) c.rect(static_cast<int>(cx - w * 0.26f), static_cast<int>(shoulder + 4), static_cast<int>(w * 0.14f),
+                       static_cast<int>(torso * 0.7f), scaled(o.body, 0.75f));
+    float headR = w * (o.suit ? 0.2f : 0.15f), hy = shoulder - headR - 1;
+    if (o.suit) {
+        c.disc(cx + 1, hy, headR, o.body);
+        c.ellipse(cx + headR * 0.45f, hy, headR * 0.5f, headR * 0.6f, Rgba{0.2f, 0.35f, 0.45f, 1});
+        c.ellipse(cx + headR * 0.55f, hy - headR * 0.25f, headR * 0.15f, headR * 0.2f, Rgba{0.8f, 0.95f, 1, 0.8f});
+    } else {
+        c.line(cx, shoulder, cx, hy + headR * 0.6f, w * 0.08f, o.skin);
+        c.disc(cx + 1, hy, headR, o.skin);
+        c.ellipse(cx - headR * 0.2f, hy - headR * 0.45f, headR * 1.0f, headR * 0.6f, o.hair);
+        c.disc(cx + headR * 0.55f, hy - headR * 0.1f, 1, Rgba{0.1f, 0.1f, 0.1f, 1});
+        if (p.mouth > 0) c.ellipse(cx + headR * 0.6f, hy + headR * 0.45f, 1.2f, 0.5f + p.mouth, Rgba{0.35f, 0.1f, 0.1f, 1});
+    }
+    limb(cx + 2, shoulder + 3, p.frontArm, torso * 0.5f, -25, w * 0.12f, o.body);
+    return c;
+}
+
+namespace {
 
 // Darkness around the player: black, with a ragged clear hole in the middle (the game turns and scales it).
 Picture darkness(int index, const data_manifest::Entry& e) {
@@ -144,61 +184,13 @@ Picture floats(const data_manifest::Entry& e) {
     });
 }
 
-// A side-on figure: joint angles in degrees for the limbs (0 hanging down, positive swinging forward).
-struct Pose {
-    float frontArm, backArm, frontLeg, backLeg, frontKnee, backKnee, bob, mouth;
-};
-
-struct Outfit {
-    Rgba body, legs, skin, hair;
-    bool suit;
-};
-
-Canvas figure(int w, int h, const Pose& p, const Outfit& o) {
-    Canvas c(w, h);
-    float cx = w / 2.0f, foot = h - 2.0f;
-    float legLen = h * 0.23f, torso = h * 0.3f;
-    float hip = foot - 2 * legLen + p.bob, shoulder = hip - torso;
-    auto limb = [&](float x, float y, float ang, float len, float knee, float width, const Rgba& col) {
-        float a1 = (ang) * kPi / 180, a2 = (ang - knee) * kPi / 180;
-        float kx = x + std::sin(a1) * len, ky = y + std::cos(a1) * len;
-        float fx = kx + std::sin(a2) * len, fy = ky + std::cos(a2) * len;
-        c.line(x, y, kx, ky, width, col);
-        c.line(kx, ky, fx, fy, width * 0.9f, col);
-        return Point{fx, fy};
-    };
-    Rgba back = scaled(o.legs, 0.7f), backArm = scaled(o.body, 0.7f);
-    limb(cx, hip, p.backLeg, legLen, p.backKnee, w * 0.16f, back);
-    limb(cx, shoulder + 3, p.backArm, torso * 0.5f, -20, w * 0.12f, backArm);
-    Point f = limb(cx, hip, p.frontLeg, legLen, p.frontKnee, w * 0.17f, o.legs);
-    c.ellipse(f.x + 2, f.y - 1, w * 0.11f, 2.5f, scaled(o.legs, 0.5f));
-    c.polygon({{cx - w * 0.14f, shoulder}, {cx + w * 0.14f, shoulder}, {cx + w * 0.12f, hip + 2}, {cx - w * 0.12f, hip + 2}}, o.body);
-    c.line(cx - w * 0.1f, shoulder + 2, cx - w * 0.1f, hip, 1.5f, scaled(o.body, 1.25f));
-    if (o.suit) c.rect(static_cast<int>(cx - w * 0.26f), static_cast<int>(shoulder + 4), static_cast<int>(w * 0.14f),
-                       static_cast<int>(torso * 0.7f), scaled(o.body, 0.75f));
-    float headR = w * (o.suit ? 0.2f : 0.15f), hy = shoulder - headR - 1;
-    if (o.suit) {
-        c.disc(cx + 1, hy, headR, o.body);
-        c.ellipse(cx + headR * 0.45f, hy, headR * 0.5f, headR * 0.6f, Rgba{0.2f, 0.35f, 0.45f, 1});
-        c.ellipse(cx + headR * 0.55f, hy - headR * 0.25f, headR * 0.15f, headR * 0.2f, Rgba{0.8f, 0.95f, 1, 0.8f});
-    } else {
-        c.line(cx, shoulder, cx, hy + headR * 0.6f, w * 0.08f, o.skin);
-        c.disc(cx + 1, hy, headR, o.skin);
-        c.ellipse(cx - headR * 0.2f, hy - headR * 0.45f, headR * 1.0f, headR * 0.6f, o.hair);
-        c.disc(cx + headR * 0.55f, hy - headR * 0.1f, 1, Rgba{0.1f, 0.1f, 0.1f, 1});
-        if (p.mouth > 0) c.ellipse(cx + headR * 0.6f, hy + headR * 0.45f, 1.2f, 0.5f + p.mouth, Rgba{0.35f, 0.1f, 0.1f, 1});
-    }
-    limb(cx + 2, shoulder + 3, p.frontArm, torso * 0.5f, -25, w * 0.12f, o.body);
-    return c;
-}
-
 const Outfit kSuit = {{0.85f, 0.55f, 0.2f, 1}, {0.75f, 0.48f, 0.18f, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, true};
 const Outfit kTamber = {{0.18f, 0.26f, 0.42f, 1}, {0.3f, 0.3f, 0.33f, 1}, {0.85f, 0.66f, 0.52f, 1}, {0.3f, 0.2f, 0.12f, 1}, false};
 
 Picture suitFloat(const data_manifest::Entry& e) {
     return strip(e.cellWidth, e.cellHeight, e.frames, [&](int i) {
         float t = std::sin(2 * kPi * i / e.frames);
-        return figure(e.cellWidth, e.cellHeight, {20 + 15 * t, -10 - 10 * t, 10 + 8 * t, -5 - 8 * t, 15, 20, -2 * t, 0}, kSuit);
+        return paintFigure(e.cellWidth, e.cellHeight, {20 + 15 * t, -10 - 10 * t, 10 + 8 * t, -5 - 8 * t, 15, 20, -2 * t, 0}, kSuit);
     });
 }
 
@@ -206,20 +198,20 @@ Picture walking(const data_manifest::Entry& e) {
     return strip(e.cellWidth, e.cellHeight, e.frames, [&](int i) {
         float t = std::sin(2 * kPi * i / e.frames);
         float lift = std::fabs(std::cos(2 * kPi * i / e.frames));
-        return figure(e.cellWidth, e.cellHeight, {-25 * t, 25 * t, 25 * t, -25 * t, 10 + 20 * (t > 0 ? t : 0), 10 + 20 * (t < 0 ? -t : 0), -lift * 1.5f, 0},
+        return paintFigure(e.cellWidth, e.cellHeight, {-25 * t, 25 * t, 25 * t, -25 * t, 10 + 20 * (t > 0 ? t : 0), 10 + 20 * (t < 0 ? -t : 0), -lift * 1.5f, 0},
                       kTamber);
     });
 }
 
 Picture idle(const data_manifest::Entry& e) {
     return strip(e.cellWidth, e.cellHeight, e.frames,
-                 [&](int i) { return figure(e.cellWidth, e.cellHeight, {4, -4, 2, -2, 0, 0, i * 0.8f, 0}, kTamber); });
+                 [&](int i) { return paintFigure(e.cellWidth, e.cellHeight, {4, -4, 2, -2, 0, 0, i * 0.8f, 0}, kTamber); });
 }
 
 Picture talking(const data_manifest::Entry& e) {
     return strip(e.cellWidth, e.cellHeight, e.frames, [&](int i) {
         float gesture = std::sin(2 * kPi * i / e.frames);
-        return figure(e.cellWidth, e.cellHeight, {30 + 25 * gesture, -4, 2, -2, 0, 0, 0, static_cast<float>(i % 3)}, kTamber);
+        return paintFigure(e.cellWidth, e.cellHeight, {30 + 25 * gesture, -4, 2, -2, 0, 0, 0, static_cast<float>(i % 3)}, kTamber);
     });
 }
 

@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
     addShipArt(painters);
     addHudArt(painters);
     addInteriorArt(painters);
+    addStationArt(painters);
     addWeaponArt(painters);
     addUpgradeArt(painters);
 

@@ -19,6 +19,21 @@ struct Picture {
     bool masked;  // transparent pixels carry the mask colour magenta (pictures the game loads masked)
 };
 
+// A side-on figure: joint angles in degrees for the limbs (0 hanging down, positive swinging forward), a bob of
+// the hips and how far the mouth is open.
+struct Pose {
+    float frontArm, backArm, frontLeg, backLeg, frontKnee, backKnee, bob, mouth;
+};
+
+// What a figure wears: body, legs, skin and hair colours; a suit has a helmet and a back pack.
+struct Outfit {
+    Rgba body, legs, skin, hair;
+    bool suit;
+};
+
+// A figure facing right standing on the bottom edge of a w x h cell.
+Canvas paintFigure(int w, int h, const Pose& p, const Outfit& o);
+
 using Painter = std::function<Picture(const data_manifest::Entry&)>;
 using PainterMap = std::map<std::string, Painter>;
 
@@ -37,6 +52,7 @@ void addEffectArt(PainterMap& painters);
 void addShipArt(PainterMap& painters);
 void addHudArt(PainterMap& painters);
 void addInteriorArt(PainterMap& painters);
+void addStationArt(PainterMap& painters);  // the station interior's layers, people, droids and screens
 void addWeaponArt(PainterMap& painters);   // bullets (the weapons' hit shapes) and shop pictures
 void addUpgradeArt(PainterMap& painters);  // upgrade display pictures
 

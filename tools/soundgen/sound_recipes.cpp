@@ -3,6 +3,7 @@
 #include "sound_recipes.h"
 
 #include <cmath>
+#include <string>
 
 namespace soundgen {
 
@@ -257,6 +258,19 @@ std::map<std::string, Recipe> soundRecipes() {
     r[s + "warp/inprogress.ogg"] = [](Rng& g) { return looped(drone(g, 3.6f, 55, {1, 1.005f, 2, 3.01f}, 900, 0.15f), 3.0f, 0.6f); };
     r[s + "warp/inprogress_over.ogg"] = [](Rng& g) { return looped(drone(g, 3.6f, 82.4f, {1, 1.5f, 2.002f, 3}, 1500, 0.25f), 3.0f, 0.6f); };
     r[s + "station/station.ogg"] = stationHum;
+    // The station interior: the docking clamps on arrival, the turbine rumble, the bar's chatter by crowd size and
+    // the chime of a public announcement.
+    for (int i = 1; i <= 4; ++i)
+        r[s + "station/loaded" + std::to_string(i) + ".ogg"] = [i](Rng& g) {
+            Buffer out = click(g, 250.0f + 90 * i);
+            mixInto(out, shaped(highpass(whiteNoise(1.2f, g), 1200), decay(0.01f, 0.3f)), 0.45f, 0.08f);
+            return finished(out, 0.7f);
+        };
+    r[s + "station/turbine/rumble1.ogg"] = stationHum;
+    r[s + "station/quiet/chatter1.ogg"] = [](Rng& g) { return chatter(g, 6.0f, 80); };
+    r[s + "station/medium/chatter1.ogg"] = [](Rng& g) { return chatter(g, 6.0f, 130); };
+    r[s + "station/loud/chatter1.ogg"] = [](Rng& g) { return chatter(g, 6.0f, 190); };
+    r[s + "station/announce/chime1.ogg"] = [](Rng&) { return blips({{660, 0}, {880, 0.25f}, {1100, 0.5f}}, 0.5f, 0.4f, sine); };
     r[s + "thunderRumble.ogg"] = thunder;
     r[s + "chatter/longchatter.ogg"] = [](Rng& g) { return chatter(g, 6.0f, 120); };
     r[s + "chatter/longchatter2.ogg"] = [](Rng& g) { return chatter(g, 6.0f, 175); };

@@ -1,0 +1,178 @@
+// The interior's building blocks on the recording screen: large pictures cut into tiles that compose the whole
+// picture, layers placed for the screen size, the tint, depth order and which figures are drawn, a figure's walk
+// and fade-out, and the by-name lookup.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "game/stations/interior_figures.h"
+#include "platform/graphics.h"
+#include "platform/pixmap.h"
+#include "platform/recording_backend.h"
+#include "tests/platform/temp_folder.h"
+
+namespace game {
+namespace {
+
+class InteriorFiguresTest : public ::TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        platform::setGraphicsDriver(platform::GraphicsDriver::Recording);
+        ASSERT_TRUE(platform::openGraphics(800, 600));
+        platform::recordingBackend()->clearCalls();
+    }
+    void TearDown() override {
+        clearStationScene();
+        platform::closeGraphics();
+        TempFolderTest::TearDown();
+    }
+
+    // A picture file of that size.
+    static void writePicture(const std::string& path, int w, int h) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        platform::Pixmap pixels(w, h);
+        pixels.fill(platform::makePixel(10, 20, 30));
+        ASSERT_TRUE(platform::savePixmapPNG(pixels, path));
+    }
+    // The images drawn, in order.
+    static std::vector<platform::DrawCall> imageDraws() {
+        std::vector<platform::DrawCall> found;
+        for (const auto& call : platform::recordingBackend()->calls())
+            if (call.kind == platform::DrawKind::Image) found.push_back(call);
+        return found;
+    }
+    // A figure of the scene at (x, depth) with a one-frame strip in slot [0].
+    static std::shared_ptr<station_person> figureAt(int32_t x, int32_t depth) {
+        auto person = station_person::New();
+        person->x = x;
+        person->z = depth;
+        person->y = 300;
+        person->images[0] = platform::createImage(10, 10);
+        return person;
+    }
+};
+
+TEST_F(InteriorFiguresTest, ABigPictureIsCutIntoTilesThatComposeItAroundTheScreenCentre) {
+    const auto picture = platform::createImage(600, 300);
+    const auto big = BigImage::Create(picture);
+    ASSERT_TRUE(big);
+    std::vector<std::pair<int, int>> sizes;
+    for (const auto& tile : big->fragments) sizes.emplace_back(tile->img->width(), tile->img->height());
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{256, 256}, {256, 256}, {88, 256}, {256, 44}, {256, 44},
+                                                       {88, 44}}));
+
+    // Centred 10 pixels right of and 5 above the screen centre, the picture's top-left lies at (110, 145).
+    big->setPosition(10, -5);
+    big->render();
+    const auto draws = imageDraws();
+    ASSERT_EQ(draws.size(), 6u);
+    const float expected[6][2] = {{110, 145}, {366, 145}, {622, 145}, {110, 401}, {366, 401}, {622, 401}};
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(draws[i].x + draws[i].state.originX, expected[i][0], 0.01);
+        EXPECT_NEAR(draws[i].y + draws[i].state.originY, expected[i][1], 0.01);
+    }
+    EXPECT_EQ(platform::currentDrawState().originX, 0) << "origin back";
+
+    const auto empty = BigImage::Create(platform::createImage(1, 1));
+    EXPECT_EQ(empty->fragments.size(), 1u);
+}
+
+TEST_F(InteriorFiguresTest, ALayerKeepsItsPlaceOnTheDesignScreenAtAnyScreenSize) {
+    writePicture("data/layer.png", 40, 30);
+    platform::closeGraphics();
+    ASSERT_TRUE(platform::openGraphics(1024, 768));
+    const auto layer = addStationLayer("data/layer.png", 237, -54, 4);
+    EXPECT_EQ(layer->x, 237 - 112);
+    EXPECT_EQ(layer->y, -54 - 84);
+    EXPECT_EQ(layer->z, 4);
+    ASSERT_TRUE(layer->biggen);
+    EXPECT_TRUE(stationLayers.contains(layer));
+
+    const auto bare = stationImage::New();
+    bare->x = 12.7;
+    bare->y = 40.2;
+    platform::recordingBackend()->clearCalls();
+    bare->Draw();
+    std::vector<std::string> texts;
+    for (const auto& call : platform::recordingBackend()->calls())
+        if (call.kind == platform::DrawKind::Text) texts.push_back(call.text);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), "COULD NOT FIND BACKGROUND.");
+}
+
+TEST_F(InteriorFiguresTest, TheTintMixesTheSystemColourByItsStrength) {
+    struct Case {
+        int32_t colour;
+        float strength;
+        int32_t expected;
+    };
+    for (const Case& c : {Case{0, 95, 160}, Case{255, 95, 255}, Case{0, 75, 180}, Case{128, 95, 207}}) {
+        station_person person;
+        person.tint(c.colour, c.colour, c.colour, c.strength);
+        EXPECT_EQ(person.r, c.expected) << c.colour << " at " << c.strength;
+        EXPECT_EQ(person.b, c.expected);
+    }
+}
+
+TEST_F(InteriorFiguresTest, FiguresAreKeptDeepestFirstAndDrawnBehindOrInFrontButNeverAtDepthZero) {
+    playerPerson = figureAt(100, 0);
+    const auto front = figureAt(300, -1);
+    const auto back = figureAt(320, 3);
+    const auto hidden = figureAt(340, 0);
+    stationPeople.sort(station_person::deeper);
+    EXPECT_EQ(stationPeople.first(), back);
+    EXPECT_EQ(stationPeople.last(), front);
+
+    auto drawnAt = [] {
+        std::vector<float> xs;
+        for (const auto& call : imageDraws())
+            if (call.width == 10) xs.push_back(call.x);
+        return xs;
+    };
+    drawPeopleBehind();
+    EXPECT_EQ(drawnAt(), (std::vector<float>{220})) << "scene x 320 seen from player x 100";
+    platform::recordingBackend()->clearCalls();
+    drawPeopleInFront();
+    EXPECT_EQ(drawnAt(), (std::vector<float>{200}));
+    EXPECT_TRUE(stationPeople.contains(hidden));
+}
+
+TEST_F(InteriorFiguresTest, AWalkingFigureMovesOnePointThreePixelsAFrameAndAFadedOneLeavesTheScene) {
+    playerPerson = figureAt(160, 0);
+    playerPerson->images[2] = platform::createImage(10, 10, 6);
+    playerPerson->walking = 1;
+    for (int i = 0; i < 9; ++i) playerPerson->Draw(0);
+    EXPECT_EQ(playerPerson->x, 171) << "11.7 pixels";
+    playerPerson->direction = -1;
+    for (int i = 0; i < 9; ++i) playerPerson->Draw(0);
+    EXPECT_NEAR(playerPerson->x, 160, 1);
+
+    const auto teller = figureAt(500, 1);
+    teller->spaceBattleTeller = 1;
+    station_person::findAndRemoveSpaceBattleTeller();
+    int frames = 0;
+    while (stationPeople.contains(teller) && frames < 200) {
+        teller->Draw(0);
+        ++frames;
+    }
+    EXPECT_FALSE(stationPeople.contains(teller));
+    EXPECT_GE(frames, 100);
+    EXPECT_LE(frames, 102);
+}
+
+TEST_F(InteriorFiguresTest, AFigureIsFoundByItsNameIgnoringCase) {
+    EXPECT_FALSE(findStationPerson("nobody"));
+    const auto ada = figureAt(10, 1);
+    ada->name = "Ada Keel";
+    EXPECT_EQ(findStationPerson("ADA KEEL"), ada);
+    EXPECT_FALSE(findStationPerson("ada"));
+    ada->clear();
+    EXPECT_FALSE(findStationPerson("ada keel"));
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,276 @@
+// The station interior as a docked player meets it, on a fake clock with scripted input and the built data
+// set's pictures: the scene a visit builds, walking within the walk limit, the trade console, leaving through
+// the blast door with the scene torn down and the ship undocked, and the scene staying the same on a second
+// visit with the same people.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/shell/frame_loop.h"
+#include "game/shell/graphics_mode.h"
+#include "game/frontend/timed_texts.h"
+#include "game/stations/conversations.h"
+#include "game/stations/interior_figures.h"
+#include "game/stations/person.h"
+#include "game/stations/station.h"
+#include "game/stations/station_computer.h"
+#include "game/stations/station_interior.h"
+#include "game/universe/star_system.h"
+#include "platform/font.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/pixmap.h"
+#include "tests/game/interior_fixture.h"
+#include "tests/game/scripted_input.h"
+#include "tests/game/ship_fixture.h"
+
+namespace game {
+namespace {
+
+using platform::key::kEnter;
+using platform::key::kEscape;
+using platform::key::kLeft;
+using platform::key::kRight;
+
+// Plays the frames queued by the test, one a poll; a poll with none queued (a modal screen the interior opened,
+// such as the station computer) gets Escape, which closes it.
+class QueuedFramesThenEscape final : public platform::InputSource {
+public:
+    void addFrame(platform::ScriptedFrame frame) {
+        frames_.addFrame(std::move(frame));
+        ++queued_;
+    }
+    void poll(platform::InputEvents& events) override {
+        if (queued_ == 0) {
+            events.keyDown(kEscape, false);
+            events.keyUp(kEscape);
+            return;
+        }
+        --queued_;
+        frames_.poll(events);
+    }
+    std::string clipboardText() override { return ""; }
+
+private:
+    platform::ScriptedInputSource frames_;
+    int queued_ = 0;
+};
+
+class StationInteriorTest : public testing::ShipTest {
+protected:
+    void SetUp() override {
+        ShipTest::SetUp();
+        testing::copyInteriorData();
+        platform::setInputSource(input_);
+        home_ = system::New();
+        home_->name = "Andinti";
+        home_->technology = 0.6f;
+        station_ = station::Create("data/images/stations/station_a.png", "Korva", 0, 0, home_);
+        player_ = makePlayer();
+        player_->sys = home_;
+        player_->nearestStation = station_;
+        you = std::make_shared<man>();
+        you->name = "JOHN TAMBER";
+        station_->population = {"ADA KEEL", "BRAM OSTE", "CIRO DANE", "DELLA FROM", "EZRA GUNN"};
+        station_->dock(player_, 1);  // docked, the visit not yet begun
+    }
+    void TearDown() override {
+        clearStationScene();
+        platform::setInputSource(nullptr);
+        you = nullptr;
+        ShipTest::TearDown();
+    }
+
+    // One frame of the visit with this input; true while the visit goes on.
+    bool frame(StationVisit& visit, platform::ScriptedFrame input = {}) {
+        input_->addFrame(std::move(input));
+        return visit.step();
+    }
+    static platform::ScriptedFrame holding(int key) {
+        platform::ScriptedFrame f;
+        f.held = {key};
+        return f;
+    }
+    // The names of the standing figures, by place.
+    static std::vector<std::string> standers() {
+        std::vector<std::pair<int32_t, std::string>> found;
+        for (const auto& p : stationPeople)
+            if (p->position == "normal") found.emplace_back(p->x, p->name);
+        std::sort(found.begin(), found.end());
+        std::vector<std::string> names;
+        for (const auto& [x, name] : found) names.push_back(platform::intToText(x) + " " + name);
+        return names;
+    }
+
+    std::shared_ptr<QueuedFramesThenEscape> input_ = std::make_shared<QueuedFramesThenEscape>();
+    std::shared_ptr<system> home_;
+    std::shared_ptr<station> station_;
+    std::shared_ptr<playerControlled> player_;
+};
+
+TEST_F(StationInteriorTest, AVisitBuildsTheSceneWalksUsesTheTradeConsoleAndLeavesThroughTheDoor) {
+    StationVisit visit(station_);
+    ASSERT_TRUE(playerPerson);
+    EXPECT_EQ(playerPerson->x, 160);
+    EXPECT_EQ(playerPerson->name, "JOHN TAMBER");
+    ASSERT_TRUE(visit.cast().tradeConsole);
+    EXPECT_EQ(visit.cast().tradeConsole->x, 436);
+    ASSERT_TRUE(visit.cast().jobConsole);
+    EXPECT_EQ(visit.cast().jobConsole->x, 540);
+    EXPECT_TRUE(monitorImage);
+    EXPECT_GE(stationLayers.size(), 10u);
+    EXPECT_EQ(standers().size(), station_->population.size()) << "each of the station's people stands at the bar";
+    for (std::size_t i = 1; i < stationPeople.size(); ++i)
+        EXPECT_GE(stationPeople[i - 1]->z, stationPeople[i]->z) << "deepest first";
+
+    // The player arrives in front of the door: nobody is faced there.
+    EXPECT_TRUE(frame(visit));
+    EXPECT_FALSE(hoverPerson);
+
+    // Right walks the player up to the trade console (met at x 218); the console is faced.
+    while (playerPerson->x < 222) ASSERT_TRUE(frame(visit, holding(kRight)));
+    EXPECT_LE(playerPerson->x, 223);
+    EXPECT_EQ(playerPerson->direction, 1);
+    EXPECT_TRUE(frame(visit));
+    EXPECT_EQ(hoverPerson, visit.cast().tradeConsole);
+
+    // Enter at the console opens the station computer on its news page; Escape closes it again.
+    computerExit = 7;
+    computerMode = "not opened";
+    computerPage = "goods";
+    EXPECT_TRUE(frame(visit, testing::keyHitsFrame({kEnter})));
+    EXPECT_EQ(computerPage, "news");
+    EXPECT_EQ(computerMode, "") << "the computer ran and closed";
+    EXPECT_EQ(computerExit, 1);
+
+    // Walking on stops at the walk limit.
+    for (int i = 0; i < 700; ++i) ASSERT_TRUE(frame(visit, holding(kRight)));
+    EXPECT_GE(playerPerson->x, visit.walkLimit() - 1);
+    EXPECT_LE(playerPerson->x, visit.walkLimit() + 1);
+
+    // Back to the door; Enter there ends the visit.
+    while (playerPerson->x > 150) ASSERT_TRUE(frame(visit, holding(kLeft)));
+    EXPECT_FALSE(frame(visit, testing::keyHitsFrame({kEnter})));
+    EXPECT_EQ(autosaved, 0);
+    visit.leave();
+    EXPECT_EQ(player_->docked, 0) << "undocked";
+    EXPECT_TRUE(stationPeople.empty());
+    EXPECT_TRUE(stationLayers.empty());
+    EXPECT_FALSE(playerPerson);
+    EXPECT_FALSE(monitorImage);
+    EXPECT_FALSE(shadowImage);
+    EXPECT_FALSE(hoverPerson);
+    EXPECT_EQ(stationChannels, (std::array<platform::ChannelId, 3>{}));
+}
+
+TEST_F(StationInteriorTest, EnterCountsInFrontOfTheDoorAndNotWhileAConversationHoldsThePlayer) {
+    StationVisit visit(station_);
+    while (playerPerson->x < 200) ASSERT_TRUE(frame(visit, holding(kRight)));
+    EXPECT_TRUE(frame(visit, testing::keyHitsFrame({kEnter}))) << "x 200 is past the door";
+    while (playerPerson->x > 184) ASSERT_TRUE(frame(visit, holding(kLeft)));
+
+    conversationHold = 1;
+    EXPECT_TRUE(frame(visit, testing::keyHitsFrame({kEnter})));  // the last step of the walk is drawn here
+    const int32_t x = playerPerson->x;
+    EXPECT_TRUE(frame(visit, holding(kLeft)));
+    EXPECT_EQ(playerPerson->x, x) << "held in place";
+    conversationHold = 0;
+    EXPECT_TRUE(frame(visit)) << "the Enter of the held frames is not seen afterwards";
+    EXPECT_FALSE(frame(visit, testing::keyHitsFrame({kEnter})));
+    visit.leave();
+}
+
+TEST_F(StationInteriorTest, AFigureThatWillNotTalkSaysSoOnEnter) {
+    station_->name = "Frija";
+    StationVisit visit(station_);
+    ASSERT_TRUE(findStationPerson("iska dorr"));
+    EXPECT_EQ(findStationPerson("iska dorr")->convoFile, "mute");
+    while (playerPerson->x < 745) ASSERT_TRUE(frame(visit, holding(kRight)));
+    EXPECT_TRUE(frame(visit));
+    EXPECT_EQ(hoverPerson, findStationPerson("iska dorr"));
+    clearInformation();
+    EXPECT_TRUE(frame(visit, testing::keyHitsFrame({kEnter})));
+    ASSERT_FALSE(informationList.empty());
+    EXPECT_EQ(informationList.last()->txt, "WELL. THE CHEEK. THEY DON'T WANT TO TALK TO YOU.");
+    visit.leave();
+}
+
+TEST_F(StationInteriorTest, ASecondVisitWithTheSamePeopleShowsTheSameLayersConsolesAndStanders) {
+    struct Seen {
+        std::vector<std::string> standers;
+        std::vector<int32_t> layerDepths;
+        int32_t sitters = 0;
+        float tradeFrame = 0;
+    };
+    auto look = [this] {
+        StationVisit visit(station_);
+        Seen seen{standers(), {}, 0, visit.cast().tradeConsole->frame};
+        for (const auto& layer : stationLayers) seen.layerDepths.push_back(layer->z);
+        for (const auto& p : stationPeople) seen.sitters += p->position == "sitting" ? 1 : 0;
+        EXPECT_FALSE(frame(visit, testing::keyHitsFrame({kEnter})));
+        const auto people = station_->population;
+        visit.leave();
+        station_->population = people;  // undocking forgets them
+        station_->dock(player_, 1);
+        return seen;
+    };
+    const Seen first = look();
+    clock_.advance(123457);  // another clock: the rest of the crowd may differ
+    const Seen second = look();
+    EXPECT_EQ(first.standers, second.standers);
+    EXPECT_EQ(first.layerDepths, second.layerDepths);
+    EXPECT_EQ(first.sitters, second.sitters);
+    EXPECT_EQ(first.tradeFrame, second.tradeFrame);
+}
+
+TEST_F(StationInteriorTest, TwelvePeopleGiveTenStandersAndOneFigureThatIsNeverDrawn) {
+    station_->population.clear();
+    for (int i = 1; i <= 12; ++i) station_->population.push_back("PERSON " + platform::intToText(i));
+    StationVisit visit(station_);
+    EXPECT_EQ(standers().size(), 10u);
+    EXPECT_TRUE(findStationPerson("person 11")) << "made without a place";
+    EXPECT_EQ(findStationPerson("person 11")->z, 0);
+    EXPECT_FALSE(findStationPerson("person 11")->images[1]);
+    EXPECT_FALSE(findStationPerson("person 12"));
+    EXPECT_FALSE(frame(visit, testing::keyHitsFrame({kEnter})));
+    visit.leave();
+}
+
+// In a real window (the test run provides a virtual display): F12 saves the interior as the player sees it.
+// With VOIDREND_INTERIOR_SHOT set, the picture is also copied to that path.
+TEST_F(StationInteriorTest, F12SavesThePictureOfTheInteriorAsThePlayerSeesIt) {
+    namespace fs = std::filesystem;
+    platform::closeGraphics();
+    platform::setGraphicsDriver(platform::GraphicsDriver::OpenGL);
+    ASSERT_TRUE(platform::openGraphics(800, 600)) << platform::graphicsError();
+    fs::copy(fs::path(std::getenv("GAME_DIR")) / "data/fonts", "data/fonts");
+    bigFont = platform::loadFont("data/fonts/times.ttf", 18, true);
+    smallFont = platform::loadFont("data/fonts/font8.ttf", 10, true);
+    platform::setFont(smallFont);
+
+    StationVisit visit(station_);
+    while (playerPerson->x < 300) ASSERT_TRUE(frame(visit, holding(kRight)));
+    for (int i = 0; i < 60; ++i) ASSERT_TRUE(frame(visit));
+    ASSERT_TRUE(frame(visit, testing::keyHitsFrame({platform::key::kF12})));
+    visit.leave();
+    platform::setFont(nullptr);
+    bigFont = smallFont = nullptr;
+
+    const auto shot = platform::loadPixmap("screenshots/station000.png");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 800);
+    std::set<platform::Pixel> colours;
+    for (int y = 0; y < shot->height(); y += 4)
+        for (int x = 0; x < shot->width(); x += 4) colours.insert(shot->readPixel(x, y));
+    EXPECT_GT(colours.size(), 200u) << "a drawn scene, not a cleared screen";
+    if (const char* out = std::getenv("VOIDREND_INTERIOR_SHOT"))
+        fs::copy_file("screenshots/station000.png", out, fs::copy_options::overwrite_existing);
+}
+
+}  // namespace
+}  // namespace game
