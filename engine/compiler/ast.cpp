@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <new>
 
 #include "engine/compiler/compiler_tables.h"
@@ -51,98 +50,89 @@ void dumpHead(const AstNode* node, std::string& out) {
     if (node->slot != nullptr) {
         out += ' ' + node->slot->rootMethod->name;
     }
-    if (node->valueType.kind != kTypeVoid) {
+    if (node->valueType->kind != kTypeVoid) {
         out += ':';
-        out += node->valueType.toString();
+        out += node->valueType->toString();
     }
 }
 
 }  // namespace
 
+const TypeDesc kVoidType(kTypeVoid);
+const TypeDesc kUnresolvedType(kTypeUnresolved);
+const TypeDesc kIntType(kTypeInt);
+const TypeDesc kFloatType(kTypeFloat);
+const TypeDesc kStringType(kTypeString);
+const TypeDesc* const kPlainTypes[5] = {&kUnresolvedType, &kVoidType, &kIntType, &kFloatType, &kStringType};
+
 const char* astNodeKindName(int kind) { return kind >= 0 && kind < kAstNodeKindCount ? kindNames[kind] : "?"; }
 
-AstChildren::~AstChildren() {
-    if (capacity_ != 0) delete[] block_;
-}
-
-void AstChildren::push_back(AstNode* child) {
+void AstChildren::push_back(AstArena& arena, AstNode* child) {
     if (capacity_ == 0 && size_ < kInline) {
         inline_[size_++] = child;
         return;
     }
     if (size_ == capacity_ || capacity_ == 0) {
         const uint32_t room = std::max<uint32_t>(2 * size_, 2 * kInline);
-        AstNode** grown = new AstNode*[room];
-        std::copy(begin(), end(), grown);
-        if (capacity_ != 0) delete[] block_;
+        auto** grown = static_cast<AstNode**>(arena.allocate(room * sizeof(AstNode*)));
+        std::copy(begin(), end(), grown);  // the old block stays in the arena until its release
         block_ = grown;
         capacity_ = room;
     }
     block_[size_++] = child;
 }
 
-
 namespace {
 
-constexpr std::size_t kFirstBlockNodes = 256;
+constexpr std::size_t kFirstBlockBytes = 256 * sizeof(AstNode);
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
-constexpr std::size_t kLargestBlockNodes = kHugePage / sizeof(AstNode);
 
 }  // namespace
 
 AstArena::~AstArena() {
-    if (!blocks_.empty()) destroyFrom(0, 0);
-    for (Block& block : blocks_) std::free(block.nodes);
+    for (Block& block : blocks_) std::free(block.bytes);
 }
 
-void AstArena::nextBlock() {
-    if (blocks_.empty() || current_ + 1 == blocks_.size()) {
-        const std::size_t grown = blocks_.empty() ? kFirstBlockNodes : 2 * blocks_.back().capacity;
-        std::size_t capacity = std::min(grown, kLargestBlockNodes);
-        std::size_t bytes = capacity * sizeof(AstNode);
+void AstArena::nextBlock(std::size_t bytes) {
+    std::size_t next = next_ == nullptr ? 0 : current_ + 1;
+    while (next < blocks_.size() && blocks_[next].capacity < bytes) ++next;  // one too small stays empty
+    if (next == blocks_.size()) {
+        const std::size_t grown = blocks_.empty() ? kFirstBlockBytes : std::min(2 * blocks_.back().capacity, kHugePage);
+        std::size_t capacity = std::max(grown, bytes);
         void* storage = nullptr;
         blocks_.reserve(blocks_.size() + 1);
-        if (capacity >= kLargestBlockNodes) {
-            bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;  // whole huge pages
-            capacity = bytes / sizeof(AstNode);
-            if (posix_memalign(&storage, kHugePage, bytes) == 0) {
-                madvise(storage, bytes, MADV_HUGEPAGE);  // a hint: without huge pages the block works the same
+        if (capacity >= kHugePage) {
+            capacity = (capacity + kHugePage - 1) / kHugePage * kHugePage;  // whole huge pages
+            if (posix_memalign(&storage, kHugePage, capacity) == 0) {
+                madvise(storage, capacity, MADV_HUGEPAGE);  // a hint: without huge pages the block works the same
             }
         } else {
-            storage = std::malloc(bytes);
+            storage = std::malloc(capacity);
         }
         if (storage == nullptr) {
             throw std::bad_alloc();
         }
-        blocks_.push_back({static_cast<AstNode*>(storage), capacity});
+        blocks_.push_back({static_cast<std::byte*>(storage), capacity});
     }
-    current_ = next_ == nullptr ? 0 : current_ + 1;
-    next_ = blocks_[current_].nodes;
+    current_ = next;
+    next_ = blocks_[current_].bytes;
     end_ = next_ + blocks_[current_].capacity;
 }
 
 AstArena::Mark AstArena::mark() const {
-    return next_ == nullptr ? Mark{0, 0, texts_.size()}
-                            : Mark{current_, static_cast<std::size_t>(next_ - blocks_[current_].nodes), texts_.size()};
-}
-
-void AstArena::destroyFrom(std::size_t block, std::size_t used) {
-    for (std::size_t i = block; i <= current_; ++i) {
-        AstNode* nodes = blocks_[i].nodes;
-        std::destroy(nodes + (i == block ? used : 0), i == current_ ? next_ : nodes + blocks_[i].capacity);
-    }
+    const std::size_t used = next_ == nullptr ? 0 : static_cast<std::size_t>(next_ - blocks_[current_].bytes);
+    return Mark{next_ == nullptr ? 0 : current_, used, texts_.size(), types_.size()};
 }
 
 void AstArena::release(const Mark& mark) {
     if (next_ != nullptr) {
-        destroyFrom(mark.block, mark.used);
         current_ = mark.block;
-        next_ = blocks_[current_].nodes + mark.used;
-        end_ = blocks_[current_].nodes + blocks_[current_].capacity;
+        next_ = blocks_[current_].bytes + mark.used;
+        end_ = blocks_[current_].bytes + blocks_[current_].capacity;
     }
     texts_.resize(mark.texts);
+    types_.resize(mark.types);
 }
-
 
 const std::string* AstArena::keepText(std::string text) { return &texts_.emplace_back(std::move(text)); }
 

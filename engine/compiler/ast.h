@@ -2,11 +2,14 @@
 // every node of one compilation, and a text form of a tree for diagnostics and tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
+#include <iterator>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/runtime/type_desc.h"
@@ -63,14 +66,25 @@ static_assert(kAstNodeKindCount == 143 && ASSIGN == 13 && REFLECT_GET_CLASS_ATTR
 // The kind's name, or "?" for a number outside the table.
 const char* astNodeKindName(int kind);
 
+class AstArena;
+
+// The plain types most nodes take, made once: nodes point at them instead of keeping copies.
+extern const TypeDesc kVoidType;
+extern const TypeDesc kUnresolvedType;
+extern const TypeDesc kIntType;
+extern const TypeDesc kFloatType;
+extern const TypeDesc kStringType;
+// The same by kind, from kTypeUnresolved to kTypeString.
+extern const TypeDesc* const kPlainTypes[5];
+
 // The children of a node: up to five held in the node itself (every kind but STMT_LIST has five slots, empty ones
-// null), more (the statements of a long list) in a block of their own.
+// null), more (the statements of a long list) in a block the arena gives. Nothing to free: the arena's release
+// takes the blocks with the nodes.
 class AstChildren {
 public:
     AstChildren() = default;
     AstChildren(const AstChildren&) = delete;
     AstChildren& operator=(const AstChildren&) = delete;
-    ~AstChildren();
 
     std::size_t size() const { return size_; }
     AstNode*& operator[](std::size_t index) { return data()[index]; }
@@ -81,7 +95,8 @@ public:
     AstNode* const* end() const { return data() + size_; }
     AstNode* back() const { return data()[size_ - 1]; }
 
-    void push_back(AstNode* child);
+    // Past the inline slots the children move to a block of the arena, twice as large each time it is full.
+    void push_back(AstArena& arena, AstNode* child);
     // Five slots holding the given children in order, the rest empty; for a node that has no children yet.
     void fillSlots(std::initializer_list<AstNode*> children) {
         AstNode* const* given = children.begin();
@@ -108,8 +123,9 @@ private:
 // One node. Which payload field is used depends on the kind: variable (variables, arrays, constants), function
 // (calls, Return, function pointers), classSymbol (New, First, Last, casts, loops over instances), field (field
 // access), slot (virtual calls), intValue (literals, argument positions, integer steps), floatValue (literals,
-// float steps, with isFloatStep), text (string literals, source-file markers; the arena keeps the text). The fields
-// are ordered so that the node packs without holes.
+// float steps, with isFloatStep), text (string literals, source-file markers; the arena keeps the text). A node owns
+// nothing: its value type is one of the plain types above or a type the arena keeps, so dropping a tree is dropping
+// its arena's room. The fields are ordered so that the node packs without holes.
 struct AstNode {
     AstNodeKind kind = EMPTY_STMT;
     int32_t line = 0;
@@ -121,18 +137,19 @@ struct AstNode {
     VarDecl* field = nullptr;
     MethodSlot* slot = nullptr;
     const std::string* text = nullptr;
+    const TypeDesc* valueType = &kVoidType;  // never null
     // STMT_LIST: its statements in order; every other kind: five slots, empty ones null.
     AstChildren children;
-    TypeDesc valueType{kTypeVoid};
     bool isFloatStep = false;
 
     AstNode* child(std::size_t index) const { return index < children.size() ? children[index] : nullptr; }
 };
+static_assert(std::is_trivially_destructible_v<AstNode>, "syntax trees are dropped with their arena's room");
 
-// Owns the nodes of one compilation and the texts they hold; trees point at nodes, the arena frees them all at once,
-// or, back to a mark, all made since, whose room the next nodes reuse. Nodes are made in blocks that double in size
-// up to one huge page, which a large script's first compilation in a process would otherwise spend most of its time
-// faulting in page by page.
+// Owns the nodes of one compilation, their blocks of children and the texts and types they hold; trees point at
+// nodes, the arena frees them all at once, or, back to a mark, all made since, whose room the next nodes reuse. The
+// room comes in blocks that double in size up to one huge page, which a large script's first compilation in a
+// process would otherwise spend most of its time faulting in page by page.
 class AstArena {
 public:
     AstArena() = default;
@@ -145,36 +162,62 @@ public:
         std::size_t block;
         std::size_t used;
         std::size_t texts;
+        std::size_t types;
     };
 
     // A node of the kind with no children and no payload.
     AstNode* create(AstNodeKind kind) {
-        if (next_ == end_) nextBlock();
-        AstNode* node = new (next_++) AstNode;  // the members' own initializers: no zero fill of the whole record first
+        AstNode* node = new (allocate(sizeof(AstNode))) AstNode;  // the members' own initializers, no zero fill first
         node->kind = kind;
         return node;
     }
+    // Room for bytes (a multiple of 8) that lasts as long as the nodes made next to it.
+    void* allocate(std::size_t bytes) {
+        if (bytes > static_cast<std::size_t>(end_ - next_)) nextBlock(bytes);
+        void* room = next_;
+        next_ += bytes;
+        return room;
+    }
     Mark mark() const;
-    // Destroys the nodes and texts made since the mark; their room takes the next nodes.
+    // Drops the nodes, texts and types made since the mark; their room takes the next nodes.
     void release(const Mark& mark);
     // Keeps the text for as long as the nodes and returns where it stays.
     const std::string* keepText(std::string text);
+    // The type for a node to point at: the plain type of that kind, or a copy kept for as long as the nodes.
+    const TypeDesc* keepType(const TypeDesc& type) {
+        const TypeDesc* plain = plainType(type);
+        return plain != nullptr ? plain : &types_.emplace_back(type);
+    }
+    // The same for a type that lasts at least as long as the node (a symbol's own): the plain type of that kind, or
+    // the given type itself, not copied.
+    static const TypeDesc* lastingType(const TypeDesc& type) {
+        const TypeDesc* plain = plainType(type);
+        return plain != nullptr ? plain : &type;
+    }
 
 private:
+    // The shared plain type equal to the type, or null when it is no plain type.
+    static const TypeDesc* plainType(const TypeDesc& type) {
+        const auto plain = static_cast<uint32_t>(type.kind - kTypeUnresolved);
+        return plain < std::size(kPlainTypes) && type.dimensionCount == 0 && type.classSymbol == nullptr &&
+                       type.signature == nullptr && type.dimensionSizes.empty()
+                   ? kPlainTypes[plain]
+                   : nullptr;
+    }
+
     struct Block {
-        AstNode* nodes;
+        std::byte* bytes;
         std::size_t capacity;
     };
-    // Moves on to the next block, made when there is none; the blocks before it are full.
-    void nextBlock();
-    // Destroys the nodes from the position on.
-    void destroyFrom(std::size_t block, std::size_t used);
+    // Moves on to the next block with room for bytes, made when there is none; the blocks before it are done.
+    void nextBlock(std::size_t bytes);
 
     std::vector<Block> blocks_;  // those after current_ are empty, kept for reuse
     std::size_t current_ = 0;    // the block new nodes go to
-    AstNode* next_ = nullptr;    // where in it the next node goes
-    AstNode* end_ = nullptr;     // the end of its room
+    std::byte* next_ = nullptr;  // where in it the next node goes
+    std::byte* end_ = nullptr;   // the end of its room
     std::deque<std::string> texts_;
+    std::deque<TypeDesc> types_;
 };
 
 // "(KIND payload children...)" with the value type after ":" where it is not void; empty slots are skipped.

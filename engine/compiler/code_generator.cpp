@@ -92,7 +92,7 @@ void repeatLoop(const AstNode& node, CodeGenContext& context) {
 // For var = start To limit Step step: the limit stays on its stack for the whole loop.
 void forLoop(const AstNode& node, CodeGenContext& context) {
     const AstNode& variable = *node.child(0);
-    const TypeDesc& type = variable.valueType;
+    const TypeDesc& type = *variable.valueType;
     int32_t stepBits = node.intValue;
     if (node.isFloatStep) std::memcpy(&stepBits, &node.floatValue, sizeof stepBits);
     loop(context, [&](CodeGenContext& inner, int32_t) {
@@ -137,7 +137,7 @@ void forLoop(const AstNode& node, CodeGenContext& context) {
 // the current one.
 void eachLoop(const AstNode& node, CodeGenContext& context) {
     const AstNode& variable = *node.child(0);
-    const TypeDesc& type = variable.valueType;
+    const TypeDesc& type = *variable.valueType;
     const ClassSymbol& cls = *node.classSymbol;
     const bool subclasses = node.kind == FOREACH_SUB;
     const int32_t import = cls.importedModule ? cls.importedModule->moduleIndex : -1;
@@ -203,7 +203,7 @@ void deleteEachSub(const AstNode& node, CodeGenContext& context) {
 
 // The CASE chain runs from the last clause written back to the first, and is tested in that order.
 void selectStatement(const AstNode& node, CodeGenContext& context) {
-    const TypeDesc& type = node.child(0)->valueType;
+    const TypeDesc& type = *node.child(0)->valueType;
     generateCode(node.child(0), context);
     std::vector<int32_t> ends;
     for (const AstNode* clause = node.child(1); clause; clause = clause->child(0)) {
@@ -238,7 +238,7 @@ void returnStatement(const AstNode& node, CodeGenContext& context) {
     for (DepthCounter& counter : context.counters) counter.current = 0;
     if (const AstNode* value = node.child(0)) {
         generateCode(value, context);
-        const int cls = valueClassOf(value->valueType);
+        const int cls = valueClassOf(*value->valueType);
         if (cls >= 0) context.emit(op::IRET + cls);
     } else {
         context.emit(op::RET);

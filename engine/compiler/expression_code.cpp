@@ -72,7 +72,7 @@ void loadGlobalArray(const VarSymbol& variable, CodeGenContext& context) {
 void fieldAccess(const AstNode& object, const VarDecl& field, bool store, CodeGenContext& context) {
     const int cls = valueClassOf(field.type);
     codeOf(&object, context);
-    if (isHostObject(object.valueType)) {
+    if (isHostObject(*object.valueType)) {
         const int32_t fieldId = field.index | (field.owner ? field.owner->index : 0) << 16;
         emitHostRequest(store ? HOST_FIELD_STORE : HOST_FIELD_LOAD, fieldId, context, cls);
     } else {
@@ -118,7 +118,7 @@ void elementStore(const AstNode& node, CodeGenContext& context) {
     const AstNode& target = *node.child(0);
     const AstNode* indexes = node.child(1);
     const AstNode* value = node.child(2);
-    const TypeDesc& arrayType = target.valueType;
+    const TypeDesc& arrayType = *target.valueType;
     const int dimensions = arrayType.dimensionCount;
     const int cls = valueClassOf(arrayType);
     const int element = scalarIndex(cls);
@@ -180,7 +180,7 @@ void codeAfterFirstChild(const AstNode& node, CodeGenContext& context) {
         case GT:
         case GE: {
             codeOf(node.child(1), context);
-            emitCompare(node.kind, node.child(0)->valueType, context);
+            emitCompare(node.kind, *node.child(0)->valueType, context);
             return;
         }
         case ADD:
@@ -189,7 +189,7 @@ void codeAfterFirstChild(const AstNode& node, CodeGenContext& context) {
         case DIV:
         case MOD:
         case POW: {
-            const int operandClass = valueClassOf(node.child(0)->valueType);
+            const int operandClass = valueClassOf(*node.child(0)->valueType);
             return binaryRest(node, binaryOpcode(node.kind, operandClass), context);
         }
         case OR: return binaryRest(node, op::OR, context);
@@ -200,7 +200,7 @@ void codeAfterFirstChild(const AstNode& node, CodeGenContext& context) {
         case NEG:
         case ABS:
         case NOT: {
-            const bool isFloat = valueClassOf(node.valueType) == VALUE_FLOAT;
+            const bool isFloat = valueClassOf(*node.valueType) == VALUE_FLOAT;
             return context.emit(node.kind == NOT   ? op::NOT
                                 : node.kind == NEG ? (isFloat ? op::FNEG : op::INEG)
                                                    : (isFloat ? op::FABS : op::IABS));
@@ -212,7 +212,7 @@ void codeAfterFirstChild(const AstNode& node, CodeGenContext& context) {
         case STRING2INT: return context.emit(op::S2I);
         case STRING2FLOAT: return context.emit(op::S2F);
         default: {  // REF2STRING
-            const TypeDesc& type = node.child(0)->valueType;
+            const TypeDesc& type = *node.child(0)->valueType;
             if (isHostObject(type)) return emitHostRequest(HOST_OBJECT_TEXT, classOfType(type)->index, context);
             return context.emit(op::R2S);
         }
@@ -254,13 +254,13 @@ void call(const AstNode* arguments, const AstNode* pointer, int32_t opcode, int3
 void functionCall(const AstNode& node, CodeGenContext& context) {
     const FuncSymbol& function = *node.function;
     if (function.isBuiltin) {
-        return call(node.child(0), nullptr, op::CALL_NATIVE, function.functionIndex, 0, node.valueType, context);
+        return call(node.child(0), nullptr, op::CALL_NATIVE, function.functionIndex, 0, *node.valueType, context);
     }
     if (function.importedModule) {
         return call(node.child(0), nullptr, op::CALL_EXT, function.importedModule->moduleIndex,
-                    function.functionIndex, node.valueType, context);
+                    function.functionIndex, *node.valueType, context);
     }
-    return call(node.child(0), nullptr, op::CALL, function.functionIndex, 0, node.valueType, context);
+    return call(node.child(0), nullptr, op::CALL, function.functionIndex, 0, *node.valueType, context);
 }
 
 // A class reference of the object instructions: (import index or -1, class index).
@@ -281,7 +281,7 @@ void classInstance(const ClassSymbol& cls, int own, int imported, int32_t hostOp
 void objectOperation(const AstNode& node, int objects, int opcode, int32_t hostRequest, CodeGenContext& context) {
     codeOf(node.child(0), context);
     if (objects == 2) codeOf(node.child(1), context);
-    const TypeDesc& type = node.child(0)->valueType;
+    const TypeDesc& type = *node.child(0)->valueType;
     if (isHostObject(type)) {
         emitHostRequest(hostRequest, classOfType(type)->index, context);
     } else {
@@ -307,9 +307,9 @@ void reflection(const AstNode& node, CodeGenContext& context) {
     for (const AstNode* child : node.children) codeOf(child, context);
     StackChange change;
     for (const AstNode* child : node.children) {
-        if (child) ++change.taken[static_cast<size_t>(valueClassOf(child->valueType))];
+        if (child) ++change.taken[static_cast<size_t>(valueClassOf(*child->valueType))];
     }
-    ++change.given[static_cast<size_t>(valueClassOf(node.valueType))];
+    ++change.given[static_cast<size_t>(valueClassOf(*node.valueType))];
     context.emit(op::REFLECT_API_PREFIX, reflectionOperation(node.kind), 0, change);
 }
 
@@ -374,7 +374,7 @@ std::vector<const AstNode*> piecesAppendedTo(const AstNode& assignment) {
     }
     std::vector<const AstNode*> pieces;
     const AstNode* left = assignment.child(1);
-    for (; left->kind == ADD && valueClassOf(left->valueType) == VALUE_STRING; left = left->child(0)) {
+    for (; left->kind == ADD && valueClassOf(*left->valueType) == VALUE_STRING; left = left->child(0)) {
         pieces.push_back(left->child(1));
     }
     if (pieces.size() < 2 || left->kind != VAR_VALUE || left->variable != variable) return {};
@@ -530,7 +530,7 @@ void generateExpressionCode(const AstNode& node, CodeGenContext& context) {
             return;
         }
         case ARRAY_SIZE: {
-            const int arrayClass = valueClassOf(node.child(0)->valueType);
+            const int arrayClass = valueClassOf(*node.child(0)->valueType);
             codeOf(node.child(0), context);
             codeOf(node.child(1), context);
             context.emit(op::IARRAY_SIZE + scalarIndex(arrayClass));
@@ -539,7 +539,7 @@ void generateExpressionCode(const AstNode& node, CodeGenContext& context) {
         case EXPR_LIST: return leftChain(node, context);
         case DISCARD_EXPR: {
             codeOf(node.child(0), context);
-            emitDiscard(node.child(0)->valueType, context);
+            emitDiscard(*node.child(0)->valueType, context);
             return;
         }
 
@@ -547,7 +547,7 @@ void generateExpressionCode(const AstNode& node, CodeGenContext& context) {
         case INT_LITERAL: return context.emit(op::ICONST, node.intValue);
         case FLOAT_LITERAL: return context.emit(op::FCONST, floatBits(node.floatValue));
         case NULL_LITERAL:
-            if (isHostObject(node.valueType)) return context.emit(op::ICONST, 0);
+            if (isHostObject(*node.valueType)) return context.emit(op::ICONST, 0);
             return context.emit(op::NULL_REF);
         case NOP_LITERAL: return context.emit(op::NULL_FUNC_PTR);
 
@@ -612,12 +612,12 @@ void generateExpressionCode(const AstNode& node, CodeGenContext& context) {
 
         case FUNC_CALL: return functionCall(node, context);
         case VIRTUAL_FUNC_CALL:
-            return call(node.child(0), nullptr, op::VIRT_CALL, node.slot->index, 0, node.valueType, context);
+            return call(node.child(0), nullptr, op::VIRT_CALL, node.slot->index, 0, *node.valueType, context);
         case BLITZ_COMMAND:
-            return call(node.child(0), nullptr, op::CMD, node.function->functionIndex, 0, node.valueType, context);
+            return call(node.child(0), nullptr, op::CMD, node.function->functionIndex, 0, *node.valueType, context);
         case CALL_BY_FUNC_POINTER: {
-            const int32_t shape = context.code->addCallShape(callShapeOf(*node.child(0)->valueType.signature));
-            return call(node.child(1), node.child(0), op::CALLPTR, shape, 0, node.valueType, context);
+            const int32_t shape = context.code->addCallShape(callShapeOf(*node.child(0)->valueType->signature));
+            return call(node.child(1), node.child(0), op::CALLPTR, shape, 0, *node.valueType, context);
         }
         case FUNC_POINTER: {
             const FuncSymbol& function = *node.function;
@@ -629,7 +629,7 @@ void generateExpressionCode(const AstNode& node, CodeGenContext& context) {
         }
 
         case STREAM_WRITE: {
-            const int32_t operation = streamOperation(node.child(1)->valueType, 24);
+            const int32_t operation = streamOperation(*node.child(1)->valueType, 24);
             codeOf(node.child(0), context);
             codeOf(node.child(1), context);
             if (operation < 0) return;
@@ -637,7 +637,7 @@ void generateExpressionCode(const AstNode& node, CodeGenContext& context) {
             return;
         }
         case STREAM_READ: {
-            const TypeDesc& target = node.child(1)->valueType;
+            const TypeDesc& target = *node.child(1)->valueType;
             const int32_t operation = streamOperation(target, 27);
             codeOf(node.child(0), context);
             if (operation < 0) return;
@@ -653,7 +653,7 @@ void generateExpressionCode(const AstNode& node, CodeGenContext& context) {
                 return reflection(node, context);
             }
             if (node.kind >= CALL_ON_READ_OBJECT && node.kind <= CALL_BASE_COMPARE) {
-                return call(node.child(0), nullptr, specialMethodOpcode(node.kind), 0, 0, node.valueType, context);
+                return call(node.child(0), nullptr, specialMethodOpcode(node.kind), 0, 0, *node.valueType, context);
             }
             return;
     }

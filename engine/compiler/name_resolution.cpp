@@ -39,7 +39,7 @@ AstNode* builtinMethodCall(Compilation& c, const BuiltinMethod& method, AstNode*
     if (count != (compare ? 1 : 0)) {
         c.fail("%s", method.countMessage);
     }
-    if (compare && !isObjectType(arguments->child(1)->valueType)) {
+    if (compare && !isObjectType(*arguments->child(1)->valueType)) {
         c.fail("Method Compare expects an object as parameter");
     }
     return makeNode(c, isSuper(object) ? method.baseKind : method.kind, {appendArgument(c, arguments, object)});
@@ -57,7 +57,7 @@ AstNode* defaultArgument(Compilation& c, const VarSymbol& parameter) {
         }
     }
     AstNode* null = makeNode(c, NULL_LITERAL);
-    null->valueType = type;
+    null->valueType = c.nodes.keepType(type);
     return null;
 }
 
@@ -174,10 +174,10 @@ AstNode* resolveCall(Compilation& c, const std::string& name, AstNode* arguments
             c.fail("Function or Method '%s' not found", name.c_str());
         }
     } else {
-        if (!isObjectType(object->valueType)) {
+        if (!isObjectType(*object->valueType)) {
             c.fail("Attempt to call a method on a non-object variable");
         }
-        auto* objectClass = static_cast<ClassSymbol*>(object->valueType.classSymbol);
+        auto* objectClass = static_cast<ClassSymbol*>(object->valueType->classSymbol);
         const bool viaSuper = isSuper(object);
         const ClassSymbol* searched = viaSuper ? objectClass->parent() : objectClass;
         function = searched != nullptr ? searched->findMethod(name) : nullptr;

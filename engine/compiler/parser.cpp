@@ -335,9 +335,9 @@ AstNode* Parser::appendItem(AstNode* list, AstNode* marker, AstNode* item) {
         list = makeNode(c_, STMT_LIST, {list});
     }
     if (marker != nullptr) {
-        list->children.push_back(marker);
+        list->children.push_back(c_.nodes, marker);
     }
-    list->children.push_back(item);
+    list->children.push_back(c_.nodes, item);
     return list;
 }
 
@@ -977,7 +977,7 @@ AstNode* Parser::parseVariableEntry(int32_t storageClass) {
         const std::string name = takeText();
         expect(TOK_EQ);
         AstNode* value = parseExpression();
-        return declareAndInitialize(name, value->valueType, storageClass, value);
+        return declareAndInitialize(name, *value->valueType, storageClass, value);
     }
     const Name name = parseDeclaredName(false);
     if (storageClass == STORAGE_GLOBAL && accept(TOK_LBRACKET)) {
@@ -1171,7 +1171,7 @@ AstNode* Parser::assignment(const Name& name, AstNode* value) {
         }
         throw;
     }
-    checkSuffix(name, target->valueType, "Variable type mismatch for '%s'");
+    checkSuffix(name, *target->valueType, "Variable type mismatch for '%s'");
     return makeNode(c_, ASSIGN, {target, value});
 }
 
@@ -1214,7 +1214,7 @@ AstNode* Parser::parseFieldPathStatement(const Name& first) {
         return resolveCall(c_, pending.text, arguments, false, variableValue(first));
     }
     AstNode* object = variableValue(first);
-    if (!isObjectType(object->valueType)) {
+    if (!isObjectType(*object->valueType)) {
         fail("Variable must be a type instance");
     }
     while (accept(TOK_FIELD_ACCESS)) {
@@ -1224,10 +1224,10 @@ AstNode* Parser::parseFieldPathStatement(const Name& first) {
     }
     if (accept(TOK_EQ)) {
         AstNode* value = parseExpression();
-        if (!isObjectType(object->valueType)) {
+        if (!isObjectType(*object->valueType)) {
             fail("Variable must be a type instance");
         }
-        const auto* objectClass = static_cast<const ClassSymbol*>(object->valueType.classSymbol);
+        const auto* objectClass = static_cast<const ClassSymbol*>(object->valueType->classSymbol);
         if (objectClass->findField(pending.text) == nullptr && c_.options().properties) {
             try {
                 return resolveCall(c_, "set" + pending.text, argumentLink(c_, nullptr, value), false, object);
@@ -1246,7 +1246,7 @@ AstNode* Parser::parseFieldPathStatement(const Name& first) {
     expect(TOK_EQ);
     AstNode* value = parseExpression();
     AstNode* field = fieldOf(object, pending, "Expression must be a type instance");
-    const int dimensions = field->valueType.dimensionCount;
+    const int dimensions = field->valueType->dimensionCount;
     if (dimensions == 0) {
         fail("Expression is not an array");
     }
@@ -1339,7 +1339,7 @@ ForVariable Parser::parseForVariable() {
     if (!accept(TOK_LOCAL)) {
         const Name name = parseDeclaredName(false);
         variable.node = resolveIdentifier(c_, name.text, name.type);
-        checkSuffix(name, variable.node->valueType, "Variable type mismatch for %s");
+        checkSuffix(name, *variable.node->valueType, "Variable type mismatch for %s");
         return variable;
     }
     if (la() == TOK_INFERRED_NAME) {
@@ -1357,7 +1357,7 @@ ForVariable Parser::parseForVariable() {
 // Enters an inferred control variable with the type it now has.
 void Parser::declareInferred(ForVariable& variable, const TypeDesc& type) {
     variable.inferred->type = type;
-    variable.node->valueType = type;
+    variable.node->valueType = c_.nodes.keepType(type);
     const std::string name = variable.inferred->name;
     if (!c_.scope.addVariable(variable.inferred)) {
         c_.fail("Duplicate variable name '%s'", name.c_str());
@@ -1383,7 +1383,7 @@ AstNode* Parser::parseCountingFor(ForVariable& variable, int32_t statementLine) 
     if (variable.inferred) {
         fail("Cannot infer type");
     }
-    const TypeDesc& type = variable.node->valueType;
+    const TypeDesc& type = *variable.node->valueType;
     const bool isInt = type.dimensionCount == 0 && type.kind == kTypeInt;
     const bool isFloat = type.dimensionCount == 0 && type.kind == kTypeFloat;
     if (!isInt && !isFloat) {
@@ -1416,7 +1416,7 @@ AstNode* Parser::parseEachFor(ForVariable& variable, bool includeSubclasses, int
     AstNode* body = parseLoopBody();
     expect(TOK_NEXT);
     c_.line = statementLine;
-    const TypeDesc& type = variable.node->valueType;
+    const TypeDesc& type = *variable.node->valueType;
     if (!isObjectType(type) || type.classSymbol != classSymbol) {
         fail("Type mismatch");
     }
@@ -1426,7 +1426,7 @@ AstNode* Parser::parseEachFor(ForVariable& variable, bool includeSubclasses, int
 // For x = EachIn collection: a loop over the enumerator that the collection's GetEnumerator method returns.
 AstNode* Parser::parseEachInFor(ForVariable& variable, int32_t statementLine) {
     AstNode* collection = parseExpression();
-    const TypeDesc collectionType = collection->valueType;
+    const TypeDesc collectionType = *collection->valueType;
     const bool scriptObject = collectionType.kind == kTypeScriptClass && collectionType.dimensionCount == 0;
     FuncSymbol* getEnumerator = nullptr;
     FuncSymbol* getItem = nullptr;
@@ -1472,9 +1472,9 @@ AstNode* Parser::parseEachInFor(ForVariable& variable, int32_t statementLine) {
         resolveCall(c_, "MoveNext", makeNode(c_, EMPTY_EXPR), true, makeVariableNode(c_, VAR_VALUE, enumerator));
     AstNode* item =
         resolveCall(c_, "GetItem", makeNode(c_, EMPTY_EXPR), true, makeVariableNode(c_, VAR_VALUE, enumerator));
-    const TypeDesc& target = variable.node->valueType;
-    if (item->valueType.kind == kTypeScriptClass && target.kind == kTypeScriptClass &&
-        !static_cast<ClassSymbol*>(item->valueType.classSymbol)
+    const TypeDesc& target = *variable.node->valueType;
+    if (item->valueType->kind == kTypeScriptClass && target.kind == kTypeScriptClass &&
+        !static_cast<ClassSymbol*>(item->valueType->classSymbol)
              ->isSubclassOf(static_cast<ClassSymbol*>(target.classSymbol))) {
         item = makeClassNode(c_, CAST, static_cast<ClassSymbol*>(target.classSymbol), {item});
     }
@@ -1529,10 +1529,10 @@ AstNode* Parser::parseObjectStatement() {
         }
         consume();
         AstNode* reference = parseExpression();
-        if (!isObjectType(object->valueType) || !isObjectType(reference->valueType)) {
+        if (!isObjectType(*object->valueType) || !isObjectType(*reference->valueType)) {
             fail("Objects expected");
         }
-        if (!object->valueType.equals(reference->valueType)) {
+        if (!object->valueType->equals(*reference->valueType)) {
             fail("Objects types are different");
         }
         return makeNode(c_, where == TOK_BEFORE ? INSERT_BEFORE : INSERT_AFTER, {object, reference});
@@ -1547,7 +1547,7 @@ AstNode* Parser::parseObjectStatement() {
         return makeClassNode(c_, kind, classNamed(takeText()));
     }
     AstNode* object = parseExpression();
-    if (!isObjectType(object->valueType)) {
+    if (!isObjectType(*object->valueType)) {
         fail("Object expected");
     }
     return makeNode(c_, DELETE, {object});
@@ -1564,7 +1564,7 @@ void Parser::checkSuffix(const Name& name, const TypeDesc& actual, const char* f
 // Of the arithmetic operators only + has a string instruction (joining); ^ converts its operands to floats.
 AstNode* Parser::binary(AstNodeKind kind, AstNode* left, AstNode* right) {
     const bool numericOnly = kind == SUB || kind == MULT || kind == DIV || kind == MOD;
-    if (numericOnly && (left->valueType.kind == kTypeString || right->valueType.kind == kTypeString)) {
+    if (numericOnly && (left->valueType->kind == kTypeString || right->valueType->kind == kTypeString)) {
         fail("This operator cannot be applied to strings");
     }
     return makeNode(c_, kind, {left, right});
@@ -1666,20 +1666,20 @@ AstNode* Parser::parseUnary() {
     for (auto prefix = prefixes.rbegin(); prefix != prefixes.rend(); ++prefix) {
         // Signs and Abs take numbers: no instruction negates a text.
         if ((*prefix == TOK_PLUS || *prefix == TOK_MINUS || *prefix == TOK_ABS) &&
-            operand->valueType.kind == kTypeString) {
+            operand->valueType->kind == kTypeString) {
             fail("Operator cannot be applied to strings");
         }
         switch (*prefix) {
             case TOK_MINUS: operand = makeNode(c_, NEG, {operand}); break;
             case TOK_ABS: operand = makeNode(c_, ABS, {operand}); break;
             case TOK_STR:
-                if (isObjectType(operand->valueType)) {
+                if (isObjectType(*operand->valueType)) {
                     operand = makeNode(c_, REF2STRING, {operand});
                 }
                 break;
             case TOK_BEFORE:
             case TOK_AFTER:
-                if (!isObjectType(operand->valueType)) {
+                if (!isObjectType(*operand->valueType)) {
                     fail(*prefix == TOK_BEFORE ? "'Before' must be used with a custom type object"
                                                : "'After' must be used with a custom type object");
                 }
@@ -1724,7 +1724,7 @@ AstNode* Parser::parsePostfix(AstNode* operand) {
         if (!accept(TOK_AS)) {
             return operand;
         }
-        const TypeDesc& type = operand->valueType;
+        const TypeDesc& type = *operand->valueType;
         const int kind = type.dimensionCount == 0 ? type.kind : kTypeUnresolved;
         switch (la()) {
             case TOK_INT:
@@ -1789,7 +1789,7 @@ AstNode* Parser::parsePrimary() {
 
 AstNode* Parser::variableValue(const Name& name) {
     AstNode* value = resolveVariable(c_, name.text, name.type);
-    checkSuffix(name, value->valueType, "Variable type mismatch for '%s'");
+    checkSuffix(name, *value->valueType, "Variable type mismatch for '%s'");
     return value;
 }
 
@@ -1810,10 +1810,10 @@ AstNode* Parser::arrayElement(const Name& name, AstNode* indexes) {
 
 // The field of an object, or with the option properties its getter.
 AstNode* Parser::fieldOf(AstNode* object, const Name& field, const char* objectMessage) {
-    if (!isObjectType(object->valueType)) {
+    if (!isObjectType(*object->valueType)) {
         fail(objectMessage);
     }
-    const auto* objectClass = static_cast<const ClassSymbol*>(object->valueType.classSymbol);
+    const auto* objectClass = static_cast<const ClassSymbol*>(object->valueType->classSymbol);
     VarDecl* declaration = objectClass->findField(field.text);
     if (declaration == nullptr) {
         if (c_.options().properties) {
@@ -1866,7 +1866,7 @@ AstNode* Parser::parseReference() {
         const Name member = parseDeclaredName(false);
         if (accept(TOK_LPAREN)) {
             AstNode* arguments = parseArguments();
-            if (!isObjectType(node->valueType)) {
+            if (!isObjectType(*node->valueType)) {
                 fail("Variable must be a type instance");
             }
             node = resolveCall(c_, member.text, arguments, true, node);
@@ -1874,10 +1874,10 @@ AstNode* Parser::parseReference() {
             AstNode* indexes = parseExpressionList();
             expect(TOK_RBRACKET);
             AstNode* field = fieldOf(node, member, "Variable must be a type instance");
-            if (field->kind != FIELD_VALUE || field->valueType.dimensionCount == 0) {
+            if (field->kind != FIELD_VALUE || field->valueType->dimensionCount == 0) {
                 fail("Field is not an array");
             }
-            if (countListLinks(indexes) != field->valueType.dimensionCount) {
+            if (countListLinks(indexes) != field->valueType->dimensionCount) {
                 fail("Incorrect number of dimensions");
             }
             node = makeFieldNode(c_, FIELD_ARRAY_ELT_VALUE, field->field, {node, indexes});

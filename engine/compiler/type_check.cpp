@@ -15,12 +15,6 @@ bool isBasicScalar(const TypeDesc& type) {
     return type.dimensionCount == 0 && (type.kind == kTypeInt || type.kind == kTypeFloat || type.kind == kTypeString);
 }
 
-// The plain types nodes take most, made once: assigning one copies no more than its kind.
-const TypeDesc kIntType(kTypeInt);
-const TypeDesc kFloatType(kTypeFloat);
-const TypeDesc kStringType(kTypeString);
-const TypeDesc kUnresolvedType(kTypeUnresolved);
-
 TypeDesc objectClassType(Compilation& c) { return TypeDesc(kTypeScriptClass, &c.classes.objectClass()); }
 
 // A function-pointer type of the function's signature. The type owns a copy of the signature (types delete the
@@ -39,15 +33,20 @@ TypeDesc functionPointerTypeOf(const FuncSymbol& function) {
 // Whether a value of the node is already a plain int, float or string of exactly the wanted type, which converting
 // would leave as it is. Most operands are, and the test is far cheaper than the conversion's.
 bool alreadyOfType(const AstNode& node, const TypeDesc& wanted) {
-    const TypeDesc& type = node.valueType;
+    // Nodes of a plain type share it: most operands point at the very type wanted.
+    if (node.valueType == &wanted && (&wanted == &kIntType || &wanted == &kFloatType || &wanted == &kStringType)) {
+        return node.kind != NULL_LITERAL && node.kind != NOP_LITERAL;
+    }
+    const TypeDesc& type = *node.valueType;
     return type.kind == wanted.kind && isBasicScalar(type) && wanted.dimensionCount == 0 &&
            type.classSymbol == wanted.classSymbol && type.signature == nullptr && wanted.signature == nullptr &&
            type.dimensionSizes.empty() && wanted.dimensionSizes.empty() && node.kind != NULL_LITERAL &&
            node.kind != NOP_LITERAL;
 }
 
-// Replaces the child in slot index with its conversion to the wanted type; an empty slot stays empty.
-bool convertChild(Compilation& c, AstNode* node, std::size_t index, const TypeDesc& wanted) {
+// Replaces the child in slot index with its conversion to the wanted type; an empty slot stays empty. Inlined into
+// the checks: most children need no conversion.
+[[gnu::always_inline]] inline bool convertChild(Compilation& c, AstNode* node, std::size_t index, const TypeDesc& wanted) {
     AstNode* child = node->child(index);
     if (child != nullptr && !alreadyOfType(*child, wanted)) {
         node->children[index] = convertToType(c, child, wanted);
@@ -101,34 +100,36 @@ TypeDesc shapeType(Compilation& c, char code) {
 bool checkComparison(Compilation& c, AstNode* node) {
     AstNode* left = node->child(0);
     AstNode* right = node->child(1);
-    node->valueType = kIntType;
+    node->valueType = &kIntType;
     if (left->kind == NULL_LITERAL || left->kind == NOP_LITERAL) {
         left->valueType = right->valueType;
     } else if (right->kind == NULL_LITERAL || right->kind == NOP_LITERAL) {
         right->valueType = left->valueType;
     }
-    if (isObjectType(left->valueType)) {
+    const TypeDesc& leftType = *left->valueType;
+    const TypeDesc& rightType = *right->valueType;
+    if (isObjectType(leftType)) {
         // Host handles compare as ints and script objects as references, so the two never meet; objects are
         // equal or not, but have no order.
-        return isObjectType(right->valueType) && right->valueType.kind == left->valueType.kind &&
-               (node->kind == EQ || node->kind == NE);
+        return isObjectType(rightType) && rightType.kind == leftType.kind && (node->kind == EQ || node->kind == NE);
     }
-    if (isObjectType(right->valueType)) {
+    if (isObjectType(rightType)) {
         return false;
     }
     // The operands are converted to it in their slots; the nodes themselves keep their types.
-    const TypeDesc& common = numericResultType(left->valueType, right->valueType);
+    const TypeDesc& common = numericResultType(leftType, rightType);
     return convertChild(c, node, 0, common) && convertChild(c, node, 1, common);
 }
 
 bool checkArithmetic(Compilation& c, AstNode* node) {
-    const TypeDesc& left = node->child(0)->valueType;
-    const TypeDesc& right = node->child(1)->valueType;
+    const TypeDesc& left = *node->child(0)->valueType;
+    const TypeDesc& right = *node->child(1)->valueType;
     if (isObjectType(left) || isObjectType(right)) {
         return false;
     }
-    node->valueType = node->kind == POW ? kFloatType : numericResultType(left, right);
-    const TypeDesc& wanted = node->valueType;  // the operands are converted, not the node
+    // The common type is a plain type or the left operand's own, which lives as long as the node.
+    node->valueType = node->kind == POW ? &kFloatType : &numericResultType(left, right);
+    const TypeDesc& wanted = *node->valueType;  // the operands are converted, not the node
     return convertChild(c, node, 0, wanted) && convertChild(c, node, 1, wanted);
 }
 
@@ -150,21 +151,20 @@ bool fillReturnValue(Compilation& c, AstNode* node) {
     } else {
         value = makeNode(c, NULL_LITERAL);
     }
-    value->valueType = result;
+    value->valueType = c.nodes.keepType(result);
     node->children[0] = value;
     return true;
 }
 
 bool checkByKind(Compilation& c, AstNode* node) {
-    const TypeDesc& intType = kIntType;
     switch (node->kind) {
-        case REPEAT: return convertChild(c, node, 1, intType);
+        case REPEAT: return convertChild(c, node, 1, kIntType);
         case WHILE:
-        case IF: return convertChild(c, node, 0, intType);
-        case NOT: node->valueType = intType; return convertChild(c, node, 0, intType);
-        case ASSERT: return convertChild(c, node, 0, intType) && convertChild(c, node, 1, kStringType);
+        case IF: return convertChild(c, node, 0, kIntType);
+        case NOT: node->valueType = &kIntType; return convertChild(c, node, 0, kIntType);
+        case ASSERT: return convertChild(c, node, 0, kIntType) && convertChild(c, node, 1, kStringType);
         case SELECT: {
-            const TypeDesc& selector = node->child(0)->valueType;  // the cases are converted, not the selector
+            const TypeDesc& selector = *node->child(0)->valueType;  // the cases are converted, not the selector
             for (AstNode* caseNode = node->child(1); caseNode != nullptr; caseNode = caseNode->child(0)) {
                 if (!convertChild(c, caseNode, 1, selector)) {
                     return false;
@@ -173,13 +173,13 @@ bool checkByKind(Compilation& c, AstNode* node) {
             return true;
         }
         case FOR: {
-            const TypeDesc& variable = node->child(0)->valueType;  // the bounds are converted, not the variable
+            const TypeDesc& variable = *node->child(0)->valueType;  // the bounds are converted, not the variable
             return convertChild(c, node, 1, variable) && convertChild(c, node, 2, variable);
         }
         case RETURN: return fillReturnValue(c, node);
-        case ASSIGN: return convertChild(c, node, 1, node->child(0)->valueType);
+        case ASSIGN: return convertChild(c, node, 1, *node->child(0)->valueType);
         case ASSIGN_ARRAY_ELT:
-            return convertListToInt(c, node->child(1)) && convertChild(c, node, 2, elementType(node->child(0)->valueType));
+            return convertListToInt(c, node->child(1)) && convertChild(c, node, 2, elementType(*node->child(0)->valueType));
         case EQ:
         case NE:
         case LT:
@@ -196,78 +196,71 @@ bool checkByKind(Compilation& c, AstNode* node) {
         case XOR:
         case AND:
         case SHL:
-        case SHR: node->valueType = intType; return convertChild(c, node, 0, intType) && convertChild(c, node, 1, intType);
+        case SHR: node->valueType = &kIntType; return convertChild(c, node, 0, kIntType) && convertChild(c, node, 1, kIntType);
         case NEG:
         case ABS:
         case BEFORE_OBJECT:
         case AFTER_OBJECT: node->valueType = node->child(0)->valueType; return true;
-        case VAR_VALUE:
-        case VAR_SUPER_VALUE:
-        case VAR_IDENT:
-        case SUPER_VAR_IDENT: node->valueType = node->variable->type; return true;
         case VAR_ARRAY_ELT_VALUE:
-            node->valueType = elementType(node->variable->type);
+            node->valueType = c.nodes.keepType(elementType(node->variable->type));
             return convertListToInt(c, node->child(0));
         case FIELD_VALUE:
         case FIELD_IDENT:
         case FIELD_ARRAY_ELT_VALUE:
             // The host answers field requests with single values only.
             if (node->field->type.dimensionCount > 0 && node->child(0) != nullptr &&
-                node->child(0)->valueType.kind == kTypeHostType && node->child(0)->valueType.dimensionCount == 0) {
+                node->child(0)->valueType->kind == kTypeHostType && node->child(0)->valueType->dimensionCount == 0) {
                 c.fail("Can't access a field array in a type of the main application.");
             }
             if (node->kind != FIELD_ARRAY_ELT_VALUE) {
-                node->valueType = node->field->type;
+                node->valueType = AstArena::lastingType(node->field->type);
                 return true;
             }
-            node->valueType = elementType(node->field->type);
+            node->valueType = c.nodes.keepType(elementType(node->field->type));
             return convertListToInt(c, node->child(1));
         case FUNC_CALL:
         case BLITZ_COMMAND:
-            node->valueType = node->function->resultType();
+            node->valueType = AstArena::lastingType(node->function->resultType());
             return convertArguments(c, node->child(0), *node->function);
         case VIRTUAL_FUNC_CALL:
-            node->valueType = node->slot->rootMethod->resultType();
+            node->valueType = AstArena::lastingType(node->slot->rootMethod->resultType());
             return convertArguments(c, node->child(0), *node->slot->rootMethod);
         case CALL_BY_FUNC_POINTER: {
-            const auto* signature = static_cast<const FuncSymbol*>(node->child(0)->valueType.signature);
+            const auto* signature = static_cast<const FuncSymbol*>(node->child(0)->valueType->signature);
             if (signature == nullptr) {
                 return false;
             }
-            node->valueType = signature->resultType();
+            node->valueType = c.nodes.keepType(signature->resultType());
             return convertArguments(c, node->child(1), *signature);
         }
-        case FUNC_POINTER: node->valueType = functionPointerTypeOf(*node->function); return true;
+        case FUNC_POINTER: node->valueType = c.nodes.keepType(functionPointerTypeOf(*node->function)); return true;
         case FUNC_IDENT:
         case TYPE_IDENT:
-        case STRING_LITERAL:
         case INT2STRING:
         case FLOAT2STRING:
-        case REF2STRING: node->valueType = kStringType; return true;
-        case INT_LITERAL:
+        case REF2STRING: node->valueType = &kStringType; return true;
         case FLOAT2INT:
-        case STRING2INT: node->valueType = intType; return true;
-        case FLOAT_LITERAL:
+        case STRING2INT: node->valueType = &kIntType; return true;
         case INT2FLOAT:
-        case STRING2FLOAT: node->valueType = kFloatType; return true;
+        case STRING2FLOAT: node->valueType = &kFloatType; return true;
         case NULL_LITERAL:
-        case NOP_LITERAL: node->valueType = kUnresolvedType; return true;
+        case NOP_LITERAL: node->valueType = &kUnresolvedType; return true;
         case NEW:
         case FIRST_OBJECT:
-        case LAST_OBJECT: node->valueType = objectTypeOf(node->classSymbol); return true;
+        case LAST_OBJECT: node->valueType = c.nodes.keepType(objectTypeOf(node->classSymbol)); return true;
         case NEW_ARRAY:  // typed as the array it creates, so that it can be assigned to it
-            node->valueType = node->variable->type;
+            node->valueType = AstArena::lastingType(node->variable->type);
             return convertListToInt(c, node->child(0));
         case WRITE_OBJ_REC:
-            node->valueType = intType;
+            node->valueType = &kIntType;
             if (!convertChild(c, node, 0, kStringType)) {
                 return false;
             }
-            if (!isObjectType(node->child(1)->valueType)) {
+            if (!isObjectType(*node->child(1)->valueType)) {
                 c.fail("Object expected");
             }
             return true;
-        case READ_OBJ_REC: node->valueType = objectClassType(c); return convertChild(c, node, 0, kStringType);
+        case READ_OBJ_REC: node->valueType = c.nodes.keepType(objectClassType(c)); return convertChild(c, node, 0, kStringType);
         case CAST:
         case ISA:
             if (node->classSymbol->isHostType) {
@@ -277,27 +270,27 @@ bool checkByKind(Compilation& c, AstNode* node) {
                                             "on types of main application",
                        node->classSymbol->name.c_str());
             }
-            node->valueType = node->kind == CAST ? objectTypeOf(node->classSymbol) : intType;
+            node->valueType = node->kind == CAST ? c.nodes.keepType(objectTypeOf(node->classSymbol)) : &kIntType;
             return true;
         case ARRAY_SIZE:
-            node->valueType = intType;
-            return node->child(0)->valueType.dimensionCount > 0 && convertChild(c, node, 1, intType);
+            node->valueType = &kIntType;
+            return node->child(0)->valueType->dimensionCount > 0 && convertChild(c, node, 1, kIntType);
         case ABORT:
             if (node->child(0) == nullptr) {
                 node->children[0] = makeIntNode(c, INT_LITERAL, 0);
                 return true;
             }
-            return convertChild(c, node, 0, intType);
+            return convertChild(c, node, 0, kIntType);
         case CALL_ON_READ_OBJECT:
         case CALL_ON_WRITE_OBJECT:
         case CALL_CLONE:
         case CALL_BASE_ON_READ_OBJECT:
         case CALL_BASE_ON_WRITE_OBJECT:
-        case CALL_BASE_CLONE: node->valueType = objectClassType(c); return true;
+        case CALL_BASE_CLONE: node->valueType = c.nodes.keepType(objectClassType(c)); return true;
         case CALL_TO_STRING:
-        case CALL_BASE_TO_STRING: node->valueType = kStringType; return true;
+        case CALL_BASE_TO_STRING: node->valueType = &kStringType; return true;
         case CALL_COMPARE:
-        case CALL_BASE_COMPARE: node->valueType = intType; return true;
+        case CALL_BASE_COMPARE: node->valueType = &kIntType; return true;
         default: break;
     }
     if (node->kind >= REFLECT_GET_CLASS_ATTRIBUTE_NAME && node->kind <= REFLECT_SET_OBJECT_PROPERTY) {
@@ -307,7 +300,7 @@ bool checkByKind(Compilation& c, AstNode* node) {
                 return false;
             }
         }
-        node->valueType = shapeType(c, shape.result);
+        node->valueType = c.nodes.keepType(shapeType(c, shape.result));
     }
     return true;
 }
@@ -324,8 +317,9 @@ bool isObjectType(const TypeDesc& type) {
 }
 
 TypeDesc elementType(const TypeDesc& arrayType) {
-    TypeDesc element = arrayType;
-    element.setDimensions(0);
+    // Made of what an element keeps: a copy of the array's type would copy its sizes only to drop them.
+    TypeDesc element(arrayType.kind, arrayType.signature);
+    element.classSymbol = arrayType.classSymbol;
     return element;
 }
 
@@ -333,31 +327,67 @@ TypeDesc objectTypeOf(ClassSymbol* classSymbol) {
     return TypeDesc(classSymbol->isHostType ? kTypeHostType : kTypeScriptClass, classSymbol);
 }
 
-AstNode* newNode(Compilation& c, AstNodeKind kind, std::initializer_list<AstNode*> children) {
+namespace {
+
+// A STMT_LIST's statements: the non-null children from the front.
+[[gnu::noinline]] void fillList(Compilation& c, AstNode* list, std::initializer_list<AstNode*> children) {
+    for (AstNode* child : children) {
+        if (child == nullptr) {
+            break;
+        }
+        list->children.push_back(c.nodes, child);
+    }
+}
+
+// Inlined where nodes are made by the ten thousand: the node's own stores, a list's children out of line.
+[[gnu::always_inline]] inline AstNode* buildNode(Compilation& c, AstNodeKind kind,
+                                                 std::initializer_list<AstNode*> children) {
     AstNode* node = c.nodes.create(kind);
     if (kind == STMT_LIST) {
-        for (AstNode* child : children) {
-            if (child == nullptr) {
-                break;
-            }
-            node->children.push_back(child);
-        }
+        fillList(c, node, children);
     } else {
         node->children.fillSlots(children);
     }
     return node;
 }
 
+}  // namespace
+
+AstNode* newNode(Compilation& c, AstNodeKind kind, std::initializer_list<AstNode*> children) {
+    return buildNode(c, kind, children);
+}
+
+namespace {
+
+// The kinds made most, whose check is no more than their value type, typed without the call of the full check;
+// false for every other kind.
+[[gnu::always_inline]] inline bool typedAtOnce(AstNode* node) {
+    switch (node->kind) {
+        case STMT_LIST:
+        case EXPR_LIST: return true;
+        case VAR_VALUE:
+        case VAR_SUPER_VALUE:
+        case VAR_IDENT:
+        case SUPER_VAR_IDENT: node->valueType = AstArena::lastingType(node->variable->type); return true;
+        case INT_LITERAL: node->valueType = &kIntType; return true;
+        case FLOAT_LITERAL: node->valueType = &kFloatType; return true;
+        case STRING_LITERAL: node->valueType = &kStringType; return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
 AstNode* finishNode(Compilation& c, AstNode* node) {
     node->line = c.line;
-    if (!checkByKind(c, node)) {
+    if (!typedAtOnce(node) && !checkByKind(c, node)) {
         c.fail("Invalid conversion");
     }
     return node;
 }
 
 AstNode* makeNode(Compilation& c, AstNodeKind kind, std::initializer_list<AstNode*> children) {
-    return finishNode(c, newNode(c, kind, children));
+    return finishNode(c, buildNode(c, kind, children));
 }
 
 namespace {
@@ -365,7 +395,7 @@ namespace {
 // Makes a node, lets fill store its payload, then checks it.
 template <class Fill>
 AstNode* makeWithPayload(Compilation& c, AstNodeKind kind, std::initializer_list<AstNode*> children, Fill fill) {
-    AstNode* node = newNode(c, kind, children);
+    AstNode* node = buildNode(c, kind, children);
     fill(*node);
     return finishNode(c, node);
 }
@@ -402,12 +432,12 @@ AstNode* makeTextNode(Compilation& c, AstNodeKind kind, std::string text, std::i
 }
 
 AstNode* convertToType(Compilation& c, AstNode* node, const TypeDesc& wanted) {
-    const TypeDesc& type = node->valueType;
+    const TypeDesc& type = *node->valueType;
     if (node->kind == NULL_LITERAL || node->kind == NOP_LITERAL) {
         const bool fits =
             node->kind == NULL_LITERAL ? isObjectType(wanted) : isScalarOfKind(wanted, kTypeFunctionPointer);
         if (fits) {
-            node->valueType = wanted;
+            node->valueType = c.nodes.keepType(wanted);
             return node;
         }
     } else if (wanted.kind == kTypeVoid && type.kind != kTypeVoid) {
@@ -422,14 +452,14 @@ AstNode* convertToType(Compilation& c, AstNode* node, const TypeDesc& wanted) {
             return node;
         }
     } else if (type.equals(wanted)) {
-        node->valueType = wanted;
+        node->valueType = c.nodes.keepType(wanted);
         return node;
     } else if (isBasicScalar(type) && isBasicScalar(wanted)) {
         static constexpr AstNodeKind conversions[3][3] = {{EMPTY_STMT, INT2FLOAT, INT2STRING},
                                                           {FLOAT2INT, EMPTY_STMT, FLOAT2STRING},
                                                           {STRING2INT, STRING2FLOAT, EMPTY_STMT}};
         AstNode* converted = makeNode(c, conversions[type.kind][wanted.kind], {node});
-        converted->valueType = wanted;
+        converted->valueType = c.nodes.keepType(wanted);
         return converted;
     }
     c.fail("Invalid conversion");

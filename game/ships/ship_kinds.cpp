@@ -218,6 +218,8 @@ std::shared_ptr<loadedShip> getShipKindByName(const std::string& name) {
     platform::runtimeError("Could not find ship " + name + "\r" + kReinstallOrContactSupport);
 }
 
+std::shared_ptr<loadedShip> findShipKindByName(const std::string& name) { return kindNamed(platform::lower(name)); }
+
 std::shared_ptr<loadedShip> getRandomShipKind(int32_t withSplitDrive) {
     std::vector<std::shared_ptr<loadedShip>> candidates;
     for (const auto& kind : shipKinds) {

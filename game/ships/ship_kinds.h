@@ -88,6 +88,8 @@ void loadAllShipKinds(const std::string& folder);
 
 // The first kind with that name, compared lower-cased; a missing kind ends the program ("Could not find ship").
 std::shared_ptr<loadedShip> getShipKindByName(const std::string& name);
+// The same lookup for names from outside (a save file): null when there is no such kind.
+std::shared_ptr<loadedShip> findShipKindByName(const std::string& name);
 // A random kind among those ever available other than "shuttle"; with the split-drive flag only kinds with a
 // split drive and none of the cleaners. Null when no kind qualifies.
 std::shared_ptr<loadedShip> getRandomShipKind(int32_t withSplitDrive);

@@ -6,6 +6,7 @@
 
 namespace game {
 
+class station;
 class system;
 
 class pirateWantedList {
@@ -16,6 +17,8 @@ public:
     void preparePirateWantedList() {}
     // Takes the first pirate of that captain's name off the list; the list holds none yet.
     void removePossiblePirate(const std::string& /*captain*/) {}
+    // The station computer's wanted-pirates page at (x, y); the list holds none yet, so it shows nothing.
+    void drawWantedList(const station& /*at*/, int32_t /*x*/, int32_t /*y*/) const {}
 };
 
 inline pirateWantedList wantedList;

@@ -1,6 +1,8 @@
-// The station computer (the trade console's terminal) and the job console, which the station interior opens.
-// Not built yet: opening either closes it again at once. The scroll bars of the goods market, the equipment shop
-// and the job console (shared with the missions page) are shaped at start-up.
+// The station computer (the trade console's terminal), which the station interior opens: a modal loop that draws
+// the monitor with its welcome line, the tab bar, the current page and the bottom status bar, and keeps the story
+// director, the ticker, notifications, conversations, HUD buttons, timers and the tutorial running until the
+// player logs out. Its pages are the news, the wanted pirates, the goods market (goods_market.h), the shipyard
+// (shipyard.h) and the equipment shop (equipment_shop.h); the REPAIR tab asks for a repair. The job console is declared here too.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +10,12 @@
 #include <string>
 
 #include "game/frontend/scroll_bar.h"
+#include "platform/image.h"
 
 namespace game {
 
 class loadedShip;
+class station;
 class station_person;
 
 // 1 ends the computer's loop (and the job console's); the caller sets 0 before opening either, a docking
@@ -21,9 +25,46 @@ inline int32_t computerExit = 1;
 inline std::string computerMode;
 // The page shown in station mode: "news", "goods", "goods analysis", "ships", "upgrades" or "system".
 inline std::string computerPage = "news";
+// The page of the last frame drawn; emptied when the computer closes.
+inline std::string previousComputerPage;
 
-// Runs the station computer until the player logs out. Not built yet: returns at once.
-inline void runStationComputer() { computerExit = 1; }
+// The monitor frame drawn over the terminals, centred on the 800 x 600 design screen. The interior sets it for a
+// visit; nothing is drawn while it is null.
+inline platform::ImagePtr monitorImage;
+
+// The station computer one frame at a time: the constructor does the work before the loop, step draws and
+// handles one frame, finish the work after it.
+class StationComputer {
+public:
+    // At the player's nearest station: station mode, the "new" marks of its upgrades lowered by one visit, and a
+    // welcome line chosen.
+    StationComputer();
+    // One frame; true once the player has left (that frame is not presented).
+    bool step();
+    // Closes the computer: the panel picture dropped, pages and texts closed, the galaxy map's selection handed
+    // back, the mode emptied.
+    void finish();
+
+    const std::string& welcomeLine() const { return welcome_; }
+
+private:
+    void drawStatusBar();
+    void drawTabs();
+    void dispatchPage();
+    void drawNewsPage() const;
+    void offerRepair();
+
+    std::shared_ptr<station> station_;
+    std::string welcome_;
+};
+
+// Runs the station computer until the player logs out or presses Escape.
+void runStationComputer();
+
+// The welcome line of a terminal at the station, one roll of its table (pirate stations have their own).
+std::string pickWelcomeLine(const station& at);
+// What the mechanic says after a repair, one of seven remarks.
+std::string pickMechanicRemark();
 
 // Runs the job console until the player leaves it. Not built yet: returns at once.
 inline void drawJobConsole() { computerExit = 1; }
@@ -31,9 +72,11 @@ inline void drawJobConsole() { computerExit = 1; }
 // Starts the conversation in which a police officer asks the player to pay their fines. Not built yet.
 inline void startPoliceFinesConversation(const std::shared_ptr<station_person>& /*officer*/) {}
 
-// The shipyard dealer's comment on a used ship offered for sale. Not built yet: no comment ("").
-inline std::string describeUsedShip(const loadedShip& /*kind*/) { return ""; }
+// The shipyard dealer's comment on a ship offered for sale: one of 28 phrases, upper-cased (shipyard.cpp).
+std::string describeUsedShip(const loadedShip& kind);
 
+// The scroll bars of the goods market, the equipment shop and the job console (shared with the missions page),
+// shaped at start-up.
 inline TScrollBar goodsScrollBar;
 inline TScrollBar shopScrollBar;
 inline TScrollBar jobScrollBar;

@@ -1,5 +1,5 @@
 // Trade routes between star systems: buy a good in one system, sell it in another. Not built yet: the economy
-// makes no routes and save games keep none, so the list stays empty; the goods toolkit already reads it.
+// makes no routes, so the list stays empty; save games keep what it holds and the goods toolkit reads it.
 #pragma once
 
 #include <cstdint>

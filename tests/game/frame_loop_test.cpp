@@ -173,11 +173,13 @@ TEST_F(FrameLoopTest, BlackFades) {
               }),
               1) << "fade 1 has stopped";
 
-    // A pending load restarts both fades; fade 1 holds while the player is docked, fade 2 goes on.
-    pendingLoadFile = "save/x.2961";
+    // A load pending after the pass's pending-load step (which carries out or refuses a request at once)
+    // restarts both fades; fade 1 holds while the player is docked, fade 2 goes on.
     yourShip = smallShip::New<playerControlled>();
     yourShip->docked = 1;
-    Trace trace = pass();
+    Trace trace = pass({}, [](std::string_view step) {
+        if (step == "loading screen") pendingLoadFile = "save/x.2961";
+    });
     EXPECT_TRUE(ran(trace, "load restarts fades"));
     EXPECT_FALSE(ran(trace, "fade in space"));
     EXPECT_FLOAT_EQ(screenFadeAlpha, 1.0f);

@@ -25,27 +25,19 @@
 #include "game/stations/story_director.h"
 #include "game/universe/star_system.h"
 #include "platform/maths.h"
-#include "tests/game/ship_fixture.h"
+#include "tests/game/game_start_fixture.h"
 
 namespace game {
 namespace {
 
-class NewGameTest : public testing::ShipTest {
+class NewGameTest : public testing::GameStartTest {
 protected:
     void SetUp() override {
-        ShipTest::SetUp();
-        std::filesystem::copy(std::filesystem::path(std::getenv("GAME_DIR")) / "data/upgrades", "data/upgrades",
-                              std::filesystem::copy_options::recursive);
-        testing::generateGalaxy();
-        initGoods();
-        upgradeList.clear();
-        loadUpgradeDefinitions("data/upgrades", nullptr);
-        weaponList.clear();
+        GameStartTest::SetUp();
         missile_ = std::make_shared<weapon>();
         missile_->name = "Sparrow";
         missile_->homing = 1;
         weaponList.add(missile_);
-        titleMenu();  // the player character, as NEW GAME prepares it
         home_ = universe->getSystemByName("andinti");
         ASSERT_TRUE(home_);
         for (const auto& belt : asteroidBelts)
@@ -54,13 +46,6 @@ protected:
                 break;
             }
         ASSERT_TRUE(firstBelt_) << "the home system has a belt";
-    }
-    void TearDown() override {
-        gameTimer::timers.clear();
-        weaponList.clear();
-        upgradeList.clear();
-        you.reset();
-        ShipTest::TearDown();
     }
 
     std::shared_ptr<weapon> missile_;

@@ -363,6 +363,29 @@ Picture brokenImage(const data_manifest::Entry& e) {
 
 }  // namespace
 
+// The station computer's monitor: a brushed grey bezel around a clear screen window (76..730 x 44..534 on the
+// 800 x 600 design screen), with rounded window corners, an inner shadow and a small power light.
+Picture monitorFrame(const data_manifest::Entry& e) {
+    int w = e.width(), h = e.height();
+    Canvas c(w, h);
+    const float left = 76, top = 44, right = 730, bottom = 534, radius = 14;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float px = x + 0.5f, py = y + 0.5f;
+            float qx = std::max({left + radius - px, px - (right - radius), 0.0f});
+            float qy = std::max({top + radius - py, py - (bottom - radius), 0.0f});
+            float outside = std::hypot(qx, qy) - radius;  // > 0 outside the rounded window
+            if (outside <= 0) continue;
+            float grain = fbm2(px / 120.0f, py / 3.0f, 4400, 3);
+            float v = 0.16f + 0.08f * grain - 0.05f * py / h;
+            float lip = outside < 6 ? 0.5f * (1 - outside / 6) : 0;
+            c.set(x, y, Rgba{v + lip * 0.1f, v + lip * 0.12f, v + lip * 0.16f + 0.02f, 1});
+        }
+    c.frame(0, 0, w, h, Rgba{0.05f, 0.05f, 0.06f, 1});
+    c.rect(int(right) + 24, int(bottom) + 26, 6, 4, Rgba{0.3f, 0.9f, 0.35f, 1});
+    return c;
+}
+
 void addHudArt(PainterMap& p) {
     const std::string hud = "data/images/hud/";
     p[hud + "mediumPanel.png"] = [](const auto& e) { return panel(e, true); };
@@ -392,6 +415,7 @@ void addHudArt(PainterMap& p) {
     p[hud + "cursor.png"] = cursor;
     p[hud + "corner.png"] = corner;
     p[hud + "hud_piece1.png"] = [](const auto& e) { return tickerPiece(false, e); };
+    p[hud + "monitors/monitor1.png"] = monitorFrame;
     p[hud + "hud_piece1ext.png"] = [](const auto& e) { return tickerPiece(true, e); };
     p["data/images/logos/tolv.png"] = logo;
     p["data/images/brokenImage.png"] = brokenImage;

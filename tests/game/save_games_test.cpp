@@ -1,0 +1,425 @@
+// Saving a running game and loading it back: the player, the ship and the galaxy come back as they were, docked
+// at the station of the save; a file that is damaged or belongs to another galaxy is refused and the running
+// game stays whole; the save and load pages list the saves with what their headers hold.
+#include "game/shell/save_games.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "game/frontend/menus.h"
+#include "game/frontend/pages.h"
+#include "game/frontend/timed_texts.h"
+#include "game/shell/countdown_timers.h"
+#include "game/shell/galactic_time.h"
+#include "game/shell/graphics_mode.h"
+#include "game/shell/main_program.h"
+#include "game/shell/new_game.h"
+#include "game/shell/save_game_file.h"
+#include "game/shell/save_load_screens.h"
+#include "game/ships/upgrades.h"
+#include "game/ships/weapons.h"
+#include "game/stations/goods.h"
+#include "game/stations/availability_grants.h"
+#include "game/stations/person.h"
+#include "game/stations/station.h"
+#include "game/stations/story_director.h"
+#include "game/universe/star_system.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/stream.h"
+#include "tests/game/drawing_fixture.h"
+#include "tests/game/game_start_fixture.h"
+
+namespace game {
+namespace {
+
+class SaveGamesTest : public testing::GameStartTest {
+protected:
+    void SetUp() override {
+        GameStartTest::SetUp();
+        for (const char* name : {"Sparrow", "Pulse laser", "Flak turret"}) {
+            auto w = std::make_shared<weapon>();
+            w->name = name;
+            w->homing = name[0] == 'S' ? 1 : 0;
+            weaponList.add(w);
+        }
+        smallFont = testing::monospacedFont();
+        bigFont = testing::monospacedFont(20, 24);
+        startNewGame(1);
+        ASSERT_TRUE(yourShip);
+        home_ = universe->getSystemByName("andinti")->compileStationsHere(1).at(0);
+        yourShip->stationDockedName = platform::lower(home_->name);
+        pendingLoadFile.clear();
+        informationList.clear();
+    }
+    void TearDown() override {
+        platform::setInputSource(nullptr);
+        saveGameList.clear();
+        invalidSaveList.clear();
+        upgradeAvailabilityList.clear();
+        smallFont.reset();
+        bigFont.reset();
+        GameStartTest::TearDown();
+    }
+
+    // The information lines posted, as texts.
+    static std::vector<std::string> posted() {
+        std::vector<std::string> texts;
+        for (const auto& line : informationList) texts.push_back(line->txt);
+        return texts;
+    }
+
+    // The save written now, read back as data (the galaxy's counts are those of this game).
+    static SaveGameData savedData(const std::string& path) {
+        const auto in = platform::Stream::open(path, platform::OpenMode::Read);
+        SaveGameData data;
+        std::string error;
+        EXPECT_TRUE(readSaveGameData(*in, universe->systems.size(), shipsOfClass<station>(specialShips2).size(),
+                                     data, error))
+            << error;
+        return data;
+    }
+    static void writeData(const std::string& path, const SaveGameData& data) {
+        const auto out = platform::Stream::open(path, platform::OpenMode::Write);
+        ASSERT_TRUE(writeSaveGameData(*out, data));
+    }
+
+    std::shared_ptr<station> home_;
+};
+
+TEST_F(SaveGamesTest, ALoadedGameIsTheSavedOneDockedAtItsStation) {
+    playerControlled& ship = *yourShip;
+    ship.money = 98765;
+    ship.changeMoney(500, "BOUNTY");
+    ship.changeMoney(-20, "FUEL");
+    ship.cargo[3] = 9;
+    ship.fuel = 3.7f;
+    ship.shield = 300;  // kept in one byte (a docking fills the shield, so the file is what shows it)
+    ship.hull = 55.9f;
+    ship.systemStatus = {0, 11, 22, 33, 44, 0};
+    ship.addCrewmember("mia tal", "engineer", 0);
+    ship.clearUpgrades();
+    givePlayerUpgrade("autofly", 1);
+    givePlayerUpgrade("recon camera", 1);
+    ship.currentWeapon = getWeaponByName("Pulse laser");
+    ship.turretWeapon = nullptr;
+    ship.missilesOnBoard.clear();
+    ship.plotPoint = "MET THE DRONES";
+    ship.cluesFound = 3;
+    ship.ownedDataDiscs = {"disc one"};
+    ship.WarpedTimes = 6;
+    you->kills = 14;
+    you->crim_record = {"SMUGGLING$1,000"};
+    you->contacts = {"dr wu \xAC data/scripts/plot/gerihge/gerighe1.ovl"};
+    you->recentlyAcceptedMissions = {"cargo run.ovl"};
+    captainName = "ANN SOLO";
+    galacticTime->setDate(9, 7, 2961);
+    galacticTime->setTime(8, 5, 30);
+    storyVars[kStoryStage] = 4;
+    storyVars[7] = -3;
+    const auto visited = universe->systems[7];
+    ASSERT_NE(visited, home_->sys.lock());
+    visited->visible = 1;
+    universe->systems[5]->destroyed = 1;
+    visited->stock_BaseAvail[2] = 77;
+    visited->stock_BaseCost[31] = 1234;
+    std::shared_ptr<station> farStation;
+    for (const auto& st : shipsOfClass<station>(specialShips2))
+        if (st->sys.lock() != home_->sys.lock()) farStation = st;
+    ASSERT_TRUE(farStation);
+    farStation->destroyed = 1;
+    dockedYet = 5;
+    timesEverDocked = 300;
+    findUpgradeDefinition("ecm burst array")->avail = 1;
+    upgradeAvailability::addUpgradeAvailability("fuel scoop", "andinti");
+
+    ASSERT_TRUE(writeSaveGame("save\\my game.2961"));
+    ASSERT_TRUE(std::filesystem::exists("save/my game.2961"));
+    EXPECT_EQ(savedData("save/my game.2961").header.shield, 300 % 256);
+
+    startNewGame(1);  // a different game runs when the load is carried out: it clears what the save holds
+    ASSERT_EQ(farStation->destroyed, 0);
+    ASSERT_EQ(visited->visible, 0);
+    upgradeAvailabilityList.clear();
+    const auto oldShip = yourShip;
+    pendingLoadFile = "save/my game.2961";
+    processPendingLoad();
+
+    ASSERT_TRUE(yourShip);
+    EXPECT_NE(yourShip, oldShip);
+    EXPECT_TRUE(pendingLoadFile.empty());
+    const playerControlled& back = *yourShip;
+    EXPECT_EQ(back.money, 98765 + 500 - 20) << "no docking fee after a load";
+    EXPECT_EQ(back.moneyHistory, (platform::TextList{"FUEL,-20", "BOUNTY,500"}));
+    EXPECT_EQ(back.cargo[3], 9);
+    EXPECT_EQ(back.fuel, 3.0f);
+    EXPECT_EQ(back.hull, 55.0f);
+    EXPECT_EQ(back.systemStatus[1], 11);
+    EXPECT_EQ(back.systemStatus[4], 44);
+    EXPECT_EQ(back.crew_engineer, "mia tal");
+    EXPECT_EQ(back.upgrades, platform::TextList{"AUTOFLY"}) << "the recon camera is not fitted again";
+    ASSERT_TRUE(back.currentWeapon);
+    EXPECT_EQ(back.currentWeapon->name, "Pulse laser");
+    EXPECT_TRUE(back.missilesOnBoard.empty());
+    EXPECT_EQ(back.name, oldShip->name);
+    EXPECT_EQ(back.shipLoaderName, "Lochu Detra");
+    EXPECT_EQ(back.plotPoint, "MET THE DRONES");
+    EXPECT_EQ(back.cluesFound, 3);
+    EXPECT_EQ(back.ownedDataDiscs, platform::TextList{"disc one"});
+    EXPECT_EQ(back.WarpedTimes, 6);
+    EXPECT_EQ(back.sys.lock(), home_->sys.lock());
+    EXPECT_EQ(back.nearestStation.lock(), home_);
+
+    EXPECT_EQ(captainName, "ANN SOLO");
+    EXPECT_EQ(you->name, "ANN SOLO");
+    EXPECT_EQ(you->kills, 14);
+    EXPECT_EQ(you->crim_record, platform::TextList{"SMUGGLING$1000"});
+    EXPECT_EQ(you->contacts, platform::TextList{"dr wu \xAC data/scripts/plot/gerihge/gerihge1.ovl"});
+    EXPECT_EQ(you->recentlyAcceptedMissions, platform::TextList{"cargo run"});
+    EXPECT_EQ(galacticTime->GetDate(), "9 JUL 2961");
+    EXPECT_EQ(galacticTime->getTime(1), "08:05:00");
+    EXPECT_EQ(storyVars[kStoryStage], 4);
+    EXPECT_EQ(storyVars[7], -3);
+    EXPECT_EQ(visited->visible, 1);
+    EXPECT_EQ(universe->systems[5]->destroyed, 1);
+    EXPECT_EQ(visited->stock_BaseAvail[2], 77);
+    EXPECT_EQ(visited->stock_BaseCost[31], 1234);
+    EXPECT_EQ(farStation->destroyed, 1);
+    EXPECT_EQ(dockedYet, 5);
+    EXPECT_EQ(timesEverDocked, 300 % 256);
+    EXPECT_EQ(findUpgradeDefinition("ecm burst array")->avail, 1);
+    ASSERT_EQ(upgradeAvailabilityList.size(), 1u);
+    EXPECT_EQ(upgradeAvailabilityList[0].upgradeName, "fuel scoop");
+    EXPECT_EQ(saveGamePlayingFrom, platform::lower(home_->name));
+    EXPECT_EQ(activeScreen, kNoPage);
+}
+
+TEST_F(SaveGamesTest, ARefusedFileLeavesTheRunningGameWhole) {
+    ASSERT_TRUE(writeSaveGame("save/good.2961"));
+    const std::string good = get("save/good.2961");
+    const SaveGameData data = savedData("save/good.2961");
+    SaveGameData unknownStation = data, unknownKind = data, unknownSystem = data;
+    unknownStation.header.dockedAt = "nowhere station";
+    unknownKind.header.shipKind = "paper boat";
+    unknownSystem.systems[3].name = "far far away";
+    writeData("save/station.2961", unknownStation);
+    writeData("save/kind.2961", unknownKind);
+    writeData("save/system.2961", unknownSystem);
+    put("save/cut.2961", good.substr(0, good.size() - 1));
+    put("save/other.2961", std::string("\x04\0\0\0junk", 8));
+
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"save/station.2961", "UNKNOWN STATION NOWHERE STATION"},
+        {"save/kind.2961", "UNKNOWN SHIP KIND PAPER BOAT"},
+        {"save/system.2961", "UNKNOWN SYSTEM FAR FAR AWAY"},
+        {"save/cut.2961", "[MONEY HISTORY] IS DAMAGED OR CUT SHORT"},
+        {"save/other.2961", "NOT A SAVE GAME"},
+        {"save/missing.2961", "CANNOT OPEN THE FILE"},
+    };
+    const auto ship = yourShip;
+    const auto player = you;
+    ship->money = 4321;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        informationList.clear();
+        pendingLoadFile = c.file;
+        processPendingLoad();
+        EXPECT_TRUE(pendingLoadFile.empty()) << "the request is dropped";
+        EXPECT_EQ(yourShip, ship);
+        EXPECT_EQ(you, player);
+        EXPECT_EQ(ship->money, 4321);
+        EXPECT_TRUE(currentShips.contains(ship));
+        ASSERT_EQ(posted().size(), 1u);
+        EXPECT_NE(posted()[0].find("LOAD FAILED"), std::string::npos) << posted()[0];
+        EXPECT_NE(posted()[0].find(c.reason), std::string::npos) << posted()[0];
+    }
+}
+
+TEST_F(SaveGamesTest, WithoutAGameNothingIsSaved) {
+    yourShip->clearYourself();
+    yourShip.reset();
+    EXPECT_FALSE(writeSaveGame("save/none.2961"));
+    EXPECT_FALSE(std::filesystem::exists("save/none.2961"));
+}
+
+// The pages list the valid saves with their headers, count the others as invalid and ignore folders.
+TEST_F(SaveGamesTest, ThePagesListTheSavesWithTheirHeaders) {
+    yourShip->money = 700;
+    captainName = "ANN SOLO";
+    galacticTime->setDate(3, 4, 2961);
+    galacticTime->setTime(10, 20, 0);
+    ASSERT_TRUE(writeSaveGame("save/alpha.2961"));
+    yourShip->money = 90000;
+    ASSERT_TRUE(writeSaveGame("save/beta.2961"));
+    std::filesystem::last_write_time("save/alpha.2961", std::filesystem::file_time_type::clock::now() +
+                                                           std::chrono::hours(1));
+    put("save/notes.txt", "not a save");
+    std::filesystem::create_directories("save/old");
+
+    listSaveGamesForLoad();
+    EXPECT_EQ(activeScreen, kLoadPage);
+    ASSERT_EQ(saveGameList.size(), 2u);
+    ASSERT_EQ(invalidSaveList.size(), 1u);
+    EXPECT_EQ(invalidSaveList[0]->fileName, "save/notes.txt");
+    const saveGameFile& alpha = *saveGameList[0];
+    EXPECT_EQ(alpha.fileName, "save/alpha.2961");
+    EXPECT_EQ(alpha.money, 700);
+    EXPECT_EQ(alpha.date, "3,4,2961");
+    EXPECT_EQ(alpha.time, "10:20");
+    EXPECT_EQ(alpha.shipName2, "Lochu Detra");
+    EXPECT_EQ(alpha.name, yourShip->name);
+    EXPECT_EQ(alpha.dockedAt, platform::lower(home_->name));
+    EXPECT_EQ(alpha.sys_docked, home_->sys.lock()->name);
+    EXPECT_EQ(alpha.cap, "ANN SOLO");
+    EXPECT_EQ(alpha.plotPoint, yourShip->plotPoint);
+
+    const auto order = [] {
+        std::vector<std::string> names;
+        for (const auto& entry : saveGameList) names.push_back(entry->fileName);
+        return names;
+    };
+    const std::vector<std::string> alphaFirst = {"save/alpha.2961", "save/beta.2961"};
+    const std::vector<std::string> betaFirst = {"save/beta.2961", "save/alpha.2961"};
+    struct Sort {
+        const char* mode;
+        bool reversed;
+        std::vector<std::string> expected;
+    };
+    for (const Sort& sort : {Sort{"money", false, betaFirst}, Sort{"real_date", false, alphaFirst},
+                             Sort{"filename", false, betaFirst}, Sort{"filename", true, alphaFirst},
+                             Sort{"MONEY", true, alphaFirst}}) {
+        sortSaveGameList(sort.mode, sort.reversed);
+        EXPECT_EQ(order(), sort.expected) << sort.mode << " " << sort.reversed;
+    }
+}
+
+TEST_F(SaveGamesTest, TheLoadPageShowsTheSavesOrSaysThereAreNone) {
+    const auto drew = [](const std::string& text) {
+        const auto calls = testing::recordedCallsOf(platform::DrawKind::Text);
+        return std::any_of(calls.begin(), calls.end(), [&](const auto& call) { return call.text == text; });
+    };
+    listSaveGamesForLoad();
+    platform::recordingBackend()->clearCalls();
+    SaveListPage empty(SaveListPage::Mode::Load);
+    EXPECT_FALSE(empty.step());
+    EXPECT_TRUE(drew("THERE ARE CURRENTLY NO SAVE GAMES"));
+
+    ASSERT_TRUE(writeSaveGame("save/first flight.2961"));
+    listSaveGamesForLoad();
+    SaveListPage page(SaveListPage::Mode::Load);
+    for (int frame = 0; frame < 3; ++frame) {
+        platform::recordingBackend()->clearCalls();
+        ASSERT_FALSE(page.step());
+    }
+    EXPECT_TRUE(drew("LOAD A GAME"));
+    EXPECT_TRUE(drew("FIRST FLIGHT"));
+    EXPECT_FALSE(drew("THERE ARE CURRENTLY NO SAVE GAMES"));
+}
+
+// Driven by the mouse: a header click sorts, the "?" of a row shows its details, and "LOAD" (after the death
+// screen, without asking) requests that save.
+TEST_F(SaveGamesTest, OnTheLoadPageTheRowsSortShowTheirDetailsAndLoad) {
+    const auto input = std::make_shared<platform::ScriptedInputSource>();
+    platform::setInputSource(input);
+    captainName = "ANN SOLO";
+    yourShip->money = 5;
+    ASSERT_TRUE(writeSaveGame("save/poor.2961"));
+    yourShip->money = 900;
+    ASSERT_TRUE(writeSaveGame("save/rich.2961"));
+    listSaveGamesForLoad();
+    SaveListPage page(SaveListPage::Mode::Load);
+    // Without a panel picture the page's top is the screen's middle (300): the header row lies at 378, the
+    // first row at 398.
+    const auto frame = [&](int x, int y, bool click) {
+        platform::ScriptedFrame f;
+        f.mouseX = x;
+        f.mouseY = y;
+        if (click) f.mouseHits = {1};
+        input->addFrame(f);
+        platform::recordingBackend()->clearCalls();
+        return page.step();
+    };
+    ASSERT_FALSE(frame(330, 385, true));  // "MONEY"
+    EXPECT_EQ(saveGameList[0]->fileName, "save/rich.2961");
+
+    ASSERT_FALSE(frame(8, 405, false));  // the first row's "?"
+    const auto drew = [](const std::string& text) {
+        const auto calls = testing::recordedCallsOf(platform::DrawKind::Text);
+        return std::any_of(calls.begin(), calls.end(), [&](const auto& call) { return call.text == text; });
+    };
+    EXPECT_TRUE(drew("PLAYER: ANN SOLO FLYING " + platform::upper(yourShip->name) + ", A LOCHU DETRA"));
+    EXPECT_TRUE(drew(platform::upper("DOCKED AT: " + home_->name + " IN THE " + home_->sys.lock()->name + " SYSTEM")));
+
+    loadWithoutAsking = 1;
+    EXPECT_TRUE(frame(570, 405, true));  // the first row's "LOAD"
+    EXPECT_EQ(pendingLoadFile, "save/rich.2961");
+    EXPECT_EQ(loadWithoutAsking, 0);
+}
+
+// The save page deletes a row once the player says yes; the save dialog cleans the typed name; a path given to
+// the page is written at once.
+TEST_F(SaveGamesTest, TheSavePageDeletesAfterAskingAndTheDialogSavesUnderTheCleanedName) {
+    const auto input = std::make_shared<platform::ScriptedInputSource>();
+    platform::setInputSource(input);
+    ASSERT_TRUE(writeSaveGame("save/old.2961"));
+    listSaveGameFiles();
+    activeScreen = kSavePage;
+    SaveListPage page(SaveListPage::Mode::Save);
+    platform::ScriptedFrame clickDelete;  // the first row (y 397) on the save page, its "x"
+    clickDelete.mouseX = 530;
+    clickDelete.mouseY = 405;
+    clickDelete.mouseHits = {1};
+    platform::ScriptedFrame enter;  // the question's first answer, "yes"
+    enter.hits = {platform::key::kEnter};
+    input->addFrame(clickDelete);
+    input->addFrame(enter);
+    EXPECT_TRUE(page.step());
+    EXPECT_FALSE(std::filesystem::exists("save/old.2961"));
+    EXPECT_TRUE(saveGameList.empty());
+
+    platform::ScriptedFrame typed;
+    typed.typed = "my/game?";
+    input->addFrame(typed);
+    input->addFrame(enter);
+    saveGameDialog();
+    EXPECT_TRUE(std::filesystem::exists("save/mygame.2961"));
+    EXPECT_EQ(posted(), std::vector<std::string>{"GAME SAVED AS 'MYGAME.2961'"});
+
+    activeScreen = kSavePage;
+    saveScreenMenu("save/direct.2961");
+    EXPECT_TRUE(std::filesystem::exists("save/direct.2961"));
+}
+
+TEST_F(SaveGamesTest, ALoadRequestedOnTheLoadPageHappensAtTheNextFrame) {
+    ASSERT_TRUE(writeSaveGame("save/quick.2961"));
+    listSaveGamesForLoad();
+    loadWithoutAsking = 1;
+    loadScreenMenu("save/quick.2961");
+    EXPECT_EQ(pendingLoadFile, "save/quick.2961");
+    EXPECT_EQ(activeScreen, kNoPage);
+    EXPECT_EQ(loadWithoutAsking, 0);
+    EXPECT_EQ(gameJustLoaded, 1);
+    EXPECT_TRUE(saveGameList.empty());
+}
+
+TEST_F(SaveGamesTest, TypedSaveNamesLoseTheCharactersOfPathsAndEmptyNamesAreNumbered) {
+    EXPECT_EQ(cleanSaveName("../my/save.1?"), "mysave1");
+    EXPECT_EQ(cleanSaveName("???"), "");
+    EXPECT_EQ(cleanSaveName("\xA3 \xAC {x} ok"), "  x ok");
+    platform::createFolder("save");
+    EXPECT_EQ(firstFreeSaveName(), "save_001.2961");
+    put("save/save_001.2961", "");
+    put("save/save_003.2961", "");
+    EXPECT_EQ(firstFreeSaveName(), "save_002.2961");
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,538 @@
+// The station computer stepped frame by frame with scripted input and a fake clock, the player docked at a
+// station of the built data set's weapons and upgrades: the pages and tabs, leaving, the repair tab, and the
+// equipment shop and goods market as a player uses them (clicks, held buttons, refusals).
+#include "game/stations/station_computer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "game/frontend/pages.h"
+#include "game/frontend/timed_texts.h"
+#include "game/frontend/widgets.h"
+#include "game/shell/frame_loop.h"
+#include "game/shell/graphics_mode.h"
+#include "game/shell/input_sampling.h"
+#include "game/shell/resources.h"
+#include "game/ships/ship_kinds.h"
+#include "game/ships/upgrades.h"
+#include "game/ships/weapon_images.h"
+#include "game/ships/weapons.h"
+#include "game/stations/equipment_shop.h"
+#include "game/stations/goods.h"
+#include "game/stations/goods_market.h"
+#include "game/stations/news.h"
+#include "game/stations/shipyard.h"
+#include "game/stations/station.h"
+#include "game/stations/story_director.h"
+#include "game/universe/star_system.h"
+#include "platform/input.h"
+#include "platform/recording_backend.h"
+#include "tests/game/drawing_fixture.h"
+#include "tests/game/scripted_input.h"
+#include "tests/game/ship_fixture.h"
+
+namespace game {
+namespace {
+
+namespace key = platform::key;
+
+// Where the shop's first row stands: the page origin (80, 118), 20 below it the weapons bar, then the header.
+constexpr int kShopX = 120;
+constexpr int kFirstShopRow = 118 + 20 + 17 + 17;
+
+class StationComputerTest : public testing::ShipTest {
+protected:
+    void SetUp() override {
+        ShipTest::SetUp();
+        const std::filesystem::path data = std::filesystem::path(std::getenv("GAME_DIR")) / "data";
+        for (const char* folder : {"weapons", "upgrades", "images/weapons"})
+            std::filesystem::copy(data / folder, std::filesystem::path("data") / folder,
+                                  std::filesystem::copy_options::recursive);
+        loadAllWeapons("data/weapons");
+        loadUpgradeDefinitions("data/upgrades", nullptr);
+        input_ = std::make_shared<platform::ScriptedInputSource>();
+        platform::setInputSource(input_);
+        smallFont = testing::monospacedFont();
+        bigFont = testing::monospacedFont(20, 24);
+        platform::setFont(smallFont);
+        for (auto* image : {&buttonBackImage, &buttonOverlayImage, &buttonBackOverlayImage, &questionImage})
+            *image = std::make_shared<platform::Image>(48, 48, 1, 0);
+        cursorImage = std::make_shared<platform::Image>(8, 8, 1, 0);
+
+        home_ = system::New();
+        home_->name = "Andinti";
+        home_->technology = 0.5f;
+        station_ = station::Create("data/images/stations/station_a.png", "Korva", 0, 0, home_);
+        player_ = makePlayer();
+        player_->sys = home_;
+        player_->nearestStation = station_;
+        player_->docked = 1;
+        player_->money = 100000;
+        player_->newMoneyValue = player_->newMoneyValue2 = static_cast<float>(player_->money);
+        player_->maxMissiles = 2;
+        player_->turretPoint = 1;
+        player_->actualCargoSize = 100;
+        overlord->news.clear();
+        computerExit = 0;
+        computerPage = "news";
+        mouseHit1 = 0;
+        clearKeyHits();
+        restartEquipmentShop();
+        restartGoodsMarket();
+        lastTradeTime = platform::millisecs();
+    }
+    void TearDown() override {
+        platform::setInputSource(nullptr);
+        buttonBackImage = buttonOverlayImage = buttonBackOverlayImage = questionImage = cursorImage = nullptr;
+        platform::setFont(nullptr);
+        smallFont = bigFont = nullptr;
+        overlord->news.clear();
+        upgradeInfo = nullptr;
+        weaponInfo = nullptr;
+        weaponList.clear();
+        deleteWeaponImages();
+        upgradeList.clear();
+        walkerBase = nullptr;
+        activeScreen = kNoPage;
+        storyVars[kStoryStage] = 0;
+        restartShipyard();
+        ShipTest::TearDown();
+    }
+
+    // One frame of the computer with this input; true when it ended.
+    bool frame(StationComputer& computer, platform::ScriptedFrame input = {}) {
+        input_->addFrame(std::move(input));
+        clock_.advance(20);
+        return computer.step();
+    }
+    static platform::ScriptedFrame clickAt(int x, int y) {
+        platform::ScriptedFrame f;
+        f.mouseX = x, f.mouseY = y;
+        f.mouseHits = {1};
+        return f;
+    }
+    static platform::ScriptedFrame holdAt(int x, int y) {
+        platform::ScriptedFrame f;
+        f.mouseX = x, f.mouseY = y;
+        f.mouseHeld = {1};
+        return f;
+    }
+    static platform::ScriptedFrame tab(int slot, int width = 64) { return clickAt(100 + 66 * slot + width / 2, 105); }
+    // The computer on the equipment shop with every row revealed.
+    void openShop(StationComputer& computer) {
+        frame(computer, tab(2));
+        for (int i = 0; i < 40; ++i) frame(computer, testing::mouseAtFrame(5, 5));
+    }
+    // A click on the button at column offset dx (from the page's x + 40) of the shop row whose top is y.
+    bool clickShopAt(StationComputer& computer, int y, int dx) {
+        return frame(computer, clickAt(kShopX + dx + 10, y + 8));
+    }
+    // The same on the row-th weapon.
+    bool clickShop(StationComputer& computer, int row, int dx) {
+        return clickShopAt(computer, kFirstShopRow + 17 * row, dx);
+    }
+    static std::vector<std::string> drawnTexts() {
+        std::vector<std::string> found;
+        for (const auto& call : testing::recordedCallsOf(platform::DrawKind::Text)) found.push_back(call.text);
+        return found;
+    }
+    static bool drew(const std::string& text) {
+        const auto texts = drawnTexts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    // A caption too wide for its box (the test font is wide) is drawn cut, ending in "...".
+    static bool drewStarting(const std::string& prefix) {
+        const auto texts = drawnTexts();
+        return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(prefix, 0) == 0; });
+    }
+    static std::string lastMessage() { return informationList.empty() ? "" : informationList.last()->txt; }
+    static std::shared_ptr<weapon> gun(const char* name) {
+        auto w = getWeaponByName(name);
+        EXPECT_TRUE(w && w->homing == 0) << name;
+        return w;
+    }
+
+    std::shared_ptr<platform::ScriptedInputSource> input_;
+    std::shared_ptr<system> home_;
+    std::shared_ptr<station> station_;
+    std::shared_ptr<playerControlled> player_;
+};
+
+TEST_F(StationComputerTest, OpensOnTheNewsAndTheTabsSwitchPages) {
+    auto article = composeNewsArticle("Pirates seen near Korva", "Stay docked.");
+    overlord->news.push_back(article);
+    StationComputer computer;
+    EXPECT_EQ(computerMode, "station");
+    platform::recordingBackend()->clearCalls();
+    EXPECT_FALSE(frame(computer));
+    EXPECT_EQ(computerPage, "news");
+    EXPECT_TRUE(drew("PIRATES SEEN NEAR KORVA"));
+    EXPECT_TRUE(drew("KORVA / ANDINTI"));
+
+    struct Case {
+        int slot, width;
+        const char* page;
+    };
+    for (const Case& c : {Case{0, 64, "goods"}, Case{1, 64, "ships"}, Case{2, 64, "upgrades"}, Case{5, 124, "system"},
+                          Case{4, 64, "news"}}) {
+        SCOPED_TRACE(c.page);
+        EXPECT_FALSE(frame(computer, tab(c.slot, c.width)));
+        EXPECT_EQ(computerPage, c.page);
+    }
+
+    // An in-game page over the computer takes the clicks.
+    activeScreen = 1;
+    frame(computer, tab(0));
+    EXPECT_EQ(computerPage, "news");
+}
+
+TEST_F(StationComputerTest, ArrowKeysCycleThePagesAndSkipTheWantedListAtPirateStations) {
+    const std::vector<std::string> lawful{"goods", "ships", "upgrades", "news", "system", "goods"};
+    const std::vector<std::string> pirate{"goods", "ships", "upgrades", "news", "goods"};
+    for (int isPirate : {0, 1}) {
+        SCOPED_TRACE(isPirate);
+        station_->pirateStation = isPirate;
+        StationComputer computer;
+        computerPage = "goods";
+        std::vector<std::string> seen{computerPage};
+        for (size_t i = 1; i < (isPirate ? pirate : lawful).size(); ++i) {
+            frame(computer, testing::keyHitsFrame({key::kRight}));
+            seen.push_back(computerPage);
+        }
+        EXPECT_EQ(seen, isPirate ? pirate : lawful);
+        frame(computer, testing::keyHitsFrame({key::kLeft}));
+        EXPECT_EQ(computerPage, isPirate ? "news" : "system");
+        // The wanted-pirates tab is not shown at a pirate station.
+        platform::recordingBackend()->clearCalls();
+        frame(computer);
+        EXPECT_EQ(drewStarting("WANTED PI"), isPirate == 0);
+    }
+}
+
+TEST_F(StationComputerTest, TheShipsTabIgnoresClicksAtTheWalkerBase) {
+    walkerBase = station::Create<tbase>("data/images/stations/station_a.png", "Walker", 0, 0, home_);
+    player_->nearestStation = walkerBase;
+    StationComputer computer;
+    frame(computer, tab(1));
+    EXPECT_EQ(computerPage, "news");
+    frame(computer, tab(0));
+    frame(computer, testing::keyHitsFrame({key::kRight}));
+    EXPECT_EQ(computerPage, "ships");
+}
+
+TEST_F(StationComputerTest, LogoutAndEscapeCloseTheComputerWithoutPresentingThatFrame) {
+    for (const platform::ScriptedFrame& leave : std::vector<platform::ScriptedFrame>{clickAt(658 + 30, 512 + 8), testing::keyHitsFrame({key::kEscape})}) {
+        computerExit = 0;
+        StationComputer computer;
+        EXPECT_FALSE(frame(computer));
+        const int presented = platform::recordingBackend()->framesPresented();
+        EXPECT_TRUE(frame(computer, leave));
+        EXPECT_EQ(platform::recordingBackend()->framesPresented(), presented);
+        computer.finish();
+        EXPECT_EQ(computerMode, "");
+        EXPECT_EQ(computerExit, 1);
+    }
+}
+
+TEST_F(StationComputerTest, EachVisitLowersTheNewMarkOfTheStationsUpgrades) {
+    station_->upgradesAvailableToBuy.add(upgradeList[0]);
+    station_->upgradesAvailableToBuy.add(upgradeList[1]);
+    upgradeList[0]->newValue = 2;
+    upgradeList[1]->newValue = 0;
+    for (int expected : {1, 0, 0}) {
+        StationComputer computer;
+        EXPECT_EQ(upgradeList[0]->newValue, expected);
+        EXPECT_EQ(upgradeList[1]->newValue, 0);
+    }
+}
+
+TEST_F(StationComputerTest, WelcomeLinesNameTheStation) {
+    for (int i = 0; i < 20; ++i) {
+        const std::string line = pickWelcomeLine(*station_);
+        EXPECT_TRUE(line.find("Korva") != std::string::npos || line.find("please") == 0 ||
+                    line.find("welcome, welcome") == 0)
+            << line;
+    }
+}
+
+TEST_F(StationComputerTest, RepairAnswersForAWholeShipAndRefusesWithoutMoney) {
+    // Enter answers each question with its first answer.
+    player_->repair();
+    ASSERT_EQ(player_->getDamageQuote(), 0);
+    StationComputer computer;
+    platform::recordingBackend()->clearCalls();
+    input_->addFrame(tab(3));
+    input_->addFrame(testing::keyHitsFrame({key::kEnter}));
+    clock_.advance(20);
+    computer.step();
+    EXPECT_TRUE(drewStarting("YOUR SHIP IS NOT"));  // the dialog draws its question wrapped in lines
+
+    player_->hull = 40;
+    ASSERT_GT(player_->getDamageQuote(), 0);
+    player_->money = 1;
+    platform::recordingBackend()->clearCalls();
+    input_->addFrame(tab(3));
+    input_->addFrame(testing::keyHitsFrame({key::kEnter}));
+    input_->addFrame(testing::keyHitsFrame({key::kEnter}));
+    computer.step();
+    EXPECT_TRUE(drewStarting("YOU COULDN'T AFFORD"));
+    EXPECT_EQ(player_->money, 1);
+    EXPECT_GT(player_->getDamageQuote(), 0);
+
+    player_->money = 100000;
+    const int32_t cost = player_->getDamageCost();
+    input_->addFrame(tab(3));
+    for (int i = 0; i < 3; ++i) input_->addFrame(testing::keyHitsFrame({key::kEnter}));
+    computer.step();
+    EXPECT_EQ(player_->money, 100000 - cost);
+    EXPECT_EQ(player_->getDamageQuote(), 0);
+}
+
+TEST_F(StationComputerTest, BuyingAGunTakesTheMoneyAndFitsItSellingPaysItBack) {
+    const auto pulse = gun("pulse laser");
+    station_->weaponsAvailable.add(pulse);
+    StationComputer computer;
+    openShop(computer);
+    ASSERT_EQ(computerPage, "upgrades");
+
+    clickShop(computer, 0, 337);  // FRONT
+    EXPECT_EQ(player_->currentWeapon, pulse);
+    EXPECT_EQ(player_->money, 100000 - pulse->cost);
+    EXPECT_EQ(player_->weaponSpeed, pulse->ticker);
+    EXPECT_EQ(player_->weaponticker, pulse->ticker);
+    EXPECT_EQ(lastMessage(), "THE PULSE LASER IS BEING FITTED TO THE SHIP'S FRONT MOUNTING.");
+
+    clickShop(computer, 0, 383);  // TURRET
+    EXPECT_EQ(player_->turretWeapon, pulse);
+    frame(computer, testing::mouseAtFrame(5, 5));
+    EXPECT_TRUE(drewStarting("FNT/"));
+
+    // Sold from the front first, then from the turret, each for the full price.
+    clickShop(computer, 0, 429);
+    EXPECT_EQ(player_->currentWeapon, nullptr);
+    EXPECT_EQ(player_->turretWeapon, pulse);
+    EXPECT_EQ(player_->weaponSpeed, 0);
+    EXPECT_EQ(player_->money, 100000 - pulse->cost);
+    EXPECT_EQ(lastMessage(), "YOUR PULSE LASER IS BEING REMOVED FROM THE SHIP'S FRONT MOUNTING.");
+    clickShop(computer, 0, 429);
+    EXPECT_EQ(player_->turretWeapon, nullptr);
+    EXPECT_EQ(player_->money, 100000);
+    clickShop(computer, 0, 429);
+    EXPECT_EQ(player_->money, 100000);
+}
+
+TEST_F(StationComputerTest, AGunIsRefusedWithoutMoneyAnOccupiedMountingOrATurretPoint) {
+    const auto pulse = gun("pulse laser"), ion = gun("ion cannon");
+    station_->weaponsAvailable.add(pulse);
+    StationComputer computer;
+    openShop(computer);
+
+    player_->money = pulse->cost - 1;
+    player_->turretPoint = 0;
+    clickShop(computer, 0, 337);
+    clickShop(computer, 0, 383);
+    EXPECT_EQ(player_->currentWeapon, nullptr);
+    EXPECT_EQ(player_->money, pulse->cost - 1);
+
+    player_->money = 100000;
+    clickShop(computer, 0, 383);
+    EXPECT_EQ(player_->turretWeapon, nullptr);
+    player_->currentWeapon = ion;
+    clickShop(computer, 0, 337);
+    EXPECT_EQ(player_->currentWeapon, ion);
+    EXPECT_EQ(player_->money, 100000);
+}
+
+TEST_F(StationComputerTest, MissilesFillTheLauncherAndAreSoldOneAtATime) {
+    std::shared_ptr<weapon> missile;
+    for (const auto& w : weaponList)
+        if (w->homing != 0) missile = w;
+    ASSERT_TRUE(missile);
+    station_->weaponsAvailable.add(missile);
+    StationComputer computer;
+    openShop(computer);
+
+    for (int i = 0; i < 3; ++i) clickShop(computer, 0, 337);
+    EXPECT_EQ(player_->missilesOnBoard.size(), 2u);  // the launcher holds two
+    EXPECT_EQ(player_->money, 100000 - 2 * missile->cost);
+    clickShop(computer, 0, 429);
+    EXPECT_EQ(player_->missilesOnBoard.size(), 1u);
+    EXPECT_EQ(player_->money, 100000 - missile->cost);
+}
+
+TEST_F(StationComputerTest, HeldBuyFitsAnUpgradeEvery160msAndSellPaysBackItsCost) {
+    std::shared_ptr<upgrade> many;
+    for (const auto& u : upgradeList)
+        if (u->once == 0 && u->cargoSpaceTaken > 0 && u->cost > 0 && u->incompat.empty()) many = u;
+    ASSERT_TRUE(many);
+    station_->upgradesAvailableToBuy.add(many);
+    StationComputer computer;
+    openShop(computer);
+    // No weapons: a gap, the upgrades bar and header, then the upgrade's row.
+    const int row = kFirstShopRow + 3 * 17;
+    // A frame takes 25 ms of the clock (20 here, 5 asleep): six frames hold the button for 125 ms.
+    for (int i = 0; i < 6; ++i) frame(computer, holdAt(kShopX + 337 + 10, row + 8));
+    EXPECT_EQ(player_->countUpgradesOwned(many->name), 1);
+    EXPECT_EQ(player_->money, 100000 - many->cost);
+    clock_.advance(200);
+    frame(computer, holdAt(kShopX + 337 + 10, row + 8));
+    EXPECT_EQ(player_->countUpgradesOwned(many->name), 2);
+
+    clock_.advance(200);
+    clickShopAt(computer, row, 383);
+    EXPECT_EQ(player_->countUpgradesOwned(many->name), 1);
+    EXPECT_EQ(player_->money, 100000 - many->cost);
+}
+
+TEST_F(StationComputerTest, DataDiscsCostTheSystemsTechnologyAndAreBoughtOnce) {
+    station_->dataDiscAvailable = {"data/discs/old maps.disc"};
+    StationComputer computer;
+    openShop(computer);
+    EXPECT_TRUE(drew("DTDSC::/OLD MAPS//"));
+    EXPECT_TRUE(drew("$175"));
+    // No weapons or upgrades: a gap, the short "no upgrades" bar, a gap, the discs' bar and header, the disc.
+    const int row = kFirstShopRow + 17 + 8 + 17 + 17 + 17;
+    clickShopAt(computer, row, 472);
+    clickShopAt(computer, row, 472);
+    EXPECT_EQ(player_->ownedDataDiscs, std::vector<std::string>{"data/discs/old maps.disc"});
+    EXPECT_EQ(player_->money, 100000 - 175);
+    EXPECT_TRUE(drew("THERE ARE CURRENTLY NO UPGRADES AVAILABLE"));
+}
+
+TEST_F(StationComputerTest, TheGoodsMarketBuysAndSellsOneUnitPerClickAndRefuels) {
+    const int32_t fuel = getGoodIndex("hydrogen fuel");
+    home_->stock_BaseCost.fill(10);
+    home_->stock_BaseAvail.fill(50);
+    home_->stock_BaseCost[0] = 40;
+    player_->fuel = 2.5f;
+    player_->fuelcells = 3;
+    StationComputer computer;
+    frame(computer, tab(0));
+    for (int i = 0; i < 40; ++i) frame(computer, testing::mouseAtFrame(5, 5));
+    const int firstRow = 118 + 20;
+    clock_.advance(200);
+    frame(computer, clickAt(120 + 348 + 10, firstRow + 8));  // BUY titanium
+    EXPECT_EQ(player_->cargo[0], 1);
+    EXPECT_EQ(player_->money, 100000 - 40);
+    clock_.advance(200);
+    frame(computer, clickAt(120 + 414 + 10, firstRow + 8));  // SELL it
+    EXPECT_EQ(player_->cargo[0], 0);
+    EXPECT_EQ(player_->money, 100000);
+
+    frame(computer, clickAt(630, 168));  // REFUEL: one tonne, capped at the tank
+    EXPECT_EQ(player_->fuel, 3.0f);
+    EXPECT_EQ(player_->money, 100000 - home_->stock_BaseCost[fuel]);
+    frame(computer, clickAt(630, 168));
+    EXPECT_EQ(player_->money, 100000 - home_->stock_BaseCost[fuel]);
+}
+
+TEST_F(StationComputerTest, BuyingAShipTradesTheOldOneInForAFreshShip) {
+    ASSERT_GE(shipKinds.size(), 2u);
+    const auto kind = shipKinds[0];
+    kind->randomID = "KX-42";
+    station_->shipsAvailableToBuy.add(kind);
+    player_->cost = 1000;
+    player_->currentWeapon = gun("pulse laser");
+    player_->cargo[3] = 7;
+    const platform::ScriptedFrame buy = clickAt(177 + 20, 220 + 8);  // the first cell's BUY
+
+    struct Case {
+        const char* what;
+        int32_t money, stage;
+        bool bought;
+    };
+    for (const Case& c : {Case{"one dollar short", kind->cost - 1000 - 1, 0, false},
+                          Case{"a stolen ship at plot stage 2", kind->cost, 2, false},
+                          Case{"exactly the difference", kind->cost - 1000, 0, true}}) {
+        SCOPED_TRACE(c.what);
+        player_->money = c.money;
+        storyVars[kStoryStage] = c.stage;
+        StationComputer computer;
+        frame(computer, tab(1));
+        for (int i = 0; i < 3; ++i) frame(computer, testing::mouseAtFrame(5, 5));
+        // The purchase asks first; Enter takes the first answer ("buy", or "Alright" for the stolen ship).
+        input_->addFrame(buy);
+        input_->addFrame(testing::keyHitsFrame({key::kEnter}));
+        clock_.advance(20);
+        computer.step();
+        EXPECT_EQ(station_->shipsAvailableToBuy.contains(kind), !c.bought);
+        EXPECT_EQ(player_->name == "KX-42", c.bought);
+    }
+    EXPECT_EQ(player_->money, 0);
+    EXPECT_EQ(player_->currentWeapon, nullptr);
+    EXPECT_EQ(player_->cargo[3], 0);
+    EXPECT_EQ(player_->cargo[getGoodIndex("hydrogen fuel")], 2);
+    EXPECT_EQ(player_->fuel, static_cast<float>(player_->fuelcells));
+    EXPECT_EQ(lastMessage(), "A NEW SHIP HAS BEEN BOUGHT AND IS DOCKED IN THE STATION HANGAR. IT'S FUELLED UP!");
+}
+
+TEST_F(StationComputerTest, HoldingInfoShowsThePanelAndLettingGoDropsItsPicture) {
+    const auto pulse = gun("pulse laser");
+    station_->weaponsAvailable.add(pulse);
+    pulse->image2 = nullptr;
+    StationComputer computer;
+    openShop(computer);
+    const auto holdInfo = holdAt(kShopX + 475 + 20, kFirstShopRow + 8);
+    frame(computer, holdInfo);
+    EXPECT_EQ(weaponInfo, pulse);
+    EXPECT_TRUE(pulse->image2);  // loaded now, drawn from the next frame on
+    platform::recordingBackend()->clearCalls();
+    frame(computer, holdInfo);
+    EXPECT_TRUE(drew("PULSE LASER"));
+
+    frame(computer, testing::mouseAtFrame(kShopX + 475 + 20, kFirstShopRow + 8));
+    EXPECT_EQ(weaponInfo, nullptr);
+    EXPECT_FALSE(pulse->image2);
+    frame(computer, holdInfo);
+    EXPECT_TRUE(pulse->image2);
+}
+
+TEST_F(StationComputerTest, TheBasicTractorBeamIsPutOnSaleOnce) {
+    auto beam = std::make_shared<upgrade>();
+    beam->name = "M2 WINCHESTER BASIC TRACTOR BEAM";
+    upgradeList.add(beam);
+    ensureBasicTractorBeam();
+    ensureBasicTractorBeam();
+    EXPECT_EQ(station_->upgradesAvailableToBuy.size(), 1u);
+    EXPECT_TRUE(station_->upgradesAvailableToBuy.contains(beam));
+}
+
+TEST_F(StationComputerTest, SellAllEmptiesTheHoldAtTheLocalPrices) {
+    home_->stock_BaseCost.fill(10);
+    home_->stock_BaseCost[2] = 0;
+    player_->cargo[1] = 3;
+    player_->cargo[2] = 4;
+    StationComputer computer;
+    frame(computer, tab(0));
+    frame(computer, clickAt(630, 186));
+    EXPECT_EQ(player_->cargo[1], 0);
+    EXPECT_EQ(player_->cargo[2], 0);
+    EXPECT_EQ(player_->money, 100000 + 30);
+}
+
+TEST_F(StationComputerTest, TheShipyardsDetailViewTurnsTheShipWithTheArrowsUntilBack) {
+    const auto kind = shipKinds[0];
+    ASSERT_GT(kind->turnSpeed, 0);
+    kind->previous = describeUsedShip(*kind);
+    station_->shipsAvailableToBuy.add(kind);
+    StationComputer computer;
+    frame(computer, tab(1));
+    frame(computer);
+    frame(computer, clickAt(101 + 20, 220 + 8));  // the first cell's VIEW
+    ASSERT_EQ(shipyardSelection, kind);
+    platform::recordingBackend()->clearCalls();
+    platform::ScriptedFrame left;
+    left.hits = left.held = {key::kLeft};
+    frame(computer, left);
+    EXPECT_EQ(computerPage, "ships");
+    EXPECT_EQ(shipyardHeading, -kind->turnSpeed);
+    EXPECT_TRUE(drew("DEALER COMMENTS:"));
+    frame(computer, clickAt(620 + 20, 444 + 8));  // BACK
+    EXPECT_EQ(shipyardSelection, nullptr);
+}
+
+}  // namespace
+}  // namespace game
