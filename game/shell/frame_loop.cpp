@@ -30,7 +30,6 @@
 #include "game/ships/ship_load_queue.h"
 #include "game/ships/space_battles.h"
 #include "game/ships/upgrades.h"
-#include "game/stations/conversation_driver.h"
 #include "game/stations/conversations.h"
 #include "game/stations/loading_screen.h"
 #include "game/stations/missions.h"

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "game/stations/conversation_driver.h"
 #include "game/stations/speech_bubbles.h"
 #include "platform/image.h"
 #include "platform/object_list.h"

@@ -1,11 +1,14 @@
 // Reading dialogue scripts: entries found by their headers (a shorter name finds a longer header first), the
-// reply lines of every block, speech lines cut at their second colon, the command word that decides a line, and
-// files that are empty, missing, unclosed or hold a huge line.
+// reply lines of every block, speech lines cut at their second colon, the command word that decides a line,
+// files that are empty, missing, unclosed or hold a huge line, and the scripts the game ships.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "game/shell/encoded_data.h"
 #include "game/stations/dialogue_script.h"
 #include "tests/platform/temp_folder.h"
 
@@ -138,6 +141,34 @@ TEST_F(DialogueScriptTest, BrokenFilesReadAsFewerLinesNeverFail) {
     const auto lines = readScriptLines("huge.txt");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(scriptEntry(lines, "S")[0].size(), huge.size() + 6);
+}
+
+// Every shipped script has a start entry and an entry for each reply, and none of its speech lines holds a
+// command word (which would also run: "stop" in a line of speech ends the conversation).
+TEST_F(DialogueScriptTest, TheShippedScriptsAreWhole) {
+    namespace fs = std::filesystem;
+    const fs::path scripts = fs::path(std::getenv("GAME_DIR")) / "data/scripts";
+    int checked = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(scripts)) {
+        if (!entry.is_regular_file()) continue;
+        SCOPED_TRACE(entry.path().string());
+        std::string error;
+        fs::copy_file(entry.path(), "script.ovl", fs::copy_options::overwrite_existing);
+        ASSERT_TRUE(decodeDataFile("script.ovl", "script.txt", error)) << error;
+        const platform::TextList lines = readScriptLines("script.txt");
+        EXPECT_FALSE(scriptEntry(lines, "S").empty());
+        for (const ChoiceLine& reply : scriptChoices(lines)) {
+            EXPECT_FALSE(reply.text.empty()) << reply.idText;
+            EXPECT_FALSE(scriptEntry(lines, reply.idText).empty()) << reply.idText;
+        }
+        for (const std::string& line : lines) {
+            if (parseSpeechLine(line) && line.rfind("//", 0) != 0) {
+                EXPECT_EQ(findScriptCommand(platform::lower(line)), ScriptCommand::None) << line;
+            }
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << "no scripts found";
 }
 
 }  // namespace
