@@ -3,6 +3,7 @@
 // small talk lets the player character and a station person chat on their own.
 #include "game/stations/conversation_driver.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "game/shell/input_sampling.h"
 #include "game/shell/resources.h"
 #include "game/stations/conversations.h"
+#include "game/stations/interior_figures.h"
 #include "game/stations/person.h"
 #include "game/stations/small_talk.h"
 #include "platform/clock.h"
@@ -168,6 +170,7 @@ void topic::drawReplyMenu() {
     }
     if (stoppable != 0) {
         if (stopButtonPressed(platform::upper("STOP CONVERSATION WITH " + otherName()))) {
+            stopTalking();
             clear();
             return;
         }
@@ -179,6 +182,7 @@ void topic::drawReplyMenu() {
 namespace {
 
 constexpr int32_t kTalkFreeAfter = 220;  // frames after a subject before a person may start another
+constexpr int32_t kSmallTalkReach = 150;  // pixels between the figures before small talk ends
 
 std::string fillSmallTalkLine(const std::string& line, const std::string& yourName, const std::string& yourJob,
                               const std::string& myJob) {
@@ -216,7 +220,7 @@ void topic::updateSmallTalk() {
         maybeStartSubject(*you, *person, 171);
         if (you->goingToSAy != "silence" && you->convFACTS[kTalkDelay] < 1) {
             speecher::Create(nullptr, you->name + ": " + fillSmallTalkLine(you->goingToSAy, you->name, you->job, you->job),
-                             nullptr, 1, nullptr);
+                             playerPerson, 1, nullptr);
             you->goingToSAy = "silence";
         }
         maybeStartSubject(*person, *you, 201);
@@ -233,6 +237,13 @@ void topic::updateSmallTalk() {
         if (stopButtonPressed("STOP RANDOM SPACE BANTER")) {
             playNegativeBeep();
             debugLog("stopping conversation");
+            stopTalking();
+            clear();
+            return;
+        }
+        if (playerPerson && std::abs(drone->screenX() - playerPerson->x) > kSmallTalkReach) {
+            playNegativeBeep();  // the player walked away
+            stopTalking();
             clear();
             return;
         }

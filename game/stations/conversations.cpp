@@ -15,6 +15,7 @@
 #include "game/stations/conversation_driver.h"
 #include "game/stations/dialogue_script.h"
 #include "game/stations/goods.h"
+#include "game/stations/interior_figures.h"
 #include "game/stations/person.h"
 #include "game/stations/station.h"
 #include "game/stations/station_computer.h"
@@ -56,8 +57,8 @@ std::shared_ptr<choice> choice::Create(const std::shared_ptr<game::topic>& owner
 }
 
 std::shared_ptr<topic> topic::Create(const std::string& file, const std::shared_ptr<smallShip>& ship,
-                                     const std::shared_ptr<station_person>& person, const std::string& /*job*/,
-                                     int32_t /*age*/, int32_t /*gender*/, int32_t /*unused*/) {
+                                     const std::shared_ptr<station_person>& person, const std::string& job,
+                                     int32_t age, int32_t gender, int32_t unused) {
     auto t = std::make_shared<topic>();
     topicQueue.add(t);
 
@@ -69,7 +70,11 @@ std::shared_ptr<topic> topic::Create(const std::string& file, const std::shared_
 
     if (person) {
         t->drone = person;
+        t->person = createPerson(person->name, job, age, gender, unused);
+        person->talking = 0;
+        debugLog("starting convo with drone " + person->name);
         conversationHold = 1;
+        if ((person->important != 0 || person->position == "well special") && t->freeForm == 0) t->stoppable = 0;
     }
     if (ship) {
         t->talkingWith = ship;
@@ -120,9 +125,15 @@ void topic::clear() {
     clearConversationFade();
 }
 
+void topic::stopTalking() const {
+    if (drone) drone->talking = 0;
+    if (playerPerson) playerPerson->talking = 0;
+}
+
 void endCurrentConversation() {
     if (topicQueue.empty()) return;
     const auto running = topicQueue.first();
+    running->stopTalking();
     running->clear();
     topicQueue.clear();
 }
@@ -187,10 +198,8 @@ int32_t topic::speak(const std::string& lowerLine) {
         speecher::createPause(kPauseDraws);
         return 0;
     }
-    // In the station interior the bubble belongs to the figure of the other party; the player's own figure is
-    // the interior's, and its lines go out without one.
-    speecher::Create(radio && !fromPlayer ? personImage : nullptr, speaker + ": " + text,
-                     radio || fromPlayer ? nullptr : drone, 1, nullptr);
+    if (radio) speecher::Create(fromPlayer ? nullptr : personImage, speaker + ": " + text, nullptr, 1, nullptr);
+    else speecher::Create(nullptr, speaker + ": " + text, fromPlayer ? playerPerson : drone, 1, nullptr);
     return 0;
 }
 

@@ -59,6 +59,8 @@ public:
     void addChoice(const std::shared_ptr<choice>& reply) { choices.add(reply); }
     // Ends the conversation: its replies and queued bubbles are dropped and it leaves topicQueue.
     void clear();
+    // The station person and the player's figure stop their talking animation.
+    void stopTalking() const;
     void unableToStop() { stoppable = 0; }
     void ableToStop() { stoppable = 1; }
 

@@ -13,6 +13,7 @@
 #include "game/stations/conversations.h"
 #include "game/stations/dialogue_script.h"
 #include "game/stations/goods.h"
+#include "game/stations/interior_figures.h"
 #include "game/stations/person.h"
 #include "game/stations/station.h"
 #include "game/stations/station_lookup.h"
@@ -138,12 +139,14 @@ int32_t topic::runCommand(const std::string& line) {
             clear();
             return -1;
         case ScriptCommand::SetMyselfFreeForm:
+            if (drone) drone->convoFile = "freeform";
+            return 0;
         case ScriptCommand::SetMissionAnswer:
         case ScriptCommand::GiveMission:
         case ScriptCommand::CancelMissionInvolvingMe:
         case ScriptCommand::MakeSureTractorIsAvailable:
-            // Not built yet: what they change (a station person's own script, the story director's mission
-            // answer, the player's Lua missions, the equipment shop's stock) does not exist yet.
+            // Not built yet: what they change (the story director's mission answer, the player's Lua missions,
+            // the equipment shop's stock) does not exist yet.
             debugLog("script command not available yet: " + line);
             return 0;
         default:

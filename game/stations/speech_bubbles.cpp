@@ -12,6 +12,7 @@
 #include "game/shell/resources.h"
 #include "game/shell/settings.h"
 #include "game/ships/player_ship.h"
+#include "game/stations/interior_figures.h"
 #include "game/stations/person.h"
 #include "game/stations/pick_random_file.h"
 #include "game/stations/sprite_file_name.h"
@@ -72,8 +73,9 @@ std::shared_ptr<speecher> speecher::createPause(int32_t length) {
     return pause;
 }
 
-void speecher::Draw(int32_t /*x*/, int32_t /*y*/, int32_t /*width*/, int32_t /*height*/) {
+void speecher::Draw(int32_t /*x*/, int32_t /*y*/, int32_t width, int32_t /*height*/) {
     if (life <= 0) {
+        if (droneSpeaking) droneSpeaking->talking = 0;
         speechQueue.remove(this);
         return;
     }
@@ -81,7 +83,8 @@ void speecher::Draw(int32_t /*x*/, int32_t /*y*/, int32_t /*width*/, int32_t /*h
     if (!txt.empty()) {
         fade = std::min(fade, 1.0f) + kFadeStep;
         platform::setAlpha(fade);
-        if (!droneSpeaking) drawRadio();
+        if (droneSpeaking) drawOverFigure(width);
+        else drawRadio();
     }
     --life;
     platform::setAlpha(1);
@@ -108,6 +111,39 @@ void speecher::drawRadio() {
         drawWrappedText(txt, boxX + 15, 75, 2 * halfWidth, 0);
     }
     if (mouseHit1 != 0) life = -1;
+}
+
+void speecher::drawOverFigure(int32_t width) {
+    station_person& figure = *droneSpeaking;
+    const bool player = droneSpeaking == playerPerson;
+    const int32_t screenWidth = platform::graphicsWidth();
+    const int32_t playerX = playerPerson ? playerPerson->x : 0;
+    const int32_t figureX = figure.screenX();
+    if (toYourself == 0 && !player) figure.direction = figureX < playerX ? 1 : -1;  // turns to the player
+
+    const std::string shown = platform::upper(txt);
+    const int32_t textWidth = platform::textWidth(shown);
+    const bool wrapped = textWidth > 0.9 * width;
+    const int32_t half = wrapped ? width / 2 : textWidth / 2;
+    int32_t left = 0;
+    if (player) left = playerX - half;
+    else if (figureX > 0 && figureX < screenWidth) left = figureX - half;
+    // Inside the screen: a wrapped text by the bubble's width, one line so that it ends 5 pixels before the edge.
+    left = std::max(0, std::min(left, screenWidth - (wrapped ? width : textWidth) - 5));
+    const int32_t textY = figure.y - figure.h - 55;
+
+    platform::setColor(100, 100, 100);
+    platform::setAlpha(0.9f * fade);
+    platform::drawRect(static_cast<float>(left - 10), static_cast<float>(textY - 10), static_cast<float>(width + 20),
+                       50);
+    const bool playersOwnLine = you && platform::lower(txt).find(platform::lower(you->name) + ":") != std::string::npos;
+    if (playersOwnLine) platform::setColor(204, 153, 5);
+    else platform::setColor(255, 255, 255);
+    platform::setAlpha(fade);
+    if (wrapped) drawWrappedText(shown, left, textY, width, 0);
+    else drawShadowText(shown, static_cast<float>(left), static_cast<float>(textY));
+    platform::setColor(255, 255, 255);
+    if (toYourself == 0) figure.talking = 1;
 }
 
 void drawFirstSpeechBubble() {

@@ -43,6 +43,7 @@ public:
 
 private:
     void drawRadio();
+    void drawOverFigure(int32_t width);
 };
 
 // The bubbles waiting to be shown, first the one shown now.

@@ -16,11 +16,13 @@
 #include "game/stations/conversation_driver.h"
 #include "game/stations/conversations.h"
 #include "game/stations/goods.h"
+#include "game/stations/interior_figures.h"
 #include "game/stations/person.h"
 #include "game/stations/station.h"
 #include "game/stations/story_director.h"
 #include "game/universe/star_system.h"
 #include "tests/game/drawing_fixture.h"
+#include "tests/game/interior_fixture.h"
 #include "tests/game/ship_fixture.h"
 #include "tests/game/trace_capture.h"
 
@@ -139,8 +141,13 @@ TEST_F(ConversationTest, ACleanHailIsAnsweredAndTheGrantingReplyDocksThePlayer) 
     frame();
     EXPECT_EQ(conversationActive, 0);
 
+    // The visit of the interior ends at once: the player arrives at the blast door and hits Enter.
+    testing::copyInteriorData();
+    platform::setInputSource(std::make_shared<testing::EnterEveryFrame>());
     station_->update();
+    platform::setInputSource(nullptr);
     EXPECT_EQ(player_->dockedTimes, 1) << "docked and the visit run";
+    EXPECT_EQ(player_->docked, 0) << "and left again";
 }
 
 TEST_F(ConversationTest, RefusalsAndTheQueueScriptCancelTheRequest) {
@@ -374,6 +381,96 @@ TEST_F(ConversationTest, SmallTalkLetsBothSpeakUntilStopped) {
     talk->clear();
     EXPECT_TRUE(topicQueue.empty());
     EXPECT_EQ(conversationFadeTarget, 0.0f);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// Conversations with a figure of the station interior.
+class FigureConversationTest : public ConversationTest {
+protected:
+    void SetUp() override {
+        ConversationTest::SetUp();
+        playerPerson = station_person::New();
+        playerPerson->name = you->name;
+        playerPerson->x = 400;
+        playerPerson->y = 400;
+        playerPerson->h = 100;
+        barman_ = station_person::New();
+        barman_->name = "Orsel Line";
+        barman_->x = 400 + 450;  // its screen x: 450
+        barman_->y = 400;
+        barman_->h = 100;
+    }
+    void TearDown() override {
+        endCurrentConversation();
+        stationPeople.clear();
+        playerPerson = nullptr;
+        barman_ = nullptr;
+        ConversationTest::TearDown();
+    }
+    std::shared_ptr<station_person> barman_;
+};
+
+TEST_F(FigureConversationTest, AStationPersonSpeaksOverItsHeadAndAPlotCharacterCannotBeLeft) {
+    put("bar.txt", "@S\r\nother:welcome\r\nego:thanks\r\n");
+    barman_->important = 1;
+    const auto talk = topic::Create("bar.txt", nullptr, barman_, "barman", 0, -1, 0);
+    EXPECT_EQ(conversationHold, 1);
+    EXPECT_EQ(talk->stoppable, 0);
+    ASSERT_TRUE(talk->person);
+    EXPECT_EQ(talk->person->name, "Orsel Line");
+    clock_.advance(500);
+    frame();
+    ASSERT_EQ(speechQueue.size(), 2u);
+    EXPECT_EQ(speechQueue[0]->droneSpeaking, barman_);
+    EXPECT_EQ(speechQueue[1]->droneSpeaking, playerPerson);
+
+    // The figure turns to the player and talks; its bubble sits 55 pixels above its head.
+    platform::recordingBackend()->clearCalls();
+    drawCurrentSpeechBubble();
+    EXPECT_EQ(barman_->direction, -1);
+    EXPECT_EQ(barman_->talking, 1);
+    const auto texts = testing::recordedCallsOf(platform::DrawKind::Text);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().text, "ORSEL LINE: WELCOME");
+    EXPECT_EQ(texts.back().y, 400 - 100 - 55);
+
+    // A figure at the right edge: the one-line text ends 5 pixels before it.
+    barman_->x = 400 + 790;
+    drawCurrentSpeechBubble();
+    const auto edge = testing::recordedCallsOf(platform::DrawKind::Text).back();
+    EXPECT_EQ(edge.x + 10 * static_cast<float>(edge.text.size()), 800 - 5);
+
+    endCurrentConversation();
+    EXPECT_EQ(barman_->talking, 0);
+    EXPECT_EQ(conversationHold, 0);
+    EXPECT_EQ(player_->lastPersonYouSpokeTosName, "Orsel Line");
+}
+
+TEST_F(FigureConversationTest, SmallTalkEndsWhenThePlayerWalksAway) {
+    barman_->x = 400 + 500;  // screen x 500: 100 pixels from the player
+    const auto talk = topic::Create("", nullptr, barman_, "none", 0, -1, 0);
+    EXPECT_EQ(talk->stoppable, 1) << "small talk can always be left";
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(topicQueue.size(), 1u);
+    barman_->x = 400 + 551;
+    frame();
+    frame();
+    EXPECT_TRUE(topicQueue.empty());
+}
+
+TEST_F(FigureConversationTest, SetMyselfFreeFormTurnsThePersonToSmallTalk) {
+    put("bar.txt", "@S\r\nsetmyselffreeform\r\nstop\r\n");
+    barman_->convoFile = "bar.txt";
+    topic::Create("bar.txt", nullptr, barman_, "none", 0, -1, 0);
+    clock_.advance(500);
+    frame();
+    EXPECT_EQ(barman_->convoFile, "freeform");
+    EXPECT_TRUE(topicQueue.empty());
 }
 
 }  // namespace
