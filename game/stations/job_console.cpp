@@ -225,10 +225,12 @@ int32_t drawMissionOffer(const std::shared_ptr<LUAMission>& offer, int32_t x, in
     std::string title = platform::upper(m.small);
     if (debugMode != 0 && platform::keyDown(platform::key::kLeftShift)) title = platform::upper(m.filename);
     drawCardText(unreadable ? m.small : title, textX, fy + 5, unreadable);
+    // The underline sits on the title's last pixel row (y + 12 with the 8-pixel font), a black shadow under it.
     const auto underline = static_cast<float>(platform::textWidth(platform::upper(m.small)) + 1);
-    platform::drawRect(textX, fy + 12, underline, 1);
+    const float underlineY = fy + 4 + static_cast<float>(platform::textHeight(title));
+    platform::drawRect(textX, underlineY, underline, 1);
     platform::setColor(0, 0, 0);
-    platform::drawRect(textX + 1, fy + 13, underline, 1);
+    platform::drawRect(textX + 1, underlineY + 1, underline, 1);
     white();
 
     if (unreadable) {

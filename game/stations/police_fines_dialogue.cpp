@@ -9,6 +9,7 @@
 #include "game/shell/name_helpers.h"
 #include "game/shell/text_helpers.h"
 #include "game/ships/player_ship.h"
+#include "game/stations/conversations.h"
 #include "game/stations/person.h"
 #include "platform/clock.h"
 #include "platform/random.h"
@@ -145,6 +146,13 @@ std::string writePoliceFinesScript(const std::string& officerName) {
         return path;
     }
     return "";
+}
+
+std::shared_ptr<topic> startPoliceFinesTopic(const std::string& officerName,
+                                             const std::shared_ptr<station_person>& officer) {
+    const std::string path = writePoliceFinesScript(officerName);
+    if (path.empty()) return nullptr;
+    return topic::Create(path, nullptr, officer, "none", 0, -1, 0);
 }
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "game/stations/dialogue_script.h"
 #include "game/stations/person.h"
 #include "game/stations/speech_bubbles.h"
+#include "game/stations/station_computer.h"
 #include "tests/game/drawing_fixture.h"
 #include "tests/game/ship_fixture.h"
 
@@ -101,9 +102,9 @@ protected:
     }
     // Runs the officer's conversation, picking the listed replies at these positions in turn, to its end.
     void talk(const std::string& officer, const std::vector<int>& picks) {
-        const std::string path = writePoliceFinesScript(officer);
-        ASSERT_FALSE(path.empty());
-        topic::Create(path, nullptr, nullptr, "none", 0, -1, 0);
+        computerExit = 0;
+        ASSERT_TRUE(startPoliceFinesTopic(officer, nullptr));
+        EXPECT_EQ(computerExit, 1) << "an open terminal closes";
         for (int pick : picks) {
             untilReplies();
             frame('0' + pick);
