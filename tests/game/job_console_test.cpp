@@ -25,7 +25,7 @@
 #include "platform/recording_backend.h"
 #include "tests/game/drawing_fixture.h"
 #include "tests/game/scripted_input.h"
-#include "tests/game/ship_fixture.h"
+#include "tests/game/terminal_fixture.h"
 
 namespace game {
 namespace {
@@ -35,18 +35,12 @@ namespace key = platform::key;
 // The buttons of the first card (board cards are 548 wide at x 118, the first at y 110, 110 high).
 constexpr int kAcceptX = 118 + 546 - 69 + 32, kHaggleX = 118 + 546 - 137 + 32, kButtonY = 110 + 110 - 20 + 8;
 
-class JobConsoleTest : public testing::ShipTest {
+class JobConsoleTest : public testing::TerminalTest {
 protected:
     void SetUp() override {
-        ShipTest::SetUp();
-        input_ = std::make_shared<platform::ScriptedInputSource>();
-        platform::setInputSource(input_);
+        TerminalTest::SetUp();
         smallFont = testing::monospacedFont(4);  // narrow enough that no caption is cut
-        bigFont = testing::monospacedFont(20, 24);
         platform::setFont(smallFont);
-        for (auto* image : {&buttonBackImage, &buttonOverlayImage, &buttonBackOverlayImage, &questionImage})
-            *image = std::make_shared<platform::Image>(48, 48, 1, 0);
-        cursorImage = std::make_shared<platform::Image>(8, 8, 1, 0);
         home_ = system::New();
         home_->name = "Andinti";
         station_ = station::Create("data/images/stations/station_a.png", "Korva", 0, 0, home_);
@@ -66,11 +60,7 @@ protected:
         playerMissions.clear();
         you = nullptr;
         activeScreen = kNoPage;
-        platform::setInputSource(nullptr);
-        buttonBackImage = buttonOverlayImage = buttonBackOverlayImage = questionImage = cursorImage = nullptr;
-        platform::setFont(nullptr);
-        smallFont = bigFont = nullptr;
-        ShipTest::TearDown();
+        TerminalTest::TearDown();
     }
 
     bool frame(JobConsole& console, platform::ScriptedFrame input = {}) {
@@ -78,12 +68,6 @@ protected:
         clock_.advance(20);
         platform::recordingBackend()->clearCalls();
         return console.step();
-    }
-    static platform::ScriptedFrame clickAt(int x, int y) {
-        platform::ScriptedFrame f;
-        f.mouseX = x, f.mouseY = y;
-        f.mouseHits = {1};
-        return f;
     }
     static platform::ScriptedFrame keyFrame(int code) {
         platform::ScriptedFrame f;
@@ -111,7 +95,6 @@ protected:
     }
     static std::string lastMessage() { return informationList.empty() ? "" : informationList.last()->txt; }
 
-    std::shared_ptr<platform::ScriptedInputSource> input_;
     std::shared_ptr<system> home_;
     std::shared_ptr<station> station_;
     std::shared_ptr<playerControlled> player_;
