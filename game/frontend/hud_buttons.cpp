@@ -11,6 +11,7 @@
 #include "game/frontend/hud_sounds.h"
 #include "game/frontend/info_pages.h"
 #include "game/frontend/notifications.h"
+#include "game/frontend/page_toggles.h"
 #include "game/frontend/pages.h"
 #include "game/frontend/photographs.h"
 #include "game/frontend/timed_texts.h"
@@ -51,31 +52,8 @@ bool clicked(int32_t over) {
     return true;
 }
 
-bool isOneOf(int32_t page, std::initializer_list<int32_t> pages) {
-    return std::find(pages.begin(), pages.end(), page) != pages.end();
-}
 
 void setGrey() { platform::setColor(120, 120, 120); }
-
-// Closes the open page with a negative beep when it is one of `pages` (fading the timed texts out with
-// `fadeOnClose`); otherwise opens `page` with a HUD sound, fading the timed texts out. True when it opened it.
-bool togglePage(std::initializer_list<int32_t> pages, int32_t page, bool fadeOnClose) {
-    if (isOneOf(activeScreen, pages)) {
-        activeScreen = kNoPage;
-        if (fadeOnClose) fadeOutTexties(1);
-        playNegativeBeep();
-        return false;
-    }
-    playHudSound(-1);
-    activeScreen = page;
-    fadeOutTexties(1);
-    return true;
-}
-
-constexpr std::initializer_list<int32_t> kShipPages = {kShipInfoPage, kCargoPage, kUpgradesPage, kMissionsPage,
-                                                       kPassengersPage};
-// The personal pages (4 belongs to the set though no page of that number exists).
-constexpr std::initializer_list<int32_t> kPersonalPages = {kPersonalPage, 4, kPossessionsPage};
 
 // The galaxy map page with its three hints; `hintTime` is how long they stay.
 void toggleMapPage(int32_t hintTime, const char* const (&hints)[3]) {
@@ -302,6 +280,19 @@ void photoButton(int32_t x, int32_t y) {
 }
 
 }  // namespace
+
+bool togglePage(std::initializer_list<int32_t> pages, int32_t page, bool fadeOnClose) {
+    if (std::find(pages.begin(), pages.end(), activeScreen) != pages.end()) {
+        activeScreen = kNoPage;
+        if (fadeOnClose) fadeOutTexties(1);
+        playNegativeBeep();
+        return false;
+    }
+    playHudSound(-1);
+    activeScreen = page;
+    fadeOutTexties(1);
+    return true;
+}
 
 void drawHudButtons() {
     if (conversationActive != 0) return;

@@ -12,6 +12,7 @@
 #include "game/frontend/hud_sounds.h"
 #include "game/frontend/info_pages.h"
 #include "game/frontend/menus.h"
+#include "game/frontend/page_toggles.h"
 #include "game/frontend/pages.h"
 #include "game/frontend/timed_texts.h"
 #include "game/frontend/widgets.h"
@@ -327,7 +328,11 @@ void drawCargoGauge(float x) {
     const bool overHint = textButton(left, r + 17, open ? "CLOSE CARGO HOLD" : "OPEN CARGO HOLD", 128) != 0;
     if (!clicked(overGauge || overHint ? 1 : 0)) return;
     mouseHit1 = 0;
-    if (open) {
+    toggleCargoPage();
+}
+
+void toggleCargoPage() {
+    if (activeScreen == kCargoPage) {
         activeScreen = kNoPage;
         playNegativeBeep();
         return;

@@ -144,12 +144,13 @@ StationComputer::StationComputer() : station_(yourShip ? yourShip->nearestStatio
     welcome_ = pickWelcomeLine(*station_);
 }
 
-void StationComputer::drawStatusBar() {
+void drawTerminalStatusBar(const station* at, float moneyTolerance, bool logoutOverPages) {
     const playerControlled& ship = *yourShip;
     const float shown = ship.newMoneyValue;
-    if (std::fabs(shown - ship.newMoneyValue2) > 0 && ship.addOrSub == 1)
+    const bool moving = std::fabs(shown - ship.newMoneyValue2) > moneyTolerance;
+    if (moving && ship.addOrSub == 1)
         platform::setColor(0, 255, 0);
-    else if (std::fabs(shown - ship.newMoneyValue2) > 0 && ship.addOrSub == -1)
+    else if (moving && ship.addOrSub == -1)
         platform::setColor(255, 0, 0);
     else
         grey();
@@ -160,13 +161,17 @@ void StationComputer::drawStatusBar() {
 
     const auto sys = ship.sys.lock();
     const std::string systemName = sys ? platform::upper(sys->name) : "";
-    const std::string stationName = station_ ? platform::upper(station_->name) : "";
+    const std::string stationName = at ? platform::upper(at->name) : "";
     const std::string place =
         ship.docked != 0 ? stationName + " / " + systemName : systemName + " / " + stationName;
     drawTextBox(320, kStatusY, 320, 16, place, 0, 0, 0, 1);
 
     green();
-    if (clicked(qButton(658, kStatusY, 64, 16, "LOGOUT", 1, 0, 0, 1))) computerExit = 1;
+    const int32_t overLogout = qButton(658, kStatusY, 64, 16, "LOGOUT", 1, 0, 0, 1);
+    if (logoutOverPages ? overLogout != 0 && mouseHit1 != 0 : clicked(overLogout)) {
+        mouseHit1 = 0;
+        computerExit = 1;
+    }
 }
 
 void StationComputer::drawTabs() {
@@ -282,11 +287,7 @@ void StationComputer::drawNewsPage() const {
     }
 }
 
-bool StationComputer::step() {
-    if (!yourShip) {
-        computerExit = 1;
-        return true;
-    }
+void beginTerminalFrame() {
     platform::endProgramIfAsked();
     platform::sampleInput();
     platform::cls();
@@ -298,30 +299,25 @@ bool StationComputer::step() {
     platform::setScale(1, 1);
     platform::setAlpha(1);
     grey();
+}
 
-    drawTextBox(kOriginX + 8, kOriginY + 8, 634, 16, platform::upper(welcome_), 0, 0, 0, 1);
+void drawTerminalPanel(const std::string& welcome) {
+    grey();
+    drawTextBox(kOriginX + 8, kOriginY + 8, 634, 16, platform::upper(welcome), 0, 0, 0, 1);
     platform::setAlpha(0.08f);
     platform::drawRect(kOriginX + 8, kOriginY + 40, 630, 420);
     platform::setAlpha(1);
-    drawStatusBar();
-    platform::setScale(1, 1);
+}
 
-    // The chat mode needs the online chat, which is never enabled; only the station mode draws.
-    if (computerMode == "station") {
-        drawTabs();
-        previousComputerPage = computerPage;
-        if (keyHit(platform::key::kEscape)) computerExit = 1;
-        grey();
-        dispatchPage();
-    }
-
+void drawMonitor() {
     platform::setAlpha(1);
     if (const auto sys = yourShip->sys.lock())
         platform::setColor(185 + sys->r * 70 / 255, 185 + sys->g * 70 / 255, 185);
     if (monitorImage) monitorImage->render();
     platform::setColor(255, 255, 255);
-    if (computerExit == 1) return true;
+}
 
+void runTerminalServices(const std::string& screenshotPrefix) {
     overlord->update();
     updateInformation();
     notification::updateAllNotifications();
@@ -341,10 +337,33 @@ bool StationComputer::step() {
     platform::setAlpha(1);
     platform::setColor(255, 255, 255);
     drawScreenFrame();
-    if (keyHit(platform::key::kF12)) takeScreenshot("screenshots/trade");
-
+    if (keyHit(platform::key::kF12)) takeScreenshot(screenshotPrefix);
     drawCursor();
     platform::flip(-1);
+}
+
+bool StationComputer::step() {
+    if (!yourShip) {
+        computerExit = 1;
+        return true;
+    }
+    beginTerminalFrame();
+    drawTerminalPanel(welcome_);
+    drawTerminalStatusBar(station_.get(), 0, false);
+    platform::setScale(1, 1);
+
+    // The chat mode needs the online chat, which is never enabled; only the station mode draws.
+    if (computerMode == "station") {
+        drawTabs();
+        previousComputerPage = computerPage;
+        if (keyHit(platform::key::kEscape)) computerExit = 1;
+        grey();
+        dispatchPage();
+    }
+
+    drawMonitor();
+    if (computerExit == 1) return true;
+    runTerminalServices("screenshots/trade");
     platform::sleepMillisecs(5);
     return computerExit == 1;
 }

@@ -2,7 +2,8 @@
 // the monitor with its welcome line, the tab bar, the current page and the bottom status bar, and keeps the story
 // director, the ticker, notifications, conversations, HUD buttons, timers and the tutorial running until the
 // player logs out. Its pages are the news, the wanted pirates, the goods market (goods_market.h), the shipyard
-// (shipyard.h) and the equipment shop (equipment_shop.h); the REPAIR tab asks for a repair. The job console is declared here too.
+// (shipyard.h) and the equipment shop (equipment_shop.h); the REPAIR tab asks for a repair. The job console and the
+// police fines conversation are declared here too, with the frame pieces the terminals share.
 #pragma once
 
 #include <cstdint>
@@ -44,7 +45,6 @@ public:
     const std::string& welcomeLine() const { return welcome_; }
 
 private:
-    void drawStatusBar();
     void drawTabs();
     void dispatchPage();
     void drawNewsPage() const;
@@ -62,11 +62,29 @@ std::string pickWelcomeLine(const station& at);
 // What the mechanic says after a repair, one of seven remarks.
 std::string pickMechanicRemark();
 
-// Runs the job console until the player leaves it. Not built yet: returns at once.
-inline void drawJobConsole() { computerExit = 1; }
+// Runs the job console until the player leaves it (job_console.cpp).
+void drawJobConsole();
 
-// Starts the conversation in which a police officer asks the player to pay their fines. Not built yet.
+// Starts the conversation in which a police officer asks the player to pay their fines. The station's figures
+// are not on this branch yet, so the officer's name cannot be read here: nothing starts. With them it is
+// startPoliceFinesTopic(officer->name, officer) (police_fines_dialogue.h).
 inline void startPoliceFinesConversation(const std::shared_ptr<station_person>& /*officer*/) {}
+
+// The frame pieces the station's terminals share. The start of a frame: input sampled, the screen cleared, the
+// mouse hits of the frame taken, scale and alpha 1, grey.
+void beginTerminalFrame();
+// The welcome line across the top and the faint panel behind the page.
+void drawTerminalPanel(const std::string& welcome);
+// The bottom bar: the money (green or red while the shown money differs from its target by more than
+// `moneyTolerance`), date and time, the place, and LOGOUT, which ends the loop; a LOGOUT click counts while an
+// in-game page is open too when `logoutOverPages`.
+void drawTerminalStatusBar(const station* at, float moneyTolerance, bool logoutOverPages);
+// The monitor frame, tinted by the system's colour.
+void drawMonitor();
+// The game's running parts over the terminal (story director, ticker, notifications, open page, conversations,
+// HUD buttons, timers, tutorial), the screen frame, F12 for a screenshot named from the prefix, the cursor and
+// the frame presented.
+void runTerminalServices(const std::string& screenshotPrefix);
 
 // The shipyard dealer's comment on a ship offered for sale: one of 28 phrases, upper-cased (shipyard.cpp).
 std::string describeUsedShip(const loadedShip& kind);

@@ -33,6 +33,7 @@
 #include "tests/game/drawing_fixture.h"
 #include "tests/game/scripted_input.h"
 #include "tests/game/ship_fixture.h"
+#include "tests/game/terminal_fixture.h"
 
 namespace game {
 namespace {
@@ -43,24 +44,16 @@ namespace key = platform::key;
 constexpr int kShopX = 120;
 constexpr int kFirstShopRow = 118 + 20 + 17 + 17;
 
-class StationComputerTest : public testing::ShipTest {
+class StationComputerTest : public testing::TerminalTest {
 protected:
     void SetUp() override {
-        ShipTest::SetUp();
+        TerminalTest::SetUp();
         const std::filesystem::path data = std::filesystem::path(std::getenv("GAME_DIR")) / "data";
         for (const char* folder : {"weapons", "upgrades", "images/weapons"})
             std::filesystem::copy(data / folder, std::filesystem::path("data") / folder,
                                   std::filesystem::copy_options::recursive);
         loadAllWeapons("data/weapons");
         loadUpgradeDefinitions("data/upgrades", nullptr);
-        input_ = std::make_shared<platform::ScriptedInputSource>();
-        platform::setInputSource(input_);
-        smallFont = testing::monospacedFont();
-        bigFont = testing::monospacedFont(20, 24);
-        platform::setFont(smallFont);
-        for (auto* image : {&buttonBackImage, &buttonOverlayImage, &buttonBackOverlayImage, &questionImage})
-            *image = std::make_shared<platform::Image>(48, 48, 1, 0);
-        cursorImage = std::make_shared<platform::Image>(8, 8, 1, 0);
 
         home_ = system::New();
         home_->name = "Andinti";
@@ -85,10 +78,6 @@ protected:
         lastTradeTime = platform::millisecs();
     }
     void TearDown() override {
-        platform::setInputSource(nullptr);
-        buttonBackImage = buttonOverlayImage = buttonBackOverlayImage = questionImage = cursorImage = nullptr;
-        platform::setFont(nullptr);
-        smallFont = bigFont = nullptr;
         overlord->news.clear();
         upgradeInfo = nullptr;
         weaponInfo = nullptr;
@@ -99,7 +88,7 @@ protected:
         activeScreen = kNoPage;
         storyVars[kStoryStage] = 0;
         restartShipyard();
-        ShipTest::TearDown();
+        TerminalTest::TearDown();
     }
 
     // One frame of the computer with this input; true when it ended.
@@ -107,12 +96,6 @@ protected:
         input_->addFrame(std::move(input));
         clock_.advance(20);
         return computer.step();
-    }
-    static platform::ScriptedFrame clickAt(int x, int y) {
-        platform::ScriptedFrame f;
-        f.mouseX = x, f.mouseY = y;
-        f.mouseHits = {1};
-        return f;
     }
     static platform::ScriptedFrame holdAt(int x, int y) {
         platform::ScriptedFrame f;
@@ -155,7 +138,6 @@ protected:
         return w;
     }
 
-    std::shared_ptr<platform::ScriptedInputSource> input_;
     std::shared_ptr<system> home_;
     std::shared_ptr<station> station_;
     std::shared_ptr<playerControlled> player_;

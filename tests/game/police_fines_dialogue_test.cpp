@@ -1,0 +1,224 @@
+// The police officer's fines conversation: the script written in the dialogue format for the player's fines and
+// money, the same officer answering alike, the temporary file registered, and the conversation run on a fake
+// clock: paying, an accepted and a refused bribe, and admitting to having no money.
+#include "game/stations/police_fines_dialogue.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/shell/encoded_data.h"
+#include "game/shell/frame_loop.h"
+#include "game/shell/graphics_mode.h"
+#include "game/shell/input_sampling.h"
+#include "game/stations/conversation_driver.h"
+#include "game/stations/conversations.h"
+#include "game/stations/dialogue_script.h"
+#include "game/stations/person.h"
+#include "game/stations/speech_bubbles.h"
+#include "game/stations/station_computer.h"
+#include "tests/game/drawing_fixture.h"
+#include "tests/game/ship_fixture.h"
+
+namespace game {
+namespace {
+
+class PoliceFinesTest : public testing::ShipTest {
+protected:
+    void SetUp() override {
+        ShipTest::SetUp();
+        smallFont = testing::monospacedFont();
+        bigFont = testing::monospacedFont(20, 24);
+        platform::setFont(smallFont);
+        player_ = makePlayer();
+        player_->docked = 1;
+        you = std::make_shared<man>();
+        you->name = "Ada Quell";
+        you->crim_record = {"  SPEEDING NEAR A STARPORT - $400  ", "LITTERING - $200"};
+    }
+    void TearDown() override {
+        endCurrentConversation();
+        speechQueue.clear();
+        you = nullptr;
+        conversationActive = 0;
+        conversationHold = 0;
+        smallFont.reset();
+        bigFont.reset();
+        ShipTest::TearDown();
+    }
+
+    static platform::TextList lines(const std::string& text) {
+        platform::TextList found;
+        std::size_t from = 0;
+        while (from < text.size()) {
+            const std::size_t end = text.find('\n', from);
+            found.push_back(text.substr(from, end - from));
+            from = end == std::string::npos ? text.size() : end + 1;
+        }
+        return found;
+    }
+    static bool has(const platform::TextList& list, const std::string& line) {
+        return std::find(list.begin(), list.end(), line) != list.end();
+    }
+    // The replies an entry switches on.
+    static std::vector<std::string> switchedOn(const platform::TextList& entry) {
+        std::vector<std::string> on;
+        for (const auto& line : entry)
+            if (line.rfind("option-on ", 0) == 0) on.push_back(line.substr(10));
+        return on;
+    }
+    // A name whose bribe the officer accepts (or refuses) for these fines and money.
+    static std::string officerWhoBribes(bool accepts, int32_t fines, int32_t money) {
+        for (int i = 0; i < 200; ++i) {
+            const std::string name = "OFFICER " + platform::intToText(i);
+            const bool took = policeFinesScript(name, fines, money, "").find("Bribing an officer") != std::string::npos;
+            if (took == accepts) return name;
+        }
+        ADD_FAILURE() << "no officer found";
+        return "";
+    }
+
+    // One frame of the conversation, with a reply key pressed.
+    void frame(int32_t key = 0) {
+        if (key != 0) keyHits[static_cast<std::size_t>(key)] = 1;
+        platform::recordingBackend()->clearCalls();
+        updateConversations(0, 0, 350, 170);
+        drawCurrentSpeechBubble();
+        clearKeyHits();
+        mouseHit1 = 0;
+        clock_.advance(16);
+    }
+    // Frames until the reply menu is drawn.
+    void untilReplies() {
+        for (int i = 0; i < 3000 && !topicQueue.empty(); ++i) {
+            frame();
+            for (const auto& call : testing::recordedCallsOf(platform::DrawKind::Text))
+                if (call.text.rfind("LINK ESTABLISHED", 0) == 0) return;
+        }
+        ADD_FAILURE() << "no reply menu";
+    }
+    // Runs the officer's conversation, picking the listed replies at these positions in turn, to its end.
+    void talk(const std::string& officer, const std::vector<int>& picks) {
+        computerExit = 0;
+        ASSERT_TRUE(startPoliceFinesTopic(officer, nullptr));
+        EXPECT_EQ(computerExit, 1) << "an open terminal closes";
+        for (int pick : picks) {
+            untilReplies();
+            frame('0' + pick);
+        }
+        for (int i = 0; i < 3000 && !topicQueue.empty(); ++i) frame();
+        EXPECT_TRUE(topicQueue.empty());
+    }
+
+    std::shared_ptr<playerControlled> player_;
+};
+
+TEST_F(PoliceFinesTest, TheScriptIsADialogueScriptAndOneOfficerAnswersAlike) {
+    const std::size_t registered = tempFileList.size();
+    const std::string path = writePoliceFinesScript("SGT. VOSS");
+    ASSERT_EQ(path.rfind("data/scripts/temp/tsf_p", 0), 0u) << path;
+    EXPECT_TRUE(std::find(tempFileList.begin(), tempFileList.end(), path) != tempFileList.end());
+    const platform::TextList script = readScriptLines(path);
+
+    const auto replies = scriptChoices(script);
+    ASSERT_EQ(replies.size(), 8u);
+    EXPECT_EQ(replies[0].text, "How are you, Officer?");
+    EXPECT_EQ(replies[7].text, "Say, what if I were just to hand you this credit note?");
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+        EXPECT_EQ(replies[i].id, static_cast<int32_t>(i + 1));
+        EXPECT_EQ(replies[i].visible, i < 2 ? 1 : 0) << i;
+    }
+    EXPECT_EQ(switchedOn(scriptEntry(script, "S")), (std::vector<std::string>{"1", "2"}));
+    const auto why = scriptEntry(script, "3");
+    EXPECT_TRUE(has(why, "other:Amongst other things, SPEEDING NEAR A STARPORT - $400")) << "the first entry, trimmed";
+    EXPECT_TRUE(has(why, "Other:You fines? all together they come up to $600."));
+    EXPECT_TRUE(has(scriptEntry(script, "7"), "takemoney,600,Paying off fines"));
+    EXPECT_TRUE(has(scriptEntry(script, "7"), "clearrecord"));
+
+    // The same officer and fines: the same greeting, bribe and outcome; a second file of its own.
+    const std::string again = writePoliceFinesScript("SGT. VOSS");
+    EXPECT_NE(again, path);
+    EXPECT_EQ(readScriptLines(again), script);
+    EXPECT_EQ(tempFileList.size(), registered + 2);
+}
+
+TEST_F(PoliceFinesTest, ThePayRepliesFollowTheMoney) {
+    struct Case {
+        int32_t money;
+        std::vector<std::string> replies;
+        const char* remark;
+    };
+    const Case cases[] = {
+        {1000, {"7", "8"}, "ego:Well, that didn't make a dent. Get out of my way."},
+        {600, {"7", "8"}, "ego:Well, that didn't make a dent. Get out of my way."},
+        {400, {"8"}, "ego:Great. You've nearly cleared me out."},
+        {300, {"8"}, "ego:Great. You've nearly cleared me out."},
+        {299, {"6"}, "ego:Great. You've nearly cleared me out."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.money);
+        const auto script = lines(policeFinesScript("SGT. VOSS", 600, c.money, "LITTERING - $600"));
+        EXPECT_EQ(switchedOn(scriptEntry(script, "3")), c.replies);
+        EXPECT_EQ(switchedOn(scriptEntry(script, "4")), c.replies);
+        EXPECT_TRUE(has(scriptEntry(script, "7"), c.remark));
+    }
+    // 500 is the line between the two remarks.
+    EXPECT_TRUE(has(scriptEntry(lines(policeFinesScript("A", 100, 500, "")), "7"),
+                    "ego:Well, that didn't make a dent. Get out of my way."));
+    EXPECT_TRUE(has(scriptEntry(lines(policeFinesScript("A", 100, 499, "")), "7"),
+                    "ego:Great. You've nearly cleared me out."));
+}
+
+TEST_F(PoliceFinesTest, PayingTakesTheFinesAndClearsTheRecord) {
+    player_->money = 1000;
+    // How are you? -> Can I pay my fines? -> Fine, here's your damn money.
+    talk("SGT. VOSS", {1, 2, 1});
+    EXPECT_EQ(player_->money, 400);
+    EXPECT_TRUE(you->crim_record.empty());
+    EXPECT_EQ(player_->moneyHistory.front(), "paying off fines,-600") << "the runner reads commands lower-cased";
+}
+
+TEST_F(PoliceFinesTest, BribesAndHavingNoMoney) {
+    struct Case {
+        const char* what;
+        int32_t money;
+        bool accepts;
+        std::vector<int> picks;  // how are you, can I pay, then the bribe or the admission
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"an accepted bribe", 1000, true, {1, 2, 2}, true},
+        {"a refused bribe", 1000, false, {1, 2, 2}, false},
+        {"no money", 100, true, {1, 2, 1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        you->crim_record = {"SPEEDING NEAR A STARPORT - $400", "LITTERING - $200"};
+        player_->money = c.money;
+        player_->moneyHistory.clear();
+        const std::string officer = officerWhoBribes(c.accepts, 600, c.money);
+        const auto bribe = lines(policeFinesScript(officer, 600, c.money, ""));
+        talk(officer, c.picks);
+        EXPECT_EQ(you->crim_record.empty(), c.cleared);
+        if (!c.cleared) {
+            EXPECT_EQ(player_->money, c.money);
+            continue;
+        }
+        // The amount the officer named is what was taken.
+        const auto taken = std::find_if(bribe.begin(), bribe.end(),
+                                        [](const std::string& l) { return l.rfind("takemoney,", 0) == 0 &&
+                                                                          l.find("Bribing") != std::string::npos; });
+        ASSERT_NE(taken, bribe.end());
+        const int32_t amount = platform::textToInt(commaField(*taken, 1));
+        EXPECT_GE(amount, 180);
+        EXPECT_LE(amount, 360);
+        EXPECT_EQ(player_->money, c.money - amount);
+        EXPECT_EQ(player_->moneyHistory.front(), "bribing an officer,-" + platform::intToText(amount));
+    }
+}
+
+}  // namespace
+}  // namespace game
