@@ -10,6 +10,7 @@
 #include "game/shell/text_helpers.h"
 #include "game/ships/player_ship.h"
 #include "game/stations/conversations.h"
+#include "game/stations/interior_figures.h"
 #include "game/stations/person.h"
 #include "platform/clock.h"
 #include "platform/random.h"
@@ -153,6 +154,10 @@ std::shared_ptr<topic> startPoliceFinesTopic(const std::string& officerName,
     const std::string path = writePoliceFinesScript(officerName);
     if (path.empty()) return nullptr;
     return topic::Create(path, nullptr, officer, "none", 0, -1, 0);
+}
+
+void startPoliceFinesConversation(const std::shared_ptr<station_person>& officer) {
+    if (officer) startPoliceFinesTopic(officer->name, officer);
 }
 
 }  // namespace game

@@ -26,4 +26,7 @@ std::string writePoliceFinesScript(const std::string& officerName);
 std::shared_ptr<topic> startPoliceFinesTopic(const std::string& officerName,
                                              const std::shared_ptr<station_person>& officer);
 
+// The interior's officer, faced by a player with a criminal record: starts his fines conversation.
+void startPoliceFinesConversation(const std::shared_ptr<station_person>& officer);
+
 }  // namespace game

@@ -65,11 +65,6 @@ std::string pickMechanicRemark();
 // Runs the job console until the player leaves it (job_console.cpp).
 void drawJobConsole();
 
-// Starts the conversation in which a police officer asks the player to pay their fines. The station's figures
-// are not on this branch yet, so the officer's name cannot be read here: nothing starts. With them it is
-// startPoliceFinesTopic(officer->name, officer) (police_fines_dialogue.h).
-inline void startPoliceFinesConversation(const std::shared_ptr<station_person>& /*officer*/) {}
-
 // The frame pieces the station's terminals share. The start of a frame: input sampled, the screen cleared, the
 // mouse hits of the frame taken, scale and alpha 1, grey.
 void beginTerminalFrame();

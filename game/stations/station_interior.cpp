@@ -34,6 +34,7 @@
 #include "game/stations/missions.h"
 #include "game/stations/person.h"
 #include "game/stations/pick_random_file.h"
+#include "game/stations/police_fines_dialogue.h"
 #include "game/stations/station.h"
 #include "game/stations/station_computer.h"
 #include "game/stations/story_director.h"

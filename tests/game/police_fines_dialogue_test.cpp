@@ -17,6 +17,7 @@
 #include "game/stations/conversation_driver.h"
 #include "game/stations/conversations.h"
 #include "game/stations/dialogue_script.h"
+#include "game/stations/interior_figures.h"
 #include "game/stations/person.h"
 #include "game/stations/speech_bubbles.h"
 #include "game/stations/station_computer.h"
@@ -170,6 +171,18 @@ TEST_F(PoliceFinesTest, ThePayRepliesFollowTheMoney) {
                     "ego:Well, that didn't make a dent. Get out of my way."));
     EXPECT_TRUE(has(scriptEntry(lines(policeFinesScript("A", 100, 499, "")), "7"),
                     "ego:Great. You've nearly cleared me out."));
+}
+
+TEST_F(PoliceFinesTest, TheInteriorsOfficerTalksWithTheScriptOfHisName) {
+    const auto officer = station_person::New();
+    officer->name = "SGT. VOSS";
+    startPoliceFinesConversation(officer);
+    ASSERT_EQ(topicQueue.size(), 1u);
+    const auto talk = topicQueue.first();
+    EXPECT_EQ(talk->drone, officer);
+    EXPECT_EQ(readScriptLines(talk->file), readScriptLines(writePoliceFinesScript("SGT. VOSS")));
+    talk->clear();
+    stationPeople.clear();
 }
 
 TEST_F(PoliceFinesTest, PayingTakesTheFinesAndClearsTheRecord) {
