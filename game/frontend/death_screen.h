@@ -1,15 +1,24 @@
-// The death screen, opened when the player's ship is destroyed. Not built yet: nothing opens, and the game goes
-// on with the wreck of the player's ship.
+// The death screen: the modal page shown when the player's ship is destroyed. It tells how the player died, what
+// was lost and a few figures of the career, then offers a new game, loading a save or quitting.
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <string>
+
+#include "game/ships/shooter.h"
 
 namespace game {
 
-class smallShip;
+// Runs the page for the player's ship destroyed by `killer` (a ship, a station's gun or none); cargoExplosion is
+// 1 when the ship blew up from within. Returns 0 once a new game has started or a save game has been chosen
+// (the frame loop then loads it); QUIT GAME ends the program.
+int32_t deathScreen(const Shooter& killer, int32_t cargoExplosion);
 
-// Opens the death screen for the player's ship destroyed by `killer` (a ship, or null).
-inline void deathScreen(const std::shared_ptr<smallShip>& /*killer*/, int32_t /*flag*/) {}
+// The report of one frame of the page (heading, cause, losses, figures of yourShip, then the quip), upper-cased
+// where the page shows names.
+void drawDeathReport(const Shooter& killer, int32_t cargoExplosion, const std::string& quip);
+
+// The 22 quips the page picks from at random.
+const std::string& deathQuip(int32_t number);
 
 }  // namespace game

@@ -1,28 +1,48 @@
-// The cockpit warning lamps. The player's ship switches them each frame; drawing them is not built yet: start-up
-// creates none and nothing is drawn, the switches only record which lamps are lit.
+// The cockpit warning lamps: six lamps in a row at the top left of the flight screen. Game logic switches each
+// one every frame; the frame loop updates and draws them once per frame; the second loader creates them.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/image.h"
 
 namespace game {
 
-// The six lamps, in the order of their pictures (warningLampImages).
-enum class WarningLamp { StarProximity, CabinTemperature, SplitScrambled, Autofly, NebulaProximity, FuelScoop };
-inline std::array<int32_t, 6> warningLampOn{};
+class warningLight {
+public:
+    // A lamp at (x, y) in the colour (r, g, b), off.
+    static std::shared_ptr<warningLight> Create(const std::string& name, int32_t x, int32_t y, int32_t r, int32_t g,
+                                                int32_t b, const platform::ImagePtr& image);
+    // Draws a lit lamp and counts its frames down (a negative count moves further from 0, so it stays lit).
+    // Nothing while the developer console is open, so the lit lamps keep their state.
+    void update();
+    // Frames to stay lit: positive for that many frames, negative until switched off, 0 off.
+    void enable(int32_t frames) { onFor = frames; }
 
-inline void switchWarningLamp(WarningLamp lamp, int32_t on) { warningLampOn[static_cast<size_t>(lamp)] = on; }
-inline int32_t warningLampLit(WarningLamp lamp) { return warningLampOn[static_cast<size_t>(lamp)]; }
+    int32_t onFor = 0;
+    std::string name;
+    int32_t x = 0, y = 0;
+    int32_t r = 255, g = 255, b = 255;
+    platform::ImagePtr image;
+};
 
-// The switches the ships' code calls: 1 lights the lamp, 0 puts it out.
-inline void enableStarProximityLight(int32_t on) { switchWarningLamp(WarningLamp::StarProximity, on); }
-inline void enableCabinTemperatureLight(int32_t on) { switchWarningLamp(WarningLamp::CabinTemperature, on); }
-inline void enableSplitScrambledLight(int32_t on) { switchWarningLamp(WarningLamp::SplitScrambled, on); }
-inline void enableAutoflyLight(int32_t on) { switchWarningLamp(WarningLamp::Autofly, on); }
-inline void enableNebulaProximityLight(int32_t on) { switchWarningLamp(WarningLamp::NebulaProximity, on); }
-inline void enableFuelScoopLight(int32_t on) { switchWarningLamp(WarningLamp::FuelScoop, on); }
+// The six lamps, in their order along the row; null until setupWarningLights.
+extern std::shared_ptr<warningLight> starProximityLamp, cabinTemperatureLamp, autoflyLamp, splitScrambledLamp,
+    nebulaProximityLamp, fuelScoopLamp;
 
-inline void updateWarningLights() {}
-inline void setupWarningLights() {}
+// Creates the six lamps (replacing earlier ones), all off.
+void setupWarningLights();
+// Updates (and so draws) the six lamps in row order.
+void updateWarningLights();
+
+// The switches the ships' and nebulae's code call: non-zero lights the lamp until switched off, 0 puts it out.
+void enableStarProximityLight(int32_t on);
+void enableCabinTemperatureLight(int32_t on);
+void enableAutoflyLight(int32_t on);
+void enableSplitScrambledLight(int32_t on);
+void enableNebulaProximityLight(int32_t on);
+void enableFuelScoopLight(int32_t on);
 
 }  // namespace game

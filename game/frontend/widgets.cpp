@@ -91,9 +91,9 @@ void endWidget(const platform::DrawState& caller) {
 }
 
 // What drawImageButton and drawImageButtonFrame share once the notification (if any) is drawn: the caption
-// when hovered, the shadow away from the sun, the frame and the icon.
+// when hovered, the shadow away from the sun, the frame and the icon, each at `opacity` times its alpha.
 int32_t drawIconButton(const platform::ImagePtr& image, int32_t x, int32_t y, int32_t frame,
-                       std::string_view caption) {
+                       std::string_view caption, float opacity = 1) {
     const int32_t bw = buttonBackImage ? buttonBackImage->width() : 0;
     const int32_t bh = buttonBackImage ? buttonBackImage->height() : 0;
     const bool hover = mouseOver(x, y, bw, bh) || helpLabelsOn == 1;
@@ -116,17 +116,17 @@ int32_t drawIconButton(const platform::ImagePtr& image, int32_t x, int32_t y, in
         shadowAngle = here->sun1->ang_to_you - 180.0f;
     }
     platform::setColor(0, 0, 0);
-    platform::setAlpha(shadowAlpha);
+    platform::setAlpha(shadowAlpha * opacity);
     platform::drawImage(buttonBackImage, static_cast<float>(x + platform::cosDeg(shadowAngle)),
                         static_cast<float>(y + platform::sinDeg(shadowAngle)));
     platform::setScale(1, 1);
     platform::setColor(caller.red, caller.green, caller.blue);
 
-    platform::setAlpha(hover ? 0.9f : 0.6f);
+    platform::setAlpha((hover ? 0.9f : 0.6f) * opacity);
     platform::drawImage(buttonBackImage, static_cast<float>(x), static_cast<float>(y));
 
     platform::setColor(255, 255, 255);
-    platform::setAlpha(0.99f);
+    platform::setAlpha(0.99f * opacity);
     platform::drawImage(image, static_cast<float>(x + bw / 2), static_cast<float>(y + bh / 2), frame);
     endWidget(caller);
     return hover ? 1 : 0;
@@ -219,14 +219,14 @@ int32_t hotkeyButton(int32_t x, int32_t y, int32_t w, int32_t h, std::string_vie
 }
 
 int32_t drawImageButton(const platform::ImagePtr& image, int32_t x, int32_t y, int32_t usableInConversation,
-                        std::string_view caption) {
+                        std::string_view caption, float opacity) {
     if (hiddenByConversation(usableInConversation)) return 0;
     if (const auto pulse = findActiveNotification(image)) {
         const int32_t bw = buttonBackImage ? buttonBackImage->width() : 0;
         const int32_t bh = buttonBackImage ? buttonBackImage->height() : 0;
         pulse->Draw(x, y, bw, bh);
     }
-    return drawIconButton(image, x, y, 0, caption);
+    return drawIconButton(image, x, y, 0, caption, opacity);
 }
 
 int32_t drawImageButtonFrame(const platform::ImagePtr& image, int32_t x, int32_t y, int32_t frame,

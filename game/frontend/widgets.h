@@ -44,9 +44,10 @@ int32_t hotkeyButton(int32_t x, int32_t y, int32_t w, int32_t h, std::string_vie
 
 // A HUD icon button of buttonBackImage's size with `image` at its centre and a shadow cast away from the sun; a
 // notification of the same image pulses behind it. Returns 1 while the mouse is over it or help labels are on,
-// and then shows a non-empty caption beside it.
+// and then shows a non-empty caption beside it. An opacity below 1 fades the shadow, frame and icon (the caption
+// stays whole).
 int32_t drawImageButton(const platform::ImagePtr& image, int32_t x, int32_t y, int32_t usableInConversation,
-                        std::string_view caption);
+                        std::string_view caption, float opacity = 1);
 // The same, drawing the icon's animation frame `frame`, with no conversation rule and no notification.
 int32_t drawImageButtonFrame(const platform::ImagePtr& image, int32_t x, int32_t y, int32_t frame,
                              std::string_view caption);

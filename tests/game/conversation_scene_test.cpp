@@ -19,6 +19,7 @@
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
+#include "tests/game/scene_shots.h"
 #include "tests/game/ship_fixture.h"
 
 namespace game {
@@ -30,25 +31,13 @@ class ConversationSceneTest : public testing::ShipTest {
 protected:
     void SetUp() override {
         ShipTest::SetUp();
-        namespace fs = std::filesystem;
-        const fs::path data = fs::path(std::getenv("GAME_DIR")) / "data";
-        for (const char* folder : {"scripts", "fonts", "images/stations"})
-            fs::copy(data / folder, fs::path("data") / folder, fs::copy_options::recursive);
-        platform::setGraphicsDriver(platform::GraphicsDriver::OpenGL);
-        ASSERT_TRUE(platform::openGraphics(kWidth, kHeight)) << platform::graphicsError();
-        bigFont = platform::loadFont("data/fonts/times.ttf", 18, true);
-        smallFont = platform::loadFont("data/fonts/font8.ttf", 10, true);
-        platform::setFont(smallFont);
+        testing::openSceneWindow({"scripts", "images/stations"}, kWidth, kHeight);
     }
     void TearDown() override {
         endCurrentConversation();
         speechQueue.clear();
         you = nullptr;
-        platform::setFont(nullptr);
-        bigFont.reset();
-        smallFont.reset();
-        platform::closeGraphics();
-        platform::setGraphicsDriver(platform::GraphicsDriver::Recording);
+        testing::closeSceneWindow();
         ShipTest::TearDown();
     }
 
@@ -64,23 +53,8 @@ protected:
         clock_.advance(16);
     }
     // The number of near-white pixels in the rectangle.
-    static int whitePixels(int x, int y, int w, int h) {
-        const auto shot = platform::grabPixmap(x, y, w, h);
-        int count = 0;
-        for (int j = 0; j < h; ++j)
-            for (int i = 0; i < w; ++i) {
-                const platform::Pixel p = shot->readPixel(i, j);
-                if (platform::pixelRed(p) > 200 && platform::pixelGreen(p) > 200 && platform::pixelBlue(p) > 200)
-                    ++count;
-            }
-        return count;
-    }
-    static void save(const std::string& name) {
-        const char* folder = std::getenv("VOIDREND_SCENE_SHOTS");
-        if (!folder) return;
-        const auto shot = platform::grabPixmap(0, 0, kWidth, kHeight);
-        EXPECT_TRUE(platform::savePixmapPNG(*shot, (std::filesystem::path(folder) / name).string()));
-    }
+    static int whitePixels(int x, int y, int w, int h) { return testing::countPixels(x, y, w, h, testing::nearWhite); }
+    static void save(const std::string& name) { testing::saveSceneShot(name, kWidth, kHeight); }
 };
 
 TEST_F(ConversationSceneTest, TheHailShowsABubbleThenTheReplyMenu) {

@@ -3,8 +3,10 @@
 // shield flash, ECM range, split streak).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "game/shell/main_program.h"
 #include "game/shell/resources.h"
 #include "game/shell/screen_shake.h"
 #include "game/ships/player_ship.h"
@@ -127,9 +129,14 @@ TEST_F(PlayerCombat, ADestroyedPlayersShipExplodesAndStays) {
     const auto player = flyingPlayer();
     player->shield = 0;
     player->hull = 10;
+    pendingLoadFile = "save/any.2961";  // the death screen ends after its first frame, as when a save is chosen
     player->damage(nullptr, 50, 0, 0);
+    pendingLoadFile.clear();
     EXPECT_TRUE(currentShips.contains(player)) << "the player's ship is not cleared away";
     EXPECT_GE(explosionList.size(), 3u) << "its explosion";
+    const auto texts = testing::recordedCallsOf(platform::DrawKind::Text);
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const auto& c) { return c.text == "OH DEAR, YOU DIED..."; }))
+        << "the death screen opened";
 }
 
 TEST_F(PlayerCombat, TheShipIsDrawnAtTheCentreBankingAsItTurnsAndLevelInTheSplitDrive) {

@@ -48,6 +48,7 @@ class PlayerUpdateTest : public testing::ShipTest {
 protected:
     void SetUp() override {
         ShipTest::SetUp();
+        setupWarningLights();  // every lamp off
         initGoods();
         input_ = std::make_shared<platform::ScriptedInputSource>();
         platform::setInputSource(input_);
@@ -73,7 +74,6 @@ protected:
     void TearDown() override {
         platform::setInputSource(nullptr);
         speechQueue.clear();
-        warningLampOn.fill(0);
         you.reset();
         ShipTest::TearDown();
     }
@@ -170,7 +170,7 @@ TEST_F(PlayerUpdateTest, AutoflyEngagedByADoubleTapThrustsOnItsOwnAfterHalfASeco
     clock_.advance(200);
     frame({}, {kUp});
     ASSERT_EQ(ship_->auto_engaged, clock_.now()) << "a double tap within 300 ms engages autofly";
-    EXPECT_EQ(warningLampLit(WarningLamp::Autofly), 1);
+    EXPECT_EQ(autoflyLamp->onFor, -1);
     const double tapped = speed();
     clock_.advance(400);
     frame();
@@ -181,7 +181,7 @@ TEST_F(PlayerUpdateTest, AutoflyEngagedByADoubleTapThrustsOnItsOwnAfterHalfASeco
     EXPECT_GT(speed(), tapped) << "then autofly thrusts by itself";
     frame({kUp});
     EXPECT_EQ(ship_->auto_engaged, 0) << "Up held disengages it";
-    EXPECT_EQ(warningLampLit(WarningLamp::Autofly), 0);
+    EXPECT_EQ(autoflyLamp->onFor, 0);
     const double released = speed();
     frame();
     EXPECT_DOUBLE_EQ(speed(), released);
@@ -215,8 +215,8 @@ TEST_F(PlayerUpdateTest, TheCabinWarmsNearTheLocalStarAndTheAutopilotLetsGo) {
     taskThing::Create(ship_, "goto", 5000, 0, "a course");
     frame();
     EXPECT_FLOAT_EQ(ship_->cabinTemperature, 30 + 21.43f);
-    EXPECT_EQ(warningLampLit(WarningLamp::StarProximity), 1);
-    EXPECT_EQ(warningLampLit(WarningLamp::CabinTemperature), 1);
+    EXPECT_EQ(starProximityLamp->onFor, -1);
+    EXPECT_EQ(cabinTemperatureLamp->onFor, -1);
     EXPECT_EQ(ship_->autopilot, 0);
     ASSERT_FALSE(informationList.empty());
     EXPECT_EQ(informationList.last()->txt, "AUTOPILOT HAS DISENGAGED DUE TO PROXIMITY TO LOCAL STAR.");
@@ -225,8 +225,8 @@ TEST_F(PlayerUpdateTest, TheCabinWarmsNearTheLocalStarAndTheAutopilotLetsGo) {
     ship_->x = 18000;  // 30 - 18000 / 600 leaves the outside temperature
     frame();
     EXPECT_FLOAT_EQ(ship_->cabinTemperature, 21.43f);
-    EXPECT_EQ(warningLampLit(WarningLamp::StarProximity), 0);
-    EXPECT_EQ(warningLampLit(WarningLamp::CabinTemperature), 0);
+    EXPECT_EQ(starProximityLamp->onFor, 0);
+    EXPECT_EQ(cabinTemperatureLamp->onFor, 0);
 }
 
 TEST_F(PlayerUpdateTest, AShipInTheDockingQueueEasesToItsBayUntilUpOrDownBreaksOut) {
@@ -276,11 +276,11 @@ TEST_F(PlayerUpdateTest, TheSplitKeyBuildsUpCancelsAndDropsOutAndTheDriveBurnsFu
     ship_->warp_Scramble = clock_.now();
     frame({}, {'W'});
     EXPECT_EQ(ship_->warpBuildUpStart, 0) << "a scrambled drive does not start";
-    EXPECT_EQ(warningLampLit(WarningLamp::SplitScrambled), 1);
+    EXPECT_EQ(splitScrambledLamp->onFor, -1);
     clock_.advance(6001);
     frame();
     EXPECT_EQ(ship_->warp_Scramble, 0);
-    EXPECT_EQ(warningLampLit(WarningLamp::SplitScrambled), 0);
+    EXPECT_EQ(splitScrambledLamp->onFor, 0);
 
     ship_->warpSpeed = 0;
     ship_->fuel = 1;

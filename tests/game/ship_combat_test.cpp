@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "game/shell/main_program.h"
 #include "game/shell/screen_shake.h"
 
 #include "game/ships/npc_plans.h"
@@ -119,7 +120,9 @@ TEST_F(ShipCombat, ADestroyedShipLeavesMemoryWhateverStillRefersToIt) {
         victim->beingAttackedBy = hunter;
         bulletAt(testWeapon(1), 50, 0, hunter)->target = victim;
         victim->shield = 0;
+        pendingLoadFile = "save/any.2961";  // should the blast kill the player, the death screen ends at once
         victim->damage(hunter, 150, 100, 0);
+        pendingLoadFile.clear();
         gone = victim;
     }
     EXPECT_TRUE(gone.expired());

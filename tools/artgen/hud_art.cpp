@@ -1,6 +1,6 @@
 // Cockpit and menu pictures: panels, buttons and their icons, warning lamps, markers, the cursor, the screen
-// frame corner, ticker pieces, news mastheads, the alien glyphs, the title, the studio logo and the picture
-// shown for a missing image.
+// frame corner, ticker pieces, news mastheads, the alien glyphs, the title, the studio logo, the death screen's
+// backdrop and the picture shown for a missing image.
 #include <algorithm>
 #include <cmath>
 
@@ -386,6 +386,28 @@ Picture monitorFrame(const data_manifest::Entry& e) {
     return c;
 }
 
+// The death screen's backdrop: dark space with the glow of a fading explosion and the wreck's shards at the
+// right, leaving the left half dark for the report.
+Picture youDied(const data_manifest::Entry& e) {
+    int w = e.width(), h = e.height();
+    Canvas c(w, h, Rgba{0.02f, 0.01f, 0.02f, 1});
+    for (int y = 0; y < h; y += 3) c.rect(0, y, w, 1, Rgba{0.5f, 0.1f, 0.05f, 0.03f});
+    float cx = w * 0.74f, cy = h * 0.42f;
+    c.glow(cx, cy, w * 0.45f, Rgba{0.8f, 0.2f, 0.05f, 0.35f}, 2.0f);
+    c.glow(cx, cy, w * 0.16f, Rgba{1, 0.6f, 0.25f, 0.5f}, 2.5f);
+    c.ring(cx, cy, w * 0.2f, w * 0.2f + 3, Rgba{1, 0.5f, 0.2f, 0.35f});
+    for (int i = 0; i < 14; ++i) {
+        float a = i * 2.39996f, r = w * (0.08f + 0.018f * i), s = 4 + (i * 7) % 9;
+        float x = cx + std::cos(a) * r, y = cy + std::sin(a) * r;
+        c.polygon({{x - s, y - s * 0.4f}, {x + s * 0.6f, y - s}, {x + s, y + s * 0.5f}, {x - s * 0.3f, y + s}},
+                  Rgba{0.2f, 0.14f, 0.12f, 1});
+        c.line(x - s, y - s * 0.4f, x + s * 0.6f, y - s, 1, Rgba{1, 0.55f, 0.25f, 0.8f});
+    }
+    c.rect(40, 40, 3, 70, Rgba{0.9f, 0.2f, 0.1f, 0.8f});
+    c.rect(0, h - 72, w, 1, Rgba{0.9f, 0.25f, 0.1f, 0.5f});
+    return c;
+}
+
 void addHudArt(PainterMap& p) {
     const std::string hud = "data/images/hud/";
     p[hud + "mediumPanel.png"] = [](const auto& e) { return panel(e, true); };
@@ -414,6 +436,7 @@ void addHudArt(PainterMap& p) {
     p[hud + "title.png"] = title;
     p[hud + "cursor.png"] = cursor;
     p[hud + "corner.png"] = corner;
+    p[hud + "youdied.png"] = youDied;
     p[hud + "hud_piece1.png"] = [](const auto& e) { return tickerPiece(false, e); };
     p[hud + "monitors/monitor1.png"] = monitorFrame;
     p[hud + "hud_piece1ext.png"] = [](const auto& e) { return tickerPiece(true, e); };
