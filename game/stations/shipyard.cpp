@@ -40,12 +40,6 @@ namespace {
 
 constexpr int32_t kStolenShipStage = 2;
 
-bool clicked(int32_t over) {
-    if (over == 0 || mouseHit1 == 0 || activeScreen != kNoPage) return false;
-    mouseHit1 = 0;
-    return true;
-}
-
 bool affordable(const loadedShip& kind) { return yourShip->money + yourShip->cost >= kind.cost; }
 
 void shadowText(std::string_view text, int32_t x, int32_t y) {
@@ -134,7 +128,7 @@ void drawGrid(station& at, int32_t x, int32_t y) {
         shadowText("DIF: " + formatMoney(kind->cost - yourShip->cost), cx - 74, cy - 26);
 
         platform::setColor(120, 120, 120);
-        if (clicked(qButton(cx - 74, cy + 50, 74, 16, "VIEW", 1, 0, 0, 1))) {
+        if (terminalButtonClicked(qButton(cx - 74, cy + 50, 74, 16, "VIEW", 1, 0, 0, 1))) {
             shipyardSelection = kind;
             shipyardHeading = 0;
         }
@@ -142,7 +136,7 @@ void drawGrid(station& at, int32_t x, int32_t y) {
         platform::setAlpha(canBuy ? 1.0f : 0.3f);
         const int32_t overBuy = qButton(cx + 2, cy + 50, 74, 16, "BUY", 1, 0, 0, 1);
         platform::setAlpha(1);
-        if (canBuy && clicked(overBuy)) purchase(kind, kGridTexts);
+        if (canBuy && terminalButtonClicked(overBuy)) purchase(kind, kGridTexts);
 
         cx += 156;
         if (++inRow == 4) {
@@ -246,9 +240,9 @@ void drawDetail(const std::shared_ptr<loadedShip>& kind, int32_t x0, int32_t y0,
     platform::setAlpha(canBuy ? 1.0f : 0.3f);
     const int32_t overBuy = qButton(554, 444, 64, 16, "BUY", 1, 0, 0, 1);
     platform::setAlpha(1);
-    if (canBuy && clicked(overBuy)) purchase(kind, kDetailTexts);
+    if (canBuy && terminalButtonClicked(overBuy)) purchase(kind, kDetailTexts);
     platform::setColor(120, 120, 120);
-    if (clicked(qButton(620, 444, 64, 16, "BACK", 1, 0, 0, 1))) shipyardSelection = nullptr;
+    if (terminalButtonClicked(qButton(620, 444, 64, 16, "BACK", 1, 0, 0, 1))) shipyardSelection = nullptr;
 }
 
 }  // namespace

@@ -74,13 +74,6 @@ int32_t tabOfPage(const std::string& page) {
     return -1;
 }
 
-// A click on a button the mouse is over: consumed, and only while no in-game page lies over the computer.
-bool clicked(int32_t over) {
-    if (over == 0 || mouseHit1 == 0 || activeScreen != kNoPage) return false;
-    mouseHit1 = 0;
-    return true;
-}
-
 bool keyHit(int32_t code) { return keyHitThisFrame(code) > 0; }
 
 // Page changes with the resets the pages start from.
@@ -98,6 +91,12 @@ void openUpgradesPage() {
 }
 
 }  // namespace
+
+bool terminalButtonClicked(int32_t over) {
+    if (over == 0 || mouseHit1 == 0 || activeScreen != kNoPage) return false;
+    mouseHit1 = 0;
+    return true;
+}
 
 std::string pickWelcomeLine(const station& at) {
     const std::string& name = at.name;
@@ -168,7 +167,7 @@ void drawTerminalStatusBar(const station* at, float moneyTolerance, bool logoutO
 
     green();
     const int32_t overLogout = qButton(658, kStatusY, 64, 16, "LOGOUT", 1, 0, 0, 1);
-    if (logoutOverPages ? overLogout != 0 && mouseHit1 != 0 : clicked(overLogout)) {
+    if (logoutOverPages ? overLogout != 0 && mouseHit1 != 0 : terminalButtonClicked(overLogout)) {
         mouseHit1 = 0;
         computerExit = 1;
     }
@@ -176,7 +175,7 @@ void drawTerminalStatusBar(const station* at, float moneyTolerance, bool logoutO
 
 void StationComputer::drawTabs() {
     grey();
-    if (clicked(tabButton(kGoodsTab))) {
+    if (terminalButtonClicked(tabButton(kGoodsTab))) {
         openGoodsPage();
         if (station_) {
             const auto market = station_->sys.lock();
@@ -188,9 +187,9 @@ void StationComputer::drawTabs() {
     if (atWalkerBase) platform::setAlpha(0.3f);
     const int32_t overShips = tabButton(kShipsTab);
     platform::setAlpha(1);
-    if (!atWalkerBase && clicked(overShips)) openShipsPage();
+    if (!atWalkerBase && terminalButtonClicked(overShips)) openShipsPage();
 
-    if (clicked(tabButton(kUpgradesTab))) openUpgradesPage();
+    if (terminalButtonClicked(tabButton(kUpgradesTab))) openUpgradesPage();
 
     const bool damaged = yourShip->getDamageQuote() != 0;
     if (damaged) {
@@ -199,13 +198,13 @@ void StationComputer::drawTabs() {
     } else {
         platform::setAlpha(0.9f);
     }
-    const bool repairClicked = clicked(tabButton(kRepairTab));
+    const bool repairClicked = terminalButtonClicked(tabButton(kRepairTab));
     grey();
     platform::setAlpha(1);
 
-    if (clicked(tabButton(kNewsTab))) computerPage = "news";
+    if (terminalButtonClicked(tabButton(kNewsTab))) computerPage = "news";
     const bool wantedShown = station_ && station_->pirateStation == 0;
-    if (wantedShown && clicked(tabButton(kWantedTab))) computerPage = "system";
+    if (wantedShown && terminalButtonClicked(tabButton(kWantedTab))) computerPage = "system";
 
     const int32_t current = tabOfPage(computerPage);
     if (current >= 0 && (current != kWantedTab || wantedShown)) {

@@ -57,6 +57,10 @@ private:
 // Runs the station computer until the player logs out or presses Escape.
 void runStationComputer();
 
+// 1 when the button the mouse is over (`over` from qButton) is clicked this frame with no in-game page open over
+// the terminal; the click is consumed.
+bool terminalButtonClicked(int32_t over);
+
 // The welcome line of a terminal at the station, one roll of its table (pirate stations have their own).
 std::string pickWelcomeLine(const station& at);
 // What the mechanic says after a repair, one of seven remarks.
