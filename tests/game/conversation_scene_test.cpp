@@ -19,6 +19,7 @@
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
+#include "tests/game/conversation_fixture.h"
 #include "tests/game/scene_shots.h"
 #include "tests/game/ship_fixture.h"
 
@@ -34,8 +35,7 @@ protected:
         testing::openSceneWindow({"scripts", "images/stations"}, kWidth, kHeight);
     }
     void TearDown() override {
-        endCurrentConversation();
-        speechQueue.clear();
+        testing::resetConversations();
         you = nullptr;
         testing::closeSceneWindow();
         ShipTest::TearDown();

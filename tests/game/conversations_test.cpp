@@ -21,6 +21,7 @@
 #include "game/stations/station.h"
 #include "game/stations/story_director.h"
 #include "game/universe/star_system.h"
+#include "tests/game/conversation_fixture.h"
 #include "tests/game/drawing_fixture.h"
 #include "tests/game/interior_fixture.h"
 #include "tests/game/ship_fixture.h"
@@ -58,11 +59,8 @@ protected:
         you->job = "captain";
     }
     void TearDown() override {
-        endCurrentConversation();
-        speechQueue.clear();
+        testing::resetConversations();
         you = nullptr;
-        conversationActive = 0;
-        conversationHold = 0;
         smallFont.reset();
         bigFont.reset();
         ShipTest::TearDown();

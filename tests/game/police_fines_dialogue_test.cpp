@@ -21,6 +21,7 @@
 #include "game/stations/person.h"
 #include "game/stations/speech_bubbles.h"
 #include "game/stations/station_computer.h"
+#include "tests/game/conversation_fixture.h"
 #include "tests/game/drawing_fixture.h"
 #include "tests/game/ship_fixture.h"
 
@@ -41,11 +42,8 @@ protected:
         you->crim_record = {"  SPEEDING NEAR A STARPORT - $400  ", "LITTERING - $200"};
     }
     void TearDown() override {
-        endCurrentConversation();
-        speechQueue.clear();
+        testing::resetConversations();
         you = nullptr;
-        conversationActive = 0;
-        conversationHold = 0;
         smallFont.reset();
         bigFont.reset();
         ShipTest::TearDown();
