@@ -336,8 +336,9 @@ void restoreThePlayer(const SaveGameData& d) {
 
 void restoreTheWorld(const SaveGameData& d, const LoadTargets& t) {
     playerControlled& ship = *yourShip;
-    for (size_t i = 0; i < d.stock.size() && i < universe->systems.size(); ++i) {
-        system& s = *universe->systems[i];
+    // Prices, like the systems' flags below, go to the system the file names at that place.
+    for (size_t i = 0; i < d.stock.size() && i < t.systems.size(); ++i) {
+        system& s = *t.systems[i];
         for (size_t good = 0; good < d.stock[i].size(); ++good)
             std::tie(s.stock_BaseAvail[good], s.stock_BaseCost[good]) = d.stock[i][good];
     }
@@ -429,7 +430,11 @@ bool readSaveGame(const std::string& path, std::string& error) {
     SaveGameData data;
     LoadTargets targets;
     const size_t stationCount = shipsOfClass<station>(specialShips2).size();
-    if (!universe || !readSaveGameData(*stream, universe->systems.size(), stationCount, data, error) ||
+    if (!universe) {
+        error = "no galaxy is loaded";
+        return false;
+    }
+    if (!readSaveGameData(*stream, universe->systems.size(), stationCount, data, error) ||
         !findLoadTargets(data, targets, error)) {
         if (error == "not a save game") debugLog("wrong file format: looking for " + std::string(kSaveGameVersionTag));
         return false;
@@ -465,6 +470,7 @@ void processPendingLoad() {
     // running game whole.
     if (!readSaveGame(path, error)) {
         pendingLoadFile.clear();
+        loadQueued = 0;  // the running game goes on: its next undocking shows the launch
         logError("Load failed: " + path + ": " + error);
         postInformation("Load failed: " + platform::stripFolder(path) + " (" + error + ")", 1, 0);
         return;

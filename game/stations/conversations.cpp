@@ -83,8 +83,9 @@ std::shared_ptr<topic> topic::Create(const std::string& file, const std::shared_
         }
     }
     if (t->freeForm == 0) {
-        t->mainScript = t->getScriptForNumber("S");
-        t->scanForChoices();
+        const platform::TextList lines = readScriptLines(t->file);
+        t->mainScript = scriptEntry(lines, "S");
+        t->scanForChoices(lines);
         t->time_to_start = platform::Rand(200, 400);
     }
     if (activeScreen != kNoPage) {
@@ -96,12 +97,7 @@ std::shared_ptr<topic> topic::Create(const std::string& file, const std::shared_
     return t;
 }
 
-platform::TextList topic::getScriptForNumber(const std::string& name) const {
-    return scriptEntry(readScriptLines(file), name);
-}
-
-void topic::scanForChoices() {
-    const platform::TextList lines = readScriptLines(file);
+void topic::scanForChoices(const platform::TextList& lines) {
     const auto self = shared_from_this();
     for (const ChoiceLine& line : scriptChoices(lines))
         addChoice(choice::Create(self, line.id, line.text, scriptEntry(lines, line.idText), line.visible));

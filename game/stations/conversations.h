@@ -52,10 +52,8 @@ public:
     // Interprets one line: the speech pass (speech 1) queues its bubble, the command pass (0) its command.
     // Returns -1 once the line stopped the conversation, else 0.
     int32_t runScript(const std::string& line, int32_t speech);
-    // The lines of entry `name` of the script.
-    platform::TextList getScriptForNumber(const std::string& name) const;
-    // Adds a reply for every line of the script's reply blocks.
-    void scanForChoices();
+    // Adds a reply for every line of the script's reply blocks (`lines`, the whole script).
+    void scanForChoices(const platform::TextList& lines);
     void addChoice(const std::shared_ptr<choice>& reply) { choices.add(reply); }
     // Ends the conversation: its replies and queued bubbles are dropped and it leaves topicQueue.
     void clear();

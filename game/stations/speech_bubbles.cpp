@@ -110,7 +110,6 @@ void speecher::drawRadio() {
     } else {
         drawWrappedText(txt, boxX + 15, 75, 2 * halfWidth, 0);
     }
-    if (mouseHit1 != 0) life = -1;
 }
 
 void speecher::drawOverFigure(int32_t width) {

@@ -235,8 +235,10 @@ TEST_F(SaveGamesTest, ARefusedFileLeavesTheRunningGameWhole) {
         SCOPED_TRACE(c.file);
         informationList.clear();
         pendingLoadFile = c.file;
+        loadQueued = 1;
         processPendingLoad();
         EXPECT_TRUE(pendingLoadFile.empty()) << "the request is dropped";
+        EXPECT_EQ(loadQueued, 0) << "the next undocking shows the launch";
         EXPECT_EQ(yourShip, ship);
         EXPECT_EQ(you, player);
         EXPECT_EQ(ship->money, 4321);
