@@ -14,7 +14,7 @@
 namespace data_manifest {
 
 struct Entry {
-    std::string kind;  // "plain", "coded", "weapon", "image", "sound" or "font"
+    std::string kind;  // "plain", "coded", "weapon", "image", "sound", "font" or "module"
     std::string path;  // e.g. "data/images/hud/alien.png"
     int line = 0;      // line number in the manifest
     int cellWidth = 0, cellHeight = 0, frames = 0;  // pictures only
@@ -47,7 +47,7 @@ inline bool read(const std::string& file, std::vector<Entry>& out, std::string& 
         error = "cannot open " + file;
         return false;
     }
-    static const std::set<std::string> kinds = {"plain", "coded", "weapon", "image", "sound", "font"};
+    static const std::set<std::string> kinds = {"plain", "coded", "weapon", "image", "sound", "font", "module"};
     std::set<std::string> seen;
     std::string text;
     for (int number = 1; std::getline(in, text); ++number) {

@@ -1,0 +1,106 @@
+// The command set "2961" and its invoker, driven by compiled scripts: commands reach the game and answer, host
+// objects made or found by scripts are registered, and runs that suspend on a time-out resume.
+#include "game/scripthost/command_set_2961.h"
+
+#include <gtest/gtest.h>
+
+#include "game/universe/star_system.h"
+#include "game/universe/universe.h"
+#include "tests/game/galaxy_fixture.h"
+#include "tests/game/script_host_fixture.h"
+
+namespace game {
+namespace {
+
+using Invoker = testing::ScriptHostTest;
+
+TEST_F(Invoker, TheSetTextDeclaresEveryCommandOnItsOwnLine) {
+    const std::string& text = KRL_MAIN_CMD_SET_DEF_();
+    EXPECT_EQ(mainCommandCount(), 74);
+    EXPECT_EQ(text.rfind(".set \"2961\"\n!explicit\n!classes\n!altsyntax\nFunction ACos#(#)\n", 0), 0u);
+    EXPECT_NE(text.find("Function WaitMouse%()\nType system\nEnd Type\nType TImage\nEnd Type\nGlobal ALIGN_CENTRE%\n"),
+              std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 15), "Global KEY_UP%\n");
+    EXPECT_NE(KRL_CreateCommandSet(text), 0) << KRL_GetLastErrorMsg();
+}
+
+TEST_F(Invoker, TextCommandsAnswerAsTheGameDefinesThem) {
+    load(R"(
+Function t$()
+    Return Len("abc") + "," + Asc("") + "," + Mid("abcdef", 2, 3) + "," + LSet("ab", 4) + "|" + RSet("ab", 3) + "," + Upper("x") + Trim("  y ") + "," + Instr("abcabc", "c", 4) + "," + Hex(255) + "," + Replace("a-b-c", "-", "+")
+End Function
+)");
+    EXPECT_EQ(callText("t"), "3,-1,bcd,ab  | ab,Xy,6,000000FF,a+b+c");
+}
+
+TEST_F(Invoker, DrawingCommandsReachTheScreenWithTheScriptsState) {
+    load(R"(
+Function t$()
+    SetColor(10, 20, 30)
+    DrawRect(5, 6, 7, 8)
+    DrawText("hello", 1, 2)
+    Return ""
+End Function
+)");
+    callText("t");
+    const auto rects = callsOf(platform::DrawKind::Rect);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0].x, 5);
+    EXPECT_EQ(rects[0].height, 8);
+    EXPECT_EQ(rects[0].state.red, 10);
+    EXPECT_EQ(rects[0].state.blue, 30);
+    EXPECT_EQ(texts(), std::vector<std::string>{"hello"});
+}
+
+TEST_F(Invoker, ScriptsFindTheGamesSystemsAndMakeSystemsOfTheirOwn) {
+    testing::resetWorld();
+    const auto sol = system::New();
+    sol->name = "Sol";
+    load(R"(
+Function t$()
+    Local found:system = getSystemFromName("sOL")
+    Local missing:system = getSystemFromName("Nowhere")
+    Local made:system = New system
+    Return Str found + "," + (missing = Null)
+End Function
+)");
+    EXPECT_EQ(callText("t"), "Sol,1");
+    // The script's New made a record that is not one of the galaxy's systems, listed last in its class.
+    const auto made = KRL_Hnd2RealObj_<system>(KRL_TContext::gCurrent_->Last_Hnd_(kSystemClass));
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, sol);
+    EXPECT_EQ(universe->systems.size(), 1u);
+}
+
+TEST_F(Invoker, ARunSuspendedOnItsTimeOutResumes) {
+    load(R"(
+Function t$()
+    Local i%
+    Local n% = 0
+    For i = 1 To 200000
+        n = n + 1
+    Next
+    Return "done " + n
+End Function
+)");
+    ASSERT_EQ(KRL_SelectEntryPoint(KRL_FindEntryPoint(KRL_GetSelectedContext(), module_, "t")), 1);
+    KRL_StartTimeOut(0);
+    EXPECT_EQ(KRL_Invoke(1), -1);
+    KRL_StartTimeOut(-1);
+    EXPECT_EQ(KRL_Invoke(1), 1);
+    EXPECT_EQ(KRL_PopString(), "done 200000");
+}
+
+TEST_F(Invoker, AScriptErrorEndsTheRunWithTheEnginesMessage) {
+    load(R"(
+Function t$()
+    Local zero% = 0
+    Return "" + (1 / zero)
+End Function
+)");
+    EXPECT_EQ(callText("t"), "");
+    EXPECT_NE(KRL_GetLastError(), 0);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,59 @@
+// Interactive sessions: typed lines run against the main program's globals, which keep their values between
+// updates; lines that do not compile leave the old code, and a deleted session takes no more lines.
+#include "game/scripthost/interactive_sessions.h"
+
+#include <gtest/gtest.h>
+
+#include "game/scripthost/host_handles.h"
+#include "tests/game/script_host_fixture.h"
+
+namespace game {
+namespace {
+
+class InteractiveSessions : public testing::ScriptHostTest {
+protected:
+    void SetUp() override {
+        testing::ScriptHostTest::SetUp();
+        put("game.bcs", KRL_MAIN_CMD_SET_DEF_());
+    }
+    static int red() { return platform::currentDrawState().red; }
+};
+
+TEST_F(InteractiveSessions, TypedLinesSeeTheGlobalsOfEarlierUpdates) {
+    const int32_t first = KRL_CreateInteractiveSession("game.bcs", "Global g% = 5", 0);
+    const int32_t second = KRL_CreateInteractiveSession("game.bcs", "Global g% = 1", 0);
+    const auto record = hostObject<KRL_TInteractiveSession>(first);
+    ASSERT_NE(record, nullptr);
+    const std::string n = std::to_string(KRL_gInteractiveSessionCounter - 2);
+    EXPECT_EQ(record->tmpModuleName1, ".test_interactive_console_tmp_old" + n + ".bbm");
+    EXPECT_EQ(hostObject<KRL_TInteractiveSession>(second)->tmpModuleName2,
+              ".test_interactive_console_tmp_new" + std::to_string(KRL_gInteractiveSessionCounter - 1) + ".bbm");
+
+    EXPECT_EQ(KRL_UpdateInteractiveSession(first, "g = g * 2"), 1) << KRL_GetLastErrorMsg();
+    EXPECT_EQ(KRL_UpdateInteractiveSession(first, "SetColor(g, 0, 0)"), 1) << KRL_GetLastErrorMsg();
+    EXPECT_EQ(red(), 10);
+    EXPECT_EQ(KRL_UpdateInteractiveSession(second, "SetColor(g, 0, 0)"), 1);
+    EXPECT_EQ(red(), 1);
+
+    // Lines that do not compile keep the console function as it was.
+    EXPECT_EQ(KRL_UpdateInteractiveSession(first, "g = "), 0);
+    EXPECT_EQ(KRL_GetLastError(), 2);
+    platform::setColor(0, 0, 0);
+    EXPECT_EQ(KRL_UpdateInteractiveSession(first, "SetColor(g + 1, 0, 0)"), 1);
+    EXPECT_EQ(red(), 11);
+}
+
+TEST_F(InteractiveSessions, UnknownAndDeletedSessionsTakeNoLines) {
+    EXPECT_EQ(KRL_UpdateInteractiveSession(123456, "g = 1"), 0);
+    EXPECT_EQ(KRL_GetLastErrorMsg(), "Invalid session handle");
+
+    const int32_t session = KRL_CreateInteractiveSession("game.bcs", "Global g% = 5", 0);
+    const int32_t contexts = KRL_CountContexts();
+    EXPECT_EQ(KRL_DeleteInteractiveSession(session), 1);
+    EXPECT_EQ(KRL_CountContexts(), contexts - 1);
+    EXPECT_EQ(KRL_UpdateInteractiveSession(session, "g = 1"), 0);
+    EXPECT_EQ(KRL_DeleteInteractiveSession(session), 1);
+}
+
+}  // namespace
+}  // namespace game
