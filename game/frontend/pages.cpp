@@ -68,32 +68,6 @@ const std::initializer_list<std::initializer_list<std::string_view>> kHelpGroups
     {"THIS HELP - F1", "SCREENSHOT - F12"},
 };
 
-// The big panel in white at (0, T); returns T.
-int32_t drawBigPanel() {
-    const int32_t top = pageTop(bigPanelImage ? bigPanelImage->height() : 0);
-    platform::setColor(255, 255, 255);
-    platform::setAlpha(1);
-    platform::drawImage(bigPanelImage, 0, static_cast<float>(top));
-    return top;
-}
-
-// A page button: rounded, no fill bar, caption centred, not usable during a conversation. True when clicked
-// (the click is consumed).
-bool pageButton(int32_t x, int32_t y, int32_t w, int32_t h, std::string_view caption) {
-    if (qButton(x, y, w, h, caption, 1, 0, 0, 0) == 0 || mouseHit1 == 0) return false;
-    mouseHit1 = 0;
-    return true;
-}
-
-// The "X" of a big page, in grey after white at alpha 1 with alpha blending.
-bool bigPageCloseClicked(int32_t top) {
-    platform::setBlend(platform::kAlphaBlend);
-    platform::setColor(255, 255, 255);
-    platform::setAlpha(1);
-    platform::setColor(120, 120, 120);
-    return pageButton(626, top + 7, 17, 17, "X");
-}
-
 // The galaxy map filling the big panel, as both map pages draw it; true when its "X" was clicked.
 bool drawGalaxyMapPage(int32_t& top) {
     platform::hideMouse();
@@ -108,6 +82,40 @@ bool drawGalaxyMapPage(int32_t& top) {
 }  // namespace
 
 int32_t pageTop(int32_t panelHeight) { return platform::graphicsHeight() / 2 - panelHeight / 2; }
+
+namespace {
+
+int32_t drawPanel(const platform::ImagePtr& panel) {
+    const int32_t top = pageTop(panel ? panel->height() : 0);
+    platform::setColor(255, 255, 255);
+    platform::setAlpha(1);
+    platform::drawImage(panel, 0, static_cast<float>(top));
+    return top;
+}
+
+}  // namespace
+
+int32_t drawMediumPanel() { return drawPanel(mediumPanelImage); }
+int32_t drawBigPanel() { return drawPanel(bigPanelImage); }
+
+bool pageButton(int32_t x, int32_t y, int32_t w, int32_t h, std::string_view caption) {
+    if (qButton(x, y, w, h, caption, 1, 0, 0, 0) == 0 || mouseHit1 == 0) return false;
+    mouseHit1 = 0;
+    return true;
+}
+
+bool bigPageCloseClicked(int32_t top) {
+    platform::setBlend(platform::kAlphaBlend);
+    platform::setColor(255, 255, 255);
+    platform::setAlpha(1);
+    platform::setColor(120, 120, 120);
+    return pageButton(626, top + 7, 17, 17, "X");
+}
+
+bool subPageCloseClicked(int32_t top) {
+    platform::setColor(120, 120, 120);
+    return pageButton(5, top + 7, 284, 17, "X");
+}
 
 void drawActiveScreen() {
     if (developerConsoleOpen()) return;

@@ -339,7 +339,7 @@ void toggleCargoPage() {
     }
     if (activeScreen == kMapPage) fadeOutTexties(1);
     activeScreen = kCargoPage;
-    cargoScrollPosition = 0;
+    if (cargoScrollBar) cargoScrollBar->Pos = 0;
     playHudSound(-1);
 }
 

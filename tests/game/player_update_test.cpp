@@ -9,7 +9,9 @@
 
 #include "game/frontend/warning_lamps.h"
 #include "game/frontend/pages.h"
+#include "game/shell/frame_loop.h"
 #include "game/shell/input_sampling.h"
+#include "game/shell/resources.h"
 #include "game/ships/cargo_carrier.h"
 #include "game/ships/pirate.h"
 #include "game/ships/police.h"
@@ -369,6 +371,30 @@ TEST_F(PlayerUpdateTest, TheTargetingKeysPickTheNearestShipOfTheirKinds) {
     frame({}, {'O'});
     EXPECT_EQ(ship_->target, raider) << "O is the galaxy map's own key";
     activeScreen = 0;
+}
+
+TEST_F(PlayerUpdateTest, GoodsEjectedFromTheCargoPageLeaveTheHoldOnceTheHatchHasOpened) {
+    mediumPanelImage = std::make_shared<platform::Image>(294, 350, 1, 0);  // the page's top is 125
+    activeScreen = kCargoPage;
+    ship_->cargo[3] = 7;
+    platform::ScriptedFrame click;
+    click.mouseX = 240, click.mouseY = 125 + 67 + 8;  // the first row's EJECT
+    input_->addFrame(click);
+    platform::sampleInput();
+    mouseHit1 = 1;
+    drawActiveScreen();
+    mouseHit1 = 0;
+    activeScreen = 0;
+    mediumPanelImage = nullptr;
+    ASSERT_EQ(ship_->readyToEjectCargo, clock_.now());
+
+    clock_.advance(3250);
+    frame();
+    EXPECT_EQ(ship_->cargo[3], 7) << "the hatch takes more than 3250 ms";
+    clock_.advance(1);
+    frame();
+    EXPECT_EQ(ship_->cargo[3], 0);
+    EXPECT_EQ(ship_->readyToEjectCargo, 0);
 }
 
 }  // namespace

@@ -8,21 +8,42 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
-class TempFolderTest : public testing::Test {
-protected:
-    void SetUp() override {
+// A fresh temporary folder, the current folder for the object's lifetime; then the previous folder is current
+// again and the temporary one is removed.
+class ScopedTempFolder {
+public:
+    ScopedTempFolder() {
         std::string pattern = std::filesystem::temp_directory_path() / "voidrend-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder could be made");
         folder_ = pattern;
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(folder_);
     }
-    void TearDown() override {
+    ~ScopedTempFolder() {
         std::filesystem::current_path(previous_);
         std::filesystem::remove_all(folder_);
     }
+    ScopedTempFolder(const ScopedTempFolder&) = delete;
+    ScopedTempFolder& operator=(const ScopedTempFolder&) = delete;
+
+    const std::filesystem::path& folder() const { return folder_; }
+
+private:
+    std::filesystem::path folder_;
+    std::filesystem::path previous_;
+};
+
+class TempFolderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        scoped_.emplace();
+        folder_ = scoped_->folder();
+    }
+    void TearDown() override { scoped_.reset(); }
 
     // Writes or reads a whole file with the standard library, independently of the code under test.
     static void put(const std::string& path, const std::string& bytes) {
@@ -36,5 +57,7 @@ protected:
     }
 
     std::filesystem::path folder_;
-    std::filesystem::path previous_;
+
+private:
+    std::optional<ScopedTempFolder> scoped_;
 };

@@ -1,0 +1,139 @@
+// The data disc pages: the list of the discs the ship owns, each with a button to expunge it and one to read
+// it, and the reader, which shows the chosen disc's text in a scrolling column. A disc is a text file looked for
+// first in "data/text/datadiscs/" and then in "data/text/", read through the data-file resolver so that coded
+// files work too.
+#include <cstddef>
+#include <string>
+
+#include "game/frontend/dialogs.h"
+#include "game/frontend/hud_sounds.h"
+#include "game/frontend/info_pages.h"
+#include "game/frontend/pages.h"
+#include "game/frontend/timed_texts.h"
+#include "game/frontend/widgets.h"
+#include "game/shell/draw_text.h"
+#include "game/shell/encoded_data.h"
+#include "game/shell/frame_loop.h"
+#include "game/ships/player_ship.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/stream.h"
+#include "platform/text.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kDiscFolder = "data/text/datadiscs/";
+constexpr const char* kTextFolder = "data/text/";
+constexpr int32_t kRowStep = 17;
+
+// Where the disc's file is: the disc folder first, then the text folder; "" when it is in neither.
+std::string discPath(const std::string& disc) {
+    for (const char* folder : {kDiscFolder, kTextFolder})
+        if (platform::fileExists(folder + disc)) return folder + disc;
+    return "";
+}
+
+// The disc's name as listed: its file name without folder and extension, upper-cased.
+std::string discName(const std::string& disc) {
+    return platform::upper(platform::stripExtension(platform::stripFolder(disc)));
+}
+
+TScrollBar makeDiscBar(int32_t y, int32_t h) {
+    TScrollBar bar;
+    bar.SetShape(266, y, 17, h);
+    bar.setDownColour(120, 255, 120);
+    bar.setViewP(6, y, 257, h);
+    return bar;
+}
+
+// Asks whether to expunge disc i; on yes it leaves the ship's storage. True when it was removed.
+bool expungeDisc(platform::TextList& discs, size_t i) {
+    if (askQuestion("Do you want to expunge this data disc?", {"yes", "no"}, 1, 0) != "yes") return false;
+    const std::string name = discName(discs[i]);
+    discs.erase(discs.begin() + static_cast<std::ptrdiff_t>(i));
+    discListScrollBar->Pos = 0;
+    postInformation(name + " HAS BEEN REMOVED FROM YOUR STORAGE DEVICE ::/", 1, 0);
+    return true;
+}
+
+// Reads the disc into discText and opens the reader, or tells the player that it cannot be found.
+void readDisc(const std::string& disc) {
+    const std::string path = discPath(disc);
+    if (path.empty()) {
+        askQuestion("There was an error trying to find the datadisc: " + path + ". It may be corrupted or damaged.",
+                    {"OK"}, 1, 0);
+        return;
+    }
+    playHudSound(-1);
+    currentDiscPath = path;
+    discText.clear();
+    for (const std::string& line : platform::readAllLines(resolveDataFile(path)).value_or(platform::TextList{}))
+        discText += line + " [br] ";
+    activeScreen = kDiscReaderPage;
+}
+
+}  // namespace
+
+void setupDiscScrollBars() {
+    const int32_t half = platform::graphicsHeight() / 2;
+    if (!discReaderScrollBar) discReaderScrollBar = makeDiscBar(half - 147, 311);
+    if (!discListScrollBar) discListScrollBar = makeDiscBar(half - 131, 298);
+}
+
+void drawDiscListScreen() {
+    if (activeScreen != kDiscListPage || !yourShip) return;
+    const int32_t top = drawMediumPanel();
+    if (subPageCloseClicked(top)) activeScreen = kPersonalPage;
+
+    platform::setColor(100, 100, 100);
+    drawTextBox(10, top + 30, 200, 12, "DATA DISC FILENAME", 0, 0, 0, 1);
+    drawTextBox(212, top + 30, 44, 12, "READ", 0, 0, 0, 1);
+
+    auto& discs = yourShip->ownedDataDiscs;
+    setupDiscScrollBars();
+    TScrollBar& bar = *discListScrollBar;
+    bar.autoRange(static_cast<int32_t>(discs.size()) * kRowStep, kRowStep, 17);
+    bar.beginViewP();
+    int32_t y = top + 46;
+    for (size_t i = 0; i < discs.size();) {
+        const std::string disc = discs[i];
+        const int32_t r = y - bar.Pos;
+        const int32_t shade = discPath(disc).empty() ? 100 : 120;
+        platform::setColor(shade, shade, shade);
+        drawTextBox(10, r, 200, 16, "::/" + discName(disc), 0, 0, -1, 1);
+
+        platform::setColor(255, 0, 0);
+        // An expunged disc's place goes to the next one, drawn at the same row.
+        if (pageButton(212, r, 16, 16, "X") && expungeDisc(discs, i)) continue;
+        platform::setColor(120, 120, 120);
+        if (pageButton(229, r, 34, 16, "READ")) readDisc(disc);
+        y += kRowStep;
+        ++i;
+    }
+    bar.endViewP();
+    bar.Render();
+}
+
+void drawDiscReaderScreen() {
+    if (activeScreen != kDiscReaderPage) return;
+    const int32_t top = drawMediumPanel();
+    if (subPageCloseClicked(top)) activeScreen = kPersonalPage;
+
+    platform::setColor(255, 255, 255);
+    platform::setAlpha(1);
+    setupDiscScrollBars();
+    TScrollBar& bar = *discReaderScrollBar;
+    bar.beginViewP();
+    const int32_t scroll = bar.Pos;
+    platform::setColor(255, 255, 255);
+    const int32_t height = drawWrappedText(discText, 10, top + 52 - scroll, 250, 1);
+    drawShadowText(platform::upper("datadisc::/" + discName(currentDiscPath) + "//"), 10,
+                   static_cast<float>(top + 36 - scroll));
+    bar.autoRange((height + 12) * 8, 8, 17);
+    bar.endViewP();
+    bar.Render();
+}
+
+}  // namespace game

@@ -1,0 +1,215 @@
+// The personal page: the player character's name, age, money and five ratings drawn from the play statistics,
+// then the criminal record and the possessions; its buttons lead to the news, data discs, contacts, credit
+// history and online chat pages. In debug mode left Shift + A switches to the raw statistics instead.
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "game/frontend/info_pages.h"
+#include "game/frontend/pages.h"
+#include "game/frontend/widgets.h"
+#include "game/shell/frame_loop.h"
+#include "game/shell/input_sampling.h"
+#include "game/shell/main_program.h"
+#include "game/shell/ship_lists.h"
+#include "game/shell/text_helpers.h"
+#include "game/ships/player_ship.h"
+#include "game/stations/person.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/maths.h"
+#include "platform/text.h"
+
+namespace game {
+
+namespace {
+
+// A rating band: values below `below` earn the title (the last band catches the rest).
+struct Band {
+    double below;
+    const char* title;
+};
+
+const char* rate(double value, std::initializer_list<Band> bands, const char* otherwise) {
+    for (const Band& band : bands)
+        if (value < band.below) return band.title;
+    return otherwise;
+}
+
+const char* killRating(int32_t kills) {
+    return rate(kills, {{1, "HARMLESS"}, {3, "MOSTLY HARMLESS"}, {6, "COMPETENT"}, {10, "DANGEROUS"},
+                        {15, "PLAIN NASTY"}, {25, "BADASS"}, {50, "KILLER"}},
+                "INSANE");
+}
+
+const char* accuracyRating(double accuracy) {
+    if (accuracy > 30) return "FANTASTIC";
+    if (accuracy > 20) return "ABOVE AVERAGE";
+    if (accuracy > 10) return "AVERAGE";
+    if (accuracy > 5) return "POOR";
+    return "VERY POOR";
+}
+
+const char* reliabilityRating(int32_t accepted, int32_t completed) {
+    if (accepted == 0) return "UNKNOWN";
+    return rate(100.0 / accepted * completed,
+                {{10, "AWFUL"}, {30, "UNRELIABLE"}, {50, "AVERAGE"}, {70, "COMPETENT"}, {90, "RELIABLE"}},
+                "VERY RELIABLE");
+}
+
+const char* experienceRating(int32_t experience) {
+    return rate(experience, {{3, "NONE"}, {10, "LIMITED"}, {25, "SPACE FARER"}, {50, "WELL WORN"},
+                             {100, "COMPETENT"}, {150, "EXCEPTIONAL"}, {200, "MIGHTY"}},
+                "SPACE ADVENTURER");
+}
+
+const char* miningRating(int32_t mined) {
+    if (mined == 0) return "NEVER";
+    return rate(mined, {{5, "HARDLY EVER"}, {10, "LIMITED"}, {20, "JUNIOR MINER"}, {40, "MINER"},
+                        {100, "EXPERIENCED MINER"}},
+                "'ROID LOVER");
+}
+
+std::string text(int64_t value) { return platform::intToText(value); }
+
+void label(const std::string& caption, int32_t y) { platform::drawText(caption, 10, static_cast<float>(y)); }
+
+void row(int32_t y, const std::string& caption, const std::string& value) {
+    label(caption, y);
+    platform::drawText(value, 150, static_cast<float>(y));
+}
+
+// The buttons along the top; true when one opened another page (the frame's drawing then ends).
+bool drawPageButtons(const playerControlled& ship, int32_t top) {
+    const int32_t y = top + 7;
+    platform::setColor(120, 120, 120);
+    if (hotkeyButton(5, y, 64, 16, "NEWS", "n", 'N') != 0) {
+        activeScreen = kNewsPage;
+        mouseHit1 = 0;
+        setupNewsScrollBar();
+        newsScrollBar->Pos = 0;
+        return true;
+    }
+
+    const bool hasDiscs = !ship.ownedDataDiscs.empty();
+    platform::setAlpha(hasDiscs ? 1.0f : 0.3f);
+    if (debugMode != 0 && platform::keyDown(platform::key::kLeftShift) && keyHitThisFrame('A') > 0)
+        personalStatsView = 1 - personalStatsView;
+    if (hotkeyButton(71, y, 97, 16, "DATA DISCS", "t", 'T') != 0 && hasDiscs) {
+        activeScreen = kDiscListPage;
+        mouseHit1 = 0;
+        setupDiscScrollBars();
+        discListScrollBar->Pos = 0;
+        discReaderScrollBar->Pos = 0;
+        return true;
+    }
+
+    const bool hasContacts = !you->contacts.empty();
+    platform::setAlpha(hasContacts ? 1.0f : 0.3f);
+    if (hotkeyButton(170, y, 64, 16, "CONTACTS", "o", 'O') != 0 && hasContacts) {
+        activeScreen = kContactsPage;
+        mouseHit1 = 0;
+        return true;
+    }
+
+    if (ship.hasUpgrade("credit history") != 0 && pageButton(236, y, 32, 16, "$$")) {
+        activeScreen = kMoneyHistoryPage;
+        setupMoneyScrollBar();
+        moneyScrollBar->Pos = 0;
+        return true;
+    }
+    return false;
+}
+
+void drawProfile(playerControlled& ship, const man& player, int32_t top) {
+    row(top + 30, "NAME:", "JOHN TAMBER");
+    row(top + 38, "GENDER:", "MALE");
+    row(top + 46, "AGE:", text(player.age));
+
+    label("MONEY:", top + 54);
+    if (std::abs(ship.newMoneyValue - ship.newMoneyValue2) > 1) {
+        if (ship.addOrSub == 1) platform::setColor(0, 255, 0);
+        if (ship.addOrSub == -1) platform::setColor(255, 0, 0);
+    }
+    platform::drawText(formatMoney(platform::toInt(ship.newMoneyValue)), 150, static_cast<float>(top + 54));
+    platform::setColor(255, 255, 255);
+
+    row(top + 70, "KILLS:", text(player.kills) + " [ " + killRating(player.kills) + " ]");
+    if (ship.bulletsFired == 0) ship.bulletsFired = 1;
+    if (ship.missilesFired == 0) ship.missilesFired = 1;
+    const double accuracy = (100.0 / ship.bulletsFired * ship.bulletsHit + 100.0 / ship.missilesFired * ship.missilesHit) / 2;
+    row(top + 86, "ACCURACY:", accuracyRating(accuracy));
+    row(top + 94, "RELIABILITY:", reliabilityRating(ship.missionsAccepted, ship.missionsCompleted));
+    row(top + 102, "EXPERIENCE:", experienceRating(ship.WarpedTimes + ship.dockedTimes));
+    row(top + 110, "MINING EXPERIENCE:", miningRating(ship.minedFor));
+
+    label("CRIMINAL RECORD:", top + 130);
+    const auto& record = player.crim_record;
+    if (record.empty()) platform::drawText("CLEAN", 20, static_cast<float>(top + 140));
+    for (size_t i = 0; i < record.size(); ++i)
+        platform::drawText(platform::upper(record[i]), 20, static_cast<float>(top + 140 + 8 * static_cast<int32_t>(i)));
+    const int32_t lastRecordRow = top + 140 + 8 * (record.empty() ? 0 : static_cast<int32_t>(record.size()) - 1);
+
+    label("POSSESSIONS:", lastRecordRow + 25);
+    drawPossessionList(20, lastRecordRow + 33);
+}
+
+void drawStatistics(const playerControlled& ship, int32_t top) {
+    row(top + 30, "BULLETS FIRED:", text(ship.bulletsFired));
+    row(top + 38, "MISSILES FIRED:", text(ship.missilesFired));
+    row(top + 46, "BULLETS HIT:", text(ship.bulletsHit));
+    row(top + 54, "MISSILES HIT:", text(ship.missilesHit));
+    row(top + 70, "MISSIONS ACCEPTED:", text(ship.missionsAccepted));
+    row(top + 78, "MISSIONS COMPLETED:", text(ship.missionsCompleted));
+    row(top + 86, "MISSIONS FAILED:", text(ship.missionsAccepted - ship.missionsCompleted));
+    // Without an accepted mission there is no ratio to show.
+    const std::string reliability =
+        ship.missionsAccepted == 0
+            ? "UNKNOWN"
+            : platform::left(platform::floatToText(100.0f / static_cast<float>(ship.missionsAccepted) *
+                                                   static_cast<float>(ship.missionsCompleted)),
+                             3) + "%";
+    row(top + 102, "RELIABILITY:", reliability);
+    row(top + 118, "SPLIT:", text(ship.WarpedTimes));
+    row(top + 126, "DOCKED:", text(ship.dockedTimes));
+    row(top + 134, "MINED:", text(ship.minedFor));
+    label("SHIPS KILLED:", top + 150);
+
+    int32_t y = top + 158;
+    for (const std::string& killed : ship.shipsYouveKilled) {
+        label("   + " + platform::upper(killed), y);
+        y += 8;
+    }
+    label("SHIPS TARGETTING:", y);
+    y += 8;
+    for (const auto& other : currentShips) {
+        if (other->combatTarget.get() != &ship) continue;
+        label("   + " + platform::upper(other->name), y);
+        y += 8;
+    }
+    label("BOUGHT OFF RECORD: " + text(ship.bought_off_crim_Record), y);
+}
+
+}  // namespace
+
+void drawPersonalScreen() {
+    if (activeScreen != kPersonalPage || !yourShip || !you) return;
+    playerControlled& ship = *yourShip;
+    const int32_t top = drawMediumPanel();
+    platform::setColor(120, 120, 120);
+    if (pageButton(269, top + 7, 17, 17, "X")) activeScreen = kNoPage;
+    if (drawPageButtons(ship, top)) return;
+
+    platform::setColor(255, 255, 255);
+    if (personalStatsView == 0)
+        drawProfile(ship, *you, top);
+    else
+        drawStatistics(ship, top);
+
+    if (ship.docked == 0 && onlineChatEnabled != 0) {
+        platform::setColor(120, 120, 120);
+        if (pageButton(5, 448, 150, 16, "DEVAD IRARU CHAT")) activeScreen = kChatPage;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,96 @@
+// The data disc pages for fixture discs written into a scratch game folder: the list with its names and shades,
+// expunging with the question answered either way, reading from the disc folder before the text folder, and the
+// reader's title and scroll range.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/frontend/timed_texts.h"
+#include "tests/game/info_pages_fixture.h"
+#include "tests/platform/temp_folder.h"
+
+namespace game {
+namespace {
+
+class DiscScreens : public testing::InfoPagesTest {
+protected:
+    DiscScreens() : InfoPagesTest(kDiscListPage) {}
+    static void write(const std::string& path, const std::string& text) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static constexpr int32_t kFirstRow = kTop + 46;
+    // Clicks a button of disc row k while the question that follows is answered by this key.
+    void clickAnswering(int32_t x, int32_t k, int key) {
+        clearKeyHits();
+        mouseAt(x, kFirstRow + 17 * k + 8);
+        queue(testing::keyHitsFrame({key}));
+        mouseHit1 = 1;
+        frame();
+    }
+
+    // The grey of the name box of row k.
+    static int rowShade(int32_t k) {
+        for (const auto& call : callsOf(platform::DrawKind::Rect))
+            if (call.x == 10 && call.y == kFirstRow + 17 * k) return call.state.red;
+        return -1;
+    }
+
+    const ScopedTempFolder folder_;
+};
+
+TEST_F(DiscScreens, DiscsAreListedByNameInTheShadeOfWhetherTheirFileExists) {
+    write("data/text/datadiscs/notes/orders.txt", "Go north.");
+    ship->ownedDataDiscs = {"notes/orders.txt", "lost.txt"};
+    frame();
+    EXPECT_EQ(textCall("::/ORDERS").y, kFirstRow + 4);
+    EXPECT_EQ(textCall("::/LOST").y, kFirstRow + 21);
+    EXPECT_EQ(rowShade(0), 120) << "the file exists";
+    EXPECT_EQ(rowShade(1), 100) << "the file is missing";
+}
+
+TEST_F(DiscScreens, ExpungingAsksFirstAndNoKeepsTheDisc) {
+    ship->ownedDataDiscs = {"a.txt", "b.txt", "c.txt"};
+    discListScrollBar.emplace();
+    discListScrollBar->Pos = 5;
+    clickAnswering(220, 1, platform::key::kEscape);
+    EXPECT_EQ(ship->ownedDataDiscs.size(), 3u);
+
+    clickAnswering(220, 1, platform::key::kEnter);
+    EXPECT_EQ(ship->ownedDataDiscs, (platform::TextList{"a.txt", "c.txt"}));
+    EXPECT_EQ(discListScrollBar->Pos, 0);
+    ASSERT_FALSE(informationList.empty());
+    EXPECT_EQ(informationList.last()->txt, "B HAS BEEN REMOVED FROM YOUR STORAGE DEVICE ::/");
+}
+
+TEST_F(DiscScreens, ReadPrefersTheDiscFolderAndBreaksEveryLine) {
+    write("data/text/datadiscs/orders.txt", "Line one\r\nLine two\r\nLine three\r\n");
+    write("data/text/orders.txt", "The other copy");
+    ship->ownedDataDiscs = {"orders.txt"};
+    clickAt(240, kFirstRow + 8);
+    ASSERT_EQ(activeScreen, kDiscReaderPage);
+    EXPECT_EQ(currentDiscPath, "data/text/datadiscs/orders.txt");
+    EXPECT_EQ(discText, "Line one [br] Line two [br] Line three [br] ");
+
+    frame();
+    EXPECT_EQ(textAt(10, kTop + 36), "DATADISC::/ORDERS//");
+    ASSERT_TRUE(discReaderScrollBar);
+    EXPECT_EQ(discReaderScrollBar->scrollAmount, 8);
+
+    clickAt(100, kTop + 15);
+    EXPECT_EQ(activeScreen, kPersonalPage) << "the reader closes to the personal page";
+}
+
+TEST_F(DiscScreens, ReadingAMissingDiscReportsItAndStaysOnTheList) {
+    ship->ownedDataDiscs = {"lost.txt"};
+    clickAnswering(240, 0, platform::key::kEnter);
+    EXPECT_EQ(activeScreen, kDiscListPage);
+    bool told = false;
+    for (const auto& text : texts()) told = told || text.find("CORRUPTED") != std::string::npos;
+    EXPECT_TRUE(told) << "the error question was asked";
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,105 @@
+// The information pages drawn in a real window (the test run provides a virtual display) with the game's fonts,
+// panels and a ship kind's picture. The ship information page is checked by reading the back buffer; every page
+// is saved as a PNG picture when VOIDREND_SCENE_SHOTS names a folder.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/frontend/info_pages.h"
+#include "game/frontend/pages.h"
+#include "game/shell/resources.h"
+#include "game/stations/goods.h"
+#include "game/stations/news.h"
+#include "game/stations/person.h"
+#include "game/stations/story_director.h"
+#include "platform/graphics.h"
+#include "tests/game/scene_shots.h"
+#include "tests/game/ship_fixture.h"
+
+namespace game {
+namespace {
+
+constexpr int kWidth = 800, kHeight = 600;
+
+class InfoPagesSceneTest : public testing::ShipTest {
+protected:
+    void SetUp() override {
+        ShipTest::SetUp();
+        testing::openSceneWindow({"images/hud"}, kWidth, kHeight);
+        // The ship kinds again, now that their pictures can go to the window.
+        shipKinds.clear();
+        loadAllShipKinds("data/ships");
+        initGoods();
+        mediumPanelImage = platform::loadImage("data/images/hud/mediumPanel.png");
+        bigPanelImage = platform::loadImage("data/images/hud/bigPanel.png");
+        paperHeadersImage = platform::loadAnimImage("data/images/hud/paperHeaders_450x50_4.png", 450, 50, 0, 4);
+        buttonOverlayImage = platform::loadImage("data/images/hud/buttonoverlay.png");
+        buttonBackOverlayImage = platform::loadImage("data/images/hud/buttonbackoverlay.png");
+        you = std::make_shared<man>();
+    }
+    void TearDown() override {
+        for (auto* image : {&mediumPanelImage, &bigPanelImage, &paperHeadersImage, &buttonOverlayImage,
+                            &buttonBackOverlayImage})
+            *image = nullptr;
+        for (auto* bar : {&cargoScrollBar, &newsScrollBar, &contactsScrollBar, &moneyScrollBar}) bar->reset();
+        overlord->news.clear();
+        activeScreen = kNoPage;
+        reportReveal = {};
+        you.reset();
+        testing::closeSceneWindow();
+        ShipTest::TearDown();
+    }
+
+    // Clears the window and draws one frame of the page.
+    static void drawPage(int32_t page) {
+        activeScreen = page;
+        platform::setClsColor(0, 0, 0);
+        platform::cls();
+        drawActiveScreen();
+    }
+};
+
+TEST_F(InfoPagesSceneTest, TheShipPageShowsItsReportOverThePanel) {
+    const auto ship = makePlayer();
+    ship->makeThisOfShipKind(getShipKindByName("Lochu Detra"));
+    ship->repair();
+    ship->fuel = 6;
+    ship->cargo[static_cast<size_t>(getGoodIndex("hydrogen fuel"))] = 4;
+    ship->cargo[static_cast<size_t>(getGoodIndex("gold"))] = 12;
+    ship->setDamage("weapons", 35);
+    ship->upgrades = {"SHIELD BOOSTER", "SHIELD BOOSTER", "AUTOPILOT"};
+    you->poss = {"a lucky coin"};
+    you->contacts = {"Eli Brand \xAC trader at Lesk"};
+    you->kills = 7;
+    ship->moneyHistory = {"CARGO SOLD,1500", "DOCKING FEE,-4"};
+    auto article = std::make_shared<newsArticle>();
+    article->subject = "Pirates routed near Lesk";
+    article->date = "7 May 2960";
+    article->data = "The patrol returned with three captured ships. [BR] Traders may use the lanes again.";
+    overlord->news.push_back(article);
+
+    drawPage(kShipInfoPage);
+    const int top = kHeight / 2 - mediumPanelImage->height() / 2;
+    EXPECT_GT(testing::countPixels(0, top, mediumPanelImage->width(), 40, [](int r, int, int b) {
+                  return b > 40 && b > r;
+              }),
+              2000)
+        << "the blue panel is drawn";
+    EXPECT_GT(testing::countPixels(10, top + 90, 110, 160, testing::nearWhite), 300) << "the labels are legible";
+    EXPECT_GT(testing::countPixels(0, top + 40, 150, 60, [](int r, int g, int b) { return r + g + b > 150; }), 100)
+        << "the ship's picture is drawn";
+    testing::saveSceneShot("ship_info_page.png", kWidth, kHeight);
+
+    const std::pair<int32_t, const char*> pages[] = {
+        {kPersonalPage, "personal_page.png"}, {kCargoPage, "cargo_page.png"},
+        {kUpgradesPage, "upgrades_page.png"}, {kNewsPage, "news_page.png"},
+        {kContactsPage, "contacts_page.png"}, {kMoneyHistoryPage, "credit_history_page.png"}};
+    for (const auto& [page, shot] : pages) {
+        drawPage(page);
+        EXPECT_GT(testing::countPixels(0, 60, 640, 480, testing::nearWhite), 200) << shot << " shows its texts";
+        testing::saveSceneShot(shot, kWidth, kHeight);
+    }
+}
+
+}  // namespace
+}  // namespace game

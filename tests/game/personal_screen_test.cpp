@@ -1,0 +1,152 @@
+// The personal page drawn for a fixture player: the ratings by their bands, the money's colour, the criminal
+// record and possessions, the buttons that lead on (dimmed and inert without discs or contacts) and the debug
+// statistics view.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "game/shell/main_program.h"
+#include "tests/game/info_pages_fixture.h"
+
+namespace game {
+namespace {
+
+class PersonalScreen : public testing::InfoPagesTest {
+protected:
+    PersonalScreen() : InfoPagesTest(kPersonalPage) {}
+    void TearDown() override {
+        debugMode = 0;
+        InfoPagesTest::TearDown();
+    }
+    std::string valueAt(int32_t offset) { return textAt(150, kTop + offset); }
+};
+
+TEST_F(PersonalScreen, TheRatingsFollowTheirBands) {
+    struct Case {
+        std::function<void(playerControlled&, man&)> set;
+        int32_t row;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {[](auto&, man& p) { p.kills = 5; }, 70, "5 [ COMPETENT ]"},
+        {[](auto&, man& p) { p.kills = 50; }, 70, "50 [ INSANE ]"},
+        {[](auto& s, auto&) { s.bulletsFired = 10, s.bulletsHit = 5; }, 86, "ABOVE AVERAGE"},
+        {[](auto& s, auto&) { s.missionsAccepted = 4, s.missionsCompleted = 4; }, 94, "VERY RELIABLE"},
+        {[](auto& s, auto&) { s.missionsAccepted = 4, s.missionsCompleted = 3; }, 94, "RELIABLE"},
+        {[](auto& s, auto&) { s.missionsAccepted = 4, s.missionsCompleted = 1; }, 94, "UNRELIABLE"},
+        {[](auto&, auto&) {}, 94, "UNKNOWN"},
+        {[](auto& s, auto&) { s.WarpedTimes = 3; }, 102, "LIMITED"},
+        {[](auto& s, auto&) { s.WarpedTimes = 150, s.dockedTimes = 50; }, 102, "SPACE ADVENTURER"},
+        {[](auto&, auto&) {}, 110, "NEVER"},
+        {[](auto& s, auto&) { s.minedFor = 99; }, 110, "EXPERIENCED MINER"},
+        {[](auto& s, auto&) { s.minedFor = 100; }, 110, "'ROID LOVER"},
+    };
+    for (const Case& c : cases) {
+        ship->bulletsFired = ship->bulletsHit = ship->missilesFired = ship->missilesHit = 0;
+        ship->missionsAccepted = ship->missionsCompleted = ship->WarpedTimes = ship->dockedTimes = ship->minedFor = 0;
+        you->kills = 0;
+        c.set(*ship, *you);
+        frame();
+        EXPECT_EQ(valueAt(c.row), c.shown);
+    }
+    EXPECT_EQ(ship->missilesFired, 1) << "a count of 0 fired becomes 1 before the accuracy is worked out";
+}
+
+TEST_F(PersonalScreen, TheMoneyIsGreenWhileRisingRedWhileFallingAndWhiteOnceSettled) {
+    ship->newMoneyValue = 100, ship->newMoneyValue2 = 500, ship->addOrSub = 1;
+    frame();
+    EXPECT_EQ(valueAt(54), "$100");
+    EXPECT_EQ(textCall("$100").state.red, 0);
+    ship->newMoneyValue2 = 50, ship->addOrSub = -1;
+    frame();
+    EXPECT_EQ(textCall("$100").state.green, 0);
+    ship->newMoneyValue2 = 101;
+    frame();
+    EXPECT_EQ(textCall("$100").state.green, 255) << "a difference of 1 counts as settled";
+}
+
+TEST_F(PersonalScreen, PossessionsFollowTwentyFivePixelsBelowTheLastRecordRow) {
+    frame();
+    EXPECT_EQ(textAt(20, kTop + 140), "CLEAN");
+    EXPECT_EQ(textAt(10, kTop + 165), "POSSESSIONS:");
+    EXPECT_EQ(textAt(20, kTop + 173), "YOU HAVE NO POSSESSIONS AT THE MOMENT");
+
+    you->crim_record = {"Piracy", "Littering x 3"};
+    you->poss = {"a lucky coin", "a map"};
+    frame();
+    EXPECT_EQ(textAt(20, kTop + 148), "LITTERING X 3");
+    EXPECT_EQ(textAt(10, kTop + 173), "POSSESSIONS:");
+    EXPECT_EQ(textAt(20, kTop + 181), "A LUCKY COIN");
+    EXPECT_EQ(textAt(20, kTop + 189), "A MAP");
+}
+
+TEST_F(PersonalScreen, DataDiscsAndContactsOpenOnlyWhenThereAreSome) {
+    clickAt(100, kTop + 15);
+    keyFrame({'T'});
+    clickAt(200, kTop + 15);
+    keyFrame({'O'});
+    EXPECT_EQ(activeScreen, kPersonalPage);
+    EXPECT_FLOAT_EQ(textCall("DATA DISCS").state.alpha, 0.3f);
+
+    ship->ownedDataDiscs = {"orders.txt"};
+    keyFrame({'T'});
+    EXPECT_EQ(activeScreen, kDiscListPage);
+    ASSERT_TRUE(discListScrollBar && discReaderScrollBar);
+    EXPECT_EQ(discListScrollBar->Pos, 0);
+
+    activeScreen = kPersonalPage;
+    you->contacts = {"Eli Brand \xAC trader"};
+    keyFrame({'O'});
+    EXPECT_EQ(activeScreen, kContactsPage);
+}
+
+TEST_F(PersonalScreen, NewsOpensItsPageAndEndsTheFrame) {
+    clickAt(30, kTop + 15);
+    EXPECT_EQ(activeScreen, kNewsPage);
+    ASSERT_TRUE(newsScrollBar);
+    EXPECT_FALSE(drewText("NAME:"));
+}
+
+TEST_F(PersonalScreen, CreditHistoryAndChatButtonsNeedTheirUpgradeAndTheChat) {
+    frame();
+    EXPECT_FALSE(drewText("$$"));
+    fit("CREDIT HISTORY");
+    clickAt(250, kTop + 15);
+    EXPECT_EQ(activeScreen, kMoneyHistoryPage);
+    ASSERT_TRUE(moneyScrollBar);
+
+    activeScreen = kPersonalPage;
+    frame();
+    for (const auto& text : texts()) EXPECT_EQ(text.find("DEVAD"), std::string::npos);
+    onlineChatEnabled = 1;
+    clickAt(20, 456);
+    EXPECT_EQ(activeScreen, kChatPage);
+}
+
+TEST_F(PersonalScreen, InDebugModeShiftAShowsTheStatistics) {
+    const auto targeting = shipAt<smallShip>("Raider", 10, 10);
+    targeting->combatTarget = ship;
+    ship->shipsYouveKilled = {"viper one"};
+    ship->missionsAccepted = 4, ship->missionsCompleted = 3;
+
+    platform::ScriptedFrame shiftA = testing::keyHitsFrame({'A'});
+    shiftA.held = {platform::key::kLeftShift};
+    sample(shiftA);
+    updateFrameInput();
+    frame();
+    EXPECT_EQ(personalStatsView, 0) << "only in debug mode";
+
+    debugMode = 1;
+    sample(shiftA);
+    updateFrameInput();
+    frame();
+    ASSERT_EQ(personalStatsView, 1);
+    EXPECT_EQ(valueAt(102), "75.%");
+    EXPECT_EQ(textAt(10, kTop + 158), "   + VIPER ONE");
+    EXPECT_EQ(textAt(10, kTop + 166), "SHIPS TARGETTING:");
+    EXPECT_EQ(textAt(10, kTop + 174), "   + RAIDER");
+    EXPECT_EQ(textAt(10, kTop + 182), "BOUGHT OFF RECORD: 0");
+}
+
+}  // namespace
+}  // namespace game
