@@ -2,6 +2,7 @@
 // every node of one compilation, and a text form of a tree for diagnostics and tests.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -103,8 +104,9 @@ public:
     // Five slots holding the given children in order, the rest empty; for a node that has no children yet.
     void fillSlots(std::initializer_list<AstNode*> children) {
         AstNode* const* given = children.begin();
-        const std::size_t count = children.size();
-        for (uint32_t i = 0; i < kInline; ++i) inline_[i] = i < count ? given[i] : nullptr;
+        const std::size_t count = std::min<std::size_t>(children.size(), kInline);
+        for (AstNode*& slot : inline_) slot = nullptr;
+        for (std::size_t i = 0; i < count; ++i) inline_[i] = given[i];
         size_ = kInline;
     }
 

@@ -70,18 +70,6 @@ NestingLimit::NestingLimit() {
     pthread_attr_destroy(&attributes);
 }
 
-bool NestingLimit::stackRoomLeft() const {
-    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) > stackFloor_;
-}
-
-bool NestingLimit::enter() {
-    if (depth_ >= kMaxDepth || !stackRoomLeft()) {
-        return false;
-    }
-    ++depth_;
-    return true;
-}
-
 namespace {
 
 TypeDesc builtinType(BuiltinValue kind, ClassSymbol& objectClass) {
@@ -141,8 +129,14 @@ void Compilation::parse(std::string_view text, std::string sourceName) {
     // The scanner copies the text once; each pass reads it afresh from its start.
     scanner.beginSourceFile(sourceName);
     scanner.setInput(text);
+    // The declaration pass's tree is dropped once read (the symbols it declared keep no node): its room takes the
+    // full pass's nodes.
+    const AstArena::Mark start = nodes.mark();
     for (int pass = 1; pass <= 2; ++pass) {
-        if (pass == 2 && sink != nullptr) sink->declarationsRead();
+        if (pass == 2) {
+            nodes.release(start);
+            if (sink != nullptr) sink->declarationsRead();
+        }
         scanner.setCompilePass(pass);
         scanner.beginSourceFile(sourceName);
         line = 0;

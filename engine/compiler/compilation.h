@@ -43,11 +43,18 @@ public:
     // Measures the stack of the calling thread, which must be the one that compiles.
     NestingLimit();
 
-    // One level deeper; false (and no level taken) beyond the depth or when the stack runs short.
-    bool enter();
+    // One level deeper; false (and no level taken) beyond the depth or when the stack runs short. Inline, as the
+    // test below: the parser and the code generator ask once a node.
+    bool enter() {
+        if (depth_ >= kMaxDepth || !stackRoomLeft()) {
+            return false;
+        }
+        ++depth_;
+        return true;
+    }
     void leave() { --depth_; }
     // False when the stack of the calling thread runs short.
-    bool stackRoomLeft() const;
+    bool stackRoomLeft() const { return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) > stackFloor_; }
 
 private:
     int depth_ = 0;

@@ -6,10 +6,9 @@ namespace kestrel {
 // ---- FunctionTable ----
 
 bool FunctionTable::add(std::unique_ptr<FuncSymbol>& function) {
-    if (byName_.count(function->name)) return false;
+    if (!byName_.try_emplace(function->name, function.get()).second) return false;  // the name hashed once
     function->functionIndex = function->importedModule ? function->importedModule->nextFunctionIndex++
                                                        : static_cast<int32_t>(functions_.size() + 1);
-    byName_.emplace(function->name, function.get());
     functions_.push_back(std::move(function));
     return true;
 }

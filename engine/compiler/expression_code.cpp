@@ -372,13 +372,18 @@ std::vector<const AstNode*> piecesAppendedTo(const AstNode& assignment) {
         valueClassOf(variable->type) != VALUE_STRING) {
         return {};
     }
-    std::vector<const AstNode*> pieces;
+    // The chain is measured before any list is made: most string assignments are no such chain.
+    std::size_t count = 0;
     const AstNode* left = assignment.child(1);
     for (; left->kind == ADD && valueClassOf(*left->valueType) == VALUE_STRING; left = left->child(0)) {
-        pieces.push_back(left->child(1));
+        ++count;
     }
-    if (pieces.size() < 2 || left->kind != VAR_VALUE || left->variable != variable) return {};
-    return {pieces.rbegin(), pieces.rend()};
+    if (count < 2 || left->kind != VAR_VALUE || left->variable != variable) return {};
+    std::vector<const AstNode*> pieces(count);
+    for (const AstNode* link = assignment.child(1); count > 0; link = link->child(0)) {
+        pieces[--count] = link->child(1);
+    }
+    return pieces;
 }
 
 // The host answers requests on its global arrays element by element: the array as a whole (its size, a new Dim,

@@ -544,18 +544,46 @@ void Scanner::fail(const char* format, ...) const {
 
 // ---- the token loop -------------------------------------------------------------------------------------------
 
-// Kept out of the token loop, which would otherwise save registers for every token.
-__attribute__((noinline)) void Scanner::clearValueExtras() {
+// Kept out of the token loop, which would otherwise save registers for every token: the token is scanned again
+// once the value is clear.
+__attribute__((noinline)) int Scanner::scanTokenClearingExtras() {
     value.annotations.clear();
     value.docText.reset();
     valueExtras_ = false;
+    return scanToken();
+}
+
+// A word of the full pass that may be a keyword (its slot in the keyword table is taken), at p with its length.
+// Kept out of the token loop with the keyword comparison, like the rules it hands over to.
+__attribute__((noinline)) int Scanner::scanCommonWord(const char* p, std::size_t length) {
+    const KeywordEntry* entry = findKeyword(p, length);
+    const int token = entry == nullptr ? static_cast<int>(TOK_IDENTIFIER)
+                                       : commonKeywordTokens_[static_cast<std::size_t>(entry - keywordTable.data())];
+    if (p[length] == '?' || token == kNoToken) {
+        pos_ = static_cast<std::size_t>(p - text_);  // inferred names and the keywords left to the rules
+        return scanTokenByRules();
+    }
+    if (token == TOK_IDENTIFIER) {
+        value.text = std::string_view(p, length);
+    }
+    pos_ = static_cast<std::size_t>(p + length - text_);
+    return token;
 }
 
 // The tokens most of a script is made of, in the full pass: names, keywords that stand alone, line ends, decimal
 // integers and the operators and brackets. Straight-line code that keeps its place in a register and stores it once;
-// anything else (and any error) is left to the rules, kNoToken with nothing consumed but blanks. Inlined into the
-// token loop: one call a token less.
-__attribute__((always_inline)) inline int Scanner::scanCommonToken() {
+// anything else (and any error) goes to the rules, with nothing consumed but blanks. Every call it makes is its
+// last, so the token loop saves no registers.
+int Scanner::scanToken() {
+    value.text = {};
+    value.intValue = 0;
+    value.floatValue = 0.0f;
+    if (valueExtras_) {
+        return scanTokenClearingExtras();
+    }
+    if (condition_ != MAIN) {
+        return scanTokenByRules();
+    }
     const char* p = text_ + pos_;
     while (isBlank(*p)) {
         ++p;
@@ -564,18 +592,20 @@ __attribute__((always_inline)) inline int Scanner::scanCommonToken() {
     const char c = *p;
     int token = kNoToken;
     if (isLetter(c)) {
-        const ScannedWord word = readWord(p);
-        const char* const end = p + word.length;
-        token = word.entry == nullptr ? static_cast<int>(TOK_IDENTIFIER)
-                                      : commonKeywordTokens_[static_cast<std::size_t>(word.entry - keywordTable.data())];
-        if (*end == '?' || token == kNoToken) {
-            pos_ = static_cast<std::size_t>(p - text_);  // inferred names and the keywords left to the rules
-            return kNoToken;
+        std::size_t length = 1;
+        while (isWordChar(p[length])) {
+            ++length;
         }
-        if (token == TOK_IDENTIFIER) {
-            value.text = std::string_view(p, word.length);
+        if (length <= kLongestKeyword && keywordSlots[keywordSlotOf(length, c, p[length - 1])] != kNoKeyword) {
+            return scanCommonWord(p, length);
         }
-        p = end;
+        if (p[length] == '?') {  // an inferred name
+            pos_ = static_cast<std::size_t>(p - text_);
+            return scanTokenByRules();
+        }
+        value.text = std::string_view(p, length);
+        token = TOK_IDENTIFIER;
+        p += length;
     } else if (isDigit(c)) {
         const char* end = p;
         uint64_t decimal = 0;
@@ -585,7 +615,7 @@ __attribute__((always_inline)) inline int Scanner::scanCommonToken() {
         }
         if (*end == '.' || isDigit(*end) || decimal > 2147483647ull) {  // floats, and the error of a long integer
             pos_ = static_cast<std::size_t>(p - text_);
-            return kNoToken;
+            return scanTokenByRules();
         }
         value.intValue = static_cast<int32_t>(decimal);
         token = TOK_INTEGER_LITERAL;
@@ -604,28 +634,12 @@ __attribute__((always_inline)) inline int Scanner::scanCommonToken() {
         }
         if (token == kNoToken) {
             pos_ = static_cast<std::size_t>(p - text_);
-            return kNoToken;
+            return scanTokenByRules();
         }
         p += token == TOK_LE || token == TOK_GE || token == TOK_NE ? 2 : 1;
     }
     pos_ = static_cast<std::size_t>(p - text_);
     return token;
-}
-
-int Scanner::scanToken() {
-    value.text = {};
-    value.intValue = 0;
-    value.floatValue = 0.0f;
-    if (valueExtras_) {
-        clearValueExtras();
-    }
-    if (condition_ == MAIN) {
-        const int token = scanCommonToken();
-        if (token != kNoToken) {
-            return token;
-        }
-    }
-    return scanTokenByRules();
 }
 
 // Every condition, and the full pass's rarer tokens: the rules of the current condition, round after round, until

@@ -116,8 +116,8 @@ private:
     std::string takeText(std::size_t length);
 
     int endOfInput();
-    void clearValueExtras();
-    int scanCommonToken();
+    int scanTokenClearingExtras();
+    int scanCommonWord(const char* p, std::size_t length);
     int scanTokenByRules();
     int scanFullToken();
     int scanClassHeaderToken();

@@ -69,10 +69,12 @@ int valueClassOf(const TypeDesc& type) {
 
 VarSymbol::VarSymbol(std::string symbolName, TypeDesc symbolType, int32_t storage, std::string desc,
                      int32_t sourceLine)
-    : name(std::move(symbolName)), type(std::move(symbolType)), line(sourceLine), description(std::move(desc)),
-      storageClass(storage) {
-    internalName = name;
-}
+    : name(std::move(symbolName)),
+      internalName(name),
+      type(std::move(symbolType)),
+      line(sourceLine),
+      description(std::move(desc)),
+      storageClass(storage) {}
 
 // ---- FuncSymbol ----
 
