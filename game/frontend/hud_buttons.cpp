@@ -260,7 +260,7 @@ void photoButton(int32_t x, int32_t y) {
     if (photoMenuOpen == 0) return;
 
     const int32_t width = platform::graphicsWidth();
-    const int32_t count = photos ? static_cast<int32_t>(photos->size()) : 0;
+    const auto count = static_cast<int32_t>(photos.size());
     platform::setColor(255, 255, 255);
     drawTurnedText("TAKE PHOTOGRAPH - " + platform::intToText(count) + "/3", static_cast<float>(width - 44),
                    static_cast<float>(y - 10));

@@ -151,7 +151,7 @@ void clearWorldForNewGame() {
     clearAllBullets();
     stopAllMissions();
     particleList.clear();
-    if (photos) photos->clear();
+    photos.clear();
     removeAllBuoys();  // also takes the buoys out of the universe's bodies
     clearGameWorld();
     junkList.clear();

@@ -159,6 +159,7 @@ SaveGameData gatherSaveGame(const playerControlled& ship, const man& player) {
     d.dockedYet = dockedYet;
     d.timesEverDocked = static_cast<uint8_t>(timesEverDocked & 0xFF);
     d.dataDiscs = firstOfByteCount(ship.ownedDataDiscs);
+    for (const auto& photo : photos) d.photographs.push_back(photo->toSaved());
     d.missionCounters = {ship.missionsAccepted, ship.missionsCompleted, ship.missionsCancelled};
     d.missionsAccepted = player.recentlyAcceptedMissions;
     d.missionsSucceeded = player.successfullyCompletedMissions;
@@ -382,6 +383,7 @@ void restoreTheWorld(const SaveGameData& d, const LoadTargets& t) {
     dockedYet = d.dockedYet;
     timesEverDocked = d.timesEverDocked;
     ship.ownedDataDiscs = d.dataDiscs;
+    for (const auto& saved : d.photographs) photos.add(photograph::fromSaved(saved));
     std::tie(ship.missionsAccepted, ship.missionsCompleted, ship.missionsCancelled) =
         std::tie(d.missionCounters[0], d.missionCounters[1], d.missionCounters[2]);
 

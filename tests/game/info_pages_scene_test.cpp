@@ -7,6 +7,7 @@
 
 #include "game/frontend/info_pages.h"
 #include "game/frontend/pages.h"
+#include "game/frontend/photographs.h"
 #include "game/shell/resources.h"
 #include "game/stations/goods.h"
 #include "game/stations/news.h"
@@ -43,6 +44,7 @@ protected:
             *image = nullptr;
         for (auto* bar : {&cargoScrollBar, &newsScrollBar, &contactsScrollBar, &moneyScrollBar}) bar->reset();
         overlord->news.clear();
+        photos.clear();
         activeScreen = kNoPage;
         reportReveal = {};
         you.reset();
@@ -99,6 +101,14 @@ TEST_F(InfoPagesSceneTest, TheShipPageShowsItsReportOverThePanel) {
         EXPECT_GT(testing::countPixels(0, 60, 640, 480, testing::nearWhite), 200) << shot << " shows its texts";
         testing::saveSceneShot(shot, kWidth, kHeight);
     }
+
+    // A photograph of the credit history page, shown as a thumbnail.
+    takePhotograph();
+    ASSERT_EQ(photos.size(), 1u);
+    drawPage(kPhotographsPage);
+    EXPECT_GT(testing::countPixels(17, 115, 170, 127, [](int r, int, int b) { return b > 40 && b > r; }), 500)
+        << "the thumbnail shows the blue panel it was taken of";
+    testing::saveSceneShot("photographs_page.png", kWidth, kHeight);
 }
 
 }  // namespace

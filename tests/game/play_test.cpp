@@ -3,7 +3,7 @@
 // Holding the thrust key moves the ship against the stars: the ship stays at the screen centre under the camera
 // while the scene around it moves. Targeting, arming and firing the ship's one missile sends it flying away from the
 // ship. The split drive carries the ship out of Andinti into a neighbouring system. The galaxy map opens the view of a
-// clicked system.
+// clicked system. The ship and personal keys open their information pages.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -405,6 +405,45 @@ TEST_F(PlayTest, TheMapOpensTheViewOfAClickedSystem) {
         screenshotOnce([&](const platform::Pixmap& shot) { return panelGrey(shot) < kBoxW * kBoxH / 4; });
     ASSERT_TRUE(closed);
     EXPECT_LT(panelGrey(*closed), kBoxW * kBoxH / 4) << "the view closed";
+    EXPECT_EQ(game_.terminate(), 0) << "the game wrote:\n" << get("run.log");
+}
+
+// The near-white pixels of the label column of a medium page at 1024 x 768 (its top at 384 - 175), where the
+// ship page lists its figures and the personal page its profile; none while no page is open.
+int pageLabelPixels(const platform::Pixmap& shot) {
+    int white = 0;
+    for (int y = 209 + 30; y < 209 + 250; ++y)
+        for (int x = 10; x < 120; ++x)
+            if (brightness(shot.readPixel(x, y)) > 600) ++white;
+    return white;
+}
+
+// S opens the ship information page over the flight, P switches to the personal page and P again closes it.
+TEST_F(PlayTest, TheShipAndPersonalKeysOpenTheirPages) {
+    ASSERT_NO_FATAL_FAILURE(startNewGame());
+    ASSERT_TRUE(waitForTheShipAtRest());
+    const platform::PixmapPtr flying = screenshot();
+    ASSERT_TRUE(flying);
+    const int before = pageLabelPixels(*flying);
+
+    xdotool("key s");
+    const platform::PixmapPtr ship =
+        screenshotOnce([&](const platform::Pixmap& shot) { return pageLabelPixels(shot) > before + 300; });
+    ASSERT_TRUE(ship);
+    EXPECT_GT(pageLabelPixels(*ship), before + 300) << "the ship page lists its figures";
+
+    xdotool("key p");
+    const platform::PixmapPtr personal = screenshotOnce([&](const platform::Pixmap& shot) {
+        return pageLabelPixels(shot) > before + 100 && pageLabelPixels(shot) != pageLabelPixels(*ship);
+    });
+    ASSERT_TRUE(personal);
+    EXPECT_NE(pageLabelPixels(*personal), pageLabelPixels(*ship)) << "the personal page replaced the ship page";
+
+    xdotool("key p");
+    const platform::PixmapPtr closed =
+        screenshotOnce([&](const platform::Pixmap& shot) { return pageLabelPixels(shot) < before + 50; });
+    ASSERT_TRUE(closed);
+    EXPECT_LT(pageLabelPixels(*closed), before + 50) << "P closed the personal page again";
     EXPECT_EQ(game_.terminate(), 0) << "the game wrote:\n" << get("run.log");
 }
 

@@ -169,11 +169,10 @@ TEST_F(UpgradeFitting, CreditHistoryAndTheReconCameraClearWhatTheyKept) {
     EXPECT_TRUE(ship_->moneyHistory.empty()) << "and so does removing it";
 
     givePlayerUpgrade("recon camera", 1);
-    photos = std::make_shared<platform::ObjectList<photograph>>();
-    photos->add(std::make_shared<photograph>());
+    photos.add(std::make_shared<photograph>());
     activeScreen = kPhotographsPage;
     removeUpgradeFromPlayer("recon camera");
-    EXPECT_FALSE(photos);
+    EXPECT_TRUE(photos.empty());
     EXPECT_EQ(activeScreen, kNoPage);
 }
 

@@ -1,0 +1,260 @@
+// Recon photographs: taking one (what was in view, the station computer page, a shrunk copy of the screen),
+// asking one what it shows, drawing one as a thumbnail or enlarged, the photographs page's body, and the
+// save-game record of one.
+#include "game/frontend/photographs.h"
+
+#include "game/frontend/pages.h"
+#include "game/frontend/timed_texts.h"
+#include "game/shell/diagnostics.h"
+#include "game/shell/draw_helpers.h"
+#include "game/shell/draw_text.h"
+#include "game/shell/galactic_time.h"
+#include "game/shell/geometry.h"
+#include "game/shell/graphics_mode.h"
+#include "game/shell/input_sampling.h"
+#include "game/shell/save_game_file.h"
+#include "game/shell/settings.h"
+#include "game/shell/ship_lists.h"
+#include "game/shell/text_helpers.h"
+#include "game/ships/player_ship.h"
+#include "game/stations/interior_figures.h"
+#include "game/stations/station_computer.h"
+#include "game/universe/body.h"
+#include "game/universe/buoys.h"
+#include "game/universe/universe.h"
+#include "platform/font.h"
+#include "platform/graphics.h"
+#include "platform/maths.h"
+#include "platform/pixmap.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kThumbnailScale = 0.53125f, kEnlargedScale = 1.7f;
+
+// The pixmap shrunk (or grown) to w x h, each pixel taken from the nearest source pixel.
+platform::Pixmap resized(const platform::Pixmap& source, int32_t w, int32_t h) {
+    platform::Pixmap out(w, h);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            out.writePixel(x, y, source.readPixel(x * source.width() / w, y * source.height() / h));
+    return out;
+}
+
+TScrollBar contentsBar() {
+    TScrollBar bar;
+    bar.setDownColour(120, 255, 120);
+    return bar;
+}
+
+// The names of the ships, planets and buoys on screen (planets from further off), in that order.
+platform::TextList namesInView() {
+    platform::TextList names;
+    for (const auto& ship : currentShips) {
+        const ScreenPoint at = toScreenPixel(ship->x, ship->y);
+        if (isOnScreen(at.x, at.y, 10) != 0) names.push_back(ship->name);
+    }
+    if (!universe) return names;
+    for (const auto& b : universe->bodies)
+        if (dynamic_cast<const planet*>(b.get()) && isOnScreen(b->drawX, b->drawY, 1500) != 0)
+            names.push_back(b->name);
+    for (const auto& b : universe->bodies)
+        if (dynamic_cast<const buoy*>(b.get()) && isOnScreen(b->drawX, b->drawY, 10) != 0) names.push_back(b->name);
+    return names;
+}
+
+void trace(const std::string& label, int32_t value) { debugLog(label + platform::intToText(value)); }
+
+}  // namespace
+
+int32_t photograph::takePhoto() {
+    if (photos.size() >= kMaxPhotos) {
+        postInformation("The high quality camera cannot store more than 3 photographs. Please delete some first.", 0,
+                        0);
+        return 0;
+    }
+    objectsIn = namesInView();
+    if (yourShip && yourShip->docked != 0 && computerMode == "station") {
+        ofGoods = previousComputerPage == "goods" ? 1 : 0;
+        ofShips = previousComputerPage == "ships" ? 1 : 0;
+        ofUpgrades = previousComputerPage == "upgrades" ? 1 : 0;
+    }
+    for (const auto& person : stationPeople) {
+        if (person->onScreen() == 0) continue;
+        objectsIn.push_back(person->name);
+        if (platform::lower(person->name).find("officer") != std::string::npos) ofPolice = 1;
+    }
+
+    debugLog("objects in photo:");
+    for (const std::string& name : objectsIn) debugLog("object " + name);
+    trace("ofGoods = ", ofGoods);
+    trace("ofShips = ", ofShips);
+    trace("ofUpgrades = ", ofUpgrades);
+    trace("ofPolice = ", ofPolice);
+    debugLog("");
+
+    const auto screen = platform::grabPixmap(0, 0, platform::graphicsWidth(), platform::graphicsHeight());
+    if (screen) pix = platform::imageFromPixmap(resized(*screen, kPhotoWidth, kPhotoHeight));
+    scrollBar = contentsBar();
+    photos.add(shared_from_this());
+    return 1;
+}
+
+void photograph::clear() {
+    pix = nullptr;
+    objectsIn.clear();
+    if (selectedPhoto.get() == this) selectedPhoto = nullptr;
+    photos.remove(this);
+}
+
+int32_t photograph::analyseFor(const std::string& kindOrName) const {
+    debugLog("Looking for " + kindOrName + "...");
+    if (kindOrName == "goods") return ofGoods;
+    if (kindOrName == "upgrades") return ofUpgrades;
+    if (kindOrName == "ships") return ofShips;
+    if (kindOrName == "police") return ofPolice;
+    for (const std::string& name : objectsIn) {
+        debugLog("Looking at " + name);
+        if (equalsIgnoreCase(name, kindOrName)) return 1;
+    }
+    return 0;
+}
+
+void photograph::Draw(int32_t x, int32_t y, float scale) {
+    const int32_t w = platform::toInt((pix ? pix->width() : kPhotoWidth) * scale);
+    const int32_t h = platform::toInt((pix ? pix->height() : kPhotoHeight) * scale);
+    const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+    const bool thumbnail = scale < 1;
+
+    platform::setScale(scale, scale);
+    platform::setColor(255, 255, 255);
+    platform::setAlpha(1);
+    platform::drawImage(pix, fx, fy);
+    platform::setScale(1, 1);
+
+    if (thumbnail) {
+        platform::setAlpha(0.3f);
+        drawRectOutline(fx - 2, fy - 2, static_cast<float>(w + 4), 394, 1);
+        platform::setAlpha(1);
+    }
+    if (mouseInRect(fx, fy, static_cast<float>(w), static_cast<float>(h)) != 0) {
+        platform::setColor(120, 120, 120);
+        platform::setAlpha(0.3f);
+        drawRectOutline(fx, fy, static_cast<float>(w), static_cast<float>(h), 1);
+        const bool clicked = pageButton(x + 5, y + h - 20, 80, 16, thumbnail ? "ZOOM" : "ZOOM OUT");
+        platform::setAlpha(1);
+        if (clicked) {
+            selectedPhoto = thumbnail ? shared_from_this() : nullptr;
+            return;
+        }
+    }
+    if (!thumbnail) return;
+
+    platform::setColor(255, 255, 255);
+    platform::setAlpha(0.3f);
+    platform::drawRect(fx + 4, fy + 150, static_cast<float>(w - 8), 1);
+    platform::setAlpha(1);
+    platform::drawText("DATE: " + dateTaken, fx + 5, fy + 158);
+    platform::drawText("TIME: " + timeTaken, fx + 5, fy + 166);
+    platform::drawText("PHOTO CONTENTS:", fx + 5, fy + 182);
+    scrollBar.SetShape(x + w - 18, y + 190, 17, 172);
+    scrollBar.setViewP(x, y + 190, w - 20, 170);
+    scrollBar.beginViewP();
+    int32_t row = y + 198 - scrollBar.Pos;
+    if (objectsIn.empty()) platform::drawText("+ NO CONTENTS", fx + 5, static_cast<float>(row));
+    for (const std::string& name : objectsIn) {
+        platform::drawText("+ " + platform::upper(name), fx + 5, static_cast<float>(row));
+        row += 8;
+    }
+    scrollBar.autoRange(8 * static_cast<int32_t>(objectsIn.size()), 8, 17);
+    scrollBar.endViewP();
+    scrollBar.Render();
+
+    platform::setColor(120, 120, 120);
+    if (pageButton(x, 488, w, 16, "DELETE")) clear();
+}
+
+SavedPhotograph photograph::toSaved() const {
+    SavedPhotograph saved;
+    if (pix) {
+        const platform::Pixmap& pixels = pix->framePixels(0);
+        saved.width = pixels.width(), saved.height = pixels.height();
+        // Column by column, as the save game stores them.
+        for (int32_t x = 0; x < saved.width; ++x)
+            for (int32_t y = 0; y < saved.height; ++y)
+                saved.pixels.push_back(static_cast<int32_t>(pixels.readPixel(x, y)));
+    }
+    saved.objectsIn = objectsIn;
+    saved.dateTaken = dateTaken, saved.timeTaken = timeTaken;
+    saved.ofGoods = static_cast<uint8_t>(ofGoods), saved.ofShips = static_cast<uint8_t>(ofShips);
+    saved.ofPolice = static_cast<uint8_t>(ofPolice), saved.ofUpgrades = static_cast<uint8_t>(ofUpgrades);
+    return saved;
+}
+
+std::shared_ptr<photograph> photograph::fromSaved(const SavedPhotograph& saved) {
+    auto photo = std::make_shared<photograph>();
+    if (saved.width > 0 && saved.height > 0 &&
+        saved.pixels.size() == static_cast<size_t>(saved.width) * static_cast<size_t>(saved.height)) {
+        platform::Pixmap pixels(saved.width, saved.height);
+        size_t i = 0;
+        for (int32_t x = 0; x < saved.width; ++x)
+            for (int32_t y = 0; y < saved.height; ++y)
+                pixels.writePixel(x, y, static_cast<platform::Pixel>(saved.pixels[i++]));
+        photo->pix = platform::imageFromPixmap(pixels);
+    }
+    photo->objectsIn = saved.objectsIn;
+    photo->dateTaken = saved.dateTaken, photo->timeTaken = saved.timeTaken;
+    photo->ofGoods = saved.ofGoods, photo->ofShips = saved.ofShips;
+    photo->ofPolice = saved.ofPolice, photo->ofUpgrades = saved.ofUpgrades;
+    photo->scrollBar = contentsBar();
+    return photo;
+}
+
+void clearAllPhotos() {
+    if (photos.empty()) return;
+    for (const auto& photo : photos.snapshot()) photo->clear();
+    selectedPhoto = nullptr;
+    if (activeScreen == kPhotographsPage) activeScreen = kNoPage;
+    photos.clear();
+}
+
+void takePhotograph() {
+    const auto photo = std::make_shared<photograph>();
+    photo->dateTaken = galacticTime ? galacticTime->GetDate() : "";
+    photo->timeTaken = galacticTime ? galacticTime->getTime(0) : "";
+    if (photo->takePhoto() == 0 || !soundEffectsOn()) return;
+    cameraShutterSound = platform::loadSound("data/sounds/camera.ogg", false);
+    cameraShutterChannel = platform::soundMixer().play(cameraShutterSound);
+    platform::soundMixer().setVolume(cameraShutterChannel, 1.3f);
+}
+
+int32_t anyPhotoContains(const std::string& kindOrName) {
+    for (const auto& photo : photos)
+        if (photo->analyseFor(kindOrName) != 0) return 1;
+    return 0;
+}
+
+void drawPhotographsPage(int32_t x, int32_t y, int32_t /*width*/, int32_t /*height*/) {
+    platform::setFont(bigFont);
+    drawShadowText("PHOTOGRAPHS", static_cast<float>(x + 5), static_cast<float>(y + 5));
+    platform::setFont(smallFont);
+    if (photos.empty()) {
+        platform::drawText("YOU HAVE NO PHOTOGRAPHS", static_cast<float>(x + 15), static_cast<float>(y + 28));
+        return;
+    }
+    if (selectedPhoto) {
+        selectedPhoto->Draw(x + 5, y + 28, kEnlargedScale);
+        return;
+    }
+    int32_t px = x + 15, py = y + 38;
+    int32_t inRow = 0;
+    for (const auto& photo : photos.snapshot()) {
+        if (inRow == 3) px = x + 15, py += 186, inRow = 0;
+        photo->Draw(px, py, kThumbnailScale);
+        px += 180;
+        ++inRow;
+    }
+}
+
+}  // namespace game
