@@ -5,8 +5,10 @@
 // one held to a fixed pattern (circle, face the enemy, fire every reload), the most bullets a frame gets, and one
 // flown by the ships' own combat pilots under attack orders, with missiles on board; as hits do no harm there, the
 // pilots close in on targets that never die and most end up pummelling them at close range, so that frame has few
-// bullets, each of which hits several ships. Reports the CPU time per frame once the fight has reached its steady
-// state, with the bullets, hits and particles of an average frame.
+// bullets, each of which hits several ships. The fight takes place inside an asteroid belt (the 49 rocks of the
+// pool shown around the player) with the 22 pieces of drifting debris on screen, which bullets also hit. Reports
+// the CPU time per frame once the fight has reached its steady state, with the bullets, hits and particles of an
+// average frame.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -23,6 +25,7 @@
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/drifting_debris.h"
 #include "game/universe/explosions.h"
+#include "game/universe/junk.h"
 #include "game/universe/particles.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
@@ -105,6 +108,13 @@ public:
         const auto shipImage = discImage(56, 56, 5);
         const auto gun = makeWeapon(0, 1, 0.5f, 8, 60), scatter = makeWeapon(0, 5, 12, 14, 36);
         missile_ = makeWeapon(1, 1, 0, 30, 300);
+        game::asteroidParticleImages = {discImage(40, 40, 21), discImage(44, 44, 31)};
+        game::createAsteroidPool(50);
+        game::asteroidPosition::Create(0, 0, 1000, 50, 1);
+        game::junkAnimImage = discImage(32, 32, 15);
+        game::createSpaceShit();
+        game::setSpaceShitVisible(22);
+        for (const auto& piece : game::spaceShitList) piece->visible = 1;
         for (int i = 0; i < kShips; ++i) {
             const auto ship = game::smallShip::New<Fighter>();
             ship->name = "BX-" + std::to_string(i);
@@ -140,6 +150,9 @@ public:
         game::explosionList.clear();
         for (const auto& ship : ships_) ship->clearYourself();
         game::currentShips.clear();
+        game::asteroidPool.clear();
+        game::asteroidBelts.clear();
+        game::spaceShitList.clear();
         game::yourShip.reset();
         game::universe.reset();
         platform::closeGraphics();

@@ -35,6 +35,7 @@
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/debris.h"
 #include "game/universe/galaxy_map.h"
+#include "game/universe/buoys.h"
 #include "game/universe/junk.h"
 #include "game/universe/nebulae.h"
 #include "game/universe/particles.h"

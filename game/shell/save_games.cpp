@@ -34,8 +34,10 @@
 #include "game/stations/station_lookup.h"
 #include "game/stations/story_director.h"
 #include "game/stations/trade_routes.h"
+#include "game/universe/asteroid_belt.h"
+#include "game/universe/buoys.h"
 #include "game/universe/galaxy_map.h"
-#include "game/universe/junk.h"
+#include "game/universe/nebulae.h"
 #include "game/universe/particles.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
@@ -171,6 +173,17 @@ SaveGameData gatherSaveGame(const playerControlled& ship, const man& player) {
     for (const auto& st : shipsOfClass<station>(specialShips2))
         d.stations.push_back({st->name, 0, static_cast<uint8_t>(st->destroyed)});
     d.moneyHistory = ship.moneyHistory;
+    if (nebulaGrid) {
+        auto cell = d.nebulaGrid.begin();
+        for (const auto& column : nebulaGrid->grid) cell = std::copy(column.begin(), column.end(), cell);
+    }
+    for (const auto& b : universe->bodies) {
+        const auto* dropped = dynamic_cast<const buoy*>(b.get());
+        if (!dropped) continue;
+        const uint8_t byThePlayer = dropped->droppedBy.lock().get() == &ship ? 1 : 0;
+        d.buoys.push_back({dropped->name, byThePlayer, dropped->start, dropped->maxLife, platform::toInt(dropped->x),
+                           platform::toInt(dropped->y)});
+    }
     return d;
 }
 
@@ -399,6 +412,24 @@ void restoreTheWorld(const SaveGameData& d, const LoadTargets& t) {
     for (const auto& record : d.stations)
         if (const auto st = findStationInShipLists(record.name)) st->destroyed = record.destroyed;
     ship.moneyHistory = d.moneyHistory;
+    if (nebulaGrid) {
+        auto cell = d.nebulaGrid.begin();
+        for (auto& column : nebulaGrid->grid) {
+            std::copy_n(cell, column.size(), column.begin());
+            cell += static_cast<std::ptrdiff_t>(column.size());
+        }
+    }
+    for (const auto& record : d.buoys) {
+        auto placed = std::make_shared<buoy>();
+        placed->name = record.name;
+        if (record.droppedByPlayer != 0) placed->droppedBy = yourShip;
+        placed->startedAt(record.start);
+        placed->maxLife = record.maxLife;
+        placed->x = record.x;
+        placed->y = record.y;
+        placed->s = getClosestSystemToPoint(record.x, record.y);
+        universe->addBody(placed);
+    }
 }
 
 }  // namespace

@@ -14,7 +14,10 @@
 #include "game/ships/player_ship.h"
 #include "game/ships/sentry_guns.h"
 #include "game/ships/weapons.h"
+#include "game/stations/missions.h"
+#include "game/universe/asteroid_belt.h"
 #include "game/universe/debris.h"
+#include "game/universe/drifting_debris.h"
 #include "game/universe/explosions.h"
 #include "game/universe/particles.h"
 #include "platform/collision.h"
@@ -39,10 +42,11 @@ std::vector<platform::CollisionIdentity>& hitsFound() {
     return hits;
 }
 
-// The ship of currentShips that drew itself into the layer as `identity`; null for anything else.
-std::shared_ptr<smallShip> shipDrawnAs(const platform::CollisionIdentity& identity) {
-    for (const auto& ship : currentShips)
-        if (ship.get() == identity.get()) return ship;
+// The object of `list` that drew itself into the layer as `identity`; null for anything else.
+template <class T>
+std::shared_ptr<T> drawnAs(const platform::ObjectList<T>& list, const platform::CollisionIdentity& identity) {
+    for (const auto& object : list)
+        if (object.get() == identity.get()) return object;
     return nullptr;
 }
 
@@ -118,7 +122,15 @@ void bullet::hitShips() {
     auto& hits = hitsFound();
     const bool byThePlayer = yourShip && owner.is(yourShip.get());
     for (const auto& identity : hits) {
-        const auto ship = shipDrawnAs(identity);
+        if (const auto rock = drawnAs(asteroidPool, identity)) {
+            hitAsteroid(*rock);
+            continue;
+        }
+        if (const auto piece = drawnAs(spaceShitList, identity)) {
+            hitDebris(*piece);
+            continue;
+        }
+        const auto ship = drawnAs(currentShips, identity);
         if (!ship || owner.is(ship.get())) continue;
         const auto* cleaner = dynamic_cast<const cleanerScout*>(ship.get());
         if (cleaner && cleaner->bouncyShields != 0) {
@@ -133,6 +145,37 @@ void bullet::hitShips() {
         if (byThePlayer) ++(isMissile() ? yourShip->missilesHit : yourShip->bulletsHit);
     }
     hits.clear();  // the ships found are not kept alive past their hit
+}
+
+void bullet::hitAsteroid(TAsteroid& rock) {
+    explosion::create(rock.x, rock.y);
+    if (platform::Rand(1, 13) == 1 && rock.beenHit > 5) {
+        if (const auto piece = TExplosionBit::Create(rock.x, rock.y, 1)) {
+            piece->nowContains(rock.oreIndex, platform::Rand(1, 4), "");
+            const double away = yourShip ? platform::toInt(getAngle(yourShip->x, yourShip->y, x, y) - 180) : 0;
+            const double speed = platform::Rnd(0.1, 0.8);
+            piece->setVel(platform::cosDeg(away) * speed, platform::sinDeg(away) * speed);
+        }
+    }
+    const auto spread = static_cast<float>(platform::Rnd(5, 80));
+    createRockSparkSpray(platform::toInt(x), platform::toInt(y), Angle - 180, 0.25f, spread, platform::Rand(2, 8));
+    ++rock.beenHit;
+    playImpactSound(x, y);
+    Life = -1;
+}
+
+void bullet::hitDebris(spaceShit& piece) {
+    explosion::create(x, y);
+    piece.replaceShit();
+    const auto speed = static_cast<float>(platform::Rnd(0.14, 0.25));
+    const auto spread = static_cast<float>(platform::Rnd(0, 360));
+    createSparkSpray(platform::toInt(x), platform::toInt(y), Angle - 180, speed, spread, platform::Rand(5, 17));
+    playImpactSound(x, y);
+    Life = -1;
+    if (yourShip && owner.is(yourShip.get())) {
+        yourShip->changeMoney(2, "NONE");
+        ++junkDestroyedCount;
+    }
 }
 
 void bullet::end() {

@@ -17,6 +17,9 @@
 
 namespace game {
 
+class TAsteroid;
+class spaceShit;
+
 class smallShip;
 class weapon;
 
@@ -58,8 +61,13 @@ public:
     float drawx = 0, drawy = 0;      // screen position this frame
 
 private:
-    // The hits of this frame's collision query: the ships found take the bullet.
+    // The hits of this frame's collision query: the ships, asteroids and debris found take the bullet.
     void hitShips();
+    // A rock of the asteroid pool is hit: an explosion on it, and from its seventh hit on, now and then a piece
+    // of its ore flies off.
+    void hitAsteroid(TAsteroid& rock);
+    // A piece of drifting debris is shot to bits (and placed again); the player earns $2 for it.
+    void hitDebris(spaceShit& piece);
 };
 
 // Every bullet in flight, oldest first.

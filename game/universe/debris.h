@@ -1,11 +1,14 @@
-// Debris pieces, cargo containers and suspect equipment: particles the player can target and pick up with the
-// tractor beam. Not built yet: nothing creates, moves, draws or collects one (no debris flies from explosions and
-// no suspect equipment lies in space); they hold what the HUD shows of them.
+// Debris pieces, cargo containers and suspect equipment: things in space the player can target and pick up with
+// the tractor beam. Containers and suspect equipment are particles of particleList; the suspect equipment of a
+// junk-search mission is sent for analysis when targeted. Debris pieces are not built yet: none is created, so
+// no debris flies from explosions; they hold what the HUD shows of them.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "game/universe/particles.h"
 
 namespace game {
 
@@ -38,29 +41,46 @@ public:
     int32_t cr = 255, cg = 255, cb = 255;  // drawing colour
 };
 
-// A floating cargo container, as missions place them near stations.
-class cargoContainer {
+// A floating cargo container, as missions place them near stations: it never expires, drifts with its velocity
+// and shows a rotating, pulsing marker.
+class cargoContainer : public TParticle {
 public:
-    virtual ~cargoContainer() = default;
+    cargoContainer() : TParticle(ParticleKind::cargoContainer) {}
+    // A container at (x, y), added to particleList; the third argument is not used.
+    static std::shared_ptr<cargoContainer> Create(float x, float y, int32_t ignored);
+    void update() { TParticle::update(); }
+    // Held behind a towing player's ship; tinted while the ship is slowed by a nebula; a click targets it.
+    void Draw();
 
-    float x = 0, y = 0;
-    float rotangel = 0;  // degrees
-    int32_t index = 0;   // frame of the container strip
-    std::string name;    // what the HUD and the missions call it
-    std::string owner;   // the contact person a mission ties it to
+    int32_t index = 0;       // frame of the container strip
+    std::string name;        // what the HUD and the missions call it
+    std::string owner;       // the contact person a mission ties it to
+    int32_t beingTowed = 0;  // 1 while the player's split drive tows it
+
+protected:
+    explicit cargoContainer(ParticleKind k) : TParticle(k) {}
+    // The fields every container starts with, and its place in particleList.
+    static void place(const std::shared_ptr<cargoContainer>& made, float x, float y);
 };
 
-// Suspect equipment: containers a junk-search mission scatters among junk piles.
+// Suspect equipment: containers a junk-search mission scatters among junk piles. Targeting one named "SUSPECT
+// EQUIPMENT" sends it for an analysis whose answer comes 5000 ms later.
 class specialEquipment : public cargoContainer {
 public:
-    // Suspect equipment at (x, y); null while none is made.
-    static std::shared_ptr<specialEquipment> Create(float /*x*/, float /*y*/, int32_t /*kind*/) { return nullptr; }
+    specialEquipment() : cargoContainer(ParticleKind::specialEquipment) {}
+    // Suspect equipment at (x, y), added to particleList; the third argument is not used.
+    static std::shared_ptr<specialEquipment> Create(float x, float y, int32_t ignored);
     // Removes every piece of suspect equipment from the particles.
-    static void removeAll() {}
-    // The player has targeted the piece; its analysis is not built yet, so nothing follows.
-    void clickedOn() {}
+    static void removeAll();
+    // Starts the analysis, unless one is pending.
+    void clickedOn();
+    // The container's step; then the answer of an analysis 5000 ms after it started.
+    void update();
+    // The container, with its name above it.
+    void Draw();
 
-    int32_t theOne = 0;  // the piece the junk-field mission looks for
+    int32_t theOne = 0;    // the piece the junk-field mission looks for
+    int32_t waitTime = 0;  // millisecond time a running analysis started; 0 for none
 };
 
 }  // namespace game

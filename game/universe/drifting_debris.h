@@ -1,33 +1,52 @@
-// Drifting debris and lightning storms. Not built yet: no debris drifts and no storm strikes.
+// Drifting debris: 22 small pieces of junk floating past the screen with a slight parallax, turning slowly; they
+// can be pushed (the split drive) and shot. How many may show at once depends on the star system, and is 0
+// inside a nebula. A piece that leaves the screen is placed again on a circle around the screen centre, or hidden.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "platform/object_list.h"
+
 namespace game {
 
-inline void updateAllSpaceShit() {}
-// The pieces of drifting debris; start-up creates none yet.
-inline void createSpaceShit() {}
-// Shows that many pieces of drifting debris around the player (0: none).
-inline void setSpaceShitVisible(int32_t /*count*/) {}
+class spaceShit : public std::enable_shared_from_this<spaceShit> {
+public:
+    // Velocity along `angle` (degrees) by `force`, added to what it has.
+    void push(float angle, float force);
+    // A new spin, and a place on the circle of radius 975 about the screen centre; the push velocity is kept.
+    void setup();
+    // Near a station (or without a player's ship) the piece comes back, now and then, while fewer than the
+    // limit are on screen; otherwise it is hidden. Far from any station nothing changes.
+    void replaceShit();
+    // Drifts, turns, and draws itself into the screen and collision layer 1 when shown and not in split drive.
+    void update();
+
+    int32_t index = 0;  // frame of junkAnimImage
+    float x = 0, y = 0;  // screen position
+    float ang = 0;
+    int32_t onScreen = 0;
+    int32_t visible = 0;
+    int32_t delta = 650;  // margin beyond the screen before it is replaced
+    float turn = 0;       // degrees per frame
+    float depth = 0;      // parallax factor
+    float vx = 0, vy = 0;  // push velocity
+};
+
+// The pieces, and the most of them that may be on screen at once.
+inline platform::ObjectList<spaceShit> spaceShitList;
+inline int32_t spaceShitLimit = 0;
+
+// Makes the 22 pieces (start-up).
+void createSpaceShit();
+// Every piece's update, once per frame.
+void updateAllSpaceShit();
+// Sets the most pieces that may be on screen (0: none is shown again).
+void setSpaceShitVisible(int32_t count);
+int32_t countSpaceShitOnScreen();
 
 // The pull of the player's split drive building up: every piece is pushed toward the screen centre, along
 // getAngle(screen centre, piece) - 270 (truncated), by (0.45 - 0.002 x its screen distance from the centre) x 0.2.
-// Nothing to push while no debris drifts.
-inline void pullSpaceShitTowardScreenCentre() {}
-
-// A lightning storm: a branching bolt that grows fork after fork from where it strikes.
-class lightningStorm {
-public:
-    // A strike at the galaxy point (x, y) heading `angle`, with `forks` forks of length delta1 to delta2.
-    // Returns null, as a strike always does; no storm is kept while storms are not built.
-    static std::shared_ptr<lightningStorm> create(int32_t /*x*/, int32_t /*y*/, float /*angle*/, int32_t /*forks*/,
-                                                  float /*delta1*/, float /*delta2*/) {
-        return nullptr;
-    }
-    // Updates and draws every storm; there are none yet.
-    static void updateLightningStorms() {}
-};
+void pullSpaceShitTowardScreenCentre();
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "game/shell/frame_loop.h"
 #include "game/shell/geometry.h"
 #include "game/shell/input_sampling.h"
+#include "game/shell/draw_text.h"
 #include "game/shell/main_program.h"
 #include "game/shell/resources.h"
 #include "game/shell/text_helpers.h"
@@ -23,6 +24,7 @@
 #include "game/stations/trade_routes.h"
 #include "game/universe/body.h"
 #include "game/universe/factions.h"
+#include "game/universe/nebulae.h"
 #include "game/universe/star_system.h"
 #include "game/universe/system_map.h"
 #include "game/universe/universe.h"
@@ -567,6 +569,9 @@ int32_t drawMapAtHere(int32_t x, int32_t y, int32_t width, int32_t height, int32
 
     // 5. to 7. History, nebula share, region labels.
     if (mapShowHistory != 0) drawHistory(x, y);
+    if (mapShowNebula != 0 && nebulaGrid)
+        drawShadowText("NEBULA FOUND: " + platform::intToText(nebulaGrid->countPartsFoundPercentage()) + "%",
+                       static_cast<float>(x + 22), static_cast<float>(y + 60));
     platform::setAlpha(1);
     platform::setColor(255, 255, 255);
     for (const auto& regionLabelOnMap : universe->regionLabels) regionLabelOnMap->Draw();
@@ -611,6 +616,7 @@ int32_t drawMapAtHere(int32_t x, int32_t y, int32_t width, int32_t height, int32
     platform::setViewport(0, 0, platform::graphicsWidth(), platform::graphicsHeight());
     platform::setAlpha(mapSelectedSystem ? 0.1f : 1.0f);
     platform::drawImage(nebulaMapImage, static_cast<float>((800 - platform::graphicsWidth()) / 2), 0);
+    if (!mapSelectedSystem && mapShowNebula != 0 && nebulaGrid) nebulaGrid->drawGrid();
     platform::setAlpha(1);
     platform::setColor(255, 255, 255);
 

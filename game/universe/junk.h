@@ -1,5 +1,5 @@
 // Junk: piles of slowly turning scrap that entering a star system scatters (from the system's own seed, so a
-// system's piles are the same on every visit) and that are drawn only near the player. Buoys are not built yet.
+// system's piles are the same on every visit) and that are drawn only near the player.
 #pragma once
 
 #include <cstdint>
@@ -45,8 +45,5 @@ void loadJunkImages();
 void createJunkPile(int32_t atX, int32_t atY, int32_t spread, int32_t count);
 // Every piece's update, once per frame.
 void updateAllJunk();
-
-// Removes every buoy from the universe's bodies; there are none yet.
-inline void removeAllBuoys() {}
 
 }  // namespace game

@@ -1,8 +1,11 @@
-// The nebula position list and its file reader.
+// The nebula position list, its file reader and the distance updates.
 #include "game/universe/nebula_positions.h"
 
+#include "game/shell/geometry.h"
+#include "game/ships/player_ship.h"
 #include "game/universe/universe.h"
 #include "platform/clock.h"
+#include "platform/maths.h"
 #include "platform/random.h"
 #include "platform/stream.h"
 #include "platform/text.h"
@@ -39,6 +42,22 @@ void nebulaPosition::loadNebulaPositions(const std::string& path) {
         createNebulaPosition(platform::textToInt(fields[0]), platform::textToInt(fields[1]),
                              platform::textToInt(fields[2]));
     }
+}
+
+void nebulaPosition::update(int32_t force) {
+    if (!yourShip) return;
+    closest = 0;
+    if (platform::millisecs() - m > m2 || force != 0) {
+        m = platform::millisecs();
+        dis = static_cast<float>(getDistanceFrom(yourShip->mapxx, yourShip->mapyy));
+        if (!nebulaPositionList.empty() && nebulaPositionList.last().get() == this)
+            nebulaPositionList.sort([](const nebulaPosition& l, const nebulaPosition& r) { return l.dis < r.dis; });
+    }
+    alpha = easeValue(alpha, alpha2, 20, -1);
+}
+
+int32_t nebulaPosition::getDistanceFrom(int32_t x, int32_t y) const {
+    return platform::toInt(getDistance(mapx, mapy, x, y));
 }
 
 }  // namespace game

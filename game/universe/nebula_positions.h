@@ -1,5 +1,5 @@
 // Nebula positions: circles of the galaxy map (centre and radius in map pixels) read from a plain text file of
-// "x,y,radius" lines. The nebula overlay and the map grid are drawn by the per-frame code.
+// "x,y,radius" lines, each keeping its distance to the player's ship on the map (see nebulae.h for the effects).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,11 @@ public:
     static std::shared_ptr<nebulaPosition> createNebulaPosition(int32_t mapx, int32_t mapy, int32_t radius);
     // Reads every line of the file as a nebula. A missing file is a GalaxyError.
     static void loadNebulaPositions(const std::string& path);
+
+    // Every 40 ms (or when forced) the distance to the ship's map position; the last nebula of the list then
+    // sorts the list nearest first. Clears `closest`.
+    void update(int32_t force);
+    int32_t getDistanceFrom(int32_t x, int32_t y) const;
 
     int32_t mapx = 0, mapy = 0;
     float radius = 0;

@@ -1,7 +1,10 @@
-// Nebulae: the cloud effect shown inside a nebula and the galaxy map's grid of them. Not built yet: start-up
-// creates no clouds and the grid only keeps its picture.
+// Nebulae: the cloud overlay shown while the player's ship is inside the nearest nebula (which also slows the
+// ship, shakes the screen on entry and lights the cockpit lamp), and the galaxy map's 20 x 20 grid of nebula
+// cells, one revealed at random on each docking.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 
 #include "platform/image.h"
@@ -9,27 +12,70 @@
 
 namespace game {
 
+class nebulaPosition;
+
+// One cloud of the overlay, in screen space: it drifts against the camera's scroll by its depth, turns slowly and
+// wraps at the screen edges.
 class nebulaCloudEffect {
 public:
-    static void setupNebulaClouds() {}
-    void update() {}
+    // A cloud at a random screen point in the nebula's brown, most often a dust picture, one in five a large
+    // rock-debris picture.
+    static std::shared_ptr<nebulaCloudEffect> Create();
+    // Makes the 30 clouds of nebulaCloudList (start-up).
+    static void setupNebulaClouds();
+    // Draws every cloud at `alpha`, moving it once more; nothing below 0.001.
+    static void handleHowNebulaIsSeen(float alpha);
+
+    void update();
+    // Brings a cloud that left the screen by more than its margin back in at the opposite edge.
+    void captureToScreen();
+    void Draw();
+
+    float x = 0, y = 0;  // screen position of the centre
+    int32_t z = 0;
+    float vx = 0, vy = 0;  // this frame's camera scroll
+    double a = 0;          // alpha
+    int32_t r = 109, g = 54, b = 37;
+    float depth = 0;  // parallax factor
+    float sx = 1;     // scale
+    int32_t ji = 0;   // dust picture index
+    platform::ImagePtr image;
+    float angle = 0;
+    float drawx = 0, drawy = 0;  // position before the last move
+    int32_t mode_d = 550;        // wrap margin in pixels
+    int32_t rd = 0;              // 1 turns clockwise
 };
 
-// The clouds of the nebula overlay; start-up creates none yet.
+// The clouds of the nebula overlay.
 inline platform::ObjectList<nebulaCloudEffect> nebulaCloudList;
+// The nebula nearest to the player's ship after the last update; null before.
+inline std::shared_ptr<nebulaPosition> nearestNebula;
+// The overlay's strength: the target inside a nebula (up to 0.7 at the centre) and the eased value shown.
+inline float nebulaTargetIntensity = 0, nebulaIntensity = 0;
 
-// The nebulae's per-frame distance updates and overlay; nothing is shown yet.
-inline void updateNebulas(int /*force*/) {}
+// Once per frame: the nebulae's distances to the ship, entering and leaving the nearest one, and the overlay.
+void updateNebulas(int32_t force);
 
+// The galaxy map's grid of nebula cells; a cell is 0 while hidden.
 class nebulaGrid1 {
 public:
-    void setImage(platform::ImagePtr picture) { image = std::move(picture); }
-    // Hides every cell of the grid again (a new game); no cell is shown yet.
-    void clear() {}
-    // Uncovers one more random piece of the galaxy map (a docking's reward). Not built yet: nothing is shown.
-    void showNewRandomPiece() {}
+    static constexpr int32_t kCells = 20;
 
+    // The grid picture; a cell is a twentieth of its width and height.
+    void setImage(platform::ImagePtr picture);
+    void showAll();
+    void clear();
+    // Reveals one hidden cell found within 362 random tries; nothing when every try meets a revealed cell.
+    void showNewRandomPiece();
+    // Revealed cells in percent (each cell counts a quarter), 0 to 100.
+    int32_t countPartsFoundPercentage() const;
+    // The revealed cells over the map with their part of the grid picture; the cell (hix, hiy) in green.
+    void drawGrid() const;
+
+    std::array<std::array<int32_t, kCells>, kCells> grid{};  // [column][row]
+    int32_t vx = 0, vy = 0;  // cell size in pixels
     platform::ImagePtr image;
+    int32_t hix = 0, hiy = 0;
 };
 
 inline std::shared_ptr<nebulaGrid1> nebulaGrid;

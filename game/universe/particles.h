@@ -16,7 +16,8 @@
 
 namespace game {
 
-// Every kind of particle, each a class of the same name below.
+// Every kind of particle, each a class of the same name below or, for the containers the player can pick up, in
+// debris.h.
 #define PARTICLE_KINDS(X)  \
     X(cometFragments)      \
     X(weaponMuzzleFlash)   \
@@ -26,7 +27,9 @@ namespace game {
     X(ecmExplosion)        \
     X(bigglow_explosion)   \
     X(TParticle_Smoke)     \
-    X(TParticle_Flame)
+    X(TParticle_Flame)     \
+    X(cargoContainer)      \
+    X(specialEquipment)
 
 enum class ParticleKind : uint8_t {
 #define X(kind) kind,

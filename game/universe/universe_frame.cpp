@@ -55,7 +55,7 @@ int32_t Tuniverse::update() {
     }
     for (const auto& cloud : nebulaCloudList) cloud->update();
     for (const auto& s : systems.snapshot()) s->update();  // an update may re-sort the systems
-    for (const auto& b : bodies) b->update();
+    for (const auto& b : bodies.snapshot()) b->update();  // a buoy may leave, a wormhole may load a system
     return platform::wrapSub(platform::millisecs(), start);  // the counter may wrap between the two readings
 }
 

@@ -27,6 +27,9 @@
 #include "game/stations/person.h"
 #include "game/stations/station.h"
 #include "game/stations/story_director.h"
+#include "game/universe/asteroid_belt.h"
+#include "game/universe/buoys.h"
+#include "game/universe/nebulae.h"
 #include "game/universe/star_system.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -200,6 +203,45 @@ TEST_F(SaveGamesTest, ALoadedGameIsTheSavedOneDockedAtItsStation) {
     EXPECT_EQ(upgradeAvailabilityList[0].upgradeName, "fuel scoop");
     EXPECT_EQ(saveGamePlayingFrom, platform::lower(home_->name));
     EXPECT_EQ(activeScreen, kNoPage);
+}
+
+TEST_F(SaveGamesTest, BuoysAndTheNebulaGridComeBackFromALoad) {
+    if (!nebulaGrid) nebulaGrid = std::make_shared<nebulaGrid1>();
+    nebulaGrid->clear();
+    nebulaGrid->grid[3][17] = 1;
+    nebulaGrid->grid[19][0] = 1;
+    galacticTime->setTime(10, 30, 0);
+    const auto mine = buoy::create(yourShip, 1200, -3400, 300000);
+    mine->name = "buoy IV";
+    buoy::create(nullptr, 77, 88, -1);
+    ASSERT_TRUE(writeSaveGame("save/buoys.2961"));
+
+    startNewGame(1);  // removes the buoys and hides the grid
+    for (const auto& b : universe->bodies) ASSERT_FALSE(std::dynamic_pointer_cast<buoy>(b));
+    testing::copyInteriorData();
+    platform::setInputSource(std::make_shared<testing::EnterEveryFrame>());
+    pendingLoadFile = "save/buoys.2961";
+    processPendingLoad();
+    ASSERT_TRUE(yourShip);
+
+    std::vector<std::shared_ptr<buoy>> back;
+    for (const auto& b : universe->bodies)
+        if (auto found = std::dynamic_pointer_cast<buoy>(b)) back.push_back(found);
+    ASSERT_EQ(back.size(), 2u);
+    const auto& loadedMine = back[0]->name == "buoy IV" ? back[0] : back[1];
+    const auto& loadedStray = back[0]->name == "buoy IV" ? back[1] : back[0];
+    EXPECT_EQ(loadedMine->droppedBy.lock(), yourShip);
+    EXPECT_EQ(loadedMine->start, "10:30");
+    EXPECT_EQ(loadedMine->maxLife, 300000);
+    EXPECT_EQ(loadedMine->x, 1200);
+    EXPECT_EQ(loadedMine->y, -3400);
+    EXPECT_EQ(loadedMine->s.lock(), getClosestSystemToPoint(1200, -3400));
+    EXPECT_EQ(loadedStray->name, "UNKNOWN buoy");
+    EXPECT_FALSE(loadedStray->droppedBy.lock());
+    EXPECT_EQ(loadedStray->maxLife, -1);
+    EXPECT_EQ(nebulaGrid->grid[3][17], 1);
+    EXPECT_EQ(nebulaGrid->grid[19][0], 1);
+    EXPECT_EQ(nebulaGrid->countPartsFoundPercentage(), 0);  // two cells: half a percent
 }
 
 TEST_F(SaveGamesTest, ARefusedFileLeavesTheRunningGameWhole) {

@@ -1,0 +1,198 @@
+// Asteroid fields: a belt shows pool asteroids while the player is near it in its system and hides them when the
+// player leaves, special asteroids join every field, the rocks turn and draw into the bullets' collision layer, and
+// a bullet that meets one explodes on it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "game/ships/bullets.h"
+#include "game/shell/geometry.h"
+#include "game/universe/asteroid_belt.h"
+#include "game/universe/star_system.h"
+#include "platform/draw_backend.h"
+#include "platform/recording_backend.h"
+#include "tests/game/combat_fixture.h"
+#include "tests/game/drawing_fixture.h"
+
+namespace game {
+namespace {
+
+class Asteroids : public testing::CombatTest {
+protected:
+    void SetUp() override {
+        CombatTest::SetUp();
+        asteroidPool.clear();
+        asteroidPosition::clearSpecialAsteroids();
+        asteroidParticleImages[0] = opaqueStrip(21);
+        asteroidParticleImages[1] = opaqueStrip(31);
+        here_ = std::make_shared<system>();
+        here_->name = "testa";
+        here_->r = 255;
+        here_->g = 0;
+        here_->b = 102;
+        universe->systems.add(here_);
+        createAsteroidPool(50);
+        makePlayer()->sys = here_;
+    }
+    void TearDown() override {
+        asteroidPool.clear();
+        asteroidPosition::clearSpecialAsteroids();
+        asteroidParticleImages = {};
+        CombatTest::TearDown();
+    }
+
+    // The image draws of one picture, in order.
+    static std::vector<platform::DrawCall> drawsOf(const platform::ImagePtr& image) {
+        auto draws = testing::recordedCallsOf(platform::DrawKind::Image);
+        std::erase_if(draws, [&image](const platform::DrawCall& call) { return call.image != image; });
+        return draws;
+    }
+    // A strip of opaque 16 x 16 frames, mid-handled, so that a drawn rock can be hit.
+    static platform::ImagePtr opaqueStrip(int frames) {
+        auto strip = platform::createImage(16, 16, frames, 0);
+        for (int f = 0; f < frames; ++f)
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) strip->framePixels(f).writePixel(x, y, platform::makePixel(200, 200, 200));
+        strip->midHandle();
+        return strip;
+    }
+    // A belt of `count` rocks in a ring of radius 1000 about (atX, 0).
+    static std::shared_ptr<asteroidPosition> beltAt(int32_t atX, int32_t count = 150) {
+        asteroidPosition::Create(atX, 0, 1000, count, 1);
+        return asteroidBelts[asteroidBelts.size() - 1];
+    }
+    static int visibleCount() {
+        int n = 0;
+        for (const auto& rock : asteroidPool) n += rock->visible;
+        return n;
+    }
+
+    std::shared_ptr<system> here_;
+};
+
+TEST_F(Asteroids, ThePoolIsHiddenAndOrderedByDepth) {
+    ASSERT_EQ(asteroidPool.size(), 50u);
+    EXPECT_EQ(visibleCount(), 0);
+    for (std::size_t i = 1; i < asteroidPool.size(); ++i) EXPECT_LE(asteroidPool[i - 1]->z, asteroidPool[i]->z);
+    for (const auto& rock : asteroidPool) {
+        EXPECT_GE(rock->size, 0.1f);
+        EXPECT_LT(rock->size, 0.78f);
+        EXPECT_TRUE(rock->maxFrame == 21 || rock->maxFrame == 31);
+    }
+}
+
+TEST_F(Asteroids, ABeltShowsItsFieldNearThePlayerAndHidesItFarAway) {
+    const auto belt = beltAt(0);
+    yourShip->x = 3300;  // within 3.4 radii
+    updateAndDrawAsteroids();
+    EXPECT_EQ(belt->beenGenerated, 1);
+    EXPECT_EQ(visibleCount(), 49) << "a field above 49 rocks uses entries 1 to 49";
+    EXPECT_EQ(asteroidPool[0]->visible, 0);
+    for (std::size_t i = 1; i < asteroidPool.size(); ++i) {
+        const TAsteroid& rock = *asteroidPool[i];
+        const double d = getDistance(0, 0, rock.x, rock.y);
+        EXPECT_LE(d, 1000.5);
+        EXPECT_FLOAT_EQ(rock.r, 255);
+        EXPECT_FLOAT_EQ(rock.g, 155);
+        EXPECT_FLOAT_EQ(rock.b, 195);
+        EXPECT_GE(rock.mass, 2);
+        EXPECT_LE(rock.mass, 52);
+    }
+
+    asteroidPool[5]->beenHit = 3;
+    yourShip->x = 3400;  // 3.4 radii away: hidden again
+    updateAndDrawAsteroids();
+    EXPECT_EQ(belt->beenGenerated, 0);
+    EXPECT_EQ(visibleCount(), 0);
+    EXPECT_EQ(asteroidPool[5]->beenHit, 0);
+}
+
+TEST_F(Asteroids, ABeltOfAnotherSystemIsLeftAlone) {
+    auto elsewhere = std::make_shared<system>();
+    elsewhere->x = 9000000;
+    universe->systems.add(elsewhere);
+    const auto belt = beltAt(8000000);
+    ASSERT_EQ(belt->closestSystem.lock(), elsewhere);
+    yourShip->x = 8000000;
+    updateAndDrawAsteroids();
+    EXPECT_EQ(belt->beenGenerated, 0);
+    EXPECT_EQ(visibleCount(), 0);
+}
+
+TEST_F(Asteroids, SpecialAsteroidsJoinEveryFieldAndAreRemovedByPlaceAndGood) {
+    const auto first = beltAt(0, 10);
+    first->makeSpecialAsteroidHere(40, 50, 7, 0, 1, 0.5f);
+    first->makeSpecialAsteroidHere(40, 50, 7, 0, 0, 0.4f);
+    first->makeSpecialAsteroidHere(-40, 60, 9, 0, 0, 0.4f);
+    first->removeSpecialAsteroidHere(40, 50, 7);  // the first match only
+    first->removeSpecialAsteroidHere(1, 2, 3);    // none matches
+    ASSERT_EQ(specialAsteroidList->size(), 2u);
+    EXPECT_FLOAT_EQ((*specialAsteroidList)[0]->p1, 0.4f);
+
+    const auto second = beltAt(2000, 10);  // made elsewhere, shown in this field too
+    second->generateAsteroidField();
+    int specials = 0;
+    for (const auto& rock : asteroidPool) {
+        if (rock->visible == 0) continue;
+        const bool atSpecial = (rock->x == 40 && rock->y == 50) || (rock->x == -40 && rock->y == 60);
+        if (!atSpecial) continue;
+        ++specials;
+        EXPECT_TRUE(rock->oreIndex == 7 || rock->oreIndex == 9);
+        EXPECT_LE(rock->mass, 9);
+    }
+    EXPECT_GE(specials, 1);  // two picks among ten entries may meet on one rock
+
+    // Shown and near, the belt draws every special asteroid each frame in its system's light.
+    yourShip->x = 2000;
+    updateAndDrawAsteroids();  // generates
+    platform::recordingBackend()->clearCalls();
+    updateAndDrawAsteroids();
+    const auto draws = drawsOf(asteroidParticleImages[0]);
+    ASSERT_FALSE(draws.empty());
+    EXPECT_EQ(draws.front().state.red, 250);
+    EXPECT_EQ(draws.front().state.green, 200);
+
+    asteroidPosition::clearSpecialAsteroids();
+    EXPECT_EQ(specialAsteroidList, nullptr);
+}
+
+TEST_F(Asteroids, AShownRockTurnsWrapsItsFrameAndWritesTheCollisionLayer) {
+    TAsteroid& rock = *asteroidPool[3];
+    rock.visible = 1;
+    rock.x = rock.y = 0;
+    rock.setRoidAnim(0);
+    rock.frame = 21;  // past the strip: drawn as frame 0
+    rock.rotspeed = 2;
+    rock.rotangel = 0;
+    rock.Draw();
+    const auto draws = drawsOf(rock.image);
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].frame, 0);
+    EXPECT_FLOAT_EQ(draws[0].state.rotation, 2);
+    EXPECT_EQ(draws[0].x, 400);
+    EXPECT_EQ(platform::collisionLayers().writtenCount(), 1u);
+
+    rock.x = 5000;  // off screen: not drawn, not turned
+    rock.Draw();
+    EXPECT_EQ(drawsOf(rock.image).size(), 1u);
+    EXPECT_FLOAT_EQ(rock.rotangel, 2);
+}
+
+TEST_F(Asteroids, ABulletExplodesOnARockAndCountsItsHits) {
+    testing::HeardSounds sounds;
+    TAsteroid& rock = *asteroidPool[3];
+    rock.visible = 1;
+    rock.x = rock.y = 0;
+    rock.Draw();
+    const auto shot = bulletAt(testWeapon(0), 0, 0, yourShip);
+    updateAllBullets();
+    EXPECT_LE(shot->Life, 0);
+    EXPECT_EQ(rock.beenHit, 1);
+    EXPECT_EQ(explosionList.size(), 1u);
+    EXPECT_GE(particlesOf(ParticleKind::TSparky).size(), 2u);
+    EXPECT_EQ(yourShip->bulletsHit, 0) << "a rock is not a ship hit";
+}
+
+}  // namespace
+}  // namespace game

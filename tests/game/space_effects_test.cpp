@@ -1,0 +1,245 @@
+// Effects of flying through a system: entering and leaving the nearest nebula (slowing, shake, lamp, overlay) and
+// the map's nebula grid; the drifting debris that is shown, recycled and shot; lightning storms that burst fork
+// after fork and end.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "game/frontend/warning_lamps.h"
+#include "game/shell/geometry.h"
+#include "game/shell/screen_shake.h"
+#include "game/ships/bullets.h"
+#include "game/stations/missions.h"
+#include "game/stations/station.h"
+#include "game/universe/drifting_debris.h"
+#include "game/universe/junk.h"
+#include "game/universe/lightning.h"
+#include "game/universe/nebula_positions.h"
+#include "game/universe/nebulae.h"
+#include "platform/draw_backend.h"
+#include "platform/recording_backend.h"
+#include "tests/game/combat_fixture.h"
+#include "tests/game/drawing_fixture.h"
+
+namespace game {
+namespace {
+
+class SpaceEffects : public testing::CombatTest {
+protected:
+    void SetUp() override {
+        CombatTest::SetUp();
+        nebulaPositionList.clear();
+        nebulaIntensity = nebulaTargetIntensity = 0;
+        spaceShitList.clear();
+        lightningStormList.clear();
+        makePlayer();
+        yourShip->docked = 0;
+    }
+    void TearDown() override {
+        nebulaPositionList.clear();
+        nearestNebula.reset();
+        nebulaCloudList.clear();
+        spaceShitList.clear();
+        spaceShitLimit = 0;
+        lightningStormList.clear();
+        CombatTest::TearDown();
+    }
+    // The image draws of one picture, in order.
+    static std::vector<platform::DrawCall> drawsOf(const platform::ImagePtr& image) {
+        auto draws = testing::recordedCallsOf(platform::DrawKind::Image);
+        std::erase_if(draws, [&image](const platform::DrawCall& call) { return call.image != image; });
+        return draws;
+    }
+    static void shipOnMapAt(int32_t x, int32_t y) {
+        yourShip->mapxx = x;
+        yourShip->mapyy = y;
+    }
+};
+
+TEST_F(SpaceEffects, OnlyTheNearestNebulaCountsAndItsEdgeIsOutside) {
+    nebulaPosition::createNebulaPosition(100, 100, 30);
+    nebulaPosition::createNebulaPosition(140, 100, 30);  // overlaps the first
+    shipOnMapAt(115, 100);                               // inside both, nearest the first
+    updateNebulas(1);
+    EXPECT_EQ(nearestNebula->mapx, 100);
+    EXPECT_EQ(nearestNebula->closest, 1);
+    EXPECT_EQ(yourShip->slowing_down_due_to_nebula, 1);
+    EXPECT_FLOAT_EQ(nebulaTargetIntensity, 15 * 0.7f / 30);
+    EXPECT_NE(screenShake.start, 0) << "entering shakes the screen";
+
+    screenShake = {};
+    shipOnMapAt(130, 100);  // the edge of the first, well inside the second, but nearer the second now
+    updateNebulas(1);
+    EXPECT_EQ(nearestNebula->mapx, 140);
+    EXPECT_EQ(yourShip->slowing_down_due_to_nebula, 1);
+    EXPECT_EQ(screenShake.start, 0) << "moving on inside does not shake again";
+
+    shipOnMapAt(170, 100);  // exactly on the edge of the nearest: outside
+    updateNebulas(1);
+    EXPECT_EQ(yourShip->slowing_down_due_to_nebula, 0);
+    EXPECT_FLOAT_EQ(nebulaTargetIntensity, 0);
+}
+
+TEST_F(SpaceEffects, EnteringANebulaHidesTheDebrisAndTheOverlayFadesInWithTheIntensity) {
+    universe->dust[1] = platform::createImage(32, 32);
+    for (int i = 0; i < 3; ++i) {
+        auto cloud = std::make_shared<nebulaCloudEffect>();
+        cloud->image = universe->dust[1];
+        nebulaCloudList.add(cloud);
+    }
+    spaceShitLimit = 9;
+    nebulaPosition::createNebulaPosition(0, 0, 50);
+    shipOnMapAt(0, 0);
+    updateNebulas(1);
+    EXPECT_EQ(spaceShitLimit, 0);
+    // The clouds show at the eased intensity: an 86th of the way to 0.7 at the centre after one frame.
+    const auto draws = drawsOf(universe->dust[1]);
+    ASSERT_EQ(draws.size(), 6u) << "each cloud twice";
+    EXPECT_FLOAT_EQ(draws[0].state.alpha, 0.7f / 86);
+    EXPECT_EQ(draws[0].state.blend, platform::kLightBlend);
+
+    // Outside, the overlay fades out and stops drawing below 0.001.
+    shipOnMapAt(500, 500);
+    int frames = 0;
+    while (nebulaIntensity >= 0.001f && frames < 2000) {
+        updateNebulas(1);
+        ++frames;
+    }
+    EXPECT_GT(frames, 100) << "a gradual fade";
+    platform::recordingBackend()->clearCalls();
+    updateNebulas(1);
+    EXPECT_TRUE(drawsOf(universe->dust[1]).empty());
+}
+
+TEST_F(SpaceEffects, TheGridRevealsOneHiddenCellPerDockingAndCountsPercent) {
+    nebulaGrid1 grid;
+    grid.setImage(platform::createImage(400, 200));
+    EXPECT_EQ(grid.vx, 20);
+    EXPECT_EQ(grid.vy, 10);
+    grid.showNewRandomPiece();
+    grid.showNewRandomPiece();
+    EXPECT_EQ(grid.countPartsFoundPercentage(), 0) << "two cells are half a percent";
+    int revealed = 0;
+    for (const auto& column : grid.grid)
+        for (const int32_t cell : column) revealed += cell;
+    EXPECT_EQ(revealed, 2);
+
+    grid.showAll();
+    grid.showNewRandomPiece();
+    EXPECT_EQ(grid.countPartsFoundPercentage(), 100);
+    grid.clear();
+    EXPECT_EQ(grid.countPartsFoundPercentage(), 0);
+}
+
+TEST_F(SpaceEffects, DebrisLeavingTheScreenComesBackOnlyBelowTheLimitNearAStation) {
+    junkAnimImage = platform::createImage(32, 32, 15);
+    createSpaceShit();
+    ASSERT_EQ(spaceShitList.size(), 22u);
+    spaceShit& piece = *spaceShitList[0];
+    for (const auto& p : spaceShitList) EXPECT_NEAR(getDistance(400, 300, p->x, p->y), 975, 0.01) << "on the circle";
+
+    // Limit 0: a piece that leaves is never shown again.
+    piece.visible = 1;
+    piece.x = 5000;
+    piece.update();
+    EXPECT_EQ(piece.visible, 0);
+
+    // Far from the nearest station a piece that left keeps its state.
+    const auto st = smallShip::New<station>();
+    st->x = 20000;
+    yourShip->nearestStation = st;
+    spaceShitLimit = 22;
+    piece.visible = 1;
+    piece.x = 5000;
+    piece.update();
+    EXPECT_EQ(piece.visible, 1);
+    EXPECT_FLOAT_EQ(piece.x, 5000);
+
+    // Near it, the piece comes back (one time in four) on the circle.
+    st->x = 100;
+    int back = 0;
+    for (int tries = 0; tries < 40 && back == 0; ++tries) {
+        piece.x = 5000;
+        piece.update();
+        back = piece.visible;
+    }
+    EXPECT_EQ(back, 1);
+    EXPECT_NEAR(getDistance(400, 300, piece.x, piece.y), 975, 1);
+    junkAnimImage.reset();
+}
+
+TEST_F(SpaceEffects, ShootingAShownPiecePaysTwoDollarsAndReplacesIt) {
+    junkAnimImage = platform::createImage(32, 32, 15, 0);
+    for (int f = 0; f < 15; ++f)
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) junkAnimImage->framePixels(f).writePixel(x, y, platform::makePixel(9, 9, 9));
+    junkAnimImage->midHandle();
+    testing::HeardSounds sounds;
+    auto piece = std::make_shared<spaceShit>();
+    piece->x = 400;
+    piece->y = 300;
+    piece->visible = 1;
+    spaceShitList.add(piece);
+
+    yourShip->warp = 1;  // in split drive a piece is neither drawn nor hit
+    updateAllSpaceShit();
+    EXPECT_EQ(platform::collisionLayers().writtenCount(), 0u);
+    yourShip->warp = 0;
+    updateAllSpaceShit();
+    ASSERT_EQ(platform::collisionLayers().writtenCount(), 1u);
+
+    const int32_t money = yourShip->money;
+    const int32_t destroyed = junkDestroyedCount;
+    const auto shot = bulletAt(testWeapon(0), 0, 0, yourShip);
+    updateAllBullets();
+    EXPECT_LE(shot->Life, 0);
+    EXPECT_EQ(yourShip->money, money + 2);
+    EXPECT_TRUE(yourShip->moneyHistory.empty());
+    EXPECT_EQ(junkDestroyedCount, destroyed + 1);
+    EXPECT_EQ(piece->visible, 0) << "with limit 0 the piece is hidden";
+    EXPECT_EQ(explosionList.size(), 1u);
+    junkAnimImage.reset();
+}
+
+TEST_F(SpaceEffects, AStormBurstsForkAfterForkFromTheLastEndAndIsDroppedOnceFaded) {
+    lightningStorm::create(100, 50, 0, 3, 8, 46);
+    ASSERT_EQ(lightningStormList.size(), 1u);
+    const lightningStorm& storm = *lightningStormList[0];
+    ASSERT_EQ(storm.forks.size(), 1u);
+    const auto& first = *storm.forks[0];
+    EXPECT_EQ(first.x1, 100);
+    const double length = getDistance(first.x1, first.y1, first.x2, first.y2);
+    EXPECT_GE(length, 7);
+    EXPECT_LE(length, 46 * 1.5);
+    ASSERT_EQ(storm.times.size(), 4u);
+    EXPECT_LT(storm.times[1], storm.times[2]);
+
+    // Nothing before the first burst; by the last all have come, each branching from the end of the one before.
+    lightningStorm::updateLightningStorms();
+    EXPECT_EQ(storm.forks.size(), 1u);
+    clock_.advance(storm.times[3] + 1);
+    lightningStorm::updateLightningStorms();
+    ASSERT_GE(storm.forks.size(), 4u);
+    EXPECT_EQ(storm.forks[1]->x1, first.x2);
+    EXPECT_EQ(storm.forks[1]->y1, first.y2);
+    EXPECT_NE(screenShake.start, 0);
+
+    int frames = 0;
+    while (!lightningStormList.empty() && frames < 100) {
+        lightningStorm::updateLightningStorms();
+        ++frames;
+    }
+    EXPECT_TRUE(lightningStormList.empty());
+    EXPECT_GE(frames, 20) << "forks stay bright for 12 to 14 frames and fade for about 14 more";
+}
+
+TEST_F(SpaceEffects, AStormWithoutForksShowsOnlyItsFirstFork) {
+    lightningStorm::create(0, 0, 90, 0, 8, 46);
+    clock_.advance(10000);
+    lightningStorm::updateLightningStorms();
+    EXPECT_EQ(lightningStormList[0]->forks.size(), 1u);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,99 @@
+// Wormholes in the generated galaxy: start-up makes the four paired holes and the seven comets; flying into a
+// hole carries the player's ship to its pair, where the ship flies off and is not taken back at once; a hole more
+// than four map cells away is ignored.
+#include "game/universe/wormholes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "game/shell/geometry.h"
+#include "game/universe/star_system.h"
+#include "tests/game/ship_fixture.h"
+
+namespace game {
+namespace {
+
+class Wormholes : public testing::ShipTest {
+protected:
+    void SetUp() override {
+        ShipTest::SetUp();
+        testing::generateGalaxy();
+        lastWormholeTransit = 0;
+        createWormholes();
+        for (const auto& b : universe->bodies)
+            if (auto hole = std::dynamic_pointer_cast<wormHole>(b)) holes_.push_back(hole);
+        makePlayer();
+    }
+    void TearDown() override {
+        lastWormholeTransit = 0;
+        ShipTest::TearDown();
+    }
+    // The player's ship at (atX, atY), undocked, with its map cell.
+    static void shipAt(double atX, double atY) {
+        yourShip->positionShip(platform::toInt(atX), platform::toInt(atY), 1);
+        yourShip->gridx = worldToMap(atX);
+        yourShip->gridy = worldToMap(atY);
+    }
+
+    std::vector<std::shared_ptr<wormHole>> holes_;
+};
+
+TEST_F(Wormholes, StartUpMakesTwoPairsOfHolesAndSevenComets) {
+    ASSERT_EQ(holes_.size(), 4u);
+    int comets = 0;
+    for (const auto& b : universe->bodies) {
+        if (const auto c = std::dynamic_pointer_cast<comet>(b)) {
+            ++comets;
+            EXPECT_TRUE(c->sys.lock()) << "every comet circles a named system";
+        }
+    }
+    EXPECT_EQ(comets, 7);
+    const auto landsOn = [](const wormHole& from, const wormHole& to) {
+        return from.destinationX == platform::toInt(to.x) && from.destinationY == platform::toInt(to.y);
+    };
+    for (const auto& hole : holes_) EXPECT_EQ(hole->sx, 2);
+    EXPECT_EQ(holes_[0]->name, "UNKNOWN OBJECT");
+    EXPECT_EQ(holes_[0]->communicate(), 0);
+    EXPECT_TRUE(landsOn(*holes_[0], *holes_[1]) || landsOn(*holes_[1], *holes_[0]));
+}
+
+TEST_F(Wormholes, FlyingIntoAHoleCarriesTheShipToItsPairAndNotStraightBack) {
+    std::shared_ptr<wormHole> there, back;
+    for (const auto& hole : holes_) {
+        if (hole->x == -8986480) there = hole;
+        if (hole->x == 7625335) back = hole;
+    }
+    ASSERT_TRUE(there && back);
+    shipAt(there->x + 30, there->y);
+    there->update();
+
+    EXPECT_EQ(yourShip->x, back->x);
+    EXPECT_EQ(yourShip->y, back->y);
+    EXPECT_NEAR(std::hypot(yourShip->vx, yourShip->vy), 23, 1e-4);
+    EXPECT_EQ(yourShip->sys.lock(), getClosestSystemToPoint(platform::toInt(back->x), platform::toInt(back->y)));
+    ASSERT_NE(lastWormholeTransit, 0);
+    EXPECT_GE(platform::millisecs() - lastWormholeTransit, 0);
+
+    // Arriving on the far hole, the ship is not sent back within 7000 ms.
+    yourShip->gridx = worldToMap(yourShip->x);
+    yourShip->gridy = worldToMap(yourShip->y);
+    back->update();
+    EXPECT_EQ(yourShip->x, back->x);
+    clock_.advance(7001);
+    back->update();
+    EXPECT_NEAR(yourShip->x, -8983127, 0.5) << "after the pause the way back lands beside the first hole";
+}
+
+TEST_F(Wormholes, AHoleMoreThanFourMapCellsFromTheShipIsIgnored) {
+    const auto hole = holes_[0];
+    shipAt(hole->x, hole->y);
+    yourShip->gridx = worldToMap(hole->x) + 4;
+    hole->update();
+    EXPECT_EQ(yourShip->x, hole->x);
+    EXPECT_EQ(lastWormholeTransit, 0);
+}
+
+}  // namespace
+}  // namespace game
