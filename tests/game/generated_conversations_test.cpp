@@ -18,6 +18,7 @@
 #include "game/stations/dialogue_script.h"
 #include "game/stations/goods.h"
 #include "game/stations/interior_figures.h"
+#include "game/stations/lua_script_engine.h"
 #include "game/stations/person.h"
 #include "game/stations/station.h"
 #include "game/stations/trade_routes.h"
@@ -265,6 +266,16 @@ TEST_F(GeneratedConversationsTest, ASecondRouteThatIsTheFirstIsToldOnce) {
         EXPECT_EQ(std::count_if(tip.begin(), tip.end(), [](const std::string& l) { return l.find("Kelt") != std::string::npos; }), 1);
     }
     EXPECT_EQ(found, 3) << "some informers have a second route";
+}
+
+TEST_F(GeneratedConversationsTest, ScriptsStartTheConversationsByThePersonsName) {
+    TLuaScriptEngine engine;
+    registerGeneratedConversationFunctions(engine);
+    ASSERT_EQ(engine.SetScriptText("createAndStartChangeRegConversation('Moss Tanner')", "test"), 1);
+    ASSERT_EQ(engine.RunScript(), 1) << engine.GetLastErrorString();
+    ASSERT_EQ(topicQueue.size(), 1u);
+    EXPECT_EQ(topicQueue.first()->drone, dealer_);
+    EXPECT_EQ(scriptChoices(running()).at(0).text, "Hey, can you help me change my ship's reg?");
 }
 
 }  // namespace
