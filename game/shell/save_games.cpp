@@ -361,14 +361,12 @@ void restoreTheWorld(const SaveGameData& d, const LoadTargets& t) {
         const auto from = universe->getSystemByName(r.fromSystem);
         const auto to = universe->getSystemByName(r.toSystem);
         if (!from || !to) continue;
-        auto route = std::make_shared<goodTradeRoute>();
-        route->fromStation = from;
-        route->toStation = to;
-        route->carryingIndex = r.good;
+        // The stored life and profit stand, whatever the loaded prices say now.
+        const auto route = goodTradeRoute::create(from, to, r.good);
         route->life = r.life;
         route->profit = r.profit;
-        tradeRoutes.add(route);
     }
+    overlord->buildImportExportList();
 
     restoreThePlayer(d);
     overlord->missionAddPeople.clear();

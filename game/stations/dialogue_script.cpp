@@ -1,13 +1,37 @@
-// Reading dialogue scripts: lines, entries, reply blocks, speech lines and command words.
+// Reading dialogue scripts (lines, entries, reply blocks, speech lines and command words) and writing the
+// temporary files of generated ones.
 #include "game/stations/dialogue_script.h"
 
 #include <array>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <utility>
 
+#include "game/shell/encoded_data.h"
 #include "game/shell/text_helpers.h"
+#include "platform/random.h"
 
 namespace game {
+
+std::string writeTempScript(const std::string& prefix, const std::string& extension,
+                            const std::function<std::string()>& compose) {
+    constexpr const char* kTempScriptFolder = "data/scripts/temp/";
+    std::error_code ignored;
+    std::filesystem::create_directories(kTempScriptFolder, ignored);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const std::string path =
+            kTempScriptFolder + prefix + platform::intToText(platform::Rand(1, 99999)) + extension;
+        std::FILE* file = std::fopen(path.c_str(), "wbx");
+        if (!file) continue;
+        registerTempFile(path);
+        const std::string text = compose();
+        const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        if (std::fclose(file) != 0 || !written) return "";
+        return path;
+    }
+    return "";
+}
 
 platform::TextList readScriptLines(const std::string& file) {
     platform::TextList lines;

@@ -1,9 +1,11 @@
 // The dialogue-script file format: numbered entries ("@S" the start, "@N" the lines of the replies with id N),
 // blocks of selectable replies between "//begin" and "//end", speech lines ("speaker:text") and command lines.
-// These readers only take files and lines apart; conversations.cpp runs what they find.
+// These readers only take files and lines apart; conversations.cpp runs what they find. Generated conversations
+// write their scripts to temporary files through writeTempScript.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +14,12 @@
 #include "platform/text.h"
 
 namespace game {
+
+// Creates a new temporary script file, data/scripts/temp/ + prefix + Rand(1, 99999) + extension (never opened
+// over a file already there: a taken name draws again), registers it for deletion at exit, then writes into it
+// the text `compose` returns. The path, or "" when no file could be made or written.
+std::string writeTempScript(const std::string& prefix, const std::string& extension,
+                            const std::function<std::string()>& compose);
 
 // The lines of a text file without their line ends (a CR before the LF is dropped); empty when it cannot be
 // opened.

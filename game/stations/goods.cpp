@@ -69,9 +69,6 @@ constexpr GoodRow kGoodsTable[kGoodCount] = {
 constexpr int32_t kNoMinimum = 999999999;
 constexpr int32_t kNoBuyPrice = 9999999;
 
-// Goods come from script and save data too: an index outside the table trades nothing.
-bool isGood(int32_t good) { return good >= 0 && good < kGoodCount; }
-
 // Amount times price, wrapping to 32 bits as the game's integers do.
 int32_t times(int32_t amount, int32_t price) {
     return static_cast<int32_t>(static_cast<int64_t>(amount) * price);

@@ -21,6 +21,10 @@ class system;
 
 inline constexpr int32_t kGoodCount = 32;
 
+// True for a good index, 0..31. Goods come from script and save data too: an index outside the table trades
+// nothing.
+inline bool isGood(int32_t good) { return good >= 0 && good < kGoodCount; }
+
 // The goods table, filled once at start-up by initGoods and never changed afterwards.
 extern std::array<std::string, kGoodCount> goodName;
 extern std::array<int32_t, kGoodCount> goodBasePrice;
@@ -90,8 +94,5 @@ int32_t countCargoUnits(const smallShip& ship);
 
 // True when the 32 prices of the system's market add up to less than 100 (an economy not generated yet).
 bool isMarketEmpty(const system& market);
-
-// The special prices of the system's market, applied when the player docks there. Not built yet: prices stay.
-inline void initialiseSpecialPrices(const std::shared_ptr<system>& /*market*/) {}
 
 }  // namespace game

@@ -31,6 +31,7 @@
 #include "game/stations/person.h"
 #include "game/stations/station.h"
 #include "game/stations/station_computer.h"
+#include "game/stations/special_prices.h"
 #include "game/stations/station_interior.h"
 #include "game/stations/story_director.h"
 #include "game/universe/asteroid_belt.h"
@@ -127,7 +128,7 @@ void station::beginPlayerDocking(playerControlled& player) {
 }
 
 void station::finishPlayerDocking() {
-    initialiseSpecialPrices(sys.lock());
+    specialPrice::initialiseSpecialPrices();
     gameTimer::unPauseAllTimers();
     notification::unPauseAllNotifications();
     visitStation(std::static_pointer_cast<station>(shared_from_this()));

@@ -30,6 +30,7 @@
 #include "game/ships/player_ship.h"
 #include "game/stations/conversation_driver.h"
 #include "game/stations/conversations.h"
+#include "game/stations/generated_conversations.h"
 #include "game/stations/loading_screen.h"
 #include "game/stations/missions.h"
 #include "game/stations/person.h"
@@ -251,9 +252,12 @@ void StationVisit::talkToFigure(const std::shared_ptr<station_person>& figure, i
         startConversation("", figure);
     } else if (convo == "mute") {
         postInformation("Well. The cheek. They don't want to talk to you.", 0, 0);
-    } else if (convo == "upgrade" || convo == "criminal record" || convo == "change reg") {
-        // The generated offers of these people are not built yet; they make small talk.
-        startConversation("", figure);
+    } else if (convo == "upgrade") {
+        startUpgradeConversation(figure->name);
+    } else if (convo == "criminal record") {
+        startCrimRecordConversation(figure->name);
+    } else if (convo == "change reg") {
+        startChangeRegConversation(figure->name);
     } else if (platform::fileType(convo) == platform::FileType::File && platform::fileSize(convo) > 0) {
         startConversation(convo, figure);
     } else {

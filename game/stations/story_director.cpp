@@ -1,4 +1,4 @@
-// The story director's per-frame work and its news: the current article.
+// The story director's start, its per-frame work and its news: the current article.
 #include "game/stations/story_director.h"
 
 #include "game/frontend/notifications.h"
@@ -7,6 +7,7 @@
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"
 #include "game/stations/news.h"
+#include "game/stations/special_prices.h"
 #include "platform/clock.h"
 #include "platform/maths.h"
 
@@ -18,6 +19,12 @@ constexpr int32_t kNewsFlashMs = 2500;
 constexpr int32_t kPoliceArriveAfterMs = 4000;  // police called to the player's system are sent this much later
 
 }  // namespace
+
+void overlord1::initalise() {
+    galacticTime->setDate(6, 5, 2960);
+    galacticTime->setTime(12, 45, 5);
+    specialPrice::setupSpecialPrices();
+}
 
 void overlord1::update() {
     galacticTime->updateGalacticTime();

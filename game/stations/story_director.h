@@ -1,6 +1,6 @@
 // The story director (`overlord`) and the story variables. It sets and advances the galactic calendar, keeps the
-// current news article and sends the police that were called; its plot, the daily news releases, the economy and
-// special prices are not built yet.
+// current news article, sends the police that were called and owns the economy's operations (economy.cpp); its
+// plot and the daily news releases are not built yet.
 #pragma once
 
 #include <array>
@@ -14,6 +14,7 @@
 
 namespace game {
 
+class bestBuy;
 class newsArticle;
 class station;
 class system;
@@ -30,11 +31,8 @@ public:
 
 class overlord1 {
 public:
-    // Once at start-up: the calendar reads 6 MAY 2960, 12:45:05.
-    void initalise() {
-        galacticTime->setDate(6, 5, 2960);
-        galacticTime->setTime(12, 45, 5);
-    }
+    // Once at start-up: the calendar reads 6 MAY 2960, 12:45:05, and the special prices are set up.
+    void initalise();
     // The per-frame work of the director: the calendar advances, and police called to the player's system more
     // than 4000 ms ago are sent after the undocked player.
     void update();
@@ -42,22 +40,40 @@ public:
     void checkAndCreateAddPersons(const std::shared_ptr<game::station>& /*at*/) {}
     // The developer panel (left Shift in debug mode).
     void drawPeopleAvailable() {}
-    // Prices and stock of every system; not generated yet.
-    void generateEconomy() {}
+    // The economy (economy.cpp). generateEconomy gives every system with stations a stock and a price per good,
+    // makes each good cheap in one system and dear in another (one trade route per good, replacing all routes)
+    // and marks the imports and exports.
+    void generateEconomy();
+    // Marks every system's import (highest price against the base price) and export (lowest) good, restocks
+    // the export good and empties the import good's stock.
+    void buildImportExportList();
+    // "goods" writes debugfiles/goods.csv, "routes" debugfiles/routes.csv; any other kind does nothing.
+    void outputEconomy(const std::string& kind);
+    // The names of the goods whose stock in the system lies strictly between low and high, in good order;
+    // nothing for a null system. Cargo carriers pick a cargo the system is short of from it.
+    std::optional<std::vector<std::string>> compileDepletedStockAtStation(const std::shared_ptr<system>& at,
+                                                                          int32_t low, int32_t high);
+    // Every other system with stations among the current ships whose distance to `from`, truncated, is below
+    // `range`.
+    std::vector<std::shared_ptr<system>> compileListOfNearbySystems(const std::shared_ptr<system>& from,
+                                                                    int32_t range);
+    // Each good's stock summed over every system.
+    std::array<int32_t, 32> compileTotalGalacticStockList() const;
+    // Fills bestBuys with each good's best buy, largest profit first.
+    void compileBestBuyList();
+    // The best buy at the fraction `x` of bestBuys: 0.0 the best, 1.0 the worst; null while the list is empty.
+    std::shared_ptr<bestBuy> getBestBuy(float x) const;
     // Makes the article the current news, the only one the list keeps. Announced, the ticker tells of its
     // headline; the player-information button flashes either way.
     void addSomeNews(const std::shared_ptr<newsArticle>& story, int32_t announce);
-    // The goods whose stock ran low at the system's stations; the economy is not built yet, so there is no list.
-    std::optional<std::vector<std::string>> compileDepletedStockAtStation(const std::shared_ptr<system>& /*at*/,
-                                                                          int32_t /*low*/, int32_t /*high*/) {
-        return std::nullopt;
-    }
 
     // Story people to place at stations; no protocol fills it yet.
     std::vector<addPersonProtocol1> missionAddPeople;
     // The file names of the generic articles released so far, and the current article (at most one).
     std::vector<std::string> readNews;
     std::vector<std::shared_ptr<newsArticle>> news;
+    // The best buy of each good, best profit first (compileBestBuyList).
+    std::vector<std::shared_ptr<bestBuy>> bestBuys;
 };
 
 inline std::shared_ptr<overlord1> overlord = std::make_shared<overlord1>();

@@ -68,18 +68,7 @@ protected:
 
     // One frame in flight: the driver, then the frame loop's own draw of the first bubble. Returns the texts
     // drawn in it.
-    std::vector<std::string> frame(int32_t key = 0) {
-        if (key != 0) keyHits[static_cast<std::size_t>(key)] = 1;
-        platform::recordingBackend()->clearCalls();
-        updateConversations(0, 0, 350, 170);
-        drawCurrentSpeechBubble();
-        clearKeyHits();
-        mouseHit1 = 0;
-        clock_.advance(16);
-        std::vector<std::string> texts;
-        for (const auto& call : testing::recordedCallsOf(platform::DrawKind::Text)) texts.push_back(call.text);
-        return texts;
-    }
+    std::vector<std::string> frame(int32_t key = 0) { return testing::conversationFrame(clock_, key); }
     // Frames until the reply menu shows (its heading is drawn); the texts of that frame.
     std::vector<std::string> untilReplies(const std::string& heading) {
         for (int i = 0; i < 3000 && !topicQueue.empty(); ++i) {

@@ -28,47 +28,15 @@
 namespace game {
 namespace {
 
-class PoliceFinesTest : public testing::ShipTest {
+class PoliceFinesTest : public testing::StationConversationTest {
 protected:
     void SetUp() override {
-        ShipTest::SetUp();
-        smallFont = testing::monospacedFont();
-        bigFont = testing::monospacedFont(20, 24);
-        platform::setFont(smallFont);
-        player_ = makePlayer();
-        player_->docked = 1;
-        you = std::make_shared<man>();
-        you->name = "Ada Quell";
+        StationConversationTest::SetUp();
         you->crim_record = {"  SPEEDING NEAR A STARPORT - $400  ", "LITTERING - $200"};
     }
-    void TearDown() override {
-        testing::resetConversations();
-        you = nullptr;
-        smallFont.reset();
-        bigFont.reset();
-        ShipTest::TearDown();
-    }
 
-    static platform::TextList lines(const std::string& text) {
-        platform::TextList found;
-        std::size_t from = 0;
-        while (from < text.size()) {
-            const std::size_t end = text.find('\n', from);
-            found.push_back(text.substr(from, end - from));
-            from = end == std::string::npos ? text.size() : end + 1;
-        }
-        return found;
-    }
-    static bool has(const platform::TextList& list, const std::string& line) {
-        return std::find(list.begin(), list.end(), line) != list.end();
-    }
-    // The replies an entry switches on.
-    static std::vector<std::string> switchedOn(const platform::TextList& entry) {
-        std::vector<std::string> on;
-        for (const auto& line : entry)
-            if (line.rfind("option-on ", 0) == 0) on.push_back(line.substr(10));
-        return on;
-    }
+    static platform::TextList lines(const std::string& text) { return testing::scriptTextLines(text); }
+    static bool has(const platform::TextList& list, const std::string& line) { return testing::hasLine(list, line); }
     // A name whose bribe the officer accepts (or refuses) for these fines and money.
     static std::string officerWhoBribes(bool accepts, int32_t fines, int32_t money) {
         for (int i = 0; i < 200; ++i) {
@@ -80,39 +48,13 @@ protected:
         return "";
     }
 
-    // One frame of the conversation, with a reply key pressed.
-    void frame(int32_t key = 0) {
-        if (key != 0) keyHits[static_cast<std::size_t>(key)] = 1;
-        platform::recordingBackend()->clearCalls();
-        updateConversations(0, 0, 350, 170);
-        drawCurrentSpeechBubble();
-        clearKeyHits();
-        mouseHit1 = 0;
-        clock_.advance(16);
-    }
-    // Frames until the reply menu is drawn.
-    void untilReplies() {
-        for (int i = 0; i < 3000 && !topicQueue.empty(); ++i) {
-            frame();
-            for (const auto& call : testing::recordedCallsOf(platform::DrawKind::Text))
-                if (call.text.rfind("LINK ESTABLISHED", 0) == 0) return;
-        }
-        ADD_FAILURE() << "no reply menu";
-    }
     // Runs the officer's conversation, picking the listed replies at these positions in turn, to its end.
     void talk(const std::string& officer, const std::vector<int>& picks) {
         computerExit = 0;
         ASSERT_TRUE(startPoliceFinesTopic(officer, nullptr));
         EXPECT_EQ(computerExit, 1) << "an open terminal closes";
-        for (int pick : picks) {
-            untilReplies();
-            frame('0' + pick);
-        }
-        for (int i = 0; i < 3000 && !topicQueue.empty(); ++i) frame();
-        EXPECT_TRUE(topicQueue.empty());
+        testing::converse(clock_, picks);
     }
-
-    std::shared_ptr<playerControlled> player_;
 };
 
 TEST_F(PoliceFinesTest, TheScriptIsADialogueScriptAndOneOfficerAnswersAlike) {
@@ -130,7 +72,7 @@ TEST_F(PoliceFinesTest, TheScriptIsADialogueScriptAndOneOfficerAnswersAlike) {
         EXPECT_EQ(replies[i].id, static_cast<int32_t>(i + 1));
         EXPECT_EQ(replies[i].visible, i < 2 ? 1 : 0) << i;
     }
-    EXPECT_EQ(switchedOn(scriptEntry(script, "S")), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(testing::switchedOn(scriptEntry(script, "S")), (std::vector<std::string>{"1", "2"}));
     const auto why = scriptEntry(script, "3");
     EXPECT_TRUE(has(why, "other:Amongst other things, SPEEDING NEAR A STARPORT - $400")) << "the first entry, trimmed";
     EXPECT_TRUE(has(why, "Other:You fines? all together they come up to $600."));
@@ -160,8 +102,8 @@ TEST_F(PoliceFinesTest, ThePayRepliesFollowTheMoney) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.money);
         const auto script = lines(policeFinesScript("SGT. VOSS", 600, c.money, "LITTERING - $600"));
-        EXPECT_EQ(switchedOn(scriptEntry(script, "3")), c.replies);
-        EXPECT_EQ(switchedOn(scriptEntry(script, "4")), c.replies);
+        EXPECT_EQ(testing::switchedOn(scriptEntry(script, "3")), c.replies);
+        EXPECT_EQ(testing::switchedOn(scriptEntry(script, "4")), c.replies);
         EXPECT_TRUE(has(scriptEntry(script, "7"), c.remark));
     }
     // 500 is the line between the two remarks.

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "game/frontend/menus.h"
 #include "game/frontend/pages.h"
@@ -27,6 +29,7 @@
 #include "game/stations/person.h"
 #include "game/stations/station.h"
 #include "game/stations/story_director.h"
+#include "game/stations/trade_routes.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/buoys.h"
 #include "game/universe/nebulae.h"
@@ -242,6 +245,30 @@ TEST_F(SaveGamesTest, BuoysAndTheNebulaGridComeBackFromALoad) {
     EXPECT_EQ(nebulaGrid->grid[3][17], 1);
     EXPECT_EQ(nebulaGrid->grid[19][0], 1);
     EXPECT_EQ(nebulaGrid->countPartsFoundPercentage(), 0);  // two cells: half a percent
+}
+
+TEST_F(SaveGamesTest, TradeRoutesComeBackWithTheProfitTheyWereSavedWith) {
+    ASSERT_EQ(tradeRoutes.size(), 32u) << "a new game has its economy";
+    tradeRoutes[3]->profit = 4321;  // no longer the prices' difference
+    tradeRoutes[4]->life = 777;
+    std::vector<std::tuple<std::string, std::string, int32_t, int32_t, int32_t>> saved;
+    for (const auto& r : tradeRoutes)
+        saved.emplace_back(r->fromStation.lock()->name, r->toStation.lock()->name, r->carryingIndex, r->life, r->profit);
+    ASSERT_TRUE(writeSaveGame("save\\routes.2961"));
+
+    startNewGame(1);
+    testing::copyInteriorData();
+    platform::setInputSource(std::make_shared<testing::EnterEveryFrame>());
+    pendingLoadFile = "save/routes.2961";
+    processPendingLoad();
+
+    std::vector<std::tuple<std::string, std::string, int32_t, int32_t, int32_t>> loaded;
+    for (const auto& r : tradeRoutes)
+        loaded.emplace_back(r->fromStation.lock()->name, r->toStation.lock()->name, r->carryingIndex, r->life, r->profit);
+    EXPECT_EQ(loaded, saved);
+    // Loading marks the imports again: no system keeps stock of its import.
+    for (const auto& s : universe->systems)
+        EXPECT_EQ(s->stock_BaseAvail[static_cast<std::size_t>(s->majorImportIndex)], 0) << s->name;
 }
 
 TEST_F(SaveGamesTest, ARefusedFileLeavesTheRunningGameWhole) {

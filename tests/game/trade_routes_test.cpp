@@ -1,0 +1,108 @@
+// Trade routes: making them, the profitable tips and the routes from a system, the list's order and drawing,
+// and the price-moving routes of the import/export marks.
+#include "game/stations/trade_routes.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "game/stations/goods.h"
+#include "game/stations/station.h"
+#include "game/stations/story_director.h"
+#include "game/universe/star_system.h"
+#include "platform/random.h"
+#include "tests/game/drawing_fixture.h"
+#include "tests/game/galaxy_fixture.h"
+#include "tests/game/ship_fixture.h"
+
+namespace game {
+namespace {
+
+class TradeRoutesTest : public testing::ShipTest {
+protected:
+    void SetUp() override {
+        ShipTest::SetUp();
+        initGoods();
+        testing::resetWorld();
+        a_ = named("Kelt");
+        b_ = named("Ormo");
+        c_ = named("Pyre");
+    }
+    void TearDown() override {
+        tradeRoutes.clear();
+        ShipTest::TearDown();
+    }
+    static std::shared_ptr<system> named(const std::string& name) {
+        auto s = system::New();
+        s->name = name;
+        return s;
+    }
+    std::shared_ptr<system> a_, b_, c_;
+};
+
+TEST_F(TradeRoutesTest, ARouteKeepsTheProfitOfWhenItWasMade) {
+    a_->stock_BaseCost[3] = 100;
+    b_->stock_BaseCost[3] = 260;
+    const auto route = goodTradeRoute::create(a_, b_, 3);
+    EXPECT_EQ(route->profit, 160);
+    EXPECT_EQ(route->life, 0);
+    b_->stock_BaseCost[3] = 50;
+    EXPECT_EQ(route->profit, 160);
+    ASSERT_EQ(tradeRoutes.size(), 1u);
+    EXPECT_EQ(tradeRoutes.first(), route);
+}
+
+TEST_F(TradeRoutesTest, TipsNeedAProfitAbove7AndRoutesFromASystemStartThere) {
+    const auto poor = goodTradeRoute::create(a_, b_, 1);
+    poor->profit = 7;
+    EXPECT_EQ(pickProfitableTradeRoute(), nullptr);
+    const auto rich = goodTradeRoute::create(b_, c_, 2);
+    rich->profit = 8;
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(pickProfitableTradeRoute(), rich);
+
+    std::set<std::shared_ptr<goodTradeRoute>> fromB;
+    const auto other = goodTradeRoute::create(b_, a_, 4);
+    for (int i = 0; i < 60; ++i) fromB.insert(pickTradeRouteFrom(b_));
+    EXPECT_EQ(fromB, (std::set<std::shared_ptr<goodTradeRoute>>{rich, other}));
+    EXPECT_EQ(pickTradeRouteFrom(c_), nullptr);
+}
+
+TEST_F(TradeRoutesTest, TheListSortsLargestProfitFirstAndDrawsOneRowPerRoute) {
+    for (int32_t profit : {5, 30, 12}) goodTradeRoute::create(a_, b_, 0)->profit = profit;
+    updateTradeRoutes();
+    EXPECT_EQ(tradeRoutes[0]->profit, 30);
+    EXPECT_EQ(tradeRoutes[1]->profit, 12);
+    EXPECT_EQ(tradeRoutes[2]->profit, 5);
+
+    platform::setFont(testing::monospacedFont());
+    platform::recordingBackend()->clearCalls();
+    drawTradeRoutes(10, 100);
+    std::set<float> rows;
+    for (const auto& call : testing::recordedCallsOf(platform::DrawKind::Text))
+        if (call.text == "Titanium" && call.x == 10) rows.insert(call.y);  // not its shadow, one pixel off
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(*rows.rbegin() - *rows.begin(), 24);
+
+    tradeRoutes.clear();
+    platform::recordingBackend()->clearCalls();
+    drawTradeRoutes(10, 100);
+    bool none = false;
+    for (const auto& call : testing::recordedCallsOf(platform::DrawKind::Text))
+        none = none || call.text == "THERE ARE NO TRADE ROUTES";
+    EXPECT_TRUE(none);
+}
+
+TEST_F(TradeRoutesTest, PriceMovingRoutesMakeTheGoodCheapAndDearButAreNoTip) {
+    const auto route = goodTradeRoute::createEffect(a_, b_, 5);  // Gold, base price 250
+    EXPECT_EQ(route->profit, 0);
+    EXPECT_GE(route->life, 20000);
+    EXPECT_LE(route->life, 60000);
+    EXPECT_GE(a_->stock_BaseCost[5], 100);
+    EXPECT_LT(a_->stock_BaseCost[5], 175);
+    EXPECT_GE(b_->stock_BaseCost[5], a_->stock_BaseCost[5] + 300);
+    EXPECT_EQ(b_->majorImportIndex, 5) << "the marks are rebuilt";
+    EXPECT_EQ(pickProfitableTradeRoute(), nullptr);
+}
+
+}  // namespace
+}  // namespace game
