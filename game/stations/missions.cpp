@@ -61,23 +61,6 @@ constexpr std::array<const char*, 7> kNoDrivePool{"courier2", "courier2time", "p
                                                   "junk1",    "junktime",     "findperson"};
 constexpr std::array<const char*, 5> kNoviceKinds{"courier2", "courier2", "passenger3", "passenger3", "passenger3"};
 
-// Why the script file cannot be used, or "" when it can: it must exist, and a coded one must decode (the
-// decoder that follows ends the program on a damaged file, which a mission must never do).
-std::string unusableScriptReason(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return "no such file";
-    if (path.find("ovl") == std::string::npos) return "";
-    auto stream = platform::Stream::open(path, platform::OpenMode::Read);
-    if (!stream) return "cannot open it";
-    const std::string coded = stream->readString(static_cast<size_t>(stream->size()));
-    Bytes plain;
-    std::string problem;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(coded.data());
-    if (stream->failed() || !decodeData(std::span(bytes, coded.size()), plain, problem))
-        return problem.empty() ? "cannot read it" : problem;
-    return "";
-}
-
 // The path without its extension (a dot after the last slash).
 std::string withoutExtension(const std::string& path) {
     const size_t dot = path.rfind('.');
@@ -94,9 +77,24 @@ void stampTakenNow(LUAMission& m) {
 
 }  // namespace
 
+std::string scriptFileProblem(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return "no such file";
+    if (path.find("ovl") == std::string::npos) return "";
+    auto stream = platform::Stream::open(path, platform::OpenMode::Read);
+    if (!stream) return "cannot open it";
+    const std::string coded = stream->readString(static_cast<size_t>(stream->size()));
+    Bytes plain;
+    std::string problem;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(coded.data());
+    if (stream->failed() || !decodeData(std::span(bytes, coded.size()), plain, problem))
+        return problem.empty() ? "cannot read it" : problem;
+    return "";
+}
+
 std::shared_ptr<LUAMission> LUAMission::fromScript(const std::string& file) {
     debugLog("attempting to load LUA file: " + file);
-    const std::string reason = unusableScriptReason(file);
+    const std::string reason = scriptFileProblem(file);
     if (!reason.empty()) {
         debugLog("************ MISSION DROPPED " + file + ": " + reason);
         return nullptr;

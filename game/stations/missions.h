@@ -141,6 +141,9 @@ int32_t missionHasFinished(const std::string& file);
 // The conversation command "givemission": the mission of the file becomes active when its script lets the
 // player take it (no mission is stopped). A missing or damaged file is traced and gives nothing.
 void giveMissionFromConversation(const std::string& file);
+// Why a script file cannot be run, or "" when it can: it must exist, and a coded one must decode (decoding
+// ends the program on a damaged file, which a script's file must never do).
+std::string scriptFileProblem(const std::string& path);
 // Cancels (forced) the first active mission whose long description mentions the text, ignoring case.
 void cancelMissionMentioning(const std::string& text);
 

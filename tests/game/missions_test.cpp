@@ -341,6 +341,7 @@ TEST_F(MissionTest, HostFunctionsAnswerGoodAndBadArguments) {
     you->failedMissions = {"data/missions/cargo1_ABCDEF"};
     you->successfullyCompletedMissions = {"data/missions/cargo1_QRSTUV"};
     home_->sunInfo = "G Class Sun";
+    std::ofstream("data/damaged.ovl") << "not a coded file";
     struct Case {
         const char* body;
         bool ok;
@@ -370,6 +371,7 @@ TEST_F(MissionTest, HostFunctionsAnswerGoodAndBadArguments) {
         {"startConversation('Nobody', 'x')", false, "Cannot find person Nobody"},
         {"positionShipAt_Planet('x', 'no planet')", false, "There is no planet 'no planet'"},
         {"runFile('data/none.lua', 'a')", false, "Cannot find file data/none.lua."},
+        {"runFile('data/damaged.ovl', 'a')", false, "Cannot run file data/damaged.ovl"},
         {"changeShipTo('flying brick')", false, "There is no ship kind 'flying brick'"},
         {"return io.open('x')", false, "attempt to index global 'io'"},
     };
