@@ -14,6 +14,7 @@
 #include "game/stations/dialogue_script.h"
 #include "game/stations/goods.h"
 #include "game/stations/interior_figures.h"
+#include "game/stations/missions.h"
 #include "game/stations/person.h"
 #include "game/stations/station.h"
 #include "game/stations/station_lookup.h"
@@ -141,12 +142,16 @@ int32_t topic::runCommand(const std::string& line) {
         case ScriptCommand::SetMyselfFreeForm:
             if (drone) drone->convoFile = "freeform";
             return 0;
-        case ScriptCommand::SetMissionAnswer:
         case ScriptCommand::GiveMission:
+            giveMissionFromConversation(blankField(line, 1));
+            return 0;
         case ScriptCommand::CancelMissionInvolvingMe:
+            if (person) cancelMissionMentioning(person->name);
+            return 0;
+        case ScriptCommand::SetMissionAnswer:
         case ScriptCommand::MakeSureTractorIsAvailable:
-            // Not built yet: what they change (the story director's mission answer, the player's Lua missions,
-            // the equipment shop's stock) does not exist yet.
+            // Not built yet: what they change (the story director's mission answer, the equipment shop's stock)
+            // does not exist yet.
             debugLog("script command not available yet: " + line);
             return 0;
         default:

@@ -1,5 +1,5 @@
-// The engine factory of missions, the plot and the file runner. Not built yet: the game's host functions for
-// scripts do not exist, so the engine it gives is a fresh sandboxed one with no game functions registered.
+// The engine factory of missions, the plot, the conversation command that gives a mission and the file runner:
+// every script gets a fresh sandboxed engine with the same set of game host functions and nothing else.
 #pragma once
 
 #include <memory>
@@ -9,10 +9,11 @@
 namespace game {
 
 // A started engine with a fresh state and the game's host functions registered.
-inline std::unique_ptr<TLuaScriptEngine> createMissionEngine() {
-    auto engine = std::make_unique<TLuaScriptEngine>();
-    engine->Reset();
-    return engine;
-}
+std::unique_ptr<TLuaScriptEngine> createMissionEngine();
+
+// The host functions for the player and the story (lua_player_functions.cpp), and for places, ships and items
+// (lua_world_functions.cpp).
+void registerPlayerFunctions(TLuaScriptEngine& engine);
+void registerWorldFunctions(TLuaScriptEngine& engine);
 
 }  // namespace game

@@ -1,16 +1,428 @@
-// Taking a mission offer from the station's board.
+// The Lua missions: making one from its script, the questions the game asks the script, taking, updating,
+// cancelling and stopping it, the mission board drawn on docking, and what scripts do with the player's missions.
 #include "game/stations/missions.h"
 
+#include <array>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <span>
+
+#include "game/frontend/notifications.h"
+#include "game/frontend/timed_texts.h"
+#include "game/shell/diagnostics.h"
+#include "game/shell/encoded_data.h"
 #include "game/shell/galactic_time.h"
+#include "game/shell/name_helpers.h"
+#include "game/shell/resources.h"
+#include "game/shell/text_helpers.h"
 #include "game/ships/player_ship.h"
+#include "game/stations/mission_engine.h"
+#include "game/stations/person.h"
+#include "game/stations/speech_bubbles.h"
+#include "game/universe/star_system.h"
+#include "platform/clock.h"
+#include "platform/maths.h"
+#include "platform/random.h"
+#include "platform/stream.h"
+#include "platform/text.h"
 
 namespace game {
+namespace {
+
+using platform::Rand;
+
+constexpr std::array<const char*, 5> kSuccessHaggle{
+    "Alright, Mr. Tamber; you seem trustworthy.", "Seems ok to me.",
+    "Alright then. I think I can trust you to deliver the goods.", "Sounds ok to me. We have an agreement?",
+    "Fine, fine."};
+constexpr std::array<const char*, 5> kFailedHaggle{
+    "No, I don't think so. Why should I?", "No, this is all the money I have.",
+    "You're hardly in a position to haggle with me, Mr Tamber.", "Do I look like a chump? Don't answer that.",
+    "I think my fee is quite quite agreeable as is, Mr. Tamber."};
+
+// The mission kinds of the board: one of each (with repeats) for the all-kinds board, the pools a station's
+// offers are drawn from, and the extra offers for ships without a split drive and for novices.
+constexpr std::array<const char*, 21> kAllKinds{
+    "cargo1",     "cargo2",         "courier1",   "courier1time",   "courier2",   "bounty",       "bounty",
+    "bounty",     "passenger1",     "passenger1time", "passenger2", "passenger2time", "passenger3", "junk1",
+    "junktime",   "photo_planet",   "photo_person", "findperson", "findperson", "findperson",   "findperson"};
+constexpr std::array<const char*, 9> kPiratePool{"courier1",   "courier1time",   "passenger1",
+                                                 "passenger1time", "passenger2", "passenger2time",
+                                                 "junk1",      "junktime",       "findperson"};
+constexpr std::array<const char*, 12> kSecurePool{"cargo1",     "cargo2",         "courier1",   "courier1time",
+                                                  "courier2",   "passenger1",     "passenger1time", "passenger2",
+                                                  "passenger2time", "junk1",      "junktime",   "findperson"};
+constexpr std::array<const char*, 13> kOpenPool{"cargo1",     "cargo2",     "courier1",       "courier1time", "bounty",
+                                                "courier2",   "passenger1", "passenger1time", "passenger2",
+                                                "passenger2time", "junk1",  "junktime",       "findperson"};
+constexpr std::array<const char*, 2> kPhotoPool{"photo_planet", "photo_person"};
+constexpr std::array<const char*, 7> kNoDrivePool{"courier2", "courier2time", "passenger2", "passenger2time",
+                                                  "junk1",    "junktime",     "findperson"};
+constexpr std::array<const char*, 5> kNoviceKinds{"courier2", "courier2", "passenger3", "passenger3", "passenger3"};
+
+// The path without its extension (a dot after the last slash).
+std::string withoutExtension(const std::string& path) {
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
+    return path.substr(0, dot);
+}
+
+std::shared_ptr<system> playerSystem() { return yourShip ? yourShip->sys.lock() : nullptr; }
+
+void stampTakenNow(LUAMission& m) {
+    if (galacticTime) m.takenDateAndTime = galacticTime->GetDate() + " / " + galacticTime->getTime(0);
+}
+
+}  // namespace
+
+std::string scriptFileProblem(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return "no such file";
+    if (path.find("ovl") == std::string::npos) return "";
+    auto stream = platform::Stream::open(path, platform::OpenMode::Read);
+    if (!stream) return "cannot open it";
+    const std::string coded = stream->readString(static_cast<size_t>(stream->size()));
+    Bytes plain;
+    std::string problem;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(coded.data());
+    if (stream->failed() || !decodeData(std::span(bytes, coded.size()), plain, problem))
+        return problem.empty() ? "cannot read it" : problem;
+    return "";
+}
+
+std::shared_ptr<LUAMission> LUAMission::fromScript(const std::string& file) {
+    debugLog("attempting to load LUA file: " + file);
+    const std::string reason = scriptFileProblem(file);
+    if (!reason.empty()) {
+        debugLog("************ MISSION DROPPED " + file + ": " + reason);
+        return nullptr;
+    }
+    auto m = std::make_shared<LUAMission>();
+    m->se = createMissionEngine();
+    m->filename = file.find("ovl") != std::string::npos ? resolveDataFile(file) : file;
+    if (m->se->RunScriptFile(m->filename) == 0) {
+        std::cout << "Error: " << m->se->GetLastErrorString() << std::endl;
+        debugLog("Error: " + m->se->GetLastErrorString());
+    }
+    m->startUpdate = platform::millisecs();
+    return m;
+}
+
+std::shared_ptr<LUAMission> LUAMission::createMission(const std::string& kind) {
+    auto m = fromScript("data/missions/" + kind + ".ovl");
+    if (!m) return nullptr;
+    if (m->CreatePrototype() == 0) {
+        debugLog("************ COULD NOT COMPILE " + m->filename + ".");
+        const std::string error = m->se->GetLastErrorString();
+        debugLog(error.empty() ? "************ NO ERROR. PROTOTYPE EXISTED OK" : "************ " + error);
+        return nullptr;
+    }
+    m->readTerms();
+    m->imageFile = m->getImageFile();
+    if (m->prize == 0) return nullptr;
+    m->drawOfferTerms();
+    missionBoard.add(m);
+    return m;
+}
+
+void LUAMission::readTerms() {
+    small = getSmallDesc();
+    big = getBigDesc();
+    prize = getPrize();
+    contact = getContact();
+    startUpdate = platform::millisecs();
+    destination = getDestination();
+}
+
+void LUAMission::drawOfferTerms() {
+    haggleRating = Rand(7, 15);
+    haggleExtra = static_cast<float>(platform::Rnd(1.1, 1.4));
+    successHaggle = kSuccessHaggle[static_cast<size_t>(Rand(1, 5) - 1)];
+    const std::string money = formatMoney(platform::toInt(static_cast<float>(prize) * haggleExtra));
+    switch (Rand(1, 7)) {
+        case 1: successHaggle += " Mr. Tamber, I'll give you " + money + "."; break;
+        case 2: successHaggle += " " + money + " should be enough."; break;
+        case 3: successHaggle += " " + money + " it is."; break;
+        case 4: successHaggle += " The fee is now " + money + "."; break;
+        case 5: successHaggle += " Does " + money + " sound better then?"; break;
+        case 6: successHaggle += " I've raised the fee to " + money + "."; break;
+        default: break;
+    }
+    failedHaggle = kFailedHaggle[static_cast<size_t>(Rand(1, 5) - 1)];
+    const auto here = playerSystem();
+    const float t = here ? here->technology : 0.0f;
+    const int32_t n = t < 0.3f ? 5 : t < 0.6f ? 10 : t < 0.9f ? 14 : 18;
+    alien = Rand(1, n) == 1 ? 1 : 0;
+}
+
+bool LUAMission::ask(const std::string& function, int32_t resultCount, std::optional<double> argument) {
+    if (!se) return false;
+    se->BeginLUAFunctionCall();
+    if (argument) se->AddNumberParameter(*argument);
+    if (se->CallFunction(function, resultCount) != 0) return true;
+    debugLog("mission " + filename + ": " + function + " failed: " + se->GetLastErrorString());
+    return false;
+}
+
+std::string LUAMission::askText(const std::string& function) {
+    ask(function, 1);
+    return se ? se->GetResultString() : "";
+}
+
+int32_t LUAMission::askNumber(const std::string& function) {
+    ask(function, 1);
+    return se ? platform::toInt(se->GetResultNumber()) : 0;
+}
+
+std::string LUAMission::getImageFile() {
+    const std::string answer = askText("returnImageFile");
+    std::error_code error;
+    if (answer.empty() || !std::filesystem::is_regular_file(answer, error) ||
+        std::filesystem::file_size(answer, error) == 0 || error)
+        return kBrokenImageFile;
+    return answer;
+}
+
+std::string LUAMission::getBigDesc() { return askText("returnBigDesc"); }
+std::string LUAMission::getSmallDesc() { return askText("returnSmallDesc"); }
+std::string LUAMission::canTakeMission() { return askText("canTakeMission"); }
+std::string LUAMission::canCancel() { return askText("canCancel"); }
+std::string LUAMission::getContact() { return askText("getContact"); }
+std::string LUAMission::getDestination() { return askText("getDestination"); }
+int32_t LUAMission::CreatePrototype() { return askNumber("prototype"); }
+int32_t LUAMission::getPrize() { return askNumber("getPrize"); }
+
+int32_t LUAMission::cancel(int32_t force) {
+    const std::string refusal = canCancel();
+    if (refusal.empty() || force != 0)
+        cancelled = 1;
+    else
+        postInformation(refusal, 1, 0);
+    return 0;
+}
+
+int32_t LUAMission::takeMission() {
+    const auto self = weak_from_this().lock();
+    if (!self) return 0;
+    const std::string refusal = canTakeMission();
+    if (!refusal.empty()) {
+        postInformation(refusal, 0, 0);
+        return 0;
+    }
+    if (yourShip) ++yourShip->missionsAccepted;
+    playerMissions.add(self);
+    stampTakenNow(*this);
+    // The agreed prize goes along: a haggle may have changed it, and the script pays what was agreed.
+    ask("takeMission", 0, prize);
+    return 0;
+}
+
+std::string LUAMission::recordKey() const { return platform::lower(withoutExtension(filename)); }
+
+int32_t LUAMission::update() {
+    if (complete != 0) return 1;
+    if (cancelled != 0) {
+        ask("cancel", 0);
+        if (you && !platform::contains(you->failedMissions, recordKey())) you->failedMissions.push_back(recordKey());
+        if (yourShip) ++yourShip->missionsCancelled;
+        missionBoard.remove(this);
+        playerMissions.remove(this);
+        complete = 1;
+        return 1;
+    }
+    const int32_t now = platform::millisecs();
+    if (now - startUpdate <= updateSpeed) return 0;
+    startUpdate = now;
+    if (askNumber("update") == 0) return 0;
+    if (you && !platform::contains(you->successfullyCompletedMissions, recordKey())) {
+        you->successfullyCompletedMissions.push_back(recordKey());
+        platform::removeFirst(you->failedMissions, recordKey());
+    }
+    if (yourShip) ++yourShip->missionsCompleted;
+    // A completed offer also leaves the board: still there, it could be taken (and paid) a second time.
+    missionBoard.remove(this);
+    playerMissions.remove(this);
+    complete = 1;
+    return 1;
+}
+
+std::string LUAMission::callLUAFunction(const std::string& name, int32_t resultCount, const std::string& kind) {
+    ask(name, resultCount);
+    if (!se) return "";
+    const std::string k = platform::lower(kind);
+    if (k == "string") return se->GetResultString();
+    if (k == "int") return platform::intToText(platform::toInt(se->GetResultNumber()));
+    return "";
+}
+
+int32_t LUAMission::stop() {
+    ask("cleanUp", 0);
+    playerMissions.remove(this);
+    return 0;
+}
+
+int32_t LUAMission::getPeopleFromPassengerMission() {
+    const std::string answer = askText("getPeople");
+    const size_t dash = answer.find('-');
+    const int32_t count = platform::textToInt(platform::trim(answer.substr(0, dash)));
+    const std::string rest = dash == std::string::npos ? "" : answer.substr(dash + 1);
+    if (platform::trim(rest).empty()) {
+        platform::seedRandom(12345);
+        passengerImageList.push_back(loadPersonPortrait(randomPersonName(1)));
+        platform::seedRandom(platform::millisecs());
+        return 0;
+    }
+    std::vector<std::string> entries;
+    for (size_t start = 0;;) {
+        const size_t comma = rest.find(',', start);
+        entries.push_back(rest.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    for (int32_t i = 0; i < count && i < static_cast<int32_t>(entries.size()); ++i) {
+        const std::string& entry = entries[static_cast<size_t>(i)];
+        const size_t equals = entry.find('=');
+        if (equals == std::string::npos) continue;
+        passengerImageList.push_back(platform::loadImage(platform::trim(entry.substr(equals + 1))));
+    }
+    return 0;
+}
 
 void takeMission(const std::shared_ptr<LUAMission>& offer) {
-    if (!offer || playerMissions.contains(offer)) return;
+    if (offer && !playerMissions.contains(offer)) offer->takeMission();
+}
+
+void updateAllMissions() {
+    playerMissions.sweep([](LUAMission& m) {
+        m.update();
+        return true;
+    });
+}
+
+void stopAllMissions() {
+    playerMissions.sweep([](LUAMission& m) {
+        m.stop();
+        return false;
+    });
+}
+
+void generateMissionBoard(int32_t pirate, int32_t allKinds) {
+    missionBoard.clear();
+    const auto here = playerSystem();
+    const float t = here ? here->technology : 0.0f;
+    if (allKinds != 0) {
+        for (const char* kind : kAllKinds) LUAMission::createMission(kind);
+    } else {
+        int32_t offers = t < 0.3f   ? Rand(2, 4)
+                         : t < 0.4f ? Rand(2, 5)
+                         : t < 0.6f ? Rand(5, 7)
+                         : t < 0.8f ? Rand(5, 9)
+                         : t < 1.0f ? Rand(6, 12)
+                                    : 23;
+        if (pirate != 0) offers = Rand(2, 6);
+        std::span<const char* const> pool = kPiratePool;
+        if (pirate == 0) {
+            const std::string security = here ? platform::lower(here->getStringSecurity()) : "";
+            if (security == "secure" || security == "very safe")
+                pool = kSecurePool;
+            else
+                pool = kOpenPool;
+        }
+        for (int32_t i = 0; i < offers; ++i) {
+            const char* kind = Rand(1, 20) >= 18 ? kPhotoPool[static_cast<size_t>(Rand(0, 1))]
+                                                 : pool[static_cast<size_t>(Rand(0, static_cast<int32_t>(pool.size()) - 1))];
+            LUAMission::createMission(kind);
+            platform::sleepMillisecs(1);
+        }
+        if (yourShip && yourShip->warpSpeed == 0) {
+            for (int32_t i = Rand(2, 4); i > 0; --i) {
+                LUAMission::createMission(kNoDrivePool[static_cast<size_t>(Rand(0, 6))]);
+                platform::sleepMillisecs(1);
+            }
+        }
+    }
+    if (yourShip && yourShip->getExperience() < 35)
+        for (const char* kind : kNoviceKinds) LUAMission::createMission(kind);
+    platform::seedRandom(platform::millisecs());
+}
+
+std::string canGivePlayerMission(const std::string& file) {
+    if (playerMissions.size() >= static_cast<size_t>(kMaxActiveMissions)) return "You already have too many missions.";
+    const auto scratch = LUAMission::fromScript(file);
+    if (!scratch || scratch->CreatePrototype() == 0) return "That mission is not available.";
+    return platform::lower(scratch->canTakeMission());
+}
+
+void givePlayerMission(const std::string& file) {
+    if (!playerMissions.empty()) stopAllMissions();
+    debugLog("binding LUAMission function registers...");
+    const auto m = LUAMission::fromScript(file);
+    if (!m) return;
+    debugLog("getting prototype...");
+    m->CreatePrototype();
+    debugLog("getting descriptions...");
+    m->readTerms();
+    m->imageFile = m->getImageFile();
+    debugLog("accepting mission " + file);
     if (yourShip) ++yourShip->missionsAccepted;
-    playerMissions.add(offer);
-    if (galacticTime) offer->takenDateAndTime = galacticTime->GetDate() + " / " + galacticTime->getTime(0);
+    playerMissions.add(m);
+    stampTakenNow(*m);
+    m->callLUAFunction("takeMission", 0, "");
+    notifyImage(shipInfoImage, 2500);
+}
+
+void giveMissionFromConversation(const std::string& file) {
+    debugLog("trying to giveMission " + file + "...");
+    debugLog("making mission...");
+    const auto m = LUAMission::fromScript(file);
+    if (!m) return;
+    debugLog("getting proto");
+    if (m->CreatePrototype() == 0) return;
+    const std::string refusal = m->canTakeMission();
+    if (!refusal.empty()) {
+        debugLog("can't take mission because " + refusal);
+        return;
+    }
+    m->readTerms();
+    debugLog("mission " + file + " added to list from convo...");
+    m->takeMission();
+}
+
+void removePlayerMission(const std::string& file) {
+    for (size_t i = 0; i < playerMissions.size(); ++i) {
+        if (playerMissions[i] && playerMissions[i]->filename == file) {
+            playerMissions.remove(playerMissions[i]);
+            return;
+        }
+    }
+}
+
+int32_t missionHasFinished(const std::string& file) {
+    const std::string key = withoutExtension(file);
+    const auto counts = [&key](const platform::TextList& records) {
+        for (const auto& record : records) {
+            std::string entry = platform::lower(record);
+            entry = withoutExtension(entry.substr(0, entry.find('_')));
+            if (entry == key) return true;
+        }
+        return false;
+    };
+    if (!you) return 0;
+    if (counts(you->failedMissions)) return 2;
+    return counts(you->successfullyCompletedMissions) ? 1 : 0;
+}
+
+void cancelMissionMentioning(const std::string& text) {
+    const std::string wanted = platform::lower(text);
+    for (size_t i = 0; i < playerMissions.size(); ++i) {
+        const auto& m = playerMissions[i];
+        if (m && platform::lower(m->big).find(wanted) != std::string::npos) {
+            m->cancel(1);
+            return;
+        }
+    }
 }
 
 }  // namespace game

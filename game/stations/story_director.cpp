@@ -1,4 +1,5 @@
-// The story director's start, its per-frame work and its news: the current article.
+// The story director's start, its per-frame work (the calendar, called police, the mission triggers) and its
+// news: the current article.
 #include "game/stations/story_director.h"
 
 #include "game/frontend/notifications.h"
@@ -6,6 +7,7 @@
 #include "game/shell/resources.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"
+#include "game/stations/mission_triggers.h"
 #include "game/stations/news.h"
 #include "game/stations/special_prices.h"
 #include "platform/clock.h"
@@ -33,6 +35,7 @@ void overlord1::update() {
         sendPoliceAfterPlayer(-1);
         policeCalledAt = 0;
     }
+    updateMissionTriggers();
 }
 
 void overlord1::addSomeNews(const std::shared_ptr<newsArticle>& story, int32_t announce) {

@@ -1,0 +1,34 @@
+// Argument reading and results of the game's Lua host functions.
+#include "game/stations/lua_host_args.h"
+
+#include <lua.hpp>
+
+#include <stdexcept>
+
+#include "platform/maths.h"
+#include "platform/text.h"
+
+namespace game {
+
+HostArgs::HostArgs(TLuaScriptEngine& engine, const char* function, int32_t count) : engine_(engine) {
+    lua_State* state = engine.luaState();
+    const int32_t passed = state ? lua_gettop(state) : 0;
+    if (passed < count)
+        throw std::runtime_error(std::string(function) + " expects " + platform::intToText(count) +
+                                 (count == 1 ? " argument" : " arguments"));
+    first_ = passed - count + 1;
+}
+
+int32_t HostArgs::integer(int32_t i) const { return platform::toInt(number(i)); }
+
+int HostArgs::returns(const std::string& result) const {
+    engine_.ReturnStringToLua(result);
+    return 1;
+}
+
+int HostArgs::returns(double result) const {
+    engine_.ReturnNumberToLua(result);
+    return 1;
+}
+
+}  // namespace game

@@ -1,0 +1,404 @@
+// The Lua missions with the data set's own mission scripts, in the generated galaxy on a fake clock: the board
+// drawn from the authored kinds, a courier paid on docking at its destination, cancelling, a bounty whose trigger
+// spawns the pirate the player then destroys, mission scripts that are missing, damaged or failing, the triggers'
+// edge cases, and the host functions called from Lua with good and bad arguments.
+#include "game/stations/missions.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/shell/main_program.h"
+#include "game/shell/ship_lists.h"
+#include "game/ships/pirate.h"
+#include "game/ships/sentry_guns.h"
+#include "game/ships/shooter.h"
+#include "game/ships/weapon_images.h"
+#include "game/stations/mission_engine.h"
+#include "game/stations/mission_triggers.h"
+#include "game/stations/person.h"
+#include "game/stations/station.h"
+#include "game/stations/station_lookup.h"
+#include "game/stations/story_director.h"
+#include "game/universe/star_system.h"
+#include "platform/text.h"
+#include "tests/game/game_start_fixture.h"
+#include "tests/game/interior_fixture.h"
+#include "tests/game/trace_capture.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MissionTest : public testing::GameStartTest {
+protected:
+    void SetUp() override {
+        GameStartTest::SetUp();
+        fs::copy(fs::path(std::getenv("GAME_DIR")) / "data/missions", "data/missions", fs::copy_options::recursive);
+        player_ = makePlayer();
+        player_->money = 1000;
+        for (const auto& s : universe->systems)
+            if (!home_ && s->compileStationsHere(1).size() >= 2) home_ = s;  // local couriers need two
+        ASSERT_TRUE(home_);
+        dockAt(home_->compileStationsHere(1).front());
+        screenFadeAlpha2 = 0;
+    }
+    void TearDown() override {
+        missionBoard.clear();
+        playerMissions.clear();
+        triggerList.clear();
+        storyVars.fill(0);
+        GameStartTest::TearDown();
+    }
+
+    void dockAt(const std::shared_ptr<station>& at) {
+        player_->sys = at->sys;
+        player_->nearestStation = at;
+        player_->docked = 1;
+        player_->dockedWith = at->name;
+    }
+    void flyIn(const std::shared_ptr<system>& s) {
+        player_->sys = s;
+        player_->docked = 0;
+        player_->dockedWith = "";
+    }
+    // One pass of the active missions after their update interval.
+    void updateMissionsLater() {
+        clock_.advance(401);
+        updateAllMissions();
+    }
+    static std::string kindOf(const LUAMission& m) {
+        const std::string name = fs::path(m.filename).filename().string();
+        return name.substr(0, name.find('_'));
+    }
+    // Writes a mission script as the data build stores it (coded).
+    static void writeMission(const std::string& kind, const std::string& source) {
+        std::ofstream("data/missions/" + kind + ".lua") << source;
+        std::string error;
+        ASSERT_TRUE(encodeDataFile("data/missions/" + kind + ".lua", "data/missions/" + kind + ".ovl", error)) << error;
+    }
+
+    std::shared_ptr<playerControlled> player_;
+    std::shared_ptr<system> home_;
+};
+
+TEST_F(MissionTest, TheBoardOffersTheAuthoredKindsWithTheirTerms) {
+    generateMissionBoard(0, 1);
+    std::vector<std::string> kinds;
+    for (const auto& m : missionBoard) {
+        kinds.push_back(kindOf(*m));
+        EXPECT_FALSE(m->small.empty());
+        EXPECT_FALSE(m->big.empty());
+        EXPECT_GT(m->prize, 0);
+        EXPECT_FALSE(m->contact.empty());
+        EXPECT_FALSE(m->destination.empty());
+        EXPECT_GE(m->haggleRating, 7);
+        EXPECT_LE(m->haggleRating, 15);
+    }
+    // Every kind without a script is missing; the bounty is listed three times, and a novice gets two more
+    // local couriers.
+    EXPECT_EQ(kinds, (std::vector<std::string>{"courier1", "courier2", "bounty", "bounty", "bounty", "junk1",
+                                               "courier2", "courier2"}));
+
+    // A station's own board (a busy, unsafe system) holds only offers of the authored kinds.
+    home_->technology = 1.0f;
+    generateMissionBoard(0, 0);
+    EXPECT_FALSE(missionBoard.empty());
+    for (const auto& m : missionBoard) EXPECT_NE(kindOf(*m), "bounty") << "no bounty in a secure system";
+}
+
+TEST_F(MissionTest, DockingAtAStationFillsItsBoard) {
+    const fs::path data = fs::path(std::getenv("GAME_DIR")) / "data";
+    for (const char* folder : {"weapons", "images/stations", "images/animations"})
+        fs::copy(data / folder, fs::path("data") / folder, fs::copy_options::recursive | fs::copy_options::skip_existing);
+    testing::copyInteriorData();
+    platform::setInputSource(std::make_shared<testing::EnterEveryFrame>());  // the visit ends at once
+    platform::setMaskColor(255, 0, 255);
+    loadAllWeapons("data/weapons");
+    const auto at = home_->compileStationsHere(1).front();
+    home_->visible = 1;
+    flyIn(home_);
+    player_->x = at->x + 300;
+    player_->y = at->y;
+    at->dock(player_, 0);
+    platform::setInputSource(nullptr);
+    deleteWeaponImages();
+    sentryList.clear();
+    ASSERT_FALSE(missionBoard.empty());
+    for (const auto& m : missionBoard) EXPECT_GT(m->prize, 0) << m->filename;
+}
+
+TEST_F(MissionTest, ACourierIsPaidTheAgreedPrizeOnDockingAtItsDestination) {
+    const auto courier = LUAMission::createMission("courier1");
+    ASSERT_TRUE(courier);
+    const auto destination = findStationInShipLists(courier->destination);
+    ASSERT_TRUE(destination);
+    EXPECT_NE(destination->sys.lock(), home_) << "a courier goes to another system";
+    courier->prize = 777;  // as a won haggle leaves it
+    takeMission(courier);
+    ASSERT_TRUE(playerMissions.contains(courier));
+    EXPECT_EQ(player_->missionsAccepted, 1);
+    EXPECT_FALSE(courier->takenDateAndTime.empty());
+
+    updateMissionsLater();
+    EXPECT_TRUE(playerMissions.contains(courier)) << "not delivered while docked elsewhere";
+
+    dockAt(destination);
+    clock_.advance(100);
+    updateAllMissions();
+    EXPECT_TRUE(playerMissions.contains(courier)) << "asked at most every 400 ms";
+    updateMissionsLater();
+    EXPECT_FALSE(playerMissions.contains(courier));
+    EXPECT_FALSE(missionBoard.contains(courier)) << "a completed offer cannot be taken again";
+    EXPECT_EQ(player_->money, 1000 + 777);
+    EXPECT_EQ(player_->missionsCompleted, 1);
+    ASSERT_EQ(you->successfullyCompletedMissions.size(), 1u);
+    EXPECT_EQ(missionHasFinished("data/missions/courier1.ovl"), 1);
+}
+
+TEST_F(MissionTest, CancellingRecordsAFailureAndEndsTheMission) {
+    const auto courier = LUAMission::createMission("courier1");
+    ASSERT_TRUE(courier);
+    takeMission(courier);
+    courier->cancel(0);
+    EXPECT_TRUE(playerMissions.contains(courier)) << "carried out at the next update";
+    updateAllMissions();
+    EXPECT_FALSE(playerMissions.contains(courier));
+    EXPECT_FALSE(missionBoard.contains(courier));
+    EXPECT_EQ(player_->missionsCancelled, 1);
+    EXPECT_EQ(player_->money, 1000);
+    EXPECT_EQ(missionHasFinished("data/missions/courier1"), 2);
+
+    // A script that refuses keeps the mission and tells why; forcing cancels anyway.
+    writeMission("stubborn", R"(
+        function prototype() return 1 end
+        function getPrize() return 10 end
+        function canCancel() return "You gave your word." end
+        function update() return 0 end)");
+    const auto stubborn = LUAMission::createMission("stubborn");
+    ASSERT_TRUE(stubborn);
+    takeMission(stubborn);
+    stubborn->cancel(0);
+    updateAllMissions();
+    EXPECT_TRUE(playerMissions.contains(stubborn));
+    ASSERT_FALSE(informationList.empty());
+    EXPECT_EQ(informationList.last()->txt, "YOU GAVE YOUR WORD.");
+    stubborn->cancel(1);
+    updateAllMissions();
+    EXPECT_FALSE(playerMissions.contains(stubborn));
+}
+
+TEST_F(MissionTest, ABountyTriggerSpawnsThePirateAndDestroyingItPays) {
+    const auto bounty = LUAMission::createMission("bounty");
+    ASSERT_TRUE(bounty);
+    takeMission(bounty);
+    ASSERT_EQ(triggerList.size(), 1u);
+    const auto trigger = triggerList.first();
+    EXPECT_EQ(platform::lower(trigger->ShipID), bounty->destination);
+    EXPECT_EQ(trigger->missionOrientated, 1);
+    const auto hideout = getSystemFromName(trigger->system);
+    ASSERT_TRUE(hideout);
+
+    updateMissionTriggers();
+    EXPECT_EQ(trigger->triggered, 0) << "nothing while docked";
+    flyIn(home_);
+    updateMissionTriggers();
+    EXPECT_EQ(trigger->triggered, 0) << "nothing in another system";
+
+    flyIn(hideout);
+    screenFadeAlpha2 = 0.5f;
+    updateMissionTriggers();
+    EXPECT_EQ(trigger->triggered, 0) << "waits while the screen is faded";
+    screenFadeAlpha2 = 0;
+    updateMissionTriggers();
+    EXPECT_EQ(trigger->triggered, 1);
+    shipToLoadFromPipe::loadAllShipsInPipe();
+    const auto wanted = std::dynamic_pointer_cast<pirate>(getShipByName(bounty->destination));
+    ASSERT_TRUE(wanted);
+    EXPECT_EQ(wanted->bounty, bounty->prize);
+    EXPECT_EQ(wanted->sys.lock(), hideout);
+    wanted->generateUp();  // as the next frame's world update does
+
+    updateMissionsLater();
+    EXPECT_TRUE(playerMissions.contains(bounty));
+    for (int i = 0; i < 10 && currentShips.contains(wanted); ++i)
+        wanted->damage(Shooter(player_), 100000, 0, 0);
+    ASSERT_FALSE(currentShips.contains(wanted));
+    EXPECT_EQ(player_->money, 1000 + bounty->prize);
+    updateMissionsLater();
+    EXPECT_FALSE(playerMissions.contains(bounty));
+    updateMissionTriggers();
+    EXPECT_TRUE(triggerList.empty()) << "no mission needs the ship any more";
+}
+
+TEST_F(MissionTest, TriggersFireInTheirSystemOnce) {
+    const std::string here = home_->name;
+    flyIn(home_);
+    struct Case {
+        const char* what;
+        std::string system;
+    };
+    for (const Case& c : {Case{"the current system", ""}, Case{"a label", platform::lower(here) + " [3, 4]"},
+                          Case{"a plain name", here}}) {
+        SCOPED_TRACE(c.what);
+        const auto trigger = missionBountyTrigger::createMissionBountyTrigger("zz-" + std::string(c.what).substr(0, 3),
+                                                                              "Ora Venn", 2, 50, 0, c.system);
+        EXPECT_EQ(platform::lower(trigger->system), platform::lower(here));
+        EXPECT_EQ(trigger->missionOrientated, 0);
+        updateMissionTriggers();
+        EXPECT_EQ(trigger->triggered, 1);
+        triggerList.clear();
+    }
+
+    // A cleaner trigger of an unknown kind spawns nothing and is gone after its next update.
+    const size_t ships = currentShips.size();
+    cleanerTrigger::createCleanerTrigger("dreadnought", 3, here, 1);
+    updateMissionTriggers();
+    updateMissionTriggers();
+    EXPECT_TRUE(triggerList.empty());
+    EXPECT_EQ(currentShips.size(), ships);
+}
+
+TEST_F(MissionTest, BrokenMissionScriptsAreDroppedWithATrace) {
+    writeMission("syntax", "function prototype( return 1 end");
+    writeMission("noprize", "function prototype() return 1 end function getPrize() return 0 end");
+    writeMission("explodes", "function prototype() error('boom') end");
+    std::ofstream("data/missions/damaged.ovl") << "not a coded file at all";
+    struct Case {
+        const char* kind;
+        const char* trace;
+    };
+    for (const Case& c : {Case{"nosuch", "************ MISSION DROPPED data/missions/nosuch.ovl: no such file"},
+                          Case{"damaged", "************ MISSION DROPPED data/missions/damaged.ovl"},
+                          Case{"syntax", "Error: "}, Case{"explodes", "************ COULD NOT COMPILE"},
+                          Case{"noprize", "attempting to load LUA file: data/missions/noprize.ovl"}}) {
+        SCOPED_TRACE(c.kind);
+        TraceCapture traces;
+        EXPECT_FALSE(LUAMission::createMission(c.kind));
+        EXPECT_FALSE(traces.startingWith(c.trace).empty());
+    }
+    EXPECT_TRUE(missionBoard.empty());
+
+    // A script failing in its update is kept and asked again.
+    writeMission("flaky", R"(
+        calls = 0
+        function prototype() return 1 end
+        function getPrize() return 5 end
+        function update() calls = calls + 1 if calls == 1 then error('not yet') end return 1 end)");
+    const auto flaky = LUAMission::createMission("flaky");
+    ASSERT_TRUE(flaky);
+    takeMission(flaky);
+    updateMissionsLater();
+    EXPECT_TRUE(playerMissions.contains(flaky));
+    updateMissionsLater();
+    EXPECT_FALSE(playerMissions.contains(flaky));
+}
+
+TEST_F(MissionTest, GivingAMissionStopsTheOthers) {
+    writeMission("cleanup", R"(
+        function prototype() return 1 end
+        function getPrize() return 5 end
+        function canTakeMission() return "" end
+        function cleanUp() setStoryVar(7, getStoryVar(7) + 1) end)");
+    for (int i = 0; i < 2; ++i) takeMission(LUAMission::createMission("cleanup"));
+    ASSERT_EQ(playerMissions.size(), 2u);
+    givePlayerMission("data/missions/courier1.ovl");
+    EXPECT_EQ(storyVars[7], 2) << "both cleaned up";
+    ASSERT_EQ(playerMissions.size(), 1u);
+    EXPECT_EQ(kindOf(*playerMissions.first()), "courier1");
+}
+
+// Runs `call` as the body of a script function in a fresh mission engine; the result or the error.
+struct LuaOutcome {
+    bool ok;
+    std::string text;
+};
+LuaOutcome runLua(const std::string& body) {
+    auto engine = createMissionEngine();
+    if (engine->SetScriptText("function t() " + body + " end", "test") == 0 || engine->RunScript() == 0)
+        return {false, engine->GetLastErrorString()};
+    engine->BeginLUAFunctionCall();
+    if (engine->CallFunction("t", 1) == 0) return {false, engine->GetLastErrorString()};
+    switch (engine->GetResultType()) {
+        case TLuaScriptEngine::kResultNumber: return {true, platform::doubleToText(engine->GetResultNumber())};
+        case TLuaScriptEngine::kResultString: return {true, "'" + engine->GetResultString() + "'"};
+        case TLuaScriptEngine::kResultBoolean: return {true, engine->GetResultBoolean() ? "true" : "false"};
+        default: return {true, "nil"};
+    }
+}
+
+std::string number(double v) { return platform::doubleToText(v); }
+
+TEST_F(MissionTest, HostFunctionsAnswerGoodAndBadArguments) {
+    player_->money = 200;
+    player_->missionsAccepted = 4;
+    player_->missionsCompleted = 3;
+    you->poss = {"watch", "gold watch"};
+    you->contacts = {"jim - trader", "bob - smuggler", "bobby - pilot"};
+    you->failedMissions = {"data/missions/cargo1_ABCDEF"};
+    you->successfullyCompletedMissions = {"data/missions/cargo1_QRSTUV"};
+    home_->sunInfo = "G Class Sun";
+    std::ofstream("data/damaged.ovl") << "not a coded file";
+    struct Case {
+        const char* body;
+        bool ok;
+        std::string result;  // the result, or a part of the error
+    };
+    const Case cases[] = {
+        {"return getStoryVar(250)", true, number(0)},
+        {"setStoryVar(250, 5) setStoryVar(-3, 5) return getStoryVar(-3)", true, number(0)},
+        {"setStoryVar(12.9, 4.7) return getStoryVar(12)", true, number(4)},
+        {"takePlayerMoney(500) return getMoney()", true, number(0)},
+        {"return getPlayerRep()", true, number(75)},
+        {"return youHavePoss('WATCH')", true, number(1)},
+        {"removePoss('watch') return youHavePoss('gold watch')", true, number(1)},
+        {"removePoss('old gold watch') return youHavePoss('watch')", true, number(0)},
+        {"removeContact('bob') return 'done'", true, "'done'"},
+        {"if haveJunkMission() then return 'taken' end return 'not'", true, "'taken'"},
+        {"return haveJunkMission()", true, number(0)},
+        {"return missionHasFinished('data/missions/cargo1.ovl')", true, number(2)},
+        {"return getSunClassOfSystem(getYourSystem())", true, "' g class, yellow star'"},
+        {"return getDistanceToSystem('nowhere')", true, number(0)},
+        {"return getRandomStation('nowhere')", true, "''"},
+        {"return playRollfray(12)", true, "'Maro'"},
+        {"return youHaveKilled('no such ship')", true, number(0)},
+        {"return timerFinished('no such timer')", true, number(1)},
+        {"return getStoryVar()", false, "getStoryVar expects 1 argument"},
+        {"return getStoryVar({})", false, "number expected, got table"},
+        {"startConversation('Nobody', 'x')", false, "Cannot find person Nobody"},
+        {"positionShipAt_Planet('x', 'no planet')", false, "There is no planet 'no planet'"},
+        {"runFile('data/none.lua', 'a')", false, "Cannot find file data/none.lua."},
+        {"runFile('data/damaged.ovl', 'a')", false, "Cannot run file data/damaged.ovl"},
+        {"changeShipTo('flying brick')", false, "There is no ship kind 'flying brick'"},
+        {"return io.open('x')", false, "attempt to index global 'io'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        const LuaOutcome outcome = runLua(c.body);
+        EXPECT_EQ(outcome.ok, c.ok) << outcome.text;
+        if (c.ok)
+            EXPECT_EQ(outcome.text, c.result);
+        else
+            EXPECT_NE(outcome.text.find(c.result), std::string::npos) << outcome.text;
+    }
+    EXPECT_EQ(you->contacts, (platform::TextList{"jim - trader", "bobby - pilot"})) << "only the first bob goes";
+
+    const std::string letters = runLua("return getFirstLetterOfSystem('" + home_->name + "')").text;
+    const std::string name = home_->name;
+    EXPECT_TRUE(letters == "'was the letter " + name.substr(0, 1) + "'" ||
+                letters == "'were the letters " + name.substr(0, 2) + "'" ||
+                letters == "'were the letters " + name.substr(0, 3) + "'")
+        << letters;
+
+    for (int i = 0; i < kMaxActiveMissions; ++i) playerMissions.add(std::make_shared<LUAMission>());
+    EXPECT_EQ(runLua("return canGivePlayerMission('data/missions/courier1.ovl')").text,
+              "'You already have too many missions.'");
+    playerMissions.clear();
+    EXPECT_EQ(runLua("return canGivePlayerMission('data/missions/courier1.ovl')").text, "''");
+}
+
+}  // namespace
+}  // namespace game
