@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/graphics.h"
 
@@ -11,7 +12,7 @@ namespace platform {
 
 class Font;
 
-enum class DrawKind { Clear, Plot, Rect, Line, Oval, Text, Image, Tile };
+enum class DrawKind { Clear, Plot, Rect, Line, Oval, Text, Image, Tile, Polygon };
 
 struct DrawCall {
     DrawKind kind = DrawKind::Clear;
@@ -26,6 +27,9 @@ struct DrawCall {
     int frame = 0;
     float sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;
     float handleX = 0, handleY = 0;
+    // Textured polygons: the vertices (positions as given, the origin is in `state`) and how they join.
+    std::vector<PolygonVertex> vertices;
+    PolygonShape shape = PolygonShape::Strip;
     // Texts.
     std::string text;
     std::shared_ptr<const Font> font;

@@ -179,6 +179,7 @@ public:
             case DrawKind::Text: drawText(call); break;
             case DrawKind::Image: drawImage(call); break;
             case DrawKind::Tile: drawTiles(call); break;
+            case DrawKind::Polygon: drawPolygon(call); break;
         }
     }
 
@@ -320,6 +321,22 @@ private:
         drawQuad(DrawTransform(call.state, call.x, call.y), -call.handleX, -call.handleY, call.width - call.handleX,
                  call.height - call.handleY, call.sourceX / fw, call.sourceY / fh,
                  (call.sourceX + call.sourceWidth) / fw, (call.sourceY + call.sourceHeight) / fh);
+        glDisable(GL_TEXTURE_2D);
+    }
+
+    // Each vertex carries its colour, shaded smoothly across the polygon.
+    void drawPolygon(const DrawCall& call) {
+        glEnable(GL_TEXTURE_2D);
+        bindFrame(*call.image, call.frame);
+        glShadeModel(GL_SMOOTH);
+        glBegin(call.shape == PolygonShape::Strip ? GL_TRIANGLE_STRIP : GL_POLYGON);
+        for (const PolygonVertex& v : call.vertices) {
+            glColor4ub(static_cast<GLubyte>(v.argb >> 16), static_cast<GLubyte>(v.argb >> 8),
+                       static_cast<GLubyte>(v.argb), static_cast<GLubyte>(v.argb >> 24));
+            glTexCoord2f(v.u, v.v);
+            glVertex2f(v.x + call.state.originX, v.y + call.state.originY);
+        }
+        glEnd();
         glDisable(GL_TEXTURE_2D);
     }
 

@@ -254,6 +254,16 @@ void tileImage(const ImagePtr& image, float x, float y, int frame) {
     backend().draw(call);
 }
 
+void drawTexturedPolygon(const ImagePtr& image, int frame, std::vector<PolygonVertex> vertices, PolygonShape shape) {
+    if (!drawableFrame(image, frame) || vertices.size() < 3) return;
+    DrawCall call = makeCall(DrawKind::Polygon, vertices[0].x, vertices[0].y);
+    call.image = image;
+    call.frame = frame;
+    call.vertices = std::move(vertices);
+    call.shape = shape;
+    backend().draw(call);
+}
+
 PixmapPtr grabPixmap(int x, int y, int width, int height) {
     if (!g_open || width < 1 || height < 1) return nullptr;
     auto out = std::make_shared<Pixmap>(width, height);

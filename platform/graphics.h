@@ -3,9 +3,11 @@
 // Positions are screen pixels from the top-left; rotation is in degrees and positive turns clockwise on screen.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/image.h"
 #include "platform/pixmap.h"
@@ -125,6 +127,18 @@ void drawSubImageRect(const ImagePtr& image, float x, float y, float width, floa
                       float handleY = 0);
 // Fills the viewport with copies of the frame (scaled, not rotated), one of them placed as drawImage would.
 void tileImage(const ImagePtr& image, float x, float y, int frame = 0);
+
+// One corner of a textured polygon: position, texture coordinate (0..1 across the frame) and its own colour
+// 0xAARRGGBB, blended across the polygon; the drawing state's colour and alpha are not used.
+struct PolygonVertex {
+    float x = 0, y = 0;
+    float u = 0, v = 0;
+    uint32_t argb = 0xFFFFFFFF;
+};
+// Strip: each vertex after the second makes a triangle with the two before it. Fan: one convex polygon.
+enum class PolygonShape { Strip, Fan };
+// The frame as the texture of a polygon drawn with the current blend mode, origin and viewport.
+void drawTexturedPolygon(const ImagePtr& image, int frame, std::vector<PolygonVertex> vertices, PolygonShape shape);
 
 // Copies the screen area at (x, y) of the image's size into the frame (masked when the image is masked).
 void grabImage(const ImagePtr& image, int x, int y, int frame = 0);

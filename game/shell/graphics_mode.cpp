@@ -1,7 +1,7 @@
 // Opening the graphics mode from the settings.
 #include "game/shell/graphics_mode.h"
 
-#include "game/scripthost/textured_poly.h"
+#include "game/scripthost/minigames/textured_poly.h"
 #include "game/shell/settings.h"
 #include "platform/graphics.h"
 #include "platform/program.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/frontend/timed_texts.h"
+#include "game/scripthost/minigames/rollfray_arena.h"
 #include "game/shell/diagnostics.h"
 #include "game/shell/name_helpers.h"
 #include "game/shell/text_helpers.h"
@@ -73,6 +74,14 @@ void wipeCriminalRecord() {
     callOffPoliceFromPlayer();
 }
 
+// The ball arena's menu, betting the player's money; what was won or lost goes to the money history.
+void playRollfray() {
+    if (!yourShip) return;
+    rollfray::rollfray_arena arena;
+    const int32_t money = arena.enterMenu(yourShip->money);
+    if (money != yourShip->money) yourShip->changeMoney(money - yourShip->money, "ROLLFRAY");
+}
+
 }  // namespace
 
 int32_t topic::runCommand(const std::string& line) {
@@ -80,7 +89,9 @@ int32_t topic::runCommand(const std::string& line) {
     switch (command) {
         case ScriptCommand::None:
         case ScriptCommand::Return:
+            return 0;
         case ScriptCommand::StartRollfray:
+            playRollfray();
             return 0;
         case ScriptCommand::SetScriptFor: {
             const std::string inside = betweenParentheses(line);

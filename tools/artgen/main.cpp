@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
     addWeaponArt(painters);
     addUpgradeArt(painters);
     addStationGameArt(painters);
+    addRollfrayArt(painters);
 
     // Pictures are independent, so a few threads paint them; messages are reported in list order.
     std::vector<const data_manifest::Entry*> work;

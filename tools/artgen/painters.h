@@ -56,5 +56,6 @@ void addStationArt(PainterMap& painters);  // the station interior's layers, peo
 void addWeaponArt(PainterMap& painters);   // bullets (the weapons' hit shapes) and shop pictures
 void addUpgradeArt(PainterMap& painters);  // upgrade display pictures
 void addStationGameArt(PainterMap& painters);  // the station arcade games' title pictures
+void addRollfrayArt(PainterMap& painters);  // the ball arena mini-game
 
 }  // namespace artgen
