@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
     addStationArt(painters);
     addWeaponArt(painters);
     addUpgradeArt(painters);
+    addIntroArt(painters);
 
     // Pictures are independent, so a few threads paint them; messages are reported in list order.
     std::vector<const data_manifest::Entry*> work;

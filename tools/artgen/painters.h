@@ -55,5 +55,6 @@ void addInteriorArt(PainterMap& painters);
 void addStationArt(PainterMap& painters);  // the station interior's layers, people, droids and screens
 void addWeaponArt(PainterMap& painters);   // bullets (the weapons' hit shapes) and shop pictures
 void addUpgradeArt(PainterMap& painters);  // upgrade display pictures
+void addIntroArt(PainterMap& painters);    // the intro's large pictures
 
 }  // namespace artgen
