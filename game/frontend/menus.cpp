@@ -5,9 +5,13 @@
 #include <array>
 #include <memory>
 
+#include "game/frontend/widgets.h"
 #include "game/shell/draw_helpers.h"
+#include "game/shell/frame_loop.h"
+#include "game/shell/input_sampling.h"
 #include "game/shell/main_program.h"
 #include "game/shell/resources.h"
+#include "game/shell/screen_shake.h"
 #include "game/ships/player_ship.h"
 #include "game/stations/person.h"
 #include "game/universe/universe.h"
@@ -90,12 +94,26 @@ void MenuBackdrop::drawTitle(bool shadow) const {
     platform::setScale(1, 1);
 }
 
-void drawMenuFadeIn() {
-    if (screenFadeAlpha <= 0.001f) return;
-    screenFadeAlpha -= 0.087f;
-    drawBlackOverScreen(screenFadeAlpha);
-    platform::setColor(255, 255, 255);
-    platform::setAlpha(1);
+void drawMenuBackground(MenuBackdrop& backdrop, bool arrowsTurnRing) {
+    updateFrameInput();
+    updateScreenShake(0);
+    mouseHit1 = platform::mouseHit(1);
+    mouseHit2 = platform::mouseHit(2);
+    mouseHit3 = platform::mouseHit(3);
+    if (universe) {
+        universe->update();
+        universe->Draw();
+    }
+    backdrop.turn(arrowsTurnRing);
+    backdrop.drawPlanet();
+    drawPendingTooltip();
+    drawScreenFrame();
+    if (screenFadeAlpha > 0.001f) {
+        screenFadeAlpha -= 0.087f;
+        drawBlackOverScreen(screenFadeAlpha);
+        platform::setColor(255, 255, 255);
+        platform::setAlpha(1);
+    }
 }
 
 void prepareNewCaptain() {

@@ -38,8 +38,10 @@ public:
     static constexpr float kSlowestRing = 0.026f, kFastestRing = 5.2f;
 };
 
-// The black cover of the menus' fade-in: screenFadeAlpha falls by 0.087 a frame while above 0.001.
-void drawMenuFadeIn();
+// The part of a menu frame behind its buttons: this frame's keys and mouse hits taken, the universe updated and
+// drawn, the planet turned and drawn, the tooltip, the screen frame and the fade-in (screenFadeAlpha falls by
+// 0.087 a frame while above 0.001).
+void drawMenuBackground(MenuBackdrop& backdrop, bool arrowsTurnRing);
 
 // The player character as a new game starts it: "JOHN TAMBER", 26, a captain with 250 credits.
 void prepareNewCaptain();

@@ -200,20 +200,7 @@ OptionsMenu::Step OptionsMenu::step() {
     fpsCounter.calc();
     const int32_t x = columnX(), y = rowY();
     if (platform::keyHit(platform::key::kEscape) != 0) return Step::Closed;
-    updateFrameInput();
-    updateScreenShake(0);
-    mouseHit1 = platform::mouseHit(1);
-    mouseHit2 = platform::mouseHit(2);
-    mouseHit3 = platform::mouseHit(3);
-    if (universe) {
-        universe->update();
-        universe->Draw();
-    }
-    backdrop.turn(false);
-    backdrop.drawPlanet();
-    drawPendingTooltip();
-    drawScreenFrame();
-    drawMenuFadeIn();
+    drawMenuBackground(backdrop, false);
 
     platform::setColor(120, 120, 120);
     platform::setAlpha(1);

@@ -54,20 +54,7 @@ bool TitleMenu::step() {
     const int32_t x = rowX(), y = rowY();
     // Escape quits before the load page can see it, so it quits from there too.
     if (platform::keyHit(platform::key::kEscape) != 0) platform::endProgram(0);
-    updateFrameInput();
-    updateScreenShake(0);
-    mouseHit1 = platform::mouseHit(1);
-    mouseHit2 = platform::mouseHit(2);
-    mouseHit3 = platform::mouseHit(3);
-    if (universe) {
-        universe->update();
-        universe->Draw();
-    }
-    backdrop.turn(true);
-    backdrop.drawPlanet();
-    drawPendingTooltip();
-    drawScreenFrame();
-    drawMenuFadeIn();
+    drawMenuBackground(backdrop, true);
 
     platform::setColor(120, 120, 120);
     platform::setAlpha(1);

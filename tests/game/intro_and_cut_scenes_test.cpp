@@ -51,15 +51,6 @@ protected:
         pixels.fill(platform::makePixel(200, 200, 200));
         ASSERT_TRUE(platform::savePixmapPNG(pixels, path));
     }
-    static std::vector<std::string> drawnTexts() {
-        std::vector<std::string> found;
-        for (const auto& call : recordedCallsOf(platform::DrawKind::Text)) found.push_back(call.text);
-        return found;
-    }
-    static bool drew(const std::string& text) {
-        const auto all = drawnTexts();
-        return std::find(all.begin(), all.end(), text) != all.end();
-    }
 
     std::shared_ptr<platform::ScriptedInputSource> input_;
 };
@@ -83,10 +74,10 @@ TEST_F(SequenceTest, AnIntroLineFadesInHoldsFromFullAlphaFadesOutAndOnlyTheFirst
     EXPECT_EQ(first->state, "down");
     while (slowIntroTextList.contains(first) && frames < 2000) updateIntroTexts(), ++frames;
     EXPECT_FALSE(slowIntroTextList.contains(first));
-    EXPECT_TRUE(drew("2960 - PRESENT  DAY"));
-    EXPECT_FALSE(drew("VOIDREND")) << "the second line waits for the first";
+    EXPECT_TRUE(drewRecordedText("2960 - PRESENT  DAY"));
+    EXPECT_FALSE(drewRecordedText("VOIDREND")) << "the second line waits for the first";
     updateIntroTexts();
-    EXPECT_TRUE(drew("VOIDREND"));
+    EXPECT_TRUE(drewRecordedText("VOIDREND"));
 }
 
 TEST_F(SequenceTest, EscapeSkipsTheIntroAtOnceWithoutTheFadeToBlack) {
@@ -115,7 +106,7 @@ TEST_F(SequenceTest, TheIntroPlaysItsFourPhasesAndEnds) {
         ++phaseFrames[static_cast<size_t>(intro.phase)];
         platform::recordingBackend()->clearCalls();
         running = intro.step();
-        for (const auto& text : drawnTexts())
+        for (const auto& text : recordedTexts())
             if (shown.empty() || shown.back() != text) shown.push_back(text);
         clock_.advance(16);
         ++frames;
@@ -187,7 +178,7 @@ TEST_F(CutSceneTest, ASceneShowsItsCardSpeaksItsLinesInTurnAndEnds) {
     EXPECT_EQ(yourShip->plotPoint, "MET ANN");
     EXPECT_EQ(cutSceneRunning, 1);
     EXPECT_EQ(note->active, 0) << "notifications wait";
-    EXPECT_TRUE(drew("THE MEETING")) << "the title card";
+    EXPECT_TRUE(drewRecordedText("THE MEETING")) << "the title card";
     ASSERT_EQ(cutSceneCharacterList.size(), 2u);
     const auto ann = scene.getCharFromName("ANN");
     ASSERT_TRUE(ann);
@@ -203,7 +194,7 @@ TEST_F(CutSceneTest, ASceneShowsItsCardSpeaksItsLinesInTurnAndEnds) {
         for (const auto& call : recordedCallsOf(platform::DrawKind::Image))
             if (call.image == ann->image && call.state.red == 254 && call.state.green == 254 && call.state.blue == 254)
                 annTinted = true;
-        for (const auto& text : drawnTexts())
+        for (const auto& text : recordedTexts())
             if (spoken.empty() || spoken.back() != text) spoken.push_back(text);
         platform::recordingBackend()->clearCalls();
         clock_.advance(15);

@@ -71,26 +71,8 @@ protected:
         bigFont.reset();
         GameStartTest::TearDown();
     }
-    void click(int x, int y) {
-        platform::ScriptedFrame frame;
-        frame.mouseX = x, frame.mouseY = y;
-        frame.mouseHits = {1};
-        input_->addFrame(frame);
-    }
-    void key(int code) {
-        platform::ScriptedFrame frame;
-        frame.hits = {code};
-        input_->addFrame(frame);
-    }
-    static std::vector<std::string> drawnTexts() {
-        std::vector<std::string> found;
-        for (const auto& call : recordedCallsOf(platform::DrawKind::Text)) found.push_back(call.text);
-        return found;
-    }
-    static bool drew(const std::string& text) {
-        const auto all = drawnTexts();
-        return std::find(all.begin(), all.end(), text) != all.end();
-    }
+    void click(int x, int y) { input_->addFrame(clickFrame(x, y)); }
+    void key(int code) { input_->addFrame(keyHitsFrame({code})); }
 
     std::shared_ptr<platform::ScriptedInputSource> input_;
 };
@@ -122,7 +104,7 @@ TEST_F(MenuTest, LoadGameEndsTheMenuInTheFrameASaveIsChosenForTheFrameLoopToLoad
     click(570, 405);               // the first row's LOAD
     TitleMenu menu;
     EXPECT_FALSE(menu.step()) << "the menu ends in the frame the save is chosen";
-    EXPECT_FALSE(drew("v" + versionText)) << "that frame stops before the version label and is not finished";
+    EXPECT_FALSE(drewRecordedText("v" + versionText)) << "that frame stops before the version label";
     menu.finish();
     EXPECT_EQ(pendingLoadFile, "save/before.2961");
     EXPECT_EQ(gameStartedFromMenu, 1);
@@ -236,7 +218,7 @@ TEST_F(MenuTest, LoadAndNewGameShowByWhereTheMenuWasOpenedAndWaitDuringACutScene
         input_->addFrame(mouseAtFrame(0, 0));  // the captions in their own alpha, with no mouse over them
         platform::recordingBackend()->clearCalls();
         menu.step();
-        EXPECT_EQ(drew("NEW GAME"), c.newGameShown);
+        EXPECT_EQ(drewRecordedText("NEW GAME"), c.newGameShown);
         for (const auto& call : recordedCallsOf(platform::DrawKind::Text)) {
             if (call.text != "LOAD") continue;
             EXPECT_FLOAT_EQ(call.state.alpha, c.cutScene ? 0.3f : 1.0f);
