@@ -9,8 +9,8 @@ namespace game {
 
 // Applies every argument (the program path included) in order, lower-cased and compared exactly, so a later
 // switch overrides an earlier one: "-fullscreen", "-window", "-low", "-medium", "-high", "-debug" (sets
-// debugMode), "-kenzdebug" (sets skipIntro) and "-lowres"; other arguments are ignored. The settings they change
-// are saved at program end like any other change.
+// debugMode), "-kenzdebug" (sets skipIntro: no logo fades, title menu or intro) and "-lowres"; other arguments
+// are ignored. The settings they change are saved at program end like any other change.
 void applyCommandLine(const std::vector<std::string>& arguments, int32_t& skipIntro);
 
 }  // namespace game

@@ -173,7 +173,9 @@ void mainProgram(const std::vector<std::string>& arguments) {
     mouseHit1 = 0;
     mouseHit2 = 0;
     platform::flushMouse();
-    titleMenu();
+    // "-kenzdebug" goes straight into a new game, without the title menu.
+    if (skipIntro) prepareNewCaptain();
+    else titleMenu();
     if (gameStartedFromMenu == 0) startNewGame(skipIntro);
     else platform::seedRandom(platform::millisecs());
 

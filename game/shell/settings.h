@@ -1,6 +1,6 @@
 // The game's options: 50 integer and 50 text settings kept in the plain text file "data/settings.ovl", their
-// defaults and the three detail presets. The file is written only when a missing one is created and at program
-// end; the options menu changes the arrays in memory only.
+// defaults and the three detail presets. The file is written when a missing one is created, when the options
+// menu closes after a change, and at program end.
 #pragma once
 
 #include <array>
@@ -26,6 +26,7 @@ inline constexpr int kSettingLightning = 10;
 inline constexpr int kSettingFullScreen = 13;
 inline constexpr int kSettingLineSmoothing = 14;
 inline constexpr int kSettingResolution = 16;
+inline constexpr int kSettingBackgroundShips = 17;
 inline constexpr int kSettingAnimateMoney = 22;
 inline constexpr int kSettingGraphicsFallback = 23;  // 1: the last mode failed to open, start in a window
 // Text settings read by name elsewhere.

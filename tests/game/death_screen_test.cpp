@@ -164,6 +164,7 @@ TEST_F(DeathScreenTest, NewGameStartsAFreshGame) {
     yourShip->bulletsFired = 40;
     input_->addFrame({});  // a frame without a click keeps the page open
     click(40, 550);        // NEW GAME
+    input_->addFrame(keyHitsFrame({platform::key::kEscape}));  // skips the new game's intro
     EXPECT_EQ(deathScreen(nullptr, 0), 0);
     ASSERT_TRUE(yourShip);
     EXPECT_NE(yourShip, lost);

@@ -206,7 +206,7 @@ TEST_F(Docking, TheStationLetsOneShipInAtOnceDocksEachOnceTurnsAndForgetsShipsTh
 
 TEST_F(Docking, TheHomeSystemsTrafficFliesDocksAndUndocksInANewGame) {
     testing::generateGalaxy();
-    startNewGame(0);
+    startNewGame(1);  // without the intro
     const auto carriers = shipsOfClass<cargoCarrier>(currentShips);
     ASSERT_FALSE(carriers.empty());
     std::map<std::string, std::pair<double, double>> start;

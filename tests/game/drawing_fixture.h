@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,17 @@ inline std::vector<platform::DrawCall> recordedCallsOf(platform::DrawKind kind) 
     for (const auto& call : platform::recordingBackend()->calls())
         if (call.kind == kind) found.push_back(call);
     return found;
+}
+
+// The texts the recording screen has drawn, in order, and whether one of them is `text`.
+inline std::vector<std::string> recordedTexts() {
+    std::vector<std::string> found;
+    for (const auto& call : recordedCallsOf(platform::DrawKind::Text)) found.push_back(call.text);
+    return found;
+}
+inline bool drewRecordedText(const std::string& text) {
+    const auto all = recordedTexts();
+    return std::find(all.begin(), all.end(), text) != all.end();
 }
 
 class DrawingTest : public ::testing::Test {

@@ -123,7 +123,9 @@ TEST_F(FrameLoopTest, EscapeOpensTheOptionsMenuOnlyWhenNoPageIsOpen) {
     platform::ScriptedFrame escape;
     escape.hits = {platform::key::kEscape};
 
-    Trace trace = pass(escape);
+    Trace trace = pass(escape, [&](std::string_view step) {
+        if (step == "options menu") input_->addFrame(keyHitsFrame({platform::key::kEscape}));  // closes it again
+    });
     EXPECT_TRUE(ran(trace, "options menu"));
     EXPECT_EQ(at(trace, "options menu"), at(trace, "sample input") + 1);
 
@@ -194,7 +196,9 @@ TEST_F(FrameLoopTest, RequestedNewGameStartsOnceAndMouseHitsAreTaken) {
     newGameRequested = 1;
     platform::ScriptedFrame click;
     click.mouseHits = {1, 3};
-    Trace trace = pass(click);
+    Trace trace = pass(click, [&](std::string_view step) {
+        if (step == "new game") input_->addFrame(keyHitsFrame({platform::key::kEscape}));  // skips the intro
+    });
     EXPECT_TRUE(ran(trace, "new game"));
     EXPECT_EQ(newGameRequested, 0);
     EXPECT_EQ(mouseHit1, 1);

@@ -26,7 +26,7 @@ protected:
         upgradeList.clear();
         loadUpgradeDefinitions("data/upgrades", nullptr);
         weaponList.clear();
-        titleMenu();
+        prepareNewCaptain();
     }
     void TearDown() override {
         gameTimer::timers.clear();

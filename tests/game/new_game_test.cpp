@@ -26,6 +26,7 @@
 #include "game/universe/star_system.h"
 #include "platform/maths.h"
 #include "tests/game/game_start_fixture.h"
+#include "tests/game/scripted_input.h"
 
 namespace game {
 namespace {
@@ -56,7 +57,11 @@ protected:
 TEST_F(NewGameTest, ThePlayerStartsInTheLochuDetraByTheFirstHomeBelt) {
     for (const int32_t skipIntro : {0, 1}) {
         SCOPED_TRACE(skipIntro);
+        const auto input = std::make_shared<platform::ScriptedInputSource>();
+        platform::setInputSource(input);
+        input->addFrame(testing::keyHitsFrame({platform::key::kEscape}));  // the intro, when it plays, is skipped
         startNewGame(skipIntro);  // the second start also runs over the first game
+        platform::setInputSource(nullptr);
         ASSERT_TRUE(yourShip);
         const playerControlled& ship = *yourShip;
         EXPECT_EQ(ship.name, "HL-E3QW");

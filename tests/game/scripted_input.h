@@ -21,4 +21,11 @@ inline platform::ScriptedFrame mouseAtFrame(int x, int y) {
     return frame;
 }
 
+// A frame in which the left mouse button is clicked at (x, y).
+inline platform::ScriptedFrame clickFrame(int x, int y) {
+    platform::ScriptedFrame frame = mouseAtFrame(x, y);
+    frame.mouseHits = {1};
+    return frame;
+}
+
 }  // namespace game::testing

@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
     addUpgradeArt(painters);
     addStationGameArt(painters);
     addRollfrayArt(painters);
+    addIntroArt(painters);
 
     // Pictures are independent, so a few threads paint them; messages are reported in list order.
     std::vector<const data_manifest::Entry*> work;

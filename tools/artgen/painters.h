@@ -57,5 +57,6 @@ void addWeaponArt(PainterMap& painters);   // bullets (the weapons' hit shapes) 
 void addUpgradeArt(PainterMap& painters);  // upgrade display pictures
 void addStationGameArt(PainterMap& painters);  // the station arcade games' title pictures
 void addRollfrayArt(PainterMap& painters);  // the ball arena mini-game
+void addIntroArt(PainterMap& painters);    // the intro's large pictures
 
 }  // namespace artgen

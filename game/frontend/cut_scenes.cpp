@@ -1,0 +1,367 @@
+// Cut scenes: the scene file's sections, the title card, the scene's frames and the figures and lines in it.
+#include "game/frontend/cut_scenes.h"
+
+#include <algorithm>
+
+#include "game/frontend/notifications.h"
+#include "game/shell/countdown_timers.h"
+#include "game/shell/diagnostics.h"
+#include "game/shell/draw_helpers.h"
+#include "game/shell/draw_text.h"
+#include "game/shell/encoded_data.h"
+#include "game/shell/frame_loop.h"
+#include "game/shell/graphics_mode.h"
+#include "game/shell/input_sampling.h"
+#include "game/shell/music.h"
+#include "game/shell/resources.h"
+#include "game/shell/screen_shake.h"
+#include "game/shell/screenshot.h"
+#include "game/shell/settings.h"
+#include "game/shell/text_helpers.h"
+#include "game/ships/player_ship.h"
+#include "game/stations/interior_figures.h"
+#include "game/stations/sprite_file_name.h"
+#include "game/stations/station.h"
+#include "game/stations/station_interior.h"
+#include "game/universe/lightning.h"
+#include "game/universe/star_system.h"
+#include "game/universe/supernova.h"
+#include "game/universe/universe.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/font.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/program.h"
+#include "platform/random.h"
+#include "platform/stream.h"
+#include "platform/text.h"
+
+namespace game {
+
+platform::ObjectList<cutSceneCharacter> cutSceneCharacterList;
+platform::ObjectList<cutSceneTalk> cutSceneTalkList;
+
+namespace {
+
+constexpr int32_t kSpeechDelay = 2000;  // ms of the scene before the first line is spoken
+
+bool isSunExplosion(const cutScene& scene) { return scene.explodingSystem != nullptr; }
+
+// Pauses or resumes the game's looping channels that a scene silences.
+void forGameChannels(bool pause, bool includeChatter) {
+    if (!soundEffectsOn() || !yourShip) return;
+    auto& mixer = platform::soundMixer();
+    const auto apply = [&](platform::ChannelId channel) {
+        if (channel == 0) return;
+        if (pause) mixer.pause(channel);
+        else mixer.resume(channel);
+    };
+    if (pause) apply(afterburnerChannel);
+    if (yourShip->docked != 0) {
+        for (const auto channel : stationChannels) apply(channel);
+    } else if (includeChatter) {
+        if (const auto near = yourShip->nearestStation.lock())
+            apply(chatterChannels[static_cast<size_t>(near->chatterChannelIndex & 1)]);
+    }
+    if (yourShip->warp != 0)
+        for (const auto channel : warpLoopChannels) apply(channel);
+}
+
+}  // namespace
+
+std::vector<std::string> readSceneSection(const std::string& file, const std::string& section) {
+    const auto lines = platform::readAllLines(resolveDataFile(file));
+    std::vector<std::string> content;
+    if (!lines) return content;
+    const std::string wanted = platform::lower(platform::trim(section));
+    // Outside a section, a line followed by "{" (or directly by "}") is a header; other text is ignored.
+    for (size_t i = 0; i + 1 < lines->size(); ++i) {
+        const std::string next = platform::trim((*lines)[i + 1]);
+        if (next != "{" && next != "}") continue;
+        const bool match = platform::lower(platform::trim((*lines)[i])) == wanted;
+        size_t j = i + 1;
+        if (next == "{")
+            for (++j; j < lines->size() && platform::trim((*lines)[j]) != "}"; ++j)
+                if (match) content.push_back(platform::trim((*lines)[j]));
+        if (match) return content;
+        i = j;  // a section without its closing "}" runs to the end of the file
+    }
+    return content;
+}
+
+std::shared_ptr<cutSceneCharacter> cutSceneCharacter::Create(const std::string& name, const std::string& file,
+                                                             int32_t x, int32_t y, int32_t visible) {
+    const SpriteFileName strip = parseSpriteFileName(file);
+    auto image = loadFigureStrip(file);
+    if (!image) {
+        debugLog("cut scene: could not load the figure strip " + file);
+        return nullptr;
+    }
+    auto figure = std::make_shared<cutSceneCharacter>();
+    figure->name = platform::lower(name);
+    figure->image = image;
+    figure->x = x, figure->y = y;
+    figure->w = strip.frameWidth, figure->h = strip.frameHeight;
+    figure->maxframes = strip.frameCount;
+    figure->frame = platform::Rand(0, strip.frameCount - 1);
+    figure->visible = visible;
+    cutSceneCharacterList.add(figure);
+    return figure;
+}
+
+void cutSceneCharacter::updateAndDraw(const platform::ImagePtr& shadowImage, int32_t red, int32_t green,
+                                      int32_t blue, float drawScale) {
+    if (visible == 0) return;
+    platform::setScale(drawScale * static_cast<float>(direction), drawScale);
+    platform::setAlpha(0.8f);
+    platform::drawImage(shadowImage, static_cast<float>(x), static_cast<float>(y - 6));
+    platform::setAlpha(1);
+    if (red != -1 && green != -1 && blue != -1) platform::setColor(red / 2 + 127, green / 2 + 127, blue / 2 + 127);
+    else platform::setColor(255, 255, 255);
+    platform::drawImage(image, static_cast<float>(x), static_cast<float>(y), frame);
+    if (talking == 0) frame = 0;
+    else if (platform::Rand(1, 14) == 1) frame = platform::Rand(0, maxframes - 1);
+    platform::setScale(1, 1);
+}
+
+std::shared_ptr<cutSceneTalk> cutSceneTalk::Create(const std::shared_ptr<cutSceneCharacter>& speaker,
+                                                   const std::string& text) {
+    auto line = std::make_shared<cutSceneTalk>();
+    line->c = speaker;
+    line->txt = text;
+    const auto length = static_cast<int32_t>(text.size());
+    line->life = length > 9 ? length * 7 : length * 10;
+    cutSceneTalkList.add(line);
+    return line;
+}
+
+bool cutSceneTalk::updateAndDraw() {
+    --life;
+    fade = std::min(fade, 1.0f) + 0.04f;
+    if (mouseHit1 != 0) life = -1;
+    const std::string shown = platform::upper(txt);
+    const int32_t t = platform::textWidth(shown);
+    x = t >= 300 ? c->x + c->w / 2 - 150 : c->x + c->w / 2 - t / 2;
+    y = c->y - c->h - 70;
+    c->talking = 1;
+    platform::setAlpha(fade);
+    drawWrappedText(shown, x, y - 10, 300, 0);
+    platform::setAlpha(1);
+    if (life >= 0) return true;
+    c->talking = 0;
+    return false;
+}
+
+void cutScene::runCutScene(const std::string& file, const std::string& argument) {
+    cutScene scene;
+    scene.begin(file, argument);
+    while (scene.step()) {
+    }
+    scene.end();
+}
+
+std::shared_ptr<cutSceneCharacter> cutScene::getCharFromName(const std::string& name) const {
+    for (const auto& figure : cutSceneCharacterList)
+        if (equalsIgnoreCase(figure->name, name)) return figure;
+    return nullptr;
+}
+
+int32_t cutScene::originX() const {
+    return backgroundImage ? platform::graphicsWidth() / 2 - backgroundImage->width() / 2 : 0;
+}
+int32_t cutScene::originY() const {
+    return backgroundImage ? platform::graphicsHeight() / 2 - backgroundImage->height() / 2 : 0;
+}
+
+void cutScene::setChannelVolumes() const {
+    for (const auto channel : channels) platform::soundMixer().setVolume(channel, soundEffectsOn() ? 1.0f : 0.0f);
+}
+
+void cutScene::begin(const std::string& file, const std::string& argument) {
+    scriptFile = file;
+    if (yourShip) yourShip->plotPoint = platform::upper(argument);
+    init();
+    fadeAlpha = 1;
+    initial = platform::millisecs();
+    splitspeed = static_cast<float>(platform::Rand(12, 22));
+    lightningBolts.clear();
+    forGameChannels(true, true);
+    setChannelVolumes();
+}
+
+void cutScene::readSections() {
+    const auto background = getData(scriptFile, "background");
+    if (!background.empty()) {
+        if (platform::lower(background[0]) == "sun explosion") {
+            if (background.size() > 1) explodingSystem = getSystemFromName(background[1]);
+            if (!explodingSystem) debugLog("cut scene: no system for the sun explosion in " + scriptFile);
+        } else {
+            backgroundImage = loadCentredImage(background[0]);
+            if (!backgroundImage) debugLog("cut scene: could not load the background " + background[0]);
+        }
+    }
+    for (const std::string& line : getData(scriptFile, "people")) {
+        if (line.empty()) continue;
+        const auto field = [&](int32_t i) { return platform::trim(getStringField(line, ",", i)); };
+        auto figure = cutSceneCharacter::Create(field(0), field(1), platform::textToInt(field(2)) + originX(),
+                                                platform::textToInt(field(3)) + originY(),
+                                                platform::lower(field(5)) == "invisible" ? 0 : 1);
+        if (figure) figure->direction = platform::lower(field(4)) == "facing right" ? 1 : -1;
+    }
+    for (const std::string& line : getData(scriptFile, "dialogue")) {
+        const auto speaker = getCharFromName(platform::trim(getStringField(line, ":", 0)));
+        if (!speaker) {
+            if (!line.empty()) debugLog("cut scene: nobody to speak the line " + line);
+            continue;
+        }
+        cutSceneTalk::Create(speaker, platform::trim(getStringField(line, ":", 1)));
+    }
+    delaytime = 2200;
+    for (const std::string& line : getData(scriptFile, "sounds")) {
+        const std::string soundFile = platform::trim(getStringField(line, ",", 0));
+        if (soundFile.empty() || platform::fileSize(soundFile) <= 0) continue;
+        const bool loop = platform::lower(platform::trim(getStringField(line, ",", 1))) == "repeat";
+        if (auto sound = platform::loadSound(soundFile, loop)) sounds.push_back(sound);
+        else debugLog("cut scene: could not load the sound " + soundFile);
+    }
+    const auto text = getData(scriptFile, "text");
+    titleText = text.empty() ? "" : text[0];
+    if (explodingSystem) titleText = explodingSystem->name;
+    const auto animation = getData(scriptFile, "animation");
+    backgroundType = animation.empty() ? "black" : animation[0];
+    const auto sceneScale = getData(scriptFile, "scale");
+    scale = sceneScale.empty() ? 1.0f : static_cast<float>(platform::textToFloat(sceneScale[0]));
+    const auto ambient = getData(scriptFile, "ambientcolour");
+    if (!ambient.empty()) {
+        const auto channel = [&](int32_t i) { return platform::textToInt(platform::trim(getStringField(ambient[0], ",", i))); };
+        ambientRed = channel(0), ambientGreen = channel(1), ambientBlue = channel(2);
+    }
+}
+
+void cutScene::init() {
+    platform::setClsColor(0, 0, 0);
+    platform::cls();
+    platform::flip(0);
+    fadeScreenToBlack();
+    cutSceneRunning = 1;
+    const int32_t start = platform::millisecs();
+    shadow = loadCentredImage("data/stations/misc/shadow.png");
+    platform::cls();
+    platform::flip(0);
+    cutSceneCharacterList.clear();
+    cutSceneTalkList.clear();
+    gameTimer::pauseAllTimers();
+    notification::pauseAllNotifications();
+    readSections();
+
+    // The title card, fading in (2.5 times faster when it has no text).
+    float cardAlpha = 0;
+    platform::setFont(bigFont);
+    while (platform::millisecs() - start <= delaytime) {
+        platform::endProgramIfAsked();
+        platform::cls();
+        drawBlackOverScreen(1);
+        cardAlpha = std::min(cardAlpha + (titleText.empty() ? 0.05f : 0.02f), 1.0f);
+        platform::setColor(255, 255, 255);
+        platform::setAlpha(cardAlpha);
+        platform::drawText(platform::upper(titleText), 100, 170);
+        platform::setAlpha(1);
+        platform::flip(-1);
+        platform::sleepMillisecs(1);
+    }
+    for (const auto& sound : sounds) channels.push_back(platform::soundMixer().play(sound));
+    setChannelVolumes();
+    platform::setFont(smallFont);
+    fadeAlpha = 1;
+}
+
+bool cutScene::step() {
+    platform::endProgramIfAsked();
+    platform::cls();
+    platform::setClsColor(0, 0, 0);
+    setChannelVolumes();
+    updateMusic();
+    platform::sampleInput();
+    updateFrameInput();
+    updateScreenShake(0);
+    mouseHit1 = platform::mouseHit(1);
+    mouseHit2 = platform::mouseHit(2);
+    mouseHit3 = platform::mouseHit(3);
+
+    const int32_t w = platform::graphicsWidth(), h = platform::graphicsHeight();
+    // The stars are clipped to the background picture; a scene without one shows them on the whole screen.
+    if (!backgroundType.empty() && backgroundImage)
+        platform::setViewport(originX(), originY(), backgroundImage->width(), backgroundImage->height());
+    const std::string stars = platform::lower(backgroundType);
+    if (stars == "stationary stars" || stars == "split left" || stars == "split right") {
+        scrollVY = 0;
+        scrollVX = stars == "split left" ? splitspeed : stars == "split right" ? -splitspeed : 0;
+        if (universe) universe->Draw();
+    }
+    platform::setViewport(0, 0, w, h);
+
+    platform::setAlpha(1);
+    platform::setRotation(0);
+    platform::setBlend(platform::kAlphaBlend);
+    platform::setColor(255, 255, 255);
+    if (backgroundImage) {
+        platform::drawImage(backgroundImage, static_cast<float>(w / 2), static_cast<float>(h / 2));
+    } else if (explodingSystem && updateSupernova(*explodingSystem) != 0) {
+        fadeScreenToBlack();
+        if (const auto here = yourShip ? yourShip->sys.lock() : nullptr) here->loadSystem();
+        return false;
+    }
+    for (const auto& figure : cutSceneCharacterList)
+        figure->updateAndDraw(shadow, ambientRed, ambientGreen, ambientBlue, 1);
+
+    platform::setColor(255, 255, 255);
+    platform::setScale(1, 1);
+    const int32_t now = platform::millisecs();
+    if (!isSunExplosion(*this) && now - initial > kSpeechDelay) {
+        if (!cutSceneTalkList.empty()) {
+            const auto line = cutSceneTalkList.first();
+            if (!line->updateAndDraw()) cutSceneTalkList.remove(line);
+        } else if (finished == 0) {
+            finished = now;
+        } else if (now - finished > delaytime) {
+            fadeScreenToBlack();
+            return false;
+        }
+    }
+    drawBlackOverScreen(fadeAlpha);
+    fadeAlpha -= 0.02f;
+
+    platform::setColor(255, 255, 255);
+    platform::setAlpha(1);
+    platform::setBlend(platform::kAlphaBlend);
+    platform::setRotation(0);
+    if (keyHitThisFrame(platform::key::kEscape) != 0) {
+        fadeScreenToBlack();
+        return false;
+    }
+    if (keyHitThisFrame(platform::key::kF12) != 0) takeScreenshot("screenshots/cutscene");
+    platform::hideMouse();
+    platform::flip(-1);
+    platform::sleepMillisecs(1);
+    return true;
+}
+
+void cutScene::end() {
+    forGameChannels(false, false);
+    targetZoom = 0.7;
+    zoom = 0.7;
+    cutSceneRunning = 0;
+    shadow = nullptr;
+    cutSceneTalkList.clear();
+    cutSceneCharacterList.clear();
+    // The scene's channels are stopped, not only paused: nothing could resume them once the list is dropped.
+    for (const auto channel : channels) platform::soundMixer().stop(channel);
+    channels.clear();
+    sounds.clear();
+    backgroundImage = nullptr;
+    gameTimer::unPauseAllTimers();
+    notification::unPauseAllNotifications();
+}
+
+}  // namespace game

@@ -1,0 +1,238 @@
+// The intro and the cut scenes frame by frame on the recording screen with a fake clock: the intro's lines and
+// phases, skipping it, and a scene file's sections, figures, spoken lines and its end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/frontend/cut_scenes.h"
+#include "game/frontend/intro.h"
+#include "game/frontend/notifications.h"
+#include "game/shell/frame_loop.h"
+#include "game/shell/graphics_mode.h"
+#include "game/shell/main_program.h"
+#include "game/shell/settings.h"
+#include "game/ships/player_ship.h"
+#include "platform/pixmap.h"
+#include "tests/game/drawing_fixture.h"
+#include "tests/game/scripted_input.h"
+#include "tests/game/ship_fixture.h"
+
+namespace game::testing {
+namespace {
+
+class SequenceTest : public ShipTest {
+protected:
+    void SetUp() override {
+        ShipTest::SetUp();
+        smallFont = monospacedFont();
+        bigFont = monospacedFont(20, 24);
+        platform::setFont(smallFont);
+        input_ = std::make_shared<platform::ScriptedInputSource>();
+        platform::setInputSource(input_);
+        platform::recordingBackend()->clearCalls();
+    }
+    void TearDown() override {
+        platform::setInputSource(nullptr);
+        slowIntroTextList.clear();
+        cutSceneTalkList.clear();
+        cutSceneCharacterList.clear();
+        cutSceneRunning = 0;
+        mouseHit1 = 0;
+        smallFont.reset();
+        bigFont.reset();
+        ShipTest::TearDown();
+    }
+    static void writePicture(const std::string& path, int w, int h) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        platform::Pixmap pixels(w, h);
+        pixels.fill(platform::makePixel(200, 200, 200));
+        ASSERT_TRUE(platform::savePixmapPNG(pixels, path));
+    }
+
+    std::shared_ptr<platform::ScriptedInputSource> input_;
+};
+
+// ---- Intro ----
+
+TEST_F(SequenceTest, AnIntroLineFadesInHoldsFromFullAlphaFadesOutAndOnlyTheFirstLineShows) {
+    const auto first = slowIntroText::Create(50, 460, "2960 - Present  Day", 3000);
+    slowIntroText::Create(50, 460, "Voidrend", 5000);
+    EXPECT_EQ(first->txt, "2960 - PRESENT  DAY") << "upper-cased, the double blank kept";
+    int frames = 0;
+    while (first->state == "up" && frames < 1000) updateIntroTexts(), ++frames;
+    EXPECT_EQ(first->state, "wait");
+    EXPECT_GT(first->a, 0.99f);
+    EXPECT_EQ(first->s, clock_.now()) << "the hold begins as the fade-in passes 0.99";
+    clock_.advance(3000);
+    updateIntroTexts();
+    EXPECT_EQ(first->state, "wait");
+    clock_.advance(1);
+    updateIntroTexts();
+    EXPECT_EQ(first->state, "down");
+    while (slowIntroTextList.contains(first) && frames < 2000) updateIntroTexts(), ++frames;
+    EXPECT_FALSE(slowIntroTextList.contains(first));
+    EXPECT_TRUE(drewRecordedText("2960 - PRESENT  DAY"));
+    EXPECT_FALSE(drewRecordedText("VOIDREND")) << "the second line waits for the first";
+    updateIntroTexts();
+    EXPECT_TRUE(drewRecordedText("VOIDREND"));
+}
+
+TEST_F(SequenceTest, EscapeSkipsTheIntroAtOnceWithoutTheFadeToBlack) {
+    screenFadeAlpha2 = 0.5f;
+    IntroSequence intro;
+    input_->addFrame({});
+    EXPECT_TRUE(intro.step());
+    input_->addFrame(keyHitsFrame({platform::key::kEscape}));
+    EXPECT_FALSE(intro.step());
+    EXPECT_TRUE(intro.skipped);
+    EXPECT_TRUE(slowIntroTextList.empty());
+    EXPECT_FLOAT_EQ(screenFadeAlpha2, 0.5f) << "no end work";
+    EXPECT_FALSE(intro.step()) << "it stays ended";
+}
+
+TEST_F(SequenceTest, TheIntroPlaysItsFourPhasesAndEnds) {
+    for (const char* name : {"1.png", "2.png", "2b.png", "3.png"})
+        writePicture(std::string("data/images/introduction/") + name, 64, 32);
+    screenFadeAlpha2 = 0;
+    IntroSequence intro;
+    std::vector<int> phaseFrames(6, 0);
+    std::vector<std::string> shown;
+    int frames = 0;
+    bool running = true;
+    while (running && frames < 20000) {
+        ++phaseFrames[static_cast<size_t>(intro.phase)];
+        platform::recordingBackend()->clearCalls();
+        running = intro.step();
+        for (const auto& text : recordedTexts())
+            if (shown.empty() || shown.back() != text) shown.push_back(text);
+        clock_.advance(16);
+        ++frames;
+    }
+    ASSERT_FALSE(running) << "the intro ends";
+    EXPECT_FALSE(intro.skipped);
+    EXPECT_NEAR(phaseFrames[1], 352, 6) << "the black first phase: about 350 frames";
+    for (int phase = 2; phase <= 4; ++phase) EXPECT_GT(phaseFrames[static_cast<size_t>(phase)], 1000) << phase;
+    EXPECT_FLOAT_EQ(screenFadeAlpha2, 1.0f);
+    EXPECT_TRUE(slowIntroTextList.empty());
+    for (const char* line : {"2960 - PRESENT  DAY", "VOIDREND"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), line), shown.end()) << line;
+}
+
+// ---- Cut scenes ----
+
+class CutSceneTest : public SequenceTest {
+protected:
+    static void write(const std::string& path, const std::string& text) {
+        if (std::filesystem::path(path).has_parent_path())
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+};
+
+TEST_F(CutSceneTest, SectionsAreFoundByNameInAnyCaseAndABrokenFileDoesNotRunAway) {
+    write("scene.txt",
+          "a note outside any section\r\n"
+          "Dialogue\r\n{\r\n  ann: Hello: there\r\n text\r\n}\r\n"
+          "TEXT\r\n{\r\n The title \r\n}\r\n"
+          "text\r\n{\r\nsecond section ignored\r\n}\r\n"
+          "scale\r\n}\r\n"
+          "sounds\r\n{\r\nbeep.ogg, repeat\r\n");
+    const struct {
+        const char* section;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"dialogue", {"ann: Hello: there", "text"}},
+        {"text", {"The title"}},
+        {"scale", {}},
+        {"people", {}},
+        {"sounds", {"beep.ogg, repeat"}},  // unclosed: runs to the end of the file
+    };
+    for (const auto& c : cases) EXPECT_EQ(readSceneSection("scene.txt", c.section), c.lines) << c.section;
+    EXPECT_TRUE(readSceneSection("missing.txt", "text").empty());
+}
+
+TEST_F(CutSceneTest, ASpokenLineLastsSevenOrTenFramesACharacter) {
+    const auto speaker = std::make_shared<cutSceneCharacter>();
+    EXPECT_EQ(cutSceneTalk::Create(speaker, "123456789")->life, 90);
+    EXPECT_EQ(cutSceneTalk::Create(speaker, "1234567890")->life, 70);
+}
+
+TEST_F(CutSceneTest, ASceneShowsItsCardSpeaksItsLinesInTurnAndEnds) {
+    writePicture("data/people/ann_10x20_2.png", 20, 20);
+    writePicture("data/people/bo_10x20_2.png", 20, 20);
+    write("data/scene.txt",
+          "people\r\n{\r\nAnn, data/people/ann_10x20_2.png, 100, 300, facing right, visible\r\n"
+          "Bo, data/people/bo_10x20_2.png, 200, 300, facing left, invisible\r\n}\r\n"
+          "dialogue\r\n{\r\nann: Hello there: not said\r\nnobody: lost line\r\nBO: Bye\r\n}\r\n"
+          "text\r\n{\r\nThe meeting\r\n}\r\nambientcolour\r\n{\r\n}\r\n");
+    makePlayer();
+    const auto note = std::make_shared<notification>();
+    notificationList.add(note);
+    note->active = 1;
+
+    cutScene scene;
+    scene.begin("data/scene.txt", "met ann");
+    EXPECT_EQ(yourShip->plotPoint, "MET ANN");
+    EXPECT_EQ(cutSceneRunning, 1);
+    EXPECT_EQ(note->active, 0) << "notifications wait";
+    EXPECT_TRUE(drewRecordedText("THE MEETING")) << "the title card";
+    ASSERT_EQ(cutSceneCharacterList.size(), 2u);
+    const auto ann = scene.getCharFromName("ANN");
+    ASSERT_TRUE(ann);
+    EXPECT_EQ(ann->direction, 1);
+    EXPECT_EQ(scene.getCharFromName("bo")->visible, 0);
+    ASSERT_EQ(cutSceneTalkList.size(), 2u) << "the line of nobody is dropped";
+    EXPECT_EQ(cutSceneTalkList[0]->txt, "Hello there");
+
+    std::vector<std::string> spoken;
+    bool annTinted = false;
+    int frames = 0;
+    while (scene.step() && frames < 5000) {
+        for (const auto& call : recordedCallsOf(platform::DrawKind::Image))
+            if (call.image == ann->image && call.state.red == 254 && call.state.green == 254 && call.state.blue == 254)
+                annTinted = true;
+        for (const auto& text : recordedTexts())
+            if (spoken.empty() || spoken.back() != text) spoken.push_back(text);
+        platform::recordingBackend()->clearCalls();
+        clock_.advance(15);
+        ++frames;
+    }
+    EXPECT_LT(frames, 5000) << "the scene ends after its last line and the pause";
+    EXPECT_TRUE(annTinted) << "an empty ambient colour draws with 254";
+    const auto hello = std::find(spoken.begin(), spoken.end(), "HELLO THERE");
+    ASSERT_NE(hello, spoken.end());
+    EXPECT_NE(std::find(hello, spoken.end(), "BYE"), spoken.end()) << "the lines in turn";
+    scene.end();
+    EXPECT_EQ(cutSceneRunning, 0);
+    EXPECT_TRUE(cutSceneCharacterList.empty());
+    EXPECT_EQ(note->active, 1);
+    EXPECT_DOUBLE_EQ(zoom, 0.7);
+    notificationList.clear();
+}
+
+TEST_F(CutSceneTest, EscapeEndsASceneAndAClickCutsALineShort) {
+    writePicture("data/people/ann_10x20_2.png", 20, 20);
+    write("data/scene.txt",
+          "people\r\n{\r\nann, data/people/ann_10x20_2.png, 100, 300, facing right, visible\r\n}\r\n"
+          "dialogue\r\n{\r\nann: A long line to be clicked away\r\n}\r\n");
+    cutScene scene;
+    scene.begin("data/scene.txt", "");
+    clock_.advance(2001);
+    ASSERT_TRUE(scene.step());
+    const auto line = cutSceneTalkList.first();
+    EXPECT_GT(line->life, 100);
+    platform::ScriptedFrame click;
+    click.mouseHits = {1};
+    input_->addFrame(click);
+    ASSERT_TRUE(scene.step());
+    EXPECT_TRUE(cutSceneTalkList.empty()) << "clicked away";
+    input_->addFrame(keyHitsFrame({platform::key::kEscape}));
+    EXPECT_FALSE(scene.step());
+    scene.end();
+}
+
+}  // namespace
+}  // namespace game::testing

@@ -1,0 +1,329 @@
+// The title and options menus frame by frame in a started game world: NEW GAME, LOAD from a save written here,
+// the options' switches, their saving, leaving by BACK or Escape, the new game from the options, and the
+// scrolling credits.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <tuple>
+
+#include <unistd.h>
+#include <string>
+
+#include "game/frontend/credits.h"
+#include "game/frontend/cut_scenes.h"
+#include "game/frontend/menus.h"
+#include "game/frontend/notifications.h"
+#include "game/frontend/options_menu.h"
+#include "game/frontend/pages.h"
+#include "game/frontend/title_menu.h"
+#include "game/shell/encoded_data.h"
+#include "game/shell/graphics_mode.h"
+#include "game/shell/main_program.h"
+#include "game/shell/new_game.h"
+#include "game/shell/save_games.h"
+#include "game/shell/save_load_screens.h"
+#include "game/shell/settings.h"
+#include "game/ships/player_ship.h"
+#include "game/shell/frame_loop.h"
+#include "platform/input.h"
+#include "tests/game/drawing_fixture.h"
+#include "tests/game/game_start_fixture.h"
+#include "tests/game/scripted_input.h"
+
+namespace game::testing {
+namespace {
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class MenuTest : public GameStartTest {
+protected:
+    void SetUp() override {
+        GameStartTest::SetUp();
+        smallFont = monospacedFont();
+        bigFont = monospacedFont(20, 24);
+        platform::setFont(smallFont);
+        startNewGame(1);
+        ASSERT_TRUE(yourShip);
+        input_ = std::make_shared<platform::ScriptedInputSource>();
+        platform::setInputSource(input_);
+        defaultSettings();
+        ASSERT_TRUE(saveSettings(kSettingsFile));
+        pendingLoadFile.clear();
+        gameStartedFromMenu = 0;
+    }
+    void TearDown() override {
+        platform::setInputSource(nullptr);
+        pendingLoadFile.clear();
+        gameStartedFromMenu = titleMenuOpen = cutSceneRunning = newGameRequested = 0;
+        activeScreen = kNoPage;
+        saveGameList.clear();
+        invalidSaveList.clear();
+        scrollerCreditList.clear();
+        scrollVX = scrollVY = 0;
+        smallFont.reset();
+        bigFont.reset();
+        GameStartTest::TearDown();
+    }
+    void click(int x, int y) { input_->addFrame(clickFrame(x, y)); }
+    void key(int code) { input_->addFrame(keyHitsFrame({code})); }
+
+    std::shared_ptr<platform::ScriptedInputSource> input_;
+};
+
+// On the 800 x 600 screen the title menu's row starts at (157, 330), the options menu's at (12, 330).
+constexpr int kTitleRow = 335, kNewGameX = 170, kLoadGameX = 300, kOptionsX = 430;
+constexpr int kOptionsRow = 335, kGraphics = 20, kSound = 150, kGameplay = 280, kOther = 410, kBack = 540;
+
+TEST_F(MenuTest, NewGamePreparesTheCaptainWhateverGenerateDrew) {
+    you->money = 9, you->age = 60, you->gender = 1, you->job = "pilot";
+    input_->addFrame({});  // a frame without a click keeps the menu open
+    click(kNewGameX, kTitleRow);
+    titleMenu();
+    EXPECT_EQ(titleMenuOpen, 0);
+    EXPECT_EQ(gameStartedFromMenu, 0);
+    EXPECT_TRUE(pendingLoadFile.empty());
+    ASSERT_TRUE(you);
+    EXPECT_EQ(you->name, "JOHN TAMBER");
+    EXPECT_EQ(you->money, 250);
+    EXPECT_EQ(you->age, 26);
+    EXPECT_EQ(you->gender, 0);
+    EXPECT_EQ(you->job, "captain");
+}
+
+TEST_F(MenuTest, LoadGameEndsTheMenuInTheFrameASaveIsChosenForTheFrameLoopToLoad) {
+    ASSERT_TRUE(writeSaveGame("save/before.2961"));
+    yourShip = nullptr;  // as at start-up: no game yet, so choosing a save asks nothing
+    click(kLoadGameX, kTitleRow);  // the load page opens and runs
+    click(570, 405);               // the first row's LOAD
+    TitleMenu menu;
+    EXPECT_FALSE(menu.step()) << "the menu ends in the frame the save is chosen";
+    EXPECT_FALSE(drewRecordedText("v" + versionText)) << "that frame stops before the version label";
+    menu.finish();
+    EXPECT_EQ(pendingLoadFile, "save/before.2961");
+    EXPECT_EQ(gameStartedFromMenu, 1);
+    EXPECT_EQ(titleMenuOpen, 0);
+}
+
+TEST_F(MenuTest, EscapeEndsTheProgramFromTheTitleMenu) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            input_->addFrame({});
+            key(platform::key::kEscape);
+            titleMenu();
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(MenuTest, TheRingSpeedStaysWithinItsBoundsHoweverLongAnArrowIsHeld) {
+    MenuBackdrop backdrop;
+    for (const int arrow : {platform::key::kRight, platform::key::kLeft}) {
+        platform::ScriptedFrame held;
+        held.held = {arrow};
+        for (int i = 0; i < 1000; ++i) {
+            input_->addFrame(held);
+            platform::sampleInput();
+            backdrop.turn(true);
+            ASSERT_GE(backdrop.ringSpeed, MenuBackdrop::kSlowestRing);
+            ASSERT_LE(backdrop.ringSpeed, MenuBackdrop::kFastestRing);
+        }
+        EXPECT_FLOAT_EQ(backdrop.ringSpeed,
+                        arrow == platform::key::kRight ? MenuBackdrop::kFastestRing : MenuBackdrop::kSlowestRing);
+    }
+    backdrop.turn(false);
+    EXPECT_FLOAT_EQ(backdrop.ringSpeed, MenuBackdrop::kSlowestRing);
+}
+
+TEST_F(MenuTest, ASwitchChangedInTheOptionsIsSavedAndLeavingWithoutAChangeLeavesTheFileAlone) {
+    const std::string before = fileText(kSettingsFile);
+    ASSERT_EQ(settingsInts[kSettingLightning], 1);
+    click(kGameplay, kOptionsRow);
+    click(20, 382);  // LIGHTNING
+    click(kBack, kOptionsRow);
+    EXPECT_EQ(optionsMenu(0), 0);
+    EXPECT_EQ(settingsInts[kSettingLightning], 0);
+    EXPECT_NE(fileText(kSettingsFile), before);
+    settingsInts[kSettingLightning] = 1;
+    loadSettings(kSettingsFile);
+    EXPECT_EQ(settingsInts[kSettingLightning], 0) << "the change reached the settings file";
+
+    // Opened and left with Escape (here from the sound page), nothing changes.
+    std::filesystem::remove(kSettingsFile);
+    click(kSound, kOptionsRow);
+    key(platform::key::kEscape);
+    EXPECT_EQ(optionsMenu(0), 0);
+    EXPECT_FALSE(std::filesystem::exists(kSettingsFile)) << "nothing changed, nothing written";
+    EXPECT_EQ(settingsInts[kSettingLightning], 0);
+    EXPECT_EQ(settingsInts[kSettingSoundEffects], 1);
+}
+
+TEST_F(MenuTest, EscapeFromAConfirmationRestoresScrollingAndResumesNotifications) {
+    scrollVX = 3, scrollVY = -2;
+    const auto note = std::make_shared<notification>();
+    notificationList.add(note);
+    note->active = 1;
+    click(540, 375);  // NEW GAME: its confirmation page
+    OptionsMenu menu(0);
+    EXPECT_EQ(scrollVX, 0);
+    EXPECT_EQ(note->active, 0) << "paused while the menu runs";
+    EXPECT_EQ(menu.step(), OptionsMenu::Step::Running);
+    EXPECT_EQ(menu.page, "newgame");
+    key(platform::key::kEscape);
+    EXPECT_EQ(menu.step(), OptionsMenu::Step::Closed);
+    menu.finish();
+    EXPECT_EQ(scrollVX, 3);
+    EXPECT_EQ(scrollVY, -2);
+    EXPECT_EQ(note->active, 1);
+    notificationList.clear();
+}
+
+TEST_F(MenuTest, NewGameFromTheOptionsStartsInSpaceAndIsOnlyRequestedWhileDocked) {
+    for (const int32_t docked : {0, 1}) {
+        SCOPED_TRACE(docked ? "docked" : "in space");
+        const auto before = yourShip;
+        yourShip->docked = docked;
+        newGameRequested = 0;
+        click(540, 375);  // NEW GAME
+        click(20, 375);   // YES
+        key(platform::key::kEscape);  // skips the intro of the game started in space
+        EXPECT_EQ(optionsMenu(0), -1);
+        EXPECT_EQ(newGameRequested, docked);
+        EXPECT_EQ(yourShip == before, docked == 1) << "in space the new game has begun before the menu returns";
+    }
+}
+
+TEST_F(MenuTest, LoadAndNewGameShowByWhereTheMenuWasOpenedAndWaitDuringACutScene) {
+    const struct {
+        int32_t fromTitle, cutScene;
+        bool newGameShown, loadOpens;
+    } cases[] = {{0, 0, true, true}, {1, 0, false, true}, {0, 1, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "from title " << c.fromTitle << ", cut scene " << c.cutScene);
+        cutSceneRunning = c.cutScene;
+        input_ = std::make_shared<platform::ScriptedInputSource>();
+        platform::setInputSource(input_);
+        platform::recordingBackend()->clearCalls();
+        click(540, 355);              // LOAD
+        if (c.loadOpens) key(platform::key::kEscape);  // closes the load page
+        OptionsMenu menu(c.fromTitle);
+        menu.step();
+        EXPECT_EQ(menu.page == "load", c.loadOpens);
+        input_->addFrame(mouseAtFrame(0, 0));  // the captions in their own alpha, with no mouse over them
+        platform::recordingBackend()->clearCalls();
+        menu.step();
+        EXPECT_EQ(drewRecordedText("NEW GAME"), c.newGameShown);
+        for (const auto& call : recordedCallsOf(platform::DrawKind::Text)) {
+            if (call.text != "LOAD") continue;
+            EXPECT_FLOAT_EQ(call.state.alpha, c.cutScene ? 0.3f : 1.0f);
+        }
+        menu.finish();
+    }
+}
+
+TEST(ResolutionCycle, StepsOnlyToSizesTheDesktopCanShow) {
+    const struct {
+        int32_t desktopW, desktopH;
+        std::vector<int32_t> cycle;  // codes after each click, from 1024768
+        bool firstRefused;
+    } cases[] = {
+        {1280, 800, {1280720, 1280800, 1024768}, false},
+        {1440, 960, {1280720, 1280800, 1280960, 1440900, 1024768}, false},
+        {1440, 900, {1280720, 1280800, 1024768}, false},
+        {1024, 768, {1024768}, true},
+    };
+    for (const auto& c : cases) {
+        int32_t code = 1024768;
+        bool refused = false;
+        for (size_t i = 0; i < c.cycle.size(); ++i) {
+            code = nextResolution(code, c.desktopW, c.desktopH, refused);
+            EXPECT_EQ(code, c.cycle[i]) << c.desktopW << "x" << c.desktopH << " click " << i + 1;
+            if (i == 0) {
+                EXPECT_EQ(refused, c.firstRefused);
+            }
+        }
+    }
+}
+
+class CreditsTest : public DrawingTest {
+protected:
+    void SetUp() override {
+        DrawingTest::SetUp();
+        const auto folder = std::filesystem::temp_directory_path() /
+                            ("credits_test_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder / "data/text");
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+        folder_ = folder;
+    }
+    void TearDown() override {
+        scrollerCreditList.clear();
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(folder_);
+        DrawingTest::TearDown();
+    }
+    static void writeCredits(const std::string& plain) {
+        std::ofstream("credits.txt", std::ios::binary) << plain;
+        std::string error;
+        ASSERT_TRUE(encodeDataFile("credits.txt", kCreditsFile, error)) << error;
+    }
+    std::filesystem::path folder_, previous_;
+};
+
+TEST_F(CreditsTest, LinesTakeTheirColourAndRowAndAnEmptyFileStillShowsTitleAndClosingLine) {
+    // The screen is 800 x 600: the list starts at (16, 380), the file's rows from 380 + 32, 8 apart.
+    writeCredits("");
+    scrollerCredit::loadScrollerCreditsUp();
+    ASSERT_EQ(scrollerCreditList.size(), 2u);
+    EXPECT_EQ(scrollerCreditList[0]->txt, "2961 Voidrend");
+    EXPECT_EQ(scrollerCreditList[0]->huge, 1);
+    EXPECT_FLOAT_EQ(scrollerCreditList[0]->y, 380);
+    EXPECT_EQ(scrollerCreditList[1]->txt, "Thanks for playing!");
+    EXPECT_FLOAT_EQ(scrollerCreditList[1]->y, 380 + 40);
+
+    writeCredits("Pilots!10#20#30\r\n\r\nNo colour\r\nHalf!255\r\n");
+    scrollerCredit::loadScrollerCreditsUp();
+    ASSERT_EQ(scrollerCreditList.size(), 6u);
+    const struct {
+        const char* text;
+        int32_t r, g, b;
+        float y;
+    } rows[] = {{"Pilots", 10, 20, 30, 412}, {"", 0, 0, 0, 420}, {"No colour", 0, 0, 0, 428}, {"Half", 255, 0, 0, 436}};
+    for (size_t i = 0; i < 4; ++i) {
+        const auto& line = *scrollerCreditList[i + 1];
+        EXPECT_EQ(line.txt, rows[i].text);
+        EXPECT_EQ(std::make_tuple(line.r, line.g, line.b), std::make_tuple(rows[i].r, rows[i].g, rows[i].b));
+        EXPECT_FLOAT_EQ(line.y, rows[i].y);
+        EXPECT_FLOAT_EQ(line.x, 16);
+    }
+    EXPECT_FLOAT_EQ(scrollerCreditList[5]->y, 452) << "one row left empty before the closing line";
+}
+
+TEST_F(CreditsTest, TheCreditsRiseAFixedStepPerFrameAndStartAgainOnceAllHavePassed) {
+    writeCredits("Pilots!10#20#30\r\n");
+    scrollerCredit::updateScrollerCredits();
+    ASSERT_EQ(scrollerCreditList.size(), 3u);
+    const auto title = scrollerCreditList[0];
+    EXPECT_FLOAT_EQ(title->y, 380 - 0.18f);
+    const auto drawn = texts();
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), "PILOTS"), drawn.end()) << "upper-cased";
+    EXPECT_EQ(platform::currentDrawState().viewport, (platform::Viewport{0, 0, 800, 600})) << "clip reset";
+
+    int frames = 1;
+    while (scrollerCreditList.contains(title) && frames < 5000) scrollerCredit::updateScrollerCredits(), ++frames;
+    EXPECT_NEAR(frames, 1834, 1) << "the title leaves once below y 50: (380 - 50) / 0.18 frames";
+    do {
+        scrollerCredit::updateScrollerCredits(), ++frames;
+    } while ((scrollerCreditList.empty() || scrollerCreditList.first()->txt != "2961 Voidrend") && frames < 9000);
+    ASSERT_FALSE(scrollerCreditList.empty());
+    EXPECT_FLOAT_EQ(scrollerCreditList.first()->y, 380 - 0.18f) << "read again from the top";
+}
+
+}  // namespace
+}  // namespace game::testing
