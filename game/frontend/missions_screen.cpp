@@ -31,20 +31,6 @@ void backToShipPage() {
     restartReportReveal();
 }
 
-// Cancels the mission unless it refuses (its reason goes to the ticker) and `force` is 0: it leaves the active
-// list and the board and counts as cancelled. True when it was cancelled.
-bool cancelMission(const std::shared_ptr<LUAMission>& mission, bool force) {
-    const std::string refusal = mission->canCancel();
-    if (!refusal.empty() && !force) {
-        postInformation(refusal, 1, 0);
-        return false;
-    }
-    playerMissions.remove(mission);
-    missionBoard.remove(mission);
-    if (yourShip) ++yourShip->missionsCancelled;
-    return true;
-}
-
 }  // namespace
 
 void drawMissionsScreen() {
@@ -67,7 +53,8 @@ void drawMissionsScreen() {
     for (const auto& mission : playerMissions.snapshot()) {
         if (drawMissionOffer(mission, 4, y, 637, 110, 1) == 1) {
             mouseHit1 = 0;
-            cancelMission(mission, true);
+            mission->cancel(1);
+            mission->update();
             jobScrollBar.Pos = 0;
             jobScrollBar.autoRange((static_cast<int32_t>(missionBoard.size()) - 1) * kCardStep, kCardStep, 17);
             if (playerMissions.empty()) {
@@ -109,7 +96,7 @@ void drawPassengersScreen() {
         qButton(426, y, 128, 16, platform::upper(mission->contact), 1, 0, 0, 0);
         qButton(10, y + 19, 545, 16, platform::upper(mission->destination), 1, 0, 0, 0);
         platform::setColor(255, 0, 0);
-        if (pageButton(556, y, 64, 17, "CANCEL")) cancelMission(mission, false);
+        if (pageButton(556, y, 64, 17, "CANCEL")) mission->cancel(0);
         y += 20;
         platform::setColor(255, 255, 255);
         drawWrappedText(mission->big, 15, y + 22, 535, 1);

@@ -1,6 +1,8 @@
 // The engine factory of the game's scripts.
 #include "game/stations/mission_engine.h"
 
+#include "game/stations/generated_conversations.h"
+
 namespace game {
 
 std::unique_ptr<TLuaScriptEngine> createMissionEngine() {
@@ -8,6 +10,7 @@ std::unique_ptr<TLuaScriptEngine> createMissionEngine() {
     engine->Reset();
     registerPlayerFunctions(*engine);
     registerWorldFunctions(*engine);
+    registerGeneratedConversationFunctions(*engine);
     return engine;
 }
 
