@@ -10,11 +10,10 @@ namespace {
 
 SymbolPool* activePool = nullptr;
 
-// Ahead of every symbol: the pool it came from, none for the heap. A full grain keeps the symbol aligned.
-struct alignas(16) BlockHeader {
+// Ahead of every symbol: the pool it came from, none for the heap. One grain keeps the symbol aligned.
+struct BlockHeader {
     SymbolPool* pool;
 };
-static_assert(sizeof(BlockHeader) == 16);
 
 // The bytes of the block for a symbol of that size, header included, in whole grains.
 std::size_t blockBytes(std::size_t size, std::size_t grain) {
@@ -25,7 +24,7 @@ std::size_t blockBytes(std::size_t size, std::size_t grain) {
 
 SymbolPool::~SymbolPool() {
     assert(liveBlocks_ == 0 && "a symbol outlived the compile that made it");
-    for (char* chunk : chunks_) ::operator delete(chunk, std::align_val_t{kGrain});
+    for (char* chunk : chunks_) ::operator delete(chunk);
 }
 
 SymbolPool::Active::Active(SymbolPool& pool) : previous_(activePool) { activePool = &pool; }
@@ -41,7 +40,7 @@ void* SymbolPool::allocate(std::size_t bytes) {
         return block;
     }
     if (static_cast<std::size_t>(end_ - next_) < bytes) {
-        next_ = static_cast<char*>(::operator new(kChunkBytes, std::align_val_t{kGrain}));
+        next_ = static_cast<char*>(::operator new(kChunkBytes));
         chunks_.push_back(next_);
         end_ = next_ + kChunkBytes;
     }
@@ -60,7 +59,7 @@ void SymbolPool::release(void* block, std::size_t bytes) noexcept {
 void* SymbolPool::allocateSymbol(std::size_t size) {
     const std::size_t bytes = blockBytes(size, kGrain);
     SymbolPool* pool = bytes <= kLargestPooled ? activePool : nullptr;
-    void* block = pool ? pool->allocate(bytes) : ::operator new(bytes, std::align_val_t{kGrain});
+    void* block = pool ? pool->allocate(bytes) : ::operator new(bytes);
     static_cast<BlockHeader*>(block)->pool = pool;
     return static_cast<BlockHeader*>(block) + 1;
 }
@@ -72,7 +71,7 @@ void SymbolPool::releaseSymbol(void* symbol, std::size_t size) noexcept {
     if (block->pool) {
         block->pool->release(block, bytes);
     } else {
-        ::operator delete(block, std::align_val_t{kGrain});
+        ::operator delete(block);
     }
 }
 

@@ -34,7 +34,8 @@ public:
     static void releaseSymbol(void* symbol, std::size_t size) noexcept;
 
 private:
-    static constexpr std::size_t kGrain = 16;
+    // Symbols need no more than pointer alignment.
+    static constexpr std::size_t kGrain = alignof(void*);
     static constexpr std::size_t kLargestPooled = 1024;
     static constexpr std::size_t kChunkBytes = 64 * 1024;
 

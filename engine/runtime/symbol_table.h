@@ -309,4 +309,7 @@ private:
     std::vector<std::unique_ptr<VarSymbol>> constants_;
 };
 
+static_assert(alignof(VarSymbol) <= alignof(void*) && alignof(FuncSymbol) <= alignof(void*),
+              "the symbol pool hands out pointer-aligned blocks");
+
 }  // namespace kestrel
