@@ -111,6 +111,7 @@ Compilation::Compilation(const CommandSet* set, IncludeResolver includes)
     : commandSet(set), commandSetHasVariables(set != nullptr && declaresVariables(*set)) {
     scanner.includeResolver = std::move(includes);
     scanner.setOptions(options());
+    const SymbolPool::Active active(symbols);
     const std::vector<BuiltinCommand>& builtins = engine().builtinCommands;
     for (std::size_t id = 0; id < builtins.size(); ++id) {
         if (!builtins[id].declaration.name) continue;
@@ -126,6 +127,7 @@ const CommandSetOptions& Compilation::options() const {
 }
 
 void Compilation::parse(std::string_view text, std::string sourceName) {
+    const SymbolPool::Active active(symbols);
     // The scanner copies the text once; each pass reads it afresh from its start.
     scanner.beginSourceFile(sourceName);
     scanner.setInput(text);

@@ -104,6 +104,8 @@ public:
     // The same at the given line.
     [[noreturn]] void failAt(int32_t atLine, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
+    // The symbols the compile makes while it builds its tables and parses come from its pool (first: it goes last).
+    SymbolPool symbols;
     const CommandSet* commandSet;
     // Whether the command set or a set it includes declares globals or constants: variable lookups ask it only then.
     bool commandSetHasVariables = false;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/runtime/annotation.h"
+#include "engine/runtime/symbol_pool.h"
 #include "engine/runtime/type_desc.h"
 
 namespace kestrel {
@@ -87,6 +88,8 @@ struct ImportedModule {
 // A variable, constant or parameter.
 struct VarSymbol {
     VarSymbol(std::string symbolName, TypeDesc symbolType, int32_t storage, std::string desc, int32_t sourceLine);
+    static void* operator new(std::size_t size) { return SymbolPool::allocateSymbol(size); }
+    static void operator delete(void* symbol, std::size_t size) noexcept { SymbolPool::releaseSymbol(symbol, size); }
 
     int32_t slot = -1;
     std::string name;
@@ -106,6 +109,8 @@ struct VarSymbol {
 class FuncSymbol : public FuncSymbolBase {
 public:
     FuncSymbol(std::string functionName, TypeDesc resultType, std::string desc, int32_t sourceLine);
+    static void* operator new(std::size_t size) { return SymbolPool::allocateSymbol(size); }
+    static void operator delete(void* symbol, std::size_t size) noexcept { SymbolPool::releaseSymbol(symbol, size); }
 
     int32_t propertyIndex = -1;
     int32_t functionIndex = -1;  // command id (256 and up) for command-set functions and methods
@@ -303,5 +308,8 @@ private:
     std::vector<std::unique_ptr<VarSymbol>> globals_;
     std::vector<std::unique_ptr<VarSymbol>> constants_;
 };
+
+static_assert(alignof(VarSymbol) <= alignof(void*) && alignof(FuncSymbol) <= alignof(void*),
+              "the symbol pool hands out pointer-aligned blocks");
 
 }  // namespace kestrel

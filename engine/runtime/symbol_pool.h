@@ -1,0 +1,53 @@
+// The block store a compile makes its variable and function symbols from: they come from a few large blocks
+// instead of one heap allocation each, and the compile hands all blocks back at once when it ends.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace kestrel {
+
+class SymbolPool {
+public:
+    SymbolPool() = default;
+    SymbolPool(const SymbolPool&) = delete;
+    SymbolPool& operator=(const SymbolPool&) = delete;
+    // Every symbol made from the pool must be gone by then.
+    ~SymbolPool();
+
+    // While one lives, symbols are made from its pool; the pool that was active before is active again after it.
+    class Active {
+    public:
+        explicit Active(SymbolPool& pool);
+        Active(const Active&) = delete;
+        Active& operator=(const Active&) = delete;
+        ~Active();
+
+    private:
+        SymbolPool* previous_;
+    };
+
+    // For a symbol class's operator new and delete: memory from the active pool, else from the heap. Each block
+    // records where it came from, so a symbol may be deleted after its pool stopped being the active one.
+    static void* allocateSymbol(std::size_t size);
+    static void releaseSymbol(void* symbol, std::size_t size) noexcept;
+
+private:
+    // Symbols need no more than pointer alignment.
+    static constexpr std::size_t kGrain = alignof(void*);
+    static constexpr std::size_t kLargestPooled = 1024;
+    static constexpr std::size_t kChunkBytes = 64 * 1024;
+
+    void* allocate(std::size_t bytes);
+    void release(void* block, std::size_t bytes) noexcept;
+
+    std::vector<char*> chunks_;
+    char* next_ = nullptr;
+    char* end_ = nullptr;
+    // Released blocks per size, by size over the grain, for reuse.
+    std::array<void*, kLargestPooled / kGrain + 1> freeBlocks_{};
+    std::size_t liveBlocks_ = 0;
+};
+
+}  // namespace kestrel
