@@ -2,10 +2,14 @@
 #include "game/stations/dialogue_script.h"
 
 #include <array>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <utility>
 
+#include "game/shell/encoded_data.h"
 #include "game/shell/text_helpers.h"
+#include "platform/random.h"
 
 namespace game {
 
@@ -123,6 +127,24 @@ std::string betweenParentheses(std::string_view line) {
     const std::size_t close = line.find(')', open + 1);
     if (close == std::string_view::npos) return "";
     return std::string(line.substr(open + 1, close - open - 1));
+}
+
+std::string writeTempScript(const std::string& prefix, const std::string& extension,
+                            const std::function<std::string()>& text) {
+    constexpr const char* kFolder = "data/scripts/temp/";
+    std::error_code ignored;
+    std::filesystem::create_directories(kFolder, ignored);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const std::string path = kFolder + prefix + platform::intToText(platform::Rand(1, 99999)) + extension;
+        std::FILE* file = std::fopen(path.c_str(), "wbx");
+        if (!file) continue;
+        registerTempFile(path);
+        const std::string body = text();
+        const bool written = std::fwrite(body.data(), 1, body.size(), file) == body.size();
+        if (std::fclose(file) != 0 || !written) return "";
+        return path;
+    }
+    return "";
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,5 +84,11 @@ std::string commaField(std::string_view line, int32_t n);
 std::string restFrom(std::string_view line, int32_t n);
 // The text between the first "(" and the next ")" after it; "" without both.
 std::string betweenParentheses(std::string_view line);
+
+// Writes a generated script to a new file "data/scripts/temp/" + prefix + a random 1..99999 + extension, never
+// opened over one already there (a taken name draws another), registered for deletion at exit. `text` is called
+// once the file is open. The path, or "" when no file could be written.
+std::string writeTempScript(const std::string& prefix, const std::string& extension,
+                            const std::function<std::string()>& text);
 
 }  // namespace game

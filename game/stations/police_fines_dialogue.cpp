@@ -1,15 +1,13 @@
 // The police officer's fines conversation: its script, written for the player's fines and money.
 #include "game/stations/police_fines_dialogue.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <sstream>
 
-#include "game/shell/encoded_data.h"
 #include "game/shell/name_helpers.h"
 #include "game/shell/text_helpers.h"
 #include "game/ships/player_ship.h"
 #include "game/stations/conversations.h"
+#include "game/stations/dialogue_script.h"
 #include "game/stations/interior_figures.h"
 #include "game/stations/person.h"
 #include "platform/clock.h"
@@ -53,8 +51,6 @@ const char* greeting(int32_t roll) {
         default: return "other:Well, hello.";
     }
 }
-
-constexpr const char* kTempScriptFolder = "data/scripts/temp/";
 
 }  // namespace
 
@@ -129,24 +125,13 @@ std::string policeFinesScript(const std::string& officerName, int32_t fines, int
 }
 
 std::string writePoliceFinesScript(const std::string& officerName) {
-    std::error_code ignored;
-    std::filesystem::create_directories(kTempScriptFolder, ignored);
-    // The file is created anew, never opened over one already there; a taken name draws another.
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        const std::string path = std::string(kTempScriptFolder) + "tsf_p" + platform::intToText(platform::Rand(1, 99999));
-        std::FILE* file = std::fopen(path.c_str(), "wbx");
-        if (!file) continue;
-        registerTempFile(path);
+    return writeTempScript("tsf_p", "", [&] {
         const int32_t fines = you ? you->getTotalFines() : 0;
         const int32_t money = yourShip ? yourShip->money : 0;
         const std::string firstCrime =
             you && !you->crim_record.empty() ? platform::trim(you->crim_record.front()) : "";
-        const std::string text = policeFinesScript(officerName, fines, money, firstCrime);
-        const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-        if (std::fclose(file) != 0 || !written) return "";
-        return path;
-    }
-    return "";
+        return policeFinesScript(officerName, fines, money, firstCrime);
+    });
 }
 
 std::shared_ptr<topic> startPoliceFinesTopic(const std::string& officerName,
