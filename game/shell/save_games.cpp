@@ -173,6 +173,12 @@ SaveGameData gatherSaveGame(const playerControlled& ship, const man& player) {
     for (const auto& st : shipsOfClass<station>(specialShips2))
         d.stations.push_back({st->name, 0, static_cast<uint8_t>(st->destroyed)});
     d.moneyHistory = ship.moneyHistory;
+    d.wanted = wantedList.wanted;
+    for (const auto& battle : spaceBattleList) {
+        const auto at = battle->sys.lock();
+        d.battles.push_back({at ? at->name : "", battle->n_police, battle->n_pirates, battle->life, battle->x,
+                             battle->y});
+    }
     if (nebulaGrid) {
         auto cell = d.nebulaGrid.begin();
         for (const auto& column : nebulaGrid->grid) cell = std::copy(column.begin(), column.end(), cell);
@@ -410,6 +416,14 @@ void restoreTheWorld(const SaveGameData& d, const LoadTargets& t) {
     for (const auto& record : d.stations)
         if (const auto st = findStationInShipLists(record.name)) st->destroyed = record.destroyed;
     ship.moneyHistory = d.moneyHistory;
+    wantedList.loadFromEntries(d.wanted);
+    // A battle of an unknown system, or of a system that has one already, cannot be rebuilt and is left out.
+    for (const auto& record : d.battles) {
+        const auto battle = createSpaceBattle(getSystemFromName(record.system));
+        if (!battle) continue;
+        std::tie(battle->n_police, battle->n_pirates, battle->life, battle->x, battle->y) =
+            std::tie(record.police, record.pirates, record.life, record.x, record.y);
+    }
     if (nebulaGrid) {
         auto cell = d.nebulaGrid.begin();
         for (auto& column : nebulaGrid->grid) {

@@ -28,6 +28,7 @@
 #include "game/shell/settings.h"
 #include "game/ships/duty_tasks.h"
 #include "game/ships/player_ship.h"
+#include "game/ships/wanted_list.h"
 #include "game/stations/conversation_driver.h"
 #include "game/stations/conversations.h"
 #include "game/stations/generated_conversations.h"
@@ -114,6 +115,7 @@ StationVisit::StationVisit(std::shared_ptr<station> at) : at_(std::move(at)) {
                                   false, soundEffectsOn() ? 0.6f : 0.0f);
     if (yourShip && yourShip->nearestStation.lock() && !playerHasActiveMissions()) writeSaveGame("save\\autosave.2961");
     autosaved = 1;
+    wantedList.jiggle(0, 0);
 
     platform::seedRandom(seedFromString(at_->name));
     platform::flushKeys();

@@ -292,7 +292,7 @@ int32_t system::loadSystem() {
                 }
             }
         }
-        wantedListThinksAboutSystem(*this);
+        wantedList.loadSystemAndThinkAboutIt(*this);
         if (technology < 0.4f) {
             int32_t raiders = Rand(1, 6) == 1 ? Rand(1, 2) : 0;
             if (storyVars[kStoryStage] == 23 || storyVars[kStoryStage] == 24) raiders += Rand(1, 4);

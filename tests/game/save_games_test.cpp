@@ -22,7 +22,9 @@
 #include "game/shell/new_game.h"
 #include "game/shell/save_game_file.h"
 #include "game/shell/save_load_screens.h"
+#include "game/ships/space_battles.h"
 #include "game/ships/upgrades.h"
+#include "game/ships/wanted_list.h"
 #include "game/ships/weapons.h"
 #include "game/stations/goods.h"
 #include "game/stations/availability_grants.h"
@@ -255,6 +257,21 @@ TEST_F(SaveGamesTest, TradeRoutesComeBackWithTheProfitTheyWereSavedWith) {
     for (const auto& r : tradeRoutes)
         saved.emplace_back(r->fromStation.lock()->name, r->toStation.lock()->name, r->carryingIndex, r->life, r->profit);
     ASSERT_TRUE(writeSaveGame("save\\routes.2961"));
+}
+
+TEST_F(SaveGamesTest, TheWantedBoardAndTheBattlesComeBackFromALoad) {
+    you->kills = 9;
+    wantedList.wanted = {"IVO MARSH, 40000, 3, KX-11, wolf", "JOHN TAMBER, $250000000, 1, OLD, nowhere"};
+    spaceBattleList.clear();
+    const auto battle = createSpaceBattle(universe->getSystemByName("andinti"));
+    std::tie(battle->n_police, battle->n_pirates, battle->life, battle->x, battle->y) =
+        std::make_tuple(2, 14, 777, 1000, -2000);
+    ASSERT_TRUE(writeSaveGame("save/board.2961"));
+    auto data = savedData("save/board.2961");
+    EXPECT_EQ(data.wanted, wantedList.wanted);
+    ASSERT_EQ(data.battles.size(), 1u);
+    data.battles.push_back({"no such system", 1, 1, 1, 1, 1});
+    writeData("save/board.2961", data);
 
     startNewGame(1);
     testing::copyInteriorData();
@@ -269,6 +286,20 @@ TEST_F(SaveGamesTest, TradeRoutesComeBackWithTheProfitTheyWereSavedWith) {
     // Loading marks the imports again: no system keeps stock of its import.
     for (const auto& s : universe->systems)
         EXPECT_EQ(s->stock_BaseAvail[static_cast<std::size_t>(s->majorImportIndex)], 0) << s->name;
+}
+
+    pendingLoadFile = "save/board.2961";
+    processPendingLoad();
+    ASSERT_TRUE(yourShip);
+
+    const std::string here = yourShip->sys.lock()->name;
+    EXPECT_EQ(wantedList.wanted, (platform::TextList{"john tamber, 250000000, 9, " + yourShip->name + ", " + here,
+                                                     "IVO MARSH, 40000, 3, KX-11, wolf"}));
+    ASSERT_EQ(spaceBattleList.size(), 1u) << "the battle of an unknown system is left out";
+    const auto& back = *spaceBattleList.first();
+    EXPECT_EQ(back.sys.lock(), universe->getSystemByName("andinti"));
+    EXPECT_EQ(std::make_tuple(back.n_police, back.n_pirates, back.life, back.x, back.y),
+              std::make_tuple(2, 14, 777, 1000, -2000));
 }
 
 TEST_F(SaveGamesTest, ARefusedFileLeavesTheRunningGameWhole) {

@@ -21,6 +21,8 @@
 #include "game/ships/ship_kinds.h"
 #include "game/ships/ship_load_queue.h"
 #include "game/ships/ship_orders.h"
+#include "game/ships/space_battles.h"
+#include "game/ships/wanted_list.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/junk.h"
 #include "game/universe/universe.h"
@@ -40,6 +42,8 @@ inline void resetShipWorld() {
     shipLoadQueue.clear();
     junkList.clear();
     destroyedShipNames.clear();
+    spaceBattleList.clear();
+    wantedList = {};
     informationList.clear();
     yourShip.reset();
     mainHud = std::make_shared<hud>();
