@@ -257,6 +257,20 @@ TEST_F(SaveGamesTest, TradeRoutesComeBackWithTheProfitTheyWereSavedWith) {
     for (const auto& r : tradeRoutes)
         saved.emplace_back(r->fromStation.lock()->name, r->toStation.lock()->name, r->carryingIndex, r->life, r->profit);
     ASSERT_TRUE(writeSaveGame("save\\routes.2961"));
+
+    startNewGame(1);
+    testing::copyInteriorData();
+    platform::setInputSource(std::make_shared<testing::EnterEveryFrame>());
+    pendingLoadFile = "save/routes.2961";
+    processPendingLoad();
+
+    std::vector<std::tuple<std::string, std::string, int32_t, int32_t, int32_t>> loaded;
+    for (const auto& r : tradeRoutes)
+        loaded.emplace_back(r->fromStation.lock()->name, r->toStation.lock()->name, r->carryingIndex, r->life, r->profit);
+    EXPECT_EQ(loaded, saved);
+    // Loading marks the imports again: no system keeps stock of its import.
+    for (const auto& s : universe->systems)
+        EXPECT_EQ(s->stock_BaseAvail[static_cast<std::size_t>(s->majorImportIndex)], 0) << s->name;
 }
 
 TEST_F(SaveGamesTest, TheWantedBoardAndTheBattlesComeBackFromALoad) {
@@ -276,18 +290,6 @@ TEST_F(SaveGamesTest, TheWantedBoardAndTheBattlesComeBackFromALoad) {
     startNewGame(1);
     testing::copyInteriorData();
     platform::setInputSource(std::make_shared<testing::EnterEveryFrame>());
-    pendingLoadFile = "save/routes.2961";
-    processPendingLoad();
-
-    std::vector<std::tuple<std::string, std::string, int32_t, int32_t, int32_t>> loaded;
-    for (const auto& r : tradeRoutes)
-        loaded.emplace_back(r->fromStation.lock()->name, r->toStation.lock()->name, r->carryingIndex, r->life, r->profit);
-    EXPECT_EQ(loaded, saved);
-    // Loading marks the imports again: no system keeps stock of its import.
-    for (const auto& s : universe->systems)
-        EXPECT_EQ(s->stock_BaseAvail[static_cast<std::size_t>(s->majorImportIndex)], 0) << s->name;
-}
-
     pendingLoadFile = "save/board.2961";
     processPendingLoad();
     ASSERT_TRUE(yourShip);
