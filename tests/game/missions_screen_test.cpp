@@ -68,7 +68,8 @@ TEST_F(MissionsScreen, ThePassengersPageListsOnlyPassengerMissions) {
     frame();
     EXPECT_TRUE(drewText("YOU HAVE NO PASSENGERS AT THE MOMENT."));
 
-    activeMission("Take her home", "passenger2.lua")->prize = 900;
+    const auto passenger = activeMission("Take her home", "passenger2.lua");
+    passenger->prize = 900;
     activeMission("Take him home", "Passenger3.lua");
     frame();
     EXPECT_TRUE(drewText("THERE ARE 4 CABINS FREE."));
@@ -78,8 +79,12 @@ TEST_F(MissionsScreen, ThePassengersPageListsOnlyPassengerMissions) {
     EXPECT_FALSE(drewText("YOU HAVE NO PASSENGERS AT THE MOMENT."));
 
     // CANCEL at (556, y, 64, 17) with y = 600 - 460 - 21 + 45.
+    // The click asks for the cancellation; the mission's next update carries it out.
     clickAt(580, 164 + 8);
+    EXPECT_EQ(passenger->cancelled, 1);
+    passenger->update();
     EXPECT_EQ(playerMissions.size(), 1u);
+    EXPECT_FALSE(playerMissions.contains(passenger));
 }
 
 }  // namespace
