@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 
 #include "game/frontend/dialogs.h"
 #include "game/frontend/widgets.h"
@@ -19,6 +18,7 @@
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/maths.h"
 #include "platform/program.h"
 #include "platform/random.h"
 #include "platform/text.h"
@@ -31,9 +31,6 @@ std::string HostObjectText<platform::Image>::of(const platform::Image& image) {
 }
 
 namespace {
-
-constexpr double kDegrees = 180.0 / std::numbers::pi;
-constexpr double kRadians = std::numbers::pi / 180.0;
 
 // Arguments arrive with the last one on top, so handlers pop them last first.
 int32_t popInt() { return KRL_PopInt(); }
@@ -99,19 +96,19 @@ struct Command {
 
 // The set's commands in the set's order: command number 256 + index.
 constexpr Command kCommands[] = {
-    {"ACos#(#)", [] { pushFloat(std::acos(popFloat()) * kDegrees); }},
+    {"ACos#(#)", [] { pushFloat(platform::acosDeg(popFloat())); }},
     {"Asc%($)",
      [] {
          const std::string text = popString();
          pushInt(text.empty() ? -1 : static_cast<unsigned char>(text[0]));
      }},
-    {"ASin#(#)", [] { pushFloat(std::asin(popFloat()) * kDegrees); }},
-    {"ATan#(#)", [] { pushFloat(std::atan(popFloat()) * kDegrees); }},
+    {"ASin#(#)", [] { pushFloat(platform::asinDeg(popFloat())); }},
+    {"ATan#(#)", [] { pushFloat(platform::atanDeg(popFloat())); }},
     {"ATan2#(#,#)",
      [] {
          const double x = popFloat();
          const double y = popFloat();
-         pushFloat(std::atan2(y, x) * kDegrees);
+         pushFloat(platform::atan2Deg(y, x));
      }},
     {"Bin$(%)", [] { pushString(digitsOf(popInt(), 1)); }},
     {"Ceil#(#)", floatOfFloat<std::ceil>},
@@ -122,7 +119,7 @@ constexpr Command kCommands[] = {
          popInt();  // the serious flag: the game's question dialog has one look
          pushInt(askQuestion(popString(), {"Yes", "No"}, 0, 0) == "yes" ? 1 : 0);
      }},
-    {"Cos#(#)", [] { pushFloat(std::cos(popFloat() * kRadians)); }},
+    {"Cos#(#)", [] { pushFloat(platform::cosDeg(popFloat())); }},
     {"drawImage(:TImage,%,%)",
      [] {
          const int32_t y = popInt();
@@ -292,9 +289,9 @@ constexpr Command kCommands[] = {
          platform::setScale(x, y);
      }},
     {"ShowMouse()", [] { platform::showMouse(); }},
-    {"Sin#(#)", [] { pushFloat(std::sin(popFloat() * kRadians)); }},
+    {"Sin#(#)", [] { pushFloat(platform::sinDeg(popFloat())); }},
     {"Sqr#(#)", floatOfFloat<std::sqrt>},
-    {"Tan#(#)", [] { pushFloat(std::tan(popFloat() * kRadians)); }},
+    {"Tan#(#)", [] { pushFloat(platform::tanDeg(popFloat())); }},
     {"TextWidth%($)", [] { pushInt(platform::textWidth(popString())); }},
     {"Trim$($)", [] { pushString(platform::trim(popString())); }},
     {"Upper$($)", [] { pushString(platform::upper(popString())); }},

@@ -64,11 +64,12 @@ int32_t KRL_UpdateInteractiveSession(int32_t sessionHandle, const std::string& l
 
 int32_t KRL_DeleteInteractiveSession(int32_t sessionHandle) {
     const auto session = hostObject<KRL_TInteractiveSession>(sessionHandle);
-    if (session && session->hContext != 0) {
-        KRL_DeleteContext(session->hContext);
-        session->hContext = 0;
-        KRL_ReleaseModule(session->hModule);
-    }
+    if (!session) return 1;
+    if (session->hContext != 0) KRL_DeleteContext(session->hContext);
+    if (session->hModule != 0) KRL_ReleaseModule(session->hModule);
+    if (session->hCmdSet != 0) KRL_DeleteCommandSet(session->hCmdSet);
+    session->hContext = session->hModule = session->hCmdSet = 0;
+    releaseHostHandle(sessionHandle);
     return 1;
 }
 

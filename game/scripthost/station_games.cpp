@@ -2,10 +2,14 @@
 // buttons, and playing a game in the game area of the screen.
 #include "game/scripthost/station_games.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "game/frontend/widgets.h"
 #include "game/scripthost/engine_binding.h"
 #include "game/scripthost/host_contexts.h"
 #include "game/scripthost/run_helpers.h"
+#include "game/shell/draw_helpers.h"
 #include "game/shell/frame_loop.h"
 #include "game/shell/input_sampling.h"
 #include "game/shell/text_helpers.h"
@@ -27,6 +31,14 @@ constexpr const char* kLoadLogPath = "debugfiles/load games.txt";
 constexpr int32_t kEscapeKey = 27;
 // The game area of the station screen.
 constexpr int32_t kAreaX = 86, kAreaY = 54, kAreaWidth = 639, kAreaHeight = 479;
+// How long one call into a game's module may run before it is stopped: its main program, getInfo, init and deinit,
+// and one update a frame.
+constexpr int32_t kLoadTimeLimit = 2000;
+constexpr int32_t kFrameTimeLimit = 1000;
+
+// The drawing settings found when a game starts, put back when it ends. A slot of its own: what the game draws may
+// use the shared one.
+oldData drawingBeforeGame;
 
 void writeLog(platform::Stream* log, const std::string& line) {
     if (log) log->writeLine(line);
@@ -41,6 +53,11 @@ bool listed(const std::string& path) {
     for (const KRLGame::Ref& game : KRLGame::availableGames)
         if (game->filename == path) return true;
     return false;
+}
+
+// Runs a game function whose result is not needed, stopping it once it has run `milliseconds`.
+void callWithin(int32_t entryPoint, int32_t milliseconds) {
+    if (KRL_RunEntryPointWithin_(entryPoint, milliseconds) == 1) KRL_PopInt();
 }
 
 // Lets go of what a game holds in the engine.
@@ -70,7 +87,9 @@ void KRLGame::loadAllAvailableGames(const std::string& folder, int32_t credits, 
         const std::string path = joinPath(folder, entry);
         const platform::FileType type = platform::fileType(path);
         if (type == platform::FileType::Folder) {
-            loadAllAvailableGames(path, credits, log);
+            // A link to a folder may lead back up the tree: only real subfolders are searched.
+            std::error_code ignored;
+            if (!std::filesystem::is_symlink(path, ignored)) loadAllAvailableGames(path, credits, log);
         } else if (type == platform::FileType::File && platform::lower(platform::extension(path)) == "bbm") {
             if (listed(path)) continue;
             std::string error;
@@ -93,10 +112,11 @@ KRLGame::Ref KRLGame::loadGame(const std::string& path, int32_t credits, std::st
     auto game = std::make_shared<KRLGame>();
     game->filename = path;
     game->gameDir = platform::folderPart(path);
+    KRL_ClearLastError_();
     game->hModule = KRL_LoadModule(path);
     bool loaded = game->hModule != 0;
     if (loaded) game->hContext = KRL_CreateContext(1);
-    loaded = loaded && game->hContext != 0 && KRL_MapModule(game->hContext, game->hModule, 0) != 0;
+    loaded = loaded && game->hContext != 0 && KRL_MapModule(game->hContext, game->hModule, 0, kLoadTimeLimit) != 0;
     if (loaded) {
         KRL_SelectContext(game->hContext);
         int32_t* entryPoints[] = {&game->hGetInfo, &game->hUpdate, &game->hInit, &game->hDeInit};
@@ -108,6 +128,7 @@ KRLGame::Ref KRLGame::loadGame(const std::string& path, int32_t credits, std::st
     }
     if (!loaded) {
         error = KRL_GetLastErrorMsg();
+        if (error.empty()) error = "no answer in time";
         releaseGame(*game);
         return nullptr;
     }
@@ -118,33 +139,28 @@ KRLGame::Ref KRLGame::loadGame(const std::string& path, int32_t credits, std::st
 
 void KRLGame::getInfo() {
     KRL_SelectContext(hContext);
-    const std::string info = KRL_Call_getInfo(hGetInfo);
-    name = parse(info, ",", 0);
-    author = parse(info, ",", 1);
-    credits = platform::textToInt(parse(info, ",", 2));
-    gameImageFile = parse(info, ",", 3);
+    std::string info;
+    if (KRL_RunEntryPointWithin_(hGetInfo, kLoadTimeLimit) == 1) info = KRL_PopString();
+    const std::vector<std::string> fields = KRL_SplitText_(info, ",").value_or(std::vector<std::string>{});
+    const auto field = [&](size_t index) { return index < fields.size() ? fields[index] : std::string(); };
+    name = field(0);
+    author = field(1);
+    // A negative price would pay the player for playing.
+    credits = std::max(0, platform::textToInt(field(2)));
+    gameImageFile = field(3);
     gameImage = gameImageFile.empty() ? nullptr : platform::loadImage(joinPath(gameDir, gameImageFile));
-}
-
-std::string KRLGame::parse(const std::string& text, const std::string& separator, int32_t index) {
-    std::string field;
-    int32_t separators = 0;
-    for (const char c : text) {
-        if (separator.size() == 1 && c == separator[0]) ++separators;
-        else if (separators == index) field += c;
-    }
-    return field;
 }
 
 // ---- Playing ----
 
 void KRLGame::beginRun() {
+    drawingBeforeGame.save();
     platform::setViewport(kAreaX, kAreaY, kAreaWidth, kAreaHeight);
     platform::setOrigin(kAreaX, kAreaY);
     platform::setBlend(platform::kAlphaBlend);
     platform::hideMouse();
     KRL_SelectContext(hContext);
-    KRL_Call_init(hInit);
+    callWithin(hInit, kLoadTimeLimit);
 }
 
 bool KRLGame::runFrame() {
@@ -152,17 +168,20 @@ bool KRLGame::runFrame() {
     platform::sampleInput();
     updateFrameInput();
     if (keyHitThisFrame(kEscapeKey) > 0) return false;
-    if (KRL_Call_update(hUpdate) == -1) return false;
+    // A module whose update does not return in time ends its game rather than freezing the station.
+    const int32_t ran = KRL_RunEntryPointWithin_(hUpdate, kFrameTimeLimit);
+    if (ran == -1 || (ran == 1 && KRL_PopInt() == -1)) return false;
     platform::sleepMillisecs(1);
     return true;
 }
 
 void KRLGame::endRun() {
     KRL_SelectContext(hContext);
-    KRL_Call_deinit(hDeInit);
+    callWithin(hDeInit, kLoadTimeLimit);
     platform::showMouse();
     platform::setViewport(0, 0, platform::graphicsWidth(), platform::graphicsHeight());
     platform::setOrigin(0, 0);
+    drawingBeforeGame.load();
 }
 
 void KRLGame::run() {

@@ -52,17 +52,15 @@ public:
     int32_t canPlay(int32_t money) const { return money >= credits ? 1 : 0; }
     // Asks the game's script for its name, author, price and picture file, and loads the picture.
     void getInfo();
-    // The index-th field (from 0) of `text` split at the one-character `separator`; "" when missing.
-    static std::string parse(const std::string& text, const std::string& separator, int32_t index);
 
     // Plays the game: beginRun, runFrame until it answers false, endRun.
     void run();
-    // Sets up the game area and calls init.
+    // Saves the drawing settings, sets up the game area and calls init.
     void beginRun();
-    // One frame: samples input, then calls update unless Escape was hit. False once Escape was hit or update
-    // answered -1.
+    // One frame: samples input, then calls update unless Escape was hit. False once Escape was hit, update
+    // answered -1 or it did not return within its time.
     bool runFrame();
-    // Calls deinit and gives the screen back.
+    // Calls deinit and gives the screen back with the drawing settings beginRun found.
     void endRun();
 
     // Draws the list at (x, y) and handles its buttons: REFRESH rebuilds the list from "data/games/"; PLAY

@@ -47,10 +47,12 @@ TEST_F(InteractiveSessions, UnknownAndDeletedSessionsTakeNoLines) {
     EXPECT_EQ(KRL_UpdateInteractiveSession(123456, "g = 1"), 0);
     EXPECT_EQ(KRL_GetLastErrorMsg(), "Invalid session handle");
 
+    const int32_t handles = hostHandleCount();
     const int32_t session = KRL_CreateInteractiveSession("game.bcs", "Global g% = 5", 0);
     const int32_t contexts = KRL_CountContexts();
     EXPECT_EQ(KRL_DeleteInteractiveSession(session), 1);
     EXPECT_EQ(KRL_CountContexts(), contexts - 1);
+    EXPECT_EQ(hostHandleCount(), handles);  // the session's own handle is given back
     EXPECT_EQ(KRL_UpdateInteractiveSession(session, "g = 1"), 0);
     EXPECT_EQ(KRL_DeleteInteractiveSession(session), 1);
 }

@@ -123,6 +123,13 @@ TEST_F(LinePuzzleTest, EscapeLosesAndLeavesTheOutTextAlone) {
     EXPECT_EQ(platform::currentDrawState().lineWidth, 1.0f);
 }
 
+TEST_F(LinePuzzleTest, AScriptsHugeCountIsCappedAtSixtyThreePoints) {
+    input->addFrame(testing::keyHitsFrame({platform::key::kEscape}));
+    std::string out;
+    EXPECT_EQ(createNewLineGame(1, 5000, out), "lose");
+    EXPECT_EQ(callsOf(platform::DrawKind::Line).size(), 2u * 63u);  // 63 lines in the chain, each drawn twice
+}
+
 TEST_F(LinePuzzleTest, ATriangleCannotTangleSoItIsWonOnTheFirstFrame) {
     std::string out;
     EXPECT_EQ(createNewLineGame(1, 4, out), "win");

@@ -168,8 +168,6 @@ TEST_F(RollfrayTest, GeometryHelpers) {
     EXPECT_EQ(LineToCircle(0, 0, 100, 0, 50, 9, 10), 1);
     EXPECT_EQ(LineToCircle(0, 0, 100, 0, 50, 10, 10), 0);
     EXPECT_EQ(LineToCircle(0, 0, 100, 0, 115, 0, 10), 0);  // beyond the end of the segment
-    EXPECT_EQ(parse(" 1 22 3", ' ', 2), "22");
-    EXPECT_EQ(parse(" 1 22 3", ' ', 4), "");
 }
 
 // ---- Balls ----
@@ -302,8 +300,11 @@ TEST_F(RollfrayTest, ADeliveryShortOfTheTargetScoresAndShowsItsValue) {
     auto car = arena->addCarAt("vark", 400, 300, "player 1");
     car->score = 100;
     load(*car, {ballOf(*arena, "blue", 0, 0), multiplierOf(*arena)});
+    const std::size_t objectsBefore = arena->objects.size();
     ring->update();
     EXPECT_EQ(car->score, 88);
+    // The delivered balls leave the arena's list: only the texts shown for the delivery were added.
+    EXPECT_EQ(arena->objects.size(), objectsBefore - 2 + textsIn(*arena).size());
     const auto shown = textsIn(*arena);
     for (const char* text : {"NEW HIGH CHAIN", "12", "X2"})
         EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text;
@@ -423,6 +424,15 @@ TEST_F(RollfrayTest, ALayoutSavedByTheEditorIsReadBackByTheNextArena) {
     ASSERT_TRUE(next.saveTiles());
     EXPECT_EQ(fileText(kLayoutBackupFile), first + "\r\n");
     EXPECT_EQ(fileText(kLayoutFile).substr(0, 4), " 42 ");
+}
+
+TEST_F(RollfrayTest, QLeavesTheEditorLikeEscape) {
+    rollfray_arena editor;
+    int32_t tile = 1;
+    input->addFrame({});
+    keyFrame('Q');
+    EXPECT_TRUE(editor.createModeStep(tile));
+    EXPECT_FALSE(editor.createModeStep(tile));
 }
 
 TEST_F(RollfrayTest, AShortOrDamagedLayoutLoadsZerosWhereFieldsAreMissing) {

@@ -30,6 +30,18 @@ protected:
         testing::endScriptContexts();
         testing::TerminalTest::TearDown();
     }
+    static constexpr const char* kEmptyGameFunctions =
+        "Function init%()\nEnd Function\nFunction update%()\nEnd Function\nFunction deinit%()\nEnd Function\n";
+    // Compiles the game source against the game's command set and saves it as the module file.
+    static void saveGame(const std::string& path, const std::string& source) {
+        fs::create_directories(fs::path(path).parent_path());
+        const int32_t set = KRL_CreateCommandSet(KRL_MAIN_CMD_SET_DEF_());
+        const int32_t module = KRL_CompileString(source, set, path, 0);
+        ASSERT_NE(module, 0) << KRL_GetLastErrorMsg();
+        ASSERT_EQ(KRL_SaveModule(module), 1);
+        KRL_ReleaseModule(module);
+        KRL_DeleteCommandSet(set);
+    }
     // One frame of the list at (0, 0), with input sampled as a station screen samples it.
     static void listFrame() {
         platform::sampleInput();
@@ -45,17 +57,48 @@ protected:
     }
 };
 
-TEST_F(StationGames, FieldsOfTheInfoTextSplitAtTheSeparator) {
+TEST_F(StationGames, InfoFieldsSplitAtCommasAndANegativePriceCountsAsFree) {
     const struct {
-        const char* text;
-        int32_t index;
-        const char* field;
+        const char* info;
+        const char* name;
+        const char* author;
+        int32_t credits;
+        const char* image;
     } cases[] = {
-        {"Pong,Someone,250,pong.png", 0, "Pong"}, {"Pong,Someone,250,pong.png", 2, "250"},
-        {"Pong,Someone,250,pong.png", 3, "pong.png"}, {"Pong,Someone,250,pong.png", 4, ""},
-        {"Solo", 0, "Solo"}, {"Solo", 1, ""}, {"a,,c", 1, ""}, {"a,,c", 2, "c"},
+        {"Pong,Someone,250,pong.png", "Pong", "Someone", 250, "pong.png"},
+        {"Solo", "Solo", "", 0, ""},
+        {"a,,-500", "a", "", 0, ""},  // a negative price would pay the player
     };
-    for (const auto& c : cases) EXPECT_EQ(KRLGame::parse(c.text, ",", c.index), c.field) << c.text << c.index;
+    for (const auto& c : cases) {
+        const std::string path = "games/" + std::string(c.name) + ".bbm";  // a module name is loaded once
+        saveGame(path, std::string("Function getInfo$()\n Return \"") + c.info + "\"\nEnd Function\n" +
+                           kEmptyGameFunctions);
+        std::string error;
+        const KRLGame::Ref game = KRLGame::loadGame(path, 0, error);
+        ASSERT_NE(game, nullptr) << error;
+        EXPECT_EQ(game->name, c.name) << c.info;
+        EXPECT_EQ(game->author, c.author) << c.info;
+        EXPECT_EQ(game->credits, c.credits) << c.info;
+        EXPECT_EQ(game->gameImageFile, c.image) << c.info;
+    }
+}
+
+TEST_F(StationGames, AnUpdateThatNeverReturnsEndsTheGameAndTheDrawingSettingsComeBack) {
+    saveGame("games/hang.bbm",
+             "Function getInfo$()\n Return \"Hang,Me,5\"\nEnd Function\n"
+             "Function init%()\n setScale(2, 3)\n setAlpha(0.25)\nEnd Function\n"
+             "Function update%()\n While 1\n Wend\nEnd Function\nFunction deinit%()\nEnd Function\n");
+    std::string error;
+    const KRLGame::Ref game = KRLGame::loadGame("games/hang.bbm", 0, error);
+    ASSERT_NE(game, nullptr) << error;
+    platform::setAlpha(0.5f);
+    game->beginRun();
+    EXPECT_EQ(platform::currentDrawState().scaleX, 2.0f);
+    EXPECT_FALSE(game->runFrame());
+    game->endRun();
+    EXPECT_EQ(platform::currentDrawState().scaleX, 1.0f);
+    EXPECT_EQ(platform::currentDrawState().scaleY, 1.0f);
+    EXPECT_EQ(platform::currentDrawState().alpha, 0.5f);
 }
 
 TEST_F(StationGames, RefreshFindsModulesInSubfoldersWhateverTheCaseOfTheirExtension) {
@@ -65,6 +108,7 @@ TEST_F(StationGames, RefreshFindsModulesInSubfoldersWhateverTheCaseOfTheirExtens
     fs::copy_file(kAuthoredGame, "games/more/B.BBM");
     put("games/notes.txt", "not a game");
     put("games/broken.bbm", "not a module");
+    fs::create_directory_symlink("..", "games/more/up");  // a link back up the tree is not followed
 
     for (int pass = 0; pass < 2; ++pass) {  // a second refresh starts from an empty list
         KRLGame::refresh("games", 1000);
@@ -117,15 +161,9 @@ TEST_F(StationGames, TheAuthoredGamePlaysFrameByFrameInTheGameAreaUntilEscape) {
 }
 
 TEST_F(StationGames, AGameThatEndsOnItsFirstUpdateStillRunsItsDeinit) {
-    fs::create_directories("games");
-    const int32_t set = KRL_CreateCommandSet(KRL_MAIN_CMD_SET_DEF_());
-    const int32_t module = KRL_CompileString(
-        "Function getInfo$()\n Return \"Quick,Me,5\"\nEnd Function\nFunction init%()\nEnd Function\n"
-        "Function update%()\n Return -1\nEnd Function\nFunction deinit%()\n SetClsColor(7, 8, 9)\nEnd Function\n",
-        set, "games/quick.bbm", 0);
-    ASSERT_NE(module, 0) << KRL_GetLastErrorMsg();
-    ASSERT_EQ(KRL_SaveModule(module), 1);
-    KRL_ReleaseModule(module);
+    saveGame("games/quick.bbm",
+             "Function getInfo$()\n Return \"Quick,Me,5\"\nEnd Function\nFunction init%()\nEnd Function\n"
+             "Function update%()\n Return -1\nEnd Function\nFunction deinit%()\n SetClsColor(7, 8, 9)\nEnd Function\n");
 
     std::string error;
     const KRLGame::Ref game = KRLGame::loadGame("games/quick.bbm", 0, error);

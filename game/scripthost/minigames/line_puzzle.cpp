@@ -1,6 +1,7 @@
 // The line puzzle: building the chain, the crossing test, dragging points, and its two modal screens.
 #include "game/scripthost/minigames/line_puzzle.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/shell/draw_helpers.h"
@@ -17,6 +18,8 @@ namespace game::task_linegame {
 
 namespace {
 
+// The largest count a puzzle is built with.
+constexpr int32_t kMaxPointCount = 64;
 // Points stay this far inside the screen edges.
 constexpr int32_t kEdge = 10;
 constexpr int32_t kEdgeSetBack = 12;
@@ -72,8 +75,10 @@ void task_linegame_point::Draw() const {
 }
 
 void task_linegame_line::update(Puzzle& puzzle) {
-    for (auto& other : puzzle.lines) {
-        if (&other == this) continue;
+    // Each pair is tested once, by its earlier line, which marks both.
+    const std::size_t self = static_cast<std::size_t>(this - puzzle.lines.data());
+    for (std::size_t i = self + 1; i < puzzle.lines.size(); ++i) {
+        task_linegame_line& other = puzzle.lines[i];
         if (LinesCross(static_cast<float>(p1->x), static_cast<float>(p1->y), static_cast<float>(p2->x),
                        static_cast<float>(p2->y), static_cast<float>(other.p1->x), static_cast<float>(other.p1->y),
                        static_cast<float>(other.p2->x), static_cast<float>(other.p2->y))) {
@@ -199,7 +204,8 @@ std::optional<std::string> Puzzle::step() {
 std::string createNewLineGame(int32_t singleGame, int32_t difficulty, std::string& outText) {
     Puzzle puzzle;
     puzzle.singleGame = singleGame;
-    puzzle.createRandomSpray(difficulty);
+    // The count comes from mission scripts: more points than fit the screen would only cost time and memory.
+    puzzle.createRandomSpray(std::min(difficulty, kMaxPointCount));
     std::string result;
     for (;;) {
         if (auto end = puzzle.step()) {

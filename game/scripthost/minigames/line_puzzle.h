@@ -64,9 +64,9 @@ public:
 bool LinesCross(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4);
 float findDistance(float x1, float y1, float x2, float y2);
 
-// Runs the puzzle with `difficulty` - 1 points until it is solved ("win", and `outText` receives the closing
-// screen's answer: "quit" or "another") or Escape is pressed ("lose", `outText` unchanged). `singleGame` is 1 for
-// one puzzle without the closing screen.
+// Runs the puzzle with `difficulty` - 1 points (at most 63) until it is solved ("win", and `outText` receives the
+// closing screen's answer: "quit" or "another") or Escape is pressed ("lose", `outText` unchanged). `singleGame` is
+// 1 for one puzzle without the closing screen.
 std::string createNewLineGame(int32_t singleGame, int32_t difficulty, std::string& outText);
 
 }  // namespace game::task_linegame

@@ -32,8 +32,6 @@ int32_t findDistance(double x1, double y1, double x2, double y2);
 double CurveValue(double current, double target, double n);
 // 1 when the segment (x1, y1)-(x2, y2) passes closer than r to (px, py).
 int32_t LineToCircle(double x1, double y1, double x2, double y2, double px, double py, double r);
-// The n-th field (0-based) of the text split at the separator character; "" past the last one.
-std::string parse(const std::string& text, char separator, int32_t n);
 // A layout text of the grid: " " + tile number for every cell, row by row.
 std::string layoutText(const std::array<std::array<int32_t, kTileGrid>, kTileGrid>& tiles);
 // The layouts built into the program: the one behind the menus, and the play layout used until the layout file
@@ -112,7 +110,7 @@ public:
     bool saveTiles();
     void drawTiles();
     int32_t createMode();
-    // One frame of the editor: false once Escape is held.
+    // One frame of the editor: false once Escape is held or Q is pressed.
     bool createModeStep(int32_t& selectedTile);
 
     std::vector<ObjectPtr> objects;

@@ -168,8 +168,12 @@ int32_t rollfray_car::cargoContains(const rollfray_ball& ball) const {
 void rollfray_car::clearCargo() { cargo.fill(nullptr); }
 
 void rollfray_car::removeCargoBalls() {
+    // Disabled for anyone still holding the ball (a computer car's target), and out of the arena's list so
+    // that delivered chains do not pile up there.
     for (BallPtr& ball : cargo) {
-        if (ball) ball->disable();
+        if (!ball) continue;
+        ball->disable();
+        if (ball->arena) ball->arena->removeObjectFromArena(*ball);
         ball.reset();
     }
 }

@@ -68,17 +68,6 @@ std::string layoutText(const Grid& grid) {
     return text;
 }
 
-std::string parse(const std::string& text, char separator, int32_t n) {
-    std::size_t start = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        start = text.find(separator, start);
-        if (start == std::string::npos) return "";
-        ++start;
-    }
-    const std::size_t end = text.find(separator, start);
-    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
 void rollfray_arena::loadTiles(const std::string& layout) {
     // One pass over the fields: field n (from 1) is cell (n - 1) mod 31, (n - 1) div 31.
     std::size_t pos = layout.find(' ');
@@ -134,6 +123,7 @@ bool rollfray_arena::createModeStep(int32_t& selectedTile) {
     platform::endProgramIfAsked();
     platform::sampleInput();
     if (platform::keyDown(platform::key::kEscape)) return false;
+    if (platform::keyHit('Q')) return false;  // leaves the editor, like Escape
     const int32_t h = platform::graphicsHeight();
     platform::cls();
     drawTiles();
@@ -150,8 +140,7 @@ bool rollfray_arena::createModeStep(int32_t& selectedTile) {
     if (platform::keyHit(platform::key::kDown)) --selectedTile;
     selectedTile = std::clamp(selectedTile, 0, numberOfTiles);
     if (platform::keyHit('S')) saveTiles();
-    if (platform::keyHit('Q')) platform::endProgram(0);
-    if (platform::keyHit(platform::key::kF12)) ScreenshotPNG("rollfray.png");
+    if (platform::keyHit(platform::key::kF12)) ScreenshotPNG("rollfray_");
     platform::setAlpha(0.5f);
     platform::drawRect(static_cast<float>(column * kTileSize), static_cast<float>(row * kTileSize), kTileSize,
                        kTileSize);

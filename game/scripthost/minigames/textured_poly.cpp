@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cmath>
+#include <utility>
 
 namespace game {
 
@@ -25,7 +26,7 @@ void TPoly::_End() {
 
 void TPoly::endPrimitive() {
     if (image_ && !open_.empty() && (mode_ == kStrip || mode_ == kFan))
-        platform::drawTexturedPolygon(image_, frame_, open_,
+        platform::drawTexturedPolygon(image_, frame_, std::move(open_),
                                       mode_ == kStrip ? platform::PolygonShape::Strip : platform::PolygonShape::Fan);
     open_.clear();
 }
