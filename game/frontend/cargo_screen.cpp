@@ -87,10 +87,7 @@ void drawCargoScreen() {
 
     if (!cargoScrollBar) {
         const int32_t half = platform::graphicsHeight() / 2;
-        cargoScrollBar.emplace();
-        cargoScrollBar->SetShape(270, half - 110, 17, 259);
-        cargoScrollBar->setDownColour(120, 255, 120);
-        cargoScrollBar->setViewP(5, half - 111, 262, 260);
+        cargoScrollBar = pageScrollBar(270, half - 110, 17, 259, 5, half - 111, 262, 260);
     }
     TScrollBar& bar = *cargoScrollBar;
 

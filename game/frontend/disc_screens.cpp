@@ -4,6 +4,7 @@
 // files work too.
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "game/frontend/dialogs.h"
 #include "game/frontend/hud_sounds.h"
@@ -40,13 +41,24 @@ std::string discName(const std::string& disc) {
     return platform::upper(platform::stripExtension(platform::stripFolder(disc)));
 }
 
-TScrollBar makeDiscBar(int32_t y, int32_t h) {
-    TScrollBar bar;
-    bar.SetShape(266, y, 17, h);
-    bar.setDownColour(120, 255, 120);
-    bar.setViewP(6, y, 257, h);
-    return bar;
+// The discs as last listed and whether each one's file was found: the folders are searched again only when the
+// list changes, not every frame.
+struct ListedDiscs {
+    platform::TextList discs;
+    std::vector<bool> found;
+};
+
+const ListedDiscs& listedDiscs(const platform::TextList& discs) {
+    static ListedDiscs listed;
+    if (listed.discs != discs) {
+        listed.discs = discs;
+        listed.found.clear();
+        for (const std::string& disc : discs) listed.found.push_back(!discPath(disc).empty());
+    }
+    return listed;
 }
+
+TScrollBar makeDiscBar(int32_t y, int32_t h) { return pageScrollBar(266, y, 17, h, 6, y, 257, h); }
 
 // Asks whether to expunge disc i; on yes it leaves the ship's storage. True when it was removed.
 bool expungeDisc(platform::TextList& discs, size_t i) {
@@ -62,7 +74,8 @@ bool expungeDisc(platform::TextList& discs, size_t i) {
 void readDisc(const std::string& disc) {
     const std::string path = discPath(disc);
     if (path.empty()) {
-        askQuestion("There was an error trying to find the datadisc: " + path + ". It may be corrupted or damaged.",
+        askQuestion("There was an error trying to find the datadisc: " + discName(disc) +
+                        ". It may be corrupted or damaged.",
                     {"OK"}, 1, 0);
         return;
     }
@@ -96,17 +109,22 @@ void drawDiscListScreen() {
     TScrollBar& bar = *discListScrollBar;
     bar.autoRange(static_cast<int32_t>(discs.size()) * kRowStep, kRowStep, 17);
     bar.beginViewP();
+    const ListedDiscs& listed = listedDiscs(discs);
+    size_t expunged = 0;  // discs removed this frame: `listed` still holds them, so row i is its entry i + expunged
     int32_t y = top + 46;
     for (size_t i = 0; i < discs.size();) {
         const std::string disc = discs[i];
         const int32_t r = y - bar.Pos;
-        const int32_t shade = discPath(disc).empty() ? 100 : 120;
+        const int32_t shade = listed.found[i + expunged] ? 120 : 100;
         platform::setColor(shade, shade, shade);
         drawTextBox(10, r, 200, 16, "::/" + discName(disc), 0, 0, -1, 1);
 
         platform::setColor(255, 0, 0);
         // An expunged disc's place goes to the next one, drawn at the same row.
-        if (pageButton(212, r, 16, 16, "X") && expungeDisc(discs, i)) continue;
+        if (pageButton(212, r, 16, 16, "X") && expungeDisc(discs, i)) {
+            ++expunged;
+            continue;
+        }
         platform::setColor(120, 120, 120);
         if (pageButton(229, r, 34, 16, "READ")) readDisc(disc);
         y += kRowStep;

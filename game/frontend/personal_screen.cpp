@@ -1,6 +1,7 @@
 // The personal page: the player character's name, age, money and five ratings drawn from the play statistics,
 // then the criminal record and the possessions; its buttons lead to the news, data discs, contacts, credit
 // history and online chat pages. In debug mode left Shift + A switches to the raw statistics instead.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -121,7 +122,7 @@ bool drawPageButtons(const playerControlled& ship, int32_t top) {
     return false;
 }
 
-void drawProfile(playerControlled& ship, const man& player, int32_t top) {
+void drawProfile(const playerControlled& ship, const man& player, int32_t top) {
     row(top + 30, "NAME:", "JOHN TAMBER");
     row(top + 38, "GENDER:", "MALE");
     row(top + 46, "AGE:", text(player.age));
@@ -135,9 +136,9 @@ void drawProfile(playerControlled& ship, const man& player, int32_t top) {
     platform::setColor(255, 255, 255);
 
     row(top + 70, "KILLS:", text(player.kills) + " [ " + killRating(player.kills) + " ]");
-    if (ship.bulletsFired == 0) ship.bulletsFired = 1;
-    if (ship.missilesFired == 0) ship.missilesFired = 1;
-    const double accuracy = (100.0 / ship.bulletsFired * ship.bulletsHit + 100.0 / ship.missilesFired * ship.missilesHit) / 2;
+    // Nothing fired counts as one shot for the ratio; the ship's own counts stay as they are.
+    const double bullets = std::max(ship.bulletsFired, 1), missiles = std::max(ship.missilesFired, 1);
+    const double accuracy = (100.0 / bullets * ship.bulletsHit + 100.0 / missiles * ship.missilesHit) / 2;
     row(top + 86, "ACCURACY:", accuracyRating(accuracy));
     row(top + 94, "RELIABILITY:", reliabilityRating(ship.missionsAccepted, ship.missionsCompleted));
     row(top + 102, "EXPERIENCE:", experienceRating(ship.WarpedTimes + ship.dockedTimes));

@@ -42,12 +42,6 @@ platform::Pixmap resized(const platform::Pixmap& source, int32_t w, int32_t h) {
     return out;
 }
 
-TScrollBar contentsBar() {
-    TScrollBar bar;
-    bar.setDownColour(120, 255, 120);
-    return bar;
-}
-
 // The names of the ships, planets and buoys on screen (planets from further off), in that order.
 platform::TextList namesInView() {
     platform::TextList names;
@@ -96,7 +90,7 @@ int32_t photograph::takePhoto() {
 
     const auto screen = platform::grabPixmap(0, 0, platform::graphicsWidth(), platform::graphicsHeight());
     if (screen) pix = platform::imageFromPixmap(resized(*screen, kPhotoWidth, kPhotoHeight));
-    scrollBar = contentsBar();
+    scrollBar = pageScrollBar();
     photos.add(shared_from_this());
     return 1;
 }
@@ -207,7 +201,7 @@ std::shared_ptr<photograph> photograph::fromSaved(const SavedPhotograph& saved) 
     photo->dateTaken = saved.dateTaken, photo->timeTaken = saved.timeTaken;
     photo->ofGoods = saved.ofGoods, photo->ofShips = saved.ofShips;
     photo->ofPolice = saved.ofPolice, photo->ofUpgrades = saved.ofUpgrades;
-    photo->scrollBar = contentsBar();
+    photo->scrollBar = pageScrollBar();
     return photo;
 }
 

@@ -28,26 +28,18 @@ namespace {
 constexpr const char* kContactSeparator = "\xAC";
 constexpr int32_t kContactStep = 20;
 
-TScrollBar makeBar(int32_t x, int32_t y, int32_t w, int32_t h, int32_t viewX, int32_t viewY, int32_t viewW) {
-    TScrollBar bar;
-    bar.SetShape(x, y, w, h);
-    bar.setDownColour(120, 255, 120);
-    bar.setViewP(viewX, viewY, viewW, h);
-    return bar;
-}
-
 void white() { platform::setColor(255, 255, 255); }
 
 }  // namespace
 
 void setupNewsScrollBar() {
     const int32_t half = platform::graphicsHeight() / 2;
-    if (!newsScrollBar) newsScrollBar = makeBar(266, half - 147, 17, 311, 6, half - 147, 257);
+    if (!newsScrollBar) newsScrollBar = pageScrollBar(266, half - 147, 17, 311, 6, half - 147, 257, 311);
 }
 
 void setupMoneyScrollBar() {
     const int32_t half = platform::graphicsHeight() / 2;
-    if (!moneyScrollBar) moneyScrollBar = makeBar(614, half - 191, 17, 387, 0, half - 193, 612);
+    if (!moneyScrollBar) moneyScrollBar = pageScrollBar(614, half - 191, 17, 387, 0, half - 193, 612, 387);
 }
 
 void drawPossessionList(int32_t x, int32_t y) {
@@ -93,7 +85,7 @@ void drawContactsScreen() {
     if (subPageCloseClicked(top)) activeScreen = kPersonalPage;
     if (!contactsScrollBar) {
         const int32_t half = platform::graphicsHeight() / 2;
-        contactsScrollBar = makeBar(260, half - 149, 17, 315, 5, half - 149, 255);
+        contactsScrollBar = pageScrollBar(260, half - 149, 17, 315, 5, half - 149, 255, 315);
     }
     TScrollBar& bar = *contactsScrollBar;
     const auto& contacts = you->contacts;

@@ -38,6 +38,20 @@ void TScrollBar::autoRange(int32_t a, int32_t b, int32_t c) {
     scrollAmount = b;
 }
 
+TScrollBar pageScrollBar() {
+    TScrollBar bar;
+    bar.setDownColour(120, 255, 120);
+    return bar;
+}
+
+TScrollBar pageScrollBar(int32_t x, int32_t y, int32_t w, int32_t h, int32_t viewX, int32_t viewY, int32_t viewW,
+                         int32_t viewH) {
+    TScrollBar bar = pageScrollBar();
+    bar.SetShape(x, y, w, h);
+    bar.setViewP(viewX, viewY, viewW, viewH);
+    return bar;
+}
+
 void TScrollBar::setViewP(int32_t x, int32_t y, int32_t w, int32_t h) {
     vx = x, vy = y + 2, vw = w, vh = h;
     vpenabled = 1;

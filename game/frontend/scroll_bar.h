@@ -44,6 +44,12 @@ public:
     float hoverAlpha = 0;
 };
 
+// A bar with the pages' green thumb while dragged; the owner gives it its shape and viewport.
+TScrollBar pageScrollBar();
+// The same, of shape (x, y, w, h), scrolling the viewport (viewX, viewY, viewW, viewH).
+TScrollBar pageScrollBar(int32_t x, int32_t y, int32_t w, int32_t h, int32_t viewX, int32_t viewY, int32_t viewW,
+                         int32_t viewH);
+
 // The wheel's movement since the previous call (by whichever bar asked): only the bar under the pointer takes
 // a wheel movement in a frame.
 int32_t mouseWheelDelta();

@@ -166,6 +166,7 @@ void bullet::hitAsteroid(TAsteroid& rock) {
 
 void bullet::hitDebris(spaceShit& piece) {
     explosion::create(x, y);
+    piece.visible = 0;  // gone even where replaceShit leaves it in place (far from stations)
     piece.replaceShit();
     const auto speed = static_cast<float>(platform::Rnd(0.14, 0.25));
     const auto spread = static_cast<float>(platform::Rnd(0, 360));

@@ -143,10 +143,11 @@ void asteroidPosition::generateAsteroidField() {
         rock.x = static_cast<float>(x + platform::cosDeg(ang) * dist);
         rock.y = static_cast<float>(y + platform::sinDeg(ang) * dist);
     }
-    if (!specialAsteroidList || asteroidPool.empty()) return;
+    if (!specialAsteroidList || asteroidPool.empty() || number < 1) return;
     for (const auto& special : *specialAsteroidList) {
-        const int32_t pick = platform::Rand(0, number - 1);
-        if (pick < 0 || pick >= static_cast<int32_t>(asteroidPool.size())) continue;
+        // From the field's own entries, so that hideAsteroidField hides it again.
+        const int32_t pick = platform::Rand(1, number);
+        if (pick >= static_cast<int32_t>(asteroidPool.size())) continue;
         TAsteroid& rock = *asteroidPool[static_cast<std::size_t>(pick)];
         lightOn(rock);
         rock.mass = platform::toInt(platform::Rand(5, 12) * rock.size);
@@ -226,7 +227,7 @@ int32_t TAsteroid::compare(const TAsteroid& other) const {
     return z < other.z ? 1 : -1;
 }
 
-void TAsteroid::Draw() {
+void TAsteroid::Draw(AsteroidScan scan) {
     if (visible == 0) return;
     dx = platform::toInt(x * zoom - getScreenOriginX());
     dy = platform::toInt(y * zoom - getScreenOriginY());
@@ -247,11 +248,10 @@ void TAsteroid::Draw() {
     platform::setRotation(0);
     platform::setColor(255, 255, 255);
 
-    const auto scanner = getFittedUpgradeOfDepartment("asteroid scanner");
-    if (!scanner) return;
+    if (scan == AsteroidScan::None) return;
     if (mouseHit1 != 0 && mouseInRect(px - 10, py - 10, 20, 20) != 0 && yourShip)
         yourShip->targetObject(shared_from_this(), 0);
-    if (platform::lower(scanner->name) == "range asteroid scanner") shadeByWorth(px, py, shown);
+    if (scan == AsteroidScan::TargetAndShade) shadeByWorth(px, py, shown);
 }
 
 // The range scanner's overlay: red for ore that is cheap where the player is, green for dear.
@@ -286,10 +286,14 @@ void createAsteroidPool(int32_t count) {
 
 void updateAndDrawAsteroids() {
     for (const auto& belt : asteroidBelts) belt->update();
+    const auto scanner = getFittedUpgradeOfDepartment("asteroid scanner");
+    const AsteroidScan scan = !scanner ? AsteroidScan::None
+                              : platform::lower(scanner->name) == "range asteroid scanner" ? AsteroidScan::TargetAndShade
+                                                                                             : AsteroidScan::Target;
     for (const auto& rock : asteroidPool) {
         if (rock->visible == 0) continue;
         rock->update();
-        rock->Draw();
+        rock->Draw(scan);
     }
 }
 

@@ -58,6 +58,10 @@ public:
 // The special asteroids; null until the first is made and after clearSpecialAsteroids.
 extern std::shared_ptr<platform::ObjectList<specialAsteroid>> specialAsteroidList;
 
+// What the player's fitted asteroid scanner adds to a drawn rock: nothing, clicking to target it, or that and
+// the shading by the worth of its ore (the range scanner).
+enum class AsteroidScan { None, Target, TargetAndShade };
+
 // One asteroid of the shared pool. It does not move by its velocity: only the tractor beam changes it.
 class TAsteroid : public std::enable_shared_from_this<TAsteroid> {
 public:
@@ -71,9 +75,9 @@ public:
     void update() { dead = 0; }
     // Tints by a light colour: each channel 155 + colour x 100 / 255, so the rock stays between 155 and 255.
     void tint(float red, float green, float blue);
-    // Draws the rock when on screen, writes it into collision layer 1 for the bullets, lets a player with an
-    // asteroid scanner target it by clicking, and with the range scanner shades it by the worth of its ore.
-    void Draw();
+    // Draws the rock when on screen, writes it into collision layer 1 for the bullets, and adds what the scan
+    // allows.
+    void Draw(AsteroidScan scan = AsteroidScan::None);
     // Orders the pool: 1 when this rock lies deeper (lower z) than the other, -1 when less deep, 0 when equal.
     int32_t compare(const TAsteroid& other) const;
 

@@ -157,6 +157,18 @@ TEST_F(Asteroids, SpecialAsteroidsJoinEveryFieldAndAreRemovedByPlaceAndGood) {
     EXPECT_EQ(specialAsteroidList, nullptr);
 }
 
+TEST_F(Asteroids, ASpecialAsteroidTakesAFieldEntryAndIsHiddenWithTheField) {
+    const auto belt = beltAt(0, 1);  // a one-rock field: its only entry is 1
+    belt->makeSpecialAsteroidHere(40, 50, 7, 0, 0, 0.4f);
+    yourShip->x = 3300;
+    updateAndDrawAsteroids();
+    EXPECT_EQ(asteroidPool[0]->visible, 0);
+    EXPECT_EQ(asteroidPool[1]->oreIndex, 7);
+    yourShip->x = 3400;
+    updateAndDrawAsteroids();
+    EXPECT_EQ(visibleCount(), 0);
+}
+
 TEST_F(Asteroids, AShownRockTurnsWrapsItsFrameAndWritesTheCollisionLayer) {
     TAsteroid& rock = *asteroidPool[3];
     rock.visible = 1;

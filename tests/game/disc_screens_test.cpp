@@ -87,9 +87,10 @@ TEST_F(DiscScreens, ReadingAMissingDiscReportsItAndStaysOnTheList) {
     ship->ownedDataDiscs = {"lost.txt"};
     clickAnswering(240, 0, platform::key::kEnter);
     EXPECT_EQ(activeScreen, kDiscListPage);
-    bool told = false;
-    for (const auto& text : texts()) told = told || text.find("CORRUPTED") != std::string::npos;
-    EXPECT_TRUE(told) << "the error question was asked";
+    std::string shown;
+    for (const auto& text : texts()) shown += text + " ";
+    EXPECT_NE(shown.find("CORRUPTED"), std::string::npos) << "the error question was asked";
+    EXPECT_NE(shown.find("DATADISC: LOST. IT MAY"), std::string::npos) << "the question names the disc";
 }
 
 }  // namespace

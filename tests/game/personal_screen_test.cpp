@@ -49,7 +49,8 @@ TEST_F(PersonalScreen, TheRatingsFollowTheirBands) {
         frame();
         EXPECT_EQ(valueAt(c.row), c.shown);
     }
-    EXPECT_EQ(ship->missilesFired, 1) << "a count of 0 fired becomes 1 before the accuracy is worked out";
+    EXPECT_EQ(ship->bulletsFired, 0) << "drawing the accuracy leaves the saved counts alone";
+    EXPECT_EQ(ship->missilesFired, 0) << "drawing the accuracy leaves the saved counts alone";
 }
 
 TEST_F(PersonalScreen, TheMoneyIsGreenWhileRisingRedWhileFallingAndWhiteOnceSettled) {

@@ -199,6 +199,22 @@ TEST_F(SpaceEffects, ShootingAShownPiecePaysTwoDollarsAndReplacesIt) {
     EXPECT_EQ(junkDestroyedCount, destroyed + 1);
     EXPECT_EQ(piece->visible, 0) << "with limit 0 the piece is hidden";
     EXPECT_EQ(explosionList.size(), 1u);
+
+    // Far from every station a shot piece is not placed again, but it is gone: no second payment.
+    const auto st = smallShip::New<station>();
+    st->x = 20000;
+    yourShip->nearestStation = st;
+    spaceShitLimit = 22;
+    piece->visible = 1;
+    platform::collisionLayers().clear();
+    updateAllSpaceShit();
+    bulletAt(testWeapon(0), 0, 0, yourShip);
+    updateAllBullets();
+    EXPECT_EQ(piece->visible, 0);
+    EXPECT_FLOAT_EQ(piece->x, 400) << "not placed again";
+    platform::collisionLayers().clear();
+    updateAllSpaceShit();
+    EXPECT_EQ(platform::collisionLayers().writtenCount(), 0u);
     junkAnimImage.reset();
 }
 
