@@ -356,12 +356,6 @@ void restoreThePlayer(const SaveGameData& d) {
 
 void restoreTheWorld(const SaveGameData& d, const LoadTargets& t) {
     playerControlled& ship = *yourShip;
-    // Prices, like the systems' flags below, go to the system the file names at that place.
-    for (size_t i = 0; i < d.stock.size() && i < t.systems.size(); ++i) {
-        system& s = *t.systems[i];
-        for (size_t good = 0; good < d.stock[i].size(); ++good)
-            std::tie(s.stock_BaseAvail[good], s.stock_BaseCost[good]) = d.stock[i][good];
-    }
     tradeRoutes.clear();
     for (const auto& r : d.tradeRoutes) {
         const auto from = universe->getSystemByName(r.fromSystem);
@@ -372,7 +366,14 @@ void restoreTheWorld(const SaveGameData& d, const LoadTargets& t) {
         route->life = r.life;
         route->profit = r.profit;
     }
-    overlord->buildImportExportList();
+    // Making a route draws its systems' prices and stock again, so the saved markets go in after the routes.
+    // Prices, like the systems' flags below, go to the system the file names at that place.
+    for (size_t i = 0; i < d.stock.size() && i < t.systems.size(); ++i) {
+        system& s = *t.systems[i];
+        for (size_t good = 0; good < d.stock[i].size(); ++good)
+            std::tie(s.stock_BaseAvail[good], s.stock_BaseCost[good]) = d.stock[i][good];
+    }
+    overlord->markImportsAndExports();
 
     restoreThePlayer(d);
     overlord->missionAddPeople.clear();
@@ -485,6 +486,8 @@ bool readSaveGame(const std::string& path, std::string& error) {
         return false;
     }
 
+    // The running game's missions clean up against the game they belong to, before it goes.
+    stopAllMissions();
     freeTutorial();
     shipToLoadFromPipe::loadAllShipsInPipe();
     dropTheRunningGame();
@@ -520,7 +523,6 @@ void processPendingLoad() {
         postInformation("Load failed: " + platform::stripFolder(path) + " (" + error + ")", 1, 0);
         return;
     }
-    stopAllMissions();
     yourShip->footsteps.clear();
     redockingAfterLoad = 1;
     const auto here = yourShip->sys.lock();

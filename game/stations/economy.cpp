@@ -83,7 +83,7 @@ void overlord1::generateEconomy() {
     buildImportExportList();
 }
 
-void overlord1::buildImportExportList() {
+void overlord1::markImportsAndExports() {
     if (!universe) return;
     for (const auto& s : universe->systems) {
         std::size_t importGood = 0, exportGood = 0;
@@ -95,9 +95,17 @@ void overlord1::buildImportExportList() {
         }
         s->majorExportIndex = static_cast<int32_t>(exportGood);
         s->majorImportIndex = static_cast<int32_t>(importGood);
+    }
+}
+
+void overlord1::buildImportExportList() {
+    markImportsAndExports();
+    if (!universe) return;
+    for (const auto& s : universe->systems) {
+        const auto exportGood = static_cast<std::size_t>(s->majorExportIndex);
         s->stock_BaseAvail[exportGood] =
             static_cast<int32_t>(1.0 + platform::Rnd(2.4, 7.5) * goodBaseAvail[exportGood]);
-        s->stock_BaseAvail[importGood] = 0;
+        s->stock_BaseAvail[static_cast<std::size_t>(s->majorImportIndex)] = 0;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <sstream>
+#include <stdexcept>
 
 #include "game/shell/name_helpers.h"
 #include "game/shell/text_helpers.h"
@@ -13,6 +14,7 @@
 #include "game/stations/dialogue_script.h"
 #include "game/stations/goods.h"
 #include "game/stations/interior_figures.h"
+#include "game/stations/lua_host_args.h"
 #include "game/stations/lua_script_engine.h"
 #include "game/stations/person.h"
 #include "game/stations/station.h"
@@ -528,9 +530,12 @@ void startTradeRouteConversation(const std::string& name) {
 
 namespace {
 
+// A script naming someone not at the station gets a script error before anything is written or started.
 template <void (*Start)(const std::string&)>
 int startFromScript(TLuaScriptEngine& engine) {
-    Start(engine.CheckString(1));
+    const std::string name = HostArgs(engine, "createAndStartConversation", 1).text(0);
+    if (!findStationPerson(name)) throw std::runtime_error("Cannot find person " + name);
+    Start(name);
     return 0;
 }
 

@@ -353,8 +353,6 @@ int runFile(E& e) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) == 0 || error)
         throw std::runtime_error("Cannot find file " + path + ".");
-    if (const std::string problem = scriptFileProblem(path); !problem.empty())
-        throw std::runtime_error("Cannot run file " + path + ": " + problem);
     runLuaFile(path, platform::lower(a.text(1)));
     return 0;
 }

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstring>
 #include <iostream>
+#include <span>
+#include <stdexcept>
 
 #include "game/shell/encoded_data.h"
 #include "game/stations/mission_engine.h"
@@ -136,27 +138,6 @@ bool isDataFolderPath(const std::string& path) {
     return true;
 }
 
-// The text of a script file; false with the loader's message in `text` when it cannot be read.
-bool readScriptFile(const std::string& path, std::string& text) {
-    if (!isDataFolderPath(path)) {
-        text = "cannot open " + path + ": scripts are read only from the game's data folder";
-        return false;
-    }
-    auto stream = platform::Stream::open(path, platform::OpenMode::Read);
-    if (!stream) {
-        text = "cannot open " + path;
-        return false;
-    }
-    text = stream->readString(static_cast<size_t>(stream->size()));
-    if (stream->failed()) {
-        text = "cannot read " + path;
-        return false;
-    }
-    // A first line starting with '#' (an interpreter line) is skipped; its line break keeps the numbering.
-    if (!text.empty() && text.front() == '#') text.erase(0, std::min(text.find('\n'), text.size()));
-    return true;
-}
-
 }  // namespace
 
 TLuaScriptEngine::TLuaScriptEngine() { Reset(); }
@@ -280,6 +261,36 @@ int32_t TLuaScriptEngine::ReturnBooleanToLua(int32_t flag) {
     return 0;
 }
 
+bool readScriptFile(const std::string& path, std::string& text) {
+    if (!isDataFolderPath(path)) {
+        text = "cannot open " + path + ": scripts are read only from the game's data folder";
+        return false;
+    }
+    auto stream = platform::Stream::open(path, platform::OpenMode::Read);
+    if (!stream) {
+        text = "cannot open " + path;
+        return false;
+    }
+    text = stream->readString(static_cast<size_t>(stream->size()));
+    if (stream->failed()) {
+        text = "cannot read " + path;
+        return false;
+    }
+    if (path.find("ovl") != std::string::npos) {
+        Bytes plain;
+        std::string problem;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+        if (!decodeData(std::span(bytes, text.size()), plain, problem)) {
+            text = "cannot decode " + path + ": " + problem;
+            return false;
+        }
+        text.assign(plain.begin(), plain.end());
+    }
+    // A first line starting with '#' (an interpreter line) is skipped; its line break keeps the numbering.
+    if (!text.empty() && text.front() == '#') text.erase(0, std::min(text.find('\n'), text.size()));
+    return true;
+}
+
 int32_t TLuaScriptEngine::RunScriptFile(const std::string& path) {
     if (!m_started) return notStarted();
     lua_State* state = m_lua_state;
@@ -397,8 +408,18 @@ int32_t TLuaScriptEngine::ProcessError(int32_t code) {
 }
 
 void runLuaFile(const std::string& path, const std::string& argument) {
+    // Each file runs in a fresh engine, so the engine's own limits never see a script that runs itself.
+    static int32_t depth = 0;
+    if (depth >= kMaxRunLuaFileDepth)
+        throw std::runtime_error("Cannot run file " + path + ": files run each other too deeply");
+    std::string text;
+    if (!readScriptFile(path, text)) throw std::runtime_error("Cannot run file " + path + ": " + text);
+    struct Nesting {
+        Nesting() { ++depth; }
+        ~Nesting() { --depth; }
+    } nesting;
     auto engine = createMissionEngine();
-    if (!engine->RunScriptFile(resolveDataFile(path)))
+    if (engine->SetScriptText(text, "@" + path) == 0 || engine->RunScript() == 0)
         std::cout << "Error: " << engine->GetLastErrorString() << std::endl;
     engine->BeginLUAFunctionCall();
     engine->AddStringParameter(argument);

@@ -62,8 +62,8 @@ public:
     int32_t ReturnNumberToLua(double number);
     int32_t ReturnBooleanToLua(int32_t flag);
 
-    // Loads and runs a script file of the data folder; 1 on success. A file that cannot be loaded fails with
-    // code 1 and the loader's message, a failing run with the run's status code.
+    // Loads (decoded as readScriptFile does) and runs a script file of the data folder; 1 on success. A file
+    // that cannot be loaded fails with code 1 and the loader's message, a failing run with the run's status code.
     int32_t RunScriptFile(const std::string& path);
     // Loads a script text as a chunk named `chunkName` and leaves it ready for RunScript; 1 on success.
     int32_t SetScriptText(const std::string& text, const std::string& chunkName);
@@ -122,8 +122,17 @@ private:
     int32_t m_resultType = kResultNone;
 };
 
-// Runs a Lua file in a fresh mission engine and calls its function "main" with `argument`. A path holding
-// "ovl" is decoded first; a file that fails to load is reported on standard output as "Error: " + the error.
+// The text of a script file in the game's data folder, decoded when its path holds "ovl"; false with the reason
+// in `text` when it is outside that folder or cannot be read or decoded.
+bool readScriptFile(const std::string& path, std::string& text);
+
+// How deeply files run by runLuaFile may run each other.
+constexpr int32_t kMaxRunLuaFileDepth = 8;
+
+// Runs a Lua file (decoded as readScriptFile does) in a fresh mission engine and calls its function "main" with
+// `argument`. A file that cannot be read, or one run more than kMaxRunLuaFileDepth files deep, throws
+// std::runtime_error ("Cannot run file " + path + ": " + why); one that fails to load is reported on standard
+// output as "Error: " + the error.
 void runLuaFile(const std::string& path, const std::string& argument);
 
 }  // namespace game

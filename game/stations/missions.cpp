@@ -2,6 +2,7 @@
 // cancelling and stopping it, the mission board drawn on docking, and what scripts do with the player's missions.
 #include "game/stations/missions.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <iostream>
@@ -11,7 +12,6 @@
 #include "game/frontend/notifications.h"
 #include "game/frontend/timed_texts.h"
 #include "game/shell/diagnostics.h"
-#include "game/shell/encoded_data.h"
 #include "game/shell/galactic_time.h"
 #include "game/shell/name_helpers.h"
 #include "game/shell/resources.h"
@@ -24,7 +24,6 @@
 #include "platform/clock.h"
 #include "platform/maths.h"
 #include "platform/random.h"
-#include "platform/stream.h"
 #include "platform/text.h"
 
 namespace game {
@@ -77,32 +76,17 @@ void stampTakenNow(LUAMission& m) {
 
 }  // namespace
 
-std::string scriptFileProblem(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return "no such file";
-    if (path.find("ovl") == std::string::npos) return "";
-    auto stream = platform::Stream::open(path, platform::OpenMode::Read);
-    if (!stream) return "cannot open it";
-    const std::string coded = stream->readString(static_cast<size_t>(stream->size()));
-    Bytes plain;
-    std::string problem;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(coded.data());
-    if (stream->failed() || !decodeData(std::span(bytes, coded.size()), plain, problem))
-        return problem.empty() ? "cannot read it" : problem;
-    return "";
-}
-
 std::shared_ptr<LUAMission> LUAMission::fromScript(const std::string& file) {
     debugLog("attempting to load LUA file: " + file);
-    const std::string reason = scriptFileProblem(file);
-    if (!reason.empty()) {
-        debugLog("************ MISSION DROPPED " + file + ": " + reason);
+    std::string text;
+    if (!readScriptFile(file, text)) {
+        debugLog("************ MISSION DROPPED " + file + ": " + text);
         return nullptr;
     }
     auto m = std::make_shared<LUAMission>();
     m->se = createMissionEngine();
-    m->filename = file.find("ovl") != std::string::npos ? resolveDataFile(file) : file;
-    if (m->se->RunScriptFile(m->filename) == 0) {
+    m->filename = file;
+    if (m->se->SetScriptText(text, "@" + file) == 0 || m->se->RunScript() == 0) {
         std::cout << "Error: " << m->se->GetLastErrorString() << std::endl;
         debugLog("Error: " + m->se->GetLastErrorString());
     }
@@ -211,12 +195,16 @@ int32_t LUAMission::takeMission() {
         postInformation(refusal, 0, 0);
         return 0;
     }
+    activate();
+    return 0;
+}
+
+void LUAMission::activate() {
     if (yourShip) ++yourShip->missionsAccepted;
-    playerMissions.add(self);
+    playerMissions.add(shared_from_this());
     stampTakenNow(*this);
     // The agreed prize goes along: a haggle may have changed it, and the script pays what was agreed.
     ask("takeMission", 0, prize);
-    return 0;
 }
 
 std::string LUAMission::recordKey() const { return platform::lower(withoutExtension(filename)); }
@@ -227,10 +215,7 @@ int32_t LUAMission::update() {
         ask("cancel", 0);
         if (you && !platform::contains(you->failedMissions, recordKey())) you->failedMissions.push_back(recordKey());
         if (yourShip) ++yourShip->missionsCancelled;
-        missionBoard.remove(this);
-        playerMissions.remove(this);
-        complete = 1;
-        return 1;
+        return finish();
     }
     const int32_t now = platform::millisecs();
     if (now - startUpdate <= updateSpeed) return 0;
@@ -241,7 +226,11 @@ int32_t LUAMission::update() {
         platform::removeFirst(you->failedMissions, recordKey());
     }
     if (yourShip) ++yourShip->missionsCompleted;
-    // A completed offer also leaves the board: still there, it could be taken (and paid) a second time.
+    return finish();
+}
+
+int32_t LUAMission::finish() {
+    // An ended offer also leaves the board: still there, it could be taken (and paid) a second time.
     missionBoard.remove(this);
     playerMissions.remove(this);
     complete = 1;
@@ -366,10 +355,7 @@ void givePlayerMission(const std::string& file) {
     m->readTerms();
     m->imageFile = m->getImageFile();
     debugLog("accepting mission " + file);
-    if (yourShip) ++yourShip->missionsAccepted;
-    playerMissions.add(m);
-    stampTakenNow(*m);
-    m->callLUAFunction("takeMission", 0, "");
+    m->activate();
     notifyImage(shipInfoImage, 2500);
 }
 
@@ -380,19 +366,14 @@ void giveMissionFromConversation(const std::string& file) {
     if (!m) return;
     debugLog("getting proto");
     if (m->CreatePrototype() == 0) return;
-    const std::string refusal = m->canTakeMission();
-    if (!refusal.empty()) {
-        debugLog("can't take mission because " + refusal);
-        return;
-    }
     m->readTerms();
-    debugLog("mission " + file + " added to list from convo...");
     m->takeMission();
 }
 
 void removePlayerMission(const std::string& file) {
+    const std::string key = platform::lower(withoutExtension(file));
     for (size_t i = 0; i < playerMissions.size(); ++i) {
-        if (playerMissions[i] && playerMissions[i]->filename == file) {
+        if (playerMissions[i] && playerMissions[i]->recordKey() == key) {
             playerMissions.remove(playerMissions[i]);
             return;
         }
@@ -400,14 +381,10 @@ void removePlayerMission(const std::string& file) {
 }
 
 int32_t missionHasFinished(const std::string& file) {
-    const std::string key = withoutExtension(file);
+    const std::string key = platform::lower(withoutExtension(file));
     const auto counts = [&key](const platform::TextList& records) {
-        for (const auto& record : records) {
-            std::string entry = platform::lower(record);
-            entry = withoutExtension(entry.substr(0, entry.find('_')));
-            if (entry == key) return true;
-        }
-        return false;
+        return std::any_of(records.begin(), records.end(),
+                           [&key](const std::string& record) { return platform::lower(record) == key; });
     };
     if (!you) return 0;
     if (counts(you->failedMissions)) return 2;

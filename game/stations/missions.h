@@ -32,6 +32,9 @@ public:
     // with the galactic date and time, then the script's takeMission with the agreed prize. A refusal goes to
     // the ticker; 0.
     int32_t takeMission();
+    // Makes the mission the player's without asking canTakeMission: missionsAccepted + 1, joins playerMissions
+    // with the galactic date and time, then the script's takeMission with the agreed prize.
+    void activate();
     // The script's picture, or "data/images/brokenImage.png" when it names none or no such non-empty file.
     std::string getImageFile();
     std::string getBigDesc();
@@ -58,6 +61,8 @@ public:
     int32_t getPeopleFromPassengerMission();
     // Asks the script for the texts, prize, contact and destination; the update clock starts now.
     void readTerms();
+    // The key the player's records keep: the script's path without its extension, lower-cased.
+    std::string recordKey() const;
 
     std::string filename;
     std::string small;  // title
@@ -93,8 +98,8 @@ private:
     bool ask(const std::string& function, int32_t resultCount, std::optional<double> argument = std::nullopt);
     std::string askText(const std::string& function);
     int32_t askNumber(const std::string& function);
-    // The key the player's records keep: the file name without its extension, lower-cased.
-    std::string recordKey() const;
+    // Ends the mission: it leaves the board and the player's list and is complete. 1.
+    int32_t finish();
     // Draws the haggle odds and lines, and whether the offer is written in the alien script.
     void drawOfferTerms();
 };
@@ -139,11 +144,9 @@ void removePlayerMission(const std::string& file);
 // 2 when a mission of that file was failed, else 1 when one was completed, else 0.
 int32_t missionHasFinished(const std::string& file);
 // The conversation command "givemission": the mission of the file becomes active when its script lets the
-// player take it (no mission is stopped). A missing or damaged file is traced and gives nothing.
+// player take it (a refusal goes to the ticker; no mission is stopped). A missing or damaged file is traced and
+// gives nothing.
 void giveMissionFromConversation(const std::string& file);
-// Why a script file cannot be run, or "" when it can: it must exist, and a coded one must decode (decoding
-// ends the program on a damaged file, which a script's file must never do).
-std::string scriptFileProblem(const std::string& path);
 // Cancels (forced) the first active mission whose long description mentions the text, ignoring case.
 void cancelMissionMentioning(const std::string& text);
 

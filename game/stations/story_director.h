@@ -44,8 +44,10 @@ public:
     // makes each good cheap in one system and dear in another (one trade route per good, replacing all routes)
     // and marks the imports and exports.
     void generateEconomy();
-    // Marks every system's import (highest price against the base price) and export (lowest) good, restocks
-    // the export good and empties the import good's stock.
+    // Marks every system's import (highest price against the base price) and export (lowest) good; the stock
+    // stays as it is (a loaded game keeps its saved markets).
+    void markImportsAndExports();
+    // Marks the imports and exports, restocks the export good and empties the import good's stock.
     void buildImportExportList();
     // "goods" writes debugfiles/goods.csv, "routes" debugfiles/routes.csv; any other kind does nothing.
     void outputEconomy(const std::string& kind);

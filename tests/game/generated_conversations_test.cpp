@@ -276,6 +276,13 @@ TEST_F(GeneratedConversationsTest, ScriptsStartTheConversationsByThePersonsName)
     ASSERT_EQ(topicQueue.size(), 1u);
     EXPECT_EQ(topicQueue.first()->drone, dealer_);
     EXPECT_EQ(scriptChoices(running()).at(0).text, "Hey, can you help me change my ship's reg?");
+
+    // Someone not at the station is a script error, and nothing starts.
+    ASSERT_EQ(engine.SetScriptText("createAndStartCrimRecordConversation('Nobody Here')", "test"), 1);
+    EXPECT_EQ(engine.RunScript(), 0);
+    EXPECT_NE(engine.GetLastErrorString().find("Cannot find person Nobody Here"), std::string::npos)
+        << engine.GetLastErrorString();
+    EXPECT_EQ(topicQueue.size(), 1u);
 }
 
 }  // namespace

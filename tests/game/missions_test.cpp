@@ -70,10 +70,7 @@ protected:
         clock_.advance(401);
         updateAllMissions();
     }
-    static std::string kindOf(const LUAMission& m) {
-        const std::string name = fs::path(m.filename).filename().string();
-        return name.substr(0, name.find('_'));
-    }
+    static std::string kindOf(const LUAMission& m) { return fs::path(m.filename).stem().string(); }
     // Writes a mission script as the data build stores it (coded).
     static void writeMission(const std::string& kind, const std::string& source) {
         std::ofstream("data/missions/" + kind + ".lua") << source;
@@ -102,6 +99,8 @@ TEST_F(MissionTest, TheBoardOffersTheAuthoredKindsWithTheirTerms) {
     // local couriers.
     EXPECT_EQ(kinds, (std::vector<std::string>{"courier1", "courier2", "bounty", "bounty", "bounty", "junk1",
                                                "courier2", "courier2"}));
+    for (const auto& entry : fs::directory_iterator("data/missions"))
+        EXPECT_NE(entry.path().extension(), ".tmp") << "scripts are decoded in memory: " << entry.path();
 
     // A station's own board (a busy, unsafe system) holds only offers of the authored kinds.
     home_->technology = 1.0f;
@@ -232,6 +231,22 @@ TEST_F(MissionTest, ABountyTriggerSpawnsThePirateAndDestroyingItPays) {
     EXPECT_FALSE(playerMissions.contains(bounty));
     updateMissionTriggers();
     EXPECT_TRUE(triggerList.empty()) << "no mission needs the ship any more";
+
+    // A bounty given up before its pirate appears leaves no pirate behind.
+    const auto dropped = LUAMission::createMission("bounty");
+    ASSERT_TRUE(dropped);
+    takeMission(dropped);
+    ASSERT_EQ(triggerList.size(), 1u);
+    const auto unused = getSystemFromName(triggerList.first()->system);
+    ASSERT_TRUE(unused);
+    dropped->cancel(1);
+    updateAllMissions();
+    ASSERT_FALSE(playerMissions.contains(dropped));
+    flyIn(unused);
+    updateMissionTriggers();
+    shipToLoadFromPipe::loadAllShipsInPipe();
+    EXPECT_TRUE(triggerList.empty());
+    EXPECT_FALSE(getShipByName(dropped->destination));
 }
 
 TEST_F(MissionTest, TriggersFireInTheirSystemOnce) {
@@ -271,7 +286,7 @@ TEST_F(MissionTest, BrokenMissionScriptsAreDroppedWithATrace) {
         const char* kind;
         const char* trace;
     };
-    for (const Case& c : {Case{"nosuch", "************ MISSION DROPPED data/missions/nosuch.ovl: no such file"},
+    for (const Case& c : {Case{"nosuch", "************ MISSION DROPPED data/missions/nosuch.ovl: cannot open"},
                           Case{"damaged", "************ MISSION DROPPED data/missions/damaged.ovl"},
                           Case{"syntax", "Error: "}, Case{"explodes", "************ COULD NOT COMPILE"},
                           Case{"noprize", "attempting to load LUA file: data/missions/noprize.ovl"}}) {
@@ -309,6 +324,18 @@ TEST_F(MissionTest, GivingAMissionStopsTheOthers) {
     EXPECT_EQ(storyVars[7], 2) << "both cleaned up";
     ASSERT_EQ(playerMissions.size(), 1u);
     EXPECT_EQ(kindOf(*playerMissions.first()), "courier1");
+
+    // A script removes it by the file it gave, whatever the case.
+    removePlayerMission("Data/Missions/Courier1.ovl");
+    EXPECT_TRUE(playerMissions.empty());
+
+    // The given mission's script is told its prize, as a taken offer's is.
+    writeMission("told", R"(
+        function prototype() return 1 end
+        function getPrize() return 40 end
+        function takeMission(prize) setStoryVar(8, prize) end)");
+    givePlayerMission("data/missions/told.ovl");
+    EXPECT_EQ(storyVars[8], 40);
 }
 
 // Runs `call` as the body of a script function in a fresh mission engine; the result or the error.
@@ -338,10 +365,13 @@ TEST_F(MissionTest, HostFunctionsAnswerGoodAndBadArguments) {
     player_->missionsCompleted = 3;
     you->poss = {"watch", "gold watch"};
     you->contacts = {"jim - trader", "bob - smuggler", "bobby - pilot"};
-    you->failedMissions = {"data/missions/cargo1_ABCDEF"};
-    you->successfullyCompletedMissions = {"data/missions/cargo1_QRSTUV"};
+    you->failedMissions = {"data/missions/cargo1"};
+    you->successfullyCompletedMissions = {"data/missions/cargo1", "data/missions/photo_planet"};
     home_->sunInfo = "G Class Sun";
     std::ofstream("data/damaged.ovl") << "not a coded file";
+    // A file that runs itself stops at the nesting limit.
+    std::ofstream("data/itself.lua")
+        << "function main(a) setStoryVar(9, getStoryVar(9) + 1) runFile('data/itself.lua', a) end";
     struct Case {
         const char* body;
         bool ok;
@@ -360,6 +390,8 @@ TEST_F(MissionTest, HostFunctionsAnswerGoodAndBadArguments) {
         {"if haveJunkMission() then return 'taken' end return 'not'", true, "'taken'"},
         {"return haveJunkMission()", true, number(0)},
         {"return missionHasFinished('data/missions/cargo1.ovl')", true, number(2)},
+        {"return missionHasFinished('Data/Missions/Photo_Planet.ovl')", true, number(1)},
+        {"return missionHasFinished('data/missions/photo.ovl')", true, number(0)},
         {"return getSunClassOfSystem(getYourSystem())", true, "' g class, yellow star'"},
         {"return getDistanceToSystem('nowhere')", true, number(0)},
         {"return getRandomStation('nowhere')", true, "''"},
@@ -372,6 +404,7 @@ TEST_F(MissionTest, HostFunctionsAnswerGoodAndBadArguments) {
         {"positionShipAt_Planet('x', 'no planet')", false, "There is no planet 'no planet'"},
         {"runFile('data/none.lua', 'a')", false, "Cannot find file data/none.lua."},
         {"runFile('data/damaged.ovl', 'a')", false, "Cannot run file data/damaged.ovl"},
+        {"runFile('data/itself.lua', 'a') return getStoryVar(9)", true, number(kMaxRunLuaFileDepth)},
         {"changeShipTo('flying brick')", false, "There is no ship kind 'flying brick'"},
         {"return io.open('x')", false, "attempt to index global 'io'"},
     };

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "game/ships/wanted_list.h"
 #include "game/ships/weapons.h"
 #include "game/stations/goods.h"
+#include "game/stations/missions.h"
 #include "game/stations/availability_grants.h"
 #include "game/stations/person.h"
 #include "game/stations/station.h"
@@ -157,9 +160,15 @@ TEST_F(SaveGamesTest, ALoadedGameIsTheSavedOneDockedAtItsStation) {
     ASSERT_EQ(farStation->destroyed, 0);
     ASSERT_EQ(visited->visible, 0);
     upgradeAvailabilityList.clear();
+    // A mission of the running game cleans up against that game, never against the loaded one.
+    std::ofstream("data/cleanup.lua") << "function cleanUp() takePlayerMoney(100) end";
+    const auto running = LUAMission::fromScript("data/cleanup.lua");
+    ASSERT_TRUE(running);
+    playerMissions.add(running);
     const auto oldShip = yourShip;
     pendingLoadFile = "save/my game.2961";
     processPendingLoad();
+    EXPECT_TRUE(playerMissions.empty());
 
     ASSERT_TRUE(yourShip);
     EXPECT_NE(yourShip, oldShip);
@@ -256,6 +265,14 @@ TEST_F(SaveGamesTest, TradeRoutesComeBackWithTheProfitTheyWereSavedWith) {
     std::vector<std::tuple<std::string, std::string, int32_t, int32_t, int32_t>> saved;
     for (const auto& r : tradeRoutes)
         saved.emplace_back(r->fromStation.lock()->name, r->toStation.lock()->name, r->carryingIndex, r->life, r->profit);
+    // Markets as trading leaves them: some stock of the import, little of the export.
+    using Market = std::tuple<int32_t, int32_t, decltype(system::stock_BaseAvail), decltype(system::stock_BaseCost)>;
+    std::map<std::string, Market> markets;
+    for (const auto& s : universe->systems) {
+        s->stock_BaseAvail[static_cast<std::size_t>(s->majorExportIndex)] = 3;
+        s->stock_BaseAvail[static_cast<std::size_t>(s->majorImportIndex)] = 11;
+        markets[s->name] = {s->majorImportIndex, s->majorExportIndex, s->stock_BaseAvail, s->stock_BaseCost};
+    }
     ASSERT_TRUE(writeSaveGame("save\\routes.2961"));
 
     startNewGame(1);
@@ -268,9 +285,11 @@ TEST_F(SaveGamesTest, TradeRoutesComeBackWithTheProfitTheyWereSavedWith) {
     for (const auto& r : tradeRoutes)
         loaded.emplace_back(r->fromStation.lock()->name, r->toStation.lock()->name, r->carryingIndex, r->life, r->profit);
     EXPECT_EQ(loaded, saved);
-    // Loading marks the imports again: no system keeps stock of its import.
+    // The markets come back as saved, with the marks their prices give.
     for (const auto& s : universe->systems)
-        EXPECT_EQ(s->stock_BaseAvail[static_cast<std::size_t>(s->majorImportIndex)], 0) << s->name;
+        EXPECT_EQ((Market{s->majorImportIndex, s->majorExportIndex, s->stock_BaseAvail, s->stock_BaseCost}),
+                  markets.at(s->name))
+            << s->name;
 }
 
 TEST_F(SaveGamesTest, TheWantedBoardAndTheBattlesComeBackFromALoad) {
