@@ -344,9 +344,9 @@ TEST_F(LuaScriptFileTest, RunLuaFileCallsMainWithItsArgument) {
     ::testing::internal::CaptureStdout();
     runLuaFile("data/scripts/hello.lua", "there");
     runLuaFile("data/scripts/coded.ovl", "copy");
-    runLuaFile("data/scripts/missing.lua", "nobody");
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "hello there\ndecoded copy\nError: cannot open data/scripts/missing.lua\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "hello there\ndecoded copy\n");
+    // A file that cannot be read fails the caller (a script's runFile) instead of running nothing.
+    EXPECT_THROW(runLuaFile("data/scripts/missing.lua", "nobody"), std::runtime_error);
 }
 
 }  // namespace
