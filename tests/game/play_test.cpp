@@ -215,29 +215,33 @@ protected:
     // Empties a screenshot no longer wanted. The file stays, as the game numbers each new one after the last.
     static void discardScreenshot(int number) { std::filesystem::resize_file(screenshotName(number), 0); }
 
-    // Waits until the player's ship of a new game shows at the centre of a still scene: the screen fades in from
-    // black and the view zooms out to its flying zoom; then, idle, the scene stays as bright as a second before,
-    // with nearly every bright point where it was. The last screenshot of the wait; none when the wait failed.
+    // Waits until the player's ship of a new game shows at the centre of a settled scene: the screen fades in from
+    // black and the view zooms out to its flying zoom; then, idle, the scene keeps as many bright points over two
+    // seconds (asteroids turn in place, so points may move, but their number holds once the zoom has ended). The
+    // last screenshot of the wait; none when the wait failed.
     platform::PixmapPtr waitForTheShipAtRest() {
-        platform::PixmapPtr idle, stillIdle;
+        platform::PixmapPtr first, second, third;
+        const auto steady = [](const platform::PixmapPtr& a, const platform::PixmapPtr& b) {
+            const SceneChange change = sceneChange(*a, *b);
+            const double grown = static_cast<double>(change.pointsAfter) - static_cast<double>(change.points);
+            return change.points > 50 && std::abs(grown) <= 0.05 * static_cast<double>(change.points);
+        };
         const auto settled = [&] {
-            if (!idle || !stillIdle || brightPixelsAtTheCentre(*stillIdle, 64) <= 40) return false;
-            const SceneChange resting = sceneChange(*idle, *stillIdle);
-            const double grown = static_cast<double>(resting.pointsAfter) - static_cast<double>(resting.points);
-            return resting.points > 50 && std::abs(grown) <= 0.05 * static_cast<double>(resting.points) &&
-                   resting.moved * 10 <= resting.points;
+            return first && second && third && brightPixelsAtTheCentre(*third, 64) > 40 && steady(first, second) &&
+                   steady(second, third) && steady(first, third);
         };
         for (int attempt = 0; attempt < 40 && !settled(); ++attempt) {
             std::this_thread::sleep_for(std::chrono::seconds(1));
-            idle = stillIdle;
-            stillIdle = screenshot();
-            if (!stillIdle) return nullptr;
+            first = second;
+            second = third;
+            third = screenshot();
+            if (!third) return nullptr;
         }
         if (!settled()) {
-            ADD_FAILURE() << "the player's ship never showed at the centre of a still scene";
+            ADD_FAILURE() << "the player's ship never showed at the centre of a settled scene";
             return nullptr;
         }
-        return stillIdle;
+        return third;
     }
 
     // VOIDREND_PLAY_SHOTS names a folder that keeps the screenshots not discarded, to look at, whether the test
@@ -285,7 +289,8 @@ TEST_F(PlayTest, HoldingTheThrustKeyMovesTheShipAgainstTheStars) {
         << flown.moved << " of " << flown.points << " bright points of the scene moved";
     EXPECT_GE(std::abs(flown.dx) + std::abs(flown.dy), 10)
         << "the scene moved by (" << flown.dx << ", " << flown.dy << ")";
-    EXPECT_GE(flown.carried, 0.3) << "one shift carries the moved points: " << flown.carried;
+    // The turning asteroids move points of their own, so a fifth carried by one shift shows the flight.
+    EXPECT_GE(flown.carried, 0.2) << "one shift carries the moved points: " << flown.carried;
     EXPECT_EQ(game_.terminate(), 0) << "the game wrote:\n" << get("run.log");
 }
 
