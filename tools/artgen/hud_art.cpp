@@ -283,14 +283,15 @@ Picture title(const data_manifest::Entry& e) {
     Canvas c(w, h);
     float unit = 8;
     std::string name = "VOIDREND";
-    float tx = (w - textWidth(name, unit)) / 2.0f, ty = 24;
+    // Drawn 1.4 times its size above the title menu's buttons: the year must end above the picture's lower fifth.
+    float tx = (w - textWidth(name, unit)) / 2.0f, ty = 14;
     Canvas glowLayer(w, h);
     drawText(glowLayer, name, tx, ty, unit, Rgba{0.3f, 0.6f, 1, 1});
     for (int k = 0; k < 3; ++k) c.drawTransformed(glowLayer, w / 2.0f, h / 2.0f, 0, 1.0f + 0.015f * (k + 1), 0.25f, Blend::Add);
     drawText(c, name, tx, ty, unit, Rgba{0.88f, 0.93f, 1, 1});
     c.rect(static_cast<int>(tx), static_cast<int>(ty + 62), textWidth(name, unit), 2, Rgba{0.4f, 0.7f, 1, 0.8f});
     std::string year = "2961";
-    drawText(c, year, (w - textWidth(year, 3)) / 2.0f, ty + 72, 3, Rgba{0.6f, 0.8f, 1, 1});
+    drawText(c, year, (w - textWidth(year, 3)) / 2.0f, ty + 68, 3, Rgba{0.6f, 0.8f, 1, 1});
     return c;
 }
 
