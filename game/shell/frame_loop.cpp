@@ -1,5 +1,6 @@
 // The frame loop's steps, in the order the game runs them each frame.
 #include "game/frontend/cockpit.h"
+#include "game/frontend/developer_console.h"
 #include "game/frontend/menus.h"
 #include "game/frontend/pages.h"
 #include "game/frontend/photographs.h"
@@ -88,13 +89,17 @@ void fadeAlways() {
 const FrameStep kFrameSteps[] = {
     {"end on signal", nullptr, platform::endProgramIfAsked},
     {"sample input", nullptr, platform::sampleInput},
-    // An open page keeps its Escape hit: the key is polled only when no page is open.
-    {"options menu", [] { return activeScreen == 0 && platform::keyHit(platform::key::kEscape) > 0; },
+    // An open page or the developer console keeps its Escape hit: the key is polled only when neither is open.
+    {"options menu",
+     [] {
+         return activeScreen == 0 && !developerConsoleOpen() && platform::keyHit(platform::key::kEscape) > 0;
+     },
      [] { optionsMenu(0); }},
     {"ship load queue", nullptr, [] { shipToLoadFromPipe::updateLoadShipPipeline(); }},
     {"clear screen", nullptr, platform::cls},
     {"frame counter", nullptr, [] { fpsCounter.calc(); }},
     {"frame input", nullptr, updateFrameInput},
+    {"developer console input", [] { return developerConsole != nullptr; }, updateDeveloperConsoleInput},
     {"screen shake", nullptr, [] { updateScreenShake(0); }},
     {"pending load", nullptr, processPendingLoad},
     {"loading screen", nullptr, rearmLoadingScreen},
@@ -184,6 +189,7 @@ const FrameStep kFrameSteps[] = {
     {"fade in space", [] { return screenFadeAlpha > 0.001f && (!yourShip || yourShip->docked == 0); },
      fadeInSpace},
     {"fade", nullptr, fadeAlways},
+    {"developer console", developerConsoleOpen, [] { developerConsole->Draw(); }},
     {"screenshot", [] { return keyHitThisFrame(platform::key::kF12) > 0; },
      [] { takeScreenshot("screenshots/ingame"); }},
     {"collision layers", nullptr, [] { platform::collisionLayers().clear(); }},

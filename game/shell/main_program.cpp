@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "game/frontend/developer_console.h"
 #include "game/frontend/menus.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/ship_kinds.h"
@@ -156,6 +157,7 @@ void mainProgram(const std::vector<std::string>& arguments) {
     platform::flushKeys();
     platform::setScale(1, 1);
     loadResources2();
+    if (debugMode != 0) setupDeveloperConsole();  // F10 shows it in play
 
     std::string& audioDriver = settingsTexts[kSettingAudioDriver];
     if (audioDriver.empty() || audioDriver == "openal") audioDriver = "freeaudio";

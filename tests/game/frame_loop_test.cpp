@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "game/frontend/developer_console.h"
 #include "game/frontend/pages.h"
+#include "game/shell/input_sampling.h"
 #include "game/shell/main_program.h"
 #include "game/shell/resources.h"
 #include "game/ships/player_ship.h"
@@ -49,6 +51,7 @@ protected:
         cursorImage = nullptr;
         yourShip = nullptr;
         universe = nullptr;
+        developerConsole = nullptr;
         TempFolderTest::TearDown();
     }
 
@@ -137,6 +140,31 @@ TEST_F(FrameLoopTest, EscapeOpensTheOptionsMenuOnlyWhenNoPageIsOpen) {
 
     trace = pass();
     EXPECT_FALSE(ran(trace, "options menu"));
+}
+
+// While the developer console shows, it takes the frame's keys: Escape opens no menu and the game sees no key
+// hit but F12's, which still saves a screenshot with the console drawn before it.
+TEST_F(FrameLoopTest, TheDeveloperConsoleTakesTheKeysWhileItShows) {
+    setupDeveloperConsole();
+    Trace trace = pass(keyHitsFrame({121}));
+    ASSERT_TRUE(developerConsoleOpen());
+    EXPECT_LT(at(trace, "frame input"), at(trace, "developer console input"));
+
+    const platform::ScriptedFrame keys = keyHitsFrame({platform::key::kEscape, 'S', platform::key::kF12});
+    int32_t gameSawS = -1, gameSawF12 = -1;
+    trace = pass(keys, [&](std::string_view step) {
+        if (step != "updateSmallShips") return;
+        gameSawS = keyHitThisFrame('S');
+        gameSawF12 = keyHitThisFrame(platform::key::kF12);
+    });
+    EXPECT_FALSE(ran(trace, "options menu"));
+    EXPECT_EQ(gameSawS, 0);
+    EXPECT_EQ(gameSawF12, 1);
+    EXPECT_LT(at(trace, "developer console"), at(trace, "screenshot"));
+
+    trace = pass(keyHitsFrame({121}));
+    EXPECT_FALSE(developerConsoleOpen());
+    EXPECT_FALSE(ran(pass(), "developer console"));
 }
 
 TEST_F(FrameLoopTest, F12SavesANumberedScreenshot) {
