@@ -4,6 +4,8 @@
 #include "compile_figures.h"
 
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -84,6 +86,13 @@ double milliseconds(const std::function<void()>& work) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The page faults of this process so far that needed no read from disk: each is a fresh page touched first.
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // Runs this program again with the option and reads the numbers it prints; false when the run fails.
 bool childFigures(const char* self, const char* option, double* figures, int count) {
     const std::string command = std::string("'") + self + "' " + option;
@@ -96,23 +105,30 @@ bool childFigures(const char* self, const char* option, double* figures, int cou
 
 }  // namespace
 
-int measureFirstCompile(bool memory) {
+int measureFirstCompile(FirstCompile side) {
+    if (side == FirstCompile::LUA) {
+        const std::string lua = luaProgram();
+        LuaSide lua54(LuaKind::LUA54);
+        lua54.prepare("function bench() return 0 end\n");
+        const long faults = minorFaults();
+        const double luaMs = milliseconds([&] { lua54.load(lua); });
+        std::printf("%.3f %ld\n", luaMs, minorFaults() - faults);
+        return 0;
+    }
     const std::string script = engineProgram();
     EngineSide engine;
-    if (memory) {
+    if (side == FirstCompile::ENGINE_MEMORY) {
         openHeapWindow();
         engine.release(engine.compile(script, kFlags));
         std::printf("%lld\n", static_cast<long long>(closeHeapWindow().live));
         return 0;
     }
-    const std::string lua = luaProgram();
     KRL_Module module = 0;
+    const long faults = minorFaults();
     const double engineMs = milliseconds([&] { module = engine.compile(script, kFlags); });
+    const long engineFaults = minorFaults() - faults;
     engine.release(module);
-    LuaSide lua54(LuaKind::LUA54);
-    lua54.prepare("function bench() return 0 end\n");
-    const double luaMs = milliseconds([&] { lua54.load(lua); });
-    std::printf("%.3f %.3f\n", engineMs, luaMs);
+    std::printf("%.3f %ld\n", engineMs, engineFaults);
     return 0;
 }
 
@@ -163,9 +179,12 @@ void printCompileFigures(const char* self, int runs) {
     const int64_t luaHeld = lua54.heldBytes() - luaBefore;
     lua54.dropLoaded();
 
-    double firstMs[2];
+    // Each side's first compile in a fresh process of its own: [0] milliseconds, [1] page faults.
+    double engineFirst[2];
+    double luaFirst[2];
     double firstKept = 0;
-    const bool first = childFigures(self, "--first-compile", firstMs, 2);
+    const bool first = childFigures(self, "--first-compile", engineFirst, 2) &&
+                       childFigures(self, "--first-load-lua", luaFirst, 2);
     const bool firstMemory = childFigures(self, "--first-compile-memory", &firstKept, 1);
 
     std::printf("\nCompiling %.0f lines (engine %.0f bytes, Lua %.0f bytes)       engine      Lua 5.4    ratio\n",
@@ -175,8 +194,10 @@ void printCompileFigures(const char* self, int runs) {
     std::printf("  million lines per second                              %9.2f    %9.2f\n",
                 lines / engineMs / 1000.0, lines / luaMs / 1000.0);
     if (first) {
-        std::printf("  first compile in a process (ms)                       %9.2f    %9.2f    %5.2f\n", firstMs[0],
-                    firstMs[1], firstMs[0] / firstMs[1]);
+        std::printf("  first compile in a process of its own (ms)            %9.2f    %9.2f    %5.2f\n",
+                    engineFirst[0], luaFirst[0], engineFirst[0] / luaFirst[0]);
+        std::printf("  its page faults (fresh pages touched)                 %9.0f    %9.0f    %5.2f\n",
+                    engineFirst[1], luaFirst[1], engineFirst[1] / luaFirst[1]);
     } else {
         std::printf("  first compile in a process: the child run failed\n");
     }

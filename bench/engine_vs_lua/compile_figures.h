@@ -7,8 +7,15 @@ namespace bench {
 // Measures and prints the figures; `self` is this program's path, run again for the first compile in a process.
 void printCompileFigures(const char* self, int runs);
 
-// The first compile in a fresh process: prints the engine's and Lua 5.4's milliseconds, or (memory) the bytes the
-// engine keeps after releasing the module, counted in a run of its own so that counting costs no time above.
-int measureFirstCompile(bool memory);
+// What a fresh process measures of its first compile.
+enum class FirstCompile {
+    ENGINE,         // the engine's milliseconds and page faults
+    LUA,            // Lua 5.4's load: its milliseconds and page faults
+    ENGINE_MEMORY,  // the bytes the engine keeps after releasing the module (counting costs time, so a run of its own)
+};
+
+// The first compile in a fresh process, each side in a process of its own so that neither reuses the pages the other
+// freed: prints the figures the kind names.
+int measureFirstCompile(FirstCompile side);
 
 }  // namespace bench

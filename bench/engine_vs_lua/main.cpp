@@ -6,6 +6,9 @@
 //   engine_vs_lua [--runs=N] [--only=TEXT] [--no-compile] [--engine-only]
 //
 // --engine-only runs the engine's side alone (for profiles), once per case after the first run.
+// --first-compile (the engine) and --first-load-lua (Lua 5.4) each print the milliseconds and page faults of the
+// side's first compile in this fresh process; --first-compile-memory prints what the engine keeps after it. The
+// compile figures run this program again with them.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -71,8 +74,11 @@ int profileEngine(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--first-compile") == 0) return measureFirstCompile(false);
-    if (argc == 2 && std::strcmp(argv[1], "--first-compile-memory") == 0) return measureFirstCompile(true);
+    if (argc == 2 && std::strcmp(argv[1], "--first-compile") == 0) return measureFirstCompile(FirstCompile::ENGINE);
+    if (argc == 2 && std::strcmp(argv[1], "--first-load-lua") == 0) return measureFirstCompile(FirstCompile::LUA);
+    if (argc == 2 && std::strcmp(argv[1], "--first-compile-memory") == 0) {
+        return measureFirstCompile(FirstCompile::ENGINE_MEMORY);
+    }
     const Options options = parse(argc, argv);
     if (options.engineOnly) return profileEngine(options);
 
