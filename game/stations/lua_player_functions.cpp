@@ -1,10 +1,11 @@
 // Lua host functions for the player and the story: money and statistics, the player's ship and character, the
 // story variables, conversations and files, countdown timers, the player's missions and messages. A name the
 // script gives that the game cannot find fails the script call with a clear message (never the game).
+#include <algorithm>
 #include <array>
-#include <filesystem>
 #include <stdexcept>
 
+#include "game/frontend/cut_scenes.h"
 #include "game/frontend/death_screen.h"
 #include "game/frontend/dialogs.h"
 #include "game/frontend/notifications.h"
@@ -18,6 +19,7 @@
 #include "game/ships/ship_kinds.h"
 #include "game/ships/shooter.h"
 #include "game/ships/upgrades.h"
+#include "game/ships/wanted_list.h"
 #include "game/stations/conversations.h"
 #include "game/stations/goods.h"
 #include "game/stations/interior_figures.h"
@@ -27,6 +29,8 @@
 #include "game/stations/person.h"
 #include "game/stations/story_director.h"
 #include "game/stations/station.h"
+#include "game/stations/station_lookup.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/maths.h"
 #include "platform/random.h"
@@ -122,7 +126,9 @@ int giveCargo(E& e) {
     const HostArgs a(e, "giveCargo", 2);
     const int32_t good = getGoodIndex(a.text(0));
     const int32_t index = good >= 0 && good < kGoodCount ? good : 0;
-    ship().cargo[static_cast<size_t>(index)] += platform::textToInt(a.text(1));
+    // A script taking back more than is aboard (sold meanwhile) empties the entry; it never goes below 0.
+    int32_t& held = ship().cargo[static_cast<size_t>(index)];
+    held = std::max(0, held + platform::textToInt(a.text(1)));
     return 0;
 }
 
@@ -252,8 +258,16 @@ int clearContacts(E& e) {
 
 int addCriminalRecord(E& e) {
     const HostArgs a(e, "addCriminalRecord", 1);
-    const std::string offence = platform::upper(a.text(0));
-    if (!platform::contains(player().crim_record, offence)) player().crim_record.push_back(offence);
+    const std::string offence = a.text(0);
+    const std::string entry = platform::upper(offence);
+    if (!platform::contains(player().crim_record, entry)) player().crim_record.push_back(entry);
+    if (platform::lower(offence).find("dead/alive") != std::string::npos &&
+        wantedList.isOnTheWantedList("john tamber") == 0) {
+        // The list makes the player's own row (bounty, kills, ship and system) from a stored one.
+        platform::TextList entries = wantedList.wanted;
+        entries.push_back("john tamber");
+        wantedList.loadFromEntries(entries);
+    }
     return 0;
 }
 
@@ -330,12 +344,57 @@ int setTaoistPasswordActive(E& e) {
 int isSpecialPerson(E& e) {
     const HostArgs a(e, "isSpecialPerson", 1);
     const std::string name = platform::lower(a.text(0));
-    const auto nearest = ship().getNearestStation();
+    const auto nearest = ship().nearestStation.lock();
     const std::string stationName = nearest ? platform::lower(nearest->name) : "";
     const auto& people = overlord->missionAddPeople;
     return a.yesNo(std::any_of(people.begin(), people.end(), [&](const addPersonProtocol1& p) {
         return platform::lower(p.name) == name && nearest && platform::lower(p.statName) == stationName;
     }));
+}
+
+int getMissionAnswer(E& e) { return HostArgs(e, "getMissionAnswer", 0).returns(overlord->getMissionAnswer(1)); }
+
+int setMissionAnswer(E& e) {
+    const HostArgs a(e, "setMissionAnswer", 1);
+    overlord->setMissionAnswer(a.integer(0));
+    return 0;
+}
+
+int addPersonToStation(E& e) {
+    const HostArgs a(e, "addPersonToStation", 3);
+    overlord->addPersonProtocol(a.text(0), findStationByName(a.text(1)), a.text(2), "");
+    return 0;
+}
+
+int removePersonFromStation(E& e) {
+    const HostArgs a(e, "removePersonFromStation", 2);
+    overlord->removeAddPersonProtocol(a.text(0), a.text(1));
+    return 0;
+}
+
+int setPersonLocation(E& e) {
+    const HostArgs a(e, "setPersonLocation", 2);
+    overlord->setPersonProtocolLocation(a.text(0), a.text(1));
+    return 0;
+}
+
+int setPersonScriptFile(E& e) {
+    const HostArgs a(e, "setPersonScriptFile", 2);
+    overlord->setPersonProtocolScript(a.text(0), a.text(1));
+    return 0;
+}
+
+// True when a non-empty file exists at the game path.
+bool nonEmptyFile(const std::string& path) {
+    return platform::fileType(path) == platform::FileType::File && platform::fileSize(path) > 0;
+}
+
+int startCutScene(E& e) {
+    const HostArgs a(e, "startCutScene", 2);
+    const std::string file = a.text(0);
+    if (!nonEmptyFile(file)) throw std::runtime_error("Cannot find scene file " + file + ".");
+    cutScene::runCutScene(file, a.text(1));
+    return 0;
 }
 
 int startConversation(E& e) {
@@ -350,8 +409,7 @@ int startConversation(E& e) {
 int runFile(E& e) {
     const HostArgs a(e, "runFile", 2);
     const std::string path = a.text(0);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) == 0 || error)
+    if (!nonEmptyFile(path))
         throw std::runtime_error("Cannot find file " + path + ".");
     runLuaFile(path, platform::lower(a.text(1)));
     return 0;
@@ -570,6 +628,13 @@ constexpr HostFunctionEntry kPlayerFunctions[] = {
     {"setPoliceOfficerActive", setPoliceOfficerActive},
     {"setTaoistPasswordActive", setTaoistPasswordActive},
     {"isSpecialPerson", isSpecialPerson},
+    {"getMissionAnswer", getMissionAnswer},
+    {"setMissionAnswer", setMissionAnswer},
+    {"addPersonToStation", addPersonToStation},
+    {"removePersonFromStation", removePersonFromStation},
+    {"setPersonLocation", setPersonLocation},
+    {"setPersonScriptFile", setPersonScriptFile},
+    {"startCutScene", startCutScene},
     {"startConversation", startConversation},
     {"runFile", runFile},
     {"createTimer", createTimer},

@@ -1,11 +1,12 @@
 // Lua host functions for places, ships and items: star systems, stations and planets, the ships scripts make,
-// move and watch, cleaners and mission triggers, junk, equipment availability, random names and the line
-// puzzle. A system, station, planet or ship the script names that does not exist gives 0 or "" where a plain
+// move and watch, cleaners and mission triggers, cargo containers, junk, photographs, equipment availability,
+// random names and the line puzzle. A system, station, planet or ship the script names that does not exist gives 0 or "" where a plain
 // answer exists, and otherwise fails the script call with a clear message (never the game).
 #include <filesystem>
 #include <stdexcept>
 
 #include "game/frontend/notifications.h"
+#include "game/frontend/photographs.h"
 #include "game/frontend/timed_texts.h"
 #include "game/scripthost/minigames/line_puzzle.h"
 #include "game/shell/diagnostics.h"
@@ -30,6 +31,7 @@
 #include "game/stations/station.h"
 #include "game/stations/station_lookup.h"
 #include "game/universe/body.h"
+#include "game/universe/debris.h"
 #include "game/universe/factions.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
@@ -396,6 +398,58 @@ int createMissionBountyTrigger(E& e) {
     return 0;
 }
 
+// ---- Objects in space ----
+
+// The station a script names; a script error when there is none.
+std::shared_ptr<station> namedStation(const std::string& name) {
+    const auto found = findStationByName(name);
+    if (!found) throw std::runtime_error("Cannot find station " + name);
+    return found;
+}
+
+// The first cargo container (suspect equipment included) of that name; none when there is none.
+std::shared_ptr<cargoContainer> namedContainer(const std::string& name) {
+    for (const auto& particle : particleList)
+        if (auto container = std::dynamic_pointer_cast<cargoContainer>(particle);
+            container && container->dead == 0 && container->name == name)
+            return container;
+    return nullptr;
+}
+
+int putCargoContainerOutsideStation(E& e) {
+    const HostArgs a(e, "putCargoContainerOutsideStation", 3);
+    const std::string name = a.text(0), stationName = a.text(1), owner = a.text(2);
+    debugLog("putCargoContainerOutsideStation(" + name + ", " + stationName + ", " + owner + ")");
+    const auto at = namedStation(stationName);
+    debugLog("making cargo container outside station " + stationName + "...");
+    const double angle = at->angle + platform::Rnd(-10, 10);
+    const auto container = cargoContainer::Create(static_cast<float>(at->x + platform::cosDeg(angle) * 300),
+                                                  static_cast<float>(at->y + platform::sinDeg(angle) * 300), 1);
+    container->name = name;
+    container->index = Rand(0, 4);
+    container->owner = owner;
+    container->rotangel = static_cast<float>(Rand(1, 360));
+    return 0;
+}
+
+int removeCargoContainer(E& e) {
+    const HostArgs a(e, "removeCargoContainer", 1);
+    if (const auto container = namedContainer(a.text(0))) particleList.remove(container);
+    return 0;
+}
+
+int ItemIsOutsideStation(E& e) {
+    const HostArgs a(e, "ItemIsOutsideStation", 2);
+    const auto at = namedStation(a.text(1));
+    const auto container = namedContainer(a.text(0));
+    return a.yesNo(container && getDistance(container->x, container->y, at->x, at->y) < 1200);
+}
+
+int photoContains(E& e) {
+    const HostArgs a(e, "photoContains", 1);
+    return a.yesNo(anyPhotoContains(a.text(0)) != 0);
+}
+
 // ---- Junk ----
 
 int resetJunkDestroyed(E& e) {
@@ -499,6 +553,10 @@ constexpr HostFunctionEntry kWorldFunctions[] = {
     {"createCleanerTrigger", createCleanerTrigger},
     {"createCleanerTriggerNearWalkerBase", createCleanerTriggerNearWalkerBase},
     {"createMissionBountyTrigger", createMissionBountyTrigger},
+    {"putCargoContainerOutsideStation", putCargoContainerOutsideStation},
+    {"removeCargoContainer", removeCargoContainer},
+    {"ItemIsOutsideStation", ItemIsOutsideStation},
+    {"photoContains", photoContains},
     {"resetJunkDestroyed", resetJunkDestroyed},
     {"junkDestroyed", junkDestroyed},
     {"makeWeaponVisible", makeWeaponVisible},

@@ -36,8 +36,28 @@ public:
     // The per-frame work of the director: the calendar advances, and police called to the player's system more
     // than 4000 ms ago are sent after the undocked player.
     void update();
-    // Puts the story's people due at the station into its crowd. Not built yet: no story person is placed.
-    void checkAndCreateAddPersons(const std::shared_ptr<game::station>& /*at*/) {}
+    // The story's people (story_people.cpp). Puts the names of the records due at the station (by name, any
+    // case) at the front of its population, so its interior shows them with their scripts and pictures.
+    void checkAndCreateAddPersons(const std::shared_ptr<game::station>& at);
+    // A record for a new name (any case) at the station (none: placed nowhere) talking with the script; the
+    // picture is kept only when a file exists at its path.
+    void addPersonProtocol(const std::string& name, const std::shared_ptr<game::station>& at,
+                           const std::string& script, const std::string& image);
+    // Removes the first record of that name and station name (any case).
+    void removeAddPersonProtocol(const std::string& name, const std::string& stationName);
+    // Moves the first record of that name to the station named (trimmed, without "[" and "]").
+    void setPersonProtocolLocation(const std::string& name, const std::string& stationName);
+    // The first record of that name talks with the script (lower-cased) from now on, and so does the figure of
+    // that name in the interior while the player is docked; the _run form leaves the figures alone.
+    void setPersonProtocolScript(const std::string& name, const std::string& script);
+    void setPersonProtocolScript_run(const std::string& name, const std::string& script);
+
+    // The answer a conversation gives to a mission: "none", "yes" or "no". Every new conversation clears it.
+    void clearMissionAnswer() { missionAnswer = "none"; }
+    // The answer lower-cased; cleared by the reading when `clear` is not 0.
+    std::string getMissionAnswer(int32_t clear);
+    void setMissionAnswer(int32_t yes) { missionAnswer = yes != 0 ? "yes" : "no"; }
+    std::string missionAnswer = "none";
     // The developer panel (left Shift in debug mode).
     void drawPeopleAvailable() {}
     // The economy (economy.cpp). generateEconomy gives every system with stations a stock and a price per good,
@@ -69,7 +89,7 @@ public:
     // headline; the player-information button flashes either way.
     void addSomeNews(const std::shared_ptr<newsArticle>& story, int32_t announce);
 
-    // Story people to place at stations; no protocol fills it yet.
+    // Story people to place at stations.
     std::vector<addPersonProtocol1> missionAddPeople;
     // The file names of the generic articles released so far, and the current article (at most one).
     std::vector<std::string> readNews;

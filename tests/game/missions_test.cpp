@@ -10,22 +10,30 @@
 #include <fstream>
 #include <string>
 
+#include "game/frontend/cut_scenes.h"
+#include "game/frontend/photographs.h"
+#include "game/shell/geometry.h"
 #include "game/shell/main_program.h"
 #include "game/shell/ship_lists.h"
 #include "game/ships/pirate.h"
 #include "game/ships/sentry_guns.h"
 #include "game/ships/shooter.h"
+#include "game/ships/wanted_list.h"
 #include "game/ships/weapon_images.h"
+#include "game/stations/conversations.h"
+#include "game/stations/interior_figures.h"
 #include "game/stations/mission_engine.h"
 #include "game/stations/mission_triggers.h"
 #include "game/stations/person.h"
 #include "game/stations/station.h"
 #include "game/stations/station_lookup.h"
 #include "game/stations/story_director.h"
+#include "game/universe/debris.h"
 #include "game/universe/star_system.h"
 #include "platform/text.h"
-#include "tests/game/game_start_fixture.h"
+#include "tests/game/mission_fixture.h"
 #include "tests/game/interior_fixture.h"
+#include "tests/game/scripted_input.h"
 #include "tests/game/trace_capture.h"
 
 namespace game {
@@ -33,54 +41,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class MissionTest : public testing::GameStartTest {
-protected:
-    void SetUp() override {
-        GameStartTest::SetUp();
-        fs::copy(fs::path(std::getenv("GAME_DIR")) / "data/missions", "data/missions", fs::copy_options::recursive);
-        player_ = makePlayer();
-        player_->money = 1000;
-        for (const auto& s : universe->systems)
-            if (!home_ && s->compileStationsHere(1).size() >= 2) home_ = s;  // local couriers need two
-        ASSERT_TRUE(home_);
-        dockAt(home_->compileStationsHere(1).front());
-        screenFadeAlpha2 = 0;
-    }
-    void TearDown() override {
-        missionBoard.clear();
-        playerMissions.clear();
-        triggerList.clear();
-        storyVars.fill(0);
-        GameStartTest::TearDown();
-    }
-
-    void dockAt(const std::shared_ptr<station>& at) {
-        player_->sys = at->sys;
-        player_->nearestStation = at;
-        player_->docked = 1;
-        player_->dockedWith = at->name;
-    }
-    void flyIn(const std::shared_ptr<system>& s) {
-        player_->sys = s;
-        player_->docked = 0;
-        player_->dockedWith = "";
-    }
-    // One pass of the active missions after their update interval.
-    void updateMissionsLater() {
-        clock_.advance(401);
-        updateAllMissions();
-    }
-    static std::string kindOf(const LUAMission& m) { return fs::path(m.filename).stem().string(); }
-    // Writes a mission script as the data build stores it (coded).
-    static void writeMission(const std::string& kind, const std::string& source) {
-        std::ofstream("data/missions/" + kind + ".lua") << source;
-        std::string error;
-        ASSERT_TRUE(encodeDataFile("data/missions/" + kind + ".lua", "data/missions/" + kind + ".ovl", error)) << error;
-    }
-
-    std::shared_ptr<playerControlled> player_;
-    std::shared_ptr<system> home_;
-};
+using testing::MissionTest;
 
 TEST_F(MissionTest, TheBoardOffersTheAuthoredKindsWithTheirTerms) {
     generateMissionBoard(0, 1);
@@ -110,9 +71,7 @@ TEST_F(MissionTest, TheBoardOffersTheAuthoredKindsWithTheirTerms) {
 }
 
 TEST_F(MissionTest, DockingAtAStationFillsItsBoard) {
-    const fs::path data = fs::path(std::getenv("GAME_DIR")) / "data";
-    for (const char* folder : {"weapons", "images/stations", "images/animations"})
-        fs::copy(data / folder, fs::path("data") / folder, fs::copy_options::recursive | fs::copy_options::skip_existing);
+    for (const char* folder : {"data/weapons", "data/images/stations", "data/images/animations"}) copyGameData(folder);
     testing::copyInteriorData();
     platform::setInputSource(std::make_shared<testing::EnterEveryFrame>());  // the visit ends at once
     platform::setMaskColor(255, 0, 255);
@@ -359,6 +318,22 @@ LuaOutcome runLua(const std::string& body) {
 
 std::string number(double v) { return platform::doubleToText(v); }
 
+// A script body and what it gives: its result, or a part of its error.
+struct Case {
+    std::string body;
+    bool ok;
+    std::string result;
+};
+void expectLua(const Case& c) {
+    SCOPED_TRACE(c.body);
+    const LuaOutcome outcome = runLua(c.body);
+    EXPECT_EQ(outcome.ok, c.ok) << outcome.text;
+    if (c.ok)
+        EXPECT_EQ(outcome.text, c.result);
+    else
+        EXPECT_NE(outcome.text.find(c.result), std::string::npos) << outcome.text;
+}
+
 TEST_F(MissionTest, HostFunctionsAnswerGoodAndBadArguments) {
     player_->money = 200;
     player_->missionsAccepted = 4;
@@ -372,11 +347,6 @@ TEST_F(MissionTest, HostFunctionsAnswerGoodAndBadArguments) {
     // A file that runs itself stops at the nesting limit.
     std::ofstream("data/itself.lua")
         << "function main(a) setStoryVar(9, getStoryVar(9) + 1) runFile('data/itself.lua', a) end";
-    struct Case {
-        const char* body;
-        bool ok;
-        std::string result;  // the result, or a part of the error
-    };
     const Case cases[] = {
         {"return getStoryVar(250)", true, number(0)},
         {"setStoryVar(250, 5) setStoryVar(-3, 5) return getStoryVar(-3)", true, number(0)},
@@ -408,15 +378,7 @@ TEST_F(MissionTest, HostFunctionsAnswerGoodAndBadArguments) {
         {"changeShipTo('flying brick')", false, "There is no ship kind 'flying brick'"},
         {"return io.open('x')", false, "attempt to index global 'io'"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.body);
-        const LuaOutcome outcome = runLua(c.body);
-        EXPECT_EQ(outcome.ok, c.ok) << outcome.text;
-        if (c.ok)
-            EXPECT_EQ(outcome.text, c.result);
-        else
-            EXPECT_NE(outcome.text.find(c.result), std::string::npos) << outcome.text;
-    }
+    for (const Case& c : cases) expectLua(c);
     EXPECT_EQ(you->contacts, (platform::TextList{"jim - trader", "bobby - pilot"})) << "only the first bob goes";
 
     const std::string letters = runLua("return getFirstLetterOfSystem('" + home_->name + "')").text;
@@ -433,5 +395,121 @@ TEST_F(MissionTest, HostFunctionsAnswerGoodAndBadArguments) {
     EXPECT_EQ(runLua("return canGivePlayerMission('data/missions/courier1.ovl')").text, "''");
 }
 
+TEST_F(MissionTest, ScriptsPlaceStoryPeopleAndReadTheMissionAnswer) {
+    const auto stations = home_->compileStationsHere(1);
+    const auto here = stations[0], there = stations[1];
+    std::ofstream("data/face.png") << "a picture";
+    overlord->missionAddPeople.clear();
+    const Case cases[] = {
+        {"addPersonToStation('Ada Quill', '" + here->name + "', 'data/ada.txt') "
+         "addPersonToStation('ADA QUILL', '" + there->name + "', 'data/other.txt') return 'added'",
+         true, "'added'"},
+        {"return isSpecialPerson('ada quill')", true, number(1)},
+        {"addPersonToStation()", false, "addPersonToStation expects 3 arguments"},
+        {"return getMissionAnswer()", true, "'none'"},
+        {"setMissionAnswer(1) return getMissionAnswer() .. ',' .. getMissionAnswer()", true, "'yes,none'"},
+        {"setMissionAnswer(0) return getMissionAnswer()", true, "'no'"},
+    };
+    for (const Case& c : cases) expectLua(c);
+    ASSERT_EQ(overlord->missionAddPeople.size(), 1u) << "one record per name, any case";
+    const addPersonProtocol1& ada = overlord->missionAddPeople.front();
+    EXPECT_EQ(ada.statName, here->name);
+    EXPECT_EQ(ada.station, here);
+    EXPECT_EQ(ada.script, "data/ada.txt");
+    EXPECT_TRUE(ada.preImage.empty());
+
+    // The station's crowd gets the person first; moved elsewhere, the person goes there.
+    here->populateStation();
+    ASSERT_FALSE(here->population.empty());
+    EXPECT_EQ(here->population.front(), "Ada Quill");
+    expectLua({"setPersonLocation('ada quill', ' [" + there->name + "] ') return isSpecialPerson('Ada Quill')", true,
+               number(0)});
+    EXPECT_EQ(ada.station, there);
+    EXPECT_EQ(ada.statName, platform::lower(there->name));
+    there->populateStation();
+    EXPECT_EQ(there->population.front(), "Ada Quill");
+
+    // A new script reaches the figure at once while the player is docked.
+    const auto figure = station_person::New();
+    figure->name = "ada quill";
+    expectLua({"setPersonScriptFile('Ada Quill', 'Data/Ada2.txt') return 1", true, number(1)});
+    EXPECT_EQ(ada.script, "data/ada2.txt");
+    EXPECT_EQ(figure->convoFile, "data/ada2.txt");
+    stationPeople.clear();
+
+    expectLua({"removePersonFromStation('ada quill', '" + here->name + "') return 1", true, number(1)});
+    EXPECT_EQ(overlord->missionAddPeople.size(), 1u) << "not at that station";
+    expectLua({"removePersonFromStation('ADA QUILL', '" + there->name + "') return 1", true, number(1)});
+    EXPECT_TRUE(overlord->missionAddPeople.empty());
+
+    // A picture is kept only when its file exists.
+    overlord->addPersonProtocol("Bo", here, "", "data/face.png");
+    overlord->addPersonProtocol("Cy", here, "", "data/none.png");
+    EXPECT_EQ(overlord->missionAddPeople[0].preImage, "data/face.png");
+    EXPECT_TRUE(overlord->missionAddPeople[1].preImage.empty());
+    overlord->missionAddPeople.clear();
+
+    // A conversation's command sets the answer; a new conversation clears it.
+    overlord->setMissionAnswer(1);
+    topic::Create("", nullptr, nullptr, "none", 0, -1, 0);
+    EXPECT_EQ(overlord->missionAnswer, "none");
+    topicQueue.clear();
+}
+
+TEST_F(MissionTest, ScriptsPlaceAndFindCargoContainersPhotographsAndScenes) {
+    const auto at = home_->compileStationsHere(1).front();
+    const Case cases[] = {
+        {"putCargoContainerOutsideStation('Medical Crate', '" + at->name + "', 'Ada') "
+         "return ItemIsOutsideStation('Medical Crate', '" + at->name + "')",
+         true, number(1)},
+        {"return ItemIsOutsideStation('medical crate', '" + at->name + "')", true, number(0)},
+        {"putCargoContainerOutsideStation('x', 'Nowhere Station', 'Ada')", false, "Cannot find station Nowhere Station"},
+        {"return ItemIsOutsideStation('Medical Crate', 'Nowhere Station')", false, "Cannot find station"},
+        {"return photoContains('Red Moon')", true, number(1)},
+        {"return photoContains('ships')", true, number(0)},
+        {"startCutScene('data/scenes/none.txt', 'x')", false, "Cannot find scene file data/scenes/none.txt."},
+        {"startCutScene('data/scene.txt')", false, "startCutScene expects 2 arguments"},
+    };
+    auto photo = std::make_shared<photograph>();
+    photo->objectsIn = {"red moon"};
+    photos.add(photo);
+    for (const Case& c : cases) expectLua(c);
+    photos.clear();
+
+    std::shared_ptr<cargoContainer> crate;
+    for (const auto& p : particleList)
+        if (auto c = std::dynamic_pointer_cast<cargoContainer>(p)) crate = c;
+    ASSERT_TRUE(crate);
+    EXPECT_EQ(crate->owner, "Ada");
+    EXPECT_NEAR(getDistance(crate->x, crate->y, at->x, at->y), 300, 1);
+    crate->x = at->x + 1300;  // towed away
+    expectLua({"return ItemIsOutsideStation('Medical Crate', '" + at->name + "')", true, number(0)});
+    expectLua({"removeCargoContainer('Medical Crate') removeCargoContainer('Medical Crate') return 1", true, number(1)});
+    EXPECT_FALSE(particleList.contains(crate));
+
+    // A scene that exists plays to its end (Escape here) and the script goes on.
+    std::ofstream("data/scene.txt") << "text\r\n{\r\nThe end\r\n}\r\n";
+    auto input = std::make_shared<platform::ScriptedInputSource>();
+    for (int i = 0; i < 400; ++i) input->addFrame(testing::keyHitsFrame({platform::key::kEscape}));
+    platform::setInputSource(input);
+    expectLua({"startCutScene('data/scene.txt', 'seen it') return 'after'", true, "'after'"});
+    platform::setInputSource(nullptr);
+    EXPECT_EQ(player_->plotPoint, "SEEN IT");
+    EXPECT_EQ(cutSceneRunning, 0);
+}
+
+TEST_F(MissionTest, AWantedDeadOrAliveRecordPutsThePlayerOnTheWantedListOnce) {
+    wantedList.wanted = {"ORA VENN, 5000, 3, AB-1, Chej"};
+    expectLua({"addCriminalRecord('Wanted dead/alive') addCriminalRecord('wanted DEAD/ALIVE') "
+               "addCriminalRecord('smuggling') return 1",
+               true, number(1)});
+    EXPECT_EQ(you->crim_record, (platform::TextList{"WANTED DEAD/ALIVE", "SMUGGLING"}));
+    ASSERT_EQ(wantedList.wanted.size(), 2u);
+    EXPECT_EQ(wantedList.isOnTheWantedList("john tamber"), 1);
+    EXPECT_EQ(wantedList.wanted[1], "ORA VENN, 5000, 3, AB-1, Chej");
+    wantedList.wanted.clear();
+}
+
 }  // namespace
 }  // namespace game
+

@@ -1,0 +1,84 @@
+// The story director's people: the records of story people to place at stations (added, moved, given another
+// script or removed by the scripts), their placing in a station's crowd, and the mission answer a conversation
+// leaves for a mission script.
+#include <algorithm>
+
+#include "game/shell/diagnostics.h"
+#include "game/ships/player_ship.h"
+#include "game/stations/interior_figures.h"
+#include "game/stations/station.h"
+#include "game/stations/station_lookup.h"
+#include "game/stations/story_director.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace game {
+
+namespace {
+
+bool sameName(const std::string& a, const std::string& b) { return platform::lower(a) == platform::lower(b); }
+
+addPersonProtocol1* findRecord(std::vector<addPersonProtocol1>& records, const std::string& name) {
+    const auto it = std::find_if(records.begin(), records.end(),
+                                 [&](const addPersonProtocol1& record) { return sameName(record.name, name); });
+    return it == records.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+void overlord1::checkAndCreateAddPersons(const std::shared_ptr<game::station>& at) {
+    if (!at) return;
+    for (const auto& record : missionAddPeople)
+        if (sameName(record.statName, at->name)) at->population.insert(at->population.begin(), record.name);
+}
+
+void overlord1::addPersonProtocol(const std::string& name, const std::shared_ptr<game::station>& at,
+                                  const std::string& script, const std::string& image) {
+    const std::string stationName = at ? at->name : "";
+    debugLog("going to add " + name + " to station " + stationName + " / image: " + image);
+    if (findRecord(missionAddPeople, name)) return;
+    addPersonProtocol1& record = missionAddPeople.emplace_back();
+    record.name = name;
+    record.station = at;
+    record.statName = stationName;
+    record.script = script;
+    record.preImage = !image.empty() && platform::fileExists(image) ? image : "";
+}
+
+void overlord1::removeAddPersonProtocol(const std::string& name, const std::string& stationName) {
+    const auto it = std::find_if(missionAddPeople.begin(), missionAddPeople.end(), [&](const addPersonProtocol1& r) {
+        return sameName(r.name, name) && sameName(r.statName, stationName);
+    });
+    if (it != missionAddPeople.end()) missionAddPeople.erase(it);
+}
+
+void overlord1::setPersonProtocolLocation(const std::string& name, const std::string& stationName) {
+    std::string plain = platform::trim(stationName);
+    std::erase_if(plain, [](char c) { return c == '[' || c == ']'; });
+    addPersonProtocol1* record = findRecord(missionAddPeople, name);
+    if (!record) return;
+    record->station = findStationByName(plain);
+    record->statName = platform::lower(plain);
+}
+
+void overlord1::setPersonProtocolScript_run(const std::string& name, const std::string& script) {
+    if (addPersonProtocol1* record = findRecord(missionAddPeople, name)) record->script = platform::lower(script);
+}
+
+void overlord1::setPersonProtocolScript(const std::string& name, const std::string& script) {
+    setPersonProtocolScript_run(name, script);
+    if (!yourShip || yourShip->docked == 0) return;
+    for (const auto& figure : stationPeople)
+        if (sameName(figure->name, name)) {
+            figure->convoFile = platform::lower(script);
+            break;
+        }
+}
+
+std::string overlord1::getMissionAnswer(int32_t clear) {
+    const std::string answer = platform::lower(missionAnswer);
+    if (clear != 0) clearMissionAnswer();
+    return answer;
+}
+
+}  // namespace game
