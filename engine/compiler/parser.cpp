@@ -347,15 +347,30 @@ void Parser::skipSeparators() {
     }
 }
 
+// The main program's list lives until the end of the full pass, while the bodies between its items come and go:
+// an empty item (a declaration, a blank line) stays out of it and gives its room back. Only the last item's line
+// counts in the code (the main program's closing instructions take it), so a trailing empty item is kept.
 AstNode* Parser::parseTopLevelList() {
-    AstNode* marker = takeFileMarker();
-    AstNode* list = appendItem(nullptr, marker, parseTopLevelItem());
-    while (isSeparator(la())) {
-        consume();
-        marker = takeFileMarker();
-        list = appendItem(list, marker, parseTopLevelItem());
+    AstNode* list = nullptr;
+    AstNode* trailingEmpty = nullptr;
+    for (bool first = true; first || isSeparator(la()); first = false) {
+        if (!first) consume();
+        AstNode* marker = takeFileMarker();
+        AstNode* item = parseTopLevelItem();
+        if (item->kind != EMPTY_STMT) {
+            list = appendItem(list, marker, item);
+            trailingEmpty = nullptr;
+            continue;
+        }
+        if (marker != nullptr) list = appendItem(list, nullptr, marker);
+        if (trailingEmpty != nullptr) {
+            trailingEmpty->line = item->line;
+            c_.nodes.takeBack(item);
+        } else {
+            trailingEmpty = item;
+        }
     }
-    return list;
+    return trailingEmpty != nullptr ? appendItem(list, nullptr, trailingEmpty) : list;
 }
 
 AstNode* Parser::parseTopLevelItem() {
