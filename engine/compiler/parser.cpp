@@ -300,7 +300,7 @@ void Parser::run() {
         ParsedFunction& record = c_.parsedFunctions[main.get()];
         record.body = program;
         record.locals = scope.takeLocals();
-        record.sourceName = source.currentSourceName;
+        record.sourceName = c_.keepSourceName(source.currentSourceName);
         scope.saveLocalCounts(*main);
         FuncSymbol* added = main.get();
         if (!c_.functions.add(main)) {
@@ -717,7 +717,7 @@ bool Parser::declareMethod(std::unique_ptr<FuncSymbol>& method) {
     if (!cls.addMethod(method)) {
         return false;
     }
-    c_.parsedFunctions[declared].sourceName = c_.scanner.currentSourceDisplayName();
+    c_.parsedFunctions[declared].sourceName = c_.keepSourceName(c_.scanner.currentSourceDisplayName());
     return true;
 }
 
@@ -768,7 +768,7 @@ AstNode* Parser::parseFunctionPass1(const Name& name, int32_t access) {
             scope.endFunction();
             c_.fail("Duplicate function name '%s'", name.text.c_str());
         }
-        c_.parsedFunctions[declared].sourceName = source.currentSourceDisplayName();
+        c_.parsedFunctions[declared].sourceName = c_.keepSourceName(source.currentSourceDisplayName());
     }
     expect(TOK_END_FUNCTION);
     scope.endFunction();
