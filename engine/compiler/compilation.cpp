@@ -154,10 +154,9 @@ const std::string* Compilation::keepSourceName(std::string name) {
 
 void Compilation::bodyRead(FuncSymbol& function) {
     if (sink == nullptr) return;
-    ParsedFunction& parsed = parsedFunctions[&function];
-    sink->bodyRead(function, parsed);
-    parsed.body = nullptr;
-    parsed.locals = decltype(parsed.locals)();  // the list's room too: the next body's list takes it
+    const auto parsed = parsedFunctions.find(&function);
+    sink->bodyRead(function, parsed->second);
+    parsedFunctions.erase(parsed);
 }
 
 void Compilation::fail(const char* format, ...) {

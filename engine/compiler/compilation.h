@@ -79,7 +79,7 @@ class FunctionSink {
 public:
     // Every declaration is known: called once the declaration pass is done, before the full pass.
     virtual void declarationsRead() = 0;
-    // The full pass has read the function's body; the record's tree and locals are gone after the call.
+    // The full pass has read the function's body; the record (its tree and locals) is gone after the call.
     virtual void bodyRead(FuncSymbol& function, const ParsedFunction& parsed) = 0;
 
 protected:
@@ -97,8 +97,8 @@ public:
     // Both passes of scanner and parser over the script text under the source name; throws CompileError.
     void parse(std::string_view text, std::string sourceName = "<string>");
 
-    // The full pass has read the function's body into its record: with a sink the sink takes it, and the tree and
-    // locals go, else the record keeps them.
+    // The full pass has read the function's body into its record: with a sink the sink takes it and the record
+    // goes (its room serves what comes next), else the record stays.
     void bodyRead(FuncSymbol& function);
 
     // Keeps the name of the source a function is declared in for as long as the compilation, each name of a run of
