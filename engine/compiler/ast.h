@@ -185,6 +185,10 @@ public:
         next_ += bytes;
         return room;
     }
+    // Gives back the room of the node made last, which nothing points at; a node made earlier keeps its room.
+    void takeBack(AstNode* node) {
+        if (reinterpret_cast<std::byte*>(node) + sizeof(AstNode) == next_) next_ -= sizeof(AstNode);
+    }
     Mark mark() const;
     // Drops the nodes, texts and types made since the mark; their room takes the next nodes.
     void release(const Mark& mark);

@@ -147,12 +147,16 @@ void Compilation::parse(std::string_view text, std::string sourceName) {
     scanner.releaseInput();
 }
 
+const std::string* Compilation::keepSourceName(std::string name) {
+    if (sourceNames_.empty() || sourceNames_.back() != name) sourceNames_.push_back(std::move(name));
+    return &sourceNames_.back();
+}
+
 void Compilation::bodyRead(FuncSymbol& function) {
     if (sink == nullptr) return;
-    ParsedFunction& parsed = parsedFunctions[&function];
-    sink->bodyRead(function, parsed);
-    parsed.body = nullptr;
-    parsed.locals.clear();
+    const auto parsed = parsedFunctions.find(&function);
+    sink->bodyRead(function, parsed->second);
+    parsedFunctions.erase(parsed);
 }
 
 void Compilation::fail(const char* format, ...) {

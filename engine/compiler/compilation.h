@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,11 +62,15 @@ private:
     std::uintptr_t stackFloor_ = 0;
 };
 
-// What the front end keeps of a script function besides its symbol.
+// The source name of a function declared nowhere.
+inline const std::string kNoSourceName;
+
+// What the front end keeps of a script function besides its symbol: one record per function for the whole compile,
+// so it holds its source's name by reference (the compilation keeps each name).
 struct ParsedFunction {
     AstNode* body = nullptr;
     std::vector<std::unique_ptr<VarSymbol>> locals;  // the locals after the parameters
-    std::string sourceName;                          // the source the function was declared in
+    const std::string* sourceName = &kNoSourceName;  // the source the function was declared in
 };
 
 // Takes the script's functions as the full pass reads their bodies, so that each is built while its tree is fresh
@@ -74,7 +79,7 @@ class FunctionSink {
 public:
     // Every declaration is known: called once the declaration pass is done, before the full pass.
     virtual void declarationsRead() = 0;
-    // The full pass has read the function's body; the record's tree and locals are gone after the call.
+    // The full pass has read the function's body; the record (its tree and locals) is gone after the call.
     virtual void bodyRead(FuncSymbol& function, const ParsedFunction& parsed) = 0;
 
 protected:
@@ -92,9 +97,13 @@ public:
     // Both passes of scanner and parser over the script text under the source name; throws CompileError.
     void parse(std::string_view text, std::string sourceName = "<string>");
 
-    // The full pass has read the function's body into its record: with a sink the sink takes it, and the tree and
-    // locals go, else the record keeps them.
+    // The full pass has read the function's body into its record: with a sink the sink takes it and the record
+    // goes (its room serves what comes next), else the record stays.
     void bodyRead(FuncSymbol& function);
+
+    // Keeps the name of the source a function is declared in for as long as the compilation, each name of a run of
+    // functions from one source once.
+    const std::string* keepSourceName(std::string name);
 
     // The language options of the command set.
     const CommandSetOptions& options() const;
@@ -130,6 +139,9 @@ public:
     FuncSymbol* currentFunction = nullptr;
     // Numbers the enumerator variables of EachIn loops.
     int eachInCounter = 0;
+
+private:
+    std::deque<std::string> sourceNames_;
 };
 
 }  // namespace kestrel

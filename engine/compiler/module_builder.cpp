@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "engine/compiler/code_generator.h"
 #include "engine/compiler/compilation.h"
@@ -178,7 +179,14 @@ private:
     std::vector<const FuncSymbol*> functionAt_;  // by function index; none for "_main"
     std::optional<CompileError> buildError_;  // the one of lowest rank
     int buildErrorRank_ = 0;
-    std::vector<std::vector<int32_t>> commandsOf_;  // by function index: the commands of its own bindings 0, 1, ...
+    // The commands of each function's own bindings 0, 1, ...: one list for all functions, in the order bodies were
+    // read, and by function index where its own start in it and how many.
+    std::vector<int32_t> commands_;
+    struct CommandRun {
+        uint32_t start = 0;
+        uint32_t count = 0;
+    };
+    std::vector<CommandRun> commandsOf_;
     CommandIdMap commandIds_;                       // the module's bindings, once renumbered
     FunctionBytecode code_;  // written anew for each function, so that its room is made once
 };
@@ -222,14 +230,15 @@ void ModuleAssembler::bodyRead(FuncSymbol& function, const ParsedFunction& parse
         const bool isMain = index == 0 && !function.owner;
         CommandIdMap commands;  // numbered for the function alone until the module's order is known
         code_.start({function.localCounts, FunctionRecord::isDestructorName(shortName),
-                     (flags_ & kModuleDebugInfo) != 0, parsed.sourceName, &commands});
-        const SlotCounts temporaries = generateFunctionCode(parsed.body, parsed.sourceName, c_.nesting, isMain,
+                     (flags_ & kModuleDebugInfo) != 0, *parsed.sourceName, &commands});
+        const SlotCounts temporaries = generateFunctionCode(parsed.body, *parsed.sourceName, c_.nesting, isMain,
                                                             static_cast<int>(c_.imports.modules().size()), code_);
         module_->setFunction(index, layOutFunction(std::move(shortName), function, code_, temporaries, *module_,
                                                    index, (flags_ & kModuleVariableInfo) != 0, parsed.locals));
-        std::vector<int32_t>& ids = commandsOf_[static_cast<std::size_t>(index)];
-        ids.resize(commands.size());
-        for (const auto& [id, binding] : commands) ids[static_cast<std::size_t>(binding)] = id;
+        const auto start = static_cast<uint32_t>(commands_.size());
+        commandsOf_[static_cast<std::size_t>(index)] = {start, static_cast<uint32_t>(commands.size())};
+        commands_.resize(start + commands.size());
+        for (const auto& [id, binding] : commands) commands_[start + static_cast<std::size_t>(binding)] = id;
     } catch (CompileError& error) {
         hold(std::move(error), rank_[static_cast<std::size_t>(index)]);
     }
@@ -246,7 +255,8 @@ std::vector<int32_t> ModuleAssembler::buildOrder() const {
 void ModuleAssembler::renumberInBuildOrder() {
     const std::vector<int32_t> order = buildOrder();
     for (int32_t index : order) {
-        const std::vector<int32_t>& ids = commandsOf_[static_cast<std::size_t>(index)];
+        const CommandRun run = commandsOf_[static_cast<std::size_t>(index)];
+        const std::span<const int32_t> ids(commands_.data() + run.start, run.count);
         std::vector<int32_t> bindings(ids.size());
         bool renumbered = false;
         for (std::size_t own = 0; own < ids.size(); ++own) {

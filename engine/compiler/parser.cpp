@@ -300,7 +300,7 @@ void Parser::run() {
         ParsedFunction& record = c_.parsedFunctions[main.get()];
         record.body = program;
         record.locals = scope.takeLocals();
-        record.sourceName = source.currentSourceName;
+        record.sourceName = c_.keepSourceName(source.currentSourceName);
         scope.saveLocalCounts(*main);
         FuncSymbol* added = main.get();
         if (!c_.functions.add(main)) {
@@ -347,15 +347,30 @@ void Parser::skipSeparators() {
     }
 }
 
+// The main program's list lives until the end of the full pass, while the bodies between its items come and go:
+// an empty item (a declaration, a blank line) stays out of it and gives its room back. Only the last item's line
+// counts in the code (the main program's closing instructions take it), so a trailing empty item is kept.
 AstNode* Parser::parseTopLevelList() {
-    AstNode* marker = takeFileMarker();
-    AstNode* list = appendItem(nullptr, marker, parseTopLevelItem());
-    while (isSeparator(la())) {
-        consume();
-        marker = takeFileMarker();
-        list = appendItem(list, marker, parseTopLevelItem());
+    AstNode* list = nullptr;
+    AstNode* trailingEmpty = nullptr;
+    for (bool first = true; first || isSeparator(la()); first = false) {
+        if (!first) consume();
+        AstNode* marker = takeFileMarker();
+        AstNode* item = parseTopLevelItem();
+        if (item->kind != EMPTY_STMT) {
+            list = appendItem(list, marker, item);
+            trailingEmpty = nullptr;
+            continue;
+        }
+        if (marker != nullptr) list = appendItem(list, nullptr, marker);
+        if (trailingEmpty != nullptr) {
+            trailingEmpty->line = item->line;
+            c_.nodes.takeBack(item);
+        } else {
+            trailingEmpty = item;
+        }
     }
-    return list;
+    return trailingEmpty != nullptr ? appendItem(list, nullptr, trailingEmpty) : list;
 }
 
 AstNode* Parser::parseTopLevelItem() {
@@ -702,7 +717,7 @@ bool Parser::declareMethod(std::unique_ptr<FuncSymbol>& method) {
     if (!cls.addMethod(method)) {
         return false;
     }
-    c_.parsedFunctions[declared].sourceName = c_.scanner.currentSourceDisplayName();
+    c_.parsedFunctions[declared].sourceName = c_.keepSourceName(c_.scanner.currentSourceDisplayName());
     return true;
 }
 
@@ -753,7 +768,7 @@ AstNode* Parser::parseFunctionPass1(const Name& name, int32_t access) {
             scope.endFunction();
             c_.fail("Duplicate function name '%s'", name.text.c_str());
         }
-        c_.parsedFunctions[declared].sourceName = source.currentSourceDisplayName();
+        c_.parsedFunctions[declared].sourceName = c_.keepSourceName(source.currentSourceDisplayName());
     }
     expect(TOK_END_FUNCTION);
     scope.endFunction();

@@ -142,6 +142,30 @@ TEST_F(ModuleBuilderTest, BindingsAndSourceFilesAreNumberedInTheModulesOrder) {
     }
 }
 
+// The main program's closing instructions take the line of its last top-level item, also where that item is a
+// declaration or a blank line that makes no code.
+TEST_F(ModuleBuilderTest, TheMainProgramClosesOnTheLineOfItsLastItem) {
+    const struct {
+        const char* script;
+        std::vector<int32_t> lines;  // of the main program's line entries
+    } cases[] = {
+        {"Function F()\nEnd Function\n", {2}},
+        {"Print 1\nFunction F()\nEnd Function\n\n\n", {1, 5}},
+        {"Function F()\nEnd Function\nPrint 1\nFunction G()\nEnd Function\n; note\n\nType T\nEnd Type\n",
+         {3, 9}},
+        {"Print 1\n\n\nGlobal g\n\n", {1, 5}},
+        {"Print 1\nFunction F()\nEnd Function\nPrint 2", {1, 4}},
+    };
+    for (const auto& test : cases) {
+        Module* module = compileModule(test.script, commandSet(), host.moduleName(), kModuleDebugInfo);
+        ASSERT_NE(module, nullptr) << getErrorMessage();
+        host.keep(module->handle);
+        std::vector<int32_t> lines;
+        for (const LineTable::LineEntry& entry : module->function(0)->lineTable.lines()) lines.push_back(entry.line);
+        EXPECT_EQ(lines, test.lines) << test.script;
+    }
+}
+
 TEST_F(ModuleBuilderTest, BuildErrorsWaitForTheParseAndComeInTheModulesOrder) {
     write("early.bb",
           "Type InInclude\n"
