@@ -56,10 +56,13 @@ TEST_F(MissionTest, TheBoardOffersTheAuthoredKindsWithTheirTerms) {
         EXPECT_GE(m->haggleRating, 7);
         EXPECT_LE(m->haggleRating, 15);
     }
-    // Every kind without a script is missing; the bounty is listed three times, and a novice gets two more
-    // local couriers.
-    EXPECT_EQ(kinds, (std::vector<std::string>{"courier1", "courier2", "bounty", "bounty", "bounty", "junk1",
-                                               "courier2", "courier2"}));
+    // Every kind offers a job; the bounty is listed three times, the missing person four, and a novice gets two
+    // more local couriers and three more group passages.
+    EXPECT_EQ(kinds, (std::vector<std::string>{
+                         "cargo1", "cargo2", "courier1", "courier1time", "courier2", "bounty", "bounty", "bounty",
+                         "passenger1", "passenger1time", "passenger2", "passenger2time", "passenger3", "junk1",
+                         "junktime", "photo_planet", "photo_person", "findperson", "findperson", "findperson",
+                         "findperson", "courier2", "courier2", "passenger3", "passenger3", "passenger3"}));
     for (const auto& entry : fs::directory_iterator("data/missions"))
         EXPECT_NE(entry.path().extension(), ".tmp") << "scripts are decoded in memory: " << entry.path();
 
