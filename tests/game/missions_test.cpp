@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <string>
 
 #include "game/frontend/cut_scenes.h"
@@ -29,6 +30,7 @@
 #include "game/stations/station_lookup.h"
 #include "game/stations/story_director.h"
 #include "game/universe/debris.h"
+#include "game/universe/nebulae.h"
 #include "game/universe/star_system.h"
 #include "platform/text.h"
 #include "tests/game/mission_fixture.h"
@@ -459,7 +461,7 @@ TEST_F(MissionTest, ScriptsPlaceStoryPeopleAndReadTheMissionAnswer) {
     topicQueue.clear();
 }
 
-TEST_F(MissionTest, ScriptsPlaceAndFindCargoContainersPhotographsAndScenes) {
+TEST_F(MissionTest, ScriptsPlaceAndFindCargoContainersUncoverTheMapAndAskPhotographsAndScenes) {
     const auto at = home_->compileStationsHere(1).front();
     const Case cases[] = {
         {"putCargoContainerOutsideStation('Medical Crate', '" + at->name + "', 'Ada') "
@@ -472,12 +474,19 @@ TEST_F(MissionTest, ScriptsPlaceAndFindCargoContainersPhotographsAndScenes) {
         {"return photoContains('ships')", true, number(0)},
         {"startCutScene('data/scenes/none.txt', 'x')", false, "Cannot find scene file data/scenes/none.txt."},
         {"startCutScene('data/scene.txt')", false, "startCutScene expects 2 arguments"},
+        {"makeNebulaVisible(20, 3) makeNebulaVisible(-1, 3) makeNebulaVisible(19.7, 3.2) return 1", true, number(1)},
     };
+    nebulaGrid = std::make_shared<nebulaGrid1>();
     auto photo = std::make_shared<photograph>();
     photo->objectsIn = {"red moon"};
     photos.add(photo);
     for (const Case& c : cases) expectLua(c);
     photos.clear();
+    int32_t uncovered = 0;
+    for (const auto& column : nebulaGrid->grid) uncovered += std::accumulate(column.begin(), column.end(), 0);
+    EXPECT_EQ(uncovered, 1) << "only the cell inside the grid";
+    EXPECT_EQ(nebulaGrid->grid[19][3], 1);
+    nebulaGrid.reset();
 
     std::shared_ptr<cargoContainer> crate;
     for (const auto& p : particleList)
