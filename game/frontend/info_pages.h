@@ -2,7 +2,7 @@
 // `activeScreen` holds its number: ship information (ship_info_screen.cpp), personal profile
 // (personal_screen.cpp), cargo hold (cargo_screen.cpp), upgrades (upgrades_screen.cpp), active missions and
 // passengers (missions_screen.cpp), data discs (disc_screens.cpp), and news, contacts, credit history and
-// possessions (record_screens.cpp). The online chat page is not part of the game's play: it draws nothing.
+// possessions (record_screens.cpp), and the online chat (chat_screen.cpp), which play never opens.
 #pragma once
 
 #include <array>
@@ -19,7 +19,7 @@ class upgrade;
 
 // ---- Online chat (switched off: nothing turns it on) ----
 
-inline void drawChatScreen() {}
+void drawChatScreen();
 inline int32_t onlineChatEnabled = 0;
 
 // ---- Ship information ----

@@ -33,6 +33,7 @@
 #include "game/universe/body.h"
 #include "game/universe/debris.h"
 #include "game/universe/factions.h"
+#include "game/universe/nebulae.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
 #include "platform/maths.h"
@@ -206,6 +207,14 @@ int makeSystemVisible(E& e) {
     postInformation(name + " has become visible in your map.", 0, 0);
     notifyImage(mapButtonImage, 2500);
     s->visibleFor = 250;
+    return 0;
+}
+
+int makeNebulaVisible(E& e) {
+    const HostArgs a(e, "makeNebulaVisible", 2);
+    const int32_t x = a.integer(0), y = a.integer(1);
+    const auto inGrid = [](int32_t v) { return v >= 0 && v < nebulaGrid1::kCells; };
+    if (nebulaGrid && inGrid(x) && inGrid(y)) nebulaGrid->grid[static_cast<size_t>(x)][static_cast<size_t>(y)] = 1;
     return 0;
 }
 
@@ -531,6 +540,7 @@ constexpr HostFunctionEntry kWorldFunctions[] = {
     {"findDistance", findDistance},
     {"getEstimatedJourneyTimeFromTo", getEstimatedJourneyTimeFromTo},
     {"makeSystemVisible", makeSystemVisible},
+    {"makeNebulaVisible", makeNebulaVisible},
     {"destroyStation", destroyStationFn},
     {"youDockedAtAll", youDockedAtAll},
     {"youDocked", youDocked},

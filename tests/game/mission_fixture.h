@@ -46,6 +46,7 @@ protected:
 
     // Copies a folder of the built data set into the test's folder.
     static void copyGameData(const std::string& folder) {
+        std::filesystem::create_directories(std::filesystem::path(folder).parent_path());
         std::filesystem::copy(std::filesystem::path(std::getenv("GAME_DIR")) / folder, folder,
                               std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
     }

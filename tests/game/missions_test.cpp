@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <string>
 
 #include "game/frontend/cut_scenes.h"
@@ -29,6 +30,7 @@
 #include "game/stations/station_lookup.h"
 #include "game/stations/story_director.h"
 #include "game/universe/debris.h"
+#include "game/universe/nebulae.h"
 #include "game/universe/star_system.h"
 #include "platform/text.h"
 #include "tests/game/mission_fixture.h"
@@ -56,10 +58,13 @@ TEST_F(MissionTest, TheBoardOffersTheAuthoredKindsWithTheirTerms) {
         EXPECT_GE(m->haggleRating, 7);
         EXPECT_LE(m->haggleRating, 15);
     }
-    // Every kind without a script is missing; the bounty is listed three times, and a novice gets two more
-    // local couriers.
-    EXPECT_EQ(kinds, (std::vector<std::string>{"courier1", "courier2", "bounty", "bounty", "bounty", "junk1",
-                                               "courier2", "courier2"}));
+    // Every kind offers a job; the bounty is listed three times, the missing person four, and a novice gets two
+    // more local couriers and three more group passages.
+    EXPECT_EQ(kinds, (std::vector<std::string>{
+                         "cargo1", "cargo2", "courier1", "courier1time", "courier2", "bounty", "bounty", "bounty",
+                         "passenger1", "passenger1time", "passenger2", "passenger2time", "passenger3", "junk1",
+                         "junktime", "photo_planet", "photo_person", "findperson", "findperson", "findperson",
+                         "findperson", "courier2", "courier2", "passenger3", "passenger3", "passenger3"}));
     for (const auto& entry : fs::directory_iterator("data/missions"))
         EXPECT_NE(entry.path().extension(), ".tmp") << "scripts are decoded in memory: " << entry.path();
 
@@ -456,7 +461,7 @@ TEST_F(MissionTest, ScriptsPlaceStoryPeopleAndReadTheMissionAnswer) {
     topicQueue.clear();
 }
 
-TEST_F(MissionTest, ScriptsPlaceAndFindCargoContainersPhotographsAndScenes) {
+TEST_F(MissionTest, ScriptsPlaceAndFindCargoContainersUncoverTheMapAndAskPhotographsAndScenes) {
     const auto at = home_->compileStationsHere(1).front();
     const Case cases[] = {
         {"putCargoContainerOutsideStation('Medical Crate', '" + at->name + "', 'Ada') "
@@ -469,12 +474,19 @@ TEST_F(MissionTest, ScriptsPlaceAndFindCargoContainersPhotographsAndScenes) {
         {"return photoContains('ships')", true, number(0)},
         {"startCutScene('data/scenes/none.txt', 'x')", false, "Cannot find scene file data/scenes/none.txt."},
         {"startCutScene('data/scene.txt')", false, "startCutScene expects 2 arguments"},
+        {"makeNebulaVisible(20, 3) makeNebulaVisible(-1, 3) makeNebulaVisible(19.7, 3.2) return 1", true, number(1)},
     };
+    nebulaGrid = std::make_shared<nebulaGrid1>();
     auto photo = std::make_shared<photograph>();
     photo->objectsIn = {"red moon"};
     photos.add(photo);
     for (const Case& c : cases) expectLua(c);
     photos.clear();
+    int32_t uncovered = 0;
+    for (const auto& column : nebulaGrid->grid) uncovered += std::accumulate(column.begin(), column.end(), 0);
+    EXPECT_EQ(uncovered, 1) << "only the cell inside the grid";
+    EXPECT_EQ(nebulaGrid->grid[19][3], 1);
+    nebulaGrid.reset();
 
     std::shared_ptr<cargoContainer> crate;
     for (const auto& p : particleList)
