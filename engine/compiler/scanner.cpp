@@ -275,13 +275,11 @@ uint64_t foldedWordHead(const char* word) {
     return head | 0x2020202020202020ull;
 }
 
-// The keyword the word spells in any case, or none. The word is made of word characters, and the eight bytes from
-// its start can be read (the source texts are padded).
-__attribute__((always_inline)) inline const KeywordEntry* findKeyword(const char* word, std::size_t length) {
-    if (length > kLongestKeyword) {
-        return nullptr;
-    }
-    for (std::size_t at = keywordSlotOf(length, word[0], word[length - 1]);; at = (at + 1) & (kKeywordSlots - 1)) {
+// The keyword the word spells in any case, or none, probing from the slot of its length and first and last letters.
+// The word is made of word characters, and the eight bytes from its start can be read (the source texts are padded).
+__attribute__((always_inline)) inline const KeywordEntry* findKeywordFrom(std::size_t slot, const char* word,
+                                                                          std::size_t length) {
+    for (std::size_t at = slot;; at = (at + 1) & (kKeywordSlots - 1)) {
         const uint8_t index = keywordSlots[at];
         if (index == kNoKeyword) {
             return nullptr;
@@ -300,6 +298,13 @@ __attribute__((always_inline)) inline const KeywordEntry* findKeyword(const char
             return &entry;
         }
     }
+}
+
+__attribute__((always_inline)) inline const KeywordEntry* findKeyword(const char* word, std::size_t length) {
+    if (length > kLongestKeyword) {
+        return nullptr;
+    }
+    return findKeywordFrom(keywordSlotOf(length, word[0], word[length - 1]), word, length);
 }
 
 // A word read at once: its length and the keyword it spells, if any.
@@ -555,8 +560,8 @@ __attribute__((noinline)) int Scanner::scanTokenClearingExtras() {
 
 // A word of the full pass that may be a keyword (its slot in the keyword table is taken), at p with its length.
 // Kept out of the token loop with the keyword comparison, like the rules it hands over to.
-__attribute__((noinline)) int Scanner::scanCommonWord(const char* p, std::size_t length) {
-    const KeywordEntry* entry = findKeyword(p, length);
+__attribute__((noinline)) int Scanner::scanCommonWord(const char* p, std::size_t length, std::size_t slot) {
+    const KeywordEntry* entry = findKeywordFrom(slot, p, length);
     const int token = entry == nullptr ? static_cast<int>(TOK_IDENTIFIER)
                                        : commonKeywordTokens_[static_cast<std::size_t>(entry - keywordTable.data())];
     if (p[length] == '?' || token == kNoToken) {
@@ -596,8 +601,11 @@ int Scanner::scanToken() {
         while (isWordChar(p[length])) {
             ++length;
         }
-        if (length <= kLongestKeyword && keywordSlots[keywordSlotOf(length, c, p[length - 1])] != kNoKeyword) {
-            return scanCommonWord(p, length);
+        if (length <= kLongestKeyword) {
+            const std::size_t slot = keywordSlotOf(length, c, p[length - 1]);
+            if (keywordSlots[slot] != kNoKeyword) {
+                return scanCommonWord(p, length, slot);
+            }
         }
         if (p[length] == '?') {  // an inferred name
             pos_ = static_cast<std::size_t>(p - text_);
@@ -1045,19 +1053,27 @@ int Scanner::scanNumber() {
     return TOK_INTEGER_LITERAL;
 }
 
+// One pass over the literal finds its closing quote, counts its line ends and sees whether it has escapes: literals
+// are short, and a plain loop is less code to fetch than three library searches.
 int Scanner::scanStringLiteral() {
-    const std::size_t close = find('"', pos_ + 1);
-    if (close == std::string::npos) {  // no closing quote: no rule takes the quote
+    const char* const body = text_ + pos_ + 1;
+    const char* const end = text_ + size_;
+    const char* p = body;
+    int lines = 0;
+    bool escaped = false;
+    for (; p < end && *p != '"'; ++p) {
+        lines += *p == '\n';
+        escaped |= *p == '~';
+    }
+    if (p == end) {  // no closing quote: no rule takes the quote
         advance();
         return TOK_ERROR;
     }
-    const char* body = text_ + pos_ + 1;
-    const std::size_t length = close - pos_ - 1;
-    const std::string_view written(body, length);
-    currentLine += static_cast<int>(std::count(written.begin(), written.end(), '\n'));
-    pos_ = close + 1;
-    if (written.find('~') == std::string_view::npos) {  // nothing to decode: the text as written
-        value.text = written;
+    const std::size_t length = static_cast<std::size_t>(p - body);
+    currentLine += lines;
+    pos_ = static_cast<std::size_t>(p + 1 - text_);
+    if (!escaped) {  // nothing to decode: the text as written
+        value.text = std::string_view(body, length);
         return TOK_STRING_LITERAL;
     }
     std::optional<std::string> decoded = unescapeString(body, length);

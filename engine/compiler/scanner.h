@@ -117,7 +117,7 @@ private:
 
     int endOfInput();
     int scanTokenClearingExtras();
-    int scanCommonWord(const char* p, std::size_t length);
+    int scanCommonWord(const char* p, std::size_t length, std::size_t slot);
     int scanTokenByRules();
     int scanFullToken();
     int scanClassHeaderToken();

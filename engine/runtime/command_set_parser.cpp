@@ -309,7 +309,7 @@ private:
         c.skipBlanks();
         std::string variableName = c.takeUntil([](char ch) { return !isIdentifierChar(ch); });
         auto variable = std::make_unique<VarSymbol>(variableName, parseTypeSuffix(set, c).value_or(TypeDesc(kTypeInt)),
-                                                    storage, "", -1);
+                                                    storage, -1);
         variable->isHostVariable = true;
         c.skipBlanks();
         if (isArray) {
@@ -421,7 +421,7 @@ private:
         }
         if (methodOf) {
             auto receiver = std::make_unique<VarSymbol>("self", TypeDesc(kTypeHostType, methodOf), STORAGE_LOCAL,
-                                                        set.name, lineNumber_);
+                                                        lineNumber_);
             set.scope.addVariable(receiver);
         }
         set.scope.saveParamCounts(*function);
@@ -431,8 +431,9 @@ private:
     }
 
     void parseParameter(CommandSet& set, Cursor& c) {
-        auto parameter = std::make_unique<VarSymbol>("", TypeDesc(kTypeInt), STORAGE_LOCAL, set.name, lineNumber_);
-        parseDeclaredName(c, parameter->name, parameter->internalName);
+        auto parameter = std::make_unique<VarSymbol>("", TypeDesc(kTypeInt), STORAGE_LOCAL, lineNumber_);
+        std::string internalName;  // read past: calls hand parameters over by position
+        parseDeclaredName(c, parameter->name, internalName);
         if (auto type = parseTypeSuffix(set, c)) parameter->type = *type;
         c.skipBlanks();
         if (c.peek() == '=') {

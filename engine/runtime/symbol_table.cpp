@@ -67,15 +67,6 @@ int valueClassOf(const TypeDesc& type) {
     return type.dimensionCount > 0 ? scalar + VALUE_INT_ARRAY : scalar;
 }
 
-VarSymbol::VarSymbol(std::string symbolName, TypeDesc symbolType, int32_t storage, std::string desc,
-                     int32_t sourceLine)
-    : name(std::move(symbolName)),
-      internalName(name),
-      type(std::move(symbolType)),
-      line(sourceLine),
-      description(std::move(desc)),
-      storageClass(storage) {}
-
 // ---- FuncSymbol ----
 
 FuncSymbol::FuncSymbol(std::string functionName, TypeDesc resultType, std::string desc, int32_t sourceLine)

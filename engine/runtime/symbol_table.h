@@ -85,23 +85,23 @@ struct ImportedModule {
     std::vector<std::array<uint8_t, 16>> typeFingerprints;
 };
 
-// A variable, constant or parameter.
+// A variable, constant or parameter. A compile makes thousands and keeps every parameter, so it holds only what is
+// read, the numbers packed after the name, type and text.
 struct VarSymbol {
-    VarSymbol(std::string symbolName, TypeDesc symbolType, int32_t storage, std::string desc, int32_t sourceLine);
+    VarSymbol(std::string symbolName, TypeDesc symbolType, int32_t storage, int32_t sourceLine)
+        : name(std::move(symbolName)), type(std::move(symbolType)), line(sourceLine), storageClass(storage) {}
     static void* operator new(std::size_t size) { return SymbolPool::allocateSymbol(size); }
     static void operator delete(void* symbol, std::size_t size) noexcept { SymbolPool::releaseSymbol(symbol, size); }
 
-    int32_t slot = -1;
     std::string name;
-    std::string internalName;  // the host's own name; the same as name unless one was declared
     TypeDesc type;
+    std::string stringValue;  // a text constant's value or a text parameter's default
+    int32_t slot = -1;
     int32_t line = -1;
-    std::string description;  // for command-set symbols: the name of the declaring command set
     int32_t storageClass = STORAGE_LOCAL;
     // The constant's value or the parameter's default, read by the type's kind.
     int32_t intValue = 0;
     float floatValue = 0.0f;
-    std::string stringValue;
     bool isHostVariable = false;
 };
 

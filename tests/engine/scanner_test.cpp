@@ -215,6 +215,30 @@ TEST(Scanner, StringLiteralSpanningLinesCountsEachLine) {
     EXPECT_EQ(s.finalLine, 1);
 }
 
+// A literal runs to its closing quote whatever it holds; one left open is an error token and scanning goes on after
+// the quote.
+TEST(Scanner, StringLiteralEdges) {
+    using namespace std::string_literals;
+    const struct {
+        std::string text;
+        std::vector<int> tokens;
+        std::string literal;  // the first token's text
+        int finalLine;
+    } cases[] = {
+        {"\"a\0b\" c"s, {TOK_STRING_LITERAL, TOK_IDENTIFIER}, "a\0b"s, 0},
+        {"\"\"", {TOK_STRING_LITERAL}, "", 0},
+        {"\"a~nb\nc\" d", {TOK_STRING_LITERAL, TOK_IDENTIFIER}, "a\nb\nc", 1},
+        {"\"x\n\n", {TOK_ERROR, TOK_IDENTIFIER, TOK_END_OF_LINE, TOK_END_OF_LINE}, "", 2},
+        {"\"", {TOK_ERROR}, "", 0},
+    };
+    for (const auto& c : cases) {
+        const Scanned s = scanAll(c.text);
+        ASSERT_EQ(s.tokens, c.tokens) << c.text;
+        EXPECT_EQ(s.texts[0], c.literal) << c.text;
+        EXPECT_EQ(s.finalLine, c.finalLine) << c.text;
+    }
+}
+
 // A token's line is the line its first character is on, whatever was skipped before it or read with it.
 TEST(Scanner, TokensCarryTheLineTheyStartOn) {
     const Scanned s = scanAll("a ; c\n\n\"x\ny\" b ..\n c\nRem\nskip\nEndRem\nd");
