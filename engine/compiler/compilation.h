@@ -65,8 +65,8 @@ private:
 // The source name of a function declared nowhere.
 inline const std::string kNoSourceName;
 
-// What the front end keeps of a script function besides its symbol: one record per function for the whole compile,
-// so it holds its source's name by reference (the compilation keeps each name).
+// What the front end keeps of a script function besides its symbol, from its declaration on: a record per function,
+// so it holds its source's name by reference (the compilation keeps each name once).
 struct ParsedFunction {
     AstNode* body = nullptr;
     std::vector<std::unique_ptr<VarSymbol>> locals;  // the locals after the parameters
