@@ -78,7 +78,7 @@ void editLine() {
     }
 }
 
-void runChat() {
+void runChat(int32_t top) {
     platform::OLKA_Update();
     // A successful fetch's reply lines become the message posts, which are not built yet.
     if (platform::OLKA_Receive(kChatFetch) != 0) chatPage.fetchState = platform::OLKA_GetState();
@@ -90,8 +90,10 @@ void runChat() {
     platform::setColor(255, 255, 255);
     editLine();
     drawShadowText("> " + chatPage.line, 11, 462);
-    if (chatPage.fetchState != 0 && chatPage.fetchState != platform::kChatSuccess)
-        drawShadowText("THE CHAT IS OFFLINE: THE CHAT SERVICE CANNOT BE REACHED.", 9, 135);
+    if (chatPage.fetchState != 0 && chatPage.fetchState != platform::kChatSuccess) {
+        drawShadowText("THE CHAT IS OFFLINE.", 11, static_cast<float>(top + 40));
+        drawShadowText("THE CHAT SERVICE CANNOT BE REACHED.", 11, static_cast<float>(top + 52));
+    }
 }
 
 }  // namespace
@@ -123,7 +125,7 @@ void drawChatScreen() {
         chatPage.cursor = 0;
         return;
     }
-    if (chatPage.state == "chat") runChat();
+    if (chatPage.state == "chat") runChat(top);
 }
 
 }  // namespace game

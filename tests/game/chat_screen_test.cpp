@@ -89,7 +89,7 @@ TEST_F(ChatScreen, PostsAreFetchedOnlyWhileNoLineIsTypedAndTheChatShowsOffline) 
     EXPECT_EQ(chatPage.pollCountdown, 500);
     frame();  // its answer: no chat service
     EXPECT_EQ(chatPage.fetchState, platform::kChatOffline);
-    EXPECT_TRUE(drewText("THE CHAT IS OFFLINE: THE CHAT SERVICE CANNOT BE REACHED."));
+    EXPECT_EQ(textAt(11, kTop + 40), "THE CHAT IS OFFLINE.");
 
     type("h");
     chatPage.pollCountdown = 1;

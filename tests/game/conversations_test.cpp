@@ -206,6 +206,7 @@ TEST_F(ConversationTest, SpeechAndCommandLinesFollowTheRunnersRules) {
         "givemoney,250,fee: late\r\n"
         "setstoryvar 12 7\r\n"
         "setstoryvar 200 9\r\n"
+        "setmissionanswer 1\r\n"
         "givecargo 32 5\r\n"
         "givecargo 3 5\r\n"
         "debuglog2(hello there)\r\n"
@@ -230,6 +231,7 @@ TEST_F(ConversationTest, SpeechAndCommandLinesFollowTheRunnersRules) {
     EXPECT_EQ(player_->money, 1250);
     EXPECT_EQ(player_->moneyHistory.front(), "fee: late,250");
     EXPECT_EQ(storyVars[12], 7);
+    EXPECT_EQ(overlord->getMissionAnswer(1), "yes");
     EXPECT_EQ(player_->cargo[3], cargo3 + 5);
     EXPECT_EQ(player_->cargo[32], cargo32) << "no good of that index";
     EXPECT_TRUE(trace.has("FROM SCRIPT: hello there"));

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "game/frontend/chat_screen.h"
 #include "game/frontend/info_pages.h"
 #include "game/frontend/pages.h"
 #include "game/frontend/photographs.h"
@@ -13,6 +14,7 @@
 #include "game/stations/news.h"
 #include "game/stations/person.h"
 #include "game/stations/story_director.h"
+#include "platform/chat_client.h"
 #include "platform/graphics.h"
 #include "tests/game/scene_shots.h"
 #include "tests/game/ship_fixture.h"
@@ -101,6 +103,15 @@ TEST_F(InfoPagesSceneTest, TheShipPageShowsItsReportOverThePanel) {
         EXPECT_GT(testing::countPixels(0, 60, 640, 480, testing::nearWhite), 200) << shot << " shows its texts";
         testing::saveSceneShot(shot, kWidth, kHeight);
     }
+
+    // The chat page, offline as it always is here, with a line being typed.
+    chatPage.state = "chat", chatPage.handle = "ace", chatPage.line = "anyone out there?";
+    chatPage.fetchState = platform::kChatOffline;
+    drawPage(kChatPage);
+    EXPECT_GT(testing::countPixels(11, top + 38, 260, 28, testing::nearWhite), 100) << "the offline notice";
+    EXPECT_GT(testing::countPixels(11, 460, 200, 14, testing::nearWhite), 50) << "the typed line";
+    testing::saveSceneShot("chat_page.png", kWidth, kHeight);
+    chatPage = {};
 
     // A photograph of the credit history page, shown as a thumbnail.
     takePhotograph();

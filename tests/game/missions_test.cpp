@@ -16,8 +16,11 @@
 #include "game/shell/geometry.h"
 #include "game/shell/main_program.h"
 #include "game/shell/ship_lists.h"
+#include "game/ships/cleaners.h"
 #include "game/ships/pirate.h"
+#include "game/ships/ship_load_queue.h"
 #include "game/ships/sentry_guns.h"
+#include "game/ships/ship_orders.h"
 #include "game/ships/shooter.h"
 #include "game/ships/wanted_list.h"
 #include "game/ships/weapon_images.h"
@@ -29,6 +32,7 @@
 #include "game/stations/station.h"
 #include "game/stations/station_lookup.h"
 #include "game/stations/story_director.h"
+#include "game/universe/body.h"
 #include "game/universe/debris.h"
 #include "game/universe/nebulae.h"
 #include "game/universe/star_system.h"
@@ -522,6 +526,51 @@ TEST_F(MissionTest, AWantedDeadOrAliveRecordPutsThePlayerOnTheWantedListOnce) {
     wantedList.wanted.clear();
 }
 
+TEST_F(MissionTest, CleanerTriggersSpawnOneAttackerNearTheirPointOnce) {
+    flyIn(home_);
+    player_->x = 5000, player_->y = -3000;
+    const auto lastPlanet = home_->planets.last();
+    struct Trigger {
+        const char* script;
+        bool capital;
+        double minDistance, maxDistance;  // from the centre: the nearest station (or the player), or the last planet
+    };
+    const Trigger cases[] = {
+        {"createCleanerTriggerNearWalkerBase('scout', 2)", false, 999, 4001},
+        {"createCleanerTriggerNearWalkerBase('capital', 3)", true, 899, 2001},
+        {"createCleanerTrigger('scout', 2, getYourSystem(), 1)", false, 0, 2000 * 1.4143},
+    };
+    for (const Trigger& c : cases) {
+        SCOPED_TRACE(c.script);
+        expectLua({std::string(c.script) + " return 1", true, number(1)});
+        ASSERT_EQ(triggerList.size(), 1u);
+        const auto trigger = std::dynamic_pointer_cast<cleanerTrigger>(triggerList.first());
+        ASSERT_TRUE(trigger);
+        const bool nearThePlayer = trigger->sx != 0 || trigger->sy != 0;
+        const size_t before = currentShips.size();
+        updateMissionTriggers();
+        shipToLoadFromPipe::loadAllShipsInPipe();
+        ASSERT_EQ(currentShips.size(), before + 1);
+        const auto cleaner = std::dynamic_pointer_cast<cleanerScout>(currentShips.last());
+        ASSERT_TRUE(cleaner);
+        EXPECT_EQ(std::dynamic_pointer_cast<cleanerCapital>(cleaner) != nullptr, c.capital);
+        EXPECT_EQ(cleaner->bouncyShields, nearThePlayer ? 0 : 1);
+        ASSERT_FALSE(cleaner->tasks.empty());
+        EXPECT_EQ(cleaner->tasks.first()->description, "attack - " + player_->name);
+        double cx = lastPlanet->x, cy = lastPlanet->y;
+        if (nearThePlayer) {
+            const auto nearest = player_->getNearestStation();
+            cx = nearest ? nearest->x : player_->x;
+            cy = nearest ? nearest->y : player_->y;
+        }
+        const double d = getDistance(cleaner->x, cleaner->y, cx, cy);
+        EXPECT_GE(d, c.minDistance);
+        EXPECT_LE(d, c.maxDistance);
+        updateMissionTriggers();
+        EXPECT_TRUE(triggerList.empty()) << "a cleaner trigger fires once";
+        currentShips.remove(cleaner);
+    }
+}
+
 }  // namespace
 }  // namespace game
-
