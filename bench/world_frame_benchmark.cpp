@@ -8,7 +8,7 @@
 // bullets, each of which hits several ships. The fight takes place inside an asteroid belt (the 49 rocks of the
 // pool shown around the player) with the 22 pieces of drifting debris on screen, which bullets also hit. Reports
 // the CPU time per frame once the fight has reached its steady state, with the bullets, hits and particles of an
-// average frame.
+// average frame. Also the cost of a frame of a busy system's background traffic on its own.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -16,12 +16,16 @@
 #include <vector>
 
 #include "game/shell/geometry.h"
+#include "game/shell/settings.h"
+#include "game/shell/ship_lists.h"
 #include "game/shell/world_update.h"
+#include "game/ships/background_ships.h"
 #include "game/ships/bullets.h"
 #include "game/ships/cargo_carrier.h"
 #include "game/ships/npc_plans.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/weapons.h"
+#include "game/stations/station.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/drifting_debris.h"
 #include "game/universe/explosions.h"
@@ -217,6 +221,48 @@ void BM_BusySystemFrame(benchmark::State& state) { busySystemFrame(state, Flying
 void BM_BusySystemFrameFlownByThePilots(benchmark::State& state) { busySystemFrame(state, Flying::Pilots); }
 BENCHMARK(BM_BusySystemFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusySystemFrameFlownByThePilots)->Unit(benchmark::kMicrosecond);
+
+// The background traffic of a busy system: 450 roving ships (a quarter towing containers) among three stations,
+// and a parked group, moved and drawn each frame around the player's ship; most are beyond the drawing range.
+void BM_BackgroundTraffic(benchmark::State& state) {
+    platform::setGraphicsDriver(platform::GraphicsDriver::Recording);
+    platform::openGraphics(1920, 1080);
+    platform::seedRandom(7);
+    game::settingsInts[game::kSettingBackgroundShips] = 1;
+    game::settingsInts[game::kSettingRunningLights] = 1;
+    game::backgroundShipImages = {{discImage(20, 20, 1)}};
+    game::backgroundCargoImage = discImage(32, 32, 4);
+    game::blobImages[1] = discImage(16, 16, 1);
+    game::universe = std::make_shared<game::Tuniverse>();
+    const auto home = game::system::New();
+    game::yourShip = game::smallShip::New<game::playerControlled>();
+    game::yourShip->sys = home;
+    game::zoom = 0.7;
+    std::vector<std::shared_ptr<game::station>> stations;
+    for (int i = 0; i < 3; ++i)
+        stations.push_back(game::station::Create<game::station>("none", "S" + std::to_string(i),
+                                                                 i * 2500 - 2500, i % 2 * 1500, home));
+    for (int i = 0; i < 450; ++i)
+        game::backgroundShip::createbackgroundShip("BG-" + std::to_string(i), platform::Rand(-3000, 3000),
+                                                   platform::Rand(-1500, 1500), "rove");
+    for (int i = 0; i < 5; ++i)
+        game::backgroundShip::createbackgroundShip("PK-" + std::to_string(i), 400, i * 72, "inactive");
+    for (int i = 0; i < kWarmUpFrames; ++i) game::backgroundShip::updateAllBackgroundShips();
+    for (auto _ : state) {
+        game::backgroundShip::updateAllBackgroundShips();
+        platform::recordingBackend()->clearCalls();
+    }
+    game::backgroundShip::clearAllBackgroundShips();
+    for (const auto& st : stations) game::specialShips2.remove(st);
+    game::currentShips.clear();
+    game::yourShip.reset();
+    game::backgroundShipImages.clear();
+    game::backgroundCargoImage = nullptr;
+    game::blobImages[1] = nullptr;
+    game::universe.reset();
+    platform::closeGraphics();
+}
+BENCHMARK(BM_BackgroundTraffic)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

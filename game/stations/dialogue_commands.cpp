@@ -66,11 +66,7 @@ void changeRegistration(const std::string& registration) {
 void wipeCriminalRecord() {
     yourShip->bought_off_crim_Record = 1;
     if (you) you->crim_record.clear();
-    for (const auto& gun : sentryList) {
-        if (gun->target.get() != yourShip.get()) continue;
-        gun->target.reset();
-        gun->mode = "search";
-    }
+    stopSentriesTargetingPlayer();
     callOffPoliceFromPlayer();
 }
 

@@ -1,12 +1,13 @@
 // How a station looks in space: its body, the docking lights that grow out along its heading, the numbered bays
 // of its docking queue, two blinking chevrons far out on the docking axis; a destroyed station is a field of
-// wreckage that looks the same every frame.
+// wreckage that looks the same every frame. The guns on its hull step and are drawn with it.
 #include <algorithm>
 
 #include "game/shell/draw_helpers.h"
 #include "game/shell/draw_text.h"
 #include "game/shell/geometry.h"
 #include "game/ships/player_ship.h"
+#include "game/ships/sentry_guns.h"
 #include "game/stations/station.h"
 #include "game/universe/body.h"
 #include "game/universe/junk.h"
@@ -158,7 +159,11 @@ void station::Draw(float cameraX, float cameraY) {
     const int32_t now = platform::millisecs();
     if (dockingLightsStayFor != 0 && now - dockingLightsStayFor > kLightsStay) resetDockingLights();
     if (active == 0) return;
-    // The guns' own step and drawing are not built yet.
+    // The guns step here as well as in the world update: a gun of an active station steps twice a frame.
+    for (const auto& gun : sentries.snapshot()) {
+        gun->update();
+        gun->Draw();
+    }
     drawSideLights(now);
     drawCentreLights(now);
     drawQueueBays();
