@@ -108,7 +108,7 @@ void updateIntroTexts() {
 
 IntroSequence::IntroSequence() {
     platform::hideMouse();
-    gameMusic.startMusicFromFile("data/sounds/music/background/genetik.ogg", 1.5f,
+    gameMusic::startMusicFromFile("data/sounds/music/background/genetik.ogg", 1.5f,
                                  "fade up and play then fade out and random", 100);
     startPhase(1);
 }

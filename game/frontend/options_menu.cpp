@@ -45,8 +45,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* kFadeMode = "fade up and play then fade out and random";
-
 struct GraphicsRow {
     const char* label;
     int32_t setting;
@@ -90,6 +88,15 @@ bool colouredButton(int32_t x, int32_t y, const char* label, int32_t setting) {
     return true;
 }
 
+// During play, another random background track at the volume the music has now.
+void nextTrackKeepingVolume() {
+    if (!musicPlayer || titleMenuOpen != 0) return;
+    const auto player = musicPlayer;
+    const float volume = player->vol;
+    player->playSomeRandomMusic();
+    player->setVolume(volume);
+}
+
 void switchSoundEffects() {
     auto& mixer = platform::soundMixer();
     if (settingsInts[kSettingSoundEffects] == 0) {
@@ -99,6 +106,7 @@ void switchSoundEffects() {
         return;
     }
     playHudSound(-1);
+    nextTrackKeepingVolume();
     if (yourShip) {
         if (yourShip->warp != 0)
             for (const auto channel : warpLoopChannels) mixer.resume(channel);
@@ -115,12 +123,22 @@ void switchSoundEffects() {
     mixer.resume(backgroundSoundChannel);
 }
 
+// MUSIC off silences the track, which then plays out without a successor; MUSIC on starts a background track
+// during play, the menu music on the title menu (louder).
 void switchMusic() {
-    if (settingsInts[kSettingMusic] == 0) return;  // the music player fades out by itself once MUSIC is off
-    if (titleMenuOpen == 0)
-        gameMusic.startMusicFromFile(pickRandomFile("data/sounds/music/background"), 2.0f, kFadeMode, 100);
-    else
-        gameMusic.startMusicFromFile("data/sounds/music/menu.ogg", 1.3f, kFadeMode, 100);
+    if (settingsInts[kSettingMusic] == 0) {
+        if (!musicPlayer) return;
+        musicPlayer->setVolume(0);
+        musicPlayer->setFadeMode("normal", -1, -1);  // a fade-in under way would raise the volume again
+        return;
+    }
+    if (titleMenuOpen == 0) {
+        gameMusic::startMusicFromFile(pickRandomFile(kBackgroundMusicFolder), 2.0f, kMusicFadeUpAndRandom, 100);
+        if (musicPlayer) musicPlayer->setVolume(100);
+    } else {
+        gameMusic::startMusicFromFile("data/sounds/music/menu.ogg", 1.3f, kMusicFadeUpAndRandom, 100);
+        if (musicPlayer) musicPlayer->setVolume(130);
+    }
 }
 
 // The graphics switches with an effect beyond the setting itself.
@@ -394,7 +412,11 @@ void OptionsMenu::soundPage(int32_t x, int32_t y) {
     }
     if (settingsInts[kSettingMusic] == 0) return;
     platform::setColor(120, 120, 120);
-    if (clicked(qButton(x + 20, y + 87, 96, 16, "NEXT TRACK", 1, 0, -1, 1))) playHudSound(-1);
+    if (clicked(qButton(x + 20, y + 87, 96, 16, "NEXT TRACK", 1, 0, -1, 1))) {
+        playHudSound(-1);
+        nextTrackKeepingVolume();
+    }
+    if (musicPlayer) drawTextBox(x + 121, y + 87, 244, 16, platform::upper(currentMusicName), 1, 0, -1, 1);
 }
 
 void OptionsMenu::gameplayPage(int32_t x, int32_t y) {

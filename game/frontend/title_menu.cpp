@@ -37,7 +37,7 @@ TitleMenu::TitleMenu() {
     screenFadeAlpha = 1.0f;
     titleMenuOpen = 1;
     if (settingsInts[kSettingMusic] == 1) {
-        gameMusic.startMusicFromFile("data/sounds/music/menu.ogg", 1.3f,
+        gameMusic::startMusicFromFile("data/sounds/music/menu.ogg", 1.3f,
                                      "fade up and play then fade out and random", 100);
     }
     drawBlackOverScreen(1);

@@ -192,7 +192,7 @@ void mainProgram(const std::vector<std::string>& arguments) {
 
     debugLog("about to load some music...");
     if (getCurrentMusicStream() == 0) {
-        gameMusic.startMusicFromFile(pickRandomFile("data/sounds/music/background"), 2.0f,
+        gameMusic::startMusicFromFile(pickRandomFile("data/sounds/music/background"), 2.0f,
                                      "fade up and play then fade out and random", 100);
     }
     if (settingsInts[kSettingSoundEffects] != 0) platform::soundMixer().resume(backgroundSoundChannel);

@@ -202,7 +202,7 @@ void requestLoad(const std::string& fileName) {
     screenFadeAlpha = 1;
     activeScreen = kNoPage;
     saveGameList.clear();
-    gameMusic.startMusicFromFile(pickRandomFile("data/sounds/music/background"), 2.0f,
+    gameMusic::startMusicFromFile(pickRandomFile("data/sounds/music/background"), 2.0f,
                                  "fade up and play then fade out and random", 100);
 }
 

@@ -1,5 +1,5 @@
-// Cargo containers and suspect equipment: placing them, drawing them with their marker, and the analysis of
-// suspect equipment.
+// Debris pieces, cargo containers and suspect equipment: making and loading debris, its life and drawing;
+// placing containers, drawing them with their marker, and the analysis of suspect equipment.
 #include "game/universe/debris.h"
 
 #include "game/frontend/timed_texts.h"
@@ -9,6 +9,9 @@
 #include "game/shell/input_sampling.h"
 #include "game/shell/resources.h"
 #include "game/ships/player_ship.h"
+#include "game/stations/goods.h"
+#include "game/universe/junk.h"
+#include "game/universe/tractor_beam.h"
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
@@ -21,6 +24,7 @@ namespace game {
 namespace {
 
 constexpr int32_t kAnalysisMillis = 5000;
+constexpr float kLoadedSize = 0.6f;  // drawing scale of a loaded debris piece
 constexpr double kTowDistance = 78;  // units behind the towing ship
 
 // The particle that is `object`, as the shared reference a target needs; null when it left the list.
@@ -31,7 +35,99 @@ std::shared_ptr<T> particleOf(const T& object) {
     return nullptr;
 }
 
+// Marks the piece loaded, with a new life drawn between the two and the larger drawing scale of flotsam.
+void loadPiece(TExplosionBit& piece, int32_t lowestLife, int32_t highestLife) {
+    piece.containsCargo = 1;
+    piece.lifeTime = piece.maxLife = platform::Rand(lowestLife, highestLife);
+    piece.dead = 0;
+    piece.size = kLoadedSize;
+}
+
 }  // namespace
+
+// ---- Debris pieces ----
+
+std::shared_ptr<TExplosionBit> TExplosionBit::Create(float atX, float atY, int32_t) {
+    auto made = std::make_shared<TExplosionBit>();
+    made->x = atX;
+    made->y = atY;
+    made->lifeTime = made->maxLife = platform::Rand(80, 200);
+    made->dead = 0;
+    made->rotspeed = static_cast<float>(platform::Rnd(-4, 4));
+    if (platform::Rand(1, 4) == 1) made->rotspeed = static_cast<float>(platform::Rnd(-17, 17));
+    made->depth = platform::Rand(1, 5);
+    made->size = static_cast<float>(platform::Rnd(0.09, 0.3));
+    made->bitFrame = platform::Rand(0, 14);
+    made->a = 1;
+    made->a2 = static_cast<float>(platform::Rnd(0.6, 1));
+    const double direction = platform::Rnd(0, 360);
+    const double speed = platform::Rnd(0.01, 0.02);
+    made->xvel = platform::cosDeg(direction) * speed;
+    made->yvel = platform::sinDeg(direction) * speed;
+    particleList.add(made);
+    return made;
+}
+
+void TExplosionBit::nowContains(int32_t index, int32_t amount, const std::string& upgrade) {
+    if (upgrade.empty()) {
+        whichCargo = index;
+        howMuchCargo = amount;
+        loadPiece(*this, 780, 1350);
+    } else {
+        upgradeName = upgrade;
+        loadPiece(*this, 880, 1550);
+    }
+}
+
+void TExplosionBit::containCargo(const smallShip& ship) {
+    for (int32_t good = 0; good < kGoodCount; ++good) {
+        const int32_t tonnes = ship.cargo[static_cast<size_t>(good)];
+        if (tonnes <= 0 || platform::Rand(1, 5) != 1) continue;
+        whichCargo = good;
+        howMuchCargo = platform::Rand(1, tonnes);
+        loadPiece(*this, 780, 1350);
+    }
+}
+
+void TExplosionBit::update() {
+    if (lifeTime >= 0) --lifeTime;
+    if (lifeTime == 0) dead = 1;
+    if (containsCargo != 0) a = 1;
+    else a = maxLife > 0 ? a2 / static_cast<float>(maxLife) * static_cast<float>(lifeTime) : 0;
+    if (dead == 0) {
+        x += xvel;
+        y += yvel;
+        rotangel += rotspeed;
+        return;
+    }
+    TParticle_Smoke::Create(static_cast<float>(x), static_cast<float>(y), 1);
+    if (!yourShip) return;
+    if (yourShip->target.get() == this) yourShip->targetObject(nullptr, 0);
+    if (yourShip->tractor && yourShip->tractor->target.get() == this) releaseTractorBeam(yourShip);
+}
+
+void TExplosionBit::Draw() {
+    const auto at = toScreenPixel(x, y);
+    platform::setBlend(platform::kAlphaBlend);
+    platform::setAlpha(a);
+    platform::setColor(cr, cg, cb);
+    platform::setScale(static_cast<float>(size * zoom), static_cast<float>(size * zoom));
+    platform::setRotation(rotangel);
+    if (containsCargo != 0 || !upgradeName.empty()) {
+        platform::setAlpha(1);
+        platform::drawImage(flotsamImage, at.x, at.y);
+    } else {
+        platform::drawImage(junkAnimImage, at.x, at.y, bitFrame);
+    }
+    platform::setScale(1, 1);
+    platform::setRotation(0);
+    if (containsCargo != 0 && mouseHit1 != 0 && mouseInRect(at.x - 5, at.y - 5, 10, 10) != 0 && yourShip)
+        if (const auto self = particleOf(*this)) yourShip->targetObject(self, 0);
+    platform::setAlpha(1);
+    platform::setColor(255, 255, 255);
+}
+
+// ---- Containers ----
 
 void cargoContainer::place(const std::shared_ptr<cargoContainer>& made, float atX, float atY) {
     made->x = atX;

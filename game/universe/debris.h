@@ -1,7 +1,7 @@
 // Debris pieces, cargo containers and suspect equipment: things in space the player can target and pick up with
-// the tractor beam. Containers and suspect equipment are particles of particleList; the suspect equipment of a
-// junk-search mission is sent for analysis when targeted. Debris pieces are not built yet: none is created, so
-// no debris flies from explosions; they hold what the HUD shows of them.
+// the tractor beam. All are particles of particleList. Debris pieces fly from explosions and destroyed ships and
+// may carry goods or an upgrade; containers are placed by missions; the suspect equipment of a junk-search
+// mission is sent for analysis when targeted.
 #pragma once
 
 #include <cstdint>
@@ -12,33 +12,39 @@
 
 namespace game {
 
+class smallShip;
+
 // 1 while a piece of suspect equipment waits to be analysed.
 inline int32_t analysisPending = 0;
 
-// A piece of a destroyed ship, which may carry goods or an upgrade ("floating cargo").
-class TExplosionBit {
+// A piece of a destroyed ship or of a shot rock. An empty piece fades out over 80 to 200 frames; one carrying
+// goods or an upgrade ("floating cargo") stays fully visible for 780 to 1550 frames and can be clicked to target.
+class TExplosionBit : public TParticle {
 public:
-    // A piece at (x, y); null while none is made.
-    static std::shared_ptr<TExplosionBit> Create(float /*x*/, float /*y*/, int32_t /*kind*/) { return nullptr; }
-    void setVel(double vx, double vy) { xvel = vx, yvel = vy; }
+    TExplosionBit() : TParticle(ParticleKind::TExplosionBit) {}
+    // An empty piece at (x, y) drifting slowly in a random direction, added to particleList; the third argument
+    // is not used.
+    static std::shared_ptr<TExplosionBit> Create(float x, float y, int32_t ignored);
     // Loads the piece with `amount` tonnes of good `index`, or with the upgrade `upgrade` when that is not "".
-    void nowContains(int32_t index, int32_t amount, const std::string& upgrade) {
-        containsCargo = 1;
-        if (upgrade.empty()) whichCargo = index, howMuchCargo = amount;
-        else upgradeName = upgrade;
-    }
+    void nowContains(int32_t index, int32_t amount, const std::string& upgrade);
+    // Loads the piece with part of one good of the ship's hold (each good it carries wins with a chance of 1 in
+    // 5; the last winner counts). The ship's cargo is not changed.
+    void containCargo(const smallShip& ship);
+    void setVel(double vx, double vy) { xvel = vx, yvel = vy; }
+    // The life countdown, fading and drift; an ended piece leaves a puff of smoke and stops being the player's
+    // target and the tractor beam's.
+    void update();
+    // The flotsam picture for a loaded piece, else a frame of the debris strip; a click on a loaded piece
+    // targets it.
+    void Draw();
 
-    float x = 0, y = 0;
-    double xvel = 0, yvel = 0;  // velocity per frame
-    float rotangel = 0;         // degrees
-    float rotspeed = 0;         // degrees per frame
-    float a2 = 0;               // alpha
-    int32_t bitFrame = 0;       // frame of the debris strip drawn for an empty piece
     int32_t containsCargo = 0;  // 1 when it carries goods or an upgrade
     int32_t whichCargo = 0;     // the good carried
     int32_t howMuchCargo = 0;   // tonnes
-    std::string upgradeName;    // the upgrade carried, "" for none
+    int32_t depth = 0;          // 1 to 5; nothing reads it
+    float a2 = 0;               // starting alpha of an empty piece
     int32_t cr = 255, cg = 255, cb = 255;  // drawing colour
+    std::string upgradeName;    // the upgrade carried, "" for none
 };
 
 // A floating cargo container, as missions place them near stations: it never expires, drifts with its velocity

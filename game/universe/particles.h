@@ -16,8 +16,8 @@
 
 namespace game {
 
-// Every kind of particle, each a class of the same name below or, for the containers the player can pick up, in
-// debris.h.
+// Every kind of particle, each a class of the same name below or, for the debris pieces and containers the player
+// can pick up, in debris.h.
 #define PARTICLE_KINDS(X)  \
     X(cometFragments)      \
     X(weaponMuzzleFlash)   \
@@ -28,6 +28,7 @@ namespace game {
     X(bigglow_explosion)   \
     X(TParticle_Smoke)     \
     X(TParticle_Flame)     \
+    X(TExplosionBit)       \
     X(cargoContainer)      \
     X(specialEquipment)
 

@@ -21,6 +21,7 @@
 #include "game/shell/encoded_data.h"
 #include "game/shell/graphics_mode.h"
 #include "game/shell/main_program.h"
+#include "game/shell/music.h"
 #include "game/shell/new_game.h"
 #include "game/shell/save_games.h"
 #include "game/shell/save_load_screens.h"
@@ -249,6 +250,46 @@ TEST(ResolutionCycle, StepsOnlyToSizesTheDesktopCanShow) {
             }
         }
     }
+}
+
+TEST_F(MenuTest, TheMusicSwitchesSilenceRestartAndChangeTheBackgroundTrack) {
+    std::filesystem::create_directories("data/sounds");
+    std::filesystem::copy(std::filesystem::path(std::getenv("GAME_DIR")) / "data/sounds/music", "data/sounds/music",
+                          std::filesystem::copy_options::recursive);
+    initFmod();
+    ASSERT_EQ(settingsInts[kSettingMusic], 1);
+    gameMusic::startMusicFromFile("data/sounds/music/background/longhaul.ogg", 2.0f, kMusicFadeUpAndRandom, 100);
+    ASSERT_NE(getCurrentMusicStream(), 0);
+    musicPlayer->vol = 60;  // halfway up its fade
+
+    OptionsMenu menu(0);
+    const auto clickThenStep = [&](int x, int y) {
+        click(x, y);
+        menu.step();
+    };
+    clickThenStep(kSound, kOptionsRow);
+    clickThenStep(20, 402);  // MUSIC off
+    EXPECT_EQ(settingsInts[kSettingMusic], 0);
+    for (int frame = 0; frame < 30; ++frame) updateMusic();
+    EXPECT_EQ(musicPlayer->vol, 0) << "silent, and no fade-in raises it again";
+
+    clickThenStep(20, 402);  // MUSIC on during play: a background track at volume 100
+    EXPECT_EQ(settingsInts[kSettingMusic], 1);
+    ASSERT_TRUE(musicPlayer);
+    EXPECT_NE(getCurrentMusicStream(), 0);
+    EXPECT_EQ(musicPlayer->vol, 100);
+    EXPECT_EQ(musicPlayer->filename.rfind("data/sounds/music/background/", 0), 0u) << musicPlayer->filename;
+
+    const std::string before = currentMusicName;
+    platform::recordingBackend()->clearCalls();
+    clickThenStep(40, 422);  // NEXT TRACK
+    EXPECT_NE(currentMusicName, before);
+    EXPECT_EQ(musicPlayer->vol, 100) << "the next track keeps the volume";
+    EXPECT_TRUE(drewRecordedText(platform::upper(currentMusicName))) << "the track's name beside the button";
+    menu.finish();
+    musicPlayer.reset();
+    currentMusicName.clear();
+    closeFmod();
 }
 
 class CreditsTest : public DrawingTest {

@@ -299,6 +299,7 @@ std::map<std::string, Recipe> soundRecipes() {
     r[s + "negbeep.ogg"] = [](Rng&) { return blips({{220, 0}, {196, 0.13f}}, 0.32f, 0.12f, square); };
     r[s + "camera.ogg"] = shutter;
     addWeaponSounds(r);
+    addMusicTracks(r);
     return r;
 }
 

@@ -15,5 +15,7 @@ std::map<std::string, Recipe> soundRecipes();
 
 // The weapons' firing sounds (weapon_sounds.cpp), added to the recipes.
 void addWeaponSounds(std::map<std::string, Recipe>& recipes);
+// The music tracks (music_tracks.cpp), added to the recipes.
+void addMusicTracks(std::map<std::string, Recipe>& recipes);
 
 }  // namespace soundgen
