@@ -162,7 +162,9 @@ TEST(GeneratedData, EverySoundDecodesToAudibleVorbis) {
         EXPECT_EQ(info->channels, 1) << e.path;
         double seconds = ov_time_total(&vf, -1);
         EXPECT_GT(seconds, 0.03) << e.path;
-        EXPECT_LT(seconds, 12.0) << e.path;
+        // Effects are short; music tracks run longer but stay small.
+        const bool music = e.path.rfind("data/sounds/music/", 0) == 0;
+        EXPECT_LT(seconds, music ? 60.0 : 12.0) << e.path;
         float peak = 0;
         bool finite = true;
         float** pcm;
