@@ -253,15 +253,13 @@ AstNode* resolveIdentifier(Compilation& c, const std::string& name, const TypeDe
     return makeVariableNode(c, VAR_IDENT, variable);
 }
 
-AstNode* resolveVariable(Compilation& c, const std::string& name, const TypeDesc& writtenType, bool gettersAllowed) {
-    if (isSuperName(name)) {
-        if (VarSymbol* self = findVariableByName(c, "self")) {
-            return makeVariableNode(c, VAR_SUPER_VALUE, self);
-        }
-    }
-    if (VarSymbol* variable = findVariableByName(c, name)) {
-        return makeVariableNode(c, VAR_VALUE, variable);
-    }
+namespace {
+
+// A name used as a value that no variable has: a field of the current class, a property's getter, a function pointer
+// or, unless the option explicit is on, a new local. Kept out of resolveVariable, whose common case is a variable
+// already declared and which so stays small.
+[[gnu::noinline]] AstNode* resolveUndeclaredValue(Compilation& c, const std::string& name, const TypeDesc& writtenType,
+                                                  bool gettersAllowed) {
     if (VarDecl* field = fieldOfCurrentClass(c, name, writtenType)) {
         return makeFieldNode(c, FIELD_VALUE, field, {selfValue(c, "Parse error", name)});
     }
@@ -289,6 +287,20 @@ AstNode* resolveVariable(Compilation& c, const std::string& name, const TypeDesc
     VarSymbol* variable =
         declareVariable(c, name, writtenType.kind == kTypeUnresolved ? TypeDesc(kTypeInt) : writtenType, STORAGE_LOCAL);
     return makeVariableNode(c, VAR_VALUE, variable);
+}
+
+}  // namespace
+
+AstNode* resolveVariable(Compilation& c, const std::string& name, const TypeDesc& writtenType, bool gettersAllowed) {
+    if (isSuperName(name)) {
+        if (VarSymbol* self = findVariableByName(c, "self")) {
+            return makeVariableNode(c, VAR_SUPER_VALUE, self);
+        }
+    }
+    if (VarSymbol* variable = findVariableByName(c, name)) {
+        return makeVariableNode(c, VAR_VALUE, variable);
+    }
+    return resolveUndeclaredValue(c, name, writtenType, gettersAllowed);
 }
 
 Constant convertConstant(const Constant& value, int32_t kind) {

@@ -9,10 +9,6 @@ namespace kestrel {
 
 namespace {
 
-unsigned char foldCase(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : static_cast<unsigned char>(c);
-}
-
 bool startsWithName(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && sameName(text.substr(0, prefix.size()), prefix);
 }
@@ -28,8 +24,8 @@ std::string signatureEncoding(const FuncSymbolBase& function) {
 int compareNames(std::string_view a, std::string_view b) {
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
-        const unsigned char ca = foldCase(a[i]);
-        const unsigned char cb = foldCase(b[i]);
+        const unsigned char ca = foldNameChar(a[i]);
+        const unsigned char cb = foldNameChar(b[i]);
         if (ca != cb) return ca < cb ? -1 : 1;
     }
     if (a.size() == b.size()) return 0;
@@ -39,18 +35,9 @@ int compareNames(std::string_view a, std::string_view b) {
 bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (foldCase(a[i]) != foldCase(b[i])) return false;
+        if (foldNameChar(a[i]) != foldNameChar(b[i])) return false;
     }
     return true;
-}
-
-size_t NameHash::operator()(std::string_view name) const {
-    // FNV-1a over the bytes with bit 5 set: names that differ only in case hash alike, without a branch per byte.
-    uint64_t hash = 14695981039346656037ull;
-    for (const char c : name) {
-        hash = (hash ^ (static_cast<unsigned char>(c) | 0x20u)) * 1099511628211ull;
-    }
-    return static_cast<size_t>(hash);
 }
 
 int valueClassOf(const TypeDesc& type) {
@@ -263,32 +250,6 @@ bool ClassSymbol::checkProperties(std::string& error, int32_t* errorLine) {
 
 // ---- Scope ----
 
-uint64_t Scope::nameHash(std::string_view name) {
-    // As NameHash, never 0, which marks an empty entry.
-    return NameHash{}(name) | 1u;
-}
-
-namespace {
-
-// Where the probe for a hash starts: FNV's low bits take little from the last byte, so the hash is mixed again and
-// high bits are taken.
-std::size_t firstEntry(uint64_t hash, std::size_t mask) {
-    return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> 40) & mask;
-}
-
-}  // namespace
-
-inline Scope::NameEntry* Scope::probe(std::string_view name, uint64_t hash) const {
-    for (std::size_t at = firstEntry(hash, nameMask_);; at = (at + 1) & nameMask_) {
-        const NameEntry& entry = names_[at];
-        if (entry.hash == 0) return const_cast<NameEntry*>(&entry);
-        if (entry.hash != hash || entry.foldedName.size() != name.size()) continue;
-        std::size_t i = 0;
-        while (i < name.size() && static_cast<char>(foldCase(name[i])) == entry.foldedName[i]) ++i;
-        if (i == name.size()) return const_cast<NameEntry*>(&entry);
-    }
-}
-
 Scope::NameEntry& Scope::enter(std::string_view name) {
     if (2 * (nameCount_ + 1) > names_.size()) {
         std::vector<NameEntry> old(std::max<std::size_t>(16, names_.size() * 2));
@@ -310,7 +271,7 @@ Scope::NameEntry& Scope::enter(std::string_view name) {
         entry->hash = hash;
         entry->foldedName.resize(name.size());
         std::transform(name.begin(), name.end(), entry->foldedName.begin(),
-                       [](char c) { return static_cast<char>(foldCase(c)); });
+                       [](char c) { return static_cast<char>(foldNameChar(c)); });
         ++nameCount_;
     }
     return *entry;
@@ -360,15 +321,6 @@ bool Scope::addKeptLocal(VarSymbol& local) {
     currentLocal(entry.meanings) = &local;
     if (inFunction_) functionNames_.push_back(&entry);
     return true;
-}
-
-VarSymbol* Scope::findVariable(std::string_view name) const {
-    if (nameCount_ == 0) return nullptr;  // spares hashing the name
-    const NameEntry* entry = probe(name, nameHash(name));
-    if (entry->hash == 0) return nullptr;
-    const Meanings& meanings = entry->meanings;
-    if (VarSymbol* local = currentLocal(meanings)) return local;
-    return meanings.global ? meanings.global : meanings.constant;
 }
 
 void Scope::forgetFunctionLocals() {

@@ -28,10 +28,22 @@ struct NameLess {
 };
 template <class T>
 using NameMap = std::map<std::string, T, NameLess>;
+// A name's byte as names compare: A-Z fold to a-z.
+inline unsigned char foldNameChar(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : static_cast<unsigned char>(c);
+}
+// FNV-1a over the bytes with bit 5 set: names that differ only in case hash alike, without a branch per byte.
+inline uint64_t foldedNameHash(std::string_view name) {
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : name) {
+        hash = (hash ^ (static_cast<unsigned char>(c) | 0x20u)) * 1099511628211ull;
+    }
+    return hash;
+}
 // Hashing and equality under the same case folding, for tables that need lookups but no order.
 struct NameHash {
     using is_transparent = void;
-    size_t operator()(std::string_view name) const;
+    size_t operator()(std::string_view name) const { return static_cast<size_t>(foldedNameHash(name)); }
 };
 struct NameEqual {
     using is_transparent = void;
@@ -248,8 +260,16 @@ public:
     // Enters a local that stays with its owner (a parameter its function keeps): it gets its slot and is found by
     // name, refused as addVariable refuses a local, and is not among the locals takeLocals hands over.
     bool addKeptLocal(VarSymbol& local);
-    // The current locals, then the globals, then the constants.
-    VarSymbol* findVariable(std::string_view name) const;
+    // The current locals, then the globals, then the constants. Inline, with the probe: every name a script reads as
+    // a value is looked up.
+    VarSymbol* findVariable(std::string_view name) const {
+        if (nameCount_ == 0) return nullptr;  // spares hashing the name
+        const NameEntry* entry = probe(name, nameHash(name));
+        if (entry->hash == 0) return nullptr;
+        const Meanings& meanings = entry->meanings;
+        if (VarSymbol* local = currentLocal(meanings)) return local;
+        return meanings.global ? meanings.global : meanings.constant;
+    }
 
     void beginFunction();
     // Forgets the function's locals (hand them over with takeLocals first) and restores the main program's.
@@ -289,9 +309,24 @@ private:
         std::string foldedName;
         Meanings meanings;
     };
-    static uint64_t nameHash(std::string_view name);
+    // As NameHash, never 0, which marks an empty entry.
+    static uint64_t nameHash(std::string_view name) { return foldedNameHash(name) | 1u; }
+    // Where the probe for a hash starts: FNV's low bits take little from the last byte, so the hash is mixed again
+    // and high bits are taken.
+    static std::size_t firstEntry(uint64_t hash, std::size_t mask) {
+        return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+    }
     // The entry of the name with that hash, or the empty entry where it would go.
-    NameEntry* probe(std::string_view name, uint64_t hash) const;
+    NameEntry* probe(std::string_view name, uint64_t hash) const {
+        for (std::size_t at = firstEntry(hash, nameMask_);; at = (at + 1) & nameMask_) {
+            const NameEntry& entry = names_[at];
+            if (entry.hash == 0) return const_cast<NameEntry*>(&entry);
+            if (entry.hash != hash || entry.foldedName.size() != name.size()) continue;
+            std::size_t i = 0;
+            while (i < name.size() && static_cast<char>(foldNameChar(name[i])) == entry.foldedName[i]) ++i;
+            if (i == name.size()) return const_cast<NameEntry*>(&entry);
+        }
+    }
     // The entry of the name, entered when new.
     NameEntry& enter(std::string_view name);
     std::vector<NameEntry> names_;
