@@ -32,10 +32,7 @@ VarRecord VarRecord::fromType(const TypeDesc& type, int32_t slotIndex) {
             break;
         case kTypeFunctionPointer:
             record.typeCode = VAR_TYPE_FUNCTION_POINTER;
-            if (type.signature) {
-                record.signature =
-                    std::make_unique<FunctionSignature>(FunctionSignature::fromSymbol("", *type.signature));
-            }
+            if (type.signature) record.setSignature(FunctionSignature::fromSymbol("", *type.signature));
             break;
         case kTypeScriptClass:
         case kTypeHostType: {
@@ -73,11 +70,21 @@ FunctionSignature FunctionSignature::fromSymbol(std::string shortName, const Fun
     return signature;
 }
 
-const std::string& VarRecord::textDefault() const { return defaultValue ? defaultValue->text : kNoName; }
+const FunctionSignature* VarRecord::signature() const { return detail_ ? detail_->signature.get() : nullptr; }
+
+FunctionSignature& VarRecord::setSignature(FunctionSignature signature) {
+    if (!detail_) detail_ = std::make_unique<VarDetail>();
+    detail_->signature = std::make_unique<FunctionSignature>(std::move(signature));
+    return *detail_->signature;
+}
+
+int32_t VarRecord::intDefault() const { return detail_ ? detail_->defaultValue.intValue : 0; }
+float VarRecord::floatDefault() const { return detail_ ? detail_->defaultValue.floatValue : 0.0f; }
+const std::string& VarRecord::textDefault() const { return detail_ ? detail_->defaultValue.text : kNoName; }
 
 VarDefault& VarRecord::setDefault() {
-    if (!defaultValue) defaultValue = std::make_unique<VarDefault>();
-    return *defaultValue;
+    if (!detail_) detail_ = std::make_unique<VarDetail>();
+    return detail_->defaultValue;
 }
 
 int valueClassOfRecord(const VarRecord& record) {

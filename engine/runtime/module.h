@@ -24,6 +24,7 @@ class Module;
 class ModuleStreamReader;
 class ModuleStreamWriter;
 struct FunctionSignature;
+struct VarDetail;
 
 // Module flags (the compile flags).
 constexpr int32_t kModuleDebugInfo = 1;
@@ -44,7 +45,7 @@ enum VarRecordFlag : int32_t {
     VAR_HAS_DEFAULT = 8,
 };
 
-// The default value of a parameter: few records have one, so it is kept apart from the record.
+// The default value of a parameter.
 struct VarDefault {
     int32_t intValue = 0;
     float floatValue = 0.0f;
@@ -57,14 +58,17 @@ struct VarRecord {
     int32_t classModuleIndex = -1;     // import index of the class's module, -1 for the own module
     int32_t flags = 0;
     int32_t slot = -1;  // -1 for a return value
-    std::unique_ptr<FunctionSignature> signature;  // function-pointer types only
-    std::unique_ptr<VarDefault> defaultValue;       // parameters with VAR_HAS_DEFAULT only
 
     static VarRecord fromType(const TypeDesc& type, int32_t slotIndex);
 
+    // The signature of a function-pointer type, none without one.
+    const FunctionSignature* signature() const;
+    // Gives the record the signature and returns the record's copy.
+    FunctionSignature& setSignature(FunctionSignature signature);
+
     // The default value of a parameter, 0, 0.0 or "" without one.
-    int32_t intDefault() const { return defaultValue ? defaultValue->intValue : 0; }
-    float floatDefault() const { return defaultValue ? defaultValue->floatValue : 0.0f; }
+    int32_t intDefault() const;
+    float floatDefault() const;
     const std::string& textDefault() const;
     // Gives the record a default value (the flag is the caller's).
     VarDefault& setDefault();
@@ -76,6 +80,10 @@ struct VarRecord {
     // The record's module-file form; a reader follows function-pointer signatures `nesting` levels deep at most.
     void write(ModuleStreamWriter& out) const;
     static VarRecord read(ModuleStreamReader& in, int nesting);
+
+private:
+    // What few records have (a signature, a default value), kept apart so that the many plain records stay small.
+    std::unique_ptr<VarDetail> detail_;
 };
 
 // Function flags.
@@ -103,6 +111,11 @@ struct FunctionSignature {
     // Short name, the full name without the short name at its front, flags, result and parameters.
     void write(ModuleStreamWriter& out) const;
     void read(ModuleStreamReader& in, int nesting);
+};
+
+struct VarDetail {
+    std::unique_ptr<FunctionSignature> signature;  // function-pointer types only
+    VarDefault defaultValue;                       // parameters with VAR_HAS_DEFAULT only
 };
 
 // A call through a function pointer: the offset of its CALLPTR and the shape of the signature it was compiled for.

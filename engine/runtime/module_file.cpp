@@ -78,9 +78,9 @@ void checkClassReference(const VarRecord& record, const Module& module) {
             ModuleStreamReader::fail();
         }
     }
-    if (record.signature) {
-        checkClassReference(record.signature->result, module);
-        for (const VarRecord& parameter : record.signature->parameters) checkClassReference(parameter, module);
+    if (const FunctionSignature* signature = record.signature()) {
+        checkClassReference(signature->result, module);
+        for (const VarRecord& parameter : signature->parameters) checkClassReference(parameter, module);
     }
 }
 
@@ -174,7 +174,7 @@ void VarRecord::write(ModuleStreamWriter& out) const {
     out.writeVarInt(slot);
     if (typeCode == VAR_TYPE_FUNCTION_POINTER) {
         // A pointer type always carries its signature, so that the reader finds the record's end.
-        (signature ? *signature : kNoSignature).write(out);
+        (signature() ? *signature() : kNoSignature).write(out);
     }
     if (flags & VAR_HAS_DEFAULT) {
         if (typeCode == VAR_TYPE_STRING) out.writeScrambledString(textDefault());
@@ -192,8 +192,7 @@ VarRecord VarRecord::read(ModuleStreamReader& in, int nesting) {
     record.slot = in.readVarInt();
     if (record.typeCode == VAR_TYPE_FUNCTION_POINTER) {
         if (nesting >= kMaxSignatureNesting) ModuleStreamReader::fail();
-        record.signature = std::make_unique<FunctionSignature>();
-        record.signature->read(in, nesting + 1);
+        record.setSignature({}).read(in, nesting + 1);
     }
     if (record.flags & VAR_HAS_DEFAULT) {
         if (record.typeCode == VAR_TYPE_STRING) record.setDefault().text = in.readScrambledString();

@@ -70,10 +70,10 @@ std::set<int32_t> executingFunctions(const Module& module) {
 
 bool VarRecord::equals(const VarRecord& other) const {
     if (typeCode != other.typeCode || classModuleIndex != other.classModuleIndex || flags != other.flags) return false;
-    if (!signature && !other.signature) return true;
-    if (!signature || !other.signature) return false;
-    const FunctionSignature& a = *signature;
-    const FunctionSignature& b = *other.signature;
+    if (!signature() && !other.signature()) return true;
+    if (!signature() || !other.signature()) return false;
+    const FunctionSignature& a = *signature();
+    const FunctionSignature& b = *other.signature();
     if (a.parameters.size() != b.parameters.size() || !a.result.equals(b.result) || a.flags != b.flags) return false;
     for (std::size_t p = 0; p < a.parameters.size(); ++p) {
         if (!a.parameters[p].equals(b.parameters[p])) return false;

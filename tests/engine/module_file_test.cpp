@@ -282,10 +282,10 @@ TEST(ModuleFilePointerTest, PointerSignaturesSurviveAWriteAndARead) {
     EXPECT_EQ(written(*back), bytes);
     const VarRecord& pointer = back->function(back->findFunction("twice"))->signature.parameters[0];
     EXPECT_EQ(pointer.typeCode, VAR_TYPE_FUNCTION_POINTER);
-    ASSERT_NE(pointer.signature, nullptr);
-    EXPECT_EQ(pointer.signature->result.typeCode, VAR_TYPE_INT);
-    ASSERT_EQ(pointer.signature->parameters.size(), 1u);
-    EXPECT_EQ(pointer.signature->parameters[0].typeCode, VAR_TYPE_INT);
+    ASSERT_NE(pointer.signature(), nullptr);
+    EXPECT_EQ(pointer.signature()->result.typeCode, VAR_TYPE_INT);
+    ASSERT_EQ(pointer.signature()->parameters.size(), 1u);
+    EXPECT_EQ(pointer.signature()->parameters[0].typeCode, VAR_TYPE_INT);
     EXPECT_EQ(back->function(0)->localRecords.at(0).typeCode, VAR_TYPE_FUNCTION_POINTER);
 }
 
@@ -463,8 +463,7 @@ TEST(ModuleFileTest, RecordsPointingOutsideTheModuleAreRefused) {
     VarRecord* innermost = &module->function(0)->signature.result;
     for (int level = 0; level < 100; ++level) {
         innermost->typeCode = VAR_TYPE_FUNCTION_POINTER;
-        innermost->signature = std::make_unique<FunctionSignature>();
-        innermost = &innermost->signature->result;
+        innermost = &innermost->setSignature({}).result;
     }
     EXPECT_EQ(readModule(written(*module), "deep.bbm"), nullptr);
 }
