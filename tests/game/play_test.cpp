@@ -2,8 +2,10 @@
 // and the player's keys are synthetic key events. What happens is read from the game's own screenshots (F12).
 // Holding the thrust key moves the ship against the stars: the ship stays at the screen centre under the camera
 // while the scene around it moves. Targeting, arming and firing the ship's one missile sends it flying away from the
-// ship. The split drive carries the ship out of Andinti into a neighbouring system. The galaxy map opens the view of a
-// clicked system. The ship and personal keys open their information pages.
+// ship. The split drive carries the ship out of Andinti into a neighbouring system once the tutorial has had it fail
+// once. The galaxy map opens the view of a clicked system. The ship and personal keys open their information pages.
+// A new game's tutorial shows its hint boxes at the left below the screen's middle; the scene is measured
+// outside them.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -28,13 +30,19 @@ constexpr int kWidth = 1024, kHeight = 768;
 // The sum of a pixel's red, green and blue.
 int brightness(platform::Pixel p) { return static_cast<int>(((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255)); }
 
-// The bright points of the scene (asteroids, junk, wrecks and stations), without the ship at the centre and the
-// screen frame at the edges.
+// Where the tutorial's hint boxes of a flight stand: from 100 pixels below the screen's middle at the left edge,
+// four lines at most, typed out to the right.
+constexpr int kHintBoxTop = kHeight / 2 + 100;
+bool inHintBoxArea(int x, int y) { return x < 390 && y >= kHintBoxTop - 6 && y < kHintBoxTop + 86; }
+
+// The bright points of the scene (asteroids, junk, wrecks and stations), without the ship at the centre, the
+// screen frame at the edges and the hint boxes.
 std::vector<std::pair<int, int>> brightPoints(const platform::Pixmap& shot) {
     std::vector<std::pair<int, int>> points;
     for (int y = 40; y < kHeight - 40; ++y)
         for (int x = 40; x < kWidth - 40; ++x) {
             if (std::abs(x - kWidth / 2) < 48 && std::abs(y - kHeight / 2) < 48) continue;
+            if (inHintBoxArea(x, y)) continue;
             if (brightness(shot.readPixel(x, y)) > 300) points.emplace_back(x, y);
         }
     return points;
@@ -107,7 +115,8 @@ bool extraSolarBoxShown(const platform::Pixmap& shot) {
 }
 
 // What lit up near the ship between two shots of a still scene: the pixels within 220 of the screen centre (inside
-// the HUD's ring, away from its texts) that are near white now and were dark before, and where their middle lies.
+// the HUD's ring, away from its texts and the hint boxes) that are near white now and were dark before, and where
+// their middle lies.
 struct NewLight {
     int pixels = 0;
     double x = 0, y = 0;  // their middle, from the screen centre
@@ -119,13 +128,29 @@ NewLight newLightNearTheShip(const platform::Pixmap& before, const platform::Pix
     for (int y = kHeight / 2 - kRadius; y < kHeight / 2 + kRadius; ++y)
         for (int x = kWidth / 2 - kRadius; x < kWidth / 2 + kRadius; ++x) {
             const int dx = x - kWidth / 2, dy = y - kHeight / 2;
-            if (dx * dx + dy * dy >= kRadius * kRadius) continue;
+            if (dx * dx + dy * dy >= kRadius * kRadius || inHintBoxArea(x, y)) continue;
             if (brightness(after.readPixel(x, y)) <= 600 || brightness(before.readPixel(x, y)) >= 400) continue;
             ++light.pixels;
             sumX += dx, sumY += dy;
         }
     if (light.pixels > 0) light.x = sumX / light.pixels, light.y = sumY / light.pixels;
     return light;
+}
+
+// The share of the hint box's white in the band of its second line and in the band of a fourth line (28 pixels
+// below the third): the welcome box has four lines, the box of the failed split drive three.
+struct HintBoxLines {
+    double second = 0, fourth = 0;
+};
+HintBoxLines hintBoxLines(const platform::Pixmap& shot) {
+    const auto whiteShare = [&](int top, int height) {
+        int white = 0;
+        for (int y = top; y < top + height; ++y)
+            for (int x = 22; x < 150; ++x)
+                if (brightness(shot.readPixel(x, y)) > 600) ++white;
+        return static_cast<double>(white) / (height * 128);
+    };
+    return {whiteShare(kHintBoxTop + 30, 6), whiteShare(kHintBoxTop + 70, 6)};
 }
 
 class PlayTest : public testing::GameProgramTest {
@@ -319,8 +344,10 @@ TEST_F(PlayTest, AFiredMissileFliesAwayFromTheShip) {
         EXPECT_GT(flown(seen[i]), flown(seen[i - 1])) << "it flies on from where it was launched, shot " << i;
     EXPECT_GE(flown(seen.back()), 15);
 
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    const platform::PixmapPtr later = screenshot();
+    // A few seconds later it has gone; a busy machine draws fewer frames, so the missile may take longer.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const platform::PixmapPtr later = screenshotOnce(
+        [&](const platform::Pixmap& shot) { return newLightNearTheShip(*armed, shot).pixels < 10; });
     ASSERT_TRUE(later);
     EXPECT_LT(newLightNearTheShip(*armed, *later).pixels, 10) << "the missile has flown on";
     EXPECT_EQ(game_.terminate(), 0) << "the game wrote:\n" << get("run.log");
@@ -336,6 +363,22 @@ TEST_F(PlayTest, TheSplitDriveCarriesTheShipFromAndintiIntoANeighbouringSystem) 
     }
     ASSERT_GT(brightPixelsAtTheCentre(*before, 64), 40) << "the player's ship never showed at the centre";
 
+    // The tutorial welcomes the player; half a second after the split drive first engages it switches the drive
+    // off with the box "Damaged split drive detected", and the player presses W again.
+    const platform::PixmapPtr welcome = screenshotOnce([](const platform::Pixmap& shot) {
+        const HintBoxLines box = hintBoxLines(shot);
+        return box.second > 0.5 && box.fourth > 0.5;
+    });
+    ASSERT_TRUE(welcome);
+    ASSERT_GT(hintBoxLines(*welcome).fourth, 0.5) << "the tutorial's welcome box never showed";
+    xdotool("key w");
+    const platform::PixmapPtr failed = screenshotOnce([](const platform::Pixmap& shot) {
+        const HintBoxLines box = hintBoxLines(shot);
+        return box.second > 0.5 && box.fourth < 0.05;
+    });
+    ASSERT_TRUE(failed);
+    ASSERT_LT(hintBoxLines(*failed).fourth, 0.05) << "the tutorial never stopped the split drive";
+
     // W: the drive builds up for 4 s, climbs out of Andinti's gravity well and speeds up beyond it. The ticker's
     // "SCANNING CURRENT SYSTEM..." of the new game goes, and comes back when the ship enters the first system
     // on its way, whichever way it heads (Andinti's neighbours surround it), while the ship is still beyond
@@ -345,7 +388,7 @@ TEST_F(PlayTest, TheSplitDriveCarriesTheShipFromAndintiIntoANeighbouringSystem) 
     const int beforeShot = shots_ - 1;
     bool tickerCleared = false, arrived = false;
     // A busy machine slows the game's frames, and with them the flight.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(360);
     while (!arrived && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::seconds(2));
         const platform::PixmapPtr shot = screenshot();
