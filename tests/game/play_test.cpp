@@ -18,17 +18,14 @@
 #include <thread>
 
 #include "platform/pixmap.h"
-#include "tests/game/program_runner.h"
+#include "tests/game/play_fixture.h"
 
 namespace game {
 namespace {
 
-using testing::commandOutput;
+using testing::brightness;
 
-constexpr int kWidth = 1024, kHeight = 768;
-
-// The sum of a pixel's red, green and blue.
-int brightness(platform::Pixel p) { return static_cast<int>(((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255)); }
+constexpr int kWidth = testing::kPlayWidth, kHeight = testing::kPlayHeight;
 
 // Where the tutorial's hint boxes of a flight stand: from 100 pixels below the screen's middle at the left edge,
 // four lines at most, typed out to the right.
@@ -153,92 +150,13 @@ HintBoxLines hintBoxLines(const platform::Pixmap& shot) {
     return {whiteShare(kHintBoxTop + 30, 6), whiteShare(kHintBoxTop + 70, 6)};
 }
 
-class PlayTest : public testing::GameProgramTest {
+class PlayTest : public testing::PlayFixture {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(commandOutput("command -v xdotool").empty()) << "xdotool is needed (scripts/setup.sh installs it)";
-        GameProgramTest::SetUp();
-        ASSERT_TRUE(display_.start(kWidth, kHeight)) << "Xvfb could not start";
-    }
-
-    // An xdotool command on the game's display.
-    std::string xdotool(const std::string& arguments) {
-        return commandOutput("DISPLAY=" + display_.name() + " timeout 20 xdotool " + arguments + " 2>&1");
-    }
-
-    // The path of the game's screenshot of that number.
-    static std::string screenshotName(int number) {
-        char name[64];
-        std::snprintf(name, sizeof name, "screenshots/ingame%03d.png", number);
-        return name;
-    }
-
-    // The game's next numbered screenshot, once written whole; null while it is not.
-    platform::PixmapPtr nextScreenshotSaved() const {
-        const std::string name = screenshotName(shots_);
-        if (!std::filesystem::exists(name)) return nullptr;
-        auto shot = platform::loadPixmap(name);
-        return shot && shot->width() == kWidth ? shot : nullptr;
-    }
-
-    // F12 makes the game save a numbered screenshot of the frame; it is read back once written whole.
-    platform::PixmapPtr screenshot() {
-        xdotool("key F12");
-        for (int attempt = 0; attempt < 300; ++attempt) {
-            if (auto shot = nextScreenshotSaved()) {
-                ++shots_;
-                return shot;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        ADD_FAILURE() << "no screenshot " << screenshotName(shots_) << "; the program wrote:\n" << get("run.log");
-        return nullptr;
-    }
-
-    // Runs these xdotool commands (keys with F12 among them) and reads back every screenshot the game saves for
-    // them, once a second has passed without a new one: F12 hits that reach the game within one frame make one shot.
-    std::vector<platform::PixmapPtr> screenshotsOf(const std::string& commands) {
-        xdotool(commands);
-        std::vector<platform::PixmapPtr> shots;
-        for (int quiet = 0, attempt = 0; quiet < 10 && attempt < 300; ++attempt) {
-            if (auto shot = nextScreenshotSaved()) {
-                shots.push_back(std::move(shot));
-                ++shots_;
-                quiet = 0;
-            } else {
-                ++quiet;
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            }
-        }
-        return shots;
-    }
-
     // The game started at once in a new game, with its window focused and the mouse out of the way.
     void startNewGame() {
         start({"-kenzdebug"}, display_.name());  // the first new game begins at once, without the logo fades
-        const Window window = waitForWindow(display_.name());
-        ASSERT_FALSE(window.id.empty());
-        EXPECT_EQ(window.width, kWidth);
-        xdotool("windowfocus --sync " + window.id);
-        xdotool("mousemove 4 4");
+        focusTheWindow();
     }
-
-    // A screenshot a second until one shows what `shown` looks for (up to 20 s), keeping only the last; null
-    // when a screenshot could not be read.
-    template <class Shown>
-    platform::PixmapPtr screenshotOnce(Shown shown) {
-        platform::PixmapPtr shot;
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-            if (shot) discardScreenshot(shots_ - 1);
-            shot = screenshot();
-            if (!shot || shown(*shot)) break;
-        }
-        return shot;
-    }
-
-    // Empties a screenshot no longer wanted. The file stays, as the game numbers each new one after the last.
-    static void discardScreenshot(int number) { std::filesystem::resize_file(screenshotName(number), 0); }
 
     // Waits until the player's ship of a new game shows at the centre of a settled scene: the screen fades in from
     // black and the view zooms out to its flying zoom; then, idle, the scene keeps as many bright points over two
@@ -268,25 +186,6 @@ protected:
         }
         return third;
     }
-
-    // VOIDREND_PLAY_SHOTS names a folder that keeps the screenshots not discarded, to look at, whether the test
-    // passed or not: each test's in a folder named after it.
-    void TearDown() override {
-        const char* keep = std::getenv("VOIDREND_PLAY_SHOTS");
-        if (keep && std::filesystem::is_directory("screenshots")) {
-            const std::filesystem::path folder =
-                std::filesystem::path(keep) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-            std::filesystem::create_directories(folder);
-            for (const auto& shot : std::filesystem::directory_iterator("screenshots"))
-                if (shot.file_size() > 0)
-                    std::filesystem::copy(shot.path(), folder / shot.path().filename(),
-                                          std::filesystem::copy_options::overwrite_existing);
-        }
-        GameProgramTest::TearDown();
-    }
-
-    testing::OwnDisplay display_;
-    int shots_ = 0;
 };
 
 TEST_F(PlayTest, HoldingTheThrustKeyMovesTheShipAgainstTheStars) {

@@ -1,0 +1,266 @@
+// The built game played with a gun. A new game's ship has no gun, and its money buys none, so the game is first
+// played on in-process through the game's own code: a new game begins, the ship docks at a station of Andinti,
+// money is given, the equipment shop's FRONT button fits the cheapest gun, and the game is saved. The built program
+// then loads that save from its title menu, the player walks out of the station and launches, and Space fires the
+// gun: its screenshots show the bullets flying out from the ship along its heading.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "game/frontend/menus.h"
+#include "game/shell/graphics_mode.h"
+#include "game/shell/input_sampling.h"
+#include "game/shell/new_game.h"
+#include "game/shell/resources.h"
+#include "game/shell/save_games.h"
+#include "game/ships/ship_kinds.h"
+#include "game/ships/upgrades.h"
+#include "game/ships/weapon_images.h"
+#include "game/ships/weapons.h"
+#include "game/stations/equipment_shop.h"
+#include "game/stations/goods.h"
+#include "game/stations/station.h"
+#include "game/stations/station_computer.h"
+#include "game/universe/star_system.h"
+#include "platform/input.h"
+#include "platform/recording_backend.h"
+#include "tests/game/drawing_fixture.h"
+#include "tests/game/galaxy_fixture.h"
+#include "tests/game/play_fixture.h"
+#include "tests/game/scripted_input.h"
+#include "tests/game/ship_fixture.h"
+
+namespace game {
+namespace {
+
+using testing::brightness;
+using testing::kPlayHeight;
+using testing::kPlayWidth;
+
+constexpr const char* kGun = "basic responder";  // the cheapest gun
+constexpr const char* kSaveName = "armed";
+constexpr const char* kStation = "Ajeothar Station 3";
+
+// The game played on in-process from a new game to a save with a gun fitted, in the current folder (a copy of the
+// game folder), drawn on the recording screen with scripted mouse input. Leaves the world empty again.
+void playToAnArmedSave() {
+    platform::setGraphicsDriver(platform::GraphicsDriver::Recording);
+    ASSERT_TRUE(platform::openGraphics(kPlayWidth, kPlayHeight));
+    auto input = std::make_shared<platform::ScriptedInputSource>();
+    platform::setInputSource(input);
+    smallFont = testing::monospacedFont();
+    bigFont = testing::monospacedFont(20, 24);
+    platform::setFont(smallFont);
+    for (auto* image : {&buttonBackImage, &buttonOverlayImage, &buttonBackOverlayImage, &questionImage})
+        *image = std::make_shared<platform::Image>(48, 48, 1, 0);
+    cursorImage = std::make_shared<platform::Image>(8, 8, 1, 0);
+
+    testing::resetShipWorld();
+    loadPersonNameLists();
+    loadAllShipKinds("data/ships");
+    testing::generateGalaxy("data");
+    createWalkerBase();  // the program's galaxy holds it too: a save counts the stations
+    initGoods();
+    loadUpgradeDefinitions("data/upgrades", nullptr);
+    loadAllWeapons("data/weapons");
+    prepareNewCaptain();
+    startNewGame(1);
+    ASSERT_TRUE(yourShip);
+
+    // The ship comes in to one of Andinti's stations and docks.
+    std::shared_ptr<station> home;
+    for (const auto& st : universe->getSystemByName("andinti")->compileStationsHere(1))
+        if (st->name == kStation) home = st;
+    ASSERT_TRUE(home) << kStation;
+    playerControlled& ship = *yourShip;
+    ship.x = home->x;
+    ship.y = home->y;
+    ship.nearestStation = home;
+    home->dock(yourShip, 1);
+    ASSERT_EQ(ship.docked, 1);
+
+    // Money is given, and the gun is bought at the equipment shop, which offers it as every station does (no
+    // technology is too low for it): the shop's tab, then FRONT on the gun's row once the page has typed itself in.
+    const auto gun = getWeaponByName(kGun);
+    ASSERT_TRUE(gun);
+    ASSERT_EQ(gun->avail, 0);
+    home->weaponsAvailable.add(gun);
+    ship.changeMoney(gun->cost, "TRANSFER");
+    constexpr int kShopX = 120, kFirstShopRow = 118 + 20 + 17 + 17, kTabY = 105;
+    const int rowY = kFirstShopRow + 17 * (static_cast<int>(home->weaponsAvailable.size()) - 1);
+    computerExit = 0;
+    computerPage = "news";
+    restartEquipmentShop();
+    StationComputer computer;
+    input->addFrame(testing::clickFrame(100 + 66 * 2 + 32, kTabY));
+    for (int i = 0; i < 60; ++i) input->addFrame(testing::mouseAtFrame(5, 5));
+    input->addFrame(testing::clickFrame(kShopX + 337 + 10, rowY + 8));
+    for (int i = 0; i < 62; ++i) computer.step();
+    computer.finish();
+    ASSERT_EQ(ship.currentWeapon, gun) << "FRONT fitted the gun";
+
+    ASSERT_TRUE(writeSaveGame(std::string("save/") + kSaveName + ".2961"));
+
+    platform::setInputSource(nullptr);
+    testing::resetShipWorld();
+    weaponList.clear();
+    deleteWeaponImages();
+    upgradeList.clear();
+    shipKinds.clear();
+    universe.reset();
+    buttonBackImage = buttonOverlayImage = buttonBackOverlayImage = questionImage = cursorImage = nullptr;
+    platform::setFont(nullptr);
+    smallFont = bigFont = nullptr;
+    platform::closeGraphics();
+}
+
+// A pixel in the orange of the gun's streak, as over the dark of space (not the station's beige).
+bool gunColoured(platform::Pixel p) {
+    const int r = static_cast<int>((p >> 16) & 255), g = static_cast<int>((p >> 8) & 255), b = static_cast<int>(p & 255);
+    return r >= 200 && g >= 120 && g <= 235 && b <= 160 && r - b >= 100 && r - g >= 20;
+}
+
+// Where the bullets of a shot lie: the gun-coloured pixels between 12 and 160 pixels from the ship at the screen
+// centre with none such within 4 pixels in the shot before the firing (the station turns its lights a little
+// between shots), as directions (degrees) and distances.
+struct Streaks {
+    std::vector<double> angles, distances;
+};
+Streaks newStreaks(const platform::Pixmap& before, const platform::Pixmap& shot) {
+    Streaks found;
+    for (int y = 40; y < kPlayHeight - 40; ++y)
+        for (int x = 40; x < kPlayWidth - 40; ++x) {
+            const double dx = x - kPlayWidth / 2, dy = y - kPlayHeight / 2, d = std::hypot(dx, dy);
+            if (d < 12 || d > 160 || !gunColoured(shot.readPixel(x, y))) continue;
+            bool seenBefore = false;
+            for (int by = y - 4; by <= y + 4 && !seenBefore; ++by)
+                for (int bx = x - 4; bx <= x + 4 && !seenBefore; ++bx) seenBefore = gunColoured(before.readPixel(bx, by));
+            if (seenBefore) continue;
+            found.angles.push_back(std::atan2(dy, dx) * 180 / 3.14159265358979);
+            found.distances.push_back(d);
+        }
+    return found;
+}
+
+// The share of the angles within `spread` degrees of `heading`.
+double shareAlong(const std::vector<double>& angles, double heading, double spread) {
+    if (angles.empty()) return 0;
+    const auto near = std::count_if(angles.begin(), angles.end(), [&](double a) {
+        return std::abs(std::remainder(a - heading, 360.0)) <= spread;
+    });
+    return static_cast<double>(near) / static_cast<double>(angles.size());
+}
+
+class CombatPlayTest : public testing::PlayFixture {
+protected:
+    // The screenshots of one screen of the game are numbered on their own: `prefix` names the screen
+    // ("screenshots/menu", "screenshots/load", "screenshots/station"). True once the game has saved one there,
+    // pressing F12 every second for up to `seconds`.
+    bool screenShows(const std::string& prefix, int seconds) {
+        for (int waited = 0; waited < seconds; ++waited) {
+            xdotool("key F12");
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            if (std::filesystem::exists(prefix + "000.png")) return true;
+            if (game_.ended()) break;
+        }
+        ADD_FAILURE() << prefix << " never showed; the program wrote:\n" << get("run.log");
+        return false;
+    }
+
+    // The title menu's LOAD GAME, then LOAD on the first row of the load page: the saved game, docked at its
+    // station, whose interior then shows.
+    void loadTheSaveFromTheTitleMenu() {
+        start({}, display_.name());
+        ASSERT_NO_FATAL_FAILURE(focusTheWindow());
+        ASSERT_TRUE(screenShows("screenshots/menu", 90));
+        xdotool("mousemove 463 422 click 1");  // LOAD GAME, the second button of the row at 1024 x 768
+        ASSERT_TRUE(screenShows("screenshots/load", 20));
+        xdotool("mousemove 576 263 click 1");  // LOAD on the only row
+        xdotool("mousemove 4 4");
+        ASSERT_TRUE(screenShows("screenshots/station", 60));
+    }
+
+    // Enter at the interior's exit leaves the station once the interior has settled (it is pressed again while
+    // the station still shows): the launch plays and the ship shows in space once the screen has faded in (the
+    // station lit, and two shots a second apart as bright as each other). The last shot; none on failure.
+    platform::PixmapPtr launch() {
+        platform::PixmapPtr previous;
+        for (int attempt = 0; attempt < 20 && !previous; ++attempt) {
+            xdotool("key Return");
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            xdotool("key F12");
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            previous = nextScreenshotSaved();
+        }
+        if (!previous) {
+            ADD_FAILURE() << "the ship never left the station; the program wrote:\n" << get("run.log");
+            return nullptr;
+        }
+        ++shots_;
+        // The total brightness of a shot, and how many of its points are as bright as the lit station.
+        const auto total = [](const platform::Pixmap& shot) {
+            double sum = 0;
+            for (int y = 0; y < kPlayHeight; y += 4)
+                for (int x = 0; x < kPlayWidth; x += 4) sum += brightness(shot.readPixel(x, y));
+            return sum;
+        };
+        const auto lit = [](const platform::Pixmap& shot) {
+            int count = 0;
+            for (int y = 0; y < kPlayHeight; y += 4)
+                for (int x = 0; x < kPlayWidth; x += 4) count += brightness(shot.readPixel(x, y)) > 450 ? 1 : 0;
+            return count;
+        };
+        for (int attempt = 0; attempt < 60; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            platform::PixmapPtr shot = screenshot();
+            if (!shot) return nullptr;
+            if (lit(*shot) >= 100 && std::abs(total(*shot) / std::max(total(*previous), 1.0) - 1) < 0.02) return shot;
+            discardScreenshot(shots_ - 2);
+            previous = shot;
+        }
+        ADD_FAILURE() << "the ship never showed in space";
+        return nullptr;
+    }
+};
+
+TEST_F(CombatPlayTest, AGunBoughtWithTheSavedGameFiresBulletsAlongTheShipsHeading) {
+    ASSERT_NO_FATAL_FAILURE(playToAnArmedSave());
+    ASSERT_NO_FATAL_FAILURE(loadTheSaveFromTheTitleMenu());
+    platform::PixmapPtr before = launch();
+    ASSERT_TRUE(before);
+
+    // Space held: the gun fires every few frames, and shots taken while it is held show its bullets: short
+    // streaks in the gun's colour, new since the shot before, lying out along the ship's one heading. The ship
+    // sits inside the station's ring, which stops the bullets that reach it, and a busy machine draws few frames
+    // between shots, so a burst may catch none over the dark of space: up to five bursts are fired.
+    bool seen = false;
+    for (int burst = 0; burst < 5 && !seen; ++burst) {
+        std::string keys = "keydown space sleep 0.2 key F12";
+        for (int i = 0; i < 10; ++i) keys += " sleep 0.1 key F12";
+        keys += " keyup space";
+        const auto firing = screenshotsOf(keys);
+        std::vector<double> angles;
+        int showing = 0;
+        for (const auto& shot : firing) {
+            const Streaks streaks = newStreaks(*before, *shot);
+            if (streaks.angles.size() >= 4) ++showing;
+            angles.insert(angles.end(), streaks.angles.begin(), streaks.angles.end());
+        }
+        // The heading: the direction that most of the streak pixels lie along.
+        double best = 0;
+        for (int a = -180; a < 180; a += 2) best = std::max(best, shareAlong(angles, a, 15));
+        seen = showing >= 1 && best >= 0.7;
+        if (!seen && !firing.empty()) before = firing.back();
+    }
+    EXPECT_TRUE(seen) << "no burst showed bullets flying out along one heading";
+    EXPECT_EQ(game_.terminate(), 0) << "the game wrote:\n" << get("run.log");
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,135 @@
+// Test support for playing the built game: the program runs in a virtual display of the test's own, synthetic key
+// and mouse events reach it through xdotool, and what it shows is read back from its own numbered screenshots
+// (F12), kept in a folder after the test when VOIDREND_PLAY_SHOTS names one.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/pixmap.h"
+#include "tests/game/program_runner.h"
+
+namespace game::testing {
+
+constexpr int kPlayWidth = 1024, kPlayHeight = 768;
+
+// The sum of a pixel's red, green and blue.
+inline int brightness(platform::Pixel p) {
+    return static_cast<int>(((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255));
+}
+
+class PlayFixture : public GameProgramTest {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(commandOutput("command -v xdotool").empty()) << "xdotool is needed (scripts/setup.sh installs it)";
+        GameProgramTest::SetUp();
+        ASSERT_TRUE(display_.start(kPlayWidth, kPlayHeight)) << "Xvfb could not start";
+    }
+
+    // An xdotool command on the game's display.
+    std::string xdotool(const std::string& arguments) {
+        return commandOutput("DISPLAY=" + display_.name() + " timeout 20 xdotool " + arguments + " 2>&1");
+    }
+
+    // The game's window, once shown, focused and with the mouse out of the way.
+    void focusTheWindow() {
+        const Window window = waitForWindow(display_.name());
+        ASSERT_FALSE(window.id.empty());
+        EXPECT_EQ(window.width, kPlayWidth);
+        xdotool("windowfocus --sync " + window.id);
+        xdotool("mousemove 4 4");
+    }
+
+    // The path of the game's screenshot of that number.
+    static std::string screenshotName(int number) {
+        char name[64];
+        std::snprintf(name, sizeof name, "screenshots/ingame%03d.png", number);
+        return name;
+    }
+
+    // The game's next numbered screenshot, once written whole; null while it is not.
+    platform::PixmapPtr nextScreenshotSaved() const {
+        const std::string name = screenshotName(shots_);
+        if (!std::filesystem::exists(name)) return nullptr;
+        auto shot = platform::loadPixmap(name);
+        return shot && shot->width() == kPlayWidth ? shot : nullptr;
+    }
+
+    // F12 makes the game save a numbered screenshot of the frame; it is read back once written whole.
+    platform::PixmapPtr screenshot() {
+        xdotool("key F12");
+        for (int attempt = 0; attempt < 300; ++attempt) {
+            if (auto shot = nextScreenshotSaved()) {
+                ++shots_;
+                return shot;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ADD_FAILURE() << "no screenshot " << screenshotName(shots_) << "; the program wrote:\n" << get("run.log");
+        return nullptr;
+    }
+
+    // Runs these xdotool commands (keys with F12 among them) and reads back every screenshot the game saves for
+    // them, once a second has passed without a new one: F12 hits that reach the game within one frame make one shot.
+    std::vector<platform::PixmapPtr> screenshotsOf(const std::string& commands) {
+        xdotool(commands);
+        std::vector<platform::PixmapPtr> shots;
+        for (int quiet = 0, attempt = 0; quiet < 10 && attempt < 300; ++attempt) {
+            if (auto shot = nextScreenshotSaved()) {
+                shots.push_back(std::move(shot));
+                ++shots_;
+                quiet = 0;
+            } else {
+                ++quiet;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
+        return shots;
+    }
+
+    // A screenshot a second until one shows what `shown` looks for (up to 20 s), keeping only the last; null
+    // when a screenshot could not be read.
+    template <class Shown>
+    platform::PixmapPtr screenshotOnce(Shown shown) {
+        platform::PixmapPtr shot;
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            if (shot) discardScreenshot(shots_ - 1);
+            shot = screenshot();
+            if (!shot || shown(*shot)) break;
+        }
+        return shot;
+    }
+
+    // Empties a screenshot no longer wanted. The file stays, as the game numbers each new one after the last.
+    static void discardScreenshot(int number) { std::filesystem::resize_file(screenshotName(number), 0); }
+
+    // VOIDREND_PLAY_SHOTS names a folder that keeps the screenshots not discarded, to look at, whether the test
+    // passed or not: each test's in a folder named after it.
+    void TearDown() override {
+        const char* keep = std::getenv("VOIDREND_PLAY_SHOTS");
+        if (keep && std::filesystem::is_directory("screenshots")) {
+            const std::filesystem::path folder =
+                std::filesystem::path(keep) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            std::filesystem::create_directories(folder);
+            for (const auto& shot : std::filesystem::directory_iterator("screenshots"))
+                if (shot.file_size() > 0)
+                    std::filesystem::copy(shot.path(), folder / shot.path().filename(),
+                                          std::filesystem::copy_options::overwrite_existing);
+        }
+        GameProgramTest::TearDown();
+    }
+
+    OwnDisplay display_;
+    int shots_ = 0;
+};
+
+}  // namespace game::testing
