@@ -19,6 +19,7 @@
 #include "game/stations/person.h"
 #include "game/stations/station.h"
 #include "game/stations/station_computer.h"
+#include "game/stations/story_director.h"
 #include "game/universe/star_system.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -62,6 +63,7 @@ std::shared_ptr<topic> topic::Create(const std::string& file, const std::shared_
     auto t = std::make_shared<topic>();
     topicQueue.add(t);
 
+    overlord->clearMissionAnswer();
     fadeOutTexties(1);
     if (yourShip && yourShip->docked != 0) activeScreen = kNoPage;
 

@@ -160,9 +160,10 @@ int32_t topic::runCommand(const std::string& line) {
             if (person) cancelMissionMentioning(person->name);
             return 0;
         case ScriptCommand::SetMissionAnswer:
+            overlord->setMissionAnswer(numberField(line, 1));
+            return 0;
         case ScriptCommand::MakeSureTractorIsAvailable:
-            // Not built yet: what they change (the story director's mission answer, the equipment shop's stock)
-            // does not exist yet.
+            // Not built yet: the equipment shop's stock it changes does not exist yet.
             debugLog("script command not available yet: " + line);
             return 0;
         default:

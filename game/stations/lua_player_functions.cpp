@@ -24,6 +24,7 @@
 #include "game/stations/lua_host_args.h"
 #include "game/stations/mission_engine.h"
 #include "game/stations/missions.h"
+#include "game/stations/news.h"
 #include "game/stations/person.h"
 #include "game/stations/story_director.h"
 #include "game/stations/station.h"
@@ -338,6 +339,15 @@ int isSpecialPerson(E& e) {
     }));
 }
 
+int releaseNewsStory(E& e) {
+    const HostArgs a(e, "releaseNewsStory", 1);
+    const std::string file = a.text(0);
+    const auto story = newsArticle::Create(file);
+    if (!story) throw std::runtime_error("Cannot find file " + file + ".");
+    overlord->addSomeNews(story, 1);
+    return 0;
+}
+
 int startConversation(E& e) {
     const HostArgs a(e, "startConversation", 2);
     const std::string name = a.text(0);
@@ -570,6 +580,7 @@ constexpr HostFunctionEntry kPlayerFunctions[] = {
     {"setPoliceOfficerActive", setPoliceOfficerActive},
     {"setTaoistPasswordActive", setTaoistPasswordActive},
     {"isSpecialPerson", isSpecialPerson},
+    {"releaseNewsStory", releaseNewsStory},
     {"startConversation", startConversation},
     {"runFile", runFile},
     {"createTimer", createTimer},
