@@ -29,6 +29,7 @@
 #include "game/stations/conversations.h"
 #include "game/stations/goods.h"
 #include "game/stations/missions.h"
+#include "game/stations/news.h"
 #include "game/stations/person.h"
 #include "game/stations/station.h"
 #include "game/stations/story_director.h"

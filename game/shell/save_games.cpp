@@ -489,6 +489,7 @@ bool readSaveGame(const std::string& path, std::string& error) {
     // The running game's missions clean up against the game they belong to, before it goes.
     stopAllMissions();
     freeTutorial();
+    overlord->restartPlotMissionScript();
     shipToLoadFromPipe::loadAllShipsInPipe();
     dropTheRunningGame();
     pendingLoadFile.clear();

@@ -9,6 +9,7 @@
 #include "game/shell/draw_text.h"
 #include "game/shell/settings.h"
 #include "game/ships/player_ship.h"
+#include "game/ships/space_battles.h"
 #include "game/stations/conversations.h"
 #include "game/stations/goods.h"
 #include "game/stations/interior_population.h"
@@ -140,6 +141,23 @@ void updateBarDroid(const std::shared_ptr<station_person>& figure, bool atWalker
     else if (storyVars[kStoryStage] < 33) line = kWalkerBaseLines[static_cast<std::size_t>(platform::Rand(1, 39) - 1)];
     if (!line) return;
     speecher::Create(nullptr, line, figure, 1, nullptr)->toYourself = 1;
+}
+
+void updateBattleTeller(const InteriorCast& cast) {
+    if (!cast.battleTeller || !cast.battle || cast.battleTeller->fadeOut != 0 || conversationActive != 0) return;
+    if (platform::Rand(1, 300) != 1) return;
+    const auto where = cast.battle->sys.lock();
+    const std::string s = where ? where->name : "";
+    std::string line;
+    switch (platform::Rand(1, 6)) {
+        case 1: line = "There's a battle going on at " + s + ". Go there now for bounty."; break;
+        case 2: line = "Calling all available trader pilots. Space battle in progress at " + s + "!"; break;
+        case 3: line = "Head over to " + s + " now for some action."; break;
+        case 4: line = "There's a heated fight near " + s + ". Head there now."; break;
+        case 5: line = "I'm authorised to request assistance from able captains. space battle at " + s + "!"; break;
+        default: line = "If you hurry you can catch the space battle at " + s + "!"; break;
+    }
+    speecher::Create(nullptr, line, cast.battleTeller, 4, nullptr)->toYourself = 1;
 }
 
 void updateDrinkDroids(InteriorCast& cast) {

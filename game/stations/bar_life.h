@@ -1,7 +1,8 @@
 // What moves and sounds in the station interior without the player's doing: the bar droid that patrols behind
 // the bar and calls out, the drink droids wandering in front, the consoles' screens, the blast door that opens
 // when the player comes near, the bar's news screen with its broadcasts and adverts, the station ticker and the
-// public announcements. The interior loop calls these steps every frame.
+// public announcements, and the teller's calls for pilots while a space battle is fought nearby. The interior
+// loop calls these steps every frame.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,9 @@ inline NewsScreenState newsScreenState;
 
 // The bar droid's patrol, idling and calls; `atWalkerBase` picks its lines (silent there once the plot moves on).
 void updateBarDroid(const std::shared_ptr<station_person>& droid, bool atWalkerBase);
+// Now and then the battle teller calls for pilots to join the battle, while it is not leaving and no
+// conversation runs.
+void updateBattleTeller(const InteriorCast& cast);
 // The drink droids' frames and wandering.
 void updateDrinkDroids(InteriorCast& cast);
 // The blast door opens while the player stands in front of it and closes otherwise; drawn tinted by the system.

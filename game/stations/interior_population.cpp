@@ -7,6 +7,7 @@
 #include "game/shell/diagnostics.h"
 #include "game/shell/name_helpers.h"
 #include "game/shell/resources.h"
+#include "game/ships/space_battles.h"
 #include "game/ships/upgrades.h"
 #include "game/stations/bar_life.h"
 #include "game/stations/person.h"
@@ -189,6 +190,17 @@ void applyMissionPerson(station_person& figure) {
     }
 }
 
+// A figure standing at the bar that may talk: its talking strip, size and frames from the strip's file name.
+void makeStandingTalker(station_person& figure, const std::string& file) {
+    const SpriteFileName strip = parseSpriteFileName(file);
+    figure.images[1] = loadFigureStrip(file);
+    figure.frames = strip.frameCount;
+    figure.h = strip.frameHeight;
+    if (strip.frameCount > 1) figure.talking = platform::Rand(0, 1);
+    figure.everTalks = 1;
+    figure.position = "normal";
+}
+
 void makeStanders(const station& at, PositionPool& standPool, PositionPool& awayPool) {
     std::vector<std::string> files = platform::listFolder(kStandingFolder);
     for (const std::string& personName : at.population) {
@@ -205,13 +217,7 @@ void makeStanders(const station& at, PositionPool& standPool, PositionPool& away
         const auto pick = static_cast<std::size_t>(platform::Rand(0, static_cast<int32_t>(files.size()) - 1));
         const std::string file = kStandingFolder + "/" + files[pick];
         files.erase(files.begin() + static_cast<std::ptrdiff_t>(pick));
-        const SpriteFileName strip = parseSpriteFileName(file);
-        figure->images[1] = loadFigureStrip(file);
-        figure->frames = strip.frameCount;
-        figure->h = strip.frameHeight;
-        if (strip.frameCount > 1) figure->talking = platform::Rand(0, 1);
-        figure->everTalks = 1;
-        figure->position = "normal";
+        makeStandingTalker(*figure, file);
         figure->convoFile = drawStanderConversation();
         applyMissionPerson(*figure);
         if (platform::Rand(1, 12) == 1) {
@@ -256,6 +262,23 @@ void makeDroids(InteriorCast& cast) {
         droid->position = "drinkie";
         cast.drinkDroids.push_back(droid);
     }
+}
+
+// While a space battle is fought near the station's system, a figure at the bar tells of it.
+void makeBattleTeller(const station& at, InteriorCast& cast) {
+    const auto here = at.sys.lock();
+    if (!here) return;
+    cast.battle = spaceBattle::isThereALocalSpaceBattle(*here);
+    if (!cast.battle) return;
+    auto teller = station_person::New();
+    teller->name = randomPersonName(1);
+    teller->x = 200;
+    randomSide(*teller);
+    placeInRandomRow(*teller);
+    makeStandingTalker(*teller, pickRandomFile(kPoliceFolder));
+    teller->convoFile = spaceBattle::generateConversationAboutYourself(*cast.battle);
+    teller->spaceBattleTeller = 1;
+    cast.battleTeller = teller;
 }
 
 void makeSloucher() {
@@ -416,6 +439,7 @@ InteriorCast buildStationScene(const station& at) {
     platform::seedRandom(platform::millisecs());
     makeFacingAway(awayPool);
     makeDroids(cast);
+    makeBattleTeller(at, cast);
     makeSloucher();
     makeOfficer(at, cast);
     if (at.pirateStation != 0) makePirateSpecials();

@@ -1,8 +1,8 @@
 // The scene of a station's interior, built on every visit before its loop starts: the picture layers of
 // corridor and bar, the monitor frame of the station computer, the bar's news screen, the two consoles, the
 // player's figure and the crowd (sitters, the station's people standing at the bar, figures in the foreground,
-// the bar droid, drink droids, a sloucher, a police officer, the special figures of pirate stations, the plot
-// character of the walker base and three fixed figures at one station).
+// the bar droid, the teller of a nearby space battle, drink droids, a sloucher, a police officer, the special
+// figures of pirate stations, the plot character of the walker base and three fixed figures at one station).
 //
 // The shared random generator has been seeded from the station's name before the building starts and is
 // reseeded from it between the groups, so that the layers, consoles, sitters and standers are the same on
@@ -18,6 +18,7 @@
 
 namespace game {
 
+class spaceBattle;
 class station;
 
 // 1 while a police officer stands in the corridor.
@@ -29,6 +30,9 @@ struct InteriorCast {
     // The officer, or the plot character at the walker base; null when none.
     std::shared_ptr<station_person> officer;
     std::vector<std::shared_ptr<station_person>> drinkDroids;
+    // The figure telling of a space battle near the station's system, and that battle; null when none.
+    std::shared_ptr<station_person> battleTeller;
+    std::shared_ptr<spaceBattle> battle;
     platform::ImagePtr newsScreen, newsOverlay;  // the bar's news screen strips
     platform::ImagePtr blastDoor;
     float doorFrame = 5.0f;

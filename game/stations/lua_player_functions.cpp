@@ -26,6 +26,7 @@
 #include "game/stations/lua_host_args.h"
 #include "game/stations/mission_engine.h"
 #include "game/stations/missions.h"
+#include "game/stations/news.h"
 #include "game/stations/person.h"
 #include "game/stations/story_director.h"
 #include "game/stations/station.h"
@@ -397,6 +398,15 @@ int startCutScene(E& e) {
     return 0;
 }
 
+int releaseNewsStory(E& e) {
+    const HostArgs a(e, "releaseNewsStory", 1);
+    const std::string file = a.text(0);
+    const auto story = newsArticle::Create(file);
+    if (!story) throw std::runtime_error("Cannot find file " + file + ".");
+    overlord->addSomeNews(story, 1);
+    return 0;
+}
+
 int startConversation(E& e) {
     const HostArgs a(e, "startConversation", 2);
     const std::string name = a.text(0);
@@ -635,6 +645,7 @@ constexpr HostFunctionEntry kPlayerFunctions[] = {
     {"setPersonLocation", setPersonLocation},
     {"setPersonScriptFile", setPersonScriptFile},
     {"startCutScene", startCutScene},
+    {"releaseNewsStory", releaseNewsStory},
     {"startConversation", startConversation},
     {"runFile", runFile},
     {"createTimer", createTimer},

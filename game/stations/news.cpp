@@ -1,10 +1,18 @@
-// News articles composed in code and the newspaper headers of their sources.
+// News articles read from files or composed in code, the newspaper headers of their sources, and the releases
+// from the news folders.
 #include "game/stations/news.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
+#include "game/shell/diagnostics.h"
 #include "game/shell/galactic_time.h"
+#include "game/stations/story_director.h"
 #include "game/universe/random_pick.h"
+#include "platform/files.h"
+#include "platform/random.h"
+#include "platform/stream.h"
 #include "platform/text.h"
 
 namespace game {
@@ -20,7 +28,41 @@ constexpr std::array<NewsSource, 4> kNewsSources = {{{"colonial", 0}, {"jia kun"
 // The sources of the articles the combat code composes.
 constexpr std::array<std::string_view, 3> kCombatNewsSources = {"shou de", "jia kun", "colonial"};
 
+constexpr int32_t kRandomNewsTries = 7;
+
+// Makes the file's article the current news, announced.
+bool releaseArticleFile(const std::string& path) {
+    const auto story = newsArticle::Create(path);
+    if (!story) return false;
+    debugLog("found a news article that fits this date: " + path);
+    overlord->addSomeNews(story, 1);
+    return true;
+}
+
+// The article files of a folder, in listing order.
+std::vector<std::string> articleFilesOf(const std::string& folder) {
+    std::vector<std::string> files;
+    for (const std::string& name : platform::listFolder(folder))
+        if (platform::fileType(folder + "/" + name) == platform::FileType::File) files.push_back(name);
+    return files;
+}
+
 }  // namespace
+
+std::shared_ptr<newsArticle> newsArticle::Create(const std::string& file) {
+    const auto lines = platform::readAllLines(file);
+    if (!lines || lines->empty()) {
+        debugLog("news article " + file + " could not be read.");
+        return nullptr;
+    }
+    auto story = std::make_shared<newsArticle>();
+    story->subject = (*lines)[0];
+    story->date = galacticTime->GetDate();
+    if (lines->size() > 1) story->writtenBy = (*lines)[1];
+    story->newsHeaderFrame = newsHeaderFrameOf(story->writtenBy);
+    for (std::size_t i = 2; i < lines->size(); ++i) story->data += (*lines)[i] + " [BR] ";
+    return story;
+}
 
 int32_t newsHeaderFrameOf(std::string_view source) {
     const std::string lowered = platform::lower(source);
@@ -38,6 +80,40 @@ std::shared_ptr<newsArticle> composeNewsArticle(std::string_view headline, std::
     story->newsHeaderFrame = newsHeaderFrameOf(source);
     story->data = body;
     return story;
+}
+
+int32_t releaseRandomNews(const std::string& folder) {
+    const std::vector<std::string> files = articleFilesOf(folder);
+    debugLog("found " + platform::intToText(static_cast<int32_t>(files.size())) + " generic news stories.");
+    if (files.empty()) return 0;
+    std::vector<std::string>& readNews = overlord->readNews;
+    if (files.size() == readNews.size()) readNews.clear();
+    for (int32_t attempt = 0; attempt < kRandomNewsTries; ++attempt) {
+        const auto pick = platform::Rand(0, static_cast<int32_t>(files.size()) - 1);
+        const std::string& name = files[static_cast<std::size_t>(pick)];
+        if (std::find(readNews.begin(), readNews.end(), name) != readNews.end()) continue;
+        if (releaseArticleFile(folder + "/" + name)) readNews.push_back(name);
+        break;
+    }
+    return 0;
+}
+
+int32_t releaseDatedNews(const std::string& folder) {
+    const std::string today = galacticTime->GetDate();
+    for (const std::string& name : platform::listFolder(folder)) {
+        const std::string path = folder + "/" + name;
+        if (platform::fileType(path) == platform::FileType::Folder) {
+            if (releaseDatedNews(path) != 0) return 1;
+            continue;
+        }
+        std::string converted = name;
+        std::replace(converted.begin(), converted.end(), '.', ':');
+        const std::string date = converted.substr(0, converted.find('_'));
+        debugLog("found file: " + path + " which translates to " + converted + ".");
+        debugLog("Date: " + today + ". Last bit: " + date);
+        if (date == today && releaseArticleFile(path)) return 1;
+    }
+    return 0;
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
-// News articles (`newsArticle`) and the sources that write them. The story director keeps the current article
-// (addSomeNews); here articles are composed in code, as the combat code does when the player becomes a wanted
-// killer. Reading article files, the daily releases and the news pages are not built yet.
+// News articles (`newsArticle`): read from article files (headline, source, body lines) or composed in code, as
+// the combat code does when the player becomes a wanted killer, and released from the news folders: a generic
+// article not out before, or a plot article dated for today. The story director keeps the current article
+// (addSomeNews).
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,10 @@ public:
 
 class newsArticle : public article {
 public:
+    // The article of a file, dated today: line 1 the headline, line 2 the source, every further line a body
+    // line followed by " [BR] ". Null (traced) when the file cannot be read or is empty.
+    static std::shared_ptr<newsArticle> Create(const std::string& file);
+
     int32_t newsHeaderFrame = 0;  // the newspaper header shown for the source
     std::string writtenBy;        // the source
 };
@@ -33,5 +38,14 @@ int32_t newsHeaderFrameOf(std::string_view source);
 // A new article with that headline and body, dated today, written by one of "shou de", "jia kun" and
 // "colonial" (equal chance, one draw).
 std::shared_ptr<newsArticle> composeNewsArticle(std::string_view headline, std::string_view body);
+
+// Releases, announced, a random article file of the folder not released before (its name joins the story
+// director's readNews); once every file has been out, readNews starts again. After 7 draws that all hit
+// released files nothing is released. Subfolders are not articles. 0.
+int32_t releaseRandomNews(const std::string& folder);
+// Releases, announced, the first article file of the folder (subfolders searched first, depth first, in
+// listing order) whose name up to its first "_", with "." read as ":", is today's galactic date. 1 when one
+// was released, else 0.
+int32_t releaseDatedNews(const std::string& folder);
 
 }  // namespace game

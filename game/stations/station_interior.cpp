@@ -28,7 +28,9 @@
 #include "game/shell/settings.h"
 #include "game/ships/duty_tasks.h"
 #include "game/ships/player_ship.h"
+#include "game/ships/space_battles.h"
 #include "game/ships/wanted_list.h"
+#include "game/stations/bio_reader.h"
 #include "game/stations/conversation_driver.h"
 #include "game/stations/conversations.h"
 #include "game/stations/generated_conversations.h"
@@ -243,6 +245,8 @@ void StationVisit::talkToFigure(const std::shared_ptr<station_person>& figure, i
             fadeOutTexties(0);
         }
     } else {
+        // The scan ends; a panel it posted goes with it, as it would once the player is 50 pixels away.
+        if (bioPerson && bioPerson->bioread != 0 && activeScreen == kNoPage) fadeOutHintTexties(1);
         if (bioPerson) bioPerson->bioread = 0;
         bioPerson = nullptr;
         if (activeScreen == kNoPage) fadeOutTexties(0);
@@ -456,7 +460,13 @@ bool StationVisit::step() {
 
     drawScene(inExitZone);
     drawHoverLabel();
+    updateBattleTeller(cast_);
     updateConversations(0, 0, 0, 0);
+    // The teller starts to fade once; starting it again every frame would keep it from ever going.
+    if (cast_.battleTeller && cast_.battleTeller->fadeOut == 0 && conversationActive == 0) {
+        const auto here = at_->sys.lock();
+        if (!here || !spaceBattle::isThereALocalSpaceBattle(*here)) station_person::findAndRemoveSpaceBattleTeller();
+    }
     controlPlayer();
     drawTopBar();
     drawStationLabel();
@@ -472,6 +482,7 @@ bool StationVisit::step() {
     gameTimer::drawAllTimers_Ex();
     gameTimer::updateAllTimers();
     notification::updateAllNotifications();
+    updateBioReader();
 
     if (conversationActive == 0) {
         resetDrawing();

@@ -1,6 +1,8 @@
-// The story director (`overlord`) and the story variables. It sets and advances the galactic calendar, keeps the
-// current news article, sends the police that were called and owns the economy's operations (economy.cpp); its
-// plot and the daily news releases are not built yet.
+// The story director (`overlord`) and the story variables. It runs the plot script, sets and advances the
+// galactic calendar, releases a news article and the upgrades the player's experience has earned at each
+// in-game midnight, keeps the current news article, places story people at stations and story items in
+// asteroid belts, carries a conversation's answer to a mission, sends the police that were called and owns the
+// economy's operations (economy.cpp).
 #pragma once
 
 #include <array>
@@ -14,7 +16,9 @@
 
 namespace game {
 
+class asteroidPosition;
 class bestBuy;
+class LUAMission;
 class newsArticle;
 class station;
 class system;
@@ -29,13 +33,37 @@ public:
     std::string preImage;  // a character image file, or ""
 };
 
+// A story item hidden in an asteroid at a galaxy position.
+class addRoidProtocol1 {
+public:
+    int32_t x = 0, y = 0;
+    std::string item;  // a good's name
+    int32_t amount = 0;
+};
+
 class overlord1 {
 public:
-    // Once at start-up: the calendar reads 6 MAY 2960, 12:45:05, and the special prices are set up.
+    // Once at start-up: the calendar reads 6 MAY 2960, 12:45:05, readNews is emptied, the special prices are
+    // set up and the plot script starts.
     void initalise();
-    // The per-frame work of the director: the calendar advances, and police called to the player's system more
-    // than 4000 ms ago are sent after the undocked player.
+    // The per-frame work of the director: the plot script's update, the mission triggers, police called more
+    // than 4000 ms ago sent after the undocked player, the midnight events once in the minute 23:59, then the
+    // calendar advances.
     void update();
+
+    // The plot script ("data/missions/plot/overlord/overlord.ovl"); a script that fails to run is reported on
+    // standard output and the game goes on.
+    void startPlotMission();
+    // The plot script's "update", unless a save game waits to be loaded.
+    void updatePlotMissionScript();
+    // The story state back to its start: story variables 0 to 100, the mission answer, the last person spoken
+    // to and the story people.
+    void resetPlotMission();
+    // Drops the plot script, resets the story and starts the script again (a loaded game).
+    void restartPlotMissionScript();
+    // Makes available every upgrade the player's experience now exceeds (cost / 50) and tells the ticker.
+    void releaseNewUpgradeBaby();
+
     // The story's people (story_people.cpp). Puts the names of the records due at the station (by name, any
     // case) at the front of its population, so its interior shows them with their scripts and pictures.
     void checkAndCreateAddPersons(const std::shared_ptr<game::station>& at);
@@ -57,9 +85,16 @@ public:
     // The answer lower-cased; cleared by the reading when `clear` is not 0.
     std::string getMissionAnswer(int32_t clear);
     void setMissionAnswer(int32_t yes) { missionAnswer = yes != 0 ? "yes" : "no"; }
-    std::string missionAnswer = "none";
-    // The developer panel (left Shift in debug mode).
-    void drawPeopleAvailable() {}
+
+    // Story items in asteroids: added, removed by exact position, and placed in the pool's asteroids when a
+    // belt of the player's system is generated near them.
+    void addRoidProtocol(int32_t x, int32_t y, const std::string& item, int32_t amount);
+    void removeAddRoidProtocol(int32_t x, int32_t y);
+    void checkAndCreateAddRoids(const asteroidPosition& belt);
+
+    // The developer panel (left Shift in debug mode): the story state and test buttons
+    // (story_director_panel.cpp).
+    void drawPeopleAvailable();
     // The economy (economy.cpp). generateEconomy gives every system with stations a stock and a price per good,
     // makes each good cheap in one system and dear in another (one trade route per good, replacing all routes)
     // and marks the imports and exports.
@@ -89,8 +124,14 @@ public:
     // headline; the player-information button flashes either way.
     void addSomeNews(const std::shared_ptr<newsArticle>& story, int32_t announce);
 
-    // Story people to place at stations.
+    // Story people to place at stations, and story items to hide in asteroids.
     std::vector<addPersonProtocol1> missionAddPeople;
+    std::vector<addRoidProtocol1> missionAddRoids;
+    // 1 during the minute 23:59 once the midnight events ran.
+    int32_t dayRollOver = 0;
+    std::shared_ptr<LUAMission> plotMission;
+    std::string missionAnswer = "none";
+    float debugScrollValue = 0;  // the developer panel's scroll
     // The file names of the generic articles released so far, and the current article (at most one).
     std::vector<std::string> readNews;
     std::vector<std::shared_ptr<newsArticle>> news;
@@ -103,8 +144,5 @@ inline std::shared_ptr<overlord1> overlord = std::make_shared<overlord1>();
 inline std::array<int32_t, 200> storyVars{};
 // The story variable that holds the plot stage.
 inline constexpr int32_t kStoryStage = 100;
-
-// Releases an article of the news folder that fits the date; no news is released yet.
-inline void releaseRandomNews(const std::string& /*folder*/) {}
 
 }  // namespace game

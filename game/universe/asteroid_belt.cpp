@@ -12,6 +12,7 @@
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
 #include "game/stations/goods.h"
+#include "game/stations/story_director.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
 #include "platform/collision.h"
@@ -143,6 +144,7 @@ void asteroidPosition::generateAsteroidField() {
         rock.x = static_cast<float>(x + platform::cosDeg(ang) * dist);
         rock.y = static_cast<float>(y + platform::sinDeg(ang) * dist);
     }
+    overlord->checkAndCreateAddRoids(*this);
     if (!specialAsteroidList || asteroidPool.empty() || number < 1) return;
     for (const auto& special : *specialAsteroidList) {
         // From the field's own entries, so that hideAsteroidField hides it again.

@@ -22,6 +22,7 @@
 #include "game/stations/goods.h"
 #include "game/stations/person.h"
 #include "game/stations/station.h"
+#include "game/stations/news.h"
 #include "game/stations/story_director.h"
 #include "game/universe/star_system.h"
 #include "platform/maths.h"
@@ -127,7 +128,11 @@ TEST_F(NewGameTest, ANewGameOverARunningOneClearsWhatThatGameFilled) {
     EXPECT_FALSE(specialShips2.contains(bountyPirate)) << "pirates on a bounty leave the game";
     EXPECT_TRUE(specialShips2.contains(ordinaryPirate));
     EXPECT_EQ(homeStation->destroyed, 0) << "stations are whole again";
-    EXPECT_TRUE(overlord->readNews.empty());
+    // The old game's released names go; the new game's first article is the only one out.
+    ASSERT_EQ(overlord->readNews.size(), 1u);
+    EXPECT_NE(overlord->readNews.front(), "OLD NEWS");
+    ASSERT_EQ(overlord->news.size(), 1u);
+    EXPECT_FALSE(overlord->news.front()->subject.empty());
     EXPECT_TRUE(you->crim_record.empty());
     EXPECT_FLOAT_EQ(screenFadeAlpha2, 1.0f);
 }

@@ -30,6 +30,7 @@
 #include "game/ships/weapons.h"
 #include "game/stations/goods.h"
 #include "game/stations/missions.h"
+#include "game/stations/news.h"
 #include "game/stations/availability_grants.h"
 #include "game/stations/person.h"
 #include "game/stations/station.h"
@@ -321,6 +322,45 @@ TEST_F(SaveGamesTest, TheWantedBoardAndTheBattlesComeBackFromALoad) {
     EXPECT_EQ(back.sys.lock(), universe->getSystemByName("andinti"));
     EXPECT_EQ(std::make_tuple(back.n_police, back.n_pirates, back.life, back.x, back.y),
               std::make_tuple(2, 14, 777, 1000, -2000));
+}
+
+TEST_F(SaveGamesTest, TheStoryPeopleVariablesAndNewsComeBackAfterTheLoadRestartsThePlot) {
+    overlord->addPersonProtocol("Dr Wu", home_, "", "");
+    overlord->setPersonProtocolScript_run("Dr Wu", "data/scripts/wu.ovl");
+    storyVars.fill(0);
+    storyVars[100] = 12;
+    storyVars[0] = 3;
+    storyVars[99] = 5;
+    overlord->addSomeNews(composeNewsArticle("Saved headline", "Body. [BR] "), 0);
+    const std::string source = overlord->news.front()->writtenBy;
+    overlord->readNews = {"a.txt", "b.txt", "a.txt"};
+    ASSERT_TRUE(writeSaveGame("save\\story.2961"));
+
+    startNewGame(1);
+    overlord->missionAnswer = "yes";
+    testing::copyInteriorData();
+    platform::setInputSource(std::make_shared<testing::EnterEveryFrame>());
+    informationList.clear();
+    pendingLoadFile = "save/story.2961";
+    processPendingLoad();
+
+    ASSERT_EQ(overlord->missionAddPeople.size(), 1u);
+    const addPersonProtocol1& wu = overlord->missionAddPeople.front();
+    EXPECT_EQ(wu.name, "Dr Wu");
+    EXPECT_EQ(wu.statName, home_->name);
+    EXPECT_EQ(wu.station, home_);
+    EXPECT_EQ(wu.script, "data/scripts/wu.ovl");
+    EXPECT_EQ(storyVars[100], 12);
+    EXPECT_EQ(storyVars[0], 3);
+    EXPECT_EQ(storyVars[99], 5);
+    EXPECT_EQ(overlord->missionAnswer, "none") << "the restarted plot starts from a clean story";
+    ASSERT_EQ(overlord->news.size(), 1u);
+    EXPECT_EQ(overlord->news.front()->subject, "Saved headline");
+    EXPECT_EQ(overlord->news.front()->data, "Body. [BR] ");
+    EXPECT_EQ(overlord->news.front()->writtenBy, source);
+    EXPECT_EQ(overlord->news.front()->newsHeaderFrame, newsHeaderFrameOf(source));
+    EXPECT_EQ(overlord->readNews, (std::vector<std::string>{"a.txt", "b.txt"}));
+    for (const auto& line : posted()) EXPECT_EQ(line.find("NEWS ARTICLE"), std::string::npos) << "not announced";
 }
 
 TEST_F(SaveGamesTest, ARefusedFileLeavesTheRunningGameWhole) {

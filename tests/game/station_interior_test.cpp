@@ -1,7 +1,7 @@
 // The station interior as a docked player meets it, on a fake clock with scripted input and the built data
 // set's pictures: the scene a visit builds, walking within the walk limit, the trade console, leaving through
-// the blast door with the scene torn down and the ship undocked, and the scene staying the same on a second
-// visit with the same people.
+// the blast door with the scene torn down and the ship undocked, the scene staying the same on a second visit
+// with the same people, the bio reader's scan and the teller of a nearby space battle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,11 +14,14 @@
 #include "game/shell/frame_loop.h"
 #include "game/shell/graphics_mode.h"
 #include "game/frontend/timed_texts.h"
+#include "game/ships/space_battles.h"
+#include "game/stations/bar_life.h"
 #include "game/stations/conversations.h"
 #include "game/stations/interior_figures.h"
 #include "game/stations/person.h"
 #include "game/stations/station.h"
 #include "game/stations/station_computer.h"
+#include "game/stations/speech_bubbles.h"
 #include "game/stations/station_interior.h"
 #include "game/universe/star_system.h"
 #include "platform/font.h"
@@ -81,6 +84,9 @@ protected:
     }
     void TearDown() override {
         clearStationScene();
+        hintTexties.clear();
+        speechQueue.clear();
+        spaceBattleList.clear();
         platform::setInputSource(nullptr);
         you = nullptr;
         ShipTest::TearDown();
@@ -96,15 +102,22 @@ protected:
         f.held = {key};
         return f;
     }
-    // The names of the standing figures, by place.
+    // The names of the standing figures, by place (not the teller of a battle the docking may have started).
     static std::vector<std::string> standers() {
         std::vector<std::pair<int32_t, std::string>> found;
         for (const auto& p : stationPeople)
-            if (p->position == "normal") found.emplace_back(p->x, p->name);
+            if (p->position == "normal" && p->spaceBattleTeller == 0) found.emplace_back(p->x, p->name);
         std::sort(found.begin(), found.end());
         std::vector<std::string> names;
         for (const auto& [x, name] : found) names.push_back(platform::intToText(x) + " " + name);
         return names;
+    }
+
+    // The lines of the posted bio panel, top to bottom, left column first.
+    static std::vector<std::string> bioPanel() {
+        std::vector<std::string> lines;
+        for (const auto& line : hintTexties) lines.push_back(line->txt);
+        return lines;
     }
 
     std::shared_ptr<QueuedFramesThenEscape> input_ = std::make_shared<QueuedFramesThenEscape>();
@@ -238,6 +251,82 @@ TEST_F(StationInteriorTest, TwelvePeopleGiveTenStandersAndOneFigureThatIsNeverDr
     EXPECT_FALSE(findStationPerson("person 11")->images[1]);
     EXPECT_FALSE(findStationPerson("person 12"));
     EXPECT_FALSE(frame(visit, testing::keyHitsFrame({kEnter})));
+    visit.leave();
+}
+
+TEST_F(StationInteriorTest, TheBioReaderPostsTheFacedPersonsBioOnceAndOnlyWithTheUpgrade) {
+    StationVisit visit(station_);
+    while (playerPerson->x < 350) ASSERT_TRUE(frame(visit, holding(kRight)));
+    const auto ada = findStationPerson("ADA KEEL");
+    ASSERT_TRUE(ada);
+    ada->x = 2 * playerPerson->x + 20;  // faced, 20 pixels from the player
+    ASSERT_TRUE(frame(visit));
+    ASSERT_EQ(hoverPerson, ada);
+
+    ASSERT_TRUE(frame(visit, testing::keyHitsFrame({platform::key::kSpace})));
+    EXPECT_FALSE(bioPerson) << "no bio reader fitted";
+    EXPECT_TRUE(hintTexties.empty());
+
+    player_->upgrades.push_back("BIO READER");
+    ASSERT_TRUE(frame(visit, testing::keyHitsFrame({platform::key::kSpace})));
+    EXPECT_EQ(bioPerson, ada);
+    const std::vector<std::string> panel = bioPanel();
+    ASSERT_GE(panel.size(), 14u);
+    EXPECT_EQ(panel[0], "Bio for ADA KEEL");
+    EXPECT_EQ(panel[1].rfind("AGE: ", 0), 0u);
+    EXPECT_EQ(std::count(panel.begin(), panel.end(), " CRIMINAL RECORD:"), 1);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(frame(visit));
+    EXPECT_EQ(bioPanel(), panel) << "posted once";
+
+    // Walking away (the player turns to the consoles) ends the scan and takes the panel away; coming back
+    // does not bring it back.
+    while (playerPerson->x > 330) ASSERT_TRUE(frame(visit, holding(kLeft)));
+    ASSERT_TRUE(frame(visit));
+    EXPECT_FALSE(bioPerson);
+    for (int i = 0; i < 60; ++i) ASSERT_TRUE(frame(visit));
+    EXPECT_TRUE(hintTexties.empty());
+    while (playerPerson->x < 350) ASSERT_TRUE(frame(visit, holding(kRight)));
+    ASSERT_TRUE(frame(visit));
+    EXPECT_EQ(hoverPerson, ada);
+    EXPECT_TRUE(hintTexties.empty()) << "not again without a new scan";
+
+    // A new scan posts the same bio.
+    ASSERT_TRUE(frame(visit, testing::keyHitsFrame({platform::key::kSpace})));
+    EXPECT_EQ(bioPanel(), panel);
+    visit.leave();
+}
+
+TEST_F(StationInteriorTest, TheTellerOfANearbyBattleCallsForPilotsAndLeavesWhenItEnds) {
+    spaceBattleList.clear();  // the docking may have started one elsewhere
+    const auto battle = createSpaceBattle(home_);
+    ASSERT_TRUE(battle);
+    StationVisit visit(station_);
+    const auto teller = visit.cast().battleTeller;
+    ASSERT_TRUE(teller);
+    EXPECT_EQ(teller->x, 200);
+    EXPECT_EQ(teller->position, "normal");
+    EXPECT_EQ(teller->spaceBattleTeller, 1);
+    EXPECT_FALSE(teller->convoFile.empty()) << "a conversation about the battle";
+
+    speechQueue.clear();
+    conversationActive = 1;
+    for (int i = 0; i < 3000; ++i) updateBattleTeller(visit.cast());
+    EXPECT_TRUE(speechQueue.empty()) << "never while a conversation runs";
+    conversationActive = 0;
+    for (int i = 0; i < 3000 && speechQueue.empty(); ++i) updateBattleTeller(visit.cast());
+    ASSERT_EQ(speechQueue.size(), 1u);
+    EXPECT_EQ(speechQueue.first()->droneSpeaking, teller);
+    EXPECT_NE(speechQueue.first()->txt.find("Andinti"), std::string::npos) << speechQueue.first()->txt;
+    EXPECT_EQ(speechQueue.first()->toYourself, 1);
+
+    spaceBattleList.clear();
+    ASSERT_TRUE(frame(visit));
+    EXPECT_EQ(teller->fadeOut, 1) << "the battle is over";
+    speechQueue.clear();
+    for (int i = 0; i < 3000; ++i) updateBattleTeller(visit.cast());
+    EXPECT_TRUE(speechQueue.empty()) << "a leaving teller calls no more";
+    for (int i = 0; i < 110; ++i) ASSERT_TRUE(frame(visit));
+    EXPECT_FALSE(stationPeople.contains(teller)) << "faded out and gone";
     visit.leave();
 }
 
