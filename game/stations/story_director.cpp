@@ -43,8 +43,6 @@ const char* const kPlotScript = "data/missions/plot/overlord/overlord.ovl";
 const char* const kPlotNews = "data/text/news/plot";
 const char* const kGenericNews = "data/text/news/generic";
 
-bool sameText(const std::string& a, const std::string& b) { return platform::lower(a) == platform::lower(b); }
-
 }  // namespace
 
 void overlord1::initalise() {
