@@ -53,7 +53,7 @@ TEST_F(TexturedPolyTest, LineWithoutCapsIsAStripAsWideAsTwiceTheWidthBlendingIts
     // Texture corners: (0,0) (0,1) (1,0) (1,1); flipping swaps the middle two.
     EXPECT_EQ(std::vector<float>({v[1].u, v[1].v, v[2].u, v[2].v}), std::vector<float>({0, 1, 1, 0}));
     TPoly::Line(texture, 0, 0, 0, kRed, 10, 0, kBlue, 2, 0, 1);
-    const auto& flipped = polygons().back().vertices;
+    const auto flipped = polygons().back().vertices;
     EXPECT_EQ(std::vector<float>({flipped[1].u, flipped[1].v, flipped[2].u, flipped[2].v}),
               std::vector<float>({1, 0, 0, 1}));
 }
