@@ -108,8 +108,9 @@ bool childFigures(const char* self, const char* option, double* figures, int cou
 int measureFirstCompile(FirstCompile side) {
     if (side == FirstCompile::LUA) {
         const std::string lua = luaProgram();
+        // Cold, as the engine's side is: the state is made, but nothing was compiled in this process before.
         LuaSide lua54(LuaKind::LUA54);
-        lua54.prepare("function bench() return 0 end\n");
+        lua54.open();
         const long faults = minorFaults();
         const double luaMs = milliseconds([&] { lua54.load(lua); });
         std::printf("%.3f %ld\n", luaMs, minorFaults() - faults);

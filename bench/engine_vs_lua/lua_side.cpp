@@ -199,7 +199,7 @@ void* LuaSide::allocate(void* self, void* block, std::size_t oldSize, std::size_
     return std::realloc(block, newSize);
 }
 
-void LuaSide::prepare(const std::string& chunk) {
+void LuaSide::open() {
     if (state_) api_->close(state_);
     held_ = peak_ = 0;
     // LuaJIT on 64-bit machines makes its states only with its own allocator.
@@ -212,6 +212,10 @@ void LuaSide::prepare(const std::string& chunk) {
         api_->pushFunction(state_, kCommandsBySide[static_cast<int>(kind_)][i], 0);
         api_->dialect->setGlobal(*api_, state_, commandNames[i]);
     }
+}
+
+void LuaSide::prepare(const std::string& chunk) {
+    open();
     const std::string setUp = kind_ == LuaKind::LUAJIT_INTERPRETER ? "jit.off()\n" + chunk : chunk;
     const Dialect& calls = *api_->dialect;
     if (calls.loadBuffer(*api_, state_, setUp.data(), setUp.size(), "bench") != 0 ||

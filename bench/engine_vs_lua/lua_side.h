@@ -24,8 +24,11 @@ public:
 
     const char* name() const;
 
-    // Runs the chunk in a fresh state with the standard libraries and the host commands Nothing, Add and Len; the
-    // chunk defines the global function "bench". Ends the program when the chunk fails.
+    // Makes a fresh state with the standard libraries and the host commands Nothing, Add and Len; nothing is
+    // compiled in it yet.
+    void open();
+    // Runs the chunk in a fresh state made by open(); the chunk defines the global function "bench". Ends the
+    // program when the chunk fails.
     void prepare(const std::string& chunk);
     // Calls bench() and returns its number.
     double callBench();
