@@ -2,6 +2,7 @@
 // made from that table, and the invoker loop that serves commands and host-object requests.
 #include "game/scripthost/command_set_2961.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -55,21 +56,27 @@ std::string digitsOf(int32_t value, int bitsPerDigit) {
     return text;
 }
 
-// The text cut or padded with blanks to n characters, on the right (LSet) or on the left (RSet).
+// The widest text LSet and RSet make: a wider n, given by a script, is cut to it rather than asking for gigabytes.
+constexpr int32_t kMaxPadLength = 65536;
+
+// The text cut or padded with blanks to n characters (at most kMaxPadLength), on the right (LSet) or on the left
+// (RSet).
 std::string padRight(const std::string& text, int32_t n) {
+    n = std::min(n, kMaxPadLength);
     if (n <= 0) return {};
     std::string padded = text.substr(0, static_cast<size_t>(n));
     padded.resize(static_cast<size_t>(n), ' ');
     return padded;
 }
 std::string padLeft(const std::string& text, int32_t n) {
+    n = std::min(n, kMaxPadLength);
     if (n <= 0) return {};
     const auto size = static_cast<int32_t>(text.size());
     if (size >= n) return text.substr(static_cast<size_t>(size - n));
     return std::string(static_cast<size_t>(n - size), ' ') + text;
 }
 
-// Waits, frame by frame, for the first hit among `codes` (keys) or buttons; the code hit.
+// Waits, frame by frame, for the first key hit; the key's code.
 int32_t waitForKey() {
     for (;;) {
         platform::endProgramIfAsked();

@@ -3,6 +3,7 @@
 #include "game/scripthost/host_contexts.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "game/scripthost/engine_binding.h"
 
@@ -98,6 +99,9 @@ void KRL_TContext::Destroy_(const Ref& context) {
     context->hObjToNodeMap_ = 0;
     context->hContext_ = 0;
     std::erase(GetContextList(), context);
+    if (gCurrent_ == context) gCurrent_ = nullptr;
+    // Once only: a second Destroy_ must not release a handle given meanwhile to another object.
+    if (context->handle_ != 0) releaseHostHandle(std::exchange(context->handle_, 0));
 }
 
 void KRL_TContext::DeleteAllContexts() {
@@ -365,8 +369,6 @@ void KRL_DeleteContext(int32_t context) {
     const KRL_TContext::Ref found = contextOfHandle(context);
     if (!found) return;
     KRL_TContext::Destroy_(found);
-    if (KRL_TContext::gCurrent_ == found) KRL_TContext::gCurrent_ = nullptr;
-    releaseHostHandle(context);
 }
 
 int32_t KRL_StartDebug(int32_t context) { return contextOrNone(context)->StartDebug(); }

@@ -59,7 +59,8 @@ public:
     // Sets up a new context: `typeCount` empty lists, the engine context and the object map; it joins the context
     // list and becomes current when none is. The engine context is 0 when the engine refused it.
     static Ref NewImpl_(int32_t commandSet, const std::string& commandSetName, int32_t dynamic, int32_t typeCount);
-    // Releases the context's objects, deletes its map and engine context, and takes it out of the context list.
+    // Releases the context's objects, deletes its map and engine context, takes it out of the context list, ends
+    // it being current and releases its handle.
     static void Destroy_(const Ref& context);
     static void DeleteAllContexts();
     static Ref GetSelectedContext() { return gCurrent_; }

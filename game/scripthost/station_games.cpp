@@ -55,16 +55,11 @@ bool listed(const std::string& path) {
     return false;
 }
 
-// Runs a game function whose result is not needed, stopping it once it has run `milliseconds`.
-void callWithin(int32_t entryPoint, int32_t milliseconds) {
-    if (KRL_RunEntryPointWithin_(entryPoint, milliseconds) == 1) KRL_PopInt();
-}
-
 // Lets go of what a game holds in the engine.
 void releaseGame(KRLGame& game) {
     if (game.hModule != 0) KRL_ReleaseModule(game.hModule);
-    if (game.hContext != 0) KRL_DeleteContext(game.hContext);
-    game.hModule = game.hContext = 0;
+    game.closeContext();
+    game.hModule = 0;
     game.gameImage = nullptr;
 }
 
@@ -114,34 +109,46 @@ KRLGame::Ref KRLGame::loadGame(const std::string& path, int32_t credits, std::st
     game->gameDir = platform::folderPart(path);
     KRL_ClearLastError_();
     game->hModule = KRL_LoadModule(path);
-    bool loaded = game->hModule != 0;
-    if (loaded) game->hContext = KRL_CreateContext(1);
-    loaded = loaded && game->hContext != 0 && KRL_MapModule(game->hContext, game->hModule, 0, kLoadTimeLimit) != 0;
-    if (loaded) {
-        KRL_SelectContext(game->hContext);
-        int32_t* entryPoints[] = {&game->hGetInfo, &game->hUpdate, &game->hInit, &game->hDeInit};
-        const char* names[] = {"getInfo", "update", "init", "deinit"};
-        for (size_t i = 0; loaded && i < std::size(names); ++i) {
-            *entryPoints[i] = KRL_FindEntryPoint(game->hContext, game->hModule, names[i]);
-            loaded = *entryPoints[i] != -1;
-        }
-    }
-    if (!loaded) {
+    if (game->hModule == 0 || !game->openContext() || !game->getInfo()) {
         error = KRL_GetLastErrorMsg();
         if (error.empty()) error = "no answer in time";
         releaseGame(*game);
         return nullptr;
     }
-    game->getInfo();
     game->playable = game->canPlay(credits);
     return game;
 }
 
-void KRLGame::getInfo() {
+bool KRLGame::openContext() {
+    hContext = KRL_CreateContext(1);
+    if (hContext == 0 || KRL_MapModule(hContext, hModule, 0, kLoadTimeLimit) == 0) return false;
+    int32_t* entryPoints[] = {&hGetInfo, &hUpdate, &hInit, &hDeInit};
+    const char* names[] = {"getInfo", "update", "init", "deinit"};
+    for (size_t i = 0; i < std::size(names); ++i) {
+        *entryPoints[i] = KRL_FindEntryPoint(hContext, hModule, names[i]);
+        if (*entryPoints[i] == -1) return false;
+    }
+    return true;
+}
+
+void KRLGame::closeContext() {
+    if (hContext != 0) KRL_DeleteContext(hContext);
+    hContext = 0;
+}
+
+int32_t KRLGame::callWithin(int32_t entryPoint, int32_t milliseconds) {
+    if (hContext == 0) return 0;
     KRL_SelectContext(hContext);
-    std::string info;
-    if (KRL_RunEntryPointWithin_(hGetInfo, kLoadTimeLimit) == 1) info = KRL_PopString();
-    const std::vector<std::string> fields = KRL_SplitText_(info, ",").value_or(std::vector<std::string>{});
+    const int32_t ran = KRL_RunEntryPointWithin_(entryPoint, milliseconds);
+    // The stopped call stays on the context's stacks and every later call would stack on it: the context goes,
+    // and the next run of the game opens a new one.
+    if (ran == -1) closeContext();
+    return ran;
+}
+
+bool KRLGame::getInfo() {
+    if (callWithin(hGetInfo, kLoadTimeLimit) != 1) return false;
+    const std::vector<std::string> fields = KRL_SplitText_(KRL_PopString(), ",").value_or(std::vector<std::string>{});
     const auto field = [&](size_t index) { return index < fields.size() ? fields[index] : std::string(); };
     name = field(0);
     author = field(1);
@@ -149,18 +156,24 @@ void KRLGame::getInfo() {
     credits = std::max(0, platform::textToInt(field(2)));
     gameImageFile = field(3);
     gameImage = gameImageFile.empty() ? nullptr : platform::loadImage(joinPath(gameDir, gameImageFile));
+    return true;
 }
 
 // ---- Playing ----
 
-void KRLGame::beginRun() {
+bool KRLGame::beginRun() {
     drawingBeforeGame.save();
     platform::setViewport(kAreaX, kAreaY, kAreaWidth, kAreaHeight);
     platform::setOrigin(kAreaX, kAreaY);
     platform::setBlend(platform::kAlphaBlend);
     platform::hideMouse();
-    KRL_SelectContext(hContext);
-    callWithin(hInit, kLoadTimeLimit);
+    if (hContext == 0 && !openContext()) {
+        closeContext();
+        return false;
+    }
+    const int32_t ran = callWithin(hInit, kLoadTimeLimit);
+    if (ran == 1) KRL_PopInt();
+    return ran != -1;
 }
 
 bool KRLGame::runFrame() {
@@ -169,15 +182,15 @@ bool KRLGame::runFrame() {
     updateFrameInput();
     if (keyHitThisFrame(kEscapeKey) > 0) return false;
     // A module whose update does not return in time ends its game rather than freezing the station.
-    const int32_t ran = KRL_RunEntryPointWithin_(hUpdate, kFrameTimeLimit);
+    const int32_t ran = callWithin(hUpdate, kFrameTimeLimit);
     if (ran == -1 || (ran == 1 && KRL_PopInt() == -1)) return false;
     platform::sleepMillisecs(1);
     return true;
 }
 
 void KRLGame::endRun() {
-    KRL_SelectContext(hContext);
-    callWithin(hDeInit, kLoadTimeLimit);
+    // After a stopped call the game's state went with its context: there is nothing left to end.
+    if (callWithin(hDeInit, kLoadTimeLimit) == 1) KRL_PopInt();
     platform::showMouse();
     platform::setViewport(0, 0, platform::graphicsWidth(), platform::graphicsHeight());
     platform::setOrigin(0, 0);
@@ -185,8 +198,9 @@ void KRLGame::endRun() {
 }
 
 void KRLGame::run() {
-    beginRun();
-    while (runFrame()) {
+    if (beginRun()) {
+        while (runFrame()) {
+        }
     }
     endRun();
 }

@@ -33,6 +33,15 @@ End Function
     EXPECT_EQ(callText("t"), "3,-1,bcd,ab  | ab,Xy,6,000000FF,a+b+c");
 }
 
+TEST_F(Invoker, PaddingWiderThanTheLimitIsCutToIt) {
+    load(R"(
+Function t$()
+    Return Len(LSet("ab", 2000000000)) + "," + Len(RSet("ab", 2000000000)) + "," + Right(RSet("ab", 2000000000), 3)
+End Function
+)");
+    EXPECT_EQ(callText("t"), "65536,65536, ab");
+}
+
 TEST_F(Invoker, DrawingCommandsReachTheScreenWithTheScriptsState) {
     load(R"(
 Function t$()

@@ -103,5 +103,17 @@ TEST_F(HostContexts, EndingAContextFreesTheObjectsOnlyScriptsHeld) {
     EXPECT_EQ(hostHandleCount(), handles);
 }
 
+TEST_F(HostContexts, DeletingAllContextsLeavesNoneCurrentAndGivesTheirHandlesBack) {
+    const int32_t handles = hostHandleCount();
+    KRL_CreateContext(0);
+    const std::weak_ptr<KRL_TContext> selected = contextOfHandle(KRL_CreateContext(0));
+    KRL_SelectContext(selected.lock()->Handle());
+    KRL_DeleteAllContexts();
+    EXPECT_EQ(KRL_GetSelectedContext(), 0);
+    EXPECT_EQ(KRL_CountContexts(), 0);
+    EXPECT_TRUE(selected.expired());
+    EXPECT_EQ(hostHandleCount(), handles);
+}
+
 }  // namespace
 }  // namespace game

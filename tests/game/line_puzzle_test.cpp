@@ -115,10 +115,12 @@ TEST_F(LinePuzzleTest, DraggingAPointOutOfTheTangleWinsAfterOneMove) {
 }
 
 TEST_F(LinePuzzleTest, EscapeLosesAndLeavesTheOutTextAlone) {
-    input->addFrame(testing::keyHitsFrame({platform::key::kEscape}));
+    // While the button is held the puzzle is not tested for a win, so only Escape ends it.
+    platform::ScriptedFrame escape = mouseFrame(0, 0, true);
+    escape.hits = {platform::key::kEscape};
+    input->addFrame(escape);
     std::string out = "unchanged";
-    // A puzzle without points is never tested for a win, so only Escape ends it.
-    EXPECT_EQ(createNewLineGame(1, 0, out), "lose");
+    EXPECT_EQ(createNewLineGame(1, 5, out), "lose");
     EXPECT_EQ(out, "unchanged");
     EXPECT_EQ(platform::currentDrawState().lineWidth, 1.0f);
 }
@@ -141,6 +143,14 @@ TEST_F(LinePuzzleTest, ATriangleCannotTangleSoItIsWonOnTheFirstFrame) {
     EXPECT_EQ(out, "another");
     const auto shown = texts();
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Well done, you completed the circuit in 0 moves."), shown.end());
+}
+
+TEST_F(LinePuzzleTest, ACountTooSmallForALineStillMakesAPuzzleThatCanBeWon) {
+    for (const int32_t difficulty : {2, 0, -7}) {
+        input->addFrame(testing::keyHitsFrame({platform::key::kEscape}));  // ends a puzzle that cannot be won
+        std::string out;
+        EXPECT_EQ(createNewLineGame(1, difficulty, out), "win") << difficulty;
+    }
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ protected:
         auto arena = std::make_unique<rollfray_arena>();
         arena->gameMode = mode;
         arena->gameModeSetting[0] = colour;
-        arena->gameModeSetting[1] = std::to_string(target);
+        arena->gameTarget = target;
         return arena;
     }
     static BallPtr ballOf(rollfray_arena& arena, const std::string& colour, double x, double y) {
@@ -129,7 +129,7 @@ TEST_F(RollfrayTest, ModeAndLevelChooseComputerCarsTargetAndBalls) {
         EXPECT_EQ(arena.startScore, c.target) << c.mode << c.level;
         EXPECT_EQ(arena.minBalls, c.balls) << c.mode << c.level;
         EXPECT_EQ(arena.gameModeSetting[0], c.colour) << c.mode << c.level;
-        EXPECT_EQ(arena.gameModeSetting[1], std::to_string(c.target)) << c.mode << c.level;
+        EXPECT_EQ(arena.gameTarget, c.target) << c.mode << c.level;
     }
 }
 
@@ -168,6 +168,19 @@ TEST_F(RollfrayTest, GeometryHelpers) {
     EXPECT_EQ(LineToCircle(0, 0, 100, 0, 50, 9, 10), 1);
     EXPECT_EQ(LineToCircle(0, 0, 100, 0, 50, 10, 10), 0);
     EXPECT_EQ(LineToCircle(0, 0, 100, 0, 115, 0, 10), 0);  // beyond the end of the segment
+}
+
+TEST_F(RollfrayTest, TheArenaKeepsItsObjectsInDrawingOrderWithEqualDepthsInTheOrderAdded) {
+    auto arena = emptyArena("normal");
+    std::vector<ObjectPtr> added;
+    for (const int32_t z : {2, 0, 1, 0, 2, -1}) {
+        auto object = std::make_shared<rollfray_object>();
+        object->z = z;
+        arena->addObjectToArena(object);
+        added.push_back(object);
+    }
+    const std::vector<ObjectPtr> expected = {added[5], added[1], added[3], added[2], added[0], added[4]};
+    EXPECT_EQ(arena->objects, expected);
 }
 
 // ---- Balls ----
@@ -378,6 +391,18 @@ TEST_F(RollfrayTest, AComputerCarHeadsHomeOnceItsChainIsWorthItsScore) {
     car->state = "idle";
     car->update();
     EXPECT_EQ(car->state, "ball");
+}
+
+TEST_F(RollfrayTest, AComputerCarBanksOnlyWhileItTurns) {
+    auto arena = emptyArena("normal");
+    arena->addCaptureAt(700, 500, 43);
+    auto car = std::static_pointer_cast<rollfray_ai>(arena->addCarAt("AI 1", 200, 300, "ai"));
+    car->angle = 90;
+    car->frame = 0;
+    car->state = "idle";  // decides where to go, without steering yet
+    car->update();
+    EXPECT_EQ(car->angle, 90);
+    EXPECT_EQ(car->frame, 0.0f);
 }
 
 TEST_F(RollfrayTest, RankingPrefersPointsThenNearnessAndSeesANearerComputerCar) {

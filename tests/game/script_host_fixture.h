@@ -31,7 +31,6 @@ inline void bindTestEngine() {
 // Ends every script context a test left.
 inline void endScriptContexts() {
     KRL_DeleteAllContexts();
-    KRL_TContext::gCurrent_ = nullptr;
 }
 
 class ScriptHostTest : public TempFolderTest {

@@ -101,6 +101,53 @@ TEST_F(StationGames, AnUpdateThatNeverReturnsEndsTheGameAndTheDrawingSettingsCom
     EXPECT_EQ(platform::currentDrawState().alpha, 0.5f);
 }
 
+TEST_F(StationGames, AStoppedUpdateLeavesNothingUnderTheNextCall) {
+    // update goes 300 calls deep, then hangs while the left arrow is held: a stopped call kept on the stacks
+    // would leave the next one too little room to go as deep.
+    saveGame("games/deep.bbm",
+             "Function getInfo$()\n Return \"Deep,Me,0\"\nEnd Function\n"
+             "Function dive%(n%)\n If n > 0 Then Return dive(n - 1)\n While KeyDown(37)\n Wend\n"
+             " DrawText(\"BOTTOM\", 0, 0)\n Return -1\nEnd Function\n"
+             "Function init%()\nEnd Function\nFunction update%()\n Return dive(300)\nEnd Function\n"
+             "Function deinit%()\n DrawText(\"DEINIT\", 0, 0)\nEnd Function\n");
+    std::string error;
+    const KRLGame::Ref game = KRLGame::loadGame("games/deep.bbm", 0, error);
+    ASSERT_NE(game, nullptr) << error;
+    platform::ScriptedFrame hold;
+    hold.held = {37};
+    input_->addFrame(hold);
+    ASSERT_TRUE(game->beginRun());
+    EXPECT_FALSE(game->runFrame());
+    game->endRun();
+    EXPECT_EQ(countOf("DEINIT"), 0u);  // its state went with the stopped call
+
+    input_->addFrame(platform::ScriptedFrame{});
+    ASSERT_TRUE(game->beginRun());
+    EXPECT_FALSE(game->runFrame());  // update answered -1
+    EXPECT_EQ(countOf("BOTTOM"), 1u);
+    game->endRun();
+    EXPECT_EQ(countOf("DEINIT"), 1u);
+}
+
+TEST_F(StationGames, AGameWhoseInfoOrInitNeverFinishesIsNeitherListedNorPlayed) {
+    saveGame("games/mute.bbm", std::string("Function getInfo$()\n While 1\n Wend\nEnd Function\n") +
+                                   kEmptyGameFunctions);
+    std::string error;
+    EXPECT_EQ(KRLGame::loadGame("games/mute.bbm", 0, error), nullptr);
+    EXPECT_FALSE(error.empty());
+
+    saveGame("games/stuck.bbm",
+             "Function getInfo$()\n Return \"Stuck,Me,0\"\nEnd Function\nFunction init%()\n While 1\n Wend\n"
+             "End Function\nFunction update%()\n DrawText(\"UPDATE\", 0, 0)\n Return -1\nEnd Function\n"
+             "Function deinit%()\n DrawText(\"DEINIT\", 0, 0)\nEnd Function\n");
+    const KRLGame::Ref game = KRLGame::loadGame("games/stuck.bbm", 0, error);
+    ASSERT_NE(game, nullptr) << error;
+    game->run();
+    EXPECT_EQ(countOf("UPDATE"), 0u);
+    EXPECT_EQ(countOf("DEINIT"), 0u);
+    EXPECT_TRUE(platform::recordingBackend()->cursorVisible());  // the screen is given back
+}
+
 TEST_F(StationGames, RefreshFindsModulesInSubfoldersWhateverTheCaseOfTheirExtension) {
     ASSERT_TRUE(fs::exists(kAuthoredGame)) << kAuthoredGame;
     fs::create_directories("games/more");

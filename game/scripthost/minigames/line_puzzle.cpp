@@ -204,8 +204,9 @@ std::optional<std::string> Puzzle::step() {
 std::string createNewLineGame(int32_t singleGame, int32_t difficulty, std::string& outText) {
     Puzzle puzzle;
     puzzle.singleGame = singleGame;
-    // The count comes from mission scripts: more points than fit the screen would only cost time and memory.
-    puzzle.createRandomSpray(std::min(difficulty, kMaxPointCount));
+    // The count comes from mission scripts: more points than fit the screen would only cost time and memory, and
+    // below 3 the spray has fewer than two points, so no line and nothing that could ever be won.
+    puzzle.createRandomSpray(std::clamp(difficulty, 3, kMaxPointCount));
     std::string result;
     for (;;) {
         if (auto end = puzzle.step()) {

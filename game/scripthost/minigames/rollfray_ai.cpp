@@ -103,7 +103,7 @@ int32_t rollfray_ai::isSomeoneOnMyBall() {
 }
 
 BallPtr rollfray_ai::chooseRandomBall() {
-    const std::string mode = platform::lower(arena->gameMode);
+    const std::string& mode = arena->gameMode;
     rollfray_bestball ranking;
     if (mode == "normal" || mode == "twoplayer") {
         if (arena->averageBallPointage() < 1.1) return ranking.getClosestRed(*arena, *this);
@@ -217,9 +217,9 @@ void rollfray_ai::update() {
         avoidDistance = 0;
         someonesGoingForMyBallFlag = 0;
         AIdata[AI_BALL].reset();
-        const std::string mode = platform::lower(arena->gameMode);
+        const std::string& mode = arena->gameMode;
         const std::string& colourName = arena->gameModeSetting[0];
-        const int32_t n = std::atoi(arena->gameModeSetting[1].c_str());
+        const int32_t n = arena->gameTarget;
         int32_t m = 0;
         if (mode == "getonly")
             state = StringContainsColourTimes(colourName, n) != 0 ? "home" : "ball";
@@ -241,7 +241,7 @@ void rollfray_ai::update() {
     const double tilt = h0 - angle;
     if (tilt > 0.1)
         frame -= frameChangeSpeed;
-    else if (tilt < 0.1)
+    else if (tilt < -0.1)
         frame += frameChangeSpeed;
     turning = 0;
 }

@@ -98,21 +98,21 @@ void rollfray_arena::buildGame(const std::string& mode, int32_t level, int32_t a
     deInitArena();
     int32_t ai = 3, target = 150, balls = 5;
     std::string colour = "red";
-    gameMode = mode;
+    gameMode = platform::lower(mode);
     humanPlayer1 = kDefaultPlayerName;
     humanPlayer2.clear();
-    const std::string key = platform::lower(mode);
-    if (key == "twoplayer") {
+    if (gameMode == "twoplayer") {
         ai = aiCount, target = points, balls = 50;
         humanPlayer1 = "P1";
         humanPlayer2 = "P2";
     } else {
         for (const GameSetting& s : kSettings)
-            if (key == s.mode && level == s.level) ai = s.ai, target = s.target, colour = s.colour, balls = s.balls;
+            if (gameMode == s.mode && level == s.level)
+                ai = s.ai, target = s.target, colour = s.colour, balls = s.balls;
     }
     debugLog("Starting " + mode + " at level " + std::to_string(level));
     gameModeSetting[0] = colour;
-    gameModeSetting[1] = std::to_string(target);
+    gameTarget = target;
 
     const int32_t w = platform::graphicsWidth(), h = platform::graphicsHeight();
     addLineAt(45, 45, w - 45, 45);
@@ -203,15 +203,14 @@ void rollfray_arena::showWaitScreen() {
     }
 
     platform::flushKeys();
-    const std::string mode = platform::lower(gameMode);
     std::string first, second;
     int32_t shown = 1000;
     const std::string chain = "A chain of " + std::to_string(startScore) + " " + gameModeSetting[0] + "s";
-    if (mode == "normal") {
+    if (gameMode == "normal") {
         first = "First to", second = std::to_string(startScore), shown = 1200;
-    } else if (mode == "getonly") {
+    } else if (gameMode == "getonly") {
         first = "To Win, Only Get", second = chain, shown = 2500;
-    } else if (mode == "collectx") {
+    } else if (gameMode == "collectx") {
         first = "To Win, Get", second = chain, shown = 2500;
     }
     begin = platform::millisecs();
@@ -350,11 +349,10 @@ void rollfray_arena::deInitArena() {
 }
 
 int32_t rollfray_arena::hasWon(const rollfray_car& car) const {
-    const std::string mode = platform::lower(gameMode);
-    const int32_t n = std::atoi(gameModeSetting[1].c_str());
-    if (mode == "normal" || mode == "twoplayer") return car.score <= 0 ? 1 : 0;
-    if (mode == "getonly") return car.StringContainsColourTimes(gameModeSetting[0], n) == 1 ? 1 : 0;
-    if (mode == "collectx") return car.StringContainsColourTimesNotOnly(gameModeSetting[0], n) == 1 ? 1 : 0;
+    if (gameMode == "normal" || gameMode == "twoplayer") return car.score <= 0 ? 1 : 0;
+    if (gameMode == "getonly") return car.StringContainsColourTimes(gameModeSetting[0], gameTarget) == 1 ? 1 : 0;
+    if (gameMode == "collectx")
+        return car.StringContainsColourTimesNotOnly(gameModeSetting[0], gameTarget) == 1 ? 1 : 0;
     return 0;
 }
 
@@ -419,9 +417,10 @@ void rollfray_arena::checkBallAmount() {
 void rollfray_arena::addObjectToArena(const ObjectPtr& object) {
     object->setArena(this);
     object->inArena = true;
-    objects.push_back(object);
-    std::stable_sort(objects.begin(), objects.end(),
-                     [](const ObjectPtr& a, const ObjectPtr& b) { return a->z < b->z; });
+    // The list stays ordered by z, later additions after earlier ones of the same z.
+    const auto after = std::upper_bound(objects.begin(), objects.end(), object->z,
+                                        [](auto z, const ObjectPtr& o) { return z < o->z; });
+    objects.insert(after, object);
 }
 
 void rollfray_arena::removeObjectFromArena(const rollfray_object& object) {
@@ -467,10 +466,9 @@ BallPtr rollfray_arena::addBallAt(double px, double py, double vx, double vy) {
                          : draw <= 23 ? "yellow"
                          : draw == 24 ? "blue"
                                       : "white";
-    const std::string mode = platform::lower(gameMode);
-    if (mode == "getonly" && platform::Rand(1, 3) == 1) colour = gameModeSetting[0];
+    if (gameMode == "getonly" && platform::Rand(1, 3) == 1) colour = gameModeSetting[0];
     BallPtr ball;
-    if (platform::Rand(1, 15) == 1 && mode == "normal") {
+    if (platform::Rand(1, 15) == 1 && gameMode == "normal") {
         auto multiplier = std::make_shared<rollfray_multiplier>();
         multiplier->friction = 0.991f;
         colour = "multiply x 2";

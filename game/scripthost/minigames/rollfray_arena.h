@@ -123,8 +123,9 @@ public:
     int32_t aiPlayers = 0;
     std::string humanPlayer1, humanPlayer2;
     std::string playerWhoWon;
-    std::array<std::string, 5> gameModeSetting{};
-    std::string gameMode;
+    std::array<std::string, 5> gameModeSetting{};  // [0]: the colour the mode asks for
+    std::string gameMode;                          // in lower case
+    int32_t gameTarget = 150;                      // the number of balls the mode asks for
     platform::ImagePtr tvImage;
     int32_t gameHasStarted = 0;
     int32_t highestChain = 0;

@@ -283,7 +283,7 @@ void rollfray_car::drawScore() {
     platform::setScale(0.6f, 0.6f);
     font.Draw(name, f(scoreX), f(scoreY - 20), true, 0);
     platform::setScale(1, 1);
-    const std::string mode = platform::lower(arena->gameMode);
+    const std::string& mode = arena->gameMode;
     if (mode == "getonly" || mode == "collectx") {
         int32_t cr = 255, cg = 255, cb = 255;
         rollfray_arena::getColourFromName(arena->gameModeSetting[0], cr, cg, cb);
@@ -406,7 +406,7 @@ void rollfray_capture::gobbleBalls(rollfray_car& car) {
     if (arena->hasWon(car)) {
         car.score = 0;
         arena->playerWins(car);
-    } else if (platform::lower(arena->gameMode) != "getonly") {
+    } else if (arena->gameMode != "getonly") {
         arena->addText(x, y - 20, std::to_string(value), 0, "bouncy", 2800);
         if (m != 0) arena->addText(car.x, car.y - 30, "X" + std::to_string(m), 1, "Sin", 2000);
     } else {

@@ -94,11 +94,7 @@ bool rollfray_arena::saveTiles() {
 }
 
 void rollfray_arena::drawTiles() {
-    if (!images[IMAGE_TILES]) {
-        images[IMAGE_TILES] =
-            platform::loadAnimImage("data/images/rollfray/tiles.png", kTileSize, kTileSize, 0, numberOfTiles + 1);
-        if (!images[IMAGE_TILES]) return;
-    }
+    if (!images[IMAGE_TILES]) return;  // loaded with the other assets
     for (int32_t c = 0; c < kTileGrid; ++c)
         for (int32_t r = 0; r < kTileGrid; ++r)
             platform::drawImage(images[IMAGE_TILES], static_cast<float>(kTileSize * c),

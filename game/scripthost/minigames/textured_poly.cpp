@@ -1,6 +1,7 @@
 // Textured polygons: vertex arrays turned into textured, per-vertex coloured polygons of the drawing layer.
 #include "game/scripthost/minigames/textured_poly.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <utility>
@@ -47,7 +48,7 @@ float TPoly::colourSlot(uint32_t argb) { return std::bit_cast<float>(argb); }
 
 void TPoly::Draw(const platform::ImagePtr& image, int32_t frame, std::span<const float> vertices, int32_t mode,
                  int32_t flush) {
-    if (vertices.size() < 6 || vertices.size() % 2 != 0) return;
+    if (vertices.size() < kFloatsPerVertex) return;
     GetFrame(image, frame, mode, flush);
     for (std::size_t i = 0; i + kFloatsPerVertex <= vertices.size(); i += kFloatsPerVertex) {
         const float* v = vertices.data() + i;
@@ -64,9 +65,10 @@ void TPoly::Line(const platform::ImagePtr& image, int32_t frame, float x1, float
     // (r, v) points from the second end past the first; (-v, r) is the side offset.
     const float r = dx / length * width, v = dy / length * width;
     const float c1 = colourSlot(colour1), c2 = colourSlot(colour2);
-    std::vector<float> a;
-    auto add = [&a](float x, float y, float colour, float u, float tv) {
-        a.insert(a.end(), {x, y, 0.0f, 0.0f, 0.0f, 1.0f, colour, u, tv});
+    std::array<float, 8 * kFloatsPerVertex> a;  // room for the eight corners of a line with caps
+    std::size_t used = 0;
+    auto add = [&a, &used](float x, float y, float colour, float u, float tv) {
+        for (const float value : {x, y, 0.0f, 0.0f, 0.0f, 1.0f, colour, u, tv}) a[used++] = value;
     };
     if (caps) {
         add(x1 + r - v, y1 + v + r, c1, 1.0f, 0.0f);
@@ -83,7 +85,7 @@ void TPoly::Line(const platform::ImagePtr& image, int32_t frame, float x1, float
         add(x2 - v, y2 + r, c2, flip ? 0.0f : 1.0f, flip ? 1.0f : 0.0f);
         add(x2 + v, y2 - r, c2, 1.0f, 1.0f);
     }
-    Draw(image, frame, a, kStrip, 1);
+    Draw(image, frame, std::span<const float>(a.data(), used), kStrip, 1);
 }
 
 }  // namespace game
