@@ -237,15 +237,6 @@ int32_t LUAMission::finish() {
     return 1;
 }
 
-std::string LUAMission::callLUAFunction(const std::string& name, int32_t resultCount, const std::string& kind) {
-    ask(name, resultCount);
-    if (!se) return "";
-    const std::string k = platform::lower(kind);
-    if (k == "string") return se->GetResultString();
-    if (k == "int") return platform::intToText(platform::toInt(se->GetResultNumber()));
-    return "";
-}
-
 int32_t LUAMission::stop() {
     ask("cleanUp", 0);
     playerMissions.remove(this);
