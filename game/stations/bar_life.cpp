@@ -112,8 +112,6 @@ const std::array<const char*, 39> kWalkerBaseLines = {
 
 int32_t playerX() { return playerPerson ? playerPerson->x : 0; }
 
-std::shared_ptr<system> playerSystem() { return yourShip ? yourShip->sys.lock() : nullptr; }
-
 // An advert's overlay frame: fewer adverts while the player is wanted.
 int32_t drawAdvertFrame() {
     const int32_t stage = storyVars[kStoryStage];

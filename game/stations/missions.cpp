@@ -68,8 +68,6 @@ std::string withoutExtension(const std::string& path) {
     return path.substr(0, dot);
 }
 
-std::shared_ptr<system> playerSystem() { return yourShip ? yourShip->sys.lock() : nullptr; }
-
 void stampTakenNow(LUAMission& m) {
     if (galacticTime) m.takenDateAndTime = galacticTime->GetDate() + " / " + galacticTime->getTime(0);
 }
