@@ -253,12 +253,8 @@ int addCriminalRecord(E& e) {
     const std::string entry = platform::upper(offence);
     if (!platform::contains(scriptPlayer().crim_record, entry)) scriptPlayer().crim_record.push_back(entry);
     if (platform::lower(offence).find("dead/alive") != std::string::npos &&
-        wantedList.isOnTheWantedList("john tamber") == 0) {
-        // The list makes the player's own row (bounty, kills, ship and system) from a stored one.
-        platform::TextList entries = wantedList.wanted;
-        entries.push_back("john tamber");
-        wantedList.loadFromEntries(entries);
-    }
+        wantedList.isOnTheWantedList("john tamber") == 0)
+        wantedList.addPlayerEntry();
     return 0;
 }
 
