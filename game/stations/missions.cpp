@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <span>
 
@@ -76,17 +75,13 @@ void stampTakenNow(LUAMission& m) {
 
 std::shared_ptr<LUAMission> LUAMission::fromScript(const std::string& file) {
     debugLog("attempting to load LUA file: " + file);
-    std::string text;
-    if (!readScriptFile(file, text)) {
-        debugLog("************ MISSION DROPPED " + file + ": " + text);
-        return nullptr;
-    }
     auto m = std::make_shared<LUAMission>();
     m->se = createMissionEngine();
     m->filename = file;
-    if (m->se->SetScriptText(text, "@" + file) == 0 || m->se->RunScript() == 0) {
-        std::cout << "Error: " << m->se->GetLastErrorString() << std::endl;
-        debugLog("Error: " + m->se->GetLastErrorString());
+    std::string problem;
+    if (!runScriptFileIn(*m->se, file, problem)) {
+        debugLog("************ MISSION DROPPED " + file + ": " + problem);
+        return nullptr;
     }
     m->startUpdate = platform::millisecs();
     return m;
