@@ -224,17 +224,30 @@ std::string dataFileErrorText(const std::string& path, const std::string& proble
     return what + "\r\r" + kReinstallOrContactSupport;
 }
 
-std::string resolveDataFile(const std::string& path) {
-    if (path.find("ovl") == std::string::npos) return path;
+bool tryResolveDataFile(const std::string& path, std::string& resolved, std::string& error) {
+    resolved = path;
+    if (path.find("ovl") == std::string::npos) return true;
     const std::string temp = randomTempName(platform::stripExtension(path)) + ".tmp";
     Bytes coded, plain;
-    std::string error;
-    if (!readFile(path, coded, error)) platform::runtimeError(dataFileErrorText(path));
+    std::string problem;
+    if (!readFile(path, coded, problem)) {
+        error = dataFileErrorText(path);
+        return false;
+    }
     // The file is there: say what is wrong with it.
-    if (!decodeData(coded, plain, error) || !writeNewFile(temp, plain, error))
-        platform::runtimeError(dataFileErrorText(path, error));
+    if (!decodeData(coded, plain, problem) || !writeNewFile(temp, plain, problem)) {
+        error = dataFileErrorText(path, problem);
+        return false;
+    }
     registerTempFile(temp);
-    return temp;
+    resolved = temp;
+    return true;
+}
+
+std::string resolveDataFile(const std::string& path) {
+    std::string resolved, error;
+    if (!tryResolveDataFile(path, resolved, error)) platform::runtimeError(error);
+    return resolved;
 }
 
 }  // namespace game

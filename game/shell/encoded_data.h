@@ -44,5 +44,8 @@ std::string dataFileErrorText(const std::string& path, const std::string& proble
 // planted file of that name is never read), registers that file and returns its path. Ends the program with
 // dataFileErrorText when the file cannot be read, decoded or its copy written.
 std::string resolveDataFile(const std::string& path);
+// resolveDataFile for files the program can do without: false (with dataFileErrorText in `error`) where
+// resolveDataFile would end the program.
+bool tryResolveDataFile(const std::string& path, std::string& resolved, std::string& error);
 
 }  // namespace game

@@ -287,6 +287,9 @@ private:
 // The player's ship; null before the first game.
 inline std::shared_ptr<playerControlled> yourShip;
 
+// The system the player's ship is in; null without a ship or system.
+inline std::shared_ptr<system> playerSystem() { return yourShip ? yourShip->sys.lock() : nullptr; }
+
 // True for the player's ship.
 inline bool isYourShip(const smallShip* ship) { return yourShip && ship == yourShip.get(); }
 

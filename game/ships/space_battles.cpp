@@ -2,6 +2,7 @@
 // there and keeps them fighting, and the bar conversation that tells of a battle.
 #include "game/ships/space_battles.h"
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -50,6 +51,12 @@ void spawnAround(const std::shared_ptr<smallShip>& ship, const spaceBattle& batt
     shipToLoadFromPipe::setShip(ship);
 }
 
+// A battle in a system less than kRumourRange from `near`.
+bool isNear(const spaceBattle& battle, const system& near) {
+    const auto at = battle.sys.lock();
+    return at && getDistance(at->x, at->y, near.x, near.y) < kRumourRange;
+}
+
 }  // namespace
 
 std::shared_ptr<spaceBattle> createSpaceBattle(const std::shared_ptr<system>& in) {
@@ -76,10 +83,12 @@ int32_t spaceBattle::spaceBattleExistsInSystem(const system& in) {
 }
 
 std::shared_ptr<spaceBattle> spaceBattle::isThereALocalSpaceBattle(const system& near) {
-    return pickRandomWhere(spaceBattleList, [&](const spaceBattle& battle) {
-        const auto at = battle.sys.lock();
-        return at && getDistance(at->x, at->y, near.x, near.y) < kRumourRange;
-    });
+    return pickRandomWhere(spaceBattleList, [&](const spaceBattle& battle) { return isNear(battle, near); });
+}
+
+bool spaceBattle::localSpaceBattleExists(const system& near) {
+    return std::any_of(spaceBattleList.begin(), spaceBattleList.end(),
+                       [&](const auto& battle) { return isNear(*battle, near); });
 }
 
 void spaceBattle::clearAllSpaceBattles() {

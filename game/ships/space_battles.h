@@ -22,6 +22,8 @@ public:
     static std::string generateConversationAboutYourself(const spaceBattle& battle);
     // A random battle of a system less than 1,488,000 units from `near`; null when there is none.
     static std::shared_ptr<spaceBattle> isThereALocalSpaceBattle(const system& near);
+    // Whether a battle of a system less than 1,488,000 units from `near` exists; draws no random number.
+    static bool localSpaceBattleExists(const system& near);
     // Empties the battle list, only while the player is docked.
     static void clearAllSpaceBattles();
     // One step of every battle; a battle may leave the list during the pass.

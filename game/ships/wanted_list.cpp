@@ -244,6 +244,11 @@ void pirateWantedList::loadFromEntries(const platform::TextList& entries) {
     sortByBounty();
 }
 
+void pirateWantedList::addPlayerEntry() {
+    wanted.insert(wanted.begin(), freshPlayerEntry());
+    sortByBounty();
+}
+
 void pirateWantedList::preparePirateWantedList() {
     wantedList = pirateWantedList();
     wantedList.generate();

@@ -42,6 +42,8 @@ public:
     void sortByBounty();
     // The board as read from a save: the stored player entry is replaced by a fresh one at the front.
     void loadFromEntries(const platform::TextList& entries);
+    // Puts the player's own entry (bounty, kills, ship and system as they are now) on the board.
+    void addPlayerEntry();
 
     // A new game's board.
     static void preparePirateWantedList();

@@ -112,8 +112,6 @@ const std::array<const char*, 39> kWalkerBaseLines = {
 
 int32_t playerX() { return playerPerson ? playerPerson->x : 0; }
 
-std::shared_ptr<system> playerSystem() { return yourShip ? yourShip->sys.lock() : nullptr; }
-
 // An advert's overlay frame: fewer adverts while the player is wanted.
 int32_t drawAdvertFrame() {
     const int32_t stage = storyVars[kStoryStage];
@@ -143,9 +141,15 @@ void updateBarDroid(const std::shared_ptr<station_person>& figure, bool atWalker
     speecher::Create(nullptr, line, figure, 1, nullptr)->toYourself = 1;
 }
 
-void updateBattleTeller(const InteriorCast& cast) {
-    if (!cast.battleTeller || !cast.battle || cast.battleTeller->fadeOut != 0 || conversationActive != 0) return;
-    if (platform::Rand(1, 300) != 1) return;
+void updateBattleTeller(const InteriorCast& cast, const station& at) {
+    if (!cast.battleTeller || cast.battleTeller->fadeOut != 0 || conversationActive != 0) return;
+    // Once no battle is near, the teller starts to fade (once: starting again every frame would keep it there).
+    const auto here = at.sys.lock();
+    if (!here || !spaceBattle::localSpaceBattleExists(*here)) {
+        station_person::findAndRemoveSpaceBattleTeller();
+        return;
+    }
+    if (!cast.battle || platform::Rand(1, 300) != 1) return;
     const auto where = cast.battle->sys.lock();
     const std::string s = where ? where->name : "";
     std::string line;

@@ -34,8 +34,8 @@ inline NewsScreenState newsScreenState;
 // The bar droid's patrol, idling and calls; `atWalkerBase` picks its lines (silent there once the plot moves on).
 void updateBarDroid(const std::shared_ptr<station_person>& droid, bool atWalkerBase);
 // Now and then the battle teller calls for pilots to join the battle, while it is not leaving and no
-// conversation runs.
-void updateBattleTeller(const InteriorCast& cast);
+// conversation runs; once no battle is near the station `at` any more, it starts to leave.
+void updateBattleTeller(const InteriorCast& cast, const station& at);
 // The drink droids' frames and wandering.
 void updateDrinkDroids(InteriorCast& cast);
 // The blast door opens while the player stands in front of it and closes otherwise; drawn tinted by the system.

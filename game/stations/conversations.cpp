@@ -33,10 +33,14 @@ namespace {
 constexpr int32_t kPauseDraws = 60;
 
 // The script file as readers open it: a coded script is decoded into a temporary copy first. A missing file is
-// kept as it is; reading it gives no lines, so its conversation has nothing to say or offer.
+// kept as it is; reading it gives no lines, so its conversation has nothing to say or offer. A coded script that
+// cannot be decoded (a script may name any file) is logged and read as no file ("") in the same way.
 std::string readableScript(const std::string& path) {
     if (path.find(".ovl") == std::string::npos || !platform::fileExists(path)) return path;
-    return resolveDataFile(path);
+    std::string resolved, error;
+    if (tryResolveDataFile(path, resolved, error)) return resolved;
+    debugLog("conversation script skipped: " + error);
+    return "";
 }
 
 }  // namespace

@@ -31,11 +31,12 @@ void drawBaseMarket(system& s) {
     }
 }
 
-// Makes the good cheap in one random system with stations and dear in another, and records the route.
+// Makes the good cheap in one random system with stations and dear in another that is not destroyed, and records
+// the route; nothing when there is no such other system.
 void drawRouteForGood(std::size_t g) {
     const auto cheap = universe->getRandomSystem(1);
-    auto dear = universe->getRandomSystem(1);
-    while (dear == cheap) dear = universe->getRandomSystem(1);
+    const auto dear = getRandomOtherSystem(cheap.get(), 1);
+    if (!cheap || !dear) return;
 
     const double r = platform::Rnd(0.98, 1.0);
     const int32_t low = std::max(1, static_cast<int32_t>(platform::Rnd(r, 0.0) * goodBasePrice[g]));
@@ -138,17 +139,6 @@ std::optional<std::vector<std::string>> overlord1::compileDepletedStockAtStation
     for (std::size_t g = 0; g < kGoodCount; ++g)
         if (at->stock_BaseAvail[g] > low && at->stock_BaseAvail[g] < high) names.push_back(goodName[g]);
     return names;
-}
-
-std::vector<std::shared_ptr<system>> overlord1::compileListOfNearbySystems(const std::shared_ptr<system>& from,
-                                                                          int32_t range) {
-    std::vector<std::shared_ptr<system>> nearby;
-    if (!from || !universe) return nearby;
-    for (const auto& s : universe->systems) {
-        if (s == from || universe->doesThisSystemHaveStations(s.get()) == 0) continue;
-        if (static_cast<int32_t>(getDistance(from->x, from->y, s->x, s->y)) < range) nearby.push_back(s);
-    }
-    return nearby;
 }
 
 std::array<int32_t, 32> overlord1::compileTotalGalacticStockList() const {

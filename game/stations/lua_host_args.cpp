@@ -5,10 +5,22 @@
 
 #include <stdexcept>
 
+#include "game/ships/player_ship.h"
+#include "game/stations/person.h"
 #include "platform/maths.h"
 #include "platform/text.h"
 
 namespace game {
+
+playerControlled& scriptPlayerShip() {
+    if (!yourShip) throw std::runtime_error("there is no player's ship");
+    return *yourShip;
+}
+
+man& scriptPlayer() {
+    if (!you) throw std::runtime_error("there is no player character");
+    return *you;
+}
 
 HostArgs::HostArgs(TLuaScriptEngine& engine, const char* function, int32_t count) : engine_(engine) {
     lua_State* state = engine.luaState();

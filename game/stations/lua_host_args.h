@@ -11,6 +11,13 @@
 
 namespace game {
 
+class man;
+class playerControlled;
+
+// The player's ship and the player character for a host function; a script error when there is none.
+playerControlled& scriptPlayerShip();
+man& scriptPlayer();
+
 class HostArgs {
 public:
     // Fails the script call ("name expects N arguments") when fewer than `count` were passed.

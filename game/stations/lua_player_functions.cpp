@@ -42,16 +42,6 @@ namespace {
 
 using E = TLuaScriptEngine;
 
-playerControlled& ship() {
-    if (!yourShip) throw std::runtime_error("there is no player's ship");
-    return *yourShip;
-}
-
-man& player() {
-    if (!you) throw std::runtime_error("there is no player character");
-    return *you;
-}
-
 bool containsIgnoringCase(const std::string& text, const std::string& part) {
     return platform::lower(text).find(platform::lower(part)) != std::string::npos;
 }
@@ -64,13 +54,13 @@ int32_t* storyVar(int32_t index) {
 
 // ---- Money, statistics and reputation ----
 
-int getMoney(E& e) { return HostArgs(e, "getMoney", 0).returns(ship().money); }
+int getMoney(E& e) { return HostArgs(e, "getMoney", 0).returns(scriptPlayerShip().money); }
 
 int givePlayerMoney(E& e) {
     const HostArgs a(e, "givePlayerMoney", 1);
     const int32_t amount = a.integer(0);
     debugLog("LUA is giving you " + formatMoney(amount) + ".");
-    ship().changeMoney(amount, "MISSION BASED");
+    scriptPlayerShip().changeMoney(amount, "MISSION BASED");
     return 0;
 }
 
@@ -78,27 +68,27 @@ int takePlayerMoney(E& e) {
     const HostArgs a(e, "takePlayerMoney", 1);
     const int32_t amount = a.integer(0);
     debugLog("LUA is taking " + formatMoney(amount) + ".");
-    ship().changeMoney(amount == INT32_MIN ? INT32_MAX : -amount, "MISSION BASED");
-    if (ship().money < 0) ship().money = 0;
+    scriptPlayerShip().changeMoney(amount == INT32_MIN ? INT32_MAX : -amount, "MISSION BASED");
+    if (scriptPlayerShip().money < 0) scriptPlayerShip().money = 0;
     return 0;
 }
 
-int getKills(E& e) { return HostArgs(e, "getKills", 0).returns(player().kills); }
-int getExperience(E& e) { return HostArgs(e, "getExperience", 0).returns(ship().getExperience()); }
+int getKills(E& e) { return HostArgs(e, "getKills", 0).returns(scriptPlayer().kills); }
+int getExperience(E& e) { return HostArgs(e, "getExperience", 0).returns(scriptPlayerShip().getExperience()); }
 
 int getPlayerRep(E& e) {
     const HostArgs a(e, "getPlayerRep", 0);
-    const playerControlled& s = ship();
+    const playerControlled& s = scriptPlayerShip();
     if (s.missionsAccepted == 0) return a.returns(0.0);  // no mission taken yet: no reputation either way
     return a.returns(platform::toInt(100.0 / s.missionsAccepted * s.missionsCompleted));
 }
 
-int timesDocked(E& e) { return HostArgs(e, "timesDocked", 0).returns(ship().dockedTimes); }
-int cluesFound(E& e) { return HostArgs(e, "cluesFound", 0).returns(ship().cluesFound); }
+int timesDocked(E& e) { return HostArgs(e, "timesDocked", 0).returns(scriptPlayerShip().dockedTimes); }
+int cluesFound(E& e) { return HostArgs(e, "cluesFound", 0).returns(scriptPlayerShip().cluesFound); }
 
 int addOneToCluesFound(E& e) {
     HostArgs(e, "addOneToCluesFound", 0);
-    ++ship().cluesFound;
+    ++scriptPlayerShip().cluesFound;
     return 0;
 }
 
@@ -106,78 +96,78 @@ int addOneToCluesFound(E& e) {
 
 int changeFuel(E& e) {
     const HostArgs a(e, "changeFuel", 1);
-    ship().fuel = static_cast<float>(a.number(0));
+    scriptPlayerShip().fuel = static_cast<float>(a.number(0));
     return 0;
 }
 
 int setShipFuel(E& e) {
     const HostArgs a(e, "setShipFuel", 1);
-    ship().fuel = static_cast<float>(a.integer(0));
+    scriptPlayerShip().fuel = static_cast<float>(a.integer(0));
     return 0;
 }
 
 int setShipHull(E& e) {
     const HostArgs a(e, "setShipHull", 2);
-    ship().shield = static_cast<float>(a.integer(0));
-    ship().hull = static_cast<float>(a.integer(1));
+    scriptPlayerShip().shield = static_cast<float>(a.integer(0));
+    scriptPlayerShip().hull = static_cast<float>(a.integer(1));
     return 0;
 }
 
 int giveCargo(E& e) {
     const HostArgs a(e, "giveCargo", 2);
-    const int32_t good = getGoodIndex(a.text(0));
-    const int32_t index = good >= 0 && good < kGoodCount ? good : 0;
-    // A script taking back more than is aboard (sold meanwhile) empties the entry; it never goes below 0.
-    int32_t& held = ship().cargo[static_cast<size_t>(index)];
+    // An unknown good's name gives good 0. A script taking back more than is aboard (sold meanwhile) empties the
+    // entry; it never goes below 0.
+    int32_t& held = scriptPlayerShip().cargo[static_cast<size_t>(getGoodIndex(a.text(0)))];
     held = std::max(0, held + platform::textToInt(a.text(1)));
     return 0;
 }
 
-int getCargoFree(E& e) { return HostArgs(e, "getCargoFree", 0).returns(ship().getCargoFree()); }
+int getCargoFree(E& e) { return HostArgs(e, "getCargoFree", 0).returns(scriptPlayerShip().getCargoFree()); }
 
 int getFreeCabins(E& e) {
     const HostArgs a(e, "getFreeCabins", 0);
-    return a.returns(ship().passenger_quarters - static_cast<int32_t>(ship().crew_passengers.size()));
+    const playerControlled& ship = scriptPlayerShip();
+    return a.returns(ship.passenger_quarters - static_cast<int32_t>(ship.crew_passengers.size()));
 }
 
-int getMaxCrew(E& e) { return HostArgs(e, "getMaxCrew", 0).returns(ship().maxCrew); }
-int countCrew(E& e) { return HostArgs(e, "countCrew", 0).returns(ship().countCrewOnBoard()); }
+int getMaxCrew(E& e) { return HostArgs(e, "getMaxCrew", 0).returns(scriptPlayerShip().maxCrew); }
+int countCrew(E& e) { return HostArgs(e, "countCrew", 0).returns(scriptPlayerShip().countCrewOnBoard()); }
 
 int addCrew(E& e) {
     const HostArgs a(e, "addCrew", 1);
-    ship().addNextAvailableCrew(a.text(0));
+    scriptPlayerShip().addNextAvailableCrew(a.text(0));
     return 0;
 }
 
 int addPassenger(E& e) {
     const HostArgs a(e, "addPassenger", 1);
-    ship().addCrewmember(a.text(0), "passenger", -1);
+    scriptPlayerShip().addCrewmember(a.text(0), "passenger", -1);
     return 0;
 }
 
 int removePassenger(E& e) {
     const HostArgs a(e, "removePassenger", 1);
-    ship().removeCrewMember(a.text(0));
+    scriptPlayerShip().removeCrewMember(a.text(0));
     return 0;
 }
 
 int hasUpgrade(E& e) {
     const HostArgs a(e, "hasUpgrade", 1);
-    return a.yesNo(ship().hasUpgrade(a.text(0)) != 0);
+    return a.yesNo(scriptPlayerShip().hasUpgrade(a.text(0)) != 0);
 }
 
 int giveUpgrade(E& e) {
     const HostArgs a(e, "giveUpgrade", 1);
     const std::string name = a.text(0);
     debugLog("attempting to give " + name + " upgrade from LUA");
-    ship();
+    scriptPlayerShip();
     givePlayerUpgrade(name, 1);
     return 0;
 }
 
 int removeUpgrade(E& e) {
     const HostArgs a(e, "removeUpgrade", 1);
-    ship();
+    scriptPlayerShip();
     removeUpgradeFromPlayer(a.text(0));
     return 0;
 }
@@ -185,7 +175,7 @@ int removeUpgrade(E& e) {
 int changeShipTo(E& e) {
     const HostArgs a(e, "changeShipTo", 1);
     const std::string kindName = a.text(0);
-    playerControlled& s = ship();
+    playerControlled& s = scriptPlayerShip();
     const bool known = std::any_of(shipKinds.begin(), shipKinds.end(), [&](const auto& kind) {
         return platform::lower(kind->ShipName) == platform::lower(kindName);
     });
@@ -204,7 +194,7 @@ int changeShipTo(E& e) {
 
 int killPlayerBlownUpByBomb(E& e) {
     HostArgs(e, "killPlayerBlownUpByBomb", 0);
-    ship().dieExplosion();
+    scriptPlayerShip().dieExplosion();
     deathScreen(Shooter(), 1);
     return 0;
 }
@@ -214,13 +204,13 @@ int killPlayerBlownUpByBomb(E& e) {
 int youHavePoss(E& e) {
     const HostArgs a(e, "youHavePoss", 1);
     const std::string item = platform::lower(a.text(0));
-    const auto& poss = player().poss;
+    const auto& poss = scriptPlayer().poss;
     return a.yesNo(std::any_of(poss.begin(), poss.end(), [&](const auto& p) { return platform::lower(p) == item; }));
 }
 
 int giveYouPoss(E& e) {
     const HostArgs a(e, "giveYouPoss", 1);
-    player().poss.push_back(a.text(0));
+    scriptPlayer().poss.push_back(a.text(0));
     return 0;
 }
 
@@ -234,26 +224,26 @@ void removeFirstWhere(platform::TextList& list, Match matches) {
 int removePoss(E& e) {
     const HostArgs a(e, "removePoss", 1);
     const std::string text = a.text(0);
-    removeFirstWhere(player().poss, [&](const std::string& p) { return containsIgnoringCase(text, p); });
+    removeFirstWhere(scriptPlayer().poss, [&](const std::string& p) { return containsIgnoringCase(text, p); });
     return 0;
 }
 
 int addContact(E& e) {
     const HostArgs a(e, "addContact", 2);
-    player().addContact(a.text(0), a.text(1));
+    scriptPlayer().addContact(a.text(0), a.text(1));
     return 0;
 }
 
 int removeContact(E& e) {
     const HostArgs a(e, "removeContact", 1);
     const std::string text = a.text(0);
-    removeFirstWhere(player().contacts, [&](const std::string& c) { return containsIgnoringCase(c, text); });
+    removeFirstWhere(scriptPlayer().contacts, [&](const std::string& c) { return containsIgnoringCase(c, text); });
     return 0;
 }
 
 int clearContacts(E& e) {
     HostArgs(e, "clearContacts", 0);
-    player().contacts.clear();
+    scriptPlayer().contacts.clear();
     return 0;
 }
 
@@ -261,50 +251,46 @@ int addCriminalRecord(E& e) {
     const HostArgs a(e, "addCriminalRecord", 1);
     const std::string offence = a.text(0);
     const std::string entry = platform::upper(offence);
-    if (!platform::contains(player().crim_record, entry)) player().crim_record.push_back(entry);
+    if (!platform::contains(scriptPlayer().crim_record, entry)) scriptPlayer().crim_record.push_back(entry);
     if (platform::lower(offence).find("dead/alive") != std::string::npos &&
-        wantedList.isOnTheWantedList("john tamber") == 0) {
-        // The list makes the player's own row (bounty, kills, ship and system) from a stored one.
-        platform::TextList entries = wantedList.wanted;
-        entries.push_back("john tamber");
-        wantedList.loadFromEntries(entries);
-    }
+        wantedList.isOnTheWantedList("john tamber") == 0)
+        wantedList.addPlayerEntry();
     return 0;
 }
 
 int clearCriminalRecord(E& e) {
     HostArgs(e, "clearCriminalRecord", 0);
-    player().crim_record.clear();
+    scriptPlayer().crim_record.clear();
     return 0;
 }
 
 int youHaveCriminalRecord(E& e) {
     const HostArgs a(e, "youHaveCriminalRecord", 0);
-    return a.yesNo(!player().crim_record.empty());
+    return a.yesNo(!scriptPlayer().crim_record.empty());
 }
 
 int youTalkedTo(E& e) {
     const HostArgs a(e, "youTalkedTo", 1);
-    return a.yesNo(containsIgnoringCase(ship().lastPersonYouSpokeTosName, a.text(0)));
+    return a.yesNo(containsIgnoringCase(scriptPlayerShip().lastPersonYouSpokeTosName, a.text(0)));
 }
 
 int clearYouTalkedTo(E& e) {
     HostArgs(e, "clearYouTalkedTo", 0);
-    ship().lastPersonYouSpokeTosName.clear();
+    scriptPlayerShip().lastPersonYouSpokeTosName.clear();
     return 0;
 }
 
 int talkedToPoliceStopped(E& e) {
     const HostArgs a(e, "talkedToPoliceStopped", 0);
-    return a.yesNo(platform::lower(ship().lastPersonYouSpokeTosName) == "officer orse");
+    return a.yesNo(platform::lower(scriptPlayerShip().lastPersonYouSpokeTosName) == "officer orse");
 }
 
 int giveDataDisc(E& e) {
     const HostArgs a(e, "giveDataDisc", 1);
     const std::string disc = a.text(0);
-    if (platform::contains(ship().ownedDataDiscs, disc)) return 0;
+    if (platform::contains(scriptPlayerShip().ownedDataDiscs, disc)) return 0;
     notifyImage(youInfoImage, 2500);
-    ship().ownedDataDiscs.push_back(disc);
+    scriptPlayerShip().ownedDataDiscs.push_back(disc);
     postInformation("A new data disc has been added to your catalogue.", 0, 0);
     return 0;
 }
@@ -345,7 +331,7 @@ int setTaoistPasswordActive(E& e) {
 int isSpecialPerson(E& e) {
     const HostArgs a(e, "isSpecialPerson", 1);
     const std::string name = platform::lower(a.text(0));
-    const auto nearest = ship().nearestStation.lock();
+    const auto nearest = scriptPlayerShip().nearestStation.lock();
     const std::string stationName = nearest ? platform::lower(nearest->name) : "";
     const auto& people = overlord->missionAddPeople;
     return a.yesNo(std::any_of(people.begin(), people.end(), [&](const addPersonProtocol1& p) {

@@ -13,6 +13,7 @@
 #include <span>
 #include <stdexcept>
 
+#include "game/shell/diagnostics.h"
 #include "game/shell/encoded_data.h"
 #include "game/stations/mission_engine.h"
 #include "platform/maths.h"
@@ -407,20 +408,32 @@ int32_t TLuaScriptEngine::ProcessError(int32_t code) {
     return 0;
 }
 
+bool runScriptFileIn(TLuaScriptEngine& engine, const std::string& path, std::string& problem,
+                     const std::string& errorPrefix) {
+    std::string text;
+    if (!readScriptFile(path, text)) {
+        problem = text;
+        return false;
+    }
+    if (engine.SetScriptText(text, "@" + path) == 0 || engine.RunScript() == 0) {
+        std::cout << errorPrefix << engine.GetLastErrorString() << std::endl;
+        debugLog(errorPrefix + engine.GetLastErrorString());
+    }
+    return true;
+}
+
 void runLuaFile(const std::string& path, const std::string& argument) {
     // Each file runs in a fresh engine, so the engine's own limits never see a script that runs itself.
     static int32_t depth = 0;
     if (depth >= kMaxRunLuaFileDepth)
         throw std::runtime_error("Cannot run file " + path + ": files run each other too deeply");
-    std::string text;
-    if (!readScriptFile(path, text)) throw std::runtime_error("Cannot run file " + path + ": " + text);
     struct Nesting {
         Nesting() { ++depth; }
         ~Nesting() { --depth; }
     } nesting;
     auto engine = createMissionEngine();
-    if (engine->SetScriptText(text, "@" + path) == 0 || engine->RunScript() == 0)
-        std::cout << "Error: " << engine->GetLastErrorString() << std::endl;
+    std::string problem;
+    if (!runScriptFileIn(*engine, path, problem)) throw std::runtime_error("Cannot run file " + path + ": " + problem);
     engine->BeginLUAFunctionCall();
     engine->AddStringParameter(argument);
     engine->CallFunction("main", 0);

@@ -126,6 +126,12 @@ private:
 // in `text` when it is outside that folder or cannot be read or decoded.
 bool readScriptFile(const std::string& path, std::string& text);
 
+// Reads a script file (as readScriptFile does) and runs it in `engine`. False, with the reason in `problem`, when
+// the file cannot be read and nothing ran. A script that fails to load or run is reported on standard output and
+// in the debug log as `errorPrefix` + the error; that still returns true.
+bool runScriptFileIn(TLuaScriptEngine& engine, const std::string& path, std::string& problem,
+                     const std::string& errorPrefix = "Error: ");
+
 // How deeply files run by runLuaFile may run each other.
 constexpr int32_t kMaxRunLuaFileDepth = 8;
 

@@ -47,13 +47,6 @@ using E = TLuaScriptEngine;
 using platform::Rand;
 using platform::toInt;
 
-playerControlled& ship() {
-    if (!yourShip) throw std::runtime_error("there is no player's ship");
-    return *yourShip;
-}
-
-std::shared_ptr<system> playerSystem() { return yourShip ? yourShip->sys.lock() : nullptr; }
-
 // The system a script names: a plain name or a label "name [x, y]", any case; none when unknown.
 std::shared_ptr<system> namedSystem(const std::string& name) {
     return universe ? universe->getSystemByName(name) : nullptr;
@@ -177,12 +170,12 @@ int findDistance(E& e) {
 
 // The journey time text for `distance` units at the player's split-drive speed, by the difficulty.
 std::string estimateJourneyTime(int32_t distance, const std::string& difficulty) {
-    const float speed = ship().warpSpeed * 60;
+    const float speed = scriptPlayerShip().warpSpeed * 60;
     const bool shortJourney = distance <= 372000;
     float t = shortJourney ? playerControlled::getETAForDistance(static_cast<float>(distance), speed)
                            : playerControlled::getETAForDistance(446400, speed) +
                                  playerControlled::getETAForDistance(static_cast<float>(distance - 446400),
-                                                                     ship().warpSpeed * 14 * 60);
+                                                                     scriptPlayerShip().warpSpeed * 14 * 60);
     const std::string level = platform::lower(difficulty);
     t *= level == "easy" ? 2.3f : level == "medium" ? 1.9f : level == "hard" ? 1.5f : level == "impossible" ? 1.2f : 1.0f;
     t *= shortJourney ? 1.2f : 1.4f;
@@ -224,16 +217,18 @@ int destroyStationFn(E& e) {
     return 0;
 }
 
-int youDockedAtAll(E& e) { return HostArgs(e, "youDockedAtAll", 0).yesNo(ship().docked != 0); }
+int youDockedAtAll(E& e) { return HostArgs(e, "youDockedAtAll", 0).yesNo(scriptPlayerShip().docked != 0); }
 
 int youDocked(E& e) {
     const HostArgs a(e, "youDocked", 1);
-    return a.yesNo(ship().docked != 0 && platform::lower(ship().dockedWith) == platform::lower(a.text(0)));
+    const playerControlled& ship = scriptPlayerShip();
+    return a.yesNo(ship.docked != 0 && platform::lower(ship.dockedWith) == platform::lower(a.text(0)));
 }
 
 int getYourDockedStation(E& e) {
     const HostArgs a(e, "getYourDockedStation", 0);
-    return a.returns(ship().docked != 0 ? platform::lower(ship().dockedWith) : std::string());
+    const playerControlled& ship = scriptPlayerShip();
+    return a.returns(ship.docked != 0 ? platform::lower(ship.dockedWith) : std::string());
 }
 
 // ---- Ships ----
@@ -241,7 +236,7 @@ int getYourDockedStation(E& e) {
 // A new ship of class T near the player, in the player's system.
 template <class T>
 void createNearPlayer() {
-    playerControlled& player = ship();
+    playerControlled& player = scriptPlayerShip();
     auto made = smallShip::New<T>();
     made->createAt(nullptr, playerSystem(), nullptr, 1);
     made->setup();
@@ -270,7 +265,7 @@ int createCargoShip(E& e) {
     const int32_t skill = a.integer(1), orders = a.integer(2);
     debugLog("LUA is trying to make a ship using - Name: " + name + ", Skill: " + platform::intToText(skill) +
              ", GetOrders: " + platform::intToText(orders));
-    ship();
+    scriptPlayerShip();
     auto carrier = smallShip::New<cargoCarrier>();
     carrier->createAt(nullptr, playerSystem(), nullptr, 1);
     carrier->positionShip(0, 0, 0);
@@ -287,7 +282,7 @@ int createPirateInAsteroidField(E& e) {
     const HostArgs a(e, "createPirateInAsteroidField", 4);
     const std::string name = a.text(0), captain = a.text(3);
     const int32_t skill = a.integer(1), bounty = a.integer(2);
-    ship();
+    scriptPlayerShip();
     auto raider = smallShip::New<pirate>();
     raider->createAt(nullptr, playerSystem(), getRandomPirateShipKind(), 1);
     raider->skill_level = skill;
@@ -355,7 +350,7 @@ int youHaveKilled(E& e) {
     const HostArgs a(e, "youHaveKilled", 1);
     const std::string name = platform::lower(a.text(0));
     if (!platform::contains(destroyedShipNames, name) || getShipByName(name)) return a.returns(0.0);
-    return a.returns(platform::contains(ship().shipsYouveKilled, name) ? 1.0 : -1.0);
+    return a.returns(platform::contains(scriptPlayerShip().shipsYouveKilled, name) ? 1.0 : -1.0);
 }
 
 // Kept for the scripts that still call them; a ship's specialness is the game's to decide.

@@ -22,8 +22,6 @@ namespace {
 
 using platform::Rand;
 
-std::shared_ptr<system> playerSystem() { return yourShip ? yourShip->sys.lock() : nullptr; }
-
 // The truncated point at `distance` from (x, y) along `angle` degrees.
 std::pair<int32_t, int32_t> pointAround(double x, double y, int32_t angle, int32_t distance) {
     return {platform::toInt(x + platform::cosDeg(angle) * distance),

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <span>
 
@@ -68,8 +67,6 @@ std::string withoutExtension(const std::string& path) {
     return path.substr(0, dot);
 }
 
-std::shared_ptr<system> playerSystem() { return yourShip ? yourShip->sys.lock() : nullptr; }
-
 void stampTakenNow(LUAMission& m) {
     if (galacticTime) m.takenDateAndTime = galacticTime->GetDate() + " / " + galacticTime->getTime(0);
 }
@@ -78,17 +75,13 @@ void stampTakenNow(LUAMission& m) {
 
 std::shared_ptr<LUAMission> LUAMission::fromScript(const std::string& file) {
     debugLog("attempting to load LUA file: " + file);
-    std::string text;
-    if (!readScriptFile(file, text)) {
-        debugLog("************ MISSION DROPPED " + file + ": " + text);
-        return nullptr;
-    }
     auto m = std::make_shared<LUAMission>();
     m->se = createMissionEngine();
     m->filename = file;
-    if (m->se->SetScriptText(text, "@" + file) == 0 || m->se->RunScript() == 0) {
-        std::cout << "Error: " << m->se->GetLastErrorString() << std::endl;
-        debugLog("Error: " + m->se->GetLastErrorString());
+    std::string problem;
+    if (!runScriptFileIn(*m->se, file, problem)) {
+        debugLog("************ MISSION DROPPED " + file + ": " + problem);
+        return nullptr;
     }
     m->startUpdate = platform::millisecs();
     return m;
@@ -235,15 +228,6 @@ int32_t LUAMission::finish() {
     playerMissions.remove(this);
     complete = 1;
     return 1;
-}
-
-std::string LUAMission::callLUAFunction(const std::string& name, int32_t resultCount, const std::string& kind) {
-    ask(name, resultCount);
-    if (!se) return "";
-    const std::string k = platform::lower(kind);
-    if (k == "string") return se->GetResultString();
-    if (k == "int") return platform::intToText(platform::toInt(se->GetResultNumber()));
-    return "";
 }
 
 int32_t LUAMission::stop() {

@@ -52,8 +52,6 @@ public:
     // A cancellation is carried out, or (at most every updateSpeed ms) the script is asked whether the mission
     // is complete. Either ends the mission: it leaves the lists and is recorded with the player. 1 once ended.
     int32_t update();
-    // Calls any script function; the text ("string") or the number as text ("int") result, else "".
-    std::string callLUAFunction(const std::string& name, int32_t resultCount, const std::string& kind);
     // The script's cleanUp, then the mission leaves playerMissions.
     int32_t stop();
     // Fills passengerImageList with the portraits the script's getPeople names (one random person's when it
@@ -86,7 +84,6 @@ public:
     std::string failedHaggle;   // posted when it does not
     int32_t cancelled = 0;      // 1: cancelled, carried out at the next update
     int32_t complete = 0;       // 1 once ended
-    int32_t createSomething = 0;
     int32_t alien = 0;  // 1: written in the alien script
     // The card animation: the text column's offset and its target, the extra description width, the alpha of
     // the picture and prize and its target.

@@ -28,7 +28,6 @@
 #include "game/shell/settings.h"
 #include "game/ships/duty_tasks.h"
 #include "game/ships/player_ship.h"
-#include "game/ships/space_battles.h"
 #include "game/ships/wanted_list.h"
 #include "game/stations/bio_reader.h"
 #include "game/stations/conversation_driver.h"
@@ -460,13 +459,8 @@ bool StationVisit::step() {
 
     drawScene(inExitZone);
     drawHoverLabel();
-    updateBattleTeller(cast_);
+    updateBattleTeller(cast_, *at_);
     updateConversations(0, 0, 0, 0);
-    // The teller starts to fade once; starting it again every frame would keep it from ever going.
-    if (cast_.battleTeller && cast_.battleTeller->fadeOut == 0 && conversationActive == 0) {
-        const auto here = at_->sys.lock();
-        if (!here || !spaceBattle::isThereALocalSpaceBattle(*here)) station_person::findAndRemoveSpaceBattleTeller();
-    }
     controlPlayer();
     drawTopBar();
     drawStationLabel();

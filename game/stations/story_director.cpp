@@ -58,8 +58,9 @@ void overlord1::startPlotMission() {
     plotMission = std::make_shared<LUAMission>();
     plotMission->se = createMissionEngine();
     plotMission->filename = kPlotScript;
-    if (plotMission->se->RunScriptFile(kPlotScript) == 0)
-        std::cout << "Plot Mission Error: " << plotMission->se->GetLastErrorString() << std::endl;
+    std::string problem;
+    if (!runScriptFileIn(*plotMission->se, kPlotScript, problem, "Plot Mission Error: "))
+        std::cout << "Plot Mission Error: " << problem << std::endl;
 }
 
 void overlord1::updatePlotMissionScript() {

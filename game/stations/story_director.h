@@ -110,10 +110,6 @@ public:
     // nothing for a null system. Cargo carriers pick a cargo the system is short of from it.
     std::optional<std::vector<std::string>> compileDepletedStockAtStation(const std::shared_ptr<system>& at,
                                                                           int32_t low, int32_t high);
-    // Every other system with stations among the current ships whose distance to `from`, truncated, is below
-    // `range`.
-    std::vector<std::shared_ptr<system>> compileListOfNearbySystems(const std::shared_ptr<system>& from,
-                                                                    int32_t range);
     // Each good's stock summed over every system.
     std::array<int32_t, 32> compileTotalGalacticStockList() const;
     // Fills bestBuys with each good's best buy, largest profit first.

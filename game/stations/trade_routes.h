@@ -53,8 +53,4 @@ std::shared_ptr<goodTradeRoute> pickProfitableTradeRoute();
 // A random route starting at `from`; null when there is none.
 std::shared_ptr<goodTradeRoute> pickTradeRouteFrom(const std::shared_ptr<system>& from);
 
-// Rebuilds tradeRoutes from the systems' import and export marks, then adds one to three price-moving routes
-// between random systems with stations.
-void computeTradeRoutes();
-
 }  // namespace game

@@ -62,8 +62,6 @@ std::string goodNameOf(int32_t index) {
     return index >= 0 && index < kGoodCount ? goodName[static_cast<std::size_t>(index)] : std::string();
 }
 
-std::shared_ptr<system> playerSystem() { return yourShip ? yourShip->sys.lock() : nullptr; }
-
 bool leftShiftDebug() { return platform::keyDown(platform::key::kLeftShift) && debugMode != 0; }
 
 // The planets of a system (its moons and its sun left out), in list order.

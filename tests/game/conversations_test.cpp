@@ -282,6 +282,12 @@ TEST_F(ConversationTest, ARadioConversationWithNothingLeftToPickOrAMissingFileEn
     const auto missing = topic::Create("data/scripts/station/none.ovl", station_, nullptr, "none", 0, -1, 0);
     EXPECT_TRUE(missing->mainScript.empty());
     untilEnded();
+    // A coded script that does not decode (scripts may name any file) is read like a missing one.
+    put("data/scripts/station/damaged.ovl", "not a coded file");
+    const auto damaged = topic::Create("data/scripts/station/damaged.ovl", station_, nullptr, "none", 0, -1, 0);
+    EXPECT_TRUE(damaged->mainScript.empty());
+    EXPECT_TRUE(damaged->choices.empty());
+    untilEnded();
 
     // An empty file and one line of 1 MB.
     start("");

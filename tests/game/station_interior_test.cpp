@@ -310,10 +310,10 @@ TEST_F(StationInteriorTest, TheTellerOfANearbyBattleCallsForPilotsAndLeavesWhenI
 
     speechQueue.clear();
     conversationActive = 1;
-    for (int i = 0; i < 3000; ++i) updateBattleTeller(visit.cast());
+    for (int i = 0; i < 3000; ++i) updateBattleTeller(visit.cast(), *station_);
     EXPECT_TRUE(speechQueue.empty()) << "never while a conversation runs";
     conversationActive = 0;
-    for (int i = 0; i < 3000 && speechQueue.empty(); ++i) updateBattleTeller(visit.cast());
+    for (int i = 0; i < 3000 && speechQueue.empty(); ++i) updateBattleTeller(visit.cast(), *station_);
     ASSERT_EQ(speechQueue.size(), 1u);
     EXPECT_EQ(speechQueue.first()->droneSpeaking, teller);
     EXPECT_NE(speechQueue.first()->txt.find("Andinti"), std::string::npos) << speechQueue.first()->txt;
@@ -323,7 +323,7 @@ TEST_F(StationInteriorTest, TheTellerOfANearbyBattleCallsForPilotsAndLeavesWhenI
     ASSERT_TRUE(frame(visit));
     EXPECT_EQ(teller->fadeOut, 1) << "the battle is over";
     speechQueue.clear();
-    for (int i = 0; i < 3000; ++i) updateBattleTeller(visit.cast());
+    for (int i = 0; i < 3000; ++i) updateBattleTeller(visit.cast(), *station_);
     EXPECT_TRUE(speechQueue.empty()) << "a leaving teller calls no more";
     for (int i = 0; i < 110; ++i) ASSERT_TRUE(frame(visit));
     EXPECT_FALSE(stationPeople.contains(teller)) << "faded out and gone";
