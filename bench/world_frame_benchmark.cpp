@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "game/shell/geometry.h"
@@ -92,23 +93,52 @@ std::shared_ptr<game::weapon> makeWeapon(int homing, int bulletCount, float spre
     return w;
 }
 
+// The world a benchmark runs in, for its lifetime: the recording backend at 1920 x 1080, the generator seeded, a
+// universe with one star system and the player's ship in it, seen at zoom 0.7; the settings a benchmark changes
+// through `set` are put back at the end.
+class BenchWorld {
+public:
+    BenchWorld() {
+        platform::setGraphicsDriver(platform::GraphicsDriver::Recording);
+        platform::openGraphics(1920, 1080);
+        platform::seedRandom(7);
+        game::universe = std::make_shared<game::Tuniverse>();
+        home = game::system::New();
+        game::yourShip = game::smallShip::New<game::playerControlled>();
+        game::yourShip->sys = home;
+        game::zoom = 0.7;
+    }
+    ~BenchWorld() {
+        for (auto it = changed_.rbegin(); it != changed_.rend(); ++it) game::settingsInts[it->first] = it->second;
+        game::currentShips.clear();
+        game::yourShip.reset();
+        game::universe.reset();
+        platform::closeGraphics();
+    }
+    BenchWorld(const BenchWorld&) = delete;
+    BenchWorld& operator=(const BenchWorld&) = delete;
+
+    void set(int setting, int32_t value) {
+        changed_.emplace_back(setting, game::settingsInts[setting]);
+        game::settingsInts[setting] = value;
+    }
+
+    std::shared_ptr<game::system> home;
+
+private:
+    std::vector<std::pair<int, int32_t>> changed_;  // setting, value before
+};
+
 // Who flies the fight: the fixed pattern below, or the ships' combat pilots.
 enum class Flying { Pattern, Pilots };
 
 class Battle {
 public:
     explicit Battle(Flying flying) : flying_(flying) {
-        platform::setGraphicsDriver(platform::GraphicsDriver::Recording);
-        platform::openGraphics(1920, 1080);
-        platform::seedRandom(7);
-        game::universe = std::make_shared<game::Tuniverse>();
-        const auto home = game::system::New();
-        game::yourShip = game::smallShip::New<game::playerControlled>();
+        const auto& home = world_.home;
         game::yourShip->name = "HL-E3QW";
-        game::yourShip->sys = home;
         game::yourShip->docked = 0;
         game::yourShip->hull = 100;
-        game::zoom = 0.7;
         const auto shipImage = discImage(56, 56, 5);
         const auto gun = makeWeapon(0, 1, 0.5f, 8, 60), scatter = makeWeapon(0, 5, 12, 14, 36);
         missile_ = makeWeapon(1, 1, 0, 30, 300);
@@ -153,13 +183,9 @@ public:
         game::particleList.clear();
         game::explosionList.clear();
         for (const auto& ship : ships_) ship->clearYourself();
-        game::currentShips.clear();
         game::asteroidPool.clear();
         game::asteroidBelts.clear();
         game::spaceShitList.clear();
-        game::yourShip.reset();
-        game::universe.reset();
-        platform::closeGraphics();
     }
 
     // One frame as the frame loop runs it for space, after the fight's decisions.
@@ -196,6 +222,7 @@ private:
         }
     }
 
+    BenchWorld world_;  // first in, last out
     Flying flying_;
     std::vector<std::shared_ptr<Fighter>> ships_;
     std::shared_ptr<game::weapon> missile_;
@@ -225,23 +252,16 @@ BENCHMARK(BM_BusySystemFrameFlownByThePilots)->Unit(benchmark::kMicrosecond);
 // The background traffic of a busy system: 450 roving ships (a quarter towing containers) among three stations,
 // and a parked group, moved and drawn each frame around the player's ship; most are beyond the drawing range.
 void BM_BackgroundTraffic(benchmark::State& state) {
-    platform::setGraphicsDriver(platform::GraphicsDriver::Recording);
-    platform::openGraphics(1920, 1080);
-    platform::seedRandom(7);
-    game::settingsInts[game::kSettingBackgroundShips] = 1;
-    game::settingsInts[game::kSettingRunningLights] = 1;
+    BenchWorld world;
+    world.set(game::kSettingBackgroundShips, 1);
+    world.set(game::kSettingRunningLights, 1);
     game::backgroundShipImages = {{discImage(20, 20, 1)}};
     game::backgroundCargoImage = discImage(32, 32, 4);
     game::blobImages[1] = discImage(16, 16, 1);
-    game::universe = std::make_shared<game::Tuniverse>();
-    const auto home = game::system::New();
-    game::yourShip = game::smallShip::New<game::playerControlled>();
-    game::yourShip->sys = home;
-    game::zoom = 0.7;
     std::vector<std::shared_ptr<game::station>> stations;
     for (int i = 0; i < 3; ++i)
         stations.push_back(game::station::Create<game::station>("none", "S" + std::to_string(i),
-                                                                 i * 2500 - 2500, i % 2 * 1500, home));
+                                                                 i * 2500 - 2500, i % 2 * 1500, world.home));
     for (int i = 0; i < 450; ++i)
         game::backgroundShip::createbackgroundShip("BG-" + std::to_string(i), platform::Rand(-3000, 3000),
                                                    platform::Rand(-1500, 1500), "rove");
@@ -254,13 +274,9 @@ void BM_BackgroundTraffic(benchmark::State& state) {
     }
     game::backgroundShip::clearAllBackgroundShips();
     for (const auto& st : stations) game::specialShips2.remove(st);
-    game::currentShips.clear();
-    game::yourShip.reset();
     game::backgroundShipImages.clear();
     game::backgroundCargoImage = nullptr;
     game::blobImages[1] = nullptr;
-    game::universe.reset();
-    platform::closeGraphics();
 }
 BENCHMARK(BM_BackgroundTraffic)->Unit(benchmark::kMicrosecond);
 

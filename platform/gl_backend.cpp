@@ -324,11 +324,10 @@ private:
         glDisable(GL_TEXTURE_2D);
     }
 
-    // Each vertex carries its colour, shaded smoothly across the polygon.
+    // Each vertex carries its colour, shaded smoothly across the polygon (the default shade model).
     void drawPolygon(const DrawCall& call) {
         glEnable(GL_TEXTURE_2D);
         bindFrame(*call.image, call.frame);
-        glShadeModel(GL_SMOOTH);
         glBegin(call.shape == PolygonShape::Strip ? GL_TRIANGLE_STRIP : GL_POLYGON);
         for (const PolygonVertex& v : call.vertices) {
             glColor4ub(static_cast<GLubyte>(v.argb >> 16), static_cast<GLubyte>(v.argb >> 8),

@@ -123,8 +123,8 @@ void AstArena::release(const Mark& mark) {
         next_ = blocks_[current_].bytes + mark.used;
         end_ = blocks_[current_].bytes + blocks_[current_].capacity;
     }
-    if (texts_.size() != mark.texts) texts_.resize(mark.texts);
-    if (types_.size() != mark.types) types_.resize(mark.types);
+    texts_.resize(mark.texts);
+    types_.resize(mark.types);
 }
 
 const std::string* AstArena::keepText(std::string text) { return &texts_.emplace_back(std::move(text)); }

@@ -2,6 +2,7 @@
 #include "game/ships/background_ships.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "game/shell/diagnostics.h"
 #include "game/shell/geometry.h"
@@ -58,6 +59,20 @@ platform::ImagePtr tinyBackgroundShipImage::getRandomBackgroundShipImage() {
     return backgroundShipImages[static_cast<std::size_t>(platform::Rand(0, last))].i;
 }
 
+backgroundShip::Mode backgroundShip::modeFromText(const std::string& text) {
+    static constexpr std::array<std::pair<const char*, Mode>, 7> kNames = {{{"none", Mode::none},
+                                                                            {"rove", Mode::rove},
+                                                                            {"goto", Mode::goTo},
+                                                                            {"begin waiting", Mode::beginWaiting},
+                                                                            {"wait", Mode::wait},
+                                                                            {"inactive", Mode::inactive},
+                                                                            {"active", Mode::active}}};
+    const std::string lower = platform::lower(text);
+    for (const auto& [name, mode] : kNames)
+        if (lower == name) return mode;
+    return Mode::other;
+}
+
 std::shared_ptr<backgroundShip> backgroundShip::createbackgroundShip(const std::string& name, int32_t x, int32_t y,
                                                                      const std::string& mode) {
     auto ship = std::make_shared<backgroundShip>();
@@ -65,7 +80,7 @@ std::shared_ptr<backgroundShip> backgroundShip::createbackgroundShip(const std::
     ship->x = x;
     ship->y = y;
     ship->angle = static_cast<float>(platform::Rnd(0, 360));
-    ship->mode = platform::lower(mode);
+    ship->mode = modeFromText(mode);
     ship->lightColour = platform::Rand(0, 4);
     ship->speed = static_cast<float>(platform::Rnd(0.08, 0.1));
     ship->flashStart = platform::millisecs();
@@ -104,7 +119,7 @@ void backgroundShip::pickStation() {
         while (next == previous) next = here->getRandomStation(1, 1);
     lastStation = next;
     if (!next) {
-        mode = "none";
+        mode = Mode::none;
         return;
     }
     landD = platform::toInt(platform::Rnd(40, 270));
@@ -113,18 +128,18 @@ void backgroundShip::pickStation() {
     data[1] = next->y + platform::sinDeg(landR) * landD;
     measure();
     lastAngle = getAngle(data[0], data[1], x, y) - 180;
-    mode = "goto";
-    if (platform::Rand(1, 65) == 1) mode = "begin waiting";
+    mode = Mode::goTo;
+    if (platform::Rand(1, 65) == 1) mode = Mode::beginWaiting;
 }
 
 void backgroundShip::flyToParkingPoint() {
-    if (platform::Rand(1, 3020) == 1) mode = "rove";
+    if (platform::Rand(1, 3020) == 1) mode = Mode::rove;
     if (platform::Rand(1, 260) == 1 || (lastDistance < kNearParking && platform::Rand(1, 5) == 1)) {
         measure();
         lastAngle = getAngle(data[0], data[1], x, y) - 90;
     }
     if (lastDistance < kArrived) {
-        mode = "begin waiting";
+        mode = Mode::beginWaiting;
         return;
     }
     vx += platform::cosDeg(angle) * speed;
@@ -132,24 +147,29 @@ void backgroundShip::flyToParkingPoint() {
 }
 
 void backgroundShip::update() {
-    if (mode == "inactive") {
-        active = 0;
-        mode = "none";
-    } else if (mode == "active") {
-        active = 1;
-        mode = "none";
-    } else if (mode == "none") {
-        if (active == 1) mode = "rove";
-    } else if (mode == "rove") {
-        pickStation();
-    } else if (mode == "goto") {
-        flyToParkingPoint();
-    } else if (mode == "begin waiting") {
-        waitStart = platform::millisecs();
-        waitPeriod = platform::Rand(1000, 12000);
-        mode = "wait";
-    } else if (mode == "wait") {
-        if (platform::millisecs() - waitStart > waitPeriod) mode = "none";
+    switch (mode) {
+        case Mode::inactive:
+            active = 0;
+            mode = Mode::none;
+            break;
+        case Mode::active:
+            active = 1;
+            mode = Mode::none;
+            break;
+        case Mode::none:
+            if (active == 1) mode = Mode::rove;
+            break;
+        case Mode::rove: pickStation(); break;
+        case Mode::goTo: flyToParkingPoint(); break;
+        case Mode::beginWaiting:
+            waitStart = platform::millisecs();
+            waitPeriod = platform::Rand(1000, 12000);
+            mode = Mode::wait;
+            break;
+        case Mode::wait:
+            if (platform::millisecs() - waitStart > waitPeriod) mode = Mode::none;
+            break;
+        case Mode::other: break;
     }
 
     if (platform::Rand(1, 50) == 1) showFlasher = 3;

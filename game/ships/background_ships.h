@@ -32,6 +32,13 @@ public:
 
 class backgroundShip {
 public:
+    // What the ship does each step: nothing, pick a station (rove), fly to its parking point (goTo), start and
+    // sit out a wait, or the one-step inactive and active. `other` stands for a mode text the ship does not know:
+    // it takes no step of its own.
+    enum class Mode : uint8_t { none, rove, goTo, beginWaiting, wait, inactive, active, other };
+    // The mode a text names ("none", "rove", "goto", "begin waiting", "wait", "inactive", "active"), case ignored.
+    static Mode modeFromText(const std::string& text);
+
     // Most containers a ship tows.
     static constexpr int32_t kMaxCargo = 8;
 
@@ -55,9 +62,7 @@ public:
     double vx = 0, vy = 0;  // velocity per step
     std::string name;       // a ship registration
     float dx = 0, dy = 0;   // screen position of the last drawing
-    // "none", "rove" (pick a station), "goto" (fly to its parking point), "begin waiting", "wait", and the one-step
-    // "inactive" and "active"; lower case.
-    std::string mode = "none";
+    Mode mode = Mode::none;
     platform::ImagePtr image;
     platform::WeakRef<station> lastStation;  // the station it is flying to
     int32_t waitStart = 0, waitPeriod = 0;   // milliseconds

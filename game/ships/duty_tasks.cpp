@@ -126,7 +126,6 @@ void task_touchRect::draw() {
 void addTask(const std::shared_ptr<task>& t) {
     if (!t) return;
     taskList.add(t);
-    t->y = static_cast<float>(platform::graphicsHeight() + 50);
     startFirstTask();
 }
 
@@ -171,14 +170,14 @@ void updateAllTasks() {
             platform::setColor(25, 100, 25);
         }
         const float w = std::min(static_cast<float>(platform::textWidth(t->friendlyName)) + kBarPadding, kBarMaxWidth);
-        t->y = t->vy = height - (t->minimised == 0 ? kShownBarRise : kHiddenBarRise);
-        const auto barY = static_cast<float>(platform::toInt(t->y));
+        const float y = height - (t->minimised == 0 ? kShownBarRise : kHiddenBarRise);
+        const auto barY = static_cast<float>(platform::toInt(y));
         // A queued task's bar stays empty until it starts.
         const int32_t elapsed = t->running != 0 ? now - t->startTime : 0;
         drawValueBar(bx, barY, w, kBarHeight, 0, 255, 0, static_cast<float>(elapsed),
                      static_cast<float>(t->time_to_complete));
         platform::setColor(0, 0, 0);
-        platform::drawText(t->friendlyName, bx + 10, t->y + 4);
+        platform::drawText(t->friendlyName, bx + 10, y + 4);
         if (t->running != 0 && mouseHit1 != 0 && mouseInRect(bx, barY, w, kBarHeight) != 0)
             t->minimised = t->minimised == 0 ? 1 : 0;
         bx += w;

@@ -38,7 +38,6 @@ public:
     int32_t time_to_complete = 0;  // milliseconds
     int32_t startTime = 0;         // millisecond clock at start
     float disappointmentValue = 0;  // taken from the captain's liking when the time runs out
-    float y = 0, vy = 0;            // vertical place of the bar
     int32_t minimised = 1;          // 1 hides the chore's own panel
 };
 
@@ -62,7 +61,7 @@ public:
     void update() override;
     void draw() override;
 
-    int32_t x = 0, y = 0, w = 0, h = 0;  // the rectangle (this y hides the bar's place, read as task::y)
+    int32_t x = 0, y = 0, w = 0, h = 0;  // the rectangle
 };
 
 // The queue; its first task is the one that runs.

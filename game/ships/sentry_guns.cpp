@@ -137,10 +137,9 @@ void normalSentry::fight(int32_t dist) {
     }
     gunAngle += angleTurnStep(gunAngle, getAngle(x, y, fought->x, fought->y) - 180, static_cast<float>(turnSpeed));
     // The aim point leads the target by the time the shot takes to reach it.
-    const int32_t reach = distanceTo(x, y, *fought);
     int32_t aimX = platform::toInt(fought->x), aimY = platform::toInt(fought->y);
-    if (reach >= kNoLeadDistance && gunWeapon && gunWeapon->projectileSpeed > 0) {
-        const double k = reach / gunWeapon->projectileSpeed;
+    if (dist >= kNoLeadDistance && gunWeapon && gunWeapon->projectileSpeed > 0) {
+        const double k = dist / gunWeapon->projectileSpeed;
         aimX = platform::toInt(fought->x + fought->vx * k);
         aimY = platform::toInt(fought->y + fought->vy * k);
     }
@@ -167,11 +166,11 @@ void normalSentry::shoot() {
 }
 
 void updateAllSentries() {
-    for (const auto& gun : sentryList.snapshot()) {
-        if (!dynamic_cast<normalSentry*>(gun.get())) continue;
-        gun->update();
-        gun->Draw();
-    }
+    sentryList.sweep([](sentryGun& gun) {
+        gun.update();
+        gun.Draw();
+        return true;
+    });
 }
 
 void stopSentriesTargetingPlayer() {

@@ -119,12 +119,14 @@ void spaceBattle::init() {
 
 std::shared_ptr<smallShip> spaceBattle::getRandomPirate() const { return pickRandom(battleShips<pirate>()); }
 
-std::shared_ptr<smallShip> spaceBattle::getRandomPolice() const {
+std::vector<std::shared_ptr<smallShip>> spaceBattle::policeSide() const {
     auto pool = battleShips<police>();
     if (yourShip && yourShip->sys.lock() == sys.lock() && getDistance(globalX, globalY, x, y) < kPlayerJoinsWithin)
         pool.push_back(yourShip);
-    return pickRandom(pool);
+    return pool;
 }
+
+std::shared_ptr<smallShip> spaceBattle::getRandomPolice() const { return pickRandom(policeSide()); }
 
 void spaceBattle::update() {
     if (!yourShip) return;
@@ -134,9 +136,10 @@ void spaceBattle::update() {
     if (!docked) life -= 1;
 
     if (inited != 0) {
+        const auto policePool = policeSide();
         for (const auto& raider : battleShips<pirate>()) {
             if (raider->combatTarget) continue;
-            const auto target = getRandomPolice();
+            const auto target = pickRandom(policePool);
             raider->clearAllTasks();
             if (!target) {
                 const auto away = universe->getRandomSystem(1);
@@ -144,6 +147,7 @@ void spaceBattle::update() {
                     taskThing::Create(raider, "goto", static_cast<int32_t>(away->x), static_cast<int32_t>(away->y),
                                       "goto system - " + away->name)
                         ->obj = away;
+                raider->partOfASpaceBattle = 0;
                 continue;
             }
             orderAttack(*raider, target);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/object_list.h"
 
@@ -45,6 +46,10 @@ public:
     int32_t inited = 0;        // 1 while the battle's ships exist
     int32_t n_police = 0;      // police spawned: n_police + 1
     int32_t n_pirates = 0;     // pirates spawned: n_pirates + 1
+
+private:
+    // The battle police ships of currentShips, and the player when near the centre.
+    std::vector<std::shared_ptr<smallShip>> policeSide() const;
 };
 
 // The battles running now.

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <vector>
 
 #include "game/frontend/widgets.h"
@@ -23,6 +22,7 @@
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
 #include "platform/graphics.h"
+#include "platform/maths.h"
 #include "platform/random.h"
 
 namespace game {
@@ -93,17 +93,16 @@ std::string drifted(const pirateWantedList& board, const std::string& entry) {
     return joinEntry(name, platform::intToText(bounty), platform::intToText(kills), ship, seen);
 }
 
-void sendPoliceAfter(const std::shared_ptr<pirate>& raider, const system& in) {
-    const auto stations = in.compileStationsHere(1);
+void sendPoliceAfter(const std::shared_ptr<pirate>& raider, const std::shared_ptr<system>& in) {
+    const auto stations = in->compileStationsHere(1);
     if (stations.empty()) return;
     for (int32_t i = Rand(1, 2); i > 0; --i) {
         auto officer = smallShip::New<police>();
-        officer->createAt(nullptr, yourShip ? yourShip->sys.lock() : nullptr, getShipKindByName("police viper"), 1);
+        officer->createAt(nullptr, in, getShipKindByName("police viper"), 1);
         const auto& from = pickRandomEntry(stations);
         const int32_t a = Rand(1, 360), d = Rand(130, 1200);
-        const double rad = a * M_PI / 180.0;
-        officer->positionShip(static_cast<int32_t>(from->x + std::cos(rad) * d),
-                              static_cast<int32_t>(from->y + std::sin(rad) * d), 1);
+        officer->positionShip(static_cast<int32_t>(from->x + platform::cosDeg(a) * d),
+                              static_cast<int32_t>(from->y + platform::sinDeg(a) * d), 1);
         officer->angle = static_cast<float>(a - 180);
         officer->setActive();
         officer->clearAllTasks();
@@ -192,7 +191,7 @@ void pirateWantedList::loadSystemAndThinkAboutIt(const system& entered) {
         raider->crew_captain = field(entry, 0);
         raider->securityAdd = 0.09f;
         shipToLoadFromPipe::setShip(raider);
-        if (Rand(1, 10) == 1) sendPoliceAfter(raider, entered);
+        if (Rand(1, 10) == 1) sendPoliceAfter(raider, in);
     }
 }
 

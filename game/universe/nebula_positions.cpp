@@ -50,10 +50,13 @@ void nebulaPosition::update(int32_t force) {
     if (platform::millisecs() - m > m2 || force != 0) {
         m = platform::millisecs();
         dis = static_cast<float>(getDistanceFrom(yourShip->mapxx, yourShip->mapyy));
-        if (!nebulaPositionList.empty() && nebulaPositionList.last().get() == this)
-            nebulaPositionList.sort([](const nebulaPosition& l, const nebulaPosition& r) { return l.dis < r.dis; });
     }
     alpha = easeValue(alpha, alpha2, 20, -1);
+}
+
+void nebulaPosition::updateAll(int32_t force) {
+    for (const auto& n : nebulaPositionList) n->update(force);
+    nebulaPositionList.sort([](const nebulaPosition& l, const nebulaPosition& r) { return l.dis < r.dis; });
 }
 
 int32_t nebulaPosition::getDistanceFrom(int32_t x, int32_t y) const {

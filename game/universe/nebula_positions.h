@@ -17,8 +17,9 @@ public:
     // Reads every line of the file as a nebula. A missing file is a GalaxyError.
     static void loadNebulaPositions(const std::string& path);
 
-    // Every 40 ms (or when forced) the distance to the ship's map position; the last nebula of the list then
-    // sorts the list nearest first. Clears `closest`.
+    // Every nebula's update, then the list sorted nearest first.
+    static void updateAll(int32_t force);
+    // Every 40 ms (or when forced) the distance to the ship's map position. Clears `closest`.
     void update(int32_t force);
     int32_t getDistanceFrom(int32_t x, int32_t y) const;
 

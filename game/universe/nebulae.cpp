@@ -116,7 +116,7 @@ void nebulaCloudEffect::handleHowNebulaIsSeen(float alpha) {
 
 void updateNebulas(int32_t force) {
     if (!yourShip) return;
-    for (const auto& n : nebulaPositionList.snapshot()) n->update(force);  // the last one sorts the list
+    nebulaPosition::updateAll(force);
     if (nebulaPositionList.empty()) return;
     nearestNebula = nebulaPositionList.first();
     nebulaPosition& nearest = *nearestNebula;
@@ -189,6 +189,7 @@ void nebulaGrid1::drawGrid() const {
             platform::setBlend(platform::kLightBlend);
             platform::drawSubImageRect(image, cx, cy, w, h, static_cast<float>(i * vx), static_cast<float>(j * vy),
                                        w, h);
+            platform::setBlend(platform::kAlphaBlend);
         }
     }
     platform::setAlpha(1);

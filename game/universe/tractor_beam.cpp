@@ -235,7 +235,7 @@ void tractorBeam::update() {
             heldShip->vx += backX * kShipPull;
             heldShip->vy += backY * kShipPull;
         } else {
-            objectLocked = static_cast<int32_t>(angle - 180);
+            objectLocked = 1;
         }
     } else if (piece) {
         if (d > kDebrisReach) {
@@ -247,6 +247,7 @@ void tractorBeam::update() {
         piece->xvel += backX * kCollectNudge;
         piece->yvel += backY * kCollectNudge;
         const int32_t free = yourShip ? std::max(0, yourShip->getCargoFree()) : 0;
+        bool emptied = true;  // the piece gave up all it held and goes; otherwise it drifts on with the rest
         if (piece->upgradeName.empty()) {
             const std::string good = nameOfGood(piece->whichCargo);
             const bool known = isGood(piece->whichCargo);
@@ -255,9 +256,13 @@ void tractorBeam::update() {
                 postImportant(platform::intToText(piece->howMuchCargo) + " TONNES OF " + good +
                               " HAS BEEN LOADED INTO THE CARGO BAY");
             } else {
-                if (known) ship->cargo[static_cast<size_t>(piece->whichCargo)] += free;
                 postImportant(platform::intToText(free) + " TONNES OF " + good + " FROM A POSSIBLE " +
                               platform::intToText(piece->howMuchCargo) + " HAVE BEEN LOADED");
+                if (known) {
+                    ship->cargo[static_cast<size_t>(piece->whichCargo)] += free;
+                    piece->howMuchCargo -= free;
+                    emptied = false;
+                }
             }
         } else if (const auto loot = getUpgradeByName(piece->upgradeName)) {
             if (free >= loot->cargoSpaceTaken) {
@@ -265,13 +270,14 @@ void tractorBeam::update() {
                 postImportant(piece->upgradeName + " HAS BEEN FITTED TO THE SHIP");
             } else {
                 postImportant(piece->upgradeName + " COULD NOT BE LOADED BECAUSE THERE IS NO ROOM ON BOARD");
+                emptied = false;
             }
         }
-        piece->dead = 1;
-        if (yourShip) {
-            yourShip->targetObject(nullptr, 0);
-            releaseTractorBeam(yourShip);
+        if (emptied) {
+            piece->dead = 1;
+            if (yourShip) yourShip->targetObject(nullptr, 0);
         }
+        if (yourShip) releaseTractorBeam(yourShip);
         playCollectSound();
     } else if (dropped) {
         if (d > kBuoyReach) {

@@ -19,6 +19,8 @@
 namespace game {
 namespace {
 
+using Mode = backgroundShip::Mode;
+
 class BackgroundTraffic : public testing::ShipTest {
 protected:
     void SetUp() override {
@@ -48,7 +50,7 @@ protected:
         return station::Create<station>("data/images/stations/station_a.png", name, atX, atY, home_);
     }
     // Steps the ship until its mode is `mode`, at most `limit` steps, 16 ms of clock each; true when reached.
-    bool stepUntil(backgroundShip& ship, const std::string& mode, int limit) {
+    bool stepUntil(backgroundShip& ship, Mode mode, int limit) {
         for (int i = 0; i < limit && ship.mode != mode; ++i) {
             ship.update();
             clock_.advance(16);
@@ -90,7 +92,7 @@ TEST_F(BackgroundTraffic, ANewShipGetsItsLookAndOneInFourTowsContainers) {
     int towing = 0;
     for (int i = 0; i < 200; ++i) {
         const auto ship = backgroundShip::createbackgroundShip("BG-" + std::to_string(i), 10, 20, "ROVE");
-        EXPECT_EQ(ship->mode, "rove");
+        EXPECT_EQ(ship->mode, Mode::rove);
         EXPECT_EQ(ship->image, shipPicture_);
         EXPECT_GE(ship->lightColour, 0);
         EXPECT_LE(ship->lightColour, 4);
@@ -114,7 +116,7 @@ TEST_F(BackgroundTraffic, ARovingShipFliesToAParkingPointNearAStationWaitsAndFli
     const auto ship = backgroundShip::createbackgroundShip("BG-1", 0, 0, "rove");
     ship->cargo = 0;
     ship->speed = 0.09f;
-    ASSERT_TRUE(stepUntil(*ship, "goto", 3)) << ship->mode;
+    ASSERT_TRUE(stepUntil(*ship, Mode::goTo, 3)) << static_cast<int>(ship->mode);
     const auto first = ship->lastStation.lock();
     ASSERT_TRUE(first == north || first == south);
     const double parked = getDistance(ship->data[0], ship->data[1], first->x, first->y);
@@ -123,30 +125,31 @@ TEST_F(BackgroundTraffic, ARovingShipFliesToAParkingPointNearAStationWaitsAndFli
     // The flight starts turning toward the rove rule's heading.
     EXPECT_FLOAT_EQ(ship->lastAngle, getAngle(ship->data[0], ship->data[1], ship->x, ship->y) - 180);
 
-    ASSERT_TRUE(stepUntil(*ship, "wait", 20000)) << ship->mode;
+    ASSERT_TRUE(stepUntil(*ship, Mode::wait, 20000)) << static_cast<int>(ship->mode);
     EXPECT_LT(ship->lastDistance, 51);
     EXPECT_LT(getDistance(ship->x, ship->y, ship->data[0], ship->data[1]), 200) << "it parks near the point";
     const auto parkedAt = ship->lastStation.lock();
 
     // The wait lasts 1 to 12 seconds; then it picks the other station.
     for (int i = 0; i < 60; ++i) ship->update();
-    EXPECT_EQ(ship->mode, "wait") << "the fake clock has not moved";
+    EXPECT_EQ(ship->mode, Mode::wait) << "the fake clock has not moved";
     clock_.advance(12001);
-    ASSERT_TRUE(stepUntil(*ship, "goto", 3)) << ship->mode;
+    ASSERT_TRUE(stepUntil(*ship, Mode::goTo, 3)) << static_cast<int>(ship->mode);
     EXPECT_NE(ship->lastStation.lock(), parkedAt);
 }
 
 TEST_F(BackgroundTraffic, WithOneStationARovingShipReturnsToItAndWithNoneItStaysIdle) {
     const auto ship = backgroundShip::createbackgroundShip("BG-1", 0, 0, "rove");
     ship->update();
-    EXPECT_EQ(ship->mode, "none");
+    EXPECT_EQ(ship->mode, Mode::none);
     EXPECT_EQ(ship->lastStation.get(), nullptr);
 
     const auto only = stationAt("Only", 0, 400);
     for (int trip = 0; trip < 3; ++trip) {
-        ship->mode = "rove";
+        ship->mode = Mode::rove;
         ship->update();
-        EXPECT_TRUE(ship->mode == "goto" || ship->mode == "begin waiting") << ship->mode;
+        EXPECT_TRUE(ship->mode == Mode::goTo || ship->mode == Mode::beginWaiting)
+            << static_cast<int>(ship->mode);
         EXPECT_EQ(ship->lastStation.lock(), only);
     }
 }
@@ -159,7 +162,7 @@ TEST_F(BackgroundTraffic, AnInactiveShipNeverMovesTurnsOrBlinks) {
         backgroundShip::updateAllBackgroundShips();
         clock_.advance(16);
     }
-    EXPECT_EQ(ship->mode, "none");
+    EXPECT_EQ(ship->mode, Mode::none);
     EXPECT_EQ(ship->active, 0);
     EXPECT_EQ(ship->x, 100);
     EXPECT_EQ(ship->y, 50);
@@ -176,7 +179,7 @@ TEST_F(BackgroundTraffic, WithTheSettingOffShipsKeepTheirPlacesAndModesAndAreNot
     settingsInts[kSettingBackgroundShips] = 0;
     platform::recordingBackend()->clearCalls();
     const double x = ship->x, y = ship->y;
-    const std::string mode = ship->mode;
+    const auto mode = ship->mode;
     for (int i = 0; i < 50; ++i) backgroundShip::updateAllBackgroundShips();
     EXPECT_EQ(ship->x, x);
     EXPECT_EQ(ship->y, y);

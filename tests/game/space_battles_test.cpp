@@ -141,7 +141,11 @@ TEST_F(SpaceBattles, ASideWithoutEnemiesLeaves) {
     currentShips.remove(officer);  // now no police: the pirate splits to another system
     battle->update();
     EXPECT_FALSE(raider->combatTarget);
-    EXPECT_EQ(descriptions(*raider).at(0).rfind("goto system - ", 0), 0u) << descriptions(*raider).at(0);
+    const auto leaving = descriptions(*raider).at(0);
+    EXPECT_EQ(leaving.rfind("goto system - ", 0), 0u) << leaving;
+    EXPECT_EQ(raider->partOfASpaceBattle, 0);
+    for (int i = 0; i < 5; ++i) battle->update();
+    EXPECT_EQ(descriptions(*raider).at(0), leaving) << "the pirate keeps its course";
 }
 
 TEST_F(SpaceBattles, ARunOutBattleGoesOnUntilThePlayerDocksAndEveryReturnSpawnsAgain) {

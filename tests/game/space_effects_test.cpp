@@ -132,6 +132,22 @@ TEST_F(SpaceEffects, TheGridRevealsOneHiddenCellPerDockingAndCountsPercent) {
     EXPECT_EQ(grid.countPartsFoundPercentage(), 0);
 }
 
+TEST_F(SpaceEffects, TheGridLightsOnlyItsPicturePiecesAndLeavesBlendingAsItFoundIt) {
+    nebulaGrid1 grid;
+    grid.setImage(platform::createImage(400, 200));
+    grid.grid[0][0] = grid.grid[1][0] = 1;
+    platform::setBlend(platform::kAlphaBlend);
+    platform::recordingBackend()->clearCalls();
+    grid.drawGrid();
+    const auto pieces = testing::recordedCallsOf(platform::DrawKind::Image);
+    ASSERT_EQ(pieces.size(), 2u);
+    for (const auto& piece : pieces) EXPECT_EQ(piece.state.blend, platform::kLightBlend);
+    const auto cells = testing::recordedCallsOf(platform::DrawKind::Rect);
+    ASSERT_FALSE(cells.empty());
+    for (const auto& cell : cells) EXPECT_EQ(cell.state.blend, platform::kAlphaBlend);
+    EXPECT_EQ(platform::currentDrawState().blend, platform::kAlphaBlend);
+}
+
 TEST_F(SpaceEffects, DebrisLeavingTheScreenComesBackOnlyBelowTheLimitNearAStation) {
     junkAnimImage = platform::createImage(32, 32, 15);
     createSpaceShit();

@@ -144,7 +144,7 @@ TEST_F(TractorBeam, DebrisIsPulledInAndItsGoodsLoadedWhatFits) {
     EXPECT_EQ(lastPosted(), "8 TONNES OF FIREWINE HAS BEEN LOADED INTO THE CARGO BAY");
     EXPECT_FALSE(ship->target);
 
-    // A piece with more than the hold's free space: what fits comes aboard, the rest is lost.
+    // A piece with more than the hold's free space: what fits comes aboard, the rest stays in the piece.
     ship->cargo[static_cast<size_t>(firewine)] = 17;
     const auto big = TExplosionBit::Create(3, 0, 1);
     big->nowContains(firewine, 9, "");
@@ -152,20 +152,31 @@ TEST_F(TractorBeam, DebrisIsPulledInAndItsGoodsLoadedWhatFits) {
     beamFrames(1);
     EXPECT_EQ(ship->cargo[static_cast<size_t>(firewine)], 20);
     EXPECT_EQ(lastPosted(), "3 TONNES OF FIREWINE FROM A POSSIBLE 9 HAVE BEEN LOADED");
+    EXPECT_FALSE(ship->tractor);
+    EXPECT_EQ(big->dead, 0);
+    EXPECT_EQ(big->howMuchCargo, 6);
+
+    // With the hold made room in, the rest comes aboard.
+    ship->cargo[static_cast<size_t>(firewine)] = 0;
+    lockOn(big);
+    beamFrames(1);
+    EXPECT_EQ(ship->cargo[static_cast<size_t>(firewine)], 6);
+    EXPECT_EQ(big->dead, 1);
 }
 
-TEST_F(TractorBeam, AnUpgradeInDebrisIsFittedWhenThereIsRoom) {
+TEST_F(TractorBeam, AnUpgradeInDebrisIsFittedWhenThereIsRoomAndKeptInThePieceOtherwise) {
     define("SPARE SCANNER", 5);
     struct Case {
         std::string upgrade;
         int freeSpace;
         std::string posted;
         bool fitted;
+        bool pieceGoes;  // an unknown upgrade cannot be kept either
     };
-    const Case cases[] = {{"SPARE SCANNER", 20, "SPARE SCANNER HAS BEEN FITTED TO THE SHIP", true},
+    const Case cases[] = {{"SPARE SCANNER", 20, "SPARE SCANNER HAS BEEN FITTED TO THE SHIP", true, true},
                           {"SPARE SCANNER", 4, "SPARE SCANNER COULD NOT BE LOADED BECAUSE THERE IS NO ROOM ON BOARD",
-                           false},
-                          {"NO SUCH THING", 20, "", false}};
+                           false, false},
+                          {"NO SUCH THING", 20, "", false, true}};
     for (const Case& c : cases) {
         std::erase(ship->upgrades, "SPARE SCANNER");
         ship->cargo = {};
@@ -177,7 +188,7 @@ TEST_F(TractorBeam, AnUpgradeInDebrisIsFittedWhenThereIsRoom) {
         beamFrames(1);
         EXPECT_EQ(lastPosted(), c.posted) << c.upgrade << " " << c.freeSpace;
         EXPECT_EQ(ship->hasUpgrade(c.upgrade) != 0, c.fitted) << c.upgrade << " " << c.freeSpace;
-        EXPECT_EQ(piece->dead, 1) << "the piece is taken either way";
+        EXPECT_EQ(piece->dead != 0, c.pieceGoes) << c.upgrade << " " << c.freeSpace;
         EXPECT_FALSE(ship->tractor);
     }
 }
@@ -284,19 +295,28 @@ TEST_F(TractorBeam, TheBeamBreaksWhenItsTargetIsTooFar) {
 }
 
 TEST_F(TractorBeam, AShipIsPulledUntilNearThenHeldOnItsBearing) {
-    const auto other = shipAt<smallShip>("TOWED", 0, 150);
-    lockOn(other);
-    beamFrames(1);
-    EXPECT_NEAR(other->vy, -0.001, 1e-9);
-    other->vy = 0;
-    other->y = 70;
-    beamFrames(1);
-    EXPECT_NE(ship->tractor->objectLocked, 0);
-    ship->x = 30;  // the holder moves on: the towed ship is held 79 units away on its bearing from the holder
-    globalX = 30;
-    beamFrames(1);
-    EXPECT_NEAR(std::hypot(other->x - 30, other->y), 79, 1e-2);
-    EXPECT_NEAR(std::atan2(other->y, other->x - 30), std::atan2(70.0, -30.0), 1e-3);
+    struct Bearing {
+        double x, y;  // where the towed ship comes within reach; it starts twice as far on the same line
+    };
+    // Below the holder, and straight left of it (a bearing of 180 degrees from the beam's direction).
+    for (const Bearing b : {Bearing{0, 70}, Bearing{-70, 0}}) {
+        ship->x = 0, globalX = 0;
+        const auto other = shipAt<smallShip>("TOWED", b.x * 150 / 70, b.y * 150 / 70);
+        lockOn(other);
+        beamFrames(1);
+        EXPECT_NEAR(std::hypot(other->vx, other->vy), 0.001, 1e-9) << b.x;
+        EXPECT_LT(other->vx * b.x + other->vy * b.y, 0) << "pulled toward the holder " << b.x;
+        other->vx = other->vy = 0;
+        other->x = b.x, other->y = b.y;
+        beamFrames(1);
+        ship->x = 30;  // the holder moves on: the towed ship is held 79 units away on its bearing from the holder
+        globalX = 30;
+        beamFrames(1);
+        const double away = std::hypot(b.x - 30, b.y);
+        EXPECT_NEAR(other->x, 30 + 79 * (b.x - 30) / away, 1e-2) << b.x;
+        EXPECT_NEAR(other->y, 79 * b.y / away, 1e-2) << b.x;
+        releaseTractorBeam(ship);
+    }
 }
 
 TEST_F(TractorBeam, ABuoyIsScoopedAsAStandardBuoyWhenTheShipDroppedIt) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/shell/text_helpers.h"
 #include "game/ships/pirate.h"
@@ -169,6 +170,35 @@ TEST_F(WantedList, PiratesLastSeenInAnEnteredSystemTurnUpThere) {
         lawless->technology = kept;
         lawless->destroyed = 0;
     }
+}
+
+TEST_F(WantedList, PoliceSentAfterAPirateStartInItsSystemNearAStation) {
+    std::shared_ptr<system> lawless;
+    for (const auto& s : universe->systems)
+        if (s->technology <= 0.61f && s->destroyed == 0 && s->getRandomRoidBelt() && s != yourShip->sys.lock() &&
+            !s->compileStationsHere(1).empty())
+            lawless = s;
+    ASSERT_TRUE(lawless) << "the galaxy has a lawless system with a belt and a station, not the player's";
+    const auto stations = lawless->compileStationsHere(1);
+    bool sent = false;
+    for (int32_t seed = 1; seed <= 300 && !sent; ++seed) {  // police come one time in ten
+        currentShips.clear();
+        currentShips.add(yourShip);
+        platform::seedRandom(seed);
+        wantedList.wanted = {"IVO MARSH, 40000, 3, KX-11, " + lawless->name};
+        wantedList.loadSystemAndThinkAboutIt(*lawless);
+        const auto officers = shipsOfClass<police>(currentShips);
+        sent = !officers.empty();
+        for (const auto& officer : officers) {
+            EXPECT_EQ(officer->sys.lock(), lawless);
+            const bool nearAStation = std::any_of(stations.begin(), stations.end(), [&](const auto& at) {
+                const double d = std::hypot(officer->x - at->x, officer->y - at->y);
+                return d >= 129 && d <= 1201;
+            });
+            EXPECT_TRUE(nearAStation) << officer->x << "," << officer->y;
+        }
+    }
+    EXPECT_TRUE(sent);
 }
 
 TEST_F(WantedList, AListedPirateKilledByThePlayerPaysAndLeavesTheBoard) {
