@@ -45,6 +45,9 @@ public:
     int32_t n_pirates = 0;     // pirates spawned: n_pirates + 1
 };
 
+// The ranges of the gang counts a new battle draws (n_police, n_pirates); a loaded battle is held to them.
+inline constexpr int32_t kFewestBattleShips = 2, kMostBattlePolice = 13, kMostBattlePirates = 14;
+
 // The battles running now.
 inline platform::ObjectList<spaceBattle> spaceBattleList;
 
