@@ -103,7 +103,7 @@ void drawCargoScreen() {
         y += 14;
         bar.beginViewP();
         if (scrolls) bar.autoRange((goods - 1) * kRowStep, kRowStep, 17);
-        drawGoods(ship, y, -bar.Pos);
+        drawGoods(ship, y, scrolls ? -bar.Pos : 0);  // a position left from a longer list no longer counts
     }
     bar.endViewP();
     if (scrolls) bar.Render();

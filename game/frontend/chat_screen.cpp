@@ -24,7 +24,6 @@ namespace {
 
 constexpr const char* kFetchRequest = "OLKA_Chat.php?option=getchat";
 constexpr int32_t kFramesBetweenFetches = 500;
-constexpr int kBackspace = 8, kEnter = 13, kEnd = 35, kHome = 36, kDelete = 46;
 
 // The text as a query value: letters, digits and "-_.~" kept, every other byte as %XX.
 std::string percentEncoded(const std::string& text) {
@@ -56,28 +55,6 @@ void sendLine() {
     chatPage.cursor = 0;
 }
 
-// One typed character, then the editing keys.
-void editLine() {
-    std::string& line = chatPage.line;
-    int32_t& cursor = chatPage.cursor;
-    const int typed = platform::getChar();
-    if (typed >= 32 && typed <= 125) {
-        if (line.size() < kMaxChatLine) line.insert(static_cast<size_t>(cursor++), 1, static_cast<char>(typed));
-    } else if (typed == kBackspace) {
-        if (cursor > 0) line.erase(static_cast<size_t>(--cursor), 1);
-    } else if (typed == kEnter) {
-        sendLine();
-    }
-    switch (readRepeatingKey()) {
-        case kDelete:
-            if (cursor < static_cast<int32_t>(line.size())) line.erase(static_cast<size_t>(cursor), 1);
-            break;
-        case kEnd: cursor = static_cast<int32_t>(line.size()); break;
-        case kHome: cursor = 0; break;
-        default: break;
-    }
-}
-
 void runChat(int32_t top) {
     platform::OLKA_Update();
     // A successful fetch's reply lines become the message posts, which are not built yet.
@@ -88,7 +65,8 @@ void runChat(int32_t top) {
         chatPage.pollCountdown = kFramesBetweenFetches;
     }
     platform::setColor(255, 255, 255);
-    editLine();
+    const int32_t typed = platform::getChar();
+    if (editTextLine(chatPage.line, chatPage.cursor, kMaxChatLine, typed, readRepeatingKey())) sendLine();
     drawShadowText("> " + chatPage.line, 11, 462);
     if (chatPage.fetchState != 0 && chatPage.fetchState != platform::kChatSuccess) {
         drawShadowText("THE CHAT IS OFFLINE.", 11, static_cast<float>(top + 40));

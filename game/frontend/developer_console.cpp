@@ -110,8 +110,11 @@ void TOpenConsole::CheckInput() {
             CursorPos = static_cast<int32_t>(InputBuffer.size());  // the caret stays within the line
         }
     }
-    typeCharacter(platform::getChar());
-    editKey(readRepeatingKey());
+    const int32_t typed = platform::getChar();
+    const int32_t key = readRepeatingKey();
+    if (editTextLine(InputBuffer, CursorPos, std::string::npos, typed, key)) enterLine();
+    else if (typed == platform::key::kEscape) clearInputLine();
+    browseHistory(key);
 }
 
 void updateDeveloperConsoleInput() {
@@ -122,54 +125,25 @@ void updateDeveloperConsoleInput() {
     keyHits[platform::key::kF12] = screenshots;
 }
 
-void TOpenConsole::typeCharacter(int32_t c) {
-    if (c >= 32 && c <= 125) {
-        InputBuffer.insert(InputBuffer.begin() + CursorPos, static_cast<char>(c));
-        ++CursorPos;
-    } else if (c == platform::key::kBackspace) {
-        if (CursorPos > 0) InputBuffer.erase(static_cast<size_t>(--CursorPos), 1);
-    } else if (c == platform::key::kEnter) {
-        if (!InputBuffer.empty()) {
-            History.insert(History.begin(), InputBuffer);
-            const std::string line = InputBuffer;  // a command may clear or replace the input line
-            CmdProcessor.Execute(line);
-        }
-        clearInputLine();
-    } else if (c == platform::key::kEscape) {
-        clearInputLine();
+void TOpenConsole::enterLine() {
+    if (!InputBuffer.empty()) {
+        History.insert(History.begin(), InputBuffer);
+        const std::string line = InputBuffer;  // a command may clear or replace the input line
+        CmdProcessor.Execute(line);
     }
+    clearInputLine();
 }
 
-void TOpenConsole::editKey(int32_t key) {
-    namespace k = platform::key;
-    const auto length = static_cast<int32_t>(InputBuffer.size());
+void TOpenConsole::browseHistory(int32_t key) {
     const auto count = static_cast<int32_t>(History.size());
-    switch (key) {
-        case k::kEnd: CursorPos = length; break;
-        case k::kHome: CursorPos = 0; break;
-        case k::kLeft:
-            if (CursorPos > 0) --CursorPos;
-            break;
-        case k::kRight:
-            if (CursorPos < length) ++CursorPos;
-            break;
-        case k::kDelete:
-            if (CursorPos < length) InputBuffer.erase(static_cast<size_t>(CursorPos), 1);
-            break;
-        case k::kUp:
-            if (count == 0) break;
-            if (HistoryPos < count - 1) ++HistoryPos;
-            InputBuffer = History[static_cast<size_t>(HistoryPos)];
-            CursorPos = static_cast<int32_t>(InputBuffer.size());
-            break;
-        case k::kDown:
-            if (count == 0) break;
-            if (HistoryPos >= 0) --HistoryPos;
-            InputBuffer = HistoryPos < 0 ? "" : History[static_cast<size_t>(HistoryPos)];
-            CursorPos = static_cast<int32_t>(InputBuffer.size());
-            break;
-        default: break;
+    if (count == 0 || (key != platform::key::kUp && key != platform::key::kDown)) return;
+    if (key == platform::key::kUp) {
+        if (HistoryPos < count - 1) ++HistoryPos;
+    } else if (HistoryPos >= 0) {
+        --HistoryPos;
     }
+    InputBuffer = HistoryPos < 0 ? "" : History[static_cast<size_t>(HistoryPos)];
+    CursorPos = static_cast<int32_t>(InputBuffer.size());
 }
 
 void TOpenConsole::Draw() const {

@@ -91,8 +91,10 @@ public:
     int32_t OutListPos = 0;            // the first output line drawn
 
 private:
-    void typeCharacter(int32_t c);
-    void editKey(int32_t key);
+    // Runs the input line (kept in the history unless empty) and clears it.
+    void enterLine();
+    // Up and Down: the older or newer history entry on the input line (Down past the newest empties it).
+    void browseHistory(int32_t key);
     void clearInputLine();
 };
 

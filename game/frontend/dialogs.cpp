@@ -118,6 +118,30 @@ RepeatingKeyReader repeatingKeyReader;
 
 int32_t readRepeatingKey() { return repeatingKeyReader.read(); }
 
+bool editTextLine(std::string& line, int32_t& caret, size_t maxLength, int32_t typed, int32_t key) {
+    namespace k = platform::key;
+    caret = std::clamp(caret, 0, static_cast<int32_t>(line.size()));
+    if (typed >= 32 && typed <= 125) {
+        if (line.size() < maxLength) line.insert(static_cast<size_t>(caret++), 1, static_cast<char>(typed));
+    } else if (typed == k::kBackspace) {
+        if (caret > 0) line.erase(static_cast<size_t>(--caret), 1);
+    } else if (typed == k::kEnter) {
+        return true;
+    }
+    const auto length = static_cast<int32_t>(line.size());
+    switch (key) {
+        case k::kLeft: caret = std::max(0, caret - 1); break;
+        case k::kRight: caret = std::min(length, caret + 1); break;
+        case k::kDelete:
+            if (caret < length) line.erase(static_cast<size_t>(caret), 1);
+            break;
+        case k::kEnd: caret = length; break;
+        case k::kHome: caret = 0; break;
+        default: break;
+    }
+    return false;
+}
+
 QuestionDialog::QuestionDialog(std::string_view question, std::vector<std::string> answers, int32_t escapeAllowed,
                                int32_t timeout)
     : question_(question), answers_(std::move(answers)), escapeAllowed_(escapeAllowed), timeout_(timeout) {
@@ -225,29 +249,10 @@ bool TextInputDialog::step() {
         const std::string pasted = platform::clipboardText();
         if (!pasted.empty()) text_ = pasted;
     }
-    // The caret stays where it was, within the (possibly shorter) pasted text.
-    caret_ = std::min(caret_, static_cast<int32_t>(text_.size()));
-
+    // The caret stays where it was, moved within a (possibly shorter) pasted text by the editing.
     const int32_t typed = platform::getChar();
-    if (typed >= 32 && typed <= 125) {
-        if (static_cast<int32_t>(text_.size()) < maxLength_) text_.insert(text_.begin() + caret_++, static_cast<char>(typed));
-    } else if (typed == platform::key::kBackspace) {
-        if (caret_ > 0) text_.erase(static_cast<size_t>(--caret_), 1);
-    } else if (typed == platform::key::kEnter) {
+    if (editTextLine(text_, caret_, static_cast<size_t>(std::max(maxLength_, 0)), typed, readRepeatingKey()))
         return accept();
-    }
-
-    const auto length = static_cast<int32_t>(text_.size());
-    switch (readRepeatingKey()) {
-        case platform::key::kLeft: caret_ = std::max(0, caret_ - 1); break;
-        case platform::key::kRight: caret_ = std::min(length, caret_ + 1); break;
-        case platform::key::kDelete:
-            if (caret_ < length) text_.erase(static_cast<size_t>(caret_), 1);
-            break;
-        case platform::key::kEnd: caret_ = length; break;
-        case platform::key::kHome: caret_ = 0; break;
-        default: break;
-    }
 
     const auto bx = static_cast<float>(box.x), by = static_cast<float>(box.y);
     platform::setColor(255, 255, 255);

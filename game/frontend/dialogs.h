@@ -1,5 +1,5 @@
 // The modal question and text-input dialogs the whole game asks the player with, and the key reader with
-// repeat that text entry uses.
+// repeat and the line editing that text entry uses.
 //
 // Each dialog runs a frame loop of its own until it has an answer, so the world stands still meanwhile. Both
 // draw the same frame: a dark screen with a red border, a grey box with the question icon and the wrapped
@@ -42,6 +42,12 @@ private:
 // The game's one reader (text dialogs, the station computer's chat line, the developer console) and its read.
 extern RepeatingKeyReader repeatingKeyReader;
 int32_t readRepeatingKey();
+
+// One frame of editing a line at its caret: `typed` (getChar's) goes in when printable (32 to 125) and the line
+// is shorter than maxLength, Backspace removes the character before the caret; `key` (readRepeatingKey's) moves
+// the caret with Left, Right, Home and End, and Delete removes the character after it. True when Enter was
+// typed: the key is then left for the caller, whose line it now is.
+bool editTextLine(std::string& line, int32_t& caret, size_t maxLength, int32_t typed, int32_t key);
 
 // askQuestion one frame at a time.
 class QuestionDialog {

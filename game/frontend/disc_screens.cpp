@@ -110,25 +110,20 @@ void drawDiscListScreen() {
     bar.autoRange(static_cast<int32_t>(discs.size()) * kRowStep, kRowStep, 17);
     bar.beginViewP();
     const ListedDiscs& listed = listedDiscs(discs);
-    size_t expunged = 0;  // discs removed this frame: `listed` still holds them, so row i is its entry i + expunged
     int32_t y = top + 46;
-    for (size_t i = 0; i < discs.size();) {
+    for (size_t i = 0; i < discs.size(); ++i) {
         const std::string disc = discs[i];
         const int32_t r = y - bar.Pos;
-        const int32_t shade = listed.found[i + expunged] ? 120 : 100;
+        const int32_t shade = listed.found[i] ? 120 : 100;
         platform::setColor(shade, shade, shade);
         drawTextBox(10, r, 200, 16, "::/" + discName(disc), 0, 0, -1, 1);
 
         platform::setColor(255, 0, 0);
-        // An expunged disc's place goes to the next one, drawn at the same row.
-        if (pageButton(212, r, 16, 16, "X") && expungeDisc(discs, i)) {
-            ++expunged;
-            continue;
-        }
+        // The list has changed under `listed`: the rest is drawn next frame.
+        if (pageButton(212, r, 16, 16, "X") && expungeDisc(discs, i)) break;
         platform::setColor(120, 120, 120);
         if (pageButton(229, r, 34, 16, "READ")) readDisc(disc);
         y += kRowStep;
-        ++i;
     }
     bar.endViewP();
     bar.Render();

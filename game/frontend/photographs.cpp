@@ -188,7 +188,8 @@ SavedPhotograph photograph::toSaved() const {
 
 std::shared_ptr<photograph> photograph::fromSaved(const SavedPhotograph& saved) {
     auto photo = std::make_shared<photograph>();
-    if (saved.width > 0 && saved.height > 0 &&
+    // Photographs are taken at one size; pixels of any other are left out (a damaged file).
+    if (saved.width == kPhotoWidth && saved.height == kPhotoHeight &&
         saved.pixels.size() == static_cast<size_t>(saved.width) * static_cast<size_t>(saved.height)) {
         platform::Pixmap pixels(saved.width, saved.height);
         size_t i = 0;

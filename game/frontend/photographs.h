@@ -33,7 +33,8 @@ public:
     // enlarged. Hovering offers ZOOM (thumbnail) or ZOOM OUT (enlarged).
     void Draw(int32_t x, int32_t y, float scale);
 
-    // The record of the save game, and a photograph made from one.
+    // The record of the save game, and a photograph made from one (its picture only when it has the size
+    // photographs are taken at).
     SavedPhotograph toSaved() const;
     static std::shared_ptr<photograph> fromSaved(const SavedPhotograph& saved);
 

@@ -33,6 +33,7 @@ void gameMusic::startMusicFromFile(const std::string& file, float speed, const s
     if (settingsInts[kSettingMusic] == 0) return;
     if (!playableFile(file)) {
         debugLog("safe error-> not found music " + file);
+        musicPlayer->stop();  // dropped with the player, the old stream would play on unreachable
         musicPlayer.reset();
         return;
     }
@@ -88,6 +89,8 @@ void gameMusic::stop() {
 void gameMusic::play() { platform::playMusicStream(Channel, stream); }
 
 void gameMusic::update() {
+    // Without a stream there is nothing to fade, and no track end to move on from.
+    if (stream == 0) return;
     if (fadeMode == kMusicFadeUpAndRandom) {
         vol += fadeSpeed;
         if (vol > static_cast<float>(maxVol)) fadeMode = "normal";

@@ -153,7 +153,7 @@ void clearWorldForNewGame() {
     clearAllBullets();
     stopAllMissions();
     particleList.clear();
-    photos.clear();
+    clearAllPhotos();
     removeAllBuoys();  // also takes the buoys out of the universe's bodies
     clearGameWorld();
     junkList.clear();

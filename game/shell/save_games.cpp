@@ -401,7 +401,9 @@ void restoreTheWorld(const SaveGameData& d, const LoadTargets& t) {
     dockedYet = d.dockedYet;
     timesEverDocked = d.timesEverDocked;
     ship.ownedDataDiscs = d.dataDiscs;
-    for (const auto& saved : d.photographs) photos.add(photograph::fromSaved(saved));
+    // The camera holds kMaxPhotos; a damaged file may list more.
+    for (size_t i = 0; i < std::min(d.photographs.size(), kMaxPhotos); ++i)
+        photos.add(photograph::fromSaved(d.photographs[i]));
     std::tie(ship.missionsAccepted, ship.missionsCompleted, ship.missionsCancelled) =
         std::tie(d.missionCounters[0], d.missionCounters[1], d.missionCounters[2]);
 
@@ -422,8 +424,10 @@ void restoreTheWorld(const SaveGameData& d, const LoadTargets& t) {
     for (const auto& record : d.battles) {
         const auto battle = createSpaceBattle(getSystemFromName(record.system));
         if (!battle) continue;
-        std::tie(battle->n_police, battle->n_pirates, battle->life, battle->x, battle->y) =
-            std::tie(record.police, record.pirates, record.life, record.x, record.y);
+        std::tie(battle->life, battle->x, battle->y) = std::tie(record.life, record.x, record.y);
+        // Each count spawns that many ships on arrival: a damaged file could ask for billions.
+        battle->n_police = std::clamp(record.police, kFewestBattleShips, kMostBattlePolice);
+        battle->n_pirates = std::clamp(record.pirates, kFewestBattleShips, kMostBattlePirates);
     }
     if (nebulaGrid) {
         auto cell = d.nebulaGrid.begin();

@@ -52,6 +52,9 @@ private:
     std::vector<std::shared_ptr<smallShip>> policeSide() const;
 };
 
+// The ranges of the gang counts a new battle draws (n_police, n_pirates); a loaded battle is held to them.
+inline constexpr int32_t kFewestBattleShips = 2, kMostBattlePolice = 13, kMostBattlePirates = 14;
+
 // The battles running now.
 inline platform::ObjectList<spaceBattle> spaceBattleList;
 

@@ -1,6 +1,6 @@
 // The music player on SDL's dummy audio device: a track fades up and plays, near its end fades out and the
 // player moves on to another track of the background folder; the MUSIC setting, missing files and a folder
-// with one track; volumes above 100.
+// with one track; a player without a stream at rest; volumes above 100.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -51,6 +51,15 @@ protected:
         }
         return done();
     }
+    // True when `frames` frames of the music made no random draw (a player at rest neither looks for a track's
+    // end nor picks another track).
+    static bool framesDrawNothingRandom(int frames) {
+        platform::seedRandom(5);
+        const int32_t next = platform::Rand(1, 1000000);
+        platform::seedRandom(5);
+        for (int frame = 0; frame < frames; ++frame) updateMusic();
+        return platform::Rand(1, 1000000) == next;
+    }
 };
 
 TEST_F(BackgroundMusic, ATrackFadesUpPlaysAndMovesOnToAnotherTrackNearItsEnd) {
@@ -99,17 +108,31 @@ TEST_F(BackgroundMusic, MusicOffAndMissingFilesStartNothing) {
     gameMusic::startMusicFromFile(kFolder + "first.ogg", 2.0f, kMusicFadeUpAndRandom, 100);
     ASSERT_TRUE(musicPlayer) << "the player exists without a stream";
     EXPECT_EQ(getCurrentMusicStream(), 0);
-    for (int frame = 0; frame < 32; ++frame) updateMusic();
-    EXPECT_EQ(musicPlayer->fadeMode, "normal") << "its fades still run, at the first speed of 3.2 a frame";
-    EXPECT_TRUE(framesUntil([] { return musicPlayer->fadeMode == "fade out and random"; }, 20000))
-        << "without a stream the end check finds the track over";
+    EXPECT_TRUE(framesDrawNothingRandom(2000)) << "without a stream the player rests";
+    EXPECT_EQ(musicPlayer->fadeMode, kMusicFadeUpAndRandom);
+    EXPECT_EQ(musicPlayer->vol, 0);
 
+    // A track that ends while MUSIC is off is closed, and no other track is looked for frame after frame.
+    settingsInts[kSettingMusic] = 1;
+    gameMusic::startMusicFromFile(kFolder + "first.ogg", 2.0f, kMusicFadeUpAndRandom, 100);
+    ASSERT_NE(getCurrentMusicStream(), 0);
+    settingsInts[kSettingMusic] = 0;
+    musicPlayer->setFadeMode("fade out and random", 50, -1);
+    ASSERT_TRUE(framesUntil([] { return getCurrentMusicStream() == 0; }, 10));
+    ASSERT_TRUE(musicPlayer);
+    EXPECT_TRUE(framesDrawNothingRandom(100));
+
+    // A start that fails drops the player and closes the stream it was playing.
     settingsInts[kSettingMusic] = 1;
     put(kFolder + "empty.ogg", "");
     for (const std::string& missing : {kFolder + "none.ogg", kFolder + "empty.ogg", std::string()}) {
+        gameMusic::startMusicFromFile(kFolder + "first.ogg", 2.0f, kMusicFadeUpAndRandom, 100);
+        const int playing = getCurrentMusicStream();
+        ASSERT_NE(playing, 0);
         gameMusic::startMusicFromFile(missing, 2.0f, kMusicFadeUpAndRandom, 100);
         EXPECT_FALSE(musicPlayer) << "'" << missing << "' drops the player";
         EXPECT_EQ(getCurrentMusicStream(), 0);
+        EXPECT_EQ(platform::musicStreamLength(playing), 0) << "'" << missing << "' closes the track that played";
     }
 }
 

@@ -90,6 +90,11 @@ TEST_F(CargoScreen, SixteenGoodsScrollFifteenDoNot) {
     cargoScrollBar->Pos = 17;
     frame();
     EXPECT_EQ(textAt(11, kFirstRow + 4), platform::upper(goodName[1])) << "the rows move up by the bar's position";
+
+    ship->cargo[15] = 0;
+    frame();
+    EXPECT_FALSE(barDrawn());
+    EXPECT_EQ(textAt(11, kFirstRow + 4), platform::upper(goodName[0])) << "without the bar the rows stay in place";
 }
 
 TEST_F(CargoScreen, XReturnsToTheShipPageWithAFreshReport) {

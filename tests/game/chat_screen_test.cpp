@@ -80,6 +80,9 @@ TEST_F(ChatScreen, TheLineTakesFortyCharactersAndEditsAtTheCaret) {
     type("\b");
     EXPECT_EQ(chatPage.line, "abc");
     EXPECT_TRUE(drewText("> abc"));
+    holdFrame(37);  // Left
+    type("x");
+    EXPECT_EQ(chatPage.line, "abxc");
 }
 
 TEST_F(ChatScreen, PostsAreFetchedOnlyWhileNoLineIsTypedAndTheChatShowsOffline) {

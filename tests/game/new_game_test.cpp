@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/frontend/menus.h"
+#include "game/frontend/photographs.h"
 #include "game/shell/countdown_timers.h"
 #include "game/shell/galactic_time.h"
 #include "game/shell/main_program.h"
@@ -116,6 +117,9 @@ TEST_F(NewGameTest, ANewGameOverARunningOneClearsWhatThatGameFilled) {
     homeStation->destroyed = 1;
     overlord->readNews.push_back("OLD NEWS");
     you->crim_record.push_back("SPEEDING");
+    const auto photo = std::make_shared<photograph>();
+    photos.add(photo);
+    selectedPhoto = photo;
 
     startNewGame(1);
     EXPECT_NE(yourShip, oldShip);
@@ -134,6 +138,8 @@ TEST_F(NewGameTest, ANewGameOverARunningOneClearsWhatThatGameFilled) {
     ASSERT_EQ(overlord->news.size(), 1u);
     EXPECT_FALSE(overlord->news.front()->subject.empty());
     EXPECT_TRUE(you->crim_record.empty());
+    EXPECT_TRUE(photos.empty());
+    EXPECT_EQ(selectedPhoto, nullptr) << "no enlarged photograph of the old game";
     EXPECT_FLOAT_EQ(screenFadeAlpha2, 1.0f);
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/frontend/menus.h"
+#include "game/frontend/photographs.h"
 #include "game/frontend/pages.h"
 #include "game/frontend/timed_texts.h"
 #include "game/shell/countdown_timers.h"
@@ -95,6 +96,13 @@ protected:
                                      data, error))
             << error;
         return data;
+    }
+    // The load of `path` that the load page asks for, every question answered with Enter.
+    static void loadWithEnterAnswering(const std::string& path) {
+        testing::copyInteriorData();
+        platform::setInputSource(std::make_shared<testing::EnterEveryFrame>());
+        pendingLoadFile = path;
+        processPendingLoad();
     }
     static void writeData(const std::string& path, const SaveGameData& data) {
         const auto out = platform::Stream::open(path, platform::OpenMode::Write);
@@ -233,10 +241,7 @@ TEST_F(SaveGamesTest, BuoysAndTheNebulaGridComeBackFromALoad) {
 
     startNewGame(1);  // removes the buoys and hides the grid
     for (const auto& b : universe->bodies) ASSERT_FALSE(std::dynamic_pointer_cast<buoy>(b));
-    testing::copyInteriorData();
-    platform::setInputSource(std::make_shared<testing::EnterEveryFrame>());
-    pendingLoadFile = "save/buoys.2961";
-    processPendingLoad();
+    loadWithEnterAnswering("save/buoys.2961");
     ASSERT_TRUE(yourShip);
 
     std::vector<std::shared_ptr<buoy>> back;
@@ -277,10 +282,7 @@ TEST_F(SaveGamesTest, TradeRoutesComeBackWithTheProfitTheyWereSavedWith) {
     ASSERT_TRUE(writeSaveGame("save\\routes.2961"));
 
     startNewGame(1);
-    testing::copyInteriorData();
-    platform::setInputSource(std::make_shared<testing::EnterEveryFrame>());
-    pendingLoadFile = "save/routes.2961";
-    processPendingLoad();
+    loadWithEnterAnswering("save/routes.2961");
 
     std::vector<std::tuple<std::string, std::string, int32_t, int32_t, int32_t>> loaded;
     for (const auto& r : tradeRoutes)
@@ -308,10 +310,7 @@ TEST_F(SaveGamesTest, TheWantedBoardAndTheBattlesComeBackFromALoad) {
     writeData("save/board.2961", data);
 
     startNewGame(1);
-    testing::copyInteriorData();
-    platform::setInputSource(std::make_shared<testing::EnterEveryFrame>());
-    pendingLoadFile = "save/board.2961";
-    processPendingLoad();
+    loadWithEnterAnswering("save/board.2961");
     ASSERT_TRUE(yourShip);
 
     const std::string here = yourShip->sys.lock()->name;
@@ -322,6 +321,44 @@ TEST_F(SaveGamesTest, TheWantedBoardAndTheBattlesComeBackFromALoad) {
     EXPECT_EQ(back.sys.lock(), universe->getSystemByName("andinti"));
     EXPECT_EQ(std::make_tuple(back.n_police, back.n_pirates, back.life, back.x, back.y),
               std::make_tuple(2, 14, 777, 1000, -2000));
+}
+
+// A damaged or hostile file is held to what the game itself makes: a battle's gangs (each ship of which spawns
+// on arrival) and the camera's three photographs at the size they are taken.
+TEST_F(SaveGamesTest, ALoadedBattleAndPhotographsAreHeldToWhatTheGameMakes) {
+    spaceBattleList.clear();
+    ASSERT_TRUE(writeSaveGame("save/hostile.2961"));
+    auto data = savedData("save/hostile.2961");
+    const std::string lastSystem = universe->systems.last()->name, firstSystem = universe->systems.first()->name;
+    ASSERT_NE(lastSystem, firstSystem);
+    data.battles = {SavedSpaceBattle{lastSystem, INT32_MAX, -7, 500, 0, 0},
+                    SavedSpaceBattle{firstSystem, 0, 15, 500, 0, 0}};
+    SavedPhotograph good;
+    good.width = kPhotoWidth, good.height = kPhotoHeight;
+    good.pixels.assign(static_cast<size_t>(kPhotoWidth * kPhotoHeight), static_cast<int32_t>(0xFF204060u));
+    SavedPhotograph wide = good;
+    wide.width = kPhotoWidth + 64, wide.height = kPhotoHeight - 40;  // as many pixels, another shape
+    data.photographs = {wide, good, good, good, good};
+    writeData("save/hostile.2961", data);
+
+    // Read without the docking that follows a load: its autosave drops the photographs.
+    startNewGame(1);
+    std::string error;
+    ASSERT_TRUE(readSaveGame("save/hostile.2961", error)) << error;
+
+    std::map<std::string, std::pair<int32_t, int32_t>> gangs;  // police and pirates by system
+    for (const auto& battle : spaceBattleList) gangs[battle->sys.lock()->name] = {battle->n_police, battle->n_pirates};
+    EXPECT_EQ(gangs[lastSystem], std::make_pair(13, 2));
+    EXPECT_EQ(gangs[firstSystem], std::make_pair(2, 14));
+
+    ASSERT_EQ(photos.size(), kMaxPhotos) << "the camera holds three";
+    EXPECT_EQ(photos.first()->pix, nullptr) << "a picture of another size is left out";
+    std::vector<photograph*> rest;
+    for (const auto& photo : photos) rest.push_back(photo.get());
+    for (size_t i = 1; i < rest.size(); ++i) {
+        ASSERT_NE(rest[i]->pix, nullptr);
+        EXPECT_EQ(rest[i]->pix->width(), kPhotoWidth);
+    }
 }
 
 TEST_F(SaveGamesTest, TheStoryPeopleVariablesAndNewsComeBackAfterTheLoadRestartsThePlot) {
