@@ -42,12 +42,6 @@ protected:
         CombatTest::TearDown();
     }
 
-    // The image draws of one picture, in order.
-    static std::vector<platform::DrawCall> drawsOf(const platform::ImagePtr& image) {
-        auto draws = testing::recordedCallsOf(platform::DrawKind::Image);
-        std::erase_if(draws, [&image](const platform::DrawCall& call) { return call.image != image; });
-        return draws;
-    }
     // A strip of opaque 16 x 16 frames, mid-handled, so that a drawn rock can be hit.
     static platform::ImagePtr opaqueStrip(int frames) {
         auto strip = platform::createImage(16, 16, frames, 0);
@@ -148,7 +142,7 @@ TEST_F(Asteroids, SpecialAsteroidsJoinEveryFieldAndAreRemovedByPlaceAndGood) {
     updateAndDrawAsteroids();  // generates
     platform::recordingBackend()->clearCalls();
     updateAndDrawAsteroids();
-    const auto draws = drawsOf(asteroidParticleImages[0]);
+    const auto draws = testing::recordedDrawsOf(asteroidParticleImages[0]);
     ASSERT_FALSE(draws.empty());
     EXPECT_EQ(draws.front().state.red, 250);
     EXPECT_EQ(draws.front().state.green, 200);
@@ -178,7 +172,7 @@ TEST_F(Asteroids, AShownRockTurnsWrapsItsFrameAndWritesTheCollisionLayer) {
     rock.rotspeed = 2;
     rock.rotangel = 0;
     rock.Draw();
-    const auto draws = drawsOf(rock.image);
+    const auto draws = testing::recordedDrawsOf(rock.image);
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].frame, 0);
     EXPECT_FLOAT_EQ(draws[0].state.rotation, 2);
@@ -187,7 +181,7 @@ TEST_F(Asteroids, AShownRockTurnsWrapsItsFrameAndWritesTheCollisionLayer) {
 
     rock.x = 5000;  // off screen: not drawn, not turned
     rock.Draw();
-    EXPECT_EQ(drawsOf(rock.image).size(), 1u);
+    EXPECT_EQ(testing::recordedDrawsOf(rock.image).size(), 1u);
     EXPECT_FLOAT_EQ(rock.rotangel, 2);
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 
 #include "game/shell/geometry.h"
 #include "game/shell/settings.h"
@@ -14,6 +13,8 @@
 #include "game/universe/universe.h"
 #include "platform/files.h"
 #include "platform/maths.h"
+#include "tests/game/drawing_fixture.h"
+#include "tests/game/game_data.h"
 #include "tests/game/ship_fixture.h"
 
 namespace game {
@@ -57,12 +58,6 @@ protected:
         }
         return ship.mode == mode;
     }
-    static std::vector<platform::DrawCall> imagesDrawn(const platform::ImagePtr& image) {
-        std::vector<platform::DrawCall> found;
-        for (const auto& call : platform::recordingBackend()->calls())
-            if (call.kind == platform::DrawKind::Image && call.image == image) found.push_back(call);
-        return found;
-    }
 
     std::array<int32_t, kSettingCount> saved_{};
     platform::ImagePtr shipPicture_;
@@ -71,11 +66,8 @@ protected:
 };
 
 TEST_F(BackgroundTraffic, PicturesComeFromTheDataSetsFolderInListingOrder) {
-    namespace fs = std::filesystem;
-    const fs::path data = fs::path(std::getenv("GAME_DIR")) / "data";
-    fs::copy(data / "backgroundships", "data/backgroundships");
-    fs::create_directories("data/images/particles");
-    fs::copy(data / "images/particles/background_cargo.png", "data/images/particles/background_cargo.png");
+    testing::copyGameData("data/backgroundships");
+    testing::copyGameData("data/images/particles/background_cargo.png");
     tinyBackgroundShipImage::setupBackgroundShipImages();
     EXPECT_EQ(backgroundShipImages.size(), platform::listFolder("data/backgroundships").size());
     ASSERT_FALSE(backgroundShipImages.empty());
@@ -167,8 +159,8 @@ TEST_F(BackgroundTraffic, AnInactiveShipNeverMovesTurnsOrBlinks) {
     EXPECT_EQ(ship->x, 100);
     EXPECT_EQ(ship->y, 50);
     EXPECT_EQ(ship->angle, angle);
-    EXPECT_TRUE(imagesDrawn(blobImages[1]).empty());
-    EXPECT_EQ(imagesDrawn(shipPicture_).size(), 500u) << "it is still drawn";
+    EXPECT_TRUE(testing::recordedDrawsOf(blobImages[1]).empty());
+    EXPECT_EQ(testing::recordedDrawsOf(shipPicture_).size(), 500u) << "it is still drawn";
 }
 
 TEST_F(BackgroundTraffic, WithTheSettingOffShipsKeepTheirPlacesAndModesAndAreNotDrawn) {
@@ -198,14 +190,14 @@ TEST_F(BackgroundTraffic, AShipIsDrawnWithItsContainersTrailingBehindWithinViewR
     for (int32_t i = 0; i < 8; ++i) ship->cargoLast[i] = i % 4, ship->cargoLastA[i] = 90;
     ship->showFlasher = 0;
     ship->Draw();
-    const auto hull = imagesDrawn(shipPicture_);
+    const auto hull = testing::recordedDrawsOf(shipPicture_);
     ASSERT_EQ(hull.size(), 1u);
     const ScreenPoint at = toScreen(300, 200);
     EXPECT_NEAR(hull[0].x, at.x, 1e-3);
     EXPECT_NEAR(hull[0].y, at.y, 1e-3);
     EXPECT_FLOAT_EQ(hull[0].state.scaleX, 1.3f * 0.5f);
     EXPECT_FLOAT_EQ(hull[0].state.rotation, 90 - 270);
-    const auto containers = imagesDrawn(backgroundCargoImage);
+    const auto containers = testing::recordedDrawsOf(backgroundCargoImage);
     ASSERT_EQ(containers.size(), 8u);
     for (int i = 0; i < 8; ++i) {
         // Heading 90 moves down the screen's y axis, so the train hangs above the ship, 21 units apart.
@@ -237,7 +229,7 @@ TEST_F(BackgroundTraffic, ARunningLightBlinksForThreeDrawingsInItsColourAndAColo
     ship->lightColour = 3;
     ship->showFlasher = 3;
     for (int i = 0; i < 5; ++i) ship->Draw();
-    const auto blinks = imagesDrawn(blobImages[1]);
+    const auto blinks = testing::recordedDrawsOf(blobImages[1]);
     ASSERT_EQ(blinks.size(), 3u);
     EXPECT_EQ(blinks[0].state.red, 255);
     EXPECT_EQ(blinks[0].state.green, 255);
@@ -249,7 +241,7 @@ TEST_F(BackgroundTraffic, ARunningLightBlinksForThreeDrawingsInItsColourAndAColo
     ship->lightColour = 0;
     ship->showFlasher = 3;
     for (int i = 0; i < 5; ++i) ship->Draw();
-    EXPECT_TRUE(imagesDrawn(blobImages[1]).empty());
+    EXPECT_TRUE(testing::recordedDrawsOf(blobImages[1]).empty());
     EXPECT_EQ(ship->showFlasher, 3);
 }
 

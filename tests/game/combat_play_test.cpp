@@ -122,7 +122,7 @@ void playToAnArmedSave() {
 
 // A pixel in the orange of the gun's streak, as over the dark of space (not the station's beige).
 bool gunColoured(platform::Pixel p) {
-    const int r = static_cast<int>((p >> 16) & 255), g = static_cast<int>((p >> 8) & 255), b = static_cast<int>(p & 255);
+    const int r = platform::pixelRed(p), g = platform::pixelGreen(p), b = platform::pixelBlue(p);
     return r >= 200 && g >= 120 && g <= 235 && b <= 160 && r - b >= 100 && r - g >= 20;
 }
 

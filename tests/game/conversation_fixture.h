@@ -91,9 +91,7 @@ class StationConversationTest : public ShipTest {
 protected:
     void SetUp() override {
         ShipTest::SetUp();
-        smallFont = monospacedFont();
-        bigFont = monospacedFont(20, 24);
-        platform::setFont(smallFont);
+        useMonospacedFonts();
         player_ = makePlayer();
         player_->docked = 1;
         you = std::make_shared<man>();
@@ -102,8 +100,7 @@ protected:
     void TearDown() override {
         resetConversations();
         you = nullptr;
-        smallFont.reset();
-        bigFont.reset();
+        dropFonts();
         ShipTest::TearDown();
     }
 

@@ -3,8 +3,6 @@
 // reader's title and scroll range.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "game/frontend/timed_texts.h"
@@ -17,10 +15,6 @@ namespace {
 class DiscScreens : public testing::InfoPagesTest {
 protected:
     DiscScreens() : InfoPagesTest(kDiscListPage) {}
-    static void write(const std::string& path, const std::string& text) {
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
     static constexpr int32_t kFirstRow = kTop + 46;
     // Clicks a button of disc row k while the question that follows is answered by this key.
     void clickAnswering(int32_t x, int32_t k, int key) {
@@ -42,7 +36,7 @@ protected:
 };
 
 TEST_F(DiscScreens, DiscsAreListedByNameInTheShadeOfWhetherTheirFileExists) {
-    write("data/text/datadiscs/notes/orders.txt", "Go north.");
+    put("data/text/datadiscs/notes/orders.txt", "Go north.");
     ship->ownedDataDiscs = {"notes/orders.txt", "lost.txt"};
     frame();
     EXPECT_EQ(textCall("::/ORDERS").y, kFirstRow + 4);
@@ -66,8 +60,8 @@ TEST_F(DiscScreens, ExpungingAsksFirstAndNoKeepsTheDisc) {
 }
 
 TEST_F(DiscScreens, ReadPrefersTheDiscFolderAndBreaksEveryLine) {
-    write("data/text/datadiscs/orders.txt", "Line one\r\nLine two\r\nLine three\r\n");
-    write("data/text/orders.txt", "The other copy");
+    put("data/text/datadiscs/orders.txt", "Line one\r\nLine two\r\nLine three\r\n");
+    put("data/text/orders.txt", "The other copy");
     ship->ownedDataDiscs = {"orders.txt"};
     clickAt(240, kFirstRow + 8);
     ASSERT_EQ(activeScreen, kDiscReaderPage);

@@ -24,6 +24,18 @@ inline platform::FontPtr monospacedFont(int advance = 10, int height = 16) {
     return font;
 }
 
+// The game's fonts made monospaced (small: 10 by 16, big: 20 by 24), the small one current; and dropped again.
+inline void useMonospacedFonts() {
+    smallFont = monospacedFont();
+    bigFont = monospacedFont(20, 24);
+    platform::setFont(smallFont);
+}
+inline void dropFonts() {
+    platform::setFont(nullptr);
+    smallFont.reset();
+    bigFont.reset();
+}
+
 // The calls of that kind the recording screen has logged, in order.
 inline std::vector<platform::DrawCall> recordedCallsOf(platform::DrawKind kind) {
     std::vector<platform::DrawCall> found;
@@ -43,31 +55,30 @@ inline bool drewRecordedText(const std::string& text) {
     return std::find(all.begin(), all.end(), text) != all.end();
 }
 
+// The draws of one image the recording screen has logged, in order.
+inline std::vector<platform::DrawCall> recordedDrawsOf(const platform::ImagePtr& image) {
+    auto draws = recordedCallsOf(platform::DrawKind::Image);
+    std::erase_if(draws, [&image](const platform::DrawCall& call) { return call.image != image; });
+    return draws;
+}
+
 class DrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::setGraphicsDriver(platform::GraphicsDriver::Recording);
         ASSERT_TRUE(platform::openGraphics(800, 600));
-        smallFont = monospacedFont();
-        bigFont = monospacedFont(20, 24);
-        platform::setFont(smallFont);
+        useMonospacedFonts();
         platform::recordingBackend()->clearCalls();
     }
     void TearDown() override {
-        platform::setFont(nullptr);
-        smallFont.reset();
-        bigFont.reset();
+        dropFonts();
         platform::closeGraphics();
     }
 
     static const std::vector<platform::DrawCall>& calls() { return platform::recordingBackend()->calls(); }
     static std::vector<platform::DrawCall> callsOf(platform::DrawKind kind) { return recordedCallsOf(kind); }
-    // The texts drawn, in order.
-    static std::vector<std::string> texts() {
-        std::vector<std::string> found;
-        for (const auto& call : callsOf(platform::DrawKind::Text)) found.push_back(call.text);
-        return found;
-    }
+    static std::vector<platform::DrawCall> drawsOf(const platform::ImagePtr& image) { return recordedDrawsOf(image); }
+    static std::vector<std::string> texts() { return recordedTexts(); }
 };
 
 }  // namespace game::testing

@@ -48,8 +48,8 @@ protected:
         updateAllTasks();
         clock_.advance(16);
     }
-    // The rectangles drawn at the bottom of the screen for the bars, left to right.
-    static std::vector<platform::DrawCall> bars() {
+    // The labels drawn in the bars at the bottom of the screen, left to right.
+    static std::vector<platform::DrawCall> barLabels() {
         std::vector<platform::DrawCall> found;
         for (const auto& call : testing::recordedCallsOf(platform::DrawKind::Text))
             if (call.y > 560) found.push_back(call);
@@ -114,7 +114,7 @@ TEST_F(DutyTasks, OnlyTheFirstTaskRunsAndTheNextStartsWhenItEnds) {
     EXPECT_EQ(second->running, 0);
     frame(testing::keyHitsFrame({kComma, kComma}));
     EXPECT_EQ(second->amount, 1) << "a queued task takes no input";
-    const auto labels = bars();
+    const auto labels = barLabels();
     ASSERT_EQ(labels.size(), 3u);
     EXPECT_EQ(labels[0].x, 10 + 10);
     EXPECT_EQ(labels[1].x, 10 + 35 + 10);
@@ -148,7 +148,7 @@ TEST_F(DutyTasks, ATaskThatRunsOutDispleasesTheCaptainUnlessThePlayerIsTheCaptai
         clock_.advance(10);
         frame();
         EXPECT_TRUE(taskList.empty());
-        EXPECT_TRUE(bars().empty()) << "a task that ran out draws no bar";
+        EXPECT_TRUE(barLabels().empty()) << "a task that ran out draws no bar";
         const bool captain = std::string(job) == "captain";
         EXPECT_FLOAT_EQ(you->captainLike, captain ? 50 : 49.8f);
         if (captain) EXPECT_TRUE(informationList.empty());

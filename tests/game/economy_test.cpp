@@ -3,7 +3,7 @@
 // marks on hand-made markets, the toolkit queries, the CSV dumps and the special prices applied on docking.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -54,11 +54,6 @@ protected:
             all.push_back(m);
         }
         return all;
-    }
-
-    static std::string readFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 };
 
@@ -194,7 +189,7 @@ TEST_F(EconomyTest, TheDumpsWriteTheRecordAndTheRoutesOnlyForTheirExactKinds) {
 
     overlord->outputEconomy("goods");
     overlord->outputEconomy("routes");
-    const std::string goods = readFile("debugfiles/goods.csv");
+    const std::string goods = get("debugfiles/goods.csv");
     const auto& e = economyRecord;
     EXPECT_EQ(goods.rfind("Good,Average Price,Start Price,End Price,Profit,Start Avail,End Avail\nTitanium,100,", 0), 0u);
     const std::string gold = "Gold,250," + std::to_string(e.goodStartPrice[5]) + "," + std::to_string(e.goodEndPrice[5]) +
@@ -202,7 +197,7 @@ TEST_F(EconomyTest, TheDumpsWriteTheRecordAndTheRoutesOnlyForTheirExactKinds) {
                              "," + std::to_string(e.goodEndAvail[5]) + "\n";
     EXPECT_NE(goods.find(gold), std::string::npos) << goods;
 
-    const std::string routes = readFile("debugfiles/routes.csv");
+    const std::string routes = get("debugfiles/routes.csv");
     EXPECT_EQ(routes.rfind("From,To,Good,Profit,Distance\n", 0), 0u);
     EXPECT_EQ(std::count(routes.begin(), routes.end(), '\n'), 33);
     const auto& r = *tradeRoutes.first();

@@ -76,13 +76,6 @@ protected:
         return ship;
     }
 
-    // The image draws of one picture, in order.
-    static std::vector<platform::DrawCall> drawsOf(const platform::ImagePtr& image) {
-        std::vector<platform::DrawCall> found;
-        for (const auto& call : calls())
-            if (call.kind == platform::DrawKind::Image && call.image == image) found.push_back(call);
-        return found;
-    }
     static void clearCalls() { platform::recordingBackend()->clearCalls(); }
 };
 

@@ -2,15 +2,13 @@
 // set's upgrade definitions, an empty weapon list and the player character as NEW GAME prepares it.
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "game/frontend/menus.h"
 #include "game/shell/countdown_timers.h"
 #include "game/ships/upgrades.h"
 #include "game/ships/weapons.h"
 #include "game/stations/goods.h"
 #include "game/stations/person.h"
+#include "tests/game/game_data.h"
 #include "tests/game/ship_fixture.h"
 
 namespace game::testing {
@@ -19,8 +17,7 @@ class GameStartTest : public ShipTest {
 protected:
     void SetUp() override {
         ShipTest::SetUp();
-        std::filesystem::copy(std::filesystem::path(std::getenv("GAME_DIR")) / "data/upgrades", "data/upgrades",
-                              std::filesystem::copy_options::recursive);
+        copyGameData("data/upgrades");
         generateGalaxy();
         initGoods();
         upgradeList.clear();

@@ -98,22 +98,12 @@ protected:
     }
     // Starts a fresh recording.
     static void clearDrawing() { platform::recordingBackend()->clearCalls(); }
-    static bool drewText(const std::string& text) {
-        const auto all = texts();
-        return std::find(all.begin(), all.end(), text) != all.end();
-    }
+    static bool drewText(const std::string& text) { return drewRecordedText(text); }
     // The texts drawn at this y.
     static std::vector<std::string> textsAtY(float y) {
         std::vector<std::string> found;
         for (const auto& call : callsOf(platform::DrawKind::Text))
             if (call.y == y) found.push_back(call.text);
-        return found;
-    }
-    // The image draws of `image`.
-    static std::vector<platform::DrawCall> drawsOf(const platform::ImagePtr& image) {
-        std::vector<platform::DrawCall> found;
-        for (const auto& call : callsOf(platform::DrawKind::Image))
-            if (call.image == image) found.push_back(call);
         return found;
     }
 

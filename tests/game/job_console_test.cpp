@@ -93,7 +93,6 @@ protected:
         missionBoard.add(m);
         return m;
     }
-    static std::string lastMessage() { return informationList.empty() ? "" : informationList.last()->txt; }
 
     std::shared_ptr<system> home_;
     std::shared_ptr<station> station_;
@@ -169,7 +168,7 @@ TEST_F(JobConsoleTest, CardsShowTheOffersAndAcceptTakesOne) {
     for (int i = 0; i < 3; ++i) playerMissions.add(std::make_shared<LUAMission>());
     frame(console, clickAt(kAcceptX, kButtonY + 114));
     EXPECT_EQ(playerMissions.size(), 4u);
-    EXPECT_EQ(lastMessage(), "YOU CANNOT TAKE THIS MISSION AS YOU ALREADY HAVE 4 ACTIVE.");
+    EXPECT_EQ(testing::lastInformation(), "YOU CANNOT TAKE THIS MISSION AS YOU ALREADY HAVE 4 ACTIVE.");
 }
 
 TEST_F(JobConsoleTest, HagglingOnceWithTheSkill) {
@@ -181,7 +180,7 @@ TEST_F(JobConsoleTest, HagglingOnceWithTheSkill) {
     EXPECT_TRUE(drew("HAGGLE"));
     frame(console, clickAt(kHaggleX, kButtonY));
     EXPECT_EQ(m->prize, 1500) << "a rating of 1 always wins";
-    EXPECT_EQ(lastMessage(), "DEAL.");
+    EXPECT_EQ(testing::lastInformation(), "DEAL.");
     frame(console);
     EXPECT_FALSE(drew("HAGGLE")) << "once per offer";
 }
@@ -198,7 +197,7 @@ TEST_F(JobConsoleTest, AnInexperiencedPlayerNeverWinsAHaggle) {
         haggleOverPrize(m);
         EXPECT_EQ(m.prize, 1000);
         EXPECT_EQ(m.haggled, 1);
-        EXPECT_EQ(lastMessage(), "NO DEAL.");
+        EXPECT_EQ(testing::lastInformation(), "NO DEAL.");
     }
 }
 

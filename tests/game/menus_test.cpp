@@ -5,11 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
-#include <tuple>
-
-#include <unistd.h>
 #include <string>
+#include <tuple>
 
 #include "game/frontend/credits.h"
 #include "game/frontend/cut_scenes.h"
@@ -30,8 +29,10 @@
 #include "game/shell/frame_loop.h"
 #include "platform/input.h"
 #include "tests/game/drawing_fixture.h"
+#include "tests/game/game_data.h"
 #include "tests/game/game_start_fixture.h"
 #include "tests/game/scripted_input.h"
+#include "tests/platform/temp_folder.h"
 
 namespace game::testing {
 namespace {
@@ -253,9 +254,7 @@ TEST(ResolutionCycle, StepsOnlyToSizesTheDesktopCanShow) {
 }
 
 TEST_F(MenuTest, TheMusicSwitchesSilenceRestartAndChangeTheBackgroundTrack) {
-    std::filesystem::create_directories("data/sounds");
-    std::filesystem::copy(std::filesystem::path(std::getenv("GAME_DIR")) / "data/sounds/music", "data/sounds/music",
-                          std::filesystem::copy_options::recursive);
+    testing::copyGameData("data/sounds/music");
     initFmod();
     ASSERT_EQ(settingsInts[kSettingMusic], 1);
     gameMusic::startMusicFromFile("data/sounds/music/background/longhaul.ogg", 2.0f, kMusicFadeUpAndRandom, 100);
@@ -296,17 +295,12 @@ class CreditsTest : public DrawingTest {
 protected:
     void SetUp() override {
         DrawingTest::SetUp();
-        const auto folder = std::filesystem::temp_directory_path() /
-                            ("credits_test_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder / "data/text");
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-        folder_ = folder;
+        folder_.emplace();
+        std::filesystem::create_directories("data/text");
     }
     void TearDown() override {
         scrollerCreditList.clear();
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
+        folder_.reset();
         DrawingTest::TearDown();
     }
     static void writeCredits(const std::string& plain) {
@@ -314,7 +308,7 @@ protected:
         std::string error;
         ASSERT_TRUE(encodeDataFile("credits.txt", kCreditsFile, error)) << error;
     }
-    std::filesystem::path folder_, previous_;
+    std::optional<ScopedTempFolder> folder_;
 };
 
 TEST_F(CreditsTest, LinesTakeTheirColourAndRowAndAnEmptyFileStillShowsTitleAndClosingLine) {

@@ -1,9 +1,10 @@
 // Test support for the Lua missions: the generated galaxy of a new game with the data set's mission scripts, a
 // player docked at the first station of a system with two or more stations (home_), the clock that paces the
-// missions' updates and moves for docking and flying in.
+// missions' updates and moves for docking and flying in; and runs of a script body in a fresh mission engine.
 #pragma once
 
-#include <cstdlib>
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,15 +12,53 @@
 #include "game/shell/encoded_data.h"
 #include "game/shell/main_program.h"
 #include "game/ships/player_ship.h"
+#include "game/stations/mission_engine.h"
 #include "game/stations/mission_triggers.h"
 #include "game/stations/missions.h"
 #include "game/stations/station.h"
 #include "game/stations/story_director.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
+#include "platform/text.h"
+#include "tests/game/game_data.h"
 #include "tests/game/game_start_fixture.h"
 
 namespace game::testing {
+
+// Runs `body` as the body of a script function in a fresh mission engine; the result or the error.
+struct LuaOutcome {
+    bool ok;
+    std::string text;
+};
+inline LuaOutcome runLua(const std::string& body) {
+    auto engine = createMissionEngine();
+    if (engine->SetScriptText("function t() " + body + " end", "test") == 0 || engine->RunScript() == 0)
+        return {false, engine->GetLastErrorString()};
+    engine->BeginLUAFunctionCall();
+    if (engine->CallFunction("t", 1) == 0) return {false, engine->GetLastErrorString()};
+    switch (engine->GetResultType()) {
+        case TLuaScriptEngine::kResultNumber: return {true, platform::doubleToText(engine->GetResultNumber())};
+        case TLuaScriptEngine::kResultString: return {true, "'" + engine->GetResultString() + "'"};
+        case TLuaScriptEngine::kResultBoolean: return {true, engine->GetResultBoolean() ? "true" : "false"};
+        default: return {true, "nil"};
+    }
+}
+
+// A script body and what it gives: its result, or a part of its error.
+struct LuaCase {
+    std::string body;
+    bool ok;
+    std::string result;
+};
+inline void expectLua(const LuaCase& c) {
+    SCOPED_TRACE(c.body);
+    const LuaOutcome outcome = runLua(c.body);
+    EXPECT_EQ(outcome.ok, c.ok) << outcome.text;
+    if (c.ok)
+        EXPECT_EQ(outcome.text, c.result);
+    else
+        EXPECT_NE(outcome.text.find(c.result), std::string::npos) << outcome.text;
+}
 
 class MissionTest : public GameStartTest {
 protected:
@@ -42,13 +81,6 @@ protected:
         overlord->missionAddPeople.clear();
         overlord->clearMissionAnswer();
         GameStartTest::TearDown();
-    }
-
-    // Copies a folder of the built data set into the test's folder.
-    static void copyGameData(const std::string& folder) {
-        std::filesystem::create_directories(std::filesystem::path(folder).parent_path());
-        std::filesystem::copy(std::filesystem::path(std::getenv("GAME_DIR")) / folder, folder,
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
     }
 
     void dockAt(const std::shared_ptr<station>& at) {

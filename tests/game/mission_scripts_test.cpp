@@ -21,6 +21,7 @@
 namespace game {
 namespace {
 
+using testing::copyGameData;
 using testing::MissionTest;
 
 class MissionScriptTest : public MissionTest {

@@ -47,7 +47,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testing::copyGameData;
+using testing::expectLua;
+using testing::LuaCase;
 using testing::MissionTest;
+using testing::runLua;
 
 TEST_F(MissionTest, TheBoardOffersTheAuthoredKindsWithTheirTerms) {
     generateMissionBoard(0, 1);
@@ -306,42 +310,7 @@ TEST_F(MissionTest, GivingAMissionStopsTheOthers) {
     EXPECT_EQ(storyVars[8], 40);
 }
 
-// Runs `call` as the body of a script function in a fresh mission engine; the result or the error.
-struct LuaOutcome {
-    bool ok;
-    std::string text;
-};
-LuaOutcome runLua(const std::string& body) {
-    auto engine = createMissionEngine();
-    if (engine->SetScriptText("function t() " + body + " end", "test") == 0 || engine->RunScript() == 0)
-        return {false, engine->GetLastErrorString()};
-    engine->BeginLUAFunctionCall();
-    if (engine->CallFunction("t", 1) == 0) return {false, engine->GetLastErrorString()};
-    switch (engine->GetResultType()) {
-        case TLuaScriptEngine::kResultNumber: return {true, platform::doubleToText(engine->GetResultNumber())};
-        case TLuaScriptEngine::kResultString: return {true, "'" + engine->GetResultString() + "'"};
-        case TLuaScriptEngine::kResultBoolean: return {true, engine->GetResultBoolean() ? "true" : "false"};
-        default: return {true, "nil"};
-    }
-}
-
 std::string number(double v) { return platform::doubleToText(v); }
-
-// A script body and what it gives: its result, or a part of its error.
-struct Case {
-    std::string body;
-    bool ok;
-    std::string result;
-};
-void expectLua(const Case& c) {
-    SCOPED_TRACE(c.body);
-    const LuaOutcome outcome = runLua(c.body);
-    EXPECT_EQ(outcome.ok, c.ok) << outcome.text;
-    if (c.ok)
-        EXPECT_EQ(outcome.text, c.result);
-    else
-        EXPECT_NE(outcome.text.find(c.result), std::string::npos) << outcome.text;
-}
 
 TEST_F(MissionTest, HostFunctionsAnswerGoodAndBadArguments) {
     player_->money = 200;
@@ -356,7 +325,7 @@ TEST_F(MissionTest, HostFunctionsAnswerGoodAndBadArguments) {
     // A file that runs itself stops at the nesting limit.
     std::ofstream("data/itself.lua")
         << "function main(a) setStoryVar(9, getStoryVar(9) + 1) runFile('data/itself.lua', a) end";
-    const Case cases[] = {
+    const LuaCase cases[] = {
         {"return getStoryVar(250)", true, number(0)},
         {"setStoryVar(250, 5) setStoryVar(-3, 5) return getStoryVar(-3)", true, number(0)},
         {"setStoryVar(12.9, 4.7) return getStoryVar(12)", true, number(4)},
@@ -387,7 +356,7 @@ TEST_F(MissionTest, HostFunctionsAnswerGoodAndBadArguments) {
         {"changeShipTo('flying brick')", false, "There is no ship kind 'flying brick'"},
         {"return io.open('x')", false, "attempt to index global 'io'"},
     };
-    for (const Case& c : cases) expectLua(c);
+    for (const LuaCase& c : cases) expectLua(c);
     EXPECT_EQ(you->contacts, (platform::TextList{"jim - trader", "bobby - pilot"})) << "only the first bob goes";
 
     const std::string letters = runLua("return getFirstLetterOfSystem('" + home_->name + "')").text;
@@ -409,7 +378,7 @@ TEST_F(MissionTest, ScriptsPlaceStoryPeopleAndReadTheMissionAnswer) {
     const auto here = stations[0], there = stations[1];
     std::ofstream("data/face.png") << "a picture";
     overlord->missionAddPeople.clear();
-    const Case cases[] = {
+    const LuaCase cases[] = {
         {"addPersonToStation('Ada Quill', '" + here->name + "', 'data/ada.txt') "
          "addPersonToStation('ADA QUILL', '" + there->name + "', 'data/other.txt') return 'added'",
          true, "'added'"},
@@ -419,7 +388,7 @@ TEST_F(MissionTest, ScriptsPlaceStoryPeopleAndReadTheMissionAnswer) {
         {"setMissionAnswer(1) return getMissionAnswer() .. ',' .. getMissionAnswer()", true, "'yes,none'"},
         {"setMissionAnswer(0) return getMissionAnswer()", true, "'no'"},
     };
-    for (const Case& c : cases) expectLua(c);
+    for (const LuaCase& c : cases) expectLua(c);
     ASSERT_EQ(overlord->missionAddPeople.size(), 1u) << "one record per name, any case";
     const addPersonProtocol1& ada = overlord->missionAddPeople.front();
     EXPECT_EQ(ada.statName, here->name);
@@ -467,7 +436,7 @@ TEST_F(MissionTest, ScriptsPlaceStoryPeopleAndReadTheMissionAnswer) {
 
 TEST_F(MissionTest, ScriptsPlaceAndFindCargoContainersUncoverTheMapAndAskPhotographsAndScenes) {
     const auto at = home_->compileStationsHere(1).front();
-    const Case cases[] = {
+    const LuaCase cases[] = {
         {"putCargoContainerOutsideStation('Medical Crate', '" + at->name + "', 'Ada') "
          "return ItemIsOutsideStation('Medical Crate', '" + at->name + "')",
          true, number(1)},
@@ -484,7 +453,7 @@ TEST_F(MissionTest, ScriptsPlaceAndFindCargoContainersUncoverTheMapAndAskPhotogr
     auto photo = std::make_shared<photograph>();
     photo->objectsIn = {"red moon"};
     photos.add(photo);
-    for (const Case& c : cases) expectLua(c);
+    for (const LuaCase& c : cases) expectLua(c);
     photos.clear();
     int32_t uncovered = 0;
     for (const auto& column : nebulaGrid->grid) uncovered += std::accumulate(column.begin(), column.end(), 0);

@@ -11,12 +11,12 @@
 #include "game/frontend/timed_texts.h"
 #include "game/shell/galactic_time.h"
 #include "game/shell/resources.h"
-#include "game/stations/mission_engine.h"
 #include "game/stations/news.h"
 #include "game/stations/story_director.h"
 #include "platform/image.h"
 #include "platform/random.h"
 #include "platform/text.h"
+#include "tests/game/mission_fixture.h"
 #include "tests/game/trace_capture.h"
 #include "tests/platform/temp_folder.h"
 
@@ -184,20 +184,14 @@ TEST_F(NewsFileTest, ADatedArticleIsReleasedOnItsDayFromAnySubfolder) {
 
 TEST_F(NewsFileTest, AScriptReleasesAnArticleFileAndFailsForAMissingOne) {
     put("data/text/news/story/told.txt", "Told by a script\r\ntaoist\r\nText\r\n");
-    auto engine = createMissionEngine();
-    ASSERT_NE(engine->SetScriptText("function t(file) releaseNewsStory(file) end", "test"), 0);
-    ASSERT_NE(engine->RunScript(), 0);
-    engine->BeginLUAFunctionCall();
-    engine->AddStringParameter("data/text/news/story/told.txt");
-    EXPECT_NE(engine->CallFunction("t", 0), 0) << engine->GetLastErrorString();
+    const testing::LuaOutcome told = testing::runLua("releaseNewsStory('data/text/news/story/told.txt')");
+    EXPECT_TRUE(told.ok) << told.text;
     EXPECT_EQ(currentHeadline(), "Told by a script");
     ASSERT_EQ(informationList.size(), 1u) << "announced";
 
-    engine->BeginLUAFunctionCall();
-    engine->AddStringParameter("data/text/news/story/gone.txt");
-    EXPECT_EQ(engine->CallFunction("t", 0), 0);
-    EXPECT_NE(engine->GetLastErrorString().find("Cannot find file data/text/news/story/gone.txt."), std::string::npos)
-        << engine->GetLastErrorString();
+    const testing::LuaOutcome gone = testing::runLua("releaseNewsStory('data/text/news/story/gone.txt')");
+    EXPECT_FALSE(gone.ok);
+    EXPECT_NE(gone.text.find("Cannot find file data/text/news/story/gone.txt."), std::string::npos) << gone.text;
     EXPECT_EQ(currentHeadline(), "Told by a script");
 }
 

@@ -23,7 +23,16 @@ constexpr int kPlayWidth = 1024, kPlayHeight = 768;
 
 // The sum of a pixel's red, green and blue.
 inline int brightness(platform::Pixel p) {
-    return static_cast<int>(((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255));
+    return platform::pixelRed(p) + platform::pixelGreen(p) + platform::pixelBlue(p);
+}
+
+// The pixels of the w x h rectangle at (x, y) of a shot whose brightness is above `above`.
+inline int brightPixels(const platform::Pixmap& shot, int x, int y, int w, int h, int above) {
+    int bright = 0;
+    for (int row = y; row < y + h; ++row)
+        for (int column = x; column < x + w; ++column)
+            if (brightness(shot.readPixel(column, row)) > above) ++bright;
+    return bright;
 }
 
 class PlayFixture : public GameProgramTest {

@@ -24,6 +24,7 @@ namespace game {
 namespace {
 
 using testing::brightness;
+using testing::brightPixels;
 
 constexpr int kWidth = testing::kPlayWidth, kHeight = testing::kPlayHeight;
 
@@ -80,35 +81,18 @@ SceneChange sceneChange(const platform::Pixmap& from, const platform::Pixmap& to
 
 // The pixels of the square of side `side` about the screen centre that are brighter than the dark of space.
 int brightPixelsAtTheCentre(const platform::Pixmap& shot, int side) {
-    int bright = 0;
-    for (int y = (kHeight - side) / 2; y < (kHeight + side) / 2; ++y)
-        for (int x = (kWidth - side) / 2; x < (kWidth + side) / 2; ++x) {
-            if (brightness(shot.readPixel(x, y)) > 240) ++bright;
-        }
-    return bright;
+    return brightPixels(shot, (kWidth - side) / 2, (kHeight - side) / 2, side, side, 240);
 }
 
 // The white text pixels of the information ticker's line at the foot of the screen, right of the speed readout
 // and its button even when the screen shakes: none while no message shows.
-int tickerTextPixels(const platform::Pixmap& shot) {
-    int white = 0;
-    for (int y = kHeight - 10; y < kHeight; ++y)
-        for (int x = 125; x < 400; ++x) {
-            if (brightness(shot.readPixel(x, y)) > 600) ++white;
-        }
-    return white;
-}
+int tickerTextPixels(const platform::Pixmap& shot) { return brightPixels(shot, 125, kHeight - 10, 400 - 125, 10, 600); }
 
 // True while the HUD's speed readout has its wide box "<EXTRA-SOLAR, TIME DILATION IN EFFECT...>" over it: the
 // split drive runs beyond every planet of the ship's system. (Its right edge lies right of the narrower box
 // shown inside the planets' orbits.)
 bool extraSolarBoxShown(const platform::Pixmap& shot) {
-    int bright = 0;
-    for (int y = kHeight - 70; y < kHeight - 40; ++y)
-        for (int x = 270; x < 295; ++x) {
-            if (brightness(shot.readPixel(x, y)) > 450) ++bright;
-        }
-    return bright >= 5;
+    return brightPixels(shot, 270, kHeight - 70, 25, 30, 450) >= 5;
 }
 
 // What lit up near the ship between two shots of a still scene: the pixels within 220 of the screen centre (inside
@@ -141,11 +125,7 @@ struct HintBoxLines {
 };
 HintBoxLines hintBoxLines(const platform::Pixmap& shot) {
     const auto whiteShare = [&](int top, int height) {
-        int white = 0;
-        for (int y = top; y < top + height; ++y)
-            for (int x = 22; x < 150; ++x)
-                if (brightness(shot.readPixel(x, y)) > 600) ++white;
-        return static_cast<double>(white) / (height * 128);
+        return static_cast<double>(brightPixels(shot, 22, top, 128, height, 600)) / (height * 128);
     };
     return {whiteShare(kHintBoxTop + 30, 6), whiteShare(kHintBoxTop + 70, 6)};
 }
@@ -357,13 +337,7 @@ TEST_F(PlayTest, TheMapOpensTheViewOfAClickedSystem) {
 
 // The near-white pixels of the label column of a medium page at 1024 x 768 (its top at 384 - 175), where the
 // ship page lists its figures and the personal page its profile; none while no page is open.
-int pageLabelPixels(const platform::Pixmap& shot) {
-    int white = 0;
-    for (int y = 209 + 30; y < 209 + 250; ++y)
-        for (int x = 10; x < 120; ++x)
-            if (brightness(shot.readPixel(x, y)) > 600) ++white;
-    return white;
-}
+int pageLabelPixels(const platform::Pixmap& shot) { return brightPixels(shot, 10, 209 + 30, 110, 220, 600); }
 
 // S opens the ship information page over the flight, P switches to the personal page and P again closes it.
 TEST_F(PlayTest, TheShipAndPersonalKeysOpenTheirPages) {

@@ -6,13 +6,16 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "drawing_fixture.h"
 #include "game/scripthost/minigames/rollfray_arena.h"
+#include "game_data.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/random.h"
 #include "scripted_input.h"
+#include "tests/platform/temp_folder.h"
 
 namespace game::rollfray {
 namespace {
@@ -38,19 +41,14 @@ class RollfrayTest : public testing::DrawingTest {
 protected:
     void SetUp() override {
         DrawingTest::SetUp();
-        std::string pattern = std::filesystem::temp_directory_path() / "voidrend-rollfray-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
+        folder_.emplace();
         input = std::make_shared<ClockedInput>(clock, 100);
         platform::setInputSource(input);
         platform::seedRandom(7);
     }
     void TearDown() override {
         platform::setInputSource(nullptr);
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(folder);
+        folder_.reset();
         DrawingTest::TearDown();
     }
 
@@ -92,10 +90,6 @@ protected:
         return found;
     }
 
-    static std::string fileText(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
     // Everything the font drew this test, one piece after another (effects draw a character at a time).
     static std::string drawnText() {
         std::string all;
@@ -103,7 +97,7 @@ protected:
         return all;
     }
 
-    std::filesystem::path folder, previous;
+    std::optional<ScopedTempFolder> folder_;
     platform::FakeClock clock;
     std::shared_ptr<ClockedInput> input;
 };
@@ -447,8 +441,8 @@ TEST_F(RollfrayTest, ALayoutSavedByTheEditorIsReadBackByTheNextArena) {
     // A second save keeps the first layout in the backup; both files end their line with CR LF.
     next.tiles[0][0] = 42;
     ASSERT_TRUE(next.saveTiles());
-    EXPECT_EQ(fileText(kLayoutBackupFile), first + "\r\n");
-    EXPECT_EQ(fileText(kLayoutFile).substr(0, 4), " 42 ");
+    EXPECT_EQ(get(kLayoutBackupFile), first + "\r\n");
+    EXPECT_EQ(get(kLayoutFile).substr(0, 4), " 42 ");
 }
 
 TEST_F(RollfrayTest, QLeavesTheEditorLikeEscape) {
@@ -474,7 +468,7 @@ TEST_F(RollfrayTest, ScreenshotsNeverOverwriteAnEarlierOne) {
     std::ofstream("rollfray_000.png") << "taken";
     ScreenshotPNG("rollfray_");
     EXPECT_TRUE(std::filesystem::exists("rollfray_001.png"));
-    EXPECT_EQ(fileText("rollfray_000.png"), "taken");
+    EXPECT_EQ(get("rollfray_000.png"), "taken");
 }
 
 // ---- Entry points and betting ----
@@ -497,11 +491,8 @@ class RollfrayMenuTest : public RollfrayTest {
 protected:
     void SetUp() override {
         RollfrayTest::SetUp();
-        const std::filesystem::path built = std::filesystem::path(std::getenv("GAME_DIR")) / "data";
-        std::filesystem::create_directories("data/images");
-        std::filesystem::copy(built / "fonts", "data/fonts", std::filesystem::copy_options::recursive);
-        std::filesystem::copy(built / "images/rollfray", "data/images/rollfray",
-                              std::filesystem::copy_options::recursive);
+        testing::copyGameData("data/fonts");
+        testing::copyGameData("data/images/rollfray");
     }
     void heldFrame(int key) {
         platform::ScriptedFrame frame;

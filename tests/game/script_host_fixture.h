@@ -51,11 +51,7 @@ protected:
 
     static std::vector<platform::DrawCall> callsOf(platform::DrawKind kind) { return recordedCallsOf(kind); }
     // The texts drawn, in order.
-    static std::vector<std::string> texts() {
-        std::vector<std::string> found;
-        for (const auto& call : callsOf(platform::DrawKind::Text)) found.push_back(call.text);
-        return found;
-    }
+    static std::vector<std::string> texts() { return recordedTexts(); }
 
     // The module compiled from the script against "2961" (the set is made with the first context), under a name
     // of its own; fails the test when it does not compile.

@@ -52,6 +52,9 @@ inline void resetShipWorld() {
     screenShake = {};  // one an earlier test started would still run on the next fake clock, drawing random numbers
 }
 
+// The text of the last message on the information ticker; "" when there is none.
+inline std::string lastInformation() { return informationList.empty() ? "" : informationList.last()->txt; }
+
 class ShipTest : public TempFolderTest {
 protected:
     void SetUp() override {

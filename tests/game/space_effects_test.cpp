@@ -45,12 +45,6 @@ protected:
         lightningStormList.clear();
         CombatTest::TearDown();
     }
-    // The image draws of one picture, in order.
-    static std::vector<platform::DrawCall> drawsOf(const platform::ImagePtr& image) {
-        auto draws = testing::recordedCallsOf(platform::DrawKind::Image);
-        std::erase_if(draws, [&image](const platform::DrawCall& call) { return call.image != image; });
-        return draws;
-    }
     static void shipOnMapAt(int32_t x, int32_t y) {
         yourShip->mapxx = x;
         yourShip->mapyy = y;
@@ -94,7 +88,7 @@ TEST_F(SpaceEffects, EnteringANebulaHidesTheDebrisAndTheOverlayFadesInWithTheInt
     updateNebulas(1);
     EXPECT_EQ(spaceShitLimit, 0);
     // The clouds show at the eased intensity: an 86th of the way to 0.7 at the centre after one frame.
-    const auto draws = drawsOf(universe->dust[1]);
+    const auto draws = testing::recordedDrawsOf(universe->dust[1]);
     ASSERT_EQ(draws.size(), 6u) << "each cloud twice";
     EXPECT_FLOAT_EQ(draws[0].state.alpha, 0.7f / 86);
     EXPECT_EQ(draws[0].state.blend, platform::kLightBlend);
@@ -109,7 +103,7 @@ TEST_F(SpaceEffects, EnteringANebulaHidesTheDebrisAndTheOverlayFadesInWithTheInt
     EXPECT_GT(frames, 100) << "a gradual fade";
     platform::recordingBackend()->clearCalls();
     updateNebulas(1);
-    EXPECT_TRUE(drawsOf(universe->dust[1]).empty());
+    EXPECT_TRUE(testing::recordedDrawsOf(universe->dust[1]).empty());
 }
 
 TEST_F(SpaceEffects, TheGridRevealsOneHiddenCellPerDockingAndCountsPercent) {

@@ -131,7 +131,6 @@ protected:
         const auto texts = drawnTexts();
         return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(prefix, 0) == 0; });
     }
-    static std::string lastMessage() { return informationList.empty() ? "" : informationList.last()->txt; }
     static std::shared_ptr<weapon> gun(const char* name) {
         auto w = getWeaponByName(name);
         EXPECT_TRUE(w && w->homing == 0) << name;
@@ -285,7 +284,7 @@ TEST_F(StationComputerTest, BuyingAGunTakesTheMoneyAndFitsItSellingPaysItBack) {
     EXPECT_EQ(player_->money, 100000 - pulse->cost);
     EXPECT_EQ(player_->weaponSpeed, pulse->ticker);
     EXPECT_EQ(player_->weaponticker, pulse->ticker);
-    EXPECT_EQ(lastMessage(), "THE PULSE LASER IS BEING FITTED TO THE SHIP'S FRONT MOUNTING.");
+    EXPECT_EQ(testing::lastInformation(), "THE PULSE LASER IS BEING FITTED TO THE SHIP'S FRONT MOUNTING.");
 
     clickShop(computer, 0, 383);  // TURRET
     EXPECT_EQ(player_->turretWeapon, pulse);
@@ -298,7 +297,7 @@ TEST_F(StationComputerTest, BuyingAGunTakesTheMoneyAndFitsItSellingPaysItBack) {
     EXPECT_EQ(player_->turretWeapon, pulse);
     EXPECT_EQ(player_->weaponSpeed, 0);
     EXPECT_EQ(player_->money, 100000 - pulse->cost);
-    EXPECT_EQ(lastMessage(), "YOUR PULSE LASER IS BEING REMOVED FROM THE SHIP'S FRONT MOUNTING.");
+    EXPECT_EQ(testing::lastInformation(), "YOUR PULSE LASER IS BEING REMOVED FROM THE SHIP'S FRONT MOUNTING.");
     clickShop(computer, 0, 429);
     EXPECT_EQ(player_->turretWeapon, nullptr);
     EXPECT_EQ(player_->money, 100000);
@@ -448,7 +447,7 @@ TEST_F(StationComputerTest, BuyingAShipTradesTheOldOneInForAFreshShip) {
     EXPECT_EQ(player_->cargo[3], 0);
     EXPECT_EQ(player_->cargo[getGoodIndex("hydrogen fuel")], 2);
     EXPECT_EQ(player_->fuel, static_cast<float>(player_->fuelcells));
-    EXPECT_EQ(lastMessage(), "A NEW SHIP HAS BEEN BOUGHT AND IS DOCKED IN THE STATION HANGAR. IT'S FUELLED UP!");
+    EXPECT_EQ(testing::lastInformation(), "A NEW SHIP HAS BEEN BOUGHT AND IS DOCKED IN THE STATION HANGAR. IT'S FUELLED UP!");
 }
 
 TEST_F(StationComputerTest, HoldingInfoShowsThePanelAndLettingGoDropsItsPicture) {

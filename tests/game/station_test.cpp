@@ -30,6 +30,7 @@
 #include "platform/pixmap.h"
 #include "platform/recording_backend.h"
 #include "tests/game/audible_mixer.h"
+#include "tests/game/drawing_fixture.h"
 #include "tests/game/interior_fixture.h"
 #include "tests/game/ship_fixture.h"
 
@@ -118,7 +119,6 @@ protected:
         on.sentries.add(gun);
         return gun;
     }
-    static std::string lastMessage() { return informationList.empty() ? "" : informationList.last()->txt; }
     // Black was drawn over the whole screen before the interior's loading picture (640 x 480) was shown.
     static bool fadedBeforeTheVisit() {
         for (const auto& call : platform::recordingBackend()->calls()) {
@@ -164,7 +164,7 @@ TEST_F(StationTest, AHailIsRefusedForTheCriminalRecordUnlessAtAPirateStation) {
         you->crim_record = c.record;
         const int32_t police = countPoliceInPlayerSystem();
         EXPECT_EQ(station_->communicate(player_), 0);
-        EXPECT_EQ(lastMessage(), c.message);
+        EXPECT_EQ(testing::lastInformation(), c.message);
         EXPECT_EQ(player_->askedforpermission, 1);
         const bool refused = c.message != waiting;
         EXPECT_EQ(gun->mode, refused ? "destroy" : "search");
@@ -182,21 +182,21 @@ TEST_F(StationTest, AHailIsRefusedWhileBusyTowingOrSometimesForABoughtOffRecord)
     other->docked = 1;
     station_->unDock(other, 0);
     station_->communicate(player_);
-    EXPECT_EQ(lastMessage(), "WE ARE CURRENTLY BUSY AT THE MOMENT. PLEASE TRY AGAIN IN A FEW SECONDS.");
+    EXPECT_EQ(testing::lastInformation(), "WE ARE CURRENTLY BUSY AT THE MOMENT. PLEASE TRY AGAIN IN A FEW SECONDS.");
     clock_.advance(2500);
     station_->communicate(player_);
-    EXPECT_EQ(lastMessage(), "WAITING FOR HAIL RESPONSE...");
+    EXPECT_EQ(testing::lastInformation(), "WAITING FOR HAIL RESPONSE...");
 
     player_->tractor = std::make_shared<tractorBeam>();
     station_->communicate(player_);
-    EXPECT_EQ(lastMessage(), "YOU CANNOT DOCK WHILST TOWING.");
+    EXPECT_EQ(testing::lastInformation(), "YOU CANNOT DOCK WHILST TOWING.");
     player_->tractor = nullptr;
 
     player_->bought_off_crim_Record = 1;
     int refusals = 0;
     for (int i = 0; i < 200; ++i) {
         station_->communicate(player_);
-        if (lastMessage() == "YOUR SHIP REGISTRATION NUMBER IS LINKED TO SOME SHADY DEALINGS. PERMISSION DENIED.")
+        if (testing::lastInformation() == "YOUR SHIP REGISTRATION NUMBER IS LINKED TO SOME SHADY DEALINGS. PERMISSION DENIED.")
             ++refusals;
         // A granted hail's conversation reseeds the generator from the clock: let time pass between hails.
         endCurrentConversation();
@@ -288,7 +288,7 @@ TEST_F(StationTest, TheDockingFeeIsChargedOnlyWhereAndWhenItIsDue) {
         platform::recordingBackend()->clearCalls();
         station_->dock(player_, 0);
         EXPECT_EQ(player_->money, c.moneyAfter);
-        EXPECT_EQ(lastMessage(), c.message);
+        EXPECT_EQ(testing::lastInformation(), c.message);
         EXPECT_EQ(platform::contains(you->crim_record, "FAILURE TO PAY DOCKING FEE. FINE: $250"), c.fined);
         EXPECT_EQ(fadedBeforeTheVisit(), c.faded);
         EXPECT_EQ(redockingAfterLoad, 0);
@@ -479,7 +479,7 @@ TEST_F(StationTest, TheWalkerBaseIsPlacedTakesShipsInAndWelcomesThePlayerWithEve
     base->dock(player_, 0);
     ASSERT_EQ(base->visits.size(), 1u);
     EXPECT_GE(clock_.now() - before, 2000);
-    EXPECT_EQ(lastMessage(), "WELCOME ABOARD. BE WELL. BE THE TRUTH.");
+    EXPECT_EQ(testing::lastInformation(), "WELCOME ABOARD. BE WELL. BE THE TRUTH.");
     EXPECT_EQ(player_->money, 10);
     EXPECT_TRUE(base->visits[0].shipsForSale.empty());
     EXPECT_EQ(base->visits[0].weapons.size(), weaponList.size());
@@ -490,14 +490,6 @@ TEST_F(StationTest, TheWalkerBaseIsPlacedTakesShipsInAndWelcomesThePlayerWithEve
     late->name = "TR-4";
     base->askPermissionToDock(late);
     EXPECT_FALSE(base->docking.contains(late));
-}
-
-// The images drawn of `image`, in order.
-std::vector<platform::DrawCall> drawsOf(const platform::ImagePtr& image) {
-    std::vector<platform::DrawCall> found;
-    for (const auto& call : platform::recordingBackend()->calls())
-        if (call.kind == platform::DrawKind::Image && call.image == image) found.push_back(call);
-    return found;
 }
 
 class StationDrawingTest : public StationTest {
@@ -519,11 +511,11 @@ TEST_F(StationDrawingTest, ADestroyedStationDrawsTheSameWreckEveryFrameLeavingTh
     station_->destroyStation();
     const int32_t sequence = platform::randomState();
     station_->Draw(0, 0);
-    const auto first = drawsOf(junkImages[0]);
+    const auto first = testing::recordedDrawsOf(junkImages[0]);
     platform::recordingBackend()->clearCalls();
     globalX = 50;
     station_->Draw(0, 0);
-    const auto second = drawsOf(junkImages[0]);
+    const auto second = testing::recordedDrawsOf(junkImages[0]);
     EXPECT_EQ(platform::randomState(), sequence);
     ASSERT_EQ(first.size(), 29u);
     ASSERT_EQ(second.size(), 29u);
@@ -535,7 +527,7 @@ TEST_F(StationDrawingTest, ADestroyedStationDrawsTheSameWreckEveryFrameLeavingTh
         EXPECT_GE(first[i].state.scaleX, 0.8f);
         EXPECT_LT(first[i].state.scaleX, 1.4f);
     }
-    EXPECT_TRUE(drawsOf(universe->sunFlares[5]).empty()) << "no lights on a wreck";
+    EXPECT_TRUE(testing::recordedDrawsOf(universe->sunFlares[5]).empty()) << "no lights on a wreck";
 }
 
 TEST_F(StationDrawingTest, SideLightsTurnRedFromSpeed60AndQueueBaysShowTheirPlaces) {
@@ -543,7 +535,7 @@ TEST_F(StationDrawingTest, SideLightsTurnRedFromSpeed60AndQueueBaysShowTheirPlac
     // The side glows are the flare draws at 0.07 x zoom, between their cores.
     const auto glowColours = [&] {
         std::vector<std::array<int, 3>> colours;
-        for (const auto& call : drawsOf(universe->sunFlares[5]))
+        for (const auto& call : testing::recordedDrawsOf(universe->sunFlares[5]))
             if (call.state.scaleX == 0.07f && call.state.blend == platform::kLightBlend)
                 colours.push_back({call.state.red, call.state.green, call.state.blue});
         return colours;
@@ -563,7 +555,7 @@ TEST_F(StationDrawingTest, SideLightsTurnRedFromSpeed60AndQueueBaysShowTheirPlac
     platform::recordingBackend()->clearCalls();
     station_->dockingListOfShips = {"TR-1", "TR-2", "TR-3"};
     station_->Draw(0, 0);
-    const auto bays = drawsOf(universe->sunFlares[4]);
+    const auto bays = testing::recordedDrawsOf(universe->sunFlares[4]);
     ASSERT_EQ(bays.size(), 3u);
     const std::array<std::array<int, 3>, 3> expected = {{{42, 213, 0}, {84, 171, 0}, {126, 129, 0}}};
     for (std::size_t i = 0; i < bays.size(); ++i) {

@@ -22,7 +22,6 @@ protected:
         analysisPending = 0;
         ShipTest::TearDown();
     }
-    static std::string lastPosted() { return informationList.empty() ? "" : informationList.last()->txt; }
 };
 
 TEST_F(SuspectEquipment, TheAnalysisAnswersAfterFiveSecondsAndRenamesThePiece) {
@@ -36,9 +35,9 @@ TEST_F(SuspectEquipment, TheAnalysisAnswersAfterFiveSecondsAndRenamesThePiece) {
 
     yourShip->targetObject(other, 0);
     EXPECT_EQ(analysisPending, 1);
-    EXPECT_NE(lastPosted().find("FOR ANALYSIS"), std::string::npos) << lastPosted();
+    EXPECT_NE(testing::lastInformation().find("FOR ANALYSIS"), std::string::npos) << testing::lastInformation();
     yourShip->targetObject(wanted, 0);  // refused while the first is pending
-    EXPECT_NE(lastPosted().find("PLEASE WAIT FOR ANALYSIS"), std::string::npos) << lastPosted();
+    EXPECT_NE(testing::lastInformation().find("PLEASE WAIT FOR ANALYSIS"), std::string::npos) << testing::lastInformation();
     EXPECT_EQ(wanted->waitTime, 0);
 
     clock_.advance(5000);
@@ -55,7 +54,7 @@ TEST_F(SuspectEquipment, TheAnalysisAnswersAfterFiveSecondsAndRenamesThePiece) {
     clock_.advance(5001);
     updateAllParticles();
     EXPECT_EQ(wanted->name, "REQUIRED EQUIPMENT");
-    EXPECT_NE(lastPosted().find("RIGHT ONE"), std::string::npos) << lastPosted();
+    EXPECT_NE(testing::lastInformation().find("RIGHT ONE"), std::string::npos) << testing::lastInformation();
 
     specialEquipment::removeAll();
     EXPECT_TRUE(particleList.empty());

@@ -18,9 +18,7 @@ protected:
         ShipTest::SetUp();
         input_ = std::make_shared<platform::ScriptedInputSource>();
         platform::setInputSource(input_);
-        smallFont = monospacedFont();
-        bigFont = monospacedFont(20, 24);
-        platform::setFont(smallFont);
+        useMonospacedFonts();
         for (auto* image : {&buttonBackImage, &buttonOverlayImage, &buttonBackOverlayImage, &questionImage})
             *image = std::make_shared<platform::Image>(48, 48, 1, 0);
         cursorImage = std::make_shared<platform::Image>(8, 8, 1, 0);
@@ -28,8 +26,7 @@ protected:
     void TearDown() override {
         platform::setInputSource(nullptr);
         buttonBackImage = buttonOverlayImage = buttonBackOverlayImage = questionImage = cursorImage = nullptr;
-        platform::setFont(nullptr);
-        smallFont = bigFont = nullptr;
+        dropFonts();
         ShipTest::TearDown();
     }
 

@@ -14,6 +14,7 @@
 #include "game/universe/debris.h"
 #include "game/universe/tractor_beam.h"
 #include "tests/game/hud_fixture.h"
+#include "tests/game/ship_fixture.h"
 
 namespace game {
 namespace {
@@ -51,7 +52,6 @@ protected:
         for (; ran < count && ship->tractor; ++ran) ship->tractor->update();
         return ran;
     }
-    static std::string lastPosted() { return informationList.empty() ? "" : informationList.last()->txt; }
     static std::shared_ptr<TAsteroid> rockAt(float x, float y, int mass) {
         auto rock = std::make_shared<TAsteroid>();
         rock->x = x, rock->y = y;
@@ -141,7 +141,7 @@ TEST_F(TractorBeam, DebrisIsPulledInAndItsGoodsLoadedWhatFits) {
     EXPECT_FALSE(ship->tractor) << "the beam lets go of what it collected";
     EXPECT_EQ(piece->dead, 1);
     EXPECT_EQ(ship->cargo[static_cast<size_t>(firewine)], 8);
-    EXPECT_EQ(lastPosted(), "8 TONNES OF FIREWINE HAS BEEN LOADED INTO THE CARGO BAY");
+    EXPECT_EQ(testing::lastInformation(), "8 TONNES OF FIREWINE HAS BEEN LOADED INTO THE CARGO BAY");
     EXPECT_FALSE(ship->target);
 
     // A piece with more than the hold's free space: what fits comes aboard, the rest stays in the piece.
@@ -151,7 +151,7 @@ TEST_F(TractorBeam, DebrisIsPulledInAndItsGoodsLoadedWhatFits) {
     lockOn(big);
     beamFrames(1);
     EXPECT_EQ(ship->cargo[static_cast<size_t>(firewine)], 20);
-    EXPECT_EQ(lastPosted(), "3 TONNES OF FIREWINE FROM A POSSIBLE 9 HAVE BEEN LOADED");
+    EXPECT_EQ(testing::lastInformation(), "3 TONNES OF FIREWINE FROM A POSSIBLE 9 HAVE BEEN LOADED");
     EXPECT_FALSE(ship->tractor);
     EXPECT_EQ(big->dead, 0);
     EXPECT_EQ(big->howMuchCargo, 6);
@@ -186,7 +186,7 @@ TEST_F(TractorBeam, AnUpgradeInDebrisIsFittedWhenThereIsRoomAndKeptInThePieceOth
         piece->nowContains(0, 0, c.upgrade);
         lockOn(piece);
         beamFrames(1);
-        EXPECT_EQ(lastPosted(), c.posted) << c.upgrade << " " << c.freeSpace;
+        EXPECT_EQ(testing::lastInformation(), c.posted) << c.upgrade << " " << c.freeSpace;
         EXPECT_EQ(ship->hasUpgrade(c.upgrade) != 0, c.fitted) << c.upgrade << " " << c.freeSpace;
         EXPECT_EQ(piece->dead != 0, c.pieceGoes) << c.upgrade << " " << c.freeSpace;
         EXPECT_FALSE(ship->tractor);
@@ -241,7 +241,7 @@ TEST_F(TractorBeam, AFullHoldEndsMiningAndAHeavyRockIsMinedWithoutBeingPulled) {
     clock_.advance(12001);
     beamFrames(1);
     EXPECT_EQ(ship->cargo[static_cast<size_t>(ore)], 20);
-    EXPECT_EQ(lastPosted(), "YOU DO NOT HAVE ENOUGH CARGO SPACE TO ACCOMMODATE THE 1 TONNE OF ORE.");
+    EXPECT_EQ(testing::lastInformation(), "YOU DO NOT HAVE ENOUGH CARGO SPACE TO ACCOMMODATE THE 1 TONNE OF ORE.");
     EXPECT_FALSE(ship->tractor);
     EXPECT_FALSE(ship->target);
     EXPECT_EQ(heavy->visible, 1);
@@ -279,7 +279,7 @@ TEST_F(TractorBeam, TheBeamBreaksWhenItsTargetIsTooFar) {
     lockOn(piece);
     beamFrames(1);
     EXPECT_FALSE(ship->tractor) << "a pulled-in target breaks the beam at once";
-    EXPECT_EQ(lastPosted(), tooFar);
+    EXPECT_EQ(testing::lastInformation(), tooFar);
 
     // A towed one gets 3000 ms after the last drop out of the split drive.
     const auto box = cargoContainer::Create(300, 0, 1);
@@ -291,7 +291,7 @@ TEST_F(TractorBeam, TheBeamBreaksWhenItsTargetIsTooFar) {
     clock_.set(11001);
     beamFrames(1);
     EXPECT_FALSE(ship->tractor);
-    EXPECT_EQ(lastPosted(), tooFar);
+    EXPECT_EQ(testing::lastInformation(), tooFar);
 }
 
 TEST_F(TractorBeam, AShipIsPulledUntilNearThenHeldOnItsBearing) {
@@ -331,7 +331,7 @@ TEST_F(TractorBeam, ABuoyIsScoopedAsAStandardBuoyWhenTheShipDroppedIt) {
         lockOn(dropped);
         beamFrames(1);
         EXPECT_EQ(ship->hasUpgrade(ours ? "standard buoy" : "research buoy"), 1) << ours;
-        EXPECT_EQ(lastPosted(), "YOU'VE SCOOPED UP A BUOY");
+        EXPECT_EQ(testing::lastInformation(), "YOU'VE SCOOPED UP A BUOY");
         EXPECT_FALSE(ship->tractor);
         EXPECT_FALSE(universe->bodies.contains(dropped.get())) << "the buoy leaves the universe";
     }

@@ -86,10 +86,7 @@ TEST_F(TradeRoutesTest, TheListSortsLargestProfitFirstAndDrawsOneRowPerRoute) {
     tradeRoutes.clear();
     platform::recordingBackend()->clearCalls();
     drawTradeRoutes(10, 100);
-    bool none = false;
-    for (const auto& call : testing::recordedCallsOf(platform::DrawKind::Text))
-        none = none || call.text == "THERE ARE NO TRADE ROUTES";
-    EXPECT_TRUE(none);
+    EXPECT_TRUE(testing::drewRecordedText("THERE ARE NO TRADE ROUTES"));
 }
 
 TEST_F(TradeRoutesTest, PriceMovingRoutesMakeTheGoodCheapAndDearButAreNoTip) {

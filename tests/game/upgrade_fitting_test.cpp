@@ -16,6 +16,7 @@
 #include "game/ships/upgrades.h"
 #include "platform/random.h"
 #include "tests/game/frontend_fixture.h"
+#include "tests/game/ship_fixture.h"
 #include "tests/platform/temp_folder.h"
 
 namespace game {
@@ -49,9 +50,6 @@ protected:
         upgradeList.add(u);
         return u;
     }
-    // The last message on the ticker, and whether it was important; "" when there is none.
-    static std::string lastMessage() { return informationList.empty() ? "" : informationList.last()->txt; }
-
     std::shared_ptr<playerControlled> ship_;
 };
 
@@ -75,7 +73,7 @@ TEST_F(UpgradeFitting, AnUpgradeFileWithTwoIncompatibleDepartmentsIsRefusedWhile
         ship_->upgrades = {fitted};
         burst->givePlayer(0, 0);
         const std::string department = fitted[0] == 'E' ? "ECM" : "COMMS";
-        EXPECT_EQ(lastMessage(), "THE ECM BURST ARRAY UPGRADE IS INCOMPATIBLE WITH OTHER " + department + " UPGRADES.");
+        EXPECT_EQ(testing::lastInformation(), "THE ECM BURST ARRAY UPGRADE IS INCOMPATIBLE WITH OTHER " + department + " UPGRADES.");
         EXPECT_EQ(informationList.last()->important, 1);
         EXPECT_EQ(ship_->upgrades, platform::TextList{fitted}) << "nothing fitted";
         EXPECT_EQ(ship_->money, 50000) << "nothing paid";
@@ -89,20 +87,20 @@ TEST_F(UpgradeFitting, OtherRefusalsSayWhyAndChangeNothing) {
     const auto scanner = define("CARGO BAY SCANNER", "CARGO SCANNER", 5400, 30);
     ship_->cargo[3] = 15;  // 25 tonnes free
     scanner->givePlayer(0, 0);
-    EXPECT_EQ(lastMessage(), "THE CARGO BAY SCANNER UPGRADE REQUIRES 30 TONNES OF CARGO SPACE TO BE FITTED.");
+    EXPECT_EQ(testing::lastInformation(), "THE CARGO BAY SCANNER UPGRADE REQUIRES 30 TONNES OF CARGO SPACE TO BE FITTED.");
     EXPECT_EQ(informationList.last()->important, 1);
 
     scanner->cargoSpaceTaken = 5;
     ship_->money = 5399;
     scanner->givePlayer(0, 0);
-    EXPECT_EQ(lastMessage(), "THE CARGO BAY SCANNER UPGRADE COSTS $5400 AND YOU ONLY HAVE $5399");
+    EXPECT_EQ(testing::lastInformation(), "THE CARGO BAY SCANNER UPGRADE COSTS $5400 AND YOU ONLY HAVE $5399");
     EXPECT_TRUE(ship_->upgrades.empty());
     EXPECT_EQ(ship_->cargo[32], 0);
     EXPECT_EQ(ship_->money, 5399);
 
     ship_->upgrades = {"CARGO BAY SCANNER"};
     scanner->givePlayer(1, 1);
-    EXPECT_EQ(lastMessage(), "YOU ALREADY HAVE THAT UPGRADE.");
+    EXPECT_EQ(testing::lastInformation(), "YOU ALREADY HAVE THAT UPGRADE.");
     EXPECT_EQ(ship_->upgrades.size(), 1u);
 }
 
@@ -115,7 +113,7 @@ TEST_F(UpgradeFitting, ABoughtUpgradeIsPaidForTakesItsRoomAndIsAnnouncedAFreeOne
     EXPECT_EQ(ship_->cargo[32], 3);
     EXPECT_EQ(ship_->getCargoFree(), 37);
     EXPECT_EQ(ship_->upgrades, platform::TextList{"CARGO BAY SCANNER"});
-    EXPECT_EQ(lastMessage(), "CARGO BAY SCANNER HAS BEEN FITTED TO YOUR SHIP TAKING UP 3 TONNES OF CARGO AND COSTING $5400");
+    EXPECT_EQ(testing::lastInformation(), "CARGO BAY SCANNER HAS BEEN FITTED TO YOUR SHIP TAKING UP 3 TONNES OF CARGO AND COSTING $5400");
     EXPECT_EQ(informationList.last()->important, 0);
 
     // A free upgrade that may be fitted several times: no payment, no message, counted per copy.

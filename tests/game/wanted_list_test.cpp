@@ -218,11 +218,9 @@ TEST_F(WantedList, TheBoardIsDrawnAsATableShadingFromRedToGreen) {
     wantedList.wanted = {"IVO MARSH, 40000, 3, KX-11, wolf", "RUE DANE, 3000, 2, KX-22, andinti"};
     platform::recordingBackend()->clearCalls();
     wantedList.drawWantedList(*smallShip::New<station>(), 100, 50);
-    std::vector<std::string> texts;
-    for (const auto& call : testing::recordedCallsOf(platform::DrawKind::Text)) texts.push_back(call.text);
-    EXPECT_EQ(texts, (std::vector<std::string>{"NAME", "BOUNTY", "KILLS", "SHIP ID", "LAST SEEN ...", "IVO MARSH",
-                                               "$40,000", "3", "KX-11", "WOLF", "RUE DANE", "$3,000", "2", "KX-22",
-                                               "ANDINTI"}));
+    EXPECT_EQ(testing::recordedTexts(),
+              (std::vector<std::string>{"NAME", "BOUNTY", "KILLS", "SHIP ID", "LAST SEEN ...", "IVO MARSH", "$40,000",
+                                        "3", "KX-11", "WOLF", "RUE DANE", "$3,000", "2", "KX-22", "ANDINTI"}));
     const auto boxes = testing::recordedCallsOf(platform::DrawKind::Rect);
     ASSERT_EQ(boxes.size(), 15u);
     EXPECT_EQ(boxes[0].state.red, 120);

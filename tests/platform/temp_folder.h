@@ -37,6 +37,18 @@ private:
     std::filesystem::path previous_;
 };
 
+// Writes or reads a whole file with the standard library, independently of the code under test; writing makes
+// the file's folders.
+inline void put(const std::string& path, const std::string& bytes) {
+    std::filesystem::path p(path);
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+inline std::string get(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 class TempFolderTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -45,16 +57,8 @@ protected:
     }
     void TearDown() override { scoped_.reset(); }
 
-    // Writes or reads a whole file with the standard library, independently of the code under test.
-    static void put(const std::string& path, const std::string& bytes) {
-        std::filesystem::path p(path);
-        if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << bytes;
-    }
-    static std::string get(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static void put(const std::string& path, const std::string& bytes) { ::put(path, bytes); }
+    static std::string get(const std::string& path) { return ::get(path); }
 
     std::filesystem::path folder_;
 
