@@ -48,9 +48,7 @@ class MenuTest : public GameStartTest {
 protected:
     void SetUp() override {
         GameStartTest::SetUp();
-        smallFont = monospacedFont();
-        bigFont = monospacedFont(20, 24);
-        platform::setFont(smallFont);
+        useMonospacedFonts();
         startNewGame(1);
         ASSERT_TRUE(yourShip);
         input_ = std::make_shared<platform::ScriptedInputSource>();
@@ -69,8 +67,7 @@ protected:
         invalidSaveList.clear();
         scrollerCreditList.clear();
         scrollVX = scrollVY = 0;
-        smallFont.reset();
-        bigFont.reset();
+        dropFonts();
         GameStartTest::TearDown();
     }
     void click(int x, int y) { input_->addFrame(clickFrame(x, y)); }
