@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <tuple>
 
@@ -36,13 +35,6 @@
 
 namespace game::testing {
 namespace {
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class MenuTest : public GameStartTest {
 protected:
@@ -141,14 +133,14 @@ TEST_F(MenuTest, TheRingSpeedStaysWithinItsBoundsHoweverLongAnArrowIsHeld) {
 }
 
 TEST_F(MenuTest, ASwitchChangedInTheOptionsIsSavedAndLeavingWithoutAChangeLeavesTheFileAlone) {
-    const std::string before = fileText(kSettingsFile);
+    const std::string before = get(kSettingsFile);
     ASSERT_EQ(settingsInts[kSettingLightning], 1);
     click(kGameplay, kOptionsRow);
     click(20, 382);  // LIGHTNING
     click(kBack, kOptionsRow);
     EXPECT_EQ(optionsMenu(0), 0);
     EXPECT_EQ(settingsInts[kSettingLightning], 0);
-    EXPECT_NE(fileText(kSettingsFile), before);
+    EXPECT_NE(get(kSettingsFile), before);
     settingsInts[kSettingLightning] = 1;
     loadSettings(kSettingsFile);
     EXPECT_EQ(settingsInts[kSettingLightning], 0) << "the change reached the settings file";
