@@ -38,9 +38,7 @@ protected:
         std::filesystem::copy(data / "scripts", "data/scripts", std::filesystem::copy_options::recursive);
         std::filesystem::copy(data / "images/stations", "data/images/stations",
                               std::filesystem::copy_options::recursive);
-        smallFont = testing::monospacedFont();
-        bigFont = testing::monospacedFont(20, 24);
-        platform::setFont(smallFont);
+        testing::useMonospacedFonts();
         home_ = system::New();
         home_->name = "Andinti";
         home_->technology = 0.6f;
@@ -61,8 +59,7 @@ protected:
     void TearDown() override {
         testing::resetConversations();
         you = nullptr;
-        smallFont.reset();
-        bigFont.reset();
+        testing::dropFonts();
         ShipTest::TearDown();
     }
 

@@ -27,9 +27,7 @@ class SequenceTest : public ShipTest {
 protected:
     void SetUp() override {
         ShipTest::SetUp();
-        smallFont = monospacedFont();
-        bigFont = monospacedFont(20, 24);
-        platform::setFont(smallFont);
+        useMonospacedFonts();
         input_ = std::make_shared<platform::ScriptedInputSource>();
         platform::setInputSource(input_);
         platform::recordingBackend()->clearCalls();
@@ -41,8 +39,7 @@ protected:
         cutSceneCharacterList.clear();
         cutSceneRunning = 0;
         mouseHit1 = 0;
-        smallFont.reset();
-        bigFont.reset();
+        dropFonts();
         ShipTest::TearDown();
     }
     static void writePicture(const std::string& path, int w, int h) {

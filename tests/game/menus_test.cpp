@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <tuple>
 
@@ -37,20 +36,11 @@
 namespace game::testing {
 namespace {
 
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class MenuTest : public GameStartTest {
 protected:
     void SetUp() override {
         GameStartTest::SetUp();
-        smallFont = monospacedFont();
-        bigFont = monospacedFont(20, 24);
-        platform::setFont(smallFont);
+        useMonospacedFonts();
         startNewGame(1);
         ASSERT_TRUE(yourShip);
         input_ = std::make_shared<platform::ScriptedInputSource>();
@@ -69,8 +59,7 @@ protected:
         invalidSaveList.clear();
         scrollerCreditList.clear();
         scrollVX = scrollVY = 0;
-        smallFont.reset();
-        bigFont.reset();
+        dropFonts();
         GameStartTest::TearDown();
     }
     void click(int x, int y) { input_->addFrame(clickFrame(x, y)); }
@@ -144,14 +133,14 @@ TEST_F(MenuTest, TheRingSpeedStaysWithinItsBoundsHoweverLongAnArrowIsHeld) {
 }
 
 TEST_F(MenuTest, ASwitchChangedInTheOptionsIsSavedAndLeavingWithoutAChangeLeavesTheFileAlone) {
-    const std::string before = fileText(kSettingsFile);
+    const std::string before = get(kSettingsFile);
     ASSERT_EQ(settingsInts[kSettingLightning], 1);
     click(kGameplay, kOptionsRow);
     click(20, 382);  // LIGHTNING
     click(kBack, kOptionsRow);
     EXPECT_EQ(optionsMenu(0), 0);
     EXPECT_EQ(settingsInts[kSettingLightning], 0);
-    EXPECT_NE(fileText(kSettingsFile), before);
+    EXPECT_NE(get(kSettingsFile), before);
     settingsInts[kSettingLightning] = 1;
     loadSettings(kSettingsFile);
     EXPECT_EQ(settingsInts[kSettingLightning], 0) << "the change reached the settings file";
