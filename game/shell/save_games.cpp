@@ -456,7 +456,6 @@ bool writeSaveGame(const std::string& path) {
         logError("writeSaveGame: there is no game to save");
         return false;
     }
-    clearAllPhotos();
     const SaveGameData data = gatherSaveGame(*yourShip, *you);
     const std::string folder = platform::folderPart(platform::resolvePath(path));
     if (!folder.empty()) platform::createFolder(folder);

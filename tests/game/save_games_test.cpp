@@ -341,10 +341,11 @@ TEST_F(SaveGamesTest, ALoadedBattleAndPhotographsAreHeldToWhatTheGameMakes) {
     data.photographs = {wide, good, good, good, good};
     writeData("save/hostile.2961", data);
 
-    // Read without the docking that follows a load: its autosave drops the photographs.
+    // The full load, whose docking writes the autosave: the photographs it keeps stay, in the game and the file.
     startNewGame(1);
-    std::string error;
-    ASSERT_TRUE(readSaveGame("save/hostile.2961", error)) << error;
+    loadWithEnterAnswering("save/hostile.2961");
+    ASSERT_TRUE(yourShip);
+    EXPECT_EQ(savedData("save/autosave.2961").photographs.size(), kMaxPhotos);
 
     std::map<std::string, std::pair<int32_t, int32_t>> gangs;  // police and pirates by system
     for (const auto& battle : spaceBattleList) gangs[battle->sys.lock()->name] = {battle->n_police, battle->n_pirates};
