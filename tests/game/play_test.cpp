@@ -48,15 +48,20 @@ std::vector<std::pair<int, int>> brightPoints(const platform::Pixmap& shot) {
 
 // How the scene changed between two shots: its bright points, those of the first no longer lit in the second
 // (moved), and the shift that lays the most moved points onto bright points of the second, with the share of the
-// moved points it carries there. The screen's fixed overlays (the HUD) never count as moved.
+// moved points it carries there. The screen's fixed overlays (the HUD) never count as moved. With `turned`, the
+// second shot's points are turned half a turn about the screen centre first: what a shift carries by chance in a
+// scene of that many points and blobs.
 struct SceneChange {
     size_t points = 0, pointsAfter = 0, moved = 0;
     int dx = 0, dy = 0;
     double carried = 0;
 };
-SceneChange sceneChange(const platform::Pixmap& from, const platform::Pixmap& to) {
+SceneChange sceneChange(const platform::Pixmap& from, const platform::Pixmap& to, bool turned = false) {
     SceneChange change;
-    const auto before = brightPoints(from), after = brightPoints(to);
+    const auto before = brightPoints(from);
+    auto after = brightPoints(to);
+    if (turned)
+        for (auto& [x, y] : after) x = kWidth - 1 - x, y = kHeight - 1 - y;
     change.points = before.size();
     change.pointsAfter = after.size();
     std::vector<char> lit(static_cast<size_t>(kWidth * kHeight), 0);
@@ -193,8 +198,12 @@ TEST_F(PlayTest, HoldingTheThrustKeyMovesTheShipAgainstTheStars) {
         << flown.moved << " of " << flown.points << " bright points of the scene moved";
     EXPECT_GE(std::abs(flown.dx) + std::abs(flown.dy), 10)
         << "the scene moved by (" << flown.dx << ", " << flown.dy << ")";
-    // The turning asteroids move points of their own, so a fifth carried by one shift shows the flight.
-    EXPECT_GE(flown.carried, 0.2) << "one shift carries the moved points: " << flown.carried;
+    // The stars lie in layers that each shift by their own amount and the asteroids turn and drift, so one shift
+    // carries only part of the moved points; the asteroids' blobs let a shift carry many by chance too. The shift
+    // of the flight carries more than any shift onto the same scene turned about, where nothing moved together.
+    const SceneChange chance = sceneChange(*stillIdle, *moving, true);
+    EXPECT_GT(flown.carried, chance.carried)
+        << "one shift carries " << flown.carried << " of the moved points, " << chance.carried << " by chance";
     EXPECT_EQ(game_.terminate(), 0) << "the game wrote:\n" << get("run.log");
 }
 
