@@ -71,7 +71,14 @@ void forGameChannels(bool pause, bool includeChatter) {
 }  // namespace
 
 std::vector<std::string> readSceneSection(const std::string& file, const std::string& section) {
-    const auto lines = platform::readAllLines(resolveDataFile(file));
+    // A script may name any scene file: a coded one that is missing or cannot be decoded is logged and read as
+    // no lines, so its scene ends at once instead of the game.
+    std::string resolved, error;
+    if (!tryResolveDataFile(file, resolved, error)) {
+        debugLog("cut scene skipped: " + error);
+        return {};
+    }
+    const auto lines = platform::readAllLines(resolved);
     std::vector<std::string> content;
     if (!lines) return content;
     const std::string wanted = platform::lower(platform::trim(section));

@@ -149,6 +149,10 @@ TEST_F(CutSceneTest, SectionsAreFoundByNameInAnyCaseAndABrokenFileDoesNotRunAway
     };
     for (const auto& c : cases) EXPECT_EQ(readSceneSection("scene.txt", c.section), c.lines) << c.section;
     EXPECT_TRUE(readSceneSection("missing.txt", "text").empty());
+    // A coded scene that is missing or will not decode gives no lines; the game goes on.
+    write("damaged.ovl", "not a coded file");
+    EXPECT_TRUE(readSceneSection("damaged.ovl", "text").empty());
+    EXPECT_TRUE(readSceneSection("missing.ovl", "text").empty());
 }
 
 TEST_F(CutSceneTest, ASpokenLineLastsSevenOrTenFramesACharacter) {
