@@ -37,6 +37,7 @@ enum CharClass : uint8_t {
     kHexDigit = 16,
     kBodyStop = 32,  // what pass 1's top level looks at: a letter, a line end, a quote, a comment, "." or a NUL
     kAnnotationStart = 64,  // "@", which the top level of pass 1 looks at besides
+    kDecoded = 128,  // "~" or a carriage return: a string literal that holds one is decoded
 };
 
 constexpr std::array<uint8_t, 256> makeCharClasses() {
@@ -52,6 +53,7 @@ constexpr std::array<uint8_t, 256> makeCharClasses() {
         if (digit || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')) bits |= kHexDigit;
         if (c == '\n' || c == '"' || c == ';' || c == '\'' || c == '.' || c == 0) bits |= kBodyStop;
         if (c == '@') bits |= kAnnotationStart;
+        if (c == '~' || c == '\r') bits |= kDecoded;
         classes[static_cast<std::size_t>(c)] = bits;
     }
     return classes;
@@ -91,18 +93,18 @@ std::string withBlankCarriageReturns(std::string_view written) {
 // The bytes the token loop's fast path reads at once from where a token starts: a word's first eight, or a block.
 constexpr std::size_t kFastReadBytes = 16;
 
-// The place in text before which the token loop may start a token without checking for the end: a run of word
-// characters or blanks from there stops at the text's last byte that is neither (so within the text), and
-// kFastReadBytes can be read from wherever it stops before that place. 0 when there is no such byte.
+// The place in text before which the token loop may start a token without checking for the end: the last byte
+// that stops runs of word characters and of blanks (it is neither) and has kFastReadBytes from it in the text. Runs
+// from before it stop at it at the latest, so that many bytes can be read wherever they stop. 0 when there is none.
 std::size_t fastEndOf(std::string_view text) {
-    std::size_t runStop = text.size();
-    while (runStop > 0 && hasClass(text[runStop - 1], kWordChar | kBlank)) {
-        --runStop;
-    }
-    if (runStop == 0 || text.size() < kFastReadBytes) {
+    if (text.size() < kFastReadBytes) {
         return 0;
     }
-    return std::min(runStop - 1, text.size() - kFastReadBytes);
+    std::size_t at = text.size() - kFastReadBytes;
+    while (at > 0 && hasClass(text[at], kWordChar | kBlank)) {
+        --at;
+    }
+    return at;
 }
 
 enum class Needs { nothing, altsyntax, scoping, reflection, classes, assertions, funcpointers };
@@ -614,10 +616,6 @@ int Scanner::scanToken() {
     while (isBlank(*p)) {
         ++p;
     }
-    if (p >= text_ + fastEnd_) {
-        pos_ = static_cast<std::size_t>(p - text_);
-        return scanTokenByRules();
-    }
     value.line = currentLine + 1;  // the rules set it again when they take the token over
     const char c = *p;
     int token = kNoToken;
@@ -1085,12 +1083,10 @@ int Scanner::scanStringLiteral() {
     const char* const end = text_ + size_;
     const char* p = body;
     int lines = 0;
-    bool escaped = false;
-    bool carriageReturns = false;
+    bool decoded = false;
     for (; p < end && *p != '"'; ++p) {
         lines += *p == '\n';
-        escaped |= *p == '~';
-        carriageReturns |= *p == '\r';
+        decoded |= hasClass(*p, kDecoded);
     }
     if (p == end) {  // no closing quote: no rule takes the quote
         advance();
@@ -1099,17 +1095,17 @@ int Scanner::scanStringLiteral() {
     const std::size_t length = static_cast<std::size_t>(p - body);
     currentLine += lines;
     pos_ = static_cast<std::size_t>(p + 1 - text_);
-    if (!escaped && !carriageReturns) {  // nothing to decode: the text as written
+    if (!decoded) {  // the text as written
         value.text = std::string_view(body, length);
         return TOK_STRING_LITERAL;
     }
     ownText_ = withBlankCarriageReturns(std::string_view(body, length));
-    if (escaped) {
-        std::optional<std::string> decoded = unescapeString(ownText_.data(), ownText_.size());
-        if (!decoded) {
+    if (ownText_.find('~') != std::string::npos) {
+        std::optional<std::string> unescaped = unescapeString(ownText_.data(), ownText_.size());
+        if (!unescaped) {
             fail("Invalid escape sequence");
         }
-        ownText_ = std::move(*decoded);
+        ownText_ = std::move(*unescaped);
     }
     value.text = ownText_;
     return TOK_STRING_LITERAL;

@@ -316,17 +316,20 @@ TEST(Scanner, ScanningStopsAtTheEndOfAViewIntoALargerBuffer) {
 }
 
 // Long texts are scanned by the token loop's unchecked fast path until their last few bytes: wherever that switch
-// falls among the tokens of the last lines, they scan the same, and the last word stops at the end of the view.
+// falls among the tokens of the last lines, they scan the same, and a last run of blanks and a long last word stop
+// at the end of the view.
 TEST(Scanner, TheLastTokensScanTheSameWhereverTheFastPathStops) {
+    const std::string lastWord = "abcdefghijklmnopqrstWhil";
     for (std::size_t blanks = 0; blanks < 40; ++blanks) {
-        const std::string buffer = "a = Wend\nb = 12 <> c" + std::string(blanks, ' ') + "\nc = Whil" + "e9 ";
+        const std::string buffer =
+            "a = Wend\nb = 12 <> c" + std::string(blanks, ' ') + "\nc =" + std::string(20, ' ') + lastWord + "e9 ";
         const Scanned s = scanAll(std::string_view(buffer).substr(0, buffer.size() - 3));
         ASSERT_EQ(s.tokens, (std::vector<int>{TOK_IDENTIFIER, TOK_EQ, TOK_WEND, TOK_END_OF_LINE, TOK_IDENTIFIER,
                                               TOK_EQ, TOK_INTEGER_LITERAL, TOK_NE, TOK_IDENTIFIER, TOK_END_OF_LINE,
                                               TOK_IDENTIFIER, TOK_EQ, TOK_IDENTIFIER}))
             << blanks;
         EXPECT_EQ(s.ints[6], 12) << blanks;
-        EXPECT_EQ(s.texts.back(), "Whil") << blanks;
+        EXPECT_EQ(s.texts.back(), lastWord) << blanks;
         EXPECT_EQ(s.lines.back(), 3) << blanks;
     }
 }
