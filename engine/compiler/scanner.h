@@ -101,7 +101,7 @@ private:
     struct Source {
         std::string_view text;  // what is scanned: the caller's text, or the contents of an included file
         std::unique_ptr<const std::string> file;  // an included file's contents, read once; none for the main source
-        std::size_t fastEnd = 0;  // see fastEnd_
+        std::size_t fastEnd = 0;  // the text's fastEnd_, found once
         std::size_t pos = 0;  // where scanning goes on once the source is current again
         std::string name;
         int savedLine = 0;  // line counter of the including source at its Include line
@@ -148,7 +148,7 @@ private:
     std::vector<Source> sources_;
     const char* text_ = "";
     std::size_t size_ = 0;
-    std::size_t fastEnd_ = 0;
+    std::size_t fastEnd_ = 0;  // the token loop's fast path takes the tokens that start before it
     std::size_t pos_ = 0;
     Condition condition_ = MAIN;
     Condition includeReturn_ = MAIN;  // the condition an Include line came from
