@@ -128,7 +128,7 @@ const CommandSetOptions& Compilation::options() const {
 
 void Compilation::parse(std::string_view text, std::string sourceName) {
     const SymbolPool::Active active(symbols);
-    // The scanner copies the text once; each pass reads it afresh from its start.
+    // The scanner reads the text where it is, which outlives the parse; each pass reads it afresh from its start.
     scanner.beginSourceFile(sourceName);
     scanner.setInput(text);
     // The declaration pass's tree is dropped once read (the symbols it declared keep no node): its room takes the

@@ -1,4 +1,5 @@
-// The script scanner. Each source is held whole in memory, so a token of any length scans without a fixed buffer.
+// The script scanner. Each source is read whole where it is in memory (the caller's text, or an included file read
+// once), so a token of any length scans without a fixed buffer; nothing is read past a source's last byte.
 // Rules follow longest match: a word is a keyword only when the whole word is one, while the two-word keywords
 // ("End Function", "Method New", "Else If" ...) take no notice of what follows their second word.
 #include "engine/compiler/scanner.h"
@@ -32,10 +33,11 @@ enum CharClass : uint8_t {
     kLetter = 1,
     kDigit = 2,
     kWordChar = 4,  // a letter, a digit or "_": what follows a word's first letter
-    kBlank = 8,
+    kBlank = 8,  // a space, a tab or a carriage return, which reads as a space: CR LF and lone CR both work
     kHexDigit = 16,
     kBodyStop = 32,  // what pass 1's top level looks at: a letter, a line end, a quote, a comment, "." or a NUL
     kAnnotationStart = 64,  // "@", which the top level of pass 1 looks at besides
+    kDecoded = 128,  // "~" or a carriage return: a string literal that holds one is decoded
 };
 
 constexpr std::array<uint8_t, 256> makeCharClasses() {
@@ -47,10 +49,11 @@ constexpr std::array<uint8_t, 256> makeCharClasses() {
         if (letter) bits |= kLetter | kWordChar | kBodyStop;
         if (digit) bits |= kDigit | kWordChar;
         if (c == '_') bits |= kWordChar;
-        if (c == ' ' || c == '\t') bits |= kBlank;
+        if (c == ' ' || c == '\t' || c == '\r') bits |= kBlank;
         if (digit || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')) bits |= kHexDigit;
         if (c == '\n' || c == '"' || c == ';' || c == '\'' || c == '.' || c == 0) bits |= kBodyStop;
         if (c == '@') bits |= kAnnotationStart;
+        if (c == '~' || c == '\r') bits |= kDecoded;
         classes[static_cast<std::size_t>(c)] = bits;
     }
     return classes;
@@ -65,6 +68,8 @@ constexpr bool isHexDigit(char c) { return hasClass(c, kHexDigit); }
 constexpr bool isBlank(char c) { return hasClass(c, kBlank); }
 constexpr bool isWordChar(char c) { return hasClass(c, kWordChar); }
 constexpr char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+// A space where the rules want one and no tab: a carriage return reads as a space.
+constexpr bool isSpace(char c) { return c == ' ' || c == '\r'; }
 
 bool sameNameNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
@@ -78,21 +83,28 @@ bool sameNameNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// NULs kept after a source text, so that the first eight bytes of any word in it, and the sixteen bytes from any
-// place up to its end, can be read at once.
-constexpr std::size_t kTextPadding = 16;
+// A text of a source as a token or documentation holds it: a carriage return reads as a space.
+std::string withBlankCarriageReturns(std::string_view written) {
+    std::string text(written);
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    return text;
+}
 
-// Copies a source text, turning carriage returns into blanks so that CR LF and lone CR line ends both work, and pads
-// it with kTextPadding NULs.
-std::string sourceText(std::string_view text) {
-    std::string copy;
-    copy.reserve(text.size() + kTextPadding);
-    copy.append(text);
-    for (std::size_t at = copy.find('\r'); at != std::string::npos; at = copy.find('\r', at + 1)) {
-        copy[at] = ' ';
+// The bytes the token loop's fast path reads at once from where a token starts: a word's first eight, or a block.
+constexpr std::size_t kFastReadBytes = 16;
+
+// The place in text before which the token loop may start a token without checking for the end: the last byte
+// that stops runs of word characters and of blanks (it is neither) and has kFastReadBytes from it in the text. Runs
+// from before it stop at it at the latest, so that many bytes can be read wherever they stop. 0 when there is none.
+std::size_t fastEndOf(std::string_view text) {
+    if (text.size() < kFastReadBytes) {
+        return 0;
     }
-    copy.append(kTextPadding, '\0');
-    return copy;
+    std::size_t at = text.size() - kFastReadBytes;
+    while (at > 0 && hasClass(text[at], kWordChar | kBlank)) {
+        --at;
+    }
+    return at;
 }
 
 enum class Needs { nothing, altsyntax, scoping, reflection, classes, assertions, funcpointers };
@@ -316,14 +328,19 @@ struct ScannedWord {
     std::string_view spelling() const { return entry != nullptr ? std::string_view(entry->word, entry->length) : ""; }
 };
 
-// Reads the word whose first letter is at start. The NUL after the text ends a word at the end of input. Inlined:
-// it is called for every word.
-__attribute__((always_inline)) inline ScannedWord readWord(const char* start) {
+// Reads the word whose first letter is at start, before end. Inlined: it is called for every word the rules take.
+__attribute__((always_inline)) inline ScannedWord readWord(const char* start, const char* end) {
     std::size_t length = 1;
-    while (isWordChar(start[length])) {
+    while (start + length < end && isWordChar(start[length])) {
         ++length;
     }
-    return {length, findKeyword(start, length)};
+    if (end - start >= 8) {
+        return {length, findKeyword(start, length)};
+    }
+    // Fewer than eight bytes to the end: the word is looked up in a copy padded as the keyword table's words are.
+    char head[sizeof(KeywordEntry::word)] = {};
+    std::memcpy(head, start, length);
+    return {length, findKeyword(head, length)};
 }
 
 // The token of a keyword under the options, which switch some keywords on; a name when there is no keyword.
@@ -369,13 +386,14 @@ constexpr std::array<int, 256> makeOperatorTokens() {
 
 constexpr std::array<int, 256> operatorTokens = makeOperatorTokens();
 
-// The next place at or after p that a skipped body must look at: a quote, ";", "'", ".", a NUL, or an "e" or "r" in
-// either case after no letter, which may start "End" or "Rem". The line ends passed are added to lines. The byte
-// before p (a skipped body follows its head) and the text up to sixteen bytes past its closing NUL can be read.
-__attribute__((always_inline)) inline const char* nextBodyStop(const char* p, int& lines) {
+// The next place at or after p and before end that a skipped body must look at: a quote, ";", "'", ".", a NUL, or an
+// "e" or "r" in either case after no letter, which may start "End" or "Rem"; end when there is none. The line ends
+// passed are added to lines. The byte before p can be read (a skipped body follows its head). Blocks of sixteen
+// bytes while that many are left, then a byte at a time.
+__attribute__((always_inline)) inline const char* nextBodyStop(const char* p, const char* end, int& lines) {
 #if defined(__SSE2__)
     const __m128i fold = _mm_set1_epi8(0x20);
-    for (;; p += 16) {
+    for (; end - p >= 16; p += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 1));
         const __m128i folded = _mm_or_si128(bytes, fold);
@@ -400,8 +418,8 @@ __attribute__((always_inline)) inline const char* nextBodyStop(const char* p, in
             return p + __builtin_ctz(stops);
         }
     }
-#else
-    for (;; ++p) {
+#endif
+    for (; p < end; ++p) {
         const char c = *p;
         if (c == '\n') {
             ++lines;
@@ -410,7 +428,7 @@ __attribute__((always_inline)) inline const char* nextBodyStop(const char* p, in
             return p;
         }
     }
-#endif
+    return end;
 }
 
 }  // namespace
@@ -458,7 +476,7 @@ void Scanner::beginSourceFile(std::string name) {
 
 void Scanner::setInput(std::string_view text) {
     sources_.clear();
-    sources_.push_back(Source{sourceText(text), 0, currentSourceName, 0});
+    sources_.push_back(Source{text, nullptr, fastEndOf(text), 0, currentSourceName, 0});
     enterCurrentSource();
 }
 
@@ -471,12 +489,14 @@ void Scanner::enterCurrentSource() {
     if (sources_.empty()) {
         text_ = "";
         size_ = 0;
+        fastEnd_ = 0;
         pos_ = 0;
         return;
     }
     const Source& current = sources_.back();
-    text_ = current.text.c_str();
-    size_ = current.text.size() - kTextPadding;
+    text_ = current.text.data();
+    size_ = current.text.size();
+    fastEnd_ = current.fastEnd;
     pos_ = current.pos;
 }
 
@@ -505,8 +525,9 @@ std::size_t Scanner::identifierLengthAt(std::size_t offset) const {
         return 0;
     }
     const char* const start = text_ + pos_ + offset;
+    const std::size_t available = size_ - pos_ - offset;
     std::size_t length = 1;
-    while (isWordChar(start[length])) {
+    while (length < available && isWordChar(start[length])) {
         ++length;
     }
     return length;
@@ -517,8 +538,9 @@ std::size_t Scanner::blanksAt(std::size_t offset) const {
         return 0;
     }
     const char* const start = text_ + pos_ + offset;
+    const std::size_t available = size_ - pos_ - offset;
     std::size_t count = 0;
-    while (isBlank(start[count])) {
+    while (count < available && isBlank(start[count])) {
         ++count;
     }
     return count;
@@ -578,7 +600,8 @@ __attribute__((noinline)) int Scanner::scanCommonWord(const char* p, std::size_t
 // The tokens most of a script is made of, in the full pass: names, keywords that stand alone, line ends, decimal
 // integers and the operators and brackets. Straight-line code that keeps its place in a register and stores it once;
 // anything else (and any error) goes to the rules, with nothing consumed but blanks. Every call it makes is its
-// last, so the token loop saves no registers.
+// last, so the token loop saves no registers. Its reads are unchecked, so it takes only tokens that start before
+// fastEnd_; the rules, whose reads are checked, take the last few bytes of a text.
 int Scanner::scanToken() {
     value.text = {};
     value.intValue = 0;
@@ -586,7 +609,7 @@ int Scanner::scanToken() {
     if (valueExtras_) {
         return scanTokenClearingExtras();
     }
-    if (condition_ != MAIN) {
+    if (condition_ != MAIN || pos_ >= fastEnd_) {
         return scanTokenByRules();
     }
     const char* p = text_ + pos_;
@@ -693,7 +716,7 @@ int Scanner::endOfInput() {
 // Main, the pass-1 class body and the pass-1 function and method headers: the tokens of code. Inlined into the token
 // loop, whose most frequent case it is: one call a token less.
 __attribute__((always_inline)) inline int Scanner::scanFullToken() {
-    while (isBlank(text_[pos_])) {
+    while (pos_ < size_ && isBlank(text_[pos_])) {
         ++pos_;
     }
     if (atEnd()) {
@@ -873,7 +896,7 @@ int Scanner::scanSymbol(bool& produced) {
 // A word in the code conditions: keyword, two-word keyword, identifier or inferred name.
 int Scanner::scanWord() {
     const char* const start = text_ + pos_;
-    const ScannedWord word = readWord(start);
+    const ScannedWord word = readWord(start, text_ + size_);
     advance(word.length);
 
     if (peek() == '?') {
@@ -907,7 +930,7 @@ int Scanner::scanWord() {
     const bool classBody = condition_ == DECL_CLASS_BODY;
     switch (word.role()) {
         case Role::end: {
-            if (peek() == ' ' && matchWordAt(1, "inner")) {
+            if (isSpace(peek()) && matchWordAt(1, "inner")) {
                 advance(1 + 5);
                 return TOK_END_INNER;
             }
@@ -1026,12 +1049,12 @@ int Scanner::scanNumber() {
         value.intValue = static_cast<int32_t>(static_cast<uint32_t>(hex));
         return TOK_INTEGER_LITERAL;
     }
-    while (isDigit(text_[pos_])) {
+    while (isDigit(peek())) {
         ++pos_;
     }
-    if (text_[pos_] == '.') {  // "1.", "1.5" and ".5"
+    if (peek() == '.') {  // "1.", "1.5" and ".5"
         ++pos_;
-        while (isDigit(text_[pos_])) {
+        while (isDigit(peek())) {
             ++pos_;
         }
     }
@@ -1053,17 +1076,17 @@ int Scanner::scanNumber() {
     return TOK_INTEGER_LITERAL;
 }
 
-// One pass over the literal finds its closing quote, counts its line ends and sees whether it has escapes: literals
-// are short, and a plain loop is less code to fetch than three library searches.
+// One pass over the literal finds its closing quote, counts its line ends and sees whether it has escapes or
+// carriage returns: literals are short, and a plain loop is less code to fetch than several library searches.
 int Scanner::scanStringLiteral() {
     const char* const body = text_ + pos_ + 1;
     const char* const end = text_ + size_;
     const char* p = body;
     int lines = 0;
-    bool escaped = false;
+    bool decoded = false;
     for (; p < end && *p != '"'; ++p) {
         lines += *p == '\n';
-        escaped |= *p == '~';
+        decoded |= hasClass(*p, kDecoded);
     }
     if (p == end) {  // no closing quote: no rule takes the quote
         advance();
@@ -1072,15 +1095,18 @@ int Scanner::scanStringLiteral() {
     const std::size_t length = static_cast<std::size_t>(p - body);
     currentLine += lines;
     pos_ = static_cast<std::size_t>(p + 1 - text_);
-    if (!escaped) {  // nothing to decode: the text as written
+    if (!decoded) {  // the text as written
         value.text = std::string_view(body, length);
         return TOK_STRING_LITERAL;
     }
-    std::optional<std::string> decoded = unescapeString(body, length);
-    if (!decoded) {
-        fail("Invalid escape sequence");
+    ownText_ = withBlankCarriageReturns(std::string_view(body, length));
+    if (ownText_.find('~') != std::string::npos) {
+        std::optional<std::string> unescaped = unescapeString(ownText_.data(), ownText_.size());
+        if (!unescaped) {
+            fail("Invalid escape sequence");
+        }
+        ownText_ = std::move(*unescaped);
     }
-    ownText_ = std::move(*decoded);
     value.text = ownText_;
     return TOK_STRING_LITERAL;
 }
@@ -1109,7 +1135,7 @@ void Scanner::skipComment(int docKind) {
     if (docCommentsEnabled && docKind != 0) {
         const std::size_t skip = docKind == 3 ? 3 : 2;
         std::string& doc = docKind == 1 ? declarationDocText : docKind == 2 ? fieldDocText : moduleDocText;
-        doc.append(text_ + pos_ + skip, end - pos_ - skip);
+        doc += withBlankCarriageReturns(std::string_view(text_ + pos_ + skip, end - pos_ - skip));
         doc += '\n';
     }
     pos_ = end;
@@ -1195,11 +1221,15 @@ void Scanner::skipBlockComment() {
 int Scanner::scanSkippingTop() {
     for (;;) {
         const char* p = text_ + pos_;
-        while (!hasClass(*p, kBodyStop | kAnnotationStart)) {
+        const char* const end = text_ + size_;
+        while (p < end && !hasClass(*p, kBodyStop | kAnnotationStart)) {
             ++p;
         }
         pos_ = static_cast<std::size_t>(p - text_);
         tokenLine_ = currentLine + 1;
+        if (p == end) {
+            return endOfInput();
+        }
         const char c = *p;
         if (!isLetter(c)) {
             switch (c) {
@@ -1218,16 +1248,11 @@ int Scanner::scanSkippingTop() {
                     break;
                 case '.': skipContinuationOrDot(); break;
                 case '@': annotation(false); break;
-                default:  // a NUL: the end of input, or a NUL byte of the text
-                    if (atEnd()) {
-                        return endOfInput();
-                    }
-                    advance();
-                    break;
+                default: advance(); break;  // a NUL byte of the text
             }
             continue;
         }
-        const ScannedWord word = readWord(text_ + pos_);
+        const ScannedWord word = readWord(p, end);
         advance(word.length);
         if (word.entry == nullptr) {
             continue;
@@ -1256,7 +1281,7 @@ int Scanner::scanSkippingTop() {
                 return TOK_END_OF_LINE;
             case Role::usingWord: condition_ = DECL_USING; return TOK_USING;
             case Role::end:
-                if (peek() == ' ' && matchWordAt(1, "inner")) {
+                if (isSpace(peek()) && matchWordAt(1, "inner")) {
                     advance(6);
                     return TOK_END_INNER;
                 }
@@ -1273,13 +1298,16 @@ int Scanner::scanSkippingTop() {
 // line. Kept out of the token loop, which would otherwise save its registers for every token.
 __attribute__((noinline)) int Scanner::scanSkippingBody(std::string_view endWord) {
     const char* p = text_ + pos_;
+    const char* const end = text_ + size_;
+    const auto wordCharAt = [end](const char* at) { return at < end && isWordChar(*at); };
     for (;;) {
-        p = nextBodyStop(p, currentLine);
-        if (isLetter(*p)) {
+        p = nextBodyStop(p, end, currentLine);
+        if (p < end && isLetter(*p)) {
             // An "e" or "r" after no letter: "End" or "Rem" when a word of three letters starts here.
             const char* wordStart = p;
             while (wordStart > text_ && (isDigit(wordStart[-1]) || wordStart[-1] == '_')) --wordStart;
-            if ((wordStart > text_ && isLetter(wordStart[-1])) || !isWordChar(p[1]) || !isWordChar(p[2]) || isWordChar(p[3])) {
+            if ((wordStart > text_ && isLetter(wordStart[-1])) || !wordCharAt(p + 1) || !wordCharAt(p + 2) ||
+                wordCharAt(p + 3)) {
                 ++p;
                 continue;
             }
@@ -1302,17 +1330,15 @@ __attribute__((noinline)) int Scanner::scanSkippingBody(std::string_view endWord
         }
         pos_ = static_cast<std::size_t>(p - text_);
         tokenLine_ = currentLine + 1;
+        if (p == end) {
+            return TOK_END_OF_INPUT;
+        }
         switch (*p) {
             case '"': skipTextOrQuote(); break;
             case ';':
             case '\'': skipComment(0); break;
             case '.': skipContinuationOrDot(); break;
-            default:  // a NUL: the end of input, or a NUL byte of the text
-                if (atEnd()) {
-                    return TOK_END_OF_INPUT;
-                }
-                advance();
-                break;
+            default: advance(); break;  // a NUL byte of the text
         }
         p = text_ + pos_;
     }
@@ -1343,7 +1369,7 @@ int Scanner::scanClassHeaderToken() {
     }
     if (isLetter(c)) {
         const char* const start = text_ + pos_;
-        const ScannedWord word = readWord(start);
+        const ScannedWord word = readWord(start, text_ + size_);
         advance(word.length);
         if (word.role() == Role::rem && tryBlockComment()) {
             return kNoToken;
@@ -1386,7 +1412,7 @@ int Scanner::annotation(bool inClassBody) {
     if (close == std::string::npos) {
         return invalid();
     }
-    entry.value.assign(text_ + pos_ + 1, close - pos_ - 1);
+    entry.value = withBlankCarriageReturns(std::string_view(text_ + pos_ + 1, close - pos_ - 1));
     currentLine += static_cast<int>(std::count(entry.value.begin(), entry.value.end(), '\n'));
     pos_ = close + 1;
 
@@ -1451,7 +1477,7 @@ int Scanner::scanIncludeLine() {
     if (close == std::string::npos) {
         return invalid();
     }
-    const std::string name(text_ + pos_ + 1, close - pos_ - 1);
+    const std::string name = withBlankCarriageReturns(std::string_view(text_ + pos_ + 1, close - pos_ - 1));
     pos_ = close + 1;
     advance(blanksAt(0));
     if (!atEnd() && peek() != '\n') {
@@ -1468,12 +1494,14 @@ int Scanner::scanIncludeLine() {
     if (!path || !file) {
         fail("Include file '%s' not found", name.c_str());
     }
-    const std::string contents{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    auto contents = std::make_unique<const std::string>(std::istreambuf_iterator<char>(file),
+                                                        std::istreambuf_iterator<char>());
     if (!atEnd()) {
         advance();  // the line end of the Include line, counted in the including source on return
     }
     sources_.back().pos = pos_;
-    sources_.push_back(Source{sourceText(contents), 0, name, currentLine});
+    const std::string_view text = *contents;
+    sources_.push_back(Source{text, std::move(contents), fastEndOf(text), 0, name, currentLine});
     enterCurrentSource();
     currentSourceName = name;
     currentLine = 0;

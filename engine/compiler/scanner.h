@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,7 +66,8 @@ public:
     // Makes name the current source for a new pass: line 0, no include levels, input read afresh, no pending class
     // or field annotations and no documentation texts.
     void beginSourceFile(std::string name);
-    // Copies the text (carriage returns become blanks) as the current input of the main source.
+    // Makes the text the current input of the main source. It is read where it is, so it must stay in place until
+    // releaseInput or the next setInput; a carriage return in it reads as a blank.
     void setInput(std::string_view text);
     // Drops the input of every source.
     void releaseInput();
@@ -97,14 +99,16 @@ public:
 
 private:
     struct Source {
-        std::string text;
+        std::string_view text;  // what is scanned: the caller's text, or the contents of an included file
+        std::unique_ptr<const std::string> file;  // an included file's contents, read once; none for the main source
+        std::size_t fastEnd = 0;  // the text's fastEnd_, found once
         std::size_t pos = 0;  // where scanning goes on once the source is current again
         std::string name;
         int savedLine = 0;  // line counter of the including source at its Include line
     };
 
-    // The current source is read through text_, size_ and pos_; its text ends in a NUL (text_[size_]), so a run of
-    // word characters or blanks stops at the end of input without a bounds check.
+    // The current source is read through text_, size_ and pos_. Nothing follows its last byte: every read is bounded
+    // by size_, but for the token loop's fast path before fastEnd_ (see fastEndOf).
     void enterCurrentSource();
     bool atEnd() const { return pos_ >= size_; }
     char peek(std::size_t ahead = 0) const { return pos_ + ahead < size_ ? text_[pos_ + ahead] : '\0'; }
@@ -144,6 +148,7 @@ private:
     std::vector<Source> sources_;
     const char* text_ = "";
     std::size_t size_ = 0;
+    std::size_t fastEnd_ = 0;  // the token loop's fast path takes the tokens that start before it
     std::size_t pos_ = 0;
     Condition condition_ = MAIN;
     Condition includeReturn_ = MAIN;  // the condition an Include line came from

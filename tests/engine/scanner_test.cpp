@@ -2,8 +2,10 @@
 // counting, includes and the messages of scanner errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "engine/compiler/compilation.h"
 #include "engine/compiler/scanner.h"
@@ -256,6 +258,145 @@ TEST(Scanner, TokensLongerThanAnyBufferScanWhole) {
     EXPECT_EQ(s.texts[1].size(), longText.size());
 }
 
+// The text is read where it is and nothing after it is read: each text here is a view into a buffer whose next
+// bytes would change its last token (or end a body, a comment or a literal) if the scanner read them.
+TEST(Scanner, ScanningStopsAtTheEndOfAViewIntoALargerBuffer) {
+    CommandSetOptions options;
+    options.typeInference = true;
+    const struct {
+        const char* text;
+        const char* after;  // the bytes after the view in the buffer
+        int pass;
+        std::vector<int> tokens;
+        std::string last;  // the last token's value: its text, or its number
+        std::string error = "";
+    } cases[] = {
+        {"abc", "def", 2, {TOK_IDENTIFIER}, "abc"},
+        {"x = Wen", "d", 2, {TOK_IDENTIFIER, TOK_EQ, TOK_IDENTIFIER}, "Wen"},
+        {"While", "x", 2, {TOK_WHILE}, ""},
+        {"n", "?", 2, {TOK_IDENTIFIER}, "n"},
+        {"End", " Function", 2, {TOK_IDENTIFIER}, "End"},
+        {"End ", "Function", 2, {TOK_IDENTIFIER}, "End"},
+        {"Else ", "If", 2, {TOK_ELSE}, ""},
+        {"x   ", "y", 2, {TOK_IDENTIFIER}, "x"},
+        {"a <", ">", 2, {TOK_IDENTIFIER, TOK_LT}, ""},
+        {"a :", "Int", 2, {TOK_IDENTIFIER, TOK_STATEMENT_SEPARATOR}, ""},
+        {"x = 12", "34", 2, {TOK_IDENTIFIER, TOK_EQ, TOK_INTEGER_LITERAL}, "12"},
+        {"x = 1.5", "5", 2, {TOK_IDENTIFIER, TOK_EQ, TOK_FLOAT_LITERAL}, "1.5"},
+        {"x = 1.", "5", 2, {TOK_IDENTIFIER, TOK_EQ, TOK_FLOAT_LITERAL}, "1"},
+        {"x = $1F", "F", 2, {TOK_IDENTIFIER, TOK_EQ, TOK_INTEGER_LITERAL}, "31"},
+        {"s = \"ab\"", "c\"", 2, {TOK_IDENTIFIER, TOK_EQ, TOK_STRING_LITERAL}, "ab"},
+        {"s = \"ab", "c\"", 2, {TOK_IDENTIFIER, TOK_EQ, TOK_ERROR, TOK_IDENTIFIER}, "ab"},
+        {"x ; note", "\ny", 2, {TOK_IDENTIFIER}, "x"},
+        {"Rem x", "\nEndRem\ny", 2, {}, ""},
+        {"a ..", "\nb", 2, {TOK_IDENTIFIER}, "a",
+         "Line 1 of file '<string>': Line continuation token must appear at the end of a line"},
+        {"@ a = \"v", "\"", 2, {}, "", "Line 1 of file '<string>': Invalid token found"},
+        {"Functio", "n f()", 1, {}, ""},
+        {"Type", "d", 1, {TOK_DECL_TYPE}, ""},
+        {"Type T Extend", "s B", 1, {TOK_DECL_TYPE, TOK_IDENTIFIER, TOK_IDENTIFIER}, "Extend"},
+        {"Function f()\n  x = 1\nEnd Func", "tion\n", 1, {TOK_DECL_FUNCTION, TOK_IDENTIFIER, TOK_LPAREN, TOK_RPAREN},
+         ""},
+        {"Function f()\n  x = 1\n  E", "nd Function\n", 1,
+         {TOK_DECL_FUNCTION, TOK_IDENTIFIER, TOK_LPAREN, TOK_RPAREN}, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string buffer = std::string(c.text) + c.after;
+        const Scanned s = scanAll(std::string_view(buffer).substr(0, std::string_view(c.text).size()), c.pass, options);
+        ASSERT_EQ(s.tokens, c.tokens) << c.text;
+        EXPECT_EQ(s.error, c.error) << c.text;
+        if (s.tokens.empty()) continue;
+        const std::size_t last = s.tokens.size() - 1;
+        const int token = s.tokens[last];
+        std::string value(s.texts[last]);
+        if (token == TOK_INTEGER_LITERAL) value = std::to_string(s.ints[last]);
+        if (token == TOK_FLOAT_LITERAL) value = (std::ostringstream() << s.floats[last]).str();
+        EXPECT_EQ(value, c.last) << c.text;
+    }
+}
+
+// Long texts are scanned by the token loop's unchecked fast path until their last few bytes: wherever that switch
+// falls among the tokens of the last lines, they scan the same, and a last run of blanks and a long last word stop
+// at the end of the view.
+TEST(Scanner, TheLastTokensScanTheSameWhereverTheFastPathStops) {
+    const std::string lastWord = "abcdefghijklmnopqrstWhil";
+    for (std::size_t blanks = 0; blanks < 40; ++blanks) {
+        const std::string buffer =
+            "a = Wend\nb = 12 <> c" + std::string(blanks, ' ') + "\nc =" + std::string(20, ' ') + lastWord + "e9 ";
+        const Scanned s = scanAll(std::string_view(buffer).substr(0, buffer.size() - 3));
+        ASSERT_EQ(s.tokens, (std::vector<int>{TOK_IDENTIFIER, TOK_EQ, TOK_WEND, TOK_END_OF_LINE, TOK_IDENTIFIER,
+                                              TOK_EQ, TOK_INTEGER_LITERAL, TOK_NE, TOK_IDENTIFIER, TOK_END_OF_LINE,
+                                              TOK_IDENTIFIER, TOK_EQ, TOK_IDENTIFIER}))
+            << blanks;
+        EXPECT_EQ(s.ints[6], 12) << blanks;
+        EXPECT_EQ(s.texts.back(), lastWord) << blanks;
+        EXPECT_EQ(s.lines.back(), 3) << blanks;
+    }
+}
+
+// Everything a scan yields, as text: each token with its value and line, the annotations and documentation it
+// carries, the documentation and module annotations collected, and the error that ended it.
+std::string transcript(std::string_view text, int pass, const CommandSetOptions& options) {
+    Scanner s;
+    s.setOptions(options);
+    s.setCompilePass(pass);
+    s.beginSourceFile("<string>");
+    s.setInput(text);
+    s.docCommentsEnabled = true;
+    std::string out;
+    try {
+        for (int guard = 0; guard < 10000; ++guard) {
+            const int token = s.scanToken();
+            if (token == TOK_END_OF_INPUT) break;
+            out += std::to_string(token) + " '" + std::string(s.value.text) + "' " + std::to_string(s.value.intValue) +
+                   " " + std::to_string(s.value.floatValue) + " line " + std::to_string(s.value.line);
+            for (const Annotation& annotation : s.value.annotations) out += " @" + annotation.name + "=" + annotation.value;
+            if (s.value.docText) out += " doc '" + *s.value.docText + "'";
+            out += "\n";
+        }
+    } catch (const CompileError& error) {
+        out += error.message + "\n";
+    }
+    out += "docs '" + s.moduleDocText + "' '" + s.declarationDocText + "' '" + s.fieldDocText + "'";
+    for (const Annotation& annotation : s.pendingModuleAnnotations) out += " @@" + annotation.name + "=" + annotation.value;
+    return out;
+}
+
+// A carriage return reads as a space wherever it stands: between tokens and inside two-word keywords, in literals,
+// comments, documentation and annotation texts, in an Include line, at the end of a line or of the text.
+TEST(Scanner, CarriageReturnsReadAsSpaces) {
+    CommandSetOptions options;
+    options.annotations = options.typeInference = true;
+    CommandSetOptions alt = options;
+    alt.altsyntax = true;
+    const char* const texts[] = {
+        "Function f(a%,\r\n b$)\r\n  x = 1\r\nEnd\rFunction\r\n",
+        "If a Then b\r\nElse\rIf c\r\nEnd\rIf\r\nInner\r\nEnd\rInner\r\nMethod\rNew\r\nMethod\rDelete",
+        "s$ = \"a\r\nb\r\" + \"~q\r~n\"\r\nt$ = \"\r\"\r",
+        "x = 1 ;__ module doc\r\n;_ declaration doc\r\nFunction g()\r\nEnd Function\r",
+        "Type T\r\n  ;_ field doc\r\n  @ unit = \"m\r\n\"\r\n  Field f\r\nEnd\rType\r\n",
+        "@@ m = \"x\ry\"\r\n@ k\r= \"v\"\r\nType U\r\nEnd Type",
+        "a ..\r\n b\r\nRem x\r\nEndRem\r\nc ..\r",
+        "c = \"~\r\"",
+        "a;\r\nb :\rInt\r\nRem\r",
+        "Include\r\"inc\r.bb\"\r\n",
+    };
+    for (const char* text : texts) {
+        std::string spaced = text;
+        std::replace(spaced.begin(), spaced.end(), '\r', ' ');
+        for (const int pass : {1, 2}) {
+            for (const CommandSetOptions& set : {options, alt}) {
+                EXPECT_EQ(transcript(text, pass, set), transcript(spaced, pass, set)) << text << " pass " << pass;
+            }
+        }
+    }
+    const Scanned literal = scanAll("s = \"a\r\nb\rc\"\r");
+    ASSERT_EQ(literal.tokens, (std::vector<int>{TOK_IDENTIFIER, TOK_EQ, TOK_STRING_LITERAL}));
+    EXPECT_EQ(literal.texts[2], "a \nb c");
+    EXPECT_EQ(literal.finalLine, 1);
+    EXPECT_EQ(tokensOf("End\rInner End\tInner"), (std::vector<int>{TOK_END_INNER, TOK_IDENTIFIER, TOK_INNER}));
+}
+
 TEST(Scanner, ErrorsCarryLineAndFile) {
     CommandSetOptions alt;
     alt.altsyntax = true;
@@ -475,6 +616,18 @@ TEST_F(ScannerIncludes, IncludedFileIsScannedInPlace) {
         {TOK_IDENTIFIER, "main.bb:2"}, {TOK_ERROR, "main.bb:2"}};
     EXPECT_EQ(seen, expected);
     EXPECT_TRUE(s.sourceFileChanged);
+}
+
+// An included file is read in place too: its carriage returns read as spaces and its last word ends at its end.
+TEST_F(ScannerIncludes, IncludedFileWithCarriageReturnsAndNoLastLineEnd) {
+    write("crlf.bb", "b\r\nWen");
+    const Scanned s = scanAll("a\r\nInclude \"crlf.bb\"\r\nd", 2, {}, resolver());
+    EXPECT_EQ(s.tokens, (std::vector<int>{TOK_IDENTIFIER, TOK_END_OF_LINE, TOK_END_OF_LINE, TOK_END_OF_LINE,
+                                          TOK_IDENTIFIER, TOK_END_OF_LINE, TOK_IDENTIFIER, TOK_END_OF_LINE,
+                                          TOK_IDENTIFIER}));
+    EXPECT_EQ(s.texts[6], "Wen");
+    EXPECT_EQ(s.texts[8], "d");
+    EXPECT_EQ(s.lines.back(), 3);
 }
 
 TEST_F(ScannerIncludes, MissingAndTooDeepIncludesAreReported) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/compiler/compilation.h"
 #include "engine/compiler/module_builder.h"
@@ -48,8 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const unsigned options = (data[0] | (data[1] << 8)) & 0xFFFu;
-    std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
-    text.resize(text.find('\0') == std::string::npos ? text.size() : text.find('\0'));
+    // The script is compiled where libFuzzer put it: its buffer ends with the input, so a read past the script's end
+    // is reported.
+    std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);
+    text = text.substr(0, text.find('\0'));
     try {
         kestrel::CommandSet* set = commandSetFor(options);
         kestrel::Compilation compilation(set);
