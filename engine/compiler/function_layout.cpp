@@ -88,16 +88,14 @@ void describeFunction(FunctionRecord& r, std::string shortName, const FuncSymbol
             record.setDefault() = VarDefault{parameter.intValue, parameter.floatValue, parameter.stringValue};
         }
     }
-    r.localCounts = function.localCounts;
-    r.paramCounts = function.paramCounts;
-    for (int cls = 0; cls < VALUE_CLASS_COUNT; ++cls) {
-        r.frameSizes[static_cast<size_t>(cls)] = temporaries[static_cast<size_t>(cls)] + r.localCounts[static_cast<size_t>(cls)];
-    }
+    SlotCounts frame;
+    for (std::size_t cls = 0; cls < VALUE_CLASS_COUNT; ++cls) frame[cls] = temporaries[cls] + function.localCounts[cls];
     const int resultClass = valueClassOf(function.result);
     if (resultClass >= 0 && !destructor) {
-        int32_t& frame = r.frameSizes[static_cast<size_t>(resultClass)];
-        frame = std::max(frame, r.localCounts[static_cast<size_t>(resultClass)] + 1);
+        const auto cls = static_cast<std::size_t>(resultClass);
+        frame[cls] = std::max(frame[cls], function.localCounts[cls] + 1);
     }
+    r.slotCounts = FunctionSlotCounts(function.localCounts, function.paramCounts, frame);
 }
 
 }  // namespace

@@ -196,8 +196,8 @@ void Importer::declareFunctions() {
         function->isExported = false;
         function->accessLevel = accessLevelOfFlags(record.signature.flags);
         function->defaultCount = defaults;
-        function->paramCounts = record.paramCounts;
-        function->localCounts = record.paramCounts;
+        function->paramCounts = record.slotCounts.parameters();
+        function->localCounts = record.slotCounts.parameters();
         function->parameters = std::move(parameters);
         if (dot == std::string::npos) {
             if (!c_.functions.add(function)) {

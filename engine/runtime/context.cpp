@@ -124,8 +124,9 @@ int Context::selectEntryPoint(int32_t entryPoint) {
     // The host pushed the arguments: the parameters' cells must be there, or the function would read below its
     // stacks.
     const int32_t used[4] = {ints.used(), floats.used(), strings.used(), objects.used()};
+    const SlotCounts parameters = callee.record->slotCounts.parameters();
     for (int c = 0; c < 4; ++c) {
-        if (used[c] < callee.record->paramCounts[static_cast<std::size_t>(c)]) {
+        if (used[c] < parameters[static_cast<std::size_t>(c)]) {
             setError(kErrGeneral, "The entry point '%s' takes more arguments than the host pushed",
                      callee.record->signature.fullName.c_str());
             return 0;

@@ -93,9 +93,9 @@ std::string disassembleFunction(const FunctionRecord& function) {
     std::string out;
     appendf(out, "function %d ", function.functionIndex);
     out += function.signature.shortName + " " + function.signature.fullName + "\n";
-    appendCounts(out, "locals", function.localCounts);
-    appendCounts(out, "params", function.paramCounts);
-    appendCounts(out, "frame", function.frameSizes);
+    appendCounts(out, "locals", function.slotCounts.locals());
+    appendCounts(out, "params", function.slotCounts.parameters());
+    appendCounts(out, "frame", function.slotCounts.frame());
     out += disassembleCode(function.code);
     return out;
 }

@@ -100,7 +100,7 @@ int valueClassOfRecord(const VarRecord& record) {
     return (record.flags & VAR_ARRAY) ? VALUE_INT_ARRAY + base : base;
 }
 
-CallShape FunctionRecord::callShape() const { return CallShape{paramCounts, valueClassOfRecord(signature.result)}; }
+CallShape FunctionRecord::callShape() const { return CallShape{slotCounts.parameters(), valueClassOfRecord(signature.result)}; }
 
 bool FunctionRecord::isDestructorName(std::string_view shortName) {
     constexpr std::string_view suffix = ".delete";
@@ -199,8 +199,11 @@ bool Module::fitsFileFormat(std::string& error) const {
     }
     for (const auto& record : functions) {
         if (!record) continue;
+        const SlotCounts locals = record->slotCounts.locals();
+        const SlotCounts parameters = record->slotCounts.parameters();
+        const SlotCounts frame = record->slotCounts.frame();
         for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
-            int32_t largest = std::max({record->localCounts[c], record->paramCounts[c], record->frameSizes[c]});
+            int32_t largest = std::max({locals[c], parameters[c], frame[c]});
             if (largest > kFileCountLimit) {
                 std::snprintf(message, sizeof message,
                               "Function '%.100s' of module '%.100s' needs too many stack cells (%d, at most %d)",

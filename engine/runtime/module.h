@@ -13,6 +13,7 @@
 
 #include "engine/runtime/annotation.h"
 #include "engine/runtime/class_record.h"
+#include "engine/runtime/function_slot_counts.h"
 #include "engine/runtime/handle_registry.h"
 #include "engine/runtime/line_table.h"
 #include "engine/runtime/name_list.h"
@@ -138,9 +139,7 @@ public:
     LineTable lineTable;
     NameList localNames;                   // one per local slot, parameters first; empty without variable info
     std::vector<VarRecord> localRecords;   // one per local after the parameters; empty without variable info
-    SlotCounts localCounts{};              // parameters included
-    SlotCounts paramCounts{};
-    SlotCounts frameSizes{};               // maximal stack depth plus local slots, per value class
+    FunctionSlotCounts slotCounts;          // locals (parameters included), parameters, frame per value class
     std::vector<PointerCall> pointerCalls;  // by offset
     Module* module;
     int32_t functionIndex;

@@ -345,8 +345,9 @@ void FunctionRecord::readCode(ModuleStreamReader& in) {
 
 bool FunctionRecord::write(ModuleStreamWriter& out) const {
     signature.write(out);
-    for (const SlotCounts* group : {&localCounts, &paramCounts, &frameSizes}) {
-        for (int32_t count : *group) out.writeVarUInt16(static_cast<uint32_t>(count));
+    const SlotCounts localCounts = slotCounts.locals();
+    for (const SlotCounts& group : {localCounts, slotCounts.parameters(), slotCounts.frame()}) {
+        for (int32_t count : group) out.writeVarUInt16(static_cast<uint32_t>(count));
     }
     // Exactly as many names and records as the counts promise, so that the file stays readable whatever the
     // variable information holds.
@@ -372,10 +373,12 @@ std::unique_ptr<FunctionRecord> FunctionRecord::read(ModuleStreamReader& in, Mod
     auto record = std::make_unique<FunctionRecord>(owner, index);
     record->signature.read(in, 0);
     if (record->signature.shortName.empty()) ModuleStreamReader::fail();
-    for (SlotCounts* group : {&record->localCounts, &record->paramCounts, &record->frameSizes}) {
-        for (int32_t& count : *group) count = in.readVarUInt16();
+    std::array<SlotCounts, 3> counts;  // locals, parameters, frame
+    for (SlotCounts& group : counts) {
+        for (int32_t& count : group) count = in.readVarUInt16();
     }
-    const std::size_t locals = slotTotal(record->localCounts);
+    record->slotCounts = FunctionSlotCounts(counts[0], counts[1], counts[2]);
+    const std::size_t locals = slotTotal(counts[0]);
     if (in.readFlag()) {
         in.requireRoom(locals, kMinStringBytes);
         for (std::size_t i = 0; i < locals; ++i) record->localNames.add(in.readScrambledString());

@@ -42,7 +42,7 @@ std::unique_ptr<Module> smallModule() {
     auto main = std::make_unique<FunctionRecord>(*module, 0);
     main->signature.shortName = "_main";
     main->signature.fullName = "_main%()";
-    main->frameSizes = {1, 0, 0, 0, 0, 0, 0, 0};
+    main->slotCounts = FunctionSlotCounts({}, {}, {1, 0, 0, 0, 0, 0, 0, 0});
     main->code = {ICONST, 7, 0, 0, 0, IPOP, CMD, 0xFF, 0xFF, 0xFF, 0xFF, RET};
     module->setFunction(0, std::move(main));
     module->commandBindings.push_back({256, "Print%($)"});

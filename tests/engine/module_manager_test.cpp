@@ -133,7 +133,7 @@ TEST(ModuleLimits, CountsAboveTheFileFormatAreRefused) {
     Module frame("m.bbm", "set", {}, 1, 0, 0, 0, 0);
     auto record = std::make_unique<FunctionRecord>(frame, 0);
     record->signature.shortName = "deep";
-    record->frameSizes[VALUE_FLOAT] = 65536;
+    record->slotCounts = FunctionSlotCounts({}, {}, {0, 65536, 0, 0, 0, 0, 0, 0});
     frame.setFunction(0, std::move(record));
     EXPECT_FALSE(frame.fitsFileFormat(error));
     EXPECT_EQ(error, "Function 'deep' of module 'm.bbm' needs too many stack cells (65536, at most 65535)");
