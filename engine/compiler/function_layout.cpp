@@ -69,9 +69,9 @@ int32_t accessFlag(int32_t accessLevel) {
 
 // The signature and frame of the record: the parameters keep their slots and defaults; the frame holds the locals,
 // the temporaries and the value the default return pushes.
-void describeFunction(FunctionRecord& r, std::string shortName, const FuncSymbol& function,
+void describeFunction(FunctionRecord& r, std::string_view shortName, const FuncSymbol& function,
                       const SlotCounts& temporaries, bool destructor) {
-    r.signature = FunctionSignature::fromSymbol(std::move(shortName), function);
+    r.signature = FunctionSignature::fromSymbol(shortName, function);
     r.signature.flags = accessFlag(function.accessLevel);
     if (function.isMethod || function.owner) r.signature.flags |= FUNC_METHOD;
     if (function.owner && (function.owner->isHostType || function.owner->importedModule)) {
@@ -100,16 +100,16 @@ void describeFunction(FunctionRecord& r, std::string shortName, const FuncSymbol
 
 }  // namespace
 
-std::unique_ptr<FunctionRecord> layOutFunction(std::string shortName, const FuncSymbol& function,
+std::unique_ptr<FunctionRecord> layOutFunction(std::string_view shortName, const FuncSymbol& function,
                                                FunctionBytecode& code, const SlotCounts& temporaries, Module& owner,
                                                int32_t index, bool variableInfo,
                                                const std::vector<std::unique_ptr<VarSymbol>>& locals) {
     auto laidOut = std::make_unique<FunctionRecord>(owner, index);
     FunctionRecord& r = *laidOut;
     const bool destructor = code.setup().destructor;
-    describeFunction(r, std::move(shortName), function, temporaries, destructor);
+    describeFunction(r, shortName, function, temporaries, destructor);
     if (!code.resolveJumps()) {
-        throw std::logic_error("jump without a target in function '" + r.signature.shortName + "'");
+        throw std::logic_error("jump without a target in function '" + std::string(r.signature.shortName()) + "'");
     }
     const Epilogue tail = epilogue(destructor, function.result);
     r.code.resize(code.codeSize() + tail.size);

@@ -233,7 +233,7 @@ void ModuleAssembler::bodyRead(FuncSymbol& function, const ParsedFunction& parse
                      (flags_ & kModuleDebugInfo) != 0, *parsed.sourceName, &commands});
         const SlotCounts temporaries = generateFunctionCode(parsed.body, *parsed.sourceName, c_.nesting, isMain,
                                                             static_cast<int>(c_.imports.modules().size()), code_);
-        module_->setFunction(index, layOutFunction(std::move(shortName), function, code_, temporaries, *module_,
+        module_->setFunction(index, layOutFunction(shortName, function, code_, temporaries, *module_,
                                                    index, (flags_ & kModuleVariableInfo) != 0, parsed.locals));
         const auto start = static_cast<uint32_t>(commands_.size());
         commandsOf_[static_cast<std::size_t>(index)] = {start, static_cast<uint32_t>(commands.size())};

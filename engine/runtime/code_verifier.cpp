@@ -689,7 +689,7 @@ bool verifyModule(const Module& module, CommandSet* commandSet, std::vector<Veri
         try {
             FunctionWalk(module, index, commandSet, facts).run(functions[static_cast<std::size_t>(index)]);
         } catch (const Failure& failure) {
-            error = "function '" + record->signature.fullName + "' is invalid (" + failure.text() + ")";
+            error = "function '" + std::string(record->signature.fullName()) + "' is invalid (" + failure.text() + ")";
             return false;
         }
     }

@@ -128,7 +128,7 @@ int Context::selectEntryPoint(int32_t entryPoint) {
     for (int c = 0; c < 4; ++c) {
         if (used[c] < parameters[static_cast<std::size_t>(c)]) {
             setError(kErrGeneral, "The entry point '%s' takes more arguments than the host pushed",
-                     callee.record->signature.fullName.c_str());
+                     callee.record->signature.fullName().data());
             return 0;
         }
     }
@@ -227,7 +227,7 @@ std::string Context::stackTrace() const {
     for (const Entry& entry : entries) {
         char line[32];
         std::snprintf(line, sizeof line, ":%d>", lineOf(*entry.record, entry.offset));
-        lines.push_back(entry.record->signature.fullName + " <" + fileOf(*entry.record, entry.offset) + line);
+        lines.push_back(std::string(entry.record->signature.fullName()) + " <" + fileOf(*entry.record, entry.offset) + line);
         length += lines.back().size() + 2;
     }
     text.reserve(length);

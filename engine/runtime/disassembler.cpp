@@ -92,7 +92,7 @@ std::string disassembleCode(const std::vector<uint8_t>& code) {
 std::string disassembleFunction(const FunctionRecord& function) {
     std::string out;
     appendf(out, "function %d ", function.functionIndex);
-    out += function.signature.shortName + " " + function.signature.fullName + "\n";
+    out.append(function.signature.shortName()).append(" ").append(function.signature.fullName()).append("\n");
     appendCounts(out, "locals", function.slotCounts.locals());
     appendCounts(out, "params", function.slotCounts.parameters());
     appendCounts(out, "frame", function.slotCounts.frame());

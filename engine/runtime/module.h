@@ -98,13 +98,17 @@ enum FunctionFlag : int32_t {
 };
 
 struct FunctionSignature {
-    std::string shortName;  // the name, or class name "." method name
-    std::string fullName;   // the short name followed by the signature encoding
     int32_t flags = 0;
     std::vector<VarRecord> parameters;
     VarRecord result;
 
-    static FunctionSignature fromSymbol(std::string shortName, const FuncSymbolBase& symbol);
+    static FunctionSignature fromSymbol(std::string_view shortName, const FuncSymbolBase& symbol);
+
+    // The name, or class name "." method name; a NUL follows it in memory.
+    std::string_view shortName() const { return {names_ ? names_.get() : "", shortLength_}; }
+    // The short name followed by the signature encoding; a NUL follows it in memory.
+    std::string_view fullName() const { return {names_ ? names_.get() + shortLength_ + 1 : "", fullLength_}; }
+    void setNames(std::string_view shortName, std::string_view fullName);
 
     // The same parameter count, result, flags and parameters (compared as VarRecord::equals); names do not count.
     bool equals(const FunctionSignature& other) const;
@@ -112,6 +116,16 @@ struct FunctionSignature {
     // Short name, the full name without the short name at its front, flags, result and parameters.
     void write(ModuleStreamWriter& out) const;
     void read(ModuleStreamReader& in, int nesting);
+
+private:
+    // Makes the names' block for a full name of that length, the short name and both NULs in place, and returns
+    // where the full name goes.
+    char* makeNames(std::string_view shortName, std::size_t fullLength);
+
+    // The short name and the full name in one block, each ended by a NUL; none until names are given.
+    std::unique_ptr<char[]> names_;
+    uint32_t shortLength_ = 0;
+    uint32_t fullLength_ = 0;
 };
 
 struct VarDetail {

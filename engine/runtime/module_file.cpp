@@ -203,9 +203,10 @@ VarRecord VarRecord::read(ModuleStreamReader& in, int nesting) {
 }
 
 void FunctionSignature::write(ModuleStreamWriter& out) const {
-    out.writeScrambledString(shortName);
-    const bool prefixed = fullName.compare(0, shortName.size(), shortName) == 0;
-    out.writeScrambledString(prefixed ? std::string_view(fullName).substr(shortName.size()) : fullName);
+    const std::string_view shortText = shortName();
+    const std::string_view fullText = fullName();
+    out.writeScrambledString(shortText);
+    out.writeScrambledString(fullText.starts_with(shortText) ? fullText.substr(shortText.size()) : fullText);
     out.writeVarInt(flags);
     result.write(out);
     out.writeVarInt(static_cast<int32_t>(parameters.size()));
@@ -213,8 +214,8 @@ void FunctionSignature::write(ModuleStreamWriter& out) const {
 }
 
 void FunctionSignature::read(ModuleStreamReader& in, int nesting) {
-    shortName = in.readScrambledString();
-    fullName = shortName + in.readScrambledString();
+    const std::string shortText = in.readScrambledString();
+    setNames(shortText, shortText + in.readScrambledString());
     flags = in.readVarInt();
     result = VarRecord::read(in, nesting);
     parameters.resize(in.readIntCount(kMinVarRecordBytes));
@@ -266,7 +267,7 @@ bool FunctionRecord::writeCode(ModuleStreamWriter& out) const {
     for (int position = 0; position < size;) {
         const int length = instructionLength(code.data(), size, position);
         if (length <= 0) {
-            setError(kErrGeneral, "Invalid code in function '%s' at offset %d", signature.shortName.c_str(), position);
+            setError(kErrGeneral, "Invalid code in function '%s' at offset %d", signature.shortName().data(), position);
             return false;
         }
         const uint8_t* at = code.data() + position;
@@ -372,7 +373,7 @@ bool FunctionRecord::write(ModuleStreamWriter& out) const {
 std::unique_ptr<FunctionRecord> FunctionRecord::read(ModuleStreamReader& in, Module& owner, int32_t index) {
     auto record = std::make_unique<FunctionRecord>(owner, index);
     record->signature.read(in, 0);
-    if (record->signature.shortName.empty()) ModuleStreamReader::fail();
+    if (record->signature.shortName().empty()) ModuleStreamReader::fail();
     std::array<SlotCounts, 3> counts;  // locals, parameters, frame
     for (SlotCounts& group : counts) {
         for (int32_t& count : group) count = in.readVarUInt16();
@@ -551,7 +552,7 @@ bool Module::write(ModuleStreamWriter& out) const {
     out.writeVarUInt16(static_cast<uint32_t>(functions.size()));
     out.writeVarUInt16(static_cast<uint32_t>(exportedFunctionCount));
     for (const auto& function : functions) {
-        if (!function || function->signature.shortName.empty()) {
+        if (!function || function->signature.shortName().empty()) {
             setError(kErrGeneral, "Invalid function name");
             return false;
         }

@@ -141,7 +141,7 @@ TEST_F(CompileTest, ModulesNumberFunctionsAndClassesExportedFirst) {
     Module* module = compile(script);
     ASSERT_NE(module, nullptr) << getErrorMessage();
     std::vector<std::string> names;
-    for (int32_t i = 0; i < module->functionCount(); ++i) names.push_back(module->function(i)->signature.shortName);
+    for (int32_t i = 0; i < module->functionCount(); ++i) names.emplace_back(module->function(i)->signature.shortName());
     EXPECT_EQ(names, (std::vector<std::string>{"_main", "A", "B", "T.m1", "T.m2", "T.ToString", "T.delete", "C",
                                                "Hidden.h"}));
     EXPECT_EQ(module->exportedFunctionCount, 7);

@@ -273,7 +273,7 @@ TEST(VerifierOfCompiledCode, RandomProgramsPassWithTheirRecordedFrames) {
             for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
                 const size_t i = static_cast<size_t>(c);
                 EXPECT_EQ(frame[i] - locals[i], verified[static_cast<size_t>(index)].temporaries[i])
-                    << function.signature.shortName << " class " << c << "\n" << script;
+                    << function.signature.shortName() << " class " << c << "\n" << script;
             }
         }
         KRL_ReleaseModule(handle);

@@ -65,8 +65,8 @@ TEST_F(FunctionLayout, AddingTwoParameters) {
     code.add(IADD);
     code.add(IRET);
     const auto record = layout("f", *f, code);
-    EXPECT_EQ(record->signature.shortName, "f");
-    EXPECT_EQ(record->signature.fullName, "f%(%,%)");
+    EXPECT_EQ(record->signature.shortName(), "f");
+    EXPECT_EQ(record->signature.fullName(), "f%(%,%)");
     EXPECT_EQ(disassembleCode(record->code),
               "0000 LILOAD 2\n"
               "0005 LILOAD 2\n"

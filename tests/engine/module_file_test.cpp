@@ -40,8 +40,7 @@ std::unique_ptr<Module> smallModule() {
     module->exportedFunctionCount = 1;
     module->exportedClassCount = 0;
     auto main = std::make_unique<FunctionRecord>(*module, 0);
-    main->signature.shortName = "_main";
-    main->signature.fullName = "_main%()";
+    main->signature.setNames("_main", "_main%()");
     main->slotCounts = FunctionSlotCounts({}, {}, {1, 0, 0, 0, 0, 0, 0, 0});
     main->code = {ICONST, 7, 0, 0, 0, IPOP, CMD, 0xFF, 0xFF, 0xFF, 0xFF, RET};
     module->setFunction(0, std::move(main));
@@ -96,7 +95,7 @@ TEST(ModuleFileTest, SmallModuleGolden) {
     EXPECT_EQ(back->globalCounts[0], 1);
     EXPECT_EQ(back->hostReferences, 0);
     ASSERT_EQ(back->functionCount(), 1);
-    EXPECT_EQ(back->function(0)->signature.fullName, "_main%()");
+    EXPECT_EQ(back->function(0)->signature.fullName(), "_main%()");
     EXPECT_EQ(back->function(0)->code, smallModule()->function(0)->code);
     ASSERT_EQ(back->commandBindings.size(), 1u);
     EXPECT_EQ(back->commandBindings[0].commandId, 256);
@@ -112,7 +111,7 @@ TEST(ModuleFileTest, WriterRefusesWhatHasNoFileForm) {
     EXPECT_STREQ(getErrorMessage(), "Invalid command set name in module 't.bbm'");
 
     module = smallModule();
-    module->function(0)->signature.shortName.clear();
+    module->function(0)->signature.setNames("", "_main%()");
     EXPECT_FALSE(module->write(out));
     EXPECT_STREQ(getErrorMessage(), "Invalid function name");
 }
@@ -252,14 +251,14 @@ TEST_F(CompiledClassRecordTest, SubclassesInheritFieldsAndProperties) {
         const PropertyEntry& baseSize = base.properties[0];
         EXPECT_EQ(baseSize.name, "Size");
         EXPECT_EQ(baseSize.typeCode, FIELD_TYPE_INT);
-        EXPECT_EQ(m->function(baseSize.getterFunction)->signature.shortName, "Base.getSize");
-        EXPECT_EQ(m->function(baseSize.setterFunction)->signature.shortName, "Base.setSize");
+        EXPECT_EQ(m->function(baseSize.getterFunction)->signature.shortName(), "Base.getSize");
+        EXPECT_EQ(m->function(baseSize.setterFunction)->signature.shortName(), "Base.setSize");
 
         ASSERT_EQ(derived.properties.size(), 2u);
         EXPECT_EQ(derived.inheritedPropertyCount, 1);
         const PropertyEntry& size = derived.properties[0];
-        EXPECT_EQ(m->function(size.getterFunction)->signature.shortName, "Derived.getSize");
-        EXPECT_EQ(m->function(size.setterFunction)->signature.shortName, "Base.setSize");
+        EXPECT_EQ(m->function(size.getterFunction)->signature.shortName(), "Derived.getSize");
+        EXPECT_EQ(m->function(size.setterFunction)->signature.shortName(), "Base.setSize");
         const PropertyEntry& label = derived.properties[1];
         EXPECT_EQ(label.name, "Label");
         EXPECT_EQ(label.typeCode, FIELD_TYPE_STRING);
@@ -368,7 +367,7 @@ Bytes fileWithCode(uint32_t codeSize, const std::function<void(ModuleStreamWrite
     out.writeVarUInt16(1);
     out.writeVarUInt16(1);
     FunctionSignature signature;
-    signature.shortName = "_main";
+    signature.setNames("_main", "_main");
     signature.write(out);
     for (int i = 0; i < 24; ++i) out.writeVarUInt16(i >= 16 ? 1 : 0);
     out.writeFlag(false);
