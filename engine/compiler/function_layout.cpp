@@ -115,14 +115,14 @@ std::unique_ptr<FunctionRecord> layOutFunction(std::string_view shortName, const
     r.code.resize(code.codeSize() + tail.size);
     if (code.codeSize() > 0) std::memcpy(r.code.data(), code.code(), code.codeSize());
     if (tail.size > 0) std::memcpy(r.code.data() + code.codeSize(), tail.bytes.data(), tail.size);
-    r.pointerCalls = code.pointerCalls();
+    r.pointerCalls = FixedArray<PointerCall>(code.pointerCalls());
     if (code.setup().lineInfo) r.lineTable = LineTable(code.lines(), code.files(), owner.sourceFileNames());
     if (variableInfo) {
-        r.localRecords.reserve(locals.size());
+        r.localRecords = FixedArray<VarRecord>(locals.size());
         for (const auto& parameter : function.parameters) r.localNames.add(parameter->name);
-        for (const auto& local : locals) {
-            r.localNames.add(local->name);
-            r.localRecords.push_back(VarRecord::fromType(local->type, local->slot));
+        for (std::size_t i = 0; i < locals.size(); ++i) {
+            r.localNames.add(locals[i]->name);
+            r.localRecords[i] = VarRecord::fromType(locals[i]->type, locals[i]->slot);
         }
         r.localNames.shrink();
     }

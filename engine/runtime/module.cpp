@@ -57,13 +57,14 @@ VarRecord VarRecord::fromType(const TypeDesc& type, int32_t slotIndex) {
 FunctionSignature FunctionSignature::fromSymbol(std::string_view shortName, const FuncSymbolBase& symbol) {
     FunctionSignature signature;
     // The full name is the short name with the signature's encoding written behind it.
-    char* fullName = signature.makeNames(shortName, shortName.size() + static_cast<std::size_t>(symbol.signatureLength()));
+    const std::size_t fullLength = shortName.size() + static_cast<std::size_t>(symbol.signatureLength());
+    char* fullName = signature.makeNames(shortName, fullLength);
     std::memcpy(fullName, shortName.data(), shortName.size());
     symbol.writeSignature(fullName + shortName.size());
     signature.result = VarRecord::fromType(symbol.resultType(), -1);
-    signature.parameters.reserve(static_cast<std::size_t>(symbol.parameterCount()));
+    signature.parameters = FixedArray<VarRecord>(static_cast<std::size_t>(symbol.parameterCount()));
     for (int i = 0; i < symbol.parameterCount(); ++i) {
-        signature.parameters.push_back(VarRecord::fromType(symbol.parameterType(i), i));
+        signature.parameters[static_cast<std::size_t>(i)] = VarRecord::fromType(symbol.parameterType(i), i);
     }
     return signature;
 }
@@ -113,7 +114,9 @@ int valueClassOfRecord(const VarRecord& record) {
     return (record.flags & VAR_ARRAY) ? VALUE_INT_ARRAY + base : base;
 }
 
-CallShape FunctionRecord::callShape() const { return CallShape{slotCounts.parameters(), valueClassOfRecord(signature.result)}; }
+CallShape FunctionRecord::callShape() const {
+    return CallShape{slotCounts.parameters(), valueClassOfRecord(signature.result)};
+}
 
 bool FunctionRecord::isDestructorName(std::string_view shortName) {
     constexpr std::string_view suffix = ".delete";

@@ -13,6 +13,7 @@
 
 #include "engine/runtime/annotation.h"
 #include "engine/runtime/class_record.h"
+#include "engine/runtime/fixed_array.h"
 #include "engine/runtime/function_slot_counts.h"
 #include "engine/runtime/handle_registry.h"
 #include "engine/runtime/line_table.h"
@@ -99,7 +100,7 @@ enum FunctionFlag : int32_t {
 
 struct FunctionSignature {
     int32_t flags = 0;
-    std::vector<VarRecord> parameters;
+    FixedArray<VarRecord> parameters;
     VarRecord result;
 
     static FunctionSignature fromSymbol(std::string_view shortName, const FuncSymbolBase& symbol);
@@ -152,9 +153,9 @@ public:
     std::vector<uint8_t> code;
     LineTable lineTable;
     NameList localNames;                   // one per local slot, parameters first; empty without variable info
-    std::vector<VarRecord> localRecords;   // one per local after the parameters; empty without variable info
+    FixedArray<VarRecord> localRecords;    // one per local after the parameters; empty without variable info
     FunctionSlotCounts slotCounts;          // locals (parameters included), parameters, frame per value class
-    std::vector<PointerCall> pointerCalls;  // by offset
+    FixedArray<PointerCall> pointerCalls;  // by offset
     Module* module;
     int32_t functionIndex;
     int32_t vtableSlot = -1;

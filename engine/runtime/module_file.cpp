@@ -218,7 +218,7 @@ void FunctionSignature::read(ModuleStreamReader& in, int nesting) {
     setNames(shortText, shortText + in.readScrambledString());
     flags = in.readVarInt();
     result = VarRecord::read(in, nesting);
-    parameters.resize(in.readIntCount(kMinVarRecordBytes));
+    parameters = FixedArray<VarRecord>(in.readIntCount(kMinVarRecordBytes));
     for (VarRecord& parameter : parameters) parameter = VarRecord::read(in, nesting);
 }
 
@@ -389,8 +389,8 @@ std::unique_ptr<FunctionRecord> FunctionRecord::read(ModuleStreamReader& in, Mod
         if (locals < record->signature.parameters.size()) ModuleStreamReader::fail();
         const std::size_t count = locals - record->signature.parameters.size();
         in.requireRoom(count, kMinVarRecordBytes);
-        record->localRecords.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) record->localRecords.push_back(VarRecord::read(in, 0));
+        record->localRecords = FixedArray<VarRecord>(count);
+        for (VarRecord& local : record->localRecords) local = VarRecord::read(in, 0);
     }
     record->readCode(in);
     record->lineTable = LineTable::read(in, record->code.size(), owner.sourceFileNames());

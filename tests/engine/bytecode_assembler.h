@@ -178,7 +178,7 @@ inline Module* registerModule(const std::string& name, std::vector<FunctionDraft
         record->signature.setNames(draft.shortName, draft.fullName);
         record->signature.result = resultOf(draft.fullName);
         record->code = draft.code.code();
-        record->pointerCalls = draft.code.pointerCalls();
+        record->pointerCalls = FixedArray<PointerCall>(draft.code.pointerCalls());
         record->lineTable = LineTable(draft.code.lines(), {{kSourceFile, 0}}, module->sourceFileNames());
         SlotCounts frame;
         for (int c = 0; c < VALUE_CLASS_COUNT; ++c) frame[c] = draft.locals[c] + draft.depth[c];

@@ -285,7 +285,8 @@ TEST(ModuleFilePointerTest, PointerSignaturesSurviveAWriteAndARead) {
     EXPECT_EQ(pointer.signature()->result.typeCode, VAR_TYPE_INT);
     ASSERT_EQ(pointer.signature()->parameters.size(), 1u);
     EXPECT_EQ(pointer.signature()->parameters[0].typeCode, VAR_TYPE_INT);
-    EXPECT_EQ(back->function(0)->localRecords.at(0).typeCode, VAR_TYPE_FUNCTION_POINTER);
+    ASSERT_FALSE(back->function(0)->localRecords.empty());
+    EXPECT_EQ(back->function(0)->localRecords[0].typeCode, VAR_TYPE_FUNCTION_POINTER);
 }
 
 // A loaded module passes the bytecode verifier before it runs: a well-formed file whose code pops below its frame
@@ -436,11 +437,11 @@ TEST(ModuleFileTest, RecordsPointingOutsideTheModuleAreRefused) {
          }},
         {"parameter of a class from an import the module lacks",
          [](Module& m) {
-             VarRecord parameter;
-             parameter.typeCode = 2;
-             parameter.flags = VAR_IMPORTED_CLASS;
-             parameter.classModuleIndex = 0;
-             m.function(0)->signature.parameters.push_back(std::move(parameter));
+             FixedArray<VarRecord> parameters(1);
+             parameters[0].typeCode = 2;
+             parameters[0].flags = VAR_IMPORTED_CLASS;
+             parameters[0].classModuleIndex = 0;
+             m.function(0)->signature.parameters = std::move(parameters);
          }},
         {"method slot of an import the module lacks", [](Module& m) { m.methodSlotRefs.push_back({"New", 0, 3}); }},
         {"method slot of an own class the module lacks", [](Module& m) { m.methodSlotRefs.push_back({"New", 0, -1}); }},
