@@ -112,7 +112,7 @@ std::unique_ptr<FunctionRecord> layOutFunction(std::string_view shortName, const
         throw std::logic_error("jump without a target in function '" + std::string(r.signature.shortName()) + "'");
     }
     const Epilogue tail = epilogue(destructor, function.result);
-    r.code.resize(code.codeSize() + tail.size);
+    r.code = FixedArray<uint8_t>(code.codeSize() + tail.size);
     if (code.codeSize() > 0) std::memcpy(r.code.data(), code.code(), code.codeSize());
     if (tail.size > 0) std::memcpy(r.code.data() + code.codeSize(), tail.bytes.data(), tail.size);
     r.pointerCalls = FixedArray<PointerCall>(code.pointerCalls());

@@ -264,7 +264,7 @@ void ModuleAssembler::renumberInBuildOrder() {
             renumbered = renumbered || bindings[own] != static_cast<int32_t>(own);
         }
         if (!renumbered) continue;
-        std::vector<uint8_t>& code = module_->function(index)->code;
+        FixedArray<uint8_t>& code = module_->function(index)->code;
         const int size = static_cast<int>(code.size());
         for (int at = 0, length = 0; at < size; at += length) {
             length = instructionLength(code.data(), size, at);

@@ -192,7 +192,7 @@ private:
     // Applies the instruction at `at` to the state; false when no path goes on after it.
     bool step(int32_t at, State& state, VerifiedFunction& out);
     int32_t operand(int32_t at, int which = 0) const { return readInt32(&code()[static_cast<std::size_t>(at) + 1 + 4 * which]); }
-    const std::vector<uint8_t>& code() const { return function_.code; }
+    const FixedArray<uint8_t>& code() const { return function_.code; }
     int32_t hostMemberId(int32_t at) const;
     void hostRequestChange(int32_t at, int32_t request, SlotCounts& taken, SlotCounts& given) const;
     void merge(int32_t at, const State& incoming, std::vector<std::pair<int32_t, State>>& work);

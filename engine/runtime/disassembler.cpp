@@ -50,7 +50,7 @@ void appendCounts(std::string& out, const char* label, const SlotCounts& counts)
 
 }  // namespace
 
-std::string disassembleCode(const std::vector<uint8_t>& code) {
+std::string disassembleCode(std::span<const uint8_t> code) {
     std::string out;
     const int size = static_cast<int>(code.size());
     int position = 0;

@@ -3,8 +3,10 @@
 // module keeps per function for as long as it lives.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -24,6 +26,10 @@ public:
         : items_(allocate(items.size())), size_(static_cast<uint32_t>(items.size())) {
         fill([&] { std::uninitialized_copy(items.begin(), items.end(), items_); });
     }
+    FixedArray(std::initializer_list<T> items)
+        : items_(allocate(items.size())), size_(static_cast<uint32_t>(items.size())) {
+        fill([&] { std::uninitialized_copy(items.begin(), items.end(), items_); });
+    }
     FixedArray(FixedArray&& other) noexcept
         : items_(std::exchange(other.items_, nullptr)), size_(std::exchange(other.size_, 0)) {}
     FixedArray& operator=(FixedArray&& other) noexcept {
@@ -40,12 +46,16 @@ public:
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
+    T* data() { return items_; }
+    const T* data() const { return items_; }
     T& operator[](std::size_t i) { return items_[i]; }
     const T& operator[](std::size_t i) const { return items_[i]; }
     T* begin() { return items_; }
     T* end() { return items_ + size_; }
     const T* begin() const { return items_; }
     const T* end() const { return items_ + size_; }
+
+    friend bool operator==(const FixedArray& a, const FixedArray& b) { return std::ranges::equal(a, b); }
 
 private:
     static T* allocate(std::size_t count) { return count > 0 ? std::allocator<T>().allocate(count) : nullptr; }

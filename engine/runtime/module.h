@@ -150,7 +150,7 @@ public:
     FunctionRecord(Module& owner, int32_t index) : module(&owner), functionIndex(index) {}
 
     FunctionSignature signature;
-    std::vector<uint8_t> code;
+    FixedArray<uint8_t> code;
     LineTable lineTable;
     NameList localNames;                   // one per local slot, parameters first; empty without variable info
     FixedArray<VarRecord> localRecords;    // one per local after the parameters; empty without variable info

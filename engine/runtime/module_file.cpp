@@ -297,7 +297,7 @@ bool FunctionRecord::writeCode(ModuleStreamWriter& out) const {
 void FunctionRecord::readCode(ModuleStreamReader& in) {
     const std::size_t size = in.readVarUInt();
     if (size > kMaxCodeSize || size / kCodeBytesPerFileByte > in.remaining()) ModuleStreamReader::fail();
-    code.assign(size, 0);
+    code = FixedArray<uint8_t>(size);
     std::size_t position = 0;
     // Each instruction must end inside the code size: an operand that would reach past it is a damaged file.
     auto operandRoom = [&](std::size_t bytes) {

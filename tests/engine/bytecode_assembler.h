@@ -177,7 +177,7 @@ inline Module* registerModule(const std::string& name, std::vector<FunctionDraft
         auto record = std::make_unique<FunctionRecord>(*module, static_cast<int32_t>(i));
         record->signature.setNames(draft.shortName, draft.fullName);
         record->signature.result = resultOf(draft.fullName);
-        record->code = draft.code.code();
+        record->code = FixedArray<uint8_t>(draft.code.code());
         record->pointerCalls = FixedArray<PointerCall>(draft.code.pointerCalls());
         record->lineTable = LineTable(draft.code.lines(), {{kSourceFile, 0}}, module->sourceFileNames());
         SlotCounts frame;

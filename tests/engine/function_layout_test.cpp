@@ -200,7 +200,7 @@ TEST_F(FunctionLayout, LongFunctionsWithLongTextsAndAShortOneAfterThem) {
     ASSERT_EQ(record->code.size(), body + 5 + 1);
     EXPECT_EQ(readInt32(record->code.data() + 1), 0);
     EXPECT_EQ(readInt32(record->code.data() + body + 1), -static_cast<int32_t>(body + 5));
-    EXPECT_EQ(record->code.back(), RET);
+    EXPECT_EQ(record->code[record->code.size() - 1], RET);
 
     code.bytes.start({f->localCounts, false, false, "main.bb", &commandIds});
     code.add(ICONST, 7);
