@@ -281,7 +281,7 @@ void ModuleAssembler::renumberInBuildOrder() {
     }
 
     // With one source file the names cannot come in another order.
-    if (!(flags_ & kModuleDebugInfo) || module_->sourceFileNames()->size() < 2) return;
+    if (!(flags_ & kModuleDebugInfo) || module_->sourceFileNames().size() < 2) return;
     struct Entries {
         std::vector<LineTable::LineEntry> lines;
         std::vector<LineTable::FileEntry> files;
@@ -290,9 +290,9 @@ void ModuleAssembler::renumberInBuildOrder() {
     tables.reserve(order.size());
     for (int32_t index : order) {
         const LineTable& table = module_->function(index)->lineTable;
-        tables.push_back({table.lines(), table.files()});
+        tables.push_back({table.lines(), table.files(module_->sourceFileNames())});
     }
-    module_->sourceFileNames()->clear();
+    module_->sourceFileNames().clear();
     for (std::size_t i = 0; i < order.size(); ++i) {
         module_->function(order[i])->lineTable = LineTable(tables[i].lines, tables[i].files, module_->sourceFileNames());
     }

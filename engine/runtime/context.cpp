@@ -179,7 +179,7 @@ int32_t lineOf(const FunctionRecord& record, int32_t offset) {
     return record.lineTable.lineAt(offset, false);
 }
 const std::string& fileOf(const FunctionRecord& record, int32_t offset) {
-    return record.lineTable.fileAt(offset, false);
+    return record.lineTable.fileAt(offset, false, record.module->sourceFileNames());
 }
 
 }  // namespace

@@ -167,10 +167,6 @@ int32_t Module::findFunction(std::string_view searched) const {
     return -1;
 }
 
-const std::shared_ptr<LineTable::FileNames>& Module::sourceFileNames() {
-    if (!sourceFileNames_) sourceFileNames_ = std::make_shared<LineTable::FileNames>();
-    return sourceFileNames_;
-}
 
 void Module::setGlobalVarInfo(const std::vector<std::unique_ptr<VarSymbol>>& globals) {
     globalNames = NameList();

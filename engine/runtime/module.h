@@ -250,8 +250,9 @@ public:
     // without regard to case; -1 when none.
     int32_t findFunction(std::string_view name) const;
 
-    // The source-file names of the module's line tables, which the tables share; made on first use.
-    const std::shared_ptr<LineTable::FileNames>& sourceFileNames();
+    // The source-file names of the module's line tables, which the tables share.
+    LineTable::FileNames& sourceFileNames() { return sourceFileNames_; }
+    const LineTable::FileNames& sourceFileNames() const { return sourceFileNames_; }
 
     // Names and records of the globals, in declaration order, from the program's global declarations.
     void setGlobalVarInfo(const std::vector<std::unique_ptr<VarSymbol>>& globals);
@@ -293,7 +294,7 @@ public:
     Handle handle = 0;  // the module's id at the exported interface while it is loaded
 
 private:
-    std::shared_ptr<LineTable::FileNames> sourceFileNames_;
+    LineTable::FileNames sourceFileNames_;
 };
 
 }  // namespace kestrel

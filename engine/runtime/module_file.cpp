@@ -222,14 +222,14 @@ void FunctionSignature::read(ModuleStreamReader& in, int nesting) {
     for (VarRecord& parameter : parameters) parameter = VarRecord::read(in, nesting);
 }
 
-void LineTable::write(ModuleStreamWriter& out) const {
+void LineTable::write(ModuleStreamWriter& out, const FileNames& names) const {
     const std::vector<LineEntry> lineEntries = lines();
     out.writeVarUInt(static_cast<uint32_t>(lineEntries.size()));
     for (const LineEntry& entry : lineEntries) {
         out.writeVarUInt(static_cast<uint32_t>(entry.offset));
         out.writeVarUInt(static_cast<uint32_t>(entry.line));
     }
-    const std::vector<FileEntry> fileEntries = files();
+    const std::vector<FileEntry> fileEntries = files(names);
     out.writeVarUInt(static_cast<uint32_t>(fileEntries.size()));
     for (const FileEntry& entry : fileEntries) {
         out.writeVarUInt(static_cast<uint32_t>(entry.offset));
@@ -237,7 +237,7 @@ void LineTable::write(ModuleStreamWriter& out) const {
     }
 }
 
-LineTable LineTable::read(ModuleStreamReader& in, std::size_t codeSize, const std::shared_ptr<FileNames>& names) {
+LineTable LineTable::read(ModuleStreamReader& in, std::size_t codeSize, FileNames& names) {
     // Offsets lie inside the code and never go back: the lookups walk the entries in order.
     auto readOffset = [&](int32_t previous) {
         const uint32_t offset = in.readVarUInt();
@@ -366,7 +366,7 @@ bool FunctionRecord::write(ModuleStreamWriter& out) const {
         }
     }
     if (!writeCode(out)) return false;
-    lineTable.write(out);
+    lineTable.write(out, module->sourceFileNames());
     return true;
 }
 

@@ -186,7 +186,7 @@ TEST_F(CompileTest, FlagsKeepLineTablesAndVariableInformation) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_GT(lines[1].line, lines[0].line);
     EXPECT_EQ(f.lineTable.lineAt(0, false), lines[0].line);
-    EXPECT_EQ(f.lineTable.fileAt(0, false), "<string>");
+    EXPECT_EQ(f.lineTable.fileAt(0, false, f.module->sourceFileNames()), "<string>");
     EXPECT_EQ(f.localNames.names(), (std::vector<std::string_view>{"a", "b"}));
     ASSERT_EQ(f.localRecords.size(), 1u);
     EXPECT_EQ(f.localRecords[0].typeCode, VAR_TYPE_STRING);

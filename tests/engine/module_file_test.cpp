@@ -203,7 +203,7 @@ TEST_F(CompiledModuleFileTest, CompiledModulesSurviveAWriteAndARead) {
         if (flags & kModuleDebugInfo) {
             const FunctionRecord* main = back->function(0);
             EXPECT_EQ(main->lineTable.lines(), module->function(0)->lineTable.lines());
-            EXPECT_EQ(main->lineTable.fileAt(0, false), "<string>");
+            EXPECT_EQ(main->lineTable.fileAt(0, false, main->module->sourceFileNames()), "<string>");
         }
     }
 }
@@ -375,7 +375,7 @@ Bytes fileWithCode(uint32_t codeSize, const std::function<void(ModuleStreamWrite
     out.writeFlag(false);
     out.writeVarUInt(codeSize);
     writeCode(out);
-    LineTable().write(out);
+    LineTable().write(out, {});
     out.writeVarInt(0);
     out.writeVarUInt16(0);
     out.writeVarInt(0);
@@ -447,9 +447,9 @@ TEST(ModuleFileTest, RecordsPointingOutsideTheModuleAreRefused) {
         {"method slot of an own class the module lacks", [](Module& m) { m.methodSlotRefs.push_back({"New", 0, -1}); }},
         {"more exported functions than functions", [](Module& m) { m.exportedFunctionCount = 2; }},
         {"line entry beyond the code",
-         [](Module& m) { m.function(0)->lineTable = LineTable({{100, 1}}, {}, nullptr); }},
+         [](Module& m) { m.function(0)->lineTable = LineTable({{100, 1}}, {}, m.sourceFileNames()); }},
         {"line entries out of order",
-         [](Module& m) { m.function(0)->lineTable = LineTable({{5, 1}, {2, 2}}, {}, nullptr); }},
+         [](Module& m) { m.function(0)->lineTable = LineTable({{5, 1}, {2, 2}}, {}, m.sourceFileNames()); }},
     };
     for (const auto& [what, damage] : damages) {
         auto module = smallModule();
