@@ -1,6 +1,7 @@
 // The three slot-count sets a function record keeps per value class: its locals (parameters included), its
 // parameters, and its frame (the locals plus the deepest its stacks go). Nearly every count fits in a byte, so the
-// sets take 24 bytes in the record; a function with any count beyond a byte keeps all three in a block of its own.
+// record keeps them a byte each (32 bytes in all, where three sets of 32-bit counts took 96); a function with any
+// count beyond a byte keeps all three sets in a block of its own.
 #pragma once
 
 #include <array>

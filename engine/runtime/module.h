@@ -154,7 +154,7 @@ public:
     LineTable lineTable;
     NameList localNames;                   // one per local slot, parameters first; empty without variable info
     FixedArray<VarRecord> localRecords;    // one per local after the parameters; empty without variable info
-    FunctionSlotCounts slotCounts;          // locals (parameters included), parameters, frame per value class
+    FunctionSlotCounts slotCounts;         // locals (parameters included), parameters, frame per value class
     FixedArray<PointerCall> pointerCalls;  // by offset
     Module* module;
     int32_t functionIndex;
