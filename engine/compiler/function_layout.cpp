@@ -69,9 +69,9 @@ int32_t accessFlag(int32_t accessLevel) {
 
 // The signature and frame of the record: the parameters keep their slots and defaults; the frame holds the locals,
 // the temporaries and the value the default return pushes.
-void describeFunction(FunctionRecord& r, std::string shortName, const FuncSymbol& function,
+void describeFunction(FunctionRecord& r, std::string_view shortName, const FuncSymbol& function,
                       const SlotCounts& temporaries, bool destructor) {
-    r.signature = FunctionSignature::fromSymbol(std::move(shortName), function);
+    r.signature = FunctionSignature::fromSymbol(shortName, function);
     r.signature.flags = accessFlag(function.accessLevel);
     if (function.isMethod || function.owner) r.signature.flags |= FUNC_METHOD;
     if (function.owner && (function.owner->isHostType || function.owner->importedModule)) {
@@ -88,43 +88,41 @@ void describeFunction(FunctionRecord& r, std::string shortName, const FuncSymbol
             record.setDefault() = VarDefault{parameter.intValue, parameter.floatValue, parameter.stringValue};
         }
     }
-    r.localCounts = function.localCounts;
-    r.paramCounts = function.paramCounts;
-    for (int cls = 0; cls < VALUE_CLASS_COUNT; ++cls) {
-        r.frameSizes[static_cast<size_t>(cls)] = temporaries[static_cast<size_t>(cls)] + r.localCounts[static_cast<size_t>(cls)];
-    }
+    SlotCounts frame;
+    for (std::size_t cls = 0; cls < VALUE_CLASS_COUNT; ++cls) frame[cls] = temporaries[cls] + function.localCounts[cls];
     const int resultClass = valueClassOf(function.result);
     if (resultClass >= 0 && !destructor) {
-        int32_t& frame = r.frameSizes[static_cast<size_t>(resultClass)];
-        frame = std::max(frame, r.localCounts[static_cast<size_t>(resultClass)] + 1);
+        const auto cls = static_cast<std::size_t>(resultClass);
+        frame[cls] = std::max(frame[cls], function.localCounts[cls] + 1);
     }
+    r.slotCounts = FunctionSlotCounts(function.localCounts, function.paramCounts, frame);
 }
 
 }  // namespace
 
-std::unique_ptr<FunctionRecord> layOutFunction(std::string shortName, const FuncSymbol& function,
+std::unique_ptr<FunctionRecord> layOutFunction(std::string_view shortName, const FuncSymbol& function,
                                                FunctionBytecode& code, const SlotCounts& temporaries, Module& owner,
                                                int32_t index, bool variableInfo,
                                                const std::vector<std::unique_ptr<VarSymbol>>& locals) {
     auto laidOut = std::make_unique<FunctionRecord>(owner, index);
     FunctionRecord& r = *laidOut;
     const bool destructor = code.setup().destructor;
-    describeFunction(r, std::move(shortName), function, temporaries, destructor);
+    describeFunction(r, shortName, function, temporaries, destructor);
     if (!code.resolveJumps()) {
-        throw std::logic_error("jump without a target in function '" + r.signature.shortName + "'");
+        throw std::logic_error("jump without a target in function '" + std::string(r.signature.shortName()) + "'");
     }
     const Epilogue tail = epilogue(destructor, function.result);
-    r.code.resize(code.codeSize() + tail.size);
+    r.code = FixedArray<uint8_t>(code.codeSize() + tail.size);
     if (code.codeSize() > 0) std::memcpy(r.code.data(), code.code(), code.codeSize());
     if (tail.size > 0) std::memcpy(r.code.data() + code.codeSize(), tail.bytes.data(), tail.size);
-    r.pointerCalls = code.pointerCalls();
+    r.pointerCalls = FixedArray<PointerCall>(code.pointerCalls());
     if (code.setup().lineInfo) r.lineTable = LineTable(code.lines(), code.files(), owner.sourceFileNames());
     if (variableInfo) {
-        r.localRecords.reserve(locals.size());
+        r.localRecords = FixedArray<VarRecord>(locals.size());
         for (const auto& parameter : function.parameters) r.localNames.add(parameter->name);
-        for (const auto& local : locals) {
-            r.localNames.add(local->name);
-            r.localRecords.push_back(VarRecord::fromType(local->type, local->slot));
+        for (std::size_t i = 0; i < locals.size(); ++i) {
+            r.localNames.add(locals[i]->name);
+            r.localRecords[i] = VarRecord::fromType(locals[i]->type, locals[i]->slot);
         }
         r.localNames.shrink();
     }

@@ -21,7 +21,7 @@ struct VarSymbol;
 // Lays out the function's bytecode as function `index` of the module; its frame holds its locals and the
 // temporaries, the largest depth the instructions reach on each stack above the locals (and the value the default
 // return pushes). With variableInfo the record names its parameters and locals and describes the locals.
-std::unique_ptr<FunctionRecord> layOutFunction(std::string shortName, const FuncSymbol& function,
+std::unique_ptr<FunctionRecord> layOutFunction(std::string_view shortName, const FuncSymbol& function,
                                                FunctionBytecode& code, const SlotCounts& temporaries, Module& owner,
                                                int32_t index, bool variableInfo,
                                                const std::vector<std::unique_ptr<VarSymbol>>& locals);

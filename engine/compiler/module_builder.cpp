@@ -233,7 +233,7 @@ void ModuleAssembler::bodyRead(FuncSymbol& function, const ParsedFunction& parse
                      (flags_ & kModuleDebugInfo) != 0, *parsed.sourceName, &commands});
         const SlotCounts temporaries = generateFunctionCode(parsed.body, *parsed.sourceName, c_.nesting, isMain,
                                                             static_cast<int>(c_.imports.modules().size()), code_);
-        module_->setFunction(index, layOutFunction(std::move(shortName), function, code_, temporaries, *module_,
+        module_->setFunction(index, layOutFunction(shortName, function, code_, temporaries, *module_,
                                                    index, (flags_ & kModuleVariableInfo) != 0, parsed.locals));
         const auto start = static_cast<uint32_t>(commands_.size());
         commandsOf_[static_cast<std::size_t>(index)] = {start, static_cast<uint32_t>(commands.size())};
@@ -264,7 +264,7 @@ void ModuleAssembler::renumberInBuildOrder() {
             renumbered = renumbered || bindings[own] != static_cast<int32_t>(own);
         }
         if (!renumbered) continue;
-        std::vector<uint8_t>& code = module_->function(index)->code;
+        FixedArray<uint8_t>& code = module_->function(index)->code;
         const int size = static_cast<int>(code.size());
         for (int at = 0, length = 0; at < size; at += length) {
             length = instructionLength(code.data(), size, at);
@@ -281,7 +281,7 @@ void ModuleAssembler::renumberInBuildOrder() {
     }
 
     // With one source file the names cannot come in another order.
-    if (!(flags_ & kModuleDebugInfo) || module_->sourceFileNames()->size() < 2) return;
+    if (!(flags_ & kModuleDebugInfo) || module_->sourceFileNames().size() < 2) return;
     struct Entries {
         std::vector<LineTable::LineEntry> lines;
         std::vector<LineTable::FileEntry> files;
@@ -290,9 +290,9 @@ void ModuleAssembler::renumberInBuildOrder() {
     tables.reserve(order.size());
     for (int32_t index : order) {
         const LineTable& table = module_->function(index)->lineTable;
-        tables.push_back({table.lines(), table.files()});
+        tables.push_back({table.lines(), table.files(module_->sourceFileNames())});
     }
-    module_->sourceFileNames()->clear();
+    module_->sourceFileNames().clear();
     for (std::size_t i = 0; i < order.size(); ++i) {
         module_->function(order[i])->lineTable = LineTable(tables[i].lines, tables[i].files, module_->sourceFileNames());
     }

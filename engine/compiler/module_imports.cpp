@@ -188,33 +188,34 @@ void Importer::declareFunctions() {
         }
         if (!known) continue;
 
-        const std::string& shortName = record.signature.shortName;
+        // Its short name is followed by a NUL, so that messages may print it whole.
+        const std::string_view shortName = record.signature.shortName();
         const std::size_t dot = shortName.rfind('.');
-        auto function = std::make_unique<FuncSymbol>(dot == std::string::npos ? shortName : shortName.substr(dot + 1),
+        auto function = std::make_unique<FuncSymbol>(std::string(dot == std::string::npos ? shortName : shortName.substr(dot + 1)),
                                                      *result, "", -1);
         function->importedModule = &import_;
         function->isExported = false;
         function->accessLevel = accessLevelOfFlags(record.signature.flags);
         function->defaultCount = defaults;
-        function->paramCounts = record.paramCounts;
-        function->localCounts = record.paramCounts;
+        function->paramCounts = record.slotCounts.parameters();
+        function->localCounts = record.slotCounts.parameters();
         function->parameters = std::move(parameters);
         if (dot == std::string::npos) {
             if (!c_.functions.add(function)) {
                 c_.fail("Can't import function '%s' from module '%s': duplicate function identifier",
-                        shortName.c_str(), module_.name.c_str());
+                        shortName.data(), module_.name.c_str());
             }
         } else {
             ClassSymbol* owner = c_.classes.find(shortName.substr(0, dot));
             if (!owner || owner->importedModule != &import_) {
                 c_.fail("The module '%s' exports the method '%s', but no such class is exported", module_.name.c_str(),
-                        shortName.c_str());
+                        shortName.data());
             }
             function->isMethod = true;
             function->importedModule = &import_;  // a call that is not virtual goes to the import
-            if (!owner->addMethod(function)) c_.fail("Duplicate imported method '%s'", shortName.c_str());
+            if (!owner->addMethod(function)) c_.fail("Duplicate imported method '%s'", shortName.data());
         }
-        import_.functionNames.push_back(record.signature.fullName);
+        import_.functionNames.emplace_back(record.signature.fullName());
     }
 }
 

@@ -186,7 +186,7 @@ FunctionRecord* ClassRecord::findMethod(std::string_view methodName) const {
     for (const ClassRecord* c = this; c; c = c->parent()) {
         for (int32_t i = c->firstMethod; i >= 0 && i <= c->lastMethod; ++i) {
             FunctionRecord* method = c->module->function(i);
-            if (method && sameName(methodNameOf(method->signature.shortName), methodName)) return method;
+            if (method && sameName(methodNameOf(method->signature.shortName()), methodName)) return method;
         }
     }
     return nullptr;

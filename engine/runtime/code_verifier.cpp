@@ -176,7 +176,13 @@ int readEncodedType(std::string_view text, std::size_t& at) {
 class FunctionWalk {
 public:
     FunctionWalk(const Module& module, int32_t index, CommandSet* commandSet, ModuleFacts& facts)
-        : module_(module), function_(*module.function(index)), index_(index), commandSet_(commandSet), facts_(facts) {}
+        : module_(module),
+          function_(*module.function(index)),
+          locals_(function_.slotCounts.locals()),
+          frame_(function_.slotCounts.frame()),
+          index_(index),
+          commandSet_(commandSet),
+          facts_(facts) {}
 
     void run(VerifiedFunction& out);
 
@@ -186,13 +192,15 @@ private:
     // Applies the instruction at `at` to the state; false when no path goes on after it.
     bool step(int32_t at, State& state, VerifiedFunction& out);
     int32_t operand(int32_t at, int which = 0) const { return readInt32(&code()[static_cast<std::size_t>(at) + 1 + 4 * which]); }
-    const std::vector<uint8_t>& code() const { return function_.code; }
+    const FixedArray<uint8_t>& code() const { return function_.code; }
     int32_t hostMemberId(int32_t at) const;
     void hostRequestChange(int32_t at, int32_t request, SlotCounts& taken, SlotCounts& given) const;
     void merge(int32_t at, const State& incoming, std::vector<std::pair<int32_t, State>>& work);
 
     const Module& module_;
     const FunctionRecord& function_;
+    const SlotCounts locals_;  // the function's slot counts, read once
+    const SlotCounts frame_;
     int32_t index_;
     CommandSet* commandSet_;
     ModuleFacts& facts_;
@@ -333,7 +341,7 @@ bool FunctionWalk::step(int32_t at, State& state, VerifiedFunction& out) {
     } else if (isLocalAccess(opcode)) {
         // A local operand counts down from the top: 1 is the top cell, and no cell below the frame is reached.
         const int cls = localClass(opcode);
-        if (first < 1 || first > function_.localCounts[static_cast<std::size_t>(cls)] + state.depth[static_cast<std::size_t>(cls)]) {
+        if (first < 1 || first > locals_[static_cast<std::size_t>(cls)] + state.depth[static_cast<std::size_t>(cls)]) {
             throw Failure("local variable outside the frame", at);
         }
     }
@@ -457,7 +465,7 @@ bool FunctionWalk::step(int32_t at, State& state, VerifiedFunction& out) {
     for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
         const auto i = static_cast<std::size_t>(c);
         state.depth[i] += given[i];
-        if (state.depth[i] > function_.frameSizes[i] - function_.localCounts[i]) {
+        if (state.depth[i] > frame_[i] - locals_[i]) {
             throw Failure(formatted("goes deeper on the %s stack than the recorded frame", kStackNames[c]), at);
         }
         out.temporaries[i] = std::max(out.temporaries[i], state.depth[i]);
@@ -560,10 +568,10 @@ void FunctionWalk::walk(int32_t start, State state, VerifiedFunction& out) {
 }
 
 void FunctionWalk::run(VerifiedFunction& out) {
+    const SlotCounts parameters = function_.slotCounts.parameters();
     for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
         const auto i = static_cast<std::size_t>(c);
-        if (function_.paramCounts[i] < 0 || function_.localCounts[i] < function_.paramCounts[i] ||
-            function_.frameSizes[i] < function_.localCounts[i]) {
+        if (parameters[i] < 0 || locals_[i] < parameters[i] || frame_[i] < locals_[i]) {
             throw Failure("invalid frame sizes", 0);
         }
     }
@@ -681,7 +689,7 @@ bool verifyModule(const Module& module, CommandSet* commandSet, std::vector<Veri
         try {
             FunctionWalk(module, index, commandSet, facts).run(functions[static_cast<std::size_t>(index)]);
         } catch (const Failure& failure) {
-            error = "function '" + record->signature.fullName + "' is invalid (" + failure.text() + ")";
+            error = "function '" + std::string(record->signature.fullName()) + "' is invalid (" + failure.text() + ")";
             return false;
         }
     }

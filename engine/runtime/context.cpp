@@ -124,10 +124,11 @@ int Context::selectEntryPoint(int32_t entryPoint) {
     // The host pushed the arguments: the parameters' cells must be there, or the function would read below its
     // stacks.
     const int32_t used[4] = {ints.used(), floats.used(), strings.used(), objects.used()};
+    const SlotCounts parameters = callee.record->slotCounts.parameters();
     for (int c = 0; c < 4; ++c) {
-        if (used[c] < callee.record->paramCounts[static_cast<std::size_t>(c)]) {
+        if (used[c] < parameters[static_cast<std::size_t>(c)]) {
             setError(kErrGeneral, "The entry point '%s' takes more arguments than the host pushed",
-                     callee.record->signature.fullName.c_str());
+                     callee.record->signature.fullName().data());
             return 0;
         }
     }
@@ -178,7 +179,7 @@ int32_t lineOf(const FunctionRecord& record, int32_t offset) {
     return record.lineTable.lineAt(offset, false);
 }
 const std::string& fileOf(const FunctionRecord& record, int32_t offset) {
-    return record.lineTable.fileAt(offset, false);
+    return record.lineTable.fileAt(offset, false, record.module->sourceFileNames());
 }
 
 }  // namespace
@@ -226,7 +227,7 @@ std::string Context::stackTrace() const {
     for (const Entry& entry : entries) {
         char line[32];
         std::snprintf(line, sizeof line, ":%d>", lineOf(*entry.record, entry.offset));
-        lines.push_back(entry.record->signature.fullName + " <" + fileOf(*entry.record, entry.offset) + line);
+        lines.push_back(std::string(entry.record->signature.fullName()) + " <" + fileOf(*entry.record, entry.offset) + line);
         length += lines.back().size() + 2;
     }
     text.reserve(length);

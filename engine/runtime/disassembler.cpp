@@ -50,7 +50,7 @@ void appendCounts(std::string& out, const char* label, const SlotCounts& counts)
 
 }  // namespace
 
-std::string disassembleCode(const std::vector<uint8_t>& code) {
+std::string disassembleCode(std::span<const uint8_t> code) {
     std::string out;
     const int size = static_cast<int>(code.size());
     int position = 0;
@@ -92,10 +92,10 @@ std::string disassembleCode(const std::vector<uint8_t>& code) {
 std::string disassembleFunction(const FunctionRecord& function) {
     std::string out;
     appendf(out, "function %d ", function.functionIndex);
-    out += function.signature.shortName + " " + function.signature.fullName + "\n";
-    appendCounts(out, "locals", function.localCounts);
-    appendCounts(out, "params", function.paramCounts);
-    appendCounts(out, "frame", function.frameSizes);
+    out.append(function.signature.shortName()).append(" ").append(function.signature.fullName()).append("\n");
+    appendCounts(out, "locals", function.slotCounts.locals());
+    appendCounts(out, "params", function.slotCounts.parameters());
+    appendCounts(out, "frame", function.slotCounts.frame());
     out += disassembleCode(function.code);
     return out;
 }

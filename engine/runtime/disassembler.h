@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
-#include <vector>
 
 namespace kestrel {
 
@@ -13,7 +13,7 @@ class Module;
 // One line per instruction: the offset (4 digits), the opcode's name and its operands; jumps also show their target
 // offset, texts are quoted with C escapes. A byte that is not an instruction shows as "NOP" (the interpreter steps
 // over it) and an operand cut off by the end of the code as "<cut>".
-std::string disassembleCode(const std::vector<uint8_t>& code);
+std::string disassembleCode(std::span<const uint8_t> code);
 // The function's header (name, full name, slot counts and frame sizes) followed by its code.
 std::string disassembleFunction(const FunctionRecord& function);
 // Every function of the module in index order.

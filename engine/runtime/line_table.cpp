@@ -65,10 +65,8 @@ private:
     const uint8_t* at_;
 };
 
-LineTable::LineTable(const std::vector<LineEntry>& lines, const std::vector<FileEntry>& files,
-                     const std::shared_ptr<FileNames>& names) {
+LineTable::LineTable(const std::vector<LineEntry>& lines, const std::vector<FileEntry>& files, FileNames& names) {
     if (lines.empty() && files.empty()) return;
-    const std::shared_ptr<FileNames> shared = files.empty() || names ? names : std::make_shared<FileNames>();
     // The block's size first, so that it is written in place; file names join the shared names in entry order.
     std::size_t size = static_cast<std::size_t>(numberSize(lines.size()) + numberSize(files.size()));
     int32_t offset = 0;
@@ -82,7 +80,7 @@ LineTable::LineTable(const std::vector<LineEntry>& lines, const std::vector<File
     offset = 0;
     for (const FileEntry& entry : files) {
         size += static_cast<std::size_t>(numberSize(differenceCode(entry.offset, offset)) +
-                                         numberSize(nameIndex(*shared, entry.name)));
+                                         numberSize(nameIndex(names, entry.name)));
         offset = entry.offset;
     }
 
@@ -100,15 +98,19 @@ LineTable::LineTable(const std::vector<LineEntry>& lines, const std::vector<File
     offset = 0;
     for (const FileEntry& entry : files) {
         out = putNumber(out, differenceCode(entry.offset, offset));
-        out = putNumber(out, nameIndex(*shared, entry.name));
+        out = putNumber(out, nameIndex(names, entry.name));
         offset = entry.offset;
     }
-    if (!files.empty()) names_ = shared;
 }
 
 bool LineTable::hasLines() const { return bytes_ && bytes_[0] != 0; }
 
-bool LineTable::hasFiles() const { return names_ != nullptr; }
+bool LineTable::hasFiles() const {
+    if (!bytes_) return false;
+    Cursor in(bytes_.get());
+    in.skipLines();
+    return in.number() != 0;
+}
 
 std::vector<LineTable::LineEntry> LineTable::lines() const {
     std::vector<LineEntry> entries;
@@ -123,7 +125,7 @@ std::vector<LineTable::LineEntry> LineTable::lines() const {
     return entries;
 }
 
-std::vector<LineTable::FileEntry> LineTable::files() const {
+std::vector<LineTable::FileEntry> LineTable::files(const FileNames& names) const {
     std::vector<FileEntry> entries;
     if (!hasFiles()) return entries;
     Cursor in(bytes_.get());
@@ -131,7 +133,7 @@ std::vector<LineTable::FileEntry> LineTable::files() const {
     int32_t offset = 0;
     for (uint64_t n = in.number(); n > 0; --n) {
         offset = in.next(offset);
-        entries.push_back({(*names_)[in.number()], offset});
+        entries.push_back({names[in.number()], offset});
     }
     return entries;
 }
@@ -170,7 +172,7 @@ int32_t LineTable::plainOffset(int32_t position) const {
     return std::max(position - 2 * hooks, lineStart);
 }
 
-const std::string& LineTable::fileAt(int32_t position, bool instrumented) const {
+const std::string& LineTable::fileAt(int32_t position, bool instrumented, const FileNames& names) const {
     if (!hasFiles()) return kNoFile;
     // A file entry's offset is that of the first instruction from the new file, so that instruction belongs to it.
     const int32_t p = instrumented ? plainOffset(position) : position;
@@ -180,7 +182,7 @@ const std::string& LineTable::fileAt(int32_t position, bool instrumented) const 
     int32_t offset = 0;
     for (uint64_t n = in.number(); n > 0; --n) {
         offset = in.next(offset);
-        const std::string& entryName = (*names_)[in.number()];
+        const std::string& entryName = names[in.number()];
         if (!name) name = &entryName;  // the first entry's file also covers positions before it
         if (p < offset) break;
         name = &entryName;

@@ -1,6 +1,7 @@
 // A function's line table: code positions to source lines and source files, for run-time error messages, stack
 // traces and the debugger. The compiler's code layout builds it; module files carry it. The entries are kept as
-// compact differences in one block, and file names as indexes into a list the tables of one module share.
+// compact differences in one block, and file names as indexes into the list of names that the module keeps for all
+// its tables (the calls that need names are given that list).
 #pragma once
 
 #include <cstddef>
@@ -29,25 +30,24 @@ public:
     using FileNames = std::vector<std::string>;
 
     LineTable() = default;
-    // A table of the entries; file names not yet in the shared names join them (names may be none without files).
-    LineTable(const std::vector<LineEntry>& lines, const std::vector<FileEntry>& files,
-              const std::shared_ptr<FileNames>& names);
+    // A table of the entries; file names not yet in the names join them.
+    LineTable(const std::vector<LineEntry>& lines, const std::vector<FileEntry>& files, FileNames& names);
 
     // The source line of the code position: -1 without line entries, 0 before the first entry. In instrumented
     // code each line entry owns a 2-byte hook in front of its first instruction.
     int32_t lineAt(int32_t position, bool instrumented) const;
-    // The source file of the code position: "" without file entries.
-    const std::string& fileAt(int32_t position, bool instrumented) const;
+    // The source file of the code position: "" without file entries. The names are those the table was made with.
+    const std::string& fileAt(int32_t position, bool instrumented, const FileNames& names) const;
 
     bool hasLines() const;
     bool hasFiles() const;
     // The entries, in order.
     std::vector<LineEntry> lines() const;
-    std::vector<FileEntry> files() const;
+    std::vector<FileEntry> files(const FileNames& names) const;
 
     // The table's module-file form; a reader refuses offsets beyond the code or out of order.
-    void write(ModuleStreamWriter& out) const;
-    static LineTable read(ModuleStreamReader& in, std::size_t codeSize, const std::shared_ptr<FileNames>& names);
+    void write(ModuleStreamWriter& out, const FileNames& names) const;
+    static LineTable read(ModuleStreamReader& in, std::size_t codeSize, FileNames& names);
 
 private:
     class Cursor;
@@ -59,7 +59,6 @@ private:
     // numbers: each offset and line as its difference from the previous entry's, each file as its name's index.
     // None for a table without entries.
     std::unique_ptr<uint8_t[]> bytes_;
-    std::shared_ptr<const FileNames> names_;
 };
 
 }  // namespace kestrel

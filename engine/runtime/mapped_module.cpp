@@ -112,10 +112,13 @@ bool MappedModule::gatherFunctions() {
         entry.shape = record->callShape();
         entry.intsOnly = true;
         entry.scalarsOnly = true;
+        const SlotCounts locals = record->slotCounts.locals();
+        const SlotCounts parameters = record->slotCounts.parameters();
+        const SlotCounts frame = record->slotCounts.frame();
         for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
-            entry.room[c] = record->frameSizes[c];
-            entry.reserve[c] = record->localCounts[c] - record->paramCounts[c];
-            entry.frame[c] = record->localCounts[c];
+            entry.room[c] = frame[c];
+            entry.reserve[c] = locals[c] - parameters[c];
+            entry.frame[c] = locals[c];
             if (c != VALUE_INT && (entry.room[c] || entry.reserve[c] || entry.frame[c])) {
                 entry.intsOnly = false;
                 if (c >= VALUE_INT_ARRAY) entry.scalarsOnly = false;

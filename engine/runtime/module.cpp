@@ -54,20 +54,34 @@ VarRecord VarRecord::fromType(const TypeDesc& type, int32_t slotIndex) {
     return record;
 }
 
-FunctionSignature FunctionSignature::fromSymbol(std::string shortName, const FuncSymbolBase& symbol) {
+FunctionSignature FunctionSignature::fromSymbol(std::string_view shortName, const FuncSymbolBase& symbol) {
     FunctionSignature signature;
     // The full name is the short name with the signature's encoding written behind it.
-    const std::size_t nameLength = shortName.size();
-    signature.fullName.resize(nameLength + static_cast<std::size_t>(symbol.signatureLength()));
-    std::memcpy(signature.fullName.data(), shortName.data(), nameLength);
-    symbol.writeSignature(signature.fullName.data() + nameLength);
-    signature.shortName = std::move(shortName);
+    const std::size_t fullLength = shortName.size() + static_cast<std::size_t>(symbol.signatureLength());
+    char* fullName = signature.makeNames(shortName, fullLength);
+    std::memcpy(fullName, shortName.data(), shortName.size());
+    symbol.writeSignature(fullName + shortName.size());
     signature.result = VarRecord::fromType(symbol.resultType(), -1);
-    signature.parameters.reserve(static_cast<std::size_t>(symbol.parameterCount()));
+    signature.parameters = FixedArray<VarRecord>(static_cast<std::size_t>(symbol.parameterCount()));
     for (int i = 0; i < symbol.parameterCount(); ++i) {
-        signature.parameters.push_back(VarRecord::fromType(symbol.parameterType(i), i));
+        signature.parameters[static_cast<std::size_t>(i)] = VarRecord::fromType(symbol.parameterType(i), i);
     }
     return signature;
+}
+
+void FunctionSignature::setNames(std::string_view shortName, std::string_view fullName) {
+    std::memcpy(makeNames(shortName, fullName.size()), fullName.data(), fullName.size());
+}
+
+char* FunctionSignature::makeNames(std::string_view shortName, std::size_t fullLength) {
+    names_ = std::make_unique_for_overwrite<char[]>(shortName.size() + 1 + fullLength + 1);
+    shortLength_ = static_cast<uint32_t>(shortName.size());
+    fullLength_ = static_cast<uint32_t>(fullLength);
+    char* names = names_.get();
+    std::memcpy(names, shortName.data(), shortName.size());
+    names[shortLength_] = '\0';
+    names[shortLength_ + 1 + fullLength] = '\0';
+    return names + shortLength_ + 1;
 }
 
 const FunctionSignature* VarRecord::signature() const { return detail_ ? detail_->signature.get() : nullptr; }
@@ -100,7 +114,9 @@ int valueClassOfRecord(const VarRecord& record) {
     return (record.flags & VAR_ARRAY) ? VALUE_INT_ARRAY + base : base;
 }
 
-CallShape FunctionRecord::callShape() const { return CallShape{paramCounts, valueClassOfRecord(signature.result)}; }
+CallShape FunctionRecord::callShape() const {
+    return CallShape{slotCounts.parameters(), valueClassOfRecord(signature.result)};
+}
 
 bool FunctionRecord::isDestructorName(std::string_view shortName) {
     constexpr std::string_view suffix = ".delete";
@@ -145,16 +161,12 @@ int32_t Module::findFunction(std::string_view searched) const {
     for (int32_t i = 0; i < functionCount(); ++i) {
         const FunctionRecord* record = functions[static_cast<size_t>(i)].get();
         if (!record) continue;
-        const std::string& candidate = byFullName ? record->signature.fullName : record->signature.shortName;
+        const std::string_view candidate = byFullName ? record->signature.fullName() : record->signature.shortName();
         if (sameName(candidate, searched)) return i;
     }
     return -1;
 }
 
-const std::shared_ptr<LineTable::FileNames>& Module::sourceFileNames() {
-    if (!sourceFileNames_) sourceFileNames_ = std::make_shared<LineTable::FileNames>();
-    return sourceFileNames_;
-}
 
 void Module::setGlobalVarInfo(const std::vector<std::unique_ptr<VarSymbol>>& globals) {
     globalNames = NameList();
@@ -199,12 +211,15 @@ bool Module::fitsFileFormat(std::string& error) const {
     }
     for (const auto& record : functions) {
         if (!record) continue;
+        const SlotCounts locals = record->slotCounts.locals();
+        const SlotCounts parameters = record->slotCounts.parameters();
+        const SlotCounts frame = record->slotCounts.frame();
         for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
-            int32_t largest = std::max({record->localCounts[c], record->paramCounts[c], record->frameSizes[c]});
+            int32_t largest = std::max({locals[c], parameters[c], frame[c]});
             if (largest > kFileCountLimit) {
                 std::snprintf(message, sizeof message,
                               "Function '%.100s' of module '%.100s' needs too many stack cells (%d, at most %d)",
-                              record->signature.shortName.c_str(), name.c_str(), largest, kFileCountLimit);
+                              record->signature.shortName().data(), name.c_str(), largest, kFileCountLimit);
                 error = message;
                 return false;
             }

@@ -13,6 +13,8 @@
 
 #include "engine/runtime/annotation.h"
 #include "engine/runtime/class_record.h"
+#include "engine/runtime/fixed_array.h"
+#include "engine/runtime/function_slot_counts.h"
 #include "engine/runtime/handle_registry.h"
 #include "engine/runtime/line_table.h"
 #include "engine/runtime/name_list.h"
@@ -97,13 +99,17 @@ enum FunctionFlag : int32_t {
 };
 
 struct FunctionSignature {
-    std::string shortName;  // the name, or class name "." method name
-    std::string fullName;   // the short name followed by the signature encoding
     int32_t flags = 0;
-    std::vector<VarRecord> parameters;
+    FixedArray<VarRecord> parameters;
     VarRecord result;
 
-    static FunctionSignature fromSymbol(std::string shortName, const FuncSymbolBase& symbol);
+    static FunctionSignature fromSymbol(std::string_view shortName, const FuncSymbolBase& symbol);
+
+    // The name, or class name "." method name; a NUL follows it in memory.
+    std::string_view shortName() const { return {names_ ? names_.get() : "", shortLength_}; }
+    // The short name followed by the signature encoding; a NUL follows it in memory.
+    std::string_view fullName() const { return {names_ ? names_.get() + shortLength_ + 1 : "", fullLength_}; }
+    void setNames(std::string_view shortName, std::string_view fullName);
 
     // The same parameter count, result, flags and parameters (compared as VarRecord::equals); names do not count.
     bool equals(const FunctionSignature& other) const;
@@ -111,6 +117,16 @@ struct FunctionSignature {
     // Short name, the full name without the short name at its front, flags, result and parameters.
     void write(ModuleStreamWriter& out) const;
     void read(ModuleStreamReader& in, int nesting);
+
+private:
+    // Makes the names' block for a full name of that length, the short name and both NULs in place, and returns
+    // where the full name goes.
+    char* makeNames(std::string_view shortName, std::size_t fullLength);
+
+    // The short name and the full name in one block, each ended by a NUL; none until names are given.
+    std::unique_ptr<char[]> names_;
+    uint32_t shortLength_ = 0;
+    uint32_t fullLength_ = 0;
 };
 
 struct VarDetail {
@@ -134,14 +150,12 @@ public:
     FunctionRecord(Module& owner, int32_t index) : module(&owner), functionIndex(index) {}
 
     FunctionSignature signature;
-    std::vector<uint8_t> code;
+    FixedArray<uint8_t> code;
     LineTable lineTable;
     NameList localNames;                   // one per local slot, parameters first; empty without variable info
-    std::vector<VarRecord> localRecords;   // one per local after the parameters; empty without variable info
-    SlotCounts localCounts{};              // parameters included
-    SlotCounts paramCounts{};
-    SlotCounts frameSizes{};               // maximal stack depth plus local slots, per value class
-    std::vector<PointerCall> pointerCalls;  // by offset
+    FixedArray<VarRecord> localRecords;    // one per local after the parameters; empty without variable info
+    FunctionSlotCounts slotCounts;         // locals (parameters included), parameters, frame per value class
+    FixedArray<PointerCall> pointerCalls;  // by offset
     Module* module;
     int32_t functionIndex;
     int32_t vtableSlot = -1;
@@ -236,8 +250,9 @@ public:
     // without regard to case; -1 when none.
     int32_t findFunction(std::string_view name) const;
 
-    // The source-file names of the module's line tables, which the tables share; made on first use.
-    const std::shared_ptr<LineTable::FileNames>& sourceFileNames();
+    // The source-file names of the module's line tables, which the tables share.
+    LineTable::FileNames& sourceFileNames() { return sourceFileNames_; }
+    const LineTable::FileNames& sourceFileNames() const { return sourceFileNames_; }
 
     // Names and records of the globals, in declaration order, from the program's global declarations.
     void setGlobalVarInfo(const std::vector<std::unique_ptr<VarSymbol>>& globals);
@@ -279,7 +294,7 @@ public:
     Handle handle = 0;  // the module's id at the exported interface while it is loaded
 
 private:
-    std::shared_ptr<LineTable::FileNames> sourceFileNames_;
+    LineTable::FileNames sourceFileNames_;
 };
 
 }  // namespace kestrel

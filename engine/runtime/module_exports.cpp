@@ -68,7 +68,7 @@ const char* KRL_GetFunctionName(KRL_Module handle, int index) {
     return guardedExport<const char*>(nullptr, [&]() -> const char* {
         Module* module = moduleOf(handle);
         FunctionRecord* function = module ? module->function(index) : nullptr;
-        return function ? function->signature.shortName.c_str() : nullptr;
+        return function ? function->signature.shortName().data() : nullptr;
     });
 }
 
@@ -76,7 +76,7 @@ const char* KRL_GetFullFuncName(KRL_Module handle, int index) {
     return guardedExport<const char*>(nullptr, [&]() -> const char* {
         Module* module = moduleOf(handle);
         FunctionRecord* function = module ? module->function(index) : nullptr;
-        return function ? function->signature.fullName.c_str() : nullptr;
+        return function ? function->signature.fullName().data() : nullptr;
     });
 }
 

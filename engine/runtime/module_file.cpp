@@ -203,9 +203,10 @@ VarRecord VarRecord::read(ModuleStreamReader& in, int nesting) {
 }
 
 void FunctionSignature::write(ModuleStreamWriter& out) const {
-    out.writeScrambledString(shortName);
-    const bool prefixed = fullName.compare(0, shortName.size(), shortName) == 0;
-    out.writeScrambledString(prefixed ? std::string_view(fullName).substr(shortName.size()) : fullName);
+    const std::string_view shortText = shortName();
+    const std::string_view fullText = fullName();
+    out.writeScrambledString(shortText);
+    out.writeScrambledString(fullText.starts_with(shortText) ? fullText.substr(shortText.size()) : fullText);
     out.writeVarInt(flags);
     result.write(out);
     out.writeVarInt(static_cast<int32_t>(parameters.size()));
@@ -213,22 +214,22 @@ void FunctionSignature::write(ModuleStreamWriter& out) const {
 }
 
 void FunctionSignature::read(ModuleStreamReader& in, int nesting) {
-    shortName = in.readScrambledString();
-    fullName = shortName + in.readScrambledString();
+    const std::string shortText = in.readScrambledString();
+    setNames(shortText, shortText + in.readScrambledString());
     flags = in.readVarInt();
     result = VarRecord::read(in, nesting);
-    parameters.resize(in.readIntCount(kMinVarRecordBytes));
+    parameters = FixedArray<VarRecord>(in.readIntCount(kMinVarRecordBytes));
     for (VarRecord& parameter : parameters) parameter = VarRecord::read(in, nesting);
 }
 
-void LineTable::write(ModuleStreamWriter& out) const {
+void LineTable::write(ModuleStreamWriter& out, const FileNames& names) const {
     const std::vector<LineEntry> lineEntries = lines();
     out.writeVarUInt(static_cast<uint32_t>(lineEntries.size()));
     for (const LineEntry& entry : lineEntries) {
         out.writeVarUInt(static_cast<uint32_t>(entry.offset));
         out.writeVarUInt(static_cast<uint32_t>(entry.line));
     }
-    const std::vector<FileEntry> fileEntries = files();
+    const std::vector<FileEntry> fileEntries = files(names);
     out.writeVarUInt(static_cast<uint32_t>(fileEntries.size()));
     for (const FileEntry& entry : fileEntries) {
         out.writeVarUInt(static_cast<uint32_t>(entry.offset));
@@ -236,7 +237,7 @@ void LineTable::write(ModuleStreamWriter& out) const {
     }
 }
 
-LineTable LineTable::read(ModuleStreamReader& in, std::size_t codeSize, const std::shared_ptr<FileNames>& names) {
+LineTable LineTable::read(ModuleStreamReader& in, std::size_t codeSize, FileNames& names) {
     // Offsets lie inside the code and never go back: the lookups walk the entries in order.
     auto readOffset = [&](int32_t previous) {
         const uint32_t offset = in.readVarUInt();
@@ -266,7 +267,7 @@ bool FunctionRecord::writeCode(ModuleStreamWriter& out) const {
     for (int position = 0; position < size;) {
         const int length = instructionLength(code.data(), size, position);
         if (length <= 0) {
-            setError(kErrGeneral, "Invalid code in function '%s' at offset %d", signature.shortName.c_str(), position);
+            setError(kErrGeneral, "Invalid code in function '%s' at offset %d", signature.shortName().data(), position);
             return false;
         }
         const uint8_t* at = code.data() + position;
@@ -296,7 +297,7 @@ bool FunctionRecord::writeCode(ModuleStreamWriter& out) const {
 void FunctionRecord::readCode(ModuleStreamReader& in) {
     const std::size_t size = in.readVarUInt();
     if (size > kMaxCodeSize || size / kCodeBytesPerFileByte > in.remaining()) ModuleStreamReader::fail();
-    code.assign(size, 0);
+    code = FixedArray<uint8_t>(size);
     std::size_t position = 0;
     // Each instruction must end inside the code size: an operand that would reach past it is a damaged file.
     auto operandRoom = [&](std::size_t bytes) {
@@ -345,8 +346,9 @@ void FunctionRecord::readCode(ModuleStreamReader& in) {
 
 bool FunctionRecord::write(ModuleStreamWriter& out) const {
     signature.write(out);
-    for (const SlotCounts* group : {&localCounts, &paramCounts, &frameSizes}) {
-        for (int32_t count : *group) out.writeVarUInt16(static_cast<uint32_t>(count));
+    const SlotCounts localCounts = slotCounts.locals();
+    for (const SlotCounts& group : {localCounts, slotCounts.parameters(), slotCounts.frame()}) {
+        for (int32_t count : group) out.writeVarUInt16(static_cast<uint32_t>(count));
     }
     // Exactly as many names and records as the counts promise, so that the file stays readable whatever the
     // variable information holds.
@@ -364,18 +366,20 @@ bool FunctionRecord::write(ModuleStreamWriter& out) const {
         }
     }
     if (!writeCode(out)) return false;
-    lineTable.write(out);
+    lineTable.write(out, module->sourceFileNames());
     return true;
 }
 
 std::unique_ptr<FunctionRecord> FunctionRecord::read(ModuleStreamReader& in, Module& owner, int32_t index) {
     auto record = std::make_unique<FunctionRecord>(owner, index);
     record->signature.read(in, 0);
-    if (record->signature.shortName.empty()) ModuleStreamReader::fail();
-    for (SlotCounts* group : {&record->localCounts, &record->paramCounts, &record->frameSizes}) {
-        for (int32_t& count : *group) count = in.readVarUInt16();
+    if (record->signature.shortName().empty()) ModuleStreamReader::fail();
+    std::array<SlotCounts, 3> counts;  // locals, parameters, frame
+    for (SlotCounts& group : counts) {
+        for (int32_t& count : group) count = in.readVarUInt16();
     }
-    const std::size_t locals = slotTotal(record->localCounts);
+    record->slotCounts = FunctionSlotCounts(counts[0], counts[1], counts[2]);
+    const std::size_t locals = slotTotal(counts[0]);
     if (in.readFlag()) {
         in.requireRoom(locals, kMinStringBytes);
         for (std::size_t i = 0; i < locals; ++i) record->localNames.add(in.readScrambledString());
@@ -385,8 +389,8 @@ std::unique_ptr<FunctionRecord> FunctionRecord::read(ModuleStreamReader& in, Mod
         if (locals < record->signature.parameters.size()) ModuleStreamReader::fail();
         const std::size_t count = locals - record->signature.parameters.size();
         in.requireRoom(count, kMinVarRecordBytes);
-        record->localRecords.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) record->localRecords.push_back(VarRecord::read(in, 0));
+        record->localRecords = FixedArray<VarRecord>(count);
+        for (VarRecord& local : record->localRecords) local = VarRecord::read(in, 0);
     }
     record->readCode(in);
     record->lineTable = LineTable::read(in, record->code.size(), owner.sourceFileNames());
@@ -548,7 +552,7 @@ bool Module::write(ModuleStreamWriter& out) const {
     out.writeVarUInt16(static_cast<uint32_t>(functions.size()));
     out.writeVarUInt16(static_cast<uint32_t>(exportedFunctionCount));
     for (const auto& function : functions) {
-        if (!function || function->signature.shortName.empty()) {
+        if (!function || function->signature.shortName().empty()) {
             setError(kErrGeneral, "Invalid function name");
             return false;
         }

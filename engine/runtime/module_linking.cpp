@@ -59,7 +59,7 @@ bool resolveImports(Module& module) {
         for (const std::string& wanted : import.functionNames) {
             int32_t found = -1;
             for (int32_t f = 0; f < imported->exportedFunctionCount && found < 0; ++f) {
-                if (sameName(imported->function(f)->signature.fullName, wanted)) found = f;
+                if (sameName(imported->function(f)->signature.fullName(), wanted)) found = f;
             }
             if (found < 0) {
                 setError(kErrGeneral, "Imported function '%s' not found in module '%s'", wanted.c_str(),
@@ -92,7 +92,7 @@ bool buildVtable(Module& module, ClassRecord& cls) {
     cls.vtable = parent ? parent->vtable : std::vector<ClassRecord::VtableSlot>{};
     for (int32_t i = cls.firstMethod; i >= 0 && i <= cls.lastMethod; ++i) {
         FunctionRecord& method = *module.function(i);
-        const std::string_view name = methodNameOf(method.signature.shortName);
+        const std::string_view name = methodNameOf(method.signature.shortName());
         const FunctionRecord* overridden = parent ? parent->findMethod(name) : nullptr;
         if (overridden) {
             if (!(overridden->callShape() == method.callShape())) {

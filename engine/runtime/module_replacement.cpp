@@ -129,20 +129,20 @@ bool Module::checkReplaceable(const Module& replacement) const {
         return refuse(*this, n, "there is a different number of functions and methods in the new module");
     }
     for (int32_t f = 0; f < functionCount(); ++f) {
-        if (!sameName(function(f)->signature.shortName, n.function(f)->signature.shortName)) {
+        if (!sameName(function(f)->signature.shortName(), n.function(f)->signature.shortName())) {
             return refuse(*this, n, "function or method '%s' deplaced or removed in the new module",
-                          function(f)->signature.shortName.c_str());
+                          function(f)->signature.shortName().data());
         }
         if (!function(f)->signature.equals(n.function(f)->signature)) {
             return refuse(*this, n, "function or method '%s' has a different signature in the new module",
-                          function(f)->signature.shortName.c_str());
+                          function(f)->signature.shortName().data());
         }
     }
     for (int32_t f : executingFunctions(*this)) {
         if (!sameCode(*function(f), *n.function(f))) {
             return refuse(*this, n,
                           "the code of function or method '%s' must be identical because it is currently execting",
-                          function(f)->signature.shortName.c_str());
+                          function(f)->signature.shortName().data());
         }
     }
     if (classCount() != n.classCount()) {

@@ -11,7 +11,7 @@ namespace {
 // The instructions of verified code, walked in order.
 class InstructionWalk {
 public:
-    explicit InstructionWalk(const std::vector<uint8_t>& code) : code_(code) {
+    explicit InstructionWalk(std::span<const uint8_t> code) : code_(code) {
         const int size = static_cast<int>(code.size());
         for (int position = 0; position < size;) {
             starts_.push_back(position);
@@ -27,7 +27,7 @@ public:
     int32_t operand(int i) const { return readInt32(&code_[static_cast<std::size_t>(start(i)) + 1]); }
 
 private:
-    const std::vector<uint8_t>& code_;
+    std::span<const uint8_t> code_;
     std::vector<int> starts_;
 };
 
@@ -102,8 +102,8 @@ Fused sequenceAt(const InstructionWalk& walk, int i) {
 
 }  // namespace
 
-std::vector<uint8_t> prepareRunCode(const std::vector<uint8_t>& code) {
-    std::vector<uint8_t> runCode = code;
+std::vector<uint8_t> prepareRunCode(std::span<const uint8_t> code) {
+    std::vector<uint8_t> runCode(code.begin(), code.end());
     const InstructionWalk walk(code);
     // The instructions inside a sequence keep their opcodes: a jump into the sequence runs them one by one.
     for (int i = 0; i < walk.count();) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/runtime/opcodes.h"
@@ -62,6 +63,6 @@ enum RunOpcode : uint8_t {
 }  // namespace run
 
 // The run code of a function's verified code.
-std::vector<uint8_t> prepareRunCode(const std::vector<uint8_t>& code);
+std::vector<uint8_t> prepareRunCode(std::span<const uint8_t> code);
 
 }  // namespace kestrel

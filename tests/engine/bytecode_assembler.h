@@ -175,17 +175,14 @@ inline Module* registerModule(const std::string& name, std::vector<FunctionDraft
     for (std::size_t i = 0; i < functions.size(); ++i) {
         FunctionDraft& draft = functions[i];
         auto record = std::make_unique<FunctionRecord>(*module, static_cast<int32_t>(i));
-        record->signature.shortName = draft.shortName;
-        record->signature.fullName = draft.fullName;
+        record->signature.setNames(draft.shortName, draft.fullName);
         record->signature.result = resultOf(draft.fullName);
-        record->code = draft.code.code();
-        record->pointerCalls = draft.code.pointerCalls();
+        record->code = FixedArray<uint8_t>(draft.code.code());
+        record->pointerCalls = FixedArray<PointerCall>(draft.code.pointerCalls());
         record->lineTable = LineTable(draft.code.lines(), {{kSourceFile, 0}}, module->sourceFileNames());
-        record->paramCounts = draft.params;
-        record->localCounts = draft.locals;
-        for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
-            record->frameSizes[c] = draft.locals[c] + draft.depth[c];
-        }
+        SlotCounts frame;
+        for (int c = 0; c < VALUE_CLASS_COUNT; ++c) frame[c] = draft.locals[c] + draft.depth[c];
+        record->slotCounts = FunctionSlotCounts(draft.locals, draft.params, frame);
         module->setFunction(static_cast<int32_t>(i), std::move(record));
     }
     Module* raw = module.get();

@@ -141,7 +141,7 @@ TEST_F(CompileTest, ModulesNumberFunctionsAndClassesExportedFirst) {
     Module* module = compile(script);
     ASSERT_NE(module, nullptr) << getErrorMessage();
     std::vector<std::string> names;
-    for (int32_t i = 0; i < module->functionCount(); ++i) names.push_back(module->function(i)->signature.shortName);
+    for (int32_t i = 0; i < module->functionCount(); ++i) names.emplace_back(module->function(i)->signature.shortName());
     EXPECT_EQ(names, (std::vector<std::string>{"_main", "A", "B", "T.m1", "T.m2", "T.ToString", "T.delete", "C",
                                                "Hidden.h"}));
     EXPECT_EQ(module->exportedFunctionCount, 7);
@@ -186,7 +186,7 @@ TEST_F(CompileTest, FlagsKeepLineTablesAndVariableInformation) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_GT(lines[1].line, lines[0].line);
     EXPECT_EQ(f.lineTable.lineAt(0, false), lines[0].line);
-    EXPECT_EQ(f.lineTable.fileAt(0, false), "<string>");
+    EXPECT_EQ(f.lineTable.fileAt(0, false, f.module->sourceFileNames()), "<string>");
     EXPECT_EQ(f.localNames.names(), (std::vector<std::string_view>{"a", "b"}));
     ASSERT_EQ(f.localRecords.size(), 1u);
     EXPECT_EQ(f.localRecords[0].typeCode, VAR_TYPE_STRING);

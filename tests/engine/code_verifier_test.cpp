@@ -268,10 +268,12 @@ TEST(VerifierOfCompiledCode, RandomProgramsPassWithTheirRecordedFrames) {
         ASSERT_TRUE(verifyModule(module, engine().commandSets.find(set)->get(), verified, error)) << error << "\n" << script;
         for (int32_t index = 0; index < module.functionCount(); ++index) {
             const FunctionRecord& function = *module.function(index);
+            const SlotCounts frame = function.slotCounts.frame();
+            const SlotCounts locals = function.slotCounts.locals();
             for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
                 const size_t i = static_cast<size_t>(c);
-                EXPECT_EQ(function.frameSizes[i] - function.localCounts[i], verified[static_cast<size_t>(index)].temporaries[i])
-                    << function.signature.shortName << " class " << c << "\n" << script;
+                EXPECT_EQ(frame[i] - locals[i], verified[static_cast<size_t>(index)].temporaries[i])
+                    << function.signature.shortName() << " class " << c << "\n" << script;
             }
         }
         KRL_ReleaseModule(handle);

@@ -65,8 +65,8 @@ TEST_F(FunctionLayout, AddingTwoParameters) {
     code.add(IADD);
     code.add(IRET);
     const auto record = layout("f", *f, code);
-    EXPECT_EQ(record->signature.shortName, "f");
-    EXPECT_EQ(record->signature.fullName, "f%(%,%)");
+    EXPECT_EQ(record->signature.shortName(), "f");
+    EXPECT_EQ(record->signature.fullName(), "f%(%,%)");
     EXPECT_EQ(disassembleCode(record->code),
               "0000 LILOAD 2\n"
               "0005 LILOAD 2\n"
@@ -200,7 +200,7 @@ TEST_F(FunctionLayout, LongFunctionsWithLongTextsAndAShortOneAfterThem) {
     ASSERT_EQ(record->code.size(), body + 5 + 1);
     EXPECT_EQ(readInt32(record->code.data() + 1), 0);
     EXPECT_EQ(readInt32(record->code.data() + body + 1), -static_cast<int32_t>(body + 5));
-    EXPECT_EQ(record->code.back(), RET);
+    EXPECT_EQ(record->code[record->code.size() - 1], RET);
 
     code.bytes.start({f->localCounts, false, false, "main.bb", &commandIds});
     code.add(ICONST, 7);
@@ -227,6 +227,7 @@ TEST_F(FunctionLayout, LineTablesMapPositionsToLinesAndFiles) {
     write(code);
     const auto record = layout("k", *symbol, code);
     const LineTable& table = record->lineTable;
+    const LineTable::FileNames& names = record->module->sourceFileNames();
     EXPECT_EQ(table.lines(), (std::vector<LineTable::LineEntry>{{0, 4}, {7, 6}, {13, 2}}));
     const struct {
         int position;
@@ -235,7 +236,7 @@ TEST_F(FunctionLayout, LineTablesMapPositionsToLinesAndFiles) {
     } plain[] = {{0, 4, "main.bb"}, {6, 4, "main.bb"}, {7, 6, "inc.bb"}, {12, 6, "inc.bb"}, {13, 2, "inc.bb"}};
     for (const auto& p : plain) {
         EXPECT_EQ(table.lineAt(p.position, false), p.line) << p.position;
-        EXPECT_EQ(table.fileAt(p.position, false), p.file) << p.position;
+        EXPECT_EQ(table.fileAt(p.position, false, names), p.file) << p.position;
     }
     // Instrumented code has a 2-byte hook in front of each line's first instruction: 0-1 hook, 2 ICONST, 7 IPOP,
     // 8 STOP, 9-10 hook, 11 ICONST, 16 IPOP, 17-18 hook, 19 STOP.
@@ -247,13 +248,14 @@ TEST_F(FunctionLayout, LineTablesMapPositionsToLinesAndFiles) {
                         {11, 6, "inc.bb"}, {16, 6, "inc.bb"}, {17, 2, "inc.bb"}, {19, 2, "inc.bb"}};
     for (const auto& p : instrumented) {
         EXPECT_EQ(table.lineAt(p.position, true), p.line) << p.position;
-        EXPECT_EQ(table.fileAt(p.position, true), p.file) << p.position;
+        EXPECT_EQ(table.fileAt(p.position, true, names), p.file) << p.position;
     }
 
     LineTable empty;
     EXPECT_EQ(empty.lineAt(0, false), -1);
-    EXPECT_EQ(empty.fileAt(0, false), "");
-    const LineTable late({{10, 3}}, {}, nullptr);
+    EXPECT_EQ(empty.fileAt(0, false, names), "");
+    LineTable::FileNames noNames;
+    const LineTable late({{10, 3}}, {}, noNames);
     EXPECT_EQ(late.lineAt(4, false), 0);
 
     Code plainCode(*symbol, commandIds);

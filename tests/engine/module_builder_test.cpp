@@ -119,12 +119,12 @@ TEST_F(ModuleBuilderTest, BindingsAndSourceFilesAreNumberedInTheModulesOrder) {
     for (const CommandBinding& binding : module->commandBindings) bound.push_back(binding.commandId);
     EXPECT_EQ(bound, (std::vector<int32_t>{kestrel_test::kPrintCommand, kestrel_test::kTwiceCommand,
                                            kestrel_test::kGetCommand, kestrel_test::kWrapCommand}));
-    EXPECT_EQ(*module->sourceFileNames(), (std::vector<std::string>{"extra.bb", "<string>"}));
+    EXPECT_EQ(module->sourceFileNames(), (std::vector<std::string>{"extra.bb", "<string>"}));
     for (const auto& [function, file] : {std::pair{"FromInclude", "extra.bb"}, {"F", "<string>"}, {"A.Go", "<string>"},
                                          {"Inc.Show", "extra.bb"}}) {
         const FunctionRecord* record = module->function(module->findFunction(function));
         ASSERT_NE(record, nullptr) << function;
-        EXPECT_EQ(record->lineTable.fileAt(0, false), file) << function;
+        EXPECT_EQ(record->lineTable.fileAt(0, false, module->sourceFileNames()), file) << function;
     }
     ASSERT_EQ(KRL_MapModule_(host.context(), module->handle), 1) << getErrorMessage();
     EXPECT_EQ(host.run(module->handle), 0) << getErrorMessage();

@@ -40,9 +40,8 @@ std::unique_ptr<Module> smallModule() {
     module->exportedFunctionCount = 1;
     module->exportedClassCount = 0;
     auto main = std::make_unique<FunctionRecord>(*module, 0);
-    main->signature.shortName = "_main";
-    main->signature.fullName = "_main%()";
-    main->frameSizes = {1, 0, 0, 0, 0, 0, 0, 0};
+    main->signature.setNames("_main", "_main%()");
+    main->slotCounts = FunctionSlotCounts({}, {}, {1, 0, 0, 0, 0, 0, 0, 0});
     main->code = {ICONST, 7, 0, 0, 0, IPOP, CMD, 0xFF, 0xFF, 0xFF, 0xFF, RET};
     module->setFunction(0, std::move(main));
     module->commandBindings.push_back({256, "Print%($)"});
@@ -96,7 +95,7 @@ TEST(ModuleFileTest, SmallModuleGolden) {
     EXPECT_EQ(back->globalCounts[0], 1);
     EXPECT_EQ(back->hostReferences, 0);
     ASSERT_EQ(back->functionCount(), 1);
-    EXPECT_EQ(back->function(0)->signature.fullName, "_main%()");
+    EXPECT_EQ(back->function(0)->signature.fullName(), "_main%()");
     EXPECT_EQ(back->function(0)->code, smallModule()->function(0)->code);
     ASSERT_EQ(back->commandBindings.size(), 1u);
     EXPECT_EQ(back->commandBindings[0].commandId, 256);
@@ -112,7 +111,7 @@ TEST(ModuleFileTest, WriterRefusesWhatHasNoFileForm) {
     EXPECT_STREQ(getErrorMessage(), "Invalid command set name in module 't.bbm'");
 
     module = smallModule();
-    module->function(0)->signature.shortName.clear();
+    module->function(0)->signature.setNames("", "_main%()");
     EXPECT_FALSE(module->write(out));
     EXPECT_STREQ(getErrorMessage(), "Invalid function name");
 }
@@ -204,7 +203,7 @@ TEST_F(CompiledModuleFileTest, CompiledModulesSurviveAWriteAndARead) {
         if (flags & kModuleDebugInfo) {
             const FunctionRecord* main = back->function(0);
             EXPECT_EQ(main->lineTable.lines(), module->function(0)->lineTable.lines());
-            EXPECT_EQ(main->lineTable.fileAt(0, false), "<string>");
+            EXPECT_EQ(main->lineTable.fileAt(0, false, main->module->sourceFileNames()), "<string>");
         }
     }
 }
@@ -252,14 +251,14 @@ TEST_F(CompiledClassRecordTest, SubclassesInheritFieldsAndProperties) {
         const PropertyEntry& baseSize = base.properties[0];
         EXPECT_EQ(baseSize.name, "Size");
         EXPECT_EQ(baseSize.typeCode, FIELD_TYPE_INT);
-        EXPECT_EQ(m->function(baseSize.getterFunction)->signature.shortName, "Base.getSize");
-        EXPECT_EQ(m->function(baseSize.setterFunction)->signature.shortName, "Base.setSize");
+        EXPECT_EQ(m->function(baseSize.getterFunction)->signature.shortName(), "Base.getSize");
+        EXPECT_EQ(m->function(baseSize.setterFunction)->signature.shortName(), "Base.setSize");
 
         ASSERT_EQ(derived.properties.size(), 2u);
         EXPECT_EQ(derived.inheritedPropertyCount, 1);
         const PropertyEntry& size = derived.properties[0];
-        EXPECT_EQ(m->function(size.getterFunction)->signature.shortName, "Derived.getSize");
-        EXPECT_EQ(m->function(size.setterFunction)->signature.shortName, "Base.setSize");
+        EXPECT_EQ(m->function(size.getterFunction)->signature.shortName(), "Derived.getSize");
+        EXPECT_EQ(m->function(size.setterFunction)->signature.shortName(), "Base.setSize");
         const PropertyEntry& label = derived.properties[1];
         EXPECT_EQ(label.name, "Label");
         EXPECT_EQ(label.typeCode, FIELD_TYPE_STRING);
@@ -286,7 +285,8 @@ TEST(ModuleFilePointerTest, PointerSignaturesSurviveAWriteAndARead) {
     EXPECT_EQ(pointer.signature()->result.typeCode, VAR_TYPE_INT);
     ASSERT_EQ(pointer.signature()->parameters.size(), 1u);
     EXPECT_EQ(pointer.signature()->parameters[0].typeCode, VAR_TYPE_INT);
-    EXPECT_EQ(back->function(0)->localRecords.at(0).typeCode, VAR_TYPE_FUNCTION_POINTER);
+    ASSERT_FALSE(back->function(0)->localRecords.empty());
+    EXPECT_EQ(back->function(0)->localRecords[0].typeCode, VAR_TYPE_FUNCTION_POINTER);
 }
 
 // A loaded module passes the bytecode verifier before it runs: a well-formed file whose code pops below its frame
@@ -368,14 +368,14 @@ Bytes fileWithCode(uint32_t codeSize, const std::function<void(ModuleStreamWrite
     out.writeVarUInt16(1);
     out.writeVarUInt16(1);
     FunctionSignature signature;
-    signature.shortName = "_main";
+    signature.setNames("_main", "_main");
     signature.write(out);
     for (int i = 0; i < 24; ++i) out.writeVarUInt16(i >= 16 ? 1 : 0);
     out.writeFlag(false);
     out.writeFlag(false);
     out.writeVarUInt(codeSize);
     writeCode(out);
-    LineTable().write(out);
+    LineTable().write(out, {});
     out.writeVarInt(0);
     out.writeVarUInt16(0);
     out.writeVarInt(0);
@@ -437,19 +437,19 @@ TEST(ModuleFileTest, RecordsPointingOutsideTheModuleAreRefused) {
          }},
         {"parameter of a class from an import the module lacks",
          [](Module& m) {
-             VarRecord parameter;
-             parameter.typeCode = 2;
-             parameter.flags = VAR_IMPORTED_CLASS;
-             parameter.classModuleIndex = 0;
-             m.function(0)->signature.parameters.push_back(std::move(parameter));
+             FixedArray<VarRecord> parameters(1);
+             parameters[0].typeCode = 2;
+             parameters[0].flags = VAR_IMPORTED_CLASS;
+             parameters[0].classModuleIndex = 0;
+             m.function(0)->signature.parameters = std::move(parameters);
          }},
         {"method slot of an import the module lacks", [](Module& m) { m.methodSlotRefs.push_back({"New", 0, 3}); }},
         {"method slot of an own class the module lacks", [](Module& m) { m.methodSlotRefs.push_back({"New", 0, -1}); }},
         {"more exported functions than functions", [](Module& m) { m.exportedFunctionCount = 2; }},
         {"line entry beyond the code",
-         [](Module& m) { m.function(0)->lineTable = LineTable({{100, 1}}, {}, nullptr); }},
+         [](Module& m) { m.function(0)->lineTable = LineTable({{100, 1}}, {}, m.sourceFileNames()); }},
         {"line entries out of order",
-         [](Module& m) { m.function(0)->lineTable = LineTable({{5, 1}, {2, 2}}, {}, nullptr); }},
+         [](Module& m) { m.function(0)->lineTable = LineTable({{5, 1}, {2, 2}}, {}, m.sourceFileNames()); }},
     };
     for (const auto& [what, damage] : damages) {
         auto module = smallModule();

@@ -21,8 +21,7 @@ std::unique_ptr<Module> smallModule(const std::string& name) {
     const char* names[][2] = {{"_main", "_main%()"}, {"f", "f%(%,%)"}};
     for (int i = 0; i < 2; ++i) {
         auto record = std::make_unique<FunctionRecord>(*module, i);
-        record->signature.shortName = names[i][0];
-        record->signature.fullName = names[i][1];
+        record->signature.setNames(names[i][0], names[i][1]);
         module->setFunction(i, std::move(record));
     }
     module->imports[0].moduleName = "lib.bbm";
@@ -132,8 +131,8 @@ TEST(ModuleLimits, CountsAboveTheFileFormatAreRefused) {
 
     Module frame("m.bbm", "set", {}, 1, 0, 0, 0, 0);
     auto record = std::make_unique<FunctionRecord>(frame, 0);
-    record->signature.shortName = "deep";
-    record->frameSizes[VALUE_FLOAT] = 65536;
+    record->signature.setNames("deep", "");
+    record->slotCounts = FunctionSlotCounts({}, {}, {0, 65536, 0, 0, 0, 0, 0, 0});
     frame.setFunction(0, std::move(record));
     EXPECT_FALSE(frame.fitsFileFormat(error));
     EXPECT_EQ(error, "Function 'deep' of module 'm.bbm' needs too many stack cells (65536, at most 65535)");

@@ -1,0 +1,82 @@
+// An array whose length is set when it is made: a pointer and a 32-bit length, 16 bytes where a vector takes 24, and
+// a block of exactly its elements (no room to grow, no count in front as new[] keeps one), for the lists a compiled
+// module keeps per function for as long as it lives.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace kestrel {
+
+template <typename T>
+class FixedArray {
+public:
+    FixedArray() = default;
+    // `count` value-initialised elements.
+    explicit FixedArray(std::size_t count) : items_(allocate(count)), size_(static_cast<uint32_t>(count)) {
+        fill([&] { std::uninitialized_value_construct_n(items_, count); });
+    }
+    // Copies of the vector's elements.
+    explicit FixedArray(const std::vector<T>& items)
+        : items_(allocate(items.size())), size_(static_cast<uint32_t>(items.size())) {
+        fill([&] { std::uninitialized_copy(items.begin(), items.end(), items_); });
+    }
+    FixedArray(std::initializer_list<T> items)
+        : items_(allocate(items.size())), size_(static_cast<uint32_t>(items.size())) {
+        fill([&] { std::uninitialized_copy(items.begin(), items.end(), items_); });
+    }
+    FixedArray(FixedArray&& other) noexcept
+        : items_(std::exchange(other.items_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+    FixedArray& operator=(FixedArray&& other) noexcept {
+        if (this != &other) {
+            release();
+            items_ = std::exchange(other.items_, nullptr);
+            size_ = std::exchange(other.size_, 0);
+        }
+        return *this;
+    }
+    FixedArray(const FixedArray&) = delete;
+    FixedArray& operator=(const FixedArray&) = delete;
+    ~FixedArray() { release(); }
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T* data() { return items_; }
+    const T* data() const { return items_; }
+    T& operator[](std::size_t i) { return items_[i]; }
+    const T& operator[](std::size_t i) const { return items_[i]; }
+    T* begin() { return items_; }
+    T* end() { return items_ + size_; }
+    const T* begin() const { return items_; }
+    const T* end() const { return items_ + size_; }
+
+    friend bool operator==(const FixedArray& a, const FixedArray& b) { return std::ranges::equal(a, b); }
+
+private:
+    static T* allocate(std::size_t count) { return count > 0 ? std::allocator<T>().allocate(count) : nullptr; }
+    // Constructs the elements; when that throws (the elements made so far are gone again), gives back the block.
+    template <typename Construct>
+    void fill(Construct construct) {
+        try {
+            construct();
+        } catch (...) {
+            if (items_) std::allocator<T>().deallocate(items_, size_);
+            throw;
+        }
+    }
+    void release() {
+        if (!items_) return;
+        std::destroy_n(items_, size_);
+        std::allocator<T>().deallocate(items_, size_);
+    }
+
+    T* items_ = nullptr;
+    uint32_t size_ = 0;
+};
+
+}  // namespace kestrel
