@@ -391,7 +391,9 @@ private:
     // and defaults, and, for a method, the receiver "self" after the declared parameters.
     std::unique_ptr<FuncSymbol> parseFunctionDeclaration(CommandSet& set, Cursor& c, ClassSymbol* methodOf) {
         auto function = std::make_unique<FuncSymbol>("", TypeDesc(kTypeVoid), set.name, lineNumber_);
-        parseDeclaredName(c, function->name, function->internalName);
+        std::string internalName;
+        parseDeclaredName(c, function->name, internalName);
+        function->setInternalName(std::move(internalName));
         c.skipBlanks();
         if (auto result = parseTypeSuffix(set, c)) function->result = *result;
         c.skipBlanks();

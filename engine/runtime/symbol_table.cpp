@@ -57,28 +57,55 @@ int valueClassOf(const TypeDesc& type) {
 // ---- FuncSymbol ----
 
 FuncSymbol::FuncSymbol(std::string functionName, TypeDesc resultType, std::string desc, int32_t sourceLine)
-    : name(std::move(functionName)), line(sourceLine), description(std::move(desc)), result(std::move(resultType)) {
-    internalName = name;
+    : line(sourceLine), name(std::move(functionName)), result(std::move(resultType)) {
+    if (!desc.empty()) extras().description = std::move(desc);
+}
+
+FuncSymbol::Extras& FuncSymbol::extras() {
+    if (!extras_) extras_ = std::make_unique<Extras>();
+    return *extras_;
+}
+
+const std::string& FuncSymbol::description() const {
+    static const std::string none;
+    return extras_ ? extras_->description : none;
+}
+
+const std::string& FuncSymbol::internalName() const {
+    return extras_ && extras_->internalName ? *extras_->internalName : name;
+}
+
+void FuncSymbol::setInternalName(std::string internal) {
+    if (internal == name) {
+        if (extras_) extras_->internalName.reset();
+    } else {
+        extras().internalName = std::move(internal);
+    }
 }
 
 const std::string& FuncSymbol::fullName() {
-    if (!fullName_) {
+    Extras& kept = extras();
+    if (kept.fullName.empty()) {
         std::string prefix = owner ? owner->name + "." + name : name;
-        fullNamePrefix_ = prefix.size();
-        fullName_ = prefix + signatureEncoding(*this);
+        kept.fullNamePrefix = prefix.size();
+        kept.fullName = prefix + signatureEncoding(*this);
     }
-    return *fullName_;
+    return kept.fullName;
 }
 
 const std::string& FuncSymbol::internalFullName() {
-    if (!internalFullName_) {
-        std::string prefix = owner ? owner->internalName + "." + internalName : internalName;
-        internalFullName_ = prefix + signatureEncoding(*this);
+    Extras& kept = extras();
+    if (kept.internalFullName.empty()) {
+        std::string prefix = owner ? owner->internalName + "." + internalName() : internalName();
+        kept.internalFullName = prefix + signatureEncoding(*this);
     }
-    return *internalFullName_;
+    return kept.internalFullName;
 }
 
-std::string FuncSymbol::signatureText() { return fullName().substr(fullNamePrefix_); }
+std::string FuncSymbol::signatureText() {
+    const std::string& full = fullName();
+    return full.substr(extras_->fullNamePrefix);
+}
 
 bool FuncSymbol::sameSignature(const FuncSymbol& other) const {
     if (!result.equals(other.result) || parameterCount() != other.parameterCount()) return false;

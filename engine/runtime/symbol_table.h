@@ -117,30 +117,36 @@ struct VarSymbol {
     bool isHostVariable = false;
 };
 
-// A function, method, command or function-pointer signature.
+// A function, method, command or function-pointer signature. A compile makes one per declared function and keeps
+// them all, so what few functions carry (a description, an internal name unlike the name, the full names once
+// asked for) lives in a side record made when first needed.
 class FuncSymbol : public FuncSymbolBase {
 public:
     FuncSymbol(std::string functionName, TypeDesc resultType, std::string desc, int32_t sourceLine);
     static void* operator new(std::size_t size) { return SymbolPool::allocateSymbol(size); }
     static void operator delete(void* symbol, std::size_t size) noexcept { SymbolPool::releaseSymbol(symbol, size); }
 
+    int32_t line = -1;
     int32_t propertyIndex = -1;
     int32_t functionIndex = -1;  // command id (256 and up) for command-set functions and methods
+    int32_t accessLevel = ACCESS_PUBLIC;
+    int32_t defaultCount = 0;
+    bool isExported = true;
+    bool isMethod = false;
+    bool isBuiltin = false;  // a built-in command of the engine; functionIndex is its built-in id
     std::string name;
-    std::string internalName;
-    int32_t line = -1;
-    std::string description;
     TypeDesc result;
     SlotCounts localCounts{};
-    int32_t accessLevel = ACCESS_PUBLIC;
     SlotCounts paramCounts{};
     std::vector<std::unique_ptr<VarSymbol>> parameters;  // in declaration order; a method's receiver comes last
     ClassSymbol* owner = nullptr;
     ImportedModule* importedModule = nullptr;
-    bool isExported = true;
-    bool isMethod = false;
-    bool isBuiltin = false;  // a built-in command of the engine; functionIndex is its built-in id
-    int32_t defaultCount = 0;
+
+    // The text the function was declared with: its command set's name or its documentation comment.
+    const std::string& description() const;
+    // The name the host's code knows the function by; the name unless one was given.
+    const std::string& internalName() const;
+    void setInternalName(std::string internal);
 
     // What a type needs of a function-pointer signature.
     const TypeDesc& resultType() const override { return result; }
@@ -163,9 +169,16 @@ public:
     bool isPropertySetter() const;
 
 private:
-    std::optional<std::string> fullName_;
-    size_t fullNamePrefix_ = 0;
-    std::optional<std::string> internalFullName_;
+    struct Extras {
+        std::string description;
+        std::optional<std::string> internalName;  // none: the same as the name
+        std::string fullName;                     // empty until built: a built one holds at least "()"
+        std::string internalFullName;
+        std::size_t fullNamePrefix = 0;
+    };
+    Extras& extras();
+
+    std::unique_ptr<Extras> extras_;
 };
 
 // A class field.

@@ -146,9 +146,9 @@ TEST_F(CommandSetFiles, FunctionsParametersAndDefaults) {
         "EntryPoint onStart(a%)\n");
     FuncSymbol* draw = set.findFunction("DRAW", false);
     ASSERT_NE(draw, nullptr);
-    EXPECT_EQ(draw->internalName, "drawImpl");
+    EXPECT_EQ(draw->internalName(), "drawImpl");
     EXPECT_EQ(draw->result.kind, kTypeInt);
-    EXPECT_EQ(draw->description, "f");
+    EXPECT_EQ(draw->description(), "f");
     EXPECT_EQ(draw->line, 2);
     ASSERT_EQ(draw->parameterCount(), 6);
     EXPECT_EQ(draw->defaultCount, 5);  // the "=" inside the quoted text is not a default

@@ -229,7 +229,7 @@ TEST(FuncSymbol, MethodNamesAndSignatures) {
     ClassSymbol host("Ship", "", -1);
     host.internalName = "TShip";
     FuncSymbol* method = addMethod(host, "fire", TypeDesc(kTypeInt), {TypeDesc(kTypeFloat), TypeDesc(kTypeString)});
-    method->internalName = "Fire_";
+    method->setInternalName("Fire_");
     EXPECT_EQ(method->fullName(), "Ship.fire%(#,$)");
     EXPECT_EQ(method->internalFullName(), "TShip.Fire_%(#,$)");
     EXPECT_EQ(method->signatureText(), "%(#,$)");
