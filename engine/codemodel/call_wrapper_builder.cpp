@@ -52,12 +52,12 @@ std::vector<Carried> addCarriedParams(CodeModelBuilder& b, const FuncSymbol& f, 
         const ClassSymbol* cls = classOf(p.type);
         NodeRef param;
         switch (kind) {
-            case GlueKind::Int: param = b.createIntParam(p.name, hasDefault, hasDefault ? p.intValue : 0); break;
+            case GlueKind::Int: param = b.createIntParam(p.name, hasDefault, hasDefault ? p.value().intValue : 0); break;
             case GlueKind::Float:
-                param = b.createFloatParam(p.name, hasDefault, hasDefault ? p.floatValue : 0.0f);
+                param = b.createFloatParam(p.name, hasDefault, hasDefault ? p.value().floatValue : 0.0f);
                 break;
             case GlueKind::String:
-                param = b.createStringParam(p.name, hasDefault, hasDefault ? p.stringValue : std::string());
+                param = b.createStringParam(p.name, hasDefault, hasDefault ? p.value().text : std::string());
                 break;
             default: param = b.createObjectParam(p.name, cls ? cls->internalName : std::string()); break;
         }

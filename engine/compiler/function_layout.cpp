@@ -85,7 +85,7 @@ void describeFunction(FunctionRecord& r, std::string shortName, const FuncSymbol
         record.slot = parameter.slot;
         if (i >= firstDefault && i < function.parameterCount() - receiver) {
             record.flags |= VAR_HAS_DEFAULT;
-            record.setDefault() = VarDefault{parameter.intValue, parameter.floatValue, parameter.stringValue};
+            record.setDefault() = parameter.value();
         }
     }
     r.localCounts = function.localCounts;

@@ -180,9 +180,7 @@ void Importer::declareFunctions() {
             symbol->slot = parameter.slot;
             if (parameter.flags & VAR_HAS_DEFAULT) {
                 ++defaults;
-                symbol->intValue = parameter.intDefault();
-                symbol->floatValue = parameter.floatDefault();
-                symbol->stringValue = parameter.textDefault();
+                symbol->setValue() = VarDefault{parameter.intDefault(), parameter.floatDefault(), parameter.textDefault()};
             }
             parameters.push_back(std::move(symbol));
         }

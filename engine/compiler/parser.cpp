@@ -929,9 +929,7 @@ void Parser::declareParameter(Scope& scope, const std::string& name, const TypeD
     }
     auto symbol = std::make_unique<VarSymbol>(name, type, STORAGE_LOCAL, c_.line);
     if (defaultValue) {
-        symbol->intValue = defaultValue->intValue;
-        symbol->floatValue = defaultValue->floatValue;
-        symbol->stringValue = defaultValue->text;
+        symbol->setValue() = VarDefault{defaultValue->intValue, defaultValue->floatValue, defaultValue->text};
     }
     if (!scope.addVariable(symbol)) {
         c_.fail("Duplicate variable name '%s'", name.c_str());
@@ -962,9 +960,7 @@ AstNode* Parser::parseConst() {
         const Constant value = convertConstant(parseConstExpression(), name.declaredType().kind);
         auto symbol =
             std::make_unique<VarSymbol>(name.text, name.declaredType(), STORAGE_CONSTANT, c_.line);
-        symbol->intValue = value.intValue;
-        symbol->floatValue = value.floatValue;
-        symbol->stringValue = value.text;
+        symbol->setValue() = VarDefault{value.intValue, value.floatValue, value.text};
         if (!c_.scope.addVariable(symbol)) {
             c_.fail("Duplicate variable name '%s'", name.text.c_str());
         }
@@ -2067,9 +2063,9 @@ Constant Parser::parseConstOperand() {
     }
     checkSuffix(name, constant->type, "Variable type mismatch for %s");
     value.kind = constant->type.kind;
-    value.intValue = constant->intValue;
-    value.floatValue = constant->floatValue;
-    value.text = constant->stringValue;
+    value.intValue = constant->value().intValue;
+    value.floatValue = constant->value().floatValue;
+    value.text = constant->value().text;
     return value;
 }
 

@@ -342,15 +342,15 @@ private:
 
     void readConstantValue(VarSymbol& constant, Cursor& c) {
         switch (constant.type.kind) {
-            case kTypeInt: constant.intValue = readInteger(c); return;
-            case kTypeFloat: constant.floatValue = readFloat(c.takeUntil(isLineEnd)); return;
+            case kTypeInt: constant.setValue().intValue = readInteger(c); return;
+            case kTypeFloat: constant.setValue().floatValue = readFloat(c.takeUntil(isLineEnd)); return;
             case kTypeString:
                 if (c.peek() != '"') {
                     fail(parseErrorCode,
                          formatText("Command set parse error: opening '\"' expected (line %d)", lineNumber_));
                 }
                 c.advance();
-                constant.stringValue =
+                constant.setValue().text =
                     c.takeUntil([](char ch) { return ch == '"' || ch == ';' || ch == '\'' || isLineEnd(ch); });
                 if (c.peek() != '"') {
                     fail(parseErrorCode,
@@ -450,17 +450,17 @@ private:
         switch (parameter.type.kind) {
             case kTypeInt:
                 if (c.startsWith("true")) {
-                    parameter.intValue = 1;
+                    parameter.setValue().intValue = 1;
                     c.advance(4);
                 } else if (c.startsWith("false")) {
-                    parameter.intValue = 0;
+                    parameter.setValue().intValue = 0;
                     c.advance(5);
                 } else {
-                    parameter.intValue = readInteger(c);
+                    parameter.setValue().intValue = readInteger(c);
                 }
                 return;
             case kTypeFloat:
-                parameter.floatValue =
+                parameter.setValue().floatValue =
                     readFloat(c.takeUntil([](char ch) { return isBlank(ch) || ch == ')' || ch == ','; }));
                 return;
             case kTypeString:
@@ -469,7 +469,7 @@ private:
                                                     lineNumber_, set.name.c_str()));
                 }
                 c.advance();
-                parameter.stringValue = c.takeUntil([](char ch) { return ch == '"' || isLineEnd(ch); });
+                parameter.setValue().text = c.takeUntil([](char ch) { return ch == '"' || isLineEnd(ch); });
                 if (c.peek() != '"') {
                     fail(parseErrorCode,
                          formatText("Command set parse error: Unterminated string literal at line %d of command set %s",

@@ -97,8 +97,15 @@ struct ImportedModule {
     std::vector<std::array<uint8_t, 16>> typeFingerprints;
 };
 
+// A constant's value or a parameter's default, read by the type's kind.
+struct VarDefault {
+    int32_t intValue = 0;
+    float floatValue = 0.0f;
+    std::string text;
+};
+
 // A variable, constant or parameter. A compile makes thousands and keeps every parameter, so it holds only what is
-// read, the numbers packed after the name, type and text.
+// read: the name, type and numbers, and the value of the few that have one in a record of its own.
 struct VarSymbol {
     VarSymbol(std::string symbolName, TypeDesc symbolType, int32_t storage, int32_t sourceLine)
         : name(std::move(symbolName)), type(std::move(symbolType)), line(sourceLine), storageClass(storage) {}
@@ -107,14 +114,24 @@ struct VarSymbol {
 
     std::string name;
     TypeDesc type;
-    std::string stringValue;  // a text constant's value or a text parameter's default
     int32_t slot = -1;
     int32_t line = -1;
     int32_t storageClass = STORAGE_LOCAL;
-    // The constant's value or the parameter's default, read by the type's kind.
-    int32_t intValue = 0;
-    float floatValue = 0.0f;
     bool isHostVariable = false;
+
+    // The constant's value or the parameter's default: zeros and no text when none was given.
+    const VarDefault& value() const {
+        static const VarDefault none;
+        return value_ ? *value_ : none;
+    }
+    // The value to fill in, made when the symbol has none yet.
+    VarDefault& setValue() {
+        if (!value_) value_ = std::make_unique<VarDefault>();
+        return *value_;
+    }
+
+private:
+    std::unique_ptr<VarDefault> value_;
 };
 
 // A function, method, command or function-pointer signature. A compile makes one per declared function and keeps
