@@ -88,8 +88,8 @@ void describeFunction(FunctionRecord& r, std::string shortName, const FuncSymbol
             record.setDefault() = parameter.value();
         }
     }
-    r.localCounts = function.localCounts;
-    r.paramCounts = function.paramCounts;
+    r.localCounts = function.localCounts();
+    r.paramCounts = function.paramCounts();
     for (int cls = 0; cls < VALUE_CLASS_COUNT; ++cls) {
         r.frameSizes[static_cast<size_t>(cls)] = temporaries[static_cast<size_t>(cls)] + r.localCounts[static_cast<size_t>(cls)];
     }

@@ -194,8 +194,8 @@ void Importer::declareFunctions() {
         function->isExported = false;
         function->accessLevel = accessLevelOfFlags(record.signature.flags);
         function->defaultCount = defaults;
-        function->paramCounts = record.paramCounts;
-        function->localCounts = record.paramCounts;
+        function->setParamCounts(record.paramCounts);
+        function->setLocalCounts(record.paramCounts);
         function->parameters = std::move(parameters);
         if (dot == std::string::npos) {
             if (!c_.functions.add(function)) {

@@ -136,7 +136,7 @@ private:
 
 // A function, method, command or function-pointer signature. A compile makes one per declared function and keeps
 // them all, so what few functions carry (a description, an internal name unlike the name, the full names once
-// asked for) lives in a side record made when first needed.
+// asked for, slot counts beyond 16 bits) lives in a side record made when first needed.
 class FuncSymbol : public FuncSymbolBase {
 public:
     FuncSymbol(std::string functionName, TypeDesc resultType, std::string desc, int32_t sourceLine);
@@ -151,13 +151,24 @@ public:
     bool isExported = true;
     bool isMethod = false;
     bool isBuiltin = false;  // a built-in command of the engine; functionIndex is its built-in id
+
+private:
+    using NarrowCounts = std::array<uint16_t, VALUE_CLASS_COUNT>;
+    NarrowCounts localCounts_{};
+    NarrowCounts paramCounts_{};
+
+public:
     std::string name;
     TypeDesc result;
-    SlotCounts localCounts{};
-    SlotCounts paramCounts{};
     std::vector<std::unique_ptr<VarSymbol>> parameters;  // in declaration order; a method's receiver comes last
     ClassSymbol* owner = nullptr;
     ImportedModule* importedModule = nullptr;
+
+    // Slots per value class of the parameters, and of all locals with the parameters.
+    SlotCounts paramCounts() const;
+    void setParamCounts(const SlotCounts& counts);
+    SlotCounts localCounts() const;
+    void setLocalCounts(const SlotCounts& counts);
 
     // The text the function was declared with: its command set's name or its documentation comment.
     const std::string& description() const;
@@ -192,7 +203,10 @@ private:
         std::string fullName;                     // empty until built: a built one holds at least "()"
         std::string internalFullName;
         std::size_t fullNamePrefix = 0;
+        std::optional<SlotCounts> wideParamCounts;  // counts that do not fit 16 bits
+        std::optional<SlotCounts> wideLocalCounts;
     };
+    void setCounts(const SlotCounts& counts, NarrowCounts& narrow, std::optional<SlotCounts> Extras::*wide);
     Extras& extras();
 
     std::unique_ptr<Extras> extras_;
@@ -306,8 +320,8 @@ public:
     void endFunction();
     // The local declaration list (parameters first), handed to the function being declared.
     std::vector<std::unique_ptr<VarSymbol>> takeLocals();
-    void saveLocalCounts(FuncSymbol& function) const { function.localCounts = localCounters_; }
-    void saveParamCounts(FuncSymbol& function) const { function.paramCounts = localCounters_; }
+    void saveLocalCounts(FuncSymbol& function) const { function.setLocalCounts(localCounters_); }
+    void saveParamCounts(FuncSymbol& function) const { function.setParamCounts(localCounters_); }
     const SlotCounts& globalCounts() const { return globalCounters_; }
 
     const std::vector<std::unique_ptr<VarSymbol>>& locals() const { return locals_; }

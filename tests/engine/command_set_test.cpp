@@ -158,9 +158,9 @@ TEST_F(CommandSetFiles, FunctionsParametersAndDefaults) {
     EXPECT_EQ(draw->parameters[4]->value().intValue, 0);
     EXPECT_EQ(draw->parameters[4]->name, "off");
     EXPECT_EQ(draw->parameters[5]->value().intValue, -42);
-    EXPECT_EQ(draw->paramCounts[VALUE_FLOAT], 2);
-    EXPECT_EQ(draw->paramCounts[VALUE_STRING], 1);
-    EXPECT_EQ(draw->paramCounts[VALUE_INT], 3);
+    EXPECT_EQ(draw->paramCounts()[VALUE_FLOAT], 2);
+    EXPECT_EQ(draw->paramCounts()[VALUE_STRING], 1);
+    EXPECT_EQ(draw->paramCounts()[VALUE_INT], 3);
     EXPECT_EQ(draw->parameters[5]->slot, 2);
     EXPECT_EQ(draw->fullName(), "Draw%(#,#,$,%,%,%)");
     EXPECT_EQ(set.commandsByInternalFullName.at("drawimpl%(#,#,$,%,%,%)"), draw);
@@ -260,7 +260,7 @@ TEST_F(CommandSetFiles, TypesFieldsAndMethods) {
     EXPECT_EQ(move->parameters[2]->name, "self");
     EXPECT_EQ(move->parameters[2]->type.classSymbol, base);
     EXPECT_EQ(move->parameters[2]->slot, 0);
-    EXPECT_EQ(move->paramCounts[VALUE_INT], 1);
+    EXPECT_EQ(move->paramCounts()[VALUE_INT], 1);
     EXPECT_EQ(move->defaultCount, 1);
     EXPECT_EQ(move->fullName(), "Base.move%(#,#)");
     EXPECT_EQ(set.commandsByInternalFullName.at("Move_%(#,#)"), move);
@@ -497,7 +497,7 @@ TEST_F(CommandSetFiles, WrittenTextReadsBackToTheSameTables) {
         FuncSymbol* after = reread.set->commandsById[i];
         EXPECT_EQ(after->functionIndex, before->functionIndex);
         EXPECT_EQ(after->fullName(), before->fullName());
-        EXPECT_EQ(after->paramCounts, before->paramCounts);
+        EXPECT_EQ(after->paramCounts(), before->paramCounts());
         EXPECT_EQ(after->internalFullName(), before->internalFullName());
     }
     ASSERT_EQ(reread.set->classesByIndex.size(), original.classesByIndex.size());

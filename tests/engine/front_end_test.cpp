@@ -474,7 +474,7 @@ TEST_F(FrontEnd, MainProgramStartsWithItsSourceMarker) {
               "(STMT_LIST (CHANGE_FILE \"<string>\") (STMT_LIST (ASSIGN (VAR_IDENT a:%) (INT_LITERAL 1:%)) "
               "(ASSIGN (VAR_VALUE b:%) (VAR_VALUE a:%)) (EMPTY_STMT)))");
     EXPECT_EQ(compilation_->parsedFunctions[function("_main")].locals.size(), 2u);
-    EXPECT_EQ(function("_main")->localCounts[VALUE_INT], 2);
+    EXPECT_EQ(function("_main")->localCounts()[VALUE_INT], 2);
     // Blank lines and comments only: an empty program.
     ASSERT_TRUE(compile("\n; nothing here\n\nRem\nx = )\nEndRem\n"));
     EXPECT_EQ(bodyOf("_main"), "(STMT_LIST (CHANGE_FILE \"<string>\") (EMPTY_STMT))");
