@@ -146,8 +146,8 @@ public:
     int32_t line = -1;
     int32_t propertyIndex = -1;
     int32_t functionIndex = -1;  // command id (256 and up) for command-set functions and methods
-    int32_t accessLevel = ACCESS_PUBLIC;
     int32_t defaultCount = 0;
+    int8_t accessLevel = ACCESS_PUBLIC;  // an AccessLevel; one byte, so that it packs with the flags
     bool isExported = true;
     bool isMethod = false;
     bool isBuiltin = false;  // a built-in command of the engine; functionIndex is its built-in id
