@@ -90,7 +90,7 @@ std::unique_ptr<FuncSymbol> builtinSymbol(int32_t builtinId, const BuiltinDeclar
     SlotCounts counts{};
     for (const BuiltinParameter& parameter : declaration.parameters) {
         auto variable = std::make_unique<VarSymbol>(parameter.name, builtinType(parameter.kind, objectClass),
-                                                    STORAGE_LOCAL, -1);
+                                                    STORAGE_LOCAL);
         ++counts[static_cast<std::size_t>(valueClassOf(variable->type))];
         symbol->parameters.push_back(std::move(variable));
     }

@@ -176,7 +176,7 @@ void Importer::declareFunctions() {
             }
             const std::string_view localName = record.localName(static_cast<int>(p));
             auto symbol = std::make_unique<VarSymbol>(localName.empty() ? "p" + std::to_string(p) : std::string(localName),
-                                                      *type, STORAGE_LOCAL, -1);
+                                                      *type, STORAGE_LOCAL);
             symbol->slot = parameter.slot;
             if (parameter.flags & VAR_HAS_DEFAULT) {
                 ++defaults;

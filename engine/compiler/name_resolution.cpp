@@ -133,7 +133,7 @@ void checkFieldAccess(Compilation& c, const VarDecl& field) {
 }
 
 VarSymbol* declareVariable(Compilation& c, const std::string& name, const TypeDesc& type, int32_t storageClass) {
-    auto symbol = std::make_unique<VarSymbol>(name, type, storageClass, c.line);
+    auto symbol = std::make_unique<VarSymbol>(name, type, storageClass);
     VarSymbol* declared = symbol.get();
     if (!c.scope.addVariable(symbol)) {
         c.fail("Duplicate variable name '%s'", name.c_str());

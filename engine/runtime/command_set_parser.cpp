@@ -309,7 +309,7 @@ private:
         c.skipBlanks();
         std::string variableName = c.takeUntil([](char ch) { return !isIdentifierChar(ch); });
         auto variable = std::make_unique<VarSymbol>(variableName, parseTypeSuffix(set, c).value_or(TypeDesc(kTypeInt)),
-                                                    storage, -1);
+                                                    storage);
         variable->isHostVariable = true;
         c.skipBlanks();
         if (isArray) {
@@ -422,8 +422,7 @@ private:
                                             set.name.c_str()));
         }
         if (methodOf) {
-            auto receiver = std::make_unique<VarSymbol>("self", TypeDesc(kTypeHostType, methodOf), STORAGE_LOCAL,
-                                                        lineNumber_);
+            auto receiver = std::make_unique<VarSymbol>("self", TypeDesc(kTypeHostType, methodOf), STORAGE_LOCAL);
             set.scope.addVariable(receiver);
         }
         set.scope.saveParamCounts(*function);
@@ -433,7 +432,7 @@ private:
     }
 
     void parseParameter(CommandSet& set, Cursor& c) {
-        auto parameter = std::make_unique<VarSymbol>("", TypeDesc(kTypeInt), STORAGE_LOCAL, lineNumber_);
+        auto parameter = std::make_unique<VarSymbol>("", TypeDesc(kTypeInt), STORAGE_LOCAL);
         std::string internalName;  // read past: calls hand parameters over by position
         parseDeclaredName(c, parameter->name, internalName);
         if (auto type = parseTypeSuffix(set, c)) parameter->type = *type;

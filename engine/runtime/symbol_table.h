@@ -105,18 +105,17 @@ struct VarDefault {
 };
 
 // A variable, constant or parameter. A compile makes thousands and keeps every parameter, so it holds only what is
-// read: the name, type and numbers, and the value of the few that have one in a record of its own.
+// read: the name, type, slot and flags, and the value of the few that have one in a record of its own.
 struct VarSymbol {
-    VarSymbol(std::string symbolName, TypeDesc symbolType, int32_t storage, int32_t sourceLine)
-        : name(std::move(symbolName)), type(std::move(symbolType)), line(sourceLine), storageClass(storage) {}
+    VarSymbol(std::string symbolName, TypeDesc symbolType, int32_t storage)
+        : name(std::move(symbolName)), type(std::move(symbolType)), storageClass(static_cast<int8_t>(storage)) {}
     static void* operator new(std::size_t size) { return SymbolPool::allocateSymbol(size); }
     static void operator delete(void* symbol, std::size_t size) noexcept { SymbolPool::releaseSymbol(symbol, size); }
 
     std::string name;
     TypeDesc type;
     int32_t slot = -1;
-    int32_t line = -1;
-    int32_t storageClass = STORAGE_LOCAL;
+    int8_t storageClass = STORAGE_LOCAL;  // a StorageClass; one byte, so that it packs with the flag
     bool isHostVariable = false;
 
     // The constant's value or the parameter's default: zeros and no text when none was given.

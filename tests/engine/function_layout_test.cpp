@@ -36,7 +36,7 @@ std::unique_ptr<FuncSymbol> function(const std::string& name, int32_t resultKind
     auto symbol = std::make_unique<FuncSymbol>(name, TypeDesc(resultKind), "", 1);
     for (int i = 0; i < intParameters; ++i) {
         auto parameter =
-            std::make_unique<VarSymbol>(std::string(1, static_cast<char>('a' + i)), TypeDesc(kTypeInt), STORAGE_LOCAL, 1);
+            std::make_unique<VarSymbol>(std::string(1, static_cast<char>('a' + i)), TypeDesc(kTypeInt), STORAGE_LOCAL);
         parameter->slot = i;
         symbol->parameters.push_back(std::move(parameter));
     }
@@ -269,7 +269,7 @@ TEST_F(FunctionLayout, LineTablesMapPositionsToLinesAndFiles) {
 TEST_F(FunctionLayout, VariableInformationNamesEveryLocal) {
     auto f = function("f", kTypeVoid, 1);
     std::vector<std::unique_ptr<VarSymbol>> locals;
-    locals.push_back(std::make_unique<VarSymbol>("s", TypeDesc(kTypeString), STORAGE_LOCAL, 1));
+    locals.push_back(std::make_unique<VarSymbol>("s", TypeDesc(kTypeString), STORAGE_LOCAL));
     locals[0]->slot = 0;
     Code code(*f, commandIds);
     code.add(kNoOperation);

@@ -9,7 +9,7 @@ using namespace kestrel;
 namespace {
 
 std::unique_ptr<VarSymbol> variable(const std::string& name, TypeDesc type, int32_t storage) {
-    return std::make_unique<VarSymbol>(name, std::move(type), storage, -1);
+    return std::make_unique<VarSymbol>(name, std::move(type), storage);
 }
 
 TypeDesc arrayOf(int kind, int dimensions) {
