@@ -1,7 +1,10 @@
-// The compile's block store for symbols: bump allocation from large chunks, released blocks kept per size.
+// The compile's block store for symbols: bump allocation from large chunks, released blocks kept per size, and an
+// index of every live pool's chunks that tells a released symbol where it came from.
 #include "engine/runtime/symbol_pool.h"
 
+#include <algorithm>
 #include <cassert>
+#include <functional>
 #include <new>
 
 namespace kestrel {
@@ -10,20 +13,42 @@ namespace {
 
 SymbolPool* activePool = nullptr;
 
-// Ahead of every symbol: the pool it came from, none for the heap. One grain keeps the symbol aligned.
-struct BlockHeader {
+// One chunk of a live pool.
+struct Chunk {
+    char* start;
     SymbolPool* pool;
 };
+// The chunks of all live pools by start address, and the one found last: a symbol is mostly released soon after
+// it was made, from the chunk the pool is filling.
+std::vector<Chunk> chunkIndex;
+Chunk lastFound{nullptr, nullptr};
 
-// The bytes of the block for a symbol of that size, header included, in whole grains.
-std::size_t blockBytes(std::size_t size, std::size_t grain) {
-    return (sizeof(BlockHeader) + size + grain - 1) / grain * grain;
+bool holds(const Chunk& chunk, const void* block, std::size_t chunkBytes) {
+    const std::less<const void*> before;
+    return chunk.start != nullptr && !before(block, chunk.start) && before(block, chunk.start + chunkBytes);
 }
+
+// The pool whose chunk holds the block, or none for a block from the heap.
+SymbolPool* poolHolding(const void* block, std::size_t chunkBytes) {
+    if (holds(lastFound, block, chunkBytes)) return lastFound.pool;
+    auto after = std::upper_bound(chunkIndex.begin(), chunkIndex.end(), block, [](const void* at, const Chunk& chunk) {
+        return std::less<const void*>()(at, chunk.start);
+    });
+    if (after == chunkIndex.begin() || !holds(*(after - 1), block, chunkBytes)) return nullptr;
+    lastFound = *(after - 1);
+    return lastFound.pool;
+}
+
+// The bytes of the block for a symbol of that size, in whole grains.
+std::size_t blockBytes(std::size_t size, std::size_t grain) { return (size + grain - 1) / grain * grain; }
 
 }  // namespace
 
 SymbolPool::~SymbolPool() {
     assert(liveBlocks_ == 0 && "a symbol outlived the compile that made it");
+    std::erase_if(chunkIndex, [this](const Chunk& chunk) { return chunk.pool == this; });
+    if (chunkIndex.empty()) std::vector<Chunk>().swap(chunkIndex);  // no compile keeps memory after it
+    if (lastFound.pool == this) lastFound = Chunk{nullptr, nullptr};
     for (char* chunk : chunks_) ::operator delete(chunk);
 }
 
@@ -32,20 +57,29 @@ SymbolPool::Active::Active(SymbolPool& pool) : previous_(activePool) { activePoo
 SymbolPool::Active::~Active() { activePool = previous_; }
 
 void* SymbolPool::allocate(std::size_t bytes) {
-    ++liveBlocks_;
     void*& freeBlock = freeBlocks_[bytes / kGrain];
-    if (freeBlock != nullptr) {
-        void* block = freeBlock;
+    void* block = freeBlock;
+    if (block != nullptr) {
         freeBlock = *static_cast<void**>(block);
-        return block;
+    } else {
+        if (static_cast<std::size_t>(end_ - next_) < bytes) {
+            // Room first, so that nothing throws once the chunk is made.
+            chunks_.reserve(chunks_.size() + 1);
+            chunkIndex.reserve(chunkIndex.size() + 1);
+            const Chunk chunk{static_cast<char*>(::operator new(kChunkBytes)), this};
+            chunkIndex.insert(std::upper_bound(chunkIndex.begin(), chunkIndex.end(), chunk,
+                                               [](const Chunk& a, const Chunk& b) {
+                                                   return std::less<const void*>()(a.start, b.start);
+                                               }),
+                              chunk);
+            chunks_.push_back(chunk.start);
+            next_ = chunks_.back();
+            end_ = next_ + kChunkBytes;
+        }
+        block = next_;
+        next_ += bytes;
     }
-    if (static_cast<std::size_t>(end_ - next_) < bytes) {
-        next_ = static_cast<char*>(::operator new(kChunkBytes));
-        chunks_.push_back(next_);
-        end_ = next_ + kChunkBytes;
-    }
-    void* block = next_;
-    next_ += bytes;
+    ++liveBlocks_;
     return block;
 }
 
@@ -59,19 +93,15 @@ void SymbolPool::release(void* block, std::size_t bytes) noexcept {
 void* SymbolPool::allocateSymbol(std::size_t size) {
     const std::size_t bytes = blockBytes(size, kGrain);
     SymbolPool* pool = bytes <= kLargestPooled ? activePool : nullptr;
-    void* block = pool ? pool->allocate(bytes) : ::operator new(bytes);
-    static_cast<BlockHeader*>(block)->pool = pool;
-    return static_cast<BlockHeader*>(block) + 1;
+    return pool ? pool->allocate(bytes) : ::operator new(bytes);
 }
 
 void SymbolPool::releaseSymbol(void* symbol, std::size_t size) noexcept {
     if (symbol == nullptr) return;
-    BlockHeader* block = static_cast<BlockHeader*>(symbol) - 1;
-    const std::size_t bytes = blockBytes(size, kGrain);
-    if (block->pool) {
-        block->pool->release(block, bytes);
+    if (SymbolPool* pool = poolHolding(symbol, kChunkBytes)) {
+        pool->release(symbol, blockBytes(size, kGrain));
     } else {
-        ::operator delete(block);
+        ::operator delete(symbol);
     }
 }
 

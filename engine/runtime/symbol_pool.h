@@ -28,8 +28,9 @@ public:
         SymbolPool* previous_;
     };
 
-    // For a symbol class's operator new and delete: memory from the active pool, else from the heap. Each block
-    // records where it came from, so a symbol may be deleted after its pool stopped being the active one.
+    // For a symbol class's operator new and delete: memory from the active pool, else from the heap. A released
+    // symbol finds the pool it came from by the chunk that holds it, so it may be deleted after its pool stopped
+    // being the active one, and a block carries no header.
     static void* allocateSymbol(std::size_t size);
     static void releaseSymbol(void* symbol, std::size_t size) noexcept;
 
