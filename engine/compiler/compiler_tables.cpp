@@ -14,17 +14,14 @@ bool FunctionTable::add(std::unique_ptr<FuncSymbol>& function) {
 }
 
 FuncSymbol* FunctionTable::find(std::string_view name) const {
-    for (const ByName* map : {&byName_, &builtins_}) {
+    for (const NameHashMap<FuncSymbol*>* map : {&byName_, &builtins_}) {
         auto it = map->find(name);
         if (it != map->end()) return it->second;
     }
     return nullptr;
 }
 
-void FunctionTable::addBuiltin(FuncSymbol* builtin) {
-    builtins_.erase(builtin->name);  // with its key, a view of the replaced command's name
-    builtins_.emplace(builtin->name, builtin);
-}
+void FunctionTable::addBuiltin(FuncSymbol* builtin) { builtins_.insert_or_assign(builtin->name, builtin); }
 
 
 // ---- ClassTable ----

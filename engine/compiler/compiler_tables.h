@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/runtime/symbol_table.h"
@@ -27,10 +26,8 @@ public:
     const std::vector<std::unique_ptr<FuncSymbol>>& functions() const { return functions_; }
 
 private:
-    // Keyed by the functions' own names, which stay as they are once entered: an entry copies no name.
-    using ByName = std::unordered_map<std::string_view, FuncSymbol*, NameHash, NameEqual>;
-    ByName byName_;
-    ByName builtins_;
+    NameHashMap<FuncSymbol*> byName_;
+    NameHashMap<FuncSymbol*> builtins_;
     std::vector<std::unique_ptr<FuncSymbol>> functions_;
 };
 
