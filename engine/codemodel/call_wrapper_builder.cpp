@@ -52,12 +52,12 @@ std::vector<Carried> addCarriedParams(CodeModelBuilder& b, const FuncSymbol& f, 
         const ClassSymbol* cls = classOf(p.type);
         NodeRef param;
         switch (kind) {
-            case GlueKind::Int: param = b.createIntParam(p.name, hasDefault, hasDefault ? p.intValue : 0); break;
+            case GlueKind::Int: param = b.createIntParam(p.name, hasDefault, hasDefault ? p.value().intValue : 0); break;
             case GlueKind::Float:
-                param = b.createFloatParam(p.name, hasDefault, hasDefault ? p.floatValue : 0.0f);
+                param = b.createFloatParam(p.name, hasDefault, hasDefault ? p.value().floatValue : 0.0f);
                 break;
             case GlueKind::String:
-                param = b.createStringParam(p.name, hasDefault, hasDefault ? p.stringValue : std::string());
+                param = b.createStringParam(p.name, hasDefault, hasDefault ? p.value().text : std::string());
                 break;
             default: param = b.createObjectParam(p.name, cls ? cls->internalName : std::string()); break;
         }
@@ -86,7 +86,7 @@ std::string pushFunction(const Carried& p) {
 void CodeModelBuilder::buildCallWrappers() {
     if (!commandSet()) return;
     for (const auto& [name, f] : commandSet()->interfaceFunctions) {
-        NodeRef function = makeFunctionFor(*this, *f, "KRL_Call_" + f->internalName);
+        NodeRef function = makeFunctionFor(*this, *f, "KRL_Call_" + f->internalName());
         if (!function) return;
         auto* fn = function.as<ObjFunc>();
         LocalIntVarRef hEntryPoint(this, "hEntryPoint");
@@ -152,7 +152,7 @@ void CodeModelBuilder::buildCallByName() {
 
     for (const auto& [name, f] : commandSet()->interfaceFunctions) {
         const std::string& fullName = f->fullName();
-        NodeRef function = makeFunctionFor(*this, *f, "KRL_CallByName_" + f->internalName);
+        NodeRef function = makeFunctionFor(*this, *f, "KRL_CallByName_" + f->internalName());
         if (!function) return;
         auto* fn = function.as<ObjFunc>();
         const std::vector<Carried> carried = addCarriedParams(*this, *f, *fn);
@@ -160,7 +160,7 @@ void CodeModelBuilder::buildCallByName() {
         fn->addParam(LocalStringVarRef(this, "funcName__", fullName, true).param());
         fn->addParam(LocalIntVarRef(this, "hContext__", 0).param());
         NodeRef call =
-            makeCall("KRL_Call_" + f->internalName,
+            makeCall("KRL_Call_" + f->internalName(),
                      {makeCall("KRL_GetCallByNameEntryPoint_", {hContext.value(), modName.value(), funcName.value()})});
         for (const Carried& p : carried) call.as<ObjCall>()->addArg(paramValue(*this, p));
         Cursor(function) << createReturn(call);

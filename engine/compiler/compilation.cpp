@@ -87,13 +87,15 @@ std::unique_ptr<FuncSymbol> builtinSymbol(int32_t builtinId, const BuiltinDeclar
     auto symbol = std::make_unique<FuncSymbol>(declaration.name, builtinType(declaration.result, objectClass), "", -1);
     symbol->isBuiltin = true;
     symbol->functionIndex = builtinId;
+    SlotCounts counts{};
     for (const BuiltinParameter& parameter : declaration.parameters) {
         auto variable = std::make_unique<VarSymbol>(parameter.name, builtinType(parameter.kind, objectClass),
-                                                    STORAGE_LOCAL, -1);
-        ++symbol->paramCounts[static_cast<std::size_t>(valueClassOf(variable->type))];
+                                                    STORAGE_LOCAL);
+        ++counts[static_cast<std::size_t>(valueClassOf(variable->type))];
         symbol->parameters.push_back(std::move(variable));
     }
-    symbol->localCounts = symbol->paramCounts;
+    symbol->setParamCounts(counts);
+    symbol->setLocalCounts(counts);
     return symbol;
 }
 

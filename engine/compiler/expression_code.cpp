@@ -407,11 +407,11 @@ void emitLoadVariable(const VarSymbol& variable, CodeGenContext& context) {
     if (variable.storageClass == STORAGE_CONSTANT) {
         switch (variable.type.kind) {
             case kTypeFloat:
-                return context.emit(op::FCONST, floatBits(variable.floatValue));
+                return context.emit(op::FCONST, floatBits(variable.value().floatValue));
             case kTypeString:
-                return context.emitText(op::SCONST, variable.stringValue);
+                return context.emitText(op::SCONST, variable.value().text);
             default:
-                return context.emit(op::ICONST, variable.intValue);
+                return context.emit(op::ICONST, variable.value().intValue);
         }
     }
     if (variable.isHostVariable) {

@@ -85,17 +85,18 @@ void describeFunction(FunctionRecord& r, std::string_view shortName, const FuncS
         record.slot = parameter.slot;
         if (i >= firstDefault && i < function.parameterCount() - receiver) {
             record.flags |= VAR_HAS_DEFAULT;
-            record.setDefault() = VarDefault{parameter.intValue, parameter.floatValue, parameter.stringValue};
+            record.setDefault() = parameter.value();
         }
     }
+    const SlotCounts locals = function.localCounts();
     SlotCounts frame;
-    for (std::size_t cls = 0; cls < VALUE_CLASS_COUNT; ++cls) frame[cls] = temporaries[cls] + function.localCounts[cls];
+    for (std::size_t cls = 0; cls < VALUE_CLASS_COUNT; ++cls) frame[cls] = temporaries[cls] + locals[cls];
     const int resultClass = valueClassOf(function.result);
     if (resultClass >= 0 && !destructor) {
         const auto cls = static_cast<std::size_t>(resultClass);
-        frame[cls] = std::max(frame[cls], function.localCounts[cls] + 1);
+        frame[cls] = std::max(frame[cls], locals[cls] + 1);
     }
-    r.slotCounts = FunctionSlotCounts(function.localCounts, function.paramCounts, frame);
+    r.slotCounts = FunctionSlotCounts(locals, function.paramCounts(), frame);
 }
 
 }  // namespace

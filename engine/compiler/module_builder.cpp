@@ -229,7 +229,7 @@ void ModuleAssembler::bodyRead(FuncSymbol& function, const ParsedFunction& parse
     try {
         const bool isMain = index == 0 && !function.owner;
         CommandIdMap commands;  // numbered for the function alone until the module's order is known
-        code_.start({function.localCounts, FunctionRecord::isDestructorName(shortName),
+        code_.start({function.localCounts(), FunctionRecord::isDestructorName(shortName),
                      (flags_ & kModuleDebugInfo) != 0, *parsed.sourceName, &commands});
         const SlotCounts temporaries = generateFunctionCode(parsed.body, *parsed.sourceName, c_.nesting, isMain,
                                                             static_cast<int>(c_.imports.modules().size()), code_);

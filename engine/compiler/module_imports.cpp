@@ -176,13 +176,11 @@ void Importer::declareFunctions() {
             }
             const std::string_view localName = record.localName(static_cast<int>(p));
             auto symbol = std::make_unique<VarSymbol>(localName.empty() ? "p" + std::to_string(p) : std::string(localName),
-                                                      *type, STORAGE_LOCAL, -1);
+                                                      *type, STORAGE_LOCAL);
             symbol->slot = parameter.slot;
             if (parameter.flags & VAR_HAS_DEFAULT) {
                 ++defaults;
-                symbol->intValue = parameter.intDefault();
-                symbol->floatValue = parameter.floatDefault();
-                symbol->stringValue = parameter.textDefault();
+                symbol->setValue() = VarDefault{parameter.intDefault(), parameter.floatDefault(), parameter.textDefault()};
             }
             parameters.push_back(std::move(symbol));
         }
@@ -197,8 +195,8 @@ void Importer::declareFunctions() {
         function->isExported = false;
         function->accessLevel = accessLevelOfFlags(record.signature.flags);
         function->defaultCount = defaults;
-        function->paramCounts = record.slotCounts.parameters();
-        function->localCounts = record.slotCounts.parameters();
+        function->setParamCounts(record.slotCounts.parameters());
+        function->setLocalCounts(record.slotCounts.parameters());
         function->parameters = std::move(parameters);
         if (dot == std::string::npos) {
             if (!c_.functions.add(function)) {

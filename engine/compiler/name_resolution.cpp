@@ -53,9 +53,9 @@ AstNode* defaultArgument(Compilation& c, const VarSymbol& parameter) {
     const TypeDesc& type = parameter.type;
     if (type.dimensionCount == 0) {
         switch (type.kind) {
-            case kTypeInt: return makeIntNode(c, INT_LITERAL, parameter.intValue);
-            case kTypeFloat: return makeFloatNode(c, FLOAT_LITERAL, parameter.floatValue);
-            case kTypeString: return makeTextNode(c, STRING_LITERAL, parameter.stringValue);
+            case kTypeInt: return makeIntNode(c, INT_LITERAL, parameter.value().intValue);
+            case kTypeFloat: return makeFloatNode(c, FLOAT_LITERAL, parameter.value().floatValue);
+            case kTypeString: return makeTextNode(c, STRING_LITERAL, parameter.value().text);
             default: break;
         }
     }
@@ -133,7 +133,7 @@ void checkFieldAccess(Compilation& c, const VarDecl& field) {
 }
 
 VarSymbol* declareVariable(Compilation& c, const std::string& name, const TypeDesc& type, int32_t storageClass) {
-    auto symbol = std::make_unique<VarSymbol>(name, type, storageClass, c.line);
+    auto symbol = std::make_unique<VarSymbol>(name, type, storageClass);
     VarSymbol* declared = symbol.get();
     if (!c.scope.addVariable(symbol)) {
         c.fail("Duplicate variable name '%s'", name.c_str());

@@ -671,7 +671,7 @@ void Parser::addReceiver(Scope& scope) {
     if (c_.currentClass == nullptr) {
         return;
     }
-    auto self = std::make_unique<VarSymbol>("self", objectTypeOf(c_.currentClass), STORAGE_LOCAL, -1);
+    auto self = std::make_unique<VarSymbol>("self", objectTypeOf(c_.currentClass), STORAGE_LOCAL);
     if (!scope.addVariable(self)) {
         c_.fail("Duplicate variable name 'self'");
     }
@@ -905,7 +905,7 @@ int Parser::parseParameterClause(bool declare, Scope& scope) {
             const TypeDesc pointerType = parseSignature(name, declare);
             if (declare) {
                 auto symbol =
-                    std::make_unique<VarSymbol>(name.text, pointerType, STORAGE_LOCAL, c_.line);
+                    std::make_unique<VarSymbol>(name.text, pointerType, STORAGE_LOCAL);
                 if (!scope.addVariable(symbol)) {
                     c_.fail("Duplicate variable name '%s'", name.text.c_str());
                 }
@@ -927,11 +927,9 @@ void Parser::declareParameter(Scope& scope, const std::string& name, const TypeD
     if (visible) {
         return;
     }
-    auto symbol = std::make_unique<VarSymbol>(name, type, STORAGE_LOCAL, c_.line);
+    auto symbol = std::make_unique<VarSymbol>(name, type, STORAGE_LOCAL);
     if (defaultValue) {
-        symbol->intValue = defaultValue->intValue;
-        symbol->floatValue = defaultValue->floatValue;
-        symbol->stringValue = defaultValue->text;
+        symbol->setValue() = VarDefault{defaultValue->intValue, defaultValue->floatValue, defaultValue->text};
     }
     if (!scope.addVariable(symbol)) {
         c_.fail("Duplicate variable name '%s'", name.c_str());
@@ -961,10 +959,8 @@ AstNode* Parser::parseConst() {
         expect(TOK_EQ);
         const Constant value = convertConstant(parseConstExpression(), name.declaredType().kind);
         auto symbol =
-            std::make_unique<VarSymbol>(name.text, name.declaredType(), STORAGE_CONSTANT, c_.line);
-        symbol->intValue = value.intValue;
-        symbol->floatValue = value.floatValue;
-        symbol->stringValue = value.text;
+            std::make_unique<VarSymbol>(name.text, name.declaredType(), STORAGE_CONSTANT);
+        symbol->setValue() = VarDefault{value.intValue, value.floatValue, value.text};
         if (!c_.scope.addVariable(symbol)) {
             c_.fail("Duplicate variable name '%s'", name.text.c_str());
         }
@@ -1354,7 +1350,7 @@ ForVariable Parser::parseForVariable() {
     }
     if (la() == TOK_INFERRED_NAME) {
         const std::string name = takeText();
-        variable.inferred = std::make_unique<VarSymbol>(name, TypeDesc(kTypeUnresolved), STORAGE_LOCAL, c_.line);
+        variable.inferred = std::make_unique<VarSymbol>(name, TypeDesc(kTypeUnresolved), STORAGE_LOCAL);
         variable.node = makeVariableNode(c_, VAR_IDENT, variable.inferred.get());
         return variable;
     }
@@ -1470,7 +1466,7 @@ AstNode* Parser::parseEachInFor(ForVariable& variable, int32_t statementLine) {
     checkMethods();
     const std::string enumeratorName = "_tmpEnumerator" + std::to_string(++c_.eachInCounter);
     auto enumeratorSymbol =
-        std::make_unique<VarSymbol>(enumeratorName, getEnumerator->resultType(), STORAGE_LOCAL, -1);
+        std::make_unique<VarSymbol>(enumeratorName, getEnumerator->resultType(), STORAGE_LOCAL);
     VarSymbol* enumerator = enumeratorSymbol.get();
     if (!c_.scope.addVariable(enumeratorSymbol)) {
         c_.fail("Duplicate variable name '%s'", enumeratorName.c_str());
@@ -2067,9 +2063,9 @@ Constant Parser::parseConstOperand() {
     }
     checkSuffix(name, constant->type, "Variable type mismatch for %s");
     value.kind = constant->type.kind;
-    value.intValue = constant->intValue;
-    value.floatValue = constant->floatValue;
-    value.text = constant->stringValue;
+    value.intValue = constant->value().intValue;
+    value.floatValue = constant->value().floatValue;
+    value.text = constant->value().text;
     return value;
 }
 

@@ -23,7 +23,7 @@ TypeDesc functionPointerTypeOf(const FuncSymbol& function) {
     auto* signature = new FuncSymbol(function.name, function.result, "", function.line);
     for (const std::unique_ptr<VarSymbol>& parameter : function.parameters) {
         signature->parameters.push_back(
-            std::make_unique<VarSymbol>(parameter->name, parameter->type, STORAGE_LOCAL, -1));
+            std::make_unique<VarSymbol>(parameter->name, parameter->type, STORAGE_LOCAL));
     }
     signature->defaultCount = function.defaultCount;
     signature->isMethod = function.isMethod;

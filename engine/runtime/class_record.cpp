@@ -40,7 +40,7 @@ FieldEntry memberEntry(const std::string& name, const TypeDesc& type, int32_t ac
     }
     if (type.dimensionCount > 0) {
         entry.flags |= FIELD_ARRAY;
-        entry.dimensions = type.dimensionSizes;
+        entry.dimensions.assign(type.dimensionSizes.begin(), type.dimensionSizes.end());
         entry.dimensions.resize(static_cast<std::size_t>(type.dimensionCount), -1);
     }
     return entry;

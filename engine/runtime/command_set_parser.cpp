@@ -309,7 +309,7 @@ private:
         c.skipBlanks();
         std::string variableName = c.takeUntil([](char ch) { return !isIdentifierChar(ch); });
         auto variable = std::make_unique<VarSymbol>(variableName, parseTypeSuffix(set, c).value_or(TypeDesc(kTypeInt)),
-                                                    storage, -1);
+                                                    storage);
         variable->isHostVariable = true;
         c.skipBlanks();
         if (isArray) {
@@ -342,15 +342,15 @@ private:
 
     void readConstantValue(VarSymbol& constant, Cursor& c) {
         switch (constant.type.kind) {
-            case kTypeInt: constant.intValue = readInteger(c); return;
-            case kTypeFloat: constant.floatValue = readFloat(c.takeUntil(isLineEnd)); return;
+            case kTypeInt: constant.setValue().intValue = readInteger(c); return;
+            case kTypeFloat: constant.setValue().floatValue = readFloat(c.takeUntil(isLineEnd)); return;
             case kTypeString:
                 if (c.peek() != '"') {
                     fail(parseErrorCode,
                          formatText("Command set parse error: opening '\"' expected (line %d)", lineNumber_));
                 }
                 c.advance();
-                constant.stringValue =
+                constant.setValue().text =
                     c.takeUntil([](char ch) { return ch == '"' || ch == ';' || ch == '\'' || isLineEnd(ch); });
                 if (c.peek() != '"') {
                     fail(parseErrorCode,
@@ -391,7 +391,9 @@ private:
     // and defaults, and, for a method, the receiver "self" after the declared parameters.
     std::unique_ptr<FuncSymbol> parseFunctionDeclaration(CommandSet& set, Cursor& c, ClassSymbol* methodOf) {
         auto function = std::make_unique<FuncSymbol>("", TypeDesc(kTypeVoid), set.name, lineNumber_);
-        parseDeclaredName(c, function->name, function->internalName);
+        std::string internalName;
+        parseDeclaredName(c, function->name, internalName);
+        function->setInternalName(std::move(internalName));
         c.skipBlanks();
         if (auto result = parseTypeSuffix(set, c)) function->result = *result;
         c.skipBlanks();
@@ -420,8 +422,7 @@ private:
                                             set.name.c_str()));
         }
         if (methodOf) {
-            auto receiver = std::make_unique<VarSymbol>("self", TypeDesc(kTypeHostType, methodOf), STORAGE_LOCAL,
-                                                        lineNumber_);
+            auto receiver = std::make_unique<VarSymbol>("self", TypeDesc(kTypeHostType, methodOf), STORAGE_LOCAL);
             set.scope.addVariable(receiver);
         }
         set.scope.saveParamCounts(*function);
@@ -431,7 +432,7 @@ private:
     }
 
     void parseParameter(CommandSet& set, Cursor& c) {
-        auto parameter = std::make_unique<VarSymbol>("", TypeDesc(kTypeInt), STORAGE_LOCAL, lineNumber_);
+        auto parameter = std::make_unique<VarSymbol>("", TypeDesc(kTypeInt), STORAGE_LOCAL);
         std::string internalName;  // read past: calls hand parameters over by position
         parseDeclaredName(c, parameter->name, internalName);
         if (auto type = parseTypeSuffix(set, c)) parameter->type = *type;
@@ -448,17 +449,17 @@ private:
         switch (parameter.type.kind) {
             case kTypeInt:
                 if (c.startsWith("true")) {
-                    parameter.intValue = 1;
+                    parameter.setValue().intValue = 1;
                     c.advance(4);
                 } else if (c.startsWith("false")) {
-                    parameter.intValue = 0;
+                    parameter.setValue().intValue = 0;
                     c.advance(5);
                 } else {
-                    parameter.intValue = readInteger(c);
+                    parameter.setValue().intValue = readInteger(c);
                 }
                 return;
             case kTypeFloat:
-                parameter.floatValue =
+                parameter.setValue().floatValue =
                     readFloat(c.takeUntil([](char ch) { return isBlank(ch) || ch == ')' || ch == ','; }));
                 return;
             case kTypeString:
@@ -467,7 +468,7 @@ private:
                                                     lineNumber_, set.name.c_str()));
                 }
                 c.advance();
-                parameter.stringValue = c.takeUntil([](char ch) { return ch == '"' || isLineEnd(ch); });
+                parameter.setValue().text = c.takeUntil([](char ch) { return ch == '"' || isLineEnd(ch); });
                 if (c.peek() != '"') {
                     fail(parseErrorCode,
                          formatText("Command set parse error: Unterminated string literal at line %d of command set %s",

@@ -25,7 +25,7 @@ void writeDimensions(const TypeDesc& type, char open, char close, std::string& o
 // The name, and the host's own name in angle brackets when it has one: commands are bound by that name.
 void writeDeclaredName(const FuncSymbol& function, std::string& out) {
     out.append(function.name);
-    if (function.internalName != function.name) out.append("<").append(function.internalName).append(">");
+    if (function.internalName() != function.name) out.append("<").append(function.internalName()).append(">");
 }
 
 }  // namespace

@@ -47,13 +47,6 @@ enum VarRecordFlag : int32_t {
     VAR_HAS_DEFAULT = 8,
 };
 
-// The default value of a parameter.
-struct VarDefault {
-    int32_t intValue = 0;
-    float floatValue = 0.0f;
-    std::string text;
-};
-
 // A variable, parameter or return value as a module keeps it.
 struct VarRecord {
     int32_t typeCode = VAR_TYPE_NONE;  // or the class index (0 and up)

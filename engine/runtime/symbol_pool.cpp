@@ -1,7 +1,10 @@
-// The compile's block store for symbols: bump allocation from large chunks, released blocks kept per size.
+// The compile's block store for symbols: bump allocation from large chunks, released blocks kept per size, and the
+// list of live pools, whose chunks tell a released symbol where it came from.
 #include "engine/runtime/symbol_pool.h"
 
+#include <algorithm>
 #include <cassert>
+#include <functional>
 #include <new>
 
 namespace kestrel {
@@ -9,21 +12,31 @@ namespace kestrel {
 namespace {
 
 SymbolPool* activePool = nullptr;
+SymbolPool* livePools = nullptr;
 
-// Ahead of every symbol: the pool it came from, none for the heap. One grain keeps the symbol aligned.
-struct BlockHeader {
-    SymbolPool* pool;
-};
+// The chunk a block was last found in: a symbol is mostly released soon after it was made, from the chunk its pool
+// is filling.
+const char* lastChunk = nullptr;
+SymbolPool* lastChunkPool = nullptr;
 
-// The bytes of the block for a symbol of that size, header included, in whole grains.
-std::size_t blockBytes(std::size_t size, std::size_t grain) {
-    return (sizeof(BlockHeader) + size + grain - 1) / grain * grain;
-}
+bool before(const void* a, const void* b) { return std::less<const void*>()(a, b); }
+
+// The bytes of the block for a symbol of that size, in whole grains.
+std::size_t blockBytes(std::size_t size, std::size_t grain) { return (size + grain - 1) / grain * grain; }
 
 }  // namespace
 
+SymbolPool::SymbolPool() : nextLive_(livePools) { livePools = this; }
+
 SymbolPool::~SymbolPool() {
     assert(liveBlocks_ == 0 && "a symbol outlived the compile that made it");
+    SymbolPool** link = &livePools;
+    while (*link != this) link = &(*link)->nextLive_;
+    *link = nextLive_;
+    if (lastChunkPool == this) {
+        lastChunk = nullptr;
+        lastChunkPool = nullptr;
+    }
     for (char* chunk : chunks_) ::operator delete(chunk);
 }
 
@@ -31,21 +44,38 @@ SymbolPool::Active::Active(SymbolPool& pool) : previous_(activePool) { activePoo
 
 SymbolPool::Active::~Active() { activePool = previous_; }
 
+SymbolPool* SymbolPool::holding(const void* block) {
+    if (lastChunk != nullptr && !before(block, lastChunk) && before(block, lastChunk + kChunkBytes)) {
+        return lastChunkPool;
+    }
+    for (SymbolPool* pool = livePools; pool != nullptr; pool = pool->nextLive_) {
+        const auto after = std::upper_bound(pool->chunks_.begin(), pool->chunks_.end(), block,
+                                            [](const void* at, const char* chunk) { return before(at, chunk); });
+        if (after == pool->chunks_.begin() || !before(block, *(after - 1) + kChunkBytes)) continue;
+        lastChunk = *(after - 1);
+        lastChunkPool = pool;
+        return pool;
+    }
+    return nullptr;
+}
+
 void* SymbolPool::allocate(std::size_t bytes) {
-    ++liveBlocks_;
     void*& freeBlock = freeBlocks_[bytes / kGrain];
-    if (freeBlock != nullptr) {
-        void* block = freeBlock;
+    void* block = freeBlock;
+    if (block != nullptr) {
         freeBlock = *static_cast<void**>(block);
-        return block;
+    } else {
+        if (static_cast<std::size_t>(end_ - next_) < bytes) {
+            if (chunks_.size() == chunks_.capacity()) chunks_.reserve(std::max<std::size_t>(8, 2 * chunks_.size()));
+            char* chunk = static_cast<char*>(::operator new(kChunkBytes));
+            chunks_.insert(std::upper_bound(chunks_.begin(), chunks_.end(), chunk, before), chunk);
+            next_ = chunk;
+            end_ = chunk + kChunkBytes;
+        }
+        block = next_;
+        next_ += bytes;
     }
-    if (static_cast<std::size_t>(end_ - next_) < bytes) {
-        next_ = static_cast<char*>(::operator new(kChunkBytes));
-        chunks_.push_back(next_);
-        end_ = next_ + kChunkBytes;
-    }
-    void* block = next_;
-    next_ += bytes;
+    ++liveBlocks_;
     return block;
 }
 
@@ -59,19 +89,15 @@ void SymbolPool::release(void* block, std::size_t bytes) noexcept {
 void* SymbolPool::allocateSymbol(std::size_t size) {
     const std::size_t bytes = blockBytes(size, kGrain);
     SymbolPool* pool = bytes <= kLargestPooled ? activePool : nullptr;
-    void* block = pool ? pool->allocate(bytes) : ::operator new(bytes);
-    static_cast<BlockHeader*>(block)->pool = pool;
-    return static_cast<BlockHeader*>(block) + 1;
+    return pool ? pool->allocate(bytes) : ::operator new(bytes);
 }
 
 void SymbolPool::releaseSymbol(void* symbol, std::size_t size) noexcept {
     if (symbol == nullptr) return;
-    BlockHeader* block = static_cast<BlockHeader*>(symbol) - 1;
-    const std::size_t bytes = blockBytes(size, kGrain);
-    if (block->pool) {
-        block->pool->release(block, bytes);
+    if (SymbolPool* pool = holding(symbol)) {
+        pool->release(symbol, blockBytes(size, kGrain));
     } else {
-        ::operator delete(block);
+        ::operator delete(symbol);
     }
 }
 

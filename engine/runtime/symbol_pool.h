@@ -10,7 +10,7 @@ namespace kestrel {
 
 class SymbolPool {
 public:
-    SymbolPool() = default;
+    SymbolPool();
     SymbolPool(const SymbolPool&) = delete;
     SymbolPool& operator=(const SymbolPool&) = delete;
     // Every symbol made from the pool must be gone by then.
@@ -28,8 +28,9 @@ public:
         SymbolPool* previous_;
     };
 
-    // For a symbol class's operator new and delete: memory from the active pool, else from the heap. Each block
-    // records where it came from, so a symbol may be deleted after its pool stopped being the active one.
+    // For a symbol class's operator new and delete: memory from the active pool, else from the heap. A released
+    // symbol finds the pool it came from by the chunk that holds it, so it may be deleted after its pool stopped
+    // being the active one, and a block carries no header.
     static void* allocateSymbol(std::size_t size);
     static void releaseSymbol(void* symbol, std::size_t size) noexcept;
 
@@ -41,8 +42,11 @@ private:
 
     void* allocate(std::size_t bytes);
     void release(void* block, std::size_t bytes) noexcept;
+    // The live pool whose chunk holds the block, or none for a block from the heap.
+    static SymbolPool* holding(const void* block);
 
-    std::vector<char*> chunks_;
+    SymbolPool* nextLive_ = nullptr;  // the live pools form a list, the newest first
+    std::vector<char*> chunks_;       // by address
     char* next_ = nullptr;
     char* end_ = nullptr;
     // Released blocks per size, by size over the grain, for reuse.

@@ -13,6 +13,12 @@ bool startsWithName(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && sameName(text.substr(0, prefix.size()), prefix);
 }
 
+SlotCounts widened(const std::array<uint16_t, VALUE_CLASS_COUNT>& narrow) {
+    SlotCounts counts;
+    std::copy(narrow.begin(), narrow.end(), counts.begin());
+    return counts;
+}
+
 std::string signatureEncoding(const FuncSymbolBase& function) {
     std::string text(function.signatureLength(), '\0');
     function.writeSignature(text.data());
@@ -57,28 +63,78 @@ int valueClassOf(const TypeDesc& type) {
 // ---- FuncSymbol ----
 
 FuncSymbol::FuncSymbol(std::string functionName, TypeDesc resultType, std::string desc, int32_t sourceLine)
-    : name(std::move(functionName)), line(sourceLine), description(std::move(desc)), result(std::move(resultType)) {
-    internalName = name;
+    : line(sourceLine), name(std::move(functionName)), result(std::move(resultType)) {
+    if (!desc.empty()) extras().description = std::move(desc);
+}
+
+FuncSymbol::Extras& FuncSymbol::extras() {
+    if (!extras_) extras_ = std::make_unique<Extras>();
+    return *extras_;
+}
+
+SlotCounts FuncSymbol::paramCounts() const {
+    return extras_ && extras_->wideParamCounts ? *extras_->wideParamCounts : widened(paramCounts_);
+}
+
+void FuncSymbol::setParamCounts(const SlotCounts& counts) { setCounts(counts, paramCounts_, &Extras::wideParamCounts); }
+
+SlotCounts FuncSymbol::localCounts() const {
+    return extras_ && extras_->wideLocalCounts ? *extras_->wideLocalCounts : widened(localCounts_);
+}
+
+void FuncSymbol::setLocalCounts(const SlotCounts& counts) { setCounts(counts, localCounts_, &Extras::wideLocalCounts); }
+
+void FuncSymbol::setCounts(const SlotCounts& counts, NarrowCounts& narrow,
+                           std::optional<SlotCounts> Extras::*wide) {
+    const bool fits = std::all_of(counts.begin(), counts.end(), [](int32_t n) { return n >= 0 && n <= UINT16_MAX; });
+    if (!fits) {
+        extras().*wide = counts;
+        return;
+    }
+    if (extras_) (extras_.get()->*wide).reset();
+    std::copy(counts.begin(), counts.end(), narrow.begin());
+}
+
+const std::string& FuncSymbol::description() const {
+    static const std::string none;
+    return extras_ ? extras_->description : none;
+}
+
+const std::string& FuncSymbol::internalName() const {
+    return extras_ && extras_->internalName ? *extras_->internalName : name;
+}
+
+void FuncSymbol::setInternalName(std::string internal) {
+    if (internal == name) {
+        if (extras_) extras_->internalName.reset();
+    } else {
+        extras().internalName = std::move(internal);
+    }
 }
 
 const std::string& FuncSymbol::fullName() {
-    if (!fullName_) {
+    Extras& kept = extras();
+    if (kept.fullName.empty()) {
         std::string prefix = owner ? owner->name + "." + name : name;
-        fullNamePrefix_ = prefix.size();
-        fullName_ = prefix + signatureEncoding(*this);
+        kept.fullNamePrefix = prefix.size();
+        kept.fullName = prefix + signatureEncoding(*this);
     }
-    return *fullName_;
+    return kept.fullName;
 }
 
 const std::string& FuncSymbol::internalFullName() {
-    if (!internalFullName_) {
-        std::string prefix = owner ? owner->internalName + "." + internalName : internalName;
-        internalFullName_ = prefix + signatureEncoding(*this);
+    Extras& kept = extras();
+    if (kept.internalFullName.empty()) {
+        std::string prefix = owner ? owner->internalName + "." + internalName() : internalName();
+        kept.internalFullName = prefix + signatureEncoding(*this);
     }
-    return *internalFullName_;
+    return kept.internalFullName;
 }
 
-std::string FuncSymbol::signatureText() { return fullName().substr(fullNamePrefix_); }
+std::string FuncSymbol::signatureText() {
+    const std::string& full = fullName();
+    return full.substr(extras_->fullNamePrefix);
+}
 
 bool FuncSymbol::sameSignature(const FuncSymbol& other) const {
     if (!result.equals(other.result) || parameterCount() != other.parameterCount()) return false;

@@ -97,50 +97,83 @@ struct ImportedModule {
     std::vector<std::array<uint8_t, 16>> typeFingerprints;
 };
 
+// A constant's value or a parameter's default, read by the type's kind.
+struct VarDefault {
+    int32_t intValue = 0;
+    float floatValue = 0.0f;
+    std::string text;
+};
+
 // A variable, constant or parameter. A compile makes thousands and keeps every parameter, so it holds only what is
-// read, the numbers packed after the name, type and text.
+// read: the name, type, slot and flags, and the value of the few that have one in a record of its own.
 struct VarSymbol {
-    VarSymbol(std::string symbolName, TypeDesc symbolType, int32_t storage, int32_t sourceLine)
-        : name(std::move(symbolName)), type(std::move(symbolType)), line(sourceLine), storageClass(storage) {}
+    VarSymbol(std::string symbolName, TypeDesc symbolType, int32_t storage)
+        : name(std::move(symbolName)), type(std::move(symbolType)), storageClass(static_cast<int8_t>(storage)) {}
     static void* operator new(std::size_t size) { return SymbolPool::allocateSymbol(size); }
     static void operator delete(void* symbol, std::size_t size) noexcept { SymbolPool::releaseSymbol(symbol, size); }
 
     std::string name;
     TypeDesc type;
-    std::string stringValue;  // a text constant's value or a text parameter's default
     int32_t slot = -1;
-    int32_t line = -1;
-    int32_t storageClass = STORAGE_LOCAL;
-    // The constant's value or the parameter's default, read by the type's kind.
-    int32_t intValue = 0;
-    float floatValue = 0.0f;
+    int8_t storageClass = STORAGE_LOCAL;  // a StorageClass; one byte, so that it packs with the flag
     bool isHostVariable = false;
+
+    // The constant's value or the parameter's default: zeros and no text when none was given.
+    const VarDefault& value() const {
+        static const VarDefault none;
+        return value_ ? *value_ : none;
+    }
+    // The value to fill in, made when the symbol has none yet.
+    VarDefault& setValue() {
+        if (!value_) value_ = std::make_unique<VarDefault>();
+        return *value_;
+    }
+
+private:
+    std::unique_ptr<VarDefault> value_;
 };
 
-// A function, method, command or function-pointer signature.
+// A function, method, command or function-pointer signature. A compile makes one per declared function and keeps
+// them all, so what few functions carry (a description, an internal name unlike the name, the full names once
+// asked for, slot counts beyond 16 bits) lives in a side record made when first needed.
 class FuncSymbol : public FuncSymbolBase {
 public:
     FuncSymbol(std::string functionName, TypeDesc resultType, std::string desc, int32_t sourceLine);
     static void* operator new(std::size_t size) { return SymbolPool::allocateSymbol(size); }
     static void operator delete(void* symbol, std::size_t size) noexcept { SymbolPool::releaseSymbol(symbol, size); }
 
+    int32_t line = -1;
     int32_t propertyIndex = -1;
     int32_t functionIndex = -1;  // command id (256 and up) for command-set functions and methods
-    std::string name;
-    std::string internalName;
-    int32_t line = -1;
-    std::string description;
-    TypeDesc result;
-    SlotCounts localCounts{};
-    int32_t accessLevel = ACCESS_PUBLIC;
-    SlotCounts paramCounts{};
-    std::vector<std::unique_ptr<VarSymbol>> parameters;  // in declaration order; a method's receiver comes last
-    ClassSymbol* owner = nullptr;
-    ImportedModule* importedModule = nullptr;
+    int32_t defaultCount = 0;
+    int8_t accessLevel = ACCESS_PUBLIC;  // an AccessLevel; one byte, so that it packs with the flags
     bool isExported = true;
     bool isMethod = false;
     bool isBuiltin = false;  // a built-in command of the engine; functionIndex is its built-in id
-    int32_t defaultCount = 0;
+
+private:
+    using NarrowCounts = std::array<uint16_t, VALUE_CLASS_COUNT>;
+    NarrowCounts localCounts_{};
+    NarrowCounts paramCounts_{};
+
+public:
+    std::string name;
+    TypeDesc result;
+    std::vector<std::unique_ptr<VarSymbol>> parameters;  // in declaration order; a method's receiver comes last
+    ClassSymbol* owner = nullptr;
+    ImportedModule* importedModule = nullptr;
+
+    // Slots per value class of the parameters, and of all locals with the parameters.
+    SlotCounts paramCounts() const;
+    void setParamCounts(const SlotCounts& counts);
+    SlotCounts localCounts() const;
+    void setLocalCounts(const SlotCounts& counts);
+
+    // The text the function was declared with: its command set's name or its documentation comment.
+    const std::string& description() const;
+    // The name the host's code knows the function by; the name unless one was given.
+    const std::string& internalName() const;
+    void setInternalName(std::string internal);
 
     // What a type needs of a function-pointer signature.
     const TypeDesc& resultType() const override { return result; }
@@ -163,9 +196,19 @@ public:
     bool isPropertySetter() const;
 
 private:
-    std::optional<std::string> fullName_;
-    size_t fullNamePrefix_ = 0;
-    std::optional<std::string> internalFullName_;
+    struct Extras {
+        std::string description;
+        std::optional<std::string> internalName;  // none: the same as the name
+        std::string fullName;                     // empty until built: a built one holds at least "()"
+        std::string internalFullName;
+        std::size_t fullNamePrefix = 0;
+        std::optional<SlotCounts> wideParamCounts;  // counts that do not fit 16 bits
+        std::optional<SlotCounts> wideLocalCounts;
+    };
+    void setCounts(const SlotCounts& counts, NarrowCounts& narrow, std::optional<SlotCounts> Extras::*wide);
+    Extras& extras();
+
+    std::unique_ptr<Extras> extras_;
 };
 
 // A class field.
@@ -276,8 +319,8 @@ public:
     void endFunction();
     // The local declaration list (parameters first), handed to the function being declared.
     std::vector<std::unique_ptr<VarSymbol>> takeLocals();
-    void saveLocalCounts(FuncSymbol& function) const { function.localCounts = localCounters_; }
-    void saveParamCounts(FuncSymbol& function) const { function.paramCounts = localCounters_; }
+    void saveLocalCounts(FuncSymbol& function) const { function.setLocalCounts(localCounters_); }
+    void saveParamCounts(FuncSymbol& function) const { function.setParamCounts(localCounters_); }
     const SlotCounts& globalCounts() const { return globalCounters_; }
 
     const std::vector<std::unique_ptr<VarSymbol>>& locals() const { return locals_; }

@@ -60,6 +60,32 @@ bool sameSignatureShape(const FuncSymbolBase* a, const FuncSymbolBase* b) {
 
 }  // namespace
 
+DimensionSizes::DimensionSizes(const std::vector<int32_t>& sizes) {
+    if (sizes.empty()) return;
+    block_ = new int32_t[sizes.size() + 1];
+    block_[0] = static_cast<int32_t>(sizes.size());
+    std::copy(sizes.begin(), sizes.end(), block_ + 1);
+}
+
+DimensionSizes& DimensionSizes::operator=(const DimensionSizes& other) {
+    if (this != &other) {
+        int32_t* copy = other.block_ ? copyOf(other.block_) : nullptr;
+        delete[] block_;
+        block_ = copy;
+    }
+    return *this;
+}
+
+bool DimensionSizes::operator==(const std::vector<int32_t>& sizes) const {
+    return std::equal(begin(), end(), sizes.begin(), sizes.end());
+}
+
+int32_t* DimensionSizes::copyOf(const int32_t* block) {
+    int32_t* copy = new int32_t[static_cast<std::size_t>(block[0]) + 1];
+    std::copy(block, block + block[0] + 1, copy);
+    return copy;
+}
+
 int FuncSymbolBase::encodedParameterCount() const {
     const int count = parameterCount();
     if (!isOwnedByClass()) {
@@ -131,9 +157,9 @@ void TypeDesc::release() {
     signature = nullptr;
 }
 
-void TypeDesc::setDimensions(int32_t count, std::vector<int32_t> sizes) {
+void TypeDesc::setDimensions(int32_t count, const std::vector<int32_t>& sizes) {
     dimensionCount = count;
-    dimensionSizes = std::move(sizes);
+    dimensionSizes = DimensionSizes(sizes);
 }
 
 bool TypeDesc::sameType(const TypeDesc& other) const {

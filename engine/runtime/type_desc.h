@@ -3,6 +3,7 @@
 // the full names that identify functions in module files, so the encoding is part of the module format.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -50,6 +51,44 @@ private:
     int encodedParameterCount() const;
 };
 
+// The sizes an array type's dimensions were declared with. Most types keep none, so that is a null pointer; a list is
+// one heap block of the count and then the sizes. Copies copy the block.
+class DimensionSizes {
+public:
+    using const_iterator = const int32_t*;
+    using iterator = const_iterator;
+    using value_type = int32_t;
+
+    DimensionSizes() = default;
+    explicit DimensionSizes(const std::vector<int32_t>& sizes);
+    DimensionSizes(const DimensionSizes& other) : block_(other.block_ ? copyOf(other.block_) : nullptr) {}
+    DimensionSizes(DimensionSizes&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+    DimensionSizes& operator=(const DimensionSizes& other);
+    DimensionSizes& operator=(DimensionSizes&& other) noexcept {
+        std::swap(block_, other.block_);
+        other.clear();
+        return *this;
+    }
+    ~DimensionSizes() { delete[] block_; }
+
+    bool empty() const { return block_ == nullptr; }
+    std::size_t size() const { return block_ ? static_cast<std::size_t>(block_[0]) : 0; }
+    int32_t operator[](std::size_t i) const { return block_[i + 1]; }
+    const_iterator begin() const { return block_ ? block_ + 1 : nullptr; }
+    const_iterator end() const { return block_ ? block_ + 1 + block_[0] : nullptr; }
+    void clear() {
+        delete[] block_;
+        block_ = nullptr;
+    }
+
+    bool operator==(const std::vector<int32_t>& sizes) const;
+
+private:
+    static int32_t* copyOf(const int32_t* block);
+
+    int32_t* block_ = nullptr;
+};
+
 enum TypeKind : int32_t {
     kTypeUnresolved = -2,
     kTypeVoid = -1,
@@ -93,9 +132,7 @@ public:
           dimensionCount(std::exchange(other.dimensionCount, 0)),
           classSymbol(std::exchange(other.classSymbol, nullptr)),
           signature(std::exchange(other.signature, nullptr)),
-          dimensionSizes(std::move(other.dimensionSizes)) {
-        other.dimensionSizes.clear();
-    }
+          dimensionSizes(std::move(other.dimensionSizes)) {}
     TypeDesc& operator=(TypeDesc&& other) noexcept {
         if (this != &other) {
             if (signature) release();
@@ -104,7 +141,6 @@ public:
             classSymbol = std::exchange(other.classSymbol, nullptr);
             signature = std::exchange(other.signature, nullptr);
             dimensionSizes = std::move(other.dimensionSizes);
-            other.dimensionSizes.clear();
         }
         return *this;
     }
@@ -114,7 +150,7 @@ public:
     }
 
     // Makes the type an array of count dimensions, with the given sizes (-1 where none is given) or none.
-    void setDimensions(int32_t count, std::vector<int32_t> sizes = {});
+    void setDimensions(int32_t count, const std::vector<int32_t>& sizes = {});
 
     // Same kind and class; for function pointers also results and parameters of the same type and dimension count.
     // The dimension counts of the two types themselves do not count.
@@ -138,7 +174,7 @@ public:
     int32_t dimensionCount = 0;
     ClassSymbolBase* classSymbol = nullptr;  // kinds 3 and 4; not owned
     FuncSymbolBase* signature = nullptr;  // kind 5; one reference held
-    std::vector<int32_t> dimensionSizes;  // empty when no sizes are kept
+    DimensionSizes dimensionSizes;  // empty when no sizes are kept
 
 private:
     TypeDesc& assignFrom(const TypeDesc& other);

@@ -146,21 +146,21 @@ TEST_F(CommandSetFiles, FunctionsParametersAndDefaults) {
         "EntryPoint onStart(a%)\n");
     FuncSymbol* draw = set.findFunction("DRAW", false);
     ASSERT_NE(draw, nullptr);
-    EXPECT_EQ(draw->internalName, "drawImpl");
+    EXPECT_EQ(draw->internalName(), "drawImpl");
     EXPECT_EQ(draw->result.kind, kTypeInt);
-    EXPECT_EQ(draw->description, "f");
+    EXPECT_EQ(draw->description(), "f");
     EXPECT_EQ(draw->line, 2);
     ASSERT_EQ(draw->parameterCount(), 6);
     EXPECT_EQ(draw->defaultCount, 5);  // the "=" inside the quoted text is not a default
-    EXPECT_FLOAT_EQ(draw->parameters[1]->floatValue, -150.0f);
-    EXPECT_EQ(draw->parameters[2]->stringValue, "a,b)c=d");
-    EXPECT_EQ(draw->parameters[3]->intValue, 1);
-    EXPECT_EQ(draw->parameters[4]->intValue, 0);
+    EXPECT_FLOAT_EQ(draw->parameters[1]->value().floatValue, -150.0f);
+    EXPECT_EQ(draw->parameters[2]->value().text, "a,b)c=d");
+    EXPECT_EQ(draw->parameters[3]->value().intValue, 1);
+    EXPECT_EQ(draw->parameters[4]->value().intValue, 0);
     EXPECT_EQ(draw->parameters[4]->name, "off");
-    EXPECT_EQ(draw->parameters[5]->intValue, -42);
-    EXPECT_EQ(draw->paramCounts[VALUE_FLOAT], 2);
-    EXPECT_EQ(draw->paramCounts[VALUE_STRING], 1);
-    EXPECT_EQ(draw->paramCounts[VALUE_INT], 3);
+    EXPECT_EQ(draw->parameters[5]->value().intValue, -42);
+    EXPECT_EQ(draw->paramCounts()[VALUE_FLOAT], 2);
+    EXPECT_EQ(draw->paramCounts()[VALUE_STRING], 1);
+    EXPECT_EQ(draw->paramCounts()[VALUE_INT], 3);
     EXPECT_EQ(draw->parameters[5]->slot, 2);
     EXPECT_EQ(draw->fullName(), "Draw%(#,#,$,%,%,%)");
     EXPECT_EQ(set.commandsByInternalFullName.at("drawimpl%(#,#,$,%,%,%)"), draw);
@@ -200,9 +200,9 @@ TEST_F(CommandSetFiles, GlobalsArraysAndConstants) {
     EXPECT_EQ(set.findVariable("names", false)->type.dimensionCount, 1);
     VarSymbol* maxShips = set.findVariable("max_ships", false);
     EXPECT_EQ(maxShips->storageClass, STORAGE_CONSTANT);
-    EXPECT_EQ(maxShips->intValue, -12);
-    EXPECT_FLOAT_EQ(set.findVariable("pi", false)->floatValue, 3.25f);
-    EXPECT_EQ(set.findVariable("title", false)->stringValue, "Void: rend");
+    EXPECT_EQ(maxShips->value().intValue, -12);
+    EXPECT_FLOAT_EQ(set.findVariable("pi", false)->value().floatValue, 3.25f);
+    EXPECT_EQ(set.findVariable("title", false)->value().text, "Void: rend");
     EXPECT_EQ(set.findVariable("player", false)->type.classSymbol, set.findClass("ship", false));
 
     // Slots follow the name order over globals and constants together.
@@ -220,8 +220,8 @@ TEST_F(CommandSetFiles, FloatTextsReadAsCReadsThem) {
                  {"-1e50", -infinity}, {"0x10", 16.0f}, {"abc", 0.0f}, {"", 0.0f}};
     for (const Case& c : cases) {
         CommandSet& set = parseOk(std::string(".set \"f\"\nConst k# = ") + c.text + "\nf(a#=" + c.text + ")\n");
-        EXPECT_EQ(set.findVariable("k", false)->floatValue, c.value) << c.text;
-        EXPECT_EQ(set.findFunction("f", false)->parameters[0]->floatValue, c.value) << c.text;
+        EXPECT_EQ(set.findVariable("k", false)->value().floatValue, c.value) << c.text;
+        EXPECT_EQ(set.findFunction("f", false)->parameters[0]->value().floatValue, c.value) << c.text;
     }
 }
 
@@ -260,7 +260,7 @@ TEST_F(CommandSetFiles, TypesFieldsAndMethods) {
     EXPECT_EQ(move->parameters[2]->name, "self");
     EXPECT_EQ(move->parameters[2]->type.classSymbol, base);
     EXPECT_EQ(move->parameters[2]->slot, 0);
-    EXPECT_EQ(move->paramCounts[VALUE_INT], 1);
+    EXPECT_EQ(move->paramCounts()[VALUE_INT], 1);
     EXPECT_EQ(move->defaultCount, 1);
     EXPECT_EQ(move->fullName(), "Base.move%(#,#)");
     EXPECT_EQ(set.commandsByInternalFullName.at("Move_%(#,#)"), move);
@@ -497,7 +497,7 @@ TEST_F(CommandSetFiles, WrittenTextReadsBackToTheSameTables) {
         FuncSymbol* after = reread.set->commandsById[i];
         EXPECT_EQ(after->functionIndex, before->functionIndex);
         EXPECT_EQ(after->fullName(), before->fullName());
-        EXPECT_EQ(after->paramCounts, before->paramCounts);
+        EXPECT_EQ(after->paramCounts(), before->paramCounts());
         EXPECT_EQ(after->internalFullName(), before->internalFullName());
     }
     ASSERT_EQ(reread.set->classesByIndex.size(), original.classesByIndex.size());

@@ -214,8 +214,8 @@ TEST_F(FrontEnd, FunctionsParametersDefaultsAndReturns) {
     EXPECT_TRUE(function("half")->isExported);
     EXPECT_EQ(hidden->defaultCount, 2);
     ASSERT_EQ(hidden->parameterCount(), 2);
-    EXPECT_EQ(hidden->parameters[0]->stringValue, "x");
-    EXPECT_FLOAT_EQ(hidden->parameters[1]->floatValue, 0.5f);
+    EXPECT_EQ(hidden->parameters[0]->value().text, "x");
+    EXPECT_FLOAT_EQ(hidden->parameters[1]->value().floatValue, 0.5f);
     // A parameter named like a command-set global adds no local.
     EXPECT_EQ(function("withHost")->parameterCount(), 1);
 }
@@ -241,13 +241,13 @@ TEST_F(FrontEnd, ConstantsAndArrays) {
                 "Dim a(10)\nDim a(10)\nGlobal g[3]\n"))
         << error_;
     const Scope& variables = scope();
-    EXPECT_EQ(variables.findVariable("c")->intValue, 3);
-    EXPECT_EQ(variables.findVariable("s")->stringValue, "5");
-    EXPECT_EQ(variables.findVariable("t")->stringValue, "a1");
-    EXPECT_EQ(variables.findVariable("e")->intValue, 13);
+    EXPECT_EQ(variables.findVariable("c")->value().intValue, 3);
+    EXPECT_EQ(variables.findVariable("s")->value().text, "5");
+    EXPECT_EQ(variables.findVariable("t")->value().text, "a1");
+    EXPECT_EQ(variables.findVariable("e")->value().intValue, 13);
     EXPECT_EQ(variables.findVariable("a")->type.dimensionCount, 1);
     EXPECT_EQ(statementOf("Const k = -2.5 + 0\nx = k"), "(ASSIGN (VAR_VALUE x:%) (VAR_VALUE k:%))");
-    EXPECT_EQ(scope().findVariable("k")->intValue, -3);
+    EXPECT_EQ(scope().findVariable("k")->value().intValue, -3);
 }
 
 TEST_F(FrontEnd, CompileErrors) {
@@ -474,7 +474,7 @@ TEST_F(FrontEnd, MainProgramStartsWithItsSourceMarker) {
               "(STMT_LIST (CHANGE_FILE \"<string>\") (STMT_LIST (ASSIGN (VAR_IDENT a:%) (INT_LITERAL 1:%)) "
               "(ASSIGN (VAR_VALUE b:%) (VAR_VALUE a:%)) (EMPTY_STMT)))");
     EXPECT_EQ(compilation_->parsedFunctions[function("_main")].locals.size(), 2u);
-    EXPECT_EQ(function("_main")->localCounts[VALUE_INT], 2);
+    EXPECT_EQ(function("_main")->localCounts()[VALUE_INT], 2);
     // Blank lines and comments only: an empty program.
     ASSERT_TRUE(compile("\n; nothing here\n\nRem\nx = )\nEndRem\n"));
     EXPECT_EQ(bodyOf("_main"), "(STMT_LIST (CHANGE_FILE \"<string>\") (EMPTY_STMT))");

@@ -24,7 +24,7 @@ struct Code {
     int line = 1;
 
     Code(const FuncSymbol& function, CommandIdMap& commandIds, bool destructor = false, bool lines = false) {
-        bytes.start({function.localCounts, destructor, lines, "main.bb", &commandIds});
+        bytes.start({function.localCounts(), destructor, lines, "main.bb", &commandIds});
     }
     void add(int32_t op, int32_t operand = 0, int32_t operand2 = 0) { bytes.add(op, line, operand, operand2); }
     void text(int32_t op, std::string_view value) { bytes.addText(op, line, value); }
@@ -36,12 +36,14 @@ std::unique_ptr<FuncSymbol> function(const std::string& name, int32_t resultKind
     auto symbol = std::make_unique<FuncSymbol>(name, TypeDesc(resultKind), "", 1);
     for (int i = 0; i < intParameters; ++i) {
         auto parameter =
-            std::make_unique<VarSymbol>(std::string(1, static_cast<char>('a' + i)), TypeDesc(kTypeInt), STORAGE_LOCAL, 1);
+            std::make_unique<VarSymbol>(std::string(1, static_cast<char>('a' + i)), TypeDesc(kTypeInt), STORAGE_LOCAL);
         parameter->slot = i;
         symbol->parameters.push_back(std::move(parameter));
     }
-    symbol->localCounts[VALUE_INT] = intParameters;
-    symbol->paramCounts[VALUE_INT] = intParameters;
+    SlotCounts counts{};
+    counts[VALUE_INT] = intParameters;
+    symbol->setLocalCounts(counts);
+    symbol->setParamCounts(counts);
     return symbol;
 }
 
@@ -142,7 +144,7 @@ TEST_F(FunctionLayout, AJumpToALabelNeverPlacedIsRefused) {
 
 TEST_F(FunctionLayout, OperandsAreRewritten) {
     auto symbol = function("h", kTypeVoid);
-    symbol->localCounts = {3, 2, 1, 1, 0, 0, 0, 0};
+    symbol->setLocalCounts({3, 2, 1, 1, 0, 0, 0, 0});
     Code code(*symbol, commandIds);
     const int32_t top = code.label();
     code.place(top);
@@ -202,7 +204,7 @@ TEST_F(FunctionLayout, LongFunctionsWithLongTextsAndAShortOneAfterThem) {
     EXPECT_EQ(readInt32(record->code.data() + body + 1), -static_cast<int32_t>(body + 5));
     EXPECT_EQ(record->code[record->code.size() - 1], RET);
 
-    code.bytes.start({f->localCounts, false, false, "main.bb", &commandIds});
+    code.bytes.start({f->localCounts(), false, false, "main.bb", &commandIds});
     code.add(ICONST, 7);
     EXPECT_EQ(disassembleCode(layout("g", *f, code)->code), "0000 ICONST 7\n0005 RET\n");
 }
@@ -269,7 +271,7 @@ TEST_F(FunctionLayout, LineTablesMapPositionsToLinesAndFiles) {
 TEST_F(FunctionLayout, VariableInformationNamesEveryLocal) {
     auto f = function("f", kTypeVoid, 1);
     std::vector<std::unique_ptr<VarSymbol>> locals;
-    locals.push_back(std::make_unique<VarSymbol>("s", TypeDesc(kTypeString), STORAGE_LOCAL, 1));
+    locals.push_back(std::make_unique<VarSymbol>("s", TypeDesc(kTypeString), STORAGE_LOCAL));
     locals[0]->slot = 0;
     Code code(*f, commandIds);
     code.add(kNoOperation);

@@ -9,7 +9,7 @@ using namespace kestrel;
 namespace {
 
 std::unique_ptr<VarSymbol> variable(const std::string& name, TypeDesc type, int32_t storage) {
-    return std::make_unique<VarSymbol>(name, std::move(type), storage, -1);
+    return std::make_unique<VarSymbol>(name, std::move(type), storage);
 }
 
 TypeDesc arrayOf(int kind, int dimensions) {
@@ -109,7 +109,7 @@ TEST(Scope, FunctionLocalsEndWithTheFunction) {
     function.parameters = scope.takeLocals();
     scope.endFunction();
 
-    EXPECT_EQ(function.paramCounts[VALUE_INT], 2);
+    EXPECT_EQ(function.paramCounts()[VALUE_INT], 2);
     EXPECT_EQ(function.parameterCount(), 2);
     EXPECT_EQ(scope.findVariable("x"), nullptr);
     ASSERT_NE(scope.findVariable("a"), nullptr);
@@ -229,7 +229,7 @@ TEST(FuncSymbol, MethodNamesAndSignatures) {
     ClassSymbol host("Ship", "", -1);
     host.internalName = "TShip";
     FuncSymbol* method = addMethod(host, "fire", TypeDesc(kTypeInt), {TypeDesc(kTypeFloat), TypeDesc(kTypeString)});
-    method->internalName = "Fire_";
+    method->setInternalName("Fire_");
     EXPECT_EQ(method->fullName(), "Ship.fire%(#,$)");
     EXPECT_EQ(method->internalFullName(), "TShip.Fire_%(#,$)");
     EXPECT_EQ(method->signatureText(), "%(#,$)");
@@ -238,6 +238,21 @@ TEST(FuncSymbol, MethodNamesAndSignatures) {
     plain.parameters.push_back(variable("a", arrayOf(kTypeInt, 2), STORAGE_LOCAL));
     plain.parameters.push_back(variable("self", TypeDesc(kTypeHostType, &host), STORAGE_LOCAL));
     EXPECT_EQ(plain.fullName(), "f(%[,],:Ship)");  // not a method: "self" is an ordinary parameter
+}
+
+TEST(FuncSymbol, SlotCountsBeyondSixteenBitsAreKeptInFull) {
+    FuncSymbol function("f", TypeDesc(kTypeVoid), "", -1);
+    const SlotCounts wide{70000, 0, 65535, 0, 0, 0, 0, 1};
+    const SlotCounts negative{-1, 0, 0, 0, 0, 0, 0, 0};
+    const SlotCounts narrow{2, 0, 1, 0, 0, 0, 0, 65535};
+    function.setLocalCounts(wide);
+    function.setParamCounts(negative);
+    EXPECT_EQ(function.localCounts(), wide);
+    EXPECT_EQ(function.paramCounts(), negative);
+    function.setLocalCounts(narrow);  // counts that fit again replace the full ones
+    function.setParamCounts(narrow);
+    EXPECT_EQ(function.localCounts(), narrow);
+    EXPECT_EQ(function.paramCounts(), narrow);
 }
 
 TEST(FuncSymbol, SameSignatureLeavesOutTheReceiver) {
