@@ -1,12 +1,6 @@
 // The three slot-count sets a function record keeps per value class: its locals (parameters included), its
-// parameters, and its frame (the locals plus the deepest its stacks go). Nearly every count fits in a byte, so the
-// record keeps them a byte each (32 bytes in all, where three sets of 32-bit counts took 96); a function with any
-// count beyond a byte keeps all three sets in a block of its own.
+// parameters, and its frame (the locals plus the deepest its stacks go), packed as PackedSlotCounts keeps them.
 #pragma once
-
-#include <array>
-#include <cstdint>
-#include <memory>
 
 #include "engine/runtime/symbol_table.h"
 
@@ -15,17 +9,18 @@ namespace kestrel {
 class FunctionSlotCounts {
 public:
     FunctionSlotCounts() = default;
-    FunctionSlotCounts(const SlotCounts& locals, const SlotCounts& parameters, const SlotCounts& frame);
+    FunctionSlotCounts(const SlotCounts& locals, const SlotCounts& parameters, const SlotCounts& frame) {
+        counts_.set(0, locals);
+        counts_.set(1, parameters);
+        counts_.set(2, frame);
+    }
 
-    SlotCounts locals() const { return set(0); }
-    SlotCounts parameters() const { return set(1); }
-    SlotCounts frame() const { return set(2); }
+    SlotCounts locals() const { return counts_.get(0); }
+    SlotCounts parameters() const { return counts_.get(1); }
+    SlotCounts frame() const { return counts_.get(2); }
 
 private:
-    SlotCounts set(int which) const;
-
-    std::array<std::array<uint8_t, VALUE_CLASS_COUNT>, 3> small_{};
-    std::unique_ptr<std::array<SlotCounts, 3>> large_;  // only when a count does not fit in small_
+    PackedSlotCounts<3> counts_;
 };
 
 }  // namespace kestrel

@@ -13,12 +13,6 @@ bool startsWithName(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && sameName(text.substr(0, prefix.size()), prefix);
 }
 
-SlotCounts widened(const std::array<uint16_t, VALUE_CLASS_COUNT>& narrow) {
-    SlotCounts counts;
-    std::copy(narrow.begin(), narrow.end(), counts.begin());
-    return counts;
-}
-
 std::string signatureEncoding(const FuncSymbolBase& function) {
     std::string text(function.signatureLength(), '\0');
     function.writeSignature(text.data());
@@ -70,29 +64,6 @@ FuncSymbol::FuncSymbol(std::string functionName, TypeDesc resultType, std::strin
 FuncSymbol::Extras& FuncSymbol::extras() {
     if (!extras_) extras_ = std::make_unique<Extras>();
     return *extras_;
-}
-
-SlotCounts FuncSymbol::paramCounts() const {
-    return extras_ && extras_->wideParamCounts ? *extras_->wideParamCounts : widened(paramCounts_);
-}
-
-void FuncSymbol::setParamCounts(const SlotCounts& counts) { setCounts(counts, paramCounts_, &Extras::wideParamCounts); }
-
-SlotCounts FuncSymbol::localCounts() const {
-    return extras_ && extras_->wideLocalCounts ? *extras_->wideLocalCounts : widened(localCounts_);
-}
-
-void FuncSymbol::setLocalCounts(const SlotCounts& counts) { setCounts(counts, localCounts_, &Extras::wideLocalCounts); }
-
-void FuncSymbol::setCounts(const SlotCounts& counts, NarrowCounts& narrow,
-                           std::optional<SlotCounts> Extras::*wide) {
-    const bool fits = std::all_of(counts.begin(), counts.end(), [](int32_t n) { return n >= 0 && n <= UINT16_MAX; });
-    if (!fits) {
-        extras().*wide = counts;
-        return;
-    }
-    if (extras_) (extras_.get()->*wide).reset();
-    std::copy(counts.begin(), counts.end(), narrow.begin());
 }
 
 const std::string& FuncSymbol::description() const {

@@ -66,6 +66,44 @@ enum ValueClass : int {
 };
 using SlotCounts = std::array<int32_t, VALUE_CLASS_COUNT>;
 
+// A few sets of slot counts kept small, for the records a compile or a module keeps one of per function: nearly
+// every count fits in a byte, so each set takes eight bytes in place. Once any count is outside 0-255, all sets
+// are kept at full width in a block of their own.
+template <std::size_t Sets>
+class PackedSlotCounts {
+public:
+    SlotCounts get(std::size_t which) const {
+        if (wide_) return (*wide_)[which];
+        SlotCounts counts;
+        for (std::size_t c = 0; c < VALUE_CLASS_COUNT; ++c) counts[c] = narrow_[which][c];
+        return counts;
+    }
+
+    void set(std::size_t which, const SlotCounts& counts) {
+        if (!wide_ && !fitsNarrow(counts)) {
+            auto wide = std::make_unique<std::array<SlotCounts, Sets>>();
+            for (std::size_t s = 0; s < Sets; ++s) (*wide)[s] = get(s);
+            wide_ = std::move(wide);
+        }
+        if (wide_) {
+            (*wide_)[which] = counts;
+            return;
+        }
+        for (std::size_t c = 0; c < VALUE_CLASS_COUNT; ++c) narrow_[which][c] = static_cast<uint8_t>(counts[c]);
+    }
+
+private:
+    static bool fitsNarrow(const SlotCounts& counts) {
+        for (const int32_t count : counts) {
+            if (count < 0 || count > 0xFF) return false;
+        }
+        return true;
+    }
+
+    std::array<std::array<uint8_t, VALUE_CLASS_COUNT>, Sets> narrow_{};
+    std::unique_ptr<std::array<SlotCounts, Sets>> wide_;  // once a count does not fit narrow_
+};
+
 // What a call takes off the value stacks (its parameters per value class) and the value class of what it leaves
 // (-1: nothing). A call through a function pointer runs only a function of the shape its call site was made for.
 struct CallShape {
@@ -135,7 +173,7 @@ private:
 
 // A function, method, command or function-pointer signature. A compile makes one per declared function and keeps
 // them all, so what few functions carry (a description, an internal name unlike the name, the full names once
-// asked for, slot counts beyond 16 bits) lives in a side record made when first needed.
+// asked for) lives in a side record made when first needed.
 class FuncSymbol : public FuncSymbolBase {
 public:
     FuncSymbol(std::string functionName, TypeDesc resultType, std::string desc, int32_t sourceLine);
@@ -151,12 +189,6 @@ public:
     bool isMethod = false;
     bool isBuiltin = false;  // a built-in command of the engine; functionIndex is its built-in id
 
-private:
-    using NarrowCounts = std::array<uint16_t, VALUE_CLASS_COUNT>;
-    NarrowCounts localCounts_{};
-    NarrowCounts paramCounts_{};
-
-public:
     std::string name;
     TypeDesc result;
     std::vector<std::unique_ptr<VarSymbol>> parameters;  // in declaration order; a method's receiver comes last
@@ -164,10 +196,10 @@ public:
     ImportedModule* importedModule = nullptr;
 
     // Slots per value class of the parameters, and of all locals with the parameters.
-    SlotCounts paramCounts() const;
-    void setParamCounts(const SlotCounts& counts);
-    SlotCounts localCounts() const;
-    void setLocalCounts(const SlotCounts& counts);
+    SlotCounts paramCounts() const { return slotCounts_.get(0); }
+    void setParamCounts(const SlotCounts& counts) { slotCounts_.set(0, counts); }
+    SlotCounts localCounts() const { return slotCounts_.get(1); }
+    void setLocalCounts(const SlotCounts& counts) { slotCounts_.set(1, counts); }
 
     // The text the function was declared with: its command set's name or its documentation comment.
     const std::string& description() const;
@@ -202,12 +234,10 @@ private:
         std::string fullName;                     // empty until built: a built one holds at least "()"
         std::string internalFullName;
         std::size_t fullNamePrefix = 0;
-        std::optional<SlotCounts> wideParamCounts;  // counts that do not fit 16 bits
-        std::optional<SlotCounts> wideLocalCounts;
     };
-    void setCounts(const SlotCounts& counts, NarrowCounts& narrow, std::optional<SlotCounts> Extras::*wide);
     Extras& extras();
 
+    PackedSlotCounts<2> slotCounts_;  // the parameters', then the locals'
     std::unique_ptr<Extras> extras_;
 };
 

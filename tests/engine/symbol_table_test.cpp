@@ -240,16 +240,19 @@ TEST(FuncSymbol, MethodNamesAndSignatures) {
     EXPECT_EQ(plain.fullName(), "f(%[,],:Ship)");  // not a method: "self" is an ordinary parameter
 }
 
-TEST(FuncSymbol, SlotCountsBeyondSixteenBitsAreKeptInFull) {
+TEST(FuncSymbol, SlotCountsBeyondAByteAreKeptInFull) {
     FuncSymbol function("f", TypeDesc(kTypeVoid), "", -1);
-    const SlotCounts wide{70000, 0, 65535, 0, 0, 0, 0, 1};
+    const SlotCounts small{3, 0, 255, 0, 0, 0, 0, 1};
+    const SlotCounts wide{70000, 0, 256, 0, 0, 0, 0, 1};
     const SlotCounts negative{-1, 0, 0, 0, 0, 0, 0, 0};
-    const SlotCounts narrow{2, 0, 1, 0, 0, 0, 0, 65535};
-    function.setLocalCounts(wide);
-    function.setParamCounts(negative);
+    const SlotCounts narrow{2, 0, 1, 0, 0, 0, 0, 200};
+    function.setParamCounts(small);
+    function.setLocalCounts(wide);  // the set already given must survive the change to full width
+    EXPECT_EQ(function.paramCounts(), small);
     EXPECT_EQ(function.localCounts(), wide);
+    function.setParamCounts(negative);
     EXPECT_EQ(function.paramCounts(), negative);
-    function.setLocalCounts(narrow);  // counts that fit again replace the full ones
+    function.setLocalCounts(narrow);  // counts that fit are kept as given after a change to full width
     function.setParamCounts(narrow);
     EXPECT_EQ(function.localCounts(), narrow);
     EXPECT_EQ(function.paramCounts(), narrow);
