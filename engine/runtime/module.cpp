@@ -167,7 +167,6 @@ int32_t Module::findFunction(std::string_view searched) const {
     return -1;
 }
 
-
 void Module::setGlobalVarInfo(const std::vector<std::unique_ptr<VarSymbol>>& globals) {
     globalNames = NameList();
     globalRecords.clear();
