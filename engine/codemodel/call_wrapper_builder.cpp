@@ -45,24 +45,26 @@ std::vector<Carried> addCarriedParams(CodeModelBuilder& b, const FuncSymbol& f, 
     std::vector<Carried> carried;
     const int n = f.parameterCount();
     for (int i = 0; i < n; ++i) {
-        const VarSymbol& p = *f.parameters[static_cast<std::size_t>(i)];
+        const FuncParameter& p = f.parameters()[static_cast<std::size_t>(i)];
         const GlueKind kind = interfaceKind(p.type);
         if (!isSupported(kind)) continue;
         const bool hasDefault = i >= n - f.defaultCount;
+        const VarDefault& value = f.parameterDefault(i);
         const ClassSymbol* cls = classOf(p.type);
+        const std::string name = p.name.str();
         NodeRef param;
         switch (kind) {
-            case GlueKind::Int: param = b.createIntParam(p.name, hasDefault, hasDefault ? p.value().intValue : 0); break;
+            case GlueKind::Int: param = b.createIntParam(name, hasDefault, hasDefault ? value.intValue : 0); break;
             case GlueKind::Float:
-                param = b.createFloatParam(p.name, hasDefault, hasDefault ? p.value().floatValue : 0.0f);
+                param = b.createFloatParam(name, hasDefault, hasDefault ? value.floatValue : 0.0f);
                 break;
             case GlueKind::String:
-                param = b.createStringParam(p.name, hasDefault, hasDefault ? p.value().text : std::string());
+                param = b.createStringParam(name, hasDefault, hasDefault ? value.text : std::string());
                 break;
-            default: param = b.createObjectParam(p.name, cls ? cls->internalName : std::string()); break;
+            default: param = b.createObjectParam(name, cls ? cls->internalName : std::string()); break;
         }
         function.addParam(param);
-        carried.push_back({p.name, kind, cls});
+        carried.push_back({name, kind, cls});
     }
     return carried;
 }

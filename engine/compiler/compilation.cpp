@@ -88,12 +88,14 @@ std::unique_ptr<FuncSymbol> builtinSymbol(int32_t builtinId, const BuiltinDeclar
     symbol->isBuiltin = true;
     symbol->functionIndex = builtinId;
     SlotCounts counts{};
+    std::vector<std::unique_ptr<VarSymbol>> parameters;
     for (const BuiltinParameter& parameter : declaration.parameters) {
         auto variable = std::make_unique<VarSymbol>(parameter.name, builtinType(parameter.kind, objectClass),
                                                     STORAGE_LOCAL);
         ++counts[static_cast<std::size_t>(valueClassOf(variable->type))];
-        symbol->parameters.push_back(std::move(variable));
+        parameters.push_back(std::move(variable));
     }
+    symbol->setParameters(std::move(parameters));
     symbol->setParamCounts(counts);
     symbol->setLocalCounts(counts);
     return symbol;

@@ -69,7 +69,8 @@ inline const std::string kNoSourceName;
 // so it holds its source's name by reference (the compilation keeps each name once).
 struct ParsedFunction {
     AstNode* body = nullptr;
-    std::vector<std::unique_ptr<VarSymbol>> locals;  // the locals after the parameters
+    std::vector<std::unique_ptr<VarSymbol>> parameters;  // the body's variables of the parameters
+    std::vector<std::unique_ptr<VarSymbol>> locals;      // the locals after the parameters
     const std::string* sourceName = &kNoSourceName;  // the source the function was declared in
 };
 

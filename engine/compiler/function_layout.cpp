@@ -80,12 +80,12 @@ void describeFunction(FunctionRecord& r, std::string_view shortName, const FuncS
     const int receiver = function.isMethod ? 1 : 0;
     const int firstDefault = function.parameterCount() - receiver - function.defaultCount;
     for (int i = 0; i < function.parameterCount(); ++i) {
-        const VarSymbol& parameter = *function.parameters[static_cast<size_t>(i)];
+        const FuncParameter& parameter = function.parameters()[static_cast<size_t>(i)];
         VarRecord& record = r.signature.parameters[static_cast<size_t>(i)];
         record.slot = parameter.slot;
         if (i >= firstDefault && i < function.parameterCount() - receiver) {
             record.flags |= VAR_HAS_DEFAULT;
-            record.setDefault() = parameter.value();
+            record.setDefault() = function.parameterDefault(i);
         }
     }
     const SlotCounts locals = function.localCounts();
@@ -120,7 +120,7 @@ std::unique_ptr<FunctionRecord> layOutFunction(std::string_view shortName, const
     if (code.setup().lineInfo) r.lineTable = LineTable(code.lines(), code.files(), owner.sourceFileNames());
     if (variableInfo) {
         r.localRecords = FixedArray<VarRecord>(locals.size());
-        for (const auto& parameter : function.parameters) r.localNames.add(parameter->name);
+        for (const FuncParameter& parameter : function.parameters()) r.localNames.add(parameter.name);
         for (std::size_t i = 0; i < locals.size(); ++i) {
             r.localNames.add(locals[i]->name);
             r.localRecords[i] = VarRecord::fromType(locals[i]->type, locals[i]->slot);

@@ -48,11 +48,11 @@ void checkSignatureTypesVisible(Compilation& c) {
                             "The type '%s' must be %s as it is the type of the return value of the %s function '%s'",
                             function->result.classSymbol->name.c_str(), verb, verb, function->name.c_str());
         }
-        for (const auto& parameter : function->parameters) {
-            if (!visible(objectClassOf(parameter->type))) {
+        for (const FuncParameter& parameter : function->parameters()) {
+            if (!visible(objectClassOf(parameter.type))) {
                 throwBuildError(kErrParse,
                                 "The type '%s' must be %s as it appears in the paramater list of the %s function '%s'",
-                                parameter->type.classSymbol->name.c_str(), verb, verb, function->name.c_str());
+                                parameter.type.classSymbol->name.c_str(), verb, verb, function->name.c_str());
             }
         }
     }

@@ -197,7 +197,7 @@ void Importer::declareFunctions() {
         function->defaultCount = defaults;
         function->setParamCounts(record.slotCounts.parameters());
         function->setLocalCounts(record.slotCounts.parameters());
-        function->parameters = std::move(parameters);
+        function->setParameters(std::move(parameters));
         if (dot == std::string::npos) {
             if (!c_.functions.add(function)) {
                 c_.fail("Can't import function '%s' from module '%s': duplicate function identifier",

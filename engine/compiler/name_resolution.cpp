@@ -49,13 +49,14 @@ AstNode* builtinMethodCall(Compilation& c, const BuiltinMethod& method, AstNode*
 }
 
 // A default argument: the parameter's default value, or Null typed as the parameter.
-AstNode* defaultArgument(Compilation& c, const VarSymbol& parameter) {
-    const TypeDesc& type = parameter.type;
+AstNode* defaultArgument(Compilation& c, const FuncSymbol& function, int position) {
+    const TypeDesc& type = function.parameterType(position);
+    const VarDefault& value = function.parameterDefault(position);
     if (type.dimensionCount == 0) {
         switch (type.kind) {
-            case kTypeInt: return makeIntNode(c, INT_LITERAL, parameter.value().intValue);
-            case kTypeFloat: return makeFloatNode(c, FLOAT_LITERAL, parameter.value().floatValue);
-            case kTypeString: return makeTextNode(c, STRING_LITERAL, parameter.value().text);
+            case kTypeInt: return makeIntNode(c, INT_LITERAL, value.intValue);
+            case kTypeFloat: return makeFloatNode(c, FLOAT_LITERAL, value.floatValue);
+            case kTypeString: return makeTextNode(c, STRING_LITERAL, value.text);
             default: break;
         }
     }
@@ -210,7 +211,7 @@ AstNode* resolveCall(Compilation& c, const std::string& name, AstNode* arguments
                expected - function->defaultCount);
     }
     for (int position = found; position < expected; ++position) {
-        arguments = appendArgument(c, arguments, defaultArgument(c, *function->parameters[position]));
+        arguments = appendArgument(c, arguments, defaultArgument(c, *function, position));
     }
     if (object != nullptr) {
         checkMemberAccess(c, function->accessLevel, function->owner, "method", function->name);

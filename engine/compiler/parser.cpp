@@ -756,7 +756,7 @@ AstNode* Parser::parseFunctionPass1(const Name& name, int32_t access) {
     function->defaultCount = defaults;
     function->accessLevel = access;
     scope.saveParamCounts(*function);
-    function->parameters = scope.takeLocals();
+    function->setParameters(scope.takeLocals());
     if (c_.currentClass != nullptr) {
         checkMethodSignature(*function);
         if (!declareMethod(function)) {
@@ -816,7 +816,7 @@ AstNode* Parser::parseSpecialMethod(int head, int32_t access) {
         method->isExported = exportDeclarations_;
         method->accessLevel = access;
         scope.saveParamCounts(*method);
-        method->parameters = scope.takeLocals();
+        method->setParameters(scope.takeLocals());
         if (!declareMethod(method)) {
             if (constructor) {
                 fail("Duplicate constructor");
@@ -844,11 +844,14 @@ AstNode* Parser::parseSpecialMethod(int head, int32_t access) {
 // nearest ancestor's destructor.
 void Parser::parseBody(FuncSymbol& function, bool constructor, bool destructor) {
     Scope& scope = c_.scope;
-    // The function keeps its parameters while its body is read, so that the body can call the function itself;
-    // the scope finds them by name in their slots.
-    for (const std::unique_ptr<VarSymbol>& parameter : function.parameters) {
-        if (!scope.addKeptLocal(*parameter)) {
-            c_.fail("Duplicate variable name '%s'", parameter->name.c_str());
+    // While the body is read its parameters are variables, which go with the body's locals; the function keeps its
+    // own records of them, so that the body can call the function itself.
+    std::vector<std::unique_ptr<VarSymbol>> parameters;
+    parameters.reserve(static_cast<std::size_t>(function.parameterCount()));
+    for (int i = 0; i < function.parameterCount(); ++i) {
+        parameters.push_back(function.parameterVariable(i));
+        if (!scope.addKeptLocal(*parameters.back())) {
+            c_.fail("Duplicate variable name '%s'", parameters.back()->name.c_str());
         }
     }
     c_.currentFunction = &function;
@@ -866,6 +869,7 @@ void Parser::parseBody(FuncSymbol& function, bool constructor, bool destructor) 
     }
     scope.saveLocalCounts(function);
     ParsedFunction& record = c_.parsedFunctions[&function];
+    record.parameters = std::move(parameters);
     record.locals = scope.takeLocals();
     record.body = body;
     function.isExported = exportDeclarations_;
@@ -947,7 +951,7 @@ TypeDesc Parser::parseSignature(const Name& name, bool declare) {
     auto* signature = new FuncSymbol(name.text, name.declaredType(), "", c_.line);
     signature->defaultCount = defaults;
     signatureScope.saveParamCounts(*signature);
-    signature->parameters = signatureScope.takeLocals();
+    signature->setParameters(signatureScope.takeLocals());
     return TypeDesc(kTypeFunctionPointer, signature);  // the types holding the signature own it
 }
 

@@ -21,10 +21,11 @@ TypeDesc objectClassType(Compilation& c) { return TypeDesc(kTypeScriptClass, &c.
 // signatures they hold), so it does not depend on the table that owns the function.
 TypeDesc functionPointerTypeOf(const FuncSymbol& function) {
     auto* signature = new FuncSymbol(function.name, function.result, "", function.line);
-    for (const std::unique_ptr<VarSymbol>& parameter : function.parameters) {
-        signature->parameters.push_back(
-            std::make_unique<VarSymbol>(parameter->name, parameter->type, STORAGE_LOCAL));
+    std::vector<std::unique_ptr<VarSymbol>> parameters;
+    for (const FuncParameter& parameter : function.parameters()) {
+        parameters.push_back(std::make_unique<VarSymbol>(parameter.name.str(), parameter.type, STORAGE_LOCAL));
     }
+    signature->setParameters(std::move(parameters));
     signature->defaultCount = function.defaultCount;
     signature->isMethod = function.isMethod;
     return TypeDesc(kTypeFunctionPointer, signature);
@@ -61,7 +62,7 @@ bool convertArguments(Compilation& c, AstNode* list, const FuncSymbol& function)
         if (position < 0 || position >= function.parameterCount()) {
             return false;
         }
-        convertChild(c, link, 1, function.parameters[position]->type);
+        convertChild(c, link, 1, function.parameterType(position));
     }
     return true;
 }

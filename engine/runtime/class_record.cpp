@@ -73,7 +73,7 @@ void fillProperties(const ClassSymbol& cls, ClassRecord& record) {
             } else if (method->isPropertySetter() && property.setterFunction == -1) {
                 property.setterModule = module;
                 property.setterFunction = method->functionIndex;
-                valueType = &method->parameters.front()->type;
+                valueType = &method->parameterType(0);
             }
             if (valueType && property.name.empty()) {
                 static_cast<FieldEntry&>(property) = memberEntry(method->name.substr(3), *valueType, method->accessLevel);

@@ -426,7 +426,7 @@ private:
             set.scope.addVariable(receiver);
         }
         set.scope.saveParamCounts(*function);
-        function->parameters = set.scope.takeLocals();
+        function->setParameters(set.scope.takeLocals());
         set.scope.endFunction();
         return function;
     }

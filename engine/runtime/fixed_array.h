@@ -1,6 +1,7 @@
 // An array whose length is set when it is made: a pointer and a 32-bit length, 16 bytes where a vector takes 24, and
 // a block of exactly its elements (no room to grow, no count in front as new[] keeps one), for the lists a compiled
-// module keeps per function for as long as it lives.
+// module keeps per function for as long as it lives. The blocks come from the allocator (the symbols' arrays take
+// theirs from the symbol pool).
 #pragma once
 
 #include <algorithm>
@@ -13,7 +14,7 @@
 
 namespace kestrel {
 
-template <typename T>
+template <typename T, typename Allocator = std::allocator<T>>
 class FixedArray {
 public:
     FixedArray() = default;
@@ -58,21 +59,21 @@ public:
     friend bool operator==(const FixedArray& a, const FixedArray& b) { return std::ranges::equal(a, b); }
 
 private:
-    static T* allocate(std::size_t count) { return count > 0 ? std::allocator<T>().allocate(count) : nullptr; }
+    static T* allocate(std::size_t count) { return count > 0 ? Allocator().allocate(count) : nullptr; }
     // Constructs the elements; when that throws (the elements made so far are gone again), gives back the block.
     template <typename Construct>
     void fill(Construct construct) {
         try {
             construct();
         } catch (...) {
-            if (items_) std::allocator<T>().deallocate(items_, size_);
+            if (items_) Allocator().deallocate(items_, size_);
             throw;
         }
     }
     void release() {
         if (!items_) return;
         std::destroy_n(items_, size_);
-        std::allocator<T>().deallocate(items_, size_);
+        Allocator().deallocate(items_, size_);
     }
 
     T* items_ = nullptr;

@@ -54,4 +54,14 @@ private:
     std::size_t liveBlocks_ = 0;
 };
 
+// For the arrays a symbol keeps (FixedArray's allocator): blocks from the active pool, as the symbol's own.
+template <typename T>
+struct SymbolAllocator {
+    static_assert(alignof(T) <= alignof(void*), "the symbol pool hands out pointer-aligned blocks");
+    using value_type = T;
+
+    T* allocate(std::size_t count) { return static_cast<T*>(SymbolPool::allocateSymbol(count * sizeof(T))); }
+    void deallocate(T* items, std::size_t count) noexcept { SymbolPool::releaseSymbol(items, count * sizeof(T)); }
+};
+
 }  // namespace kestrel

@@ -66,6 +66,40 @@ FuncSymbol::Extras& FuncSymbol::extras() {
     return *extras_;
 }
 
+const VarDefault& FuncSymbol::parameterDefault(int i) const {
+    static const VarDefault none;
+    return extras_ && !extras_->parameterDefaults.empty() ? extras_->parameterDefaults[static_cast<std::size_t>(i)]
+                                                           : none;
+}
+
+void FuncSymbol::setParameters(std::vector<std::unique_ptr<VarSymbol>> variables) {
+    Parameters parameters(variables.size());
+    FixedArray<VarDefault> defaults;
+    for (std::size_t i = 0; i < variables.size(); ++i) {
+        VarSymbol& variable = *variables[i];
+        parameters[i].type = std::move(variable.type);
+        parameters[i].name = variable.name;
+        parameters[i].slot = variable.slot;
+        if (!variable.hasValue()) continue;
+        if (defaults.empty()) defaults = FixedArray<VarDefault>(variables.size());
+        defaults[i] = variable.value();
+    }
+    parameters_ = std::move(parameters);
+    if (!defaults.empty()) {
+        extras().parameterDefaults = std::move(defaults);
+    } else if (extras_) {
+        extras_->parameterDefaults = {};
+    }
+}
+
+std::unique_ptr<VarSymbol> FuncSymbol::parameterVariable(int i) const {
+    const FuncParameter& parameter = parameters_[static_cast<std::size_t>(i)];
+    auto variable = std::make_unique<VarSymbol>(parameter.name.str(), parameter.type, STORAGE_LOCAL);
+    variable->slot = parameter.slot;
+    if (extras_ && !extras_->parameterDefaults.empty()) variable->setValue() = parameterDefault(i);
+    return variable;
+}
+
 const std::string& FuncSymbol::description() const {
     static const std::string none;
     return extras_ ? extras_->description : none;
@@ -111,7 +145,7 @@ bool FuncSymbol::sameSignature(const FuncSymbol& other) const {
     if (!result.equals(other.result) || parameterCount() != other.parameterCount()) return false;
     const int compared = isMethod ? parameterCount() - 1 : parameterCount();
     for (int i = 0; i < compared; ++i) {
-        if (!parameters[i]->type.equals(other.parameters[i]->type)) return false;
+        if (!parameterType(i).equals(other.parameterType(i))) return false;
     }
     return true;
 }

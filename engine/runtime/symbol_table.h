@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "engine/runtime/annotation.h"
+#include "engine/runtime/fixed_array.h"
+#include "engine/runtime/symbol_name.h"
 #include "engine/runtime/symbol_pool.h"
 #include "engine/runtime/type_desc.h"
 
@@ -156,6 +158,7 @@ struct VarSymbol {
     int8_t storageClass = STORAGE_LOCAL;  // a StorageClass; one byte, so that it packs with the flag
     bool isHostVariable = false;
 
+    bool hasValue() const { return value_ != nullptr; }
     // The constant's value or the parameter's default: zeros and no text when none was given.
     const VarDefault& value() const {
         static const VarDefault none;
@@ -171,9 +174,18 @@ private:
     std::unique_ptr<VarDefault> value_;
 };
 
+// A parameter as its function keeps it. A compile keeps every declared function's parameters, so each holds only its
+// type, name and slot; the defaults, which few have, the function keeps aside. While a body is read, its parameters
+// are variables of their own (FuncSymbol::parameterVariable).
+struct FuncParameter {
+    TypeDesc type;
+    SymbolName name;
+    int32_t slot = -1;
+};
+
 // A function, method, command or function-pointer signature. A compile makes one per declared function and keeps
 // them all, so what few functions carry (a description, an internal name unlike the name, the full names once
-// asked for) lives in a side record made when first needed.
+// asked for, parameter defaults) lives in a side record made when first needed.
 class FuncSymbol : public FuncSymbolBase {
 public:
     FuncSymbol(std::string functionName, TypeDesc resultType, std::string desc, int32_t sourceLine);
@@ -191,7 +203,6 @@ public:
 
     std::string name;
     TypeDesc result;
-    std::vector<std::unique_ptr<VarSymbol>> parameters;  // in declaration order; a method's receiver comes last
     ClassSymbol* owner = nullptr;
     ImportedModule* importedModule = nullptr;
 
@@ -207,11 +218,22 @@ public:
     const std::string& internalName() const;
     void setInternalName(std::string internal);
 
+    // The parameters in declaration order; a method's receiver comes last.
+    using Parameters = FixedArray<FuncParameter, SymbolAllocator<FuncParameter>>;
+    const Parameters& parameters() const { return parameters_; }
+    FuncParameter& parameter(int i) { return parameters_[static_cast<std::size_t>(i)]; }
+    // The parameter's default: zeros and no text when it has none.
+    const VarDefault& parameterDefault(int i) const;
+    // Takes the parameters from the variables a scope declared them as: names, types, slots and defaults.
+    void setParameters(std::vector<std::unique_ptr<VarSymbol>> variables);
+    // The parameter as a local variable of the body: its name, type, slot and default.
+    std::unique_ptr<VarSymbol> parameterVariable(int i) const;
+
     // What a type needs of a function-pointer signature.
     const TypeDesc& resultType() const override { return result; }
-    int parameterCount() const override { return static_cast<int>(parameters.size()); }
-    const std::string& parameterName(int i) const override { return parameters[i]->name; }
-    const TypeDesc& parameterType(int i) const override { return parameters[i]->type; }
+    int parameterCount() const override { return static_cast<int>(parameters_.size()); }
+    std::string_view parameterName(int i) const override { return parameters_[static_cast<std::size_t>(i)].name; }
+    const TypeDesc& parameterType(int i) const override { return parameters_[static_cast<std::size_t>(i)].type; }
     // A method's signature stops at its receiver, also before the method is attached to its class.
     bool isOwnedByClass() const override { return isMethod || owner != nullptr; }
 
@@ -234,9 +256,11 @@ private:
         std::string fullName;                     // empty until built: a built one holds at least "()"
         std::string internalFullName;
         std::size_t fullNamePrefix = 0;
+        FixedArray<VarDefault> parameterDefaults;  // by parameter, once one has a default
     };
     Extras& extras();
 
+    Parameters parameters_;
     PackedSlotCounts<2> slotCounts_;  // the parameters', then the locals'
     std::unique_ptr<Extras> extras_;
 };
@@ -330,8 +354,9 @@ public:
     // With noInsert the name is neither tested nor entered; the symbol only gets its slot and list place.
     // A symbol of another storage class is left with the caller and the result is true.
     bool addVariable(std::unique_ptr<VarSymbol>& symbol, bool noInsert = false);
-    // Enters a local that stays with its owner (a parameter its function keeps): it gets its slot and is found by
-    // name, refused as addVariable refuses a local, and is not among the locals takeLocals hands over.
+    // Enters a local that stays with its owner (a parameter's variable, kept with the body being read): it gets its
+    // slot and is found by name, refused as addVariable refuses a local, and is not among the locals takeLocals
+    // hands over.
     bool addKeptLocal(VarSymbol& local);
     // The current locals, then the globals, then the constants. Inline, with the probe: every name a script reads as
     // a value is looked up.

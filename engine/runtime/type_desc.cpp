@@ -21,7 +21,7 @@ const char* valueKindCode(int32_t kind) {
 
 bool isClassKind(int32_t kind) { return kind == kTypeScriptClass || kind == kTypeHostType; }
 
-bool equalsIgnoringCase(const std::string& a, const char* b) {
+bool equalsIgnoringCase(std::string_view a, const char* b) {
     const std::size_t length = std::strlen(b);
     if (a.size() != length) {
         return false;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,7 +33,7 @@ public:
     virtual const TypeDesc& resultType() const = 0;
     // The parameters in declaration order, a method's receiver included.
     virtual int parameterCount() const = 0;
-    virtual const std::string& parameterName(int index) const = 0;
+    virtual std::string_view parameterName(int index) const = 0;
     virtual const TypeDesc& parameterType(int index) const = 0;
     // True for a method (a function with an owner class).
     virtual bool isOwnedByClass() const = 0;

@@ -152,16 +152,16 @@ TEST_F(CommandSetFiles, FunctionsParametersAndDefaults) {
     EXPECT_EQ(draw->line, 2);
     ASSERT_EQ(draw->parameterCount(), 6);
     EXPECT_EQ(draw->defaultCount, 5);  // the "=" inside the quoted text is not a default
-    EXPECT_FLOAT_EQ(draw->parameters[1]->value().floatValue, -150.0f);
-    EXPECT_EQ(draw->parameters[2]->value().text, "a,b)c=d");
-    EXPECT_EQ(draw->parameters[3]->value().intValue, 1);
-    EXPECT_EQ(draw->parameters[4]->value().intValue, 0);
-    EXPECT_EQ(draw->parameters[4]->name, "off");
-    EXPECT_EQ(draw->parameters[5]->value().intValue, -42);
+    EXPECT_FLOAT_EQ(draw->parameterDefault(1).floatValue, -150.0f);
+    EXPECT_EQ(draw->parameterDefault(2).text, "a,b)c=d");
+    EXPECT_EQ(draw->parameterDefault(3).intValue, 1);
+    EXPECT_EQ(draw->parameterDefault(4).intValue, 0);
+    EXPECT_EQ(draw->parameterName(4), "off");
+    EXPECT_EQ(draw->parameterDefault(5).intValue, -42);
     EXPECT_EQ(draw->paramCounts()[VALUE_FLOAT], 2);
     EXPECT_EQ(draw->paramCounts()[VALUE_STRING], 1);
     EXPECT_EQ(draw->paramCounts()[VALUE_INT], 3);
-    EXPECT_EQ(draw->parameters[5]->slot, 2);
+    EXPECT_EQ(draw->parameters()[5].slot, 2);
     EXPECT_EQ(draw->fullName(), "Draw%(#,#,$,%,%,%)");
     EXPECT_EQ(set.commandsByInternalFullName.at("drawimpl%(#,#,$,%,%,%)"), draw);
 
@@ -169,7 +169,7 @@ TEST_F(CommandSetFiles, FunctionsParametersAndDefaults) {
     FuncSymbol* load = set.findFunction("load", false);
     EXPECT_EQ(load->result.classSymbol, set.findClass("img", false));
     EXPECT_EQ(load->result.kind, kTypeHostType);
-    EXPECT_EQ(load->parameters[2]->name, "two");  // parameters may share a name
+    EXPECT_EQ(load->parameterName(2), "two");  // parameters may share a name
     EXPECT_EQ(set.findFunction("onStart", false), nullptr);
     EXPECT_EQ(set.interfaceFunctions.at("onstart")->functionIndex, -1);
 
@@ -221,7 +221,7 @@ TEST_F(CommandSetFiles, FloatTextsReadAsCReadsThem) {
     for (const Case& c : cases) {
         CommandSet& set = parseOk(std::string(".set \"f\"\nConst k# = ") + c.text + "\nf(a#=" + c.text + ")\n");
         EXPECT_EQ(set.findVariable("k", false)->value().floatValue, c.value) << c.text;
-        EXPECT_EQ(set.findFunction("f", false)->parameters[0]->value().floatValue, c.value) << c.text;
+        EXPECT_EQ(set.findFunction("f", false)->parameterDefault(0).floatValue, c.value) << c.text;
     }
 }
 
@@ -257,9 +257,9 @@ TEST_F(CommandSetFiles, TypesFieldsAndMethods) {
     EXPECT_TRUE(move->isMethod);
     EXPECT_EQ(move->owner, base);
     ASSERT_EQ(move->parameterCount(), 3);
-    EXPECT_EQ(move->parameters[2]->name, "self");
-    EXPECT_EQ(move->parameters[2]->type.classSymbol, base);
-    EXPECT_EQ(move->parameters[2]->slot, 0);
+    EXPECT_EQ(move->parameterName(2), "self");
+    EXPECT_EQ(move->parameterType(2).classSymbol, base);
+    EXPECT_EQ(move->parameters()[2].slot, 0);
     EXPECT_EQ(move->paramCounts()[VALUE_INT], 1);
     EXPECT_EQ(move->defaultCount, 1);
     EXPECT_EQ(move->fullName(), "Base.move%(#,#)");

@@ -214,8 +214,8 @@ TEST_F(FrontEnd, FunctionsParametersDefaultsAndReturns) {
     EXPECT_TRUE(function("half")->isExported);
     EXPECT_EQ(hidden->defaultCount, 2);
     ASSERT_EQ(hidden->parameterCount(), 2);
-    EXPECT_EQ(hidden->parameters[0]->value().text, "x");
-    EXPECT_FLOAT_EQ(hidden->parameters[1]->value().floatValue, 0.5f);
+    EXPECT_EQ(hidden->parameterDefault(0).text, "x");
+    EXPECT_FLOAT_EQ(hidden->parameterDefault(1).floatValue, 0.5f);
     // A parameter named like a command-set global adds no local.
     EXPECT_EQ(function("withHost")->parameterCount(), 1);
 }
@@ -366,7 +366,7 @@ TEST_F(FrontEnd, TypeDeclarations) {
     ASSERT_NE(bump, nullptr);
     EXPECT_TRUE(bump->isMethod);
     ASSERT_EQ(bump->parameterCount(), 2);
-    EXPECT_EQ(bump->parameters.back()->name, "self");
+    EXPECT_EQ(bump->parameterName(bump->parameterCount() - 1), "self");
     EXPECT_EQ(bump->fullName(), "T.Bump%(%)");
     EXPECT_EQ(dumpAst(compilation_->parsedFunctions[bump].body),
               "(STMT_LIST (EMPTY_STMT) (ASSIGN (FIELD_VALUE x:% (VAR_VALUE self:T)) (ADD:% (FIELD_VALUE x:% "

@@ -34,12 +34,14 @@ struct Code {
 
 std::unique_ptr<FuncSymbol> function(const std::string& name, int32_t resultKind, int intParameters = 0) {
     auto symbol = std::make_unique<FuncSymbol>(name, TypeDesc(resultKind), "", 1);
+    std::vector<std::unique_ptr<VarSymbol>> parameters;
     for (int i = 0; i < intParameters; ++i) {
         auto parameter =
             std::make_unique<VarSymbol>(std::string(1, static_cast<char>('a' + i)), TypeDesc(kTypeInt), STORAGE_LOCAL);
         parameter->slot = i;
-        symbol->parameters.push_back(std::move(parameter));
+        parameters.push_back(std::move(parameter));
     }
+    symbol->setParameters(std::move(parameters));
     SlotCounts counts{};
     counts[VALUE_INT] = intParameters;
     symbol->setLocalCounts(counts);

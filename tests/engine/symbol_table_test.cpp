@@ -22,8 +22,10 @@ TypeDesc arrayOf(int kind, int dimensions) {
 FuncSymbol* addMethod(ClassSymbol& cls, const std::string& name, TypeDesc result, std::vector<TypeDesc> params,
                       int32_t access = ACCESS_PUBLIC) {
     auto method = std::make_unique<FuncSymbol>(name, std::move(result), "", -1);
-    for (auto& type : params) method->parameters.push_back(variable("p", type, STORAGE_LOCAL));
-    method->parameters.push_back(variable("self", TypeDesc(kTypeHostType, &cls), STORAGE_LOCAL));
+    std::vector<std::unique_ptr<VarSymbol>> parameters;
+    for (auto& type : params) parameters.push_back(variable("p", type, STORAGE_LOCAL));
+    parameters.push_back(variable("self", TypeDesc(kTypeHostType, &cls), STORAGE_LOCAL));
+    method->setParameters(std::move(parameters));
     method->isMethod = true;
     method->accessLevel = access;
     FuncSymbol* raw = method.get();
@@ -106,7 +108,7 @@ TEST(Scope, FunctionLocalsEndWithTheFunction) {
     EXPECT_EQ(scope.findVariable("a"), nullptr);  // the main program's locals are not visible in a function
     FuncSymbol function("f", TypeDesc(kTypeVoid), "", -1);
     scope.saveParamCounts(function);
-    function.parameters = scope.takeLocals();
+    function.setParameters(scope.takeLocals());
     scope.endFunction();
 
     EXPECT_EQ(function.paramCounts()[VALUE_INT], 2);
@@ -131,7 +133,7 @@ TEST(Scope, FunctionLocalsEndWithTheFunction) {
     EXPECT_EQ(scope.findVariable("x")->type.kind, kTypeFloat);
     EXPECT_EQ(scope.findVariable("A"), shadowRaw);
     FuncSymbol second("g", TypeDesc(kTypeVoid), "", -1);
-    second.parameters = scope.takeLocals();
+    second.setParameters(scope.takeLocals());
     scope.endFunction();
     EXPECT_EQ(scope.findVariable("x"), nullptr);
     ASSERT_NE(scope.findVariable("a"), nullptr);
@@ -157,7 +159,7 @@ TEST(Scope, NamesSurviveTheTableGrowingInsideAFunction) {
     EXPECT_EQ(scope.findVariable("G")->type.kind, kTypeString);
     EXPECT_EQ(scope.findVariable("m"), nullptr);
     FuncSymbol function("f", TypeDesc(kTypeVoid), "", -1);
-    function.parameters = scope.takeLocals();
+    function.setParameters(scope.takeLocals());
     scope.endFunction();
     for (int i = 0; i < 100; ++i) EXPECT_EQ(scope.findVariable("L" + std::to_string(i)), nullptr) << i;
     ASSERT_NE(scope.findVariable("M"), nullptr);
@@ -165,21 +167,21 @@ TEST(Scope, NamesSurviveTheTableGrowingInsideAFunction) {
     EXPECT_EQ(scope.findVariable("g")->type.kind, kTypeString);
 }
 
-// A parameter its function keeps is found in its slot while the body is read and stays with the function.
+// A body's parameter variables, kept by the body being read, are found in their slots and stay with their owner.
 TEST(Scope, KeptLocalsAreFoundButNotHandedOver) {
     Scope scope;
-    FuncSymbol function("f", TypeDesc(kTypeVoid), "", -1);
-    function.parameters.push_back(variable("p", TypeDesc(kTypeString), STORAGE_LOCAL));
-    function.parameters.push_back(variable("q", TypeDesc(kTypeString), STORAGE_LOCAL));
+    std::vector<std::unique_ptr<VarSymbol>> parameters;
+    parameters.push_back(variable("p", TypeDesc(kTypeString), STORAGE_LOCAL));
+    parameters.push_back(variable("q", TypeDesc(kTypeString), STORAGE_LOCAL));
     scope.beginFunction();
-    for (const auto& parameter : function.parameters) ASSERT_TRUE(scope.addKeptLocal(*parameter));
-    EXPECT_FALSE(scope.addKeptLocal(*function.parameters[0]));
+    for (const auto& parameter : parameters) ASSERT_TRUE(scope.addKeptLocal(*parameter));
+    EXPECT_FALSE(scope.addKeptLocal(*parameters[0]));
     auto clash = variable("Q", TypeDesc(kTypeInt), STORAGE_LOCAL);
     EXPECT_FALSE(scope.addVariable(clash));
     auto local = variable("r", TypeDesc(kTypeString), STORAGE_LOCAL);
     ASSERT_TRUE(scope.addVariable(local));
-    EXPECT_EQ(scope.findVariable("Q"), function.parameters[1].get());
-    EXPECT_EQ(function.parameters[1]->slot, 1);
+    EXPECT_EQ(scope.findVariable("Q"), parameters[1].get());
+    EXPECT_EQ(parameters[1]->slot, 1);
     const auto locals = scope.takeLocals();
     ASSERT_EQ(locals.size(), 1u);
     EXPECT_EQ(locals[0]->slot, 2);
@@ -235,9 +237,41 @@ TEST(FuncSymbol, MethodNamesAndSignatures) {
     EXPECT_EQ(method->signatureText(), "%(#,$)");
 
     FuncSymbol plain("f", TypeDesc(kTypeVoid), "", -1);
-    plain.parameters.push_back(variable("a", arrayOf(kTypeInt, 2), STORAGE_LOCAL));
-    plain.parameters.push_back(variable("self", TypeDesc(kTypeHostType, &host), STORAGE_LOCAL));
+    std::vector<std::unique_ptr<VarSymbol>> parameters;
+    parameters.push_back(variable("a", arrayOf(kTypeInt, 2), STORAGE_LOCAL));
+    parameters.push_back(variable("self", TypeDesc(kTypeHostType, &host), STORAGE_LOCAL));
+    plain.setParameters(std::move(parameters));
     EXPECT_EQ(plain.fullName(), "f(%[,],:Ship)");  // not a method: "self" is an ordinary parameter
+}
+
+// A function keeps its parameters' names, types and slots, and the defaults of those that have one; a body gets
+// them back as variables.
+TEST(FuncSymbol, ParametersKeepWhatTheirVariablesDeclared) {
+    FuncSymbol function("f", TypeDesc(kTypeVoid), "", -1);
+    std::vector<std::unique_ptr<VarSymbol>> parameters;
+    parameters.push_back(variable("count", TypeDesc(kTypeInt), STORAGE_LOCAL));
+    parameters.push_back(variable("a_long_parameter_name", TypeDesc(kTypeString), STORAGE_LOCAL));
+    parameters.push_back(variable("scale", TypeDesc(kTypeFloat), STORAGE_LOCAL));
+    for (int i = 0; i < 3; ++i) parameters[static_cast<std::size_t>(i)]->slot = 10 + i;
+    parameters[1]->setValue().text = "none";
+    parameters[2]->setValue().floatValue = 0.5f;
+    function.setParameters(std::move(parameters));
+
+    ASSERT_EQ(function.parameterCount(), 3);
+    EXPECT_EQ(function.parameterName(1), "a_long_parameter_name");
+    EXPECT_EQ(function.parameterType(2).kind, kTypeFloat);
+    EXPECT_EQ(function.parameters()[1].slot, 11);
+    EXPECT_EQ(function.parameterDefault(0).intValue, 0);
+    EXPECT_EQ(function.parameterDefault(0).text, "");
+    EXPECT_EQ(function.parameterDefault(1).text, "none");
+    EXPECT_EQ(function.parameterDefault(2).floatValue, 0.5f);
+
+    const std::unique_ptr<VarSymbol> body = function.parameterVariable(1);
+    EXPECT_EQ(body->name, "a_long_parameter_name");
+    EXPECT_EQ(body->type.kind, kTypeString);
+    EXPECT_EQ(body->slot, 11);
+    EXPECT_EQ(body->value().text, "none");
+    EXPECT_EQ(body->storageClass, STORAGE_LOCAL);
 }
 
 TEST(FuncSymbol, SlotCountsBeyondAByteAreKeptInFull) {

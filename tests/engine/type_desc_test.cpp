@@ -26,7 +26,7 @@ public:
 
     const TypeDesc& resultType() const override { return result_; }
     int parameterCount() const override { return static_cast<int>(parameters_.size()); }
-    const std::string& parameterName(int index) const override { return parameters_[index].first; }
+    std::string_view parameterName(int index) const override { return parameters_[index].first; }
     const TypeDesc& parameterType(int index) const override { return parameters_[index].second; }
     bool isOwnedByClass() const override { return method_; }
 
