@@ -205,6 +205,8 @@ public:
     TypeDesc result;
     ClassSymbol* owner = nullptr;
     ImportedModule* importedModule = nullptr;
+    // The source a compile read the declaration from, kept by the compile; none for functions no script declared.
+    const std::string* sourceName = nullptr;
 
     // Slots per value class of the parameters, and of all locals with the parameters.
     SlotCounts paramCounts() const { return slotCounts_.get(0); }
