@@ -161,6 +161,7 @@ void Compilation::bodyRead(FuncSymbol& function) {
     const auto parsed = parsedFunctions.find(&function);
     sink->bodyRead(function, parsed->second);
     parsedFunctions.erase(parsed);
+    parameterVariables.clear();
 }
 
 void Compilation::fail(const char* format, ...) {

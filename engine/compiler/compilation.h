@@ -62,16 +62,10 @@ private:
     std::uintptr_t stackFloor_ = 0;
 };
 
-// The source name of a function declared nowhere.
-inline const std::string kNoSourceName;
-
-// What the front end keeps of a script function besides its symbol, from its declaration on: a record per function,
-// so it holds its source's name by reference (the compilation keeps each name once).
+// What the front end keeps of a script function besides its symbol once the full pass has read its body.
 struct ParsedFunction {
     AstNode* body = nullptr;
-    std::vector<std::unique_ptr<VarSymbol>> parameters;  // the body's variables of the parameters
-    std::vector<std::unique_ptr<VarSymbol>> locals;      // the locals after the parameters
-    const std::string* sourceName = &kNoSourceName;  // the source the function was declared in
+    std::vector<std::unique_ptr<VarSymbol>> locals;  // the locals after the parameters
 };
 
 // Takes the script's functions as the full pass reads their bodies, so that each is built while its tree is fresh
@@ -103,7 +97,7 @@ public:
     void bodyRead(FuncSymbol& function);
 
     // Keeps the name of the source a function is declared in for as long as the compilation, each name of a run of
-    // functions from one source once.
+    // functions from one source once: the function symbols hold it by reference.
     const std::string* keepSourceName(std::string name);
 
     // The language options of the command set.
@@ -128,6 +122,9 @@ public:
     ImportedModuleTable imports;
     MethodSlotTable methodSlots;
     std::unordered_map<const FuncSymbol*, ParsedFunction> parsedFunctions;
+    // The variables the parameters are in the bodies of parsedFunctions (the function symbols keep only records of
+    // their parameters): with a sink, those of the body being read, else of every body.
+    std::vector<std::unique_ptr<VarSymbol>> parameterVariables;
     NestingLimit nesting;
     FunctionSink* sink = nullptr;
 

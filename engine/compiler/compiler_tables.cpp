@@ -6,7 +6,7 @@ namespace kestrel {
 // ---- FunctionTable ----
 
 bool FunctionTable::add(std::unique_ptr<FuncSymbol>& function) {
-    if (!byName_.try_emplace(function->name, function.get()).second) return false;  // the name hashed once
+    if (byName_.insert(function.get()) != nullptr) return false;
     function->functionIndex = function->importedModule ? function->importedModule->nextFunctionIndex++
                                                        : static_cast<int32_t>(functions_.size() + 1);
     functions_.push_back(std::move(function));
@@ -14,14 +14,11 @@ bool FunctionTable::add(std::unique_ptr<FuncSymbol>& function) {
 }
 
 FuncSymbol* FunctionTable::find(std::string_view name) const {
-    for (const NameHashMap<FuncSymbol*>* map : {&byName_, &builtins_}) {
-        auto it = map->find(name);
-        if (it != map->end()) return it->second;
-    }
-    return nullptr;
+    if (FuncSymbol* function = byName_.find(name)) return function;
+    return builtins_.find(name);
 }
 
-void FunctionTable::addBuiltin(FuncSymbol* builtin) { builtins_.insert_or_assign(builtin->name, builtin); }
+void FunctionTable::addBuiltin(FuncSymbol* builtin) { builtins_.assign(builtin); }
 
 
 // ---- ClassTable ----

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/compiler/symbol_index.h"
 #include "engine/runtime/symbol_table.h"
 
 namespace kestrel {
@@ -26,8 +27,8 @@ public:
     const std::vector<std::unique_ptr<FuncSymbol>>& functions() const { return functions_; }
 
 private:
-    NameHashMap<FuncSymbol*> byName_;
-    NameHashMap<FuncSymbol*> builtins_;
+    SymbolIndex<FuncSymbol> byName_;
+    SymbolIndex<FuncSymbol> builtins_;
     std::vector<std::unique_ptr<FuncSymbol>> functions_;
 };
 

@@ -230,8 +230,8 @@ void ModuleAssembler::bodyRead(FuncSymbol& function, const ParsedFunction& parse
         const bool isMain = index == 0 && !function.owner;
         CommandIdMap commands;  // numbered for the function alone until the module's order is known
         code_.start({function.localCounts(), FunctionRecord::isDestructorName(shortName),
-                     (flags_ & kModuleDebugInfo) != 0, *parsed.sourceName, &commands});
-        const SlotCounts temporaries = generateFunctionCode(parsed.body, *parsed.sourceName, c_.nesting, isMain,
+                     (flags_ & kModuleDebugInfo) != 0, *function.sourceName, &commands});
+        const SlotCounts temporaries = generateFunctionCode(parsed.body, *function.sourceName, c_.nesting, isMain,
                                                             static_cast<int>(c_.imports.modules().size()), code_);
         module_->setFunction(index, layOutFunction(shortName, function, code_, temporaries, *module_,
                                                    index, (flags_ & kModuleVariableInfo) != 0, parsed.locals));

@@ -300,7 +300,7 @@ void Parser::run() {
         ParsedFunction& record = c_.parsedFunctions[main.get()];
         record.body = program;
         record.locals = scope.takeLocals();
-        record.sourceName = c_.keepSourceName(source.currentSourceName);
+        main->sourceName = c_.keepSourceName(source.currentSourceName);
         scope.saveLocalCounts(*main);
         FuncSymbol* added = main.get();
         if (!c_.functions.add(main)) {
@@ -713,11 +713,11 @@ bool Parser::declareMethod(std::unique_ptr<FuncSymbol>& method) {
         }
         break;
     }
-    const FuncSymbol* declared = method.get();
+    FuncSymbol* declared = method.get();
     if (!cls.addMethod(method)) {
         return false;
     }
-    c_.parsedFunctions[declared].sourceName = c_.keepSourceName(c_.scanner.currentSourceDisplayName());
+    declared->sourceName = c_.keepSourceName(c_.scanner.currentSourceDisplayName());
     return true;
 }
 
@@ -763,12 +763,12 @@ AstNode* Parser::parseFunctionPass1(const Name& name, int32_t access) {
             c_.fail("Duplicate method name '%s' in class '%s'", name.text.c_str(), c_.currentClass->name.c_str());
         }
     } else {
-        const FuncSymbol* declared = function.get();
+        FuncSymbol* declared = function.get();
         if (!c_.functions.add(function)) {
             scope.endFunction();
             c_.fail("Duplicate function name '%s'", name.text.c_str());
         }
-        c_.parsedFunctions[declared].sourceName = c_.keepSourceName(source.currentSourceDisplayName());
+        declared->sourceName = c_.keepSourceName(source.currentSourceDisplayName());
     }
     expect(TOK_END_FUNCTION);
     scope.endFunction();
@@ -781,7 +781,7 @@ AstNode* Parser::parseFunctionPass2(const Name& name) {
     scope.beginFunction();
     FuncSymbol* function =
         c_.currentClass != nullptr ? c_.currentClass->findOwnMethod(name.text) : c_.functions.find(name.text);
-    if (function == nullptr || !c_.parsedFunctions.contains(function)) {
+    if (function == nullptr || function->sourceName == nullptr) {  // not declared by the script's first pass
         fail("Internal compiler error");
     }
     parseParameterClause(false, scope);
@@ -828,7 +828,7 @@ AstNode* Parser::parseSpecialMethod(int head, int32_t access) {
         return makeNode(c_, EMPTY_STMT);
     }
     FuncSymbol* method = c_.currentClass->findOwnMethod(name);
-    if (method == nullptr || !c_.parsedFunctions.contains(method)) {
+    if (method == nullptr || method->sourceName == nullptr) {
         fail("Internal compiler error");
     }
     if (c_.scanner.isDeclarationPass() == 1) {
@@ -844,14 +844,12 @@ AstNode* Parser::parseSpecialMethod(int head, int32_t access) {
 // nearest ancestor's destructor.
 void Parser::parseBody(FuncSymbol& function, bool constructor, bool destructor) {
     Scope& scope = c_.scope;
-    // While the body is read its parameters are variables, which go with the body's locals; the function keeps its
-    // own records of them, so that the body can call the function itself.
-    std::vector<std::unique_ptr<VarSymbol>> parameters;
-    parameters.reserve(static_cast<std::size_t>(function.parameterCount()));
+    // While the body is read its parameters are variables, which go with the body; the function keeps its own
+    // records of them, so that the body can call the function itself.
     for (int i = 0; i < function.parameterCount(); ++i) {
-        parameters.push_back(function.parameterVariable(i));
-        if (!scope.addKeptLocal(*parameters.back())) {
-            c_.fail("Duplicate variable name '%s'", parameters.back()->name.c_str());
+        c_.parameterVariables.push_back(function.parameterVariable(i));
+        if (!scope.addKeptLocal(*c_.parameterVariables.back())) {
+            c_.fail("Duplicate variable name '%s'", c_.parameterVariables.back()->name.c_str());
         }
     }
     c_.currentFunction = &function;
@@ -869,7 +867,6 @@ void Parser::parseBody(FuncSymbol& function, bool constructor, bool destructor) 
     }
     scope.saveLocalCounts(function);
     ParsedFunction& record = c_.parsedFunctions[&function];
-    record.parameters = std::move(parameters);
     record.locals = scope.takeLocals();
     record.body = body;
     function.isExported = exportDeclarations_;

@@ -319,7 +319,7 @@ Scope::NameEntry& Scope::enter(std::string_view name) {
         functionNames_.clear();
         for (NameEntry& entry : old) {
             if (entry.hash == 0) continue;
-            std::size_t at = firstEntry(entry.hash, nameMask_);
+            std::size_t at = firstProbe(entry.hash, nameMask_);
             while (names_[at].hash != 0) at = (at + 1) & nameMask_;
             names_[at] = std::move(entry);
             // The entries the current function's locals took are those with a function local.

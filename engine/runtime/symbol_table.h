@@ -42,6 +42,11 @@ inline uint64_t foldedNameHash(std::string_view name) {
     }
     return hash;
 }
+// Where the probe for a folded name hash starts in an open-addressing table of mask + 1 entries (a power of two):
+// FNV's low bits take little from the last byte, so the hash is mixed again and high bits are taken.
+inline std::size_t firstProbe(uint64_t hash, std::size_t mask) {
+    return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+}
 // Hashing and equality under the same case folding, for tables that need lookups but no order.
 struct NameHash {
     using is_transparent = void;
@@ -205,6 +210,8 @@ public:
     TypeDesc result;
     ClassSymbol* owner = nullptr;
     ImportedModule* importedModule = nullptr;
+    // The source a compile read the declaration from, kept by the compile; none for functions no script declared.
+    const std::string* sourceName = nullptr;
 
     // Slots per value class of the parameters, and of all locals with the parameters.
     SlotCounts paramCounts() const { return slotCounts_.get(0); }
@@ -409,14 +416,9 @@ private:
     };
     // As NameHash, never 0, which marks an empty entry.
     static uint64_t nameHash(std::string_view name) { return foldedNameHash(name) | 1u; }
-    // Where the probe for a hash starts: FNV's low bits take little from the last byte, so the hash is mixed again
-    // and high bits are taken.
-    static std::size_t firstEntry(uint64_t hash, std::size_t mask) {
-        return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> 40) & mask;
-    }
     // The entry of the name with that hash, or the empty entry where it would go.
     NameEntry* probe(std::string_view name, uint64_t hash) const {
-        for (std::size_t at = firstEntry(hash, nameMask_);; at = (at + 1) & nameMask_) {
+        for (std::size_t at = firstProbe(hash, nameMask_);; at = (at + 1) & nameMask_) {
             const NameEntry& entry = names_[at];
             if (entry.hash == 0) return const_cast<NameEntry*>(&entry);
             if (entry.hash != hash || entry.foldedName.size() != name.size()) continue;

@@ -60,6 +60,26 @@ TEST_F(CompilerTables, FunctionsAreNumberedFromOneOrByTheirModule) {
     EXPECT_EQ(table.find("first"), firstRaw);
 }
 
+// The name index grows as functions are added: every name is found in any case, none is found that was not added,
+// and a name already in is refused after the growth as before it.
+TEST_F(CompilerTables, FunctionNamesAreFoundAcrossTheIndexGrowing) {
+    std::vector<FuncSymbol*> added;
+    for (int i = 0; i < 1000; ++i) {
+        auto f = function("fn" + std::to_string(i));
+        added.push_back(f.get());
+        ASSERT_TRUE(functions.add(f)) << i;
+    }
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_EQ(functions.find("FN" + std::to_string(i)), added[static_cast<std::size_t>(i)]) << i;
+        auto again = function("Fn" + std::to_string(i));
+        EXPECT_FALSE(functions.add(again)) << i;
+    }
+    EXPECT_EQ(functions.find("fn1000"), nullptr);
+    EXPECT_EQ(functions.find("fn"), nullptr);
+    EXPECT_EQ(functions.find(""), nullptr);
+    EXPECT_EQ(functions.functions().size(), 1000u);
+}
+
 TEST_F(CompilerTables, ClassesAndRootClasses) {
     ClassTable& table = classes;
     EXPECT_EQ(table.find("OBJECT"), &table.objectClass());
