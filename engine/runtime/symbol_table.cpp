@@ -105,8 +105,8 @@ const std::string& FuncSymbol::description() const {
     return extras_ ? extras_->description : none;
 }
 
-const std::string& FuncSymbol::internalName() const {
-    return extras_ && extras_->internalName ? *extras_->internalName : name;
+std::string_view FuncSymbol::internalName() const {
+    return extras_ && extras_->internalName ? std::string_view(*extras_->internalName) : name.view();
 }
 
 void FuncSymbol::setInternalName(std::string internal) {
@@ -120,7 +120,7 @@ void FuncSymbol::setInternalName(std::string internal) {
 const std::string& FuncSymbol::fullName() {
     Extras& kept = extras();
     if (kept.fullName.empty()) {
-        std::string prefix = owner ? owner->name + "." + name : name;
+        std::string prefix = owner ? owner->name + "." + name.str() : name.str();
         kept.fullNamePrefix = prefix.size();
         kept.fullName = prefix + signatureEncoding(*this);
     }
@@ -130,7 +130,7 @@ const std::string& FuncSymbol::fullName() {
 const std::string& FuncSymbol::internalFullName() {
     Extras& kept = extras();
     if (kept.internalFullName.empty()) {
-        std::string prefix = owner ? owner->internalName + "." + internalName() : internalName();
+        std::string prefix = owner ? owner->internalName + "." + std::string(internalName()) : std::string(internalName());
         kept.internalFullName = prefix + signatureEncoding(*this);
     }
     return kept.internalFullName;
@@ -292,7 +292,7 @@ bool ClassSymbol::checkProperties(std::string& error, int32_t* errorLine) {
                 continue;
             }
         }
-        const std::string propertyName = method->name.substr(3);
+        const std::string propertyName(method->name.view().substr(3));
         auto known = properties.find(propertyName);
         if (known == properties.end()) {
             method->propertyIndex = ownPropertyCount + (parent_ ? parent_->totalPropertyCount() : 0);

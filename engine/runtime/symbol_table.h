@@ -206,7 +206,7 @@ public:
     bool isMethod = false;
     bool isBuiltin = false;  // a built-in command of the engine; functionIndex is its built-in id
 
-    std::string name;
+    SymbolName name;
     TypeDesc result;
     ClassSymbol* owner = nullptr;
     ImportedModule* importedModule = nullptr;
@@ -222,7 +222,7 @@ public:
     // The text the function was declared with: its command set's name or its documentation comment.
     const std::string& description() const;
     // The name the host's code knows the function by; the name unless one was given.
-    const std::string& internalName() const;
+    std::string_view internalName() const;
     void setInternalName(std::string internal);
 
     // The parameters in declaration order; a method's receiver comes last.

@@ -45,7 +45,7 @@ protected:
 
 std::string ids(const CommandSet& set) {
     std::string text;
-    for (const FuncSymbol* f : set.commandsById) text += f->name + "=" + std::to_string(f->functionIndex) + " ";
+    for (const FuncSymbol* f : set.commandsById) text += f->name.str() + "=" + std::to_string(f->functionIndex) + " ";
     return text;
 }
 
