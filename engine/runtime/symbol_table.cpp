@@ -72,6 +72,16 @@ const VarDefault& FuncSymbol::parameterDefault(int i) const {
                                                            : none;
 }
 
+int32_t FuncSymbol::parameterSlot(int i) const {
+    const int valueClass = valueClassOf(parameterType(i));
+    if (valueClass < 0) return -1;
+    int32_t slot = 0;
+    for (int before = 0; before < i; ++before) {
+        if (valueClassOf(parameterType(before)) == valueClass) ++slot;
+    }
+    return slot;
+}
+
 void FuncSymbol::setParameters(std::vector<std::unique_ptr<VarSymbol>> variables) {
     Parameters parameters(variables.size());
     FixedArray<VarDefault> defaults;
@@ -79,7 +89,6 @@ void FuncSymbol::setParameters(std::vector<std::unique_ptr<VarSymbol>> variables
         VarSymbol& variable = *variables[i];
         parameters[i].type = std::move(variable.type);
         parameters[i].name = variable.name;
-        parameters[i].slot = variable.slot;
         if (!variable.hasValue()) continue;
         if (defaults.empty()) defaults = FixedArray<VarDefault>(variables.size());
         defaults[i] = variable.value();
@@ -95,7 +104,7 @@ void FuncSymbol::setParameters(std::vector<std::unique_ptr<VarSymbol>> variables
 std::unique_ptr<VarSymbol> FuncSymbol::parameterVariable(int i) const {
     const FuncParameter& parameter = parameters_[static_cast<std::size_t>(i)];
     auto variable = std::make_unique<VarSymbol>(parameter.name.str(), parameter.type, STORAGE_LOCAL);
-    variable->slot = parameter.slot;
+    variable->slot = parameterSlot(i);
     if (extras_ && !extras_->parameterDefaults.empty()) variable->setValue() = parameterDefault(i);
     return variable;
 }
