@@ -88,7 +88,7 @@ std::string pushFunction(const Carried& p) {
 void CodeModelBuilder::buildCallWrappers() {
     if (!commandSet()) return;
     for (const auto& [name, f] : commandSet()->interfaceFunctions) {
-        NodeRef function = makeFunctionFor(*this, *f, "KRL_Call_" + f->internalName());
+        NodeRef function = makeFunctionFor(*this, *f, "KRL_Call_" + std::string(f->internalName()));
         if (!function) return;
         auto* fn = function.as<ObjFunc>();
         LocalIntVarRef hEntryPoint(this, "hEntryPoint");
@@ -154,7 +154,7 @@ void CodeModelBuilder::buildCallByName() {
 
     for (const auto& [name, f] : commandSet()->interfaceFunctions) {
         const std::string& fullName = f->fullName();
-        NodeRef function = makeFunctionFor(*this, *f, "KRL_CallByName_" + f->internalName());
+        NodeRef function = makeFunctionFor(*this, *f, "KRL_CallByName_" + std::string(f->internalName()));
         if (!function) return;
         auto* fn = function.as<ObjFunc>();
         const std::vector<Carried> carried = addCarriedParams(*this, *f, *fn);
@@ -162,7 +162,7 @@ void CodeModelBuilder::buildCallByName() {
         fn->addParam(LocalStringVarRef(this, "funcName__", fullName, true).param());
         fn->addParam(LocalIntVarRef(this, "hContext__", 0).param());
         NodeRef call =
-            makeCall("KRL_Call_" + f->internalName(),
+            makeCall("KRL_Call_" + std::string(f->internalName()),
                      {makeCall("KRL_GetCallByNameEntryPoint_", {hContext.value(), modName.value(), funcName.value()})});
         for (const Carried& p : carried) call.as<ObjCall>()->addArg(paramValue(*this, p));
         Cursor(function) << createReturn(call);

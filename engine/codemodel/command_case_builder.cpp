@@ -54,9 +54,9 @@ NodeRef CodeModelBuilder::buildCommandCase(NodeRef select, const FuncSymbol& com
               << makeCallStmt("KRL_SetLastError", {IntConstRef(this, "KRL_ERR_OBJECT_DOES_NOT_EXIST").value(),
                                                    makeLiteral("Object does not exist")})
               << createReturn(makeLiteral(0)) << EndIf;
-        call = createCallMth(command.internalName(), receiver.value());
+        call = createCallMth(std::string(command.internalName()), receiver.value());
     } else {
-        call = createCall(command.internalName());
+        call = createCall(std::string(command.internalName()));
     }
 
     auto* callNode = call.as<ObjCall>();

@@ -39,7 +39,7 @@ void dumpHead(const AstNode* node, std::string& out) {
         out += ' ' + node->variable->name;
     }
     if (node->function != nullptr) {
-        out += ' ' + node->function->name;
+        out += ' ' + node->function->name.str();
     }
     if (node->classSymbol != nullptr) {
         out += ' ' + node->classSymbol->name;
@@ -48,7 +48,7 @@ void dumpHead(const AstNode* node, std::string& out) {
         out += ' ' + node->field->name;
     }
     if (node->slot != nullptr) {
-        out += ' ' + node->slot->rootMethod->name;
+        out += ' ' + node->slot->rootMethod->name.str();
     }
     if (node->valueType->kind != kTypeVoid) {
         out += ':';

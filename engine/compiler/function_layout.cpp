@@ -80,9 +80,8 @@ void describeFunction(FunctionRecord& r, std::string_view shortName, const FuncS
     const int receiver = function.isMethod ? 1 : 0;
     const int firstDefault = function.parameterCount() - receiver - function.defaultCount;
     for (int i = 0; i < function.parameterCount(); ++i) {
-        const FuncParameter& parameter = function.parameters()[static_cast<size_t>(i)];
         VarRecord& record = r.signature.parameters[static_cast<size_t>(i)];
-        record.slot = parameter.slot;
+        record.slot = function.parameterSlot(i);
         if (i >= firstDefault && i < function.parameterCount() - receiver) {
             record.flags |= VAR_HAS_DEFAULT;
             record.setDefault() = function.parameterDefault(i);

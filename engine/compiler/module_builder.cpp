@@ -225,7 +225,7 @@ void ModuleAssembler::hold(CompileError error, int rank) {
 void ModuleAssembler::bodyRead(FuncSymbol& function, const ParsedFunction& parsed) {
     if (!function.owner && sameName(function.name, "_main")) function.functionIndex = 0;
     const int32_t index = function.functionIndex;
-    std::string shortName = function.owner ? function.owner->name + "." + function.name : function.name;
+    std::string shortName = function.owner ? function.owner->name + "." + function.name.str() : function.name.str();
     try {
         const bool isMain = index == 0 && !function.owner;
         CommandIdMap commands;  // numbered for the function alone until the module's order is known
@@ -351,7 +351,7 @@ std::unique_ptr<Module> ModuleAssembler::finish() {
     for (const MethodSlot* slot : c_.methodSlots.inOrder()) {
         const ClassSymbol& owner = *slot->rootMethod->owner;
         module.methodSlotRefs[static_cast<size_t>(slot->index)] =
-            MethodSlotRef{slot->rootMethod->name, owner.index, owner.importedModule ? owner.importedModule->moduleIndex : -1};
+            MethodSlotRef{slot->rootMethod->name.str(), owner.index, owner.importedModule ? owner.importedModule->moduleIndex : -1};
     }
 
     std::string limitError;

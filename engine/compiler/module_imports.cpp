@@ -177,7 +177,6 @@ void Importer::declareFunctions() {
             const std::string_view localName = record.localName(static_cast<int>(p));
             auto symbol = std::make_unique<VarSymbol>(localName.empty() ? "p" + std::to_string(p) : std::string(localName),
                                                       *type, STORAGE_LOCAL);
-            symbol->slot = parameter.slot;
             if (parameter.flags & VAR_HAS_DEFAULT) {
                 ++defaults;
                 symbol->setValue() = VarDefault{parameter.intDefault(), parameter.floatDefault(), parameter.textDefault()};

@@ -214,7 +214,7 @@ AstNode* resolveCall(Compilation& c, const std::string& name, AstNode* arguments
         arguments = appendArgument(c, arguments, defaultArgument(c, *function, position));
     }
     if (object != nullptr) {
-        checkMemberAccess(c, function->accessLevel, function->owner, "method", function->name);
+        checkMemberAccess(c, function->accessLevel, function->owner, "method", function->name.str());
         arguments = appendArgument(c, arguments, object);
     }
 

@@ -33,7 +33,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kFirstSize = 256;
+    static constexpr std::size_t kFirstSize = 64;
 
     // The entry of the name, or the empty entry where it would go.
     Symbol** entryOf(std::string_view name) const {

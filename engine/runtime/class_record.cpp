@@ -76,7 +76,7 @@ void fillProperties(const ClassSymbol& cls, ClassRecord& record) {
                 valueType = &method->parameterType(0);
             }
             if (valueType && property.name.empty()) {
-                static_cast<FieldEntry&>(property) = memberEntry(method->name.substr(3), *valueType, method->accessLevel);
+                static_cast<FieldEntry&>(property) = memberEntry(std::string(method->name.view().substr(3)), *valueType, method->accessLevel);
             }
         }
     }

@@ -391,8 +391,10 @@ private:
     // and defaults, and, for a method, the receiver "self" after the declared parameters.
     std::unique_ptr<FuncSymbol> parseFunctionDeclaration(CommandSet& set, Cursor& c, ClassSymbol* methodOf) {
         auto function = std::make_unique<FuncSymbol>("", TypeDesc(kTypeVoid), set.name, lineNumber_);
+        std::string name;
         std::string internalName;
-        parseDeclaredName(c, function->name, internalName);
+        parseDeclaredName(c, name, internalName);
+        function->name = name;
         function->setInternalName(std::move(internalName));
         c.skipBlanks();
         if (auto result = parseTypeSuffix(set, c)) function->result = *result;
@@ -485,7 +487,7 @@ private:
     }
 
     void registerFunction(CommandSet& set, std::unique_ptr<FuncSymbol> function, bool isInterface) {
-        const std::string functionName = function->name;
+        const std::string functionName = function->name.str();
         if (isInterface) {
             if (set.interfaceFunctions.count(functionName)) {
                 fail(parseErrorCode,

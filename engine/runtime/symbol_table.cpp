@@ -72,6 +72,16 @@ const VarDefault& FuncSymbol::parameterDefault(int i) const {
                                                            : none;
 }
 
+int32_t FuncSymbol::parameterSlot(int i) const {
+    const int valueClass = valueClassOf(parameterType(i));
+    if (valueClass < 0) return -1;
+    int32_t slot = 0;
+    for (int before = 0; before < i; ++before) {
+        if (valueClassOf(parameterType(before)) == valueClass) ++slot;
+    }
+    return slot;
+}
+
 void FuncSymbol::setParameters(std::vector<std::unique_ptr<VarSymbol>> variables) {
     Parameters parameters(variables.size());
     FixedArray<VarDefault> defaults;
@@ -79,7 +89,6 @@ void FuncSymbol::setParameters(std::vector<std::unique_ptr<VarSymbol>> variables
         VarSymbol& variable = *variables[i];
         parameters[i].type = std::move(variable.type);
         parameters[i].name = variable.name;
-        parameters[i].slot = variable.slot;
         if (!variable.hasValue()) continue;
         if (defaults.empty()) defaults = FixedArray<VarDefault>(variables.size());
         defaults[i] = variable.value();
@@ -95,7 +104,7 @@ void FuncSymbol::setParameters(std::vector<std::unique_ptr<VarSymbol>> variables
 std::unique_ptr<VarSymbol> FuncSymbol::parameterVariable(int i) const {
     const FuncParameter& parameter = parameters_[static_cast<std::size_t>(i)];
     auto variable = std::make_unique<VarSymbol>(parameter.name.str(), parameter.type, STORAGE_LOCAL);
-    variable->slot = parameter.slot;
+    variable->slot = parameterSlot(i);
     if (extras_ && !extras_->parameterDefaults.empty()) variable->setValue() = parameterDefault(i);
     return variable;
 }
@@ -105,8 +114,8 @@ const std::string& FuncSymbol::description() const {
     return extras_ ? extras_->description : none;
 }
 
-const std::string& FuncSymbol::internalName() const {
-    return extras_ && extras_->internalName ? *extras_->internalName : name;
+std::string_view FuncSymbol::internalName() const {
+    return extras_ && extras_->internalName ? std::string_view(*extras_->internalName) : name.view();
 }
 
 void FuncSymbol::setInternalName(std::string internal) {
@@ -120,7 +129,7 @@ void FuncSymbol::setInternalName(std::string internal) {
 const std::string& FuncSymbol::fullName() {
     Extras& kept = extras();
     if (kept.fullName.empty()) {
-        std::string prefix = owner ? owner->name + "." + name : name;
+        std::string prefix = owner ? owner->name + "." + name.str() : name.str();
         kept.fullNamePrefix = prefix.size();
         kept.fullName = prefix + signatureEncoding(*this);
     }
@@ -130,7 +139,7 @@ const std::string& FuncSymbol::fullName() {
 const std::string& FuncSymbol::internalFullName() {
     Extras& kept = extras();
     if (kept.internalFullName.empty()) {
-        std::string prefix = owner ? owner->internalName + "." + internalName() : internalName();
+        std::string prefix = owner ? owner->internalName + "." + std::string(internalName()) : std::string(internalName());
         kept.internalFullName = prefix + signatureEncoding(*this);
     }
     return kept.internalFullName;
@@ -292,7 +301,7 @@ bool ClassSymbol::checkProperties(std::string& error, int32_t* errorLine) {
                 continue;
             }
         }
-        const std::string propertyName = method->name.substr(3);
+        const std::string propertyName(method->name.view().substr(3));
         auto known = properties.find(propertyName);
         if (known == properties.end()) {
             method->propertyIndex = ownPropertyCount + (parent_ ? parent_->totalPropertyCount() : 0);

@@ -180,12 +180,12 @@ private:
 };
 
 // A parameter as its function keeps it. A compile keeps every declared function's parameters, so each holds only its
-// type, name and slot; the defaults, which few have, the function keeps aside. While a body is read, its parameters
-// are variables of their own (FuncSymbol::parameterVariable).
+// type and name: its slot follows from the order (FuncSymbol::parameterSlot), and the defaults, which few have, the
+// function keeps aside. While a body is read, its parameters are variables of their own
+// (FuncSymbol::parameterVariable).
 struct FuncParameter {
     TypeDesc type;
     SymbolName name;
-    int32_t slot = -1;
 };
 
 // A function, method, command or function-pointer signature. A compile makes one per declared function and keeps
@@ -206,7 +206,7 @@ public:
     bool isMethod = false;
     bool isBuiltin = false;  // a built-in command of the engine; functionIndex is its built-in id
 
-    std::string name;
+    SymbolName name;
     TypeDesc result;
     ClassSymbol* owner = nullptr;
     ImportedModule* importedModule = nullptr;
@@ -222,7 +222,7 @@ public:
     // The text the function was declared with: its command set's name or its documentation comment.
     const std::string& description() const;
     // The name the host's code knows the function by; the name unless one was given.
-    const std::string& internalName() const;
+    std::string_view internalName() const;
     void setInternalName(std::string internal);
 
     // The parameters in declaration order; a method's receiver comes last.
@@ -231,7 +231,9 @@ public:
     FuncParameter& parameter(int i) { return parameters_[static_cast<std::size_t>(i)]; }
     // The parameter's default: zeros and no text when it has none.
     const VarDefault& parameterDefault(int i) const;
-    // Takes the parameters from the variables a scope declared them as: names, types, slots and defaults.
+    // The parameter's slot, as a scope gives parameters theirs: the next of its value class (-1 for a type of none).
+    int32_t parameterSlot(int i) const;
+    // Takes the parameters from the variables a scope declared them as: names, types and defaults.
     void setParameters(std::vector<std::unique_ptr<VarSymbol>> variables);
     // The parameter as a local variable of the body: its name, type, slot and default.
     std::unique_ptr<VarSymbol> parameterVariable(int i) const;

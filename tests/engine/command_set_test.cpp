@@ -45,7 +45,7 @@ protected:
 
 std::string ids(const CommandSet& set) {
     std::string text;
-    for (const FuncSymbol* f : set.commandsById) text += f->name + "=" + std::to_string(f->functionIndex) + " ";
+    for (const FuncSymbol* f : set.commandsById) text += f->name.str() + "=" + std::to_string(f->functionIndex) + " ";
     return text;
 }
 
@@ -161,7 +161,7 @@ TEST_F(CommandSetFiles, FunctionsParametersAndDefaults) {
     EXPECT_EQ(draw->paramCounts()[VALUE_FLOAT], 2);
     EXPECT_EQ(draw->paramCounts()[VALUE_STRING], 1);
     EXPECT_EQ(draw->paramCounts()[VALUE_INT], 3);
-    EXPECT_EQ(draw->parameters()[5].slot, 2);
+    EXPECT_EQ(draw->parameterSlot(5), 2);
     EXPECT_EQ(draw->fullName(), "Draw%(#,#,$,%,%,%)");
     EXPECT_EQ(set.commandsByInternalFullName.at("drawimpl%(#,#,$,%,%,%)"), draw);
 
@@ -259,7 +259,7 @@ TEST_F(CommandSetFiles, TypesFieldsAndMethods) {
     ASSERT_EQ(move->parameterCount(), 3);
     EXPECT_EQ(move->parameterName(2), "self");
     EXPECT_EQ(move->parameterType(2).classSymbol, base);
-    EXPECT_EQ(move->parameters()[2].slot, 0);
+    EXPECT_EQ(move->parameterSlot(2), 0);
     EXPECT_EQ(move->paramCounts()[VALUE_INT], 1);
     EXPECT_EQ(move->defaultCount, 1);
     EXPECT_EQ(move->fullName(), "Base.move%(#,#)");

@@ -244,23 +244,35 @@ TEST(FuncSymbol, MethodNamesAndSignatures) {
     EXPECT_EQ(plain.fullName(), "f(%[,],:Ship)");  // not a method: "self" is an ordinary parameter
 }
 
-// A function keeps its parameters' names, types and slots, and the defaults of those that have one; a body gets
-// them back as variables.
+// A function keeps its parameters' names and types, and the defaults of those that have one; their slots are those
+// a scope gave them, each the next of its value class. A body gets them back as variables.
 TEST(FuncSymbol, ParametersKeepWhatTheirVariablesDeclared) {
+    ClassSymbol host("Host", "", -1);
+    Scope scope;
+    scope.beginFunction();
+    std::vector<std::pair<std::string, TypeDesc>> declared = {
+        {"count", TypeDesc(kTypeInt)},       {"a_long_parameter_name", TypeDesc(kTypeString)},
+        {"scale", TypeDesc(kTypeFloat)},     {"more", TypeDesc(kTypeInt)},
+        {"nothing", TypeDesc(kTypeVoid)},    {"grid", arrayOf(kTypeInt, 2)},
+        {"h", TypeDesc(kTypeHostType, &host)}};
+    for (auto& [name, type] : declared) {
+        auto parameter = variable(name, type, STORAGE_LOCAL);
+        if (name == "a_long_parameter_name") parameter->setValue().text = "none";
+        if (name == "scale") parameter->setValue().floatValue = 0.5f;
+        ASSERT_TRUE(scope.addVariable(parameter, true));
+    }
+    std::vector<int32_t> scopeSlots;
+    for (const auto& parameter : scope.locals()) scopeSlots.push_back(parameter->slot);
     FuncSymbol function("f", TypeDesc(kTypeVoid), "", -1);
-    std::vector<std::unique_ptr<VarSymbol>> parameters;
-    parameters.push_back(variable("count", TypeDesc(kTypeInt), STORAGE_LOCAL));
-    parameters.push_back(variable("a_long_parameter_name", TypeDesc(kTypeString), STORAGE_LOCAL));
-    parameters.push_back(variable("scale", TypeDesc(kTypeFloat), STORAGE_LOCAL));
-    for (int i = 0; i < 3; ++i) parameters[static_cast<std::size_t>(i)]->slot = 10 + i;
-    parameters[1]->setValue().text = "none";
-    parameters[2]->setValue().floatValue = 0.5f;
-    function.setParameters(std::move(parameters));
+    function.setParameters(scope.takeLocals());
+    scope.endFunction();
 
-    ASSERT_EQ(function.parameterCount(), 3);
+    ASSERT_EQ(function.parameterCount(), 7);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(function.parameterSlot(i), scopeSlots[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(function.parameterSlot(3), 1);   // the second int
+    EXPECT_EQ(function.parameterSlot(4), -1);  // a type of no value class takes no slot
     EXPECT_EQ(function.parameterName(1), "a_long_parameter_name");
     EXPECT_EQ(function.parameterType(2).kind, kTypeFloat);
-    EXPECT_EQ(function.parameters()[1].slot, 11);
     EXPECT_EQ(function.parameterDefault(0).intValue, 0);
     EXPECT_EQ(function.parameterDefault(0).text, "");
     EXPECT_EQ(function.parameterDefault(1).text, "none");
@@ -269,7 +281,7 @@ TEST(FuncSymbol, ParametersKeepWhatTheirVariablesDeclared) {
     const std::unique_ptr<VarSymbol> body = function.parameterVariable(1);
     EXPECT_EQ(body->name, "a_long_parameter_name");
     EXPECT_EQ(body->type.kind, kTypeString);
-    EXPECT_EQ(body->slot, 11);
+    EXPECT_EQ(body->slot, 0);
     EXPECT_EQ(body->value().text, "none");
     EXPECT_EQ(body->storageClass, STORAGE_LOCAL);
 }
