@@ -71,7 +71,7 @@ int32_t accessFlag(int32_t accessLevel) {
 // the temporaries and the value the default return pushes.
 void describeFunction(FunctionRecord& r, std::string_view shortName, const FuncSymbol& function,
                       const SlotCounts& temporaries, bool destructor) {
-    r.signature = FunctionSignature::fromSymbol(shortName, function);
+    r.signature = FunctionSignature::fromSymbol(shortName, function, &r.module->store);
     r.signature.flags = accessFlag(function.accessLevel);
     if (function.isMethod || function.owner) r.signature.flags |= FUNC_METHOD;
     if (function.owner && (function.owner->isHostType || function.owner->importedModule)) {
@@ -112,13 +112,14 @@ std::unique_ptr<FunctionRecord> layOutFunction(std::string_view shortName, const
         throw std::logic_error("jump without a target in function '" + std::string(r.signature.shortName()) + "'");
     }
     const Epilogue tail = epilogue(destructor, function.result);
-    r.code = FixedArray<uint8_t>(code.codeSize() + tail.size);
+    RecordStore& store = owner.store;
+    r.code = FixedArray<uint8_t>(code.codeSize() + tail.size, &store);
     if (code.codeSize() > 0) std::memcpy(r.code.data(), code.code(), code.codeSize());
     if (tail.size > 0) std::memcpy(r.code.data() + code.codeSize(), tail.bytes.data(), tail.size);
-    r.pointerCalls = FixedArray<PointerCall>(code.pointerCalls());
-    if (code.setup().lineInfo) r.lineTable = LineTable(code.lines(), code.files(), owner.sourceFileNames());
+    r.pointerCalls = FixedArray<PointerCall>(code.pointerCalls(), &store);
+    if (code.setup().lineInfo) r.lineTable = LineTable(code.lines(), code.files(), owner.sourceFileNames(), &store);
     if (variableInfo) {
-        r.localRecords = FixedArray<VarRecord>(locals.size());
+        r.localRecords = FixedArray<VarRecord>(locals.size(), &store);
         for (const FuncParameter& parameter : function.parameters()) r.localNames.add(parameter.name);
         for (std::size_t i = 0; i < locals.size(); ++i) {
             r.localNames.add(locals[i]->name);

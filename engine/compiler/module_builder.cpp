@@ -294,7 +294,8 @@ void ModuleAssembler::renumberInBuildOrder() {
     }
     module_->sourceFileNames().clear();
     for (std::size_t i = 0; i < order.size(); ++i) {
-        module_->function(order[i])->lineTable = LineTable(tables[i].lines, tables[i].files, module_->sourceFileNames());
+        module_->function(order[i])->lineTable =
+            LineTable(tables[i].lines, tables[i].files, module_->sourceFileNames(), &module_->store);
     }
 }
 

@@ -65,7 +65,8 @@ private:
     const uint8_t* at_;
 };
 
-LineTable::LineTable(const std::vector<LineEntry>& lines, const std::vector<FileEntry>& files, FileNames& names) {
+LineTable::LineTable(const std::vector<LineEntry>& lines, const std::vector<FileEntry>& files, FileNames& names,
+                     RecordStore* store) {
     if (lines.empty() && files.empty()) return;
     // The block's size first, so that it is written in place; file names join the shared names in entry order.
     std::size_t size = static_cast<std::size_t>(numberSize(lines.size()) + numberSize(files.size()));
@@ -84,8 +85,8 @@ LineTable::LineTable(const std::vector<LineEntry>& lines, const std::vector<File
         offset = entry.offset;
     }
 
-    bytes_ = std::make_unique_for_overwrite<uint8_t[]>(size);
-    uint8_t* out = putNumber(bytes_.get(), lines.size());
+    bytes_ = FixedArray<uint8_t>(size, store);
+    uint8_t* out = putNumber(bytes_.data(), lines.size());
     offset = 0;
     line = 0;
     for (const LineEntry& entry : lines) {
@@ -103,19 +104,19 @@ LineTable::LineTable(const std::vector<LineEntry>& lines, const std::vector<File
     }
 }
 
-bool LineTable::hasLines() const { return bytes_ && bytes_[0] != 0; }
+bool LineTable::hasLines() const { return !bytes_.empty() && bytes_[0] != 0; }
 
 bool LineTable::hasFiles() const {
-    if (!bytes_) return false;
-    Cursor in(bytes_.get());
+    if (bytes_.empty()) return false;
+    Cursor in(bytes_.data());
     in.skipLines();
     return in.number() != 0;
 }
 
 std::vector<LineTable::LineEntry> LineTable::lines() const {
     std::vector<LineEntry> entries;
-    if (!bytes_) return entries;
-    Cursor in(bytes_.get());
+    if (bytes_.empty()) return entries;
+    Cursor in(bytes_.data());
     LineEntry entry{0, 0};
     for (uint64_t n = in.number(); n > 0; --n) {
         entry.offset = in.next(entry.offset);
@@ -128,7 +129,7 @@ std::vector<LineTable::LineEntry> LineTable::lines() const {
 std::vector<LineTable::FileEntry> LineTable::files(const FileNames& names) const {
     std::vector<FileEntry> entries;
     if (!hasFiles()) return entries;
-    Cursor in(bytes_.get());
+    Cursor in(bytes_.data());
     in.skipLines();
     int32_t offset = 0;
     for (uint64_t n = in.number(); n > 0; --n) {
@@ -141,7 +142,7 @@ std::vector<LineTable::FileEntry> LineTable::files(const FileNames& names) const
 int32_t LineTable::lineAt(int32_t position, bool instrumented) const {
     if (!hasLines()) return -1;
     const int32_t p = instrumented ? plainOffset(position) : position;
-    Cursor in(bytes_.get());
+    Cursor in(bytes_.data());
     int32_t offset = 0;
     int32_t entryLine = 0;
     int32_t line = 0;
@@ -159,7 +160,7 @@ int32_t LineTable::lineAt(int32_t position, bool instrumented) const {
 int32_t LineTable::plainOffset(int32_t position) const {
     int32_t hooks = 0;
     int32_t lineStart = 0;
-    Cursor in(bytes_.get());
+    Cursor in(bytes_.data());
     int32_t offset = 0;
     int32_t line = 0;
     for (uint64_t n = in.number(); n > 0; --n) {
@@ -176,7 +177,7 @@ const std::string& LineTable::fileAt(int32_t position, bool instrumented, const 
     if (!hasFiles()) return kNoFile;
     // A file entry's offset is that of the first instruction from the new file, so that instruction belongs to it.
     const int32_t p = instrumented ? plainOffset(position) : position;
-    Cursor in(bytes_.get());
+    Cursor in(bytes_.data());
     in.skipLines();
     const std::string* name = nullptr;
     int32_t offset = 0;

@@ -6,9 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/runtime/fixed_array.h"
 
 namespace kestrel {
 
@@ -30,8 +31,10 @@ public:
     using FileNames = std::vector<std::string>;
 
     LineTable() = default;
-    // A table of the entries; file names not yet in the names join them.
-    LineTable(const std::vector<LineEntry>& lines, const std::vector<FileEntry>& files, FileNames& names);
+    // A table of the entries; file names not yet in the names join them. Its block comes from the store when one is
+    // given, else from the heap.
+    LineTable(const std::vector<LineEntry>& lines, const std::vector<FileEntry>& files, FileNames& names,
+              RecordStore* store = nullptr);
 
     // The source line of the code position: -1 without line entries, 0 before the first entry. In instrumented
     // code each line entry owns a 2-byte hook in front of its first instruction.
@@ -47,7 +50,7 @@ public:
 
     // The table's module-file form; a reader refuses offsets beyond the code or out of order.
     void write(ModuleStreamWriter& out, const FileNames& names) const;
-    static LineTable read(ModuleStreamReader& in, std::size_t codeSize, FileNames& names);
+    static LineTable read(ModuleStreamReader& in, std::size_t codeSize, FileNames& names, RecordStore* store);
 
 private:
     class Cursor;
@@ -58,7 +61,7 @@ private:
     // The line-entry count, the line entries, the file-entry count and the file entries, as variable-length
     // numbers: each offset and line as its difference from the previous entry's, each file as its name's index.
     // None for a table without entries.
-    std::unique_ptr<uint8_t[]> bytes_;
+    FixedArray<uint8_t> bytes_;
 };
 
 }  // namespace kestrel

@@ -54,30 +54,30 @@ VarRecord VarRecord::fromType(const TypeDesc& type, int32_t slotIndex) {
     return record;
 }
 
-FunctionSignature FunctionSignature::fromSymbol(std::string_view shortName, const FuncSymbolBase& symbol) {
+FunctionSignature FunctionSignature::fromSymbol(std::string_view shortName, const FuncSymbolBase& symbol,
+                                                RecordStore* store) {
     FunctionSignature signature;
     // The full name is the short name with the signature's encoding written behind it.
     const std::size_t fullLength = shortName.size() + static_cast<std::size_t>(symbol.signatureLength());
-    char* fullName = signature.makeNames(shortName, fullLength);
+    char* fullName = signature.makeNames(shortName, fullLength, store);
     std::memcpy(fullName, shortName.data(), shortName.size());
     symbol.writeSignature(fullName + shortName.size());
     signature.result = VarRecord::fromType(symbol.resultType(), -1);
-    signature.parameters = FixedArray<VarRecord>(static_cast<std::size_t>(symbol.parameterCount()));
+    signature.parameters = FixedArray<VarRecord>(static_cast<std::size_t>(symbol.parameterCount()), store);
     for (int i = 0; i < symbol.parameterCount(); ++i) {
         signature.parameters[static_cast<std::size_t>(i)] = VarRecord::fromType(symbol.parameterType(i), i);
     }
     return signature;
 }
 
-void FunctionSignature::setNames(std::string_view shortName, std::string_view fullName) {
-    std::memcpy(makeNames(shortName, fullName.size()), fullName.data(), fullName.size());
+void FunctionSignature::setNames(std::string_view shortName, std::string_view fullName, RecordStore* store) {
+    std::memcpy(makeNames(shortName, fullName.size(), store), fullName.data(), fullName.size());
 }
 
-char* FunctionSignature::makeNames(std::string_view shortName, std::size_t fullLength) {
-    names_ = std::make_unique_for_overwrite<char[]>(shortName.size() + 1 + fullLength + 1);
+char* FunctionSignature::makeNames(std::string_view shortName, std::size_t fullLength, RecordStore* store) {
+    names_ = FixedArray<char>(shortName.size() + 1 + fullLength + 1, store);
     shortLength_ = static_cast<uint32_t>(shortName.size());
-    fullLength_ = static_cast<uint32_t>(fullLength);
-    char* names = names_.get();
+    char* names = names_.data();
     std::memcpy(names, shortName.data(), shortName.size());
     names[shortLength_] = '\0';
     names[shortLength_ + 1 + fullLength] = '\0';
@@ -145,7 +145,8 @@ Module::Module(std::string moduleName, std::string setName, std::vector<Annotati
 }
 
 void Module::setFunction(int32_t index, std::unique_ptr<FunctionRecord> record) {
-    functions.at(static_cast<size_t>(index)) = std::move(record);
+    auto& slot = functions.at(static_cast<size_t>(index));
+    slot = record ? store.make<FunctionRecord>(std::move(*record)) : nullptr;
 }
 
 FunctionRecord* Module::function(int32_t index) const {

@@ -18,6 +18,7 @@
 #include "engine/runtime/handle_registry.h"
 #include "engine/runtime/line_table.h"
 #include "engine/runtime/name_list.h"
+#include "engine/runtime/record_store.h"
 #include "engine/runtime/symbol_table.h"
 
 namespace kestrel {
@@ -93,33 +94,42 @@ enum FunctionFlag : int32_t {
 
 struct FunctionSignature {
     int32_t flags = 0;
+
+private:
+    uint32_t shortLength_ = 0;  // of the names below; kept here, where it fills the room after the flags
+
+public:
     FixedArray<VarRecord> parameters;
     VarRecord result;
 
-    static FunctionSignature fromSymbol(std::string_view shortName, const FuncSymbolBase& symbol);
+    // The names and parameters take their blocks from the store when one is given (a function record's signature
+    // from its module's), else from the heap.
+    static FunctionSignature fromSymbol(std::string_view shortName, const FuncSymbolBase& symbol,
+                                        RecordStore* store = nullptr);
 
     // The name, or class name "." method name; a NUL follows it in memory.
-    std::string_view shortName() const { return {names_ ? names_.get() : "", shortLength_}; }
+    std::string_view shortName() const { return {names_.empty() ? "" : names_.data(), shortLength_}; }
     // The short name followed by the signature encoding; a NUL follows it in memory.
-    std::string_view fullName() const { return {names_ ? names_.get() + shortLength_ + 1 : "", fullLength_}; }
-    void setNames(std::string_view shortName, std::string_view fullName);
+    std::string_view fullName() const {
+        return names_.empty() ? std::string_view("", 0) : std::string_view(names_.data() + shortLength_ + 1, fullLength());
+    }
+    void setNames(std::string_view shortName, std::string_view fullName, RecordStore* store = nullptr);
 
     // The same parameter count, result, flags and parameters (compared as VarRecord::equals); names do not count.
     bool equals(const FunctionSignature& other) const;
 
     // Short name, the full name without the short name at its front, flags, result and parameters.
     void write(ModuleStreamWriter& out) const;
-    void read(ModuleStreamReader& in, int nesting);
+    void read(ModuleStreamReader& in, int nesting, RecordStore* store = nullptr);
 
 private:
+    std::size_t fullLength() const { return names_.size() - shortLength_ - 2; }
     // Makes the names' block for a full name of that length, the short name and both NULs in place, and returns
     // where the full name goes.
-    char* makeNames(std::string_view shortName, std::size_t fullLength);
+    char* makeNames(std::string_view shortName, std::size_t fullLength, RecordStore* store);
 
     // The short name and the full name in one block, each ended by a NUL; none until names are given.
-    std::unique_ptr<char[]> names_;
-    uint32_t shortLength_ = 0;
-    uint32_t fullLength_ = 0;
+    FixedArray<char> names_;
 };
 
 struct VarDetail {
@@ -164,7 +174,8 @@ public:
 
     // The record's module-file form. The writer fails (code 1, error set) on code it cannot walk.
     bool write(ModuleStreamWriter& out) const;
-    static std::unique_ptr<FunctionRecord> read(ModuleStreamReader& in, Module& owner, int32_t index);
+    // Reads a record into the owner's store.
+    static RecordStore::Owned<FunctionRecord> read(ModuleStreamReader& in, Module& owner, int32_t index);
     // The bytecode with each operand in its file form.
     bool writeCode(ModuleStreamWriter& out) const;
     void readCode(ModuleStreamReader& in);
@@ -206,6 +217,7 @@ public:
     Module(const Module&) = delete;
     Module& operator=(const Module&) = delete;
 
+    // Moves the record into the module's store (none: no record at the index).
     void setFunction(int32_t index, std::unique_ptr<FunctionRecord> record);
     FunctionRecord* function(int32_t index) const;
     int32_t functionCount() const { return static_cast<int32_t>(functions.size()); }
@@ -268,7 +280,10 @@ public:
     bool linked = false;
     bool linking = false;  // set while link() runs, so that an import cycle is found instead of followed
     std::string name;
-    std::vector<std::unique_ptr<FunctionRecord>> functions;
+    // The store the function records and their arrays are made in; declared before the records, so that it goes
+    // after them.
+    RecordStore store;
+    std::vector<RecordStore::Owned<FunctionRecord>> functions;
     int32_t exportedFunctionCount;
     std::vector<ImportRecord> imports;
     SlotCounts globalCounts;

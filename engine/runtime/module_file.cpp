@@ -213,12 +213,12 @@ void FunctionSignature::write(ModuleStreamWriter& out) const {
     for (const VarRecord& parameter : parameters) parameter.write(out);
 }
 
-void FunctionSignature::read(ModuleStreamReader& in, int nesting) {
+void FunctionSignature::read(ModuleStreamReader& in, int nesting, RecordStore* store) {
     const std::string shortText = in.readScrambledString();
-    setNames(shortText, shortText + in.readScrambledString());
+    setNames(shortText, shortText + in.readScrambledString(), store);
     flags = in.readVarInt();
     result = VarRecord::read(in, nesting);
-    parameters = FixedArray<VarRecord>(in.readIntCount(kMinVarRecordBytes));
+    parameters = FixedArray<VarRecord>(in.readIntCount(kMinVarRecordBytes), store);
     for (VarRecord& parameter : parameters) parameter = VarRecord::read(in, nesting);
 }
 
@@ -237,7 +237,7 @@ void LineTable::write(ModuleStreamWriter& out, const FileNames& names) const {
     }
 }
 
-LineTable LineTable::read(ModuleStreamReader& in, std::size_t codeSize, FileNames& names) {
+LineTable LineTable::read(ModuleStreamReader& in, std::size_t codeSize, FileNames& names, RecordStore* store) {
     // Offsets lie inside the code and never go back: the lookups walk the entries in order.
     auto readOffset = [&](int32_t previous) {
         const uint32_t offset = in.readVarUInt();
@@ -258,7 +258,7 @@ LineTable LineTable::read(ModuleStreamReader& in, std::size_t codeSize, FileName
         entry.offset = previous = readOffset(previous);
         entry.name = in.readScrambledString();
     }
-    return LineTable(lines, files, names);
+    return LineTable(lines, files, names, store);
 }
 
 bool FunctionRecord::writeCode(ModuleStreamWriter& out) const {
@@ -297,7 +297,7 @@ bool FunctionRecord::writeCode(ModuleStreamWriter& out) const {
 void FunctionRecord::readCode(ModuleStreamReader& in) {
     const std::size_t size = in.readVarUInt();
     if (size > kMaxCodeSize || size / kCodeBytesPerFileByte > in.remaining()) ModuleStreamReader::fail();
-    code = FixedArray<uint8_t>(size);
+    code = FixedArray<uint8_t>(size, &module->store);
     std::size_t position = 0;
     // Each instruction must end inside the code size: an operand that would reach past it is a damaged file.
     auto operandRoom = [&](std::size_t bytes) {
@@ -370,9 +370,9 @@ bool FunctionRecord::write(ModuleStreamWriter& out) const {
     return true;
 }
 
-std::unique_ptr<FunctionRecord> FunctionRecord::read(ModuleStreamReader& in, Module& owner, int32_t index) {
-    auto record = std::make_unique<FunctionRecord>(owner, index);
-    record->signature.read(in, 0);
+RecordStore::Owned<FunctionRecord> FunctionRecord::read(ModuleStreamReader& in, Module& owner, int32_t index) {
+    auto record = owner.store.make<FunctionRecord>(owner, index);
+    record->signature.read(in, 0, &owner.store);
     if (record->signature.shortName().empty()) ModuleStreamReader::fail();
     std::array<SlotCounts, 3> counts;  // locals, parameters, frame
     for (SlotCounts& group : counts) {
@@ -389,11 +389,11 @@ std::unique_ptr<FunctionRecord> FunctionRecord::read(ModuleStreamReader& in, Mod
         if (locals < record->signature.parameters.size()) ModuleStreamReader::fail();
         const std::size_t count = locals - record->signature.parameters.size();
         in.requireRoom(count, kMinVarRecordBytes);
-        record->localRecords = FixedArray<VarRecord>(count);
+        record->localRecords = FixedArray<VarRecord>(count, &owner.store);
         for (VarRecord& local : record->localRecords) local = VarRecord::read(in, 0);
     }
     record->readCode(in);
-    record->lineTable = LineTable::read(in, record->code.size(), owner.sourceFileNames());
+    record->lineTable = LineTable::read(in, record->code.size(), owner.sourceFileNames(), &owner.store);
     return record;
 }
 

@@ -225,7 +225,8 @@ bool Module::replace(Module& replacement) {
     globalRecords = std::move(replacement.globalRecords);
     globalNames = std::move(replacement.globalNames);
     globalCounts = replacement.globalCounts;
-    functions = std::move(replacement.functions);
+    functions = std::move(replacement.functions);  // the old records go before the store they were made in
+    store = std::move(replacement.store);
     sourceFileNames_ = std::move(replacement.sourceFileNames_);
     exportedFunctionCount = replacement.exportedFunctionCount;
     imports = std::move(replacement.imports);
