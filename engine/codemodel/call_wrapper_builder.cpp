@@ -46,11 +46,11 @@ std::vector<Carried> addCarriedParams(CodeModelBuilder& b, const FuncSymbol& f, 
     const int n = f.parameterCount();
     for (int i = 0; i < n; ++i) {
         const FuncParameter& p = f.parameters()[static_cast<std::size_t>(i)];
-        const GlueKind kind = interfaceKind(p.type);
+        const GlueKind kind = interfaceKind(p.type());
         if (!isSupported(kind)) continue;
         const bool hasDefault = i >= n - f.defaultCount;
         const VarDefault& value = f.parameterDefault(i);
-        const ClassSymbol* cls = classOf(p.type);
+        const ClassSymbol* cls = classOf(p.type());
         const std::string name = p.name.str();
         NodeRef param;
         switch (kind) {

@@ -49,10 +49,10 @@ void checkSignatureTypesVisible(Compilation& c) {
                             function->result.classSymbol->name.c_str(), verb, verb, function->name.c_str());
         }
         for (const FuncParameter& parameter : function->parameters()) {
-            if (!visible(objectClassOf(parameter.type))) {
+            if (!visible(objectClassOf(parameter.type()))) {
                 throwBuildError(kErrParse,
                                 "The type '%s' must be %s as it appears in the paramater list of the %s function '%s'",
-                                parameter.type.classSymbol->name.c_str(), verb, verb, function->name.c_str());
+                                parameter.type().classSymbol->name.c_str(), verb, verb, function->name.c_str());
             }
         }
     }

@@ -23,7 +23,7 @@ TypeDesc functionPointerTypeOf(const FuncSymbol& function) {
     auto* signature = new FuncSymbol(function.name.str(), function.result, "", function.line);
     std::vector<std::unique_ptr<VarSymbol>> parameters;
     for (const FuncParameter& parameter : function.parameters()) {
-        parameters.push_back(std::make_unique<VarSymbol>(parameter.name.str(), parameter.type, STORAGE_LOCAL));
+        parameters.push_back(std::make_unique<VarSymbol>(parameter.name.str(), parameter.type(), STORAGE_LOCAL));
     }
     signature->setParameters(std::move(parameters));
     signature->defaultCount = function.defaultCount;

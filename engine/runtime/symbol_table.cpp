@@ -3,7 +3,9 @@
 #include "engine/runtime/symbol_table.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
+#include <new>
 
 namespace kestrel {
 
@@ -54,6 +56,75 @@ int valueClassOf(const TypeDesc& type) {
     return type.dimensionCount > 0 ? scalar + VALUE_INT_ARRAY : scalar;
 }
 
+// ---- FuncParameter ----
+
+namespace {
+
+// The shared descriptors of plain types: every kind with up to kSharedDimensions dimensions.
+constexpr int32_t kSharedDimensions = 3;
+constexpr int32_t kSharedKinds = kTypeFunctionPointer - kTypeUnresolved + 1;
+using SharedTypes = std::array<std::array<TypeDesc, kSharedDimensions + 1>, kSharedKinds>;
+
+// Made in static storage once and never destroyed: the parameters of engine-wide symbols may go after the program's
+// static objects, and the set takes no heap block.
+const SharedTypes& sharedTypes() {
+    alignas(SharedTypes) static unsigned char storage[sizeof(SharedTypes)];
+    static const SharedTypes* const types = [] {
+        auto* made = new (storage) SharedTypes();
+        for (int32_t kind = 0; kind < kSharedKinds; ++kind) {
+            for (int32_t dimensions = 0; dimensions <= kSharedDimensions; ++dimensions) {
+                TypeDesc& type = (*made)[static_cast<std::size_t>(kind)][static_cast<std::size_t>(dimensions)];
+                type.kind = kind + kTypeUnresolved;
+                type.dimensionCount = dimensions;
+            }
+        }
+        return made;
+    }();
+    return *types;
+}
+
+// The shared descriptor equal to the type, or none.
+const TypeDesc* sharedType(const TypeDesc& type) {
+    const bool plain = type.classSymbol == nullptr && type.signature == nullptr && type.dimensionSizes.empty();
+    if (!plain || type.kind < kTypeUnresolved || type.kind > kTypeFunctionPointer || type.dimensionCount < 0 ||
+        type.dimensionCount > kSharedDimensions) {
+        return nullptr;
+    }
+    return &sharedTypes()[static_cast<std::size_t>(type.kind - kTypeUnresolved)]
+                         [static_cast<std::size_t>(type.dimensionCount)];
+}
+
+}  // namespace
+
+FuncParameter::FuncParameter() : type_(sharedType(TypeDesc())) {}
+
+bool FuncParameter::hasOwnType() const {
+    const SharedTypes& shared = sharedTypes();
+    const std::less<const TypeDesc*> before;
+    return before(type_, &shared.front().front()) || !before(type_, &shared.back().back() + 1);
+}
+
+void FuncParameter::releaseOwnType() {
+    if (!hasOwnType()) return;
+    auto* own = const_cast<TypeDesc*>(type_);
+    own->~TypeDesc();
+    SymbolAllocator<TypeDesc>().deallocate(own, 1);
+}
+
+void FuncParameter::setType(TypeDesc type) {
+    if (const TypeDesc* shared = sharedType(type)) {
+        releaseOwnType();
+        type_ = shared;
+    } else {
+        ownType() = std::move(type);
+    }
+}
+
+TypeDesc& FuncParameter::ownType() {
+    if (!hasOwnType()) type_ = new (SymbolAllocator<TypeDesc>().allocate(1)) TypeDesc(*type_);
+    return *const_cast<TypeDesc*>(type_);
+}
+
 // ---- FuncSymbol ----
 
 FuncSymbol::FuncSymbol(std::string functionName, TypeDesc resultType, std::string desc, int32_t sourceLine)
@@ -87,7 +158,7 @@ void FuncSymbol::setParameters(std::vector<std::unique_ptr<VarSymbol>> variables
     FixedArray<VarDefault> defaults;
     for (std::size_t i = 0; i < variables.size(); ++i) {
         VarSymbol& variable = *variables[i];
-        parameters[i].type = std::move(variable.type);
+        parameters[i].setType(std::move(variable.type));
         parameters[i].name = variable.name;
         if (!variable.hasValue()) continue;
         if (defaults.empty()) defaults = FixedArray<VarDefault>(variables.size());
@@ -103,7 +174,7 @@ void FuncSymbol::setParameters(std::vector<std::unique_ptr<VarSymbol>> variables
 
 std::unique_ptr<VarSymbol> FuncSymbol::parameterVariable(int i) const {
     const FuncParameter& parameter = parameters_[static_cast<std::size_t>(i)];
-    auto variable = std::make_unique<VarSymbol>(parameter.name.str(), parameter.type, STORAGE_LOCAL);
+    auto variable = std::make_unique<VarSymbol>(parameter.name.str(), parameter.type(), STORAGE_LOCAL);
     variable->slot = parameterSlot(i);
     if (extras_ && !extras_->parameterDefaults.empty()) variable->setValue() = parameterDefault(i);
     return variable;

@@ -179,13 +179,30 @@ private:
     std::unique_ptr<VarDefault> value_;
 };
 
-// A parameter as its function keeps it. A compile keeps every declared function's parameters, so each holds only its
-// type and name: its slot follows from the order (FuncSymbol::parameterSlot), and the defaults, which few have, the
-// function keeps aside. While a body is read, its parameters are variables of their own
-// (FuncSymbol::parameterVariable).
-struct FuncParameter {
-    TypeDesc type;
+// A parameter as its function keeps it. A compile keeps every declared function's parameters, so each takes 16 bytes:
+// its name, and its type, which is one of a shared set when it is plain (no class, signature or sizes) with few
+// dimensions, else a descriptor of the record's own. Its slot follows from the order (FuncSymbol::parameterSlot),
+// and the defaults, which few have, the function keeps aside. While a body is read, its parameters are variables of
+// their own (FuncSymbol::parameterVariable).
+class FuncParameter {
+public:
+    FuncParameter();
+    FuncParameter(const FuncParameter&) = delete;
+    FuncParameter& operator=(const FuncParameter&) = delete;
+    ~FuncParameter() { releaseOwnType(); }
+
+    const TypeDesc& type() const { return *type_; }
+    void setType(TypeDesc type);
+    // The type as the record's own, to change in place.
+    TypeDesc& ownType();
+
     SymbolName name;
+
+private:
+    bool hasOwnType() const;
+    void releaseOwnType();
+
+    const TypeDesc* type_;
 };
 
 // A function, method, command or function-pointer signature. A compile makes one per declared function and keeps
@@ -242,7 +259,7 @@ public:
     const TypeDesc& resultType() const override { return result; }
     int parameterCount() const override { return static_cast<int>(parameters_.size()); }
     std::string_view parameterName(int i) const override { return parameters_[static_cast<std::size_t>(i)].name; }
-    const TypeDesc& parameterType(int i) const override { return parameters_[static_cast<std::size_t>(i)].type; }
+    const TypeDesc& parameterType(int i) const override { return parameters_[static_cast<std::size_t>(i)].type(); }
     // A method's signature stops at its receiver, also before the method is attached to its class.
     bool isOwnedByClass() const override { return isMethod || owner != nullptr; }
 

@@ -286,6 +286,46 @@ TEST(FuncSymbol, ParametersKeepWhatTheirVariablesDeclared) {
     EXPECT_EQ(body->storageClass, STORAGE_LOCAL);
 }
 
+// Parameter types read back as declared whether the record shares a plain type's descriptor or keeps its own;
+// changing one parameter's type leaves the others of that type as they were, and a signature keeps its count of
+// holders.
+TEST(FuncSymbol, ParameterTypesSharedOrOwnReadBackAndChangeAlone) {
+    ClassSymbol cls("Thing", "", -1);
+    auto* signature = new FuncSymbol("sig", TypeDesc(kTypeInt), "", -1);
+    const TypeDesc pointer(kTypeFunctionPointer, signature);  // keeps the signature alive through the test
+    TypeDesc sized(kTypeFloat);
+    sized.setDimensions(2, {3, 4});
+    const std::vector<TypeDesc> declared = {TypeDesc(kTypeInt),          TypeDesc(kTypeInt), arrayOf(kTypeString, 3),
+                                            arrayOf(kTypeInt, 9),        TypeDesc(kTypeScriptClass, &cls),
+                                            pointer,                      sized};
+    const int32_t holders = signature->refCount;  // the types above
+    {
+        FuncSymbol function("f", TypeDesc(kTypeVoid), "", -1);
+        std::vector<std::unique_ptr<VarSymbol>> parameters;
+        for (const TypeDesc& type : declared) parameters.push_back(variable("p", type, STORAGE_LOCAL));
+        function.setParameters(std::move(parameters));
+        EXPECT_EQ(signature->refCount, holders + 1);
+        for (int i = 0; i < function.parameterCount(); ++i) {
+            const TypeDesc& type = function.parameterType(i);
+            EXPECT_TRUE(type.equals(declared[static_cast<std::size_t>(i)])) << i;
+            EXPECT_EQ(type.classSymbol, declared[static_cast<std::size_t>(i)].classSymbol) << i;
+            EXPECT_EQ(type.signature, declared[static_cast<std::size_t>(i)].signature) << i;
+        }
+        EXPECT_EQ(function.parameterType(6).dimensionSizes, std::vector<int32_t>({3, 4}));
+
+        function.parameter(0).ownType().setDimensions(1);
+        EXPECT_EQ(function.parameterType(0).dimensionCount, 1);
+        EXPECT_EQ(function.parameterType(1).dimensionCount, 0);
+        EXPECT_EQ(FuncParameter().type().dimensionCount, 0);
+        EXPECT_EQ(FuncParameter().type().kind, kTypeUnresolved);
+        function.parameter(5).setType(TypeDesc(kTypeInt));
+        EXPECT_EQ(signature->refCount, holders);
+        function.parameter(4).setType(pointer);
+        EXPECT_EQ(signature->refCount, holders + 1);
+    }
+    EXPECT_EQ(signature->refCount, holders);
+}
+
 TEST(FuncSymbol, SlotCountsBeyondAByteAreKeptInFull) {
     FuncSymbol function("f", TypeDesc(kTypeVoid), "", -1);
     const SlotCounts small{3, 0, 255, 0, 0, 0, 0, 1};
