@@ -22,12 +22,12 @@ bool isSupported(GlueKind kind) {
 // The function for the interface function's result, made with the name: an object function of the result's host
 // class, else a function of the result's kind; null for a result the glue cannot carry.
 NodeRef makeFunctionFor(CodeModelBuilder& b, const FuncSymbol& f, const std::string& name) {
-    switch (interfaceKind(f.result)) {
+    switch (interfaceKind(f.resultType())) {
         case GlueKind::Int: return b.createIntFunc(name);
         case GlueKind::Float: return b.createFloatFunc(name);
         case GlueKind::String: return b.createStringFunc(name);
         case GlueKind::HostObject: {
-            const ClassSymbol* cls = classOf(f.result);
+            const ClassSymbol* cls = classOf(f.resultType());
             return b.createObjectFunc(name, cls ? cls->internalName : std::string());
         }
         default: return nullptr;
@@ -46,11 +46,11 @@ std::vector<Carried> addCarriedParams(CodeModelBuilder& b, const FuncSymbol& f, 
     const int n = f.parameterCount();
     for (int i = 0; i < n; ++i) {
         const FuncParameter& p = f.parameters()[static_cast<std::size_t>(i)];
-        const GlueKind kind = interfaceKind(p.type());
+        const GlueKind kind = interfaceKind(p.type.get());
         if (!isSupported(kind)) continue;
         const bool hasDefault = i >= n - f.defaultCount;
         const VarDefault& value = f.parameterDefault(i);
-        const ClassSymbol* cls = classOf(p.type());
+        const ClassSymbol* cls = classOf(p.type.get());
         const std::string name = p.name.str();
         NodeRef param;
         switch (kind) {
@@ -99,9 +99,9 @@ void CodeModelBuilder::buildCallWrappers() {
         }
 
         NodeRef invalid, popped;
-        const GlueKind result = interfaceKind(f->result);
+        const GlueKind result = interfaceKind(f->resultType());
         if (result == GlueKind::HostObject) {
-            const ClassSymbol* cls = classOf(f->result);
+            const ClassSymbol* cls = classOf(f->resultType());
             invalid = makeNull();
             popped = makeCall("KRL_Pop_" + (cls ? cls->name : std::string()));
         } else {

@@ -74,11 +74,11 @@ NodeRef CodeModelBuilder::buildCommandCase(NodeRef select, const FuncSymbol& com
         callNode->addArg(value);
     }
 
-    const GlueKind result = glueKindOf(command.result);
+    const GlueKind result = glueKindOf(command.resultType());
     if (result == GlueKind::Void) {
         c << createDiscard(call);
     } else if (result == GlueKind::HostObject) {
-        const ClassSymbol* cls = classOf(command.result);
+        const ClassSymbol* cls = classOf(command.resultType());
         c << makeCallStmt("KRL_PushInt", {createRealObjectToInt(call, makeLiteral(int32_t{cls ? cls->index : -1}))});
     } else if (const char* push = pushExport(result)) {
         c << makeCallStmt(push, {call});

@@ -90,7 +90,7 @@ void describeFunction(FunctionRecord& r, std::string_view shortName, const FuncS
     const SlotCounts locals = function.localCounts();
     SlotCounts frame;
     for (std::size_t cls = 0; cls < VALUE_CLASS_COUNT; ++cls) frame[cls] = temporaries[cls] + locals[cls];
-    const int resultClass = valueClassOf(function.result);
+    const int resultClass = valueClassOf(function.resultType());
     if (resultClass >= 0 && !destructor) {
         const auto cls = static_cast<std::size_t>(resultClass);
         frame[cls] = std::max(frame[cls], locals[cls] + 1);
@@ -111,7 +111,7 @@ std::unique_ptr<FunctionRecord> layOutFunction(std::string_view shortName, const
     if (!code.resolveJumps()) {
         throw std::logic_error("jump without a target in function '" + std::string(r.signature.shortName()) + "'");
     }
-    const Epilogue tail = epilogue(destructor, function.result);
+    const Epilogue tail = epilogue(destructor, function.resultType());
     RecordStore& store = owner.store;
     r.code = FixedArray<uint8_t>(code.codeSize() + tail.size, &store);
     if (code.codeSize() > 0) std::memcpy(r.code.data(), code.code(), code.codeSize());

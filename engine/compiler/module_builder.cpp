@@ -43,16 +43,16 @@ void checkSignatureTypesVisible(Compilation& c) {
             return cls->isExported || cls->importedModule != nullptr;  // an imported class is exported by its module
         };
         const char* verb = imported ? "imported" : "exported";
-        if (!visible(objectClassOf(function->result))) {
+        if (!visible(objectClassOf(function->resultType()))) {
             throwBuildError(kErrParse,
                             "The type '%s' must be %s as it is the type of the return value of the %s function '%s'",
-                            function->result.classSymbol->name.c_str(), verb, verb, function->name.c_str());
+                            function->resultType().classSymbol->name.c_str(), verb, verb, function->name.c_str());
         }
         for (const FuncParameter& parameter : function->parameters()) {
-            if (!visible(objectClassOf(parameter.type()))) {
+            if (!visible(objectClassOf(parameter.type.get()))) {
                 throwBuildError(kErrParse,
                                 "The type '%s' must be %s as it appears in the paramater list of the %s function '%s'",
-                                parameter.type().classSymbol->name.c_str(), verb, verb, function->name.c_str());
+                                parameter.type.get().classSymbol->name.c_str(), verb, verb, function->name.c_str());
             }
         }
     }

@@ -680,7 +680,7 @@ void Parser::addReceiver(Scope& scope) {
 // The methods that objects answer for the engine must have the signature the engine calls them with.
 void Parser::checkMethodSignature(const FuncSymbol& method) {
     const char* className = c_.currentClass->name.c_str();
-    const TypeDesc& result = method.result;
+    const TypeDesc& result = method.resultType();
     const int parameters = method.parameterCount();
     const bool returnsObject = isObjectType(result);
     const bool returnsScalar = result.dimensionCount == 0;

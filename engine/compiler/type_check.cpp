@@ -20,10 +20,10 @@ TypeDesc objectClassType(Compilation& c) { return TypeDesc(kTypeScriptClass, &c.
 // A function-pointer type of the function's signature. The type owns a copy of the signature (types delete the
 // signatures they hold), so it does not depend on the table that owns the function.
 TypeDesc functionPointerTypeOf(const FuncSymbol& function) {
-    auto* signature = new FuncSymbol(function.name.str(), function.result, "", function.line);
+    auto* signature = new FuncSymbol(function.name.str(), function.resultType(), "", function.line);
     std::vector<std::unique_ptr<VarSymbol>> parameters;
     for (const FuncParameter& parameter : function.parameters()) {
-        parameters.push_back(std::make_unique<VarSymbol>(parameter.name.str(), parameter.type(), STORAGE_LOCAL));
+        parameters.push_back(std::make_unique<VarSymbol>(parameter.name.str(), parameter.type.get(), STORAGE_LOCAL));
     }
     signature->setParameters(std::move(parameters));
     signature->defaultCount = function.defaultCount;

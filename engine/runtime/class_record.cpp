@@ -69,7 +69,7 @@ void fillProperties(const ClassSymbol& cls, ClassRecord& record) {
             if (method->isPropertyGetter() && property.getterFunction == -1) {
                 property.getterModule = module;
                 property.getterFunction = method->functionIndex;
-                valueType = &method->result;
+                valueType = &method->resultType();
             } else if (method->isPropertySetter() && property.setterFunction == -1) {
                 property.setterModule = module;
                 property.setterFunction = method->functionIndex;

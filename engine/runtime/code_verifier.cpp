@@ -617,7 +617,7 @@ bool commandCallShape(const std::string& internalFullName, CallShape& shape) {
 
 bool commandBindingShape(CommandSet* commandSet, const CommandBinding& binding, CallShape& shape) {
     if (FuncSymbol* command = commandSet ? commandSet->findBoundCommand(binding.commandId, binding.commandName) : nullptr) {
-        shape = CallShape{command->paramCounts(), valueClassOf(command->result)};
+        shape = CallShape{command->paramCounts(), valueClassOf(command->resultType())};
         return true;
     }
     return commandCallShape(binding.commandName, shape);

@@ -397,7 +397,7 @@ private:
         function->name = name;
         function->setInternalName(std::move(internalName));
         c.skipBlanks();
-        if (auto result = parseTypeSuffix(set, c)) function->result = *result;
+        if (auto result = parseTypeSuffix(set, c)) function->setResultType(*result);
         c.skipBlanks();
         if (c.peek() != '(') {
             fail(parseErrorCode, formatText("Command set parse error: expecting '(' (line %d)", lineNumber_));

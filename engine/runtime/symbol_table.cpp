@@ -56,7 +56,7 @@ int valueClassOf(const TypeDesc& type) {
     return type.dimensionCount > 0 ? scalar + VALUE_INT_ARRAY : scalar;
 }
 
-// ---- FuncParameter ----
+// ---- HeldType ----
 
 namespace {
 
@@ -65,7 +65,7 @@ constexpr int32_t kSharedDimensions = 3;
 constexpr int32_t kSharedKinds = kTypeFunctionPointer - kTypeUnresolved + 1;
 using SharedTypes = std::array<std::array<TypeDesc, kSharedDimensions + 1>, kSharedKinds>;
 
-// Made in static storage once and never destroyed: the parameters of engine-wide symbols may go after the program's
+// Made in static storage once and never destroyed: the types of engine-wide symbols may go after the program's
 // static objects, and the set takes no heap block.
 const SharedTypes& sharedTypes() {
     alignas(SharedTypes) static unsigned char storage[sizeof(SharedTypes)];
@@ -96,39 +96,39 @@ const TypeDesc* sharedType(const TypeDesc& type) {
 
 }  // namespace
 
-FuncParameter::FuncParameter() : type_(sharedType(TypeDesc())) {}
+HeldType::HeldType() : type_(sharedType(TypeDesc())) {}
 
-bool FuncParameter::hasOwnType() const {
+bool HeldType::hasOwn() const {
     const SharedTypes& shared = sharedTypes();
     const std::less<const TypeDesc*> before;
     return before(type_, &shared.front().front()) || !before(type_, &shared.back().back() + 1);
 }
 
-void FuncParameter::releaseOwnType() {
-    if (!hasOwnType()) return;
+void HeldType::releaseOwn() {
+    if (!hasOwn()) return;
     auto* own = const_cast<TypeDesc*>(type_);
     own->~TypeDesc();
     SymbolAllocator<TypeDesc>().deallocate(own, 1);
 }
 
-void FuncParameter::setType(TypeDesc type) {
+void HeldType::set(TypeDesc type) {
     if (const TypeDesc* shared = sharedType(type)) {
-        releaseOwnType();
+        releaseOwn();
         type_ = shared;
     } else {
-        ownType() = std::move(type);
+        own() = std::move(type);
     }
 }
 
-TypeDesc& FuncParameter::ownType() {
-    if (!hasOwnType()) type_ = new (SymbolAllocator<TypeDesc>().allocate(1)) TypeDesc(*type_);
+TypeDesc& HeldType::own() {
+    if (!hasOwn()) type_ = new (SymbolAllocator<TypeDesc>().allocate(1)) TypeDesc(*type_);
     return *const_cast<TypeDesc*>(type_);
 }
 
 // ---- FuncSymbol ----
 
 FuncSymbol::FuncSymbol(std::string functionName, TypeDesc resultType, std::string desc, int32_t sourceLine)
-    : line(sourceLine), name(std::move(functionName)), result(std::move(resultType)) {
+    : line(sourceLine), name(functionName), result_(std::move(resultType)) {
     if (!desc.empty()) extras().description = std::move(desc);
 }
 
@@ -158,7 +158,7 @@ void FuncSymbol::setParameters(std::vector<std::unique_ptr<VarSymbol>> variables
     FixedArray<VarDefault> defaults;
     for (std::size_t i = 0; i < variables.size(); ++i) {
         VarSymbol& variable = *variables[i];
-        parameters[i].setType(std::move(variable.type));
+        parameters[i].type.set(std::move(variable.type));
         parameters[i].name = variable.name;
         if (!variable.hasValue()) continue;
         if (defaults.empty()) defaults = FixedArray<VarDefault>(variables.size());
@@ -174,7 +174,7 @@ void FuncSymbol::setParameters(std::vector<std::unique_ptr<VarSymbol>> variables
 
 std::unique_ptr<VarSymbol> FuncSymbol::parameterVariable(int i) const {
     const FuncParameter& parameter = parameters_[static_cast<std::size_t>(i)];
-    auto variable = std::make_unique<VarSymbol>(parameter.name.str(), parameter.type(), STORAGE_LOCAL);
+    auto variable = std::make_unique<VarSymbol>(parameter.name.str(), parameter.type.get(), STORAGE_LOCAL);
     variable->slot = parameterSlot(i);
     if (extras_ && !extras_->parameterDefaults.empty()) variable->setValue() = parameterDefault(i);
     return variable;
@@ -222,7 +222,7 @@ std::string FuncSymbol::signatureText() {
 }
 
 bool FuncSymbol::sameSignature(const FuncSymbol& other) const {
-    if (!result.equals(other.result) || parameterCount() != other.parameterCount()) return false;
+    if (!resultType().equals(other.resultType()) || parameterCount() != other.parameterCount()) return false;
     const int compared = isMethod ? parameterCount() - 1 : parameterCount();
     for (int i = 0; i < compared; ++i) {
         if (!parameterType(i).equals(other.parameterType(i))) return false;
@@ -232,7 +232,7 @@ bool FuncSymbol::sameSignature(const FuncSymbol& other) const {
 
 bool FuncSymbol::isPropertyGetter() const {
     return name.size() >= 5 && startsWithName(name, "get") && parameterCount() - defaultCount == 1 &&
-           result.kind != kTypeVoid;
+           resultType().kind != kTypeVoid;
 }
 
 bool FuncSymbol::isPropertySetter() const {

@@ -179,30 +179,35 @@ private:
     std::unique_ptr<VarDefault> value_;
 };
 
-// A parameter as its function keeps it. A compile keeps every declared function's parameters, so each takes 16 bytes:
-// its name, and its type, which is one of a shared set when it is plain (no class, signature or sizes) with few
-// dimensions, else a descriptor of the record's own. Its slot follows from the order (FuncSymbol::parameterSlot),
-// and the defaults, which few have, the function keeps aside. While a body is read, its parameters are variables of
-// their own (FuncSymbol::parameterVariable).
-class FuncParameter {
+// A type held in eight bytes, for the records a compile keeps one of per declared function or parameter: one of a
+// shared set of descriptors when the type is plain (no class, signature or sizes) with few dimensions, which nearly
+// every result and parameter type is, else a descriptor of the holder's own from the symbol pool.
+class HeldType {
 public:
-    FuncParameter();
-    FuncParameter(const FuncParameter&) = delete;
-    FuncParameter& operator=(const FuncParameter&) = delete;
-    ~FuncParameter() { releaseOwnType(); }
+    HeldType();
+    explicit HeldType(TypeDesc type) : HeldType() { set(std::move(type)); }
+    HeldType(const HeldType&) = delete;
+    HeldType& operator=(const HeldType&) = delete;
+    ~HeldType() { releaseOwn(); }
 
-    const TypeDesc& type() const { return *type_; }
-    void setType(TypeDesc type);
-    // The type as the record's own, to change in place.
-    TypeDesc& ownType();
-
-    SymbolName name;
+    const TypeDesc& get() const { return *type_; }
+    void set(TypeDesc type);
+    // The type as the holder's own, to change in place.
+    TypeDesc& own();
 
 private:
-    bool hasOwnType() const;
-    void releaseOwnType();
+    bool hasOwn() const;
+    void releaseOwn();
 
     const TypeDesc* type_;
+};
+
+// A parameter as its function keeps it: 16 bytes. Its slot follows from the order (FuncSymbol::parameterSlot), and
+// the defaults, which few have, the function keeps aside. While a body is read, its parameters are variables of
+// their own (FuncSymbol::parameterVariable).
+struct FuncParameter {
+    SymbolName name;
+    HeldType type;
 };
 
 // A function, method, command or function-pointer signature. A compile makes one per declared function and keeps
@@ -224,7 +229,6 @@ public:
     bool isBuiltin = false;  // a built-in command of the engine; functionIndex is its built-in id
 
     SymbolName name;
-    TypeDesc result;
     ClassSymbol* owner = nullptr;
     ImportedModule* importedModule = nullptr;
     // The source a compile read the declaration from, kept by the compile; none for functions no script declared.
@@ -256,10 +260,13 @@ public:
     std::unique_ptr<VarSymbol> parameterVariable(int i) const;
 
     // What a type needs of a function-pointer signature.
-    const TypeDesc& resultType() const override { return result; }
+    const TypeDesc& resultType() const override { return result_.get(); }
+    void setResultType(TypeDesc type) { result_.set(std::move(type)); }
+    // The result type as the symbol's own, to change in place.
+    TypeDesc& ownResultType() { return result_.own(); }
     int parameterCount() const override { return static_cast<int>(parameters_.size()); }
     std::string_view parameterName(int i) const override { return parameters_[static_cast<std::size_t>(i)].name; }
-    const TypeDesc& parameterType(int i) const override { return parameters_[static_cast<std::size_t>(i)].type(); }
+    const TypeDesc& parameterType(int i) const override { return parameters_[static_cast<std::size_t>(i)].type.get(); }
     // A method's signature stops at its receiver, also before the method is attached to its class.
     bool isOwnedByClass() const override { return isMethod || owner != nullptr; }
 
@@ -286,6 +293,7 @@ private:
     };
     Extras& extras();
 
+    HeldType result_;
     Parameters parameters_;
     PackedSlotCounts<2> slotCounts_;  // the parameters', then the locals'
     std::unique_ptr<Extras> extras_;

@@ -147,7 +147,7 @@ TEST_F(CommandSetFiles, FunctionsParametersAndDefaults) {
     FuncSymbol* draw = set.findFunction("DRAW", false);
     ASSERT_NE(draw, nullptr);
     EXPECT_EQ(draw->internalName(), "drawImpl");
-    EXPECT_EQ(draw->result.kind, kTypeInt);
+    EXPECT_EQ(draw->resultType().kind, kTypeInt);
     EXPECT_EQ(draw->description(), "f");
     EXPECT_EQ(draw->line, 2);
     ASSERT_EQ(draw->parameterCount(), 6);
@@ -167,8 +167,8 @@ TEST_F(CommandSetFiles, FunctionsParametersAndDefaults) {
 
     EXPECT_EQ(set.findFunction("draw2", false)->parameterCount(), 0);
     FuncSymbol* load = set.findFunction("load", false);
-    EXPECT_EQ(load->result.classSymbol, set.findClass("img", false));
-    EXPECT_EQ(load->result.kind, kTypeHostType);
+    EXPECT_EQ(load->resultType().classSymbol, set.findClass("img", false));
+    EXPECT_EQ(load->resultType().kind, kTypeHostType);
     EXPECT_EQ(load->parameterName(2), "two");  // parameters may share a name
     EXPECT_EQ(set.findFunction("onStart", false), nullptr);
     EXPECT_EQ(set.interfaceFunctions.at("onstart")->functionIndex, -1);
@@ -282,7 +282,7 @@ TEST_F(CommandSetFiles, ForwardClassesAndImplicitParents) {
         "End Type\n"
         "Type Hull\nEnd Type\n");
     ClassSymbol* ship = set.findClass("ship", false);
-    EXPECT_EQ(set.findFunction("spawn", false)->result.classSymbol, ship);
+    EXPECT_EQ(set.findFunction("spawn", false)->resultType().classSymbol, ship);
     EXPECT_EQ(ship->internalName, "TShip");
     EXPECT_FALSE(ship->notYetDefined);
     ClassSymbol* craft = set.findClass("craft", false);

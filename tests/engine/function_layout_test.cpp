@@ -108,7 +108,7 @@ TEST_F(FunctionLayout, EmptyBodiesEndWithTheDefaultReturnOfTheirType) {
     };
     for (const auto& c : cases) {
         auto symbol = function("g", c.kind);
-        symbol->result.dimensionCount = c.dimensions;
+        symbol->ownResultType().dimensionCount = c.dimensions;
         Code code(*symbol, commandIds);
         code.add(kNoOperation);
         EXPECT_EQ(disassembleCode(layout("g", *symbol, code)->code), c.listing) << c.kind << " " << c.dimensions;

@@ -674,8 +674,8 @@ TEST(CallWrapperBuilderTest, InterfaceFunctionCases) {
     // both builders at that function.
     std::unique_ptr<CommandSet> arrays =
         parse(".set \"a\"\nEntryPoint c%()\nEntryPoint b%(x%,skipped%,y%=4)\nEntryPoint a%(n%)\nEntryPoint d#()\n");
-    arrays->interfaceFunctions.find("b")->second->parameter(1).ownType().setDimensions(1);
-    arrays->interfaceFunctions.find("c")->second->result.setDimensions(1);
+    arrays->interfaceFunctions.find("b")->second->parameter(1).type.own().setDimensions(1);
+    arrays->interfaceFunctions.find("c")->second->ownResultType().setDimensions(1);
     EXPECT_EQ(signatures(*arrays),
               (std::vector<std::string>{
                   "KRL_Call_a%(hEntryPoint%, n%)", "KRL_Call_b%(hEntryPoint%, x%, y% = 4)",

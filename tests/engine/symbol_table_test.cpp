@@ -313,14 +313,14 @@ TEST(FuncSymbol, ParameterTypesSharedOrOwnReadBackAndChangeAlone) {
         }
         EXPECT_EQ(function.parameterType(6).dimensionSizes, std::vector<int32_t>({3, 4}));
 
-        function.parameter(0).ownType().setDimensions(1);
+        function.parameter(0).type.own().setDimensions(1);
         EXPECT_EQ(function.parameterType(0).dimensionCount, 1);
         EXPECT_EQ(function.parameterType(1).dimensionCount, 0);
-        EXPECT_EQ(FuncParameter().type().dimensionCount, 0);
-        EXPECT_EQ(FuncParameter().type().kind, kTypeUnresolved);
-        function.parameter(5).setType(TypeDesc(kTypeInt));
+        EXPECT_EQ(HeldType().get().dimensionCount, 0);
+        EXPECT_EQ(HeldType().get().kind, kTypeUnresolved);
+        function.parameter(5).type.set(TypeDesc(kTypeInt));
         EXPECT_EQ(signature->refCount, holders);
-        function.parameter(4).setType(pointer);
+        function.parameter(4).type.set(pointer);
         EXPECT_EQ(signature->refCount, holders + 1);
     }
     EXPECT_EQ(signature->refCount, holders);
