@@ -180,12 +180,21 @@ void printCompileFigures(const char* self, int runs) {
     const int64_t luaHeld = lua54.heldBytes() - luaBefore;
     lua54.dropLoaded();
 
-    // Each side's first compile in a fresh process of its own: [0] milliseconds, [1] page faults.
-    double engineFirst[2];
-    double luaFirst[2];
+    // Each side's first compile in a fresh process of its own, the best of several such processes, the two sides
+    // taking turns: [0] milliseconds, [1] page faults.
+    double engineFirst[2] = {1e30, 1e30};
+    double luaFirst[2] = {1e30, 1e30};
+    bool first = true;
+    for (int i = 0; first && i < runs; ++i) {
+        double engineRun[2];
+        double luaRun[2];
+        first = childFigures(self, "--first-compile", engineRun, 2) && childFigures(self, "--first-load-lua", luaRun, 2);
+        for (int k = 0; first && k < 2; ++k) {
+            engineFirst[k] = std::min(engineFirst[k], engineRun[k]);
+            luaFirst[k] = std::min(luaFirst[k], luaRun[k]);
+        }
+    }
     double firstKept = 0;
-    const bool first = childFigures(self, "--first-compile", engineFirst, 2) &&
-                       childFigures(self, "--first-load-lua", luaFirst, 2);
     const bool firstMemory = childFigures(self, "--first-compile-memory", &firstKept, 1);
 
     std::printf("\nCompiling %.0f lines (engine %.0f bytes, Lua %.0f bytes)       engine      Lua 5.4    ratio\n",
@@ -195,7 +204,7 @@ void printCompileFigures(const char* self, int runs) {
     std::printf("  million lines per second                              %9.2f    %9.2f\n",
                 lines / engineMs / 1000.0, lines / luaMs / 1000.0);
     if (first) {
-        std::printf("  first compile in a process of its own (ms)            %9.2f    %9.2f    %5.2f\n",
+        std::printf("  first compile in a process of its own, best of %d (ms) %9.2f    %9.2f    %5.2f\n", runs,
                     engineFirst[0], luaFirst[0], engineFirst[0] / luaFirst[0]);
         std::printf("  its page faults (fresh pages touched)                 %9.0f    %9.0f    %5.2f\n",
                     engineFirst[1], luaFirst[1], engineFirst[1] / luaFirst[1]);
