@@ -3,6 +3,7 @@
 // heap outside a compile). Either way the text is followed by a NUL, so that messages may print it whole.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -71,5 +72,7 @@ private:
 };
 
 static_assert(sizeof(SymbolName) == 8, "a symbol name takes eight bytes");
+// The in-place form reads its first byte as the low byte of the word.
+static_assert(std::endian::native == std::endian::little, "symbol names keep their tag in the first byte");
 
 }  // namespace kestrel
