@@ -79,9 +79,10 @@ void describeFunction(FunctionRecord& r, std::string_view shortName, const FuncS
     }
     const int receiver = function.isMethod ? 1 : 0;
     const int firstDefault = function.parameterCount() - receiver - function.defaultCount;
+    const std::vector<int32_t> slots = function.parameterSlots();
     for (int i = 0; i < function.parameterCount(); ++i) {
         VarRecord& record = r.signature.parameters[static_cast<size_t>(i)];
-        record.slot = function.parameterSlot(i);
+        record.slot = slots[static_cast<size_t>(i)];
         if (i >= firstDefault && i < function.parameterCount() - receiver) {
             record.flags |= VAR_HAS_DEFAULT;
             record.setDefault() = function.parameterDefault(i);

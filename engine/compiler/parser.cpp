@@ -846,8 +846,8 @@ void Parser::parseBody(FuncSymbol& function, bool constructor, bool destructor) 
     Scope& scope = c_.scope;
     // While the body is read its parameters are variables, which go with the body; the function keeps its own
     // records of them, so that the body can call the function itself.
-    for (int i = 0; i < function.parameterCount(); ++i) {
-        c_.parameterVariables.push_back(function.parameterVariable(i));
+    for (std::unique_ptr<VarSymbol>& parameter : function.parameterVariables()) {
+        c_.parameterVariables.push_back(std::move(parameter));
         if (!scope.addKeptLocal(*c_.parameterVariables.back())) {
             c_.fail("Duplicate variable name '%s'", c_.parameterVariables.back()->name.c_str());
         }

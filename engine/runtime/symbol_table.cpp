@@ -143,14 +143,15 @@ const VarDefault& FuncSymbol::parameterDefault(int i) const {
                                                            : none;
 }
 
-int32_t FuncSymbol::parameterSlot(int i) const {
-    const int valueClass = valueClassOf(parameterType(i));
-    if (valueClass < 0) return -1;
-    int32_t slot = 0;
-    for (int before = 0; before < i; ++before) {
-        if (valueClassOf(parameterType(before)) == valueClass) ++slot;
+std::vector<int32_t> FuncSymbol::parameterSlots() const {
+    std::vector<int32_t> slots;
+    slots.reserve(parameters_.size());
+    SlotCounts next{};
+    for (const FuncParameter& parameter : parameters_) {
+        const int valueClass = valueClassOf(parameter.type.get());
+        slots.push_back(valueClass < 0 ? -1 : next[static_cast<std::size_t>(valueClass)]++);
     }
-    return slot;
+    return slots;
 }
 
 void FuncSymbol::setParameters(std::vector<std::unique_ptr<VarSymbol>> variables) {
@@ -172,12 +173,19 @@ void FuncSymbol::setParameters(std::vector<std::unique_ptr<VarSymbol>> variables
     }
 }
 
-std::unique_ptr<VarSymbol> FuncSymbol::parameterVariable(int i) const {
-    const FuncParameter& parameter = parameters_[static_cast<std::size_t>(i)];
-    auto variable = std::make_unique<VarSymbol>(parameter.name.str(), parameter.type.get(), STORAGE_LOCAL);
-    variable->slot = parameterSlot(i);
-    if (extras_ && !extras_->parameterDefaults.empty()) variable->setValue() = parameterDefault(i);
-    return variable;
+std::vector<std::unique_ptr<VarSymbol>> FuncSymbol::parameterVariables() const {
+    const std::vector<int32_t> slots = parameterSlots();
+    const bool defaults = extras_ && !extras_->parameterDefaults.empty();
+    std::vector<std::unique_ptr<VarSymbol>> variables;
+    variables.reserve(parameters_.size());
+    for (std::size_t i = 0; i < parameters_.size(); ++i) {
+        const FuncParameter& parameter = parameters_[i];
+        auto variable = std::make_unique<VarSymbol>(parameter.name.str(), parameter.type.get(), STORAGE_LOCAL);
+        variable->slot = slots[i];
+        if (defaults) variable->setValue() = extras_->parameterDefaults[i];
+        variables.push_back(std::move(variable));
+    }
+    return variables;
 }
 
 const std::string& FuncSymbol::description() const {

@@ -202,9 +202,9 @@ private:
     const TypeDesc* type_;
 };
 
-// A parameter as its function keeps it: 16 bytes. Its slot follows from the order (FuncSymbol::parameterSlot), and
+// A parameter as its function keeps it: 16 bytes. Its slot follows from the order (FuncSymbol::parameterSlots), and
 // the defaults, which few have, the function keeps aside. While a body is read, its parameters are variables of
-// their own (FuncSymbol::parameterVariable).
+// their own (FuncSymbol::parameterVariables).
 struct FuncParameter {
     SymbolName name;
     HeldType type;
@@ -252,12 +252,13 @@ public:
     FuncParameter& parameter(int i) { return parameters_[static_cast<std::size_t>(i)]; }
     // The parameter's default: zeros and no text when it has none.
     const VarDefault& parameterDefault(int i) const;
-    // The parameter's slot, as a scope gives parameters theirs: the next of its value class (-1 for a type of none).
-    int32_t parameterSlot(int i) const;
+    // The parameters' slots, as a scope gives parameters theirs: each the next of its value class (-1 for a type of
+    // none).
+    std::vector<int32_t> parameterSlots() const;
     // Takes the parameters from the variables a scope declared them as: names, types and defaults.
     void setParameters(std::vector<std::unique_ptr<VarSymbol>> variables);
-    // The parameter as a local variable of the body: its name, type, slot and default.
-    std::unique_ptr<VarSymbol> parameterVariable(int i) const;
+    // The parameters as local variables of the body: their names, types, slots and defaults.
+    std::vector<std::unique_ptr<VarSymbol>> parameterVariables() const;
 
     // What a type needs of a function-pointer signature.
     const TypeDesc& resultType() const override { return result_.get(); }

@@ -161,7 +161,7 @@ TEST_F(CommandSetFiles, FunctionsParametersAndDefaults) {
     EXPECT_EQ(draw->paramCounts()[VALUE_FLOAT], 2);
     EXPECT_EQ(draw->paramCounts()[VALUE_STRING], 1);
     EXPECT_EQ(draw->paramCounts()[VALUE_INT], 3);
-    EXPECT_EQ(draw->parameterSlot(5), 2);
+    EXPECT_EQ(draw->parameterSlots()[5], 2);
     EXPECT_EQ(draw->fullName(), "Draw%(#,#,$,%,%,%)");
     EXPECT_EQ(set.commandsByInternalFullName.at("drawimpl%(#,#,$,%,%,%)"), draw);
 
@@ -259,7 +259,7 @@ TEST_F(CommandSetFiles, TypesFieldsAndMethods) {
     ASSERT_EQ(move->parameterCount(), 3);
     EXPECT_EQ(move->parameterName(2), "self");
     EXPECT_EQ(move->parameterType(2).classSymbol, base);
-    EXPECT_EQ(move->parameterSlot(2), 0);
+    EXPECT_EQ(move->parameterSlots()[2], 0);
     EXPECT_EQ(move->paramCounts()[VALUE_INT], 1);
     EXPECT_EQ(move->defaultCount, 1);
     EXPECT_EQ(move->fullName(), "Base.move%(#,#)");

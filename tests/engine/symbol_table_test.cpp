@@ -268,9 +268,10 @@ TEST(FuncSymbol, ParametersKeepWhatTheirVariablesDeclared) {
     scope.endFunction();
 
     ASSERT_EQ(function.parameterCount(), 7);
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(function.parameterSlot(i), scopeSlots[static_cast<std::size_t>(i)]) << i;
-    EXPECT_EQ(function.parameterSlot(3), 1);   // the second int
-    EXPECT_EQ(function.parameterSlot(4), -1);  // a type of no value class takes no slot
+    const std::vector<int32_t> slots = function.parameterSlots();
+    EXPECT_EQ(slots, scopeSlots);
+    EXPECT_EQ(slots[3], 1);   // the second int
+    EXPECT_EQ(slots[4], -1);  // a type of no value class takes no slot
     EXPECT_EQ(function.parameterName(1), "a_long_parameter_name");
     EXPECT_EQ(function.parameterType(2).kind, kTypeFloat);
     EXPECT_EQ(function.parameterDefault(0).intValue, 0);
@@ -278,7 +279,9 @@ TEST(FuncSymbol, ParametersKeepWhatTheirVariablesDeclared) {
     EXPECT_EQ(function.parameterDefault(1).text, "none");
     EXPECT_EQ(function.parameterDefault(2).floatValue, 0.5f);
 
-    const std::unique_ptr<VarSymbol> body = function.parameterVariable(1);
+    const std::vector<std::unique_ptr<VarSymbol>> variables = function.parameterVariables();
+    ASSERT_EQ(variables.size(), 7u);
+    const std::unique_ptr<VarSymbol>& body = variables[1];
     EXPECT_EQ(body->name, "a_long_parameter_name");
     EXPECT_EQ(body->type.kind, kTypeString);
     EXPECT_EQ(body->slot, 0);
