@@ -101,11 +101,11 @@ void describeFunction(FunctionRecord& r, std::string_view shortName, const FuncS
 
 }  // namespace
 
-std::unique_ptr<FunctionRecord> layOutFunction(std::string_view shortName, const FuncSymbol& function,
-                                               FunctionBytecode& code, const SlotCounts& temporaries, Module& owner,
-                                               int32_t index, bool variableInfo,
-                                               const std::vector<std::unique_ptr<VarSymbol>>& locals) {
-    auto laidOut = std::make_unique<FunctionRecord>(owner, index);
+RecordStore::Owned<FunctionRecord> layOutFunction(std::string_view shortName, const FuncSymbol& function,
+                                                  FunctionBytecode& code, const SlotCounts& temporaries, Module& owner,
+                                                  int32_t index, bool variableInfo,
+                                                  const std::vector<std::unique_ptr<VarSymbol>>& locals) {
+    auto laidOut = owner.store.make<FunctionRecord>(owner, index);
     FunctionRecord& r = *laidOut;
     const bool destructor = code.setup().destructor;
     describeFunction(r, shortName, function, temporaries, destructor);

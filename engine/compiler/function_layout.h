@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/compiler/function_bytecode.h"
+#include "engine/runtime/record_store.h"
 #include "engine/runtime/symbol_table.h"
 
 namespace kestrel {
@@ -20,10 +21,11 @@ struct VarSymbol;
 
 // Lays out the function's bytecode as function `index` of the module; its frame holds its locals and the
 // temporaries, the largest depth the instructions reach on each stack above the locals (and the value the default
-// return pushes). With variableInfo the record names its parameters and locals and describes the locals.
-std::unique_ptr<FunctionRecord> layOutFunction(std::string_view shortName, const FuncSymbol& function,
-                                               FunctionBytecode& code, const SlotCounts& temporaries, Module& owner,
-                                               int32_t index, bool variableInfo,
-                                               const std::vector<std::unique_ptr<VarSymbol>>& locals);
+// return pushes). With variableInfo the record names its parameters and locals and describes the locals. The record
+// and its arrays are made in the module's store.
+RecordStore::Owned<FunctionRecord> layOutFunction(std::string_view shortName, const FuncSymbol& function,
+                                                  FunctionBytecode& code, const SlotCounts& temporaries, Module& owner,
+                                                  int32_t index, bool variableInfo,
+                                                  const std::vector<std::unique_ptr<VarSymbol>>& locals);
 
 }  // namespace kestrel

@@ -144,9 +144,8 @@ Module::Module(std::string moduleName, std::string setName, std::vector<Annotati
     commandBindings.reserve(25);
 }
 
-void Module::setFunction(int32_t index, std::unique_ptr<FunctionRecord> record) {
-    auto& slot = functions.at(static_cast<size_t>(index));
-    slot = record ? store.make<FunctionRecord>(std::move(*record)) : nullptr;
+void Module::setFunction(int32_t index, RecordStore::Owned<FunctionRecord> record) {
+    functions.at(static_cast<size_t>(index)) = std::move(record);
 }
 
 FunctionRecord* Module::function(int32_t index) const {

@@ -217,8 +217,8 @@ public:
     Module(const Module&) = delete;
     Module& operator=(const Module&) = delete;
 
-    // Moves the record into the module's store (none: no record at the index).
-    void setFunction(int32_t index, std::unique_ptr<FunctionRecord> record);
+    // Takes the record, made in this module's store (none: no record at the index).
+    void setFunction(int32_t index, RecordStore::Owned<FunctionRecord> record);
     FunctionRecord* function(int32_t index) const;
     int32_t functionCount() const { return static_cast<int32_t>(functions.size()); }
     // The record of a class of the module, or none for an index outside the table.

@@ -174,7 +174,7 @@ inline Module* registerModule(const std::string& name, std::vector<FunctionDraft
     }
     for (std::size_t i = 0; i < functions.size(); ++i) {
         FunctionDraft& draft = functions[i];
-        auto record = std::make_unique<FunctionRecord>(*module, static_cast<int32_t>(i));
+        auto record = module->store.make<FunctionRecord>(*module, static_cast<int32_t>(i));
         record->signature.setNames(draft.shortName, draft.fullName);
         record->signature.result = resultOf(draft.fullName);
         record->code = FixedArray<uint8_t>(draft.code.code());

@@ -55,7 +55,7 @@ protected:
     CommandIdMap commandIds;
     std::vector<std::unique_ptr<VarSymbol>> noLocals;
 
-    std::unique_ptr<FunctionRecord> layout(const std::string& name, FuncSymbol& symbol, Code& code) {
+    RecordStore::Owned<FunctionRecord> layout(const std::string& name, FuncSymbol& symbol, Code& code) {
         return layOutFunction(name, symbol, code.bytes, {}, module, 1, false, noLocals);
     }
 };

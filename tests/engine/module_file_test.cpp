@@ -39,7 +39,7 @@ std::unique_ptr<Module> smallModule() {
     module->globalCounts = {1, 0, 0, 0, 0, 0, 0, 0};
     module->exportedFunctionCount = 1;
     module->exportedClassCount = 0;
-    auto main = std::make_unique<FunctionRecord>(*module, 0);
+    auto main = module->store.make<FunctionRecord>(*module, 0);
     main->signature.setNames("_main", "_main%()");
     main->slotCounts = FunctionSlotCounts({}, {}, {1, 0, 0, 0, 0, 0, 0, 0});
     main->code = {ICONST, 7, 0, 0, 0, IPOP, CMD, 0xFF, 0xFF, 0xFF, 0xFF, RET};

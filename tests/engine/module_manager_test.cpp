@@ -20,7 +20,7 @@ std::unique_ptr<Module> smallModule(const std::string& name) {
                                            2, 1, 0, 0, 0);
     const char* names[][2] = {{"_main", "_main%()"}, {"f", "f%(%,%)"}};
     for (int i = 0; i < 2; ++i) {
-        auto record = std::make_unique<FunctionRecord>(*module, i);
+        auto record = module->store.make<FunctionRecord>(*module, i);
         record->signature.setNames(names[i][0], names[i][1]);
         module->setFunction(i, std::move(record));
     }
@@ -130,7 +130,7 @@ TEST(ModuleLimits, CountsAboveTheFileFormatAreRefused) {
     EXPECT_EQ(error, "Module 'm.bbm' has too many global variables of one kind (70000, at most 65535)");
 
     Module frame("m.bbm", "set", {}, 1, 0, 0, 0, 0);
-    auto record = std::make_unique<FunctionRecord>(frame, 0);
+    auto record = frame.store.make<FunctionRecord>(frame, 0);
     record->signature.setNames("deep", "");
     record->slotCounts = FunctionSlotCounts({}, {}, {0, 65536, 0, 0, 0, 0, 0, 0});
     frame.setFunction(0, std::move(record));
