@@ -197,7 +197,7 @@ private:
     AstNode* parseStatement();
     AstNode* parseNameStatement();
     AstNode* assignment(const Name& name, AstNode* value);
-    AstNode* callStatement(const Name& name, AstNode* arguments, bool parenthesized);
+    AstNode* callStatement(const Name& name, AstNode* arguments);
     AstNode* elementAssignment(const Name& name, AstNode* indexes, bool bracketed, AstNode* value);
     AstNode* parseFieldPathStatement(const Name& first);
     AstNode* parseIf();
@@ -1120,7 +1120,7 @@ AstNode* Parser::parseNameStatement() {
         case TOK_LPAREN: {
             consume();
             if (accept(TOK_RPAREN)) {
-                return callStatement(name, makeNode(c_, EMPTY_EXPR), true);
+                return callStatement(name, makeNode(c_, EMPTY_EXPR));
             }
             AstNode* first = parseExpression();
             AstNode* list = argumentLink(c_, nullptr, first);
@@ -1132,7 +1132,7 @@ AstNode* Parser::parseNameStatement() {
                 if (accept(TOK_EQ)) {
                     return elementAssignment(name, list, false, parseExpression());
                 }
-                return callStatement(name, list, true);
+                return callStatement(name, list);
             }
             expect(TOK_RPAREN);
             if (accept(TOK_EQ)) {
@@ -1143,11 +1143,11 @@ AstNode* Parser::parseNameStatement() {
             while (accept(TOK_COMMA)) {
                 list = argumentLink(c_, list, parseExpression());
             }
-            return callStatement(name, list, false);
+            return callStatement(name, list);
         }
         default: {
             AstNode* arguments = startsExpression(la()) ? parseExpressionList() : makeNode(c_, EMPTY_EXPR);
-            return callStatement(name, arguments, false);
+            return callStatement(name, arguments);
         }
     }
 }
@@ -1182,13 +1182,14 @@ AstNode* Parser::assignment(const Name& name, AstNode* value) {
     return makeNode(c_, ASSIGN, {target, value});
 }
 
-AstNode* Parser::callStatement(const Name& name, AstNode* arguments, bool parenthesized) {
+AstNode* Parser::callStatement(const Name& name, AstNode* arguments) {
     if (sameName(name.text, "WriteObject")) {
         if (countListLinks(arguments) != 2) {
             fail("2 parameters expected");
         }
-        AstNode* write = makeNode(c_, WRITE_OBJ_REC, {arguments->child(0)->child(1), arguments->child(1)});
-        return parenthesized ? write : makeNode(c_, DISCARD_EXPR, {write});
+        // As a statement its result is dropped, with or without parentheses.
+        return makeNode(c_, DISCARD_EXPR,
+                        {makeNode(c_, WRITE_OBJ_REC, {arguments->child(0)->child(1), arguments->child(1)})});
     }
     return resolveCall(c_, name.text, arguments, false, nullptr);
 }

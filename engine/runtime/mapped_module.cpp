@@ -277,6 +277,21 @@ int32_t FunctionEntry::fieldArrayDimensions(int32_t offset) const {
     return read != fieldArrayReads.end() && read->offset == offset ? read->dimensions : -1;
 }
 
+const MappedClass* declaredClassOf(const MappedClass& cls, const FieldEntry& member) {
+    const MappedModule& owner = *cls.owner;
+    const MappedModule* holder = &owner;
+    if (member.flags & FIELD_IMPORTED_CLASS) {
+        const auto import = static_cast<std::size_t>(member.classModuleIndex);
+        if (import >= owner.importMap.size() || owner.importMap[import] < 0) return nullptr;
+        holder = owner.context->mappedModules[static_cast<std::size_t>(owner.importMap[import])].get();
+    }
+    if (member.typeCode < 0 || (member.flags & FIELD_HOST_TYPE) ||
+        static_cast<std::size_t>(member.typeCode) >= holder->classes.size()) {
+        return nullptr;
+    }
+    return &holder->classes[static_cast<std::size_t>(member.typeCode)];
+}
+
 void MappedModule::adoptArray(ScriptArray* array) {
     ScriptArray*& head = arrayChains[array->elementClass];
     array->next = head;
