@@ -281,13 +281,17 @@ ReflectionStep Reflection::property(ObjectHeader* object, int32_t index) {
         *++ctx_.objects.top = object;
         return step;
     }
-    *++ctx_.ints.top = 0;  // the result, which the setter leaves
-    if (entry.setterFunction < 0) return step;
+    if (entry.setterFunction < 0) return give(int32_t{0});
+    // A setter that gives nothing leaves the 0 pushed before the call; one that gives an int (a method without a
+    // result type does) gives the operation's result itself.
     ++shape.parameters[static_cast<std::size_t>(wanted)];
     step.method = accessor(*cls.owner, entry.setterModule, entry.setterFunction, shape);
     if (!step.method) {
-        --ctx_.ints.top;
-        return conversionFailed();
+        shape.resultClass = VALUE_INT;
+        step.method = accessor(*cls.owner, entry.setterModule, entry.setterFunction, shape);
+        if (!step.method) return conversionFailed();
+    } else {
+        *++ctx_.ints.top = 0;
     }
     switch (wanted) {
         case VALUE_INT: *++ctx_.ints.top = args_.ints[1]; break;
