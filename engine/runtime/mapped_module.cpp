@@ -55,9 +55,9 @@ bool MappedModule::linkImports() {
         if (index < 0) {
             Module* loaded = manager.loadModule(import.moduleName, engine().repositories.module);
             if (!loaded) {
-                if (getErrorCode() == kErrNone) {
-                    setError(kErrGeneral, "Imported module '%s' not found", import.moduleName.c_str());
-                }
+                // Whatever kept the load from succeeding (no file, a signature mismatch, a damaged file), the
+                // mapping reports the import.
+                setError(kErrGeneral, "Imported module '%s' not found", import.moduleName.c_str());
                 return false;
             }
             const auto& inProgress = context->modulesBeingMapped;
