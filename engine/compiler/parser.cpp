@@ -277,8 +277,11 @@ void Parser::expect(int token) {
     }
 }
 
-// A syntax error names the line of the token that no rule takes.
-void Parser::syntaxError() { c_.failAt(nextLine(), "parse error"); }
+// A syntax error names the line of the token that no rule takes; an error reported before it stays the error.
+void Parser::syntaxError() {
+    if (c_.scanner.reportedError) throw CompileError{kErrParse, *c_.scanner.reportedError};
+    c_.failAt(nextLine(), "parse error");
+}
 
 void Parser::run() {
     skipSeparators();
@@ -649,7 +652,7 @@ AstNode* Parser::parseFunctionDeclaration(std::optional<int> accessToken) {
     const int head = la();
     consume();
     if (accessToken && c_.currentClass == nullptr) {
-        c_.fail("'%s' access specifier used on a function instead of a method", accessNameOf(*accessToken));
+        c_.report("'%s' access specifier used on a function instead of a method", accessNameOf(*accessToken));
     }
     switch (head) {
         case TOK_FUNCTION:
@@ -686,15 +689,15 @@ void Parser::checkMethodSignature(const FuncSymbol& method) {
     const bool returnsScalar = result.dimensionCount == 0;
     for (const char* name : {"OnReadObject", "OnWriteObject", "Clone"}) {
         if (sameName(method.name, name) && (parameters != 1 || !returnsObject)) {
-            c_.fail("Invalid signature for %s.%s", className, name);
+            c_.report("Invalid signature for %s.%s", className, name);
         }
     }
     if (sameName(method.name, "ToString") && (parameters != 1 || !returnsScalar || result.kind != kTypeString)) {
-        c_.fail("Invalid signature for %s.ToString", className);
+        c_.report("Invalid signature for %s.ToString", className);
     }
     if (sameName(method.name, "Compare") &&
         (parameters != 2 || !returnsScalar || result.kind != kTypeInt || !isObjectType(method.parameterType(0)))) {
-        c_.fail("Invalid signature for %s.Compare", className);
+        c_.report("Invalid signature for %s.Compare", className);
     }
 }
 
