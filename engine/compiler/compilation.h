@@ -28,6 +28,8 @@ struct CompileError {
     std::string message;
 };
 
+// A compile error's text: "Line %d of file '%s': " in front of the message.
+std::string compileErrorText(int32_t line, const std::string& sourceName, const char* message);
 // Throws code 2 with "Line %d of file '%s': " in front of the formatted message.
 [[noreturn]] void throwCompileError(int32_t line, const std::string& sourceName, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
@@ -107,6 +109,9 @@ public:
     [[noreturn]] void fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // The same at the given line.
     [[noreturn]] void failAt(int32_t atLine, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // Reports a compile error at the current line and goes on; the compilation fails with it once its pass is read
+    // (Scanner::reportedError).
+    void report(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     // The symbols the compile makes while it builds its tables and parses come from its pool (first: it goes last).
     SymbolPool symbols;

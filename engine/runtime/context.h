@@ -13,6 +13,7 @@
 #include "engine/runtime/builtin_commands.h"
 #include "engine/runtime/handle_registry.h"
 #include "engine/runtime/object_handles.h"
+#include "engine/runtime/object_records.h"
 #include "engine/runtime/script_array.h"
 #include "engine/runtime/script_text.h"
 #include "engine/runtime/value_stack.h"
@@ -92,6 +93,8 @@ public:
 
     // The object handles made by ObjectToHandle in this context.
     ObjectHandles handles;
+    // The object graphs being written to or read from host streams.
+    ObjectRecords records;
 
     // Garbage collection (garbage_collector.cpp).
     bool garbagePossible = false;  // an object was made since the last collection
