@@ -145,6 +145,7 @@ void Compilation::parse(std::string_view text, std::string sourceName) {
         }
         scanner.setCompilePass(pass);
         scanner.beginSourceFile(sourceName);
+        scanner.docCommentsEnabled = collectDocumentation;
         line = 0;
         parseScript(*this);
     }
