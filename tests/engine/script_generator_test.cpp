@@ -108,10 +108,11 @@ class ScriptGeneratorTest : public testing::Test {
 protected:
     void SetUp() override {
         clearError();
-        registered = invokerGenerators().size();
         folder = std::filesystem::temp_directory_path() / ("script_generator_test_" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         ASSERT_EQ(KRL_SetRepository(folder.c_str(), 7), 1);
+        // The built-in generators are in the registry from the first count on.
+        registered = static_cast<std::size_t>(KRL_CountInvokerGenerators());
         gameSet = KRL_CreateCommandSet(readFile(sourcePath("tests/engine/data/2961.bcs")).c_str());
         ASSERT_NE(gameSet, 0u) << KRL_GetLastErrorMsg();
         ASSERT_NE(InvgenSet::get(), nullptr);
