@@ -174,13 +174,36 @@ TEST_F(ScriptGeneratorTest, MissingHandlersPrintTheirMarker) {
                                 "    p_(\"end\")\n    Return 0\nEnd Function\n");
     const int count = KRL_CountInvokerGenerators();
     ASSERT_EQ(count, static_cast<int>(registered) + 2);
-    // The listing is sorted: invgen_bare before invgen_partial.
+    // The listing is sorted: invgen_bare before invgen_partial. What the annotations leave out has its default.
+    EXPECT_STREQ(KRL_GetInvokerGeneratorName(count - 2), "Bare");
+    EXPECT_STREQ(KRL_GetInvokerGeneratorDescr(count - 2), "No description");
+    EXPECT_EQ(KRL_GetInvokerGeneratorFileExtCount(count - 2), 0);
+    EXPECT_STREQ(KRL_GetInvokerGeneratorName(count - 1), "Unknown generator");
     int result = 0;
     EXPECT_EQ(generate(count - 2, &result), "<!!! missing CodeModule_gen !!!>");
     EXPECT_EQ(result, 1);
     const std::string partial = generate(count - 1, &result);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(partial, "head\r\ntest: <!!! missing IntFunc_gen !!!>\r\nend") << partial;
+}
+
+TEST_F(ScriptGeneratorTest, WriterCommandsPrintAtTheIndentLevel) {
+    // Short and long names are one command each; the level may go below 0, which indents nothing.
+    addGenerator("writer", "@@extensions = \"a|\"\n"
+                           "Function initGenConfig%(config:GenConfig)\n    Return 0\nEnd Function\n"
+                           "Function CodeModule_gen%(m:NodeCodeModule)\n"
+                           "    i_(2); p_(getCmdSetName()); n_()\n"
+                           "    unindent(5); print(\"b\"); newline()\n"
+                           "    indent(4); p_(\"c\"); q_(); p_(\"abc\"); q_(); n_()\n"
+                           "    quote(); print(\"x\")\n"
+                           "    Return 7\nEnd Function\n");
+    const int index = KRL_CountInvokerGenerators() - 1;
+    ASSERT_EQ(KRL_GetInvokerGeneratorFileExtCount(index), 2);
+    EXPECT_STREQ(KRL_GetInvokerGeneratorFileExt(index, 0), "a");
+    EXPECT_STREQ(KRL_GetInvokerGeneratorFileExt(index, 1), "");
+    int result = 0;
+    EXPECT_EQ(generate(index, &result), "\t\t2961\r\nb\r\n\tc\"abc\"\r\n\t\"x");
+    EXPECT_EQ(result, 1) << KRL_GetLastErrorMsg();
 }
 
 TEST_F(ScriptGeneratorTest, FailingOrRunawayScriptsGiveTheirErrors) {
