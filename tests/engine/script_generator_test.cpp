@@ -206,6 +206,28 @@ TEST_F(ScriptGeneratorTest, WriterCommandsPrintAtTheIndentLevel) {
     EXPECT_EQ(result, 1) << KRL_GetLastErrorMsg();
 }
 
+TEST_F(ScriptGeneratorTest, CommandSetFileMakesTheScriptRebuiltFromItsSource) {
+    const std::string head = "Function initGenConfig%(config:GenConfig)\n    Return 0\nEnd Function\n"
+                             "Function CodeModule_gen%(m:NodeCodeModule)\n    p_(";
+    const std::string tail = ")\n    Return 0\nEnd Function\n";
+    addGenerator("REBUILT", head + "\"stored\"" + tail);
+    std::filesystem::rename(folder / "invgen_REBUILT.bbm", folder / "invgen_REBUILT.BBM");
+    const int index = KRL_CountInvokerGenerators() - 1;
+    ASSERT_STREQ(KRL_GetInvokerGeneratorName(index), "Unknown generator");
+    EXPECT_EQ(generate(index), "stored");
+    // With "invgen.bcs" in the command-set repository the source beside the module is compiled and saved.
+    std::ofstream(folder / "invgen_REBUILT.bbs") << head + "\"rebuilt\"" + tail;
+    std::ofstream(folder / "invgen.bcs") << KRL_MAIN_CMD_SET_DEF_invgen;
+    int result = 0;
+    EXPECT_EQ(generate(index, &result), "rebuilt");
+    EXPECT_EQ(result, 1) << KRL_GetLastErrorMsg();
+    // A source that does not compile fails the generation with its compile error.
+    std::ofstream(folder / "invgen_REBUILT.bbs") << "Function (";
+    EXPECT_EQ(generate(index, &result), "");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(KRL_GetLastError(), 2);
+}
+
 TEST_F(ScriptGeneratorTest, FailingOrRunawayScriptsGiveTheirErrors) {
     setGeneratorScriptTimeLimit(300);
     const std::string config = "Function initGenConfig%(config:GenConfig)\n    Return 0\nEnd Function\n";
