@@ -149,6 +149,7 @@ void Compilation::parse(std::string_view text, std::string sourceName) {
         }
         scanner.setCompilePass(pass);
         scanner.beginSourceFile(sourceName);
+        scanner.docCommentsEnabled = collectDocumentation;
         line = 0;
         scanner.reportedError.reset();
         parseScript(*this);

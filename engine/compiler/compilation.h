@@ -132,6 +132,8 @@ public:
     std::vector<std::unique_ptr<VarSymbol>> parameterVariables;
     NestingLimit nesting;
     FunctionSink* sink = nullptr;
+    // Whether the scanner collects documentation comments (for the documentation writer); ordinary compiles don't.
+    bool collectDocumentation = false;
 
     // The source line of the construct being read: the line of the token the parser took last. Nodes made now take
     // it, and the compile errors of the actions name it.

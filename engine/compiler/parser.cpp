@@ -638,6 +638,7 @@ void Parser::parseFieldGroup(bool declarationPass, bool transient, int32_t acces
         field->accessLevel = access;
         field->isTransient = transient;
         field->annotations = fieldToken.annotations;
+        if (fieldToken.docText) field->description = *fieldToken.docText;
         fields.push_back(std::move(field));
     } while (accept(TOK_COMMA));
 }

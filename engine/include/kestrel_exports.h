@@ -283,8 +283,12 @@ KRL_EXPORT(const char*, KRL_GetInvokerGeneratorFileExt, (int generatorIndex, int
    "Can't write source file '%s'", code 4 "Invalid Command set handle", code 1 "Generator invoker index out of
    bounds", or the generator's error (code 1 "Cannot generate invoker." when it set none). */
 KRL_EXPORT(int, KRL_GenerateInvoker, (KRL_CommandSet commandSet, const char* outputFile, int generatorIndex))
-/* Writes the documentation of a script of the script repository; 1, or 0 with code 3 (files), code 4, or code 2
-   (compile errors). Not built yet: fails with code 1 "Function KRL_GenerateDoc not implemented". */
+/* Parses a script of the script repository against the command set (no module is made) and writes its XML
+   documentation into the output file: the root text as the document's root attribute, a stylesheet line when
+   styleSheet is not empty, class members up to the access level writerOption (0 public to 3 private, below 0
+   none), and the items that are not exported when includeImplementation is not 0. 1, or 0 with code 3 "Script
+   file '%s', not found", code 4 "Invalid Command set handle", code 3 "Source file '%s' not found", code 2 (compile
+   errors, no file written) or code 3 "Unable to open file '%s' for writing". */
 KRL_EXPORT(int, KRL_GenerateDoc,
            (const char* scriptFile, KRL_CommandSet commandSet, const char* outputFile, const char* root,
             const char* styleSheet, const char* styleSheetType, int writerOption, int includeImplementation))
