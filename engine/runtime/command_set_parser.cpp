@@ -204,7 +204,12 @@ private:
             c.skipBlanks();
             if (c.peek() == '!') {
                 c.advance();
-                setOption(set, c.takeUntil(isWhite));
+                const std::string optionName = c.takeUntil(isWhite);
+                if (sameName(optionName, kHeapLimitOptionName)) {
+                    setHeapLimit(set, c);
+                } else {
+                    setOption(set, optionName);
+                }
                 continue;
             }
             if (isLineEnd(c.peek()) || c.peek() == ';' || c.peek() == '\'') continue;
@@ -238,6 +243,17 @@ private:
         }
         fail(parseErrorCode, formatText("Command set parse error: unknown option '%s' (line %d)", optionName.c_str(),
                                         lineNumber_));
+    }
+
+    // The number of megabytes after "!heapLimit", at least 1.
+    void setHeapLimit(CommandSet& set, Cursor& c) {
+        c.skipBlanks();
+        const int32_t megabytes = isDigit(c.peek()) ? readInteger(c) : 0;
+        if (megabytes < 1) {
+            fail(parseErrorCode,
+                 formatText("Command set parse error: heap limit in megabytes expected (line %d)", lineNumber_));
+        }
+        set.options.heapLimitMegabytes = megabytes;
     }
 
     void includeFile(CommandSet& set, Cursor& c, int depth) {
