@@ -1,8 +1,6 @@
 // One compilation: its state, the two front-end passes, the compile-error channel and the nesting limit.
 #include "engine/compiler/compilation.h"
 
-#include <pthread.h>
-
 #include <cstdarg>
 #include <cstdio>
 
@@ -11,6 +9,7 @@
 #include "engine/runtime/command_set.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/error_state.h"
+#include "engine/runtime/thread_stack.h"
 
 namespace kestrel {
 
@@ -62,16 +61,9 @@ void throwBuildError(int code, const char* format, ...) {
 }
 
 NestingLimit::NestingLimit() {
-    pthread_attr_t attributes;
-    if (pthread_getattr_np(pthread_self(), &attributes) != 0) {
-        return;
-    }
-    void* low = nullptr;
-    std::size_t size = 0;
-    if (pthread_attr_getstack(&attributes, &low, &size) == 0 && size > kStackReserve) {
-        stackFloor_ = reinterpret_cast<std::uintptr_t>(low) + kStackReserve;
-    }
-    pthread_attr_destroy(&attributes);
+    // On a stack whose bounds are unknown no level is taken: the walk ends with its error, never past the stack's end.
+    const std::uintptr_t bottom = callingThreadStackBottom();
+    stackFloor_ = bottom != 0 ? bottom + kStackReserve : UINTPTR_MAX;
 }
 
 namespace {

@@ -38,7 +38,8 @@ std::string compileErrorText(int32_t line, const std::string& sourceName, const 
 
 // How deep the compiler's recursive walks (nested statements and expressions in the parser, their code in the code
 // generator) may go: a nesting depth, and the room left on the calling thread's stack, so that a deeply nested
-// script is a compile error on any thread instead of overflowing its stack.
+// script is a compile error on any thread instead of overflowing its stack. Compiles start on a stack with room
+// (runWithDeepStack), so the guard ends only scripts that nest deeply.
 class NestingLimit {
 public:
     static constexpr int kMaxDepth = 10000;

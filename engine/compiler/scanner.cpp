@@ -8,7 +8,6 @@
 #include <array>
 #include <bit>
 #include <charconv>
-#include <fstream>
 #include <iterator>
 
 #include <cstdarg>
@@ -1502,21 +1501,20 @@ int Scanner::scanIncludeLine() {
     if (static_cast<int>(sources_.size()) > kMaxIncludeDepth) {
         fail("Included files nested too deeply");
     }
-    std::optional<std::string> path = includeResolver ? includeResolver(name) : std::nullopt;
-    std::ifstream file;
-    if (path) {
-        file.open(*path, std::ios::binary);
+    auto contents = std::make_unique<std::vector<uint8_t>>();
+    switch (includeBudget_.read(includeResolver ? includeResolver(name) : std::nullopt, *contents)) {
+        case IncludeBudget::Outcome::Read: break;
+        case IncludeBudget::Outcome::NotFound: fail("Include file '%s' not found", name.c_str());
+        case IncludeBudget::Outcome::TooManyFiles:
+            fail("Too many included files (more than %d in one compilation)", IncludeBudget::kMaxFiles);
+        case IncludeBudget::Outcome::TooManyBytes:
+            fail("Included files too large (more than %zu MB in one compilation)", IncludeBudget::kMaxMegabytes);
     }
-    if (!path || !file) {
-        fail("Include file '%s' not found", name.c_str());
-    }
-    auto contents = std::make_unique<const std::string>(std::istreambuf_iterator<char>(file),
-                                                        std::istreambuf_iterator<char>());
     if (!atEnd()) {
         advance();  // the line end of the Include line, counted in the including source on return
     }
     sources_.back().pos = pos_;
-    const std::string_view text = *contents;
+    const std::string_view text(reinterpret_cast<const char*>(contents->data()), contents->size());
     sources_.push_back(Source{text, std::move(contents), fastEndOf(text), 0, name, currentLine});
     enterCurrentSource();
     currentSourceName = name;

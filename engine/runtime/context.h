@@ -84,6 +84,9 @@ public:
     // starts; kept in the host frame of an entry point selected above it.
     bool positionAfterRequest = false;
 
+    // The most the engine's script heap may hold while the context is selected (script_heap.h).
+    std::size_t heapLimit = kDefaultHeapLimitMegabytes << 20;
+
     // Time-out deadline on the monotonic millisecond clock, -1 for none (also at creation, so that a timed run
     // before any KRL_StartTimeOut is not cut short).
     int64_t deadline = -1;
