@@ -3,7 +3,7 @@
 // and draws the few thousand live particles on the recording screen (or, for the update alone, with no screen).
 #include <benchmark/benchmark.h>
 
-#include "game/shell/resources.h"
+#include "game/base/resources.h"
 #include "game/universe/particles.h"
 #include "game/universe/universe.h"
 #include "platform/graphics.h"

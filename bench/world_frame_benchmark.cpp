@@ -22,17 +22,17 @@
 #include <utility>
 #include <vector>
 
-#include "game/shell/geometry.h"
-#include "game/shell/settings.h"
-#include "game/shell/ship_lists.h"
-#include "game/shell/world_update.h"
+#include "game/base/geometry.h"
+#include "game/base/settings.h"
+#include "game/ships/ship_lists.h"
+#include "game/world/world_update.h"
 #include "game/ships/background_ships.h"
 #include "game/ships/bullets.h"
 #include "game/ships/cargo_carrier.h"
 #include "game/ships/npc_plans.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/weapons.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/drifting_debris.h"
 #include "game/universe/explosions.h"

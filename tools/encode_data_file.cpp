@@ -1,5 +1,5 @@
 // Command-line encoder: writes the coded form of a plain data file, the form resolveDataFile decodes.
-#include "game/shell/encoded_data.h"
+#include "game/base/encoded_data.h"
 
 #include <cstdio>
 #include <string>

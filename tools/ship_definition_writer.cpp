@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/encoded_data.h"
-#include "game/stations/sprite_file_name.h"
+#include "game/base/encoded_data.h"
+#include "game/base/sprite_file_name.h"
 #include "platform/text.h"
 #include "tools/data_manifest.h"
 

@@ -6,12 +6,12 @@
 
 #include <cctype>
 
-#include "game/frontend/dialogs.h"
+#include "game/ui_kit/dialogs.h"
 #include "game/frontend/info_pages.h"
 #include "game/frontend/pages.h"
-#include "game/shell/draw_text.h"
+#include "game/base/draw_text.h"
 #include "game/ships/player_ship.h"
-#include "game/stations/person.h"
+#include "game/ships/person.h"
 #include "game/universe/star_system.h"
 #include "platform/chat_client.h"
 #include "platform/graphics.h"

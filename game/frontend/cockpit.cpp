@@ -3,9 +3,9 @@
 
 #include "game/frontend/developer_console.h"
 #include "game/frontend/hud.h"
-#include "game/frontend/notifications.h"
-#include "game/shell/draw_helpers.h"
-#include "game/shell/geometry.h"
+#include "game/ui_kit/notifications.h"
+#include "game/base/draw_helpers.h"
+#include "game/base/geometry.h"
 #include "game/ships/player_ship.h"
 #include "platform/graphics.h"
 

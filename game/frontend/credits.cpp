@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "game/shell/draw_text.h"
-#include "game/shell/encoded_data.h"
-#include "game/shell/graphics_mode.h"
-#include "game/shell/text_helpers.h"
+#include "game/base/draw_text.h"
+#include "game/base/encoded_data.h"
+#include "game/base/graphics_mode.h"
+#include "game/base/text_helpers.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/stream.h"

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "game/frontend/dialogs.h"
+#include "game/ui_kit/dialogs.h"
 #include "game/frontend/hud_sounds.h"
 #include "game/frontend/info_pages.h"
 #include "game/frontend/pages.h"
-#include "game/frontend/timed_texts.h"
-#include "game/frontend/widgets.h"
-#include "game/shell/draw_text.h"
-#include "game/shell/encoded_data.h"
-#include "game/shell/frame_loop.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/ui_kit/widgets.h"
+#include "game/base/draw_text.h"
+#include "game/base/encoded_data.h"
+#include "game/app/frame_loop.h"
 #include "game/ships/player_ship.h"
 #include "platform/files.h"
 #include "platform/graphics.h"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "game/frontend/hud_target.h"
+#include "game/ships/hud_target.h"
 #include "platform/object_list.h"
 
 namespace game {

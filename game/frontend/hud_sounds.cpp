@@ -1,7 +1,7 @@
 // The HUD's click sounds and the negative beep.
 #include "game/frontend/hud_sounds.h"
 
-#include "game/shell/settings.h"
+#include "game/base/settings.h"
 #include "platform/files.h"
 #include "platform/random.h"
 

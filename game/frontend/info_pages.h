@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "game/frontend/scroll_bar.h"
+#include "game/ui_kit/scroll_bar.h"
 
 namespace game {
 

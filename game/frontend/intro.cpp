@@ -3,13 +3,13 @@
 
 #include <vector>
 
-#include "game/shell/draw_helpers.h"
-#include "game/shell/draw_text.h"
-#include "game/shell/geometry.h"
-#include "game/shell/graphics_mode.h"
-#include "game/shell/main_program.h"
-#include "game/shell/music.h"
-#include "game/shell/resources.h"
+#include "game/base/draw_helpers.h"
+#include "game/base/draw_text.h"
+#include "game/base/geometry.h"
+#include "game/base/graphics_mode.h"
+#include "game/app/main_program.h"
+#include "game/base/music.h"
+#include "game/base/resources.h"
 #include "game/stations/interior_figures.h"
 #include "platform/clock.h"
 #include "platform/font.h"

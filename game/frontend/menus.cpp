@@ -5,15 +5,15 @@
 #include <array>
 #include <memory>
 
-#include "game/frontend/widgets.h"
-#include "game/shell/draw_helpers.h"
-#include "game/shell/frame_loop.h"
-#include "game/shell/input_sampling.h"
-#include "game/shell/main_program.h"
-#include "game/shell/resources.h"
-#include "game/shell/screen_shake.h"
+#include "game/ui_kit/widgets.h"
+#include "game/base/draw_helpers.h"
+#include "game/app/frame_loop.h"
+#include "game/base/input_sampling.h"
+#include "game/app/main_program.h"
+#include "game/base/resources.h"
+#include "game/base/screen_shake.h"
 #include "game/ships/player_ship.h"
-#include "game/stations/person.h"
+#include "game/ships/person.h"
 #include "game/universe/universe.h"
 #include "platform/graphics.h"
 #include "platform/input.h"

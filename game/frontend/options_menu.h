@@ -8,8 +8,8 @@
 #include <string>
 
 #include "game/frontend/menus.h"
-#include "game/frontend/scroll_bar.h"
-#include "game/shell/settings.h"
+#include "game/ui_kit/scroll_bar.h"
+#include "game/base/settings.h"
 
 namespace game {
 

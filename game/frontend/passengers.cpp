@@ -1,7 +1,7 @@
 // Collecting the passenger portraits of the player's active missions.
 #include "game/frontend/passengers.h"
 
-#include "game/shell/diagnostics.h"
+#include "game/base/diagnostics.h"
 #include "game/stations/missions.h"
 #include "platform/text.h"
 

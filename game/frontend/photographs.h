@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "game/frontend/scroll_bar.h"
+#include "game/ui_kit/scroll_bar.h"
 #include "platform/image.h"
 #include "platform/object_list.h"
 #include "platform/sound.h"

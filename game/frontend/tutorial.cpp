@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "game/frontend/timed_texts.h"
-#include "game/shell/geometry.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/base/geometry.h"
 #include "game/ships/player_ship.h"
-#include "game/stations/job_console.h"
-#include "game/stations/station_computer.h"
+#include "game/frontend/job_console.h"
+#include "game/frontend/station_computer.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/text.h"

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "game/frontend/developer_console.h"
-#include "game/frontend/widgets.h"
-#include "game/shell/draw_helpers.h"
-#include "game/shell/resources.h"
+#include "game/ui_kit/widgets.h"
+#include "game/base/draw_helpers.h"
+#include "game/base/resources.h"
 #include "game/ships/player_ship.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"

@@ -6,14 +6,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/frontend/dialogs.h"
-#include "game/frontend/widgets.h"
+#include "game/ui_kit/dialogs.h"
+#include "game/ui_kit/widgets.h"
 #include "game/scripthost/engine_binding.h"
 #include "game/scripthost/host_contexts.h"
-#include "game/shell/input_sampling.h"
-#include "game/universe/galaxy_map.h"
+#include "game/base/input_sampling.h"
+#include "game/frontend/galaxy_map.h"
 #include "game/universe/star_system.h"
-#include "game/universe/system_map.h"
+#include "game/frontend/system_map.h"
 #include "game/universe/universe.h"
 #include "platform/clock.h"
 #include "platform/font.h"

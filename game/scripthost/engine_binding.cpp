@@ -7,7 +7,7 @@
 
 #include <type_traits>
 
-#include "game/shell/diagnostics.h"
+#include "game/base/diagnostics.h"
 
 namespace game {
 

@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "game/frontend/widgets.h"
+#include "game/ui_kit/widgets.h"
 #include "game/scripthost/engine_binding.h"
 #include "game/scripthost/host_contexts.h"
 #include "game/scripthost/run_helpers.h"
-#include "game/shell/draw_helpers.h"
-#include "game/shell/frame_loop.h"
-#include "game/shell/input_sampling.h"
-#include "game/shell/text_helpers.h"
+#include "game/base/draw_helpers.h"
+#include "game/app/frame_loop.h"
+#include "game/base/input_sampling.h"
+#include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"
 #include "platform/clock.h"
 #include "platform/files.h"

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "game/shell/diagnostics.h"
-#include "game/shell/geometry.h"
-#include "game/shell/resources.h"
-#include "game/shell/settings.h"
+#include "game/base/diagnostics.h"
+#include "game/base/geometry.h"
+#include "game/base/resources.h"
+#include "game/base/settings.h"
 #include "game/ships/player_ship.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
 #include "platform/clock.h"

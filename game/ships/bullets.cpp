@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "game/shell/diagnostics.h"
-#include "game/shell/geometry.h"
-#include "game/shell/resources.h"
-#include "game/shell/sound_helpers.h"
+#include "game/base/diagnostics.h"
+#include "game/base/geometry.h"
+#include "game/base/resources.h"
+#include "game/base/sound_helpers.h"
 #include "game/ships/cleaners.h"
 #include "game/ships/pirate.h"
 #include "game/ships/player_ship.h"

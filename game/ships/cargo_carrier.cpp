@@ -5,8 +5,8 @@
 #include <array>
 #include <string_view>
 
-#include "game/shell/geometry.h"
-#include "game/shell/name_helpers.h"
+#include "game/base/geometry.h"
+#include "game/base/name_helpers.h"
 #include "game/ships/npc_plans.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/pirate.h"
@@ -15,8 +15,8 @@
 #include "game/ships/ship_orders.h"
 #include "game/stations/goods.h"
 #include "game/stations/news.h"
-#include "game/stations/person.h"
-#include "game/stations/station.h"
+#include "game/ships/person.h"
+#include "game/ships/station.h"
 #include "game/stations/story_director.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/random_pick.h"

@@ -1,7 +1,7 @@
 // Cleaner ships: their set-up, their hunt for the player, their threats and answer to hits, and their clearing.
 #include "game/ships/cleaners.h"
 
-#include "game/shell/geometry.h"
+#include "game/base/geometry.h"
 #include "game/ships/cargo_carrier.h"
 #include "game/ships/npc_plans.h"
 #include "game/ships/player_ship.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "game/shell/draw_text.h"
-#include "game/shell/geometry.h"
+#include "game/base/draw_text.h"
+#include "game/base/geometry.h"
 #include "game/ships/cleaners.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/small_ship.h"

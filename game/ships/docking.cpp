@@ -5,11 +5,11 @@
 #include <array>
 #include <string_view>
 
-#include "game/shell/geometry.h"
-#include "game/shell/text_helpers.h"
+#include "game/base/geometry.h"
+#include "game/base/text_helpers.h"
 #include "game/ships/ship_orders.h"
 #include "game/ships/small_ship.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "platform/maths.h"
 #include "platform/random.h"
 #include "platform/text.h"

@@ -3,15 +3,15 @@
 
 #include <algorithm>
 
-#include "game/frontend/timed_texts.h"
-#include "game/shell/diagnostics.h"
-#include "game/shell/draw_helpers.h"
-#include "game/shell/draw_text.h"
-#include "game/shell/frame_loop.h"
-#include "game/shell/input_sampling.h"
-#include "game/shell/text_helpers.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/base/diagnostics.h"
+#include "game/base/draw_helpers.h"
+#include "game/base/draw_text.h"
+#include "game/app/frame_loop.h"
+#include "game/base/input_sampling.h"
+#include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"
-#include "game/stations/person.h"
+#include "game/ships/person.h"
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/graphics.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/ships/small_ship.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/universe/random_pick.h"
 #include "platform/text.h"
 

@@ -5,11 +5,11 @@
 #include <array>
 #include <string_view>
 
-#include "game/frontend/timed_texts.h"
-#include "game/shell/diagnostics.h"
-#include "game/shell/geometry.h"
-#include "game/shell/name_helpers.h"
-#include "game/shell/text_helpers.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/base/diagnostics.h"
+#include "game/base/geometry.h"
+#include "game/base/name_helpers.h"
+#include "game/base/text_helpers.h"
 #include "game/ships/cargo_carrier.h"
 #include "game/ships/cleaners.h"
 #include "game/ships/npc_plans.h"
@@ -19,7 +19,7 @@
 #include "game/ships/wanted_list.h"
 #include "game/ships/weapons.h"
 #include "game/stations/goods.h"
-#include "game/stations/person.h"
+#include "game/ships/person.h"
 #include "game/stations/story_director.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/derelict.h"

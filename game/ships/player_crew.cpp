@@ -1,11 +1,11 @@
 // The crew posts of the player's ship: hiring, moving crew between posts, and the bonuses the post holders'
 // skills give the departments they serve.
-#include "game/frontend/notifications.h"
-#include "game/shell/diagnostics.h"
-#include "game/shell/resources.h"
+#include "game/ui_kit/notifications.h"
+#include "game/base/diagnostics.h"
+#include "game/base/resources.h"
 #include "game/ships/crew_posts.h"
 #include "game/ships/player_ship.h"
-#include "game/stations/person.h"
+#include "game/ships/person.h"
 #include "platform/text.h"
 
 namespace game {

@@ -2,9 +2,9 @@
 // worth of the hold, and the fitted-upgrade tests the money code consults.
 #include <algorithm>
 
-#include "game/frontend/notifications.h"
-#include "game/shell/resources.h"
-#include "game/shell/text_helpers.h"
+#include "game/ui_kit/notifications.h"
+#include "game/base/resources.h"
+#include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"
 #include "game/stations/goods.h"
 #include "platform/stream.h"

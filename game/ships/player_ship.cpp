@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "game/frontend/hud.h"
-#include "game/shell/diagnostics.h"
-#include "game/shell/ship_lists.h"
-#include "game/stations/person.h"
+#include "game/base/diagnostics.h"
+#include "game/ships/ship_lists.h"
+#include "game/ships/person.h"
 #include "game/universe/random_pick.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"

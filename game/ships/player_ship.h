@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "game/frontend/hud_target.h"
+#include "game/ships/hud_target.h"
 #include "game/ships/small_ship.h"
 #include "platform/image.h"
 #include "platform/text.h"

@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "game/frontend/cockpit.h"
-#include "game/frontend/timed_texts.h"
-#include "game/shell/geometry.h"
-#include "game/shell/resources.h"
-#include "game/shell/screen_shake.h"
-#include "game/shell/settings.h"
-#include "game/shell/sound_helpers.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/base/geometry.h"
+#include "game/base/resources.h"
+#include "game/base/screen_shake.h"
+#include "game/base/settings.h"
+#include "game/base/sound_helpers.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
 #include "game/stations/story_director.h"

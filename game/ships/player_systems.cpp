@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "game/shell/diagnostics.h"
+#include "game/base/diagnostics.h"
 #include "game/ships/departments.h"
 #include "game/ships/player_ship.h"
 #include "game/stations/goods.h"

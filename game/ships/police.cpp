@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <array>
 
-#include "game/frontend/timed_texts.h"
-#include "game/shell/diagnostics.h"
-#include "game/shell/geometry.h"
-#include "game/shell/name_helpers.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/base/diagnostics.h"
+#include "game/base/geometry.h"
+#include "game/base/name_helpers.h"
 #include "game/ships/cleaners.h"
 #include "game/ships/bullets.h"
 #include "game/ships/npc_plans.h"
@@ -19,9 +19,9 @@
 #include "game/ships/ship_orders.h"
 #include "game/ships/weapons.h"
 #include "game/stations/goods.h"
-#include "game/stations/person.h"
+#include "game/ships/person.h"
 #include "game/stations/news.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/stations/story_director.h"
 #include "game/universe/star_system.h"
 #include "platform/clock.h"

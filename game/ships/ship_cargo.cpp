@@ -1,16 +1,16 @@
 // The cargo a ship carries: the room left in its hold, the hold a ship starts with, and goods thrown overboard.
 #include <numeric>
 
-#include "game/frontend/timed_texts.h"
-#include "game/shell/geometry.h"
-#include "game/shell/resources.h"
-#include "game/shell/sound_helpers.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/base/geometry.h"
+#include "game/base/resources.h"
+#include "game/base/sound_helpers.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/small_ship.h"
 #include "game/ships/upgrades.h"
 #include "game/stations/goods.h"
-#include "game/stations/person.h"
-#include "game/stations/station.h"
+#include "game/ships/person.h"
+#include "game/ships/station.h"
 #include "game/universe/debris.h"
 #include "platform/random.h"
 #include "platform/text.h"

@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "game/frontend/passengers.h"
-#include "game/shell/diagnostics.h"
-#include "game/shell/text_helpers.h"
+#include "game/base/diagnostics.h"
+#include "game/base/text_helpers.h"
 #include "game/ships/crew_posts.h"
 #include "game/ships/player_ship.h"
-#include "game/stations/person.h"
+#include "game/ships/person.h"
 #include "platform/text.h"
 
 namespace game {

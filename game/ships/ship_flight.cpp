@@ -4,16 +4,16 @@
 #include <cmath>
 #include <limits>
 
-#include "game/shell/geometry.h"
-#include "game/shell/resources.h"
-#include "game/shell/screen_shake.h"
-#include "game/shell/settings.h"
-#include "game/shell/sound_helpers.h"
+#include "game/base/geometry.h"
+#include "game/base/resources.h"
+#include "game/base/screen_shake.h"
+#include "game/base/settings.h"
+#include "game/base/sound_helpers.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/small_ship.h"
 #include "game/universe/explosions.h"
 #include "game/universe/particles.h"
-#include "game/universe/tractor_beam.h"
+#include "game/ships/tractor_beam.h"
 #include "platform/clock.h"
 #include "platform/maths.h"
 #include "platform/sound.h"

@@ -7,15 +7,15 @@
 #include <limits>
 #include <string_view>
 
-#include "game/shell/draw_helpers.h"
-#include "game/shell/geometry.h"
-#include "game/shell/text_helpers.h"
+#include "game/base/draw_helpers.h"
+#include "game/base/geometry.h"
+#include "game/base/text_helpers.h"
 #include "game/ships/cargo_carrier.h"
 #include "game/ships/cleaners.h"
 #include "game/ships/combat_pilot.h"
 #include "game/ships/police.h"
 #include "game/ships/small_ship.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "game/frontend/hud_target.h"
+#include "game/ships/hud_target.h"
 
 namespace game {
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "game/frontend/hud_target.h"
-#include "game/shell/ship_lists.h"
+#include "game/ships/hud_target.h"
+#include "game/ships/ship_lists.h"
 #include "game/ships/shooter.h"
 #include "game/ships/ship_kinds.h"
 #include "game/universe/proximity_light.h"

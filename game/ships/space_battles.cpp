@@ -6,15 +6,15 @@
 #include <sstream>
 #include <vector>
 
-#include "game/shell/geometry.h"
-#include "game/shell/ship_lists.h"
+#include "game/base/geometry.h"
+#include "game/ships/ship_lists.h"
 #include "game/ships/npc_plans.h"
 #include "game/ships/pirate.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"
 #include "game/ships/ship_load_queue.h"
 #include "game/ships/ship_orders.h"
-#include "game/stations/dialogue_script.h"
+#include "game/base/dialogue_script.h"
 #include "game/universe/body.h"
 #include "game/universe/random_pick.h"
 #include "game/universe/star_system.h"

@@ -1,9 +1,9 @@
 // The debug overlay of the upgrade definitions: every definition as a button, fitted ones green and the others
 // red; a click takes a fitted upgrade off, or fits another free whatever room the hold has.
-#include "game/frontend/widgets.h"
-#include "game/shell/diagnostics.h"
-#include "game/shell/frame_loop.h"
-#include "game/shell/geometry.h"
+#include "game/ui_kit/widgets.h"
+#include "game/base/diagnostics.h"
+#include "game/app/frame_loop.h"
+#include "game/base/geometry.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
 #include "platform/graphics.h"

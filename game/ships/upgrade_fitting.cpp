@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "game/frontend/photographs.h"
-#include "game/frontend/timed_texts.h"
-#include "game/shell/text_helpers.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
 #include "game/universe/random_pick.h"

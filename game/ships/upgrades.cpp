@@ -8,13 +8,13 @@
 #include <optional>
 #include <set>
 
-#include "game/frontend/timed_texts.h"
-#include "game/shell/diagnostics.h"
-#include "game/shell/encoded_data.h"
-#include "game/shell/resources.h"
-#include "game/shell/text_helpers.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/base/diagnostics.h"
+#include "game/base/encoded_data.h"
+#include "game/base/resources.h"
+#include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/universe/random_pick.h"
 #include "platform/files.h"
 #include "platform/random.h"

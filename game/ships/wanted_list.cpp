@@ -6,17 +6,17 @@
 #include <array>
 #include <vector>
 
-#include "game/frontend/widgets.h"
-#include "game/shell/name_helpers.h"
-#include "game/shell/ship_lists.h"
-#include "game/shell/text_helpers.h"
+#include "game/ui_kit/widgets.h"
+#include "game/base/name_helpers.h"
+#include "game/ships/ship_lists.h"
+#include "game/base/text_helpers.h"
 #include "game/ships/npc_plans.h"
 #include "game/ships/pirate.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"
 #include "game/ships/ship_kinds.h"
 #include "game/ships/ship_load_queue.h"
-#include "game/stations/person.h"
+#include "game/ships/person.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/random_pick.h"
 #include "game/universe/star_system.h"

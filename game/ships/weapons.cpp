@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/shell/diagnostics.h"
-#include "game/shell/resources.h"
-#include "game/shell/text_helpers.h"
+#include "game/base/diagnostics.h"
+#include "game/base/resources.h"
+#include "game/base/text_helpers.h"
 #include "game/ships/small_ship.h"
 #include "game/ships/weapon_images.h"
 #include "game/universe/random_pick.h"

@@ -2,7 +2,7 @@
 // field that names the ware.
 #include "game/stations/availability_grants.h"
 
-#include "game/shell/text_helpers.h"
+#include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"
 #include "game/universe/star_system.h"
 #include "platform/stream.h"

@@ -5,17 +5,17 @@
 #include <array>
 #include <cmath>
 
-#include "game/shell/draw_helpers.h"
-#include "game/shell/draw_text.h"
-#include "game/shell/settings.h"
+#include "game/base/draw_helpers.h"
+#include "game/base/draw_text.h"
+#include "game/base/settings.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/space_battles.h"
 #include "game/stations/conversations.h"
 #include "game/stations/goods.h"
 #include "game/stations/interior_population.h"
 #include "game/stations/news.h"
-#include "game/stations/pick_random_file.h"
-#include "game/stations/station.h"
+#include "game/base/pick_random_file.h"
+#include "game/ships/station.h"
 #include "game/stations/story_director.h"
 #include "game/universe/star_system.h"
 #include "platform/clock.h"

@@ -5,12 +5,12 @@
 #include <cstdlib>
 
 #include "game/frontend/pages.h"
-#include "game/frontend/timed_texts.h"
-#include "game/shell/name_helpers.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/base/name_helpers.h"
 #include "game/stations/interior_figures.h"
-#include "game/stations/person.h"
+#include "game/ships/person.h"
 #include "game/stations/small_talk.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/stations/station_interior.h"
 #include "game/universe/star_system.h"
 #include "platform/clock.h"

@@ -3,7 +3,7 @@
 // crime table.
 #include <span>
 
-#include "game/stations/person.h"
+#include "game/ships/person.h"
 #include "game/stations/small_talk.h"
 #include "platform/random.h"
 

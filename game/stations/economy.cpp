@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/geometry.h"
+#include "game/base/geometry.h"
 #include "game/stations/goods.h"
 #include "game/stations/story_director.h"
 #include "game/stations/trade_routes.h"

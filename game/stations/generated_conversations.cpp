@@ -6,18 +6,18 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "game/shell/name_helpers.h"
-#include "game/shell/text_helpers.h"
+#include "game/base/name_helpers.h"
+#include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
 #include "game/stations/conversations.h"
-#include "game/stations/dialogue_script.h"
+#include "game/base/dialogue_script.h"
 #include "game/stations/goods.h"
 #include "game/stations/interior_figures.h"
 #include "game/stations/lua_host_args.h"
 #include "game/stations/lua_script_engine.h"
-#include "game/stations/person.h"
-#include "game/stations/station.h"
+#include "game/ships/person.h"
+#include "game/ships/station.h"
 #include "game/stations/trade_routes.h"
 #include "game/universe/random_pick.h"
 #include "game/universe/star_system.h"

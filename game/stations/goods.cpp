@@ -5,10 +5,10 @@
 #include <cmath>
 #include <numeric>
 
-#include "game/shell/geometry.h"
-#include "game/shell/text_helpers.h"
+#include "game/base/geometry.h"
+#include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/stations/trade_routes.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"

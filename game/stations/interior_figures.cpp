@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/shell/draw_helpers.h"
-#include "game/shell/draw_text.h"
-#include "game/shell/resources.h"
+#include "game/base/draw_helpers.h"
+#include "game/base/draw_text.h"
+#include "game/base/resources.h"
 #include "game/ships/player_ship.h"
 #include "game/stations/conversations.h"
-#include "game/stations/pick_random_file.h"
-#include "game/stations/sprite_file_name.h"
+#include "game/base/pick_random_file.h"
+#include "game/base/sprite_file_name.h"
 #include "game/universe/star_system.h"
 #include "platform/graphics.h"
 #include "platform/maths.h"

@@ -4,16 +4,16 @@
 #include <cstddef>
 #include <string>
 
-#include "game/shell/diagnostics.h"
-#include "game/shell/name_helpers.h"
-#include "game/shell/resources.h"
+#include "game/base/diagnostics.h"
+#include "game/base/name_helpers.h"
+#include "game/base/resources.h"
 #include "game/ships/space_battles.h"
 #include "game/ships/upgrades.h"
 #include "game/stations/bar_life.h"
-#include "game/stations/person.h"
-#include "game/stations/pick_random_file.h"
-#include "game/stations/sprite_file_name.h"
-#include "game/stations/station.h"
+#include "game/ships/person.h"
+#include "game/base/pick_random_file.h"
+#include "game/base/sprite_file_name.h"
+#include "game/ships/station.h"
 #include "game/stations/story_director.h"
 #include "game/universe/star_system.h"
 #include "platform/clock.h"

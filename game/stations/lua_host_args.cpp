@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "game/ships/player_ship.h"
-#include "game/stations/person.h"
+#include "game/ships/person.h"
 #include "platform/maths.h"
 #include "platform/text.h"
 

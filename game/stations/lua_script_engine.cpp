@@ -13,8 +13,8 @@
 #include <span>
 #include <stdexcept>
 
-#include "game/shell/diagnostics.h"
-#include "game/shell/encoded_data.h"
+#include "game/base/diagnostics.h"
+#include "game/base/encoded_data.h"
 #include "game/stations/mission_engine.h"
 #include "platform/maths.h"
 #include "platform/stream.h"

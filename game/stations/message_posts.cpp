@@ -1,7 +1,7 @@
 // Message posts and line input.
 #include "game/stations/message_posts.h"
 
-#include "game/shell/draw_text.h"
+#include "game/base/draw_text.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/program.h"

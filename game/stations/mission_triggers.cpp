@@ -2,8 +2,8 @@
 // player's ship is in their star system.
 #include "game/stations/mission_triggers.h"
 
-#include "game/shell/main_program.h"
-#include "game/shell/ship_lists.h"
+#include "game/app/main_program.h"
+#include "game/ships/ship_lists.h"
 #include "game/ships/cleaners.h"
 #include "game/ships/npc_plans.h"
 #include "game/ships/pirate.h"
@@ -11,7 +11,7 @@
 #include "game/ships/ship_load_queue.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/body.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/universe/star_system.h"
 #include "platform/maths.h"
 #include "platform/random.h"

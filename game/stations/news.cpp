@@ -6,8 +6,8 @@
 #include <array>
 #include <vector>
 
-#include "game/shell/diagnostics.h"
-#include "game/shell/galactic_time.h"
+#include "game/base/diagnostics.h"
+#include "game/base/galactic_time.h"
 #include "game/stations/story_director.h"
 #include "game/universe/random_pick.h"
 #include "platform/files.h"

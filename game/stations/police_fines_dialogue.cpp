@@ -3,13 +3,13 @@
 
 #include <sstream>
 
-#include "game/shell/name_helpers.h"
-#include "game/shell/text_helpers.h"
+#include "game/base/name_helpers.h"
+#include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"
 #include "game/stations/conversations.h"
-#include "game/stations/dialogue_script.h"
+#include "game/base/dialogue_script.h"
 #include "game/stations/interior_figures.h"
-#include "game/stations/person.h"
+#include "game/ships/person.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/text.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "game/stations/person.h"
+#include "game/ships/person.h"
 #include "platform/random.h"
 
 namespace game {

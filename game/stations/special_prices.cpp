@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "game/shell/text_helpers.h"
+#include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"
 #include "game/stations/goods.h"
 #include "game/universe/star_system.h"

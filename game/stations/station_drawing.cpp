@@ -3,12 +3,12 @@
 // wreckage that looks the same every frame. The guns on its hull step and are drawn with it.
 #include <algorithm>
 
-#include "game/shell/draw_helpers.h"
-#include "game/shell/draw_text.h"
-#include "game/shell/geometry.h"
+#include "game/base/draw_helpers.h"
+#include "game/base/draw_text.h"
+#include "game/base/geometry.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/sentry_guns.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/universe/body.h"
 #include "game/universe/junk.h"
 #include "game/universe/star_system.h"

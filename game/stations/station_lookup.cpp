@@ -5,11 +5,11 @@
 // per system load, without a reload, and a missing one is logged once per galaxy (the game makes one per run).
 #include "game/stations/station_lookup.h"
 
-#include "game/shell/diagnostics.h"
-#include "game/shell/ship_lists.h"
-#include "game/shell/text_helpers.h"
+#include "game/base/diagnostics.h"
+#include "game/ships/ship_lists.h"
+#include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
 

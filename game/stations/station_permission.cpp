@@ -3,12 +3,12 @@
 // controller, whose dialogue ends granted (into the queue) or cancelled.
 #include <array>
 
-#include "game/frontend/timed_texts.h"
+#include "game/ui_kit/timed_texts.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"
 #include "game/stations/conversations.h"
-#include "game/stations/person.h"
-#include "game/stations/station.h"
+#include "game/ships/person.h"
+#include "game/ships/station.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/text.h"

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <iostream>
 
-#include "game/frontend/notifications.h"
-#include "game/frontend/timed_texts.h"
-#include "game/shell/diagnostics.h"
-#include "game/shell/main_program.h"
-#include "game/shell/resources.h"
+#include "game/ui_kit/notifications.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/base/diagnostics.h"
+#include "game/app/main_program.h"
+#include "game/base/resources.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"
 #include "game/ships/upgrades.h"
@@ -21,9 +21,9 @@
 #include "game/stations/mission_triggers.h"
 #include "game/stations/missions.h"
 #include "game/stations/news.h"
-#include "game/stations/person.h"
+#include "game/ships/person.h"
 #include "game/stations/special_prices.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/stations/station_lookup.h"
 #include "game/universe/asteroid_belt.h"
 #include "platform/clock.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/galactic_time.h"
+#include "game/base/galactic_time.h"
 
 namespace game {
 

@@ -3,10 +3,10 @@
 // leaves for a mission script.
 #include <algorithm>
 
-#include "game/shell/diagnostics.h"
+#include "game/base/diagnostics.h"
 #include "game/ships/player_ship.h"
 #include "game/stations/interior_figures.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/stations/station_lookup.h"
 #include "game/stations/story_director.h"
 #include "platform/files.h"

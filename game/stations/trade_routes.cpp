@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/shell/draw_text.h"
+#include "game/base/draw_text.h"
 #include "game/stations/goods.h"
 #include "game/stations/story_director.h"
 #include "game/universe/random_pick.h"

@@ -1,13 +1,13 @@
 // The walker base: the one rebel station, placed at start-up. It is no ordinary station for the player (not
 // available), takes ships in through its list of docking ships rather than its queue, talks only with a captain
 // or a pilot, and welcomes the docking player with everything it has for free of any fee.
-#include "game/frontend/timed_texts.h"
-#include "game/shell/save_games.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/app/save_games.h"
 #include "game/ships/player_ship.h"
 #include "game/stations/conversations.h"
-#include "game/stations/person.h"
-#include "game/stations/station.h"
-#include "game/stations/station_computer.h"
+#include "game/ships/person.h"
+#include "game/ships/station.h"
+#include "game/frontend/station_computer.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/text.h"

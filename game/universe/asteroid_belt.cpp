@@ -5,10 +5,10 @@
 #include <array>
 #include <string_view>
 
-#include "game/shell/diagnostics.h"
-#include "game/shell/frame_loop.h"
-#include "game/shell/geometry.h"
-#include "game/shell/input_sampling.h"
+#include "game/base/diagnostics.h"
+#include "game/app/frame_loop.h"
+#include "game/base/geometry.h"
+#include "game/base/input_sampling.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
 #include "game/stations/goods.h"

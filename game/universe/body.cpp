@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "game/shell/draw_helpers.h"
-#include "game/shell/draw_text.h"
-#include "game/shell/geometry.h"
-#include "game/shell/settings.h"
+#include "game/base/draw_helpers.h"
+#include "game/base/draw_text.h"
+#include "game/base/geometry.h"
+#include "game/base/settings.h"
 #include "game/ships/player_ship.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/universe/factions.h"
 #include "game/universe/particles.h"
 #include "game/universe/star_system.h"

@@ -1,8 +1,8 @@
 // Derelicts in space: creation, loading into the view, update and drawing.
 #include "game/universe/derelict.h"
 
-#include "game/frontend/timed_texts.h"
-#include "game/shell/resources.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/base/resources.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/ship_load_queue.h"
 #include "platform/clock.h"

@@ -1,10 +1,10 @@
 // Drifting debris: making, placing, moving, drawing and pushing the pieces.
 #include "game/universe/drifting_debris.h"
 
-#include "game/shell/diagnostics.h"
-#include "game/shell/geometry.h"
+#include "game/base/diagnostics.h"
+#include "game/base/geometry.h"
 #include "game/ships/player_ship.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/universe/junk.h"
 #include "platform/collision.h"
 #include "platform/graphics.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "game/frontend/hud.h"
-#include "game/shell/draw_helpers.h"
-#include "game/shell/geometry.h"
-#include "game/shell/resources.h"
+#include "game/base/draw_helpers.h"
+#include "game/base/geometry.h"
+#include "game/base/resources.h"
 #include "game/ships/player_ship.h"
 #include "game/universe/body.h"
 #include "game/universe/particles.h"

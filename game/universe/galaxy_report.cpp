@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/body.h"
 #include "game/universe/factions.h"

@@ -1,8 +1,8 @@
 // Junk: loading its pictures, scattering piles and drawing the pieces.
 #include "game/universe/junk.h"
 
-#include "game/shell/diagnostics.h"
-#include "game/shell/geometry.h"
+#include "game/base/diagnostics.h"
+#include "game/base/geometry.h"
 #include "game/ships/player_ship.h"
 #include "game/universe/asteroid_belt.h"
 #include "platform/files.h"

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "game/shell/geometry.h"
-#include "game/shell/resources.h"
-#include "game/shell/screen_shake.h"
-#include "game/shell/settings.h"
-#include "game/shell/sound_helpers.h"
+#include "game/base/geometry.h"
+#include "game/base/resources.h"
+#include "game/base/screen_shake.h"
+#include "game/base/settings.h"
+#include "game/base/sound_helpers.h"
 #include "game/ships/player_ship.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"

@@ -1,7 +1,7 @@
 // The nebula position list, its file reader and the distance updates.
 #include "game/universe/nebula_positions.h"
 
-#include "game/shell/geometry.h"
+#include "game/base/geometry.h"
 #include "game/ships/player_ship.h"
 #include "game/universe/universe.h"
 #include "platform/clock.h"

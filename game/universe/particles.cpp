@@ -3,10 +3,10 @@
 
 #include <array>
 
-#include "game/shell/draw_helpers.h"
-#include "game/shell/geometry.h"
-#include "game/shell/resources.h"
-#include "game/shell/sound_helpers.h"
+#include "game/base/draw_helpers.h"
+#include "game/base/geometry.h"
+#include "game/base/resources.h"
+#include "game/base/sound_helpers.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
 #include "game/universe/body.h"

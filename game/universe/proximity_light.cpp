@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "game/shell/draw_helpers.h"
-#include "game/shell/geometry.h"
+#include "game/base/draw_helpers.h"
+#include "game/base/geometry.h"
 #include "game/universe/body.h"
 #include "game/universe/universe.h"
 #include "platform/graphics.h"

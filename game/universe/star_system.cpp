@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "game/shell/geometry.h"
-#include "game/shell/ship_lists.h"
-#include "game/shell/text_helpers.h"
-#include "game/stations/station.h"
+#include "game/base/geometry.h"
+#include "game/ships/ship_lists.h"
+#include "game/base/text_helpers.h"
+#include "game/ships/station.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/body.h"
 #include "game/universe/derelict.h"

@@ -2,7 +2,7 @@
 // "pause" waits, "explode" starts the big shake and "explode2" blows the glare up until the system is destroyed.
 #include "game/universe/supernova.h"
 
-#include "game/shell/screen_shake.h"
+#include "game/base/screen_shake.h"
 #include "game/ships/player_ship.h"
 #include "game/universe/body.h"
 #include "game/universe/star_system.h"

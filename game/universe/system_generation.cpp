@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
-#include "game/shell/name_helpers.h"
-#include "game/stations/station.h"
+#include "game/base/name_helpers.h"
+#include "game/ships/station.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/body.h"
 #include "game/universe/star_system.h"

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-#include "game/shell/diagnostics.h"
-#include "game/shell/geometry.h"
-#include "game/shell/resources.h"
-#include "game/shell/ship_lists.h"
-#include "game/shell/text_helpers.h"
-#include "game/stations/station.h"
+#include "game/base/diagnostics.h"
+#include "game/base/geometry.h"
+#include "game/base/resources.h"
+#include "game/ships/ship_lists.h"
+#include "game/base/text_helpers.h"
+#include "game/ships/station.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/body.h"
 #include "game/universe/factions.h"

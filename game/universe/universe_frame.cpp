@@ -3,10 +3,10 @@
 // star layers and galaxy dust clouds.
 #include <cstdio>
 
-#include "game/shell/diagnostics.h"
-#include "game/shell/draw_helpers.h"
-#include "game/shell/geometry.h"
-#include "game/shell/settings.h"
+#include "game/base/diagnostics.h"
+#include "game/base/draw_helpers.h"
+#include "game/base/geometry.h"
+#include "game/base/settings.h"
 #include "game/ships/player_ship.h"
 #include "game/universe/background_star.h"
 #include "game/universe/body.h"

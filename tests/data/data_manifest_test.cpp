@@ -1,7 +1,7 @@
 // Walks the built data folder (GAME_DIR/data) against tools/data_manifest.txt: every listed file exists with the
 // signature of its kind, every coded file decodes back to its authored source, and the text tables hold what
 // their readers need.
-#include "game/shell/encoded_data.h"
+#include "game/base/encoded_data.h"
 #include "game/universe/nebula_positions.h"
 #include "game/universe/star_system.h"
 #include "tests/game/galaxy_fixture.h"

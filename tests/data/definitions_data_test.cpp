@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-#include "game/shell/encoded_data.h"
+#include "game/base/encoded_data.h"
 #include "game/ships/upgrades.h"
 #include "game/ships/weapon_images.h"
 #include "game/ships/weapons.h"

@@ -17,8 +17,8 @@
 
 #include <unistd.h>
 
-#include "game/shell/encoded_data.h"
-#include "game/shell/running_lights.h"
+#include "game/base/encoded_data.h"
+#include "game/universe/running_lights.h"
 #include "platform/pixmap.h"
 #include "tools/data_manifest.h"
 

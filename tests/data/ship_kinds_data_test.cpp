@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <set>
 
-#include "game/shell/encoded_data.h"
+#include "game/base/encoded_data.h"
 #include "game/ships/ship_kinds.h"
 #include "platform/text.h"
 #include "tests/platform/temp_folder.h"

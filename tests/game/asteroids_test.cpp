@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/ships/bullets.h"
-#include "game/shell/geometry.h"
+#include "game/base/geometry.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/star_system.h"
 #include "platform/draw_backend.h"

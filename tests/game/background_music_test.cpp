@@ -8,8 +8,8 @@
 #include <functional>
 #include <thread>
 
-#include "game/shell/music.h"
-#include "game/shell/settings.h"
+#include "game/base/music.h"
+#include "game/base/settings.h"
 #include "platform/music.h"
 #include "platform/random.h"
 #include "tests/platform/audio_files.h"

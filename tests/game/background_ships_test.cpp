@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "game/shell/geometry.h"
-#include "game/shell/settings.h"
+#include "game/base/geometry.h"
+#include "game/base/settings.h"
 #include "game/ships/background_ships.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
 #include "platform/files.h"

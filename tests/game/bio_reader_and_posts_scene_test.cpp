@@ -5,8 +5,8 @@
 
 #include "game/stations/interior_figures.h"
 #include "game/stations/message_posts.h"
-#include "game/stations/person.h"
-#include "game/stations/station.h"
+#include "game/ships/person.h"
+#include "game/ships/station.h"
 #include "game/stations/station_interior.h"
 #include "game/universe/star_system.h"
 #include "platform/graphics.h"

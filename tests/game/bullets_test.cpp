@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/shell/diagnostics.h"
-#include "game/shell/geometry.h"
+#include "game/base/diagnostics.h"
+#include "game/base/geometry.h"
 #include "game/ships/cleaners.h"
 #include "game/ships/pirate.h"
 #include "platform/draw_backend.h"

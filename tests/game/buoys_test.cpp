@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "game/frontend/hud.h"
-#include "game/frontend/timed_texts.h"
-#include "game/shell/galactic_time.h"
-#include "game/shell/resources.h"
-#include "game/shell/settings.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/base/galactic_time.h"
+#include "game/base/resources.h"
+#include "game/base/settings.h"
 #include "game/universe/star_system.h"
 #include "tests/game/audible_mixer.h"
 #include "tests/game/ship_fixture.h"

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/resources.h"
-#include "game/shell/settings.h"
+#include "game/base/resources.h"
+#include "game/base/settings.h"
 #include "game/ships/bullets.h"
 #include "game/ships/cargo_carrier.h"
 #include "game/ships/sentry_guns.h"
 #include "game/ships/weapons.h"
-#include "game/stations/person.h"
+#include "game/ships/person.h"
 #include "game/universe/explosions.h"
 #include "game/universe/particles.h"
 #include "platform/pixmap.h"

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/frame_loop.h"
-#include "game/shell/graphics_mode.h"
-#include "game/shell/input_sampling.h"
+#include "game/app/frame_loop.h"
+#include "game/base/graphics_mode.h"
+#include "game/base/input_sampling.h"
 #include "game/ships/player_ship.h"
 #include "game/stations/conversation_driver.h"
 #include "game/stations/conversations.h"
-#include "game/stations/person.h"
+#include "game/ships/person.h"
 #include "game/stations/speech_bubbles.h"
 #include "platform/clock.h"
 #include "platform/text.h"

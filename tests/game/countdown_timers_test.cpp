@@ -1,5 +1,5 @@
 // Countdown timers: their texts, pausing together with the ships' timed orders, and the timer panel.
-#include "game/shell/countdown_timers.h"
+#include "game/stations/countdown_timers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <tuple>
 
 #include "game/frontend/pages.h"
-#include "game/shell/frame_loop.h"
-#include "game/shell/ship_lists.h"
+#include "game/app/frame_loop.h"
+#include "game/ships/ship_lists.h"
 #include "game/ships/ship_orders.h"
 #include "game/ships/small_ship.h"
 #include "platform/clock.h"

@@ -9,8 +9,8 @@
 
 #include "game/frontend/death_screen.h"
 #include "game/frontend/warning_lamps.h"
-#include "game/shell/graphics_mode.h"
-#include "game/shell/resources.h"
+#include "game/base/graphics_mode.h"
+#include "game/base/resources.h"
 #include "game/ships/player_ship.h"
 #include "platform/font.h"
 #include "platform/graphics.h"

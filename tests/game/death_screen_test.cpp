@@ -7,15 +7,15 @@
 #include <string>
 
 #include "game/frontend/pages.h"
-#include "game/shell/graphics_mode.h"
-#include "game/shell/main_program.h"
-#include "game/shell/new_game.h"
-#include "game/shell/save_games.h"
-#include "game/shell/save_load_screens.h"
-#include "game/shell/text_helpers.h"
+#include "game/base/graphics_mode.h"
+#include "game/app/main_program.h"
+#include "game/app/new_game.h"
+#include "game/app/save_games.h"
+#include "game/frontend/save_load_screens.h"
+#include "game/base/text_helpers.h"
 #include "game/ships/sentry_guns.h"
 #include "game/ships/weapons.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "tests/game/game_start_fixture.h"
 #include "tests/game/hud_fixture.h"
 

@@ -8,12 +8,12 @@
 #include <tuple>
 #include <vector>
 
-#include "game/shell/frame_loop.h"
-#include "game/shell/screen_shake.h"
+#include "game/app/frame_loop.h"
+#include "game/base/screen_shake.h"
 #include "game/ships/upgrades.h"
 #include "game/universe/debris.h"
 #include "game/universe/junk.h"
-#include "game/universe/tractor_beam.h"
+#include "game/ships/tractor_beam.h"
 #include "platform/input.h"
 #include "tests/game/effects_fixture.h"
 

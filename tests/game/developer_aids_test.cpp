@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/developer_aids.h"
-#include "game/shell/main_program.h"
+#include "game/app/developer_aids.h"
+#include "game/app/main_program.h"
 #include "game/ships/pirate.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/universe/star_system.h"
 #include "tests/game/drawing_fixture.h"
 #include "tests/game/ship_fixture.h"

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "game/frontend/developer_console.h"
-#include "game/frontend/timed_texts.h"
-#include "game/shell/galactic_time.h"
-#include "game/shell/text_helpers.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/base/galactic_time.h"
+#include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
-#include "game/stations/person.h"
+#include "game/ships/person.h"
 #include "game/stations/story_director.h"
 #include "tests/game/frontend_fixture.h"
 #include "tests/game/ship_fixture.h"

@@ -7,8 +7,8 @@
 #include <regex>
 #include <vector>
 
-#include "game/shell/diagnostics.h"
-#include "game/shell/screenshot.h"
+#include "game/base/diagnostics.h"
+#include "game/base/screenshot.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/pixmap.h"

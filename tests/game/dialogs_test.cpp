@@ -1,13 +1,13 @@
 // The question and text-input dialogs stepped frame by frame with scripted input and a fake clock on the
 // recording screen (800 x 600: the box's left edge bx is 275; question buttons stand at y 355, text-input
 // buttons at y 338, button i at x 231 + 66 i).
-#include "game/frontend/dialogs.h"
+#include "game/ui_kit/dialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "game/frontend/widgets.h"
+#include "game/ui_kit/widgets.h"
 #include "tests/game/frontend_fixture.h"
 
 namespace game {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/encoded_data.h"
-#include "game/stations/dialogue_script.h"
+#include "game/base/encoded_data.h"
+#include "game/base/dialogue_script.h"
 #include "tests/platform/temp_folder.h"
 
 namespace game {

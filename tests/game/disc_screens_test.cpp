@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/frontend/timed_texts.h"
+#include "game/ui_kit/timed_texts.h"
 #include "tests/game/info_pages_fixture.h"
 #include "tests/platform/temp_folder.h"
 

@@ -5,12 +5,12 @@
 #include <random>
 #include <vector>
 
-#include "game/frontend/timed_texts.h"
+#include "game/ui_kit/timed_texts.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"
 #include "game/ships/ship_orders.h"
 #include "game/ships/small_ship.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/universe/derelict.h"
 #include "game/universe/star_system.h"
 #include "platform/random.h"

@@ -7,12 +7,12 @@
 #include <map>
 #include <set>
 
-#include "game/shell/geometry.h"
-#include "game/shell/new_game.h"
-#include "game/shell/world_update.h"
+#include "game/base/geometry.h"
+#include "game/app/new_game.h"
+#include "game/world/world_update.h"
 #include "game/ships/cargo_carrier.h"
 #include "game/ships/ship_orders.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/universe/star_system.h"
 #include "platform/maths.h"
 #include "tests/game/ship_fixture.h"

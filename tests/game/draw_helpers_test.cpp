@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "game/shell/draw_helpers.h"
-#include "game/shell/screen_shake.h"
+#include "game/base/draw_helpers.h"
+#include "game/base/screen_shake.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "tests/game/scripted_input.h"

@@ -1,7 +1,7 @@
 // Shadowed texts, texts wrapped as words and word-wrapped text boxes, on the recording screen.
 #include <gtest/gtest.h>
 
-#include "game/shell/draw_text.h"
+#include "game/base/draw_text.h"
 #include "tests/game/drawing_fixture.h"
 
 namespace game {

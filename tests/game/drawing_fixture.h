@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/graphics_mode.h"
+#include "game/base/graphics_mode.h"
 #include "platform/draw_backend.h"
 #include "platform/font.h"
 #include "platform/graphics.h"

@@ -3,13 +3,13 @@
 // the time limit with the captain's displeasure, docking ending the tasks, and removal by name.
 #include <gtest/gtest.h>
 
-#include "game/frontend/timed_texts.h"
-#include "game/shell/frame_loop.h"
-#include "game/shell/input_sampling.h"
-#include "game/shell/ship_lists.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/app/frame_loop.h"
+#include "game/base/input_sampling.h"
+#include "game/ships/ship_lists.h"
 #include "game/ships/duty_tasks.h"
 #include "game/ships/player_ship.h"
-#include "game/stations/person.h"
+#include "game/ships/person.h"
 #include "tests/game/frontend_fixture.h"
 #include "tests/game/scripted_input.h"
 

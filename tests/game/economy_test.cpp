@@ -7,12 +7,12 @@
 #include <set>
 #include <string>
 
-#include "game/shell/geometry.h"
+#include "game/base/geometry.h"
 #include "game/ships/player_ship.h"
 #include "game/stations/economy.h"
 #include "game/stations/goods.h"
 #include "game/stations/special_prices.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/stations/story_director.h"
 #include "game/stations/trade_routes.h"
 #include "game/universe/star_system.h"

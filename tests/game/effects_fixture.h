@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/frontend/hud.h"
-#include "game/shell/resources.h"
-#include "game/shell/settings.h"
+#include "game/base/resources.h"
+#include "game/base/settings.h"
 #include "game/ships/player_ship.h"
 #include "game/universe/explosions.h"
 #include "game/universe/particles.h"

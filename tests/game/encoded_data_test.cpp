@@ -1,6 +1,6 @@
 // The block codec (layout, edge lengths, a reference transform, round trips, damaged files) and resolveDataFile
 // (pass-through, random draws and temporary names, never reading a stale or planted file, fatal errors).
-#include "game/shell/encoded_data.h"
+#include "game/base/encoded_data.h"
 
 #include "platform/random.h"
 #include "tests/platform/temp_folder.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/scripthost/run_helpers.h"
-#include "game/shell/diagnostics.h"
+#include "game/base/diagnostics.h"
 #include "tests/game/script_host_fixture.h"
 
 namespace game {

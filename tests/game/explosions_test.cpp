@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/shell/geometry.h"
+#include "game/base/geometry.h"
 #include "game/universe/explosions.h"
 #include "game/universe/proximity_light.h"
 #include "tests/game/effects_fixture.h"

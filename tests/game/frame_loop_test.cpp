@@ -1,5 +1,5 @@
 // The frame loop driven pass by pass with scripted input, a fake clock and the recording graphics backend.
-#include "game/shell/frame_loop.h"
+#include "game/app/frame_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 #include "game/frontend/developer_console.h"
 #include "game/frontend/pages.h"
-#include "game/shell/input_sampling.h"
-#include "game/shell/main_program.h"
-#include "game/shell/resources.h"
+#include "game/base/input_sampling.h"
+#include "game/app/main_program.h"
+#include "game/base/resources.h"
 #include "game/ships/player_ship.h"
 #include "game/universe/universe.h"
 #include "platform/clock.h"

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "game/shell/frame_loop.h"
-#include "game/shell/input_sampling.h"
-#include "game/shell/resources.h"
+#include "game/app/frame_loop.h"
+#include "game/base/input_sampling.h"
+#include "game/base/resources.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "tests/game/drawing_fixture.h"

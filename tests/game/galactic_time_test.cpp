@@ -1,5 +1,5 @@
 // The galactic calendar and clock: stepping by the millisecond clock, the roll-over at midnight, and its texts.
-#include "game/shell/galactic_time.h"
+#include "game/base/galactic_time.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "game/shell/ship_lists.h"
+#include "game/ships/ship_lists.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/nebula_positions.h"
 #include "game/universe/universe.h"

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <set>
 
-#include "game/shell/geometry.h"
-#include "game/shell/text_helpers.h"
+#include "game/base/geometry.h"
+#include "game/base/text_helpers.h"
 #include "platform/text.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/universe/body.h"
 #include "game/universe/galaxy_report.h"
 #include "game/universe/star_system.h"

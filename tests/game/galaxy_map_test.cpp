@@ -7,14 +7,14 @@
 #include <tuple>
 #include <vector>
 
-#include "game/frontend/timed_texts.h"
-#include "game/shell/geometry.h"
-#include "game/shell/main_program.h"
-#include "game/shell/text_helpers.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/base/geometry.h"
+#include "game/app/main_program.h"
+#include "game/base/text_helpers.h"
 #include "game/stations/goods.h"
 #include "game/stations/trade_routes.h"
 #include "game/universe/factions.h"
-#include "game/universe/galaxy_map.h"
+#include "game/frontend/galaxy_map.h"
 #include "platform/input.h"
 #include "tests/game/map_fixture.h"
 

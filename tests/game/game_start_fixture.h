@@ -3,11 +3,11 @@
 #pragma once
 
 #include "game/frontend/menus.h"
-#include "game/shell/countdown_timers.h"
+#include "game/stations/countdown_timers.h"
 #include "game/ships/upgrades.h"
 #include "game/ships/weapons.h"
 #include "game/stations/goods.h"
-#include "game/stations/person.h"
+#include "game/ships/person.h"
 #include "tests/game/game_data.h"
 #include "tests/game/ship_fixture.h"
 

@@ -1,7 +1,7 @@
 // Angles in the game's orientation, easing and wrapping, and colour packing.
 #include <gtest/gtest.h>
 
-#include "game/shell/geometry.h"
+#include "game/base/geometry.h"
 #include "platform/graphics.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ships/player_ship.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/stations/trade_routes.h"
 #include "game/universe/star_system.h"
 #include "tests/game/galaxy_fixture.h"

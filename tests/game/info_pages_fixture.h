@@ -11,7 +11,7 @@
 
 #include "game/frontend/info_pages.h"
 #include "game/stations/missions.h"
-#include "game/stations/person.h"
+#include "game/ships/person.h"
 #include "game/stations/story_director.h"
 #include "tests/game/hud_fixture.h"
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "game/shell/input_sampling.h"
-#include "game/shell/settings.h"
-#include "game/shell/sound_helpers.h"
+#include "game/base/input_sampling.h"
+#include "game/base/settings.h"
+#include "game/base/sound_helpers.h"
 #include "game/ships/player_ship.h"
 #include "platform/clock.h"
 #include "platform/input.h"

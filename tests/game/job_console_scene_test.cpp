@@ -7,14 +7,14 @@
 #include <filesystem>
 #include <string>
 
-#include "game/shell/frame_loop.h"
-#include "game/shell/graphics_mode.h"
-#include "game/shell/input_sampling.h"
-#include "game/shell/resources.h"
-#include "game/stations/job_console.h"
+#include "game/app/frame_loop.h"
+#include "game/base/graphics_mode.h"
+#include "game/base/input_sampling.h"
+#include "game/base/resources.h"
+#include "game/frontend/job_console.h"
 #include "game/stations/missions.h"
-#include "game/stations/person.h"
-#include "game/stations/station.h"
+#include "game/ships/person.h"
+#include "game/ships/station.h"
 #include "game/universe/star_system.h"
 #include "platform/font.h"
 #include "platform/graphics.h"

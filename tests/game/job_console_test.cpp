@@ -1,7 +1,7 @@
 // The job console stepped frame by frame with scripted input and a fake clock, the player docked at a station:
 // leaving it, the summary and the empty board, mission cards and accepting them (the fifth refused), taken offers,
 // haggling over a prize, and alien offers without a translator.
-#include "game/stations/job_console.h"
+#include "game/frontend/job_console.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "game/frontend/pages.h"
-#include "game/frontend/timed_texts.h"
-#include "game/frontend/widgets.h"
-#include "game/shell/frame_loop.h"
-#include "game/shell/graphics_mode.h"
-#include "game/shell/input_sampling.h"
-#include "game/shell/resources.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/ui_kit/widgets.h"
+#include "game/app/frame_loop.h"
+#include "game/base/graphics_mode.h"
+#include "game/base/input_sampling.h"
+#include "game/base/resources.h"
 #include "game/stations/missions.h"
-#include "game/stations/person.h"
-#include "game/stations/station.h"
-#include "game/stations/station_computer.h"
+#include "game/ships/person.h"
+#include "game/ships/station.h"
+#include "game/frontend/station_computer.h"
 #include "game/universe/star_system.h"
 #include "platform/input.h"
 #include "platform/recording_backend.h"

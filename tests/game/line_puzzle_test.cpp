@@ -1,6 +1,6 @@
 // The line puzzle: the crossing test, the closed chain it builds, solving it by dragging a point, and the
 // results of its modal loop.
-#include "game/scripthost/minigames/line_puzzle.h"
+#include "game/minigames/line_puzzle.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/stations/loading_screen.h"
+#include "game/frontend/loading_screen.h"
 #include "platform/graphics.h"
 #include "platform/recording_backend.h"
 #include "tests/platform/temp_folder.h"

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/shell/encoded_data.h"
+#include "game/base/encoded_data.h"
 #include "game/stations/lua_script_engine.h"
 #include "tests/platform/temp_folder.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/ship_lists.h"
-#include "game/stations/station.h"
+#include "game/ships/ship_lists.h"
+#include "game/ships/station.h"
 #include "game/universe/body.h"
-#include "game/universe/galaxy_map.h"
+#include "game/frontend/galaxy_map.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
 #include "tests/game/hud_fixture.h"

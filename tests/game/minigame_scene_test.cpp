@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "game/scripthost/minigames/line_puzzle.h"
-#include "game/scripthost/minigames/rollfray_arena.h"
-#include "game/scripthost/minigames/textured_poly.h"
+#include "game/minigames/line_puzzle.h"
+#include "game/minigames/rollfray_arena.h"
+#include "game/base/textured_poly.h"
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
 #include "scene_shots.h"

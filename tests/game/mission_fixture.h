@@ -9,13 +9,13 @@
 #include <fstream>
 #include <string>
 
-#include "game/shell/encoded_data.h"
-#include "game/shell/main_program.h"
+#include "game/base/encoded_data.h"
+#include "game/app/main_program.h"
 #include "game/ships/player_ship.h"
 #include "game/stations/mission_engine.h"
 #include "game/stations/mission_triggers.h"
 #include "game/stations/missions.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/stations/story_director.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"

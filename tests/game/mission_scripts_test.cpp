@@ -7,8 +7,8 @@
 #include <string>
 
 #include "game/frontend/photographs.h"
-#include "game/frontend/timed_texts.h"
-#include "game/shell/countdown_timers.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/stations/countdown_timers.h"
 #include "game/stations/conversations.h"
 #include "game/stations/goods.h"
 #include "game/stations/interior_figures.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "game/stations/station_computer.h"
+#include "game/frontend/station_computer.h"
 #include "tests/game/info_pages_fixture.h"
 
 namespace game {

@@ -10,9 +10,9 @@
 #include <set>
 #include <vector>
 
-#include "game/shell/diagnostics.h"
-#include "game/shell/name_helpers.h"
-#include "game/shell/ship_lists.h"
+#include "game/base/diagnostics.h"
+#include "game/base/name_helpers.h"
+#include "game/ships/ship_lists.h"
 #include "game/ships/small_ship.h"
 #include "platform/random.h"
 #include "tests/platform/temp_folder.h"

@@ -1,6 +1,6 @@
 // A new game in the generated galaxy: the player's first ship, its place by the home system's first belt, the
 // calendar, and what a new game started over a running one clears.
-#include "game/shell/new_game.h"
+#include "game/app/new_game.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 
 #include "game/frontend/menus.h"
 #include "game/frontend/photographs.h"
-#include "game/shell/countdown_timers.h"
-#include "game/shell/galactic_time.h"
-#include "game/shell/main_program.h"
+#include "game/stations/countdown_timers.h"
+#include "game/base/galactic_time.h"
+#include "game/app/main_program.h"
 #include "game/ships/bullets.h"
 #include "game/ships/cargo_carrier.h"
 #include "game/ships/combat_pilot.h"
@@ -21,8 +21,8 @@
 #include "game/ships/upgrades.h"
 #include "game/ships/weapons.h"
 #include "game/stations/goods.h"
-#include "game/stations/person.h"
-#include "game/stations/station.h"
+#include "game/ships/person.h"
+#include "game/ships/station.h"
 #include "game/stations/news.h"
 #include "game/stations/story_director.h"
 #include "game/universe/star_system.h"

@@ -7,10 +7,10 @@
 #include <map>
 #include <set>
 
-#include "game/frontend/notifications.h"
-#include "game/frontend/timed_texts.h"
-#include "game/shell/galactic_time.h"
-#include "game/shell/resources.h"
+#include "game/ui_kit/notifications.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/base/galactic_time.h"
+#include "game/base/resources.h"
 #include "game/stations/news.h"
 #include "game/stations/story_director.h"
 #include "platform/image.h"

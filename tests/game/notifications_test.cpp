@@ -1,5 +1,5 @@
 // Notifications step by step with a fake clock, attention rings and the message stack.
-#include "game/frontend/notifications.h"
+#include "game/ui_kit/notifications.h"
 
 #include <gtest/gtest.h>
 

@@ -6,15 +6,15 @@
 #include <regex>
 #include <set>
 
-#include "game/frontend/timed_texts.h"
-#include "game/shell/galactic_time.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/base/galactic_time.h"
 #include "game/ships/cargo_carrier.h"
 #include "game/ships/cleaners.h"
 #include "game/ships/pirate.h"
 #include "game/ships/police.h"
 #include "game/ships/ship_load_queue.h"
 #include "game/stations/news.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/stations/story_director.h"
 #include "game/universe/star_system.h"
 #include "platform/clock.h"

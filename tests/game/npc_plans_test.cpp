@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "game/shell/geometry.h"
+#include "game/base/geometry.h"
 #include "game/ships/cargo_carrier.h"
 #include "game/ships/cleaners.h"
 #include "game/ships/npc_plans.h"
@@ -15,8 +15,8 @@
 #include "game/ships/ship_orders.h"
 #include "game/ships/weapons.h"
 #include "game/stations/goods.h"
-#include "game/stations/person.h"
-#include "game/stations/station.h"
+#include "game/ships/person.h"
+#include "game/ships/station.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/body.h"
 #include "game/universe/star_system.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/frontend/passengers.h"
-#include "game/shell/encoded_data.h"
+#include "game/base/encoded_data.h"
 #include "game/stations/missions.h"
 #include "platform/pixmap.h"
 #include "tests/game/ship_fixture.h"

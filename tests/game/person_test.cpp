@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
-#include "game/shell/ship_lists.h"
-#include "game/stations/person.h"
-#include "game/stations/station.h"
+#include "game/ships/ship_lists.h"
+#include "game/ships/person.h"
+#include "game/ships/station.h"
 #include "game/stations/story_director.h"
 #include "game/universe/star_system.h"
 #include "platform/clock.h"

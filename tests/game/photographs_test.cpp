@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/shell/save_game_file.h"
-#include "game/stations/station_computer.h"
+#include "game/app/save_game_file.h"
+#include "game/frontend/station_computer.h"
 #include "tests/game/hud_fixture.h"
 
 namespace game {

@@ -4,14 +4,14 @@
 
 #include <set>
 
-#include "game/frontend/timed_texts.h"
-#include "game/shell/text_helpers.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/base/text_helpers.h"
 #include "game/ships/cargo_carrier.h"
 #include "game/ships/cleaners.h"
 #include "game/ships/pirate.h"
 #include "game/ships/police.h"
 #include "game/stations/goods.h"
-#include "game/stations/person.h"
+#include "game/ships/person.h"
 #include "game/stations/story_director.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/body.h"

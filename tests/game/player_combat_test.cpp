@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/shell/main_program.h"
-#include "game/shell/resources.h"
-#include "game/shell/screen_shake.h"
+#include "game/app/main_program.h"
+#include "game/base/resources.h"
+#include "game/base/screen_shake.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
 #include "platform/draw_backend.h"

@@ -2,11 +2,11 @@
 // bonuses of the post holders' skills, and refuelling from the hold's hydrogen.
 #include <gtest/gtest.h>
 
-#include "game/frontend/notifications.h"
-#include "game/shell/resources.h"
+#include "game/ui_kit/notifications.h"
+#include "game/base/resources.h"
 #include "game/ships/player_ship.h"
 #include "game/stations/goods.h"
-#include "game/stations/person.h"
+#include "game/ships/person.h"
 
 namespace game {
 namespace {

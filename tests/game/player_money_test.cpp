@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "game/frontend/notifications.h"
-#include "game/shell/resources.h"
+#include "game/ui_kit/notifications.h"
+#include "game/base/resources.h"
 #include "game/ships/player_ship.h"
 #include "game/stations/goods.h"
 #include "platform/stream.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "game/frontend/cockpit.h"
-#include "game/frontend/timed_texts.h"
+#include "game/ui_kit/timed_texts.h"
 #include "game/ships/upgrades.h"
 #include "game/stations/story_director.h"
 #include "game/universe/explosions.h"

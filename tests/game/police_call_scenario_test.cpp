@@ -3,9 +3,9 @@
 // station, and an officer undocks and attacks the player.
 #include <gtest/gtest.h>
 
-#include "game/shell/world_update.h"
+#include "game/world/world_update.h"
 #include "game/ships/police.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/stations/story_director.h"
 #include "tests/game/scenario_fixture.h"
 

@@ -5,14 +5,14 @@
 #include <map>
 #include <set>
 
-#include "game/frontend/timed_texts.h"
+#include "game/ui_kit/timed_texts.h"
 #include "game/ships/cleaners.h"
 #include "game/ships/pirate.h"
 #include "game/ships/police.h"
 #include "game/ships/ship_load_queue.h"
 #include "game/stations/goods.h"
-#include "game/stations/person.h"
-#include "game/stations/station.h"
+#include "game/ships/person.h"
+#include "game/ships/station.h"
 #include "game/universe/star_system.h"
 #include "tests/game/ship_fixture.h"
 

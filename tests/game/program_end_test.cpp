@@ -1,10 +1,10 @@
 // The exit handler: the run's temporary files go, "data/ok" is written and the settings are saved.
-#include "game/shell/program_end.h"
+#include "game/app/program_end.h"
 
 #include <gtest/gtest.h>
 
-#include "game/shell/encoded_data.h"
-#include "game/shell/settings.h"
+#include "game/base/encoded_data.h"
+#include "game/base/settings.h"
 #include "game/ships/weapon_images.h"
 #include "tests/platform/temp_folder.h"
 

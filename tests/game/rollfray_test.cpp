@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "drawing_fixture.h"
-#include "game/scripthost/minigames/rollfray_arena.h"
+#include "game/minigames/rollfray_arena.h"
 #include "game_data.h"
 #include "platform/clock.h"
 #include "platform/input.h"

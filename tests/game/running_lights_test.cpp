@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "game/shell/encoded_data.h"
-#include "game/shell/geometry.h"
-#include "game/shell/running_lights.h"
+#include "game/base/encoded_data.h"
+#include "game/base/geometry.h"
+#include "game/universe/running_lights.h"
 #include "platform/pixmap.h"
 #include "tests/platform/temp_folder.h"
 

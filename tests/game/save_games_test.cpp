@@ -1,7 +1,7 @@
 // Saving a running game and loading it back: the player, the ship and the galaxy come back as they were, docked
 // at the station of the save; a file that is damaged or belongs to another galaxy is refused and the running
 // game stays whole; the save and load pages list the saves with what their headers hold.
-#include "game/shell/save_games.h"
+#include "game/app/save_games.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +17,14 @@
 #include "game/frontend/menus.h"
 #include "game/frontend/photographs.h"
 #include "game/frontend/pages.h"
-#include "game/frontend/timed_texts.h"
-#include "game/shell/countdown_timers.h"
-#include "game/shell/galactic_time.h"
-#include "game/shell/graphics_mode.h"
-#include "game/shell/main_program.h"
-#include "game/shell/new_game.h"
-#include "game/shell/save_game_file.h"
-#include "game/shell/save_load_screens.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/stations/countdown_timers.h"
+#include "game/base/galactic_time.h"
+#include "game/base/graphics_mode.h"
+#include "game/app/main_program.h"
+#include "game/app/new_game.h"
+#include "game/app/save_game_file.h"
+#include "game/frontend/save_load_screens.h"
 #include "game/ships/space_battles.h"
 #include "game/ships/upgrades.h"
 #include "game/ships/wanted_list.h"
@@ -33,8 +33,8 @@
 #include "game/stations/missions.h"
 #include "game/stations/news.h"
 #include "game/stations/availability_grants.h"
-#include "game/stations/person.h"
-#include "game/stations/station.h"
+#include "game/ships/person.h"
+#include "game/ships/station.h"
 #include "game/stations/story_director.h"
 #include "game/stations/trade_routes.h"
 #include "game/universe/asteroid_belt.h"

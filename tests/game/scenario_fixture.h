@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/shell/frame_loop.h"
+#include "game/app/frame_loop.h"
 #include "game/ships/cargo_carrier.h"
 #include "game/ships/player_ship.h"
 #include "game/universe/star_system.h"

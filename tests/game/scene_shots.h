@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "game/shell/graphics_mode.h"
+#include "game/base/graphics_mode.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/pixmap.h"

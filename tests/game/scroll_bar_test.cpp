@@ -1,5 +1,5 @@
 // The scroll bar driven frame by frame with scripted mouse input on the recording screen.
-#include "game/frontend/scroll_bar.h"
+#include "game/ui_kit/scroll_bar.h"
 
 #include <gtest/gtest.h>
 

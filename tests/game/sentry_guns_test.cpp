@@ -5,13 +5,13 @@
 
 #include <functional>
 
-#include "game/shell/geometry.h"
-#include "game/shell/resources.h"
+#include "game/base/geometry.h"
+#include "game/base/resources.h"
 #include "game/ships/pirate.h"
 #include "game/ships/police.h"
 #include "game/ships/sentry_guns.h"
 #include "game/stations/conversations.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/universe/star_system.h"
 #include "platform/maths.h"
 #include "tests/game/combat_fixture.h"

@@ -1,12 +1,12 @@
 // The settings file, detail presets, command-line switches and the graphics mode they choose.
-#include "game/shell/settings.h"
+#include "game/base/settings.h"
 
 #include <gtest/gtest.h>
 
-#include "game/shell/command_line.h"
-#include "game/shell/graphics_mode.h"
-#include "game/shell/main_program.h"
-#include "game/shell/program_end.h"
+#include "game/app/command_line.h"
+#include "game/base/graphics_mode.h"
+#include "game/app/main_program.h"
+#include "game/app/program_end.h"
 #include "platform/graphics.h"
 #include "platform/program.h"
 #include "platform/recording_backend.h"

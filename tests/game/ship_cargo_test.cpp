@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "game/frontend/timed_texts.h"
+#include "game/ui_kit/timed_texts.h"
 #include "game/ships/upgrades.h"
 #include "game/stations/goods.h"
-#include "game/stations/person.h"
-#include "game/stations/station.h"
+#include "game/ships/person.h"
+#include "game/ships/station.h"
 #include "platform/random.h"
 #include "tests/game/ship_fixture.h"
 

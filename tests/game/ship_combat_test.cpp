@@ -4,15 +4,15 @@
 
 #include <algorithm>
 
-#include "game/shell/main_program.h"
-#include "game/shell/screen_shake.h"
+#include "game/app/main_program.h"
+#include "game/base/screen_shake.h"
 
 #include "game/ships/npc_plans.h"
 #include "game/ships/pirate.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"
 #include "game/ships/small_ship.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/universe/star_system.h"
 #include "platform/maths.h"
 #include "tests/game/combat_fixture.h"

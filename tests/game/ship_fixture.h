@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "game/frontend/hud.h"
-#include "game/frontend/timed_texts.h"
-#include "game/shell/encoded_data.h"
-#include "game/shell/name_helpers.h"
-#include "game/shell/screen_shake.h"
-#include "game/shell/ship_lists.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/base/encoded_data.h"
+#include "game/base/name_helpers.h"
+#include "game/base/screen_shake.h"
+#include "game/ships/ship_lists.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/ship_kinds.h"
 #include "game/ships/ship_load_queue.h"

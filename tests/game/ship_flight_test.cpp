@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "game/shell/resources.h"
-#include "game/shell/screen_shake.h"
-#include "game/shell/settings.h"
+#include "game/base/resources.h"
+#include "game/base/screen_shake.h"
+#include "game/base/settings.h"
 #include "game/ships/small_ship.h"
 #include "platform/maths.h"
 #include "platform/sound.h"

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <set>
 
-#include "game/shell/encoded_data.h"
-#include "game/shell/resources.h"
+#include "game/base/encoded_data.h"
+#include "game/base/resources.h"
 #include "game/ships/player_ship.h"
 #include "platform/maths.h"
 #include "tests/game/ship_fixture.h"

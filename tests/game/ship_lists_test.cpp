@@ -1,7 +1,7 @@
 // Looking up simulated ships by name.
 #include <gtest/gtest.h>
 
-#include "game/shell/ship_lists.h"
+#include "game/ships/ship_lists.h"
 #include "game/ships/small_ship.h"
 
 namespace game {

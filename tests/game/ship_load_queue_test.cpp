@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ships/cargo_carrier.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/universe/star_system.h"
 #include "tests/game/ship_fixture.h"
 

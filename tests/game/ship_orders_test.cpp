@@ -5,11 +5,11 @@
 
 #include <map>
 
-#include "game/shell/geometry.h"
+#include "game/base/geometry.h"
 #include "game/ships/cargo_carrier.h"
 #include "game/ships/combat_pilot.h"
 #include "game/ships/ship_orders.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/star_system.h"
 #include "platform/draw_backend.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "game/stations/person.h"
+#include "game/ships/person.h"
 #include "game/stations/small_talk.h"
 #include "platform/random.h"
 #include "platform/text.h"

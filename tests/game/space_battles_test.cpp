@@ -7,12 +7,12 @@
 
 #include <filesystem>
 
-#include "game/shell/encoded_data.h"
-#include "game/shell/geometry.h"
+#include "game/base/encoded_data.h"
+#include "game/base/geometry.h"
 #include "game/ships/pirate.h"
 #include "game/ships/police.h"
-#include "game/stations/dialogue_script.h"
-#include "game/stations/station.h"
+#include "game/base/dialogue_script.h"
+#include "game/ships/station.h"
 #include "game/universe/star_system.h"
 #include "tests/game/ship_fixture.h"
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "game/frontend/warning_lamps.h"
-#include "game/shell/geometry.h"
-#include "game/shell/screen_shake.h"
+#include "game/base/geometry.h"
+#include "game/base/screen_shake.h"
 #include "game/ships/bullets.h"
 #include "game/stations/missions.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/universe/drifting_debris.h"
 #include "game/universe/junk.h"
 #include "game/universe/lightning.h"

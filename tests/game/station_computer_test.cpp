@@ -1,7 +1,7 @@
 // The station computer stepped frame by frame with scripted input and a fake clock, the player docked at a
 // station of the built data set's weapons and upgrades: the pages and tabs, leaving, the repair tab, and the
 // equipment shop and goods market as a player uses them (clicks, held buttons, refusals).
-#include "game/stations/station_computer.h"
+#include "game/frontend/station_computer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,22 +10,22 @@
 #include <filesystem>
 
 #include "game/frontend/pages.h"
-#include "game/frontend/timed_texts.h"
-#include "game/frontend/widgets.h"
-#include "game/shell/frame_loop.h"
-#include "game/shell/graphics_mode.h"
-#include "game/shell/input_sampling.h"
-#include "game/shell/resources.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/ui_kit/widgets.h"
+#include "game/app/frame_loop.h"
+#include "game/base/graphics_mode.h"
+#include "game/base/input_sampling.h"
+#include "game/base/resources.h"
 #include "game/ships/ship_kinds.h"
 #include "game/ships/upgrades.h"
 #include "game/ships/weapon_images.h"
 #include "game/ships/weapons.h"
-#include "game/stations/equipment_shop.h"
+#include "game/frontend/equipment_shop.h"
 #include "game/stations/goods.h"
-#include "game/stations/goods_market.h"
+#include "game/frontend/goods_market.h"
 #include "game/stations/news.h"
-#include "game/stations/shipyard.h"
-#include "game/stations/station.h"
+#include "game/frontend/shipyard.h"
+#include "game/ships/station.h"
 #include "game/stations/story_director.h"
 #include "game/universe/star_system.h"
 #include "platform/input.h"

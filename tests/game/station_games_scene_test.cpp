@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/scripthost/station_games.h"
-#include "game/shell/resources.h"
+#include "game/base/resources.h"
 #include "game/ships/player_ship.h"
 #include "platform/graphics.h"
 #include "tests/game/scene_shots.h"

@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/frame_loop.h"
-#include "game/shell/graphics_mode.h"
-#include "game/frontend/timed_texts.h"
+#include "game/app/frame_loop.h"
+#include "game/base/graphics_mode.h"
+#include "game/ui_kit/timed_texts.h"
 #include "game/ships/space_battles.h"
 #include "game/stations/bar_life.h"
 #include "game/stations/conversations.h"
 #include "game/stations/interior_figures.h"
-#include "game/stations/person.h"
-#include "game/stations/station.h"
-#include "game/stations/station_computer.h"
+#include "game/ships/person.h"
+#include "game/ships/station.h"
+#include "game/frontend/station_computer.h"
 #include "game/stations/speech_bubbles.h"
 #include "game/stations/station_interior.h"
 #include "game/universe/star_system.h"

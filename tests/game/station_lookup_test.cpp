@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/shell/frame_loop.h"
+#include "game/app/frame_loop.h"
 #include "game/ships/player_ship.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
 #include "platform/clock.h"

@@ -8,16 +8,16 @@
 #include <iostream>
 #include <sstream>
 
-#include "game/frontend/timed_texts.h"
-#include "game/shell/encoded_data.h"
-#include "game/shell/galactic_time.h"
-#include "game/shell/frame_loop.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/base/encoded_data.h"
+#include "game/base/galactic_time.h"
+#include "game/app/frame_loop.h"
 #include "game/ships/upgrades.h"
 #include "game/stations/missions.h"
 #include "game/stations/goods.h"
 #include "game/stations/news.h"
-#include "game/stations/person.h"
-#include "game/stations/station.h"
+#include "game/ships/person.h"
+#include "game/ships/station.h"
 #include "game/stations/story_director.h"
 #include "game/universe/star_system.h"
 #include "tests/game/drawing_fixture.h"

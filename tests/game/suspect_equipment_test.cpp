@@ -2,7 +2,7 @@
 // piece; a second request while one is pending is refused; containers never expire and sit behind a towing ship.
 #include <gtest/gtest.h>
 
-#include "game/frontend/timed_texts.h"
+#include "game/ui_kit/timed_texts.h"
 #include "game/universe/debris.h"
 #include "tests/game/ship_fixture.h"
 

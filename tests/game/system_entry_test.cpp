@@ -7,7 +7,7 @@
 
 #include "game/ships/cargo_carrier.h"
 #include "game/ships/pirate.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/universe/body.h"
 #include "game/universe/derelict.h"
 #include "game/universe/lightning.h"

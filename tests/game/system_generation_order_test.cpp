@@ -2,7 +2,7 @@
 // are recomputed here draw by draw in the documented order, and a planet description's draws are counted.
 #include <gtest/gtest.h>
 
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/universe/body.h"
 #include "game/universe/star_system.h"
 #include "platform/random.h"

@@ -1,10 +1,10 @@
 // Queries on star systems and on the galaxy, on small hand-made galaxies.
 #include <gtest/gtest.h>
 
-#include "game/shell/geometry.h"
-#include "game/shell/ship_lists.h"
+#include "game/base/geometry.h"
+#include "game/ships/ship_lists.h"
 #include "platform/text.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/universe/body.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"

@@ -10,7 +10,7 @@
 #include "game/ships/cargo_carrier.h"
 #include "game/ships/pirate.h"
 #include "game/ships/police.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/body.h"
 #include "game/universe/buoys.h"

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "game/shell/graphics_mode.h"
-#include "game/shell/resources.h"
+#include "game/base/graphics_mode.h"
+#include "game/base/resources.h"
 #include "platform/input.h"
 #include "tests/game/drawing_fixture.h"
 #include "tests/game/ship_fixture.h"

@@ -1,7 +1,7 @@
 // Money and thousands formatting, separated fields and character counts.
 #include <gtest/gtest.h>
 
-#include "game/shell/text_helpers.h"
+#include "game/base/text_helpers.h"
 #include "platform/font.h"
 #include "tests/game/drawing_fixture.h"
 

@@ -1,6 +1,6 @@
 // Textured polygons: thick lines become one strip each, coloured from end to end; vertex arrays are checked
 // before they are read, and an open primitive goes on across draws of the same frame.
-#include "game/scripthost/minigames/textured_poly.h"
+#include "game/base/textured_poly.h"
 
 #include <gtest/gtest.h>
 

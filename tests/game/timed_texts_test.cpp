@@ -1,13 +1,13 @@
 // Timed texts and the information ticker, stepped frame by frame with a fake clock on the recording screen.
-#include "game/frontend/timed_texts.h"
+#include "game/ui_kit/timed_texts.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "game/shell/graphics_mode.h"
+#include "game/base/graphics_mode.h"
 #include "game/universe/factions.h"
-#include "game/universe/galaxy_map.h"
+#include "game/frontend/galaxy_map.h"
 #include "tests/game/frontend_fixture.h"
 
 namespace game {

@@ -8,8 +8,8 @@
 
 #include "game/frontend/menus.h"
 #include "game/frontend/title_menu.h"
-#include "game/shell/resources.h"
-#include "game/shell/settings.h"
+#include "game/base/resources.h"
+#include "game/base/settings.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/input.h"

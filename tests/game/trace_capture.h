@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/diagnostics.h"
+#include "game/base/diagnostics.h"
 
 namespace game {
 

@@ -3,11 +3,11 @@
 // VOIDREND_SCENE_SHOTS naming a folder the frame is also saved there as a PNG picture.
 #include <gtest/gtest.h>
 
-#include "game/shell/resources.h"
+#include "game/base/resources.h"
 #include "game/ships/upgrades.h"
 #include "game/universe/debris.h"
 #include "game/universe/junk.h"
-#include "game/universe/tractor_beam.h"
+#include "game/ships/tractor_beam.h"
 #include "platform/graphics.h"
 #include "tests/game/scene_shots.h"
 #include "tests/game/ship_fixture.h"

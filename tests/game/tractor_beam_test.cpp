@@ -7,12 +7,12 @@
 #include <cmath>
 #include <tuple>
 
-#include "game/frontend/timed_texts.h"
-#include "game/shell/screen_shake.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/base/screen_shake.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/buoys.h"
 #include "game/universe/debris.h"
-#include "game/universe/tractor_beam.h"
+#include "game/ships/tractor_beam.h"
 #include "tests/game/hud_fixture.h"
 #include "tests/game/ship_fixture.h"
 

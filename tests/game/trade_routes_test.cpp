@@ -7,7 +7,7 @@
 #include <set>
 
 #include "game/stations/goods.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/stations/story_director.h"
 #include "game/universe/star_system.h"
 #include "platform/random.h"

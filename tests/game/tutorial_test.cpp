@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "game/frontend/timed_texts.h"
+#include "game/ui_kit/timed_texts.h"
 #include "game/frontend/tutorial.h"
-#include "game/stations/job_console.h"
-#include "game/stations/station.h"
-#include "game/stations/station_computer.h"
+#include "game/frontend/job_console.h"
+#include "game/ships/station.h"
+#include "game/frontend/station_computer.h"
 #include "tests/game/ship_fixture.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/shell/settings.h"
+#include "game/base/settings.h"
 #include "game/ships/player_ship.h"
 #include "game/universe/background_star.h"
 #include "game/universe/factions.h"

@@ -9,9 +9,9 @@
 
 #include "game/frontend/pages.h"
 #include "game/frontend/photographs.h"
-#include "game/frontend/timed_texts.h"
-#include "game/shell/encoded_data.h"
-#include "game/shell/frame_loop.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/base/encoded_data.h"
+#include "game/app/frame_loop.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
 #include "platform/random.h"

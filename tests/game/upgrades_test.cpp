@@ -7,11 +7,11 @@
 #include <map>
 #include <set>
 
-#include "game/frontend/timed_texts.h"
-#include "game/shell/encoded_data.h"
-#include "game/shell/ship_lists.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/base/encoded_data.h"
+#include "game/ships/ship_lists.h"
 #include "game/ships/player_ship.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "platform/random.h"
 #include "tests/game/trace_capture.h"
 #include "tests/platform/temp_folder.h"

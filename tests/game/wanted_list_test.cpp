@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/shell/text_helpers.h"
+#include "game/base/text_helpers.h"
 #include "game/ships/pirate.h"
 #include "game/ships/police.h"
-#include "game/stations/person.h"
-#include "game/stations/station.h"
+#include "game/ships/person.h"
+#include "game/ships/station.h"
 #include "game/universe/star_system.h"
 #include "tests/game/drawing_fixture.h"
 #include "tests/game/ship_fixture.h"

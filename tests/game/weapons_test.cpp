@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "game/shell/ship_lists.h"
+#include "game/ships/ship_lists.h"
 #include "game/ships/small_ship.h"
 #include "game/ships/weapon_images.h"
 #include "platform/pixmap.h"

@@ -1,6 +1,6 @@
 // The widget toolkit on the recording screen: captions cut to fit with their tooltip, fill bars, alignment and
 // contrast, the conversation rule, hot keys, image buttons, flashing and retained buttons, and the HUD sounds.
-#include "game/frontend/widgets.h"
+#include "game/ui_kit/widgets.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include "game/frontend/hud_sounds.h"
 #include "game/frontend/pages.h"
-#include "game/frontend/notifications.h"
-#include "game/shell/settings.h"
+#include "game/ui_kit/notifications.h"
+#include "game/base/settings.h"
 #include "game/ships/player_ship.h"
 #include "game/stations/conversations.h"
 #include "platform/random.h"

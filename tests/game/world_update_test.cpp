@@ -1,10 +1,10 @@
 // The per-frame world update and drawing, and emptying and refilling the world.
-#include "game/shell/world_update.h"
+#include "game/world/world_update.h"
 
 #include <gtest/gtest.h>
 
 #include "game/ships/cargo_carrier.h"
-#include "game/stations/station.h"
+#include "game/ships/station.h"
 #include "game/universe/star_system.h"
 #include "platform/draw_backend.h"
 #include "tests/game/ship_fixture.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "game/shell/geometry.h"
+#include "game/base/geometry.h"
 #include "game/universe/star_system.h"
 #include "tests/game/ship_fixture.h"
 

@@ -1,0 +1,541 @@
+// Saving and loading games: the running game gathered into SaveGameData and written, a save file read whole and
+// checked against this galaxy before the running game is replaced by it, and the load request of the frame.
+#include "game/app/save_games.h"
+
+#include <algorithm>
+#include <ctime>
+#include <tuple>
+
+#include "game/frontend/pages.h"
+#include "game/frontend/photographs.h"
+#include "game/ui_kit/timed_texts.h"
+#include "game/frontend/tutorial.h"
+#include "game/base/diagnostics.h"
+#include "game/base/galactic_time.h"
+#include "game/app/main_program.h"
+#include "game/base/resources.h"
+#include "game/app/save_game_file.h"
+#include "game/base/screen_shake.h"
+#include "game/ships/ship_lists.h"
+#include "game/base/text_helpers.h"
+#include "game/world/world_update.h"
+#include "game/ships/player_ship.h"
+#include "game/ships/ship_kinds.h"
+#include "game/ships/ship_load_queue.h"
+#include "game/ships/space_battles.h"
+#include "game/ships/upgrades.h"
+#include "game/ships/wanted_list.h"
+#include "game/ships/weapons.h"
+#include "game/stations/availability_grants.h"
+#include "game/stations/missions.h"
+#include "game/stations/news.h"
+#include "game/ships/person.h"
+#include "game/ships/station.h"
+#include "game/stations/station_lookup.h"
+#include "game/stations/story_director.h"
+#include "game/stations/trade_routes.h"
+#include "game/universe/asteroid_belt.h"
+#include "game/universe/buoys.h"
+#include "game/frontend/galaxy_map.h"
+#include "game/universe/nebulae.h"
+#include "game/universe/particles.h"
+#include "game/universe/star_system.h"
+#include "game/universe/universe.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/maths.h"
+#include "platform/sound.h"
+#include "platform/stream.h"
+#include "platform/text.h"
+
+namespace game {
+
+namespace {
+
+// A contact of the first plot script was once stored under a misspelt script name.
+constexpr const char* kMisspeltPlotScript = "data/scripts/plot/gerihge/gerighe1.ovl";
+
+std::string clockText(const char* format) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    return std::string(text, std::strftime(text, sizeof text, format, &local));
+}
+
+uint8_t lowByte(float value) { return static_cast<uint8_t>(static_cast<int32_t>(value) & 0xFF); }
+
+std::string weaponName(const std::shared_ptr<weapon>& w, const char* none) { return w ? w->name : none; }
+
+// At most the first 255 entries of a list stored with a one-byte count.
+platform::TextList firstOfByteCount(const platform::TextList& list) {
+    return {list.begin(), list.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(list.size(), 255))};
+}
+
+// A criminal record entry "crime$fine$...": commas in its fine field would break the record's readers.
+std::string recordEntryForSaving(const std::string& entry) {
+    if (getStringField(entry, "$", 1).find(',') == std::string::npos) return entry;
+    return platform::replace(entry, ",", "");
+}
+
+// Later headlines equal to an earlier one, ignoring case, leave the list.
+void removeRepeatedHeadlines(std::vector<std::string>& headlines) {
+    std::vector<std::string> kept;
+    for (const auto& headline : headlines) {
+        bool seen = false;
+        for (const auto& earlier : kept) seen = seen || equalsIgnoreCase(earlier, headline);
+        if (!seen) kept.push_back(headline);
+    }
+    headlines = std::move(kept);
+}
+
+SaveGameData gatherSaveGame(const playerControlled& ship, const man& player) {
+    SaveGameData d;
+    SaveGameHeader& h = d.header;
+    h.money = ship.money;
+    h.kindAndExperience = ship.shipLoaderName + ", " + platform::intToText(ship.getExperience());
+    h.date = platform::intToText(galacticTime->galactic_day) + "," + platform::intToText(galacticTime->galactic_month) +
+             "," + platform::intToText(galacticTime->galactic_year);
+    h.time = galacticTime->getTime(0);
+    h.realDate = clockText("%d %b %Y");
+    h.realTime = clockText("%H:%M:%S");
+    h.plotPoint = ship.plotPoint;
+    h.globalX = static_cast<int64_t>(globalX);
+    h.globalY = static_cast<int64_t>(globalY);
+    h.dockedAt = ship.stationDockedName;
+    h.shipName = ship.name;
+    h.shipKind = ship.shipLoaderName;
+    h.fuel = static_cast<int32_t>(ship.fuel);
+    h.shield = lowByte(ship.shield);
+    h.hull = lowByte(ship.hull);
+
+    d.upgrades = ship.upgrades;
+    d.frontWeapon = weaponName(ship.currentWeapon, "NO WEAPON");
+    d.turretWeapon = weaponName(ship.turretWeapon, "NO TURRET");
+    for (const auto& missile : ship.missilesOnBoard) d.missiles.push_back(missile->name);
+    d.missiles = firstOfByteCount(d.missiles);
+    std::copy_n(ship.cargo.begin(), d.cargo.size(), d.cargo.begin());
+    for (size_t i = 0; i < kSavedDepartments.size(); ++i)
+        d.departments[i] = ship.systemStatus[static_cast<size_t>(kSavedDepartments[i])];
+    d.crew = {ship.crew_captain, ship.crew_navigator, ship.crew_engineer, ship.crew_tactical, ship.crew_pilot};
+
+    for (const auto& s : universe->systems) {
+        auto& goods = d.stock.emplace_back();
+        for (size_t i = 0; i < goods.size(); ++i) goods[i] = {s->stock_BaseAvail[i], s->stock_BaseCost[i]};
+        d.systems.push_back({s->name, static_cast<uint8_t>(s->visible), static_cast<uint8_t>(s->destroyed)});
+    }
+    for (const auto& route : tradeRoutes) {
+        const auto from = route->fromStation.lock();
+        const auto to = route->toStation.lock();
+        if (from && to) d.tradeRoutes.push_back({from->name, to->name, route->carryingIndex, route->life, route->profit});
+    }
+
+    d.captainName = captainName;
+    d.gender = static_cast<uint8_t>(player.gender);
+    d.age = static_cast<uint8_t>(player.age);
+    d.kills = player.kills;
+    d.lootedDerelicts = player.lootedDerelicts;
+    d.reliable = player.reliable;
+    d.possessions = player.poss;
+    for (const auto& entry : firstOfByteCount(player.crim_record)) d.criminalRecord.push_back(recordEntryForSaving(entry));
+    d.contacts = player.contacts;
+    d.contactsCompleted = player.successfullyCompletedMissions;
+    d.contactsFailed = player.failedMissions;
+
+    for (const auto& p : overlord->missionAddPeople) d.storyPeople.push_back({p.name, p.statName, p.script, p.preImage});
+    d.plotMain = storyVars[kStoryStage];
+    std::copy_n(storyVars.begin(), d.storyVars.size(), d.storyVars.begin());
+    d.cluesFound = ship.cluesFound;
+
+    removeRepeatedHeadlines(overlord->readNews);
+    d.readNews = overlord->readNews;
+    if (!overlord->news.empty()) {
+        const newsArticle& latest = *overlord->news.back();
+        d.articles.push_back({latest.subject, latest.date, latest.writtenBy, latest.data});
+    }
+
+    d.playerCounters = {ship.bulletsFired, ship.missilesFired, ship.bulletsHit, ship.missilesHit,
+                        ship.WarpedTimes,  ship.minedFor,      ship.dockedTimes};
+    d.dockedYet = dockedYet;
+    d.timesEverDocked = static_cast<uint8_t>(timesEverDocked & 0xFF);
+    d.dataDiscs = firstOfByteCount(ship.ownedDataDiscs);
+    for (const auto& photo : photos) d.photographs.push_back(photo->toSaved());
+    d.missionCounters = {ship.missionsAccepted, ship.missionsCompleted, ship.missionsCancelled};
+    d.missionsAccepted = player.recentlyAcceptedMissions;
+    d.missionsSucceeded = player.successfullyCompletedMissions;
+    d.missionsFailed = player.failedMissions;
+
+    for (const auto& definition : upgradeList)
+        d.upgradesOnSale.emplace_back(definition->name, static_cast<uint8_t>(definition->avail));
+    for (const auto& grant : upgradeAvailabilityList) d.upgradeGrants.emplace_back(grant.upgradeName, grant.system);
+    for (const auto& st : shipsOfClass<station>(specialShips2))
+        d.stations.push_back({st->name, 0, static_cast<uint8_t>(st->destroyed)});
+    d.moneyHistory = ship.moneyHistory;
+    d.wanted = wantedList.wanted;
+    for (const auto& battle : spaceBattleList) {
+        const auto at = battle->sys.lock();
+        d.battles.push_back({at ? at->name : "", battle->n_police, battle->n_pirates, battle->life, battle->x,
+                             battle->y});
+    }
+    if (nebulaGrid) {
+        auto cell = d.nebulaGrid.begin();
+        for (const auto& column : nebulaGrid->grid) cell = std::copy(column.begin(), column.end(), cell);
+    }
+    for (const auto& b : universe->bodies) {
+        const auto* dropped = dynamic_cast<const buoy*>(b.get());
+        if (!dropped) continue;
+        const uint8_t byThePlayer = dropped->droppedBy.lock().get() == &ship ? 1 : 0;
+        d.buoys.push_back({dropped->name, byThePlayer, dropped->start, dropped->maxLife, platform::toInt(dropped->x),
+                           platform::toInt(dropped->y)});
+    }
+    return d;
+}
+
+// What must hold before anything of the running game is replaced: the ship kind, the docking station and every
+// system of the file exist here.
+struct LoadTargets {
+    std::shared_ptr<loadedShip> kind;
+    std::shared_ptr<station> dockedAt;
+    std::vector<std::shared_ptr<system>> systems;  // per record of the systems' flags
+};
+
+bool findLoadTargets(const SaveGameData& d, LoadTargets& targets, std::string& error) {
+    targets.kind = findShipKindByName(d.header.shipKind);
+    if (!targets.kind) {
+        error = "unknown ship kind " + d.header.shipKind;
+        return false;
+    }
+    targets.dockedAt = findStationInShipLists(d.header.dockedAt);
+    if (!targets.dockedAt) {
+        error = "unknown station " + d.header.dockedAt;
+        return false;
+    }
+    for (const auto& record : d.systems) {
+        auto s = getSystemFromName(record.name);
+        if (!s) {
+            error = "unknown system " + record.name + " (the file belongs to another galaxy)";
+            return false;
+        }
+        targets.systems.push_back(std::move(s));
+    }
+    return true;
+}
+
+// The running game's player, ship and world around them go.
+void dropTheRunningGame() {
+    if (yourShip) lastSaveGameFrom = yourShip->dockedWith;
+    for (const auto channel : warpLoopChannels) platform::soundMixer().pause(channel);
+    platform::soundMixer().pause(warpChannels[0]);
+
+    wantedList.preparePirateWantedList();
+    spaceBattleList.clear();
+    platform::setColor(255, 255, 255);
+    platform::setAlpha(1);
+    particleList.clear();
+    triggerList.clear();
+    for (const auto& ship : specialShips2.snapshot())
+        if (ship->partOfASpaceBattle != 0) specialShips2.remove(ship);
+    clearAllPhotos();
+    removeAllBuoys();
+
+    clearGameWorld();
+    if (yourShip) {
+        yourShip->clearYourself();
+        specialShips2.remove(yourShip);
+        for (const auto& ship : currentShips.snapshot())
+            if (ship == yourShip) currentShips.remove(ship);
+        currentShips.clear();
+        yourShip.reset();
+    }
+    setAllSystemsInvisible();
+    if (you) you->crim_record.clear();
+    you.reset();
+    captainName.clear();
+}
+
+void makeThePlayer(const SaveGameData& d) {
+    you = std::make_shared<man>();
+    you->setupYou();
+    you->name = "JOHN TAMBER";
+    you->generate("none", 0, -1, 0);
+    you->age = 0;
+    you->gender = 0;
+    you->job = "captain";
+    you->money = d.header.money;
+}
+
+void setTheCalendar(const SaveGameHeader& h) {
+    galacticTime->setDate(platform::textToInt(getStringField(h.date, ",", 0)),
+                          platform::textToInt(getStringField(h.date, ",", 1)),
+                          platform::textToInt(getStringField(h.date, ",", 2)));
+    galacticTime->setTime(platform::textToInt(getStringField(h.time, ":", 0)),
+                          platform::textToInt(getStringField(h.time, ":", 1)), 0);
+}
+
+void placeAtStation(playerControlled& ship, const std::shared_ptr<station>& at) {
+    ship.nearestStation = at;
+    ship.sys = at->sys;
+}
+
+void makeTheShip(const SaveGameData& d, const LoadTargets& t) {
+    const SaveGameHeader& h = d.header;
+    yourShip = smallShip::New<playerControlled>();
+    playerControlled& ship = *yourShip;
+    ship.makeSpecial();
+    placeAtStation(ship, t.dockedAt);
+    ship.positionShip(platform::toInt(t.dockedAt->x), platform::toInt(t.dockedAt->y), 1);
+    ship.setupYourShip(t.kind);
+    ship.generateUp();
+    ship.money = you->money;
+    ship.changeMoney(0, "NONE");
+    ship.make_it_so = 0;
+    ship.fuel = static_cast<float>(ship.fuelcells);
+    ship.addCrewmember(you->name, "captain", -1);
+    ship.setActive();
+    globalX = ship.x;
+    globalY = ship.y;
+    ship.plotPoint = h.plotPoint;
+    loadGameWorld();
+
+    ship.docked = 0;
+    ship.name = h.shipName;
+    ship.fuel = static_cast<float>(h.fuel);
+    ship.shield = h.shield;
+    ship.hull = h.hull;
+    ship.gridx = ship.gridy = 0;
+    ship.money = you->money;
+    if (!currentShips.contains(yourShip)) currentShips.add(yourShip);
+    if (!specialShips2.contains(yourShip)) specialShips2.add(yourShip);
+    placeAtStation(ship, t.dockedAt);
+
+    ship.clearUpgrades();
+    for (const auto& upgradeName : d.upgrades)
+        if (platform::lower(upgradeName).find("camera") == std::string::npos) givePlayerUpgrade(upgradeName, 1);
+    if (d.frontWeapon != "NO WEAPON") ship.setMainWeaponByName(d.frontWeapon);
+    if (d.turretWeapon != "NO TURRET") ship.setTurretWeaponByName(d.turretWeapon);
+    ship.update();
+    loadGameWorld();
+    for (const auto& missileName : d.missiles)
+        if (const auto missile = getWeaponByName(missileName)) ship.missilesOnBoard.add(missile);
+    std::copy(d.cargo.begin(), d.cargo.end(), ship.cargo.begin());
+    for (size_t i = 0; i < kSavedDepartments.size(); ++i)
+        ship.systemStatus[static_cast<size_t>(kSavedDepartments[i])] = d.departments[i];
+    for (size_t post = 0; post < d.crew.size(); ++post)
+        ship.addCrewmember(d.crew[post], kSavedCrewPosts[post], d.crewValues[post]);
+}
+
+platform::TextList withoutExtensions(const platform::TextList& scripts) {
+    platform::TextList stripped;
+    for (const auto& script : scripts) stripped.push_back(platform::stripExtension(script));
+    return stripped;
+}
+
+void restoreThePlayer(const SaveGameData& d) {
+    man& player = *you;
+    captainName = d.captainName;
+    player.name = d.captainName;
+    player.job = "captain";
+    player.gender = d.gender;
+    player.age = d.age;
+    player.kills = d.kills;
+    player.lootedDerelicts = d.lootedDerelicts;
+    player.reliable = d.reliable;
+    player.poss = d.possessions;
+    player.crim_record = d.criminalRecord;
+    player.contacts.clear();
+    for (const auto& contact : d.contacts)
+        player.contacts.push_back(contact.find(kMisspeltPlotScript) == std::string::npos
+                                      ? contact
+                                      : platform::replace(contact, "gerighe1", "gerihge1"));
+    player.recentlyAcceptedMissions = withoutExtensions(d.missionsAccepted);
+    player.successfullyCompletedMissions = withoutExtensions(d.missionsSucceeded);
+    player.failedMissions = withoutExtensions(d.missionsFailed);
+}
+
+void restoreTheWorld(const SaveGameData& d, const LoadTargets& t) {
+    playerControlled& ship = *yourShip;
+    tradeRoutes.clear();
+    for (const auto& r : d.tradeRoutes) {
+        const auto from = universe->getSystemByName(r.fromSystem);
+        const auto to = universe->getSystemByName(r.toSystem);
+        if (!from || !to) continue;
+        // The stored life and profit stand, whatever the loaded prices say now.
+        const auto route = goodTradeRoute::create(from, to, r.good);
+        route->life = r.life;
+        route->profit = r.profit;
+    }
+    // Making a route draws its systems' prices and stock again, so the saved markets go in after the routes.
+    // Prices, like the systems' flags below, go to the system the file names at that place.
+    for (size_t i = 0; i < d.stock.size() && i < t.systems.size(); ++i) {
+        system& s = *t.systems[i];
+        for (size_t good = 0; good < d.stock[i].size(); ++good)
+            std::tie(s.stock_BaseAvail[good], s.stock_BaseCost[good]) = d.stock[i][good];
+    }
+    overlord->markImportsAndExports();
+
+    restoreThePlayer(d);
+    overlord->missionAddPeople.clear();
+    for (const auto& p : d.storyPeople)
+        overlord->missionAddPeople.push_back({p.name, findStationInShipLists(p.station), p.station, p.script, p.preImage});
+    storyVars[kStoryStage] = d.plotMain;
+    std::copy(d.storyVars.begin(), d.storyVars.end(), storyVars.begin());
+    ship.cluesFound = d.cluesFound;
+
+    overlord->readNews = d.readNews;
+    for (const auto& a : d.articles) {
+        auto article = std::make_shared<newsArticle>();
+        article->subject = a.subject;
+        article->date = a.date;
+        article->writtenBy = a.writtenBy;
+        article->newsHeaderFrame = newsHeaderFrameOf(a.writtenBy);
+        article->data = a.body;
+        overlord->addSomeNews(article, 0);
+    }
+
+    std::tie(ship.bulletsFired, ship.missilesFired, ship.bulletsHit, ship.missilesHit, ship.WarpedTimes,
+             ship.minedFor, ship.dockedTimes) =
+        std::tie(d.playerCounters[0], d.playerCounters[1], d.playerCounters[2], d.playerCounters[3],
+                 d.playerCounters[4], d.playerCounters[5], d.playerCounters[6]);
+    dockedYet = d.dockedYet;
+    timesEverDocked = d.timesEverDocked;
+    ship.ownedDataDiscs = d.dataDiscs;
+    // The camera holds kMaxPhotos; a damaged file may list more.
+    for (size_t i = 0; i < std::min(d.photographs.size(), kMaxPhotos); ++i)
+        photos.add(photograph::fromSaved(d.photographs[i]));
+    std::tie(ship.missionsAccepted, ship.missionsCompleted, ship.missionsCancelled) =
+        std::tie(d.missionCounters[0], d.missionCounters[1], d.missionCounters[2]);
+
+    for (const auto& [name, avail] : d.upgradesOnSale)
+        if (const auto definition = findUpgradeDefinition(name)) definition->avail = avail;
+    for (size_t i = 0; i < d.systems.size(); ++i) {
+        t.systems[i]->visible = d.systems[i].visible;
+        t.systems[i]->destroyed = d.systems[i].destroyed;
+    }
+    upgradeAvailabilityList.clear();
+    for (const auto& [upgradeName, systemName] : d.upgradeGrants)
+        upgradeAvailability::addUpgradeAvailability(upgradeName, systemName);
+    for (const auto& record : d.stations)
+        if (const auto st = findStationInShipLists(record.name)) st->destroyed = record.destroyed;
+    ship.moneyHistory = d.moneyHistory;
+    wantedList.loadFromEntries(d.wanted);
+    // A battle of an unknown system, or of a system that has one already, cannot be rebuilt and is left out.
+    for (const auto& record : d.battles) {
+        const auto battle = createSpaceBattle(getSystemFromName(record.system));
+        if (!battle) continue;
+        std::tie(battle->life, battle->x, battle->y) = std::tie(record.life, record.x, record.y);
+        // Each count spawns that many ships on arrival: a damaged file could ask for billions.
+        battle->n_police = std::clamp(record.police, kFewestBattleShips, kMostBattlePolice);
+        battle->n_pirates = std::clamp(record.pirates, kFewestBattleShips, kMostBattlePirates);
+    }
+    if (nebulaGrid) {
+        auto cell = d.nebulaGrid.begin();
+        for (auto& column : nebulaGrid->grid) {
+            std::copy_n(cell, column.size(), column.begin());
+            cell += static_cast<std::ptrdiff_t>(column.size());
+        }
+    }
+    for (const auto& record : d.buoys) {
+        auto placed = std::make_shared<buoy>();
+        placed->name = record.name;
+        if (record.droppedByPlayer != 0) placed->droppedBy = yourShip;
+        placed->startedAt(record.start);
+        placed->maxLife = record.maxLife;
+        placed->x = record.x;
+        placed->y = record.y;
+        placed->s = getClosestSystemToPoint(record.x, record.y);
+        universe->addBody(placed);
+    }
+}
+
+}  // namespace
+
+bool writeSaveGame(const std::string& path) {
+    if (!yourShip || !you || !universe) {
+        logError("writeSaveGame: there is no game to save");
+        return false;
+    }
+    const SaveGameData data = gatherSaveGame(*yourShip, *you);
+    const std::string folder = platform::folderPart(platform::resolvePath(path));
+    if (!folder.empty()) platform::createFolder(folder);
+    const bool written = platform::writeFileAtomically(
+        path, [&](platform::Stream& stream) { return writeSaveGameData(stream, data); });
+    if (!written) {
+        logError("Could not write the save game " + path);
+        return false;
+    }
+    debugLog("Wrote " + path + " save game. size: " + platform::intToText(platform::fileSize(path)));
+    return true;
+}
+
+bool readSaveGame(const std::string& path, std::string& error) {
+    const int32_t started = platform::millisecs();
+    const auto stream = platform::Stream::open(path, platform::OpenMode::Read);
+    if (!stream) {
+        error = "cannot open the file";
+        return false;
+    }
+    SaveGameData data;
+    LoadTargets targets;
+    const size_t stationCount = shipsOfClass<station>(specialShips2).size();
+    if (!universe) {
+        error = "no galaxy is loaded";
+        return false;
+    }
+    if (!readSaveGameData(*stream, universe->systems.size(), stationCount, data, error) ||
+        !findLoadTargets(data, targets, error)) {
+        if (error == "not a save game") debugLog("wrong file format: looking for " + std::string(kSaveGameVersionTag));
+        return false;
+    }
+
+    // The running game's missions clean up against the game they belong to, before it goes.
+    stopAllMissions();
+    freeTutorial();
+    overlord->restartPlotMissionScript();
+    shipToLoadFromPipe::loadAllShipsInPipe();
+    dropTheRunningGame();
+    pendingLoadFile.clear();
+    makeThePlayer(data);
+    setTheCalendar(data.header);
+    globalX = static_cast<double>(data.header.globalX);
+    globalY = static_cast<double>(data.header.globalY);
+    makeTheShip(data, targets);
+    restoreTheWorld(data, targets);
+    lastSaveGameFrom = saveGamePlayingFrom = data.header.dockedAt;
+    yourShip->generateDown();
+    yourShip->generateUp();
+    debugLog("loaded save game " + path + " in " + platform::intToText(platform::millisecs() - started) + " ms");
+    resetGalaxyMapView();
+    fadeOutTexties(0);
+    fadeOutHintTexties(1);
+    return true;
+}
+
+void processPendingLoad() {
+    if (pendingLoadFile.empty()) return;
+    const std::string path = pendingLoadFile;
+    platform::flushKeys();
+    updateScreenShake(1);
+    std::string error;
+    // The file is read and checked before the missions stop and the ship goes, so a refused file leaves the
+    // running game whole.
+    if (!readSaveGame(path, error)) {
+        pendingLoadFile.clear();
+        loadQueued = 0;  // the running game goes on: its next undocking shows the launch
+        logError("Load failed: " + path + ": " + error);
+        postInformation("Load failed: " + platform::stripFolder(path) + " (" + error + ")", 1, 0);
+        return;
+    }
+    yourShip->footsteps.clear();
+    redockingAfterLoad = 1;
+    const auto here = yourShip->sys.lock();
+    for (const auto& ship : specialShips2.snapshot())
+        if (ship != yourShip && ship->sys.lock() == here) shipToLoadFromPipe::setShip(ship);
+    if (const auto at = yourShip->nearestStation.lock()) at->dock(yourShip, 0);
+    for (const auto& ship : shipsOfClass<playerControlled>(currentShips)) currentShips.remove(ship);
+    if (here) here->loadSystem();
+    activeScreen = kNoPage;
+}
+
+}  // namespace game

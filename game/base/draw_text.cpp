@@ -1,0 +1,158 @@
+// Text drawing: shadowed text, word-wrapped texts, text boxes and the alien script.
+#include "game/base/draw_text.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "game/base/graphics_mode.h"
+#include "platform/font.h"
+#include "platform/graphics.h"
+
+namespace game {
+
+void drawShadowText(std::string_view text, float x, float y) {
+    const platform::DrawState& state = platform::currentDrawState();
+    const int red = state.red, green = state.green, blue = state.blue;
+    platform::setColor(0, 0, 0);
+    platform::drawText(text, x + 1, y + 1);
+    platform::setColor(red, green, blue);
+    platform::drawText(text, x, y);
+}
+
+void SString::Print(std::string_view text, int32_t atX, int32_t atY, int32_t lineWidth) {
+    datastring = platform::trim(text);
+    x = atX, y = atY;
+    width = lineWidth;
+    wrap();
+}
+
+void SString::wrap() {
+    word_list.clear();
+    std::string word;
+    for (char c : datastring) {
+        if (c == ' ') {
+            word_list.push_back(word);
+            word.clear();
+        } else if (c == '\r') {
+            word_list.push_back(word);
+            word_list.emplace_back("[BR]");
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    word_list.push_back(word);
+}
+
+int32_t SString::Draw(int32_t shadow) {
+    if (big == 1) platform::setFont(bigFont);
+    const int32_t sample = platform::textHeight("THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG");
+    const int32_t lineHeight = std::max(sample + sample / 4, 1);
+    // Lines are drawn only near the viewport: within the height of "X" above or below it.
+    const platform::Viewport view = platform::currentDrawState().viewport;
+    const int32_t margin = platform::textHeight("X");
+    int32_t lineY = y;
+    auto drawLine = [&](const std::string& text) {
+        const bool visible = lineY >= view.y - margin && lineY <= view.y + view.height + margin;
+        if (visible) {
+            if (shadow == 1) {
+                drawShadowText(text, static_cast<float>(x), static_cast<float>(lineY));
+            } else {
+                platform::drawText(text, static_cast<float>(x), static_cast<float>(lineY));
+            }
+        }
+        return visible;
+    };
+    std::string line;
+    for (const std::string& word : word_list) {
+        if (word == "[BR]") {
+            drawLine(line);
+            line.clear();
+            lineY += lineHeight;
+        } else if (line.empty()) {
+            line = word;  // a word wider than the line stands alone on it
+        } else if (platform::textWidth(line + " " + word) > width) {
+            drawLine(line);
+            line = word;
+            lineY += lineHeight;
+        } else {
+            line += " " + word;
+        }
+    }
+    lineY += drawLine(line) ? 2 * lineHeight : lineHeight;
+    platform::setFont(smallFont);
+    return std::abs(y - lineY) / lineHeight;
+}
+
+int32_t drawWrappedText(std::string_view text, int32_t x, int32_t y, int32_t width, int32_t shadow) {
+    SString layout;
+    layout.Print(platform::upper(text), x, y, width);
+    return static_cast<int32_t>(layout.Draw(shadow) * 0.9);
+}
+
+int32_t drawWrappedTextBox(std::string_view text, int32_t x, int32_t y, int32_t width, int32_t maxHeight,
+                           int32_t gap, int32_t shadow) {
+    std::string rest = platform::upper(text);
+    const int32_t lineHeight = gap + 14;
+    int32_t lineNumber = 0;
+    // A line keeps the space after its last word, which does not count toward its width.
+    auto withoutTrailingSpace = [](const std::string& text) {
+        return !text.empty() && text.back() == ' ' ? text.substr(0, text.size() - 1) : text;
+    };
+    std::string line;
+    auto drawLine = [&] {
+        const auto lineY = static_cast<float>(y + lineHeight * lineNumber);
+        const std::string shown = withoutTrailingSpace(line);
+        if (shadow == 1) {
+            drawShadowText(shown, static_cast<float>(x), lineY);
+        } else {
+            platform::drawText(shown, static_cast<float>(x), lineY);
+        }
+    };
+    while (!rest.empty() && maxHeight >= lineHeight * (lineNumber + 1)) {
+        const std::size_t space = rest.find(' ');
+        const std::string word = space == std::string::npos ? rest : rest.substr(0, space + 1);
+        // A word that does not fit ends the line; on an empty line it is taken anyway, or it never would be.
+        if (!line.empty() && platform::textWidth(withoutTrailingSpace(line + word)) > width) {
+            drawLine();
+            ++lineNumber;
+            line.clear();
+        } else {
+            line += word;
+            rest.erase(0, word.size());
+        }
+    }
+    if (!line.empty()) drawLine();
+    return lineHeight * lineNumber;
+}
+
+platform::ImagePtr alienGlyphImage;
+
+void drawAlienText(float x, float y, std::string_view text, float scale) {
+    // The green each of the six glyphs is drawn in.
+    static constexpr int kGlyphGreens[6][3] = {{0, 255, 120}, {0, 255, 56}, {45, 255, 0},
+                                               {0, 215, 0},   {20, 255, 20}, {10, 255, 0}};
+    platform::setScale(scale, scale);
+    int k = 0;
+    for (std::size_t i = 0; i < text.size(); i += 2, ++k) {
+        const char c = text[i];
+        const float left = x + 9.0f * static_cast<float>(k);
+        if (c == '.' || c == ',') {
+            const float alpha = platform::currentDrawState().alpha;
+            platform::setColor(255, 0, 0);
+            platform::setAlpha(0.1f);
+            platform::drawRect(left, y - 4, 9, 9);
+            platform::setAlpha(alpha);
+            continue;
+        }
+        const int glyph = std::max((static_cast<unsigned char>(platform::lower(std::string(1, c))[0]) - 97) % 6, 0);
+        platform::setColor(0, 0, 0);
+        platform::drawImage(alienGlyphImage, left + 1, y - 3, glyph);
+        platform::setColor(kGlyphGreens[glyph][0], kGlyphGreens[glyph][1], kGlyphGreens[glyph][2]);
+        platform::drawImage(alienGlyphImage, left, y - 4, glyph);
+    }
+    platform::setScale(1, 1);
+    platform::setColor(255, 255, 255);
+}
+
+}  // namespace game

@@ -1,0 +1,59 @@
+// Per-frame key sampling, double taps and the mouse-in-rectangle test.
+#include "game/base/input_sampling.h"
+
+#include <cmath>
+
+#include "game/base/geometry.h"
+#include "game/base/settings.h"
+#include "game/ships/player_ship.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/maths.h"
+
+namespace game {
+
+std::array<int32_t, kKeyHitCount> keyHits{};
+
+namespace {
+// The clock of each key's last hit seen by keyDoubleHit.
+std::array<int32_t, kKeyHitCount + 1> lastKeyHitTime{};
+
+bool sampled(int32_t code) { return code >= kFirstSampledKey && code < kKeyHitCount; }
+
+// The displayed money counts toward the real value when the setting asks for it.
+void animateMoney(playerControlled& ship) {
+    if (settingsInts[kSettingAnimateMoney] != 0) {
+        ship.newMoneyValue = easeValue(ship.newMoneyValue, ship.newMoneyValue2, 16, -1);
+        if (std::fabs(ship.newMoneyValue - ship.newMoneyValue2) < 32) ship.newMoneyValue = ship.newMoneyValue2;
+    } else {
+        ship.newMoneyValue = ship.newMoneyValue2;
+    }
+    if (ship.newMoneyValue < 0) ship.newMoneyValue = 0;
+}
+}  // namespace
+
+void updateFrameInput() {
+    if (yourShip) animateMoney(*yourShip);
+    for (int32_t code = kFirstSampledKey; code < kKeyHitCount; ++code) keyHits[code] = platform::keyHit(code);
+}
+
+int32_t keyHitThisFrame(int32_t code) { return sampled(code) ? keyHits[code] : 0; }
+
+void clearKeyHits() {
+    for (int32_t code = kFirstSampledKey; code < kKeyHitCount; ++code) keyHits[code] = 0;
+}
+
+int32_t keyDoubleHit(int32_t code, int32_t milliseconds) {
+    if (keyHitThisFrame(code) == 0) return 0;
+    const int32_t now = platform::millisecs();
+    const int32_t previous = lastKeyHitTime[code];
+    lastKeyHitTime[code] = now;
+    return platform::wrapSub(now, previous) <= milliseconds ? 1 : 0;
+}
+
+int32_t mouseInRect(float x, float y, float w, float h) {
+    const auto mx = static_cast<float>(platform::mouseX()), my = static_cast<float>(platform::mouseY());
+    return x < mx && mx < x + w && y < my && my < y + h ? 1 : 0;
+}
+
+}  // namespace game

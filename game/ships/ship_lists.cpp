@@ -1,0 +1,20 @@
+// The game-wide ship lists and lookups in them.
+#include "game/ships/ship_lists.h"
+
+#include "game/base/text_helpers.h"
+#include "game/ships/small_ship.h"
+
+namespace game {
+
+platform::ObjectList<smallShip> currentShips;
+platform::ObjectList<smallShip> specialShips2;
+
+std::shared_ptr<smallShip> getShipByName(const std::string& name) {
+    for (const auto& ship : currentShips)
+        if (equalsIgnoreCase(ship->name, name)) return ship;
+    return nullptr;
+}
+
+void addToSpecialShips2(const std::shared_ptr<smallShip>& ship) { specialShips2.add(ship); }
+
+}  // namespace game
