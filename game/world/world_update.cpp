@@ -1,6 +1,7 @@
 // The per-frame world update and drawing, and emptying and refilling the world.
 #include "game/world/world_update.h"
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -75,8 +76,11 @@ void updateShipsInPlayerSystem() {
     keepThePlayersShipOnce();
     if (!yourShip) return;  // before the first game there is no player's system
     const auto here = yourShip->sys.lock();
-    for (const auto& ship : currentShips.snapshot()) {
-        if (!currentShips.contains(ship)) continue;
+    const auto ships = currentShips.snapshot();
+    const uint64_t asTaken = currentShips.stamp();
+    for (const auto& ship : ships) {
+        // While the list is as the snapshot took it, every ship of the snapshot is still in it.
+        if (currentShips.stamp() != asTaken && !currentShips.contains(ship)) continue;
         ship->sys = ship->getClosestSystem();
         if (here && ship->sys.lock() == here) {
             ship->update();
