@@ -47,6 +47,13 @@ struct Resumption {
     bool resumable() const { return ints != nullptr; }
 };
 
+// Where the function entered at one frame height keeps its variables while the context is debugged: the record,
+// and per value class the index from the stack's base of the function's slot 0.
+struct DebugLevel {
+    const FunctionRecord* record = nullptr;
+    std::array<int32_t, 8> firstCell{};
+};
+
 class Context {
 public:
     Context(Handle commandSetHandle, const std::string& commandSetName, bool dynamicMode);
@@ -90,6 +97,17 @@ public:
     // Time-out deadline on the monotonic millisecond clock, -1 for none (also at creation, so that a timed run
     // before any KRL_StartTimeOut is not cut short).
     int64_t deadline = -1;
+
+    // Debugging (debugging.cpp): the switch, the debugger's step command (0 to 5) and the frames in use when a
+    // step over, into or out began; while debugging, the variables of each frame height.
+    bool debugging = false;
+    int32_t stepCommand = 1;
+    int32_t stepDepth = 0;
+    std::vector<DebugLevel> debugLevels;
+    // Switches debugging on or off: every mapping of the context becomes, or stops being, a debugging user of its
+    // module, whose code is instrumented while it has any.
+    void startDebug();
+    void endDebug();
 
     Resumption resumption;
     std::vector<Resumption> selectedAbove;  // per host frame: the resumption of the state it was selected above

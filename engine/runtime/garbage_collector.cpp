@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/runtime/context.h"
+#include "engine/runtime/debugging.h"
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/frame_entry.h"
 #include "engine/runtime/mapped_module.h"
@@ -228,6 +229,9 @@ int scheduleDeleteMethod(Context& ctx) {
     ctx.frames.push(caller);
     ctx.setCurrentFunction(destructor.functionIndex);
     ctx.deleteRunDepth = ctx.frames.used();
+    if (ctx.debugging) {
+        recordDebugLevel(ctx, *destructor.entry, ctx.ints.top, ctx.floats.top, ctx.strings.top, ctx.objects.top);
+    }
     return 1;
 }
 

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "engine/runtime/context.h"
+#include "engine/runtime/debugging.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/entry_point.h"
 #include "engine/runtime/error_state.h"
@@ -215,6 +216,7 @@ static int execute(Context& ctx) {
         ctx.frames.push(caller);
         fn = target;
         pc = target->code;
+        if (ctx.debugging) [[unlikely]] recordDebugLevel(ctx, *target, it, ft, st, ot);
         return true;
     };
     const auto enter = [&](int32_t callee, const CallFrame& caller) KRL_INLINE {
@@ -1235,9 +1237,16 @@ static int execute(Context& ctx) {
             KRL_NEXT;
         }
 
-        // Debugging markers act only in a debugged context; none is debugged in this engine yet.
+        // The step markers of instrumented code and Stop act only in a debugged context (debugging.h).
         KRL_OP(DBG_SRC_LINE_MARKER_START) KRL_OP(DBG_SRC_LINE_MARKER_START__BREAKPOINT)
-        KRL_OP(DBG_SRC_LINE_MARKER_END) KRL_OP(STOP)
+        KRL_OP(DBG_SRC_LINE_MARKER_END) KRL_OP(STOP) {
+            if (!ctx.debugging) KRL_NEXT;
+            publish();
+            const int outcome = debugMarker(ctx, pc[-1]);
+            if (outcome != kDebugGoOn) return outcome;
+            reload();
+            KRL_NEXT;
+        }
         KRL_OP(OPEN_WRITE_STREAM) KRL_OP(OPEN_READ_STREAM)
             KRL_NEXT;
         KRL_OP(ABORT)
