@@ -51,8 +51,6 @@
 
 namespace game {
 
-int32_t mouseHit1 = 0, mouseHit2 = 0, mouseHit3 = 0;
-
 namespace {
 
 struct FrameStep {

@@ -1,5 +1,6 @@
 // The main program: start-up in the game's fixed order, then the endless frame loop.
 #include "game/app/main_program.h"
+#include "game/base/input_sampling.h"
 
 #include <cstdlib>
 

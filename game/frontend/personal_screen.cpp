@@ -9,7 +9,6 @@
 #include "game/frontend/info_pages.h"
 #include "game/frontend/pages.h"
 #include "game/ui_kit/widgets.h"
-#include "game/app/frame_loop.h"
 #include "game/base/input_sampling.h"
 #include "game/app/main_program.h"
 #include "game/ships/ship_lists.h"

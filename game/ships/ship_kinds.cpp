@@ -8,7 +8,6 @@
 #include "game/ui_kit/widgets.h"
 #include "game/base/diagnostics.h"
 #include "game/base/encoded_data.h"
-#include "game/app/frame_loop.h"
 #include "game/base/geometry.h"
 #include "game/base/input_sampling.h"
 #include "game/app/main_program.h"

@@ -15,7 +15,6 @@
 #include "game/stations/countdown_timers.h"
 #include "game/base/draw_helpers.h"
 #include "game/base/draw_text.h"
-#include "game/app/frame_loop.h"
 #include "game/base/galactic_time.h"
 #include "game/base/graphics_mode.h"
 #include "game/base/input_sampling.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/ui_kit/timed_texts.h"
+#include "game/base/input_sampling.h"
 #include "game/base/geometry.h"
 #include "game/app/main_program.h"
 #include "game/base/text_helpers.h"

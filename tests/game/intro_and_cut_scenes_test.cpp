@@ -10,7 +10,7 @@
 #include "game/frontend/cut_scenes.h"
 #include "game/frontend/intro.h"
 #include "game/ui_kit/notifications.h"
-#include "game/app/frame_loop.h"
+#include "game/base/input_sampling.h"
 #include "game/base/graphics_mode.h"
 #include "game/app/main_program.h"
 #include "game/base/settings.h"

@@ -25,7 +25,6 @@
 #include "game/frontend/save_load_screens.h"
 #include "game/base/settings.h"
 #include "game/ships/player_ship.h"
-#include "game/app/frame_loop.h"
 #include "platform/input.h"
 #include "tests/game/drawing_fixture.h"
 #include "tests/game/game_data.h"

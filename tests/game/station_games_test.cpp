@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "game/app/frame_loop.h"
+#include "game/base/input_sampling.h"
 #include "game/ships/player_ship.h"
 #include "tests/game/script_host_fixture.h"
 #include "tests/game/terminal_fixture.h"
