@@ -1,5 +1,6 @@
 // The main program: start-up in the game's fixed order, then the endless frame loop.
 #include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/base/input_sampling.h"
 
 #include <cstdlib>
@@ -35,17 +36,6 @@
 
 namespace game {
 
-int32_t debugMode = 0;
-int32_t showDebugInfo = 0;
-int32_t showShipList = 0;
-int32_t desktopWidth = 0, desktopHeight = 0;
-int32_t clsRed = 2, clsGreen = 2, clsBlue = 8;
-float screenFadeAlpha = 1.0f;
-float screenFadeAlpha2 = 1.0f;
-int32_t newGameRequested = 0;
-std::string pendingLoadFile;
-platform::ImagePtr titleImage;
-platform::ChannelId backgroundSoundChannel = 0;
 std::shared_ptr<memPointHolder> memoryGraph, fpsGraph;
 
 namespace {

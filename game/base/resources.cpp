@@ -12,7 +12,7 @@
 #include "game/base/diagnostics.h"
 #include "game/base/draw_helpers.h"
 #include "game/base/draw_text.h"
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/base/name_helpers.h"
 #include "game/ships/background_ships.h"
 #include "game/ships/ship_load_queue.h"

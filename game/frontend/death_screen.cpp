@@ -10,7 +10,7 @@
 #include "game/base/draw_text.h"
 #include "game/base/input_sampling.h"
 #include "game/base/graphics_mode.h"
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/app/new_game.h"
 #include "game/base/resources.h"
 #include "game/app/save_games.h"

@@ -13,7 +13,7 @@
 #include "game/base/draw_text.h"
 #include "game/base/input_sampling.h"
 #include "game/base/graphics_mode.h"
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/base/resources.h"
 #include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"

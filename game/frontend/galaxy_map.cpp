@@ -14,7 +14,7 @@
 #include "game/base/geometry.h"
 #include "game/base/input_sampling.h"
 #include "game/base/draw_text.h"
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/base/resources.h"
 #include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"

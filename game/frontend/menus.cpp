@@ -8,7 +8,7 @@
 #include "game/ui_kit/widgets.h"
 #include "game/base/draw_helpers.h"
 #include "game/base/input_sampling.h"
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/base/resources.h"
 #include "game/base/screen_shake.h"
 #include "game/ships/player_ship.h"

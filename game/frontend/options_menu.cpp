@@ -18,7 +18,7 @@
 #include "game/base/geometry.h"
 #include "game/base/graphics_mode.h"
 #include "game/base/input_sampling.h"
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/base/music.h"
 #include "game/app/new_game.h"
 #include "game/base/resources.h"

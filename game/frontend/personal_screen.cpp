@@ -10,7 +10,7 @@
 #include "game/frontend/pages.h"
 #include "game/ui_kit/widgets.h"
 #include "game/base/input_sampling.h"
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/ships/ship_lists.h"
 #include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"

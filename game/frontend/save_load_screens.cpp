@@ -12,7 +12,7 @@
 #include "game/base/draw_text.h"
 #include "game/base/graphics_mode.h"
 #include "game/base/input_sampling.h"
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/base/music.h"
 #include "game/base/resources.h"
 #include "game/app/save_game_file.h"

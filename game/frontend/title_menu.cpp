@@ -11,7 +11,7 @@
 #include "game/base/draw_helpers.h"
 #include "game/base/draw_text.h"
 #include "game/base/input_sampling.h"
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/base/music.h"
 #include "game/base/resources.h"
 #include "game/frontend/save_load_screens.h"

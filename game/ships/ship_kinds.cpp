@@ -10,7 +10,7 @@
 #include "game/base/encoded_data.h"
 #include "game/base/geometry.h"
 #include "game/base/input_sampling.h"
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/base/resources.h"
 #include "game/universe/running_lights.h"
 #include "game/base/text_helpers.h"

@@ -12,7 +12,7 @@
 #include "game/ui_kit/notifications.h"
 #include "game/base/input_sampling.h"
 #include "game/base/graphics_mode.h"
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/base/settings.h"
 #include "game/ships/player_ship.h"
 #include "platform/pixmap.h"

@@ -18,7 +18,7 @@
 #include "game/frontend/title_menu.h"
 #include "game/base/encoded_data.h"
 #include "game/base/graphics_mode.h"
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/base/music.h"
 #include "game/app/new_game.h"
 #include "game/app/save_games.h"

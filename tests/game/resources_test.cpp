@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "game/base/draw_helpers.h"
-#include "game/app/main_program.h"
 #include "game/universe/body.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"

@@ -1,6 +1,7 @@
 // Station arcade games: finding the modules under a folder, what the list shows and charges, and playing the
 // authored game of the default data set frame by frame on the recording screen.
 #include "game/scripthost/station_games.h"
+#include "game/base/session.h"
 
 #include <gtest/gtest.h>
 
