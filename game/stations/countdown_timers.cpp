@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "game/frontend/pages.h"
+#include "game/base/open_page.h"
 #include "game/ui_kit/widgets.h"
 #include "game/base/draw_text.h"
 #include "game/base/input_sampling.h"

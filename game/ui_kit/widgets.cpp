@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "game/frontend/pages.h"
+#include "game/base/open_page.h"
 #include "game/ui_kit/notifications.h"
 #include "game/base/draw_helpers.h"
 #include "game/base/input_sampling.h"
