@@ -7,7 +7,7 @@
 
 #include "game/frontend/developer_console.h"
 #include "game/frontend/menus.h"
-#include "game/ships/player_ship.h"
+#include "game/base/camera.h"
 #include "game/ships/ship_kinds.h"
 #include "game/ships/upgrades.h"
 #include "game/ships/weapons.h"

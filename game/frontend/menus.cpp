@@ -11,7 +11,7 @@
 #include "game/base/session.h"
 #include "game/base/resources.h"
 #include "game/base/screen_shake.h"
-#include "game/ships/player_ship.h"
+#include "game/base/camera.h"
 #include "game/ships/person.h"
 #include "game/universe/universe.h"
 #include "platform/graphics.h"
