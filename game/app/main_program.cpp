@@ -20,6 +20,7 @@
 #include "game/app/new_game.h"
 #include "game/app/program_end.h"
 #include "game/base/resources.h"
+#include "game/app/startup.h"
 #include "game/base/settings.h"
 #include "game/base/pick_random_file.h"
 #include "game/frontend/station_computer.h"

@@ -1,6 +1,7 @@
 // The start-up loaders against the built default data set, in a scratch copy of the game folder, on the
 // recording screen with a fake clock.
 #include "game/base/resources.h"
+#include "game/app/startup.h"
 
 #include <gtest/gtest.h>
 
