@@ -32,7 +32,10 @@ KRL_EXPORT(const char*, KRL_GetRepository, (int kind))
 
 /* Parses a command-set text and returns the new set's handle; 0 with code 2 "Command set parse error..." or, for
    an Include line whose file of the command-set repository cannot be opened, code 3 "Command set parse error:
-   unable to open file '%s'". */
+   unable to open file '%s'". One parse reads at most 4096 included files and 64 MB through Include lines. The
+   option line "!heapLimit N" sets the most memory, in MB, that scripts' texts, objects and arrays may hold in the
+   engine while a context made for the set is selected (1024 when no set gives one); past it a run fails with code
+   1 "Out of memory". */
 KRL_EXPORT(KRL_CommandSet, KRL_CreateCommandSet, (const char* definition))
 /* As KRL_CreateCommandSet for a file of the command-set repository; 0 with code 3 "Command set file '%s' not
    found". */
@@ -51,7 +54,9 @@ KRL_EXPORT(KRL_Module, KRL_CompileFile,
    repository (flags: KRL_CF_*) and returns its handle, holding one reference of the host; nothing is written.
    Include lines name files of the script repository. 0 with code 1 "Invalid destination file '%s'" (its folder
    does not exist there), code 4 "Invalid Command set handle", code 2 and "Line %d of file '%s': ..." for a compile
-   error (the line of the token or statement at fault; "Included files nested too deeply" past 20 open includes),
+   error (the line of the token or statement at fault; "Included files nested too deeply" past 20 open includes,
+   "Too many included files ..." or "Included files too large ..." past 4096 files or 64 MB read through Include
+   lines in one compile),
    or code 1 "Module '%s' already loaded". */
 KRL_EXPORT(KRL_Module, KRL_CompileString,
            (const char* scriptText, KRL_CommandSet commandSet, const char* destinationFile, int flags))
@@ -297,8 +302,12 @@ KRL_EXPORT(const char*, KRL_GetInvokerGeneratorFileExt, (int generatorIndex, int
    "Can't write source file '%s'", code 4 "Invalid Command set handle", code 1 "Generator invoker index out of
    bounds", or the generator's error (code 1 "Cannot generate invoker." when it set none). */
 KRL_EXPORT(int, KRL_GenerateInvoker, (KRL_CommandSet commandSet, const char* outputFile, int generatorIndex))
-/* Writes the documentation of a script of the script repository; 1, or 0 with code 3 (files), code 4, or code 2
-   (compile errors). Not built yet: fails with code 1 "Function KRL_GenerateDoc not implemented". */
+/* Parses a script of the script repository against the command set (no module is made) and writes its XML
+   documentation into the output file: the root text as the document's root attribute, a stylesheet line when
+   styleSheet is not empty, class members up to the access level writerOption (0 public to 3 private, below 0
+   none), and the items that are not exported when includeImplementation is not 0. 1, or 0 with code 3 "Script
+   file '%s', not found", code 4 "Invalid Command set handle", code 3 "Source file '%s' not found", code 2 (compile
+   errors, no file written) or code 3 "Unable to open file '%s' for writing". */
 KRL_EXPORT(int, KRL_GenerateDoc,
            (const char* scriptFile, KRL_CommandSet commandSet, const char* outputFile, const char* root,
             const char* styleSheet, const char* styleSheetType, int writerOption, int includeImplementation))

@@ -13,6 +13,7 @@
 #include "engine/runtime/builtin_commands.h"
 #include "engine/runtime/handle_registry.h"
 #include "engine/runtime/object_handles.h"
+#include "engine/runtime/object_records.h"
 #include "engine/runtime/script_array.h"
 #include "engine/runtime/script_text.h"
 #include "engine/runtime/value_stack.h"
@@ -90,6 +91,9 @@ public:
     // starts; kept in the host frame of an entry point selected above it.
     bool positionAfterRequest = false;
 
+    // The most the engine's script heap may hold while the context is selected (script_heap.h).
+    std::size_t heapLimit = kDefaultHeapLimitMegabytes << 20;
+
     // Time-out deadline on the monotonic millisecond clock, -1 for none (also at creation, so that a timed run
     // before any KRL_StartTimeOut is not cut short).
     int64_t deadline = -1;
@@ -110,6 +114,8 @@ public:
 
     // The object handles made by ObjectToHandle in this context.
     ObjectHandles handles;
+    // The object graphs being written to or read from host streams.
+    ObjectRecords records;
 
     // Garbage collection (garbage_collector.cpp).
     bool garbagePossible = false;  // an object was made since the last collection

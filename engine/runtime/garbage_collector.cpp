@@ -102,6 +102,7 @@ void markRoots(Context& ctx) {
         for (ObjectHeader*& object : mapped->objectGlobals) tracer.reference(object);
     }
     ctx.handles.markKeptAlive(&ctx, markFromStore);
+    ctx.records.visit(&ctx, markFromStore);
     for (int c = ARRAY_INT; c < ARRAY_OBJECT; ++c) {
         for (const auto& mapped : ctx.mappedModules) {
             for (ScriptArray* array : mapped->arrayGlobals[static_cast<std::size_t>(c)]) tracer.array(array);

@@ -19,6 +19,7 @@
 #include "engine/runtime/mapped_module.h"
 #include "engine/runtime/module.h"
 #include "engine/runtime/opcodes.h"
+#include "engine/runtime/reflection.h"
 #include "engine/runtime/run_code.h"
 #include "engine/runtime/value_text.h"
 
@@ -289,6 +290,7 @@ static int execute(Context& ctx) {
     // after the calling instruction, or on it to run it again; a call that fails leaves the position on
     // `callingInstruction` and takes back the Delete method that `deleting` was about to run.
     const MethodTarget* method = nullptr;
+    MethodTarget reflectedMethod;  // a property accessor or New method that a reflection operation calls
     const uint8_t* callingInstruction = nullptr;
     const uint8_t* continueAt = nullptr;
     ObjectHeader* deleting = nullptr;
@@ -1310,10 +1312,41 @@ static int execute(Context& ctx) {
             field->array = value;
             KRL_NEXT;
         }
+        // Object records (object_records.h): a step runs again until its record is complete, after each host
+        // request and each method it has called.
         KRL_OP(WRITE_OBJ_REC) KRL_OP(READ_OBJ_REC) KRL_OP(START_WRITE_OBJ_REC) KRL_OP(END_WRITE_OBJ_REC)
-        KRL_OP(START_READ_OBJ_REC) KRL_OP(END_READ_OBJ_REC) KRL_OP(REFLECT_API_PREFIX)
-            opcode = pc[-1];
-            KRL_FAIL(kErrGeneral, "Instruction %s is not supported by this engine yet", opcodeInfo(opcode).name);
+        KRL_OP(START_READ_OBJ_REC) KRL_OP(END_READ_OBJ_REC) {
+            --pc;
+            publish();
+            const RecordStep record = ctx.records.execute(ctx);
+            reload();
+            if (record.result == kRunFailed) {
+                ctx.resumption.endRun();
+                return kRunFailed;
+            }
+            if (record.result != 0) return record.result;
+            if (record.method) KRL_CALL_METHOD(*record.method, pc, pc, nullptr);
+            KRL_NEXT;
+        }
+        // Reflection (reflection.h): the operation pops its arguments and pushes its result, or has a getter,
+        // setter or New method called, which leaves it.
+        KRL_OP(REFLECT_API_PREFIX) {
+            const int32_t operation = operandAt(pc);
+            --pc;
+            publish();
+            ReflectionStep reflected = reflect(ctx, operation);
+            reload();
+            if (reflected.failed) {
+                ctx.resumption.endRun();
+                return kRunFailed;
+            }
+            pc += 5;
+            if (reflected.method) {
+                reflectedMethod = reflected.method;
+                KRL_CALL_METHOD(reflectedMethod, pc - 5, pc, nullptr);
+            }
+            KRL_NEXT;
+        }
 
         fieldFailed:
             if (!fieldObject) KRL_FAIL_AFTER_OPERAND(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);

@@ -56,9 +56,9 @@ bool MappedModule::linkImports() {
         if (index < 0) {
             Module* loaded = manager.loadModule(import.moduleName, engine().repositories.module);
             if (!loaded) {
-                if (getErrorCode() == kErrNone) {
-                    setError(kErrGeneral, "Imported module '%s' not found", import.moduleName.c_str());
-                }
+                // Whatever kept the load from succeeding (no file, a signature mismatch, a damaged file), the
+                // mapping reports the import.
+                setError(kErrGeneral, "Imported module '%s' not found", import.moduleName.c_str());
                 return false;
             }
             const auto& inProgress = context->modulesBeingMapped;
@@ -278,6 +278,21 @@ int32_t FunctionEntry::fieldArrayDimensions(int32_t runOffset) const {
     const auto read = std::lower_bound(fieldArrayReads.begin(), fieldArrayReads.end(), offset,
                                        [](const FieldArrayRead& r, int32_t at) { return r.offset < at; });
     return read != fieldArrayReads.end() && read->offset == offset ? read->dimensions : -1;
+}
+
+const MappedClass* declaredClassOf(const MappedClass& cls, const FieldEntry& member) {
+    const MappedModule& owner = *cls.owner;
+    const MappedModule* holder = &owner;
+    if (member.flags & FIELD_IMPORTED_CLASS) {
+        const auto import = static_cast<std::size_t>(member.classModuleIndex);
+        if (import >= owner.importMap.size() || owner.importMap[import] < 0) return nullptr;
+        holder = owner.context->mappedModules[static_cast<std::size_t>(owner.importMap[import])].get();
+    }
+    if (member.typeCode < 0 || (member.flags & FIELD_HOST_TYPE) ||
+        static_cast<std::size_t>(member.typeCode) >= holder->classes.size()) {
+        return nullptr;
+    }
+    return &holder->classes[static_cast<std::size_t>(member.typeCode)];
 }
 
 void MappedModule::adoptArray(ScriptArray* array) {

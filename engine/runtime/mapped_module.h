@@ -119,4 +119,8 @@ public:
     std::vector<CommandLink> commandLinks;  // per command binding
 };
 
+// The class a field (or property) of the class is declared with, of the class's own module or of an import; none
+// when the member is no object or its class is not in the context.
+const MappedClass* declaredClassOf(const MappedClass& cls, const FieldEntry& member);
+
 }  // namespace kestrel

@@ -261,6 +261,8 @@ public:
     // The first function whose short name, or full name when the searched name contains "(", equals the name
     // without regard to case; -1 when none.
     int32_t findFunction(std::string_view name) const;
+    // The index of the class of that name (any case), among the exported classes only or all; -1 when none.
+    int32_t findClass(std::string_view className, bool exportedOnly) const;
 
     // The source-file names of the module's line tables, which the tables share.
     LineTable::FileNames& sourceFileNames() { return sourceFileNames_; }
