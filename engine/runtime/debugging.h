@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/runtime/context.h"
+#include "engine/runtime/opcodes.h"
 
 namespace kestrel {
 
@@ -28,6 +29,13 @@ void recordDebugLevel(Context& ctx, const FunctionEntry& entry, const int32_t* i
 // Sets or clears a breakpoint at the line of the file in the loaded modules, or, with an empty file, in the selected
 // context's current function; whether one was set or cleared.
 bool setBreakPoint(const std::string& file, int32_t line, bool on);
+
+// The markers that let the run go on without anything to decide: every one outside a debug session, and the line
+// hooks while the debugger lets the script run (step command 1).
+inline bool debugMarkerPasses(const Context& ctx, int opcode) {
+    return !ctx.debugging || (ctx.stepCommand == 1 && (opcode == op::DBG_SRC_LINE_MARKER_START ||
+                                                       opcode == op::DBG_SRC_LINE_MARKER_END));
+}
 
 // Runs the step marker or Stop whose opcode byte the context's code position has just passed, the context's state
 // published: kDebugGoOn when the run goes on from the code position (which the marker may have moved), else the

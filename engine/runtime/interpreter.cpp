@@ -1240,7 +1240,7 @@ static int execute(Context& ctx) {
         // The step markers of instrumented code and Stop act only in a debugged context (debugging.h).
         KRL_OP(DBG_SRC_LINE_MARKER_START) KRL_OP(DBG_SRC_LINE_MARKER_START__BREAKPOINT)
         KRL_OP(DBG_SRC_LINE_MARKER_END) KRL_OP(STOP) {
-            if (!ctx.debugging) KRL_NEXT;
+            if (debugMarkerPasses(ctx, pc[-1])) KRL_NEXT;
             publish();
             const int outcome = debugMarker(ctx, pc[-1]);
             if (outcome != kDebugGoOn) return outcome;

@@ -100,15 +100,25 @@ End Function
     EXPECT_EQ(KRL_PopString(), "done 200000");
 }
 
+// The invoker reports the script's own error after its debugger calls, and a clean run leaves no error behind.
 TEST_F(Invoker, AScriptErrorEndsTheRunWithTheEnginesMessage) {
     load(R"(
 Function t$()
     Local zero% = 0
     Return "" + (1 / zero)
 End Function
+Function fine$()
+    Return "ok"
+End Function
 )");
     EXPECT_EQ(callText("t"), "");
-    EXPECT_NE(KRL_GetLastError(), 0);
+    EXPECT_EQ(KRL_GetLastError(), 9);
+    EXPECT_EQ(KRL_GetLastErrorMsg(), "Line -1 of file '': Division by zero");  // compiled without line tables
+
+    KRL_SetLastError(0, "");
+    EXPECT_EQ(callText("fine"), "ok");
+    EXPECT_EQ(KRL_GetLastError(), 0);
+    EXPECT_EQ(KRL_GetLastErrorMsg(), "");
 }
 
 }  // namespace
