@@ -38,14 +38,18 @@ constexpr std::uintptr_t kStackReserve = 192 * 1024;
 
 }  // namespace
 
+std::string compileErrorText(int32_t line, const std::string& sourceName, const char* message) {
+    char prefix[64];
+    std::snprintf(prefix, sizeof prefix, "Line %d of file '", line);
+    return prefix + sourceName + "': " + message;
+}
+
 void throwCompileError(int32_t line, const std::string& sourceName, const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
     const std::string message = formatted(format, arguments);
     va_end(arguments);
-    char prefix[64];
-    std::snprintf(prefix, sizeof prefix, "Line %d of file '", line);
-    throw CompileError{kErrParse, prefix + sourceName + "': " + message};
+    throw CompileError{kErrParse, compileErrorText(line, sourceName, message.c_str())};
 }
 
 void throwBuildError(int code, const char* format, ...) {
@@ -137,8 +141,11 @@ void Compilation::parse(std::string_view text, std::string sourceName) {
         }
         scanner.setCompilePass(pass);
         scanner.beginSourceFile(sourceName);
+        scanner.docCommentsEnabled = collectDocumentation;
         line = 0;
+        scanner.reportedError.reset();
         parseScript(*this);
+        if (scanner.reportedError) throw CompileError{kErrParse, *scanner.reportedError};
     }
     scanner.releaseInput();
 }
@@ -162,6 +169,14 @@ void Compilation::fail(const char* format, ...) {
     const std::string message = formatted(format, arguments);
     va_end(arguments);
     throwCompileError(line, scanner.currentSourceName, "%s", message.c_str());
+}
+
+void Compilation::report(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string message = formatted(format, arguments);
+    va_end(arguments);
+    scanner.reportedError = compileErrorText(line, scanner.currentSourceName, message.c_str());
 }
 
 void Compilation::failAt(int32_t atLine, const char* format, ...) {

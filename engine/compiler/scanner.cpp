@@ -568,6 +568,15 @@ void Scanner::fail(const char* format, ...) const {
     throwCompileError(tokenLine_, currentSourceName, "%s", message);
 }
 
+void Scanner::report(const char* format, ...) {
+    char message[kErrorMessageCapacity];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(message, sizeof message, format, arguments);
+    va_end(arguments);
+    reportedError = compileErrorText(tokenLine_, currentSourceName, message);
+}
+
 // ---- the token loop -------------------------------------------------------------------------------------------
 
 // Kept out of the token loop, which would otherwise save registers for every token: the token is scanned again
@@ -798,8 +807,11 @@ int Scanner::scanSymbol(bool& produced) {
                 return kNoToken;
             }
             return TOK_STATEMENT_SEPARATOR;
-        case '\'':  // only reached in the standard syntax of the full pass, where it is refused
-            fail("Unexpected character '");
+        case '\'':  // only reached in the standard syntax of the full pass, where it is refused and skipped
+            advance();
+            report("Unexpected character '");
+            produced = false;
+            return kNoToken;
         case ':': {
             const std::size_t blanks = blanksAt(1);
             static constexpr struct {
@@ -817,7 +829,9 @@ int Scanner::scanSymbol(bool& produced) {
                     if (alt) {
                         return typeWord.suffix;
                     }
-                    fail("%s", typeWord.message);
+                    report("%s", typeWord.message);  // the word is skipped
+                    produced = false;
+                    return kNoToken;
                 }
             }
             advance();
@@ -826,7 +840,9 @@ int Scanner::scanSymbol(bool& produced) {
         case '\\':
             advance();
             if (alt) {
-                fail("Unexpected \\");
+                report("Unexpected \\");  // the character is skipped
+                produced = false;
+                return kNoToken;
             }
             return TOK_FIELD_ACCESS;
         case '=':

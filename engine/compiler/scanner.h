@@ -87,6 +87,9 @@ public:
     int currentLine = 0;  // newlines consumed so far in the current source
     std::string currentSourceName;
     bool sourceFileChanged = false;  // raised on every switch into or out of an included file
+    // A compile error reported while scanning and parsing went on (its whole text, position in front): a later
+    // report replaces it, a syntax error does not, and the compilation fails with it once its pass is read.
+    std::optional<std::string> reportedError;
 
     AnnotationList pendingClassAnnotations;
     AnnotationList pendingFieldAnnotations;
@@ -145,6 +148,8 @@ private:
     void skipMainAnnotation();
     bool isCommentStart(char c) const;
     [[noreturn]] void fail(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    // Reports a compile error at the current token's line and scans on.
+    void report(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     std::vector<Source> sources_;
     const char* text_ = "";
