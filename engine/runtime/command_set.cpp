@@ -20,6 +20,16 @@ const CommandSetOptionName commandSetOptionNames[12] = {
 
 CommandSet::CommandSet(std::string setName, CommandSet* root) : name(std::move(setName)), rootSet(root ? root : this) {}
 
+CommandSet::~CommandSet() {
+    // Every nested set after the set that includes it, then destroyed from the last: no destructor recurses.
+    std::vector<std::unique_ptr<CommandSet>> nested = std::move(includedSets);
+    for (std::size_t i = 0; i < nested.size(); ++i) {
+        for (std::unique_ptr<CommandSet>& inner : nested[i]->includedSets) nested.push_back(std::move(inner));
+        nested[i]->includedSets.clear();
+    }
+    while (!nested.empty()) nested.pop_back();
+}
+
 namespace {
 
 template <class Symbol, class Member>

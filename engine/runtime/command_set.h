@@ -49,6 +49,8 @@ class CommandSet {
 public:
     // A set that is not nested is its own root.
     explicit CommandSet(std::string setName, CommandSet* root = nullptr);
+    // The included sets go first, innermost first, one by one: sets may nest hundreds deep.
+    ~CommandSet();
     CommandSet(const CommandSet&) = delete;
     CommandSet& operator=(const CommandSet&) = delete;
 
