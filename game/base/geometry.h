@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "game/ships/player_ship.h"
+#include "game/base/camera.h"
 #include "platform/graphics.h"
 #include "platform/maths.h"
 

@@ -1,4 +1,4 @@
-// The player's ship (`yourShip`, class `playerControlled`), the zoom of the space view and the camera.
+// The player's ship (`yourShip`, class `playerControlled`).
 //
 // Its per-frame update (player_update.cpp) reads the keyboard and mouse, steers and thrusts, holds the ship in a
 // station's docking queue, follows the autopilot's orders, spends split-drive fuel, models the cabin temperature
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "game/base/camera.h"
 #include "game/ships/hud_target.h"
 #include "game/ships/small_ship.h"
 #include "platform/image.h"
@@ -292,15 +293,5 @@ inline std::shared_ptr<system> playerSystem() { return yourShip ? yourShip->sys.
 
 // True for the player's ship.
 inline bool isYourShip(const smallShip* ship) { return yourShip && ship == yourShip.get(); }
-
-// The zoom of the space view and the zoom it moves toward.
-inline double zoom = 1;
-inline double targetZoom = 0;
-
-// The camera: the galaxy position drawn at the screen centre.
-inline double globalX = 0, globalY = 0;
-
-// The camera's scroll this frame, which the screen-space layers (stars, dust) drift against.
-inline float scrollVX = 0, scrollVY = 0;
 
 }  // namespace game
