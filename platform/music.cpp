@@ -118,13 +118,19 @@ struct MusicState {
     std::condition_variable wake;
     bool stopping = false;
 
-    ~MusicState() {
+    ~MusicState() { stopReader(); }
+
+    // Ends the reader thread and waits for it; startMusic starts a new one. A thread left waiting would outlive
+    // the music: a copy of the process forked meanwhile (as a death test is) then hangs on its way out, in the
+    // destruction of `wake`, on a waiter that only the original process has.
+    void stopReader() {
         {
             std::lock_guard lock(mutex);
             stopping = true;
         }
         wake.notify_all();
         if (reader.joinable()) reader.join();
+        stopping = false;  // no reader runs now
     }
 
     void fillAll() {
@@ -197,8 +203,11 @@ bool startMusic(int, int channels, int) {
 }
 
 void stopMusic() {
-    auto lock = lockMusic();
-    closeAllStreams();
+    {
+        auto lock = lockMusic();
+        closeAllStreams();
+    }
+    music().stopReader();
 }
 
 void setMusicStreamBufferMs(int ms) {

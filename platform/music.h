@@ -19,7 +19,7 @@ void setMusicDriver(int driver);
 // Starts music with the given number of channels (the mixer always runs at its own rate) and the reader thread;
 // true even without an audio device, in which case music stays silent.
 bool startMusic(int sampleRate, int channels, int flags);
-// Closes every stream; music can be started again afterwards.
+// Closes every stream and ends the reader thread; music can be started again afterwards.
 void stopMusic();
 
 // How far ahead streams opened from now on are decoded, in milliseconds (at least 100).

@@ -14,6 +14,10 @@ namespace {
 
 class PassengersTest : public testing::ShipTest {
 protected:
+    void SetUp() override {
+        ShipTest::SetUp();
+        releasePassengerImages();  // a player's ship that took on crew in an earlier test loaded them
+    }
     void TearDown() override {
         playerMissions.clear();
         releasePassengerImages();

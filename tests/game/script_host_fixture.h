@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "game/scripthost/command_set_2961.h"
 #include "game/scripthost/engine_binding.h"
@@ -44,6 +45,8 @@ protected:
     }
     void TearDown() override {
         endScriptContexts();
+        // The engine stays bound for the whole test program: a module left loaded would keep its name taken.
+        for (const int32_t module : modules_) KRL_ReleaseModule(module);
         platform::setFont(nullptr);
         platform::closeGraphics();
         TempFolderTest::TearDown();
@@ -57,9 +60,10 @@ protected:
     // of its own; fails the test when it does not compile.
     int32_t compile(const std::string& source) {
         if (KRL_gMainCmdSet_ == 0) KRL_DeleteContext(KRL_CreateContext(0));
-        const int32_t module =
-            KRL_CompileString(source, KRL_gMainCmdSet_, "test_module" + std::to_string(++modules_) + ".bbm", 0);
+        const int32_t module = KRL_CompileString(
+            source, KRL_gMainCmdSet_, "test_module" + std::to_string(modules_.size() + 1) + ".bbm", 0);
         EXPECT_NE(module, 0) << KRL_GetLastErrorMsg();
+        if (module != 0) modules_.push_back(module);
         return module;
     }
     // A new selected context with the script's module mapped and its main program run.
@@ -79,7 +83,7 @@ protected:
     int32_t module_ = 0;
 
 private:
-    int32_t modules_ = 0;
+    std::vector<int32_t> modules_;  // compiled by this test, released when it ends
 };
 
 }  // namespace game::testing
