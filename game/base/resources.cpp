@@ -117,6 +117,32 @@ platform::SoundPtr sound(const std::string& name, bool loop = false) {
 // A paused channel ready to be resumed.
 platform::ChannelId cue(const platform::SoundPtr& s) { return s ? platform::soundMixer().cue(s) : 0; }
 
+// The HUD's buttons and panels, loaded in this order.
+struct PictureRow {
+    platform::ImagePtr* image;
+    const char* name;
+    Handle handle;
+};
+const PictureRow kHudPictures[] = {
+    {&buttonBackImage, "hud/buttonback.png", Handle::TopLeft},
+    {&buttonBackOverlayImage, "hud/buttonbackoverlay.png", Handle::TopLeft},
+    {&buoyImage, "hud/buoy.png", Handle::Centre},
+    {&distressImage, "hud/distress.png", Handle::Centre},
+    {&makeItSoImage, "hud/make_it_so.png", Handle::Centre},
+    {&youInfoImage, "hud/youinfo.png", Handle::Centre},
+    {&missionInfoImage, "hud/missioninfo.png", Handle::Centre},
+    {&shipInfoImage, "hud/shipinfo.png", Handle::Centre},
+    {&radioImage, "hud/radio.png", Handle::Centre},
+    {&mapButtonImage, "hud/mapButton.png", Handle::Centre},
+    {&cameraImage, "hud/camera.png", Handle::Centre},
+    {&questionImage, "hud/question.png", Handle::Centre},
+    {&hudImage, "hud/hud.png", Handle::Centre},
+    {&expertImage, "hud/expert.png", Handle::Centre},
+    {&hudSystemImage, "hud/hud_system.png", Handle::Centre},
+    {&hudAutopilotImage, "hud/hudautopilot.png", Handle::Centre},
+    {&passengersImage, "hud/passengers.png", Handle::Centre},
+};
+
 void loadPictures() {
     alienGlyphImage = strip("hud/alien.png", 10, 10, 10, platform::kDefaultImageFlags, Handle::TopLeft);
     blobImages[0] = picture("particles/blob.png");
@@ -148,23 +174,7 @@ void loadPictures() {
     if (flashyLightImage) flashyLightImage->setHandle(0, 64);
     tractorButtonImage = picture("hud/tractorbutton.png");
     flotsamImage = picture("particles/flotsam.png");
-    buttonBackImage = picture("hud/buttonback.png", Handle::TopLeft);
-    buttonBackOverlayImage = picture("hud/buttonbackoverlay.png", Handle::TopLeft);
-    buoyImage = picture("hud/buoy.png");
-    distressImage = picture("hud/distress.png");
-    makeItSoImage = picture("hud/make_it_so.png");
-    youInfoImage = picture("hud/youinfo.png");
-    missionInfoImage = picture("hud/missioninfo.png");
-    shipInfoImage = picture("hud/shipinfo.png");
-    radioImage = picture("hud/radio.png");
-    mapButtonImage = picture("hud/mapButton.png");
-    cameraImage = picture("hud/camera.png");
-    questionImage = picture("hud/question.png");
-    hudImage = picture("hud/hud.png");
-    expertImage = picture("hud/expert.png");
-    hudSystemImage = picture("hud/hud_system.png");
-    hudAutopilotImage = picture("hud/hudautopilot.png");
-    passengersImage = picture("hud/passengers.png");
+    for (const PictureRow& row : kHudPictures) *row.image = picture(row.name, row.handle);
     hudImages[5] = picture("hud/corner.png", Handle::TopLeft);
     screenFrameImage = hudImages[5];
     hudImages[6] = picture("particles/particle.png");
