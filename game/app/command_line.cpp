@@ -1,7 +1,7 @@
 // The command-line switches.
 #include "game/app/command_line.h"
 
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/base/graphics_mode.h"
 #include "game/base/settings.h"
 #include "platform/text.h"

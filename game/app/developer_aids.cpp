@@ -9,7 +9,7 @@
 #include "game/ui_kit/dialogs.h"
 #include "game/base/draw_text.h"
 #include "game/base/input_sampling.h"
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/ships/ship_lists.h"
 #include "game/ships/cargo_carrier.h"
 #include "game/ships/pirate.h"

@@ -1,5 +1,6 @@
 // The frame loop's steps, in the order the game runs them each frame.
 #include "game/frontend/cockpit.h"
+#include "game/base/session.h"
 #include "game/frontend/developer_console.h"
 #include "game/frontend/menus.h"
 #include "game/frontend/pages.h"
@@ -50,8 +51,6 @@
 #include "platform/text.h"
 
 namespace game {
-
-int32_t mouseHit1 = 0, mouseHit2 = 0, mouseHit3 = 0;
 
 namespace {
 

@@ -9,10 +9,6 @@
 
 namespace game {
 
-// Mouse-button hits of this frame (buttons 1, 2, 3), taken once per pass; a handler that uses a click sets its
-// value to 0 so that nothing else acts on it.
-extern int32_t mouseHit1, mouseHit2, mouseHit3;
-
 // Told the name of each step just before it runs (a conditional step only when it runs).
 using FrameStepObserver = std::function<void(std::string_view step)>;
 

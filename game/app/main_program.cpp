@@ -1,11 +1,13 @@
 // The main program: start-up in the game's fixed order, then the endless frame loop.
 #include "game/app/main_program.h"
+#include "game/base/session.h"
+#include "game/base/input_sampling.h"
 
 #include <cstdlib>
 
 #include "game/frontend/developer_console.h"
 #include "game/frontend/menus.h"
-#include "game/ships/player_ship.h"
+#include "game/base/camera.h"
 #include "game/ships/ship_kinds.h"
 #include "game/ships/upgrades.h"
 #include "game/ships/weapons.h"
@@ -18,6 +20,7 @@
 #include "game/app/new_game.h"
 #include "game/app/program_end.h"
 #include "game/base/resources.h"
+#include "game/app/startup.h"
 #include "game/base/settings.h"
 #include "game/base/pick_random_file.h"
 #include "game/frontend/station_computer.h"
@@ -34,17 +37,6 @@
 
 namespace game {
 
-int32_t debugMode = 0;
-int32_t showDebugInfo = 0;
-int32_t showShipList = 0;
-int32_t desktopWidth = 0, desktopHeight = 0;
-int32_t clsRed = 2, clsGreen = 2, clsBlue = 8;
-float screenFadeAlpha = 1.0f;
-float screenFadeAlpha2 = 1.0f;
-int32_t newGameRequested = 0;
-std::string pendingLoadFile;
-platform::ImagePtr titleImage;
-platform::ChannelId backgroundSoundChannel = 0;
 std::shared_ptr<memPointHolder> memoryGraph, fpsGraph;
 
 namespace {

@@ -11,7 +11,7 @@
 #include "game/stations/countdown_timers.h"
 #include "game/base/diagnostics.h"
 #include "game/base/galactic_time.h"
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/base/name_helpers.h"
 #include "game/base/resources.h"
 #include "game/app/save_games.h"

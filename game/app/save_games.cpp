@@ -12,7 +12,7 @@
 #include "game/frontend/tutorial.h"
 #include "game/base/diagnostics.h"
 #include "game/base/galactic_time.h"
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/base/resources.h"
 #include "game/app/save_game_file.h"
 #include "game/base/screen_shake.h"

@@ -1,5 +1,5 @@
-// The camera of the space view: the galaxy position drawn at the screen centre, its zoom, and its scroll this
-// frame. The player's ship steers it; drawing code throughout the game reads it.
+// The camera of the space view: its zoom, the galaxy position drawn at the screen centre, and its scroll this
+// frame. The player's ship moves it; everything drawn in space reads it.
 #pragma once
 
 namespace game {
@@ -8,7 +8,7 @@ namespace game {
 inline double zoom = 1;
 inline double targetZoom = 0;
 
-// The galaxy position drawn at the screen centre.
+// The camera: the galaxy position drawn at the screen centre.
 inline double globalX = 0, globalY = 0;
 
 // The camera's scroll this frame, which the screen-space layers (stars, dust) drift against.

@@ -12,6 +12,8 @@
 
 namespace game {
 
+int32_t mouseHit1 = 0, mouseHit2 = 0, mouseHit3 = 0;
+
 std::array<int32_t, kKeyHitCount> keyHits{};
 
 namespace {

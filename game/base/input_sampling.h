@@ -12,6 +12,10 @@ inline constexpr int32_t kFirstSampledKey = 8;
 inline constexpr int32_t kKeyHitCount = 191;
 extern std::array<int32_t, kKeyHitCount> keyHits;
 
+// Mouse-button hits of this frame (buttons 1, 2, 3), taken once per pass of the frame loop (and by modal pages);
+// a handler that uses a click sets its value to 0 so that nothing else acts on it.
+extern int32_t mouseHit1, mouseHit2, mouseHit3;
+
 // Once per frame (frame loop and modal pages): animates the player's displayed money toward the real value,
 // then takes each key's hit count of this frame from the platform (which clears the platform's counts).
 void updateFrameInput();

@@ -1,11 +1,10 @@
-// The start-up loaders: the shared images and sounds of the game, the galaxy from its seed, the HUD layers and
-// the fixed objects of the galaxy, all filled before the first frame. Each picture and sound is kept in a
-// game-wide value here (or in the value of the part that owns it) for the code that uses it.
+// The shared images and sounds of the game, each kept in a game-wide value here for the code that uses it (the
+// start-up loaders, app/startup.h, fill them before the first frame), and the picture loaders with their
+// fallbacks.
 #pragma once
 
 #include <array>
 #include <string>
-#include <vector>
 
 #include "platform/image.h"
 #include "platform/sound.h"
@@ -50,11 +49,6 @@ extern std::array<platform::SoundPtr, 3> distressSounds;  // 1 sent, 2 received
 extern platform::SoundPtr beaconSound, warningSound, selectMissileSound, tractorBeamSound, collectSound;
 extern platform::ChannelId beaconChannel, warningChannel, tractorBeamChannel;
 
-// The first loader, before the logo fades in.
-void loadResources();
-// The second loader, after the logo has faded in.
-void loadResources2();
-
 // Deletes every file with the extension "tmp" (exactly) under the folder and its subfolders; a linked folder
 // is entered only when it lies inside the folder, and each folder once.
 void purgeTempFiles(const std::string& folder);
@@ -70,8 +64,5 @@ platform::ImagePtr loadImageOrQuit(const std::string& path);
 // Loads a picture shown on a screen (flags as for loadImage), or "data/images/brokenImage.png" when the file does
 // not exist; mid-handled. Null only when neither can be loaded.
 platform::ImagePtr loadImageOrBroken(const std::string& path, int flags = platform::kDefaultImageFlags);
-
-// The pictures and sounds the loaders could not load in this run (they are not reported otherwise).
-const std::vector<std::string>& missingResources();
 
 }  // namespace game

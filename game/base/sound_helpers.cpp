@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/base/geometry.h"
+#include "game/ships/player_ship.h"
 #include "game/base/resources.h"
 #include "game/base/settings.h"
 #include "game/ships/player_ship.h"

@@ -7,7 +7,7 @@
 #include "game/frontend/pages.h"
 #include "game/ui_kit/widgets.h"
 #include "game/base/draw_helpers.h"
-#include "game/app/frame_loop.h"
+#include "game/base/input_sampling.h"
 #include "game/base/resources.h"
 #include "game/base/sound_helpers.h"
 #include "game/ships/player_ship.h"

@@ -9,7 +9,6 @@
 #include "game/base/draw_helpers.h"
 #include "game/base/draw_text.h"
 #include "game/base/encoded_data.h"
-#include "game/app/frame_loop.h"
 #include "game/base/graphics_mode.h"
 #include "game/base/input_sampling.h"
 #include "game/base/music.h"

@@ -14,7 +14,6 @@
 #include "game/ui_kit/widgets.h"
 #include "game/base/draw_text.h"
 #include "game/base/encoded_data.h"
-#include "game/app/frame_loop.h"
 #include "game/ships/player_ship.h"
 #include "platform/files.h"
 #include "platform/graphics.h"

@@ -16,7 +16,6 @@
 #include "game/frontend/photographs.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/ui_kit/widgets.h"
-#include "game/app/frame_loop.h"
 #include "game/base/draw_helpers.h"
 #include "game/base/geometry.h"
 #include "game/base/input_sampling.h"

@@ -7,7 +7,7 @@
 #include "game/base/draw_text.h"
 #include "game/base/geometry.h"
 #include "game/base/graphics_mode.h"
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/base/music.h"
 #include "game/base/resources.h"
 #include "game/stations/interior_figures.h"

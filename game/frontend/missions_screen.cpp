@@ -9,7 +9,7 @@
 #include "game/ui_kit/widgets.h"
 #include "game/base/draw_helpers.h"
 #include "game/base/draw_text.h"
-#include "game/app/frame_loop.h"
+#include "game/base/input_sampling.h"
 #include "game/base/resources.h"
 #include "game/ships/player_ship.h"
 #include "game/frontend/job_console.h"

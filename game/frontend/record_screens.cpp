@@ -7,7 +7,6 @@
 #include "game/frontend/pages.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/draw_text.h"
-#include "game/app/frame_loop.h"
 #include "game/base/graphics_mode.h"
 #include "game/base/resources.h"
 #include "game/base/text_helpers.h"

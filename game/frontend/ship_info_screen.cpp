@@ -10,7 +10,7 @@
 #include "game/frontend/pages.h"
 #include "game/ui_kit/widgets.h"
 #include "game/base/draw_helpers.h"
-#include "game/app/frame_loop.h"
+#include "game/base/input_sampling.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
 #include "game/ships/weapons.h"

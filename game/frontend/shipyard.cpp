@@ -14,7 +14,6 @@
 #include "game/base/diagnostics.h"
 #include "game/base/draw_helpers.h"
 #include "game/base/draw_text.h"
-#include "game/app/frame_loop.h"
 #include "game/base/graphics_mode.h"
 #include "game/base/settings.h"
 #include "game/base/sound_helpers.h"

@@ -6,7 +6,7 @@
 
 #include "game/ui_kit/widgets.h"
 #include "game/base/draw_text.h"
-#include "game/app/frame_loop.h"
+#include "game/base/input_sampling.h"
 #include "game/ships/player_ship.h"
 #include "game/stations/mission_triggers.h"
 #include "game/stations/missions.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "game/base/draw_helpers.h"
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/graphics.h"

@@ -10,7 +10,6 @@
 #include "game/scripthost/host_contexts.h"
 #include "game/scripthost/run_helpers.h"
 #include "game/base/draw_helpers.h"
-#include "game/app/frame_loop.h"
 #include "game/base/input_sampling.h"
 #include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/frontend/hud.h"
-#include "game/frontend/pages.h"
+#include "game/base/open_page.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/frontend/warning_lamps.h"
 #include "game/base/geometry.h"

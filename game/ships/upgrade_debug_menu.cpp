@@ -2,7 +2,7 @@
 // red; a click takes a fitted upgrade off, or fits another free whatever room the hold has.
 #include "game/ui_kit/widgets.h"
 #include "game/base/diagnostics.h"
-#include "game/app/frame_loop.h"
+#include "game/base/input_sampling.h"
 #include "game/base/geometry.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"

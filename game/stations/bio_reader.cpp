@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "game/frontend/pages.h"
+#include "game/base/open_page.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/name_helpers.h"
 #include "game/stations/interior_figures.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "game/frontend/pages.h"
+#include "game/base/open_page.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/diagnostics.h"
 #include "game/base/encoded_data.h"

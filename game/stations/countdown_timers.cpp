@@ -3,10 +3,10 @@
 
 #include <limits>
 
-#include "game/frontend/pages.h"
+#include "game/base/open_page.h"
 #include "game/ui_kit/widgets.h"
 #include "game/base/draw_text.h"
-#include "game/app/frame_loop.h"
+#include "game/base/input_sampling.h"
 #include "game/ships/ship_lists.h"
 #include "game/base/text_helpers.h"
 #include "game/ships/ship_orders.h"

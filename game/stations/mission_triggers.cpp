@@ -2,7 +2,7 @@
 // player's ship is in their star system.
 #include "game/stations/mission_triggers.h"
 
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/ships/ship_lists.h"
 #include "game/ships/cleaners.h"
 #include "game/ships/npc_plans.h"

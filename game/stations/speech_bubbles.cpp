@@ -6,7 +6,7 @@
 #include "game/frontend/hud.h"
 #include "game/base/draw_helpers.h"
 #include "game/base/draw_text.h"
-#include "game/app/frame_loop.h"
+#include "game/base/input_sampling.h"
 #include "game/base/galactic_time.h"
 #include "game/base/name_helpers.h"
 #include "game/base/resources.h"

@@ -10,7 +10,7 @@
 #include "game/stations/countdown_timers.h"
 #include "game/base/draw_helpers.h"
 #include "game/base/input_sampling.h"
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/base/music.h"
 #include "game/base/name_helpers.h"
 #include "game/base/resources.h"

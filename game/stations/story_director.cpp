@@ -10,7 +10,7 @@
 #include "game/ui_kit/notifications.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/diagnostics.h"
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/base/resources.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"

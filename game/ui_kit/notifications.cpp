@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "game/base/draw_text.h"
-#include "game/app/frame_loop.h"
 #include "game/base/geometry.h"
 #include "game/base/input_sampling.h"
 #include "game/base/resources.h"

@@ -4,10 +4,9 @@
 
 #include <algorithm>
 
-#include "game/frontend/pages.h"
+#include "game/base/open_page.h"
 #include "game/ui_kit/notifications.h"
 #include "game/base/draw_helpers.h"
-#include "game/app/frame_loop.h"
 #include "game/base/input_sampling.h"
 #include "game/base/resources.h"
 #include "game/ships/player_ship.h"

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "game/base/diagnostics.h"
-#include "game/app/frame_loop.h"
 #include "game/base/geometry.h"
 #include "game/base/input_sampling.h"
 #include "game/ships/player_ship.h"

@@ -3,7 +3,7 @@
 #include "game/universe/supernova.h"
 
 #include "game/base/screen_shake.h"
-#include "game/ships/player_ship.h"
+#include "game/base/camera.h"
 #include "game/universe/body.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"

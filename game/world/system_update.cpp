@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/frontend/hud.h"
-#include "game/frontend/pages.h"
+#include "game/base/open_page.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/diagnostics.h"
 #include "game/base/geometry.h"

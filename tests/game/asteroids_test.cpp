@@ -8,6 +8,7 @@
 
 #include "game/ships/bullets.h"
 #include "game/base/geometry.h"
+#include "game/ships/player_ship.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/star_system.h"
 #include "platform/draw_backend.h"

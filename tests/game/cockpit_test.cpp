@@ -6,6 +6,7 @@
 #include <set>
 
 #include "game/frontend/cockpit.h"
+#include "game/base/input_sampling.h"
 #include "game/ships/weapons.h"
 #include "game/universe/buoys.h"
 #include "tests/game/hud_fixture.h"

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "game/app/frame_loop.h"
 #include "game/base/graphics_mode.h"
 #include "game/base/input_sampling.h"
 #include "game/ships/player_ship.h"

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <string>
 
-#include "game/app/frame_loop.h"
 #include "game/base/graphics_mode.h"
 #include "game/base/input_sampling.h"
 #include "game/stations/conversation_driver.h"

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "game/frontend/hud.h"
-#include "game/app/frame_loop.h"
 #include "game/base/graphics_mode.h"
 #include "game/base/input_sampling.h"
 #include "game/ships/ship_kinds.h"

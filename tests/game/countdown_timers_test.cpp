@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "game/frontend/pages.h"
-#include "game/app/frame_loop.h"
+#include "game/base/input_sampling.h"
 #include "game/ships/ship_lists.h"
 #include "game/ships/ship_orders.h"
 #include "game/ships/small_ship.h"

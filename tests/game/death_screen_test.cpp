@@ -8,7 +8,7 @@
 
 #include "game/frontend/pages.h"
 #include "game/base/graphics_mode.h"
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/app/new_game.h"
 #include "game/app/save_games.h"
 #include "game/frontend/save_load_screens.h"

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "game/app/frame_loop.h"
+#include "game/base/input_sampling.h"
 #include "game/base/screen_shake.h"
 #include "game/ships/upgrades.h"
 #include "game/universe/debris.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/app/developer_aids.h"
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/ships/pirate.h"
 #include "game/ships/station.h"
 #include "game/universe/star_system.h"

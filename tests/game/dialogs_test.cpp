@@ -2,6 +2,7 @@
 // recording screen (800 x 600: the box's left edge bx is 275; question buttons stand at y 355, text-input
 // buttons at y 338, button i at x 231 + 66 i).
 #include "game/ui_kit/dialogs.h"
+#include "game/base/input_sampling.h"
 
 #include <gtest/gtest.h>
 

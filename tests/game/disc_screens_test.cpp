@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/ui_kit/timed_texts.h"
+#include "game/base/input_sampling.h"
 #include "tests/game/info_pages_fixture.h"
 #include "tests/platform/temp_folder.h"
 

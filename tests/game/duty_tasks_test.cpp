@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "game/ui_kit/timed_texts.h"
-#include "game/app/frame_loop.h"
 #include "game/base/input_sampling.h"
 #include "game/ships/ship_lists.h"
 #include "game/ships/duty_tasks.h"

@@ -9,7 +9,7 @@
 #include "game/frontend/developer_console.h"
 #include "game/frontend/pages.h"
 #include "game/base/input_sampling.h"
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/base/resources.h"
 #include "game/ships/player_ship.h"
 #include "game/universe/universe.h"

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "game/app/frame_loop.h"
 #include "game/base/input_sampling.h"
 #include "game/base/resources.h"
 #include "platform/clock.h"

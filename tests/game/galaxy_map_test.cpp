@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "game/ui_kit/timed_texts.h"
+#include "game/base/input_sampling.h"
 #include "game/base/geometry.h"
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/base/text_helpers.h"
 #include "game/stations/goods.h"
 #include "game/stations/trade_routes.h"

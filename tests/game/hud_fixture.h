@@ -12,7 +12,6 @@
 #include "game/frontend/photographs.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/ui_kit/widgets.h"
-#include "game/app/frame_loop.h"
 #include "game/base/input_sampling.h"
 #include "game/base/resources.h"
 #include "game/ships/ship_lists.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/frontend/info_pages.h"
+#include "game/base/input_sampling.h"
 #include "game/stations/missions.h"
 #include "game/ships/person.h"
 #include "game/stations/story_director.h"

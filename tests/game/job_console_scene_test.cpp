@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 
-#include "game/app/frame_loop.h"
 #include "game/base/graphics_mode.h"
 #include "game/base/input_sampling.h"
 #include "game/base/resources.h"

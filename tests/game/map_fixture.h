@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/ships/ship_lists.h"
+#include "game/base/input_sampling.h"
 #include "game/ships/station.h"
 #include "game/universe/body.h"
 #include "game/frontend/galaxy_map.h"

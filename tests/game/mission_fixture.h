@@ -10,7 +10,7 @@
 #include <string>
 
 #include "game/base/encoded_data.h"
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/ships/player_ship.h"
 #include "game/stations/mission_engine.h"
 #include "game/stations/mission_triggers.h"

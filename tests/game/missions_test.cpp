@@ -14,7 +14,7 @@
 #include "game/frontend/cut_scenes.h"
 #include "game/frontend/photographs.h"
 #include "game/base/geometry.h"
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/ships/ship_lists.h"
 #include "game/ships/cleaners.h"
 #include "game/ships/pirate.h"

@@ -12,7 +12,7 @@
 #include "game/frontend/photographs.h"
 #include "game/stations/countdown_timers.h"
 #include "game/base/galactic_time.h"
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/ships/bullets.h"
 #include "game/ships/cargo_carrier.h"
 #include "game/ships/combat_pilot.h"

@@ -1,5 +1,6 @@
 // Notifications step by step with a fake clock, attention rings and the message stack.
 #include "game/ui_kit/notifications.h"
+#include "game/base/input_sampling.h"
 
 #include <gtest/gtest.h>
 

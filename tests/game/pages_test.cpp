@@ -1,5 +1,6 @@
 // The page dispatch and the pages built so far: help, the two galaxy maps and the photographs.
 #include "game/frontend/pages.h"
+#include "game/base/input_sampling.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "tests/game/info_pages_fixture.h"
 
 namespace game {

@@ -1,6 +1,7 @@
 // Recon photographs: what a photograph records of the screen and the station computer, what it answers when
 // asked, the limit of three, the photographs page's thumbnails, zoom and delete, and the save-game record.
 #include "game/frontend/photographs.h"
+#include "game/base/input_sampling.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/base/resources.h"
 #include "game/base/screen_shake.h"
 #include "game/ships/player_ship.h"

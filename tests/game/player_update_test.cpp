@@ -9,7 +9,6 @@
 
 #include "game/frontend/warning_lamps.h"
 #include "game/frontend/pages.h"
-#include "game/app/frame_loop.h"
 #include "game/base/input_sampling.h"
 #include "game/base/resources.h"
 #include "game/ships/cargo_carrier.h"

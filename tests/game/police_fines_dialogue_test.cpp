@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "game/base/encoded_data.h"
-#include "game/app/frame_loop.h"
 #include "game/base/graphics_mode.h"
 #include "game/base/input_sampling.h"
 #include "game/stations/conversation_driver.h"

@@ -1,13 +1,13 @@
 // The start-up loaders against the built default data set, in a scratch copy of the game folder, on the
 // recording screen with a fake clock.
 #include "game/base/resources.h"
+#include "game/app/startup.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "game/base/draw_helpers.h"
-#include "game/app/main_program.h"
 #include "game/universe/body.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"

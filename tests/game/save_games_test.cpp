@@ -21,7 +21,7 @@
 #include "game/stations/countdown_timers.h"
 #include "game/base/galactic_time.h"
 #include "game/base/graphics_mode.h"
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/app/new_game.h"
 #include "game/app/save_game_file.h"
 #include "game/frontend/save_load_screens.h"

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "game/base/geometry.h"
+#include "game/ships/player_ship.h"
 #include "game/base/resources.h"
 #include "game/ships/pirate.h"
 #include "game/ships/police.h"

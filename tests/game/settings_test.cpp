@@ -5,7 +5,7 @@
 
 #include "game/app/command_line.h"
 #include "game/base/graphics_mode.h"
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/app/program_end.h"
 #include "platform/graphics.h"
 #include "platform/program.h"

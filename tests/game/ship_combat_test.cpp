@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "game/app/main_program.h"
+#include "game/base/session.h"
 #include "game/base/screen_shake.h"
 
 #include "game/ships/npc_plans.h"

@@ -10,7 +10,7 @@
 
 #include "game/base/encoded_data.h"
 #include "game/base/resources.h"
-#include "game/ships/player_ship.h"
+#include "game/base/camera.h"
 #include "platform/maths.h"
 #include "tests/game/ship_fixture.h"
 

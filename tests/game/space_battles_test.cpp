@@ -9,6 +9,7 @@
 
 #include "game/base/encoded_data.h"
 #include "game/base/geometry.h"
+#include "game/ships/player_ship.h"
 #include "game/ships/pirate.h"
 #include "game/ships/police.h"
 #include "game/base/dialogue_script.h"

@@ -8,6 +8,7 @@
 
 #include "game/frontend/warning_lamps.h"
 #include "game/base/geometry.h"
+#include "game/ships/player_ship.h"
 #include "game/base/screen_shake.h"
 #include "game/ships/bullets.h"
 #include "game/stations/missions.h"

@@ -1,12 +1,13 @@
 // Station arcade games: finding the modules under a folder, what the list shows and charges, and playing the
 // authored game of the default data set frame by frame on the recording screen.
 #include "game/scripthost/station_games.h"
+#include "game/base/session.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "game/app/frame_loop.h"
+#include "game/base/input_sampling.h"
 #include "game/ships/player_ship.h"
 #include "tests/game/script_host_fixture.h"
 #include "tests/game/terminal_fixture.h"

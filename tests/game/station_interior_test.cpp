@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "game/app/frame_loop.h"
 #include "game/base/graphics_mode.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/ships/space_battles.h"

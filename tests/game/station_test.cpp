@@ -12,6 +12,7 @@
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/galactic_time.h"
 #include "game/base/geometry.h"
+#include "game/ships/player_ship.h"
 #include "game/base/resources.h"
 #include "game/base/settings.h"
 #include "game/app/save_games.h"

@@ -11,7 +11,7 @@
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/encoded_data.h"
 #include "game/base/galactic_time.h"
-#include "game/app/frame_loop.h"
+#include "game/base/input_sampling.h"
 #include "game/ships/upgrades.h"
 #include "game/stations/missions.h"
 #include "game/stations/goods.h"

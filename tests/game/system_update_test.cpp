@@ -13,6 +13,7 @@
 
 #include "game/frontend/pages.h"
 #include "game/base/geometry.h"
+#include "game/ships/player_ship.h"
 #include "game/base/graphics_mode.h"
 #include "game/base/resources.h"
 #include "game/base/settings.h"

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "game/frontend/cockpit.h"
+#include "game/base/input_sampling.h"
 #include "game/ships/ship_orders.h"
 #include "game/ships/cargo_carrier.h"
 #include "game/ships/pirate.h"

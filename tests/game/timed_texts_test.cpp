@@ -1,5 +1,6 @@
 // Timed texts and the information ticker, stepped frame by frame with a fake clock on the recording screen.
 #include "game/ui_kit/timed_texts.h"
+#include "game/base/input_sampling.h"
 
 #include <gtest/gtest.h>
 

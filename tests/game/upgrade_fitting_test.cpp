@@ -11,7 +11,7 @@
 #include "game/frontend/photographs.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/encoded_data.h"
-#include "game/app/frame_loop.h"
+#include "game/base/input_sampling.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
 #include "platform/random.h"

@@ -1,6 +1,7 @@
 // The widget toolkit on the recording screen: captions cut to fit with their tooltip, fill bars, alignment and
 // contrast, the conversation rule, hot keys, image buttons, flashing and retained buttons, and the HUD sounds.
 #include "game/ui_kit/widgets.h"
+#include "game/base/input_sampling.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/base/geometry.h"
+#include "game/ships/player_ship.h"
 #include "game/universe/star_system.h"
 #include "tests/game/ship_fixture.h"
 
