@@ -1,4 +1,5 @@
-// The cost of one frame of a busy star system: 60 ships in two sides fighting around the player's ship, each
+// The cost of one frame of a busy star system: 10 to 1000 ships in two sides fighting around the player's ship
+// among three stations, each
 // firing its gun (a five-bullet scatter gun on every fourth ship) and a homing missile now and then, half of
 // them damaged and trailing fire, with the world update, the ships' drawing into collision layer 1, the space
 // effects, the bullets with their hit tests and the particles, on the recording backend at 1920 x 1080. Two fights:
@@ -8,10 +9,15 @@
 // bullets, each of which hits several ships. The fight takes place inside an asteroid belt (the 49 rocks of the
 // pool shown around the player) with the 22 pieces of drifting debris on screen, which bullets also hit. Reports
 // the CPU time per frame once the fight has reached its steady state, with the bullets, hits and particles of an
-// average frame. Also the cost of a frame of a busy system's background traffic on its own.
+// average frame and the time of the ship updates (target and station searches), the bullets (their collision
+// queries) and the particles apart. The rings grow with the number of ships, so that the ships keep their spacing
+// and a frame should grow in step with them. The player's ship is repaired instead of dying, which would open the
+// death screen. Also the cost of a frame of a busy system's background traffic on its own.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -43,10 +49,12 @@
 
 namespace {
 
-constexpr int kShips = 60;
 constexpr int kWarmUpFrames = 600;
-// The two sides circle the player's ship on two rings, on screen at zoom 0.7, and fire across the gap.
+// Up to 60 ships the two sides circle the player's ship on two rings, on screen at zoom 0.7, and fire across the
+// gap; with more ships the rings grow in step with them, keeping the ships' spacing along the rings and the gap.
+constexpr int kShipsOnBaseRings = 60;
 constexpr double kInnerRing = 450, kOuterRing = 800;
+constexpr int kStations = 3;  // on a ring outside the fight
 constexpr double kCircleSpeed = 2;  // units per update along the ring
 constexpr int kMissileEveryFrames = 120;
 constexpr int kPilotsMissiles = 4;  // on board each piloted ship
@@ -62,6 +70,31 @@ public:
     }
     static inline int64_t hits = 0;
 };
+
+// The player's ship, repaired when it would die: the death screen is a modal loop that would never end here.
+class SurvivingPlayer : public game::playerControlled {
+public:
+    using playerControlled::playerControlled;
+    int32_t die(const game::Shooter&) override {
+        hull = 100;
+        return 0;
+    }
+};
+
+// This thread's processor time in microseconds, as the benchmark's CPU column counts it.
+double threadMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// Microseconds of processor time spent in `step`, added to `total`.
+template <class Step>
+void timed(double& total, Step step) {
+    const double start = threadMicroseconds();
+    step();
+    total += threadMicroseconds() - start;
+}
 
 // A picture of `frames` frames, each an opaque disc filling the frame, mid-handled.
 platform::ImagePtr discImage(int width, int height, int frames) {
@@ -104,7 +137,7 @@ public:
         platform::seedRandom(7);
         game::universe = std::make_shared<game::Tuniverse>();
         home = game::system::New();
-        game::yourShip = game::smallShip::New<game::playerControlled>();
+        game::yourShip = game::smallShip::New<SurvivingPlayer>();
         game::yourShip->sys = home;
         game::zoom = 0.7;
     }
@@ -132,9 +165,14 @@ private:
 // Who flies the fight: the fixed pattern below, or the ships' combat pilots.
 enum class Flying { Pattern, Pilots };
 
+// Time spent in the frame's steps, in microseconds over all frames measured.
+struct StepTimes {
+    double ships = 0, bullets = 0, particles = 0;
+};
+
 class Battle {
 public:
-    explicit Battle(Flying flying) : flying_(flying) {
+    Battle(Flying flying, int ships) : flying_(flying) {
         const auto& home = world_.home;
         game::yourShip->name = "HL-E3QW";
         game::yourShip->docked = 0;
@@ -149,12 +187,23 @@ public:
         game::createSpaceShit();
         game::setSpaceShitVisible(22);
         for (const auto& piece : game::spaceShitList) piece->visible = 1;
-        for (int i = 0; i < kShips; ++i) {
+        const double innerRing = kInnerRing * std::max(1.0, static_cast<double>(ships) / kShipsOnBaseRings);
+        const double outerRing = innerRing + (kOuterRing - kInnerRing);
+        for (int i = 0; i < kStations; ++i) {
+            const double at = 360.0 * i / kStations + 30;
+            const double from = outerRing + 600;
+            const auto st = game::station::Create<game::station>("none", "ST-" + std::to_string(i),
+                                                                  platform::toInt(platform::cosDeg(at) * from),
+                                                                  platform::toInt(platform::sinDeg(at) * from), home);
+            game::currentShips.add(st);  // in the player's system, as loading the world puts it
+            stations_.push_back(st);
+        }
+        for (int i = 0; i < ships; ++i) {
             const auto ship = game::smallShip::New<Fighter>();
             ship->name = "BX-" + std::to_string(i);
             ship->crew_captain = "CAPTAIN " + std::to_string(i);
-            const double at = 360.0 * i / kShips;
-            const double ring = i % 2 == 0 ? kInnerRing : kOuterRing;
+            const double at = 360.0 * i / ships;
+            const double ring = i % 2 == 0 ? innerRing : outerRing;
             ship->x = platform::cosDeg(at) * ring;
             ship->y = platform::sinDeg(at) * ring;
             ship->image = shipImage;
@@ -169,8 +218,8 @@ public:
             ships_.push_back(ship);
         }
         // Each ship fights a ship of the other ring a little way round.
-        for (int i = 0; i < kShips; ++i) {
-            const auto& enemy = ships_[(i + 3) % kShips];
+        for (int i = 0; i < ships; ++i) {
+            const auto& enemy = ships_[static_cast<std::size_t>((i + 3) % ships)];
             ships_[i]->target = enemy;
             if (flying_ == Flying::Pattern) continue;
             ships_[i]->skill_level = 1 + i % 5;  // the pilots' skills, 1 to 5
@@ -183,23 +232,27 @@ public:
         game::particleList.clear();
         game::explosionList.clear();
         for (const auto& ship : ships_) ship->clearYourself();
+        for (const auto& st : stations_) {
+            st->clearYourself();
+            game::specialShips2.remove(st);
+        }
         game::asteroidPool.clear();
         game::asteroidBelts.clear();
         game::spaceShitList.clear();
     }
 
-    // One frame as the frame loop runs it for space, after the fight's decisions.
-    void frame() {
+    // One frame as the frame loop runs it for space, after the fight's decisions; adds the time of its steps.
+    void frame(StepTimes& times) {
         ++frame_;
         if (flying_ == Flying::Pattern) fight();
-        game::updateShipsInPlayerSystem();
+        timed(times.ships, [] { game::updateShipsInPlayerSystem(); });
         game::drawShipsInPlayerSystem(0, 0);
         game::updateAllHyperSpaceGates();
         game::updateAllExplosions();
         game::updateAndDrawAsteroids();
         game::updateAllSpaceShit();
-        game::updateAllBullets();
-        game::updateAllParticles();
+        timed(times.bullets, [] { game::updateAllBullets(); });
+        timed(times.particles, [] { game::updateAllParticles(); });
         platform::collisionLayers().clear();
         platform::recordingBackend()->clearCalls();
     }
@@ -225,17 +278,20 @@ private:
     BenchWorld world_;  // first in, last out
     Flying flying_;
     std::vector<std::shared_ptr<Fighter>> ships_;
+    std::vector<std::shared_ptr<game::station>> stations_;
     std::shared_ptr<game::weapon> missile_;
     int frame_ = 0;
 };
 
 void busySystemFrame(benchmark::State& state, Flying flying) {
-    Battle battle(flying);
-    for (int i = 0; i < kWarmUpFrames; ++i) battle.frame();
+    Battle battle(flying, static_cast<int>(state.range(0)));
+    StepTimes times;
+    for (int i = 0; i < kWarmUpFrames; ++i) battle.frame(times);
+    times = {};
     std::size_t bullets = 0, particles = 0;
     const int64_t hitsBefore = Fighter::hits;
     for (auto _ : state) {
-        battle.frame();
+        battle.frame(times);
         bullets += game::bulletList.size();
         particles += game::particleList.size();
     }
@@ -243,11 +299,21 @@ void busySystemFrame(benchmark::State& state, Flying flying) {
     state.counters["bullets"] = static_cast<double>(bullets) / frames;
     state.counters["hits"] = static_cast<double>(Fighter::hits - hitsBefore) / frames;
     state.counters["particles"] = static_cast<double>(particles) / frames;
+    state.counters["ships_us"] = times.ships / frames;
+    state.counters["bullets_us"] = times.bullets / frames;
+    state.counters["particles_us"] = times.particles / frames;
 }
 void BM_BusySystemFrame(benchmark::State& state) { busySystemFrame(state, Flying::Pattern); }
 void BM_BusySystemFrameFlownByThePilots(benchmark::State& state) { busySystemFrame(state, Flying::Pilots); }
-BENCHMARK(BM_BusySystemFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BusySystemFrameFlownByThePilots)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusySystemFrame)->Arg(10)->Arg(30)->Arg(60)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusySystemFrameFlownByThePilots)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(60)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
 
 // The background traffic of a busy system: 450 roving ships (a quarter towing containers) among three stations,
 // and a parked group, moved and drawn each frame around the player's ship; most are beyond the drawing range.

@@ -15,6 +15,12 @@ namespace {
 // World coordinates beyond this are not placed, which keeps every box in int range.
 constexpr double kWorldLimit = 1 << 29;
 
+// The grid's cells: 64 world pixels at first (about a ship), larger while there would be more cells than this.
+constexpr int kFirstCellShift = 6;
+constexpr int64_t kMostCells = 1 << 14;
+// An entry over more cells than this is looked at by every query instead.
+constexpr int64_t kMostCellsPerEntry = 16;
+
 bool opaqueAt(const FrameView& f, double u, double v) {
     return u >= 0.0 && v >= 0.0 && u < f.width && v < f.height && f.alphaAt(static_cast<int>(u), static_cast<int>(v));
 }
@@ -102,6 +108,79 @@ void CollisionLayers::write(const ImagePtr& image, int frame, const CollisionTra
     e.layers = layers;
     e.identity = std::move(identity);
     entries_.push_back(std::move(e));
+    grid_.stale = true;
+}
+
+void CollisionLayers::buildGrid() const {
+    Grid& g = grid_;
+    g.stale = false;
+    g.wide.clear();
+    g.cellEntries.clear();
+    if (entries_.empty()) {
+        g.columns = g.rows = 0;
+        g.cellStart.assign(1, 0);
+        return;
+    }
+    int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
+    for (const Entry& e : entries_) {
+        minX = std::min<int64_t>(minX, e.placed.minX);
+        minY = std::min<int64_t>(minY, e.placed.minY);
+        maxX = std::max<int64_t>(maxX, e.placed.maxX);
+        maxY = std::max<int64_t>(maxY, e.placed.maxY);
+    }
+    g.originX = minX;
+    g.originY = minY;
+    g.shift = kFirstCellShift;
+    while ((((maxX - minX) >> g.shift) + 1) * (((maxY - minY) >> g.shift) + 1) > kMostCells) ++g.shift;
+    g.columns = static_cast<int>(((maxX - minX) >> g.shift) + 1);
+    g.rows = static_cast<int>(((maxY - minY) >> g.shift) + 1);
+    // Two passes over the entries: count each cell's entries, then place them.
+    g.cellStart.assign(static_cast<size_t>(g.columns) * g.rows + 1, 0);
+    auto eachCell = [&](const Placed& p, auto visit) {
+        const int64_t x0 = (p.minX - g.originX) >> g.shift, x1 = (p.maxX - g.originX) >> g.shift;
+        const int64_t y0 = (p.minY - g.originY) >> g.shift, y1 = (p.maxY - g.originY) >> g.shift;
+        for (int64_t y = y0; y <= y1; ++y)
+            for (int64_t x = x0; x <= x1; ++x) visit(static_cast<size_t>(y * g.columns + x));
+    };
+    auto isWide = [&](const Placed& p) {
+        const int64_t across = ((p.maxX - g.originX) >> g.shift) - ((p.minX - g.originX) >> g.shift) + 1;
+        const int64_t down = ((p.maxY - g.originY) >> g.shift) - ((p.minY - g.originY) >> g.shift) + 1;
+        return across * down > kMostCellsPerEntry;
+    };
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
+        const Placed& p = entries_[i].placed;
+        if (isWide(p)) g.wide.push_back(i);
+        else eachCell(p, [&](size_t cell) { ++g.cellStart[cell + 1]; });
+    }
+    for (size_t c = 1; c < g.cellStart.size(); ++c) g.cellStart[c] += g.cellStart[c - 1];
+    g.cellEntries.resize(g.cellStart.back());
+    std::vector<uint32_t> next(g.cellStart.begin(), g.cellStart.end() - 1);
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
+        const Placed& p = entries_[i].placed;
+        if (!isWide(p)) eachCell(p, [&](size_t cell) { g.cellEntries[next[cell]++] = i; });
+    }
+}
+
+void CollisionLayers::entriesNear(const Placed& box, std::vector<uint32_t>& found) const {
+    if (grid_.stale) buildGrid();
+    const Grid& g = grid_;
+    found.assign(g.wide.begin(), g.wide.end());
+    const int64_t lastX = g.originX + (static_cast<int64_t>(g.columns) << g.shift) - 1;
+    const int64_t lastY = g.originY + (static_cast<int64_t>(g.rows) << g.shift) - 1;
+    const int64_t minX = std::max<int64_t>(box.minX, g.originX), maxX = std::min<int64_t>(box.maxX, lastX);
+    const int64_t minY = std::max<int64_t>(box.minY, g.originY), maxY = std::min<int64_t>(box.maxY, lastY);
+    if (g.columns > 0 && minX <= maxX && minY <= maxY) {
+        const int64_t x0 = (minX - g.originX) >> g.shift, x1 = (maxX - g.originX) >> g.shift;
+        const int64_t y0 = (minY - g.originY) >> g.shift, y1 = (maxY - g.originY) >> g.shift;
+        for (int64_t y = y0; y <= y1; ++y)
+            for (int64_t x = x0; x <= x1; ++x) {
+                const size_t cell = static_cast<size_t>(y * g.columns + x);
+                found.insert(found.end(), g.cellEntries.begin() + g.cellStart[cell],
+                             g.cellEntries.begin() + g.cellStart[cell + 1]);
+            }
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
 }
 
 std::vector<CollisionIdentity> CollisionLayers::query(const ImagePtr& image, int frame, const CollisionTransform& at,
@@ -116,7 +195,9 @@ void CollisionLayers::query(const ImagePtr& image, int frame, const CollisionTra
     hits.clear();
     Placed q;
     if (layers == 0 || !place(image, frame, at, q)) return;
-    for (const Entry& e : entries_) {
+    entriesNear(q, near_);
+    for (const uint32_t i : near_) {
+        const Entry& e = entries_[i];
         const Placed& p = e.placed;
         if (!(e.layers & layers) || p.maxX < q.minX || p.minX > q.maxX || p.maxY < q.minY || p.minY > q.maxY)
             continue;
@@ -126,7 +207,10 @@ void CollisionLayers::query(const ImagePtr& image, int frame, const CollisionTra
     }
 }
 
-void CollisionLayers::clear() { entries_.clear(); }
+void CollisionLayers::clear() {
+    entries_.clear();
+    grid_.stale = true;
+}
 
 CollisionLayers& collisionLayers() {
     static CollisionLayers layers;

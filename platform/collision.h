@@ -1,6 +1,7 @@
 // Pixel-accurate image collisions: image frames are written into any of 32 layers (a bit mask) with an identity,
 // and a frame queried against some layers yields every identity whose opaque pixels meet its own. The game
-// writes while drawing and clears all layers once per frame. A pixel counts when its alpha is not zero.
+// writes while drawing and clears all layers once per frame. A pixel counts when its alpha is not zero. Queries
+// look only at the frames written near them: the first query after a write sorts the written frames into a grid.
 #pragma once
 
 #include <cstdint>
@@ -61,7 +62,22 @@ private:
         uint32_t layers = 0;
         CollisionIdentity identity;
     };
+    // The entries' boxes by square cells of 2^shift world pixels over the box of them all (a compressed table:
+    // cell c holds cellEntries[cellStart[c] .. cellStart[c + 1]), in the order written); an entry over more
+    // than a few cells stands in `wide` instead, which every query looks at.
+    struct Grid {
+        bool stale = true;
+        int64_t originX = 0, originY = 0;
+        int shift = 0, columns = 0, rows = 0;
+        std::vector<uint32_t> cellStart, cellEntries, wide;
+    };
+    void buildGrid() const;
+    // Into `found`: the entries whose cells meet the box, in the order written, once each.
+    void entriesNear(const Placed& box, std::vector<uint32_t>& found) const;
+
     std::vector<Entry> entries_;
+    mutable Grid grid_;
+    mutable std::vector<uint32_t> near_;  // a query's entries, kept so that a query allocates nothing
 };
 
 // The game's layers, used with the drawing state: the frame is placed where drawImage(image, x, y, frame) would

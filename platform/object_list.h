@@ -1,11 +1,13 @@
 // Lists of game objects. Game objects are shared (reference-counted) and a list holds references to them;
 // removal and `contains` concern the object itself, whatever the class's comparison says. The comparison serves
 // only for sorting, which is stable. The per-frame passes over particles, explosions and the like walk their list
-// with `sweep`, which lets objects join and leave while it runs.
+// with `sweep`, which lets objects join and leave while it runs. Every change of members or order gives the list a
+// new stamp, so that a search kept beside a list knows when to redo itself.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -17,8 +19,14 @@ public:
     using Ref = std::shared_ptr<T>;
     using Storage = std::vector<Ref>;
 
-    void add(Ref object) { items_.push_back(std::move(object)); }
-    void addFirst(Ref object) { items_.insert(items_.begin(), std::move(object)); }
+    void add(Ref object) {
+        items_.push_back(std::move(object));
+        changed();
+    }
+    void addFirst(Ref object) {
+        items_.insert(items_.begin(), std::move(object));
+        changed();
+    }
 
     // Removes the first reference to this very object; true when it was there.
     bool remove(const T* object) {
@@ -26,6 +34,7 @@ public:
         if (it == items_.end()) return false;
         if (sweep_.depth > 0) sweep_.removed.push_back(std::move(*it));  // the sweep closes the gap when it ends
         else items_.erase(it);
+        changed();
         return true;
     }
     bool remove(const Ref& object) { return remove(object.get()); }
@@ -38,6 +47,7 @@ public:
     // Stable sort by `less(a, b)`; descending keeps equal objects in their present order too.
     template <class Less>
     void sort(Less less, bool ascending = true) {
+        changed();
         if (ascending)
             std::stable_sort(items_.begin(), items_.end(), [&](const Ref& a, const Ref& b) { return less(*a, *b); });
         else
@@ -45,6 +55,7 @@ public:
     }
 
     void clear() {
+        changed();
         if (sweep_.depth == 0) {
             items_.clear();
             return;
@@ -53,6 +64,8 @@ public:
             if (r) sweep_.removed.push_back(std::move(r));
     }
     std::size_t size() const { return items_.size(); }
+    // Differs from every stamp this list or another list of T had before its last change.
+    uint64_t stamp() const { return stamp_.value; }
     bool empty() const { return items_.empty(); }
     const Ref& operator[](std::size_t i) const { return items_[i]; }
     const Ref& first() const { return items_.front(); }
@@ -77,7 +90,10 @@ public:
         } depth(*this);
         for (std::size_t i = 0; i < items_.size(); ++i) {
             T* object = items_[i].get();
-            if (object && !visit(*object)) items_[i].reset();
+            if (object && !visit(*object)) {
+                items_[i].reset();
+                changed();
+            }
         }
     }
 
@@ -97,8 +113,22 @@ private:
         SweepState& operator=(const SweepState&) { return *this; }
     };
 
+    // A fresh stamp on construction, copy and every change.
+    struct Stamp {
+        uint64_t value = ++last;
+        Stamp() = default;
+        Stamp(const Stamp&) {}
+        Stamp& operator=(const Stamp&) {
+            value = ++last;
+            return *this;
+        }
+        static inline uint64_t last = 0;
+    };
+    void changed() { stamp_.value = ++Stamp::last; }
+
     Storage items_;
     SweepState sweep_;
+    Stamp stamp_;
 };
 
 }  // namespace platform

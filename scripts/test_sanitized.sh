@@ -13,5 +13,7 @@ cd build-asan
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1
 export LSAN_OPTIONS="suppressions=$PWD/../tests/sanitizers/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS=print_stacktrace=1
+# UndefinedBehaviorSanitizer halts at its first report (the code is built not to recover, and halt_on_error holds
+# for code built otherwise, such as flags given to CMake here), so a report fails the test it happens in.
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)" --timeout 1200

@@ -11,8 +11,8 @@ namespace bench {
 
 namespace {
 
-// Commands are numbered from 256 in name order.
-constexpr const char* kCommandSet = ".set \"bench\"\nNothing()\nAdd%(a%, b%)\nLen%(s$)\nCollect()\n";
+// Classes on (collectable objects); commands are numbered from 256 in name order.
+constexpr const char* kCommandSet = ".set \"bench\"\n!classes\nNothing()\nAdd%(a%, b%)\nLen%(s$)\nCollect()\n";
 enum Command { ADD = 256, COLLECT = 257, LEN = 258, NOTHING = 259 };
 
 [[noreturn]] void failed(const char* what) {

@@ -18,6 +18,39 @@ constexpr const char* kWordsLua =
     "local words = {}\n"
     "for w = 1, 1000 do words[w] = \"item\" .. ((w * 7919) % 1000) end\n";
 
+// Binary trees: a tree of depth d is grown node by node and its nodes counted by walking it; the Lua side's trees
+// are tables, 64 of depth 10 and 4 of depth 16, left to Lua's collector.
+constexpr const char* kTreeFunctions =
+    "Function grow.Tree(d%)\n"
+    "    Local t.Tree = New Tree\n"
+    "    If d > 0 Then\n"
+    "        t\\l = grow(d - 1)\n"
+    "        t\\r = grow(d - 1)\n"
+    "    EndIf\n"
+    "    Return t\n"
+    "End Function\n"
+    "Function nodes%(t.Tree)\n"
+    "    If t\\l = Null Then Return 1\n"
+    "    Return 1 + nodes(t\\l) + nodes(t\\r)\n"
+    "End Function\n";
+constexpr const char* kTreesLua =
+    "local function grow(d)\n"
+    "    if d > 0 then return {l = grow(d - 1), r = grow(d - 1)} end\n"
+    "    return {}\n"
+    "end\n"
+    "local function nodes(t)\n"
+    "    if t.l == nil then return 1 end\n"
+    "    return 1 + nodes(t.l) + nodes(t.r)\n"
+    "end\n"
+    "function bench()\n"
+    "    local total = 0\n"
+    "    for i = 1, 68 do\n"
+    "        local t = grow(i <= 64 and 10 or 16)\n"
+    "        total = total + nodes(t)\n"
+    "    end\n"
+    "    return total\n"
+    "end\n";
+
 }  // namespace
 
 const std::vector<SuiteCase>& suiteCases() {
@@ -70,6 +103,36 @@ const std::vector<SuiteCase>& suiteCases() {
          "        if x > 8192.0 then x = x - 8000.0 end\n"
          "    end\n"
          "    return x * 8.0 + y * 4.0\n"
+         "end\n"},
+        // Several float locals, updated through a float function each step.
+        {"float locals and calls, 2M",
+         "Function mix#(a#, b#)\n"
+         "    Return a * 0.5 + b * 0.25\n"
+         "End Function\n"
+         "Function bench%()\n"
+         "    Local x# = 0.0, y# = 1.0, z# = 2.0, v# = 0.5, i%\n"
+         "    For i = 1 To 2000000\n"
+         "        x = x + mix(y, z)\n"
+         "        y = y + 0.25\n"
+         "        z = z + v\n"
+         "        If y > 16.0 Then y = y - 15.0\n"
+         "        If z > 32.0 Then z = z - 30.0\n"
+         "        If x > 8192.0 Then x = x - 8000.0\n"
+         "    Next\n"
+         "    Return x * 8.0 + y * 4.0 + z * 2.0\n"
+         "End Function\n",
+         "local function mix(a, b) return a * 0.5 + b * 0.25 end\n"
+         "function bench()\n"
+         "    local x, y, z, v = 0.0, 1.0, 2.0, 0.5\n"
+         "    for i = 1, 2000000 do\n"
+         "        x = x + mix(y, z)\n"
+         "        y = y + 0.25\n"
+         "        z = z + v\n"
+         "        if y > 16.0 then y = y - 15.0 end\n"
+         "        if z > 32.0 then z = z - 30.0 end\n"
+         "        if x > 8192.0 then x = x - 8000.0 end\n"
+         "    end\n"
+         "    return x * 8.0 + y * 4.0 + z * 2.0\n"
          "end\n"},
         {"1M-int array, fill+sum x10",
          "Dim a%(1000000)\n"
@@ -324,6 +387,128 @@ const std::vector<SuiteCase>& suiteCases() {
          "        end\n"
          "        if i % 10000 == 0 then Collect() end\n"
          "    end\n"
+         "    return total\n"
+         "end\n"},
+        // Counting 1M words (5000 different) in a built-in dictionary of counter objects; Lua's table of tables.
+        {"word count, dictionary, 1M",
+         "Type Count\n"
+         "    Field n%\n"
+         "End Type\n"
+         "Function bench%()\n"
+         "    Local dic% = CreateDictionary(), i%, word$, c.Count, result%\n"
+         "    For i = 1 To 1000000\n"
+         "        word = \"w\" + ((i Mod 5000) * 7919 Mod 5000)\n"
+         "        c = GetDicElement(dic, word) As Count\n"
+         "        If c = Null Then\n"
+         "            c = New Count\n"
+         "            AddDicElement dic, word, c\n"
+         "        EndIf\n"
+         "        c\\n = c\\n + 1\n"
+         "    Next\n"
+         "    c = GetDicElement(dic, \"w42\") As Count\n"
+         "    result = GetDictionarySize(dic) * 1000 + c\\n\n"
+         "    DeleteDictionary dic\n"
+         "    Delete Each Count\n"
+         "    Return result\n"
+         "End Function\n",
+         "function bench()\n"
+         "    local dic, size = {}, 0\n"
+         "    for i = 1, 1000000 do\n"
+         "        local word = \"w\" .. ((i % 5000) * 7919 % 5000)\n"
+         "        local c = dic[word]\n"
+         "        if c == nil then\n"
+         "            c = {n = 0}\n"
+         "            dic[word] = c\n"
+         "            size = size + 1\n"
+         "        end\n"
+         "        c.n = c.n + 1\n"
+         "    end\n"
+         "    return size * 1000 + dic[\"w42\"].n\n"
+         "end\n"},
+        // Binary trees: 64 trees of depth 10 and 4 of depth 16 made, checked and freed (Delete, node by node).
+        {"binary trees 16, Delete",
+         "Type Tree\n"
+         "    Field l.Tree, r.Tree\n"
+         "End Type\n" +
+             std::string(kTreeFunctions) +
+         "Function fell(t.Tree)\n"
+         "    If t\\l <> Null Then\n"
+         "        fell(t\\l)\n"
+         "        fell(t\\r)\n"
+         "    EndIf\n"
+         "    Delete t\n"
+         "End Function\n"
+         "Function bench%()\n"
+         "    Local total%, i%, t.Tree\n"
+         "    For i = 1 To 68\n"
+         "        If i <= 64 Then t = grow(10) Else t = grow(16)\n"
+         "        total = total + nodes(t)\n"
+         "        fell(t)\n"
+         "    Next\n"
+         "    Return total\n"
+         "End Function\n",
+         kTreesLua},
+        // The same trees of collectable objects, left to the collector after each tree.
+        {"binary trees 16, collected",
+         "Type Tree Extends Collectable\n"
+         "    Field l.Tree, r.Tree\n"
+         "End Type\n" +
+             std::string(kTreeFunctions) +
+         "Function bench%()\n"
+         "    Local total%, i%, t.Tree\n"
+         "    For i = 1 To 68\n"
+         "        If i <= 64 Then t = grow(10) Else t = grow(16)\n"
+         "        total = total + nodes(t)\n"
+         "        t = Null\n"
+         "        If i Mod 16 = 0 Or i > 64 Then Collect()\n"
+         "    Next\n"
+         "    Return total\n"
+         "End Function\n",
+         kTreesLua},
+        // 2000 objects moved every frame for 1000 frames, walked in their class's list; Lua's array of tables.
+        {"2000 objects x 1000 frames",
+         "Type Mover\n"
+         "    Field x#, y#, vx#, vy#\n"
+         "End Type\n"
+         "Function bench%()\n"
+         "    Local i%, f%, m.Mover, total%\n"
+         "    For i = 1 To 2000\n"
+         "        m = New Mover\n"
+         "        m\\x = i Mod 100\n"
+         "        m\\y = i Mod 37\n"
+         "        m\\vx = 0.5\n"
+         "        m\\vy = 0.25 * (i Mod 3)\n"
+         "    Next\n"
+         "    For f = 1 To 1000\n"
+         "        For m = Each Mover\n"
+         "            m\\x = m\\x + m\\vx\n"
+         "            m\\y = m\\y + m\\vy\n"
+         "            If m\\x > 512.0 Then m\\x = m\\x - 512.0\n"
+         "            If m\\y > 512.0 Then m\\y = m\\y - 512.0\n"
+         "        Next\n"
+         "    Next\n"
+         "    For m = Each Mover\n"
+         "        total = total + m\\x * 4.0 + m\\y * 4.0\n"
+         "    Next\n"
+         "    Delete Each Mover\n"
+         "    Return total\n"
+         "End Function\n",
+         "function bench()\n"
+         "    local movers = {}\n"
+         "    for i = 1, 2000 do\n"
+         "        movers[i] = {x = i % 100, y = i % 37, vx = 0.5, vy = 0.25 * (i % 3)}\n"
+         "    end\n"
+         "    for f = 1, 1000 do\n"
+         "        for i = 1, #movers do\n"
+         "            local m = movers[i]\n"
+         "            m.x = m.x + m.vx\n"
+         "            m.y = m.y + m.vy\n"
+         "            if m.x > 512.0 then m.x = m.x - 512.0 end\n"
+         "            if m.y > 512.0 then m.y = m.y - 512.0 end\n"
+         "        end\n"
+         "    end\n"
+         "    local total = 0\n"
+         "    for i = 1, #movers do total = total + movers[i].x * 4.0 + movers[i].y * 4.0 end\n"
          "    return total\n"
          "end\n"},
         // A method that updates a field, called on one object; Lua's method through a metatable.

@@ -53,12 +53,14 @@ NodeRef groupedFor(const ObjExpression& op, NodeRef operand) {
 }  // namespace
 
 NodeRef makeNot(NodeRef operand) {
+    if (!operand) return nullptr;  // an operand that could not be made fails the operator too
     NodeRef made = operand->builder()->createLogicalNot(operand);
     if (auto* op = made.as<ObjUnaryExpr>()) op->setSubExpr(groupedFor(*op, operand));
     return made;
 }
 
 NodeRef makeBinary(NodeRef (CodeModelBuilder::*createOperator)(NodeRef, NodeRef), NodeRef left, NodeRef right) {
+    if (!left || !right) return nullptr;
     NodeRef made = (left->builder()->*createOperator)(left, right);
     if (auto* op = made.as<ObjBinaryExpr>()) {
         op->setLeftExpr(groupedFor(*op, left));
@@ -67,7 +69,9 @@ NodeRef makeBinary(NodeRef (CodeModelBuilder::*createOperator)(NodeRef, NodeRef)
     return made;
 }
 
-NodeRef makeAssign(NodeRef target, NodeRef value) { return target->builder()->createAssign(target, value); }
+NodeRef makeAssign(NodeRef target, NodeRef value) {
+    return target ? target->builder()->createAssign(target, value) : nullptr;
+}
 
 NodeRef LocalObjectVarRef::variable() const {
     ObjFunc* function = builder_->currentFunction();

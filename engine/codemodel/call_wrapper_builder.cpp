@@ -95,7 +95,9 @@ void CodeModelBuilder::buildCallWrappers() {
         fn->addParam(hEntryPoint.param());
         NodeRef pushes = createStatementList();
         for (const Carried& p : addCarriedParams(*this, *f, *fn)) {
-            pushes.as<ObjStatementList>()->appendStatement(makeCallStmt(pushFunction(p), {paramValue(*this, p)}));
+            if (auto* list = pushes.as<ObjStatementList>()) {
+                list->appendStatement(makeCallStmt(pushFunction(p), {paramValue(*this, p)}));
+            }
         }
 
         NodeRef invalid, popped;
@@ -164,7 +166,9 @@ void CodeModelBuilder::buildCallByName() {
         NodeRef call =
             makeCall("KRL_Call_" + std::string(f->internalName()),
                      {makeCall("KRL_GetCallByNameEntryPoint_", {hContext.value(), modName.value(), funcName.value()})});
-        for (const Carried& p : carried) call.as<ObjCall>()->addArg(paramValue(*this, p));
+        if (auto* byName = call.as<ObjCall>()) {
+            for (const Carried& p : carried) byName->addArg(paramValue(*this, p));
+        }
         Cursor(function) << createReturn(call);
         endFunction(function);
     }

@@ -4,6 +4,7 @@
 // builder makes each as its own printing class of the kind. The builder's arena owns every node it made.
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <new>
@@ -35,6 +36,8 @@ public:
     // Starts a run; false refuses it. Ends a run.
     virtual bool beginGeneration() = 0;
     virtual void endGeneration() = 0;
+    // Whether the run failed after it began (a printer that runs code of its own can fail while printing).
+    virtual bool generationFailed() const { return false; }
 
     // The create operations, one virtual operation each, in the list's order.
     using S = const std::string&;
@@ -64,7 +67,8 @@ public:
 
     // The invoker module of a command set. generate stores the set, begins the run, lets the invoker-module
     // builders below make the whole module under the root module in their fixed order, prints the root with the
-    // writer and ends the run; false, with nothing built or printed, when beginGeneration refuses the run.
+    // writer and ends the run; false, with nothing built or printed, when beginGeneration refuses the run, and
+    // false when the printing failed.
     bool generate(const CommandSet& commandSet);
     // The invoker-module builders, each reading the stored command set and adding its functions, types, globals
     // and constants to the root module; none leaves a current function.
@@ -104,6 +108,8 @@ protected:
     template <class T, class... Args>
     NodeRef make(Args&&... args) {
         try {
+            // Room first: a node may enter itself into the tree while it is made, so once made it must not be lost.
+            if (arena_.size() == arena_.capacity()) arena_.reserve(std::max<std::size_t>(64, arena_.capacity() * 2));
             auto node = std::make_unique<T>(this, std::forward<Args>(args)...);
             T* raw = node.get();
             arena_.push_back(std::move(node));

@@ -32,6 +32,7 @@ public:
     CodeWriter& newLine();
     CodeWriter& indent();
     CodeWriter& unindent();
+    void setIndentLevel(int level) { indentLevel_ = level; }
     // Closes the stream (nothing for a text); false when a write to it or the closing failed.
     bool close();
 

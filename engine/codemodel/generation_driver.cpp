@@ -22,7 +22,7 @@ bool CodeModelBuilder::generate(const CommandSet& set) {
     writer() << rootModule();
     setCommandSet(nullptr);
     endGeneration();
-    return true;
+    return !generationFailed();
 }
 
 void CodeModelBuilder::buildMain() {

@@ -48,6 +48,9 @@ std::vector<std::unique_ptr<InvokerGenerator>>& invokerGenerators();
 // generator scripts of the module repository.
 void registerInvokerGenerators();
 
+// Closes the output the builder's writer writes to; false when a write to it or the closing failed.
+inline bool closeInvokerOutput(CodeModelBuilder& builder) { return builder.writer().close(); }
+
 // The entry at the index, or nullptr outside 0 to count - 1.
 const InvokerGenerator* findInvokerGenerator(int index);
 

@@ -58,21 +58,25 @@ ObjSelect::ObjSelect(CodeModelBuilder* builder, NodeRef test)
     : ObjFlowControlStatement(builder), test_(test), cases_(required(builder->createCaseList()).as<ObjCaseList>()) {}
 
 bool ObjSelect::onCase(std::vector<NodeRef> values) {
-    if (auto* caseStmt = builder()->createCaseStmt(values).as<ObjCaseStmt>()) cases_->appendCase(caseStmt);
+    openDefault_ = nullptr;
+    openCase_ = builder()->createCaseStmt(values).as<ObjCaseStmt>();
+    if (openCase_) cases_->appendCase(openCase_);
     return true;
 }
 
 bool ObjSelect::onDefault() {
-    if (auto* defaultCase = builder()->createDefaultCase().as<ObjDefaultCase>()) cases_->setDefaultCase(defaultCase);
+    openCase_ = nullptr;
+    openDefault_ = builder()->createDefaultCase().as<ObjDefaultCase>();
+    if (openDefault_) cases_->setDefaultCase(openDefault_);
     return true;
 }
 
 void ObjSelect::addStatement(NodeRef stmt) {
-    // A Select without any case yet has nowhere to put the statement; it is dropped rather than misplaced.
-    if (ObjDefaultCase* defaultCase = cases_->getDefaultCase()) {
-        defaultCase->addStatement(stmt);
-    } else if (cases_->getCaseCount() > 0) {
-        cases_->getCaseAt(cases_->getCaseCount() - 1)->addStatement(stmt);
+    // With no case open (none yet, or the last one could not be made) the statement is dropped, not misplaced.
+    if (openDefault_) {
+        openDefault_->addStatement(stmt);
+    } else if (openCase_) {
+        openCase_->addStatement(stmt);
     }
 }
 
@@ -80,11 +84,18 @@ ObjIf::ObjIf(CodeModelBuilder* builder, NodeRef test)
     : ObjFlowControlStatement(builder), test_(test), trueList_(makeStatementList(builder)) {}
 
 bool ObjIf::onElse() {
+    inElse_ = true;
     if (!falseList_) falseList_ = builder()->createStatementList().as<ObjStatementList>();
     return true;
 }
 
-void ObjIf::addStatement(NodeRef stmt) { (falseList_ ? falseList_ : trueList_)->appendStatement(stmt); }
+void ObjIf::addStatement(NodeRef stmt) {
+    if (!inElse_) {
+        trueList_->appendStatement(stmt);
+    } else if (falseList_) {
+        falseList_->appendStatement(stmt);
+    }
+}
 
 ObjConditionalLoop::ObjConditionalLoop(CodeModelBuilder* builder, NodeRef test)
     : ObjFlowControlStatement(builder), test_(test), statements_(makeStatementList(builder)) {}

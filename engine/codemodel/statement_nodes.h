@@ -128,7 +128,7 @@ public:
     bool onCase(std::vector<NodeRef> values) override;
     bool onDefault() override;
     bool onEndSelect() override { return false; }
-    // Into the default case when there is one, else into the last case.
+    // Into the case or default case opened last; dropped before the first, or when that one could not be made.
     void addStatement(NodeRef stmt) override;
 
     NodeRef getTestExpr() const { return test_; }
@@ -137,6 +137,8 @@ public:
 private:
     NodeRef test_;
     ObjCaseList* cases_;
+    ObjCaseStmt* openCase_ = nullptr;
+    ObjDefaultCase* openDefault_ = nullptr;
 };
 
 class ObjIf : public ObjFlowControlStatement {
@@ -145,7 +147,7 @@ public:
 
     bool onElse() override;
     bool onEndIf() override { return false; }
-    // Into the false list once Else was seen, else into the true list.
+    // Into the false list once Else was seen (dropped when that list could not be made), else into the true list.
     void addStatement(NodeRef stmt) override;
 
     NodeRef getTestExpr() const { return test_; }
@@ -156,6 +158,7 @@ private:
     NodeRef test_;
     ObjStatementList* trueList_;
     ObjStatementList* falseList_ = nullptr;
+    bool inElse_ = false;
 };
 
 class ObjConditionalLoop : public ObjFlowControlStatement {

@@ -1,8 +1,6 @@
 // One compilation: its state, the two front-end passes, the compile-error channel and the nesting limit.
 #include "engine/compiler/compilation.h"
 
-#include <pthread.h>
-
 #include <cstdarg>
 #include <cstdio>
 
@@ -11,6 +9,7 @@
 #include "engine/runtime/command_set.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/error_state.h"
+#include "engine/runtime/thread_stack.h"
 
 namespace kestrel {
 
@@ -39,14 +38,18 @@ constexpr std::uintptr_t kStackReserve = 192 * 1024;
 
 }  // namespace
 
+std::string compileErrorText(int32_t line, const std::string& sourceName, const char* message) {
+    char prefix[64];
+    std::snprintf(prefix, sizeof prefix, "Line %d of file '", line);
+    return prefix + sourceName + "': " + message;
+}
+
 void throwCompileError(int32_t line, const std::string& sourceName, const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
     const std::string message = formatted(format, arguments);
     va_end(arguments);
-    char prefix[64];
-    std::snprintf(prefix, sizeof prefix, "Line %d of file '", line);
-    throw CompileError{kErrParse, prefix + sourceName + "': " + message};
+    throw CompileError{kErrParse, compileErrorText(line, sourceName, message.c_str())};
 }
 
 void throwBuildError(int code, const char* format, ...) {
@@ -58,16 +61,9 @@ void throwBuildError(int code, const char* format, ...) {
 }
 
 NestingLimit::NestingLimit() {
-    pthread_attr_t attributes;
-    if (pthread_getattr_np(pthread_self(), &attributes) != 0) {
-        return;
-    }
-    void* low = nullptr;
-    std::size_t size = 0;
-    if (pthread_attr_getstack(&attributes, &low, &size) == 0 && size > kStackReserve) {
-        stackFloor_ = reinterpret_cast<std::uintptr_t>(low) + kStackReserve;
-    }
-    pthread_attr_destroy(&attributes);
+    // On a stack whose bounds are unknown no level is taken: the walk ends with its error, never past the stack's end.
+    const std::uintptr_t bottom = callingThreadStackBottom();
+    stackFloor_ = bottom != 0 ? bottom + kStackReserve : UINTPTR_MAX;
 }
 
 namespace {
@@ -145,8 +141,11 @@ void Compilation::parse(std::string_view text, std::string sourceName) {
         }
         scanner.setCompilePass(pass);
         scanner.beginSourceFile(sourceName);
+        scanner.docCommentsEnabled = collectDocumentation;
         line = 0;
+        scanner.reportedError.reset();
         parseScript(*this);
+        if (scanner.reportedError) throw CompileError{kErrParse, *scanner.reportedError};
     }
     scanner.releaseInput();
 }
@@ -170,6 +169,14 @@ void Compilation::fail(const char* format, ...) {
     const std::string message = formatted(format, arguments);
     va_end(arguments);
     throwCompileError(line, scanner.currentSourceName, "%s", message.c_str());
+}
+
+void Compilation::report(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string message = formatted(format, arguments);
+    va_end(arguments);
+    scanner.reportedError = compileErrorText(line, scanner.currentSourceName, message.c_str());
 }
 
 void Compilation::failAt(int32_t atLine, const char* format, ...) {

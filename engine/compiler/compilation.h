@@ -28,6 +28,8 @@ struct CompileError {
     std::string message;
 };
 
+// A compile error's text: "Line %d of file '%s': " in front of the message.
+std::string compileErrorText(int32_t line, const std::string& sourceName, const char* message);
 // Throws code 2 with "Line %d of file '%s': " in front of the formatted message.
 [[noreturn]] void throwCompileError(int32_t line, const std::string& sourceName, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
@@ -36,7 +38,8 @@ struct CompileError {
 
 // How deep the compiler's recursive walks (nested statements and expressions in the parser, their code in the code
 // generator) may go: a nesting depth, and the room left on the calling thread's stack, so that a deeply nested
-// script is a compile error on any thread instead of overflowing its stack.
+// script is a compile error on any thread instead of overflowing its stack. Compiles start on a stack with room
+// (runWithDeepStack), so the guard ends only scripts that nest deeply.
 class NestingLimit {
 public:
     static constexpr int kMaxDepth = 10000;
@@ -107,6 +110,9 @@ public:
     [[noreturn]] void fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // The same at the given line.
     [[noreturn]] void failAt(int32_t atLine, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // Reports a compile error at the current line and goes on; the compilation fails with it once its pass is read
+    // (Scanner::reportedError).
+    void report(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     // The symbols the compile makes while it builds its tables and parses come from its pool (first: it goes last).
     SymbolPool symbols;
@@ -127,6 +133,8 @@ public:
     std::vector<std::unique_ptr<VarSymbol>> parameterVariables;
     NestingLimit nesting;
     FunctionSink* sink = nullptr;
+    // Whether the scanner collects documentation comments (for the documentation writer); ordinary compiles don't.
+    bool collectDocumentation = false;
 
     // The source line of the construct being read: the line of the token the parser took last. Nodes made now take
     // it, and the compile errors of the actions name it.

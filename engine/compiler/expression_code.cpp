@@ -8,6 +8,7 @@
 
 #include "engine/compiler/code_generator.h"
 #include "engine/compiler/compiler_tables.h"
+#include "engine/compiler/type_check.h"
 #include "engine/runtime/host_requests.h"
 #include "engine/runtime/opcodes.h"
 
@@ -287,19 +288,6 @@ void objectOperation(const AstNode& node, int objects, int opcode, int32_t hostR
     } else {
         context.emit(opcode);
     }
-}
-
-// The reflection operation of a reflection node kind (84 .. 128).
-int reflectionOperation(AstNodeKind kind) {
-    if (kind == REFLECT_GET_CLASS_ATTRIBUTE_NAME) return 1;
-    if (kind == REFLECT_GET_FIELD_ATTRIBUTE_NAME) return 0;
-    if (kind == REFLECT_GET_CLASS_ATTRIBUTE_VALUE) return 3;
-    if (kind == REFLECT_GET_FIELD_ATTRIBUTE_VALUE) return 2;
-    if (kind == REFLECT_GET_FIRST_INSTANCE) return 14;
-    if (kind == REFLECT_GET_LAST_INSTANCE) return 15;
-    if (kind <= REFLECT_CREATE_OBJECT) return kind - REFLECT_COUNT_FIELD_ATTRIBUTES + 4;      // 88 .. 97: 4 .. 13
-    if (kind <= REFLECT_SET_OBJECT_FIELD) return kind - REFLECT_GET_CLASS_MODIFIERS + 16;     // 98 .. 110: 16 .. 28
-    return kind - REFLECT_GET_PROPERTY_ATTRIBUTE_NAME + 29;                                    // 113 .. 128: 29 .. 44
 }
 
 // A reflection built-in: its arguments, then the operation, which consumes them and leaves its result.

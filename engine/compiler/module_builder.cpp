@@ -16,6 +16,7 @@
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/module_manager.h"
 #include "engine/runtime/opcodes.h"
+#include "engine/runtime/thread_stack.h"
 
 namespace kestrel {
 
@@ -397,8 +398,11 @@ Module* compileModule(std::string_view text, const CommandSet& commandSet, const
                       IncludeResolver includes, std::string sourceName) {
     std::unique_ptr<Module> module;
     try {
-        Compilation compilation(&commandSet, std::move(includes));
-        module = buildModuleWhileParsing(compilation, text, std::move(sourceName), moduleName, flags);
+        // The compile runs where its nesting guard has a stack of known size to measure, whatever thread calls.
+        runWithDeepStack([&] {
+            Compilation compilation(&commandSet, std::move(includes));
+            module = buildModuleWhileParsing(compilation, text, std::move(sourceName), moduleName, flags);
+        });
     } catch (const CompileError& error) {
         setError(error.code, "%s", error.message.c_str());
         return nullptr;

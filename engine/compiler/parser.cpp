@@ -197,7 +197,7 @@ private:
     AstNode* parseStatement();
     AstNode* parseNameStatement();
     AstNode* assignment(const Name& name, AstNode* value);
-    AstNode* callStatement(const Name& name, AstNode* arguments, bool parenthesized);
+    AstNode* callStatement(const Name& name, AstNode* arguments);
     AstNode* elementAssignment(const Name& name, AstNode* indexes, bool bracketed, AstNode* value);
     AstNode* parseFieldPathStatement(const Name& first);
     AstNode* parseIf();
@@ -277,8 +277,11 @@ void Parser::expect(int token) {
     }
 }
 
-// A syntax error names the line of the token that no rule takes.
-void Parser::syntaxError() { c_.failAt(nextLine(), "parse error"); }
+// A syntax error names the line of the token that no rule takes; an error reported before it stays the error.
+void Parser::syntaxError() {
+    if (c_.scanner.reportedError) throw CompileError{kErrParse, *c_.scanner.reportedError};
+    c_.failAt(nextLine(), "parse error");
+}
 
 void Parser::run() {
     skipSeparators();
@@ -635,6 +638,7 @@ void Parser::parseFieldGroup(bool declarationPass, bool transient, int32_t acces
         field->accessLevel = access;
         field->isTransient = transient;
         field->annotations = fieldToken.annotations;
+        if (fieldToken.docText) field->description = *fieldToken.docText;
         fields.push_back(std::move(field));
     } while (accept(TOK_COMMA));
 }
@@ -649,7 +653,7 @@ AstNode* Parser::parseFunctionDeclaration(std::optional<int> accessToken) {
     const int head = la();
     consume();
     if (accessToken && c_.currentClass == nullptr) {
-        c_.fail("'%s' access specifier used on a function instead of a method", accessNameOf(*accessToken));
+        c_.report("'%s' access specifier used on a function instead of a method", accessNameOf(*accessToken));
     }
     switch (head) {
         case TOK_FUNCTION:
@@ -686,15 +690,15 @@ void Parser::checkMethodSignature(const FuncSymbol& method) {
     const bool returnsScalar = result.dimensionCount == 0;
     for (const char* name : {"OnReadObject", "OnWriteObject", "Clone"}) {
         if (sameName(method.name, name) && (parameters != 1 || !returnsObject)) {
-            c_.fail("Invalid signature for %s.%s", className, name);
+            c_.report("Invalid signature for %s.%s", className, name);
         }
     }
     if (sameName(method.name, "ToString") && (parameters != 1 || !returnsScalar || result.kind != kTypeString)) {
-        c_.fail("Invalid signature for %s.ToString", className);
+        c_.report("Invalid signature for %s.ToString", className);
     }
     if (sameName(method.name, "Compare") &&
         (parameters != 2 || !returnsScalar || result.kind != kTypeInt || !isObjectType(method.parameterType(0)))) {
-        c_.fail("Invalid signature for %s.Compare", className);
+        c_.report("Invalid signature for %s.Compare", className);
     }
 }
 
@@ -1120,7 +1124,7 @@ AstNode* Parser::parseNameStatement() {
         case TOK_LPAREN: {
             consume();
             if (accept(TOK_RPAREN)) {
-                return callStatement(name, makeNode(c_, EMPTY_EXPR), true);
+                return callStatement(name, makeNode(c_, EMPTY_EXPR));
             }
             AstNode* first = parseExpression();
             AstNode* list = argumentLink(c_, nullptr, first);
@@ -1132,7 +1136,7 @@ AstNode* Parser::parseNameStatement() {
                 if (accept(TOK_EQ)) {
                     return elementAssignment(name, list, false, parseExpression());
                 }
-                return callStatement(name, list, true);
+                return callStatement(name, list);
             }
             expect(TOK_RPAREN);
             if (accept(TOK_EQ)) {
@@ -1143,11 +1147,11 @@ AstNode* Parser::parseNameStatement() {
             while (accept(TOK_COMMA)) {
                 list = argumentLink(c_, list, parseExpression());
             }
-            return callStatement(name, list, false);
+            return callStatement(name, list);
         }
         default: {
             AstNode* arguments = startsExpression(la()) ? parseExpressionList() : makeNode(c_, EMPTY_EXPR);
-            return callStatement(name, arguments, false);
+            return callStatement(name, arguments);
         }
     }
 }
@@ -1182,13 +1186,14 @@ AstNode* Parser::assignment(const Name& name, AstNode* value) {
     return makeNode(c_, ASSIGN, {target, value});
 }
 
-AstNode* Parser::callStatement(const Name& name, AstNode* arguments, bool parenthesized) {
+AstNode* Parser::callStatement(const Name& name, AstNode* arguments) {
     if (sameName(name.text, "WriteObject")) {
         if (countListLinks(arguments) != 2) {
             fail("2 parameters expected");
         }
-        AstNode* write = makeNode(c_, WRITE_OBJ_REC, {arguments->child(0)->child(1), arguments->child(1)});
-        return parenthesized ? write : makeNode(c_, DISCARD_EXPR, {write});
+        // As a statement its result is dropped, with or without parentheses.
+        return makeNode(c_, DISCARD_EXPR,
+                        {makeNode(c_, WRITE_OBJ_REC, {arguments->child(0)->child(1), arguments->child(1)})});
     }
     return resolveCall(c_, name.text, arguments, false, nullptr);
 }

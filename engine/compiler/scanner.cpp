@@ -8,7 +8,6 @@
 #include <array>
 #include <bit>
 #include <charconv>
-#include <fstream>
 #include <iterator>
 
 #include <cstdarg>
@@ -569,6 +568,15 @@ void Scanner::fail(const char* format, ...) const {
     throwCompileError(tokenLine_, currentSourceName, "%s", message);
 }
 
+void Scanner::report(const char* format, ...) {
+    char message[kErrorMessageCapacity];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(message, sizeof message, format, arguments);
+    va_end(arguments);
+    reportedError = compileErrorText(tokenLine_, currentSourceName, message);
+}
+
 // ---- the token loop -------------------------------------------------------------------------------------------
 
 // Kept out of the token loop, which would otherwise save registers for every token: the token is scanned again
@@ -799,8 +807,11 @@ int Scanner::scanSymbol(bool& produced) {
                 return kNoToken;
             }
             return TOK_STATEMENT_SEPARATOR;
-        case '\'':  // only reached in the standard syntax of the full pass, where it is refused
-            fail("Unexpected character '");
+        case '\'':  // only reached in the standard syntax of the full pass, where it is refused and skipped
+            advance();
+            report("Unexpected character '");
+            produced = false;
+            return kNoToken;
         case ':': {
             const std::size_t blanks = blanksAt(1);
             static constexpr struct {
@@ -818,7 +829,9 @@ int Scanner::scanSymbol(bool& produced) {
                     if (alt) {
                         return typeWord.suffix;
                     }
-                    fail("%s", typeWord.message);
+                    report("%s", typeWord.message);  // the word is skipped
+                    produced = false;
+                    return kNoToken;
                 }
             }
             advance();
@@ -827,7 +840,9 @@ int Scanner::scanSymbol(bool& produced) {
         case '\\':
             advance();
             if (alt) {
-                fail("Unexpected \\");
+                report("Unexpected \\");  // the character is skipped
+                produced = false;
+                return kNoToken;
             }
             return TOK_FIELD_ACCESS;
         case '=':
@@ -1486,21 +1501,20 @@ int Scanner::scanIncludeLine() {
     if (static_cast<int>(sources_.size()) > kMaxIncludeDepth) {
         fail("Included files nested too deeply");
     }
-    std::optional<std::string> path = includeResolver ? includeResolver(name) : std::nullopt;
-    std::ifstream file;
-    if (path) {
-        file.open(*path, std::ios::binary);
+    auto contents = std::make_unique<std::vector<uint8_t>>();
+    switch (includeBudget_.read(includeResolver ? includeResolver(name) : std::nullopt, *contents)) {
+        case IncludeBudget::Outcome::Read: break;
+        case IncludeBudget::Outcome::NotFound: fail("Include file '%s' not found", name.c_str());
+        case IncludeBudget::Outcome::TooManyFiles:
+            fail("Too many included files (more than %d in one compilation)", IncludeBudget::kMaxFiles);
+        case IncludeBudget::Outcome::TooManyBytes:
+            fail("Included files too large (more than %zu MB in one compilation)", IncludeBudget::kMaxMegabytes);
     }
-    if (!path || !file) {
-        fail("Include file '%s' not found", name.c_str());
-    }
-    auto contents = std::make_unique<const std::string>(std::istreambuf_iterator<char>(file),
-                                                        std::istreambuf_iterator<char>());
     if (!atEnd()) {
         advance();  // the line end of the Include line, counted in the including source on return
     }
     sources_.back().pos = pos_;
-    const std::string_view text = *contents;
+    const std::string_view text(reinterpret_cast<const char*>(contents->data()), contents->size());
     sources_.push_back(Source{text, std::move(contents), fastEndOf(text), 0, name, currentLine});
     enterCurrentSource();
     currentSourceName = name;

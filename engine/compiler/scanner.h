@@ -16,6 +16,7 @@
 #include "engine/compiler/tokens.h"
 #include "engine/runtime/annotation.h"
 #include "engine/runtime/command_set.h"
+#include "engine/runtime/include_budget.h"
 
 namespace kestrel {
 
@@ -86,6 +87,9 @@ public:
     int currentLine = 0;  // newlines consumed so far in the current source
     std::string currentSourceName;
     bool sourceFileChanged = false;  // raised on every switch into or out of an included file
+    // A compile error reported while scanning and parsing went on (its whole text, position in front): a later
+    // report replaces it, a syntax error does not, and the compilation fails with it once its pass is read.
+    std::optional<std::string> reportedError;
 
     AnnotationList pendingClassAnnotations;
     AnnotationList pendingFieldAnnotations;
@@ -100,7 +104,7 @@ public:
 private:
     struct Source {
         std::string_view text;  // what is scanned: the caller's text, or the contents of an included file
-        std::unique_ptr<const std::string> file;  // an included file's contents, read once; none for the main source
+        std::unique_ptr<const std::vector<uint8_t>> file;  // an included file's contents; none for the main source
         std::size_t fastEnd = 0;  // the text's fastEnd_, found once
         std::size_t pos = 0;  // where scanning goes on once the source is current again
         std::string name;
@@ -144,6 +148,8 @@ private:
     void skipMainAnnotation();
     bool isCommentStart(char c) const;
     [[noreturn]] void fail(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    // Reports a compile error at the current token's line and scans on.
+    void report(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     std::vector<Source> sources_;
     const char* text_ = "";
@@ -159,6 +165,7 @@ private:
     int32_t tokenLine_ = 0;  // the line the token being scanned starts on
     std::string ownText_;    // the text of a token that is not in the source as written (decoded, an include name)
     bool valueExtras_ = false;  // value holds annotations or documentation, cleared with the next token
+    IncludeBudget includeBudget_;  // the Include lines of both passes of the compile
 };
 
 }  // namespace kestrel

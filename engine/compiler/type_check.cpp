@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/compiler/compilation.h"
+#include "engine/runtime/reflection.h"
 #include "engine/runtime/symbol_table.h"
 
 namespace kestrel {
@@ -75,20 +76,8 @@ bool convertListToInt(Compilation& c, AstNode* list) {
     return true;
 }
 
-// Children and value types of the reflection built-ins, by kind from REFLECT_GET_CLASS_ATTRIBUTE_NAME on:
-// i int, f float, s string, o object of class Object.
-struct ReflectionShape {
-    const char* children;
-    char result;
-};
-constexpr ReflectionShape reflectionShapes[45] = {
-    {"ii", 's'},  {"iii", 's'}, {"ii", 's'},  {"iii", 's'}, {"ii", 'i'}, {"i", 'i'},   {"is", 's'},  {"iis", 's'},
-    {"o", 'i'},   {"i", 's'},   {"i", 'i'},   {"ii", 'i'},  {"i", 'i'},  {"i", 'o'},   {"i", 'i'},   {"i", 'i'},
-    {"ii", 'i'},  {"ii", 's'},  {"ii", 'i'},  {"oi", 'i'},  {"oi", 'f'}, {"oi", 's'},  {"oi", 'o'},  {"oii", 'i'},
-    {"oif", 'i'}, {"ois", 'i'}, {"oio", 'i'}, {"i", 'o'},   {"i", 'o'},  {"iii", 's'}, {"iii", 's'}, {"ii", 'i'},
-    {"iis", 's'}, {"i", 'i'},   {"ii", 'i'},  {"ii", 's'},  {"ii", 'i'}, {"oi", 'i'},  {"oi", 'f'},  {"oi", 's'},
-    {"oi", 'o'},  {"oii", 'i'}, {"oif", 'i'}, {"ois", 'i'}, {"oio", 'i'}};
-
+// The type of a reflection operation's argument or result (reflection.h): i int, f float, s string, o object of
+// class Object.
 TypeDesc shapeType(Compilation& c, char code) {
     switch (code) {
         case 'i': return kIntType;
@@ -295,22 +284,34 @@ bool checkByKind(Compilation& c, AstNode* node) {
         default: break;
     }
     if (node->kind >= REFLECT_GET_CLASS_ATTRIBUTE_NAME && node->kind <= REFLECT_SET_OBJECT_PROPERTY) {
-        const ReflectionShape& shape = reflectionShapes[node->kind - REFLECT_GET_CLASS_ATTRIBUTE_NAME];
-        for (std::size_t i = 0; shape.children[i] != '\0'; ++i) {
-            if (node->child(i) == nullptr || !convertChild(c, node, i, shapeType(c, shape.children[i]))) {
+        const ReflectionInfo& shape = *reflectionInfo(reflectionOperation(node->kind));
+        for (std::size_t i = 0; shape.takes[i] != '\0'; ++i) {
+            if (node->child(i) == nullptr || !convertChild(c, node, i, shapeType(c, shape.takes[i]))) {
                 return false;
             }
         }
-        node->valueType = c.nodes.keepType(shapeType(c, shape.result));
+        node->valueType = c.nodes.keepType(shapeType(c, shape.gives));
     }
     return true;
 }
 
 }  // namespace
 
+// The reflection operation of a reflection node kind (84 .. 128).
+int reflectionOperation(AstNodeKind kind) {
+    if (kind == REFLECT_GET_CLASS_ATTRIBUTE_NAME) return 1;
+    if (kind == REFLECT_GET_FIELD_ATTRIBUTE_NAME) return 0;
+    if (kind == REFLECT_GET_CLASS_ATTRIBUTE_VALUE) return 3;
+    if (kind == REFLECT_GET_FIELD_ATTRIBUTE_VALUE) return 2;
+    if (kind == REFLECT_GET_FIRST_INSTANCE) return 14;
+    if (kind == REFLECT_GET_LAST_INSTANCE) return 15;
+    if (kind <= REFLECT_CREATE_OBJECT) return kind - REFLECT_COUNT_FIELD_ATTRIBUTES + 4;      // 88 .. 97: 4 .. 13
+    if (kind <= REFLECT_SET_OBJECT_FIELD) return kind - REFLECT_GET_CLASS_MODIFIERS + 16;     // 98 .. 110: 16 .. 28
+    return kind - REFLECT_GET_PROPERTY_ATTRIBUTE_NAME + 29;                                    // 113 .. 128: 29 .. 44
+}
+
 int reflectionArgumentCount(AstNodeKind kind) {
-    return static_cast<int>(
-        std::string_view(reflectionShapes[kind - REFLECT_GET_CLASS_ATTRIBUTE_NAME].children).size());
+    return static_cast<int>(std::string_view(reflectionInfo(reflectionOperation(kind))->takes).size());
 }
 
 bool isObjectType(const TypeDesc& type) {

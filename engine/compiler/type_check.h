@@ -45,6 +45,8 @@ const TypeDesc& numericResultType(const TypeDesc& left, const TypeDesc& right);
 
 // The number of arguments a reflection node kind takes.
 int reflectionArgumentCount(AstNodeKind kind);
+// The reflection operation (reflection.h) of a reflection node kind (84 .. 128).
+int reflectionOperation(AstNodeKind kind);
 
 // The links of an EXPR_LIST chain (arguments, indexes, sizes): 0 for an empty list.
 int countListLinks(const AstNode* list);

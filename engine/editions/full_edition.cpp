@@ -1,6 +1,7 @@
 // Full edition of the script engine: the generator, documentation and signing exports are live.
 #include <cstdio>
 
+#include "engine/codemodel/documentation_writer.h"
 #include "engine/codemodel/invoker_generator.h"
 #include "engine/runtime/command_set.h"
 #include "engine/runtime/engine.h"
@@ -68,15 +69,9 @@ const char* KRL_GetInvokerGeneratorFileExt(int generatorIndex, int extensionInde
 
 int KRL_GenerateInvoker(KRL_CommandSet commandSet, const char* outputPath, int generatorIndex) {
     return guardedExport(0, [&] {
-        const std::unique_ptr<CommandSet>* set = engine().commandSets.find(commandSet);
-        if (!set) {
-            setError(kErrCommandSetHandle, "%s", "Invalid Command set handle");
-            return 0;
-        }
-        const InvokerGenerator* generator = generatorAt(generatorIndex);
-        if (!generator) return 0;
         const char* path = outputPath ? outputPath : "";
-        // The writer ends every line with CR LF itself, so the file takes the bytes unchanged.
+        // The output is made (or emptied) first, so it exists whatever the later checks say. The writer ends every
+        // line with CR LF itself, so the file takes the bytes unchanged.
         std::FILE* file = std::fopen(path, "wb");
         if (!file) {
             setError(kErrFile, "Can't write source file '%s'", path);
@@ -85,18 +80,28 @@ int KRL_GenerateInvoker(KRL_CommandSet commandSet, const char* outputPath, int g
         std::unique_ptr<CodeModelBuilder> builder;
         bool generated = false;
         try {
-            builder = generator->createInstance(file);
-            generated = builder->generate(**set);
+            const std::unique_ptr<CommandSet>* set = engine().commandSets.find(commandSet);
+            const InvokerGenerator* generator = nullptr;
+            if (!set) {
+                setError(kErrCommandSetHandle, "%s", "Invalid Command set handle");
+            } else {
+                generator = generatorAt(generatorIndex);
+            }
+            if (generator) {
+                builder = generator->createInstance(file);
+                generated = builder && builder->generate(**set);
+            }
         } catch (...) {
             if (builder) {
-                builder->writer().close();
+                closeInvokerOutput(*builder);
             } else {
                 std::fclose(file);
             }
             throw;
         }
         // A write that did not reach the file (a full disk) fails the generation as well.
-        const bool written = builder->writer().close();
+        const bool written = builder ? closeInvokerOutput(*builder) : std::fclose(file) == 0;
+        if (!builder && getErrorCode() != kErrNone) return 0;  // a refused handle or index
         if (generated && !written) {
             setError(kErrFile, "Can't write source file '%s'", path);
             return 0;
@@ -109,8 +114,15 @@ int KRL_GenerateInvoker(KRL_CommandSet commandSet, const char* outputPath, int g
     });
 }
 
-int KRL_GenerateDoc(const char*, KRL_CommandSet, const char*, const char*, const char*, const char*, int, int) {
-    return exportNotBuilt(__func__, 0);
+int KRL_GenerateDoc(const char* scriptFile, KRL_CommandSet commandSet, const char* outputFile, const char* root,
+                    const char* styleSheet, const char* styleSheetType, int accessLevel, int includeImplementation) {
+    return guardedExport(0, [&] {
+        auto text = [](const char* value) { return std::string(value ? value : ""); };
+        const std::unique_ptr<CommandSet>* set = engine().commandSets.find(commandSet);
+        return writeScriptDocumentation({text(scriptFile), set ? set->get() : nullptr, text(outputFile), text(root),
+                                         text(styleSheet), text(styleSheetType), accessLevel,
+                                         includeImplementation != 0});
+    });
 }
 
 const char* KRL_SignModule(const char* moduleName) {

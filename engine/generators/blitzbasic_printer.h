@@ -5,8 +5,12 @@
 // marker "***UNSUPPORTED***".
 //
 // These languages have no escapes in string literals: a text holding a double quote or a line break is written as
-// its plain pieces joined with Chr(34), Chr(13) and Chr(10); such a text is not a constant expression, so a string
-// constant holding one is declared as a Global.
+// its plain pieces joined with Chr(34), Chr(13) and Chr(10), whatever kind of string value it is (literal,
+// constant, parameter default, initial value), and globals and fields are quoted as BlitzMax does; such a text is
+// not a constant expression, so a string constant holding one (the embedded command set is such a text) is
+// declared as a Global. An object parameter takes its type after a full stop, since a colon separates
+// statements, and a comment holding line breaks is one comment line per line. Each of these keeps the printed
+// module compilable; a plain text prints as it would verbatim.
 #pragma once
 
 #include "engine/generators/blitzmax_printer.h"

@@ -2,6 +2,12 @@
 // classes call from gen. String literals and constants are written with BlitzMax's "~" escapes, a value with line
 // breaks as literals joined across continued lines; the object operations on host classes by name, which
 // BlitzMax lacks, print the marker "***UNSUPPORTED***".
+//
+// Every other string value (a parameter default, the initial value of a global, local or field) is written the
+// same way, quoted and escaped, also when empty: written bare or unescaped, a text holding a quote, a "~" or a
+// line break, or any text at all for globals and fields, would not compile. A comment holding line breaks is
+// written as one comment line per line of its text, for the same reason. A plain value prints as it would
+// verbatim.
 #pragma once
 
 #include "engine/codemodel/code_model.h"

@@ -32,7 +32,10 @@ KRL_EXPORT(const char*, KRL_GetRepository, (int kind))
 
 /* Parses a command-set text and returns the new set's handle; 0 with code 2 "Command set parse error..." or, for
    an Include line whose file of the command-set repository cannot be opened, code 3 "Command set parse error:
-   unable to open file '%s'". */
+   unable to open file '%s'". One parse reads at most 4096 included files and 64 MB through Include lines. The
+   option line "!heapLimit N" sets the most memory, in MB, that scripts' texts, objects and arrays may hold in the
+   engine while a context made for the set is selected (1024 when no set gives one); past it a run fails with code
+   1 "Out of memory". */
 KRL_EXPORT(KRL_CommandSet, KRL_CreateCommandSet, (const char* definition))
 /* As KRL_CreateCommandSet for a file of the command-set repository; 0 with code 3 "Command set file '%s' not
    found". */
@@ -51,7 +54,9 @@ KRL_EXPORT(KRL_Module, KRL_CompileFile,
    repository (flags: KRL_CF_*) and returns its handle, holding one reference of the host; nothing is written.
    Include lines name files of the script repository. 0 with code 1 "Invalid destination file '%s'" (its folder
    does not exist there), code 4 "Invalid Command set handle", code 2 and "Line %d of file '%s': ..." for a compile
-   error (the line of the token or statement at fault; "Included files nested too deeply" past 20 open includes),
+   error (the line of the token or statement at fault; "Included files nested too deeply" past 20 open includes,
+   "Too many included files ..." or "Included files too large ..." past 4096 files or 64 MB read through Include
+   lines in one compile),
    or code 1 "Module '%s' already loaded". */
 KRL_EXPORT(KRL_Module, KRL_CompileString,
            (const char* scriptText, KRL_CommandSet commandSet, const char* destinationFile, int flags))
@@ -208,41 +213,55 @@ KRL_EXPORT(int, KRL_StartTimeOut, (int milliseconds))
    selected, the trace of the context deleted last ("" before any). Valid until the next call. */
 KRL_EXPORT(const char*, KRL_GetStackTrace, (void))
 
-/* ---- Debugging (not built yet: each fails with code 1 "Function <name> not implemented" and its failure
-   result; the last four are the debugger link) ---- */
+/* ---- Debugging. A context being debugged runs its modules' instrumented code: a run stops at breakpoints and
+   steps with result 30, after which the host pushes what KRL_OnDebugStep answers and runs again. Level 0 is the
+   current function, level k the caller k calls further out. The last four are the debugger link, which never
+   touches the last error. ---- */
 
-/* Start and end debugging the context; 1, or 0 with code 7. */
+/* Starts and ends debugging the context (its modules are instrumented while any context debugs them); 1, or 0 with
+   code 7. */
 KRL_EXPORT(int, KRL_StartDebug, (KRL_Context context))
 KRL_EXPORT(int, KRL_EndDebug, (KRL_Context context))
-/* The number of call levels of the context; -1 with code 7. */
+/* The number of call levels of the context (frames in use minus one, -1 with none in use); -1 with code 7. */
 KRL_EXPORT(int, KRL_GetContextStackHeight, (KRL_Context context))
-/* The function name, module name and source file at that call level; "" with code 7 "Invalid context handle" or
-   "Invalid stack height". */
+/* The function name, module name and source file at that call level ("" for a host level); "" with code 7
+   "Invalid context handle" or "Invalid stack height". Owned by the library. */
 KRL_EXPORT(const char*, KRL_GetContextFuncName, (KRL_Context context, int level))
 KRL_EXPORT(const char*, KRL_GetContextModuleName, (KRL_Context context, int level))
 KRL_EXPORT(const char*, KRL_GetContextSourceFileName, (KRL_Context context, int level))
-/* The source line at that call level; -1 with code 7. */
+/* The source line at that call level (a caller's: the line of its call; -1 for a host level); -1 with code 7. */
 KRL_EXPORT(int, KRL_GetContextSourceLine, (KRL_Context context, int level))
-/* The number of local variables at that call level; -1 with code 7. */
+/* The number of local variables (parameters first) of the function at that call level, 0 without variable
+   information; -1 with code 7. */
 KRL_EXPORT(int, KRL_CountContextLocals, (KRL_Context context, int level))
-/* A local variable's name and value description, valid until the next call of the same query; "" with code 7
-   (also "Invalid local variable index"). */
+/* A local variable's name and value description, valid until the next debugging query that returns a text; the
+   description is "" unless the context is debugging; "" with code 7 (also "Invalid local variable index"). Values
+   read: a string in double quotes, a float with ".0" when whole, an int, host handle or function pointer as its
+   number, an object as its text three levels deep with field names, an array as "". */
 KRL_EXPORT(const char*, KRL_GetContextLocalVarName, (KRL_Context context, int level, int variableIndex))
 KRL_EXPORT(const char*, KRL_GetContextLocalVarDesc, (KRL_Context context, int level, int variableIndex))
-/* The number of global variables seen from that call level; -1 with code 7. */
+/* The number of global variables of the module of that call level, 0 without variable information; -1 with
+   code 7. */
 KRL_EXPORT(int, KRL_CountContextGlobals, (KRL_Context context, int level))
 /* A global variable's name and value description, as the local-variable queries ("Invalid global variable
    index"). */
 KRL_EXPORT(const char*, KRL_GetContextGlobalVarName, (KRL_Context context, int level, int variableIndex))
 KRL_EXPORT(const char*, KRL_GetContextGlobalVarDesc, (KRL_Context context, int level, int variableIndex))
-/* Sets (on non-zero) or clears a breakpoint at the line of the source file; 1 when one was set or cleared. */
+/* Sets (on non-zero) or clears a breakpoint at the line of the source file (any case), in the first loaded module,
+   by name, whose debugged code has that line; an empty or null file means the selected context's current function.
+   1 when one was set or cleared, else 0; never an error. */
 KRL_EXPORT(int, KRL_SetBreakPoint, (const char* sourceFile, int line, int on))
-/* Clears every breakpoint; the result has no meaning. */
+/* Clears every breakpoint of every loaded module; the result has no meaning. */
 KRL_EXPORT(int, KRL_ClearBreakPoints, (void))
-/* Asks the debugger for the next step after request 30; the step (0 to 5) the host pushes, 1 when no debugger is
-   reached. */
+/* After result 30: the step the host pushes before running again (0 stop again, 1 run on, 2 step over, 3 step
+   into, 4 step out, 5 end the call with its default result), read from the debugger; 1 when no context is
+   selected, it is not debugging or no debugger answers. The debugger listens on 127.0.0.1, port 10001 or the one
+   KESTREL_DEBUGGER_PORT names; the program krldbgui is started first when it lies beside the library or in an
+   absolute folder of PATH. */
 KRL_EXPORT(int, KRL_OnDebugStep, (void))
-/* Send the debug log, a log line or an error text to the debugger of the selected context, if it is debugging. */
+/* While the selected context is debugging: sends the pending log lines now; queues a log line (an empty file
+   stands for the current file and line); reports a script error to the debugger and on stderr. Otherwise they do
+   nothing. */
 KRL_EXPORT(void, KRL_FlushDebugLog, (void))
 KRL_EXPORT(void, KRL_DebugLog, (const char* message, const char* sourceFile, int line))
 KRL_EXPORT(void, KRL_ReportDebugError, (const char* message))
@@ -283,8 +302,12 @@ KRL_EXPORT(const char*, KRL_GetInvokerGeneratorFileExt, (int generatorIndex, int
    "Can't write source file '%s'", code 4 "Invalid Command set handle", code 1 "Generator invoker index out of
    bounds", or the generator's error (code 1 "Cannot generate invoker." when it set none). */
 KRL_EXPORT(int, KRL_GenerateInvoker, (KRL_CommandSet commandSet, const char* outputFile, int generatorIndex))
-/* Writes the documentation of a script of the script repository; 1, or 0 with code 3 (files), code 4, or code 2
-   (compile errors). Not built yet: fails with code 1 "Function KRL_GenerateDoc not implemented". */
+/* Parses a script of the script repository against the command set (no module is made) and writes its XML
+   documentation into the output file: the root text as the document's root attribute, a stylesheet line when
+   styleSheet is not empty, class members up to the access level writerOption (0 public to 3 private, below 0
+   none), and the items that are not exported when includeImplementation is not 0. 1, or 0 with code 3 "Script
+   file '%s', not found", code 4 "Invalid Command set handle", code 3 "Source file '%s' not found", code 2 (compile
+   errors, no file written) or code 3 "Unable to open file '%s' for writing". */
 KRL_EXPORT(int, KRL_GenerateDoc,
            (const char* scriptFile, KRL_CommandSet commandSet, const char* outputFile, const char* root,
             const char* styleSheet, const char* styleSheetType, int writerOption, int includeImplementation))

@@ -20,13 +20,18 @@ Store& storeOf(ContextExtension* store) {
     return *static_cast<Store*>(store);
 }
 
-// A popped text as a dictionary key; the text is freed.
-std::string popKey(Context& context) {
-    Text text = popTextArgument(context);
-    std::string key(text, textLength(text));
-    freeText(text);
-    return key;
-}
+// A popped text, read in place as a dictionary key and freed when the key goes.
+class PoppedKey {
+public:
+    explicit PoppedKey(Context& context) : text_(popTextArgument(context)) {}
+    ~PoppedKey() { freeText(text_); }
+    PoppedKey(const PoppedKey&) = delete;
+    PoppedKey& operator=(const PoppedKey&) = delete;
+    std::string_view view() const { return {text_, textLength(text_)}; }
+
+private:
+    Text text_;
+};
 
 // The commands every unit has: create, delete, erase and size.
 template <class Store>
@@ -50,27 +55,28 @@ void containerSize(Context* context, ContextExtension* store) {
 // Dictionaries
 
 void getDicElement(Context* context, ContextExtension* store) {
-    const std::string key = popKey(*context);
     ObjectHeader* value = nullptr;
-    if (Dictionary* dictionary = storeOf<DictionaryStore>(store).find(popIntArgument(*context))) {
-        auto it = dictionary->find(key);
-        if (it != dictionary->end()) value = it->second;
+    {
+        const PoppedKey key(*context);
+        if (Dictionary* dictionary = storeOf<DictionaryStore>(store).find(popIntArgument(*context))) {
+            if (ObjectHeader** found = dictionary->find(key.view())) value = *found;
+        }
     }
     pushObjectResult(*context, value);
 }
 
 void removeDicElement(Context* context, ContextExtension* store) {
-    const std::string key = popKey(*context);
+    const PoppedKey key(*context);
     if (Dictionary* dictionary = storeOf<DictionaryStore>(store).find(popIntArgument(*context))) {
-        dictionary->erase(key);
+        dictionary->erase(key.view());
     }
 }
 
 void addDicElement(Context* context, ContextExtension* store) {
     ObjectHeader* object = popObjectArgument(*context);
-    std::string key = popKey(*context);
+    const PoppedKey key(*context);
     if (Dictionary* dictionary = storeOf<DictionaryStore>(store).find(popIntArgument(*context))) {
-        (*dictionary)[std::move(key)] = object;
+        dictionary->set(key.view(), object);
     }
 }
 

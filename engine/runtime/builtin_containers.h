@@ -9,6 +9,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/runtime/builtin_commands.h"
 
@@ -32,8 +34,50 @@ public:
     std::map<int32_t, Container> containers;
 };
 
-// Keys compare byte by byte, then by length.
-using Dictionary = std::map<std::string, ObjectHeader*>;
+// Texts to object references, kept in key order (keys compare byte by byte, then by length) and found by a hash of
+// the key, which a look-up reads in place.
+class Dictionary {
+public:
+    using Entries = std::map<std::string, ObjectHeader*>;
+
+    Dictionary() = default;
+    Dictionary(const Dictionary&) = delete;  // the index points into this dictionary's own entries
+    Dictionary& operator=(const Dictionary&) = delete;
+    Dictionary(Dictionary&&) = default;  // the map's nodes, which the index points into, move along
+    Dictionary& operator=(Dictionary&&) = default;
+
+    // The value stored under the key, or null when there is none.
+    ObjectHeader** find(std::string_view key) {
+        const auto it = index_.find(key);
+        return it == index_.end() ? nullptr : &it->second->second;
+    }
+    void set(std::string_view key, ObjectHeader* object) {
+        if (ObjectHeader** value = find(key)) {
+            *value = object;
+            return;
+        }
+        const auto entry = entries_.emplace(std::string(key), object).first;
+        index_.emplace(entry->first, entry);
+    }
+    void erase(std::string_view key) {
+        const auto it = index_.find(key);
+        if (it == index_.end()) return;
+        const auto entry = it->second;
+        index_.erase(it);
+        entries_.erase(entry);
+    }
+    void clear() {
+        index_.clear();
+        entries_.clear();
+    }
+    std::size_t size() const { return entries_.size(); }
+    Entries::iterator begin() { return entries_.begin(); }
+    Entries::iterator end() { return entries_.end(); }
+
+private:
+    Entries entries_;
+    std::unordered_map<std::string_view, Entries::iterator> index_;  // keys are views of the entries' keys
+};
 using ObjectList = std::list<ObjectHeader*>;
 using Bag = std::set<ObjectHeader*>;
 

@@ -15,6 +15,7 @@
 #include "engine/runtime/host_requests.h"
 #include "engine/runtime/module.h"
 #include "engine/runtime/opcodes.h"
+#include "engine/runtime/reflection.h"
 #include "engine/runtime/script_array.h"
 
 namespace kestrel {
@@ -45,18 +46,18 @@ bool isLocalAccess(int opcode) {
     return (opcode >= LILOAD && opcode <= LRLOAD) || (opcode >= LISTORE && opcode <= LRSTORE);
 }
 
-// Instructions this engine cannot run yet (serialisation, reflection): each ends the run with an error when it is
-// reached, so no path goes on after one. Their effects come with the issues that build them.
-bool endsRunWhenReached(int opcode) {
+// The three instructions of an object record, in the order they stand: its start, the step that runs again until the
+// record is complete, and its end (the opcode's place in the record: 0, 1 or 2; -1 for other opcodes).
+int recordPlace(int opcode, bool& writing) {
+    writing = opcode == START_WRITE_OBJ_REC || opcode == WRITE_OBJ_REC || opcode == END_WRITE_OBJ_REC;
     switch (opcode) {
-        case WRITE_OBJ_REC:
-        case READ_OBJ_REC:
         case START_WRITE_OBJ_REC:
+        case START_READ_OBJ_REC: return 0;
+        case WRITE_OBJ_REC:
+        case READ_OBJ_REC: return 1;
         case END_WRITE_OBJ_REC:
-        case START_READ_OBJ_REC:
-        case END_READ_OBJ_REC:
-        case REFLECT_API_PREFIX: return true;
-        default: return false;
+        case END_READ_OBJ_REC: return 2;
+        default: return -1;
     }
 }
 
@@ -287,7 +288,6 @@ bool FunctionWalk::step(int32_t at, State& state, VerifiedFunction& out) {
     const int opcode = code()[static_cast<std::size_t>(at)];
     const OpcodeInfo& info = opcodeInfo(opcode);
     const int32_t first = info.operand == OPERAND_INT || info.operand == OPERAND_INT2 ? operand(at) : 0;
-    if (endsRunWhenReached(opcode)) return false;
 
     SlotCounts taken{};
     SlotCounts given{};
@@ -413,6 +413,15 @@ bool FunctionWalk::step(int32_t at, State& state, VerifiedFunction& out) {
             break;
         }
         case VARIES_HOST:
+            if (opcode == REFLECT_API_PREFIX) {
+                const ReflectionInfo* reflection = reflectionInfo(first);
+                if (!reflection) return false;  // no such operation: it fails
+                for (const char* letter = reflection->takes; *letter; ++letter) {
+                    ++taken[static_cast<std::size_t>(reflectionValueClass(*letter))];
+                }
+                ++given[static_cast<std::size_t>(reflectionValueClass(reflection->gives))];
+                break;
+            }
             if (opcode == CALL_NATIVE) {
                 if (first < 0 || static_cast<std::size_t>(first) >= engine().builtinCommands.size() ||
                     !engine().builtinCommands[static_cast<std::size_t>(first)].callback) {
@@ -438,7 +447,28 @@ bool FunctionWalk::step(int32_t at, State& state, VerifiedFunction& out) {
                 if (shape.resultClass >= 0) ++given[static_cast<std::size_t>(shape.resultClass)];
             }
             break;
-        default: break;  // VARIES_STEP: the debugger markers, which run as no operation
+        default: {  // VARIES_STEP: the debugger markers, which run as no operation, and object records
+            bool writing = false;
+            const int place = recordPlace(opcode, writing);
+            if (place < 0) break;
+            // A record's instructions stand together, and no jump enters it: its steps find their record.
+            const std::size_t start = static_cast<std::size_t>(at - place);
+            bool whole = at >= place && start + 2 < code().size();
+            for (int k = 0; whole && k < 3; ++k) {
+                bool same = false;
+                whole = recordPlace(code()[start + static_cast<std::size_t>(k)], same) == k && same == writing &&
+                        (k == 0 || !targets_[start + static_cast<std::size_t>(k)]);
+            }
+            if (!whole) throw Failure("object record instructions out of their order", at);
+            // The record takes the object written and gives 1, or gives the object read, when it ends.
+            if (place == 2 && writing) {
+                ++taken[VALUE_OBJECT];
+                ++given[VALUE_INT];
+            } else if (place == 2) {
+                ++given[VALUE_OBJECT];
+            }
+            break;
+        }
     }
 
     // Takes, then pushes, keeping each stack between the locals and the recorded frame.

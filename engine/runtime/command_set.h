@@ -28,7 +28,12 @@ struct CommandSetOptions {
     bool funcpointers = false;
     bool reflection = false;
     bool altsyntax = false;
+    // "!heapLimit" and a number: the most memory, in megabytes, the engine's script heap may hold while a context
+    // made for the set is selected (script_heap.h); 0 when the set gives none.
+    int32_t heapLimitMegabytes = 0;
 };
+
+inline constexpr const char* kHeapLimitOptionName = "heapLimit";
 
 // Option names as written after "!", in the order the writer prints them.
 struct CommandSetOptionName {

@@ -6,10 +6,11 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "engine/runtime/command_set.h"
+#include "engine/runtime/file_bytes.h"
+#include "engine/runtime/include_budget.h"
+#include "engine/runtime/thread_stack.h"
 #include "engine/runtime/value_text.h"
 
 namespace kestrel {
@@ -129,11 +130,9 @@ float readFloat(const std::string& text) { return textToFloat(text.c_str()); }
 std::optional<std::string> readResolvedFile(const CommandSetFileResolver& resolver, const std::string& fileName) {
     std::optional<std::string> path = resolver ? resolver(fileName) : std::nullopt;
     if (!path) return std::nullopt;
-    std::ifstream file(*path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    return std::move(contents).str();
+    FileBytes file = readFileBytes(*path);
+    if (file.status != FileReadStatus::Ok) return std::nullopt;
+    return std::string(file.bytes.begin(), file.bytes.end());
 }
 
 enum class LinePrefix { None, Function, EntryPoint, Abstract };
@@ -205,7 +204,12 @@ private:
             c.skipBlanks();
             if (c.peek() == '!') {
                 c.advance();
-                setOption(set, c.takeUntil(isWhite));
+                const std::string optionName = c.takeUntil(isWhite);
+                if (sameName(optionName, kHeapLimitOptionName)) {
+                    setHeapLimit(set, c);
+                } else {
+                    setOption(set, optionName);
+                }
                 continue;
             }
             if (isLineEnd(c.peek()) || c.peek() == ';' || c.peek() == '\'') continue;
@@ -241,6 +245,17 @@ private:
                                         lineNumber_));
     }
 
+    // The number of megabytes after "!heapLimit", at least 1.
+    void setHeapLimit(CommandSet& set, Cursor& c) {
+        c.skipBlanks();
+        const int32_t megabytes = isDigit(c.peek()) ? readInteger(c) : 0;
+        if (megabytes < 1) {
+            fail(parseErrorCode,
+                 formatText("Command set parse error: heap limit in megabytes expected (line %d)", lineNumber_));
+        }
+        set.options.heapLimitMegabytes = megabytes;
+    }
+
     void includeFile(CommandSet& set, Cursor& c, int depth) {
         if (depth < 1) fail(parseErrorCode, "Command set parse error: maximum inclusion depth exceeded");
         c.takeUntil([](char ch) { return ch == '"'; });
@@ -252,12 +267,19 @@ private:
         if (c.peek() != '"') {
             fail(parseErrorCode, formatText("Command set parse error: expecting closing '\"' at line %d", lineNumber_));
         }
-        std::optional<std::string> contents = readResolvedFile(resolver_, fileName);
-        if (!contents) {
-            fail(fileErrorCode,
-                 formatText("Command set parse error: unable to open file '%s'", fileName.c_str()));
+        std::vector<uint8_t> contents;
+        switch (includeBudget_.read(resolver_ ? resolver_(fileName) : std::nullopt, contents)) {
+            case IncludeBudget::Outcome::Read: break;
+            case IncludeBudget::Outcome::NotFound:
+                fail(fileErrorCode, formatText("Command set parse error: unable to open file '%s'", fileName.c_str()));
+            case IncludeBudget::Outcome::TooManyFiles:
+                fail(parseErrorCode, formatText("Command set parse error: too many included files (more than %d, "
+                                                "line %d)", IncludeBudget::kMaxFiles, lineNumber_));
+            case IncludeBudget::Outcome::TooManyBytes:
+                fail(parseErrorCode, formatText("Command set parse error: included files too large (more than %zu "
+                                                "MB, line %d)", IncludeBudget::kMaxMegabytes, lineNumber_));
         }
-        LineSource fileSource(*contents);
+        LineSource fileSource(std::string_view(reinterpret_cast<const char*>(contents.data()), contents.size()));
         parseSetBody(set, fileSource, depth - 1);
     }
 
@@ -649,10 +671,10 @@ private:
 
     const CommandSetFileResolver& resolver_;
     int lineNumber_ = 0;
+    IncludeBudget includeBudget_;
 };
 
-CommandSetResult parseAndNumber(std::string_view input, const CommandSetFileResolver& resolver) {
-    CommandSetResult result;
+void parseAndNumberHere(std::string_view input, const CommandSetFileResolver& resolver, CommandSetResult& result) {
     try {
         LineSource source(input);
         std::unique_ptr<CommandSet> set = Parser(resolver).parse(source);
@@ -661,13 +683,19 @@ CommandSetResult parseAndNumber(std::string_view input, const CommandSetFileReso
         int variables = 0;
         if (!set->assignCommandIds(functions, classes, variables, result.errorMessage)) {
             result.errorCode = parseErrorCode;
-            return result;
+            return;
         }
         result.set = std::move(set);
     } catch (const ParseFailure& failure) {
         result.errorCode = failure.code;
         result.errorMessage = failure.message;
     }
+}
+
+CommandSetResult parseAndNumber(std::string_view input, const CommandSetFileResolver& resolver) {
+    CommandSetResult result;
+    // Nested sets and included files are read recursively: on a stack of known size, whatever thread calls.
+    runWithDeepStack([&] { parseAndNumberHere(input, resolver, result); });
     return result;
 }
 

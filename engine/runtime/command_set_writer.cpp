@@ -34,6 +34,10 @@ void CommandSet::writeOptions(std::string& out) const {
     for (const CommandSetOptionName& option : commandSetOptionNames) {
         if (options.*option.flag) out.append("!").append(option.name).append("\n");
     }
+    if (options.heapLimitMegabytes > 0) {
+        out.append("!").append(kHeapLimitOptionName).append(" ").append(std::to_string(options.heapLimitMegabytes));
+        out.append("\n");
+    }
 }
 
 void CommandSet::writeText(std::string& out) const {

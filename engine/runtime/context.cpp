@@ -8,10 +8,12 @@
 #include <cstdio>
 
 #include "engine/runtime/command_set.h"
+#include "engine/runtime/debugging.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/entry_point.h"
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/frame_entry.h"
+#include "engine/runtime/instrumented_code.h"
 #include "engine/runtime/mapped_module.h"
 #include "engine/runtime/module.h"
 #include "engine/runtime/module_manager.h"
@@ -33,6 +35,7 @@ Context::Context(Handle commandSetHandle, const std::string& commandSetName, boo
 }
 
 Context::~Context() {
+    endDebug();
     freePendingObjects();
     releaseMappings();
     extensions.clear();
@@ -69,6 +72,10 @@ int Context::mapModule(Module& module) {
         return -1;
     }
     mappedModules.push_back(std::move(mapping));
+    if (debugging) {
+        mappedModules.back()->debugged = true;
+        module.debugAcquire();
+    }
     return index;
 }
 
@@ -146,6 +153,7 @@ int Context::selectEntryPoint(int32_t entryPoint) {
     setCurrentFunction(functionIndex);
     selectedAbove.push_back(resumption);
     resumption = resumptionAsLeft();
+    if (debugging) recordDebugLevel(*this, callee, ints.top, floats.top, strings.top, objects.top);
     return 1;
 }
 
@@ -154,8 +162,9 @@ void Context::endEntryPoint() {
     selectedAbove.pop_back();
 }
 
-void Context::awaitRequestAnswer(int32_t code, int32_t offset) {
+void Context::awaitRequestAnswer(int32_t code, int32_t runOffset) {
     resumption = resumptionAsLeft(code);
+    const int32_t offset = plainCodeOffset(*currentRecord, runOffset);
     const std::vector<RequestSite>& requests =
         currentMapped->functions[static_cast<std::size_t>(currentFunction)].requests;
     const auto site = std::lower_bound(requests.begin(), requests.end(), offset,
@@ -172,18 +181,6 @@ int32_t Context::selectedEntryPoint() const {
     return currentFunction < 0 ? -1 : packEntryPoint(currentMappedIndex, currentFunction);
 }
 
-namespace {
-
-// Line and file of a code offset in a function (contexts run plain, never instrumented, code).
-int32_t lineOf(const FunctionRecord& record, int32_t offset) {
-    return record.lineTable.lineAt(offset, false);
-}
-const std::string& fileOf(const FunctionRecord& record, int32_t offset) {
-    return record.lineTable.fileAt(offset, false, record.module->sourceFileNames());
-}
-
-}  // namespace
-
 void Context::runtimeError(int code, const char* format, ...) {
     char message[kErrorMessageCapacity];
     va_list arguments;
@@ -195,8 +192,8 @@ void Context::runtimeError(int code, const char* format, ...) {
         return;
     }
     const int32_t offset = codeOffset();
-    setError(code, "Line %d of file '%s': %s", lineOf(*currentRecord, offset),
-             fileOf(*currentRecord, offset).c_str(), message);
+    setError(code, "Line %d of file '%s': %s", sourceLineAt(*currentRecord, offset),
+             sourceFileAt(*currentRecord, offset).c_str(), message);
 }
 
 std::string Context::stackTrace() const {
@@ -226,8 +223,8 @@ std::string Context::stackTrace() const {
     std::vector<std::string> lines;
     for (const Entry& entry : entries) {
         char line[32];
-        std::snprintf(line, sizeof line, ":%d>", lineOf(*entry.record, entry.offset));
-        lines.push_back(std::string(entry.record->signature.fullName()) + " <" + fileOf(*entry.record, entry.offset) + line);
+        std::snprintf(line, sizeof line, ":%d>", sourceLineAt(*entry.record, entry.offset));
+        lines.push_back(std::string(entry.record->signature.fullName()) + " <" + sourceFileAt(*entry.record, entry.offset) + line);
         length += lines.back().size() + 2;
     }
     text.reserve(length);

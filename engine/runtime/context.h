@@ -13,6 +13,7 @@
 #include "engine/runtime/builtin_commands.h"
 #include "engine/runtime/handle_registry.h"
 #include "engine/runtime/object_handles.h"
+#include "engine/runtime/object_records.h"
 #include "engine/runtime/script_array.h"
 #include "engine/runtime/script_text.h"
 #include "engine/runtime/value_stack.h"
@@ -44,6 +45,13 @@ struct Resumption {
     // After a failure no stack can match.
     void endRun() { ints = nullptr; }
     bool resumable() const { return ints != nullptr; }
+};
+
+// Where the function entered at one frame height keeps its variables while the context is debugged: the record,
+// and per value class the index from the stack's base of the function's slot 0.
+struct DebugLevel {
+    const FunctionRecord* record = nullptr;
+    std::array<int32_t, 8> firstCell{};
 };
 
 class Context {
@@ -83,15 +91,31 @@ public:
     // starts; kept in the host frame of an entry point selected above it.
     bool positionAfterRequest = false;
 
+    // The most the engine's script heap may hold while the context is selected (script_heap.h).
+    std::size_t heapLimit = kDefaultHeapLimitMegabytes << 20;
+
     // Time-out deadline on the monotonic millisecond clock, -1 for none (also at creation, so that a timed run
     // before any KRL_StartTimeOut is not cut short).
     int64_t deadline = -1;
+
+    // Debugging (debugging.cpp): the switch, the debugger's step command (0 to 5) and the frames in use when a
+    // step over, into or out began; while debugging, the variables of each frame height.
+    bool debugging = false;
+    int32_t stepCommand = 1;
+    int32_t stepDepth = 0;
+    std::vector<DebugLevel> debugLevels;
+    // Switches debugging on or off: every mapping of the context becomes, or stops being, a debugging user of its
+    // module, whose code is instrumented while it has any.
+    void startDebug();
+    void endDebug();
 
     Resumption resumption;
     std::vector<Resumption> selectedAbove;  // per host frame: the resumption of the state it was selected above
 
     // The object handles made by ObjectToHandle in this context.
     ObjectHandles handles;
+    // The object graphs being written to or read from host streams.
+    ObjectRecords records;
 
     // Garbage collection (garbage_collector.cpp).
     bool garbagePossible = false;  // an object was made since the last collection

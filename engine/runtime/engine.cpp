@@ -30,6 +30,9 @@ Handle Engine::createContext(Handle commandSetHandle, bool dynamicMode) {
     }
     auto created = std::make_unique<Context>(commandSetHandle, (*set)->name, dynamicMode);
     Context* context = created.get();
+    if ((*set)->options.heapLimitMegabytes > 0) {
+        context->heapLimit = static_cast<std::size_t>((*set)->options.heapLimitMegabytes) << 20;
+    }
     context->handle = contexts.add(std::move(created));
     if (!selectedContext) {
         selectedContext = context;

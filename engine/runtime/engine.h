@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/runtime/builtin_commands.h"
+#include "engine/runtime/debugger_link.h"
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/handle_registry.h"
 #include "engine/runtime/module_manager.h"
@@ -68,6 +69,11 @@ public:
     // next call that hands out another.
     Text poppedString = emptyText();
     std::string stackTraceText;
+    // The last variable name and the last value description the debugging queries handed out.
+    std::string debugName;
+    std::string debugValue;
+
+    DebuggerLink debugger;
 };
 
 // The engine, made on first use and torn down when the library unloads. Inline, so that each use costs a test of

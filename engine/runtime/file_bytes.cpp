@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -29,9 +30,9 @@ bool writeAll(int fd, std::span<const uint8_t> bytes) {
 
 }  // namespace
 
-FileBytes readFileBytes(const std::string& path) {
+FileBytes readFileBytes(const std::string& path, std::size_t maxBytes) {
     FileBytes result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return result;
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -40,7 +41,7 @@ FileBytes readFileBytes(const std::string& path) {
     }
     result.status = FileReadStatus::Ok;
     // The size is a hint: the file is read until the end, however long it turns out to be.
-    result.bytes.reserve(static_cast<std::size_t>(info.st_size));
+    result.bytes.reserve(std::min(static_cast<std::size_t>(info.st_size), maxBytes));
     uint8_t block[1 << 16];
     for (;;) {
         const ssize_t got = ::read(fd, block, sizeof block);
@@ -48,6 +49,11 @@ FileBytes readFileBytes(const std::string& path) {
         if (got < 0) {
             if (errno == EINTR) continue;
             result.status = FileReadStatus::ReadError;
+            result.bytes.clear();
+            break;
+        }
+        if (static_cast<std::size_t>(got) > maxBytes - result.bytes.size()) {
+            result.status = FileReadStatus::TooLarge;
             result.bytes.clear();
             break;
         }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/runtime/context.h"
+#include "engine/runtime/debugging.h"
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/frame_entry.h"
 #include "engine/runtime/mapped_module.h"
@@ -101,6 +102,7 @@ void markRoots(Context& ctx) {
         for (ObjectHeader*& object : mapped->objectGlobals) tracer.reference(object);
     }
     ctx.handles.markKeptAlive(&ctx, markFromStore);
+    ctx.records.visit(&ctx, markFromStore);
     for (int c = ARRAY_INT; c < ARRAY_OBJECT; ++c) {
         for (const auto& mapped : ctx.mappedModules) {
             for (ScriptArray* array : mapped->arrayGlobals[static_cast<std::size_t>(c)]) tracer.array(array);
@@ -227,6 +229,9 @@ int scheduleDeleteMethod(Context& ctx) {
     ctx.frames.push(caller);
     ctx.setCurrentFunction(destructor.functionIndex);
     ctx.deleteRunDepth = ctx.frames.used();
+    if (ctx.debugging) {
+        recordDebugLevel(ctx, *destructor.entry, ctx.ints.top, ctx.floats.top, ctx.strings.top, ctx.objects.top);
+    }
     return 1;
 }
 

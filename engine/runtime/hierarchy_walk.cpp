@@ -17,18 +17,6 @@ bool samePosition(ClassPosition a, ClassPosition b) { return a.cls == b.cls && (
 
 bool isRoot(ClassPosition position, int32_t root) { return !position.cls && position.root == root; }
 
-// The direct subclasses of a position; "Collectable" is not counted among those of "Object".
-std::vector<const MappedClass*> directSubclasses(const Context& context, ClassPosition position) {
-    if (position.cls) return position.cls->subclasses;
-    std::vector<const MappedClass*> found;
-    for (const auto& mapping : context.mappedModules) {
-        for (const MappedClass& cls : mapping->classes) {
-            if (cls.record->parentClassIndex == position.root) found.push_back(&cls);
-        }
-    }
-    return found;
-}
-
 // "Object" has no parent; the parent of "Collectable" is "Object".
 std::optional<ClassPosition> parentPosition(ClassPosition position) {
     if (!position.cls) {
@@ -80,6 +68,17 @@ ObjectHeader* firstFrom(const Context& context, ClassPosition position, ClassPos
 }
 
 }  // namespace
+
+std::vector<const MappedClass*> directSubclasses(const Context& context, ClassPosition position) {
+    if (position.cls) return position.cls->subclasses;
+    std::vector<const MappedClass*> found;
+    for (const auto& mapping : context.mappedModules) {
+        for (const MappedClass& cls : mapping->classes) {
+            if (cls.record->parentClassIndex == position.root) found.push_back(&cls);
+        }
+    }
+    return found;
+}
 
 ObjectHeader* firstInHierarchy(const Context& context, ClassPosition position) {
     return firstFrom(context, position, position);

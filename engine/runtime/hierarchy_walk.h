@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace kestrel {
 
@@ -17,6 +18,10 @@ struct ClassPosition {
     const MappedClass* cls = nullptr;
     int32_t root = 0;
 };
+
+// The direct subclasses of a position, in the order the walk takes them; "Collectable" is not counted among those
+// of "Object".
+std::vector<const MappedClass*> directSubclasses(const Context& context, ClassPosition position);
 
 // The first live instance of the class at the position or of a class below it, in walk order; null when none.
 ObjectHeader* firstInHierarchy(const Context& context, ClassPosition position);

@@ -42,7 +42,9 @@ enum class HostValue : uint8_t { NONE, INT, FLOAT, STRING, MEMBER };
     X(34, BEFORE_OF_KIND, 2, NONE, INT)                  \
     X(35, AFTER_OF_KIND, 2, NONE, INT)                   \
     X(40, OPEN_WRITE_STREAM, 0, STRING, INT)             \
-    X(41, OPEN_READ_STREAM, 0, STRING, INT)
+    X(41, OPEN_READ_STREAM, 0, STRING, INT)              \
+    X(42, RECORD_WRITTEN, 1, NONE, NONE)                 \
+    X(43, RECORD_READ, 1, NONE, NONE)
 
 #define KRL_HOST_REQUEST_ENUM(code, name, ...) HOST_##name = code,
 enum HostRequest : int32_t { KRL_HOST_REQUEST_LIST(KRL_HOST_REQUEST_ENUM) };

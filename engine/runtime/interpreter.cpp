@@ -10,6 +10,7 @@
 #include <new>
 
 #include "engine/runtime/context.h"
+#include "engine/runtime/debugging.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/entry_point.h"
 #include "engine/runtime/error_state.h"
@@ -18,6 +19,7 @@
 #include "engine/runtime/mapped_module.h"
 #include "engine/runtime/module.h"
 #include "engine/runtime/opcodes.h"
+#include "engine/runtime/reflection.h"
 #include "engine/runtime/run_code.h"
 #include "engine/runtime/value_text.h"
 
@@ -214,6 +216,7 @@ static int execute(Context& ctx) {
         ctx.frames.push(caller);
         fn = target;
         pc = target->code;
+        if (ctx.debugging) [[unlikely]] recordDebugLevel(ctx, *target, it, ft, st, ot);
         return true;
     };
     const auto enter = [&](int32_t callee, const CallFrame& caller) KRL_INLINE {
@@ -287,6 +290,7 @@ static int execute(Context& ctx) {
     // after the calling instruction, or on it to run it again; a call that fails leaves the position on
     // `callingInstruction` and takes back the Delete method that `deleting` was about to run.
     const MethodTarget* method = nullptr;
+    MethodTarget reflectedMethod;  // a property accessor or New method that a reflection operation calls
     const uint8_t* callingInstruction = nullptr;
     const uint8_t* continueAt = nullptr;
     ObjectHeader* deleting = nullptr;
@@ -1233,9 +1237,16 @@ static int execute(Context& ctx) {
             KRL_NEXT;
         }
 
-        // Debugging markers act only in a debugged context; none is debugged in this engine yet.
+        // The step markers of instrumented code and Stop act only in a debugged context (debugging.h).
         KRL_OP(DBG_SRC_LINE_MARKER_START) KRL_OP(DBG_SRC_LINE_MARKER_START__BREAKPOINT)
-        KRL_OP(DBG_SRC_LINE_MARKER_END) KRL_OP(STOP)
+        KRL_OP(DBG_SRC_LINE_MARKER_END) KRL_OP(STOP) {
+            if (!ctx.debugging) KRL_NEXT;
+            publish();
+            const int outcome = debugMarker(ctx, pc[-1]);
+            if (outcome != kDebugGoOn) return outcome;
+            reload();
+            KRL_NEXT;
+        }
         KRL_OP(OPEN_WRITE_STREAM) KRL_OP(OPEN_READ_STREAM)
             KRL_NEXT;
         KRL_OP(ABORT)
@@ -1301,10 +1312,41 @@ static int execute(Context& ctx) {
             field->array = value;
             KRL_NEXT;
         }
+        // Object records (object_records.h): a step runs again until its record is complete, after each host
+        // request and each method it has called.
         KRL_OP(WRITE_OBJ_REC) KRL_OP(READ_OBJ_REC) KRL_OP(START_WRITE_OBJ_REC) KRL_OP(END_WRITE_OBJ_REC)
-        KRL_OP(START_READ_OBJ_REC) KRL_OP(END_READ_OBJ_REC) KRL_OP(REFLECT_API_PREFIX)
-            opcode = pc[-1];
-            KRL_FAIL(kErrGeneral, "Instruction %s is not supported by this engine yet", opcodeInfo(opcode).name);
+        KRL_OP(START_READ_OBJ_REC) KRL_OP(END_READ_OBJ_REC) {
+            --pc;
+            publish();
+            const RecordStep record = ctx.records.execute(ctx);
+            reload();
+            if (record.result == kRunFailed) {
+                ctx.resumption.endRun();
+                return kRunFailed;
+            }
+            if (record.result != 0) return record.result;
+            if (record.method) KRL_CALL_METHOD(*record.method, pc, pc, nullptr);
+            KRL_NEXT;
+        }
+        // Reflection (reflection.h): the operation pops its arguments and pushes its result, or has a getter,
+        // setter or New method called, which leaves it.
+        KRL_OP(REFLECT_API_PREFIX) {
+            const int32_t operation = operandAt(pc);
+            --pc;
+            publish();
+            ReflectionStep reflected = reflect(ctx, operation);
+            reload();
+            if (reflected.failed) {
+                ctx.resumption.endRun();
+                return kRunFailed;
+            }
+            pc += 5;
+            if (reflected.method) {
+                reflectedMethod = reflected.method;
+                KRL_CALL_METHOD(reflectedMethod, pc - 5, pc, nullptr);
+            }
+            KRL_NEXT;
+        }
 
         fieldFailed:
             if (!fieldObject) KRL_FAIL_AFTER_OPERAND(kErrObjectDoesNotExist, "%s", kObjectDoesNotExist);

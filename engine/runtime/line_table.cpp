@@ -158,6 +158,7 @@ int32_t LineTable::lineAt(int32_t position, bool instrumented) const {
 // Each line entry's first instruction has a 2-byte hook in front of it in instrumented code; a position inside a
 // hook belongs to the hook's line.
 int32_t LineTable::plainOffset(int32_t position) const {
+    if (bytes_.empty()) return position;
     int32_t hooks = 0;
     int32_t lineStart = 0;
     Cursor in(bytes_.data());
@@ -171,6 +172,21 @@ int32_t LineTable::plainOffset(int32_t position) const {
         ++hooks;
     }
     return std::max(position - 2 * hooks, lineStart);
+}
+
+int32_t LineTable::instrumentedOffset(int32_t plainPosition) const {
+    if (bytes_.empty()) return plainPosition;
+    Cursor in(bytes_.data());
+    int32_t offset = 0;
+    int32_t line = 0;
+    int32_t hooks = 0;
+    for (uint64_t n = in.number(); n > 0; --n) {
+        offset = in.next(offset);
+        line = in.next(line);
+        if (offset >= plainPosition) break;
+        ++hooks;
+    }
+    return plainPosition + 2 * hooks;
 }
 
 const std::string& LineTable::fileAt(int32_t position, bool instrumented, const FileNames& names) const {

@@ -42,6 +42,11 @@ public:
     // The source file of the code position: "" without file entries. The names are those the table was made with.
     const std::string& fileAt(int32_t position, bool instrumented, const FileNames& names) const;
 
+    // Between plain and instrumented code positions (one 2-byte hook before each line entry's first instruction): a
+    // plain position that begins a line maps onto that line's hook; a position inside a hook maps to its line's start.
+    int32_t plainOffset(int32_t position) const;
+    int32_t instrumentedOffset(int32_t plainPosition) const;
+
     bool hasLines() const;
     bool hasFiles() const;
     // The entries, in order.
@@ -54,9 +59,6 @@ public:
 
 private:
     class Cursor;
-
-    // The plain-code offset of a position in instrumented code.
-    int32_t plainOffset(int32_t position) const;
 
     // The line-entry count, the line entries, the file-entry count and the file entries, as variable-length
     // numbers: each offset and line as its difference from the previous entry's, each file as its name's index.

@@ -8,6 +8,7 @@
 #include "engine/runtime/context.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/error_state.h"
+#include "engine/runtime/instrumented_code.h"
 #include "engine/runtime/module.h"
 #include "engine/runtime/module_manager.h"
 #include "engine/runtime/run_code.h"
@@ -55,9 +56,9 @@ bool MappedModule::linkImports() {
         if (index < 0) {
             Module* loaded = manager.loadModule(import.moduleName, engine().repositories.module);
             if (!loaded) {
-                if (getErrorCode() == kErrNone) {
-                    setError(kErrGeneral, "Imported module '%s' not found", import.moduleName.c_str());
-                }
+                // Whatever kept the load from succeeding (no file, a signature mismatch, a damaged file), the
+                // mapping reports the import.
+                setError(kErrGeneral, "Imported module '%s' not found", import.moduleName.c_str());
                 return false;
             }
             const auto& inProgress = context->modulesBeingMapped;
@@ -107,7 +108,7 @@ bool MappedModule::gatherFunctions() {
         entry.requests = std::move(verified[static_cast<std::size_t>(i)].requests);
         entry.fieldArrayReads = std::move(verified[static_cast<std::size_t>(i)].fieldArrayReads);
         entry.record = record;
-        entry.runCode = prepareRunCode(record->code);
+        entry.runCode = prepareRunCode(activeCode(*record));
         entry.code = entry.runCode.data();
         entry.shape = record->callShape();
         entry.intsOnly = true;
@@ -264,17 +265,34 @@ bool MappedModule::mapClasses() {
     return true;
 }
 
-CallShape FunctionEntry::pointerCallShape(int32_t offset) const {
+CallShape FunctionEntry::pointerCallShape(int32_t runOffset) const {
+    const int32_t offset = plainCodeOffset(*record, runOffset);
     for (const PointerCall& call : record->pointerCalls) {
         if (call.offset == offset) return call.shape;
     }
     return {};  // the verifier saw every call through a pointer
 }
 
-int32_t FunctionEntry::fieldArrayDimensions(int32_t offset) const {
+int32_t FunctionEntry::fieldArrayDimensions(int32_t runOffset) const {
+    const int32_t offset = plainCodeOffset(*record, runOffset);
     const auto read = std::lower_bound(fieldArrayReads.begin(), fieldArrayReads.end(), offset,
                                        [](const FieldArrayRead& r, int32_t at) { return r.offset < at; });
     return read != fieldArrayReads.end() && read->offset == offset ? read->dimensions : -1;
+}
+
+const MappedClass* declaredClassOf(const MappedClass& cls, const FieldEntry& member) {
+    const MappedModule& owner = *cls.owner;
+    const MappedModule* holder = &owner;
+    if (member.flags & FIELD_IMPORTED_CLASS) {
+        const auto import = static_cast<std::size_t>(member.classModuleIndex);
+        if (import >= owner.importMap.size() || owner.importMap[import] < 0) return nullptr;
+        holder = owner.context->mappedModules[static_cast<std::size_t>(owner.importMap[import])].get();
+    }
+    if (member.typeCode < 0 || (member.flags & FIELD_HOST_TYPE) ||
+        static_cast<std::size_t>(member.typeCode) >= holder->classes.size()) {
+        return nullptr;
+    }
+    return &holder->classes[static_cast<std::size_t>(member.typeCode)];
 }
 
 void MappedModule::adoptArray(ScriptArray* array) {

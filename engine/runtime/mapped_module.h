@@ -22,8 +22,9 @@ class Module;
 
 // What a call needs of one function, gathered once when the module is mapped: its code, the room its whole frame
 // needs on each stack (locals and deepest expression stack), the cells reserved above the parameters on entry and
-// the cells removed on return. The code is the function's run code (run_code.h), at the same offsets as the record's;
-// anything that replaces the records must gather the entries again.
+// the cells removed on return. The code is the function's run code (run_code.h), at the same offsets as the record's
+// active code (instrumented_code.h); anything that replaces the records or their active code must gather the
+// entries again. The offset tables hold plain-code offsets; the lookups take offsets in the running code.
 struct FunctionEntry {
     const FunctionRecord* record = nullptr;
     std::vector<uint8_t> runCode;
@@ -38,9 +39,9 @@ struct FunctionEntry {
     std::vector<FieldArrayRead> fieldArrayReads;  // array field reads whose dimension count is checked, by offset
 
     // The shape of the signature the function's call through a pointer at the offset was made for.
-    CallShape pointerCallShape(int32_t offset) const;
+    CallShape pointerCallShape(int32_t runOffset) const;
     // The dimension count the array field read at the offset must give, or -1 when any count will do.
-    int32_t fieldArrayDimensions(int32_t offset) const;
+    int32_t fieldArrayDimensions(int32_t runOffset) const;
 };
 
 // The dynamic id of a command binding not yet looked up in the context's command set.
@@ -96,6 +97,7 @@ public:
     Module* module;
     int32_t ownIndex;
     bool mainProgramRan = false;
+    bool debugged = false;  // the mapping counts as a debugging user of its module
 
     std::vector<int32_t> intGlobals;
     std::vector<float> floatGlobals;
@@ -116,5 +118,9 @@ public:
     std::vector<MethodTarget> importMains;
     std::vector<CommandLink> commandLinks;  // per command binding
 };
+
+// The class a field (or property) of the class is declared with, of the class's own module or of an import; none
+// when the member is no object or its class is not in the context.
+const MappedClass* declaredClassOf(const MappedClass& cls, const FieldEntry& member);
 
 }  // namespace kestrel

@@ -167,6 +167,14 @@ int32_t Module::findFunction(std::string_view searched) const {
     return -1;
 }
 
+int32_t Module::findClass(std::string_view className, bool exportedOnly) const {
+    const int32_t searched = exportedOnly ? exportedClassCount : classCount();
+    for (int32_t i = 0; i < searched; ++i) {
+        if (classes[static_cast<size_t>(i)] && sameName(classes[static_cast<size_t>(i)]->name, className)) return i;
+    }
+    return -1;
+}
+
 void Module::setGlobalVarInfo(const std::vector<std::unique_ptr<VarSymbol>>& globals) {
     globalNames = NameList();
     globalRecords.clear();

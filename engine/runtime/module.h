@@ -181,6 +181,13 @@ public:
     void readCode(ModuleStreamReader& in);
 };
 
+// A function's code as it runs while contexts debug its module (instrumented_code.h): a copy with a line hook before
+// each line entry's first instruction when its line table allows, breakpoints set in those hooks.
+struct InstrumentedCode {
+    std::vector<uint8_t> bytes;
+    bool hooked = false;
+};
+
 struct CommandBinding {
     int32_t commandId;
     std::string commandName;  // the command's internal full name
@@ -254,6 +261,8 @@ public:
     // The first function whose short name, or full name when the searched name contains "(", equals the name
     // without regard to case; -1 when none.
     int32_t findFunction(std::string_view name) const;
+    // The index of the class of that name (any case), among the exported classes only or all; -1 when none.
+    int32_t findClass(std::string_view className, bool exportedOnly) const;
 
     // The source-file names of the module's line tables, which the tables share.
     LineTable::FileNames& sourceFileNames() { return sourceFileNames_; }
@@ -271,8 +280,20 @@ public:
     // Writes the module file at the full path, replacing any file there only once the new one is complete.
     bool save(const std::string& fullPath) const;
 
+    // Debugging (instrumented_code.cpp). The first debugging user instruments every function, the last one removes
+    // the instrumentation; every mapping of the module, in every context, runs the active code.
+    void debugAcquire();
+    void debugRelease();
+    // Makes every function's instrumented copy anew from its code (the breakpoints are gone).
+    void instrumentFunctions();
+    // Sets or clears the breakpoint of the first function, in index order, whose instrumented code has a hook at
+    // the line of the file (any case); false when none has.
+    bool setBreakPoint(const std::string& file, int32_t line, bool on);
+    void clearBreakPoints();
+
     std::vector<CommandBinding> commandBindings;
     int32_t debuggingUsers = 0;
+    std::vector<InstrumentedCode> instrumented;  // by function index while debuggingUsers is above 0, else empty
     int32_t flags;
     std::vector<Annotation> annotations;
     std::vector<VarRecord> globalRecords;

@@ -103,4 +103,15 @@ bool ModuleManager::saveModule(const Module& module, const Repository& repositor
     return module.save(*path);
 }
 
+bool ModuleManager::setBreakPoint(const std::string& file, int32_t line, bool on) {
+    for (const auto& [name, module] : byName_) {
+        if (module->setBreakPoint(file, line, on)) return true;
+    }
+    return false;
+}
+
+void ModuleManager::clearBreakPoints() {
+    for (const auto& [name, module] : byName_) module->clearBreakPoints();
+}
+
 }  // namespace kestrel

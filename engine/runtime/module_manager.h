@@ -44,6 +44,11 @@ public:
     // '%s'" when it cannot be written there, or the writer's error.
     bool saveModule(const Module& module, const Repository& repository);
 
+    // Sets or clears a breakpoint in the loaded modules, tried in name order: the first module that has a hook at the
+    // line of the file takes it; false when none has. Clearing all empties every loaded module's breakpoints.
+    bool setBreakPoint(const std::string& file, int32_t line, bool on);
+    void clearBreakPoints();
+
     ModuleSignatures signatures;
 
     std::size_t loadedCount() const { return byName_.size(); }

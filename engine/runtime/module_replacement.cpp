@@ -11,6 +11,7 @@
 #include "engine/runtime/engine.h"
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/export_guard.h"
+#include "engine/runtime/instrumented_code.h"
 #include "engine/runtime/mapped_module.h"
 #include "engine/runtime/module.h"
 #include "engine/runtime/module_manager.h"
@@ -211,11 +212,11 @@ bool Module::replace(Module& replacement) {
         }
     }
 
-    // Where suspended runs stand in this module's code, as offsets: the code moves with the new content.
-    std::vector<std::pair<Context*, std::ptrdiff_t>> positions;
+    // Where suspended runs stand in this module's code, as plain-code offsets: the code moves with the new content.
+    std::vector<std::pair<Context*, int32_t>> positions;
     for (Context* context : engine().liveContexts) {
         if (context->currentModule == this && context->currentRecord) {
-            positions.emplace_back(context, context->codeOffset());
+            positions.emplace_back(context, plainCodeOffset(*context->currentRecord, context->codeOffset()));
         }
     }
 
@@ -238,6 +239,8 @@ bool Module::replace(Module& replacement) {
     resultArrayDimensions.clear();
     for (const auto& record : functions) record->module = this;
     for (const auto& record : classes) record->module = this;
+    // Contexts that debug the module debug the new content.
+    if (debuggingUsers > 0) instrumentFunctions();
     manager.forgetModule(replacement);
     manager.releaseHostReference(replacement);  // the emptied record goes
 
@@ -252,8 +255,8 @@ bool Module::replace(Module& replacement) {
     }
     for (const auto& [context, offset] : positions) {
         context->currentRecord = function(context->currentFunction);
-        context->codePosition =
-            context->currentMapped->functions[static_cast<std::size_t>(context->currentFunction)].code + offset;
+        context->codePosition = context->currentMapped->functions[static_cast<std::size_t>(context->currentFunction)].code +
+                                runCodeOffset(*context->currentRecord, offset);
     }
     return true;
 }

@@ -40,6 +40,7 @@ bool ModuleSignatures::computeSignature(std::string_view name, const Repository&
             setError(kErrFile, "File %s not found", shown.c_str());
             return false;
         case FileReadStatus::ReadError:
+        case FileReadStatus::TooLarge:
             setError(kErrGeneral, "Read error (file '%s')", shown.c_str());
             return false;
         case FileReadStatus::Ok:

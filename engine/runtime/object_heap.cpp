@@ -23,6 +23,9 @@ void linkLive(ObjectHeader& object, ObjectHeader* before, ObjectHeader* after) {
     (after ? after->prev : cls.last) = &object;
 }
 
+// The block of an object of the class: its header and field slots.
+std::size_t objectBytes(const MappedClass& cls) { return sizeof(ObjectHeader) + cls.fieldCount() * sizeof(FieldSlot); }
+
 void freeList(ObjectHeader* object) {
     while (object) {
         ObjectHeader* next = object->next;
@@ -45,30 +48,40 @@ void freeObject(ObjectHeader* object) {
     for (std::size_t i = 0; i < cls.fieldCount(); ++i) {
         if (cls.fieldClasses[i] == VALUE_STRING) freeText(fields[i].text);
     }
+    releaseScriptHeap(objectBytes(cls));
     std::free(object);
 }
 
 ObjectHeader* allocateObject(MappedClass& cls) {
     const std::size_t count = cls.fieldCount();
-    auto* object = static_cast<ObjectHeader*>(std::malloc(sizeof(ObjectHeader) + count * sizeof(FieldSlot)));
-    if (!object) throw std::bad_alloc();
+    chargeScriptHeap(objectBytes(cls));
+    auto* object = static_cast<ObjectHeader*>(std::malloc(objectBytes(cls)));
+    if (!object) {
+        releaseScriptHeap(objectBytes(cls));
+        throw std::bad_alloc();
+    }
     object->cls = &cls;
     object->flags = 0;
     object->reserved = 0;
     if (count) std::memcpy(object->fields(), cls.initialFields.data(), count * sizeof(FieldSlot));
-    for (int32_t slot : cls.arrayFieldSlots) {
-        const FieldEntry& field = cls.record->fields[static_cast<std::size_t>(slot)];
-        const auto elementClass = static_cast<ArrayClass>(cls.fieldClasses[static_cast<std::size_t>(slot)] - VALUE_INT_ARRAY);
-        const char* problem = nullptr;
-        ScriptArray* array = createScriptArray(elementClass, field.dimensions.data(),
-                                               static_cast<int>(field.dimensions.size()), problem);
-        if (!array) {
+    try {
+        for (int32_t slot : cls.arrayFieldSlots) {
+            const FieldEntry& field = cls.record->fields[static_cast<std::size_t>(slot)];
+            const auto elementClass =
+                static_cast<ArrayClass>(cls.fieldClasses[static_cast<std::size_t>(slot)] - VALUE_INT_ARRAY);
+            const char* problem = nullptr;
+            ScriptArray* array = createScriptArray(elementClass, field.dimensions.data(),
+                                                   static_cast<int>(field.dimensions.size()), problem);
             // Sizes are checked when the module is mapped; what fails here is memory.
-            std::free(object);
-            throw std::bad_alloc();
+            if (!array) throw std::bad_alloc();
+            cls.owner->adoptArray(array);
+            object->fields()[slot].array = array;
         }
-        cls.owner->adoptArray(array);
-        object->fields()[slot].array = array;
+    } catch (...) {
+        // The arrays made so far belong to the mapping already; the object goes.
+        releaseScriptHeap(objectBytes(cls));
+        std::free(object);
+        throw;
     }
     linkLive(*object, cls.last, nullptr);
     cls.owner->context->garbagePossible = true;

@@ -6,6 +6,9 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -27,10 +30,11 @@ std::string joined(const std::string& folder, const std::string& name) {
 
 // The entry of the folder whose name equals the component without regard to case; the first in byte order when
 // several do.
+struct CloseDir {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
 std::optional<std::string> findIgnoringCase(const std::string& folder, const std::string& component) {
-    struct CloseDir {
-        void operator()(DIR* dir) const { closedir(dir); }
-    };
     std::unique_ptr<DIR, CloseDir> dir(opendir(folder.c_str()));
     if (!dir) return std::nullopt;
     std::optional<std::string> found;
@@ -148,6 +152,32 @@ std::optional<std::string> Repository::relativePath(std::string_view name, bool 
     if (!full) return std::nullopt;
     if (root_.empty()) return std::string(name);
     return full->substr(root_.size());
+}
+
+std::vector<std::string> listFolderFiles(const std::string& folder, std::string_view prefix,
+                                         std::string_view extension) {
+    std::vector<std::string> names;
+    std::unique_ptr<DIR, CloseDir> dir(opendir(folder.empty() ? "." : folder.c_str()));
+    if (!dir) return names;
+    // Names are matched as a pattern of the form prefix*extension is: without regard to case.
+    auto matchesAt = [](const std::string& name, std::size_t at, std::string_view part) {
+        return strncasecmp(name.c_str() + at, std::string(part).c_str(), part.size()) == 0;
+    };
+    while (const dirent* entry = readdir(dir.get())) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == ".." || name.size() < prefix.size() + extension.size()) continue;
+        if (matchesAt(name, 0, prefix) && matchesAt(name, name.size() - extension.size(), extension)) {
+            names.push_back(name);
+        }
+    }
+    // The directory's own order differs between file systems; sorted, the listing is the same everywhere.
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string getCurrentFolder() {
+    std::unique_ptr<char, decltype(&std::free)> folder(getcwd(nullptr, 0), &std::free);
+    return folder ? std::string(folder.get()) : std::string();
 }
 
 }  // namespace kestrel

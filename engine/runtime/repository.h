@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrel {
 
@@ -35,6 +36,14 @@ public:
 private:
     std::string root_;
 };
+
+// The names (no folder part) of the entries of the folder ("" is the current folder) that begin with the prefix and
+// end with the extension, "." and ".." left out, sorted by name; empty when the folder cannot be read.
+std::vector<std::string> listFolderFiles(const std::string& folder, std::string_view prefix,
+                                         std::string_view extension);
+
+// The process's current folder, or "" when it cannot be read.
+std::string getCurrentFolder();
 
 // The three repositories of an engine.
 struct Repositories {

@@ -1,20 +1,11 @@
 // Creation, indexing and destruction of script arrays.
 #include "engine/runtime/script_array.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
 namespace kestrel {
-
-ScriptArray::~ScriptArray() {
-    if (elementClass == ARRAY_STRING) {
-        Text* texts = as<Text>();
-        for (std::size_t i = 0; i < cellCount; ++i) {
-            freeText(texts[i]);
-        }
-    }
-    std::free(cells);
-}
 
 namespace {
 
@@ -27,7 +18,23 @@ std::size_t cellSize(ArrayClass elementClass) {
     }
 }
 
+// What an array of that many cells is charged to the script heap: its record and its cells.
+std::size_t arrayBytes(ArrayClass elementClass, std::size_t cellCount) {
+    return sizeof(ScriptArray) + std::max<std::size_t>(cellCount, 1) * cellSize(elementClass);
+}
+
 }  // namespace
+
+ScriptArray::~ScriptArray() {
+    if (elementClass == ARRAY_STRING) {
+        Text* texts = as<Text>();
+        for (std::size_t i = 0; i < cellCount; ++i) {
+            freeText(texts[i]);
+        }
+    }
+    if (cells) releaseScriptHeap(arrayBytes(elementClass, cellCount));
+    std::free(cells);
+}
 
 ScriptArray* createScriptArray(ArrayClass elementClass, const int32_t* sizes, int dimensionCount,
                                const char*& error) {
@@ -43,6 +50,7 @@ ScriptArray* createScriptArray(ArrayClass elementClass, const int32_t* sizes, in
             return nullptr;
         }
     }
+    chargeScriptHeap(arrayBytes(elementClass, total));
     auto array = new ScriptArray();
     array->elementClass = elementClass;
     array->counts.assign(sizes, sizes + dimensionCount);
@@ -53,6 +61,7 @@ ScriptArray* createScriptArray(ArrayClass elementClass, const int32_t* sizes, in
     array->cells = std::calloc(total == 0 ? 1 : total, cellSize(elementClass));
     if (!array->cells) {
         delete array;
+        releaseScriptHeap(arrayBytes(elementClass, total));
         throw std::bad_alloc();
     }
     if (elementClass == ARRAY_STRING) {

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <new>
 
+#include "engine/runtime/script_heap.h"
+
 namespace kestrel {
 
 using Text = char*;
@@ -38,8 +40,10 @@ inline Text allocateText(std::size_t capacity) {
     if (capacity > UINT32_MAX - sizeof(TextHeader) - 1) {
         throw std::bad_alloc();
     }
+    chargeScriptHeap(sizeof(TextHeader) + capacity + 1);
     auto* block = static_cast<char*>(std::malloc(sizeof(TextHeader) + capacity + 1));
     if (!block) {
+        releaseScriptHeap(sizeof(TextHeader) + capacity + 1);
         throw std::bad_alloc();
     }
     auto* header = reinterpret_cast<TextHeader*>(block);
@@ -74,12 +78,14 @@ inline Text retainText(Text text) {
 // A cell lets go of the text; the last one frees it.
 inline void freeText(Text text) {
     if (text != emptyText() && --headerOf(text).references == 0) {
+        releaseScriptHeap(sizeof(TextHeader) + headerOf(text).capacity + 1);
         std::free(text - sizeof(TextHeader));
     }
 }
 
 // Appends b to a, consuming both; the result has one reference. When the caller holds the only reference to a
-// (`ownsA`), a grows in place with room to spare, so a text built piece by piece is not copied on every step.
+// (`ownsA`), a grows in place with room to spare, so a text built piece by piece is not copied on every step. When
+// memory runs out (std::bad_alloc) only b is consumed: a stays the caller's as it was.
 inline Text appendText(Text a, Text b, bool ownsA) {
     const std::size_t lengthB = textLength(b);
     if (lengthB == 0) {
@@ -92,25 +98,34 @@ inline Text appendText(Text a, Text b, bool ownsA) {
     const std::size_t lengthA = textLength(a);
     const std::size_t length = lengthA + lengthB;
     Text joined;
-    if (ownsA) {
-        TextHeader& header = headerOf(a);
-        joined = a;
-        if (length > header.capacity) {
-            const std::size_t capacity = length < 64 ? 64 : length + length / 2;
-            if (capacity > UINT32_MAX - sizeof(TextHeader) - 1) {
-                throw std::bad_alloc();
+    try {
+        if (ownsA) {
+            TextHeader& header = headerOf(a);
+            joined = a;
+            if (length > header.capacity) {
+                const std::size_t capacity = length < 64 ? 64 : length + length / 2;
+                if (capacity > UINT32_MAX - sizeof(TextHeader) - 1) {
+                    throw std::bad_alloc();
+                }
+                const std::size_t growth = capacity - header.capacity;
+                chargeScriptHeap(growth);
+                auto* block =
+                    static_cast<char*>(std::realloc(a - sizeof(TextHeader), sizeof(TextHeader) + capacity + 1));
+                if (!block) {
+                    releaseScriptHeap(growth);
+                    throw std::bad_alloc();
+                }
+                joined = block + sizeof(TextHeader);
+                headerOf(joined).capacity = static_cast<uint32_t>(capacity);
             }
-            auto* block = static_cast<char*>(std::realloc(a - sizeof(TextHeader), sizeof(TextHeader) + capacity + 1));
-            if (!block) {
-                throw std::bad_alloc();
-            }
-            joined = block + sizeof(TextHeader);
-            headerOf(joined).capacity = static_cast<uint32_t>(capacity);
+        } else {
+            joined = allocateText(length);
+            std::memcpy(joined, a, lengthA);
+            freeText(a);
         }
-    } else {
-        joined = allocateText(length);
-        std::memcpy(joined, a, lengthA);
-        freeText(a);
+    } catch (...) {
+        freeText(b);
+        throw;
     }
     std::memcpy(joined + lengthA, b, lengthB + 1);
     headerOf(joined).length = static_cast<uint32_t>(length);

@@ -312,6 +312,7 @@ struct VarDecl {
     std::string defaultValue;
     int32_t ownOffset = -1;  // byte offset inside the owner's own field bytes
     AnnotationList annotations;
+    std::string description;   // its documentation comment, when documentation is collected
     bool isTransient = false;  // left out when objects are serialised
 
     // Byte offset inside an object: the own offset after all fields of the owner's ancestors.

@@ -70,6 +70,7 @@ public:
     int used() const { return count_; }
     CallFrame& top() { return block_[count_ - 1]; }
     const CallFrame& at(int index) const { return block_[index]; }
+    CallFrame& at(int index) { return block_[index]; }
     // Callers check the room first.
     void push(const CallFrame& frame) { block_[count_++] = frame; }
     void pop() { --count_; }

@@ -11,7 +11,7 @@
 
 namespace game {
 
-// lower(a) == lower(b), without making either (the world update compares every pair of ships' names each frame).
+// lower(a) == lower(b), without making either.
 inline bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, [](char x, char y) { return platform::lowerChar(x) == platform::lowerChar(y); });
 }

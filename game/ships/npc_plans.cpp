@@ -106,7 +106,7 @@ void orderAttackAndRecall(smallShip& ship, const std::shared_ptr<smallShip>& tar
     taskThing::Create(ship.shared_from_this(), "recall", 0, 0, "recall");
 }
 
-int32_t countCleaners() { return static_cast<int32_t>(shipsOfClass<cleanerScout>(currentShips).size()); }
+int32_t countCleaners() { return static_cast<int32_t>(shipsOfClassKept<cleanerScout>(currentShips).size()); }
 
 std::shared_ptr<cleanerScout> getRandomCleaner() { return pickRandom(shipsOfClass<cleanerScout>(currentShips)); }
 

@@ -2,6 +2,7 @@
 // the walker base, special ships), with lookups in them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,23 @@ std::vector<std::shared_ptr<T>> shipsOfClass(const platform::ObjectList<smallShi
     std::vector<std::shared_ptr<T>> found;
     for (const auto& ship : ships)
         if (auto match = std::dynamic_pointer_cast<T>(ship)) found.push_back(std::move(match));
+    return found;
+}
+
+// The same as plain pointers, found again only when the list has changed since the last call for this class: for
+// the searches each ship makes every frame (the nearest station, the cleaners about). Valid until the list changes.
+template <class T>
+const std::vector<T*>& shipsOfClassKept(const platform::ObjectList<smallShip>& ships) {
+    static const platform::ObjectList<smallShip>* list = nullptr;
+    static uint64_t stamp = 0;
+    static std::vector<T*> found;
+    if (list != &ships || stamp != ships.stamp()) {
+        list = &ships;
+        stamp = ships.stamp();
+        found.clear();
+        for (const auto& ship : ships)
+            if (auto* match = dynamic_cast<T*>(ship.get())) found.push_back(match);
+    }
     return found;
 }
 

@@ -46,7 +46,7 @@ float headingIn360(float angle) { return static_cast<float>(platform::modFloat(a
 // The candidate nearest to (x, y), distances truncated to whole units; the first of equally near ones wins.
 template <class Candidates>
 auto nearestTo(double x, double y, const Candidates& candidates) -> std::decay_t<decltype(*candidates.begin())> {
-    std::decay_t<decltype(*candidates.begin())> nearest;
+    std::decay_t<decltype(*candidates.begin())> nearest{};
     int64_t best = std::numeric_limits<int64_t>::max();
     for (const auto& candidate : candidates) {
         const int32_t d = platform::toInt(getDistance(x, y, candidate->x, candidate->y));
@@ -426,7 +426,8 @@ void smallShip::drawDetails(int frame) {
 // ---- Queries ----
 
 std::shared_ptr<station> smallShip::getNearestStation() const {
-    return nearestTo(x, y, shipsOfClass<station>(currentShips));
+    station* nearest = nearestTo(x, y, shipsOfClassKept<station>(currentShips));
+    return nearest ? std::static_pointer_cast<station>(nearest->shared_from_this()) : nullptr;
 }
 
 std::shared_ptr<asteroidPosition> smallShip::getNearestAsteroidBelt() const { return nearestTo(x, y, asteroidBelts); }

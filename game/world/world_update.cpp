@@ -1,7 +1,9 @@
 // The per-frame world update and drawing, and emptying and refilling the world.
 #include "game/world/world_update.h"
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "game/base/diagnostics.h"
@@ -14,6 +16,7 @@
 #include "game/ships/station.h"
 #include "game/universe/junk.h"
 #include "game/universe/star_system.h"
+#include "platform/text.h"
 
 namespace game {
 
@@ -27,26 +30,28 @@ std::string listSizes() {
 }
 
 // Step 1: a ship equal to an earlier one (name or captain, ignoring case) is a copy and goes. A ship still here
-// matches no earlier ship still here (that one would have removed it), so each pair is looked at once, in one
+// matches no earlier ship still here (that one would have removed it), so the ships kept so far have names and
+// captains unlike each other's, and one look-up of each of a ship's two keys finds the ship it copies, in one
 // pass over the list as it stood.
 void removeCopies() {
     const auto ships = currentShips.snapshot();
-    std::vector<bool> gone(ships.size());
-    std::vector<bool> stations(ships.size());
-    for (std::size_t i = 0; i < ships.size(); ++i) stations[i] = isStation(ships[i]);
-    for (std::size_t i = 0; i < ships.size(); ++i) {
-        if (stations[i] || gone[i]) continue;
-        const auto& a = ships[i];
-        for (std::size_t j = i + 1; j < ships.size(); ++j) {
-            const auto& b = ships[j];
-            if (stations[j] || gone[j] || b == a) continue;
-            if (!equalsIgnoreCase(a->name, b->name) && !equalsIgnoreCase(a->crew_captain, b->crew_captain)) continue;
-            debugLog("removed " + b->name + " from currentShips as it was a copy.");
-            b->clearYourself();
-            if (yourShip && yourShip->target.get() == b.get()) yourShip->targetObject(nullptr, 0);
-            currentShips.remove(b);
-            gone[j] = true;
+    std::unordered_map<std::string, const smallShip*> keptNames, keptCaptains;  // keys in lower case
+    auto copies = [](const auto& kept, const std::string& key, const smallShip* ship) {
+        const auto it = kept.find(key);
+        return it != kept.end() && it->second != ship;  // a ship listed twice is no copy of itself
+    };
+    for (const auto& ship : ships) {
+        if (isStation(ship)) continue;
+        std::string name = platform::lower(ship->name), captain = platform::lower(ship->crew_captain);
+        if (!copies(keptNames, name, ship.get()) && !copies(keptCaptains, captain, ship.get())) {
+            keptNames.try_emplace(std::move(name), ship.get());
+            keptCaptains.try_emplace(std::move(captain), ship.get());
+            continue;
         }
+        debugLog("removed " + ship->name + " from currentShips as it was a copy.");
+        ship->clearYourself();
+        if (yourShip && yourShip->target.get() == ship.get()) yourShip->targetObject(nullptr, 0);
+        currentShips.remove(ship);
     }
 }
 
@@ -71,8 +76,11 @@ void updateShipsInPlayerSystem() {
     keepThePlayersShipOnce();
     if (!yourShip) return;  // before the first game there is no player's system
     const auto here = yourShip->sys.lock();
-    for (const auto& ship : currentShips.snapshot()) {
-        if (!currentShips.contains(ship)) continue;
+    const auto ships = currentShips.snapshot();
+    const uint64_t asTaken = currentShips.stamp();
+    for (const auto& ship : ships) {
+        // While the list is as the snapshot took it, every ship of the snapshot is still in it.
+        if (currentShips.stamp() != asTaken && !currentShips.contains(ship)) continue;
         ship->sys = ship->getClosestSystem();
         if (here && ship->sys.lock() == here) {
             ship->update();

@@ -251,4 +251,47 @@ TEST(CodeModelFailureTest, NodeThatCannotBeMadeIsNullAndRegisteredNowhere) {
     EXPECT_EQ(out, "\r\n\r\n\r\nFunction before%()\r\nEnd Function\r\n\r\n\r\n");
 }
 
+// A builder whose statement lists and cases stop being made when asked, as when memory runs out midway.
+class RunningOutBuilder : public BlitzMaxCodeModelBuilder {
+public:
+    using BlitzMaxCodeModelBuilder::BlitzMaxCodeModelBuilder;
+    NodeRef createStatementList() override {
+        return outOfMemory ? nullptr : BlitzMaxCodeModelBuilder::createStatementList();
+    }
+    NodeRef createCaseStmt(const std::vector<NodeRef>& values) override {
+        return outOfMemory ? nullptr : BlitzMaxCodeModelBuilder::createCaseStmt(values);
+    }
+    bool outOfMemory = false;
+};
+
+TEST(CodeModelFailureTest, FailedPartsDropTheirStatementsAndOperatorsOfFailedOperands) {
+    std::string out;
+    RunningOutBuilder b{CodeWriter(&out)};
+    NodeRef f = b.createIntFunc("f");
+    NodeRef ifStmt = b.createIf(b.makeLiteral(true));
+    NodeRef sel = b.createSelect(b.makeLiteral(0));
+    NodeRef kept = b.makeCallStmt("Kept");
+    NodeRef inCase = b.makeCallStmt("InCase");
+    b.outOfMemory = true;
+    Cursor(f) << ifStmt << Then << kept << Else << b.makeCallStmt("Lost") << EndIf;
+    const auto* i = ifStmt.as<ObjIf>();
+    ASSERT_EQ(i->getTrueStmtList()->count(), 1) << "an Else statement went into the Then branch";
+    EXPECT_EQ(i->getTrueStmtList()->get(0), kept);
+    EXPECT_EQ(i->getFalseStmtList(), nullptr);
+    b.outOfMemory = false;
+    Cursor inSelect = Cursor(f) << sel << Case{b.makeLiteral(1)} << inCase;
+    b.outOfMemory = true;
+    inSelect << Case{b.makeLiteral(2)} << b.makeCallStmt("Lost") << EndSelect;
+    const ObjCaseList* cases = sel.as<ObjSelect>()->getCaseList();
+    ASSERT_EQ(cases->getCaseCount(), 1);
+    ASSERT_EQ(cases->getCaseAt(0)->getStmtList()->count(), 1) << "a failed case's statement went to the case before";
+    EXPECT_EQ(cases->getCaseAt(0)->getStmtList()->get(0), inCase);
+
+    NodeRef x = b.makeLiteral(1);
+    EXPECT_EQ(makeNot(nullptr), NodeRef());
+    EXPECT_EQ(makeBinary(&CodeModelBuilder::createEqual, nullptr, x), NodeRef());
+    EXPECT_EQ(makeBinary(&CodeModelBuilder::createEqual, x, nullptr), NodeRef());
+    EXPECT_EQ(makeAssign(nullptr, x), NodeRef());
+}
+
 }  // namespace

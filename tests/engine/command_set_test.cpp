@@ -62,6 +62,9 @@ TEST_F(CommandSetFiles, BadTextsFailWithTheirMessage) {
         {".set name\n", 2, "Command set parse error: '.set <command set name>' expected in command set"},
         {".set \"open\n", 2, "Command set parse error: '.set <command set name>' expected in command set"},
         {".set \"s\"\n!bogus rest\n", 2, "Command set parse error: unknown option 'bogus' (line 2)"},
+        {".set \"s\"\n!heapLimit\n", 2, "Command set parse error: heap limit in megabytes expected (line 2)"},
+        {".set \"s\"\n!heapLimit 0\n", 2, "Command set parse error: heap limit in megabytes expected (line 2)"},
+        {".set \"s\"\n!heapLimit -5\n", 2, "Command set parse error: heap limit in megabytes expected (line 2)"},
         {".set \"s\"\nFunction f()\n\nF%(a)\n", 2, "Command set parse error: duplicate command name 'F' (line 4)"},
         {".set \"s\"\nEntryPoint main()\nEntryPoint Main()\n", 2,
          "Command set parse error: duplicate interface function name 'Main' (line 3)"},
@@ -469,7 +472,7 @@ TEST_F(CommandSetFiles, WrittenTextReadsBackToTheSameTables) {
     CommandSet& original = parseOk(
         ".set \"rich\"\n"
         "!explicit\n!classes\n!serializing\n!scoping\n!properties\n!annotations\n"
-        "!typeInference\n!assertions\n!customDebugger\n!funcpointers\n!reflection\n!altsyntax\n"
+        "!typeInference\n!assertions\n!customDebugger\n!funcpointers\n!reflection\n!altsyntax\n!HEAPLIMIT 48\n"
         "Function DrawText<draw_text>(txt$, x#=1.5, y#=-2, centred%=true)\n"
         "load.Image(path$=\"a, b\")\n"
         "count%()\n"
@@ -490,6 +493,7 @@ TEST_F(CommandSetFiles, WrittenTextReadsBackToTheSameTables) {
     CommandSetResult reread = parse(text);
     ASSERT_NE(reread.set, nullptr) << reread.errorMessage << "\n" << text;
     EXPECT_EQ(reread.set->writeToString(), text);
+    EXPECT_EQ(reread.set->options.heapLimitMegabytes, 48);
 
     ASSERT_EQ(reread.set->commandsById.size(), original.commandsById.size());
     for (size_t i = 0; i < original.commandsById.size(); ++i) {

@@ -36,13 +36,6 @@ TEST_F(CompileLimitsTest, LongLeftAssociativeChainsCompileAndRun) {
     EXPECT_EQ(host.printed[2], "n" + repeated("2", 3000));
 }
 
-TEST_F(CompileLimitsTest, LongChainsCompileOnASmallStack) {
-    runWithStack(1 << 20, [&] {
-        EXPECT_NE(host.compile(intChain(20000)), 0u) << host.lastError();
-        EXPECT_NE(host.compile("Local s$ = \"\"" + repeated(" + \"a\"", 20000) + "\n"), 0u) << host.lastError();
-    });
-}
-
 TEST_F(CompileLimitsTest, LongDeclarationListsCompile) {
     std::string names = "Local v0";
     for (int i = 1; i < 40000; ++i) names += ", v" + std::to_string(i);
@@ -94,16 +87,37 @@ TEST_F(CompileLimitsTest, NestingBeyondTheParsersDepthIsACompileError) {
     }
 }
 
-TEST_F(CompileLimitsTest, DeepNestingOnASmallStackIsACompileError) {
-    runWithStack(1 << 20, [&] {
-        for (const std::string& script :
-             {nestedIfs(9000), "x = " + repeated("(", 9000) + "1" + repeated(")", 9000) + "\n",
-              "x = " + repeated("Abs(", 9000) + "1" + repeated(")", 9000) + "\n"}) {
-            if (host.compile(script) == 0) {
-                EXPECT_EQ(host.lastCode(), 2) << host.lastError();
+// A host may compile on any thread: small ones compile as the main thread does, and nothing nests past the end of
+// any stack. The command set of such a host, nested deeply, is read there as well.
+TEST_F(CompileLimitsTest, CompilingWorksOnAHostThreadOfAnyStackSize) {
+    for (const std::size_t stack : {std::size_t{64} << 10, std::size_t{128} << 10, std::size_t{256} << 10,
+                                    std::size_t{8} << 20}) {
+        SCOPED_TRACE("stack of " + std::to_string(stack >> 10) + " KB");
+        host.printed.clear();
+        runWithStack(stack, [&] {
+            EXPECT_EQ(host.runScript("Print \"hello\"\n"), 0) << host.lastError();
+            EXPECT_EQ(host.runScript("Print " + repeated("(", 200) + "7" + repeated(")", 200) + "\n"), 0)
+                << host.lastError();
+            EXPECT_EQ(host.runScript(nestedIfs(200)), 0) << host.lastError();
+            EXPECT_NE(host.compile(intChain(20000)), 0u) << host.lastError();
+            EXPECT_NE(host.compile("Local s$ = \"\"" + repeated(" + \"a\"", 20000) + "\n"), 0u) << host.lastError();
+            for (const std::string& script :
+                 {nestedIfs(9000), "x = " + repeated("(", 9000) + "1" + repeated(")", 9000) + "\n",
+                  "x = " + repeated("Abs(", 9000) + "1" + repeated(")", 9000) + "\n"}) {
+                if (host.compile(script) == 0) {
+                    EXPECT_EQ(host.lastCode(), 2) << host.lastError();
+                }
             }
-        }
-    });
+            EXPECT_EQ(host.compile(nestedIfs(10001)), 0u);
+            EXPECT_NE(host.lastError().find("parser stack overflow"), std::string::npos) << host.lastError();
+
+            const KRL_CommandSet nested = host.api().KRL_CreateCommandSet(
+                (repeated(".set \"n\"\n", 250) + "Get%()\n" + repeated(".endset\n", 249)).c_str());
+            EXPECT_NE(nested, 0u) << host.lastError();
+            host.api().KRL_DeleteCommandSet(nested);
+        });
+        EXPECT_EQ(host.printed, (std::vector<std::string>{"hello", "7", "deep"}));
+    }
 }
 
 }  // namespace

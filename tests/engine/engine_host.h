@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -86,6 +89,14 @@ public:
         return module;
     }
 
+    // Deletes the context and creates a new one for the command set, with nothing mapped.
+    void renewContext() {
+        api_.KRL_DeleteContext(context_);
+        api_.KRL_SelectContext(0);
+        context_ = api_.KRL_CreateContext(commandSet_, 0);
+        EXPECT_NE(context_, 0u) << lastError();
+    }
+
     // Takes the host's reference of a module made otherwise; it is released at the end.
     void keep(KRL_Module module) { modules_.push_back(module); }
 
@@ -98,14 +109,80 @@ public:
         return module;
     }
 
-    // Selects the function (by name) and runs it to its end, serving the commands; the last run result (0 or -1,
-    // or the selection's failure as -2). The main program's int result is popped.
+    // Selects the function (by name) and runs it to its end, serving the commands and the stream requests; the
+    // last run result (0 or -1, or the selection's failure as -2). The main program's int result is popped.
     int run(KRL_Module module, const char* function = "_main") {
         if (api_.KRL_SelectEntryPoint(api_.KRL_FindEntryPoint(context_, module, function)) != 1) return -2;
         int result;
-        while ((result = api_.KRL_Run()) >= kGetCommand) serve(result);
+        while ((result = api_.KRL_Run()) >= kGetCommand || isStreamRequest(result)) {
+            if (result >= kGetCommand) {
+                serve(result);
+            } else if (!serveStream(result)) {
+                result = -1;
+                break;
+            }
+        }
         if (result == 0 && std::string(function) == "_main") api_.KRL_PopInt();
         return result;
+    }
+
+    // The host's streams, by name: a stream opened for writing starts empty; one opened for reading reads from its
+    // start. Ints and floats are 4 little-endian bytes, a text its length as an int and then its bytes.
+    std::map<std::string, std::string> streams;
+
+    static bool isStreamRequest(int code) { return (code >= 24 && code <= 29) || (code >= 40 && code <= 43); }
+
+    // Serves a stream request; false, with the host's error set, when a read runs past the end of its stream.
+    bool serveStream(int request) {
+        if (request == 40 || request == 41) {
+            std::string name = api_.KRL_PopString();
+            if (request == 40) streams[name].clear();
+            open_.push_back(Open{name, 0});
+            api_.KRL_PushInt(static_cast<int>(open_.size()));
+            return true;
+        }
+        const int popped = request == 24 ? api_.KRL_PopInt() : 0;
+        const float poppedFloat = request == 25 ? api_.KRL_PopFloat() : 0.0f;
+        const std::string poppedText = request == 26 ? std::string(api_.KRL_PopString()) : std::string();
+        const int id = api_.KRL_PopInt();
+        if (request == 42 || request == 43) return true;
+        Open& open = open_.at(static_cast<std::size_t>(id - 1));
+        std::string& bytes = streams[open.name];
+        const auto put = [&](const void* data, std::size_t size) { bytes.append(static_cast<const char*>(data), size); };
+        const auto take = [&](void* data, std::size_t size) {
+            if (bytes.size() - open.position < size) return false;
+            std::memcpy(data, bytes.data() + open.position, size);
+            open.position += size;
+            return true;
+        };
+        int32_t number = 0;
+        float real = 0.0f;
+        switch (request) {
+            case 24: number = popped; put(&number, 4); return true;
+            case 25: real = poppedFloat; put(&real, 4); return true;
+            case 26:
+                number = static_cast<int32_t>(poppedText.size());
+                put(&number, 4);
+                put(poppedText.data(), poppedText.size());
+                return true;
+            case 27:
+                if (!take(&number, 4)) break;
+                api_.KRL_PushInt(number);
+                return true;
+            case 28:
+                if (!take(&real, 4)) break;
+                api_.KRL_PushFloat(real);
+                return true;
+            default: {
+                if (!take(&number, 4) || number < 0 || bytes.size() - open.position < static_cast<std::size_t>(number)) break;
+                std::string text(static_cast<std::size_t>(number), '\0');
+                if (!take(text.data(), text.size())) break;
+                api_.KRL_PushString(text.c_str());
+                return true;
+            }
+        }
+        api_.KRL_SetLastError(1, "The stream has ended");
+        return false;
     }
 
     // Compiles, maps and runs the main program of the script; the run result (-3 when it does not compile).
@@ -133,6 +210,11 @@ public:
     std::vector<std::string> printed;
 
 private:
+    struct Open {
+        std::string name;
+        std::size_t position;
+    };
+    std::vector<Open> open_;  // the streams opened, by id - 1
     EngineApi api_;
     KRL_CommandSet commandSet_ = 0;
     KRL_Context context_ = 0;

@@ -315,6 +315,30 @@ TEST_F(FrontEnd, CompileErrors) {
     }
 }
 
+// Some errors are reported while the parse goes on: the compilation fails all the same, with the last such report,
+// which a later syntax error does not hide.
+TEST_F(FrontEnd, ReportedErrorsLetTheParseGoOn) {
+    useOptions("!classes\n!scoping\n");
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"Private Function f()\nEnd Function\nx = f()\n",
+         "Line 1 of file '<string>': 'Private' access specifier used on a function instead of a method"},
+        {"Type T\nMethod ToString%()\nEnd Method\nMethod Compare$(o.T)\nEnd Method\nEnd Type\n",
+         "Line 4 of file '<string>': Invalid signature for T.Compare"},
+        {"Local a:Int = 1\nPrint a\n", "Line 1 of file '<string>': 'Int' keyword requires option 'altSyntax'"},
+        {"x = 'a\nx = )\n", "Line 1 of file '<string>': Unexpected character '"},
+        {"Public Function f()\nEnd Function\nx = )\n",
+         "Line 1 of file '<string>': 'Public' access specifier used on a function instead of a method"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(errorOf(c.text), c.message) << c.text;
+    }
+    useOptions("!altsyntax\n");
+    EXPECT_EQ(errorOf("x = 1; y = x \\ 2\n"), "Line 1 of file '<string>': Unexpected \\");
+}
+
 TEST_F(FrontEnd, OptionsChangeResolution) {
     useOptions("!explicit\n");
     EXPECT_EQ(errorOf("x = y\n"), "Line 1 of file '<string>': Undeclared variable 'y'");

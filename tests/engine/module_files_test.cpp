@@ -202,6 +202,55 @@ TEST_P(ModuleFilesTest, IncludesResolveInTheScriptRepository) {
     EXPECT_EQ(run(host, fromText), std::vector<std::string>{"fine"});
 }
 
+// Included files are read again each time they are included: a chain of files that each include the next more than
+// once stays within the depth limits yet would read an exponential number of files, so each compile and each
+// command-set parse reads a bounded number of included files and bytes.
+TEST_P(ModuleFilesTest, IncludeFanOutIsBounded) {
+    ScriptHost host(api_);
+    // Scripts: f1 includes f2 twice, ..., f_{n-1} includes f_n twice; f_n counts.
+    const auto scriptChain = [&](const std::string& prefix, int n) {
+        for (int i = 1; i < n; ++i) {
+            const std::string next = "Include \"" + prefix + std::to_string(i + 1) + ".bb\"\n";
+            write("scripts/" + prefix + std::to_string(i) + ".bb", next + next);
+        }
+        write("scripts/" + prefix + std::to_string(n) + ".bb", "n = n + 1\n");
+        write("scripts/" + prefix + ".bb", "Include \"" + prefix + "1.bb\"\nPrint n\n");
+    };
+    scriptChain("few", 7);
+    const KRL_Module few = compileFile(host, "few.bb", "few.bbm");
+    ASSERT_NE(few, 0u) << host.lastError();
+    EXPECT_EQ(run(host, few), std::vector<std::string>{"64"});
+    scriptChain("many", 20);
+    EXPECT_EQ(compileFile(host, "many.bb", "many.bbm"), 0u);
+    EXPECT_EQ(api_.KRL_GetLastError(), 2);
+    EXPECT_NE(std::string(api_.KRL_GetLastErrorMsg()).find("Too many included files (more than 4096 in one compilation)"),
+              std::string::npos) << api_.KRL_GetLastErrorMsg();
+    // Few large files: the bytes are counted too.
+    write("scripts/large.bb", std::string(4 << 20, '\'') + "\n");
+    std::string includesLarge;
+    for (int i = 0; i < 17; ++i) includesLarge += "Include \"large.bb\"\n";
+    write("scripts/larges.bb", includesLarge);
+    EXPECT_EQ(compileFile(host, "larges.bb", "larges.bbm"), 0u);
+    EXPECT_EQ(api_.KRL_GetLastError(), 2);
+    EXPECT_NE(std::string(api_.KRL_GetLastErrorMsg()).find("Included files too large (more than 64 MB in one compilation)"),
+              std::string::npos) << api_.KRL_GetLastErrorMsg();
+
+    // Command sets: c1 includes c2 five times, ..., up to the inclusion depth of 10; the last sets an option.
+    for (int i = 1; i < 10; ++i) {
+        std::string text;
+        for (int k = 0; k < 5; ++k) text += "Include \"c" + std::to_string(i + 1) + ".bcs\"\n";
+        write("sets/c" + std::to_string(i) + ".bcs", text);
+    }
+    write("sets/c10.bcs", "!classes\n");
+    const KRL_CommandSet fewSets = api_.KRL_CreateCommandSet(".set \"few\"\nInclude \"c8.bcs\"\n");
+    EXPECT_NE(fewSets, 0u) << api_.KRL_GetLastErrorMsg();
+    api_.KRL_DeleteCommandSet(fewSets);
+    EXPECT_EQ(api_.KRL_CreateCommandSet(".set \"many\"\nInclude \"c1.bcs\"\n"), 0u);
+    EXPECT_EQ(api_.KRL_GetLastError(), 2);
+    EXPECT_EQ(std::string(api_.KRL_GetLastErrorMsg()).rfind("Command set parse error: too many included files (more "
+                                                            "than 4096, line ", 0), 0u) << api_.KRL_GetLastErrorMsg();
+}
+
 TEST_P(ModuleFilesTest, CommandSetsLoadFromTheCommandSetRepository) {
     write("sets/common.bcs", "Print(s$)\nGet%()\nTwice%(n%)\n");
     write("sets/host.bcs", ".set \"files\"\nInclude \"common.bcs\"\nShout(s$)\n");

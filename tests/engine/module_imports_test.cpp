@@ -241,6 +241,18 @@ TEST_F(ModuleImportsTest, MissingImportsAndFunctionsAreClearErrors) {
     api().KRL_DeleteContext(context);
 }
 
+TEST_F(ModuleImportsTest, AnImportThatDoesNotLoadIsReportedByItsName) {
+    ASSERT_TRUE(saveModule("a.bbm", kModuleA));
+    ASSERT_TRUE(saveModule("b.bbm", "Using \"a.bbm\"\nPrint Made()\n"));
+    // The import's file is there, but not the file its recorded signature names.
+    api().KRL_AddModuleSignature("a.bbm", "0123456789abcdef0123456789abcdef");
+    KRL_Module b = 0;
+    EXPECT_EQ(loadAndMap("b.bbm", b), 0);
+    EXPECT_EQ(host.lastCode(), 1);
+    EXPECT_EQ(host.lastError(), "Imported module 'a.bbm' not found");
+    api().KRL_ClearModuleSignatures();
+}
+
 TEST_F(ModuleImportsTest, AnImportCycleIsRefusedWithoutEndlessMapping) {
     ASSERT_TRUE(saveModule("a.bbm", "Function F%()\n  Return 1\nEnd Function\n"));
     ASSERT_TRUE(saveModule("b.bbm", "Using \"a.bbm\"\nFunction G%()\n  Return F()\nEnd Function\n"));

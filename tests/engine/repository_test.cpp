@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/repository.h"
@@ -131,6 +133,26 @@ TEST_F(RepositoryTest, WithoutARootScriptNamesStayBelowTheCurrentFolder) {
     EXPECT_FALSE(repository.resolve("sub/../../outside.bbm", false, NameSource::Script));
     EXPECT_FALSE(repository.resolve(top_.string() + "/outside.bbm", false, NameSource::Script));
     fs::current_path(here);
+}
+
+TEST_F(RepositoryTest, FolderListingsMatchPrefixAndExtensionInNameOrder) {
+    touch(root_ / "invgen_b.bbm");
+    touch(root_ / "INVGEN_a.BBM");
+    touch(root_ / "invgen_c.bbs");
+    touch(root_ / "xinvgen_d.bbm");
+    fs::create_directories(root_ / "invgen_dir.bbm");
+    const std::vector<std::string> expected = {"INVGEN_a.BBM", "invgen_b.bbm", "invgen_dir.bbm"};
+    EXPECT_EQ(listFolderFiles(root_.string(), "invgen_", ".bbm"), expected);
+    EXPECT_TRUE(listFolderFiles((root_ / "none").string(), "invgen_", ".bbm").empty());
+    // "." and ".." are never listed, and the empty folder is the current one.
+    const std::vector<std::string> all = listFolderFiles(root_.string(), "", "");
+    EXPECT_EQ(std::count(all.begin(), all.end(), "."), 0);
+    EXPECT_EQ(std::count(all.begin(), all.end(), ".."), 0);
+    const fs::path before = fs::current_path();
+    fs::current_path(root_);
+    EXPECT_EQ(listFolderFiles("", "invgen_", ".bbm"), expected);
+    EXPECT_EQ(getCurrentFolder(), root_.string());
+    fs::current_path(before);
 }
 
 }  // namespace

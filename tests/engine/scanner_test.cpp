@@ -48,6 +48,8 @@ Scanned scanAll(std::string_view text, int pass = 2, CommandSetOptions options =
         EXPECT_EQ(error.code, 2);
         out.error = error.message;
     }
+    // An error reported while scanning went on.
+    if (out.error.empty() && s.reportedError) out.error = *s.reportedError;
     out.finalLine = s.currentLine;
     return out;
 }

@@ -310,6 +310,8 @@ TEST_F(SmallShip, TheNearestStationIsTheFirstOfEquallyNearOnesInCurrentShips) {
     EXPECT_EQ(ship->getNearestStation(), first);
     currentShips.remove(first);
     EXPECT_EQ(ship->getNearestStation(), second);
+    currentShips.add(kept);  // the search made above is not reused once the list has changed
+    EXPECT_EQ(ship->getNearestStation(), kept);
 }
 
 TEST_F(SmallShip, PlacingAShipFindsItsSystemAndUndocksIt) {

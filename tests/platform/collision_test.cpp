@@ -123,6 +123,41 @@ TEST(Collision, QueryReturnsEveryIdentityOnceInWriteOrder) {
     EXPECT_EQ(found[2], c);
 }
 
+// Queries look only near themselves: frames spread far apart, one frame larger than many cells and one written
+// after the first query, far out, are each found where they lie, in write order, and nowhere else.
+TEST(Collision, FramesFarApartAreFoundOnlyWhereTheyLie) {
+    CollisionLayers layers;
+    std::vector<CollisionIdentity> small;
+    for (int i = 0; i < 40; ++i) {
+        small.push_back(id(i));
+        layers.write(square(10), 0, at(i * 150.0f - 3025, (i % 7) * 90.0f + 5), 1, small.back());
+    }
+    auto big = id(100);
+    layers.write(square(900), 0, at(0, 0), 1, big);  // x and y -450..449; written after the small ones
+    // Whether a 4 x 4 square placed at (x, y), covering x-2..x+1 and y-2..y+1, meets the big one.
+    auto underBig = [](float x, float y) { return x + 1 >= -450 && x - 2 <= 449 && y + 1 >= -450 && y - 2 <= 449; };
+    for (int i = 0; i < 40; ++i) {
+        const float x = i * 150.0f - 3025, y = (i % 7) * 90.0f + 5;
+        const auto found = layers.query(square(4), 0, at(x + 2, y - 2), 1);
+        ASSERT_EQ(found.size(), underBig(x + 2, y - 2) ? 2u : 1u) << i;
+        EXPECT_EQ(found[0], small[static_cast<size_t>(i)]) << i;
+        if (found.size() == 2) {
+            EXPECT_EQ(found[1], big) << i;
+        }
+        const auto between = layers.query(square(4), 0, at(x + 75, y + 45), 1);
+        EXPECT_EQ(between.size(), underBig(x + 75, y + 45) ? 1u : 0u) << i;
+    }
+    auto late = id(200);
+    layers.write(square(10), 0, at(90000, -90000), 1, late);
+    const auto found = layers.query(square(4), 0, at(90000, -90000), 1);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], late);
+    layers.clear();
+    layers.write(square(10), 0, at(5, 5), 1, late);  // as many entries as before a clear are no stale grid
+    EXPECT_TRUE(layers.query(square(4), 0, at(-3000, 0), 1).empty());
+    EXPECT_EQ(layers.query(square(4), 0, at(5, 5), 1).size(), 1u);
+}
+
 TEST(Collision, ClearEmptiesEveryLayer) {
     CollisionLayers layers;
     for (int layer = 0; layer < 32; ++layer) layers.write(square(10), 0, at(0, 0), 1u << layer, id(layer));

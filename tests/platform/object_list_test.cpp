@@ -1,6 +1,8 @@
-// Object lists: sweeping a list while its objects join and leave it.
+// Object lists: sweeping a list while its objects join and leave it, and the stamp that tells a change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -23,6 +25,31 @@ std::vector<int> idsOf(const ObjectList<Thing>& list) {
     std::vector<int> ids;
     for (const auto& t : list) ids.push_back(t->id);
     return ids;
+}
+
+// Every change of members or order gives a stamp no list had before; reading and a failed removal do not.
+TEST(ObjectListStamp, ChangesWithEveryChangeOfMembersOrOrder) {
+    auto list = listOf({1, 2, 3});
+    std::vector<uint64_t> seen{list.stamp()};
+    auto changes = [&](const char* what, auto change) {
+        change();
+        EXPECT_TRUE(std::find(seen.begin(), seen.end(), list.stamp()) == seen.end()) << what;
+        seen.push_back(list.stamp());
+    };
+    const auto four = std::make_shared<Thing>(Thing{4});
+    changes("add", [&] { list.add(four); });
+    changes("addFirst", [&] { list.addFirst(std::make_shared<Thing>(Thing{0})); });
+    changes("remove", [&] { list.remove(four); });
+    changes("sort", [&] { list.sort([](const Thing& a, const Thing& b) { return a.id > b.id; }); });
+    changes("sweep dropping one", [&] { list.sweep([](Thing& t) { return t.id != 2; }); });
+    ObjectList<Thing> copy = list;
+    EXPECT_NE(copy.stamp(), list.stamp());
+    changes("clear", [&] { list.clear(); });
+    const uint64_t before = list.stamp();
+    EXPECT_FALSE(list.remove(four));
+    for (const auto& t : list) (void)t;
+    list.sweep([](Thing&) { return true; });
+    EXPECT_EQ(list.stamp(), before);
 }
 
 TEST(ObjectListSweep, VisitsObjectsAddedDuringTheSweepAndDropsThoseItRejects) {

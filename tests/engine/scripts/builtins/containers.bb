@@ -1,5 +1,6 @@
 ; The built-in containers: ids count from 1 per unit and context and are never reused; bags hold each object once,
-; dictionaries map texts (case counts) to objects, and bad ids give quiet answers.
+; dictionaries map texts (case counts) to objects, also after many keys come and go, and bad ids give quiet
+; answers.
 Type Item
     Field name$
 End Type
@@ -37,6 +38,19 @@ AddDicElement d, "A", a
 RemoveDicElement d, "a"
 Print "dic " + GetDictionarySize(d) + " " + NameOf(GetDicElement(d, "a")) + " " + NameOf(GetDicElement(d, "A"))
 
+Local e% = CreateDictionary(), k%
+For k = 1 To 300
+    AddDicElement e, "k" + k, a
+Next
+For k = 1 To 300 Step 2
+    RemoveDicElement e, "k" + k
+Next
+AddDicElement e, "k1", b
+Print "many " + GetDictionarySize(e) + " " + NameOf(GetDicElement(e, "k1")) + " " + NameOf(GetDicElement(e, "k2")) + " " + NameOf(GetDicElement(e, "k3")) + " " + NameOf(GetDicElement(e, "k"))
+EraseDictionary e
+AddDicElement e, "k2", b
+Print "erased " + GetDictionarySize(e) + " " + NameOf(GetDicElement(e, "k2")) + " " + NameOf(GetDicElement(e, "k4"))
+
 Print "invalid " + GetBagSize(99) + " " + BagContains(99, a) + " " + GetListSize(99) + " " + GetDictionarySize(99)
 Print "invalid " + NameOf(GetDicElement(99, "a")) + " " + NameOf(GetListElement(99, 0))
 AddBagElement 99, a
@@ -50,5 +64,7 @@ EraseDictionary 99
 ; expect: erased 0 0
 ; expect: dic b 1 Null
 ; expect: dic 1 Null a
+; expect: many 151 b a Null Null
+; expect: erased 1 b Null
 ; expect: invalid 0 0 0 0
 ; expect: invalid Null Null

@@ -1,0 +1,397 @@
+// The debugger link (debugger_link.h): the wire encoding, the command reader, starting and reaching the debugger
+// program, the update message and its rule, and the four exports' bodies.
+#include "engine/runtime/debugger_link.h"
+
+#include <arpa/inet.h>
+#include <dlfcn.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/runtime/context.h"
+#include "engine/runtime/debugging.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/instrumented_code.h"
+#include "engine/runtime/mapped_module.h"
+#include "engine/runtime/module.h"
+#include "engine/runtime/value_text.h"
+
+extern char** environ;
+
+namespace kestrel {
+
+namespace {
+
+// How long the link waits for the rest of a frame once it has begun, and for a message to go out.
+constexpr int kFrameTimeoutMs = 5000;
+// How long a started program has to begin listening.
+constexpr int kProgramStartMs = 1500;
+// Log lines alone go out at most this often unless flushed.
+constexpr int64_t kLogInterval = 500;
+
+const std::string kDashes(80, '-');
+
+// The port from the environment, or the default.
+int debuggerPort() {
+    const char* text = std::getenv(kDebuggerPortVariable);
+    if (!text || !*text) return kDebuggerDefaultPort;
+    char* end = nullptr;
+    const long port = std::strtol(text, &end, 10);
+    return *end == 0 && port > 0 && port < 65536 ? static_cast<int>(port) : kDebuggerDefaultPort;
+}
+
+std::string executableIn(const std::filesystem::path& folder) {
+    std::error_code error;
+    const std::filesystem::path candidate = folder / kDebuggerProgramName;
+    if (std::filesystem::is_regular_file(candidate, error) && access(candidate.c_str(), X_OK) == 0) {
+        return candidate.string();
+    }
+    return {};
+}
+
+// The debugger program beside the library, else in an absolute folder of PATH (a relative one would name the
+// current folder); empty when there is none.
+std::string findDebuggerProgram() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&debuggerPort), &info) && info.dli_fname) {
+        std::error_code error;
+        const auto library = std::filesystem::canonical(info.dli_fname, error);
+        if (!error) {
+            std::string found = executableIn(library.parent_path());
+            if (!found.empty()) return found;
+        }
+    }
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path ? path : "";
+    while (!folders.empty()) {
+        const std::size_t colon = folders.find(':');
+        const std::string_view folder = folders.substr(0, colon);
+        folders = colon == std::string_view::npos ? std::string_view() : folders.substr(colon + 1);
+        if (folder.empty() || folder.front() != '/') continue;
+        std::string found = executableIn(std::filesystem::path(folder));
+        if (!found.empty()) return found;
+    }
+    return {};
+}
+
+// A TCP connection to the port on 127.0.0.1, or -1.
+int connectToDebugger(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads exactly `count` bytes from a socket: without a time limit for the first byte of a frame (the debugger's
+// user is choosing), within kFrameTimeoutMs for the rest.
+class SocketSource : public WireSource {
+public:
+    explicit SocketSource(int fd) : fd_(fd) {}
+    bool read(void* into, std::size_t count, bool startsFrame, std::string& error) override {
+        auto* out = static_cast<uint8_t*>(into);
+        for (std::size_t done = 0; done < count;) {
+            pollfd waiting{fd_, POLLIN, 0};
+            const int ready = poll(&waiting, 1, startsFrame && done == 0 ? -1 : kFrameTimeoutMs);
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready == 0) {
+                error = "the debugger stopped sending in the middle of a message";
+                return false;
+            }
+            const ssize_t got = ready < 0 ? -1 : recv(fd_, out + done, count - done, 0);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                error = got == 0 ? "the debugger closed the connection" : std::string("receive failed: ") + std::strerror(errno);
+                return false;
+            }
+            done += static_cast<std::size_t>(got);
+        }
+        return true;
+    }
+
+private:
+    int fd_;
+};
+
+bool readInt(WireSource& source, int32_t& value, bool startsFrame, std::string& error) {
+    uint8_t bytes[4];
+    if (!source.read(bytes, sizeof bytes, startsFrame, error)) return false;
+    value = static_cast<int32_t>(uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 |
+                                 uint32_t{bytes[3]});
+    return true;
+}
+
+bool readText(WireSource& source, std::string& text, std::string& error) {
+    int32_t length = 0;
+    if (!readInt(source, length, false, error)) return false;
+    text.clear();
+    if (length <= 0) return true;
+    if (length > kCommandMaxText) {
+        error = "the debugger sent a text of " + std::to_string(length) + " bytes, more than the " +
+                std::to_string(kCommandMaxText) + " the link accepts";
+        return false;
+    }
+    text.resize(static_cast<std::size_t>(length));
+    return source.read(text.data(), text.size(), false, error);
+}
+
+// The debugging context the link works on: the selected context while it is debugging, else none.
+Context* debuggedContext() {
+    Context* context = engine().selectedContext;
+    return context && context->debugging ? context : nullptr;
+}
+
+}  // namespace
+
+void WireWriter::putInt(int32_t value) {
+    const auto bits = static_cast<uint32_t>(value);
+    const char bytes[4] = {static_cast<char>(bits >> 24), static_cast<char>(bits >> 16), static_cast<char>(bits >> 8),
+                           static_cast<char>(bits)};
+    bytes_.append(bytes, sizeof bytes);
+}
+
+void WireWriter::putText(std::string_view text) {
+    const std::size_t length = std::min<std::size_t>(text.size(), INT32_MAX);
+    putInt(static_cast<int32_t>(length));
+    bytes_.append(text.data(), length);
+}
+
+bool BufferSource::read(void* into, std::size_t count, bool, std::string& error) {
+    if (count > size_ - position_) {
+        position_ = size_;
+        error = "the message ends early";
+        return false;
+    }
+    std::memcpy(into, data_ + position_, count);
+    position_ += count;
+    return true;
+}
+
+bool readDebuggerCommand(WireSource& source, DebuggerCommand& command, std::string& error) {
+    command = DebuggerCommand{};
+    if (!readInt(source, command.code, true, error)) return false;
+    if (command.code >= DBG_STEP_FIRST && command.code <= DBG_STEP_LAST) return true;
+    switch (command.code) {
+        case DBG_SET_BREAKPOINT:
+            return readText(source, command.file, error) && readInt(source, command.line, false, error) &&
+                   readInt(source, command.on, false, error);
+        case DBG_CLEAR_BREAKPOINTS: return true;
+        default:
+            error = "the debugger sent the unknown command " + std::to_string(command.code);
+            return false;
+    }
+}
+
+DebuggerLink::~DebuggerLink() { endSession(); }
+
+void DebuggerLink::endSession() {
+    disconnect({});
+    endProgram();
+    pendingLog_.clear();
+    updateBeforeNextCommand_ = 0;
+}
+
+void DebuggerLink::endProgram() {
+    if (program_ < 0) return;
+    if (waitpid(program_, nullptr, WNOHANG) == 0) {
+        kill(program_, SIGTERM);
+        waitpid(program_, nullptr, 0);
+    }
+    program_ = -1;
+}
+
+bool DebuggerLink::start() {
+    // A program started earlier whose connection has gone is ended first.
+    endProgram();
+    const int port = debuggerPort();
+    const std::string program = findDebuggerProgram();
+    if (!program.empty()) {
+        const std::string portText = std::to_string(port);
+        char* arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(portText.c_str()), nullptr};
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+        pid_t started = -1;
+        if (posix_spawn(&started, program.c_str(), nullptr, &attributes, arguments, environ) == 0) program_ = started;
+        posix_spawnattr_destroy(&attributes);
+    }
+    // A started program gets a while to begin listening; without one, a debugger must be listening already.
+    const int64_t deadline = monotonicMilliseconds() + (program_ >= 0 ? kProgramStartMs : 0);
+    for (;;) {
+        socket_ = connectToDebugger(port);
+        if (socket_ >= 0 || monotonicMilliseconds() >= deadline) break;
+        sleepMilliseconds(50);
+    }
+    if (socket_ < 0) {
+        endProgram();
+        return false;
+    }
+    updateBeforeNextCommand_ = 1;
+    return true;
+}
+
+void DebuggerLink::disconnect(const std::string& reason) {
+    if (!reason.empty()) std::fprintf(stderr, "Debugger link: %s; the debugging session has ended.\n", reason.c_str());
+    if (socket_ >= 0) close(socket_);
+    socket_ = -1;
+}
+
+bool DebuggerLink::sendAll(const std::string& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        pollfd waiting{socket_, POLLOUT, 0};
+        const int ready = poll(&waiting, 1, kFrameTimeoutMs);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) {
+            disconnect("the debugger does not take the messages sent to it");
+            return false;
+        }
+        const ssize_t sent = send(socket_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent <= 0) {
+            disconnect(std::string("send failed: ") + std::strerror(errno));
+            return false;
+        }
+        done += static_cast<std::size_t>(sent);
+    }
+    return true;
+}
+
+void DebuggerLink::writeContext(WireWriter& out, const Context& context, int32_t flags) const {
+    if (flags & UPDATE_STACK) {
+        const int levels = std::clamp(debugStackHeight(context), 0, kUpdateMaxLevels);
+        out.putInt(levels);
+        for (int level = 0; level < levels; ++level) {
+            DebugLevelView view;
+            debugLevelAt(context, level, view);
+            out.putText(view.record ? view.record->signature.shortName() : std::string_view());
+            out.putInt(view.record ? sourceLineAt(*view.record, view.offset) : -1);
+            out.putText(view.record ? std::string_view(view.mapping->module->name) : std::string_view());
+            out.putText(view.record ? std::string_view(sourceFileAt(*view.record, view.offset)) : std::string_view());
+            const int32_t locals = std::min(debugLocalCount(view), kUpdateMaxLocals);
+            out.putInt(locals);
+            for (int32_t i = 0; i < locals; ++i) {
+                out.putText(debugLocalName(view, i));
+                out.putText(debugLocalDescription(context, view, i));
+            }
+        }
+    }
+    if (flags & UPDATE_GLOBALS) {
+        DebugLevelView view;
+        const int32_t globals =
+            debugLevelAt(context, 0, view) ? std::min(debugGlobalCount(view), kUpdateMaxGlobals) : 0;
+        out.putInt(globals);
+        for (int32_t i = 0; i < globals; ++i) {
+            out.putText(debugGlobalName(view, i));
+            out.putText(debugGlobalDescription(context, view, i));
+        }
+    }
+}
+
+bool DebuggerLink::sendUpdate(const Context* context, bool force) {
+    const int64_t now = monotonicMilliseconds();
+    int32_t flags = context ? UPDATE_STACK | UPDATE_GLOBALS | (pendingLog_.empty() ? 0 : UPDATE_LOG) : 0;
+    if (force || now - lastUpdateTime_ >= kLogInterval) flags |= UPDATE_LOG;
+    if (flags == 0) return true;
+    WireWriter out;
+    out.putInt(flags);
+    const std::string& root = engine().repositories.module.getRoot();
+    std::error_code error;
+    out.putText(!root.empty() ? root : std::filesystem::current_path(error).string());
+    if (context) writeContext(out, *context, flags);
+    if (flags & UPDATE_LOG) {
+        out.putInt(static_cast<int32_t>(pendingLog_.size()));
+        for (const LogEntry& entry : pendingLog_) {
+            out.putText(entry.text);
+            out.putText(entry.file);
+            out.putInt(entry.line);
+        }
+    }
+    if (!sendAll(out.bytes())) return false;
+    if (flags & UPDATE_LOG) pendingLog_.clear();
+    lastUpdateTime_ = now;
+    return true;
+}
+
+int DebuggerLink::onDebugStep() {
+    Context* context = debuggedContext();
+    if (!context) return 1;
+    if (!connected() && !start()) return 1;
+    if (updateBeforeNextCommand_ != 0 && !sendUpdate(context, false)) return 1;
+    SocketSource source(socket_);
+    DebuggerCommand command;
+    std::string error;
+    if (!readDebuggerCommand(source, command, error)) {
+        disconnect(error);
+        return 1;
+    }
+    int32_t step = 0;
+    if (command.code >= DBG_STEP_FIRST && command.code <= DBG_STEP_LAST) {
+        step = command.code;
+    } else if (command.code == DBG_SET_BREAKPOINT) {
+        WireWriter reply;
+        reply.putInt(setBreakPoint(command.file, command.line, command.on != 0) ? 1 : 0);
+        if (!sendAll(reply.bytes())) return 1;
+    } else {
+        engine().modules.clearBreakPoints();
+    }
+    updateBeforeNextCommand_ = step;
+    return step;
+}
+
+void DebuggerLink::flushLog() {
+    if (debuggedContext() && connected()) sendUpdate(nullptr, true);
+}
+
+void DebuggerLink::queueLog(const Context& context, std::string_view text, std::string_view file, int32_t line) {
+    LogEntry entry{std::string(text), std::string(file), line};
+    if (file.empty()) {
+        // The line of the innermost level stands for it.
+        DebugLevelView view;
+        entry.line = 0;
+        if (debugLevelAt(context, 0, view) && view.record) {
+            entry.file = sourceFileAt(*view.record, view.offset);
+            entry.line = sourceLineAt(*view.record, view.offset);
+        }
+    }
+    if (!connected() && !start()) return;
+    pendingLog_.push_back(std::move(entry));
+}
+
+void DebuggerLink::log(std::string_view text, std::string_view file, int32_t line) {
+    Context* context = debuggedContext();
+    if (!context) return;
+    queueLog(*context, text, file, line);
+    if (connected()) sendUpdate(nullptr, false);
+}
+
+void DebuggerLink::reportError(std::string_view text) {
+    Context* context = debuggedContext();
+    if (!context) return;
+    for (std::string_view line : {std::string_view(kDashes), std::string_view("Script error :"), text,
+                                  std::string_view(kDashes)}) {
+        log(line, {}, 0);
+    }
+    if (connected()) sendUpdate(context, true);
+    // The engine opens no window: the error goes to stderr, where a message box would show it.
+    std::fprintf(stderr, "Script error: %.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+}  // namespace kestrel

@@ -1,0 +1,243 @@
+// Debug instrumentation (instrumented_code.h): making and dropping the instrumented copies of a module's functions,
+// moving every mapping of the module and every suspended position in it onto the code that now runs, the position
+// lookups between the two forms of code, and the breakpoint hooks.
+#include "engine/runtime/instrumented_code.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/runtime/context.h"
+#include "engine/runtime/debugging.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/mapped_module.h"
+#include "engine/runtime/module.h"
+#include "engine/runtime/opcodes.h"
+#include "engine/runtime/run_code.h"
+#include "engine/runtime/symbol_table.h"
+
+namespace kestrel {
+
+namespace {
+
+const InstrumentedCode* instrumentedOf(const FunctionRecord& record) {
+    const auto& copies = record.module->instrumented;
+    const auto index = static_cast<std::size_t>(record.functionIndex);
+    return index < copies.size() ? &copies[index] : nullptr;
+}
+
+// The instrumented copy of a function's code. Hooks go before the first instruction of each line entry, when every
+// entry begins an instruction; otherwise (a function without lines, or a line table that does not fit its code)
+// the copy has no hooks. With debug information, assertions compiled as plain pops become checked ones.
+InstrumentedCode instrument(const FunctionRecord& record, bool debugInformation) {
+    const FixedArray<uint8_t>& code = record.code;
+    const int size = static_cast<int>(code.size());
+    std::vector<int> starts;
+    int position = 0;
+    while (position < size) {
+        const int length = instructionLength(code.data(), size, position);
+        if (length <= 0) break;
+        starts.push_back(position);
+        position += length;
+    }
+    InstrumentedCode copy;
+    std::vector<int32_t> lineStarts;
+    if (debugInformation && position == size) {
+        for (const LineTable::LineEntry& entry : record.lineTable.lines()) lineStarts.push_back(entry.offset);
+        copy.hooked = !lineStarts.empty() && std::all_of(lineStarts.begin(), lineStarts.end(), [&](int32_t offset) {
+            return std::binary_search(starts.begin(), starts.end(), offset);
+        });
+    }
+    if (!copy.hooked) {
+        copy.bytes.assign(code.begin(), code.end());
+        if (debugInformation) {
+            for (int start : starts) {
+                if (copy.bytes[static_cast<std::size_t>(start)] == op::ASSERT_DISABLED) {
+                    copy.bytes[static_cast<std::size_t>(start)] = op::ASSERT;
+                }
+            }
+        }
+        return copy;
+    }
+    // A plain position that begins a line lands on the line's hook, so jumps and returns to it run the hook.
+    const LineTable& lines = record.lineTable;
+    copy.bytes.reserve(code.size() + 2 * lineStarts.size());
+    std::size_t nextLine = 0;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const int start = starts[i];
+        const int end = i + 1 < starts.size() ? starts[i + 1] : size;
+        if (nextLine < lineStarts.size() && lineStarts[nextLine] == start) {
+            copy.bytes.push_back(op::DBG_SRC_LINE_MARKER_START);
+            copy.bytes.push_back(op::DBG_SRC_LINE_MARKER_END);
+            ++nextLine;
+        }
+        const std::size_t at = copy.bytes.size();
+        copy.bytes.insert(copy.bytes.end(), code.begin() + start, code.begin() + end);
+        const uint8_t opcode = code[static_cast<std::size_t>(start)];
+        if (opcode == op::ASSERT_DISABLED) copy.bytes[at] = op::ASSERT;
+        const FlowKind flow = opcodeInfo(opcode).flow;
+        if (flow == FLOW_JUMP || flow == FLOW_BRANCH) {
+            const int32_t target = start + 5 + readInt32(&code[static_cast<std::size_t>(start) + 1]);
+            const int32_t newEnd = static_cast<int32_t>(at) + 5;
+            writeInt32(&copy.bytes[at + 1], lines.instrumentedOffset(target) - newEnd);
+        }
+    }
+    return copy;
+}
+
+// A position of one function of the module, kept as a plain-code offset while the code changes under it.
+struct KeptPosition {
+    int32_t* offset;  // a call frame's offset, or null for the context's current position
+    Context* context;
+    const FunctionRecord* record;
+    int32_t plain;
+};
+
+// Runs `change` on the module's code forms with every mapping of the module, in every context, and every position
+// that a suspended run holds in it carried over to the code that runs afterwards.
+template <class Change>
+void changeRunningCode(Module& module, Change change) {
+    std::vector<KeptPosition> kept;
+    for (Context* context : engine().liveContexts) {
+        for (int i = 0; i < context->frames.used(); ++i) {
+            CallFrame& frame = context->frames.at(i);
+            if (frame.functionIndex < 0 || frame.mappedIndex < 0 ||
+                static_cast<std::size_t>(frame.mappedIndex) >= context->mappedModules.size() ||
+                context->mappedModules[static_cast<std::size_t>(frame.mappedIndex)]->module != &module) {
+                continue;
+            }
+            const FunctionRecord* record = module.function(frame.functionIndex);
+            if (record) kept.push_back({&frame.codeOffset, context, record, plainCodeOffset(*record, frame.codeOffset)});
+        }
+        if (context->currentModule == &module && context->currentRecord) {
+            kept.push_back({nullptr, context, context->currentRecord,
+                            plainCodeOffset(*context->currentRecord, context->codeOffset())});
+        }
+    }
+    change();
+    for (Context* context : engine().liveContexts) {
+        for (const auto& mapping : context->mappedModules) {
+            if (mapping->module != &module) continue;
+            for (FunctionEntry& entry : mapping->functions) {
+                entry.runCode = prepareRunCode(activeCode(*entry.record));
+                entry.code = entry.runCode.data();
+            }
+        }
+    }
+    for (const KeptPosition& position : kept) {
+        const int32_t offset = runCodeOffset(*position.record, position.plain);
+        if (position.offset) {
+            *position.offset = offset;
+        } else {
+            Context& context = *position.context;
+            context.codePosition =
+                context.currentMapped->functions[static_cast<std::size_t>(context.currentFunction)].code + offset;
+            // A run stopped for the debugger on code that has lost its hooks goes on without the debugger's answer.
+            if (context.resumption.request == kRunDebugStop && !runsHooked(*position.record)) {
+                context.resumption = context.resumptionAsLeft();
+            }
+        }
+    }
+}
+
+// Writes one byte of a function's instrumented code, and the same byte of every mapping's run code.
+void setHookByte(const FunctionRecord& record, std::size_t at, uint8_t opcode) {
+    Module& module = *record.module;
+    module.instrumented[static_cast<std::size_t>(record.functionIndex)].bytes[at] = opcode;
+    for (Context* context : engine().liveContexts) {
+        for (const auto& mapping : context->mappedModules) {
+            if (mapping->module == &module) {
+                mapping->functions[static_cast<std::size_t>(record.functionIndex)].runCode[at] = opcode;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::span<const uint8_t> activeCode(const FunctionRecord& record) {
+    if (const InstrumentedCode* copy = instrumentedOf(record)) return copy->bytes;
+    return {record.code.data(), record.code.size()};
+}
+
+bool runsHooked(const FunctionRecord& record) {
+    const InstrumentedCode* copy = instrumentedOf(record);
+    return copy && copy->hooked;
+}
+
+int32_t plainCodeOffset(const FunctionRecord& record, int32_t runOffset) {
+    return runsHooked(record) ? record.lineTable.plainOffset(runOffset) : runOffset;
+}
+
+int32_t runCodeOffset(const FunctionRecord& record, int32_t plainOffset) {
+    return runsHooked(record) ? record.lineTable.instrumentedOffset(plainOffset) : plainOffset;
+}
+
+int32_t sourceLineAt(const FunctionRecord& record, int32_t runOffset) {
+    return record.lineTable.lineAt(runOffset, runsHooked(record));
+}
+
+const std::string& sourceFileAt(const FunctionRecord& record, int32_t runOffset) {
+    return record.lineTable.fileAt(runOffset, runsHooked(record), record.module->sourceFileNames());
+}
+
+bool setFunctionBreakPoint(const FunctionRecord& record, const std::string* file, int32_t line, bool on) {
+    if (!runsHooked(record)) return false;
+    const std::vector<uint8_t>& code = record.module->instrumented[static_cast<std::size_t>(record.functionIndex)].bytes;
+    const uint8_t wanted = on ? op::DBG_SRC_LINE_MARKER_START : op::DBG_SRC_LINE_MARKER_START__BREAKPOINT;
+    const int size = static_cast<int>(code.size());
+    for (int position = 0; position < size;) {
+        const int length = instructionLength(code.data(), size, position);
+        if (length <= 0) break;
+        if (code[static_cast<std::size_t>(position)] == wanted && sourceLineAt(record, position) == line &&
+            (!file || sameName(sourceFileAt(record, position), *file))) {
+            setHookByte(record, static_cast<std::size_t>(position),
+                        on ? op::DBG_SRC_LINE_MARKER_START__BREAKPOINT : op::DBG_SRC_LINE_MARKER_START);
+            return true;
+        }
+        position += length;
+    }
+    return false;
+}
+
+void Module::instrumentFunctions() {
+    instrumented.clear();
+    instrumented.reserve(functions.size());
+    for (const auto& record : functions) {
+        instrumented.push_back(record ? instrument(*record, (flags & kModuleDebugInfo) != 0) : InstrumentedCode{});
+    }
+}
+
+void Module::debugAcquire() {
+    if (debuggingUsers++ > 0) return;
+    changeRunningCode(*this, [&] { instrumentFunctions(); });
+}
+
+void Module::debugRelease() {
+    if (debuggingUsers == 0 || --debuggingUsers > 0) return;
+    changeRunningCode(*this, [&] { instrumented.clear(); });
+}
+
+bool Module::setBreakPoint(const std::string& file, int32_t line, bool on) {
+    for (const auto& record : functions) {
+        if (record && setFunctionBreakPoint(*record, &file, line, on)) return true;
+    }
+    return false;
+}
+
+void Module::clearBreakPoints() {
+    for (const auto& record : functions) {
+        if (!record || !runsHooked(*record)) continue;
+        const std::vector<uint8_t>& code = instrumented[static_cast<std::size_t>(record->functionIndex)].bytes;
+        const int size = static_cast<int>(code.size());
+        for (int position = 0; position < size;) {
+            const int length = instructionLength(code.data(), size, position);
+            if (length <= 0) break;
+            if (code[static_cast<std::size_t>(position)] == op::DBG_SRC_LINE_MARKER_START__BREAKPOINT) {
+                setHookByte(*record, static_cast<std::size_t>(position), op::DBG_SRC_LINE_MARKER_START);
+            }
+            position += length;
+        }
+    }
+}
+
+}  // namespace kestrel

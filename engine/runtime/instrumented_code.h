@@ -1,0 +1,34 @@
+// Debug instrumentation of a module's code: while some context debugs the module, each function runs a copy with
+// a two-byte hook (DBG_SRC_LINE_MARKER_START, DBG_SRC_LINE_MARKER_END) before the first instruction of every line
+// entry, jumps moved over the hooks and assertions switched on; a breakpoint is a hook whose first byte is
+// DBG_SRC_LINE_MARKER_START__BREAKPOINT. Code positions (call frames, the current position, the verifier's
+// offset tables) are kept in the form of the code that runs; the helpers here turn them into the plain code's.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace kestrel {
+
+class FunctionRecord;
+
+// The code the function runs now: its instrumented copy while its module is debugged, else its plain code.
+std::span<const uint8_t> activeCode(const FunctionRecord& record);
+
+// The function runs an instrumented copy with line hooks.
+bool runsHooked(const FunctionRecord& record);
+
+// A position in the running code as a position in the plain code, and back.
+int32_t plainCodeOffset(const FunctionRecord& record, int32_t runOffset);
+int32_t runCodeOffset(const FunctionRecord& record, int32_t plainOffset);
+
+// The source line and file of a position in the running code.
+int32_t sourceLineAt(const FunctionRecord& record, int32_t runOffset);
+const std::string& sourceFileAt(const FunctionRecord& record, int32_t runOffset);
+
+// Sets or clears the breakpoint at the first hook of the function whose line is `line` and, unless `file` is null,
+// whose file is `file` (any case); false when the function is not instrumented or has no such hook.
+bool setFunctionBreakPoint(const FunctionRecord& record, const std::string* file, int32_t line, bool on);
+
+}  // namespace kestrel

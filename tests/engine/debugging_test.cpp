@@ -1,0 +1,348 @@
+// A host-side debugger through the exports: breakpoints stop runs with result 30, the stack view names each level's
+// function, module, file and line, every kind of variable is described, steps over, into and out land on the lines
+// they should, Stop halts, and ending the debug session gives the module its plain code back. Also the debugger
+// link's exports as every host calls them with no debugger attached: they leave the host's last error alone.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include <string>
+#include <vector>
+
+#include "engine/runtime/context.h"
+#include "engine/runtime/debugger_link.h"
+#include "engine/runtime/debugging.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/instrumented_code.h"
+#include "engine/runtime/mapped_module.h"
+#include "engine/runtime/module.h"
+#include "engine/runtime/run_code.h"
+#include "engine/runtime/value_text.h"
+#include "engine_host.h"
+#include "kestrel.h"
+
+namespace kestrel {
+namespace {
+
+// Line numbers below are those of this text.
+constexpr const char* kScript = R"(Type Point
+    Field x%, y#
+End Type
+Global total% = 7
+Global label$ = "abc"
+Global grid%[2]
+Function doubled%(a%)
+    Local b% = a * 2
+    Return b
+End Function
+Function outer%(n%)
+    Local f# = 2
+    Local half# = 0.5
+    Local big# = 10.0 ^ 20
+    Local s$ = "hi"
+    Local p.Point = New Point
+    Local box.Box = Wrap(5)
+    Local none.Point
+    Local r% = doubled(n)
+    r = r + 1
+    Return r
+End Function
+Function halts%()
+    Local k% = 1
+    Stop
+    k = k + 1
+    Return k
+End Function
+)";
+constexpr int kInnerFirstLine = 8;
+constexpr int kInnerReturnLine = 9;
+constexpr int kOuterCallLine = 19;
+constexpr int kOuterAfterCallLine = 20;
+constexpr int kOuterReturnLine = 21;
+
+class DebuggingTest : public kestrel_test::EngineTest {
+protected:
+    void SetUp() override {
+        module_ = host.compile(kScript, KRL_CF_DEBUG_INFO | KRL_CF_VARIABLES_INFO);
+        ASSERT_NE(module_, 0u) << host.lastError();
+        ASSERT_EQ(KRL_MapModule_(host.context(), module_), 1) << host.lastError();
+        ASSERT_EQ(host.run(module_), 0) << host.lastError();
+    }
+    void TearDown() override {
+        KRL_ClearBreakPoints();
+        engine().debugger.endSession();
+    }
+
+    // Starts outer(n) and runs until it stops or ends, serving the commands.
+    int startOuter(int n) {
+        KRL_PushInt(n);
+        if (KRL_SelectEntryPoint(KRL_FindEntryPoint(host.context(), module_, "outer")) != 1) return -2;
+        return runOn();
+    }
+    int runOn() {
+        int result;
+        while ((result = KRL_Run()) >= kestrel_test::kGetCommand) host.serve(result);
+        return result;
+    }
+    // Answers a stop with a step command and runs on.
+    int step(int command) {
+        KRL_PushInt(command);
+        return runOn();
+    }
+    std::string function(int level) { return KRL_GetContextFuncName(host.context(), level); }
+    int line(int level) { return KRL_GetContextSourceLine(host.context(), level); }
+    // The level's locals as "name=description".
+    std::vector<std::string> locals(int level) {
+        std::vector<std::string> found;
+        const int count = KRL_CountContextLocals(host.context(), level);
+        for (int i = 0; i < count; ++i) {
+            const std::string name = KRL_GetContextLocalVarName(host.context(), level, i);
+            found.push_back(name + "=" + KRL_GetContextLocalVarDesc(host.context(), level, i));
+        }
+        return found;
+    }
+    const Module& module() const { return *engine().modules.moduleOfHandle(module_); }
+    const MappedModule& mapping() const { return *engine().findContext(host.context())->mappedModules[0]; }
+
+    KRL_Module module_ = 0;
+};
+
+TEST_F(DebuggingTest, ABreakpointStopsTheRunAndTheStackViewNamesEveryLevel) {
+    ASSERT_EQ(KRL_StartDebug(host.context()), 1);
+    ASSERT_EQ(KRL_SetBreakPoint("<STRING>", kInnerFirstLine, 1), 1);
+    ASSERT_EQ(startOuter(20), 30);
+    ASSERT_EQ(KRL_GetContextStackHeight(host.context()), 2);
+    EXPECT_EQ(function(0), "doubled");
+    EXPECT_EQ(line(0), kInnerFirstLine);
+    EXPECT_EQ(function(1), "outer");
+    EXPECT_EQ(line(1), kOuterCallLine);
+    EXPECT_EQ(std::string(KRL_GetContextModuleName(host.context(), 1)), module().name);
+    EXPECT_EQ(std::string(KRL_GetContextSourceFileName(host.context(), 0)), "<string>");
+
+    EXPECT_EQ(locals(0), (std::vector<std::string>{"a=20", "b=0"}));
+    EXPECT_EQ(locals(1), (std::vector<std::string>{"n=20", "f=2.0", "half=0.5", "big=1e+020", "s=\"hi\"",
+                                                   "p=Point:[x=0,y=0.000000]", "box=5", "none=<Null>", "r=0"}));
+    ASSERT_EQ(KRL_CountContextGlobals(host.context(), 0), 3);
+    EXPECT_EQ(std::string(KRL_GetContextGlobalVarName(host.context(), 0, 1)), "label");
+    EXPECT_EQ(std::string(KRL_GetContextGlobalVarDesc(host.context(), 0, 0)), "7");
+    EXPECT_EQ(std::string(KRL_GetContextGlobalVarDesc(host.context(), 0, 1)), "\"abc\"");
+    EXPECT_EQ(std::string(KRL_GetContextGlobalVarDesc(host.context(), 0, 2)), "");
+
+    // Answering 0 stops again at once, nothing executed; clearing the breakpoints and running on reaches the end.
+    ASSERT_EQ(step(0), 30);
+    EXPECT_EQ(line(0), kInnerFirstLine);
+    EXPECT_EQ(locals(0)[1], "b=0");
+    EXPECT_EQ(KRL_ClearBreakPoints(), 1);
+    ASSERT_EQ(step(1), 0) << host.lastError();
+    EXPECT_EQ(KRL_PopInt(), 41);
+    EXPECT_EQ(KRL_GetLastError(), 0);
+}
+
+TEST_F(DebuggingTest, StepsOverIntoAndOutLandOnTheirLines) {
+    ASSERT_EQ(KRL_StartDebug(host.context()), 1);
+    ASSERT_EQ(KRL_SetBreakPoint("<string>", kOuterCallLine, 1), 1);
+    ASSERT_EQ(startOuter(3), 30);
+    ASSERT_EQ(line(0), kOuterCallLine);
+    // Into the call, over its first line, out of it: back in the caller at the line after the call.
+    ASSERT_EQ(step(3), 30);
+    EXPECT_EQ(function(0), "doubled");
+    EXPECT_EQ(line(0), kInnerFirstLine);
+    ASSERT_EQ(step(2), 30);
+    EXPECT_EQ(line(0), kInnerReturnLine);
+    EXPECT_EQ(locals(0)[1], "b=6");
+    ASSERT_EQ(step(4), 30);
+    EXPECT_EQ(function(0), "outer");
+    EXPECT_EQ(line(0), kOuterAfterCallLine);
+    EXPECT_EQ(locals(0).back(), "r=6");
+    ASSERT_EQ(step(2), 30);
+    EXPECT_EQ(line(0), kOuterReturnLine);
+    ASSERT_EQ(step(1), 0);
+    EXPECT_EQ(KRL_PopInt(), 7);
+
+    // Step over does not stop inside the called function.
+    ASSERT_EQ(startOuter(1), 30);
+    ASSERT_EQ(step(2), 30);
+    EXPECT_EQ(function(0), "outer");
+    EXPECT_EQ(line(0), kOuterAfterCallLine);
+    ASSERT_EQ(step(1), 0);
+    EXPECT_EQ(KRL_PopInt(), 3);
+}
+
+TEST_F(DebuggingTest, StopHaltsOnlyADebuggedContext) {
+    ASSERT_EQ(KRL_SelectEntryPoint(KRL_FindEntryPoint(host.context(), module_, "halts")), 1);
+    ASSERT_EQ(runOn(), 0);
+    EXPECT_EQ(KRL_PopInt(), 2);
+
+    ASSERT_EQ(KRL_StartDebug(host.context()), 1);
+    ASSERT_EQ(KRL_SelectEntryPoint(KRL_FindEntryPoint(host.context(), module_, "halts")), 1);
+    ASSERT_EQ(runOn(), 30);
+    EXPECT_EQ(line(0), 26);
+    EXPECT_EQ(locals(0), std::vector<std::string>{"k=1"});
+    ASSERT_EQ(step(1), 0);
+    EXPECT_EQ(KRL_PopInt(), 2);
+}
+
+TEST_F(DebuggingTest, StepFiveEndsTheCallWithItsDefaultResultAndBadStepsFail) {
+    ASSERT_EQ(KRL_StartDebug(host.context()), 1);
+    ASSERT_EQ(KRL_SetBreakPoint("<string>", kInnerReturnLine, 1), 1);
+    ASSERT_EQ(startOuter(4), 30);
+    ASSERT_EQ(step(5), 0);
+    EXPECT_EQ(KRL_PopInt(), 0);  // doubled's default result, not 8
+
+    // A call selected above the suspended one stops at the same breakpoint; a step outside 0 to 5 fails it.
+    ASSERT_EQ(startOuter(2), 30);
+    KRL_PushInt(9);
+    EXPECT_EQ(KRL_Run(), -1);
+    EXPECT_EQ(KRL_GetLastError(), 1);
+    EXPECT_EQ(std::string(KRL_GetLastErrorMsg()), "Invalid value returned by KRL_DBG_OnDebugStep()");
+}
+
+TEST_F(DebuggingTest, EndingTheSessionGivesTheModuleItsPlainCodeBack) {
+    ASSERT_EQ(KRL_StartDebug(host.context()), 1);
+    const FunctionRecord& outer = *module().function(module().findFunction("outer"));
+    EXPECT_TRUE(runsHooked(outer));
+    EXPECT_GT(mapping().functions[static_cast<std::size_t>(outer.functionIndex)].runCode.size(), outer.code.size());
+    ASSERT_EQ(KRL_EndDebug(host.context()), 1);
+    EXPECT_FALSE(runsHooked(outer));
+    EXPECT_TRUE(module().instrumented.empty());
+    for (const FunctionEntry& entry : mapping().functions) {
+        EXPECT_EQ(entry.runCode, prepareRunCode({entry.record->code.data(), entry.record->code.size()}));
+    }
+    EXPECT_EQ(KRL_SetBreakPoint("<string>", kInnerFirstLine, 1), 0);
+
+    // Started again, breakpoints and steps work as before.
+    ASSERT_EQ(KRL_StartDebug(host.context()), 1);
+    ASSERT_EQ(KRL_SetBreakPoint("<string>", kInnerFirstLine, 1), 1);
+    ASSERT_EQ(startOuter(1), 30);
+    EXPECT_EQ(line(0), kInnerFirstLine);
+    // Ending the session at a stop puts the suspended run back on the plain code, where it runs to its end without
+    // waiting for the debugger's answer.
+    ASSERT_EQ(KRL_EndDebug(host.context()), 1);
+    ASSERT_EQ(runOn(), 0) << host.lastError();
+    EXPECT_EQ(KRL_PopInt(), 3);
+}
+
+TEST_F(DebuggingTest, QueriesCheckTheirContextLevelAndIndex) {
+    ASSERT_EQ(KRL_StartDebug(host.context()), 1);
+    EXPECT_EQ(KRL_GetContextStackHeight(host.context()), -1);  // no frame in use
+    const KRL_Context context = host.context();
+    const auto failsWith = [](auto result, auto failure, const char* message) {
+        EXPECT_EQ(result, failure);
+        EXPECT_EQ(KRL_GetLastError(), 7);
+        EXPECT_EQ(std::string(KRL_GetLastErrorMsg()), message);
+    };
+    failsWith(KRL_GetContextSourceLine(context, 0), -1, "Invalid stack height");
+    failsWith(std::string(KRL_GetContextFuncName(context, 0)), std::string(), "Invalid stack height");
+    failsWith(KRL_GetContextStackHeight(0), -1, "Invalid context handle");
+    failsWith(KRL_StartDebug(12345), 0, "Invalid context handle");
+    failsWith(KRL_EndDebug(0), 0, "Invalid context handle");
+
+    ASSERT_EQ(KRL_SetBreakPoint("<string>", kInnerFirstLine, 1), 1);
+    ASSERT_EQ(startOuter(1), 30);
+    const int locals = KRL_CountContextLocals(context, 0);
+    const int globals = KRL_CountContextGlobals(context, 0);
+    failsWith(KRL_CountContextLocals(context, 2), -1, "Invalid stack height");
+    failsWith(std::string(KRL_GetContextLocalVarName(context, 0, locals)), std::string(), "Invalid local variable index");
+    failsWith(std::string(KRL_GetContextLocalVarDesc(context, 1, -1)), std::string(), "Invalid local variable index");
+    failsWith(std::string(KRL_GetContextGlobalVarDesc(context, 0, globals)), std::string(),
+              "Invalid global variable index");
+    failsWith(std::string(KRL_GetContextGlobalVarName(context, -1, 0)), std::string(), "Invalid stack height");
+    ASSERT_EQ(step(1), 0);
+    KRL_PopInt();
+}
+
+TEST_F(DebuggingTest, AModuleWithoutVariableInformationShowsNoVariables) {
+    const KRL_Module plain = host.compile("Function f%()\n    Local x% = 1\n    Return x\nEnd Function\n");
+    ASSERT_EQ(KRL_MapModule_(host.context(), plain), 1);
+    ASSERT_EQ(host.run(plain), 0);
+    ASSERT_EQ(KRL_StartDebug(host.context()), 1);
+    // Its lines still take breakpoints: the module carries line tables.
+    ASSERT_EQ(KRL_SetBreakPoint(nullptr, 2, 1), 0);  // no current function
+    ASSERT_EQ(KRL_SelectEntryPoint(KRL_FindEntryPoint(host.context(), plain, "f")), 1);
+    ASSERT_EQ(KRL_SetBreakPoint("", 2, 1), 1);
+    ASSERT_EQ(runOn(), 30);
+    EXPECT_EQ(KRL_CountContextLocals(host.context(), 0), 0);
+    EXPECT_EQ(KRL_CountContextGlobals(host.context(), 0), 0);
+    EXPECT_EQ(std::string(KRL_GetContextLocalVarName(host.context(), 0, 0)), "");
+    EXPECT_EQ(std::string(KRL_GetLastErrorMsg()), "Invalid local variable index");
+    ASSERT_EQ(step(1), 0);
+    EXPECT_EQ(KRL_PopInt(), 1);
+}
+
+TEST(DescribeValue, EachKindHasItsText) {
+    const auto record = [](int32_t type, int32_t flags = 0) {
+        VarRecord r;
+        r.typeCode = type;
+        r.flags = flags;
+        return r;
+    };
+    const int32_t handle = 17;
+    const float floats[] = {2.0f, 0.5f, 1e20f, -3.0f};
+    const char* const floatTexts[] = {"2.0", "0.5", "1e+020", "-3.0"};
+    for (std::size_t i = 0; i < std::size(floats); ++i) {
+        EXPECT_EQ(describeValue(record(VAR_TYPE_FLOAT), &floats[i]), floatTexts[i]);
+    }
+    const float notANumber = kFloatNaN;
+    EXPECT_EQ(describeValue(record(VAR_TYPE_FLOAT), &notANumber), "NaN");
+    EXPECT_EQ(describeValue(record(VAR_TYPE_INT), &handle), "17");
+    EXPECT_EQ(describeValue(record(VAR_TYPE_FUNCTION_POINTER), &handle), "17");
+    EXPECT_EQ(describeValue(record(0, VAR_HOST_TYPE), &handle), "17");
+    EXPECT_EQ(describeValue(record(VAR_TYPE_INT, VAR_ARRAY), &handle), "");
+    const Text text = newText("abc");
+    EXPECT_EQ(describeValue(record(VAR_TYPE_STRING), &text), "\"abc\"");
+    freeText(text);
+    ObjectHeader* none = nullptr;
+    EXPECT_EQ(describeValue(record(0), &none), "<Null>");
+}
+
+// What every host does after each run, with no debugger attached: the script's own error reaches it whole, and a
+// clean run leaves none.
+TEST_F(DebuggingTest, TheLinkExportsLeaveTheHostsLastErrorAlone) {
+    // A port that refuses connections stands for a debugger that is not there.
+    const int closed = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(closed, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(getsockname(closed, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string port = std::to_string(ntohs(address.sin_port));
+    setenv(kDebuggerPortVariable, port.c_str(), 1);
+
+    const KRL_Module failing = host.compile("Function f%()\n    Local zero% = 0\n    Return 1 / zero\nEnd Function\n");
+    ASSERT_EQ(KRL_MapModule_(host.context(), failing), 1);
+    ASSERT_EQ(host.run(failing), 0);
+    for (const bool debugging : {false, true}) {
+        SCOPED_TRACE(debugging ? "debugging" : "not debugging");
+        if (debugging) {
+            ASSERT_EQ(KRL_StartDebug(host.context()), 1);
+            ASSERT_EQ(KRL_SetBreakPoint("<string>", 3, 1), 1);
+        }
+        ASSERT_EQ(KRL_SelectEntryPoint(KRL_FindEntryPoint(host.context(), failing, "f")), 1);
+        int result = runOn();
+        while (result == 30) result = step(KRL_OnDebugStep());  // no debugger answers: 1, run on
+        ASSERT_EQ(result, -1);
+        KRL_ReportDebugError(KRL_GetLastErrorMsg());
+        KRL_DebugLog("note", "", 0);
+        KRL_FlushDebugLog();
+        EXPECT_EQ(KRL_GetLastError(), 9);
+        EXPECT_EQ(std::string(KRL_GetLastErrorMsg()), "Line 3 of file '<string>': Division by zero");
+
+        KRL_SetLastError(0, "");
+        ASSERT_EQ(startOuter(2), 0);
+        EXPECT_EQ(KRL_PopInt(), 5);
+        KRL_FlushDebugLog();
+        EXPECT_EQ(KRL_GetLastError(), 0);
+        EXPECT_EQ(std::string(KRL_GetLastErrorMsg()), "");
+    }
+    EXPECT_FALSE(engine().debugger.connected());
+    unsetenv(kDebuggerPortVariable);
+    close(closed);
+}
+
+}  // namespace
+}  // namespace kestrel

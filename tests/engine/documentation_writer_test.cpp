@@ -1,0 +1,145 @@
+// KRL_GenerateDoc: the XML documentation of a script with every kind of declaration, kept as a golden and checked
+// for well-formedness with xmllint; the access levels and the property option; and the failures with their errors.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/runtime/error_state.h"
+#include "kestrel.h"
+
+namespace {
+
+using namespace kestrel;
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::filesystem::path testData(const char* name) {
+    const char* source = std::getenv("SOURCE_DIR");
+    return std::filesystem::path(source ? source : ".") / "tests/engine/data" / name;
+}
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+constexpr const char* kOptions = "!classes\n!scoping\n!annotations\n";
+
+class DocumentationWriterTest : public testing::Test {
+protected:
+    void SetUp() override {
+        clearError();
+        folder = std::filesystem::temp_directory_path() / ("documentation_writer_test_" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder / "docs");
+        std::filesystem::copy_file(testData("docs/cargo_hold.bb"), folder / "docs/cargo_hold.bb");
+        ASSERT_EQ(KRL_SetRepository(folder.c_str(), 7), 1);
+        // The module the script imports.
+        KRL_CommandSet libSet = KRL_CreateCommandSet(".set \"docs\"\n");
+        const KRL_Module lib = KRL_CompileString("Function BasePrice#()\nReturn 2.5\nEnd Function\n", libSet,
+                                                 "pricing.bbm", 0);
+        ASSERT_NE(lib, 0u) << KRL_GetLastErrorMsg();
+        ASSERT_EQ(KRL_SaveModule(lib), 1);
+        KRL_ReleaseModule(lib);
+        KRL_DeleteCommandSet(libSet);
+    }
+    void TearDown() override {
+        if (set) KRL_DeleteCommandSet(set);
+        KRL_SetRepository("", 7);
+        std::filesystem::remove_all(folder);
+    }
+    KRL_CommandSet makeSet(bool properties) {
+        const std::string text = std::string(".set \"docs\"\n") + kOptions + (properties ? "!properties\n" : "");
+        set = KRL_CreateCommandSet(text.c_str());
+        return set;
+    }
+    // The document for the script, or "" when the export fails.
+    std::string document(const char* script, int accessLevel, int withImplementation, const char* styleSheet = "") {
+        const std::string out = (folder / "out.xml").string();
+        std::filesystem::remove(out);
+        if (KRL_GenerateDoc(script, set, out.c_str(), "../docroot", styleSheet, "text/xsl", accessLevel,
+                            withImplementation) != 1) {
+            return "";
+        }
+        return readFile(out);
+    }
+
+    std::filesystem::path folder;
+    KRL_CommandSet set = 0;
+};
+
+TEST_F(DocumentationWriterTest, ScriptWithEveryDeclarationGivesTheGoldenDocument) {
+    ASSERT_NE(makeSet(true), 0u);
+    const std::string xml = document("docs/cargo_hold.bb", 3, 1, "doc.xsl");
+    ASSERT_FALSE(xml.empty()) << KRL_GetLastErrorMsg();
+    EXPECT_EQ(xml, readFile(testData("docs/cargo_hold.xml")));
+    const std::string lint = "xmllint --noout " + (folder / "out.xml").string() + " 2>&1";
+    if (std::system("command -v xmllint >/dev/null") == 0) {
+        EXPECT_EQ(std::system(lint.c_str()), 0) << "not well-formed";
+    }
+    // Without a stylesheet no stylesheet line is written; without the implementation no Inner item is.
+    const std::string plain = document("docs/cargo_hold.bb", 3, 0);
+    EXPECT_EQ(countOf(plain, "<?xml-stylesheet"), 0u);
+    EXPECT_EQ(countOf(plain, "<implementation>"), 0u);
+    EXPECT_EQ(countOf(plain, "RoundDown"), 0u);
+}
+
+TEST_F(DocumentationWriterTest, AccessLevelAndPropertiesChooseTheMembers) {
+    ASSERT_NE(makeSet(true), 0u);
+    struct Case {
+        int accessLevel;
+        std::size_t publicSections, privateSections;
+    };
+    // Three classes: Hold and BigHold exported, Ledger inner.
+    for (const Case& c : {Case{-1, 0, 0}, Case{0, 3, 0}, Case{3, 3, 3}}) {
+        const std::string xml = document("docs/cargo_hold.bb", c.accessLevel, 1);
+        EXPECT_EQ(countOf(xml, "<public>"), c.publicSections) << c.accessLevel;
+        EXPECT_EQ(countOf(xml, "<private>"), c.privateSections) << c.accessLevel;
+        EXPECT_EQ(countOf(xml, "<type name="), 3u) << c.accessLevel;
+        EXPECT_EQ(countOf(xml, "<persist>"), 1u) << "type annotations stay at level " << c.accessLevel;
+    }
+    // Without the option getLoad and setLoad are plain methods.
+    KRL_DeleteCommandSet(set);
+    ASSERT_NE(makeSet(false), 0u);
+    const std::string xml = document("docs/cargo_hold.bb", 0, 0);
+    EXPECT_EQ(countOf(xml, "<property"), 0u);
+    EXPECT_EQ(countOf(xml, "<method name=\"getLoad\" return=\"#\">"), 1u);
+    EXPECT_EQ(countOf(xml, "<method name=\"setLoad\" return=\"%\">"), 1u);
+}
+
+TEST_F(DocumentationWriterTest, FailuresSetTheirErrors) {
+    ASSERT_NE(makeSet(true), 0u);
+    const std::string out = (folder / "out.xml").string();
+    auto expectError = [&](int result, int code, const std::string& message) {
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(KRL_GetLastError(), code);
+        EXPECT_EQ(std::string(KRL_GetLastErrorMsg()), message);
+        EXPECT_FALSE(std::filesystem::exists(out));
+    };
+    expectError(KRL_GenerateDoc("docs/none.bb", set, out.c_str(), "", "", "", 0, 0), 3,
+                "Script file 'docs/none.bb', not found");
+    expectError(KRL_GenerateDoc("docs/cargo_hold.bb", 0, out.c_str(), "", "", "", 0, 0), 4,
+                "Invalid Command set handle");
+    const std::string badFolder = (folder / "missing/out.xml").string();
+    EXPECT_EQ(KRL_GenerateDoc("docs/cargo_hold.bb", set, badFolder.c_str(), "", "", "", 0, 0), 0);
+    EXPECT_EQ(KRL_GetLastError(), 3);
+    EXPECT_EQ(std::string(KRL_GetLastErrorMsg()), "Unable to open file '" + badFolder + "' for writing");
+    // An error the full pass finds (an unknown name in a body) writes nothing.
+    std::ofstream(folder / "broken.bb") << "Function F%()\n    Return Unknown()\nEnd Function\n";
+    EXPECT_EQ(KRL_GenerateDoc("broken.bb", set, out.c_str(), "", "", "", 0, 0), 0);
+    EXPECT_EQ(KRL_GetLastError(), 2);
+    EXPECT_NE(std::string(KRL_GetLastErrorMsg()).find("broken.bb"), std::string::npos) << KRL_GetLastErrorMsg();
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+}  // namespace

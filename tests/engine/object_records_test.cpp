@@ -1,0 +1,185 @@
+// Object records through a host's streams: a class that changed since its stream was written reads with the
+// conversions by field name; objects of the wrong class are refused; a stream cut short or damaged gives an error
+// and never a crash, and the context that read it is deleted cleanly.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine_host.h"
+
+namespace kestrel_test {
+namespace {
+
+// The test host's command set with classes.
+const std::string kClassesSet = std::string(kTestCommandSet) + "!classes\n";
+
+class ObjectRecordsTest : public EngineTest {
+protected:
+    ObjectRecordsTest() : EngineTest(kClassesSet.c_str()) {}
+
+    // Compiles and maps the script and runs its main program; the run result.
+    int runScript(const std::string& script) { return host.runScript(script); }
+    std::string printed() const {
+        std::string text;
+        for (const std::string& line : host.printed) text += line + "\n";
+        return text;
+    }
+};
+
+// The stream one version of a class writes, and what the link version reads from it: fields matched by name, a
+// field the class gained left as New set it, a lost one read and dropped (its object deleted), retyped ones
+// converted.
+TEST_F(ObjectRecordsTest, AChangedClassReadsByFieldNameWithConversions) {
+    ASSERT_EQ(runScript("Type Ship\n"
+                        "  Field name$, speed#, crew%, code$, ratio#, rank%, fuel#, tag$\n"
+                        "  Field cargo.Ship\n"
+                        "End Type\n"
+                        "Local s.Ship = New Ship\n"
+                        "s\\name = \"Kite\" : s\\speed = 2.5 : s\\crew = 7 : s\\code = \"42abc\" : s\\ratio = -2.5\n"
+                        "s\\rank = 3 : s\\fuel = 0.125 : s\\tag = \"1.5e2x\"\n"
+                        "s\\cargo = New Ship\n"
+                        "WriteObject(\"ship\", s)\n"),
+              0)
+        << host.lastError();
+    // The link version lives in another module of the same context; its class is found by name.
+    ASSERT_EQ(runScript("Type Ship\n"
+                        "  Field name$, speed%, crew#, code%, ratio%, rank$, fuel$, tag#\n"
+                        "  Field hull%\n"
+                        "  Method New()\n"
+                        "    hull = 100\n"
+                        "  End Method\n"
+                        "End Type\n"
+                        "Local s.Ship = (ReadObject(\"ship\") As Ship)\n"
+                        "Print s\\name + \" \" + s\\speed + \" \" + s\\crew + \" \" + s\\code + \" \" + s\\ratio\n"
+                        "Print s\\rank + \" \" + s\\fuel + \" \" + s\\tag + \" \" + s\\hull\n"
+                        "Local n% = 0\n"
+                        "For x.Ship = Each Ship\n"
+                        "  n = n + 1\n"
+                        "Next\n"
+                        "Print n\n"),
+              0)
+        << host.lastError();
+    // 2.5 rounds half away from zero to 3, -2.5 to -3; "42abc" reads as 42 and "1.5e2x" as 150; the cargo object,
+    // read for a field the class lost, is deleted again.
+    EXPECT_EQ(printed(), "Kite 3 7 42 -3\n3 0.125 150 100\n1\n");
+}
+
+TEST_F(ObjectRecordsTest, AnObjectOfAnotherClassIsRefusedForAField) {
+    // OnReadObject gives an object of an unrelated class in the place of the Wheel the field holds.
+    const int result = runScript("Type Wheel\n"
+                                 "  Field size%\n"
+                                 "  Method OnReadObject.Object()\n"
+                                 "    Return New Engine\n"
+                                 "  End Method\n"
+                                 "End Type\n"
+                                 "Type Engine\n"
+                                 "End Type\n"
+                                 "Type Car\n"
+                                 "  Field front.Wheel\n"
+                                 "End Type\n"
+                                 "Local c.Car = New Car\n"
+                                 "c\\front = New Wheel\n"
+                                 "WriteObject(\"car\", c)\n"
+                                 "Local back.Car = ReadObject(\"car\") As Car\n");
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(host.lastCode(), 1);
+    EXPECT_EQ(host.lastError(), "Line 15 of file '<string>': Incompatible object when deserializing : cannot "
+                                "convert 'Engine' to 'Wheel' for field 'Car.front'");
+}
+
+TEST_F(ObjectRecordsTest, AStreamClassThatTheReaderDoesNotHaveFailsTheRead) {
+    ASSERT_EQ(runScript("Type Lost\nField n%\nEnd Type\nWriteObject(\"lost\", New Lost)\n"), 0) << host.lastError();
+    // The reading module neither has the class nor imports the module that has it.
+    EXPECT_EQ(runScript("Type Found\nEnd Type\nPrint ReadObject(\"lost\") <> Null\n"), -1);
+    EXPECT_EQ(host.lastError(),
+              "Line 3 of file '<string>': Incompatible object when deserializing : class 'Lost' not found");
+}
+
+TEST_F(ObjectRecordsTest, AStreamWithoutTheMarkerReadsAsNull) {
+    const int32_t other = 1234;
+    host.streams["odd"] = std::string(reinterpret_cast<const char*>(&other), 4);
+    ASSERT_EQ(runScript("Type T\nEnd Type\nPrint ReadObject(\"odd\") = Null\n"), 0) << host.lastError();
+    EXPECT_EQ(printed(), "1\n");
+}
+
+// A record written from inside another one's OnWriteObject method runs on its own stream.
+TEST_F(ObjectRecordsTest, ARecordInsideAnotherKeepsItsOwnState) {
+    ASSERT_EQ(runScript("Type Leaf\n"
+                        "  Field n%\n"
+                        "  Method OnWriteObject.Object()\n"
+                        "    If n < 10\n"
+                        "      Local copy.Leaf = New Leaf\n"
+                        "      copy\\n = n * 10\n"
+                        "      WriteObject(\"side\", copy)\n"
+                        "    EndIf\n"
+                        "    Return Self\n"
+                        "  End Method\n"
+                        "End Type\n"
+                        "Type Tree\n"
+                        "  Field left.Leaf, right.Leaf\n"
+                        "End Type\n"
+                        "Local t.Tree = New Tree\n"
+                        "t\\left = New Leaf : t\\left\\n = 1\n"
+                        "t\\right = New Leaf : t\\right\\n = 2\n"
+                        "WriteObject(\"tree\", t)\n"
+                        "Local back.Tree = (ReadObject(\"tree\") As Tree)\n"
+                        "Local side.Leaf = ReadObject(\"side\") As Leaf\n"
+                        "Print back\\left\\n + \" \" + back\\right\\n + \" \" + side\\n\n"),
+              0)
+        << host.lastError();
+    EXPECT_EQ(printed(), "1 2 20\n");
+}
+
+constexpr const char* kWriter =
+    "Type Node\n"
+    "  Field id%, weight#, label$, values%[2]\n"
+    "  Field link.Node, kids.Node[1]\n"
+    "End Type\n"
+    "Local a.Node = New Node\n"
+    "a\\id = 1 : a\\weight = 0.5 : a\\label = \"a\" : a\\values[1] = 5\n"
+    "a\\link = New Node : a\\link\\link = a : a\\kids[1] = a\\link\n"
+    "WriteObject(\"graph\", a)\n";
+constexpr const char* kReader =
+    "Type Node\n"
+    "  Field id%, weight#, label$, values%[2]\n"
+    "  Field link.Node, kids.Node[1]\n"
+    "End Type\n"
+    "Function ReadIt()\n"
+    "  Local n.Node = ReadObject(\"graph\") As Node\n"
+    "End Function\n";
+
+// Every cut of the stream ends the read with an error (here the host's, as its stream ends), and so does any damage
+// that leaves a stream the reader cannot take; the context that holds the abandoned record goes cleanly.
+TEST(ObjectRecordStreamsTest, ACutOrDamagedStreamGivesAnErrorNeverACrash) {
+    std::string written;
+    {
+        ScriptHost writer(EngineApi::linked(), kClassesSet.c_str());
+        ASSERT_EQ(writer.runScript(kWriter), 0) << writer.lastError();
+        written = writer.streams["graph"];
+    }
+    ASSERT_GT(written.size(), 40u);
+    ScriptHost reader(EngineApi::linked(), kClassesSet.c_str());
+    const KRL_Module module = reader.compile(kReader);
+    ASSERT_NE(module, 0u) << reader.lastError();
+    // Each read in a context of its own, which goes with whatever the read left.
+    const auto readBack = [&](const std::string& bytes) {
+        reader.renewContext();
+        EXPECT_EQ(reader.api().KRL_MapModule_(reader.context(), module), 1) << reader.lastError();
+        EXPECT_EQ(reader.run(module), 0) << reader.lastError();
+        reader.streams["graph"] = bytes;
+        return reader.run(module, "ReadIt");
+    };
+    EXPECT_EQ(readBack(written), 0) << reader.lastError();
+    for (std::size_t cut = 0; cut < written.size(); ++cut) {
+        EXPECT_EQ(readBack(written.substr(0, cut)), -1) << "cut at " << cut;
+    }
+    for (std::size_t bit = 0; bit < written.size() * 8; bit += 3) {
+        std::string damaged = written;
+        damaged[bit / 8] = static_cast<char>(damaged[bit / 8] ^ (1 << (bit % 8)));
+        const int result = readBack(damaged);
+        EXPECT_TRUE(result == 0 || result == -1) << "bit " << bit;
+    }
+}
+
+}  // namespace
+}  // namespace kestrel_test

@@ -1,0 +1,287 @@
+// Generation through generator scripts: the 'invgen' command set and its numbering, the generator context's
+// registry and walks, the shipped outline generator found by the registry and printing the game's command set
+// like its golden, and scripts that lack handlers, fail, loop or nest without end.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/codemodel/invoker_generator.h"
+#include "engine/codemodel/scripted/invgen_command_set.h"
+#include "engine/codemodel/scripted/invgen_context.h"
+#include "engine/codemodel/scripted/invgen_invoker.h"
+#include "engine/runtime/command_set.h"
+#include "engine/runtime/error_state.h"
+#include "kestrel.h"
+
+namespace {
+
+using namespace kestrel;
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::filesystem::path sourcePath(const char* name) {
+    const char* source = std::getenv("SOURCE_DIR");
+    return std::filesystem::path(source ? source : ".") / name;
+}
+
+TEST(InvgenCommandSetTest, NumbersTypesAndCommandsAsTheTextSays) {
+    const InvgenSet* invgen = InvgenSet::get();
+    ASSERT_NE(invgen, nullptr) << KRL_GetLastErrorMsg();
+    EXPECT_EQ(invgen->typeCount(), 168);
+    EXPECT_EQ(invgen->commandCount(), 175);
+    struct Type {
+        const char* name;
+        int id, below;
+    };
+    for (const Type& t : {Type{"GenConfig", 0, 0}, Type{"NodeBase", 1, 166}, Type{"NodeCodeModule", 2, 1},
+                          Type{"NodeType", 3, 0}, Type{"NodeIf", 80, 0}, Type{"NodeStatement", 54, 52},
+                          Type{"NodeStatementList", 106, 0}, Type{"NodeExpression", 107, 60},
+                          Type{"NodeBinaryExpr", 127, 18}, Type{"NodeBoolLiteral", 167, 0}}) {
+        EXPECT_EQ(invgen->typeId(t.name), t.id) << t.name;
+        EXPECT_EQ(invgen->below(t.id), t.below) << t.name;
+    }
+    struct Command {
+        int number;
+        const char* name;
+    };
+    for (const Command& c : {Command{256, "getCmdSetName"}, Command{263, "q_"}, Command{264, "quote"},
+                             Command{275, "gen"}, Command{362, "getTestExpr"}, Command{414, "getStmtAt"},
+                             Command{430, "getName"}}) {
+        ASSERT_NE(invgen->command(c.number), nullptr) << c.number;
+        EXPECT_EQ(invgen->command(c.number)->name.view(), c.name) << c.number;
+    }
+    EXPECT_EQ(invgen->command(255), nullptr);
+    EXPECT_EQ(invgen->command(431), nullptr);
+    for (int number = 256; number <= 430; ++number) {
+        EXPECT_TRUE(invgenServes(*invgen->command(number))) << number;
+    }
+}
+
+TEST(InvgenContextTest, RegistersOnceAndWalksTheTypeRanges) {
+    std::unique_ptr<InvgenContext> context = InvgenContext::create("invgen", false);
+    ASSERT_NE(context, nullptr) << KRL_GetLastErrorMsg();
+    int a = 0, b = 0, statement = 0, sum = 0, product = 0;
+    const int func = 69, stmt = 54, ifType = 80, binary = 127, add = 142, mul = 145;
+    const int first = context->registerObject(&a, func);
+    const int second = context->registerObject(&b, func);
+    EXPECT_EQ(context->first(func), second);
+    EXPECT_EQ(context->after(second), first);
+    EXPECT_EQ(context->after(first), 0);
+    EXPECT_EQ(context->last(func), first);
+    EXPECT_EQ(context->registerObject(nullptr, func), 0);
+    // A node keeps the handle and type of its first registration.
+    const int asStatement = context->registerObject(&statement, stmt);
+    EXPECT_EQ(context->registerObject(&statement, ifType), asStatement);
+    EXPECT_EQ(context->first(ifType), 0);
+    EXPECT_EQ(context->firstRec(stmt), asStatement);
+    EXPECT_EQ(context->beforeRec(asStatement, stmt), 0);
+    // Over a type with its subtypes: ascending type ids, and 0 at the end, never a sentinel.
+    const int asMul = context->registerObject(&product, mul);
+    const int asAdd = context->registerObject(&sum, add);
+    EXPECT_EQ(context->firstRec(binary), asAdd);
+    EXPECT_EQ(context->afterRec(asAdd, binary), asMul);
+    EXPECT_EQ(context->afterRec(asMul, binary), 0);
+    EXPECT_EQ(context->lastRec(binary), asMul);
+    EXPECT_EQ(context->beforeRec(asMul, binary), asAdd);
+    // Moving within a type's list, and refused across types.
+    EXPECT_TRUE(context->insertBefore(first, second));
+    EXPECT_EQ(context->first(func), first);
+    EXPECT_FALSE(context->insertAfter(first, asAdd));
+    EXPECT_EQ(context->objectToString(0), "[Null]");
+    EXPECT_EQ(context->objectToString(9999), "[Null]");
+    EXPECT_NE(context->objectToString(first), "[Null]");
+    EXPECT_EQ(context->object(9999), nullptr);
+}
+
+// Generator modules compiled into a module repository of the test's own; the registry and the time limit are put
+// back as they were.
+class ScriptGeneratorTest : public testing::Test {
+protected:
+    void SetUp() override {
+        clearError();
+        folder = std::filesystem::temp_directory_path() / ("script_generator_test_" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        ASSERT_EQ(KRL_SetRepository(folder.c_str(), 7), 1);
+        // The built-in generators are in the registry from the first count on.
+        registered = static_cast<std::size_t>(KRL_CountInvokerGenerators());
+        gameSet = KRL_CreateCommandSet(readFile(sourcePath("tests/engine/data/2961.bcs")).c_str());
+        ASSERT_NE(gameSet, 0u) << KRL_GetLastErrorMsg();
+        ASSERT_NE(InvgenSet::get(), nullptr);
+    }
+    void TearDown() override {
+        KRL_DeleteCommandSet(gameSet);
+        KRL_SetRepository("", 7);
+        std::filesystem::remove_all(folder);
+        invokerGenerators().resize(registered);
+        setGeneratorScriptTimeLimit(kDefaultGeneratorScriptTimeLimit);
+    }
+    // Compiles the generator source into the module repository as invgen_NAME.bbm.
+    void addGenerator(const std::string& name, const std::string& source) {
+        const std::string module = "invgen_" + name + ".bbm";
+        const KRL_Module compiled = KRL_CompileString(source.c_str(), InvgenSet::get()->handle(), module.c_str(), 0);
+        ASSERT_NE(compiled, 0u) << KRL_GetLastErrorMsg();
+        ASSERT_EQ(KRL_SaveModule(compiled), 1);
+        KRL_ReleaseModule(compiled);
+    }
+    // The file the generator writes for the game's command set; "" when the export fails.
+    std::string generate(int index, int* result = nullptr) {
+        const std::filesystem::path out = folder / "out.txt";
+        const int answer = KRL_GenerateInvoker(gameSet, out.c_str(), index);
+        if (result) *result = answer;
+        return readFile(out);
+    }
+
+    std::filesystem::path folder;
+    std::size_t registered = 0;
+    KRL_CommandSet gameSet = 0;
+};
+
+TEST_F(ScriptGeneratorTest, ShippedOutlineGeneratorGivesTheGoldenModule) {
+    addGenerator("outline", readFile(sourcePath("data/generators/invgen_outline.bbs")));
+    ASSERT_EQ(KRL_CountInvokerGenerators(), static_cast<int>(registered) + 1);
+    const int index = static_cast<int>(registered);
+    EXPECT_STREQ(KRL_GetInvokerGeneratorName(index), "OutlineGenerator");
+    EXPECT_STREQ(KRL_GetInvokerGeneratorDescr(index), "Prints the invoker module as a language-neutral outline");
+    ASSERT_EQ(KRL_GetInvokerGeneratorFileExtCount(index), 2);
+    EXPECT_STREQ(KRL_GetInvokerGeneratorFileExt(index, 0), "txt");
+    EXPECT_STREQ(KRL_GetInvokerGeneratorFileExt(index, 1), "outline");
+    // Counting again registers nothing twice.
+    EXPECT_EQ(KRL_CountInvokerGenerators(), static_cast<int>(registered) + 1);
+
+    int result = 0;
+    const std::string text = generate(index, &result);
+    ASSERT_EQ(result, 1) << KRL_GetLastErrorMsg();
+    EXPECT_EQ(text, readFile(sourcePath("tests/engine/data/2961_invoker_outline.txt")));
+    EXPECT_EQ(text.find("<!!! missing"), std::string::npos);
+    EXPECT_EQ(generate(index), text) << "a second run prints the same";
+}
+
+TEST_F(ScriptGeneratorTest, MissingHandlersPrintTheirMarker) {
+    const std::string config = "Function initGenConfig%(config:GenConfig)\n    Return 0\nEnd Function\n";
+    addGenerator("bare", "@@name = \"Bare\"\n" + config);
+    addGenerator("partial", "p_(\"head\"); n_()\n" + config +
+                                "Function CodeModule_gen%(m:NodeCodeModule)\n"
+                                "    p_(m.getName() + \": \")\n    Local f:NodeFunc = m.getFuncAt(0)\n    f.gen(); n_()\n"
+                                "    p_(\"end\")\n    Return 0\nEnd Function\n");
+    const int count = KRL_CountInvokerGenerators();
+    ASSERT_EQ(count, static_cast<int>(registered) + 2);
+    // The listing is sorted: invgen_bare before invgen_partial. What the annotations leave out has its default.
+    EXPECT_STREQ(KRL_GetInvokerGeneratorName(count - 2), "Bare");
+    EXPECT_STREQ(KRL_GetInvokerGeneratorDescr(count - 2), "No description");
+    EXPECT_EQ(KRL_GetInvokerGeneratorFileExtCount(count - 2), 0);
+    EXPECT_STREQ(KRL_GetInvokerGeneratorName(count - 1), "Unknown generator");
+    int result = 0;
+    EXPECT_EQ(generate(count - 2, &result), "<!!! missing CodeModule_gen !!!>");
+    EXPECT_EQ(result, 1);
+    const std::string partial = generate(count - 1, &result);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(partial, "head\r\ntest: <!!! missing IntFunc_gen !!!>\r\nend") << partial;
+}
+
+TEST_F(ScriptGeneratorTest, WriterCommandsPrintAtTheIndentLevel) {
+    // Short and long names are one command each; the level may go below 0, which indents nothing.
+    addGenerator("writer", "@@extensions = \"a|\"\n"
+                           "Function initGenConfig%(config:GenConfig)\n    Return 0\nEnd Function\n"
+                           "Function CodeModule_gen%(m:NodeCodeModule)\n"
+                           "    i_(2); p_(getCmdSetName()); n_()\n"
+                           "    unindent(5); print(\"b\"); newline()\n"
+                           "    indent(4); p_(\"c\"); q_(); p_(\"abc\"); q_(); n_()\n"
+                           "    quote(); print(\"x\")\n"
+                           "    Return 7\nEnd Function\n");
+    const int index = KRL_CountInvokerGenerators() - 1;
+    ASSERT_EQ(KRL_GetInvokerGeneratorFileExtCount(index), 2);
+    EXPECT_STREQ(KRL_GetInvokerGeneratorFileExt(index, 0), "a");
+    EXPECT_STREQ(KRL_GetInvokerGeneratorFileExt(index, 1), "");
+    int result = 0;
+    EXPECT_EQ(generate(index, &result), "\t\t2961\r\nb\r\n\tc\"abc\"\r\n\t\"x");
+    EXPECT_EQ(result, 1) << KRL_GetLastErrorMsg();
+}
+
+TEST_F(ScriptGeneratorTest, CommandSetFileMakesTheScriptRebuiltFromItsSource) {
+    const std::string head = "Function initGenConfig%(config:GenConfig)\n    Return 0\nEnd Function\n"
+                             "Function CodeModule_gen%(m:NodeCodeModule)\n    p_(";
+    const std::string tail = ")\n    Return 0\nEnd Function\n";
+    addGenerator("REBUILT", head + "\"stored\"" + tail);
+    std::filesystem::rename(folder / "invgen_REBUILT.bbm", folder / "invgen_REBUILT.BBM");
+    const int index = KRL_CountInvokerGenerators() - 1;
+    ASSERT_STREQ(KRL_GetInvokerGeneratorName(index), "Unknown generator");
+    EXPECT_EQ(generate(index), "stored");
+    // With "invgen.bcs" in the command-set repository the source beside the module is compiled and saved.
+    std::ofstream(folder / "invgen_REBUILT.bbs") << head + "\"rebuilt\"" + tail;
+    std::ofstream(folder / "invgen.bcs") << KRL_MAIN_CMD_SET_DEF_invgen;
+    int result = 0;
+    EXPECT_EQ(generate(index, &result), "rebuilt");
+    EXPECT_EQ(result, 1) << KRL_GetLastErrorMsg();
+    // A source that does not compile fails the generation with its compile error.
+    std::ofstream(folder / "invgen_REBUILT.bbs") << "Function (";
+    EXPECT_EQ(generate(index, &result), "");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(KRL_GetLastError(), 2);
+}
+
+TEST_F(ScriptGeneratorTest, FailingOrRunawayScriptsGiveTheirErrors) {
+    setGeneratorScriptTimeLimit(300);
+    const std::string config = "Function initGenConfig%(config:GenConfig)\n    Return 0\nEnd Function\n";
+    struct Case {
+        const char* name;
+        std::string source;
+        int code;
+        const char* message;  // the start of the last error's message
+        const char* printed;  // what reached the file
+    };
+    const Case cases[] = {
+        {"a_null", config + "Function CodeModule_gen%(m:NodeCodeModule)\n    p_(\"x\")\n"
+                            "    Local f:NodeFunc = Null\n    f.gen()\n    p_(\"y\")\n    Return 0\nEnd Function\n",
+         11, "Object does not exist", "x"},
+        {"b_loop", "Function initGenConfig%(config:GenConfig)\n    While 1\n    Wend\n    Return 0\nEnd Function\n", 1,
+         "Generator script stopped: it ran longer than 300 ms", ""},
+        {"c_nesting", config + "Function CodeModule_gen%(m:NodeCodeModule)\n    m.gen()\n    Return 0\nEnd Function\n",
+         1, "Generator script stopped: node printing nested deeper than", ""},
+        {"d_no_config", "Function CodeModule_gen%(m:NodeCodeModule)\n    Return 0\nEnd Function\n", 1,
+         "Function 'initGenConfig' not found", ""},
+        {"e_main_fails", "Local f:NodeFunc = Null\nf.gen()\n" + config, 11, "Object does not exist", ""},
+    };
+    for (const Case& c : cases) addGenerator(c.name, c.source);
+    const int count = KRL_CountInvokerGenerators();
+    ASSERT_EQ(count, static_cast<int>(registered) + 5);
+    for (int i = 0; i < 5; ++i) {
+        const Case& c = cases[i];
+        clearError();
+        int result = 1;
+        const std::string printed = generate(static_cast<int>(registered) + i, &result);
+        EXPECT_EQ(result, 0) << c.name;
+        EXPECT_EQ(KRL_GetLastError(), c.code) << c.name << ": " << KRL_GetLastErrorMsg();
+        EXPECT_EQ(std::string(KRL_GetLastErrorMsg()).rfind(c.message, 0), 0u) << c.name << ": " << KRL_GetLastErrorMsg();
+        EXPECT_EQ(printed, c.printed) << c.name;
+    }
+}
+
+TEST_F(ScriptGeneratorTest, InitGenConfigChoosesTheObjectOrientedForm) {
+    // The outline generator asking for the object-oriented form: any value but 0 sets the flag, which reads back
+    // as 1, and the module differs from the plain one.
+    std::string source = readFile(sourcePath("data/generators/invgen_outline.bbs"));
+    const std::string plain = "    config.generateAsOO = 0\n";
+    ASSERT_NE(source.find(plain), std::string::npos);
+    source.replace(source.find(plain), plain.size(),
+                   "    config.generateAsOO = 5\n    p_(\"OO=\" + config.generateAsOO); n_()\n");
+    addGenerator("outline", source);
+    ASSERT_EQ(KRL_CountInvokerGenerators(), static_cast<int>(registered) + 1);
+    int result = 0;
+    const std::string text = generate(static_cast<int>(registered), &result);
+    ASSERT_EQ(result, 1) << KRL_GetLastErrorMsg();
+    const std::string header = "' Invoker module outline for the command set '2961'\r\nOO=1\r\n";
+    EXPECT_EQ(text.substr(0, header.size()), header);
+    const std::string golden = readFile(sourcePath("tests/engine/data/2961_invoker_outline.txt"));
+    EXPECT_NE(text.substr(header.size()), golden.substr(golden.find('\n') + 1));
+}
+
+}  // namespace

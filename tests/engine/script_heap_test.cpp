@@ -1,0 +1,74 @@
+// The engine's script heap: a script that keeps taking memory (texts, objects never deleted, arrays) stops with
+// "Out of memory" at the limit of its command set, or at the default limit when the set gives none; the host and
+// the context go on, and every byte charged is given back when the values go.
+#include <string>
+#include <vector>
+
+#include "engine/runtime/script_heap.h"
+#include "engine_host.h"
+
+namespace kestrel_test {
+namespace {
+
+std::string withOptions(const std::string& options) { return std::string(kTestCommandSet) + options; }
+
+// Runs the script to its end in a host of its own on the command set; the run result, with the last error.
+struct Outcome {
+    int result;
+    std::string error;
+    std::vector<std::string> printed;
+};
+Outcome runAlone(const std::string& commandSet, const std::string& script) {
+    ScriptHost host(EngineApi::linked(), commandSet.c_str());
+    Outcome outcome{host.runScript(script), host.lastError(), {}};
+    // The context is still usable after running out.
+    EXPECT_EQ(host.runScript("Print \"after\"\n"), 0) << host.lastError();
+    outcome.printed = host.printed;
+    return outcome;
+}
+
+TEST(ScriptHeapTest, ScriptsThatKeepTakingMemoryStopAtTheLimitOfTheirCommandSet) {
+    const std::string limited = withOptions("!classes\n!heapLimit 16\n");
+    // The engine keeps the text the host popped last: the same one after each run.
+    runAlone(limited, "");
+    const std::size_t before = kestrel::scriptHeapBytes;
+    for (const std::string& script : {
+             // A text that doubles for ever.
+             std::string("Local s$ = \"x\"\nRepeat\ns = s + s\nForever\n"),
+             // Texts kept in an array, each a copy.
+             "Dim keep$(100000)\nLocal s$ = \"" + std::string(100, 'k') + "\"\nFor i = 0 To 100000\nkeep(i) = s + i + s\nNext\n",
+             // Objects of 400 KB each, never deleted.
+             std::string("Type Big\nField cells%[100000]\nEnd Type\nRepeat\nLocal b.Big = New Big\nForever\n"),
+             // One array beyond the limit.
+             std::string("Dim cells%(100000000)\n"),
+         }) {
+        SCOPED_TRACE(script);
+        const Outcome outcome = runAlone(limited, script);
+        EXPECT_EQ(outcome.result, -1);
+        EXPECT_EQ(outcome.error, "Out of memory");
+        EXPECT_EQ(outcome.printed, std::vector<std::string>{"after"});
+        // What the script took has gone with its context and module.
+        EXPECT_EQ(kestrel::scriptHeapBytes, before);
+    }
+    // Below the limit the same kinds of values are fine.
+    const Outcome fits = runAlone(limited, "Dim cells%(1000000)\nLocal s$ = \"x\"\nFor i = 1 To 20\ns = s + s\nNext\n"
+                                           "Print \"fits\"\n");
+    EXPECT_EQ(fits.result, 0) << fits.error;
+    EXPECT_EQ(fits.printed, (std::vector<std::string>{"fits", "after"}));
+    EXPECT_EQ(kestrel::scriptHeapBytes, before);
+}
+
+TEST(ScriptHeapTest, WithoutALimitOfItsOwnAScriptStopsAtTheDefault) {
+    // Two arrays of 800 MB each (never touched, so they take no pages): one fits under the default of 1 GB, two do
+    // not; a command set may allow more.
+    const std::string twoLarge = "Dim a%(200000000)\nDim b%(200000000)\nPrint \"both\"\n";
+    const Outcome byDefault = runAlone(kTestCommandSet, twoLarge);
+    EXPECT_EQ(byDefault.result, -1);
+    EXPECT_EQ(byDefault.error, "Out of memory");
+    const Outcome allowed = runAlone(withOptions("!heapLimit 2048\n"), twoLarge);
+    EXPECT_EQ(allowed.result, 0) << allowed.error;
+    EXPECT_EQ(allowed.printed, (std::vector<std::string>{"both", "after"}));
+}
+
+}  // namespace
+}  // namespace kestrel_test
