@@ -7,7 +7,6 @@
 #include "game/ships/player_ship.h"
 #include "game/base/resources.h"
 #include "game/base/settings.h"
-#include "game/ships/player_ship.h"
 #include "platform/random.h"
 
 namespace game {

@@ -64,7 +64,7 @@ void changeRegistration(const std::string& registration) {
 }
 
 void wipeCriminalRecord() {
-    yourShip->record.bought_off_crim_Record = 1;
+    yourShip->bought_off_crim_Record = 1;
     if (you) you->crim_record.clear();
     stopSentriesTargetingPlayer();
     callOffPoliceFromPlayer();
