@@ -13,20 +13,13 @@
 
 #include "engine/runtime/error_state.h"
 #include "kestrel.h"
+#include "tests/engine/source_files.h"
 
 namespace {
 
 using namespace kestrel;
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::filesystem::path testData(const char* name) {
-    const char* source = std::getenv("SOURCE_DIR");
-    return std::filesystem::path(source ? source : ".") / "tests/engine/data" / name;
-}
+using kestrel_test::readFile;
+using kestrel_test::testData;
 
 std::size_t countOf(const std::string& text, const std::string& part) {
     std::size_t count = 0;

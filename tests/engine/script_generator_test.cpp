@@ -18,20 +18,13 @@
 #include "engine/runtime/command_set.h"
 #include "engine/runtime/error_state.h"
 #include "kestrel.h"
+#include "tests/engine/source_files.h"
 
 namespace {
 
 using namespace kestrel;
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::filesystem::path sourcePath(const char* name) {
-    const char* source = std::getenv("SOURCE_DIR");
-    return std::filesystem::path(source ? source : ".") / name;
-}
+using kestrel_test::readFile;
+using kestrel_test::sourcePath;
 
 TEST(InvgenCommandSetTest, NumbersTypesAndCommandsAsTheTextSays) {
     const InvgenSet* invgen = InvgenSet::get();
