@@ -98,6 +98,8 @@ void pumpChat(ChatSession& session) {
 }
 
 void typeIntoChat(ChatSession& session, int32_t typed, int32_t key) {
+    // The chat's caret moves only to the start (Home) or the end (End) of the line.
+    if (key == platform::key::kLeft || key == platform::key::kRight) key = 0;
     if (!editTextLine(session.line, session.cursor, kMaxChatLine, typed, key)) return;
     const auto here = yourShip ? yourShip->sys.lock() : nullptr;
     fetchPosts();

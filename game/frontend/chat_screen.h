@@ -36,8 +36,9 @@ std::string chatSendRequest(const std::string& message, const std::string& handl
 // message posts, three lines to a post: author, date, text; a failed fetch or send sets the status), then fetches
 // the posts when the countdown has run out while no line is being typed, every 500 frames.
 void pumpChat(ChatSession& session);
-// One frame of typing: the typed character and the editing key edit the line; Enter fetches the posts and sends
-// the line with the player's description, then empties it.
+// One frame of typing: the typed character and the editing key (Home, End, Delete; no key moves the caret by one
+// character) edit the line; Enter fetches the posts and sends the line with the player's description, then
+// empties it.
 void typeIntoChat(ChatSession& session, int32_t typed, int32_t key);
 // The handle question ("What is your handle?" with a proposal "anon_" + 1..9999); whatever it answers
 // ("cancel" on Escape) becomes the handle.

@@ -103,9 +103,9 @@ TEST_F(ChatScreen, TheLineTakesFortyCharactersAndEditsAtTheCaret) {
     type("\b");
     EXPECT_EQ(chatPage.line, "abc");
     EXPECT_TRUE(drewText("> abc"));
-    holdFrame(37);  // Left
+    holdFrame(37);  // Left: no key moves the caret by one character
     type("x");
-    EXPECT_EQ(chatPage.line, "abxc");
+    EXPECT_EQ(chatPage.line, "abcx");
 }
 
 TEST_F(ChatScreen, PostsAreFetchedOnlyWhileNoLineIsTyped) {
