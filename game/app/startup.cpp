@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/frontend/hud.h"
+#include "game/frontend/info_pages.h"
 #include "game/frontend/hud_sounds.h"
 #include "game/frontend/warning_lamps.h"
 #include "game/base/diagnostics.h"
@@ -11,6 +12,7 @@
 #include "game/base/draw_text.h"
 #include "game/base/resources.h"
 #include "game/base/session.h"
+#include "game/base/settings.h"
 #include "game/base/name_helpers.h"
 #include "game/ships/background_ships.h"
 #include "game/ships/ship_load_queue.h"
@@ -25,6 +27,7 @@
 #include "game/universe/nebulae.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
+#include "platform/chat_client.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -207,6 +210,12 @@ void galaxyStep(Step step) {
 
 const std::vector<std::string>& missingResources() { return missing; }
 
+void startOnlineChat() {
+    const std::string& address = settingsTexts[kSettingChatService];
+    onlineChatEnabled = !address.empty() && platform::loadOlkaLibrary() ? 1 : 0;
+    if (onlineChatEnabled != 0) platform::chatLibrary.OLKA__SetServer(address);
+}
+
 void loadResources() {
     missing.clear();
     platform::setMaskColor(255, 0, 255);
@@ -223,6 +232,7 @@ void loadResources() {
     debugLog("loading sounds...");
     loadHudSounds();
     loadSounds();
+    startOnlineChat();
     ringImage = picture("planets/ring.png");
     beaconChannel = cue(beaconSound);
     warningChannel = cue(warningSound);

@@ -34,6 +34,8 @@
 #include "game/ships/station.h"
 #include "game/stations/story_director.h"
 #include "game/frontend/galaxy_map.h"
+#include "game/frontend/info_pages.h"
+#include "game/stations/message_posts.h"
 #include "game/universe/star_system.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -54,13 +56,16 @@ constexpr int32_t kStatusY = kOriginY + 464;
 void grey() { platform::setColor(120, 120, 120); }
 void green() { platform::setColor(75, 255, 75); }
 
-// The tabs of the bar; the wanted-pirates tab's slot depends on whether the chat tab is shown, which it never is.
-enum Tab { kGoodsTab, kShipsTab, kUpgradesTab, kRepairTab, kNewsTab, kWantedTab };
-constexpr std::array<const char*, 6> kTabCaptions{"GOODS", "SHIPS", "UPGRADES", "REPAIR", "NEWS", "WANTED PIRATES"};
+// The tabs of the bar, in slot order; the chat tab is shown only while the online chat is on, and the
+// wanted-pirates tab then moves one slot on.
+enum Tab { kGoodsTab, kShipsTab, kUpgradesTab, kRepairTab, kNewsTab, kChatTab, kWantedTab };
+constexpr std::array<const char*, 7> kTabCaptions{"GOODS",  "SHIPS", "UPGRADES",      "REPAIR",
+                                                  "NEWS",   "CHAT",  "WANTED PIRATES"};
 
 int32_t tabButton(Tab tab) {
     const int32_t width = tab == kWantedTab ? 124 : 64;
-    return qButton(100 + 66 * static_cast<int32_t>(tab), kTabY, width, 16, kTabCaptions[tab], 1, 0, 0, 1);
+    const int32_t slot = tab == kWantedTab && onlineChatEnabled == 0 ? kChatTab : static_cast<int32_t>(tab);
+    return qButton(100 + 66 * slot, kTabY, width, 16, kTabCaptions[tab], 1, 0, 0, 1);
 }
 
 // The tab of the page shown, if it has one.
@@ -165,6 +170,10 @@ void drawTerminalStatusBar(const station* at, float moneyTolerance, bool logoutO
     drawTextBox(320, kStatusY, 320, 16, place, 0, 0, 0, 1);
 
     green();
+    if (computerMode == "chat") {
+        if (terminalButtonClicked(qButton(658, kStatusY, 64, 16, "STOP CHAT", 1, 0, 0, 1))) computerMode = "station";
+        return;
+    }
     const int32_t overLogout = qButton(658, kStatusY, 64, 16, "LOGOUT", 1, 0, 0, 1);
     if (logoutOverPages ? overLogout != 0 && mouseHit1 != 0 : terminalButtonClicked(overLogout)) {
         mouseHit1 = 0;
@@ -202,6 +211,7 @@ void StationComputer::drawTabs() {
     platform::setAlpha(1);
 
     if (terminalButtonClicked(tabButton(kNewsTab))) computerPage = "news";
+    if (onlineChatEnabled != 0 && terminalButtonClicked(tabButton(kChatTab))) computerMode = "chat";
     const bool wantedShown = station_ && station_->pirateStation == 0;
     if (wantedShown && terminalButtonClicked(tabButton(kWantedTab))) computerPage = "system";
 
@@ -285,6 +295,23 @@ void StationComputer::drawNewsPage() const {
     }
 }
 
+void StationComputer::runChatMode() {
+    if (chat_.handle.empty()) {
+        chat_.handle = askChatHandle();
+        chat_.line.clear();
+        return;
+    }
+    pumpChat(chat_);
+    const int32_t typed = platform::getChar();
+    typeIntoChat(chat_, typed, readRepeatingKey());
+    if (keyHit(platform::key::kEscape)) computerMode = "station";
+    platform::flushKeys();
+    platform::setColor(255, 255, 255);
+    drawShadowText("> " + chat_.line, 109, 470);
+    drawMessagePostsWithInput(chat_.status, 106, 80);
+    grey();
+}
+
 void beginTerminalFrame() {
     platform::endProgramIfAsked();
     platform::sampleInput();
@@ -350,8 +377,9 @@ bool StationComputer::step() {
     drawTerminalStatusBar(station_.get(), 0, false);
     platform::setScale(1, 1);
 
-    // The chat mode needs the online chat, which is never enabled; only the station mode draws.
-    if (computerMode == "station") {
+    if (computerMode == "chat") {
+        runChatMode();
+    } else if (computerMode == "station") {
         drawTabs();
         previousComputerPage = computerPage;
         if (keyHit(platform::key::kEscape)) computerExit = 1;

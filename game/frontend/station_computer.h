@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "game/frontend/chat_screen.h"
 #include "game/ui_kit/scroll_bar.h"
 #include "platform/image.h"
 
@@ -43,14 +44,18 @@ public:
     void finish();
 
     const std::string& welcomeLine() const { return welcome_; }
+    const ChatSession& chat() const { return chat_; }
 
 private:
     void drawTabs();
     void dispatchPage();
     void drawNewsPage() const;
     void offerRepair();
+    // One frame of the chat mode: the handle asked first, then the chat's traffic, the typed line and the posts.
+    void runChatMode();
 
     std::shared_ptr<station> station_;
+    ChatSession chat_;  // begins empty on every visit
     std::string welcome_;
 };
 
