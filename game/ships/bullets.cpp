@@ -10,6 +10,7 @@
 #include "game/base/resources.h"
 #include "game/base/sound_helpers.h"
 #include "game/ships/cleaners.h"
+#include "game/ships/heard_sounds.h"
 #include "game/ships/pirate.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/sentry_guns.h"

@@ -6,12 +6,12 @@
 #include <string_view>
 
 #include "game/base/geometry.h"
-#include "game/base/name_helpers.h"
 #include "game/ships/npc_plans.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/pirate.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"
+#include "game/ships/registrations.h"
 #include "game/ships/ship_orders.h"
 #include "game/stations/goods.h"
 #include "game/stations/news.h"

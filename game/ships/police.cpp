@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "game/ships/registrations.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/diagnostics.h"
 #include "game/base/geometry.h"

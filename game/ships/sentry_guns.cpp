@@ -2,6 +2,7 @@
 #include "game/ships/sentry_guns.h"
 
 #include "game/base/geometry.h"
+#include "game/ships/heard_sounds.h"
 #include "game/ships/player_ship.h"
 #include "game/base/resources.h"
 #include "game/base/sound_helpers.h"

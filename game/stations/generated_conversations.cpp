@@ -1,5 +1,6 @@
 // The five generated conversations: their scripts, the temporary files they are written to and the script
 // functions that start them.
+#include "game/ships/registrations.h"
 #include "game/stations/generated_conversations.h"
 
 #include <initializer_list>

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "game/ships/registrations.h"
 #include "game/ui_kit/notifications.h"
 #include "game/frontend/photographs.h"
 #include "game/ui_kit/timed_texts.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/frontend/cockpit.h"
+#include "game/ships/registrations.h"
 #include "game/ui_kit/notifications.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/stations/countdown_timers.h"

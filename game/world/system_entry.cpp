@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/frontend/hud.h"
+#include "game/ships/registrations.h"
 #include "game/ui_kit/notifications.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/diagnostics.h"
