@@ -12,6 +12,7 @@
 #include "game/base/diagnostics.h"
 #include "game/base/galactic_time.h"
 #include "game/base/session.h"
+#include "game/base/requests.h"
 #include "game/base/name_helpers.h"
 #include "game/base/resources.h"
 #include "game/app/save_games.h"
@@ -123,6 +124,7 @@ void clearWorldForNewGame() {
     analysisPending = 0;
     freeTutorial();
     speechQueue.clear();
+    gameRequests.clear();
     silenceLoopingChannels();
     if (yourShip) yourShip->repair();
 
