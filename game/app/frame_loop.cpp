@@ -1,9 +1,6 @@
 // The frame loop's steps, in the order the game runs them each frame.
-#include <utility>
-
 #include "game/frontend/cockpit.h"
 #include "game/base/session.h"
-#include "game/frontend/derelict_interior.h"
 #include "game/frontend/developer_console.h"
 #include "game/frontend/menus.h"
 #include "game/frontend/pages.h"
@@ -30,7 +27,6 @@
 #include "game/world/world_update.h"
 #include "game/ships/background_ships.h"
 #include "game/ships/bullets.h"
-#include "game/ships/derelict.h"
 #include "game/ships/duty_tasks.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/ship_kinds.h"
@@ -123,8 +119,6 @@ const FrameStep kFrameSteps[] = {
     {"universe update", [] { return universe != nullptr; }, [] { universe->update(); }},
     {"universe draw", [] { return universe != nullptr; }, [] { universe->Draw(); }},
     {"updateSmallShips", nullptr, updateShipsInPlayerSystem},
-    {"derelict boarding", [] { return !boardingAsked.expired(); },
-     [] { boardDerelict(std::exchange(boardingAsked, {}).lock()); }},
     {"drawSmallShips", nullptr, [] { drawShipsInPlayerSystem(0, 0); }},
     {"drawBackgroundShips", nullptr, [] { backgroundShip::updateAllBackgroundShips(); }},
     {"particles", nullptr,

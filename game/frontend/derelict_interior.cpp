@@ -332,7 +332,13 @@ void DerelictInterior::leave() {
 
 void boardDerelict(const std::shared_ptr<derelict>& wreck) {
     const auto player = yourShip;
-    if (!wreck || !player) return;
+    if (!player) return;
+    if (!wreck) {  // the wreck has left the world since the docking: the ship is back in space
+        player->docked = 0;
+        player->dockedWith = "";
+        insideDerelict = 0;
+        return;
+    }
     const int32_t start = platform::millisecs();
     while (platform::wrapSub(platform::millisecs(), start) < 1100) {
         boardingFrame(*wreck);

@@ -84,6 +84,7 @@ private:
 // The player's boarding of `wreck`, where the ship has docked: the world goes on for 1100 ms, then fades to
 // black (at most until 2000 ms); the interior runs until the player leaves; space fades in from black and the
 // ship undocks with the launch animation. A load asked for aboard ends the interior and undocks without it.
+// Without the wreck (it left the world since the docking) the ship is simply no longer docked.
 void boardDerelict(const std::shared_ptr<derelict>& wreck);
 
 }  // namespace game

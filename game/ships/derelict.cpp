@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/base/geometry.h"
+#include "game/base/requests.h"
 #include "game/base/resources.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/ship_lists.h"
@@ -117,7 +118,7 @@ void derelict::dock(const std::shared_ptr<smallShip>& ship) {
     if (isYourShip(ship.get())) {
         insideDerelict = 1;
         yourShip->dockedWith = name;
-        boardingAsked = std::static_pointer_cast<derelict>(shared_from_this());
+        gameRequests.post(RequestKind::BoardDerelict, 0, name);
         return;  // the scene undocks the ship when the player leaves
     }
     unDock(ship, 1);

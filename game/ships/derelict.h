@@ -2,7 +2,8 @@
 // scatters three or four around it. They are made, loaded into the system view with their picture and drawn
 // with a HUD-item marker. The player's ship coming within 75 units docks with one: it is marked docked and
 // aboard, and the boarding scene (the fade, the interior with its crate, frontend/derelict_interior) is asked
-// for; leaving it undocks the ship in front of the wreck with the launch animation.
+// for with a request (base/requests.h); leaving it undocks the ship in front of the wreck with the launch
+// animation.
 #pragma once
 
 #include <array>
@@ -60,9 +61,6 @@ public:
 inline int32_t insideDerelict = 0;
 // The same state under the name the menus use.
 inline int32_t& dockedAtDerelict = insideDerelict;
-
-// The derelict the player's ship has just docked with: the frame loop runs its boarding scene next.
-inline std::weak_ptr<derelict> boardingAsked;
 
 // The derelicts among the ships kept while the player is elsewhere.
 int32_t countDerelicts();

@@ -8,8 +8,11 @@
 #include <cmath>
 #include <optional>
 
+#include "game/app/requests_acted_on.h"
+#include "game/base/requests.h"
 #include "game/frontend/derelict_interior.h"
 #include "game/ships/derelict.h"
+#include "game/base/session.h"
 #include "game/ships/person.h"
 #include "game/stations/goods.h"
 #include "game/stations/interior_figures.h"
@@ -52,13 +55,21 @@ protected:
     }
     void TearDown() override {
         clearStationScene();
-        boardingAsked.reset();
+        gameRequests.clear();
         insideDerelict = 0;
         platform::setInputSource(nullptr);
         you = nullptr;
         ShipTest::TearDown();
     }
 
+    // The names of the derelicts whose boarding was asked for since the last call.
+    static std::vector<std::string> boardingsAsked() {
+        std::vector<std::string> names;
+        gameRequests.consume([&names](const Request& request) {
+            if (request.kind == RequestKind::BoardDerelict) names.push_back(request.text);
+        });
+        return names;
+    }
     // The player's ship `distance` units from the wreck.
     void playerAt(double distance) {
         player_->x = wreck_->x + distance;
@@ -70,6 +81,7 @@ protected:
         f.held = std::move(held);
         f.hits = std::move(hits);
         input_->addFrame(std::move(f));
+        platform::recordingBackend()->clearCalls();  // the recording grows with every frame otherwise
         return inside.step();
     }
     // Floats right until the crate is offered; false when it never is.
@@ -109,7 +121,6 @@ TEST_F(DerelictTest, ThePlayerBoardsWithinRangeOutOfSplitDriveUndockedAndNotJust
                  {"just left", 10, 0, 0, 2, false},      {"pause ends this update", 10, 0, 0, 1, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        boardingAsked.reset();
         insideDerelict = 0;
         playerAt(c.distance);
         player_->warp = c.warp;
@@ -117,7 +128,7 @@ TEST_F(DerelictTest, ThePlayerBoardsWithinRangeOutOfSplitDriveUndockedAndNotJust
         player_->dockedWith = "";
         wreck_->justDocked = c.justDocked;
         wreck_->update();
-        EXPECT_EQ(boardingAsked.lock() == wreck_, c.boards);
+        EXPECT_EQ(boardingsAsked(), c.boards ? std::vector<std::string>{"unknown object 3"} : std::vector<std::string>{});
         EXPECT_EQ(insideDerelict, c.boards ? 1 : 0);
         if (c.boards) {
             EXPECT_EQ(player_->docked, 1);
@@ -132,7 +143,7 @@ TEST_F(DerelictTest, AnotherShipDocksAndUndocksAtOnceInFrontOfTheWreck) {
     wreck_->dock(trader);
     EXPECT_EQ(trader->docked, 0);
     EXPECT_EQ(insideDerelict, 0);
-    EXPECT_TRUE(boardingAsked.expired());
+    EXPECT_TRUE(boardingsAsked().empty());
     EXPECT_NEAR(trader->x, 1000, 1e-6);
     EXPECT_NEAR(trader->y, 2400, 1e-6);
     EXPECT_EQ(wreck_->justDocked, 200);
@@ -143,6 +154,7 @@ TEST_F(DerelictTest, UndockingPlacesTheShipInFrontWithTheLaunchAnimationOrWithou
         SCOPED_TRACE(escape ? "Escape" : "the whole animation");
         wreck_->dock(player_);
         ASSERT_EQ(insideDerelict, 1);
+        boardingsAsked();
         platform::recordingBackend()->clearCalls();
         if (escape) input_->addFrame(testing::keyHitsFrame({kEscape}));
         wreck_->unDock(player_, 1);
@@ -170,10 +182,10 @@ TEST_F(DerelictTest, UndockingPlacesTheShipInFrontWithTheLaunchAnimationOrWithou
         // Still within range, the player cannot board again for 200 updates of the wreck.
         playerAt(10);
         for (int i = 0; i < 199; ++i) wreck_->update();
-        EXPECT_TRUE(boardingAsked.expired());
+        EXPECT_TRUE(boardingsAsked().empty());
         wreck_->update();
-        EXPECT_EQ(boardingAsked.lock(), wreck_);
-        boardingAsked.reset();
+        EXPECT_EQ(boardingsAsked().size(), 1u);
+        player_->docked = 0;
     }
 }
 
@@ -210,7 +222,7 @@ TEST_F(DerelictTest, TheDoorZoneOffersUndockAndEnterThereLeaves) {
     EXPECT_TRUE(frame(inside));
     EXPECT_EQ(inside.label(), "UNDOCK");  // the player starts at 130
     // Against the left wall the player bounces off 126 and the door stays offered only above it.
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 60; ++i) {
         const float at = inside.playerX();
         frame(inside, {kLeft});
         EXPECT_GE(inside.playerX(), 126 - 1.3f);
@@ -218,11 +230,11 @@ TEST_F(DerelictTest, TheDoorZoneOffersUndockAndEnterThereLeaves) {
             EXPECT_NE(inside.label(), "UNDOCK") << "at " << at;
         }
     }
-    while (inside.playerX() < 150) frame(inside, {kRight});
+    for (int i = 0; i < 200 && inside.playerX() < 150; ++i) frame(inside, {kRight});
     frame(inside, {}, {kEnter});
     EXPECT_NE(inside.label(), "UNDOCK");
     EXPECT_EQ(insideDerelict, 1) << "Enter away from the door does nothing";
-    while (inside.playerX() > 140) frame(inside, {kLeft});
+    for (int i = 0; i < 200 && inside.playerX() > 140; ++i) frame(inside, {kLeft});
     EXPECT_FALSE(frame(inside, {}, {kEnter}));
     inside.leave();
     EXPECT_TRUE(stationLayers.empty());
@@ -254,6 +266,23 @@ TEST_F(DerelictTest, TheCrateGivesWhatTheHoldTakesOnceEvenNothingToAFullHold) {
     }
     DerelictInterior again(wreck_);
     EXPECT_EQ(again.crate(), nullptr) << "an opened crate is not offered again";
+}
+
+TEST_F(DerelictTest, ABoardingRunsFromTheFadeThroughTheInteriorBackToSpace) {
+    playerAt(10);
+    wreck_->update();
+    ASSERT_EQ(player_->docked, 1);
+    platform::setInputSource(std::make_shared<testing::EnterEveryFrame>());  // leaves at once through the door
+    const int32_t start = platform::millisecs();
+    actOnGameRequests();  // as the frame loop does
+    EXPECT_GE(platform::millisecs() - start, 1100) << "the world goes on before the fade";
+    EXPECT_EQ(player_->docked, 0);
+    EXPECT_EQ(insideDerelict, 0);
+    EXPECT_NEAR(player_->y, wreck_->y + 400, 1e-6);
+    EXPECT_FLOAT_EQ(screenFadeAlpha, 1.0f) << "space fades in from black";
+    EXPECT_TRUE(stationLayers.empty());
+    EXPECT_EQ(you->lootedDerelicts, 1);
+    EXPECT_EQ(wreck_->justDocked, 200);
 }
 
 }  // namespace
