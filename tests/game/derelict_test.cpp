@@ -19,6 +19,7 @@
 #include "game/universe/star_system.h"
 #include "platform/input.h"
 #include "platform/maths.h"
+#include "platform/text.h"
 #include "tests/game/drawing_fixture.h"
 #include "tests/game/interior_fixture.h"
 #include "tests/game/scripted_input.h"
@@ -260,7 +261,9 @@ TEST_F(DerelictTest, TheCrateGivesWhatTheHoldTakesOnceEvenNothingToAFullHold) {
         EXPECT_EQ(wreck_->entered, 1);
         EXPECT_EQ(player_->cargo[good], given);
         EXPECT_EQ(testing::lastInformation(),
-                  "you found " + platform::intToText(given) + " T of " + goodName[good] + " in the crate.");
+                  platform::upper("you found " + platform::intToText(given) + " T of " + goodName[good] +
+                                  " in the crate."));
+        frame(inside);
         EXPECT_NE(inside.label(), "OPEN CRATE");
         clearStationScene();
     }

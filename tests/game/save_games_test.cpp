@@ -289,11 +289,21 @@ TEST_F(SaveGamesTest, TradeRoutesComeBackWithTheProfitTheyWereSavedWith) {
     for (const auto& r : tradeRoutes)
         loaded.emplace_back(r->fromStation.lock()->name, r->toStation.lock()->name, r->carryingIndex, r->life, r->profit);
     EXPECT_EQ(loaded, saved);
-    // The markets come back as saved, with the marks their prices give.
-    for (const auto& s : universe->systems)
+    // The markets come back as saved, with the marks their prices give; the export good is restocked and the
+    // import good emptied.
+    for (const auto& s : universe->systems) {
+        auto expected = markets.at(s->name);
+        const auto exported = static_cast<std::size_t>(s->majorExportIndex);
+        const auto imported = static_cast<std::size_t>(s->majorImportIndex);
+        std::get<2>(expected)[exported] = s->stock_BaseAvail[exported];
+        std::get<2>(expected)[imported] = 0;
         EXPECT_EQ((Market{s->majorImportIndex, s->majorExportIndex, s->stock_BaseAvail, s->stock_BaseCost}),
-                  markets.at(s->name))
+                  expected)
             << s->name;
+        if (exported != imported) {
+            EXPECT_NE(s->stock_BaseAvail[exported], 3) << s->name;
+        }
+    }
 }
 
 TEST_F(SaveGamesTest, TheWantedBoardAndTheBattlesComeBackFromALoad) {
