@@ -252,7 +252,7 @@ TEST_F(MenuTest, ASaveChosenInTheOptionsMenuInsideAStationEndsTheVisitWithoutThe
     EXPECT_EQ(yourShip->docked, 0) << "the player is back in space for the frame loop to load the save";
     EXPECT_LT(platform::recordingBackend()->framesPresented() - presented, 100) << "no launch animation";
     clearStationScene();
-    loadWithoutAsking = 0;
+    loadWithoutAsking = loadQueued = autosaved = 0;
 }
 
 TEST(ResolutionCycle, StepsOnlyToSizesTheDesktopCanShow) {
