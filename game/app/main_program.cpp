@@ -167,9 +167,7 @@ void mainProgram(const std::vector<std::string>& arguments) {
     mouseHit1 = 0;
     mouseHit2 = 0;
     platform::flushMouse();
-    // "-kenzdebug" goes straight into a new game, without the title menu.
-    if (skipIntro) prepareNewCaptain();
-    else titleMenu();
+    titleMenu();
     if (gameStartedFromMenu == 0) startNewGame(skipIntro);
     else platform::seedRandom(platform::millisecs());
 

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "game/frontend/pages.h"
+#include "game/frontend/loading_screen.h"
 #include "game/frontend/photographs.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/frontend/tutorial.h"
@@ -15,6 +16,7 @@
 #include "game/base/session.h"
 #include "game/base/resources.h"
 #include "game/app/save_game_file.h"
+#include "game/base/music.h"
 #include "game/base/screen_shake.h"
 #include "game/ships/ship_lists.h"
 #include "game/base/text_helpers.h"
@@ -390,7 +392,7 @@ void restoreTheWorld(const SaveGameData& d, const LoadTargets& t) {
         for (size_t good = 0; good < d.stock[i].size(); ++good)
             std::tie(s.stock_BaseAvail[good], s.stock_BaseCost[good]) = d.stock[i][good];
     }
-    overlord->markImportsAndExports();
+    overlord->buildImportExportList();  // the export goods are restocked and the import goods emptied
 
     restoreThePlayer(d);
     overlord->missionAddPeople.clear();
@@ -465,6 +467,7 @@ bool writeSaveGame(const std::string& path) {
         logError("writeSaveGame: there is no game to save");
         return false;
     }
+    clearAllPhotos();  // a save never keeps the recon photographs
     const SaveGameData data = gatherSaveGame(*yourShip, *you);
     const std::string folder = platform::folderPart(platform::resolvePath(path));
     if (!folder.empty()) platform::createFolder(folder);
@@ -514,7 +517,7 @@ bool readSaveGame(const std::string& path, std::string& error) {
     lastSaveGameFrom = saveGamePlayingFrom = data.header.dockedAt;
     yourShip->generateDown();
     yourShip->generateUp();
-    debugLog("loaded save game " + path + " in " + platform::intToText(platform::millisecs() - started) + " ms");
+    debugLog("loaded save game " + path + " in " + platform::intToText(platform::wrapSub(platform::millisecs(), started)) + " ms");
     resetGalaxyMapView();
     fadeOutTexties(0);
     fadeOutHintTexties(1);
@@ -525,10 +528,12 @@ void processPendingLoad() {
     if (pendingLoadFile.empty()) return;
     const std::string path = pendingLoadFile;
     platform::flushKeys();
-    updateScreenShake(1);
+    updateScreenShake(0);
+    updateMusic();
+    showLoadingScreen("");
     std::string error;
     // The file is read and checked before the missions stop and the ship goes, so a refused file leaves the
-    // running game whole.
+    // running game whole: a damaged save is refused with a message instead of ending the program.
     if (!readSaveGame(path, error)) {
         pendingLoadFile.clear();
         loadQueued = 0;  // the running game goes on: its next undocking shows the launch

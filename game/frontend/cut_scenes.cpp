@@ -31,6 +31,7 @@
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/maths.h"
 #include "platform/program.h"
 #include "platform/random.h"
 #include "platform/stream.h"
@@ -264,7 +265,7 @@ void cutScene::init() {
     // The title card, fading in (2.5 times faster when it has no text).
     float cardAlpha = 0;
     platform::setFont(bigFont);
-    while (platform::millisecs() - start <= delaytime) {
+    while (platform::wrapSub(platform::millisecs(), start) <= delaytime) {
         platform::endProgramIfAsked();
         platform::cls();
         drawBlackOverScreen(1);
@@ -324,13 +325,13 @@ bool cutScene::step() {
     platform::setColor(255, 255, 255);
     platform::setScale(1, 1);
     const int32_t now = platform::millisecs();
-    if (!isSunExplosion(*this) && now - initial > kSpeechDelay) {
+    if (!isSunExplosion(*this) && platform::wrapSub(now, initial) > kSpeechDelay) {
         if (!cutSceneTalkList.empty()) {
             const auto line = cutSceneTalkList.first();
             if (!line->updateAndDraw()) cutSceneTalkList.remove(line);
         } else if (finished == 0) {
             finished = now;
-        } else if (now - finished > delaytime) {
+        } else if (platform::wrapSub(now, finished) > delaytime) {
             fadeScreenToBlack();
             return false;
         }

@@ -21,6 +21,7 @@
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/maths.h"
 #include "platform/program.h"
 #include "platform/text.h"
 
@@ -300,7 +301,7 @@ int32_t reloadSystem(TOpenConsole& console, const Words&) {
     if (!here) return 0;
     const int32_t start = platform::millisecs();
     here->loadSystem();
-    console.Out(here->name + " has been reloaded in " + intText(platform::millisecs() - start) + " ms");
+    console.Out(here->name + " has been reloaded in " + intText(platform::wrapSub(platform::millisecs(), start)) + " ms");
     return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/maths.h"
 #include "platform/program.h"
 #include "platform/random.h"
 #include "platform/text.h"
@@ -88,7 +89,7 @@ bool slowIntroText::update() {
     } else if (state == "wait") {
         a = 1;
         draw();
-        if (platform::millisecs() - s > hold) state = "down";
+        if (platform::wrapSub(platform::millisecs(), s) > hold) state = "down";
     } else if (state == "down") {
         a2 = 0;
         a = easeValue(a, a2, 16, -1);
@@ -162,7 +163,7 @@ bool IntroSequence::step() {
     platform::endProgramIfAsked();
     platform::sampleInput();
     platform::cls();
-    const int32_t elapsed = platform::millisecs() - phaseStart;
+    const int32_t elapsed = platform::wrapSub(platform::millisecs(), phaseStart);
     // The fade value: its rise, the change of pace above 1, and the fall after the phase's time.
     fade += fadeStep;
     bool endAfterDrawing = false;

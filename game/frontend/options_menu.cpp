@@ -26,6 +26,7 @@
 #include "game/base/screen_shake.h"
 #include "game/base/screenshot.h"
 #include "game/ships/ship_lists.h"
+#include "game/ships/derelict.h"
 #include "game/ships/player_ship.h"
 #include "game/base/pick_random_file.h"
 #include "game/ships/station.h"
@@ -239,16 +240,18 @@ OptionsMenu::Step OptionsMenu::step() {
         mouseHit1 = 0;
         leaving = true;  // the frame is completed first
     }
-    // LOAD and NEW GAME wait while a cut scene runs.
+    // LOAD and NEW GAME are hidden aboard a derelict, and wait while a cut scene runs.
+    const bool offered = !(yourShip && dockedAtDerelict != 0);
     const bool usable = cutSceneRunning == 0;
     platform::setColor(120, 120, 120);
     platform::setAlpha(usable ? 1.0f : 0.3f);
-    if (clicked(qButton(x + 520, y + 20, 128, 16, "LOAD", 1, 0, -1, 1)) && usable) {
+    if (offered && clicked(qButton(x + 520, y + 20, 128, 16, "LOAD", 1, 0, -1, 1)) && usable) {
         page = "load";
         playHudSound(-1);
         listSaveGamesForLoad();
     }
-    if (fromTitle == 0 && clicked(qButton(x + 520, y + 40, 128, 16, "NEW GAME", 1, 0, -1, 1)) && usable) {
+    if (offered && fromTitle == 0 && clicked(qButton(x + 520, y + 40, 128, 16, "NEW GAME", 1, 0, -1, 1)) &&
+        usable) {
         playHudSound(-1);
         playHudSound(-1);
         page = "newgame";

@@ -25,6 +25,7 @@
 #include "game/ships/ship_kinds.h"
 #include "game/base/pick_random_file.h"
 #include "game/ships/station.h"
+#include "game/stations/station_interior.h"
 #include "game/stations/station_lookup.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
@@ -197,6 +198,7 @@ void requestLoad(const std::string& fileName) {
     loadWithoutAsking = 0;
     pendingLoadFile = fileName;
     loadQueued = 1;
+    autosaved = 0;  // a station visit ends for the load
     gameJustLoaded = 1;
     screenFadeAlpha = 1;
     activeScreen = kNoPage;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "game/frontend/computer_rows.h"
 #include "game/frontend/cockpit.h"
 #include "game/ui_kit/dialogs.h"
 #include "game/ui_kit/notifications.h"
@@ -53,7 +54,6 @@ constexpr int32_t kPageX = 80, kPageY = 118;
 constexpr int32_t kTabY = 98;
 constexpr int32_t kStatusY = kOriginY + 464;
 
-void grey() { platform::setColor(120, 120, 120); }
 void green() { platform::setColor(75, 255, 75); }
 
 // The tabs of the bar, in slot order; the chat tab is shown only while the online chat is on, and the
@@ -156,10 +156,10 @@ void drawTerminalStatusBar(const station* at, float moneyTolerance, bool logoutO
     else if (moving && ship.display.addOrSub == -1)
         platform::setColor(255, 0, 0);
     else
-        grey();
+        computerGrey();
     drawTextBox(88, kStatusY, 90, 16, formatMoney(static_cast<int64_t>(shown)), 0, 0, 0, 1);
 
-    grey();
+    computerGrey();
     drawTextBox(180, kStatusY, 138, 16, galacticTime->GetDate() + "/" + galacticTime->getTime(0), 0, 0, 0, 1);
 
     const auto sys = ship.sys.lock();
@@ -182,7 +182,7 @@ void drawTerminalStatusBar(const station* at, float moneyTolerance, bool logoutO
 }
 
 void StationComputer::drawTabs() {
-    grey();
+    computerGrey();
     if (terminalButtonClicked(tabButton(kGoodsTab))) {
         openGoodsPage();
         if (station_) {
@@ -207,7 +207,7 @@ void StationComputer::drawTabs() {
         platform::setAlpha(0.9f);
     }
     const bool repairClicked = terminalButtonClicked(tabButton(kRepairTab));
-    grey();
+    computerGrey();
     platform::setAlpha(1);
 
     if (terminalButtonClicked(tabButton(kNewsTab))) computerPage = "news";
@@ -219,7 +219,7 @@ void StationComputer::drawTabs() {
     if (current >= 0 && (current != kWantedTab || wantedShown)) {
         green();
         tabButton(static_cast<Tab>(current));
-        grey();
+        computerGrey();
     }
     // The repair dialog runs its own frames, so it comes after this frame's tab bar is complete.
     if (repairClicked) offerRepair();
@@ -309,7 +309,7 @@ void StationComputer::runChatMode() {
     platform::setColor(255, 255, 255);
     drawShadowText("> " + chat_.line, 109, 470);
     drawMessagePostsWithInput(chat_.status, 106, 80);
-    grey();
+    computerGrey();
 }
 
 void beginTerminalFrame() {
@@ -323,11 +323,11 @@ void beginTerminalFrame() {
     mouseHit3 = platform::mouseHit(3);
     platform::setScale(1, 1);
     platform::setAlpha(1);
-    grey();
+    computerGrey();
 }
 
 void drawTerminalPanel(const std::string& welcome) {
-    grey();
+    computerGrey();
     drawTextBox(kOriginX + 8, kOriginY + 8, 634, 16, platform::upper(welcome), 0, 0, 0, 1);
     platform::setAlpha(0.08f);
     platform::drawRect(kOriginX + 8, kOriginY + 40, 630, 420);
@@ -383,7 +383,7 @@ bool StationComputer::step() {
         drawTabs();
         previousComputerPage = computerPage;
         if (keyHit(platform::key::kEscape)) computerExit = 1;
-        grey();
+        computerGrey();
         dispatchPage();
     }
 

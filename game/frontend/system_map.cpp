@@ -18,7 +18,7 @@
 #include "game/ships/station.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/body.h"
-#include "game/universe/derelict.h"
+#include "game/ships/derelict.h"
 #include "game/universe/junk.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"

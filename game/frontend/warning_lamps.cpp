@@ -10,6 +10,7 @@
 #include "game/ships/player_ship.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/maths.h"
 
 namespace game {
 
@@ -44,7 +45,7 @@ void warningLight::update() {
     float alpha = 1;
     if (this == splitScrambledLamp.get() && yourShip)
         alpha = std::clamp(
-            static_cast<float>(platform::millisecs() - yourShip->warp_Scramble) / kScrambleFadeMillisecs, 0.0f, 1.0f);
+            static_cast<float>(platform::wrapSub(platform::millisecs(), yourShip->warp_Scramble)) / kScrambleFadeMillisecs, 0.0f, 1.0f);
     platform::setAlpha(alpha);
     // The image button sets its own alpha for frame and icon; the fade scales them.
     if (drawImageButton(image, x, y, 0, "", alpha) == 1) {

@@ -194,11 +194,11 @@ void rollfray_arena::showWaitScreen() {
     int32_t begin = platform::millisecs();
     for (const ObjectPtr& object : std::vector<ObjectPtr>(objects)) object->update();
     setPlayerStartScores();
-    while (platform::millisecs() - begin < kWaitMs) {
+    while (platform::wrapSub(platform::millisecs(), begin) < kWaitMs) {
         frameStart();
         drawTiles();
         drawObjects();
-        placeScoreLabels(platform::millisecs() - begin);
+        placeScoreLabels(platform::wrapSub(platform::millisecs(), begin));
         frameEnd();
     }
 
@@ -214,7 +214,7 @@ void rollfray_arena::showWaitScreen() {
         first = "To Win, Get", second = chain, shown = 2500;
     }
     begin = platform::millisecs();
-    while (platform::millisecs() - begin < shown) {
+    while (platform::wrapSub(platform::millisecs(), begin) < shown) {
         frameStart();
         if (platform::keyHit(platform::key::kEscape)) break;
         drawTiles();
@@ -231,13 +231,13 @@ void rollfray_arena::showWaitScreen() {
 
     platform::flushKeys();
     begin = platform::millisecs();
-    while (platform::millisecs() - begin < 1200) {
+    while (platform::wrapSub(platform::millisecs(), begin) < 1200) {
         frameStart();
         if (platform::keyHit(platform::key::kEscape)) break;
         drawTiles();
         drawObjects();
         platform::setColor(255, 255, 255);
-        platform::setAlpha(f(0.000833333 * (platform::millisecs() - begin)));
+        platform::setAlpha(f(0.000833333 * (platform::wrapSub(platform::millisecs(), begin))));
         platform::drawRect(0, 0, f(w), f(platform::graphicsHeight()));
         platform::setAlpha(1);
         if (FT) {

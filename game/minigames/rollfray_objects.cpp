@@ -294,7 +294,7 @@ void rollfray_car::drawScore() {
     const std::string text = std::to_string(score);
     const int32_t now = platform::millisecs();
     if (scoreDip != 0) {
-        if (now - scoreDip > 1500) {
+        if (platform::wrapSub(now, scoreDip) > 1500) {
             scoreDip = 0;
         } else {
             platform::setAlpha(1);
@@ -363,7 +363,7 @@ int32_t rollfray_line::LineCollide(double px, double py, double r) const {
 
 void rollfray_shooter::update() {
     const int32_t now = platform::millisecs();
-    if (barrelAmount <= 0 || now - shootTime <= shootSpeed) return;
+    if (barrelAmount <= 0 || platform::wrapSub(now, shootTime) <= shootSpeed) return;
     shootTime = now;
     const int32_t a = platform::toInt(angle + platform::Rnd(-10, 10));
     arena->addBallAt(platform::toInt(x), platform::toInt(y), platform::cosDeg(a - 90) * power,
@@ -434,7 +434,7 @@ void rollfray_text::update() {
     if (life == -1) return;
     const int32_t now = platform::millisecs();
     if (start == 0) start = now;
-    if (now - start > life) arena->removeObjectFromArena(*this);
+    if (platform::wrapSub(now, start) > life) arena->removeObjectFromArena(*this);
 }
 
 void rollfray_text::Draw() {

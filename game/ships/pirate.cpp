@@ -22,7 +22,7 @@
 #include "game/ships/person.h"
 #include "game/stations/story_director.h"
 #include "game/universe/asteroid_belt.h"
-#include "game/universe/derelict.h"
+#include "game/ships/derelict.h"
 #include "game/universe/random_pick.h"
 #include "game/universe/star_system.h"
 #include "platform/maths.h"

@@ -20,7 +20,7 @@
 #include "game/ships/weapons.h"
 #include "game/ships/station.h"
 #include "game/universe/asteroid_belt.h"
-#include "game/universe/derelict.h"
+#include "game/ships/derelict.h"
 #include "game/universe/particles.h"
 #include "game/universe/star_system.h"
 #include "game/ships/tractor_beam.h"

@@ -23,6 +23,7 @@
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/maths.h"
 #include "platform/random.h"
 #include "platform/text.h"
 
@@ -86,7 +87,7 @@ void updateConversations(int x, int y, int width, int height) {
     const auto running = topicQueue.first();  // held: the frame may end it
     conversationActive = 1;
     running->alive = 1;
-    if (platform::millisecs() - running->started <= running->time_to_start) return;
+    if (platform::wrapSub(platform::millisecs(), running->started) <= running->time_to_start) return;
     conversationFadeAlpha += (conversationFadeTarget - conversationFadeAlpha) / 4;
     drawBlackOverScreen(conversationFadeAlpha);
     resetDrawing();

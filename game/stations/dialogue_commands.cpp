@@ -11,6 +11,7 @@
 #include "game/ships/registrations.h"
 #include "game/ships/sentry_guns.h"
 #include "game/ships/ship_kinds.h"
+#include "game/stations/availability_grants.h"
 #include "game/stations/conversations.h"
 #include "game/base/dialogue_script.h"
 #include "game/stations/goods.h"
@@ -159,8 +160,7 @@ int32_t topic::runCommand(const std::string& line) {
             overlord->setMissionAnswer(numberField(line, 1));
             return 0;
         case ScriptCommand::MakeSureTractorIsAvailable:
-            // Not built yet: what it changes (the equipment shop's stock) does not exist yet.
-            debugLog("script command not available yet: " + line);
+            ensureBasicTractorBeam();
             return 0;
         default:
             break;

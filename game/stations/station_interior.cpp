@@ -48,6 +48,7 @@
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/maths.h"
 #include "platform/program.h"
 #include "platform/random.h"
 #include "platform/sound.h"
@@ -177,7 +178,7 @@ void StationVisit::raiseHand(station_person& officer, int32_t threshold) {
     if (playerPerson->x > threshold) {
         const int32_t now = platform::millisecs();
         if (officer.idle == 0) officer.idle = now;
-        if (now - officer.idle < 3000) {
+        if (platform::wrapSub(now, officer.idle) < 3000) {
             officer.frame = 1;
         } else {
             officer.frame = 0;
@@ -367,7 +368,7 @@ void StationVisit::controlPlayer() {
         walk(1, player.x < walkLimit_);
     } else {
         player.walking = 0;
-        if (player.talking == 0) player.idle = now - lastStep_ > 6000 ? 1 : 0;
+        if (player.talking == 0) player.idle = platform::wrapSub(now, lastStep_) > 6000 ? 1 : 0;
     }
     if (down && player.walking == 0 && !left && !right) {
         player.walking = 0;

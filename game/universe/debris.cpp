@@ -201,7 +201,7 @@ void specialEquipment::clickedOn() {
 
 void specialEquipment::update() {
     cargoContainer::update();
-    if (waitTime == 0 || platform::millisecs() - waitTime <= kAnalysisMillis) return;
+    if (waitTime == 0 || platform::wrapSub(platform::millisecs(), waitTime) <= kAnalysisMillis) return;
     waitTime = 0;
     if (theOne != 0) {
         postInformation("Yes. that's the right one. Bring it back here immediately.", 1, 0);

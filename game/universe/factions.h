@@ -1,5 +1,5 @@
-// Factions and regions: the five regions' names and colours, the region labels of the galaxy map, and the
-// factions file that assigns each system its faction.
+// Factions and regions: the five regions' names and colours, the region labels of the galaxy map (drawn by
+// body.cpp), and the factions file that assigns each system its faction.
 //
 // File layout: one CR LF text line per system, "name=number"; an int32 (little-endian) label count N; N records
 // of a text line (the label) followed by int32 x and int32 y in map pixels.
@@ -31,7 +31,8 @@ public:
 };
 
 // Fills the region tables and reads the factions file into the universe's systems and region labels. A missing
-// or truncated file throws GalaxyError; nothing is read past the end of the data.
+// file throws GalaxyError; a file cut short gives what was read whole before its end (a label cut short is
+// dropped), and nothing is read past the end of the data.
 void loadFactions(Tuniverse& u, const std::string& path);
 // Writes the file from the universe's systems and region labels; false when it could not be written.
 bool saveFactions(const Tuniverse& u, const std::string& path);

@@ -98,7 +98,7 @@ void wormHole::update() {
     if (!yourShip || getDistance(gridX, gridY, yourShip->gridx, yourShip->gridy) >= 4) return;
     const int32_t d = platform::toInt(getDistance(x, y, yourShip->x, yourShip->y));
     if (d >= 50) return;
-    if (lastWormholeTransit != 0 && platform::millisecs() - lastWormholeTransit <= kTransitPause) return;
+    if (lastWormholeTransit != 0 && platform::wrapSub(platform::millisecs(), lastWormholeTransit) <= kTransitPause) return;
     yourShip->warpOFF();
     transportYou();
 }
@@ -155,7 +155,7 @@ wormholeTransit::wormholeTransit(const wormHole& from)
 
 bool wormholeTransit::step() {
     if (arrived_) return leave();
-    if (platform::millisecs() - start_ > kEntryMillis) arrive();
+    if (platform::wrapSub(platform::millisecs(), start_) > kEntryMillis) arrive();
     else enter();
     return true;
 }

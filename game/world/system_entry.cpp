@@ -29,7 +29,7 @@
 #include "game/universe/body.h"
 #include "game/universe/buoys.h"
 #include "game/universe/debris.h"
-#include "game/universe/derelict.h"
+#include "game/ships/derelict.h"
 #include "game/universe/drifting_debris.h"
 #include "game/universe/junk.h"
 #include "game/universe/lightning.h"
@@ -251,7 +251,9 @@ int32_t system::loadSystem() {
                     break;
                 case 2: {
                     const auto st = drawFrom(stations);
-                    placeAround(*trader, st->x, st->y, Rand(1, 360), Rand(130, 1200));
+                    const int32_t a = Rand(1, 360);
+                    const int32_t d = Rand(130, 1200);
+                    placeAround(*trader, st->x, st->y, a, d);
                     trader->angle = getAngle(trader->x, trader->y, st->x, st->y) - 90 - 180;
                     break;
                 }

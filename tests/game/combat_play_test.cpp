@@ -159,20 +159,6 @@ double shareAlong(const std::vector<double>& angles, double heading, double spre
 
 class CombatPlayTest : public testing::PlayFixture {
 protected:
-    // The screenshots of one screen of the game are numbered on their own: `prefix` names the screen
-    // ("screenshots/menu", "screenshots/load", "screenshots/station"). True once the game has saved one there,
-    // pressing F12 every second for up to `seconds`.
-    bool screenShows(const std::string& prefix, int seconds) {
-        for (int waited = 0; waited < seconds; ++waited) {
-            xdotool("key F12");
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-            if (std::filesystem::exists(prefix + "000.png")) return true;
-            if (game_.ended()) break;
-        }
-        ADD_FAILURE() << prefix << " never showed; the program wrote:\n" << get("run.log");
-        return false;
-    }
-
     // The title menu's LOAD GAME, then LOAD on the first row of the load page: the saved game, docked at its
     // station, whose interior then shows.
     void loadTheSaveFromTheTitleMenu() {

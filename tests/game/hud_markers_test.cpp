@@ -17,7 +17,7 @@
 #include "game/universe/body.h"
 #include "game/universe/buoys.h"
 #include "game/universe/debris.h"
-#include "game/universe/derelict.h"
+#include "game/ships/derelict.h"
 #include "game/universe/explosions.h"
 #include "game/universe/star_system.h"
 #include "platform/maths.h"

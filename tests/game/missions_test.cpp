@@ -127,7 +127,20 @@ TEST_F(MissionTest, ACourierIsPaidTheAgreedPrizeOnDockingAtItsDestination) {
     EXPECT_EQ(player_->money, 1000 + 777);
     EXPECT_EQ(player_->record.missionsCompleted, 1);
     ASSERT_EQ(you->successfullyCompletedMissions.size(), 1u);
+    EXPECT_EQ(you->successfullyCompletedMissions[0].rfind("data/missions/courier1_", 0), 0u)
+        << "the record carries the random suffix of the script's decoded copy";
     EXPECT_EQ(missionHasFinished("data/missions/courier1.ovl"), 1);
+
+    // A second courier of the same kind leaves a second record.
+    const auto second = LUAMission::createMission("courier1");
+    ASSERT_TRUE(second);
+    takeMission(second);
+    const auto secondDestination = findStationInShipLists(second->destination);
+    ASSERT_TRUE(secondDestination);
+    dockAt(secondDestination);
+    updateMissionsLater();
+    ASSERT_EQ(you->successfullyCompletedMissions.size(), 2u);
+    EXPECT_NE(you->successfullyCompletedMissions[0], you->successfullyCompletedMissions[1]);
 }
 
 TEST_F(MissionTest, CancellingRecordsAFailureAndEndsTheMission) {
@@ -318,8 +331,8 @@ TEST_F(MissionTest, HostFunctionsAnswerGoodAndBadArguments) {
     player_->record.missionsCompleted = 3;
     you->poss = {"watch", "gold watch"};
     you->contacts = {"jim - trader", "bob - smuggler", "bobby - pilot"};
-    you->failedMissions = {"data/missions/cargo1"};
-    you->successfullyCompletedMissions = {"data/missions/cargo1", "data/missions/photo_planet"};
+    you->failedMissions = {"data/missions/cargo1_qxbtaf"};
+    you->successfullyCompletedMissions = {"data/missions/cargo1_abwvej", "data/missions/photo_planet_hhkxaa"};
     home_->sunInfo = "G Class Sun";
     std::ofstream("data/damaged.ovl") << "not a coded file";
     // A file that runs itself stops at the nesting limit.
@@ -337,9 +350,12 @@ TEST_F(MissionTest, HostFunctionsAnswerGoodAndBadArguments) {
         {"removeContact('bob') return 'done'", true, "'done'"},
         {"if haveJunkMission() then return 'taken' end return 'not'", true, "'taken'"},
         {"return haveJunkMission()", true, number(0)},
+        // A record counts up to its first "_", against the path as given.
         {"return missionHasFinished('data/missions/cargo1.ovl')", true, number(2)},
-        {"return missionHasFinished('Data/Missions/Photo_Planet.ovl')", true, number(1)},
-        {"return missionHasFinished('data/missions/photo.ovl')", true, number(0)},
+        {"return missionHasFinished('data/missions/cargo1')", true, number(2)},
+        {"return missionHasFinished('Data/Missions/Cargo1.ovl')", true, number(0)},
+        {"return missionHasFinished('data/missions/photo_planet.ovl')", true, number(0)},
+        {"return missionHasFinished('data/missions/photo.ovl')", true, number(1)},
         {"return getSunClassOfSystem(getYourSystem())", true, "' g class, yellow star'"},
         {"return getDistanceToSystem('nowhere')", true, number(0)},
         {"return getRandomStation('nowhere')", true, "''"},

@@ -57,6 +57,20 @@ protected:
         xdotool("mousemove 4 4");
     }
 
+    // The screenshots of one screen of the game are numbered on their own: `prefix` names the screen
+    // ("screenshots/menu", "screenshots/load", "screenshots/station"). True once the game has saved one there,
+    // pressing F12 every second for up to `seconds`.
+    bool screenShows(const std::string& prefix, int seconds) {
+        for (int waited = 0; waited < seconds; ++waited) {
+            xdotool("key F12");
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            if (std::filesystem::exists(prefix + "000.png")) return true;
+            if (game_.ended()) break;
+        }
+        ADD_FAILURE() << prefix << " never showed; the program wrote:\n" << get("run.log");
+        return false;
+    }
+
     // The path of the game's screenshot of that number.
     static std::string screenshotName(int number) {
         char name[64];

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/frontend/menus.h"
+#include "game/frontend/loading_screen.h"
 #include "game/frontend/photographs.h"
 #include "game/frontend/pages.h"
 #include "game/ui_kit/timed_texts.h"
@@ -288,11 +289,21 @@ TEST_F(SaveGamesTest, TradeRoutesComeBackWithTheProfitTheyWereSavedWith) {
     for (const auto& r : tradeRoutes)
         loaded.emplace_back(r->fromStation.lock()->name, r->toStation.lock()->name, r->carryingIndex, r->life, r->profit);
     EXPECT_EQ(loaded, saved);
-    // The markets come back as saved, with the marks their prices give.
-    for (const auto& s : universe->systems)
+    // The markets come back as saved, with the marks their prices give; the export good is restocked and the
+    // import good emptied.
+    for (const auto& s : universe->systems) {
+        auto expected = markets.at(s->name);
+        const auto exported = static_cast<std::size_t>(s->majorExportIndex);
+        const auto imported = static_cast<std::size_t>(s->majorImportIndex);
+        std::get<2>(expected)[exported] = s->stock_BaseAvail[exported];
+        std::get<2>(expected)[imported] = 0;
         EXPECT_EQ((Market{s->majorImportIndex, s->majorExportIndex, s->stock_BaseAvail, s->stock_BaseCost}),
-                  markets.at(s->name))
+                  expected)
             << s->name;
+        if (exported != imported) {
+            EXPECT_NE(s->stock_BaseAvail[exported], 3) << s->name;
+        }
+    }
 }
 
 TEST_F(SaveGamesTest, TheWantedBoardAndTheBattlesComeBackFromALoad) {
@@ -341,11 +352,11 @@ TEST_F(SaveGamesTest, ALoadedBattleAndPhotographsAreHeldToWhatTheGameMakes) {
     data.photographs = {wide, good, good, good, good};
     writeData("save/hostile.2961", data);
 
-    // The full load, whose docking writes the autosave: the photographs it keeps stay, in the game and the file.
+    // The file read into the game (the docking that follows a full load autosaves, which drops the photographs).
     startNewGame(1);
-    loadWithEnterAnswering("save/hostile.2961");
+    std::string error;
+    ASSERT_TRUE(readSaveGame("save/hostile.2961", error)) << error;
     ASSERT_TRUE(yourShip);
-    EXPECT_EQ(savedData("save/autosave.2961").photographs.size(), kMaxPhotos);
 
     std::map<std::string, std::pair<int32_t, int32_t>> gangs;  // police and pirates by system
     for (const auto& battle : spaceBattleList) gangs[battle->sys.lock()->name] = {battle->n_police, battle->n_pirates};
@@ -359,6 +370,32 @@ TEST_F(SaveGamesTest, ALoadedBattleAndPhotographsAreHeldToWhatTheGameMakes) {
     for (size_t i = 1; i < rest.size(); ++i) {
         ASSERT_NE(rest[i]->pix, nullptr);
         EXPECT_EQ(rest[i]->pix->width(), kPhotoWidth);
+    }
+}
+
+TEST_F(SaveGamesTest, EverySaveDiscardsTheReconPhotographs) {
+    photos.add(std::make_shared<photograph>());
+    ASSERT_TRUE(writeSaveGame("save/photos.2961"));
+    EXPECT_TRUE(photos.empty());
+    EXPECT_TRUE(savedData("save/photos.2961").photographs.empty());
+}
+
+TEST_F(SaveGamesTest, LoadingRestocksEachSystemsExportGoodAndEmptiesItsImportGood) {
+    ASSERT_TRUE(writeSaveGame("save/stocks.2961"));
+    auto data = savedData("save/stocks.2961");
+    for (auto& market : data.stock)
+        for (auto& [stock, price] : market) stock = 500;
+    writeData("save/stocks.2961", data);
+    std::string error;
+    ASSERT_TRUE(readSaveGame("save/stocks.2961", error)) << error;
+    for (const auto& s : universe->systems) {
+        SCOPED_TRACE(s->name);
+        const auto exported = static_cast<std::size_t>(s->majorExportIndex);
+        const auto imported = static_cast<std::size_t>(s->majorImportIndex);
+        EXPECT_EQ(s->stock_BaseAvail[imported], 0);
+        if (exported == imported) continue;
+        EXPECT_GE(s->stock_BaseAvail[exported], static_cast<int32_t>(1 + 2.4 * goodBaseAvail[exported]));
+        EXPECT_LE(s->stock_BaseAvail[exported], static_cast<int32_t>(1 + 7.5 * goodBaseAvail[exported]));
     }
 }
 
@@ -435,7 +472,9 @@ TEST_F(SaveGamesTest, ARefusedFileLeavesTheRunningGameWhole) {
         informationList.clear();
         pendingLoadFile = c.file;
         loadQueued = 1;
+        rearmLoadingScreen();
         processPendingLoad();
+        EXPECT_EQ(loadingScreenShown, 1) << "the loading screen shows before the file is read";
         EXPECT_TRUE(pendingLoadFile.empty()) << "the request is dropped";
         EXPECT_EQ(loadQueued, 0) << "the next undocking shows the launch";
         EXPECT_EQ(yourShip, ship);

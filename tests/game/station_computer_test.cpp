@@ -25,6 +25,7 @@
 #include "game/ships/weapon_images.h"
 #include "game/ships/weapons.h"
 #include "game/frontend/equipment_shop.h"
+#include "game/stations/availability_grants.h"
 #include "game/stations/goods.h"
 #include "game/frontend/goods_market.h"
 #include "game/stations/news.h"
