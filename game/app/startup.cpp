@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "game/frontend/hud.h"
-#include "game/frontend/hud_sounds.h"
-#include "game/frontend/warning_lamps.h"
+#include "game/base/hud_sounds.h"
+#include "game/ui_kit/lamp_switches.h"
 #include "game/base/diagnostics.h"
 #include "game/base/draw_helpers.h"
 #include "game/base/draw_text.h"
