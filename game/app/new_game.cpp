@@ -145,8 +145,8 @@ void clearWorldForNewGame() {
 
     if (yourShip) {
         if (yourShip->warp != 0) yourShip->warpOFF();
-        yourShip->ownedDataDiscs.clear();
-        yourShip->footsteps.clear();
+        yourShip->record.ownedDataDiscs.clear();
+        yourShip->record.footsteps.clear();
     }
     asteroidPosition::clearSpecialAsteroids();
     clearInformation();
@@ -193,9 +193,9 @@ void startNewGame(int32_t skipIntro) {
         you->failedMissions.clear();
         you->successfullyCompletedMissions.clear();
     }
-    if (yourShip) yourShip->clearMoneyHistory();
+    if (yourShip) yourShip->record.moneyHistory.clear();
     stopAllMissions();
-    if (yourShip) yourShip->footsteps.clear();
+    if (yourShip) yourShip->record.footsteps.clear();
     setAllSystemsInvisible();
 
     if (yourShip) {
