@@ -15,7 +15,7 @@
 #include "game/base/galactic_time.h"
 #include "game/base/session.h"
 #include "game/base/resources.h"
-#include "game/app/save_game_file.h"
+#include "game/base/save_game_file.h"
 #include "game/base/music.h"
 #include "game/base/screen_shake.h"
 #include "game/ships/ship_lists.h"

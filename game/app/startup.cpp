@@ -5,8 +5,8 @@
 
 #include "game/frontend/hud.h"
 #include "game/frontend/info_pages.h"
-#include "game/frontend/hud_sounds.h"
-#include "game/frontend/warning_lamps.h"
+#include "game/base/hud_sounds.h"
+#include "game/ui_kit/lamp_switches.h"
 #include "game/base/diagnostics.h"
 #include "game/base/draw_helpers.h"
 #include "game/base/draw_text.h"

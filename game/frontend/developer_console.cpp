@@ -5,7 +5,7 @@
 
 #include "game/ui_kit/dialogs.h"
 #include "game/ui_kit/timed_texts.h"
-#include "game/scripthost/engine_binding.h"
+#include "game/base/split_text.h"
 #include "game/base/draw_text.h"
 #include "game/base/galactic_time.h"
 #include "game/base/input_sampling.h"

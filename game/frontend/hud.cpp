@@ -3,7 +3,7 @@
 // main layer.
 #include "game/frontend/hud.h"
 
-#include "game/frontend/hud_sounds.h"
+#include "game/base/hud_sounds.h"
 #include "game/ui_kit/notifications.h"
 #include "game/base/draw_helpers.h"
 #include "game/base/draw_text.h"

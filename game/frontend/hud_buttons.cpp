@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/frontend/cockpit.h"
-#include "game/frontend/hud_sounds.h"
+#include "game/base/hud_sounds.h"
 #include "game/frontend/info_pages.h"
 #include "game/ui_kit/notifications.h"
 #include "game/frontend/page_toggles.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "game/frontend/hud_sounds.h"
+#include "game/base/hud_sounds.h"
 #include "game/frontend/info_pages.h"
 #include "game/frontend/page_toggles.h"
 #include "game/frontend/pages.h"

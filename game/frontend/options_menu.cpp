@@ -6,7 +6,7 @@
 #include "game/frontend/credits.h"
 #include "game/frontend/cut_scenes.h"
 #include "game/ui_kit/dialogs.h"
-#include "game/frontend/hud_sounds.h"
+#include "game/base/hud_sounds.h"
 #include "game/ui_kit/notifications.h"
 #include "game/frontend/pages.h"
 #include "game/ui_kit/timed_texts.h"

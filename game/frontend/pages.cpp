@@ -16,7 +16,7 @@
 #include "game/base/geometry.h"
 #include "game/base/input_sampling.h"
 #include "game/base/resources.h"
-#include "game/app/save_games.h"
+#include "game/frontend/save_load_screens.h"
 #include "game/ships/player_ship.h"
 #include "game/frontend/galaxy_map.h"
 #include "platform/font.h"

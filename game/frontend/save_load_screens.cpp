@@ -15,7 +15,7 @@
 #include "game/base/session.h"
 #include "game/base/music.h"
 #include "game/base/resources.h"
-#include "game/app/save_game_file.h"
+#include "game/base/save_game_file.h"
 #include "game/app/save_games.h"
 #include "game/base/screen_shake.h"
 #include "game/base/screenshot.h"

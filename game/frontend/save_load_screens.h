@@ -56,6 +56,8 @@ void listSaveGamesForSave();
 void listSaveGamesForLoad();
 void setupSaveListScrollBars();
 
+// The load page (`activeScreen` 13) with `name` preselected.
+void loadScreenMenu(const std::string& name);
 // The save page; with a path, writes that save at once. Nothing unless `activeScreen` is 12.
 int32_t saveScreenMenu(const std::string& path);
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/frontend/hud_sounds.h"
+#include "game/base/hud_sounds.h"
 #include "game/frontend/info_pages.h"
 #include "game/frontend/pages.h"
 #include "game/ui_kit/widgets.h"

@@ -9,7 +9,7 @@
 
 #include "game/frontend/cockpit.h"
 #include "game/frontend/hud.h"
-#include "game/frontend/hud_sounds.h"
+#include "game/base/hud_sounds.h"
 #include "game/frontend/info_pages.h"
 #include "game/frontend/menus.h"
 #include "game/frontend/page_toggles.h"

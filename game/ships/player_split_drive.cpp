@@ -4,7 +4,7 @@
 // drive's sounds, shake, particles and gates.
 #include <algorithm>
 
-#include "game/frontend/cockpit.h"
+#include "game/ui_kit/cockpit_values.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/geometry.h"
 #include "game/base/resources.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "game/frontend/cockpit.h"
+#include "game/ui_kit/cockpit_values.h"
 #include "game/frontend/hud.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/geometry.h"

@@ -6,7 +6,7 @@
 #include "game/frontend/hud.h"
 #include "game/base/open_page.h"
 #include "game/ui_kit/timed_texts.h"
-#include "game/frontend/warning_lamps.h"
+#include "game/ui_kit/lamp_switches.h"
 #include "game/base/geometry.h"
 #include "game/base/input_sampling.h"
 #include "game/base/resources.h"

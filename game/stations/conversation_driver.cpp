@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/frontend/hud_sounds.h"
+#include "game/base/hud_sounds.h"
 #include "game/ui_kit/widgets.h"
 #include "game/base/diagnostics.h"
 #include "game/base/draw_helpers.h"

@@ -18,7 +18,7 @@
 #include "game/stations/interior_figures.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
-#include "game/frontend/station_computer.h"
+#include "game/stations/station_interior.h"
 #include "game/stations/story_director.h"
 #include "game/universe/star_system.h"
 #include "platform/clock.h"

@@ -4,8 +4,8 @@
 // the launch animation, and loads the player's system again.
 #include <algorithm>
 
-#include "game/frontend/cockpit.h"
 #include "game/ships/registrations.h"
+#include "game/ui_kit/cockpit_values.h"
 #include "game/ui_kit/notifications.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/stations/countdown_timers.h"
@@ -15,7 +15,7 @@
 #include "game/base/music.h"
 #include "game/base/name_helpers.h"
 #include "game/base/resources.h"
-#include "game/app/save_games.h"
+#include "game/base/saved_game_values.h"
 #include "game/world/world_update.h"
 #include "game/ships/background_ships.h"
 #include "game/ships/bullets.h"
@@ -31,7 +31,7 @@
 #include "game/stations/missions.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
-#include "game/frontend/station_computer.h"
+#include "game/stations/used_ship_talk.h"
 #include "game/stations/special_prices.h"
 #include "game/stations/station_interior.h"
 #include "game/stations/story_director.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "game/frontend/cockpit.h"
-#include "game/frontend/hud_sounds.h"
+#include "game/base/hud_sounds.h"
 #include "game/frontend/menus.h"
 #include "game/ui_kit/notifications.h"
 #include "game/frontend/pages.h"

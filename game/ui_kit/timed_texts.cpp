@@ -9,7 +9,6 @@
 #include "game/base/settings.h"
 #include "game/base/text_helpers.h"
 #include "game/universe/factions.h"
-#include "game/frontend/galaxy_map.h"
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/graphics.h"

@@ -1,5 +1,5 @@
 // The save-game file's layout: one writer and one reader walking the sections in file order.
-#include "game/app/save_game_file.h"
+#include "game/base/save_game_file.h"
 
 #include <cmath>
 
