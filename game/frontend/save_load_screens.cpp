@@ -25,7 +25,7 @@
 #include "game/ships/ship_kinds.h"
 #include "game/base/pick_random_file.h"
 #include "game/ships/station.h"
-#include "game/stations/station_lookup.h"
+#include "game/ships/station_lookup.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
 #include "platform/clock.h"

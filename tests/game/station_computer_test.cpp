@@ -22,7 +22,7 @@
 #include "game/frontend/equipment_shop.h"
 #include "game/stations/goods.h"
 #include "game/frontend/goods_market.h"
-#include "game/stations/news.h"
+#include "game/universe/news.h"
 #include "game/frontend/shipyard.h"
 #include "game/ships/station.h"
 #include "game/stations/story_director.h"
@@ -67,7 +67,7 @@ protected:
         player_->maxMissiles = 2;
         player_->turretPoint = 1;
         player_->actualCargoSize = 100;
-        overlord->news.clear();
+        currentNews.clear();
         computerExit = 0;
         computerPage = "news";
         mouseHit1 = 0;
@@ -77,7 +77,7 @@ protected:
         lastTradeTime = platform::millisecs();
     }
     void TearDown() override {
-        overlord->news.clear();
+        currentNews.clear();
         upgradeInfo = nullptr;
         weaponInfo = nullptr;
         weaponList.clear();
@@ -143,7 +143,7 @@ protected:
 
 TEST_F(StationComputerTest, OpensOnTheNewsAndTheTabsSwitchPages) {
     auto article = composeNewsArticle("Pirates seen near Korva", "Stay docked.");
-    overlord->news.push_back(article);
+    currentNews.push_back(article);
     StationComputer computer;
     EXPECT_EQ(computerMode, "station");
     platform::recordingBackend()->clearCalls();
