@@ -36,7 +36,7 @@
 #include "game/stations/conversations.h"
 #include "game/frontend/loading_screen.h"
 #include "game/stations/missions.h"
-#include "game/stations/station_lookup.h"
+#include "game/ships/station_lookup.h"
 #include "game/stations/story_director.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/drifting_debris.h"

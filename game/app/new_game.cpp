@@ -28,9 +28,9 @@
 #include "game/ships/wanted_list.h"
 #include "game/ships/weapons.h"
 #include "game/stations/conversations.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/stations/missions.h"
-#include "game/stations/news.h"
+#include "game/universe/news.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
 #include "game/stations/story_director.h"
@@ -162,9 +162,9 @@ void clearWorldForNewGame() {
     storyVars.fill(0);
 
     if (overlord) {
-        overlord->missionAddPeople.clear();
-        overlord->readNews.clear();
-        overlord->news.clear();
+        missionAddPeople.clear();
+        readNews.clear();
+        currentNews.clear();
     }
     if (you) {
         you->poss.clear();

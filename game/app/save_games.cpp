@@ -30,10 +30,10 @@
 #include "game/ships/weapons.h"
 #include "game/stations/availability_grants.h"
 #include "game/stations/missions.h"
-#include "game/stations/news.h"
+#include "game/universe/news.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
-#include "game/stations/station_lookup.h"
+#include "game/ships/station_lookup.h"
 #include "game/stations/story_director.h"
 #include "game/stations/trade_routes.h"
 #include "game/universe/asteroid_belt.h"
@@ -157,14 +157,14 @@ SaveGameData gatherSaveGame(const playerControlled& ship, const man& player) {
     d.contactsCompleted = player.successfullyCompletedMissions;
     d.contactsFailed = player.failedMissions;
 
-    for (const auto& p : overlord->missionAddPeople) d.storyPeople.push_back({p.name, p.statName, p.script, p.preImage});
+    for (const auto& p : missionAddPeople) d.storyPeople.push_back({p.name, p.statName, p.script, p.preImage});
     d.plotMain = storyVars[kStoryStage];
     std::copy_n(storyVars.begin(), d.storyVars.size(), d.storyVars.begin());
 
-    removeRepeatedHeadlines(overlord->readNews);
-    d.readNews = overlord->readNews;
-    if (!overlord->news.empty()) {
-        const newsArticle& latest = *overlord->news.back();
+    removeRepeatedHeadlines(readNews);
+    d.readNews = readNews;
+    if (!currentNews.empty()) {
+        const newsArticle& latest = *currentNews.back();
         d.articles.push_back({latest.subject, latest.date, latest.writtenBy, latest.data});
     }
 
@@ -395,13 +395,13 @@ void restoreTheWorld(const SaveGameData& d, const LoadTargets& t) {
     overlord->buildImportExportList();  // the export goods are restocked and the import goods emptied
 
     restoreThePlayer(d);
-    overlord->missionAddPeople.clear();
+    missionAddPeople.clear();
     for (const auto& p : d.storyPeople)
-        overlord->missionAddPeople.push_back({p.name, findStationInShipLists(p.station), p.station, p.script, p.preImage});
+        missionAddPeople.push_back({p.name, findStationInShipLists(p.station), p.station, p.script, p.preImage});
     storyVars[kStoryStage] = d.plotMain;
     std::copy(d.storyVars.begin(), d.storyVars.end(), storyVars.begin());
 
-    overlord->readNews = d.readNews;
+    readNews = d.readNews;
     for (const auto& a : d.articles) {
         auto article = std::make_shared<newsArticle>();
         article->subject = a.subject;
@@ -409,7 +409,7 @@ void restoreTheWorld(const SaveGameData& d, const LoadTargets& t) {
         article->writtenBy = a.writtenBy;
         article->newsHeaderFrame = newsHeaderFrameOf(a.writtenBy);
         article->data = a.body;
-        overlord->addSomeNews(article, 0);
+        addSomeNews(article, 0);
     }
 
     dockedYet = d.dockedYet;

@@ -16,7 +16,7 @@
 #include "game/base/name_helpers.h"
 #include "game/ships/background_ships.h"
 #include "game/ships/ship_load_queue.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/ships/station.h"
 #include "game/stations/story_director.h"
 #include "game/universe/asteroid_belt.h"

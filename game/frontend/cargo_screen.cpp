@@ -11,7 +11,7 @@
 #include "game/base/resources.h"
 #include "game/base/sound_helpers.h"
 #include "game/ships/player_ship.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/maths.h"

@@ -18,7 +18,7 @@
 #include "game/base/resources.h"
 #include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/ships/station.h"
 #include "game/stations/trade_routes.h"
 #include "game/universe/body.h"

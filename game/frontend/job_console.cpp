@@ -24,6 +24,7 @@
 #include "game/ships/station.h"
 #include "game/frontend/station_computer.h"
 #include "game/frontend/galaxy_map.h"
+#include "game/universe/drifting_debris.h"
 #include "game/universe/star_system.h"
 #include "platform/clock.h"
 #include "platform/font.h"

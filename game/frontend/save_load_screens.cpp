@@ -26,7 +26,7 @@
 #include "game/base/pick_random_file.h"
 #include "game/ships/station.h"
 #include "game/stations/station_interior.h"
-#include "game/stations/station_lookup.h"
+#include "game/ships/station_lookup.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
 #include "platform/clock.h"

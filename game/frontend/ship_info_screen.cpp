@@ -14,7 +14,7 @@
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
 #include "game/ships/weapons.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/stations/missions.h"
 #include "game/stations/story_director.h"
 #include "platform/clock.h"

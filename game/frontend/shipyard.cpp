@@ -20,7 +20,7 @@
 #include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/ship_kinds.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/stations/missions.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"

@@ -30,7 +30,7 @@
 #include "game/stations/goods.h"
 #include "game/frontend/goods_market.h"
 #include "game/stations/interior_figures.h"
-#include "game/stations/news.h"
+#include "game/universe/news.h"
 #include "game/frontend/shipyard.h"
 #include "game/ships/station.h"
 #include "game/stations/story_director.h"
@@ -283,7 +283,7 @@ void StationComputer::dispatchPage() {
 
 void StationComputer::drawNewsPage() const {
     int32_t y = 123;
-    for (const auto& article : overlord->news) {
+    for (const auto& article : currentNews) {
         y += 55;
         platform::setColor(255, 255, 255);
         drawShadowText(platform::upper(article->subject), 116, static_cast<float>(y));

@@ -29,7 +29,7 @@
 #include "game/ships/duty_tasks.h"
 #include "game/ships/player_ship.h"
 #include "game/stations/conversations.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/ships/person.h"
 #include "game/universe/body.h"
 #include "game/universe/universe.h"

@@ -10,7 +10,7 @@
 #include "game/ships/player_ship.h"
 #include "game/stations/mission_triggers.h"
 #include "game/stations/missions.h"
-#include "game/stations/news.h"
+#include "game/universe/news.h"
 #include "game/ships/person.h"
 #include "game/stations/story_director.h"
 #include "game/stations/trade_routes.h"
@@ -35,7 +35,7 @@ std::vector<std::string> storyStateLines(const overlord1& director) {
         "STORYVAR[20]= " + number(storyVars[20]) + " - the named asteroid field is activated at 1",
         "LAST PERSON SPOKEN TO: " + (yourShip ? yourShip->lastPersonYouSpokeTosName : std::string()),
         "PEOPLE AVAILABLE ON STATIONS:"};
-    for (const auto& person : director.missionAddPeople)
+    for (const auto& person : missionAddPeople)
         lines.push_back("   " + person.name + " at " + person.statName + " - " + person.script);
     lines.push_back("ACTIVE MISSIONS:");
     for (const auto& mission : playerMissions) lines.push_back("   " + mission->filename + " - " + mission->small);

@@ -20,7 +20,7 @@
 #include "game/ships/upgrades.h"
 #include "game/ships/wanted_list.h"
 #include "game/stations/conversations.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/ships/station.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/body.h"

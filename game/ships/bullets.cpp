@@ -15,7 +15,6 @@
 #include "game/ships/player_ship.h"
 #include "game/ships/sentry_guns.h"
 #include "game/ships/weapons.h"
-#include "game/stations/missions.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/debris.h"
 #include "game/universe/drifting_debris.h"

@@ -18,9 +18,9 @@
 #include "game/ships/ship_orders.h"
 #include "game/ships/wanted_list.h"
 #include "game/ships/weapons.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/ships/person.h"
-#include "game/stations/story_director.h"
+#include "game/base/story_state.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/ships/derelict.h"
 #include "game/universe/random_pick.h"
@@ -155,7 +155,7 @@ int32_t pirate::assignInitialCargo() {
     std::string good = "hydrogen fuel";
     if (kind <= 4) {
         const auto here = yourShip ? yourShip->sys.lock() : nullptr;
-        const auto scarce = overlord->compileDepletedStockAtStation(here, 180, 250);
+        const auto scarce = compileDepletedStockAtStation(here, 180, 250);
         if (scarce && !scarce->empty()) good = pickRandomEntry(*scarce);
     } else if (kind == 5) {
         good = "gold";

@@ -21,7 +21,7 @@
 #include "game/ships/police.h"
 #include "game/ships/upgrades.h"
 #include "game/stations/conversations.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
 #include "game/universe/body.h"

@@ -11,7 +11,7 @@
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"
 #include "game/ships/weapons.h"
-#include "game/stations/conversations.h"
+#include "game/base/conversation_active.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
 #include "game/universe/particles.h"

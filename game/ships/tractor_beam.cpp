@@ -16,7 +16,7 @@
 #include "game/base/sound_helpers.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/buoys.h"
 #include "game/universe/debris.h"

@@ -11,9 +11,9 @@
 #include "game/ships/player_ship.h"
 #include "game/ships/space_battles.h"
 #include "game/stations/conversations.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/stations/interior_population.h"
-#include "game/stations/news.h"
+#include "game/universe/news.h"
 #include "game/base/pick_random_file.h"
 #include "game/ships/station.h"
 #include "game/stations/story_director.h"
@@ -266,7 +266,7 @@ platform::ImagePtr makeStationTicker(const station& at) {
         const auto here = at.sys.lock();
         const auto nearest = yourShip ? yourShip->nearestStation.lock() : nullptr;
         std::string text = "welcome to " + (nearest ? nearest->name : at.name) + ". Latest: ";
-        if (!overlord->news.empty()) text += overlord->news.front()->subject;
+        if (!currentNews.empty()) text += currentNews.front()->subject;
         text += ". ";
         if (here) {
             const auto good = static_cast<std::size_t>(here->majorExportIndex);

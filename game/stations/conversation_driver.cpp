@@ -18,7 +18,7 @@
 #include "game/stations/conversations.h"
 #include "game/stations/interior_figures.h"
 #include "game/ships/person.h"
-#include "game/stations/small_talk.h"
+#include "game/ships/small_talk.h"
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/graphics.h"

@@ -14,7 +14,7 @@
 #include "game/ships/player_ship.h"
 #include "game/stations/conversation_driver.h"
 #include "game/base/dialogue_script.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/stations/interior_figures.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"

@@ -14,12 +14,12 @@
 #include "game/stations/availability_grants.h"
 #include "game/stations/conversations.h"
 #include "game/base/dialogue_script.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/stations/interior_figures.h"
 #include "game/stations/missions.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
-#include "game/stations/station_lookup.h"
+#include "game/ships/station_lookup.h"
 #include "game/stations/story_director.h"
 #include "platform/files.h"
 #include "platform/random.h"
@@ -96,7 +96,7 @@ int32_t topic::runCommand(const std::string& line) {
             const std::string path = getStringField(inside, ",", 1);
             debugLog("Attempting to setScriptFor " + name + " to " + path);
             if (name == "this_person" && person) name = person->name;
-            for (auto& entry : overlord->missionAddPeople)
+            for (auto& entry : missionAddPeople)
                 if (equalsIgnoreCase(entry.name, name)) entry.script = path;
             return 0;
         }

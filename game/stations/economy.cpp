@@ -132,15 +132,6 @@ void overlord1::outputEconomy(const std::string& kind) {
     }
 }
 
-std::optional<std::vector<std::string>> overlord1::compileDepletedStockAtStation(const std::shared_ptr<system>& at,
-                                                                                 int32_t low, int32_t high) {
-    if (!at) return std::nullopt;
-    std::vector<std::string> names;
-    for (std::size_t g = 0; g < kGoodCount; ++g)
-        if (at->stock_BaseAvail[g] > low && at->stock_BaseAvail[g] < high) names.push_back(goodName[g]);
-    return names;
-}
-
 std::array<int32_t, 32> overlord1::compileTotalGalacticStockList() const {
     std::array<int32_t, 32> total{};
     if (!universe) return total;

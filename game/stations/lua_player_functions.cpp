@@ -21,16 +21,16 @@
 #include "game/ships/upgrades.h"
 #include "game/ships/wanted_list.h"
 #include "game/stations/conversations.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/stations/interior_figures.h"
 #include "game/stations/lua_host_args.h"
 #include "game/stations/mission_engine.h"
 #include "game/stations/missions.h"
-#include "game/stations/news.h"
+#include "game/universe/news.h"
 #include "game/ships/person.h"
 #include "game/stations/story_director.h"
 #include "game/ships/station.h"
-#include "game/stations/station_lookup.h"
+#include "game/ships/station_lookup.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/maths.h"
@@ -333,7 +333,7 @@ int isSpecialPerson(E& e) {
     const std::string name = platform::lower(a.text(0));
     const auto nearest = scriptPlayerShip().nearestStation.lock();
     const std::string stationName = nearest ? platform::lower(nearest->name) : "";
-    const auto& people = overlord->missionAddPeople;
+    const auto& people = missionAddPeople;
     return a.yesNo(std::any_of(people.begin(), people.end(), [&](const addPersonProtocol1& p) {
         return platform::lower(p.name) == name && nearest && platform::lower(p.statName) == stationName;
     }));
@@ -389,7 +389,7 @@ int releaseNewsStory(E& e) {
     const std::string file = a.text(0);
     const auto story = newsArticle::Create(file);
     if (!story) throw std::runtime_error("Cannot find file " + file + ".");
-    overlord->addSomeNews(story, 1);
+    addSomeNews(story, 1);
     return 0;
 }
 

@@ -109,9 +109,6 @@ inline platform::ObjectList<LUAMission> playerMissions;
 inline constexpr int32_t kMaxActiveMissions = 4;
 inline constexpr const char* kBrokenImageFile = "data/images/brokenImage.png";
 
-// Junk pieces destroyed by bullets, reset and read by the junk-clearing missions.
-inline int32_t junkDestroyedCount = 0;
-
 // Takes the offer (see LUAMission::takeMission) unless it is already active.
 void takeMission(const std::shared_ptr<LUAMission>& offer);
 

@@ -5,10 +5,10 @@
 #include "game/base/geometry.h"
 #include "game/base/graphics_mode.h"
 #include "game/base/input_sampling.h"
+#include "game/base/regions.h"
 #include "game/base/resources.h"
 #include "game/base/settings.h"
 #include "game/base/text_helpers.h"
-#include "game/universe/factions.h"
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
@@ -25,8 +25,6 @@ float informationTopY = 0;
 platform::ChannelId notifyChannel = 0;
 
 namespace {
-
-constexpr int32_t kFirstRegion = 1, kLastRegion = 5;
 
 platform::ObjectList<texty>& listOf(const texty& t) { return t.background != 0 ? hintTexties : texties; }
 

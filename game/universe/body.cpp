@@ -7,6 +7,7 @@
 #include "game/base/draw_helpers.h"
 #include "game/base/draw_text.h"
 #include "game/base/geometry.h"
+#include "game/base/resources.h"
 #include "game/base/settings.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/station.h"

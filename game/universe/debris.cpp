@@ -8,7 +8,7 @@
 #include "game/base/input_sampling.h"
 #include "game/base/resources.h"
 #include "game/ships/player_ship.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/universe/junk.h"
 #include "game/ships/tractor_beam.h"
 #include "platform/clock.h"

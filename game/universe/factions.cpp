@@ -10,20 +10,8 @@
 
 namespace game {
 
-std::array<std::string, 6> regionNames;
-
-const std::string& regionNameOf(int32_t factionID) {
-    static const std::string none;
-    return factionID >= 0 && factionID < static_cast<int32_t>(regionNames.size())
-               ? regionNames[static_cast<std::size_t>(factionID)]
-               : none;
-}
-
-std::array<int32_t, 6> regionColours{};
-
 void loadFactions(Tuniverse& u, const std::string& path) {
-    regionNames = {"", "SHOU DE", "JIA KUN", "TAOIST", "COLONIAL", "PIRATE/OUTER"};
-    regionColours = {0, 255 << 16, 255 << 8, 255, 255 << 16 | 255 << 8, 255 << 8 | 255};
+    fillRegionTable();
 
     auto in = platform::Stream::open(path, platform::OpenMode::Read);
     if (!in) throw GalaxyError("Cannot read the factions file " + path);

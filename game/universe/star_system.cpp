@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/base/geometry.h"
+#include "game/base/goods_table.h"
 #include "game/ships/ship_lists.h"
 #include "game/base/text_helpers.h"
 #include "game/ships/station.h"
@@ -159,6 +160,15 @@ std::shared_ptr<system> getRandomOtherSystem(const system* s, int32_t withStatio
 
 std::shared_ptr<system> getAnyRandomSystem(int32_t withStations) {
     return universe ? universe->getRandomSystem(withStations) : nullptr;
+}
+
+std::optional<std::vector<std::string>> compileDepletedStockAtStation(const std::shared_ptr<system>& at, int32_t low,
+                                                                      int32_t high) {
+    if (!at) return std::nullopt;
+    std::vector<std::string> names;
+    for (std::size_t g = 0; g < kGoodCount; ++g)
+        if (at->stock_BaseAvail[g] > low && at->stock_BaseAvail[g] < high) names.push_back(goodName[g]);
+    return names;
 }
 
 }  // namespace game

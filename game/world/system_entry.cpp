@@ -23,7 +23,7 @@
 #include "game/ships/wanted_list.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
-#include "game/stations/station_lookup.h"
+#include "game/ships/station_lookup.h"
 #include "game/stations/story_director.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/body.h"

@@ -179,9 +179,9 @@ TEST_F(EconomyTest, DepletedStockNearbySystemsAndGalacticTotals) {
     s->stock_BaseAvail[2] = 181;
     s->stock_BaseAvail[3] = 249;
     s->stock_BaseAvail[4] = 250;
-    EXPECT_EQ(overlord->compileDepletedStockAtStation(s, 180, 250),
+    EXPECT_EQ(compileDepletedStockAtStation(s, 180, 250),
               (std::vector<std::string>{goodName[2], goodName[3]}));
-    EXPECT_FALSE(overlord->compileDepletedStockAtStation(nullptr, 180, 250).has_value());
+    EXPECT_FALSE(compileDepletedStockAtStation(nullptr, 180, 250).has_value());
 
     const auto other = system::New();
     other->stock_BaseAvail.fill(5);

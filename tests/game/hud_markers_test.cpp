@@ -1,5 +1,6 @@
 // HUD layers and markers on the recording screen: the kinds of marker, distance labels, docked traffic, hover
 // glow, labels and clicks, hover stacking, duplicate pruning, the ring closing and opening, the compass ring.
+#include "game/base/resources.h"
 #include "game/frontend/hud.h"
 #include "game/base/input_sampling.h"
 

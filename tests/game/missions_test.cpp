@@ -30,7 +30,7 @@
 #include "game/stations/mission_triggers.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
-#include "game/stations/station_lookup.h"
+#include "game/ships/station_lookup.h"
 #include "game/stations/story_director.h"
 #include "game/universe/body.h"
 #include "game/universe/debris.h"
@@ -393,7 +393,7 @@ TEST_F(MissionTest, ScriptsPlaceStoryPeopleAndReadTheMissionAnswer) {
     const auto stations = home_->compileStationsHere(1);
     const auto here = stations[0], there = stations[1];
     std::ofstream("data/face.png") << "a picture";
-    overlord->missionAddPeople.clear();
+    missionAddPeople.clear();
     const LuaCase cases[] = {
         {"addPersonToStation('Ada Quill', '" + here->name + "', 'data/ada.txt') "
          "addPersonToStation('ADA QUILL', '" + there->name + "', 'data/other.txt') return 'added'",
@@ -405,8 +405,8 @@ TEST_F(MissionTest, ScriptsPlaceStoryPeopleAndReadTheMissionAnswer) {
         {"setMissionAnswer(0) return getMissionAnswer()", true, "'no'"},
     };
     for (const LuaCase& c : cases) expectLua(c);
-    ASSERT_EQ(overlord->missionAddPeople.size(), 1u) << "one record per name, any case";
-    const addPersonProtocol1& ada = overlord->missionAddPeople.front();
+    ASSERT_EQ(missionAddPeople.size(), 1u) << "one record per name, any case";
+    const addPersonProtocol1& ada = missionAddPeople.front();
     EXPECT_EQ(ada.statName, here->name);
     EXPECT_EQ(ada.station, here);
     EXPECT_EQ(ada.script, "data/ada.txt");
@@ -432,16 +432,16 @@ TEST_F(MissionTest, ScriptsPlaceStoryPeopleAndReadTheMissionAnswer) {
     stationPeople.clear();
 
     expectLua({"removePersonFromStation('ada quill', '" + here->name + "') return 1", true, number(1)});
-    EXPECT_EQ(overlord->missionAddPeople.size(), 1u) << "not at that station";
+    EXPECT_EQ(missionAddPeople.size(), 1u) << "not at that station";
     expectLua({"removePersonFromStation('ADA QUILL', '" + there->name + "') return 1", true, number(1)});
-    EXPECT_TRUE(overlord->missionAddPeople.empty());
+    EXPECT_TRUE(missionAddPeople.empty());
 
     // A picture is kept only when its file exists.
     overlord->addPersonProtocol("Bo", here, "", "data/face.png");
     overlord->addPersonProtocol("Cy", here, "", "data/none.png");
-    EXPECT_EQ(overlord->missionAddPeople[0].preImage, "data/face.png");
-    EXPECT_TRUE(overlord->missionAddPeople[1].preImage.empty());
-    overlord->missionAddPeople.clear();
+    EXPECT_EQ(missionAddPeople[0].preImage, "data/face.png");
+    EXPECT_TRUE(missionAddPeople[1].preImage.empty());
+    missionAddPeople.clear();
 
     // A conversation's command sets the answer; a new conversation clears it.
     overlord->setMissionAnswer(1);

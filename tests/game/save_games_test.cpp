@@ -33,7 +33,7 @@
 #include "game/ships/weapons.h"
 #include "game/stations/goods.h"
 #include "game/stations/missions.h"
-#include "game/stations/news.h"
+#include "game/universe/news.h"
 #include "game/stations/availability_grants.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
@@ -407,9 +407,9 @@ TEST_F(SaveGamesTest, TheStoryPeopleVariablesAndNewsComeBackAfterTheLoadRestarts
     storyVars[100] = 12;
     storyVars[0] = 3;
     storyVars[99] = 5;
-    overlord->addSomeNews(composeNewsArticle("Saved headline", "Body. [BR] "), 0);
-    const std::string source = overlord->news.front()->writtenBy;
-    overlord->readNews = {"a.txt", "b.txt", "a.txt"};
+    addSomeNews(composeNewsArticle("Saved headline", "Body. [BR] "), 0);
+    const std::string source = currentNews.front()->writtenBy;
+    readNews = {"a.txt", "b.txt", "a.txt"};
     ASSERT_TRUE(writeSaveGame("save\\story.2961"));
 
     startNewGame(1);
@@ -420,8 +420,8 @@ TEST_F(SaveGamesTest, TheStoryPeopleVariablesAndNewsComeBackAfterTheLoadRestarts
     pendingLoadFile = "save/story.2961";
     processPendingLoad();
 
-    ASSERT_EQ(overlord->missionAddPeople.size(), 1u);
-    const addPersonProtocol1& wu = overlord->missionAddPeople.front();
+    ASSERT_EQ(missionAddPeople.size(), 1u);
+    const addPersonProtocol1& wu = missionAddPeople.front();
     EXPECT_EQ(wu.name, "Dr Wu");
     EXPECT_EQ(wu.statName, home_->name);
     EXPECT_EQ(wu.station, home_);
@@ -430,12 +430,12 @@ TEST_F(SaveGamesTest, TheStoryPeopleVariablesAndNewsComeBackAfterTheLoadRestarts
     EXPECT_EQ(storyVars[0], 3);
     EXPECT_EQ(storyVars[99], 5);
     EXPECT_EQ(overlord->missionAnswer, "none") << "the restarted plot starts from a clean story";
-    ASSERT_EQ(overlord->news.size(), 1u);
-    EXPECT_EQ(overlord->news.front()->subject, "Saved headline");
-    EXPECT_EQ(overlord->news.front()->data, "Body. [BR] ");
-    EXPECT_EQ(overlord->news.front()->writtenBy, source);
-    EXPECT_EQ(overlord->news.front()->newsHeaderFrame, newsHeaderFrameOf(source));
-    EXPECT_EQ(overlord->readNews, (std::vector<std::string>{"a.txt", "b.txt"}));
+    ASSERT_EQ(currentNews.size(), 1u);
+    EXPECT_EQ(currentNews.front()->subject, "Saved headline");
+    EXPECT_EQ(currentNews.front()->data, "Body. [BR] ");
+    EXPECT_EQ(currentNews.front()->writtenBy, source);
+    EXPECT_EQ(currentNews.front()->newsHeaderFrame, newsHeaderFrameOf(source));
+    EXPECT_EQ(readNews, (std::vector<std::string>{"a.txt", "b.txt"}));
     for (const auto& line : posted()) EXPECT_EQ(line.find("NEWS ARTICLE"), std::string::npos) << "not announced";
 }
 

@@ -28,7 +28,7 @@
 #include "game/stations/availability_grants.h"
 #include "game/stations/goods.h"
 #include "game/frontend/goods_market.h"
-#include "game/stations/news.h"
+#include "game/universe/news.h"
 #include "game/frontend/shipyard.h"
 #include "game/ships/station.h"
 #include "game/stations/story_director.h"
@@ -76,7 +76,7 @@ protected:
         player_->maxMissiles = 2;
         player_->turretPoint = 1;
         player_->actualCargoSize = 100;
-        overlord->news.clear();
+        currentNews.clear();
         computerExit = 0;
         computerPage = "news";
         mouseHit1 = 0;
@@ -86,7 +86,7 @@ protected:
         lastTradeTime = platform::millisecs();
     }
     void TearDown() override {
-        overlord->news.clear();
+        currentNews.clear();
         upgradeInfo = nullptr;
         weaponInfo = nullptr;
         weaponList.clear();
@@ -155,7 +155,7 @@ protected:
 
 TEST_F(StationComputerTest, OpensOnTheNewsAndTheTabsSwitchPages) {
     auto article = composeNewsArticle("Pirates seen near Korva", "Stay docked.");
-    overlord->news.push_back(article);
+    currentNews.push_back(article);
     StationComputer computer;
     EXPECT_EQ(computerMode, "station");
     platform::recordingBackend()->clearCalls();
