@@ -200,27 +200,6 @@ void drawScreenFrame() {
     platform::setRotation(0);
 }
 
-oldData drawState;
-
-void oldData::save() {
-    const platform::DrawState& state = platform::currentDrawState();
-    color = {state.red, state.green, state.blue};
-    a = state.alpha;
-    blendMode = state.blend;
-    sx = state.scaleX, sy = state.scaleY;
-    rot = state.rotation;
-    lw = state.lineWidth;
-}
-
-void oldData::load() {
-    platform::setColor(color[0], color[1], color[2]);
-    platform::setAlpha(a);
-    platform::setBlend(blendMode);
-    platform::setScale(sx, sy);
-    platform::setRotation(rot);
-    platform::setLineWidth(lw);
-}
-
 void resetDrawing() {
     platform::setAlpha(1);
     platform::setScale(1, 1);
@@ -228,9 +207,6 @@ void resetDrawing() {
     platform::setBlend(platform::kAlphaBlend);
     platform::setColor(255, 255, 255);
 }
-
-void saveDrawState() { drawState.save(); }
-void restoreDrawState() { drawState.load(); }
 
 void drawBlackOverScreen(float alpha) {
     platform::setColor(0, 0, 0);

@@ -353,8 +353,7 @@ float systemMapScale(const system& s, float size) {
 
 int32_t drawMapOfYourself(const system& s, int32_t x, int32_t y, float size, int32_t scaleBar, int32_t showShips,
                           int32_t showLabels, int32_t finished, int32_t crosshair) {
-    oldData saved;
-    saved.save();
+    const KeepDrawState kept;
     const SystemMap map{s,          static_cast<float>(x), static_cast<float>(y), size, systemMapScale(s, size),
                         s.destroyed != 0, showLabels != 0, platform::millisecs()};
     const bool playerInSpace = yourShip && yourShip->docked == 0;
@@ -370,7 +369,6 @@ int32_t drawMapOfYourself(const system& s, int32_t x, int32_t y, float size, int
     map.drawPlayer(maxR, sunSize, crosshair != 0);
     if (scaleBar != 0 && showLabels != 0 && finished != 0) map.drawScaleBar();
 
-    saved.load();
     return 0;
 }
 
