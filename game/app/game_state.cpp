@@ -6,6 +6,7 @@
 #include "game/base/diagnostics.h"
 #include "game/base/galactic_time.h"
 #include "game/base/name_helpers.h"
+#include "game/base/requests.h"
 #include "game/base/resources.h"
 #include "game/base/session.h"
 #include "game/base/settings.h"
@@ -88,6 +89,7 @@ void resetGameState() {
     analysisPending = 0;
     freeTutorial();
     speechQueue.clear();
+    gameRequests.clear();
     silenceLoopingChannels();
     if (yourShip) yourShip->repair();
 
@@ -103,8 +105,8 @@ void resetGameState() {
 
     if (yourShip) {
         if (yourShip->warp != 0) yourShip->warpOFF();
-        yourShip->ownedDataDiscs.clear();
-        yourShip->footsteps.clear();
+        yourShip->record.ownedDataDiscs.clear();
+        yourShip->record.footsteps.clear();
     }
     asteroidPosition::clearSpecialAsteroids();
     clearInformation();
