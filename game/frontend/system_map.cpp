@@ -65,14 +65,11 @@ struct SystemMap {
     // The rotating target marker when `object` is the player's target.
     void markIfTargeted(const void* object, Point p) const {
         if (!yourShip || !object || yourShip->target.get() != object) return;
-        const platform::DrawState before = platform::currentDrawState();
+        const KeepDrawState kept;
         platform::setColor(255, 255, 255);
         platform::setScale(1, 1);
         platform::setRotation(static_cast<float>(now / 12));
         platform::drawImage(selectedHudImage, p.x, p.y);
-        platform::setRotation(before.rotation);
-        platform::setScale(before.scaleX, before.scaleY);
-        platform::setColor(before.red, before.green, before.blue);
     }
 
     // The debris picture that stands for any body of a destroyed system.
