@@ -110,12 +110,7 @@ const FrameStep kFrameSteps[] = {
          newGameRequested = 0;
      }},
     {"pirate station", nullptr, markWmaStationAsPirate},
-    {"mouse hits", nullptr,
-     [] {
-         mouseHit1 = platform::mouseHit(1);
-         mouseHit2 = platform::mouseHit(2);
-         mouseHit3 = platform::mouseHit(3);
-     }},
+    {"mouse hits", nullptr, sampleClicks},
     {"universe update", [] { return universe != nullptr; }, [] { universe->update(); }},
     {"universe draw", [] { return universe != nullptr; }, [] { universe->Draw(); }},
     {"updateSmallShips", nullptr, updateShipsInPlayerSystem},

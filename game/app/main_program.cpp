@@ -164,8 +164,8 @@ void mainProgram(const std::vector<std::string>& arguments) {
     if (!skipIntro) fadeLogoOut(logo);
 
     platform::flushKeys();
-    mouseHit1 = 0;
-    mouseHit2 = 0;
+    takeClick(1);
+    takeClick(2);
     platform::flushMouse();
     titleMenu();
     if (gameStartedFromMenu == 0) startNewGame(skipIntro);

@@ -2,6 +2,8 @@
 // checked against this galaxy before the running game is replaced by it, and the load request of the frame.
 #include "game/app/save_games.h"
 
+#include "game/app/game_state.h"
+
 #include <algorithm>
 #include <ctime>
 #include <tuple>
@@ -230,34 +232,17 @@ bool findLoadTargets(const SaveGameData& d, LoadTargets& targets, std::string& e
     return true;
 }
 
-// The running game's player, ship and world around them go.
+// The running game goes whole, its player character and every ship with it.
 void dropTheRunningGame() {
-    if (yourShip) lastSaveGameFrom = yourShip->dockedWith;
     for (const auto channel : warpLoopChannels) platform::soundMixer().pause(channel);
     platform::soundMixer().pause(warpChannels[0]);
-
     wantedList.preparePirateWantedList();
-    spaceBattleList.clear();
     platform::setColor(255, 255, 255);
     platform::setAlpha(1);
-    particleList.clear();
-    triggerList.clear();
     for (const auto& ship : specialShips2.snapshot())
         if (ship->partOfASpaceBattle != 0) specialShips2.remove(ship);
-    clearAllPhotos();
-    removeAllBuoys();
-
-    clearGameWorld();
-    if (yourShip) {
-        yourShip->clearYourself();
-        specialShips2.remove(yourShip);
-        for (const auto& ship : currentShips.snapshot())
-            if (ship == yourShip) currentShips.remove(ship);
-        currentShips.clear();
-        yourShip.reset();
-    }
-    setAllSystemsInvisible();
-    if (you) you->crim_record.clear();
+    resetGameState();
+    currentShips.clear();
     you.reset();
     captainName.clear();
 }

@@ -206,6 +206,12 @@ void galaxyStep(Step step) {
     }
 }
 
+// Stops a cued channel and forgets it.
+void release(platform::ChannelId& channel) {
+    if (channel != 0) platform::soundMixer().stop(channel);
+    channel = 0;
+}
+
 }  // namespace
 
 const std::vector<std::string>& missingResources() { return missing; }
@@ -302,6 +308,49 @@ void loadResources2() {
     createSpaceShit();
     createWalkerBase();
     platform::seedRandom(platform::millisecs());
+}
+
+void releaseResources() {
+    for (platform::ChannelId* channel :
+         {&afterburnerChannel, &warpChannels[0], &warpChannels[1], &warpLoopChannels[0], &warpLoopChannels[1],
+          &stationHumChannel, &chatterChannels[0], &chatterChannels[1], &backgroundSoundChannel, &beaconChannel,
+          &warningChannel, &tractorBeamChannel})
+        release(*channel);
+    for (platform::SoundPtr* s :
+         {&listingSound, &notifySound, &afterburnerSound, &stationHumSound, &thunderRumbleSound, &backgroundSound,
+          &ecmSound, &jettisonSound, &beaconSound, &warningSound, &selectMissileSound, &tractorBeamSound,
+          &collectSound})
+        s->reset();
+    impactSounds = {};
+    intercomSounds = {};
+    warpSounds = {};
+    warpLoopSounds = {};
+    chatterSounds = {};
+    distressSounds = {};
+    for (platform::ImagePtr* image :
+         {&alienGlyphImage, &roidsImage, &helpBackImage, &paperHeadersImage, &trailImage, &buttonOverlayImage,
+          &positiveImage, &negativeImage, &containersImage, &selectedHudImage, &missilesImage, &mediumPanelImage,
+          &bigPanelImage, &titleImage, &cursorImage, &thrusterSparkImage, &splitImage, &flashyLightImage,
+          &tractorButtonImage, &flotsamImage, &buttonBackImage, &buttonBackOverlayImage, &buoyImage, &distressImage,
+          &makeItSoImage, &youInfoImage, &missionInfoImage, &shipInfoImage, &radioImage, &mapButtonImage,
+          &cameraImage, &questionImage, &hudImage, &expertImage, &hudSystemImage, &hudAutopilotImage,
+          &passengersImage, &screenFrameImage, &ringImage, &hudPieceImage, &hudPieceExtImage, &hudItemsImage,
+          &nebulaGridImage, &nebulaMapImage, &smokeImage, &particleJpgImage, &warpImage})
+        image->reset();
+    blobImages = {};
+    warningLampImages = {};
+    roidDebrisImages = {};
+    wormholeImages = {};
+    hudImages[5].reset();
+    hudImages[6].reset();
+    asteroidParticleImages = {};
+    explosionImages = {};
+    sentryImages = {};
+    nebulaMapX = nebulaMapY = 0;
+    mainHud.reset();
+    secondaryHud.reset();
+    nebulaGrid.reset();
+    universe.reset();
 }
 
 }  // namespace game

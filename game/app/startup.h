@@ -16,6 +16,10 @@ void loadResources();
 // The second loader, after the logo has faded in.
 void loadResources2();
 
+// Lets go of what the two loaders filled: every picture, sound and cued channel they set, the HUD layers, the
+// galaxy and its nebula grid, as before the first loader ran.
+void releaseResources();
+
 // The pictures and sounds the loaders could not load in this run (they are not reported otherwise).
 const std::vector<std::string>& missingResources();
 

@@ -292,9 +292,7 @@ bool cutScene::step() {
     platform::sampleInput();
     updateFrameInput();
     updateScreenShake(0);
-    mouseHit1 = platform::mouseHit(1);
-    mouseHit2 = platform::mouseHit(2);
-    mouseHit3 = platform::mouseHit(3);
+    sampleClicks();
 
     const int32_t w = platform::graphicsWidth(), h = platform::graphicsHeight();
     // The stars are clipped to the background picture; a scene without one shows them on the whole screen.

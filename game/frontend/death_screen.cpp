@@ -161,9 +161,7 @@ int32_t deathScreen(const Shooter& killer, int32_t cargoExplosion) {
         platform::setColor(255, 255, 255);
         platform::setAlpha(1);
         if (picture) platform::drawImage(picture, 0, 0);
-        mouseHit1 = platform::mouseHit(1);
-        mouseHit2 = platform::mouseHit(2);
-        mouseHit3 = platform::mouseHit(3);
+        sampleClicks();
 
         drawDeathReport(killer, cargoExplosion, quip);
 

@@ -51,9 +51,7 @@ bool actionButton(int32_t x, int32_t y, int32_t w, std::string_view caption, boo
     platform::setAlpha(usable ? 1.0f : kDimmed);
     over = qButton(x, y, w, 16, caption, 1, 0, 0, 1);
     platform::setAlpha(1);
-    if (!usable || over == 0 || mouseHit1 == 0) return false;
-    mouseHit1 = 0;
-    return true;
+    return usable && takeClickOn(over);
 }
 
 void highlightRow(int32_t x, int32_t r) {
@@ -198,8 +196,7 @@ void discRow(playerControlled& ship, const std::string& disc, int32_t price, int
     if (owned) green();
     const int32_t over = qButton(x + 472, r, 64, 16, "BUY", 1, 0, 0, 1);
     computerGrey();
-    if (over == 0 || mouseHit1 == 0) return;
-    mouseHit1 = 0;
+    if (!takeClickOn(over)) return;
     if (owned || ship.money < price) return;
     notifyImage(youInfoImage, kNotifyMs);
     ship.record.ownedDataDiscs.push_back(disc);
@@ -363,8 +360,7 @@ void drawEquipmentShop(station& at, int32_t x0, int32_t y0) {
         headerRow(x, r, {{0, 200, "WEAPON"}, {205, 64, "COST"}, {271, 64, "FITTED"}, {337, 90, "BUY"}, {429, 44, "SELL"}});
         if (debugMode != 0 && platform::keyDown(platform::key::kLeftShift)) {
             platform::setColor(255, 0, 0);
-            if (qButton(x + 475, r, 64, 16, "RESTORE", 1, 0, 0, 1) != 0 && mouseHit1 != 0) {
-                mouseHit1 = 0;
+            if (takeClickOn(qButton(x + 475, r, 64, 16, "RESTORE", 1, 0, 0, 1))) {
                 restoreUpgrades(ship);
                 shopScrollBar.endViewP();
                 return;

@@ -31,12 +31,6 @@ namespace {
 
 constexpr int32_t kRow = 17;
 
-bool clickedOn(int32_t over) {
-    if (over == 0 || mouseHit1 == 0) return false;
-    mouseHit1 = 0;
-    return true;
-}
-
 // The price indicator's colour: yellow at the base price, toward red the dearer, toward green the cheaper.
 void priceColour(int32_t basePrice, int32_t localPrice) {
     if (localPrice <= 0) {
@@ -82,7 +76,7 @@ void drawHeaderAndGauges(const playerControlled& ship, int32_t x, int32_t y) {
 
 void refuelButton(playerControlled& ship, const system& market) {
     computerGrey();
-    if (!clickedOn(qButton(620, 160, 96, 16, "REFUEL", 1, 0, 0, 1))) return;
+    if (!takeClickOn(qButton(620, 160, 96, 16, "REFUEL", 1, 0, 0, 1))) return;
     const int32_t fuelGood = getGoodIndex("hydrogen fuel");
     const int32_t price = market.stock_BaseCost[fuelGood];
     if (ship.fuel >= static_cast<float>(ship.fuelcells) || market.stock_BaseAvail[fuelGood] <= 0 || ship.money < price)
@@ -94,7 +88,7 @@ void refuelButton(playerControlled& ship, const system& market) {
 
 void sellAllButton(playerControlled& ship, const station& at) {
     computerGrey();
-    if (!clickedOn(qButton(620, 178, 96, 16, "SELL ALL", 1, 0, 0, 1))) return;
+    if (!takeClickOn(qButton(620, 178, 96, 16, "SELL ALL", 1, 0, 0, 1))) return;
     for (int32_t good = 0; good < kGoodCount; ++good)
         if (ship.cargo[good] != 0) sellGoods(ship, at, good, ship.cargo[good]);
 }
@@ -191,7 +185,7 @@ bool tradeButtonActs(int32_t over, const TScrollBar& bar) {
     const int32_t now = platform::millisecs();
     if (platform::wrapSub(now, lastTradeTime) <= 160) return false;
     lastTradeTime = now;
-    mouseHit1 = 0;
+    takeClick();
     return true;
 }
 

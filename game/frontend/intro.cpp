@@ -71,8 +71,7 @@ std::shared_ptr<slowIntroText> slowIntroText::Create(int32_t x, int32_t y, const
 
 bool slowIntroText::update() {
     if (state == "die") return false;
-    oldData saved;
-    saved.save();
+    const KeepDrawState kept;
     platform::setRotation(0);
     platform::setScale(1, 1);
     platform::setColor(255, 255, 255);
@@ -97,7 +96,6 @@ bool slowIntroText::update() {
         if (a < 0.001f) state = "die";
     }
     platform::setFont(smallFont);
-    saved.load();
     return true;
 }
 

@@ -92,7 +92,7 @@ void drawMapButton(const LUAMission& m, int32_t x, int32_t y) {
     mapDimTargetAlpha = 0.96f;
     mapOpenedFromMission = platform::millisecs();
     activeScreen = kMapPage;
-    mouseHit1 = 0;
+    takeClick();
     fadeOutTexties(0);
 }
 
@@ -194,8 +194,7 @@ int32_t drawMissionOffer(const std::shared_ptr<LUAMission>& offer, int32_t x, in
 
     if (activeList == 0 && m.haggled == 0 && yourShip->hasUpgrade("haggling skills") != 0) {
         const int32_t overHaggle = qButton(x + W - 137, y + h - 20, 64, 16, "HAGGLE", 1, 0, 0, 1);
-        if (overHaggle != 0 && mouseHit1 != 0 && !taken) {
-            mouseHit1 = 0;
+        if (overHaggle != 0 && !taken && takeClick()) {
             haggleOverPrize(m);
         }
     }

@@ -237,7 +237,7 @@ OptionsMenu::Step OptionsMenu::step() {
     if (clicked(qButton(x + 520, y, 128, 16, "BACK", 1, 0, -1, 1))) {
         playHudSound(-1);
         page.clear();
-        mouseHit1 = 0;
+        takeClick();
         leaving = true;  // the frame is completed first
     }
     // LOAD and NEW GAME are hidden aboard a derelict, and wait while a cut scene runs.

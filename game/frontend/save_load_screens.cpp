@@ -54,12 +54,6 @@ std::string systemOfStation(const std::string& stationName) {
     return s ? s->name : "";
 }
 
-bool buttonClicked(int32_t x, int32_t y, int32_t w, int32_t h, std::string_view caption) {
-    if (qButton(x, y, w, h, caption, 1, 0, 0, 0) == 0 || mouseHit1 == 0) return false;
-    mouseHit1 = 0;
-    return true;
-}
-
 // The file name without folder and extension, upper-cased.
 std::string shownName(const saveGameFile& entry) {
     return platform::upper(platform::stripExtension(platform::stripFolder(entry.fileName)));
@@ -292,8 +286,7 @@ void SaveListPage::drawRows(int32_t headerY) {
             platform::drawRect(15, static_cast<float>(y), 506, kRowHeight);
             platform::setAlpha(1);
         }
-        if (mouseHit1 != 0 && (overDelete || overUse)) {
-            mouseHit1 = 0;
+        if ((overDelete || overUse) && takeClick()) {
             bar.endViewP();
             if (overDelete ? deleteRow(entry) : useRow(entry)) ended_ = true;
             return;
@@ -332,9 +325,7 @@ bool SaveListPage::step() {
     platform::sampleInput();
     platform::cls();
     updateScreenShake(1);
-    mouseHit1 = platform::mouseHit(1);
-    mouseHit2 = platform::mouseHit(2);
-    mouseHit3 = platform::mouseHit(3);
+    sampleClicks();
 
     const int32_t top = pageTop(bigPanelImage ? bigPanelImage->height() : 0);
     platform::setBlend(platform::kAlphaBlend);
@@ -343,7 +334,7 @@ bool SaveListPage::step() {
     platform::drawImage(bigPanelImage, 0, static_cast<float>(top));
 
     platform::setColor(120, 120, 120);
-    if (buttonClicked(626, top + 7, 17, 17, "X")) closeList();
+    if (pageButton(626, top + 7, 17, 17, "X")) closeList();
 
     platform::setColor(255, 255, 255);
     platform::setFont(bigFont);
@@ -354,7 +345,7 @@ bool SaveListPage::step() {
     if (saving) {
         drawShadowText("CHOOSE A PREVIOUS SAVE GAME OR SAVE A NEW GAME", 15, static_cast<float>(line));
         platform::setColor(120, 120, 120);
-        if (!ended_ && buttonClicked(501, line - 21, 110, 17, "SAVE AS...")) {
+        if (!ended_ && pageButton(501, line - 21, 110, 17, "SAVE AS...")) {
             closeList();
             presentClearedFrame();
             saveGameDialog();
@@ -366,7 +357,7 @@ bool SaveListPage::step() {
         headerY = line + 35;
     }
     platform::setColor(120, 120, 120);
-    if (!ended_ && buttonClicked(561, platform::graphicsHeight() / 2 + 196, 80, 17, "CANCEL")) {
+    if (!ended_ && pageButton(561, platform::graphicsHeight() / 2 + 196, 80, 17, "CANCEL")) {
         closeList();
         if (saving) presentClearedFrame();
     }
@@ -382,7 +373,7 @@ bool SaveListPage::step() {
                                           {381, 140, "TIME / DATE:", "real_date"}};
             platform::setColor(90, 90, 90);
             for (const Header& h : headers)
-                if (buttonClicked(h.x, headerY, h.w, 17, h.caption))
+                if (pageButton(h.x, headerY, h.w, 17, h.caption))
                     sortSaveGameList(h.mode, !saving && std::string_view(h.mode) == "filename");
             drawRows(headerY);
         }
@@ -394,7 +385,7 @@ bool SaveListPage::step() {
         drawShadowText("THERE ARE INVALID SAVE FILES IN THE SAVE DIRECTORY", 15, 496);
         drawShadowText("DO YOU WANT TO DELETE THEM?", 15, 505);
         platform::setColor(200, 40, 40);
-        if (buttonClicked(442, 496, 117, 17, "DELETE")) {
+        if (pageButton(442, 496, 117, 17, "DELETE")) {
             for (const auto& entry : invalidSaveList) platform::deleteFile(entry->fileName);
             invalidSaveList.clear();
         }

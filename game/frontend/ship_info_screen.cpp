@@ -63,7 +63,7 @@ void pageHotkey(bool usable, int32_t x, int32_t y, std::string_view caption, std
     }
     if (hotkeyButton(x, y, 64, 16, caption, letter, key) == 0) return;
     activeScreen = page;
-    mouseHit1 = 0;
+    takeClick();
 }
 
 // The buttons along the top: MISSIONS, CARGO (each dimmed and inert without missions or a hold) and UPGRADES.
@@ -74,7 +74,7 @@ void drawPageButtons(int32_t top) {
     if (hotkeyButton(137, y, 64, 16, "UPGRADES", "u", 'U') != 0) {
         activeScreen = kUpgradesPage;
         upgradeRowsShown = 0;
-        mouseHit1 = 0;
+        takeClick();
         selectedUpgrade = nullptr;
     }
 }

@@ -97,9 +97,7 @@ void openUpgradesPage() {
 }  // namespace
 
 bool terminalButtonClicked(int32_t over) {
-    if (over == 0 || mouseHit1 == 0 || activeScreen != kNoPage) return false;
-    mouseHit1 = 0;
-    return true;
+    return activeScreen == kNoPage && takeClickOn(over);
 }
 
 std::string pickWelcomeLine(const station& at) {
@@ -175,8 +173,7 @@ void drawTerminalStatusBar(const station* at, float moneyTolerance, bool logoutO
         return;
     }
     const int32_t overLogout = qButton(658, kStatusY, 64, 16, "LOGOUT", 1, 0, 0, 1);
-    if (logoutOverPages ? overLogout != 0 && mouseHit1 != 0 : terminalButtonClicked(overLogout)) {
-        mouseHit1 = 0;
+    if (logoutOverPages ? takeClickOn(overLogout) : terminalButtonClicked(overLogout)) {
         computerExit = 1;
     }
 }
@@ -318,9 +315,7 @@ void beginTerminalFrame() {
     platform::cls();
     fpsCounter.calc();
     updateFrameInput();
-    mouseHit1 = platform::mouseHit(1);
-    mouseHit2 = platform::mouseHit(2);
-    mouseHit3 = platform::mouseHit(3);
+    sampleClicks();
     platform::setScale(1, 1);
     platform::setAlpha(1);
     computerGrey();

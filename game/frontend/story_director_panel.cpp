@@ -86,9 +86,7 @@ void overlord1::drawPeopleAvailable() {
     int32_t buttonY = 40;
     platform::setColor(120, 120, 120);
     for (const TestButton& button : buttons) {
-        if (qButton(kButtonX, buttonY, kButtonWidth, kButtonHeight, button.caption, 1, 0, 0, 1) != 0 &&
-            mouseHit1 != 0) {
-            mouseHit1 = 0;
+        if (takeClickOn(qButton(kButtonX, buttonY, kButtonWidth, kButtonHeight, button.caption, 1, 0, 0, 1))) {
             button.press();
         }
         buttonY += kButtonHeight + 2;

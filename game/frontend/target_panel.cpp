@@ -192,8 +192,7 @@ void stationLines(Pen& pen, const std::shared_ptr<station>& st, int32_t d) {
     if (d < hailRange) {
         platform::setColor(120, 120, 120);
         if (st == yourShip->nearestStation && conversationActive == 0 && st->destroyed == 0) {
-            const bool clicked = drawImageButton(radioImage, pen.px - 25, 40, 0, "") != 0 && mouseHit1 != 0;
-            if (clicked) mouseHit1 = 0;
+            const bool clicked = takeClickOn(drawImageButton(radioImage, pen.px - 25, 40, 0, ""));
             if (clicked || (activeScreen != kChatPage && keyHitThisFrame(platform::key::kTab) > 0)) {
                 playHudSound(-1);
                 st->communicate(yourShip);
@@ -350,8 +349,7 @@ bool drawTargetPanel() {
     }
 
     platform::setColor(120, 120, 120);
-    if (drawImageButton(makeItSoImage, pen.px - 25, 20, 0, "") != 0 && mouseHit1 != 0) {
-        mouseHit1 = 0;
+    if (takeClickOn(drawImageButton(makeItSoImage, pen.px - 25, 20, 0, ""))) {
         playNegativeBeep();
         yourShip->targetObject(nullptr, 0);
         if (yourShip->hasUpgrade("autopilot") != 0) {

@@ -121,7 +121,7 @@ void topic::update(int32_t /*x*/, int32_t /*y*/, int32_t /*width*/, int32_t /*he
 void topic::pickReply(const choice& reply) {
     if (!drone) {
         playIntercomBurst();
-        mouseHit1 = 0;
+        takeClick();
     }
     const auto script = reply.script;
     runLines(*this, platform::TextList(*script), true, false);

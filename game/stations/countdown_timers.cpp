@@ -166,10 +166,7 @@ void gameTimer::drawAllTimers_Ex() {
             qButton(x, kButtonTop, kButtonWidth, kButtonHeight, timer->timeString, 1, 0, 0, 1);
         if (over != 0) {
             drawDescription(*timer, x);
-            if (mouseHit1 != 0) {
-                activeScreen = kMissionsPage;
-                mouseHit1 = 0;
-            }
+            if (takeClick()) activeScreen = kMissionsPage;
         }
         if (timer->descOn == 1) drawDescription(*timer, x);
         x -= kButtonSpacing;

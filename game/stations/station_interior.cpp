@@ -121,7 +121,7 @@ StationVisit::StationVisit(std::shared_ptr<station> at) : at_(std::move(at)) {
     platform::seedRandom(seedFromString(at_->name));
     platform::flushKeys();
     clearKeyHits();
-    mouseHit1 = mouseHit2 = mouseHit3 = 0;
+    takeAllClicks();
     if (stationHumOn()) stationChannels[1] = playFile("data/sounds/station/turbine/rumble1.ogg", true, 1.0f);
     const std::size_t crowd = at_->population.size();
     const char* chatter = crowd < 4   ? "data/sounds/station/quiet"
@@ -386,13 +386,11 @@ void StationVisit::drawTopBar() {
     const int32_t offset = timers == 3 ? 150 : timers == 4 ? 180 : 130;
     const int32_t x = w / 2 - offset;
     platform::setColor(120, 120, 120);
-    if (qButton(x, 3, 130, 17, "LOAD GAME", 1, 0, 0, 0) != 0 && mouseHit1 != 0) {
-        mouseHit1 = 0;
+    if (takeClickOn(qButton(x, 3, 130, 17, "LOAD GAME", 1, 0, 0, 0))) {
         activeScreen = kLoadPage;
     }
     if (!playerHasActiveMissions()) {
-        if (qButton(x + 132, 3, 130, 17, "SAVE GAME", 1, 0, 0, 0) != 0 && mouseHit1 != 0) {
-            mouseHit1 = 0;
+        if (takeClickOn(qButton(x + 132, 3, 130, 17, "SAVE GAME", 1, 0, 0, 0))) {
             activeScreen = kSavePage;
             platform::flushKeys();
         }
@@ -482,8 +480,7 @@ bool StationVisit::step() {
         resetDrawing();
         drawButton(30, 21, "Options Menu", 120, -1, -1, "");
         platform::setColor(120, 120, 120);
-        if (drawImageButton(makeItSoImage, 0, 0, 0, "") != 0 && mouseHit1 != 0) {
-            mouseHit1 = 0;
+        if (takeClickOn(drawImageButton(makeItSoImage, 0, 0, 0, ""))) {
             playHudSound(-1);
             optionsMenu(0);
         }

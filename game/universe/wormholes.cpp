@@ -104,7 +104,7 @@ void wormHole::update() {
 }
 
 void wormHole::Draw(float, float) {
-    saveDrawState();
+    const KeepDrawState kept;
     angle += 30;
     const float scaleX = static_cast<float>(0.8 * zoom), scaleY = static_cast<float>(0.86 * zoom);
     platform::setBlend(platform::kAlphaBlend);
@@ -132,7 +132,6 @@ void wormHole::Draw(float, float) {
     platform::setBlend(platform::kAlphaBlend);
     platform::setAlpha(1);
     platform::setScale(1, 1);
-    restoreDrawState();
 }
 
 void wormHole::transportYou() {
