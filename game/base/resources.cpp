@@ -89,6 +89,7 @@ void purgeTempFiles(const std::string& folder) {
                     break;
                 }
                 case platform::FileType::None:
+                case platform::FileType::Other:
                     break;
             }
         }
