@@ -36,9 +36,11 @@ public:
         return ok() ? value : 0.0f;
     }
 
-    size_t count(int64_t declared, int64_t minBytes) {
+    // A list's count: also at most kMaxSavedListLength entries, unless `anyLength` (a picture's pixels).
+    size_t count(int64_t declared, int64_t minBytes, bool anyLength = false) {
         if (!ok()) return 0;
-        if (declared < 0 || declared > kMaxSavedListLength || (minBytes > 0 && declared > remaining() / minBytes)) {
+        if (declared < 0 || (!anyLength && declared > kMaxSavedListLength) ||
+            (minBytes > 0 && declared > remaining() / minBytes)) {
             broken_ = true;
             return 0;
         }
@@ -407,7 +409,7 @@ bool readSaveGameData(platform::Stream& stream, size_t systemCount, size_t stati
         p.width = in.i32();
         p.height = in.i32();
         const bool sane = p.width >= 0 && p.height >= 0;
-        p.pixels.assign(in.count(sane ? int64_t{p.width} * p.height : -1, 4), 0);
+        p.pixels.assign(in.count(sane ? int64_t{p.width} * p.height : -1, 4, true), 0);
         for (int32_t& pixel : p.pixels) pixel = in.i32();
         in.textList(p.objectsIn);
         p.dateTaken = in.text();

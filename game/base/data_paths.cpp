@@ -32,11 +32,11 @@ std::string gamePath(const kestrel::Repository& root, const std::string& full) {
 
 }  // namespace
 
-std::optional<std::string> dataFilePath(const std::string& path) {
+std::optional<std::string> dataFilePath(const std::string& path, bool mayBeMissing) {
     const auto root = dataRoot();
     const auto rest = insideData(path);
     if (!root || !rest) return std::nullopt;
-    const auto full = root->resolve(*rest, false, kestrel::NameSource::Script);
+    const auto full = root->resolve(*rest, mayBeMissing, kestrel::NameSource::Script);
     return full ? std::optional(gamePath(*root, *full)) : std::nullopt;
 }
 

@@ -12,8 +12,9 @@ namespace game {
 inline constexpr const char* kDataFolder = "data";
 
 // The game path ("data/" + the path inside the folder as it is on disk) of the existing regular file that `path`
-// ("data/..." or "data\...") names; none when it names nothing inside the data folder.
-std::optional<std::string> dataFilePath(const std::string& path);
+// ("data/..." or "data\...") names; none when it names nothing inside the data folder. With `mayBeMissing`, a
+// file not (yet) there is named too when its folder exists inside the data folder.
+std::optional<std::string> dataFilePath(const std::string& path, bool mayBeMissing = false);
 // The same for an existing folder ("data" itself included).
 std::optional<std::string> dataFolderPath(const std::string& path);
 

@@ -53,11 +53,15 @@ int32_t* storyVar(int32_t index) {
     return &storyVars[static_cast<size_t>(index)];
 }
 
+// How a file the script names must be found: there and not empty (run or shown now), or inside the data folder
+// but perhaps not there (a conversation, opened when it starts and reporting a missing file itself).
+enum class Need { NonEmpty, InsideOnly };
+
 // The game path of a file the script names inside the data folder (see dataFilePath); a script error naming
-// `what` when there is no such file there. With `nonEmpty`, an empty file counts as none.
-std::string scriptDataFile(const std::string& path, const char* what, bool nonEmpty = false) {
-    const auto file = dataFilePath(path);
-    if (!file || (nonEmpty && platform::fileSize(*file) <= 0))
+// `what` when the path leads outside it or the file is not there as needed.
+std::string scriptDataFile(const std::string& path, const char* what, Need need) {
+    const auto file = dataFilePath(path, need == Need::InsideOnly);
+    if (!file || (need == Need::NonEmpty && platform::fileSize(*file) <= 0))
         throw std::runtime_error(std::string("Cannot find ") + what + path + ".");
     return *file;
 }
@@ -359,8 +363,8 @@ int setMissionAnswer(E& e) {
 
 int addPersonToStation(E& e) {
     const HostArgs a(e, "addPersonToStation", 3);
-    overlord->addPersonProtocol(a.text(0), findStationByName(a.text(1)), scriptDataFile(a.text(2), "conversation file "),
-                                "");
+    overlord->addPersonProtocol(a.text(0), findStationByName(a.text(1)),
+                                scriptDataFile(a.text(2), "conversation file ", Need::InsideOnly), "");
     return 0;
 }
 
@@ -378,19 +382,19 @@ int setPersonLocation(E& e) {
 
 int setPersonScriptFile(E& e) {
     const HostArgs a(e, "setPersonScriptFile", 2);
-    overlord->setPersonProtocolScript(a.text(0), scriptDataFile(a.text(1), "conversation file "));
+    overlord->setPersonProtocolScript(a.text(0), scriptDataFile(a.text(1), "conversation file ", Need::InsideOnly));
     return 0;
 }
 
 int startCutScene(E& e) {
     const HostArgs a(e, "startCutScene", 2);
-    cutScene::runCutScene(scriptDataFile(a.text(0), "scene file ", true), a.text(1));
+    cutScene::runCutScene(scriptDataFile(a.text(0), "scene file ", Need::NonEmpty), a.text(1));
     return 0;
 }
 
 int releaseNewsStory(E& e) {
     const HostArgs a(e, "releaseNewsStory", 1);
-    const std::string file = scriptDataFile(a.text(0), "file ");
+    const std::string file = scriptDataFile(a.text(0), "file ", Need::NonEmpty);
     const auto story = newsArticle::Create(file);
     if (!story) throw std::runtime_error("Cannot read file " + file + ".");
     overlord->addSomeNews(story, 1);
@@ -400,16 +404,16 @@ int releaseNewsStory(E& e) {
 int startConversation(E& e) {
     const HostArgs a(e, "startConversation", 2);
     const std::string name = a.text(0);
-    const std::string file = scriptDataFile(a.text(1), "conversation file ");
     const auto person = findStationPerson(name);
     if (!person) throw std::runtime_error("Cannot find person " + name);
-    topic::Create(file, nullptr, person, "none", 0, -1, 0);
+    topic::Create(scriptDataFile(a.text(1), "conversation file ", Need::InsideOnly), nullptr, person, "none", 0, -1,
+                  0);
     return 0;
 }
 
 int runFile(E& e) {
     const HostArgs a(e, "runFile", 2);
-    runLuaFile(scriptDataFile(a.text(0), "file ", true), platform::lower(a.text(1)));
+    runLuaFile(scriptDataFile(a.text(0), "file ", Need::NonEmpty), platform::lower(a.text(1)));
     return 0;
 }
 

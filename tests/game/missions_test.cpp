@@ -428,7 +428,7 @@ TEST_F(MissionTest, ScriptPathsStayInsideTheDataFolder) {
     EXPECT_NE(headline(), "Secret subject");
 
     // Inside, any case and either separator finds the file as it is on disk.
-    expectLua({"releaseNewsStory('DATA\\Text\\News\\INSIDE.txt')", true, "nil"});
+    expectLua({"releaseNewsStory([[DATA\\Text\\News\\INSIDE.txt]])", true, "nil"});
     EXPECT_EQ(headline(), "Inside subject");
     expectLua({"return getRandomFileFrom('Data/Text/News')", true, "'data/text/news/inside.txt'"});
 }

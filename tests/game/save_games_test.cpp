@@ -555,8 +555,8 @@ TEST_F(SaveGamesTest, TheSaveFolderKeepsSavesOfOtherVersionsAndDropsOnlyWhatIsDa
     std::sort(listed.begin(), listed.end());
     std::sort(invalid.begin(), invalid.end());
     EXPECT_EQ(listed, (std::vector<std::string>{"save/good.2961", "save/huge.2961"}));
-    EXPECT_EQ(invalid,
-              (std::vector<std::string>{"save/cut.2961", "save/notes.txt", "save/older.2961 kept"}));
+    EXPECT_EQ(invalid, (std::vector<std::string>{"save/.hidden.tmp", "save/cut.2961", "save/notes.txt",
+                                                  "save/older.2961 kept"}));
     SaveGameData loaded;
     std::string error;
     const auto in = platform::Stream::open("save/huge.2961", platform::OpenMode::Read);
@@ -579,8 +579,8 @@ TEST_F(SaveGamesTest, TheSaveFolderKeepsSavesOfOtherVersionsAndDropsOnlyWhatIsDa
         input->addFrame(answered);
         EXPECT_FALSE(page.step());
         const bool yes = answer == platform::key::kEnter;
-        EXPECT_EQ(fs::exists("save/cut.2961"), !yes);
-        EXPECT_EQ(fs::exists("save/notes.txt"), !yes);
+        for (const char* damaged : {"save/cut.2961", "save/notes.txt", "save/.hidden.tmp"})
+            EXPECT_EQ(fs::exists(damaged), !yes) << damaged;
     }
     EXPECT_TRUE(fs::exists("save/older.2961"));
     EXPECT_TRUE(fs::exists("save/stuck.2961"));
