@@ -262,8 +262,9 @@ void setTheCalendar(const SaveGameHeader& h) {
     galacticTime->setDate(platform::textToInt(getStringField(h.date, ",", 0)),
                           platform::textToInt(getStringField(h.date, ",", 1)),
                           platform::textToInt(getStringField(h.date, ",", 2)));
-    galacticTime->setTime(platform::textToInt(getStringField(h.time, ":", 0)),
-                          platform::textToInt(getStringField(h.time, ":", 1)), 0);
+    // A hand-edited clock is brought back onto the dial.
+    galacticTime->setTime(std::clamp(platform::textToInt(getStringField(h.time, ":", 0)), 0, 23),
+                          std::clamp(platform::textToInt(getStringField(h.time, ":", 1)), 0, 59), 0);
 }
 
 void placeAtStation(playerControlled& ship, const std::shared_ptr<station>& at) {

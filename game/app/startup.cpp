@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "game/base/save_game_file.h"
 #include "game/frontend/hud.h"
 #include "game/frontend/info_pages.h"
 #include "game/base/hud_sounds.h"
@@ -228,6 +229,9 @@ void loadResources() {
     destroyedShipNames.clear();
     tinyBackgroundShipImage::setupBackgroundShipImages();
     purgeTempFiles("data");
+    // Saves interrupted by a killed game leave their temporary files; nothing else in the save folder is touched.
+    if (const int32_t removed = platform::removeAtomicWriteLeftovers(kSaveGameFolder))
+        debugLog("removed " + platform::intToText(removed) + " unfinished save files");
     loadPictures();
     loadPersonNameLists();
     mainHud = std::make_shared<hud>();

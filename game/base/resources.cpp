@@ -90,6 +90,7 @@ void purgeTempFiles(const std::string& folder) {
                     break;
                 }
                 case platform::FileType::None:
+                case platform::FileType::Other:
                     break;
             }
         }

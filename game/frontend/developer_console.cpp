@@ -264,6 +264,10 @@ int32_t listCommands(TOpenConsole& console, const Words&) {
 int32_t changeTime(TOpenConsole& console, const Words& words) {
     if (!hasArguments(console, words, 1, "Error: expecting two parameters, <hour> <minute>")) return 0;
     const int32_t hour = numberAt(words, 1), minute = numberAt(words, 2);
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59) {
+        console.Out("Error: the hour must be 0 to 23 and the minute 0 to 59");
+        return 0;
+    }
     galacticTime->setTime(hour, minute, 0);
     console.Out("time changed to: " + intText(hour) + ":" + intText(minute) + ":" + "0");
     return 0;
@@ -272,6 +276,10 @@ int32_t changeTime(TOpenConsole& console, const Words& words) {
 int32_t changeDate(TOpenConsole& console, const Words& words) {
     if (!hasArguments(console, words, 2, "Error: expecting three parameters, <day> <month> <year>")) return 0;
     const int32_t day = numberAt(words, 1), month = numberAt(words, 2), year = numberAt(words, 3);
+    if (day < 1 || month < 1 || month > 12) {
+        console.Out("Error: the day must be 1 or more and the month 1 to 12");
+        return 0;
+    }
     galacticTime->setDate(day, month, year);
     console.Out("date changed to: " + intText(day) + "/" + intText(month) + "/" + intText(year));
     return 0;

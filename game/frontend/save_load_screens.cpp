@@ -59,6 +59,26 @@ std::string shownName(const saveGameFile& entry) {
     return platform::upper(platform::stripExtension(platform::stripFolder(entry.fileName)));
 }
 
+// A file of the invalid list that no version of the game can read; saves of other versions are kept.
+bool isDamaged(const std::shared_ptr<saveGameFile>& entry) { return !entry->otherVersion; }
+
+// Asks, then deletes the damaged files of the invalid list (a link itself, never what it points to) and
+// forgets them.
+void deleteDamagedFiles() {
+    std::string names;
+    for (const auto& entry : invalidSaveList)
+        if (isDamaged(entry)) names += (names.empty() ? "" : ", ") + platform::stripFolder(entry->fileName);
+    if (askQuestion("Are you sure you want to delete these damaged files? [br] [br] " + names +
+                        " [br] [br] Saves of other versions of the game are kept.",
+                    {"yes", "no"}, 1, 0) != "yes")
+        return;
+    for (const auto& entry : invalidSaveList.snapshot()) {
+        if (!isDamaged(entry)) continue;
+        platform::deleteFile(entry->fileName);
+        invalidSaveList.remove(entry);
+    }
+}
+
 void presentClearedFrame() {
     platform::cls();
     platform::flip(-1);
@@ -69,7 +89,10 @@ void presentClearedFrame() {
 bool saveGameFile::init() {
     const auto stream = platform::Stream::open(fileName, platform::OpenMode::Read);
     SaveGameHeader h;
-    if (!stream || !readSaveGameHeader(*stream, h)) return false;
+    if (!stream || !readSaveGameHeader(*stream, h)) {
+        otherVersion = stream && stream->seek(0) && isOtherVersionSave(*stream);
+        return false;
+    }
     money = h.money;
     shipName2 = getStringField(h.kindAndExperience, ",", 0);
     xp = platform::textToInt(getStringField(h.kindAndExperience, ",", 1));
@@ -87,13 +110,9 @@ bool saveGameFile::init() {
     hull = h.hull;
     sys_docked = systemOfStation(dockedAt);
 
-    // The header holds no captain's name; the player section further on does.
-    SaveGameData whole;
-    std::string error;
-    if (universe && stream->seek(0) &&
-        readSaveGameData(*stream, universe->systems.size(), shipsOfClass<station>(specialShips2).size(), whole,
-                         error))
-        cap = whole.captainName;
+    // The header holds no captain's name; the player section a little further on does. Only the way there is
+    // read, never the rest of the file.
+    if (universe && stream->seek(0) && !readSaveGameCaptain(*stream, universe->systems.size(), cap)) cap.clear();
     return true;
 }
 
@@ -112,6 +131,7 @@ void listSaveGameFiles() {
     saveGameList.clear();
     invalidSaveList.clear();
     for (const std::string& fileName : platform::listFolder(kSaveGameFolder)) {
+        if (platform::isAtomicWriteLeftover(fileName)) continue;  // a save being written, or one never finished
         auto entry = std::make_shared<saveGameFile>();
         entry->fileName = kSaveGameFolder + fileName;
         if (platform::fileType(entry->fileName) != platform::FileType::File) continue;
@@ -380,15 +400,12 @@ bool SaveListPage::step() {
         (saving ? *saveListScrollBar : *loadListScrollBar).Render();
     }
 
-    if (!ended_ && !saving && !invalidSaveList.empty()) {
+    if (!ended_ && !saving && std::any_of(invalidSaveList.begin(), invalidSaveList.end(), isDamaged)) {
         platform::setColor(255, 120, 120);
         drawShadowText("THERE ARE INVALID SAVE FILES IN THE SAVE DIRECTORY", 15, 496);
         drawShadowText("DO YOU WANT TO DELETE THEM?", 15, 505);
         platform::setColor(200, 40, 40);
-        if (pageButton(442, 496, 117, 17, "DELETE")) {
-            for (const auto& entry : invalidSaveList) platform::deleteFile(entry->fileName);
-            invalidSaveList.clear();
-        }
+        if (pageButton(442, 496, 117, 17, "DELETE")) deleteDamagedFiles();
     }
     if (!ended_) drawDetails(line);
 

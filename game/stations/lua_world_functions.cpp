@@ -10,6 +10,7 @@
 #include "game/frontend/photographs.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/minigames/line_puzzle.h"
+#include "game/base/data_paths.h"
 #include "game/base/diagnostics.h"
 #include "game/base/geometry.h"
 #include "game/base/name_helpers.h"
@@ -486,7 +487,8 @@ int getRandomName(E& e) { return HostArgs(e, "getRandomName", 0).returns(platfor
 
 int getRandomFileFrom(E& e) {
     const HostArgs a(e, "getRandomFileFrom", 1);
-    return a.returns(pickRandomFile(a.text(0)));
+    const auto folder = dataFolderPath(a.text(0));
+    return a.returns(folder ? pickRandomFile(*folder) : "");
 }
 
 // The name of a random entry of the user's desktop folder as a document, or "DOCUMENT".

@@ -25,9 +25,11 @@
 #include "game/ships/wanted_list.h"
 #include "game/ships/weapon_images.h"
 #include "game/stations/conversations.h"
+#include "game/stations/countdown_timers.h"
 #include "game/stations/interior_figures.h"
 #include "game/stations/mission_engine.h"
 #include "game/stations/mission_triggers.h"
+#include "game/universe/news.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
 #include "game/ships/station_lookup.h"
@@ -387,6 +389,64 @@ TEST_F(MissionTest, HostFunctionsAnswerGoodAndBadArguments) {
               "'You already have too many missions.'");
     playerMissions.clear();
     EXPECT_EQ(runLua("return canGivePlayerMission('data/missions/courier1.ovl')").text, "''");
+}
+
+// Amounts a script hands in are clamped where they enter: money and cargo stay within what they hold, a timer
+// text of any size gives a countdown from 0 to the longest one (the sanitized build halts on any overflow).
+TEST_F(MissionTest, AmountsFromScriptsAreClampedWhereTheyEnter) {
+    player_->money = 200;
+    player_->cargo[0] = 5;
+    const LuaCase cases[] = {
+        {"givePlayerMoney(2147483647) return getMoney()", true, number(INT32_MAX)},
+        {"givePlayerMoney(2147483647) givePlayerMoney(1e300) return getMoney()", true, number(INT32_MAX)},
+        {"takePlayerMoney(2147483647) takePlayerMoney(-2147483648) return getMoney()", true, number(INT32_MAX)},
+        {"takePlayerMoney(2147483647) takePlayerMoney(2147483647) return getMoney()", true, number(0)},
+        {"giveCargo('no such good', '2147483647') giveCargo('no such good', '2147483647') return 1", true, number(1)},
+        {"createTimer('long', 'd', '99999999999:99') return timerFinished('long')", true, number(0)},
+        {"createTimer('huge', 'd', '35791:395') return timerFinished('huge')", true, number(0)},
+        {"createTimer('past', 'd', '-2147483648:-2147483648') return timerFinished('past')", true, number(1)},
+    };
+    for (const LuaCase& c : cases) expectLua(c);
+    EXPECT_EQ(player_->cargo[0], INT32_MAX);
+    expectLua({"giveCargo('no such good', '-2147483648') giveCargo('no such good', '-2147483648') return 1", true,
+               number(1)});
+    EXPECT_EQ(player_->cargo[0], 0);
+    for (const char* name : {"long", "huge"}) EXPECT_EQ(gameTimer::getTimerFromName(name)->countdown, INT32_MAX);
+    gameTimer::removeAllTimers();
+}
+
+// Every path a script gives is resolved inside the data folder: whatever the spelling, nothing outside it is
+// read, run, listed or stored, not through "..", an absolute path or a link.
+TEST_F(MissionTest, ScriptPathsStayInsideTheDataFolder) {
+    std::ofstream("secret.txt") << "Secret subject\r\nnobody\r\nthe secret\r\n";
+    std::ofstream("secret.lua") << "function main(a) setStoryVar(9, 99) end";
+    fs::create_directories("data/text/news");
+    std::ofstream("data/text/news/inside.txt") << "Inside subject\r\ntaoist\r\nText\r\n";
+    fs::create_symlink(fs::absolute("secret.txt"), "data/text/link.txt");
+    fs::create_symlink(fs::absolute("secret.lua"), "data/link.lua");
+    fs::create_directory_symlink(fs::current_path(), "data/up");
+    const std::string outside = fs::absolute("secret.txt").string();
+    const auto headline = [] { return currentNews.empty() ? "" : currentNews.front()->subject; };
+    const std::string refusedPaths[] = {outside, "data/../secret.txt", "../secret.txt", "data/text/link.txt",
+                                        "data/up/secret.txt", "data\\..\\secret.txt", "/etc/passwd", "secret.txt"};
+    for (const std::string& path : refusedPaths) {
+        for (const std::string& call : {"releaseNewsStory('" + path + "')", "startCutScene('" + path + "', 'x')",
+                                        "startConversation('Nobody', '" + path + "')",
+                                        "setPersonScriptFile('Ann', '" + path + "')",
+                                        "addPersonToStation('Ann', 'nowhere', '" + path + "')"})
+            expectLua({call, false, "Cannot find"});
+    }
+    expectLua({"runFile('data/link.lua', 'a')", false, "Cannot find file data/link.lua."});
+    expectLua({"runFile('data/up/secret.lua', 'a')", false, "Cannot find file data/up/secret.lua."});
+    EXPECT_EQ(storyVars[9], 0);
+    for (const char* folder : {"data/up", "/etc", "data/..", "data/text/../../", ""})
+        expectLua({std::string("return getRandomFileFrom('") + folder + "')", true, "''"});
+    EXPECT_NE(headline(), "Secret subject");
+
+    // Inside, any case and either separator finds the file as it is on disk.
+    expectLua({"releaseNewsStory([[DATA\\Text\\News\\INSIDE.txt]])", true, "nil"});
+    EXPECT_EQ(headline(), "Inside subject");
+    expectLua({"return getRandomFileFrom('Data/Text/News')", true, "'data/text/news/inside.txt'"});
 }
 
 TEST_F(MissionTest, ScriptsPlaceStoryPeopleAndReadTheMissionAnswer) {

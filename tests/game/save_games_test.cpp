@@ -4,9 +4,11 @@
 #include "game/app/save_games.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -52,6 +54,8 @@
 
 namespace game {
 namespace {
+
+namespace fs = std::filesystem;
 
 class SaveGamesTest : public testing::GameStartTest {
 protected:
@@ -544,6 +548,85 @@ TEST_F(SaveGamesTest, ThePagesListTheSavesWithTheirHeaders) {
         sortSaveGameList(sort.mode, sort.reversed);
         EXPECT_EQ(order(), sort.expected) << sort.mode << " " << sort.reversed;
     }
+}
+
+// The save folder as a crash, another version or a hostile hand leaves it: a FIFO named like a save, leftovers of
+// interrupted saves, a save of another version, damaged files and a save whose lists claim millions of entries.
+// The list takes only what reads as a save, the start-up removes only the game's own leftovers, and DELETE asks and
+// removes only the damaged files.
+TEST_F(SaveGamesTest, TheSaveFolderKeepsSavesOfOtherVersionsAndDropsOnlyWhatIsDamaged) {
+    ASSERT_TRUE(writeSaveGame("save/good.2961"));
+    const std::string good = get("save/good.2961");
+    ASSERT_EQ(mkfifo("save/stuck.2961", 0600), 0);
+    const std::string leftovers[] = {".good.2961.4242-0.tmp", ".autosave.2961.17-3.tmp"};
+    for (const std::string& name : leftovers) put("save/" + name, good);
+    put("save/.hidden.tmp", "not the game's");  // not named as the game names its temporary files
+    fs::create_directories("save/old");
+    put("save/old/.good.2961.1-1.tmp", good);  // below the save folder: not the game's to clean
+    std::string older = good;
+    older.replace(4, std::strlen(kSaveGameVersionTag), "2961VOIDRENDSAVE_26");
+    put("save/older.2961", older);
+    put("save/cut.2961", good.substr(0, 40));
+    put("save/notes.txt", "not a save");
+    // A save whose upgrade list claims 26 million empty texts: the list reads its header only.
+    SaveGameData huge = savedData("save/good.2961");
+    huge.upgrades.assign(12345, "");
+    writeData("save/huge.2961", huge);
+    {
+        std::string bytes = get("save/huge.2961");
+        const size_t at = bytes.find(std::string("\x39\x30\0\0", 4), bytes.find("[SHIP]"));
+        ASSERT_NE(at, std::string::npos);
+        const int32_t claimed = 26'000'000;
+        bytes.replace(at, 4, reinterpret_cast<const char*>(&claimed), 4);
+        bytes.append(size_t{4} * 1'000'000, '\0');  // a million more empty texts, still far fewer than claimed
+        put("save/huge.2961", bytes);
+    }
+
+    EXPECT_EQ(platform::removeAtomicWriteLeftovers("save/"), 2);
+    for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists("save/" + name)) << name;
+    EXPECT_TRUE(fs::exists("save/.hidden.tmp"));
+    EXPECT_TRUE(fs::exists("save/old/.good.2961.1-1.tmp"));
+    put("save/.good.2961.99-1.tmp", good);  // one being written now is never listed either
+
+    listSaveGamesForLoad();  // returns: the FIFO is never opened
+    std::vector<std::string> listed, invalid;
+    for (const auto& entry : saveGameList) listed.push_back(entry->fileName);
+    for (const auto& entry : invalidSaveList) invalid.push_back(entry->fileName + (entry->otherVersion ? " kept" : ""));
+    std::sort(listed.begin(), listed.end());
+    std::sort(invalid.begin(), invalid.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"save/good.2961", "save/huge.2961"}));
+    EXPECT_EQ(invalid, (std::vector<std::string>{"save/.hidden.tmp", "save/cut.2961", "save/notes.txt",
+                                                  "save/older.2961 kept"}));
+    SaveGameData loaded;
+    std::string error;
+    const auto in = platform::Stream::open("save/huge.2961", platform::OpenMode::Read);
+    EXPECT_FALSE(readSaveGameData(*in, universe->systems.size(), shipsOfClass<station>(specialShips2).size(), loaded,
+                                  error));
+    EXPECT_EQ(error, "[SHIP] is damaged or cut short");
+
+    // DELETE asks; Escape keeps everything, yes deletes the damaged files and nothing else.
+    const auto input = std::make_shared<platform::ScriptedInputSource>();
+    platform::setInputSource(input);
+    SaveListPage page(SaveListPage::Mode::Load);
+    platform::ScriptedFrame clickDelete;
+    clickDelete.mouseX = 450;
+    clickDelete.mouseY = 500;
+    clickDelete.mouseHits = {1};
+    for (const int answer : {platform::key::kEscape, platform::key::kEnter}) {
+        platform::ScriptedFrame answered;
+        answered.hits = {answer};
+        input->addFrame(clickDelete);
+        input->addFrame(answered);
+        EXPECT_FALSE(page.step());
+        const bool yes = answer == platform::key::kEnter;
+        for (const char* damaged : {"save/cut.2961", "save/notes.txt", "save/.hidden.tmp"})
+            EXPECT_EQ(fs::exists(damaged), !yes) << damaged;
+    }
+    EXPECT_TRUE(fs::exists("save/older.2961"));
+    EXPECT_TRUE(fs::exists("save/stuck.2961"));
+    EXPECT_TRUE(fs::exists("save/good.2961"));
+    ASSERT_EQ(invalidSaveList.size(), 1u);
+    EXPECT_TRUE(invalidSaveList[0]->otherVersion);
 }
 
 TEST_F(SaveGamesTest, TheLoadPageShowsTheSavesOrSaysThereAreNone) {
