@@ -414,9 +414,9 @@ Scope::NameEntry& Scope::enter(std::string_view name) {
     if (slot.entry == 0) {
         NameEntry& entry = entries_.emplace_back();
         entry.hash = hash;
-        entry.foldedName.resize(name.size());
-        std::transform(name.begin(), name.end(), entry.foldedName.begin(),
-                       [](char c) { return static_cast<char>(foldNameChar(c)); });
+        entry.nameStart = static_cast<uint32_t>(foldedNames_.size());
+        entry.nameLength = static_cast<uint32_t>(name.size());
+        for (const char c : name) foldedNames_ += static_cast<char>(foldNameChar(c));
         slot = {static_cast<uint32_t>(hash), static_cast<uint32_t>(entries_.size())};
     }
     return entries_[slot.entry - 1];

@@ -437,11 +437,12 @@ private:
 
     // One open-addressing table for all parts, so that a lookup hashes the name once and probes a flat array of
     // small slots: a power-of-two number of them, at most half taken, each naming its entry in a dense list. Only
-    // the slots are remade when the table grows. An entry keeps its own copy of the name, case folded, since the
+    // the slots are remade when the table grows. Each name is kept case folded in one text of all names, since the
     // symbol that entered it may go with its function.
     struct NameEntry {
         uint64_t hash = 0;
-        std::string foldedName;
+        uint32_t nameStart = 0;  // in foldedNames_
+        uint32_t nameLength = 0;
         Meanings meanings;
     };
     struct NameSlot {
@@ -456,8 +457,9 @@ private:
             const NameSlot& slot = slots_[at];
             if (slot.entry == 0) return slot;
             if (slot.hash != shortHash) continue;
-            const std::string& folded = entries_[slot.entry - 1].foldedName;
-            if (folded.size() != name.size()) continue;
+            const NameEntry& entry = entries_[slot.entry - 1];
+            if (entry.nameLength != name.size()) continue;
+            const char* folded = foldedNames_.data() + entry.nameStart;
             std::size_t i = 0;
             while (i < name.size() && static_cast<char>(foldNameChar(name[i])) == folded[i]) ++i;
             if (i == name.size()) return slot;
@@ -468,6 +470,7 @@ private:
     std::vector<NameSlot> slots_;
     std::size_t nameMask_ = 0;  // the number of slots less one
     std::vector<NameEntry> entries_;
+    std::string foldedNames_;
     std::vector<uint32_t> functionNames_;  // the entries the current function's locals took, by index
     int32_t constantCount_ = 0;
     bool inFunction_ = false;
