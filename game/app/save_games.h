@@ -41,7 +41,4 @@ bool writeSaveGame(const std::string& path);
 // with the reason in `error`.
 bool readSaveGame(const std::string& path, std::string& error);
 
-// The load page (`activeScreen` 13) with `name` preselected.
-void loadScreenMenu(const std::string& name);
-
 }  // namespace game

@@ -146,19 +146,35 @@ void setupSaveListScrollBars() {
     scrollBarsNeedRebuild = 0;
 }
 
-void listSaveGamesForSave() {
+namespace {
+
+// The page whose list was built for its opening; 0 once that page has ended. A page opened by its number alone
+// (a station's buttons only set `activeScreen`) has none yet and builds it when it first runs.
+int32_t listedForPage = kNoPage;
+
+// Lists the folder for the page and opens it with its scroll bar at the top.
+void openSaveListPage(int32_t page) {
     listSaveGameFiles();
-    activeScreen = kSavePage;
+    activeScreen = page;
     setupSaveListScrollBars();
-    saveListScrollBar->Pos = 0;
+    (page == kSavePage ? saveListScrollBar : loadListScrollBar)->Pos = 0;
+    listedForPage = page;
+}
+
+}  // namespace
+
+void listSaveGamesForSave() {
+    openSaveListPage(kSavePage);
     saveScreenMenu("");
 }
 
-void listSaveGamesForLoad() {
-    listSaveGameFiles();
-    activeScreen = kLoadPage;
-    setupSaveListScrollBars();
-    loadListScrollBar->Pos = 0;
+void listSaveGamesForLoad() { openSaveListPage(kLoadPage); }
+
+void drawSaveListPage(int32_t page) {
+    if (activeScreen != page) return;
+    if (listedForPage != page) openSaveListPage(page);
+    if (page == kSavePage) saveScreenMenu("");
+    else loadScreenMenu("");
 }
 
 std::string cleanSaveName(const std::string& typed) {
@@ -420,12 +436,14 @@ int32_t saveScreenMenu(const std::string& path) {
     while (!page.step()) {
     }
     activeScreen = kNoPage;
+    listedForPage = kNoPage;
     return 0;
 }
 
 void loadScreenMenu(const std::string& path) {
     if (activeScreen != kLoadPage) return;
     SaveListPage page(SaveListPage::Mode::Load);
+    listedForPage = kNoPage;
     if (!path.empty()) {
         requestLoad(path);
         page.step();

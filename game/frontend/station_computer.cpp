@@ -346,20 +346,24 @@ bool StationComputer::step() {
         return true;
     }
     beginTerminalFrame();
-    drawTerminalPanel(welcome_);
-    drawTerminalStatusBar(station_.get(), 0, false);
-    platform::setScale(1, 1);
+    {
+        // The terminal is laid out on the design screen, centred in the window; the HUD services below are not.
+        const ScreenOffsetScope centred(centredDesignScreen());
+        drawTerminalPanel(welcome_);
+        drawTerminalStatusBar(station_.get(), 0, false);
+        platform::setScale(1, 1);
 
-    // The chat mode needs the online chat, which is never enabled; only the station mode draws.
-    if (computerMode == "station") {
-        drawTabs();
-        previousComputerPage = computerPage;
-        if (keyHit(platform::key::kEscape)) computerExit = 1;
-        grey();
-        dispatchPage();
+        // The chat mode needs the online chat, which is never enabled; only the station mode draws.
+        if (computerMode == "station") {
+            drawTabs();
+            previousComputerPage = computerPage;
+            if (keyHit(platform::key::kEscape)) computerExit = 1;
+            grey();
+            dispatchPage();
+        }
+
+        drawMonitor();
     }
-
-    drawMonitor();
     if (computerExit == 1) return true;
     runTerminalServices("screenshots/trade");
     platform::sleepMillisecs(5);
