@@ -17,8 +17,12 @@ namespace key {
 inline constexpr int kBackspace = 8, kTab = 9, kEnter = 13, kPause = 19, kCapsLock = 20, kEscape = 27,
                      kSpace = 32, kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36, kLeft = 37, kUp = 38,
                      kRight = 39, kDown = 40, kPrintScreen = 44, kInsert = 45, kDelete = 46, kF1 = 112,
-                     kF12 = 123, kLeftShift = 160, kRightShift = 161, kLeftControl = 162, kRightControl = 163,
-                     kLeftAlt = 164, kRightAlt = 165, kComma = 188, kPeriod = 190;
+                     kF10 = 121, kF12 = 123, kLeftShift = 160, kRightShift = 161, kLeftControl = 162,
+                     kRightControl = 163, kLeftAlt = 164, kRightAlt = 165, kComma = 188, kPeriod = 190;
+// The letter keys have the codes of their upper-case letters, the digit keys of the top row those of their
+// digits.
+constexpr int letter(char upper) { return upper; }
+constexpr int digit(int n) { return '0' + n; }
 }  // namespace key
 
 inline constexpr int kKeyCodeCount = 256;

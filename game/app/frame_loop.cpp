@@ -18,6 +18,7 @@
 #include "game/app/main_program.h"
 #include "game/base/music.h"
 #include "game/app/new_game.h"
+#include "game/app/requests_acted_on.h"
 #include "game/base/resources.h"
 #include "game/app/save_games.h"
 #include "game/base/screen_shake.h"
@@ -133,8 +134,10 @@ const FrameStep kFrameSteps[] = {
     {"overlord.update", nullptr, [] { overlord->update(); }},
     {"missions", nullptr, updateAllMissions},
     {"junk", nullptr, updateAllJunk},
+    // What the world step asked for is done before the HUD and the open page are drawn.
     {"draw hud", nullptr,
      [] {
+         actOnGameRequests();
          drawHud();
          updateAllTasks();
          drawActiveScreen();

@@ -12,6 +12,7 @@
 #include "game/base/diagnostics.h"
 #include "game/base/galactic_time.h"
 #include "game/base/session.h"
+#include "game/base/requests.h"
 #include "game/base/name_helpers.h"
 #include "game/base/resources.h"
 #include "game/app/save_games.h"
@@ -123,6 +124,7 @@ void clearWorldForNewGame() {
     analysisPending = 0;
     freeTutorial();
     speechQueue.clear();
+    gameRequests.clear();
     silenceLoopingChannels();
     if (yourShip) yourShip->repair();
 
@@ -143,8 +145,8 @@ void clearWorldForNewGame() {
 
     if (yourShip) {
         if (yourShip->warp != 0) yourShip->warpOFF();
-        yourShip->ownedDataDiscs.clear();
-        yourShip->footsteps.clear();
+        yourShip->record.ownedDataDiscs.clear();
+        yourShip->record.footsteps.clear();
     }
     asteroidPosition::clearSpecialAsteroids();
     clearInformation();
@@ -191,9 +193,9 @@ void startNewGame(int32_t skipIntro) {
         you->failedMissions.clear();
         you->successfullyCompletedMissions.clear();
     }
-    if (yourShip) yourShip->clearMoneyHistory();
+    if (yourShip) yourShip->record.moneyHistory.clear();
     stopAllMissions();
-    if (yourShip) yourShip->footsteps.clear();
+    if (yourShip) yourShip->record.footsteps.clear();
     setAllSystemsInvisible();
 
     if (yourShip) {

@@ -91,8 +91,20 @@ void removeRepeatedHeadlines(std::vector<std::string>& headlines) {
     headlines = std::move(kept);
 }
 
+// The player's record as a saved game holds it.
+void gatherRecord(const PlayerRecord& r, SaveGameData& d) {
+    d.header.plotPoint = r.plotPoint;
+    d.cluesFound = r.cluesFound;
+    d.playerCounters = {r.bulletsFired, r.missilesFired, r.bulletsHit, r.missilesHit,
+                        r.WarpedTimes,  r.minedFor,      r.dockedTimes};
+    d.dataDiscs = firstOfByteCount(r.ownedDataDiscs);
+    d.missionCounters = {r.missionsAccepted, r.missionsCompleted, r.missionsCancelled};
+    d.moneyHistory = r.moneyHistory;
+}
+
 SaveGameData gatherSaveGame(const playerControlled& ship, const man& player) {
     SaveGameData d;
+    gatherRecord(ship.record, d);
     SaveGameHeader& h = d.header;
     h.money = ship.money;
     h.kindAndExperience = ship.shipLoaderName + ", " + platform::intToText(ship.getExperience());
@@ -101,7 +113,6 @@ SaveGameData gatherSaveGame(const playerControlled& ship, const man& player) {
     h.time = galacticTime->getTime(0);
     h.realDate = clockText("%d %b %Y");
     h.realTime = clockText("%H:%M:%S");
-    h.plotPoint = ship.plotPoint;
     h.globalX = static_cast<int64_t>(globalX);
     h.globalY = static_cast<int64_t>(globalY);
     h.dockedAt = ship.stationDockedName;
@@ -147,7 +158,6 @@ SaveGameData gatherSaveGame(const playerControlled& ship, const man& player) {
     for (const auto& p : overlord->missionAddPeople) d.storyPeople.push_back({p.name, p.statName, p.script, p.preImage});
     d.plotMain = storyVars[kStoryStage];
     std::copy_n(storyVars.begin(), d.storyVars.size(), d.storyVars.begin());
-    d.cluesFound = ship.cluesFound;
 
     removeRepeatedHeadlines(overlord->readNews);
     d.readNews = overlord->readNews;
@@ -156,13 +166,9 @@ SaveGameData gatherSaveGame(const playerControlled& ship, const man& player) {
         d.articles.push_back({latest.subject, latest.date, latest.writtenBy, latest.data});
     }
 
-    d.playerCounters = {ship.bulletsFired, ship.missilesFired, ship.bulletsHit, ship.missilesHit,
-                        ship.WarpedTimes,  ship.minedFor,      ship.dockedTimes};
     d.dockedYet = dockedYet;
     d.timesEverDocked = static_cast<uint8_t>(timesEverDocked & 0xFF);
-    d.dataDiscs = firstOfByteCount(ship.ownedDataDiscs);
     for (const auto& photo : photos) d.photographs.push_back(photo->toSaved());
-    d.missionCounters = {ship.missionsAccepted, ship.missionsCompleted, ship.missionsCancelled};
     d.missionsAccepted = player.recentlyAcceptedMissions;
     d.missionsSucceeded = player.successfullyCompletedMissions;
     d.missionsFailed = player.failedMissions;
@@ -172,7 +178,6 @@ SaveGameData gatherSaveGame(const playerControlled& ship, const man& player) {
     for (const auto& grant : upgradeAvailabilityList) d.upgradeGrants.emplace_back(grant.upgradeName, grant.system);
     for (const auto& st : shipsOfClass<station>(specialShips2))
         d.stations.push_back({st->name, 0, static_cast<uint8_t>(st->destroyed)});
-    d.moneyHistory = ship.moneyHistory;
     d.wanted = wantedList.wanted;
     for (const auto& battle : spaceBattleList) {
         const auto at = battle->sys.lock();
@@ -296,7 +301,7 @@ void makeTheShip(const SaveGameData& d, const LoadTargets& t) {
     ship.setActive();
     globalX = ship.x;
     globalY = ship.y;
-    ship.plotPoint = h.plotPoint;
+    ship.record.plotPoint = h.plotPoint;
     loadGameWorld();
 
     ship.docked = 0;
@@ -354,8 +359,20 @@ void restoreThePlayer(const SaveGameData& d) {
     player.failedMissions = withoutExtensions(d.missionsFailed);
 }
 
+// The player's record from a saved game, but for the plot point, which the new ship takes as it is made.
+void restoreRecord(const SaveGameData& d, PlayerRecord& r) {
+    r.cluesFound = d.cluesFound;
+    std::tie(r.bulletsFired, r.missilesFired, r.bulletsHit, r.missilesHit, r.WarpedTimes, r.minedFor,
+             r.dockedTimes) = std::tie(d.playerCounters[0], d.playerCounters[1], d.playerCounters[2],
+                                       d.playerCounters[3], d.playerCounters[4], d.playerCounters[5],
+                                       d.playerCounters[6]);
+    r.ownedDataDiscs = d.dataDiscs;
+    std::tie(r.missionsAccepted, r.missionsCompleted, r.missionsCancelled) =
+        std::tie(d.missionCounters[0], d.missionCounters[1], d.missionCounters[2]);
+    r.moneyHistory = d.moneyHistory;
+}
+
 void restoreTheWorld(const SaveGameData& d, const LoadTargets& t) {
-    playerControlled& ship = *yourShip;
     tradeRoutes.clear();
     for (const auto& r : d.tradeRoutes) {
         const auto from = universe->getSystemByName(r.fromSystem);
@@ -381,7 +398,6 @@ void restoreTheWorld(const SaveGameData& d, const LoadTargets& t) {
         overlord->missionAddPeople.push_back({p.name, findStationInShipLists(p.station), p.station, p.script, p.preImage});
     storyVars[kStoryStage] = d.plotMain;
     std::copy(d.storyVars.begin(), d.storyVars.end(), storyVars.begin());
-    ship.cluesFound = d.cluesFound;
 
     overlord->readNews = d.readNews;
     for (const auto& a : d.articles) {
@@ -394,18 +410,11 @@ void restoreTheWorld(const SaveGameData& d, const LoadTargets& t) {
         overlord->addSomeNews(article, 0);
     }
 
-    std::tie(ship.bulletsFired, ship.missilesFired, ship.bulletsHit, ship.missilesHit, ship.WarpedTimes,
-             ship.minedFor, ship.dockedTimes) =
-        std::tie(d.playerCounters[0], d.playerCounters[1], d.playerCounters[2], d.playerCounters[3],
-                 d.playerCounters[4], d.playerCounters[5], d.playerCounters[6]);
     dockedYet = d.dockedYet;
     timesEverDocked = d.timesEverDocked;
-    ship.ownedDataDiscs = d.dataDiscs;
     // The camera holds kMaxPhotos; a damaged file may list more.
     for (size_t i = 0; i < std::min(d.photographs.size(), kMaxPhotos); ++i)
         photos.add(photograph::fromSaved(d.photographs[i]));
-    std::tie(ship.missionsAccepted, ship.missionsCompleted, ship.missionsCancelled) =
-        std::tie(d.missionCounters[0], d.missionCounters[1], d.missionCounters[2]);
 
     for (const auto& [name, avail] : d.upgradesOnSale)
         if (const auto definition = findUpgradeDefinition(name)) definition->avail = avail;
@@ -418,7 +427,7 @@ void restoreTheWorld(const SaveGameData& d, const LoadTargets& t) {
         upgradeAvailability::addUpgradeAvailability(upgradeName, systemName);
     for (const auto& record : d.stations)
         if (const auto st = findStationInShipLists(record.name)) st->destroyed = record.destroyed;
-    ship.moneyHistory = d.moneyHistory;
+    restoreRecord(d, yourShip->record);
     wantedList.loadFromEntries(d.wanted);
     // A battle of an unknown system, or of a system that has one already, cannot be rebuilt and is left out.
     for (const auto& record : d.battles) {
@@ -527,7 +536,7 @@ void processPendingLoad() {
         postInformation("Load failed: " + platform::stripFolder(path) + " (" + error + ")", 1, 0);
         return;
     }
-    yourShip->footsteps.clear();
+    yourShip->record.footsteps.clear();
     redockingAfterLoad = 1;
     const auto here = yourShip->sys.lock();
     for (const auto& ship : specialShips2.snapshot())

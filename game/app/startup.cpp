@@ -79,6 +79,32 @@ platform::SoundPtr sound(const std::string& name, bool loop = false) {
 // A paused channel ready to be resumed.
 platform::ChannelId cue(const platform::SoundPtr& s) { return s ? platform::soundMixer().cue(s) : 0; }
 
+// The HUD's buttons and panels, loaded in this order.
+struct PictureRow {
+    platform::ImagePtr* image;
+    const char* name;
+    Handle handle;
+};
+const PictureRow kHudPictures[] = {
+    {&buttonBackImage, "hud/buttonback.png", Handle::TopLeft},
+    {&buttonBackOverlayImage, "hud/buttonbackoverlay.png", Handle::TopLeft},
+    {&buoyImage, "hud/buoy.png", Handle::Centre},
+    {&distressImage, "hud/distress.png", Handle::Centre},
+    {&makeItSoImage, "hud/make_it_so.png", Handle::Centre},
+    {&youInfoImage, "hud/youinfo.png", Handle::Centre},
+    {&missionInfoImage, "hud/missioninfo.png", Handle::Centre},
+    {&shipInfoImage, "hud/shipinfo.png", Handle::Centre},
+    {&radioImage, "hud/radio.png", Handle::Centre},
+    {&mapButtonImage, "hud/mapButton.png", Handle::Centre},
+    {&cameraImage, "hud/camera.png", Handle::Centre},
+    {&questionImage, "hud/question.png", Handle::Centre},
+    {&hudImage, "hud/hud.png", Handle::Centre},
+    {&expertImage, "hud/expert.png", Handle::Centre},
+    {&hudSystemImage, "hud/hud_system.png", Handle::Centre},
+    {&hudAutopilotImage, "hud/hudautopilot.png", Handle::Centre},
+    {&passengersImage, "hud/passengers.png", Handle::Centre},
+};
+
 void loadPictures() {
     alienGlyphImage = strip("hud/alien.png", 10, 10, 10, platform::kDefaultImageFlags, Handle::TopLeft);
     blobImages[0] = picture("particles/blob.png");
@@ -110,27 +136,38 @@ void loadPictures() {
     if (flashyLightImage) flashyLightImage->setHandle(0, 64);
     tractorButtonImage = picture("hud/tractorbutton.png");
     flotsamImage = picture("particles/flotsam.png");
-    buttonBackImage = picture("hud/buttonback.png", Handle::TopLeft);
-    buttonBackOverlayImage = picture("hud/buttonbackoverlay.png", Handle::TopLeft);
-    buoyImage = picture("hud/buoy.png");
-    distressImage = picture("hud/distress.png");
-    makeItSoImage = picture("hud/make_it_so.png");
-    youInfoImage = picture("hud/youinfo.png");
-    missionInfoImage = picture("hud/missioninfo.png");
-    shipInfoImage = picture("hud/shipinfo.png");
-    radioImage = picture("hud/radio.png");
-    mapButtonImage = picture("hud/mapButton.png");
-    cameraImage = picture("hud/camera.png");
-    questionImage = picture("hud/question.png");
-    hudImage = picture("hud/hud.png");
-    expertImage = picture("hud/expert.png");
-    hudSystemImage = picture("hud/hud_system.png");
-    hudAutopilotImage = picture("hud/hudautopilot.png");
-    passengersImage = picture("hud/passengers.png");
+    for (const PictureRow& row : kHudPictures) *row.image = picture(row.name, row.handle);
     hudImages[5] = picture("hud/corner.png", Handle::TopLeft);
     screenFrameImage = hudImages[5];
     hudImages[6] = picture("particles/particle.png");
 }
+
+enum class Loop { No, Yes };
+
+// The sounds loaded after the split drive's, in this order; a row with a channel has the sound cued there,
+// paused.
+struct SoundRow {
+    platform::SoundPtr* sound;
+    const char* name;
+    Loop loop;
+    platform::ChannelId* channel;
+};
+const SoundRow kSounds[] = {
+    {&stationHumSound, "station/station.ogg", Loop::Yes, &stationHumChannel},
+    {&thunderRumbleSound, "thunderRumble.ogg", Loop::No, nullptr},
+    {&chatterSounds[0], "chatter/longchatter.ogg", Loop::Yes, &chatterChannels[0]},
+    {&chatterSounds[1], "chatter/longchatter2.ogg", Loop::Yes, &chatterChannels[1]},
+    {&backgroundSound, "background.ogg", Loop::Yes, &backgroundSoundChannel},
+    {&ecmSound, "ecm.ogg", Loop::No, nullptr},
+    {&jettisonSound, "jettison.ogg", Loop::No, nullptr},
+    {&distressSounds[1], "distress_send.ogg", Loop::No, nullptr},
+    {&distressSounds[2], "distress_rec.ogg", Loop::No, nullptr},
+    {&beaconSound, "beacon.ogg", Loop::Yes, nullptr},
+    {&warningSound, "warning.ogg", Loop::Yes, nullptr},
+    {&selectMissileSound, "selectMissile.ogg", Loop::No, nullptr},
+    {&tractorBeamSound, "tractorbeam.ogg", Loop::Yes, &tractorBeamChannel},
+    {&collectSound, "collect.ogg", Loop::No, nullptr},
+};
 
 void loadSounds() {
     const char* const impacts[4] = {"impact1", "impact2", "impact3", "rico"};
@@ -150,24 +187,10 @@ void loadSounds() {
         warpChannels[i] = cue(warpSounds[i]);
         warpLoopChannels[i] = cue(warpLoopSounds[i]);
     }
-    stationHumSound = sound("station/station.ogg", true);
-    stationHumChannel = cue(stationHumSound);
-    thunderRumbleSound = sound("thunderRumble.ogg");
-    chatterSounds[0] = sound("chatter/longchatter.ogg", true);
-    chatterSounds[1] = sound("chatter/longchatter2.ogg", true);
-    for (std::size_t i = 0; i < 2; ++i) chatterChannels[i] = cue(chatterSounds[i]);
-    backgroundSound = sound("background.ogg", true);
-    backgroundSoundChannel = cue(backgroundSound);
-    ecmSound = sound("ecm.ogg");
-    jettisonSound = sound("jettison.ogg");
-    distressSounds[1] = sound("distress_send.ogg");
-    distressSounds[2] = sound("distress_rec.ogg");
-    beaconSound = sound("beacon.ogg", true);
-    warningSound = sound("warning.ogg", true);
-    selectMissileSound = sound("selectMissile.ogg");
-    tractorBeamSound = sound("tractorbeam.ogg", true);
-    tractorBeamChannel = cue(tractorBeamSound);
-    collectSound = sound("collect.ogg");
+    for (const SoundRow& row : kSounds) {
+        *row.sound = sound(row.name, row.loop == Loop::Yes);
+        if (row.channel) *row.channel = cue(*row.sound);
+    }
 }
 
 // Runs a step that reads a data file of the galaxy; a missing or broken file ends the program with its text.

@@ -96,8 +96,8 @@ inline int32_t isOnScreen(float x, float y, float margin) {
     return -margin < x && x < width + margin && -margin < y && y < height + margin ? 1 : 0;
 }
 
-// Galaxy position to galaxy-map pixels: 25 pixels per 124000 units, truncated.
-inline int32_t worldToMap(double v) { return platform::toInt(v / 124000.0 * 25.0); }
+// Galaxy position to galaxy-map pixels: 25 pixels per light year, truncated.
+inline int32_t worldToMap(double v) { return platform::toInt(v / kUnitsPerLy * 25.0); }
 
 // The galaxy position drawn at the screen's top-left corner, in zoomed units: the camera minus half a screen.
 inline double getScreenOriginX() { return globalX * zoom - platform::graphicsWidth() / 2; }

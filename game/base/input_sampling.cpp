@@ -24,19 +24,19 @@ std::array<int32_t, kKeyHitCount + 1> lastKeyHitTime{};
 bool sampled(int32_t code) { return code >= kFirstSampledKey && code < kKeyHitCount; }
 
 // The displayed money counts toward the real value when the setting asks for it.
-void animateMoney(playerControlled& ship) {
+void animateMoney(PlayerReadout& shown) {
     if (settingsInts[kSettingAnimateMoney] != 0) {
-        ship.newMoneyValue = easeValue(ship.newMoneyValue, ship.newMoneyValue2, 16, -1);
-        if (std::fabs(ship.newMoneyValue - ship.newMoneyValue2) < 32) ship.newMoneyValue = ship.newMoneyValue2;
+        shown.newMoneyValue = easeValue(shown.newMoneyValue, shown.newMoneyValue2, 16, -1);
+        if (std::fabs(shown.newMoneyValue - shown.newMoneyValue2) < 32) shown.newMoneyValue = shown.newMoneyValue2;
     } else {
-        ship.newMoneyValue = ship.newMoneyValue2;
+        shown.newMoneyValue = shown.newMoneyValue2;
     }
-    if (ship.newMoneyValue < 0) ship.newMoneyValue = 0;
+    if (shown.newMoneyValue < 0) shown.newMoneyValue = 0;
 }
 }  // namespace
 
 void updateFrameInput() {
-    if (yourShip) animateMoney(*yourShip);
+    if (yourShip) animateMoney(yourShip->display);
     for (int32_t code = kFirstSampledKey; code < kKeyHitCount; ++code) keyHits[code] = platform::keyHit(code);
 }
 

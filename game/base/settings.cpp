@@ -23,8 +23,10 @@ struct PresetRow {
     int32_t low, medium, high;
 };
 constexpr PresetRow kPresets[] = {
-    {0, 1, 1, 1},  {1, 0, 1, 1},  {2, 0, 1, 1},  {8, 0, 0, 1},  {9, 0, 1, 1},  {10, 1, 1, 1},
-    {14, 0, 0, 1}, {17, 1, 1, 1}, {18, 0, 0, 1}, {21, 0, 0, 1},
+    {kSettingClouds, 1, 1, 1},         {kSettingSunGlare, 0, 1, 1},       {kSettingPlanetClouds, 0, 1, 1},
+    {kSettingShipTrails, 0, 0, 1},     {kSettingRunningLights, 0, 1, 1},  {kSettingLightning, 1, 1, 1},
+    {kSettingLineSmoothing, 0, 0, 1},  {kSettingBackgroundShips, 1, 1, 1}, {18, 0, 0, 1},
+    {21, 0, 0, 1},
 };
 
 }  // namespace

@@ -186,7 +186,7 @@ void cutScene::setChannelVolumes() const {
 
 void cutScene::begin(const std::string& file, const std::string& argument) {
     scriptFile = file;
-    if (yourShip) yourShip->plotPoint = platform::upper(argument);
+    if (yourShip) yourShip->record.plotPoint = platform::upper(argument);
     init();
     fadeAlpha = 1;
     initial = platform::millisecs();

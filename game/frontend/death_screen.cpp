@@ -136,6 +136,8 @@ void drawDeathReport(const Shooter& killer, int32_t cargoExplosion, const std::s
     platform::setFont(smallFont);
     float y = drawCause(killer, cargoExplosion, 73);
     const playerControlled* ship = yourShip.get();
+    static const PlayerRecord kNoRecord;  // without a ship the figures are those of an empty record
+    const PlayerRecord& r = ship ? ship->record : kNoRecord;
     drawShadowText("YOUR SHIP:", 50, y);
     y += 8;
     drawShadowText("YOU LOST YOUR " + platform::upper(ship ? ship->shipLoaderName : ""), 50, y);
@@ -153,11 +155,11 @@ void drawDeathReport(const Shooter& killer, int32_t cargoExplosion, const std::s
     const std::string lines[] = {
         "YOU LOST " + formatMoney(ship ? ship->money : 0),
         "YOU LOOTED: " + number(you ? you->lootedDerelicts : 0) + " DERELICT(S)",
-        firedLine(ship ? ship->bulletsFired : 0, ship ? ship->bulletsHit : 0, "BULLET(S)"),
-        firedLine(ship ? ship->missilesFired : 0, ship ? ship->missilesHit : 0, "MISSILE(S)"),
-        "YOU SPLIT: " + number(ship ? ship->WarpedTimes : 0) + " TIME(S).",
-        "YOU MINED: " + number(ship ? ship->minedFor : 0) + " TONNE(S).",
-        "YOU DOCKED: " + number(ship ? ship->dockedTimes : 0) + " TIME(S).",
+        firedLine(r.bulletsFired, r.bulletsHit, "BULLET(S)"),
+        firedLine(r.missilesFired, r.missilesHit, "MISSILE(S)"),
+        "YOU SPLIT: " + number(r.WarpedTimes) + " TIME(S).",
+        "YOU MINED: " + number(r.minedFor) + " TONNE(S).",
+        "YOU DOCKED: " + number(r.dockedTimes) + " TIME(S).",
     };
     for (const auto& line : lines) {
         drawShadowText(line, 50, y);

@@ -104,7 +104,7 @@ void TOpenConsole::CheckInput() {
         return;
     }
     if (keyHitThisFrame(HotKey) != 0) SetVisible(0);  // the rest of this frame's input still counts
-    if (platform::keyDown(HotCtrlKey) && keyHitThisFrame('V') != 0) {
+    if (platform::keyDown(HotCtrlKey) && keyHitThisFrame(platform::key::letter('V')) != 0) {
         if (std::string pasted = platform::clipboardText(); !pasted.empty()) {
             InputBuffer = std::move(pasted);
             CursorPos = static_cast<int32_t>(InputBuffer.size());  // the caret stays within the line

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/input.h"
+
 namespace game {
 
 // A colour, given as 0xRRGGBB.
@@ -79,8 +81,8 @@ public:
     TRGB _FontCol, _BGCol;
     TCommandProcessor CmdProcessor{*this};
     int32_t _BorderWidth = 4;
-    int32_t HotKey = 121;      // F10
-    int32_t HotCtrlKey = 162;  // left Control, with V to paste
+    int32_t HotKey = platform::key::kF10;
+    int32_t HotCtrlKey = platform::key::kLeftControl;  // with V to paste
     float Alpha = 0.97f;
     float TextAlpha = 1.0f;
     std::vector<std::string> History;  // entered lines, newest first

@@ -103,7 +103,7 @@ void drawDiscListScreen() {
     drawTextBox(10, top + 30, 200, 12, "DATA DISC FILENAME", 0, 0, 0, 1);
     drawTextBox(212, top + 30, 44, 12, "READ", 0, 0, 0, 1);
 
-    auto& discs = yourShip->ownedDataDiscs;
+    auto& discs = yourShip->record.ownedDataDiscs;
     setupDiscScrollBars();
     TScrollBar& bar = *discListScrollBar;
     bar.autoRange(static_cast<int32_t>(discs.size()) * kRowStep, kRowStep, 17);

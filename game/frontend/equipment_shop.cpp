@@ -199,7 +199,7 @@ void discRow(playerControlled& ship, const std::string& disc, int32_t price, int
     const std::string file = platform::stripExtension(platform::stripFolder(disc));
     box(x, r, 405, platform::upper("dtdsc::/" + file + "//"), -1);
     box(x + 406, r, 64, formatMoney(price));
-    const bool owned = platform::contains(ship.ownedDataDiscs, disc);
+    const bool owned = platform::contains(ship.record.ownedDataDiscs, disc);
     if (owned) green();
     const int32_t over = qButton(x + 472, r, 64, 16, "BUY", 1, 0, 0, 1);
     grey();
@@ -207,7 +207,7 @@ void discRow(playerControlled& ship, const std::string& disc, int32_t price, int
     mouseHit1 = 0;
     if (owned || ship.money < price) return;
     notifyImage(youInfoImage, kNotifyMs);
-    ship.ownedDataDiscs.push_back(disc);
+    ship.record.ownedDataDiscs.push_back(disc);
     ship.changeMoney(-price, "DATA DISC: " + platform::upper(disc));
     postInformation("A new data disc has been added to your catalogue.", 1, 0);
 }

@@ -39,7 +39,6 @@ namespace game {
 
 namespace {
 
-constexpr int32_t kKeyN = 78, kKeyB = 66, kKeyM = 77, kKeyC = 67, kKeyZero = 48;
 constexpr float kOpenSize = 300, kOpenDim = 0.97f;
 
 // Systems whose names are written above their glow instead of below it, clear of a neighbour.
@@ -166,11 +165,11 @@ void drawRoute(int32_t x, int32_t y, bool bare) {
 
 // The systems the player went through, older steps fainter; a name without a system breaks the chain.
 void drawHistory(int32_t x, int32_t y) {
-    if (!yourShip || yourShip->footsteps.empty()) {
+    if (!yourShip || yourShip->record.footsteps.empty()) {
         platform::drawText("NO SYSTEM HISTORY", static_cast<float>(x + 22), static_cast<float>(y + 40));
         return;
     }
-    const auto& steps = yourShip->footsteps;
+    const auto& steps = yourShip->record.footsteps;
     const auto n = static_cast<float>(steps.size());
     platform::setColor(255, 255, 255);
     std::shared_ptr<system> previous;
@@ -253,7 +252,7 @@ void drawSidePanel(system& s, int32_t x, int32_t y, int32_t width, int32_t size)
                 clicked = true;
             }
         }
-        if (k < 10 && keyHitThisFrame(kKeyZero + k) != 0) clicked = true;
+        if (k < 10 && keyHitThisFrame(platform::key::digit(k)) != 0) clicked = true;
         if (clicked && targetFromPanel(s, st) && visible)
             postInformation(st->name + " station in the " + s.name + " system has been targetted.", 1, 0);
         py += 17;
@@ -310,7 +309,7 @@ void drawToolbar(int32_t x, int32_t y, int32_t cx, int32_t cy) {
         if (universe)
             for (const auto& label : universe->regionLabels) label->a2 = static_cast<float>(mapShowRegions);
     }
-    if (button(2, "CURRENT SYSTEM", "c", kKeyC)) {
+    if (button(2, "CURRENT SYSTEM", "c", platform::key::letter('C'))) {
         if (const auto here = playerSystem()) selectMapSystem(here, cx, cy);
         mapOpenedFromMission = 0;
     }
@@ -325,17 +324,17 @@ void drawToolbar(int32_t x, int32_t y, int32_t cx, int32_t cy) {
 void drawViewButtons(int32_t x, int32_t y, int32_t width) {
     platform::setColor(120, 120, 120);
     if (mapOpenedFromMission != 0) {
-        if (hotkeyButton(x + width - 148, y, 64, 17, "BACK", "b", kKeyB) != 0) {
+        if (hotkeyButton(x + width - 148, y, 64, 17, "BACK", "b", platform::key::letter('B')) != 0) {
             mapOpenedFromMission = 0;
             activeScreen = kMissionsPage;
             fadeOutTexties(1);
         }
-        if (hotkeyButton(x + width - 82, y, 64, 17, "GO TO MAP", "M", kKeyM) != 0) {
+        if (hotkeyButton(x + width - 82, y, 64, 17, "GO TO MAP", "M", platform::key::letter('M')) != 0) {
             mapOpenedFromMission = 0;
             closeGalaxyMapView();
             mouseHit1 = 0;
         }
-    } else if (hotkeyButton(x + width - 82, y, 64, 17, "BACK", "b", kKeyB) != 0) {
+    } else if (hotkeyButton(x + width - 82, y, 64, 17, "BACK", "b", platform::key::letter('B')) != 0) {
         closeGalaxyMapView();
         mouseHit1 = 0;
     }
@@ -417,7 +416,7 @@ void drawSystemGlow(const system& s, int32_t now) {
 // The names while N is held (unvisited systems faintly as "UNKNOWN"), and a newly revealed system's name
 // flashing for that many drawn frames.
 void drawSystemNames(system& s, int32_t now, bool bare) {
-    if (platform::keyDown(kKeyN) && !bare) {
+    if (platform::keyDown(platform::key::letter('N')) && !bare) {
         if (s.visible != 0) {
             const std::string upperName = platform::upper(s.name);
             const float o = nameGoesAbove(upperName) ? -12.0f : 0.0f;
@@ -602,7 +601,8 @@ int32_t drawMapAtHere(int32_t x, int32_t y, int32_t width, int32_t height, int32
     platform::setColor(120, 120, 120);
     if (!isBare && selectedNow) drawViewButtons(x, y, width);
     else if (!isBare) drawToolbar(x, y, cx, cy);
-    if ((selectedNow || isBare) && mapSelectedSystem && mapOpenedFromMission == 0 && keyHitThisFrame(kKeyC) != 0)
+    if ((selectedNow || isBare) && mapSelectedSystem && mapOpenedFromMission == 0 &&
+        keyHitThisFrame(platform::key::letter('C')) != 0)
         closeGalaxyMapView();
 
     // 12. Debug trade routes.

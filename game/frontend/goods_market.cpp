@@ -29,7 +29,6 @@ namespace game {
 namespace {
 
 constexpr int32_t kRow = 17;
-constexpr int32_t kKeyA = 65;
 
 void grey() { platform::setColor(120, 120, 120); }
 
@@ -185,7 +184,7 @@ void drawMarketAnalysis(const system& market) {
     debugLine("Where From: " + platform::upper(from.name), y);
     debugLine("Where To: " + platform::upper(to.name), y);
     debugLine("Profit: " + platform::intToText(best->profit), y);
-    const auto lightYears = static_cast<int32_t>(getDistance(from.x, from.y, to.x, to.y) / 124000);
+    const auto lightYears = static_cast<int32_t>(getDistance(from.x, from.y, to.x, to.y) / kUnitsPerLy);
     debugLine("Distance: " + platform::intToText(lightYears) + " LY", y);
 }
 
@@ -223,7 +222,8 @@ void drawGoodsMarket(station& at, int32_t x0, int32_t y0) {
     goodsScrollOffset = -goodsScrollBar.Pos;
     goodsScrollBar.beginViewP();
     if (goodsReveal < 31.0f) goodsReveal += 0.98f;
-    if (debugMode != 0 && platform::keyDown(platform::key::kLeftShift) && keyHitThisFrame(kKeyA) > 0) {
+    const bool shiftA = platform::keyDown(platform::key::kLeftShift) && keyHitThisFrame(platform::key::letter('A')) > 0;
+    if (debugMode != 0 && shiftA) {
         computerPage = computerPage == "goods" ? "goods analysis" : "goods";
         goodsScrollBar.endViewP();
         return;

@@ -174,9 +174,9 @@ void autopilotButton(int32_t x, int32_t& y) {
         platform::setColor(0, 255, 0);
     } else if (!hasTarget) {
         setGrey();
-    } else if (yourShip->newlyTargettedItemAlpha > 0) {
+    } else if (yourShip->display.newlyTargettedItemAlpha > 0) {
         platform::setColor(0, 0, 255);
-        yourShip->newlyTargettedItemAlpha -= 0.01f;
+        yourShip->display.newlyTargettedItemAlpha -= 0.01f;
     } else {
         setGrey();
     }

@@ -107,7 +107,8 @@ constexpr std::array<const char*, 5> kAlienFiller{
 
 void haggleOverPrize(LUAMission& m) {
     const int32_t rating = m.haggleRating < 1 ? 1 : m.haggleRating;
-    const bool experienced = yourShip && yourShip->missionsAccepted != 0 && yourShip->missionsCompleted != 0;
+    const bool experienced =
+        yourShip && yourShip->record.missionsAccepted != 0 && yourShip->record.missionsCompleted != 0;
     if (platform::Rand(1, rating) == 1) {
         // A won roll pays only a player who has accepted and completed missions before.
         if (experienced) {

@@ -91,7 +91,7 @@ bool drawPageButtons(const playerControlled& ship, int32_t top) {
         return true;
     }
 
-    const bool hasDiscs = !ship.ownedDataDiscs.empty();
+    const bool hasDiscs = !ship.record.ownedDataDiscs.empty();
     platform::setAlpha(hasDiscs ? 1.0f : 0.3f);
     if (debugMode != 0 && platform::keyDown(platform::key::kLeftShift) && keyHitThisFrame('A') > 0)
         personalStatsView = 1 - personalStatsView;
@@ -121,27 +121,27 @@ bool drawPageButtons(const playerControlled& ship, int32_t top) {
     return false;
 }
 
-void drawProfile(const playerControlled& ship, const man& player, int32_t top) {
+void drawProfile(const PlayerRecord& r, const PlayerReadout& shown, const man& player, int32_t top) {
     row(top + 30, "NAME:", "JOHN TAMBER");
     row(top + 38, "GENDER:", "MALE");
     row(top + 46, "AGE:", text(player.age));
 
     label("MONEY:", top + 54);
-    if (std::abs(ship.newMoneyValue - ship.newMoneyValue2) > 1) {
-        if (ship.addOrSub == 1) platform::setColor(0, 255, 0);
-        if (ship.addOrSub == -1) platform::setColor(255, 0, 0);
+    if (std::abs(shown.newMoneyValue - shown.newMoneyValue2) > 1) {
+        if (shown.addOrSub == 1) platform::setColor(0, 255, 0);
+        if (shown.addOrSub == -1) platform::setColor(255, 0, 0);
     }
-    platform::drawText(formatMoney(platform::toInt(ship.newMoneyValue)), 150, static_cast<float>(top + 54));
+    platform::drawText(formatMoney(platform::toInt(shown.newMoneyValue)), 150, static_cast<float>(top + 54));
     platform::setColor(255, 255, 255);
 
     row(top + 70, "KILLS:", text(player.kills) + " [ " + killRating(player.kills) + " ]");
     // Nothing fired counts as one shot for the ratio; the ship's own counts stay as they are.
-    const double bullets = std::max(ship.bulletsFired, 1), missiles = std::max(ship.missilesFired, 1);
-    const double accuracy = (100.0 / bullets * ship.bulletsHit + 100.0 / missiles * ship.missilesHit) / 2;
+    const double bullets = std::max(r.bulletsFired, 1), missiles = std::max(r.missilesFired, 1);
+    const double accuracy = (100.0 / bullets * r.bulletsHit + 100.0 / missiles * r.missilesHit) / 2;
     row(top + 86, "ACCURACY:", accuracyRating(accuracy));
-    row(top + 94, "RELIABILITY:", reliabilityRating(ship.missionsAccepted, ship.missionsCompleted));
-    row(top + 102, "EXPERIENCE:", experienceRating(ship.WarpedTimes + ship.dockedTimes));
-    row(top + 110, "MINING EXPERIENCE:", miningRating(ship.minedFor));
+    row(top + 94, "RELIABILITY:", reliabilityRating(r.missionsAccepted, r.missionsCompleted));
+    row(top + 102, "EXPERIENCE:", experienceRating(r.WarpedTimes + r.dockedTimes));
+    row(top + 110, "MINING EXPERIENCE:", miningRating(r.minedFor));
 
     label("CRIMINAL RECORD:", top + 130);
     const auto& record = player.crim_record;
@@ -154,29 +154,29 @@ void drawProfile(const playerControlled& ship, const man& player, int32_t top) {
     drawPossessionList(20, lastRecordRow + 33);
 }
 
-void drawStatistics(const playerControlled& ship, int32_t top) {
-    row(top + 30, "BULLETS FIRED:", text(ship.bulletsFired));
-    row(top + 38, "MISSILES FIRED:", text(ship.missilesFired));
-    row(top + 46, "BULLETS HIT:", text(ship.bulletsHit));
-    row(top + 54, "MISSILES HIT:", text(ship.missilesHit));
-    row(top + 70, "MISSIONS ACCEPTED:", text(ship.missionsAccepted));
-    row(top + 78, "MISSIONS COMPLETED:", text(ship.missionsCompleted));
-    row(top + 86, "MISSIONS FAILED:", text(ship.missionsAccepted - ship.missionsCompleted));
+void drawStatistics(const PlayerRecord& r, const smallShip& ship, int32_t top) {
+    row(top + 30, "BULLETS FIRED:", text(r.bulletsFired));
+    row(top + 38, "MISSILES FIRED:", text(r.missilesFired));
+    row(top + 46, "BULLETS HIT:", text(r.bulletsHit));
+    row(top + 54, "MISSILES HIT:", text(r.missilesHit));
+    row(top + 70, "MISSIONS ACCEPTED:", text(r.missionsAccepted));
+    row(top + 78, "MISSIONS COMPLETED:", text(r.missionsCompleted));
+    row(top + 86, "MISSIONS FAILED:", text(r.missionsAccepted - r.missionsCompleted));
     // Without an accepted mission there is no ratio to show.
     const std::string reliability =
-        ship.missionsAccepted == 0
+        r.missionsAccepted == 0
             ? "UNKNOWN"
-            : platform::left(platform::floatToText(100.0f / static_cast<float>(ship.missionsAccepted) *
-                                                   static_cast<float>(ship.missionsCompleted)),
+            : platform::left(platform::floatToText(100.0f / static_cast<float>(r.missionsAccepted) *
+                                                   static_cast<float>(r.missionsCompleted)),
                              3) + "%";
     row(top + 102, "RELIABILITY:", reliability);
-    row(top + 118, "SPLIT:", text(ship.WarpedTimes));
-    row(top + 126, "DOCKED:", text(ship.dockedTimes));
-    row(top + 134, "MINED:", text(ship.minedFor));
+    row(top + 118, "SPLIT:", text(r.WarpedTimes));
+    row(top + 126, "DOCKED:", text(r.dockedTimes));
+    row(top + 134, "MINED:", text(r.minedFor));
     label("SHIPS KILLED:", top + 150);
 
     int32_t y = top + 158;
-    for (const std::string& killed : ship.shipsYouveKilled) {
+    for (const std::string& killed : r.shipsYouveKilled) {
         label("   + " + platform::upper(killed), y);
         y += 8;
     }
@@ -187,7 +187,7 @@ void drawStatistics(const playerControlled& ship, int32_t top) {
         label("   + " + platform::upper(other->name), y);
         y += 8;
     }
-    label("BOUGHT OFF RECORD: " + text(ship.bought_off_crim_Record), y);
+    label("BOUGHT OFF RECORD: " + text(r.bought_off_crim_Record), y);
 }
 
 }  // namespace
@@ -202,9 +202,9 @@ void drawPersonalScreen() {
 
     platform::setColor(255, 255, 255);
     if (personalStatsView == 0)
-        drawProfile(ship, *you, top);
+        drawProfile(ship.record, ship.display, *you, top);
     else
-        drawStatistics(ship, top);
+        drawStatistics(ship.record, ship, top);
 
     if (ship.docked == 0 && onlineChatEnabled != 0) {
         platform::setColor(120, 120, 120);

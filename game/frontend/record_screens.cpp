@@ -116,7 +116,7 @@ void drawMoneyHistoryScreen() {
     const int32_t top = drawBigPanel();
     setupMoneyScrollBar();
     TScrollBar& bar = *moneyScrollBar;
-    const auto& history = yourShip->moneyHistory;
+    const auto& history = yourShip->record.moneyHistory;
     bar.autoRange(static_cast<int32_t>(history.size()) * 18, 18, 17);
 
     if (bigPageCloseClicked(top)) {

@@ -309,7 +309,7 @@ void buyShip(const std::shared_ptr<loadedShip>& kind) {
     ship.currentWeapon = nullptr;
     ship.turretWeapon = nullptr;
     ship.missilesOnBoard.clear();
-    ship.bought_off_crim_Record = 0;
+    ship.record.bought_off_crim_Record = 0;
     ship.addCrewmember(captainName, "captain", -1);
     ship.fuel = static_cast<float>(ship.fuelcells);
     ship.cargo[getGoodIndex("hydrogen fuel")] = 2;

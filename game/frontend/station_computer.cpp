@@ -144,11 +144,11 @@ StationComputer::StationComputer() : station_(yourShip ? yourShip->nearestStatio
 
 void drawTerminalStatusBar(const station* at, float moneyTolerance, bool logoutOverPages) {
     const playerControlled& ship = *yourShip;
-    const float shown = ship.newMoneyValue;
-    const bool moving = std::fabs(shown - ship.newMoneyValue2) > moneyTolerance;
-    if (moving && ship.addOrSub == 1)
+    const float shown = ship.display.newMoneyValue;
+    const bool moving = std::fabs(shown - ship.display.newMoneyValue2) > moneyTolerance;
+    if (moving && ship.display.addOrSub == 1)
         platform::setColor(0, 255, 0);
-    else if (moving && ship.addOrSub == -1)
+    else if (moving && ship.display.addOrSub == -1)
         platform::setColor(255, 0, 0);
     else
         grey();

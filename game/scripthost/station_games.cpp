@@ -27,7 +27,6 @@ namespace {
 
 constexpr const char* kGamesFolder = "data/games/";
 constexpr const char* kLoadLogPath = "debugfiles/load games.txt";
-constexpr int32_t kEscapeKey = 27;
 // The game area of the station screen.
 constexpr int32_t kAreaX = 86, kAreaY = 54, kAreaWidth = 639, kAreaHeight = 479;
 // How long one call into a game's module may run before it is stopped: its main program, getInfo, init and deinit,
@@ -179,7 +178,7 @@ bool KRLGame::runFrame() {
     platform::endProgramIfAsked();
     platform::sampleInput();
     updateFrameInput();
-    if (keyHitThisFrame(kEscapeKey) > 0) return false;
+    if (keyHitThisFrame(platform::key::kEscape) > 0) return false;
     // A module whose update does not return in time ends its game rather than freezing the station.
     const int32_t ran = callWithin(hUpdate, kFrameTimeLimit);
     if (ran == -1 || (ran == 1 && KRL_PopInt() == -1)) return false;

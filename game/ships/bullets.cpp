@@ -142,7 +142,7 @@ void bullet::hitShips() {
             ship->checkBulletHit(*this, platform::toInt(x), platform::toInt(y));
             if (const auto shooter = std::dynamic_pointer_cast<pirate>(owner.ship())) shooter->lastHitSomething = 0;
         }
-        if (byThePlayer) ++(isMissile() ? yourShip->missilesHit : yourShip->bulletsHit);
+        if (byThePlayer) ++(isMissile() ? yourShip->record.missilesHit : yourShip->record.bulletsHit);
     }
     hits.clear();  // the ships found are not kept alive past their hit
 }

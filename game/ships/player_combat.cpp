@@ -43,7 +43,7 @@ int32_t playerControlled::shootBaby() {
     weaponticker = platform::toInt(weaponSpeed - 0.05 * bonus);
     const auto w = currentWeapon;
     playSoundEffect(w->sound1, kOwnSoundVolume);
-    ++bulletsFired;
+    ++record.bulletsFired;
     const double gunAngle = ShootFromAngle + angle;
     const double fromX = x + platform::cosDeg(gunAngle) * shootFromD, fromY = y + platform::sinDeg(gunAngle) * shootFromD;
     const auto at = w->homing == 1 ? target.as<smallShip>() : nullptr;

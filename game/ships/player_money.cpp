@@ -1,5 +1,5 @@
-// The player's money: changes with the reason they are recorded under, the money history in save games, the
-// worth of the hold, and the fitted-upgrade tests the money code consults.
+// The player's money: changes with the reason they are recorded under, the worth of the hold, and the
+// fitted-upgrade tests the money code consults.
 #include <algorithm>
 
 #include "game/ui_kit/notifications.h"
@@ -7,13 +7,10 @@
 #include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"
 #include "game/stations/goods.h"
-#include "platform/stream.h"
 
 namespace game {
 
 namespace {
-
-constexpr size_t kMoneyHistoryLength = 19;
 
 // What the goods in the hold are worth at base prices.
 int64_t holdWorth(const playerControlled& ship) {
@@ -26,20 +23,12 @@ int64_t holdWorth(const playerControlled& ship) {
 }  // namespace
 
 void playerControlled::changeMoney(int32_t amount, const std::string& reason) {
-    addOrSub = amount > 0 ? 1 : -1;
-    newMoneyValue2 = static_cast<float>(money) + static_cast<float>(amount);
+    display.addOrSub = amount > 0 ? 1 : -1;
+    display.newMoneyValue2 = static_cast<float>(money) + static_cast<float>(amount);
     money += amount;
     if (equalsIgnoreCase(reason, "none")) return;
-    moneyHistory.insert(moneyHistory.begin(), reason + "," + platform::intToText(amount));
+    record.noteMoneyChange(reason, amount);
     if (hasUpgrade("credit history")) notifyImage(youInfoImage, 2500);
-    if (moneyHistory.size() > kMoneyHistoryLength) moneyHistory.resize(kMoneyHistoryLength);
-}
-
-void playerControlled::saveMoneyHistoryToStream(platform::Stream& stream) const { stream.writeTextList(moneyHistory); }
-
-void playerControlled::loadMoneyHistoryFromStream(platform::Stream& stream) {
-    moneyHistory.clear();
-    stream.readTextList(moneyHistory);
 }
 
 std::string playerControlled::getCargoWorth() const {

@@ -44,7 +44,9 @@ int32_t playerControlled::anyShipsTargettingMe() const {
                : 0;
 }
 
-int32_t playerControlled::getExperience() const { return WarpedTimes + dockedTimes + (you ? you->kills / 2 : 0); }
+int32_t playerControlled::getExperience() const {
+    return record.WarpedTimes + record.dockedTimes + (you ? you->kills / 2 : 0);
+}
 
 std::shared_ptr<system> playerControlled::getRandomCloseSystem() {
     if (!universe) return nullptr;

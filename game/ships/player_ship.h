@@ -3,10 +3,11 @@
 // Its per-frame update (player_update.cpp) reads the keyboard and mouse, steers and thrusts, holds the ship in a
 // station's docking queue, follows the autopilot's orders, spends split-drive fuel, models the cabin temperature
 // near the local star, keeps the ship inside the safe zone and picks its star system, then runs the ship step of
-// the base class. The ship holds the player's money with its history (player_money.cpp), its fuel and the
-// conditions of its departments with the damage they take and their repairs (player_systems.cpp), four crew
-// posts whose holders give bonuses to the departments they serve (player_crew.cpp), its target with the autopilot
-// course to it (player_targeting.cpp) and its own split drive (player_split_drive.cpp).
+// the base class. The ship holds the player's money (player_money.cpp), the player's record and the HUD's
+// readout of the ship (player_record.h), its fuel and the conditions of its departments with the damage they
+// take and their repairs (player_systems.cpp), four crew posts whose holders give bonuses to the departments they
+// serve (player_crew.cpp), its target with the autopilot course to it (player_targeting.cpp) and its own split
+// drive (player_split_drive.cpp).
 //
 // Its firing, ECM, hits, death and drawing are in player_combat.cpp.
 #pragma once
@@ -19,6 +20,7 @@
 
 #include "game/base/camera.h"
 #include "game/ships/hud_target.h"
+#include "game/ships/player_record.h"
 #include "game/ships/small_ship.h"
 #include "platform/image.h"
 #include "platform/text.h"
@@ -75,15 +77,9 @@ public:
 
     // ---- Money (player_money.cpp) ----
 
-    // The money changes by `amount`; unless the reason is "none" (any case) the line reason + "," + amount goes
-    // first into the money history, which keeps the newest 19; with the "credit history" upgrade fitted the
-    // player-information button pulses.
+    // The money changes by `amount`; unless the reason is "none" (any case) the change goes into the record's
+    // money history; with the "credit history" upgrade fitted the player-information button pulses.
     void changeMoney(int32_t amount, const std::string& reason);
-    // The history as a count and that many sized strings, newest first; loading replaces the history and stops
-    // at the first entry a damaged stream cannot give whole.
-    void saveMoneyHistoryToStream(platform::Stream& stream) const;
-    void loadMoneyHistoryFromStream(platform::Stream& stream);
-    void clearMoneyHistory() { moneyHistory.clear(); }
     // "high", "medium", "low" or "" by what the goods in the hold are worth at base prices (pirates choose their
     // victims by it).
     std::string getCargoWorth() const;
@@ -200,32 +196,23 @@ public:
 
     // ---- State ----
 
-    std::vector<std::string> footsteps;  // the names of the systems the player has entered
+    PlayerRecord record;    // what the player has done, kept from ship to ship
+    PlayerReadout display;  // what the HUD shows of the ship
     std::string dockedWith;              // the station the ship is docked with
-    platform::TextList moneyHistory;     // "reason,amount", newest first
-    std::string plotPoint = "unstarted";
-    int32_t cluesFound = 0;
     platform::ImagePtr targetPersonImage2;  // the portrait of the targeted ship's captain
-    int32_t bought_off_crim_Record = 0;
     int32_t tractorSpeedCheck = 0;  // clock of the last drop out of split drive
     int32_t autopilot = 0;          // 1 while the autopilot flies the ship
-    float newlyTargettedItemAlpha = 1.0f;
     int32_t warp_Scramble = 0;  // clock when the split drive was scrambled; 0: not scrambled
     int32_t slowing_down_due_to_nebula = 0;
     platform::WeakRef<station> askedPersmissionFrom;
     std::string targetName, targetClass;  // its name and kind ("Station", "Pirate", "System", ...)
     int32_t targetX = 0, targetY = 0;     // its galaxy position, kept current by its marker
     platform::WeakRef<hud_item> targetHudItem;  // the marker targeting last made (its layer owns it)
-    platform::TextList ownedDataDiscs;
     int32_t mapxx = 0, mapyy = 0;  // the ship on the galaxy map
-    int32_t bulletsFired = 0, missilesFired = 0, bulletsHit = 0, missilesHit = 0;
-    int32_t WarpedTimes = 0, minedFor = 0, dockedTimes = 0;
-    int32_t missionsAccepted = 0, missionsCompleted = 0, missionsCancelled = 0;
     int32_t readyToEjectCargo = 0;  // clock of a pending ejection; 0: none
     int32_t readyToEjectCargoIndex = 0;
     int32_t lastKeyUp = 0;
     int32_t auto_engaged = 0;  // clock when autofly was engaged; 0: off
-    platform::TextList shipsYouveKilled;
     float fuel = 0;          // split-drive fuel in cells
     int32_t fuelcells = 0;   // tank size in cells
     HudTarget tractorEnabled;             // what the tractor beam may take now
@@ -246,16 +233,9 @@ public:
     std::array<int32_t, 6> crewWarning{}, crewleaving{};
     std::array<std::string, 6> crewLeavingName;
     int32_t crew_pilot_resign = 0, crew_engineer_resign = 0, crew_navigator_resign = 0, crew_tactical_resign = 0;
-    int32_t crewHaveBeenPaid = 0;
-    std::string lastPayDay;
     int32_t manual_fix_on = 0;
-    std::array<float, 4> barValue{};
-    std::array<int32_t, 4> barValueD{};
     int32_t doManualCheck = 0;
     float manualCheckValue = 0;
-    float newMoneyValue = 0;   // the money shown, counting toward the real value
-    float newMoneyValue2 = 0;  // the value the shown money counts toward
-    int32_t addOrSub = 0;      // 1 after a rise, -1 after a fall
     int32_t warnedYou = 0;     // frames spent outside the safe zone
     int32_t missilesAroundYou = 0;
     float ecmEnergy = 0;

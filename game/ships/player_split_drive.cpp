@@ -120,7 +120,7 @@ int32_t playerControlled::handleWarp() {
     warpBuildUpStart = warpBuildUpTime = 0;
     targetZoom = kSplitZoom;
     openHyperSpaceGate(platform::toInt(x), platform::toInt(y), "NONE");
-    ++WarpedTimes;
+    ++record.WarpedTimes;
     if (soundEffectsOn()) {
         platform::Mixer& mixer = platform::soundMixer();
         for (size_t i = 0; i < warpLoopChannels.size(); ++i) {

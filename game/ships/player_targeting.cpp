@@ -167,7 +167,7 @@ void playerControlled::layInAutopilotCourse(const HudTarget& object) {
     } else {
         taskThing::Create(self, "goto", targetX, targetY, "FLY TO " + platform::upper(targetName))->obj = object;
     }
-    newlyTargettedItemAlpha = 1.0f;
+    display.newlyTargettedItemAlpha = 1.0f;
 }
 
 float playerControlled::getETAForDistance(float distance, float speed) { return distance / speed; }

@@ -7,6 +7,7 @@
 #include "game/base/sound_helpers.h"
 #include "game/ships/bullets.h"
 #include "game/ships/pirate.h"
+#include "game/ships/player_ship.h"
 #include "game/ships/police.h"
 #include "game/ships/weapons.h"
 #include "game/stations/conversations.h"

@@ -111,7 +111,7 @@ int32_t smallShip::shootTurret(float direction) {
              y + platform::sinDeg(angle - 180) * kMuzzleDistance, vx, vy, direction, nullptr);
     if (isYourShip(this)) {
         playSoundEffect(w->sound1, kPlayerTurretVolume);
-        ++yourShip->bulletsFired;
+        ++yourShip->record.bulletsFired;
     } else {
         playSoundFromHere(w->sound1);
     }
@@ -139,7 +139,7 @@ std::shared_ptr<bullet> smallShip::fireMissile() {
     }
     if (missilesOnBoard.empty()) return nullptr;
     const bool player = isYourShip(this);
-    if (player) ++yourShip->missilesFired;
+    if (player) ++yourShip->record.missilesFired;
     const auto missile = armedMissile;
     const double mountAngle = turretFromAngle + angle;
     const auto launched = fireBullet(missile, x + platform::cosDeg(mountAngle) * turretFromD,
@@ -267,7 +267,7 @@ int32_t smallShip::damage(const Shooter& attacker, float amount, int32_t atX, in
     }
     if (yourShip && attacker.is(yourShip.get())) {
         if (you) you->kills = std::max(0, you->kills + killScoreFor(*this));
-        yourShip->shipsYouveKilled.push_back(platform::lower(name));
+        yourShip->record.shipsYouveKilled.push_back(platform::lower(name));
     }
     die(attacker);
     if (yourShip && yourShip->target.get() == this) yourShip->targetObject(nullptr, 0);

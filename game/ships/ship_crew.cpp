@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "game/frontend/passengers.h"
 #include "game/base/diagnostics.h"
+#include "game/base/requests.h"
 #include "game/base/text_helpers.h"
 #include "game/ships/crew_posts.h"
 #include "game/ships/player_ship.h"
@@ -23,7 +23,7 @@ int32_t smallShip::addCrewmember(const std::string& person, const std::string& p
     } else if (role == "passenger" && dynamic_cast<playerControlled*>(this)) {
         if (crew_passengers.size() <= static_cast<size_t>(std::max(passenger_quarters, 0))) {
             crew_passengers.push_back(person);
-            if (isYourShip(this)) loadPassengerImages();
+            if (isYourShip(this)) gameRequests.post(RequestKind::PassengerPortraits);
             debugLog("passenger " + person + " added to passenger quarters");
         }
     }

@@ -28,8 +28,9 @@ using platform::Rand;
 
 namespace {
 
-constexpr float kRumourRange = 1488000.0f;   // battles told of in bars lie closer than this
-constexpr float kPlayerJoinsWithin = 124000.0f;  // the player nearer the centre is fought as police
+constexpr float kRumourRange = 12.0f * kUnitsPerLy;  // battles told of in bars lie closer than this
+// The player nearer the centre than this is fought as police.
+constexpr auto kPlayerJoinsWithin = static_cast<float>(kUnitsPerLy);
 constexpr int32_t kSpawnSpread = 14000;
 
 bool playerIsDocked() { return yourShip && yourShip->docked != 0; }

@@ -211,7 +211,7 @@ void tractorBeam::update() {
         shake(2, 3, 470);
         start = platform::millisecs();
         if (yourShip && yourShip->getCargoFree() > 0) {
-            ++yourShip->minedFor;
+            ++yourShip->record.minedFor;
             if (isGood(rock->oreIndex)) {
                 auto& hold = ship->cargo[static_cast<size_t>(rock->oreIndex)];
                 hold = static_cast<int32_t>(static_cast<float>(hold) + mineAmount);

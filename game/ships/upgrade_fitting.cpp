@@ -65,7 +65,7 @@ void upgrade::initUpgrade(int32_t removing) {
         ship.actualCargoSize += removing == 0 ? room : -room;
     }
     const std::string lowerName = platform::lower(name);
-    if (lowerName == "credit history") ship.clearMoneyHistory();
+    if (lowerName == "credit history") ship.record.moneyHistory.clear();
     if (removing != 0 && lowerName == "recon camera") clearAllPhotos();
 }
 

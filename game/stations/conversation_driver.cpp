@@ -32,7 +32,6 @@ namespace {
 
 constexpr float kFadeTarget = 0.15f;
 constexpr int32_t kReplyRowHeight = 20;
-constexpr int32_t kFirstReplyKey = 48;  // the key of reply n is 48 + n ("1" to "9")
 
 // The stop button of a conversation with a station person, centred 200 pixels above the bottom edge; true when
 // it is clicked or Escape is hit.
@@ -156,7 +155,7 @@ void topic::drawReplyMenu() {
         const int32_t over = qButton(20, rowY, 15, 15, platform::intToText(listed), 0, 0, 0, 1);
         platform::setColor(255, 255, 255);
         drawShadowText(platform::upper(reply->txt), 45, static_cast<float>(rowY + 4));
-        const bool keyed = listed <= 9 && keyHitThisFrame(kFirstReplyKey + listed) != 0;
+        const bool keyed = listed <= 9 && keyHitThisFrame(platform::key::digit(listed)) != 0;
         if (keyed || (over != 0 && mouseHit1 != 0)) picked.push_back(reply);
         rowY += kReplyRowHeight;
     }

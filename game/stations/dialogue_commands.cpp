@@ -64,7 +64,7 @@ void changeRegistration(const std::string& registration) {
 }
 
 void wipeCriminalRecord() {
-    yourShip->bought_off_crim_Record = 1;
+    yourShip->record.bought_off_crim_Record = 1;
     if (you) you->crim_record.clear();
     stopSentriesTargetingPlayer();
     callOffPoliceFromPlayer();

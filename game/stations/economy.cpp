@@ -21,8 +21,6 @@ namespace game {
 
 namespace {
 
-constexpr double kUnitsPerLightYear = 124000.0;
-
 // A good's base market in one system: around the base stock and price, neither below its floor.
 void drawBaseMarket(system& s) {
     for (std::size_t g = 0; g < kGoodCount; ++g) {
@@ -125,9 +123,10 @@ void overlord1::outputEconomy(const std::string& kind) {
             const auto from = route->fromStation.lock(), to = route->toStation.lock();
             if (!from || !to) continue;
             const auto distance = static_cast<int32_t>(getDistance(from->x, from->y, to->x, to->y));
+            const auto lightYears = static_cast<int32_t>(distance / static_cast<double>(kUnitsPerLy));
             out << from->name << ',' << to->name << ','
                 << (isGood(route->carryingIndex) ? goodName[static_cast<std::size_t>(route->carryingIndex)] : "")
-                << ',' << route->profit << ',' << static_cast<int32_t>(distance / kUnitsPerLightYear) << " LY\n";
+                << ',' << route->profit << ',' << lightYears << " LY\n";
         }
     }
 }

@@ -79,16 +79,16 @@ int getExperience(E& e) { return HostArgs(e, "getExperience", 0).returns(scriptP
 int getPlayerRep(E& e) {
     const HostArgs a(e, "getPlayerRep", 0);
     const playerControlled& s = scriptPlayerShip();
-    if (s.missionsAccepted == 0) return a.returns(0.0);  // no mission taken yet: no reputation either way
-    return a.returns(platform::toInt(100.0 / s.missionsAccepted * s.missionsCompleted));
+    if (s.record.missionsAccepted == 0) return a.returns(0.0);  // no mission taken yet: no reputation either way
+    return a.returns(platform::toInt(100.0 / s.record.missionsAccepted * s.record.missionsCompleted));
 }
 
-int timesDocked(E& e) { return HostArgs(e, "timesDocked", 0).returns(scriptPlayerShip().dockedTimes); }
-int cluesFound(E& e) { return HostArgs(e, "cluesFound", 0).returns(scriptPlayerShip().cluesFound); }
+int timesDocked(E& e) { return HostArgs(e, "timesDocked", 0).returns(scriptPlayerShip().record.dockedTimes); }
+int cluesFound(E& e) { return HostArgs(e, "cluesFound", 0).returns(scriptPlayerShip().record.cluesFound); }
 
 int addOneToCluesFound(E& e) {
     HostArgs(e, "addOneToCluesFound", 0);
-    ++scriptPlayerShip().cluesFound;
+    ++scriptPlayerShip().record.cluesFound;
     return 0;
 }
 
@@ -288,9 +288,9 @@ int talkedToPoliceStopped(E& e) {
 int giveDataDisc(E& e) {
     const HostArgs a(e, "giveDataDisc", 1);
     const std::string disc = a.text(0);
-    if (platform::contains(scriptPlayerShip().ownedDataDiscs, disc)) return 0;
+    if (platform::contains(scriptPlayerShip().record.ownedDataDiscs, disc)) return 0;
     notifyImage(youInfoImage, 2500);
-    scriptPlayerShip().ownedDataDiscs.push_back(disc);
+    scriptPlayerShip().record.ownedDataDiscs.push_back(disc);
     postInformation("A new data disc has been added to your catalogue.", 0, 0);
     return 0;
 }

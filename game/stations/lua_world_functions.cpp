@@ -350,7 +350,7 @@ int youHaveKilled(E& e) {
     const HostArgs a(e, "youHaveKilled", 1);
     const std::string name = platform::lower(a.text(0));
     if (!platform::contains(destroyedShipNames, name) || getShipByName(name)) return a.returns(0.0);
-    return a.returns(platform::contains(scriptPlayerShip().shipsYouveKilled, name) ? 1.0 : -1.0);
+    return a.returns(platform::contains(scriptPlayerShip().record.shipsYouveKilled, name) ? 1.0 : -1.0);
 }
 
 // Kept for the scripts that still call them; a ship's specialness is the game's to decide.

@@ -193,7 +193,7 @@ int32_t LUAMission::takeMission() {
 }
 
 void LUAMission::activate() {
-    if (yourShip) ++yourShip->missionsAccepted;
+    if (yourShip) ++yourShip->record.missionsAccepted;
     playerMissions.add(shared_from_this());
     stampTakenNow(*this);
     // The agreed prize goes along: a haggle may have changed it, and the script pays what was agreed.
@@ -207,7 +207,7 @@ int32_t LUAMission::update() {
     if (cancelled != 0) {
         ask("cancel", 0);
         if (you && !platform::contains(you->failedMissions, recordKey())) you->failedMissions.push_back(recordKey());
-        if (yourShip) ++yourShip->missionsCancelled;
+        if (yourShip) ++yourShip->record.missionsCancelled;
         return finish();
     }
     const int32_t now = platform::millisecs();
@@ -218,7 +218,7 @@ int32_t LUAMission::update() {
         you->successfullyCompletedMissions.push_back(recordKey());
         platform::removeFirst(you->failedMissions, recordKey());
     }
-    if (yourShip) ++yourShip->missionsCompleted;
+    if (yourShip) ++yourShip->record.missionsCompleted;
     return finish();
 }
 

@@ -119,7 +119,7 @@ void station::beginPlayerDocking(playerControlled& player) {
 
     player.shield = 100.0f;
     player.vx = player.vy = 0;
-    ++player.dockedTimes;
+    ++player.record.dockedTimes;
     fadeOutTexties(1);
     buoyMenuWidth = 0;
     loadQueued = 0;

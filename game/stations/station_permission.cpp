@@ -96,7 +96,7 @@ int32_t station::askPermissionToDock(const std::shared_ptr<smallShip>& ship) {
         sendPoliceAfterPlayer(1);
         return 0;
     }
-    if (yourShip->bought_off_crim_Record != 0 && platform::Rand(1, 5) == 1) {
+    if (yourShip->record.bought_off_crim_Record != 0 && platform::Rand(1, 5) == 1) {
         postInformation("Your ship registration number is linked to some shady dealings. Permission denied.", 1, 0);
         return 0;
     }

@@ -25,7 +25,6 @@ constexpr int32_t kQuestionBoxHeight = 150;
 constexpr int32_t kTextBoxHeight = 115;
 constexpr int32_t kHighestRepeatingKey = 226;
 constexpr int32_t kKeyRepeatMs = 100;
-constexpr int32_t kKeyV = 86;
 
 // The top-left of the dialog box, 250 wide (the grey panel reaches 50 further left and right), centred.
 struct DialogBox {
@@ -245,7 +244,7 @@ bool TextInputDialog::step() {
     screenshotOnF12();
 
     // A pasted text replaces the whole entry, whatever its length.
-    if (platform::keyDown(platform::key::kLeftControl) && platform::keyHit(kKeyV) > 0) {
+    if (platform::keyDown(platform::key::kLeftControl) && platform::keyHit(platform::key::letter('V')) > 0) {
         const std::string pasted = platform::clipboardText();
         if (!pasted.empty()) text_ = pasted;
     }

@@ -153,7 +153,7 @@ void comet::update() {
     if (distanceFromSun < 2400) {
         sys = getAnyRandomSystem(1);
         angle = Rnd(0, 360);
-        distanceFromSun = platform::toInt(12000 * Rnd(1, 2.3));
+        distanceFromSun = platform::toInt(kUnitsPerAu * Rnd(1, 2.3));
     }
     const auto home = sys.lock();
     if (!home || !yourShip || home != yourShip->sys.lock()) return;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "game/base/geometry.h"
 #include "game/base/name_helpers.h"
 #include "game/ships/station.h"
 #include "game/universe/asteroid_belt.h"
@@ -155,8 +156,8 @@ int32_t system::prototypeLoad(const std::string& systemName, int32_t populationL
     y = atY != 0 ? static_cast<float>(atY) : static_cast<float>(Rnd(-10000000, 10000000));
 
     // 5. Grid cell from the position before the named offsets.
-    gx = platform::toInt(x / 124000.0f * 2.0f);
-    gy = platform::toInt(y / 124000.0f * 2.0f);
+    gx = platform::toInt(x / static_cast<float>(kUnitsPerLy) * 2.0f);
+    gy = platform::toInt(y / static_cast<float>(kUnitsPerLy) * 2.0f);
 
     // 6. Named offsets.
     for (const auto& offset : kPositionOffsets) {

@@ -1,7 +1,8 @@
 // The galaxy's frame: the per-frame update of dust layers, systems and bodies, and the drawing of the space
 // behind the ships (cross-faded backgrounds, star layers, dust layers, bodies); the bodies' drawing order; the
 // star layers and galaxy dust clouds.
-#include <cstdio>
+#include <cstdint>
+#include <iterator>
 
 #include "game/base/diagnostics.h"
 #include "game/base/draw_helpers.h"
@@ -26,9 +27,13 @@ using platform::Rnd;
 
 namespace {
 
-// The colours of the distant stars, as "r,g,b".
-const char* const kStarColours[7] = {"109,207,246", "109,207,246", "109,207,246", "177,233,255",
-                                     "255,251,137", "246,159,56",  "219,0,0"};
+// The colours of the distant stars, drawn with equal chance: blue three times as often as each other colour.
+struct StarColour {
+    int32_t r, g, b;
+};
+constexpr StarColour kStarColours[] = {{109, 207, 246}, {109, 207, 246}, {109, 207, 246}, {177, 233, 255},
+                                       {255, 251, 137}, {246, 159, 56},  {219, 0, 0}};
+constexpr int32_t kStarColourCount = static_cast<int32_t>(std::size(kStarColours));
 
 void sortBodies(platform::ObjectList<body>& bodies) {
     bodies.sort([](const body& l, const body& r) { return l.compare(r) < 0; });
@@ -110,7 +115,10 @@ void Tuniverse::initStars() {
     for (int i = 0; i < 161; ++i) {
         auto s = std::make_shared<star>();
         s->background = 1;
-        std::sscanf(kStarColours[Rand(0, 6)], "%d,%d,%d", &s->cr, &s->cg, &s->cb);
+        const StarColour& colour = kStarColours[Rand(0, kStarColourCount - 1)];
+        s->cr = colour.r;
+        s->cg = colour.g;
+        s->cb = colour.b;
         s->depth = 0.0001f;
         s->a = static_cast<float>(Rnd(0.9, 1));
         distantStars->add(s);

@@ -99,7 +99,7 @@ int32_t system::loadSystem() {
     universe->oldBackgroundIndex = universe->newBackgroundIndex;
     universe->newBackgroundIndex = backgroundFrame;
     destroyedShipNames.clear();
-    if (yourShip) yourShip->footsteps.push_back(name);
+    if (yourShip) yourShip->record.footsteps.push_back(name);
     sortSystemsNearestFirst();
 
     // 5. Drifting debris, by the security of the system the player is leaving.
@@ -201,8 +201,8 @@ int32_t system::loadSystem() {
             } else {
                 amount = Rand(25, 53);
                 r = Rand(270, 700);
-                px = toInt(x + Rand(12000, 12000));
-                py = toInt(y + Rand(12000, 12000));
+                px = toInt(x + Rand(kUnitsPerAu, kUnitsPerAu));
+                py = toInt(y + Rand(kUnitsPerAu, kUnitsPerAu));
             }
             createJunkPile(px, py, r, amount);
         }

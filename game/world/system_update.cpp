@@ -103,8 +103,8 @@ int32_t system::update() {
 
     gridx = worldToMap(toInt(x));
     gridy = worldToMap(toInt(y));
-    gx = toInt(static_cast<double>(x) / 124000 * 2);
-    gy = toInt(static_cast<double>(y) / 124000 * 2);
+    gx = toInt(static_cast<double>(x) / kUnitsPerLy * 2);
+    gy = toInt(static_cast<double>(y) / kUnitsPerLy * 2);
     distanceToPlayer = toInt(getDistance(yourShip->x, yourShip->y, x, y));
     angleToPlayer = toInt(getAngle(yourShip->x, yourShip->y, x, y) - 90);
 

@@ -198,7 +198,7 @@ TEST_F(Asteroids, ABulletExplodesOnARockAndCountsItsHits) {
     EXPECT_EQ(rock.beenHit, 1);
     EXPECT_EQ(explosionList.size(), 1u);
     EXPECT_GE(particlesOf(ParticleKind::TSparky).size(), 2u);
-    EXPECT_EQ(yourShip->bulletsHit, 0) << "a rock is not a ship hit";
+    EXPECT_EQ(yourShip->record.bulletsHit, 0) << "a rock is not a ship hit";
 }
 
 }  // namespace

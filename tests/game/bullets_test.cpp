@@ -59,8 +59,8 @@ TEST_F(Bullet, HitsCountForThePlayerAndReachAPirateShooter) {
     raider->lastHitSomething = 7;
     bulletAt(testWeapon(0), 0, 0, raider);
     updateAllBullets();
-    EXPECT_EQ(player->bulletsHit, 2);
-    EXPECT_EQ(player->missilesHit, 1);
+    EXPECT_EQ(player->record.bulletsHit, 2);
+    EXPECT_EQ(player->record.missilesHit, 1);
     EXPECT_EQ(raider->lastHitSomething, 0);
     EXPECT_FLOAT_EQ(target->shield, 60);
 }

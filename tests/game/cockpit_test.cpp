@@ -132,7 +132,7 @@ TEST_F(Cockpit, QRefuelsFromTheHydrogenInTheHold) {
 }
 
 TEST_F(Cockpit, TheStatusRowShowsMoneyNameTemperatureAndCargo) {
-    ship->newMoneyValue = 1234, ship->newMoneyValue2 = 1000, ship->addOrSub = 1;
+    ship->display.newMoneyValue = 1234, ship->display.newMoneyValue2 = 1000, ship->display.addOrSub = 1;
     ship->cabinTemperature = 21.43f;
     ship->actualCargoSize = 100;
     ship->cargo[0] = 30;

@@ -129,7 +129,7 @@ TEST_F(ConversationTest, ACleanHailIsAnsweredAndTheGrantingReplyDocksThePlayer) 
     platform::setInputSource(std::make_shared<testing::EnterEveryFrame>());
     station_->update();
     platform::setInputSource(nullptr);
-    EXPECT_EQ(player_->dockedTimes, 1) << "docked and the visit run";
+    EXPECT_EQ(player_->record.dockedTimes, 1) << "docked and the visit run";
     EXPECT_EQ(player_->docked, 0) << "and left again";
 }
 
@@ -225,7 +225,7 @@ TEST_F(ConversationTest, SpeechAndCommandLinesFollowTheRunnersRules) {
     for (const auto& reply : talk->choices) visible.push_back(reply->visible);
     EXPECT_EQ(visible, (std::vector<int32_t>{1, 0, 1, 1})) << "only the first reply 5; no stop";
     EXPECT_EQ(player_->money, 1250);
-    EXPECT_EQ(player_->moneyHistory.front(), "fee: late,250");
+    EXPECT_EQ(player_->record.moneyHistory.front(), "fee: late,250");
     EXPECT_EQ(storyVars[12], 7);
     EXPECT_EQ(overlord->getMissionAnswer(1), "yes");
     EXPECT_EQ(player_->cargo[3], cargo3 + 5);

@@ -48,7 +48,7 @@ TEST_F(DeathAndLampsSceneTest, TheReportShowsOverThePictureAndALitLampShowsInIts
     makePlayer();
     yourShip->shipLoaderName = "Lochu Detra";
     yourShip->upgrades = {"SHIELD BOOSTER"};
-    yourShip->bulletsFired = 3, yourShip->bulletsHit = 1;
+    yourShip->record.bulletsFired = 3, yourShip->record.bulletsHit = 1;
 
     const auto picture = platform::loadImage("data/images/hud/youdied.png");
     ASSERT_TRUE(picture) << "the death screen's picture is in the data set";

@@ -81,7 +81,7 @@ TEST_F(DeathReportTest, TheCauseOfDeathNamesTheKillerAndTheCargoBayWinsOverAnyKi
 TEST_F(DeathReportTest, TheLossesListEachUpgradeAndTheFiguresFollowWithTheQuipBelow) {
     ship->shipLoaderName = "Lochu Detra";
     ship->money = 1234;
-    ship->WarpedTimes = 4, ship->minedFor = 12, ship->dockedTimes = 9;
+    ship->record.WarpedTimes = 4, ship->record.minedFor = 12, ship->record.dockedTimes = 9;
     drawDeathReport(nullptr, 0, deathQuip(1));
     EXPECT_TRUE(drewText("YOU LOST YOUR LOCHU DETRA"));
     EXPECT_EQ(yOf("YOUR UPGRADES:"), 97.0f);
@@ -115,8 +115,8 @@ TEST_F(DeathReportTest, AccuracyShowsOnlyOnceSomethingWasFiredAndHit) {
         {4, 4, "YOU FIRED: 4 BULLET(S) WITH AN ACCURACY OF 100%"},
     };
     for (const auto& c : cases) {
-        ship->bulletsFired = c.fired, ship->bulletsHit = c.hit;
-        ship->missilesFired = c.fired, ship->missilesHit = c.hit;
+        ship->record.bulletsFired = c.fired, ship->record.bulletsHit = c.hit;
+        ship->record.missilesFired = c.fired, ship->record.missilesHit = c.hit;
         clearDrawing();
         drawDeathReport(nullptr, 0, "");
         EXPECT_TRUE(drewText(c.bullets)) << c.bullets;
@@ -163,14 +163,14 @@ protected:
 
 TEST_F(DeathScreenTest, NewGameStartsAFreshGame) {
     const auto lost = yourShip;
-    yourShip->bulletsFired = 40;
+    yourShip->record.bulletsFired = 40;
     input_->addFrame({});  // a frame without a click keeps the page open
     click(40, 550);        // NEW GAME
     input_->addFrame(keyHitsFrame({platform::key::kEscape}));  // skips the new game's intro
     EXPECT_EQ(deathScreen(nullptr, 0), 0);
     ASSERT_TRUE(yourShip);
     EXPECT_NE(yourShip, lost);
-    EXPECT_EQ(yourShip->bulletsFired, 0);
+    EXPECT_EQ(yourShip->record.bulletsFired, 0);
     EXPECT_TRUE(pendingLoadFile.empty());
     // The Escape that skipped the intro is spent: the frame loop that follows does not open the options menu.
     platform::sampleInput();

@@ -38,7 +38,7 @@ protected:
 
 TEST_F(DiscScreens, DiscsAreListedByNameInTheShadeOfWhetherTheirFileExists) {
     put("data/text/datadiscs/notes/orders.txt", "Go north.");
-    ship->ownedDataDiscs = {"notes/orders.txt", "lost.txt"};
+    ship->record.ownedDataDiscs = {"notes/orders.txt", "lost.txt"};
     frame();
     EXPECT_EQ(textCall("::/ORDERS").y, kFirstRow + 4);
     EXPECT_EQ(textCall("::/LOST").y, kFirstRow + 21);
@@ -47,14 +47,14 @@ TEST_F(DiscScreens, DiscsAreListedByNameInTheShadeOfWhetherTheirFileExists) {
 }
 
 TEST_F(DiscScreens, ExpungingAsksFirstAndNoKeepsTheDisc) {
-    ship->ownedDataDiscs = {"a.txt", "b.txt", "c.txt"};
+    ship->record.ownedDataDiscs = {"a.txt", "b.txt", "c.txt"};
     discListScrollBar.emplace();
     discListScrollBar->Pos = 5;
     clickAnswering(220, 1, platform::key::kEscape);
-    EXPECT_EQ(ship->ownedDataDiscs.size(), 3u);
+    EXPECT_EQ(ship->record.ownedDataDiscs.size(), 3u);
 
     clickAnswering(220, 1, platform::key::kEnter);
-    EXPECT_EQ(ship->ownedDataDiscs, (platform::TextList{"a.txt", "c.txt"}));
+    EXPECT_EQ(ship->record.ownedDataDiscs, (platform::TextList{"a.txt", "c.txt"}));
     EXPECT_EQ(discListScrollBar->Pos, 0);
     ASSERT_FALSE(informationList.empty());
     EXPECT_EQ(informationList.last()->txt, "B HAS BEEN REMOVED FROM YOUR STORAGE DEVICE ::/");
@@ -63,7 +63,7 @@ TEST_F(DiscScreens, ExpungingAsksFirstAndNoKeepsTheDisc) {
 TEST_F(DiscScreens, ReadPrefersTheDiscFolderAndBreaksEveryLine) {
     put("data/text/datadiscs/orders.txt", "Line one\r\nLine two\r\nLine three\r\n");
     put("data/text/orders.txt", "The other copy");
-    ship->ownedDataDiscs = {"orders.txt"};
+    ship->record.ownedDataDiscs = {"orders.txt"};
     clickAt(240, kFirstRow + 8);
     ASSERT_EQ(activeScreen, kDiscReaderPage);
     EXPECT_EQ(currentDiscPath, "data/text/datadiscs/orders.txt");
@@ -79,7 +79,7 @@ TEST_F(DiscScreens, ReadPrefersTheDiscFolderAndBreaksEveryLine) {
 }
 
 TEST_F(DiscScreens, ReadingAMissingDiscReportsItAndStaysOnTheList) {
-    ship->ownedDataDiscs = {"lost.txt"};
+    ship->record.ownedDataDiscs = {"lost.txt"};
     clickAnswering(240, 0, platform::key::kEnter);
     EXPECT_EQ(activeScreen, kDiscListPage);
     std::string shown;

@@ -327,7 +327,7 @@ TEST_F(GalaxyMap, HistoryAndStationMarks) {
     EXPECT_TRUE(drewText("NO SYSTEM HISTORY"));
 
     // Older steps are fainter; a name without a system breaks the chain.
-    ship->footsteps = {"Alpha", "Beta", "Nowhere", "Gamma", "Alpha"};
+    ship->record.footsteps = {"Alpha", "Beta", "Nowhere", "Gamma", "Alpha"};
     clearDrawing();
     mapFrame(kIdleX, kIdleY);
     std::vector<float> widthThree;

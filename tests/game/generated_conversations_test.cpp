@@ -243,7 +243,7 @@ TEST_F(GeneratedConversationsTest, TheTradeRouteTipIsSoldOnlyForAProfitableRoute
     // Ask, pay, thank.
     testing::converse(clock_, {1, 1, 1});
     EXPECT_EQ(player_->money, 100000 - price);
-    EXPECT_EQ(player_->moneyHistory.front(), "trade route tip from moss tanner,-" + std::to_string(price));
+    EXPECT_EQ(player_->record.moneyHistory.front(), "trade route tip from moss tanner,-" + std::to_string(price));
 }
 
 TEST_F(GeneratedConversationsTest, ASecondRouteThatIsTheFirstIsToldOnce) {

@@ -64,7 +64,7 @@ TEST_F(Goods, BuyingStopsAtTheHoldTheStockOrTheMoney) {
     EXPECT_EQ(ship_->cargo[4], 7);
     EXPECT_EQ(s->stock_BaseAvail[4], 93);
     EXPECT_EQ(ship_->money, 1);
-    EXPECT_TRUE(ship_->moneyHistory.empty()) << "trade is not recorded in the money history";
+    EXPECT_TRUE(ship_->record.moneyHistory.empty()) << "trade is not recorded in the money history";
 
     ship_->money = 1000;
     EXPECT_EQ(buyGoods(*ship_, *stations_[0], 4, 100), 33 * 7) << "the hold has 33 tonnes free";

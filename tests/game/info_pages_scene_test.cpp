@@ -75,7 +75,7 @@ TEST_F(InfoPagesSceneTest, TheShipPageShowsItsReportOverThePanel) {
     you->poss = {"a lucky coin"};
     you->contacts = {"Eli Brand \xAC trader at Lesk"};
     you->kills = 7;
-    ship->moneyHistory = {"CARGO SOLD,1500", "DOCKING FEE,-4"};
+    ship->record.moneyHistory = {"CARGO SOLD,1500", "DOCKING FEE,-4"};
     auto article = std::make_shared<newsArticle>();
     article->subject = "Pirates routed near Lesk";
     article->date = "7 May 2960";

@@ -85,17 +85,17 @@ TEST_F(InputSampling, MouseInRectIsStrict) {
 TEST_F(InputSampling, DisplayedMoneyCountsTowardTheRealValue) {
     yourShip = smallShip::New<playerControlled>();
     settingsInts[kSettingAnimateMoney] = 1;
-    yourShip->newMoneyValue = 0;
-    yourShip->newMoneyValue2 = 1600;
+    yourShip->display.newMoneyValue = 0;
+    yourShip->display.newMoneyValue2 = 1600;
     frame();
-    EXPECT_FLOAT_EQ(yourShip->newMoneyValue, 100);
-    for (int i = 0; i < 200 && yourShip->newMoneyValue != 1600; ++i) frame();
-    EXPECT_FLOAT_EQ(yourShip->newMoneyValue, 1600);  // it snaps once less than 32 away
+    EXPECT_FLOAT_EQ(yourShip->display.newMoneyValue, 100);
+    for (int i = 0; i < 200 && yourShip->display.newMoneyValue != 1600; ++i) frame();
+    EXPECT_FLOAT_EQ(yourShip->display.newMoneyValue, 1600);  // it snaps once less than 32 away
 
     settingsInts[kSettingAnimateMoney] = 0;
-    yourShip->newMoneyValue2 = -50;
+    yourShip->display.newMoneyValue2 = -50;
     frame();
-    EXPECT_FLOAT_EQ(yourShip->newMoneyValue, 0);  // at once, and never below 0
+    EXPECT_FLOAT_EQ(yourShip->display.newMoneyValue, 0);  // at once, and never below 0
 }
 
 TEST(SoundAtDistance, VolumeFallsWithDistance) {

@@ -176,7 +176,7 @@ TEST_F(CutSceneTest, ASceneShowsItsCardSpeaksItsLinesInTurnAndEnds) {
 
     cutScene scene;
     scene.begin("data/scene.txt", "met ann");
-    EXPECT_EQ(yourShip->plotPoint, "MET ANN");
+    EXPECT_EQ(yourShip->record.plotPoint, "MET ANN");
     EXPECT_EQ(cutSceneRunning, 1);
     EXPECT_EQ(note->active, 0) << "notifications wait";
     EXPECT_TRUE(drewRecordedText("THE MEETING")) << "the title card";

@@ -155,7 +155,7 @@ TEST_F(JobConsoleTest, CardsShowTheOffersAndAcceptTakesOne) {
     frame(console, clickAt(kAcceptX, kButtonY));
     ASSERT_EQ(playerMissions.size(), 1u);
     EXPECT_EQ(playerMissions.first(), first);
-    EXPECT_EQ(player_->missionsAccepted, 1);
+    EXPECT_EQ(player_->record.missionsAccepted, 1);
     EXPECT_EQ(missionBoard.size(), 2u) << "a taken offer stays on the board";
 
     frame(console, clickAt(kAcceptX, kButtonY));
@@ -172,7 +172,7 @@ TEST_F(JobConsoleTest, CardsShowTheOffersAndAcceptTakesOne) {
 
 TEST_F(JobConsoleTest, HagglingOnceWithTheSkill) {
     player_->upgrades.push_back("HAGGLING SKILLS");
-    player_->missionsAccepted = player_->missionsCompleted = 1;
+    player_->record.missionsAccepted = player_->record.missionsCompleted = 1;
     const auto m = offer("Deliver ore", 1000);
     JobConsole console;
     frame(console);
@@ -186,8 +186,8 @@ TEST_F(JobConsoleTest, HagglingOnceWithTheSkill) {
 
 TEST_F(JobConsoleTest, AnInexperiencedPlayerNeverWinsAHaggle) {
     for (auto [accepted, completed] : {std::pair{0, 1}, std::pair{1, 0}}) {
-        player_->missionsAccepted = accepted;
-        player_->missionsCompleted = completed;
+        player_->record.missionsAccepted = accepted;
+        player_->record.missionsCompleted = completed;
         LUAMission m;
         m.prize = 1000;
         m.haggleRating = 1;
@@ -201,7 +201,7 @@ TEST_F(JobConsoleTest, AnInexperiencedPlayerNeverWinsAHaggle) {
 }
 
 TEST_F(JobConsoleTest, AHaggleOfRatingSevenWinsOneInSevenAndLosesPartOfThePrizeSixInFortyNine) {
-    player_->missionsAccepted = player_->missionsCompleted = 3;
+    player_->record.missionsAccepted = player_->record.missionsCompleted = 3;
     platform::seedRandom(5);
     int raised = 0, lowered = 0;
     constexpr int kTrials = 4900;

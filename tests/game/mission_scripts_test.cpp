@@ -150,7 +150,7 @@ TEST_F(MissionScriptTest, DeliveriesArePaidOnDockingAtTheirDestination) {
             EXPECT_TRUE(gameTimer::timers.empty());
         }
     }
-    EXPECT_EQ(player_->missionsCompleted, 13);
+    EXPECT_EQ(player_->record.missionsCompleted, 13);
 }
 
 TEST_F(MissionScriptTest, CancelledOrStoppedJobsLeaveNothingAboard) {

@@ -48,7 +48,7 @@ TEST_F(MissionsScreen, CancellingTheOnlyMissionReturnsToTheShipPage) {
     clickCancel(1);
     EXPECT_FALSE(playerMissions.contains(second));
     EXPECT_FALSE(missionBoard.contains(second));
-    EXPECT_EQ(ship->missionsCancelled, 1);
+    EXPECT_EQ(ship->record.missionsCancelled, 1);
     EXPECT_EQ(activeScreen, kMissionsPage);
 
     clickCancel(0);

@@ -111,7 +111,7 @@ TEST_F(MissionTest, ACourierIsPaidTheAgreedPrizeOnDockingAtItsDestination) {
     courier->prize = 777;  // as a won haggle leaves it
     takeMission(courier);
     ASSERT_TRUE(playerMissions.contains(courier));
-    EXPECT_EQ(player_->missionsAccepted, 1);
+    EXPECT_EQ(player_->record.missionsAccepted, 1);
     EXPECT_FALSE(courier->takenDateAndTime.empty());
 
     updateMissionsLater();
@@ -125,7 +125,7 @@ TEST_F(MissionTest, ACourierIsPaidTheAgreedPrizeOnDockingAtItsDestination) {
     EXPECT_FALSE(playerMissions.contains(courier));
     EXPECT_FALSE(missionBoard.contains(courier)) << "a completed offer cannot be taken again";
     EXPECT_EQ(player_->money, 1000 + 777);
-    EXPECT_EQ(player_->missionsCompleted, 1);
+    EXPECT_EQ(player_->record.missionsCompleted, 1);
     ASSERT_EQ(you->successfullyCompletedMissions.size(), 1u);
     EXPECT_EQ(missionHasFinished("data/missions/courier1.ovl"), 1);
 }
@@ -139,7 +139,7 @@ TEST_F(MissionTest, CancellingRecordsAFailureAndEndsTheMission) {
     updateAllMissions();
     EXPECT_FALSE(playerMissions.contains(courier));
     EXPECT_FALSE(missionBoard.contains(courier));
-    EXPECT_EQ(player_->missionsCancelled, 1);
+    EXPECT_EQ(player_->record.missionsCancelled, 1);
     EXPECT_EQ(player_->money, 1000);
     EXPECT_EQ(missionHasFinished("data/missions/courier1"), 2);
 
@@ -314,8 +314,8 @@ std::string number(double v) { return platform::doubleToText(v); }
 
 TEST_F(MissionTest, HostFunctionsAnswerGoodAndBadArguments) {
     player_->money = 200;
-    player_->missionsAccepted = 4;
-    player_->missionsCompleted = 3;
+    player_->record.missionsAccepted = 4;
+    player_->record.missionsCompleted = 3;
     you->poss = {"watch", "gold watch"};
     you->contacts = {"jim - trader", "bob - smuggler", "bobby - pilot"};
     you->failedMissions = {"data/missions/cargo1"};
@@ -479,7 +479,7 @@ TEST_F(MissionTest, ScriptsPlaceAndFindCargoContainersUncoverTheMapAndAskPhotogr
     platform::setInputSource(input);
     expectLua({"startCutScene('data/scene.txt', 'seen it') return 'after'", true, "'after'"});
     platform::setInputSource(nullptr);
-    EXPECT_EQ(player_->plotPoint, "SEEN IT");
+    EXPECT_EQ(player_->record.plotPoint, "SEEN IT");
     EXPECT_EQ(cutSceneRunning, 0);
 }
 

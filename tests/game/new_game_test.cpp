@@ -71,7 +71,7 @@ TEST_F(NewGameTest, ThePlayerStartsInTheLochuDetraByTheFirstHomeBelt) {
         EXPECT_EQ(ship.crew_captain, "john tamber");
         EXPECT_EQ(you->job, "captain") << "the player character captains the ship";
         EXPECT_EQ(ship.money, 50);
-        EXPECT_TRUE(ship.moneyHistory.empty());
+        EXPECT_TRUE(ship.record.moneyHistory.empty());
         EXPECT_EQ(ship.cargo[getGoodIndex("hydrogen fuel")], 2);
         EXPECT_GT(ship.fuelcells, 0);
         EXPECT_EQ(ship.fuel, static_cast<float>(ship.fuelcells));

@@ -285,7 +285,7 @@ TEST_F(NpcCombat, ADestroyedPiratePaysItsBountyToThePlayerOnly) {
     kill(*raider, player_);
     EXPECT_EQ(player_->money, money + 4000);
     EXPECT_EQ(you->kills, 21) << "a pirate counts one kill up";
-    EXPECT_EQ(player_->moneyHistory.front(), "BOUNTY FOR PI-1,4000");
+    EXPECT_EQ(player_->record.moneyHistory.front(), "BOUNTY FOR PI-1,4000");
 
     auto other = npc<pirate>("PI-2");
     other->bounty = 9000;

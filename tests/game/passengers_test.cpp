@@ -2,7 +2,7 @@
 // names loaded, and released again.
 #include <gtest/gtest.h>
 
-#include "game/frontend/passengers.h"
+#include "game/stations/passengers.h"
 #include "game/base/encoded_data.h"
 #include "game/stations/missions.h"
 #include "platform/pixmap.h"

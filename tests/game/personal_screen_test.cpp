@@ -30,38 +30,39 @@ TEST_F(PersonalScreen, TheRatingsFollowTheirBands) {
     const Case cases[] = {
         {[](auto&, man& p) { p.kills = 5; }, 70, "5 [ COMPETENT ]"},
         {[](auto&, man& p) { p.kills = 50; }, 70, "50 [ INSANE ]"},
-        {[](auto& s, auto&) { s.bulletsFired = 10, s.bulletsHit = 5; }, 86, "ABOVE AVERAGE"},
-        {[](auto& s, auto&) { s.missionsAccepted = 4, s.missionsCompleted = 4; }, 94, "VERY RELIABLE"},
-        {[](auto& s, auto&) { s.missionsAccepted = 4, s.missionsCompleted = 3; }, 94, "RELIABLE"},
-        {[](auto& s, auto&) { s.missionsAccepted = 4, s.missionsCompleted = 1; }, 94, "UNRELIABLE"},
+        {[](auto& s, auto&) { s.record.bulletsFired = 10, s.record.bulletsHit = 5; }, 86, "ABOVE AVERAGE"},
+        {[](auto& s, auto&) { s.record.missionsAccepted = 4, s.record.missionsCompleted = 4; }, 94, "VERY RELIABLE"},
+        {[](auto& s, auto&) { s.record.missionsAccepted = 4, s.record.missionsCompleted = 3; }, 94, "RELIABLE"},
+        {[](auto& s, auto&) { s.record.missionsAccepted = 4, s.record.missionsCompleted = 1; }, 94, "UNRELIABLE"},
         {[](auto&, auto&) {}, 94, "UNKNOWN"},
-        {[](auto& s, auto&) { s.WarpedTimes = 3; }, 102, "LIMITED"},
-        {[](auto& s, auto&) { s.WarpedTimes = 150, s.dockedTimes = 50; }, 102, "SPACE ADVENTURER"},
+        {[](auto& s, auto&) { s.record.WarpedTimes = 3; }, 102, "LIMITED"},
+        {[](auto& s, auto&) { s.record.WarpedTimes = 150, s.record.dockedTimes = 50; }, 102, "SPACE ADVENTURER"},
         {[](auto&, auto&) {}, 110, "NEVER"},
-        {[](auto& s, auto&) { s.minedFor = 99; }, 110, "EXPERIENCED MINER"},
-        {[](auto& s, auto&) { s.minedFor = 100; }, 110, "'ROID LOVER"},
+        {[](auto& s, auto&) { s.record.minedFor = 99; }, 110, "EXPERIENCED MINER"},
+        {[](auto& s, auto&) { s.record.minedFor = 100; }, 110, "'ROID LOVER"},
     };
     for (const Case& c : cases) {
-        ship->bulletsFired = ship->bulletsHit = ship->missilesFired = ship->missilesHit = 0;
-        ship->missionsAccepted = ship->missionsCompleted = ship->WarpedTimes = ship->dockedTimes = ship->minedFor = 0;
+        ship->record.bulletsFired = ship->record.bulletsHit = ship->record.missilesFired = ship->record.missilesHit = 0;
+        PlayerRecord& r = ship->record;
+        r.missionsAccepted = r.missionsCompleted = r.WarpedTimes = r.dockedTimes = r.minedFor = 0;
         you->kills = 0;
         c.set(*ship, *you);
         frame();
         EXPECT_EQ(valueAt(c.row), c.shown);
     }
-    EXPECT_EQ(ship->bulletsFired, 0) << "drawing the accuracy leaves the saved counts alone";
-    EXPECT_EQ(ship->missilesFired, 0) << "drawing the accuracy leaves the saved counts alone";
+    EXPECT_EQ(ship->record.bulletsFired, 0) << "drawing the accuracy leaves the saved counts alone";
+    EXPECT_EQ(ship->record.missilesFired, 0) << "drawing the accuracy leaves the saved counts alone";
 }
 
 TEST_F(PersonalScreen, TheMoneyIsGreenWhileRisingRedWhileFallingAndWhiteOnceSettled) {
-    ship->newMoneyValue = 100, ship->newMoneyValue2 = 500, ship->addOrSub = 1;
+    ship->display.newMoneyValue = 100, ship->display.newMoneyValue2 = 500, ship->display.addOrSub = 1;
     frame();
     EXPECT_EQ(valueAt(54), "$100");
     EXPECT_EQ(textCall("$100").state.red, 0);
-    ship->newMoneyValue2 = 50, ship->addOrSub = -1;
+    ship->display.newMoneyValue2 = 50, ship->display.addOrSub = -1;
     frame();
     EXPECT_EQ(textCall("$100").state.green, 0);
-    ship->newMoneyValue2 = 101;
+    ship->display.newMoneyValue2 = 101;
     frame();
     EXPECT_EQ(textCall("$100").state.green, 255) << "a difference of 1 counts as settled";
 }
@@ -89,7 +90,7 @@ TEST_F(PersonalScreen, DataDiscsAndContactsOpenOnlyWhenThereAreSome) {
     EXPECT_EQ(activeScreen, kPersonalPage);
     EXPECT_FLOAT_EQ(textCall("DATA DISCS").state.alpha, 0.3f);
 
-    ship->ownedDataDiscs = {"orders.txt"};
+    ship->record.ownedDataDiscs = {"orders.txt"};
     keyFrame({'T'});
     EXPECT_EQ(activeScreen, kDiscListPage);
     ASSERT_TRUE(discListScrollBar && discReaderScrollBar);
@@ -127,8 +128,8 @@ TEST_F(PersonalScreen, CreditHistoryAndChatButtonsNeedTheirUpgradeAndTheChat) {
 TEST_F(PersonalScreen, InDebugModeShiftAShowsTheStatistics) {
     const auto targeting = shipAt<smallShip>("Raider", 10, 10);
     targeting->combatTarget = ship;
-    ship->shipsYouveKilled = {"viper one"};
-    ship->missionsAccepted = 4, ship->missionsCompleted = 3;
+    ship->record.shipsYouveKilled = {"viper one"};
+    ship->record.missionsAccepted = 4, ship->record.missionsCompleted = 3;
 
     platform::ScriptedFrame shiftA = testing::keyHitsFrame({'A'});
     shiftA.held = {platform::key::kLeftShift};

@@ -189,7 +189,7 @@ TEST_F(Pirates, TheBountyIsPaidToThePlayerWithOneOfTheSevenThanks) {
     }
     EXPECT_EQ(said, thanks);
     EXPECT_EQ(player->money, 150 * 12345);
-    EXPECT_EQ(player->moneyHistory.front(), "BOUNTY FOR PX-7,12345");
+    EXPECT_EQ(player->record.moneyHistory.front(), "BOUNTY FOR PX-7,12345");
 
     clearInformation();
     const int32_t before = player->money;

@@ -78,14 +78,14 @@ TEST_F(PlayerCombat, TheFrontGunProfitsFromTheTacticalOfficer) {
         }
         EXPECT_EQ(player->weaponticker, c.reload) << c.officer;
     }
-    EXPECT_EQ(player->bulletsFired, 2);
+    EXPECT_EQ(player->record.bulletsFired, 2);
     player->shootBaby();
     EXPECT_EQ(bulletList.size(), 2u) << "nothing while the countdown runs";
     player->weaponticker = 0;
     player->currentWeapon.reset();
     player->shootBaby();
     EXPECT_EQ(bulletList.size(), 2u) << "nothing without a weapon";
-    EXPECT_EQ(player->bulletsFired, 2);
+    EXPECT_EQ(player->record.bulletsFired, 2);
 }
 
 TEST_F(PlayerCombat, TheEcmEndsOnlyMissilesWithinTwiceItsValue) {

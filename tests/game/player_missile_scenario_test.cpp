@@ -59,12 +59,12 @@ TEST_F(PlayerMissileScenario, TheArmedMissileHomesOnTheTargetedTraderHitsAndExpl
     EXPECT_TRUE(missile->owner.is(player.get()));
     EXPECT_EQ(missile->target, trader);
     EXPECT_TRUE(player->missilesOnBoard.empty());
-    EXPECT_EQ(player->missilesFired, 1);
+    EXPECT_EQ(player->record.missilesFired, 1);
 
     // It flies until it hits; the frame after the hit it explodes where it ended.
     int frames = 0;
-    while (player->missilesHit == 0 && frames++ < missileKind->life) frame();
-    ASSERT_EQ(player->missilesHit, 1) << "the missile never hit";
+    while (player->record.missilesHit == 0 && frames++ < missileKind->life) frame();
+    ASSERT_EQ(player->record.missilesHit, 1) << "the missile never hit";
     EXPECT_LE(missile->Life, 0);
     EXPECT_LT(trader->shield + trader->hull, shieldBefore + hullBefore) << "the hit did damage";
     EXPECT_EQ(trader->beingAttackedBy, player);

@@ -21,18 +21,18 @@ TEST(PlayerMoney, ReasonedChangesAreRecordedNewestFirstUpToNineteen) {
     playerControlled& ship = *made;
     ship.money = 100;
     ship.changeMoney(0, "NONE");
-    EXPECT_EQ(ship.addOrSub, -1) << "no change counts as falling";
+    EXPECT_EQ(ship.display.addOrSub, -1) << "no change counts as falling";
     ship.changeMoney(-30, "None");
     EXPECT_EQ(ship.money, 70);
-    EXPECT_EQ(ship.newMoneyValue2, 70);
-    EXPECT_TRUE(ship.moneyHistory.empty()) << "\"none\" in any case is not recorded";
+    EXPECT_EQ(ship.display.newMoneyValue2, 70);
+    EXPECT_TRUE(ship.record.moneyHistory.empty()) << "\"none\" in any case is not recorded";
 
     for (int i = 1; i <= 25; ++i) ship.changeMoney(i, "BOUNTY " + platform::intToText(i));
-    EXPECT_EQ(ship.addOrSub, 1);
+    EXPECT_EQ(ship.display.addOrSub, 1);
     EXPECT_EQ(ship.money, 70 + 25 * 26 / 2);
-    ASSERT_EQ(ship.moneyHistory.size(), 19u);
-    EXPECT_EQ(ship.moneyHistory.front(), "BOUNTY 25,25");
-    EXPECT_EQ(ship.moneyHistory.back(), "BOUNTY 7,7");
+    ASSERT_EQ(ship.record.moneyHistory.size(), 19u);
+    EXPECT_EQ(ship.record.moneyHistory.front(), "BOUNTY 25,25");
+    EXPECT_EQ(ship.record.moneyHistory.back(), "BOUNTY 7,7");
 }
 
 TEST(PlayerMoney, TheCreditHistoryUpgradeNotifiesARecordedChange) {
@@ -64,21 +64,21 @@ TEST_F(PlayerMoneyStream, TheHistoryRoundTripsNewestFirstAndADamagedStreamKeepsW
     for (int i = 1; i <= 3; ++i) ship.changeMoney(i * 100, "SOLD " + platform::intToText(i));
     {
         auto out = platform::Stream::open("history", platform::OpenMode::Write);
-        ship.saveMoneyHistoryToStream(*out);
+        ship.record.saveMoneyHistoryToStream(*out);
     }
-    const platform::TextList saved = ship.moneyHistory;
+    const platform::TextList saved = ship.record.moneyHistory;
     ship.changeMoney(5, "LATER");
     auto in = platform::Stream::open("history", platform::OpenMode::Read);
-    ship.loadMoneyHistoryFromStream(*in);
-    EXPECT_EQ(ship.moneyHistory, saved) << "the same entries in the same order, the later one gone";
-    EXPECT_EQ(ship.moneyHistory.front(), "SOLD 3,300");
+    ship.record.loadMoneyHistoryFromStream(*in);
+    EXPECT_EQ(ship.record.moneyHistory, saved) << "the same entries in the same order, the later one gone";
+    EXPECT_EQ(ship.record.moneyHistory.front(), "SOLD 3,300");
 
     // Cut inside the last entry: the whole entries before it are kept.
     const std::string bytes = get("history");
     put("cut", bytes.substr(0, bytes.size() - 3));
     auto damaged = platform::Stream::open("cut", platform::OpenMode::Read);
-    ship.loadMoneyHistoryFromStream(*damaged);
-    EXPECT_EQ(ship.moneyHistory, (platform::TextList{"SOLD 3,300", "SOLD 2,200"}));
+    ship.record.loadMoneyHistoryFromStream(*damaged);
+    EXPECT_EQ(ship.record.moneyHistory, (platform::TextList{"SOLD 3,300", "SOLD 2,200"}));
 }
 
 TEST(PlayerCargoWorth, RatingsOfTheHoldsWorthAtBasePrices) {

@@ -151,7 +151,7 @@ TEST_F(PlayerSplitDriveTest, TheBuildUpShakesAndGlowsUntilItsTimeThenTheShipJump
     EXPECT_EQ(ship_->warpBuildUpStart, 0);
     EXPECT_EQ(ship_->warpBuildUpTime, 0);
     EXPECT_EQ(targetZoom, 0.55);
-    EXPECT_EQ(ship_->WarpedTimes, 1);
+    EXPECT_EQ(ship_->record.WarpedTimes, 1);
     EXPECT_EQ(hyperSpaceGateList.size(), 1u) << "a split gate opens where the ship jumps";
 }
 

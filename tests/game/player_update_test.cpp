@@ -329,16 +329,16 @@ TEST_F(PlayerUpdateTest, TheSpeedIsMeasuredOnceASecondAndTheCaptainCarriesThePla
 
 TEST_F(PlayerUpdateTest, ReachingAnotherSystemOrChoosingOneOnTheMapEntersIt) {
     frame();
-    EXPECT_TRUE(ship_->footsteps.empty()) << "still the system it was in";
+    EXPECT_TRUE(ship_->record.footsteps.empty()) << "still the system it was in";
     ship_->x = 9990000;
     frame();
     EXPECT_EQ(ship_->sys.lock(), away_);
-    EXPECT_EQ(ship_->footsteps, (std::vector<std::string>{"Chej"})) << "the nearer system was entered";
+    EXPECT_EQ(ship_->record.footsteps, (std::vector<std::string>{"Chej"})) << "the nearer system was entered";
 
     ship_->changeSystemTo = "andinti";
     frame();
     EXPECT_EQ(ship_->sys.lock(), home_);
-    EXPECT_EQ(ship_->footsteps.back(), "Andinti");
+    EXPECT_EQ(ship_->record.footsteps.back(), "Andinti");
     EXPECT_TRUE(ship_->changeSystemTo.empty());
     ship_->changeSystemTo = "nowhere";
     frame();

@@ -130,7 +130,7 @@ TEST_F(PoliceFinesTest, PayingTakesTheFinesAndClearsTheRecord) {
     talk("SGT. VOSS", {1, 2, 1});
     EXPECT_EQ(player_->money, 400);
     EXPECT_TRUE(you->crim_record.empty());
-    EXPECT_EQ(player_->moneyHistory.front(), "paying off fines,-600") << "the runner reads commands lower-cased";
+    EXPECT_EQ(player_->record.moneyHistory.front(), "paying off fines,-600") << "the runner reads commands lower-cased";
 }
 
 TEST_F(PoliceFinesTest, BribesAndHavingNoMoney) {
@@ -150,7 +150,7 @@ TEST_F(PoliceFinesTest, BribesAndHavingNoMoney) {
         SCOPED_TRACE(c.what);
         you->crim_record = {"SPEEDING NEAR A STARPORT - $400", "LITTERING - $200"};
         player_->money = c.money;
-        player_->moneyHistory.clear();
+        player_->record.moneyHistory.clear();
         const std::string officer = officerWhoBribes(c.accepts, 600, c.money);
         const auto bribe = lines(policeFinesScript(officer, 600, c.money, ""));
         talk(officer, c.picks);
@@ -168,7 +168,7 @@ TEST_F(PoliceFinesTest, BribesAndHavingNoMoney) {
         EXPECT_GE(amount, 180);
         EXPECT_LE(amount, 360);
         EXPECT_EQ(player_->money, c.money - amount);
-        EXPECT_EQ(player_->moneyHistory.front(), "bribing an officer,-" + platform::intToText(amount));
+        EXPECT_EQ(player_->record.moneyHistory.front(), "bribing an officer,-" + platform::intToText(amount));
     }
 }
 

@@ -78,8 +78,8 @@ TEST_F(RecordScreens, ContactsShowNameAndWhatTheyDoAndScroll) {
 TEST_F(RecordScreens, TheCreditHistoryColoursGainsGreenAndTheRestRed) {
     activeScreen = kMoneyHistoryPage;
     ship->money = 1234;
-    for (int i = 0; i < 16; ++i) ship->moneyHistory.push_back("filler," + std::to_string(i + 1));
-    ship->moneyHistory.insert(ship->moneyHistory.begin(),
+    for (int i = 0; i < 16; ++i) ship->record.moneyHistory.push_back("filler," + std::to_string(i + 1));
+    ship->record.moneyHistory.insert(ship->record.moneyHistory.begin(),
                               {"FINE,-40", "CARGO SOLD,1500", "NOTHING,0"});
     frame();
     EXPECT_TRUE(drewText("CREDITS: $1,234"));
@@ -98,7 +98,7 @@ TEST_F(RecordScreens, TheCreditHistoryColoursGainsGreenAndTheRestRed) {
 
 TEST_F(RecordScreens, ACommaInTheReasonKeepsTheAmount) {
     activeScreen = kMoneyHistoryPage;
-    ship->moneyHistory = {"BOUGHT 3 TONNES, SOLD 2,250"};
+    ship->record.moneyHistory = {"BOUGHT 3 TONNES, SOLD 2,250"};
     frame();
     EXPECT_TRUE(drewText("BOUGHT 3 TONNES, SOLD 2"));
     EXPECT_TRUE(drewText("$250"));

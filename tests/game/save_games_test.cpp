@@ -129,10 +129,10 @@ TEST_F(SaveGamesTest, ALoadedGameIsTheSavedOneDockedAtItsStation) {
     ship.currentWeapon = getWeaponByName("Pulse laser");
     ship.turretWeapon = nullptr;
     ship.missilesOnBoard.clear();
-    ship.plotPoint = "MET THE DRONES";
-    ship.cluesFound = 3;
-    ship.ownedDataDiscs = {"disc one"};
-    ship.WarpedTimes = 6;
+    ship.record.plotPoint = "MET THE DRONES";
+    ship.record.cluesFound = 3;
+    ship.record.ownedDataDiscs = {"disc one"};
+    ship.record.WarpedTimes = 6;
     you->kills = 14;
     you->crim_record = {"SMUGGLING$1,000"};
     you->contacts = {"dr wu \xAC data/scripts/plot/gerihge/gerighe1.ovl"};
@@ -184,7 +184,7 @@ TEST_F(SaveGamesTest, ALoadedGameIsTheSavedOneDockedAtItsStation) {
     EXPECT_TRUE(pendingLoadFile.empty());
     const playerControlled& back = *yourShip;
     EXPECT_EQ(back.money, 98765 + 500 - 20) << "no docking fee after a load";
-    EXPECT_EQ(back.moneyHistory, (platform::TextList{"FUEL,-20", "BOUNTY,500"}));
+    EXPECT_EQ(back.record.moneyHistory, (platform::TextList{"FUEL,-20", "BOUNTY,500"}));
     EXPECT_EQ(back.cargo[3], 9);
     EXPECT_EQ(back.fuel, 3.0f);
     EXPECT_EQ(back.hull, 55.0f);
@@ -197,10 +197,10 @@ TEST_F(SaveGamesTest, ALoadedGameIsTheSavedOneDockedAtItsStation) {
     EXPECT_TRUE(back.missilesOnBoard.empty());
     EXPECT_EQ(back.name, oldShip->name);
     EXPECT_EQ(back.shipLoaderName, "Lochu Detra");
-    EXPECT_EQ(back.plotPoint, "MET THE DRONES");
-    EXPECT_EQ(back.cluesFound, 3);
-    EXPECT_EQ(back.ownedDataDiscs, platform::TextList{"disc one"});
-    EXPECT_EQ(back.WarpedTimes, 6);
+    EXPECT_EQ(back.record.plotPoint, "MET THE DRONES");
+    EXPECT_EQ(back.record.cluesFound, 3);
+    EXPECT_EQ(back.record.ownedDataDiscs, platform::TextList{"disc one"});
+    EXPECT_EQ(back.record.WarpedTimes, 6);
     EXPECT_EQ(back.sys.lock(), home_->sys.lock());
     EXPECT_EQ(back.nearestStation.lock(), home_);
 
@@ -484,7 +484,7 @@ TEST_F(SaveGamesTest, ThePagesListTheSavesWithTheirHeaders) {
     EXPECT_EQ(alpha.dockedAt, platform::lower(home_->name));
     EXPECT_EQ(alpha.sys_docked, home_->sys.lock()->name);
     EXPECT_EQ(alpha.cap, "ANN SOLO");
-    EXPECT_EQ(alpha.plotPoint, yourShip->plotPoint);
+    EXPECT_EQ(alpha.plotPoint, yourShip->record.plotPoint);
 
     const auto order = [] {
         std::vector<std::string> names;

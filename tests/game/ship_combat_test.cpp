@@ -62,7 +62,7 @@ TEST_F(ShipCombat, DestroyingAShipChangesThePlayersKillScoreNeverBelowZero) {
         EXPECT_FALSE(currentShips.contains(c.ship)) << c.ship->name;
         EXPECT_EQ(player->target, nullptr) << "the player no longer targets a destroyed ship";
     }
-    EXPECT_EQ(player->shipsYouveKilled, (platform::TextList{"pr-1", "gp-1", "gp-2", "tr-1", "tr-2"}));
+    EXPECT_EQ(player->record.shipsYouveKilled, (platform::TextList{"pr-1", "gp-1", "gp-2", "tr-1", "tr-2"}));
 
     const auto byAnother = shipAt<pirate>(0, 0, "PR-2");
     byAnother->shield = 0;
@@ -70,7 +70,7 @@ TEST_F(ShipCombat, DestroyingAShipChangesThePlayersKillScoreNeverBelowZero) {
     byAnother->damage(shipAt(0, 0, "TR-3"), 150, 0, 0);
     EXPECT_EQ(you->kills, 5);
     EXPECT_FALSE(currentShips.contains(byAnother));
-    EXPECT_EQ(player->shipsYouveKilled.size(), 5u);
+    EXPECT_EQ(player->record.shipsYouveKilled.size(), 5u);
 }
 
 TEST_F(ShipCombat, ADestroyedShipLeavesTheDockingQueueAndTheNextInLineIsToldToDock) {
@@ -225,7 +225,7 @@ TEST_F(ShipCombat, TheTurretFiresFromBehindTheShipOrFromItsMount) {
     const auto player = makePlayer();
     player->turretWeapon = testWeapon(0);
     player->shootTurret(0);
-    EXPECT_EQ(player->bulletsFired, 1);
+    EXPECT_EQ(player->record.bulletsFired, 1);
 }
 
 TEST_F(ShipCombat, WithNoMissileArmedTheFirstOnBoardIsArmedAndLaunchedAtOnce) {
@@ -254,7 +254,7 @@ TEST_F(ShipCombat, WithNoMissileArmedTheFirstOnBoardIsArmedAndLaunchedAtOnce) {
     player->missilesOnBoard.add(third);
     player->armedMissile = first;
     ASSERT_NE(player->fireMissile(), nullptr);
-    EXPECT_EQ(player->missilesFired, 1);
+    EXPECT_EQ(player->record.missilesFired, 1);
     EXPECT_EQ(player->armedMissile, third);
     player->fireMissile();
     EXPECT_EQ(player->armedMissile, nullptr);

@@ -206,7 +206,7 @@ TEST_F(SpaceEffects, ShootingAShownPiecePaysTwoDollarsAndReplacesIt) {
     updateAllBullets();
     EXPECT_LE(shot->Life, 0);
     EXPECT_EQ(yourShip->money, money + 2);
-    EXPECT_TRUE(yourShip->moneyHistory.empty());
+    EXPECT_TRUE(yourShip->record.moneyHistory.empty());
     EXPECT_EQ(junkDestroyedCount, destroyed + 1);
     EXPECT_EQ(piece->visible, 0) << "with limit 0 the piece is hidden";
     EXPECT_EQ(explosionList.size(), 1u);

@@ -63,7 +63,7 @@ protected:
         player_->nearestStation = station_;
         player_->docked = 1;
         player_->money = 100000;
-        player_->newMoneyValue = player_->newMoneyValue2 = static_cast<float>(player_->money);
+        player_->display.newMoneyValue = player_->display.newMoneyValue2 = static_cast<float>(player_->money);
         player_->maxMissiles = 2;
         player_->turretPoint = 1;
         player_->actualCargoSize = 100;
@@ -377,7 +377,7 @@ TEST_F(StationComputerTest, DataDiscsCostTheSystemsTechnologyAndAreBoughtOnce) {
     const int row = kFirstShopRow + 17 + 8 + 17 + 17 + 17;
     clickShopAt(computer, row, 472);
     clickShopAt(computer, row, 472);
-    EXPECT_EQ(player_->ownedDataDiscs, std::vector<std::string>{"data/discs/old maps.disc"});
+    EXPECT_EQ(player_->record.ownedDataDiscs, std::vector<std::string>{"data/discs/old maps.disc"});
     EXPECT_EQ(player_->money, 100000 - 175);
     EXPECT_TRUE(drew("THERE ARE CURRENTLY NO UPGRADES AVAILABLE"));
 }

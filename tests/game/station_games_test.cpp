@@ -247,7 +247,7 @@ TEST_F(StationGames, PlayChargesThePriceAndRunsTheGameOnlyWhenThePlayerCanPay) {
     input_->addFrame(escape);
     listFrame();
     EXPECT_EQ(yourShip->money, 750);
-    EXPECT_EQ(yourShip->moneyHistory.front(), "GAME,-250");
+    EXPECT_EQ(yourShip->record.moneyHistory.front(), "GAME,-250");
     EXPECT_EQ(platform::recordingBackend()->framesPresented(), 1);  // one frame of the game before Escape
 }
 

@@ -193,7 +193,7 @@ TEST_F(StationTest, AHailIsRefusedWhileBusyTowingOrSometimesForABoughtOffRecord)
     EXPECT_EQ(testing::lastInformation(), "YOU CANNOT DOCK WHILST TOWING.");
     player_->tractor = nullptr;
 
-    player_->bought_off_crim_Record = 1;
+    player_->record.bought_off_crim_Record = 1;
     int refusals = 0;
     for (int i = 0; i < 200; ++i) {
         station_->communicate(player_);
@@ -230,7 +230,7 @@ TEST_F(StationTest, AGrantedPlayerIsDockedByTheNextUpdatePaysAndLeavesAgain) {
     station_->update();
     ASSERT_EQ(station_->visits.size(), 1u);
     EXPECT_GE(clock_.now() - before, 1000) << "the world runs on for a second before the fade";
-    EXPECT_EQ(player_->dockedTimes, 1);
+    EXPECT_EQ(player_->record.dockedTimes, 1);
     EXPECT_EQ(player_->money, 6);
     const Visit& visit = station_->visits[0];
     EXPECT_GE(visit.population.size(), 8u);
@@ -301,7 +301,7 @@ TEST_F(StationTest, ADockingWithTheFlagStopsOnceTheShipIsDocked) {
     station_->dock(player_, 1);
     EXPECT_EQ(player_->docked, 1);
     EXPECT_EQ(player_->dockedWith, "Korva");
-    EXPECT_EQ(player_->dockedTimes, 1);
+    EXPECT_EQ(player_->record.dockedTimes, 1);
     EXPECT_EQ(player_->money, 10);
     EXPECT_TRUE(station_->population.empty());
     EXPECT_TRUE(station_->visits.empty());

@@ -119,7 +119,7 @@ TEST_F(StoryDirectorTest, MidnightEventsRunOnceInTheMinuteAndAgeThePlayerOnDates
 }
 
 TEST_F(StoryDirectorTest, UpgradesTheExperienceEarnedAreReleasedToTheDockedStation) {
-    player_->dockedTimes = 10;  // experience 10
+    player_->record.dockedTimes = 10;  // experience 10
     const auto cheap = addUpgrade("Scanner", 450);         // threshold 9
     const auto dearer = addUpgrade("Bio Reader", 499);     // threshold 9
     const auto dear = addUpgrade("Cloak", 500);            // threshold 10: not exceeded
@@ -137,7 +137,7 @@ TEST_F(StoryDirectorTest, UpgradesTheExperienceEarnedAreReleasedToTheDockedStati
     EXPECT_EQ(informationList.last()->txt,
               "SOME NEW UPGRADE HAVE BECOME AVAILABLE. PLEASE VISIT A STATION TO SEE MORE INFORMATION ABOUT THEM.");
 
-    player_->dockedTimes = 11;
+    player_->record.dockedTimes = 11;
     player_->docked = 0;
     overlord->releaseNewUpgradeBaby();
     EXPECT_EQ(dear->avail, 1);

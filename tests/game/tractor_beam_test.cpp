@@ -210,7 +210,7 @@ TEST_F(TractorBeam, MiningYieldsATonnePerIntervalUntilTheRockIsMinedOut) {
         beamFrames(1);
         ++mined;
         EXPECT_EQ(ship->cargo[static_cast<size_t>(ore)], mined);
-        EXPECT_EQ(ship->minedFor, mined);
+        EXPECT_EQ(ship->record.minedFor, mined);
         EXPECT_LE(rock->mass, lastMass - 1);
         EXPECT_GE(rock->mass, std::max(0, lastMass - 2)) << "each tonne takes 0.4 to 1.3 of the mass, truncated";
         lastMass = rock->mass;

@@ -109,7 +109,7 @@ TEST_F(UpgradeFitting, ABoughtUpgradeIsPaidForTakesItsRoomAndIsAnnouncedAFreeOne
     ship_->money = 6000;
     scanner->givePlayer(0, 0);
     EXPECT_EQ(ship_->money, 600);
-    EXPECT_EQ(ship_->moneyHistory.front(), "UPGRADE BOUGHT: CARGO BAY SCANNER,-5400");
+    EXPECT_EQ(ship_->record.moneyHistory.front(), "UPGRADE BOUGHT: CARGO BAY SCANNER,-5400");
     EXPECT_EQ(ship_->cargo[32], 3);
     EXPECT_EQ(ship_->getCargoFree(), 37);
     EXPECT_EQ(ship_->upgrades, platform::TextList{"CARGO BAY SCANNER"});
@@ -161,10 +161,10 @@ TEST_F(UpgradeFitting, CreditHistoryAndTheReconCameraClearWhatTheyKept) {
     define("RECON CAMERA", "CAMERA");
     ship_->changeMoney(5, "SOLD");
     givePlayerUpgrade("credit history", 1);
-    EXPECT_TRUE(ship_->moneyHistory.empty()) << "fitting clears the history";
+    EXPECT_TRUE(ship_->record.moneyHistory.empty()) << "fitting clears the history";
     ship_->changeMoney(5, "SOLD");
     removeUpgradeFromPlayer("credit history");
-    EXPECT_TRUE(ship_->moneyHistory.empty()) << "and so does removing it";
+    EXPECT_TRUE(ship_->record.moneyHistory.empty()) << "and so does removing it";
 
     givePlayerUpgrade("recon camera", 1);
     photos.add(std::make_shared<photograph>());

@@ -1,5 +1,5 @@
 // Collecting the passenger portraits of the player's active missions.
-#include "game/frontend/passengers.h"
+#include "game/stations/passengers.h"
 
 #include "game/base/diagnostics.h"
 #include "game/stations/missions.h"

@@ -1,0 +1,57 @@
+// The requests the game posts upward: world, ships and stations ask for what only the program or the screens can
+// do (collect portraits, open a screen, ...) by posting a request here; the frame loop acts on them, oldest first,
+// at one point of each pass. The kinds form one closed list; the queue is emptied with the game (a new game, a
+// load) so that nothing asked for in one game is acted on in the next.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+namespace game {
+
+// The kinds of request: the kind, then what it asks for.
+#define VOIDREND_REQUEST_KINDS(X)                                                               \
+    X(PassengerPortraits, "the player's passengers changed: collect their portraits anew")
+
+enum class RequestKind : uint8_t {
+#define VOIDREND_REQUEST_KIND_ENUM(kind, what) kind,
+    VOIDREND_REQUEST_KINDS(VOIDREND_REQUEST_KIND_ENUM)
+#undef VOIDREND_REQUEST_KIND_ENUM
+};
+
+struct Request {
+    RequestKind kind;
+    int32_t number = 0;  // a figure the kind needs, 0 otherwise
+    std::string text;    // a text the kind needs, empty otherwise
+};
+
+class RequestQueue {
+public:
+    void post(RequestKind kind, int32_t number = 0, std::string text = {}) {
+        pending_.push_back({kind, number, std::move(text)});
+    }
+    bool empty() const { return pending_.empty(); }
+    // Drops every request not yet acted on.
+    void clear() { pending_.clear(); }
+
+    // Hands each pending request to `act`, oldest first, and leaves the queue empty. A request posted while
+    // acting is acted on in the same call, after those before it; one that clears the queue (a new game) drops
+    // those still waiting.
+    template <class Act>
+    void consume(Act&& act) {
+        while (!pending_.empty()) {
+            const Request request = std::move(pending_.front());
+            pending_.pop_front();
+            act(request);
+        }
+    }
+
+private:
+    std::deque<Request> pending_;
+};
+
+// The game's one queue.
+inline RequestQueue gameRequests;
+
+}  // namespace game
