@@ -319,10 +319,13 @@ void SaveListPage::drawRows(int32_t headerY) {
 void SaveListPage::drawDetails(int32_t top) const {
     if (!selected_) return;
     const saveGameFile& e = *selected_;
+    platform::setFont(smallFont);
+    // 50 high, or as high as the five lines need in a font taller than 8 pixels, so the last stays inside.
+    const auto height = static_cast<float>(std::max(50, 6 + 4 * 9 + platform::textHeight("A") + 4));
     platform::setColor(0, 0, 0);
-    platform::drawRect(15, static_cast<float>(top), 574, 50);
+    platform::drawRect(15, static_cast<float>(top), 574, height);
     platform::setColor(255, 255, 255);
-    drawRectOutline(15, static_cast<float>(top), 574, 50, 1);
+    drawRectOutline(15, static_cast<float>(top), 574, height, 1);
     const std::string lines[] = {
         "PLAYER: " + e.cap + " FLYING " + e.name + ", A " + e.shipName2,
         "GAME SAVED: " + platform::replace(e.date, ",", "/") + " / " + e.time,
@@ -330,7 +333,6 @@ void SaveListPage::drawDetails(int32_t top) const {
         "SHIELDS: " + platform::intToText(e.shield) + "% / HULL: " + platform::intToText(e.hull) + "%",
         "PLOT: " + e.plotPoint,
     };
-    platform::setFont(smallFont);
     for (size_t i = 0; i < std::size(lines); ++i)
         drawShadowText(platform::upper(lines[i]), 21, static_cast<float>(top + 6 + 9 * static_cast<int32_t>(i)));
     if (const auto kind = findShipKindByName(e.shipName2); kind && kind->image) {

@@ -274,6 +274,10 @@ std::string askForText(std::string_view prompt, const std::vector<std::string>& 
     TextInputDialog dialog(prompt, captions, initialText, maxLength, escapeAllowed);
     while (!dialog.step()) {
     }
+    // The Enter that accepted the text is spent here: the screen below must not act on it too (a station's door
+    // would launch the ship).
+    platform::flushKeys();
+    clearKeyHits();
     return dialog.result();
 }
 
