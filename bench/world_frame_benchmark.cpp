@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "game/base/geometry.h"
+#include "game/base/resources.h"
 #include "game/base/settings.h"
 #include "game/ships/ship_lists.h"
 #include "game/world/world_update.h"

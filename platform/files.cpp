@@ -106,7 +106,8 @@ std::string resolvePath(std::string_view path) {
 FileType fileType(std::string_view path) {
     struct stat info {};
     if (!statPath(path, info)) return FileType::None;
-    return S_ISDIR(info.st_mode) ? FileType::Folder : FileType::File;
+    if (S_ISDIR(info.st_mode)) return FileType::Folder;
+    return S_ISREG(info.st_mode) ? FileType::File : FileType::Other;
 }
 
 bool fileExists(std::string_view path) { return fileType(path) != FileType::None; }
@@ -171,6 +172,45 @@ std::string folderPart(std::string_view path) {
     return std::string(slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1));
 }
 
+namespace {
+
+// The temporary name of an atomic write of `name` by this process: hidden, beside the target.
+std::string atomicWriteName(const std::string& name, unsigned number) {
+    return "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(number) + kAtomicWriteSuffix;
+}
+
+bool allDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+bool isAtomicWriteLeftover(std::string_view name) {
+    // "." + target + "." + process + "-" + number + ".tmp"
+    const std::string_view suffix = kAtomicWriteSuffix;
+    if (name.size() <= suffix.size() + 1 || name.front() != '.' || !name.ends_with(suffix)) return false;
+    const std::string_view stem = name.substr(1, name.size() - 1 - suffix.size());
+    const size_t dash = stem.rfind('-'), dot = stem.rfind('.', dash);
+    return dash != std::string_view::npos && dot != std::string_view::npos && dot > 0 &&
+           allDigits(stem.substr(dash + 1)) && allDigits(stem.substr(dot + 1, dash - dot - 1));
+}
+
+int32_t removeAtomicWriteLeftovers(std::string_view folder) {
+    // The folder must be a real folder (not a link), and only regular files in it are removed: nothing outside
+    // it is ever touched.
+    const std::string real = resolvePath(folder);
+    struct stat info {};
+    if (lstat(real.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return 0;
+    int32_t removed = 0;
+    for (const std::string& name : listFolder(real)) {
+        const std::string path = real + "/" + name;
+        if (isAtomicWriteLeftover(name) && lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
 bool writeFileAtomically(std::string_view path, const std::function<bool(Stream&)>& fill) {
     const std::string target = resolvePath(path);
     if (target.empty()) return false;
@@ -181,8 +221,7 @@ bool writeFileAtomically(std::string_view path, const std::function<bool(Stream&
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder + "/." + stripFolder(target) + "." + std::to_string(getpid()) + "-" +
-               std::to_string(counter++) + ".tmp";
+        temp = folder + "/" + atomicWriteName(stripFolder(target), counter++);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return false;
     }

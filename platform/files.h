@@ -18,7 +18,9 @@ class Stream;
 // match); components that do not exist at all are kept as written, so that new files can be created.
 std::string resolvePath(std::string_view path);
 
-enum class FileType { None, File, Folder };
+// A file is a regular file; Other is anything else that exists (a FIFO, a device, a socket), which the game never
+// opens.
+enum class FileType { None, File, Folder, Other };
 
 FileType fileType(std::string_view path);
 bool fileExists(std::string_view path);
@@ -44,6 +46,14 @@ std::string extension(std::string_view path);       // "data/a.b/x.png" -> "png"
 std::string stripExtension(std::string_view path);  // "data/x.png" -> "data/x"
 std::string stripFolder(std::string_view path);     // "data\\images\\x.png" -> "x.png"
 std::string folderPart(std::string_view path);      // "data/images/x.png" -> "data/images/"; "x.png" -> ""
+
+// The temporary files of writeFileAtomically are hidden names beside the target ("." + name + "." + process +
+// "-" + number + ".tmp"); an interrupted write (a killed process) leaves one behind.
+inline constexpr const char* kAtomicWriteSuffix = ".tmp";
+bool isAtomicWriteLeftover(std::string_view name);
+// Removes such leftovers from the folder itself (not its subfolders): only regular files, never through a link,
+// and nothing when the folder is itself a link. Returns how many were removed.
+int32_t removeAtomicWriteLeftovers(std::string_view folder);
 
 // Writes a file so that it is never left half-written: `fill` writes a temporary file in the same folder,
 // which then replaces `path` by a rename. True only when `fill` returned true, every write reached the disk

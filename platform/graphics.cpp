@@ -167,6 +167,8 @@ void resetDrawState() {
     g_state.viewport = Viewport{0, 0, g_width, g_height};
 }
 
+void setDrawState(const DrawState& state) { g_state = state; }
+
 void setColor(int red, int green, int blue) {
     g_state.red = std::clamp(red, 0, 255);
     g_state.green = std::clamp(green, 0, 255);

@@ -105,6 +105,8 @@ ScreenOffset screenOffset();
 
 const DrawState& currentDrawState();
 void resetDrawState();
+// Sets the whole drawing state at once (a state read with currentDrawState, set back).
+void setDrawState(const DrawState& state);
 void setColor(int red, int green, int blue);
 void setAlpha(float alpha);
 void setBlend(int mode);

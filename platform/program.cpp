@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -105,11 +107,26 @@ void runtimeError(const std::string& message) {
         static const bool watchingForks = pthread_atfork(nullptr, nullptr, forkedDuringDisplay) == 0;
         (void)watchingForks;
         displayingPid = getpid();
+        // The display waits for the player; a request to end (SIGTERM, SIGINT) meanwhile ends the game at once: a
+        // watcher runs the exit handlers (the displaying thread touches none of what they do) and leaves.
+        std::atomic<bool> displayed{false};
+        std::thread watcher([&displayed] {
+            while (!displayed) {
+                if (endAsked && !ending.exchange(true)) {
+                    runExitHandlers();
+                    std::fflush(nullptr);
+                    std::_Exit(1);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
         try {
             displayHook()(message);
         } catch (...) {
             // The message is on stderr already; ending the program matters more than the display.
         }
+        displayed = true;
+        watcher.join();
         displayingPid = 0;
     }
     endProgram(1);

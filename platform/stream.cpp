@@ -2,6 +2,7 @@
 // the machine.
 #include "platform/stream.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,15 +33,23 @@ void writeLittleEndian(Stream& stream, uint64_t value, size_t count) {
 
 std::unique_ptr<Stream> Stream::open(std::string_view path, OpenMode mode) {
     const std::string real = resolvePath(path);
-    const char* modeText = mode == OpenMode::Read ? "rb" : mode == OpenMode::Write ? "wb" : "r+b";
-    std::FILE* file = std::fopen(real.c_str(), modeText);
-    if (!file) return nullptr;
+    // Opened without blocking, so that a FIFO named like a game file cannot hold the game; anything but a regular
+    // file (a FIFO, a device, a folder) is refused before a byte is read or written.
+    const int flags = mode == OpenMode::Read ? O_RDONLY : mode == OpenMode::Write ? O_WRONLY | O_CREAT : O_RDWR;
+    const int fd = ::open(real.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) return nullptr;
     struct stat info {};
-    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
-        std::fclose(file);
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || (mode == OpenMode::Write && ftruncate(fd, 0) != 0) ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
         return nullptr;
     }
-    return std::make_unique<Stream>(file, static_cast<int64_t>(info.st_size));
+    std::FILE* file = fdopen(fd, mode == OpenMode::Read ? "rb" : mode == OpenMode::Write ? "wb" : "r+b");
+    if (!file) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<Stream>(file, mode == OpenMode::Write ? 0 : static_cast<int64_t>(info.st_size));
 }
 
 Stream::Stream(std::FILE* file, int64_t size) : file_(file), size_(size) {}

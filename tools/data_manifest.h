@@ -1,5 +1,5 @@
 // Reader of the data manifest (tools/data_manifest.txt): every file the default data set must provide, one a
-// line, "KIND [SIZE] PATH". KIND is plain, coded, weapon, image, sound or font; PATH (relative to the game folder, it
+// line, "KIND [SIZE] PATH". KIND is plain, coded, weapon, image, sound, font, fontsheet or module; PATH (relative to the game folder, it
 // may hold spaces) is the rest of the line. Pictures give their SIZE first: "WxH" for a single picture, "WxHxN"
 // for a strip of N cells of W x H laid side by side. Blank lines and lines starting with '#' are skipped.
 // Shared by the data generators and the data tests, so the manifest stays the one list of the data files.
@@ -14,7 +14,7 @@
 namespace data_manifest {
 
 struct Entry {
-    std::string kind;  // "plain", "coded", "weapon", "image", "sound", "font" or "module"
+    std::string kind;  // "plain", "coded", "weapon", "image", "sound", "font", "fontsheet" or "module"
     std::string path;  // e.g. "data/images/hud/alien.png"
     int line = 0;      // line number in the manifest
     int cellWidth = 0, cellHeight = 0, frames = 0;  // pictures only
@@ -47,7 +47,8 @@ inline bool read(const std::string& file, std::vector<Entry>& out, std::string& 
         error = "cannot open " + file;
         return false;
     }
-    static const std::set<std::string> kinds = {"plain", "coded", "weapon", "image", "sound", "font", "module"};
+    static const std::set<std::string> kinds = {"plain", "coded", "weapon", "image", "sound", "font", "fontsheet",
+                                                "module"};
     std::set<std::string> seen;
     std::string text;
     for (int number = 1; std::getline(in, text); ++number) {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "game/universe/galaxy_report.h"
+#include "game/ships/galaxy_report.h"
 #include "game/universe/universe.h"
 
 int main(int argc, char** argv) {

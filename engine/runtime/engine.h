@@ -17,7 +17,7 @@
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/handle_registry.h"
 #include "engine/runtime/module_manager.h"
-#include "engine/runtime/repository.h"
+#include "engine/paths/repository.h"
 #include "engine/runtime/script_text.h"
 
 namespace kestrel {

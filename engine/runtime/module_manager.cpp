@@ -4,7 +4,7 @@
 
 #include "engine/runtime/file_bytes.h"
 #include "engine/runtime/module_file.h"
-#include "engine/runtime/repository.h"
+#include "engine/paths/repository.h"
 
 namespace kestrel {
 

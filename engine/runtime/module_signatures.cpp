@@ -5,7 +5,7 @@
 
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/file_bytes.h"
-#include "engine/runtime/repository.h"
+#include "engine/paths/repository.h"
 
 namespace kestrel {
 

@@ -2,7 +2,7 @@
 // repositories.
 #include "engine/runtime/engine.h"
 #include "engine/runtime/export_guard.h"
-#include "engine/runtime/repository.h"
+#include "engine/paths/repository.h"
 #include "kestrel.h"
 
 using namespace kestrel;

@@ -36,7 +36,7 @@
 #include "game/stations/conversations.h"
 #include "game/frontend/loading_screen.h"
 #include "game/stations/missions.h"
-#include "game/stations/station_lookup.h"
+#include "game/ships/station_lookup.h"
 #include "game/stations/story_director.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/drifting_debris.h"
@@ -110,12 +110,7 @@ const FrameStep kFrameSteps[] = {
          newGameRequested = 0;
      }},
     {"pirate station", nullptr, markWmaStationAsPirate},
-    {"mouse hits", nullptr,
-     [] {
-         mouseHit1 = platform::mouseHit(1);
-         mouseHit2 = platform::mouseHit(2);
-         mouseHit3 = platform::mouseHit(3);
-     }},
+    {"mouse hits", nullptr, sampleClicks},
     {"universe update", [] { return universe != nullptr; }, [] { universe->update(); }},
     {"universe draw", [] { return universe != nullptr; }, [] { universe->Draw(); }},
     {"updateSmallShips", nullptr, updateShipsInPlayerSystem},

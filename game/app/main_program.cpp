@@ -164,12 +164,10 @@ void mainProgram(const std::vector<std::string>& arguments) {
     if (!skipIntro) fadeLogoOut(logo);
 
     platform::flushKeys();
-    mouseHit1 = 0;
-    mouseHit2 = 0;
+    takeClick(1);
+    takeClick(2);
     platform::flushMouse();
-    // "-kenzdebug" goes straight into a new game, without the title menu.
-    if (skipIntro) prepareNewCaptain();
-    else titleMenu();
+    titleMenu();
     if (gameStartedFromMenu == 0) startNewGame(skipIntro);
     else platform::seedRandom(platform::millisecs());
 

@@ -2,45 +2,29 @@
 // near an asteroid belt of the home system and that system is entered.
 #include "game/app/new_game.h"
 
+#include "game/app/game_state.h"
 #include "game/frontend/hud.h"
 #include "game/frontend/intro.h"
-#include "game/ui_kit/notifications.h"
-#include "game/frontend/photographs.h"
-#include "game/ui_kit/timed_texts.h"
 #include "game/frontend/tutorial.h"
-#include "game/stations/countdown_timers.h"
+#include "game/app/save_games.h"
 #include "game/base/diagnostics.h"
 #include "game/base/galactic_time.h"
 #include "game/base/session.h"
-#include "game/base/requests.h"
-#include "game/base/name_helpers.h"
-#include "game/base/resources.h"
-#include "game/app/save_games.h"
-#include "game/base/settings.h"
 #include "game/ships/ship_lists.h"
-#include "game/world/world_update.h"
-#include "game/ships/bullets.h"
-#include "game/ships/pirate.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/ship_kinds.h"
-#include "game/ships/space_battles.h"
 #include "game/ships/upgrades.h"
 #include "game/ships/wanted_list.h"
 #include "game/ships/weapons.h"
 #include "game/stations/conversations.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/stations/missions.h"
-#include "game/stations/news.h"
+#include "game/universe/news.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
 #include "game/stations/story_director.h"
 #include "game/universe/asteroid_belt.h"
-#include "game/universe/debris.h"
-#include "game/frontend/galaxy_map.h"
-#include "game/universe/buoys.h"
-#include "game/universe/junk.h"
 #include "game/universe/nebulae.h"
-#include "game/universe/particles.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
 #include "platform/clock.h"
@@ -48,7 +32,6 @@
 #include "platform/input.h"
 #include "platform/maths.h"
 #include "platform/random.h"
-#include "platform/sound.h"
 #include "platform/text.h"
 
 namespace game {
@@ -58,32 +41,6 @@ namespace {
 // The upgrades a new game's ship carries, and those put on sale.
 constexpr const char* kStartingUpgrades[] = {"basic split collapse accelerator", "show mission in map"};
 constexpr const char* kUpgradesOnSale[] = {"autofly", "low fuel reminder", "expert hud mode"};
-
-void silence(platform::ChannelId channel) {
-    if (channel != 0) platform::soundMixer().setVolume(channel, 0);
-}
-
-// The looping channels of space and stations fall silent.
-void silenceLoopingChannels() {
-    const auto near = yourShip ? yourShip->nearestStation.lock() : nullptr;
-    if (near && settingsInts[kSettingSoundEffects] != 0) {
-        const int32_t index = near->chatterChannelIndex;
-        if (index >= 0 && index < static_cast<int32_t>(chatterChannels.size()))
-            silence(chatterChannels[static_cast<size_t>(index)]);
-    }
-    silence(afterburnerChannel);
-    silence(stationHumChannel);
-    silence(backgroundSoundChannel);
-}
-
-// Pirates that missions put on a bounty leave the game.
-void removeBountyPirates() {
-    for (const auto& bountyPirate : shipsOfClass<pirate>(specialShips2)) {
-        if (bountyPirate->partOfBounty == 0) continue;
-        bountyPirate->clearYourself();
-        specialShips2.remove(bountyPirate);
-    }
-}
 
 // The player's first ship, at the home station.
 void makeThePlayersShip(const station& home) {
@@ -119,101 +76,20 @@ void putThePlayerInAnAsteroidBelt() {
 
 }  // namespace
 
-void clearWorldForNewGame() {
+void startNewGame(int32_t skipIntro) {
+    debugLog("startNewGame()->IN");
     platform::flushKeys();
-    analysisPending = 0;
-    freeTutorial();
-    speechQueue.clear();
-    gameRequests.clear();
-    silenceLoopingChannels();
-    if (yourShip) yourShip->repair();
-
-    loadWithoutAsking = 0;
-    cleanerCapitalShipDestroyed = 0;
-    notification::clearAllNotifications();
-    triggerList.clear();
-    spaceBattleList.clear();
-    destroyedShipNames.clear();
-    resetGalaxyMapView();
-    fadeOutTexties(0);
-    fadeOutHintTexties(1);
-
+    resetGameState();
     platform::setColor(0, 0, 0);
     platform::setAlpha(1);
     platform::cls();
-    platform::setColor(255, 255, 255);
-
-    if (yourShip) {
-        if (yourShip->warp != 0) yourShip->warpOFF();
-        yourShip->record.ownedDataDiscs.clear();
-        yourShip->record.footsteps.clear();
-    }
-    asteroidPosition::clearSpecialAsteroids();
-    clearInformation();
-    gameTimer::clearAllTimers();
-    triggerList.clear();
-    clearAllBullets();
-    stopAllMissions();
-    particleList.clear();
-    clearAllPhotos();
-    removeAllBuoys();  // also takes the buoys out of the universe's bodies
-    clearGameWorld();
-    junkList.clear();
-    storyVars.fill(0);
-
-    if (overlord) {
-        overlord->missionAddPeople.clear();
-        overlord->readNews.clear();
-        overlord->news.clear();
-    }
-    if (you) {
-        you->poss.clear();
-        you->crim_record.clear();
-        you->contacts.clear();
-    }
-    removeBountyPirates();
-    setAllSystemsInvisible();
-    for (const auto& st : shipsOfClass<station>(specialShips2)) st->destroyed = 0;
-    gameTimer::removeAllTimers();
     galacticTime->setDate(6, 5, 2960);
     galacticTime->setTime(12, 45, 5);
     screenFadeAlpha2 = 1;
-}
-
-void startNewGame(int32_t skipIntro) {
-    debugLog("startNewGame()->IN");
-    clearWorldForNewGame();
     if (mainHud) mainHud->openUp();
     dockedYet = 5;
-    lastSaveGameFrom.clear();
-    saveGamePlayingFrom.clear();
-    destroyedShipNames.clear();
-    if (you) {
-        you->recentlyAcceptedMissions.clear();
-        you->failedMissions.clear();
-        you->successfullyCompletedMissions.clear();
-    }
-    if (yourShip) yourShip->record.moneyHistory.clear();
-    stopAllMissions();
-    if (yourShip) yourShip->record.footsteps.clear();
-    setAllSystemsInvisible();
-
-    if (yourShip) {
-        int32_t copies = 0;
-        for (const auto& ship : currentShips.snapshot()) {
-            if (ship->name != yourShip->name) continue;
-            currentShips.remove(ship);
-            ++copies;
-        }
-        debugLog("removed " + platform::intToText(copies) + " ships named as the player's ship");
-        yourShip->clearYourself();
-        specialShips2.remove(yourShip);  // the old ship was made special; it leaves the game with its player
-        yourShip.reset();
-    }
 
     platform::setColor(255, 255, 255);
-    debugLog("Clearing game World...");
-    clearGameWorld();
     debugLog("running intro...");
     if (skipIntro == 0) playIntroSequence();
     debugLog("getting new news story...");

@@ -9,10 +9,7 @@
 
 namespace game {
 
-// Empties every list and resets every game-wide value that a running game fills.
-void clearWorldForNewGame();
-
-// clearWorldForNewGame, then the new game's opening; with `skipIntro` 0 the intro plays first.
+// resetGameState, then the new game's opening; with `skipIntro` 0 the intro plays first.
 void startNewGame(int32_t skipIntro);
 
 }  // namespace game

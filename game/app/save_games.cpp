@@ -2,11 +2,14 @@
 // checked against this galaxy before the running game is replaced by it, and the load request of the frame.
 #include "game/app/save_games.h"
 
+#include "game/app/game_state.h"
+
 #include <algorithm>
 #include <ctime>
 #include <tuple>
 
 #include "game/frontend/pages.h"
+#include "game/frontend/loading_screen.h"
 #include "game/frontend/photographs.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/frontend/tutorial.h"
@@ -14,7 +17,8 @@
 #include "game/base/galactic_time.h"
 #include "game/base/session.h"
 #include "game/base/resources.h"
-#include "game/app/save_game_file.h"
+#include "game/base/save_game_file.h"
+#include "game/base/music.h"
 #include "game/base/screen_shake.h"
 #include "game/ships/ship_lists.h"
 #include "game/base/text_helpers.h"
@@ -28,10 +32,10 @@
 #include "game/ships/weapons.h"
 #include "game/stations/availability_grants.h"
 #include "game/stations/missions.h"
-#include "game/stations/news.h"
+#include "game/universe/news.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
-#include "game/stations/station_lookup.h"
+#include "game/ships/station_lookup.h"
 #include "game/stations/story_director.h"
 #include "game/stations/trade_routes.h"
 #include "game/universe/asteroid_belt.h"
@@ -155,14 +159,14 @@ SaveGameData gatherSaveGame(const playerControlled& ship, const man& player) {
     d.contactsCompleted = player.successfullyCompletedMissions;
     d.contactsFailed = player.failedMissions;
 
-    for (const auto& p : overlord->missionAddPeople) d.storyPeople.push_back({p.name, p.statName, p.script, p.preImage});
+    for (const auto& p : missionAddPeople) d.storyPeople.push_back({p.name, p.statName, p.script, p.preImage});
     d.plotMain = storyVars[kStoryStage];
     std::copy_n(storyVars.begin(), d.storyVars.size(), d.storyVars.begin());
 
-    removeRepeatedHeadlines(overlord->readNews);
-    d.readNews = overlord->readNews;
-    if (!overlord->news.empty()) {
-        const newsArticle& latest = *overlord->news.back();
+    removeRepeatedHeadlines(readNews);
+    d.readNews = readNews;
+    if (!currentNews.empty()) {
+        const newsArticle& latest = *currentNews.back();
         d.articles.push_back({latest.subject, latest.date, latest.writtenBy, latest.data});
     }
 
@@ -228,34 +232,17 @@ bool findLoadTargets(const SaveGameData& d, LoadTargets& targets, std::string& e
     return true;
 }
 
-// The running game's player, ship and world around them go.
+// The running game goes whole, its player character and every ship with it.
 void dropTheRunningGame() {
-    if (yourShip) lastSaveGameFrom = yourShip->dockedWith;
     for (const auto channel : warpLoopChannels) platform::soundMixer().pause(channel);
     platform::soundMixer().pause(warpChannels[0]);
-
     wantedList.preparePirateWantedList();
-    spaceBattleList.clear();
     platform::setColor(255, 255, 255);
     platform::setAlpha(1);
-    particleList.clear();
-    triggerList.clear();
     for (const auto& ship : specialShips2.snapshot())
         if (ship->partOfASpaceBattle != 0) specialShips2.remove(ship);
-    clearAllPhotos();
-    removeAllBuoys();
-
-    clearGameWorld();
-    if (yourShip) {
-        yourShip->clearYourself();
-        specialShips2.remove(yourShip);
-        for (const auto& ship : currentShips.snapshot())
-            if (ship == yourShip) currentShips.remove(ship);
-        currentShips.clear();
-        yourShip.reset();
-    }
-    setAllSystemsInvisible();
-    if (you) you->crim_record.clear();
+    resetGameState();
+    currentShips.clear();
     you.reset();
     captainName.clear();
 }
@@ -275,8 +262,9 @@ void setTheCalendar(const SaveGameHeader& h) {
     galacticTime->setDate(platform::textToInt(getStringField(h.date, ",", 0)),
                           platform::textToInt(getStringField(h.date, ",", 1)),
                           platform::textToInt(getStringField(h.date, ",", 2)));
-    galacticTime->setTime(platform::textToInt(getStringField(h.time, ":", 0)),
-                          platform::textToInt(getStringField(h.time, ":", 1)), 0);
+    // A hand-edited clock is brought back onto the dial.
+    galacticTime->setTime(std::clamp(platform::textToInt(getStringField(h.time, ":", 0)), 0, 23),
+                          std::clamp(platform::textToInt(getStringField(h.time, ":", 1)), 0, 59), 0);
 }
 
 void placeAtStation(playerControlled& ship, const std::shared_ptr<station>& at) {
@@ -390,16 +378,16 @@ void restoreTheWorld(const SaveGameData& d, const LoadTargets& t) {
         for (size_t good = 0; good < d.stock[i].size(); ++good)
             std::tie(s.stock_BaseAvail[good], s.stock_BaseCost[good]) = d.stock[i][good];
     }
-    overlord->markImportsAndExports();
+    overlord->buildImportExportList();  // the export goods are restocked and the import goods emptied
 
     restoreThePlayer(d);
-    overlord->missionAddPeople.clear();
+    missionAddPeople.clear();
     for (const auto& p : d.storyPeople)
-        overlord->missionAddPeople.push_back({p.name, findStationInShipLists(p.station), p.station, p.script, p.preImage});
+        missionAddPeople.push_back({p.name, findStationInShipLists(p.station), p.station, p.script, p.preImage});
     storyVars[kStoryStage] = d.plotMain;
     std::copy(d.storyVars.begin(), d.storyVars.end(), storyVars.begin());
 
-    overlord->readNews = d.readNews;
+    readNews = d.readNews;
     for (const auto& a : d.articles) {
         auto article = std::make_shared<newsArticle>();
         article->subject = a.subject;
@@ -407,7 +395,7 @@ void restoreTheWorld(const SaveGameData& d, const LoadTargets& t) {
         article->writtenBy = a.writtenBy;
         article->newsHeaderFrame = newsHeaderFrameOf(a.writtenBy);
         article->data = a.body;
-        overlord->addSomeNews(article, 0);
+        addSomeNews(article, 0);
     }
 
     dockedYet = d.dockedYet;
@@ -465,6 +453,7 @@ bool writeSaveGame(const std::string& path) {
         logError("writeSaveGame: there is no game to save");
         return false;
     }
+    clearAllPhotos();  // a save never keeps the recon photographs
     const SaveGameData data = gatherSaveGame(*yourShip, *you);
     const std::string folder = platform::folderPart(platform::resolvePath(path));
     if (!folder.empty()) platform::createFolder(folder);
@@ -514,7 +503,7 @@ bool readSaveGame(const std::string& path, std::string& error) {
     lastSaveGameFrom = saveGamePlayingFrom = data.header.dockedAt;
     yourShip->generateDown();
     yourShip->generateUp();
-    debugLog("loaded save game " + path + " in " + platform::intToText(platform::millisecs() - started) + " ms");
+    debugLog("loaded save game " + path + " in " + platform::intToText(platform::wrapSub(platform::millisecs(), started)) + " ms");
     resetGalaxyMapView();
     fadeOutTexties(0);
     fadeOutHintTexties(1);
@@ -525,10 +514,12 @@ void processPendingLoad() {
     if (pendingLoadFile.empty()) return;
     const std::string path = pendingLoadFile;
     platform::flushKeys();
-    updateScreenShake(1);
+    updateScreenShake(0);
+    updateMusic();
+    showLoadingScreen("");
     std::string error;
     // The file is read and checked before the missions stop and the ship goes, so a refused file leaves the
-    // running game whole.
+    // running game whole: a damaged save is refused with a message instead of ending the program.
     if (!readSaveGame(path, error)) {
         pendingLoadFile.clear();
         loadQueued = 0;  // the running game goes on: its next undocking shows the launch

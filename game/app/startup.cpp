@@ -3,18 +3,21 @@
 
 #include <memory>
 
+#include "game/base/save_game_file.h"
 #include "game/frontend/hud.h"
-#include "game/frontend/hud_sounds.h"
-#include "game/frontend/warning_lamps.h"
+#include "game/frontend/info_pages.h"
+#include "game/base/hud_sounds.h"
+#include "game/ui_kit/lamp_switches.h"
 #include "game/base/diagnostics.h"
 #include "game/base/draw_helpers.h"
 #include "game/base/draw_text.h"
 #include "game/base/resources.h"
 #include "game/base/session.h"
+#include "game/base/settings.h"
 #include "game/base/name_helpers.h"
 #include "game/ships/background_ships.h"
 #include "game/ships/ship_load_queue.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/ships/station.h"
 #include "game/stations/story_director.h"
 #include "game/universe/asteroid_belt.h"
@@ -25,6 +28,7 @@
 #include "game/universe/nebulae.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
+#include "platform/chat_client.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -203,9 +207,21 @@ void galaxyStep(Step step) {
     }
 }
 
+// Stops a cued channel and forgets it.
+void release(platform::ChannelId& channel) {
+    if (channel != 0) platform::soundMixer().stop(channel);
+    channel = 0;
+}
+
 }  // namespace
 
 const std::vector<std::string>& missingResources() { return missing; }
+
+void startOnlineChat() {
+    const std::string& address = settingsTexts[kSettingChatService];
+    onlineChatEnabled = !address.empty() && platform::loadOlkaLibrary() ? 1 : 0;
+    if (onlineChatEnabled != 0) platform::chatLibrary.OLKA__SetServer(address);
+}
 
 void loadResources() {
     missing.clear();
@@ -213,6 +229,9 @@ void loadResources() {
     destroyedShipNames.clear();
     tinyBackgroundShipImage::setupBackgroundShipImages();
     purgeTempFiles("data");
+    // Saves interrupted by a killed game leave their temporary files; nothing else in the save folder is touched.
+    if (const int32_t removed = platform::removeAtomicWriteLeftovers(kSaveGameFolder))
+        debugLog("removed " + platform::intToText(removed) + " unfinished save files");
     loadPictures();
     loadPersonNameLists();
     mainHud = std::make_shared<hud>();
@@ -223,6 +242,7 @@ void loadResources() {
     debugLog("loading sounds...");
     loadHudSounds();
     loadSounds();
+    startOnlineChat();
     ringImage = picture("planets/ring.png");
     beaconChannel = cue(beaconSound);
     warningChannel = cue(warningSound);
@@ -292,6 +312,49 @@ void loadResources2() {
     createSpaceShit();
     createWalkerBase();
     platform::seedRandom(platform::millisecs());
+}
+
+void releaseResources() {
+    for (platform::ChannelId* channel :
+         {&afterburnerChannel, &warpChannels[0], &warpChannels[1], &warpLoopChannels[0], &warpLoopChannels[1],
+          &stationHumChannel, &chatterChannels[0], &chatterChannels[1], &backgroundSoundChannel, &beaconChannel,
+          &warningChannel, &tractorBeamChannel})
+        release(*channel);
+    for (platform::SoundPtr* s :
+         {&listingSound, &notifySound, &afterburnerSound, &stationHumSound, &thunderRumbleSound, &backgroundSound,
+          &ecmSound, &jettisonSound, &beaconSound, &warningSound, &selectMissileSound, &tractorBeamSound,
+          &collectSound})
+        s->reset();
+    impactSounds = {};
+    intercomSounds = {};
+    warpSounds = {};
+    warpLoopSounds = {};
+    chatterSounds = {};
+    distressSounds = {};
+    for (platform::ImagePtr* image :
+         {&alienGlyphImage, &roidsImage, &helpBackImage, &paperHeadersImage, &trailImage, &buttonOverlayImage,
+          &positiveImage, &negativeImage, &containersImage, &selectedHudImage, &missilesImage, &mediumPanelImage,
+          &bigPanelImage, &titleImage, &cursorImage, &thrusterSparkImage, &splitImage, &flashyLightImage,
+          &tractorButtonImage, &flotsamImage, &buttonBackImage, &buttonBackOverlayImage, &buoyImage, &distressImage,
+          &makeItSoImage, &youInfoImage, &missionInfoImage, &shipInfoImage, &radioImage, &mapButtonImage,
+          &cameraImage, &questionImage, &hudImage, &expertImage, &hudSystemImage, &hudAutopilotImage,
+          &passengersImage, &screenFrameImage, &ringImage, &hudPieceImage, &hudPieceExtImage, &hudItemsImage,
+          &nebulaGridImage, &nebulaMapImage, &smokeImage, &particleJpgImage, &warpImage})
+        image->reset();
+    blobImages = {};
+    warningLampImages = {};
+    roidDebrisImages = {};
+    wormholeImages = {};
+    hudImages[5].reset();
+    hudImages[6].reset();
+    asteroidParticleImages = {};
+    explosionImages = {};
+    sentryImages = {};
+    nebulaMapX = nebulaMapY = 0;
+    mainHud.reset();
+    secondaryHud.reset();
+    nebulaGrid.reset();
+    universe.reset();
 }
 
 }  // namespace game

@@ -8,10 +8,17 @@
 
 namespace game {
 
+// Turns the online chat on when the settings name a chat service (onlineChatEnabled), with the chat client
+// bound and pointed at it; off otherwise. Part of the first loader.
+void startOnlineChat();
 // The first loader, before the logo fades in.
 void loadResources();
 // The second loader, after the logo has faded in.
 void loadResources2();
+
+// Lets go of what the two loaders filled: every picture, sound and cued channel they set, the HUD layers, the
+// galaxy and its nebula grid, as before the first loader ran.
+void releaseResources();
 
 // The pictures and sounds the loaders could not load in this run (they are not reported otherwise).
 const std::vector<std::string>& missingResources();

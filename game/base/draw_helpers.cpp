@@ -27,12 +27,10 @@ void cutCornerBox(float x, float y, float w, float h) {
 
 // The translucent red-to-green bar of a rounded box, `width` wide; colour and alpha are restored.
 void percentTint(float x, float y, float width, float h, float percent) {
-    const platform::DrawState before = platform::currentDrawState();
+    const KeepDrawState kept;
     platform::setAlpha(0.4f);
     platform::setColor(platform::toInt(255 - 2 * percent), platform::toInt(2 * percent), 0);
     cutCornerBox(x, y, width, h);
-    platform::setColor(before.red, before.green, before.blue);
-    platform::setAlpha(before.alpha);
 }
 
 }  // namespace
@@ -56,13 +54,12 @@ void drawRoundedBoxTinted(float x, float y, float w, float h, float percent) {
 
 void drawValueBar(float x, float y, float width, float height, int32_t r, int32_t g, int32_t b, float value,
                   float maximum) {
-    const platform::DrawState before = platform::currentDrawState();
+    const KeepDrawState kept;
     drawRoundedBox(x, y, width, height, -1);
     platform::setColor(r, g, b);
     // A maximum of 0 or less has no share to show (and would divide by zero).
     const int32_t filled = maximum > 0 ? platform::toInt(width / maximum * value) : 0;
     if (filled > 0) drawRoundedBox(x, y, static_cast<float>(filled), height - 1, -1);
-    platform::setColor(before.red, before.green, before.blue);
 }
 
 void drawLabelBox(float x, float y, float w, float h, std::string_view caption) {
@@ -200,27 +197,6 @@ void drawScreenFrame() {
     platform::setRotation(0);
 }
 
-oldData drawState;
-
-void oldData::save() {
-    const platform::DrawState& state = platform::currentDrawState();
-    color = {state.red, state.green, state.blue};
-    a = state.alpha;
-    blendMode = state.blend;
-    sx = state.scaleX, sy = state.scaleY;
-    rot = state.rotation;
-    lw = state.lineWidth;
-}
-
-void oldData::load() {
-    platform::setColor(color[0], color[1], color[2]);
-    platform::setAlpha(a);
-    platform::setBlend(blendMode);
-    platform::setScale(sx, sy);
-    platform::setRotation(rot);
-    platform::setLineWidth(lw);
-}
-
 void resetDrawing() {
     platform::setAlpha(1);
     platform::setScale(1, 1);
@@ -228,9 +204,6 @@ void resetDrawing() {
     platform::setBlend(platform::kAlphaBlend);
     platform::setColor(255, 255, 255);
 }
-
-void saveDrawState() { drawState.save(); }
-void restoreDrawState() { drawState.load(); }
 
 void drawBlackOverScreen(float alpha) {
     platform::setColor(0, 0, 0);

@@ -1,6 +1,6 @@
 // Small drawing routines shared by the HUD, the pages, the station screens and the space view: outlined and
-// rounded boxes, value bars, crosses and arrow heads, arcs and circles, tiled and clipped images, and saving and
-// restoring the drawing state. They draw with the one global drawing state and leave it as they set it unless
+// rounded boxes, value bars, crosses and arrow heads, arcs and circles, tiled and clipped images, and keeping the
+// drawing state of a scope. They draw with the one global drawing state and leave it as they set it unless
 // they say they restore something.
 #pragma once
 
@@ -103,23 +103,18 @@ private:
     platform::ScreenOffset previous_;
 };
 
-// A saved drawing state: colour, alpha, blend mode, scale, rotation and line width.
-class oldData {
+// Keeps the drawing state of a scope: saves the whole state (colour, alpha, blend mode, rotation, scale, origin,
+// viewport, line width, clear colour) when made and sets it back when the scope ends, however it ends. Scopes
+// nest: each sets back what it found.
+class KeepDrawState {
 public:
-    void save();
-    void load();
+    KeepDrawState() : saved_(platform::currentDrawState()) {}
+    ~KeepDrawState() { platform::setDrawState(saved_); }
+    KeepDrawState(const KeepDrawState&) = delete;
+    KeepDrawState& operator=(const KeepDrawState&) = delete;
 
-    std::array<int32_t, 3> color{255, 255, 255};
-    float a = 1;
-    int32_t blendMode = 3;
-    float sx = 1, sy = 1;
-    float rot = 0;
-    float lw = 1;
+private:
+    platform::DrawState saved_;
 };
-extern oldData drawState;
-
-// Saves the drawing state into drawState, and sets it back (colour, alpha, blend, scale, rotation, line width).
-void saveDrawState();
-void restoreDrawState();
 
 }  // namespace game

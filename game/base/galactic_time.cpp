@@ -2,6 +2,7 @@
 #include "game/base/galactic_time.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/clock.h"
@@ -64,7 +65,7 @@ void galacticTime1::updateGalacticTime() {
     galactic_minute = 0;
     if (++galactic_hour <= 23) return;
     galactic_hour = 0;
-    ++galactic_day;
+    if (galactic_day < INT32_MAX) ++galactic_day;  // a day set from outside may be the largest there is
 }
 
 std::string galacticTime1::GetDate() const {

@@ -1,4 +1,4 @@
-// Per-frame key sampling, double taps and the mouse-in-rectangle test.
+// Per-frame key and mouse-button sampling, taking clicks, double taps and the mouse-in-rectangle test.
 #include "game/base/input_sampling.h"
 
 #include <cmath>
@@ -18,6 +18,16 @@ int32_t mouseHit1 = 0, mouseHit2 = 0, mouseHit3 = 0;
 std::array<int32_t, kKeyHitCount> keyHits{};
 
 namespace {
+// The hit of mouse button 1, 2 or 3; null for any other number.
+int32_t* hitOf(int32_t button) {
+    switch (button) {
+        case 1: return &mouseHit1;
+        case 2: return &mouseHit2;
+        case 3: return &mouseHit3;
+        default: return nullptr;
+    }
+}
+
 // The clock of each key's last hit seen by keyDoubleHit.
 std::array<int32_t, kKeyHitCount + 1> lastKeyHitTime{};
 
@@ -54,6 +64,23 @@ int32_t keyDoubleHit(int32_t code, int32_t milliseconds) {
     const int32_t previous = lastKeyHitTime[code];
     lastKeyHitTime[code] = now;
     return platform::wrapSub(now, previous) <= milliseconds ? 1 : 0;
+}
+
+void sampleClicks() {
+    for (int32_t button = 1; button <= 3; ++button) *hitOf(button) = platform::mouseHit(button);
+}
+
+bool takeClick(int32_t button) {
+    int32_t* hit = hitOf(button);
+    if (hit == nullptr || *hit == 0) return false;
+    *hit = 0;
+    return true;
+}
+
+bool takeClickOn(int32_t over) { return over != 0 && takeClick(); }
+
+void takeAllClicks() {
+    for (int32_t button = 1; button <= 3; ++button) takeClick(button);
 }
 
 int32_t mouseInRect(float x, float y, float w, float h) {

@@ -12,9 +12,22 @@ inline constexpr int32_t kFirstSampledKey = 8;
 inline constexpr int32_t kKeyHitCount = 191;
 extern std::array<int32_t, kKeyHitCount> keyHits;
 
-// Mouse-button hits of this frame (buttons 1, 2, 3), taken once per pass of the frame loop (and by modal pages);
-// a handler that uses a click sets its value to 0 so that nothing else acts on it.
+// Mouse-button hits of this frame (buttons 1, 2, 3), sampled once per pass of the frame loop (and by modal pages);
+// a handler that uses a click takes it (takeClick), so that nothing else acts on it.
 extern int32_t mouseHit1, mouseHit2, mouseHit3;
+
+// This frame's hits of the three mouse buttons, from the platform (which clears its counts).
+void sampleClicks();
+
+// Takes this frame's click of mouse button `button` (1 left, 2 right, 3 middle): true when there was one.
+// Afterwards the button's hit is 0, so nothing else in this frame acts on the same click.
+bool takeClick(int32_t button = 1);
+
+// A left click on something the mouse is over (`over` non-zero, as the buttons report it), taken.
+bool takeClickOn(int32_t over);
+
+// Takes the clicks of every button (a screen that consumed all input).
+void takeAllClicks();
 
 // Once per frame (frame loop and modal pages): animates the player's displayed money toward the real value,
 // then takes each key's hit count of this frame from the platform (which clears the platform's counts).

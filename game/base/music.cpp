@@ -89,8 +89,7 @@ void gameMusic::stop() {
 void gameMusic::play() { platform::playMusicStream(Channel, stream); }
 
 void gameMusic::update() {
-    // Without a stream there is nothing to fade, and no track end to move on from.
-    if (stream == 0) return;
+    // The fades run without a stream too (music off): a stream of 0 has length and position 0.
     if (fadeMode == kMusicFadeUpAndRandom) {
         vol += fadeSpeed;
         if (vol > static_cast<float>(maxVol)) fadeMode = "normal";

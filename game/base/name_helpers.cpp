@@ -1,11 +1,10 @@
-// Name helpers: seeds from texts, ship seed texts, Roman numerals, person names and ship registrations.
+// Name helpers: seeds from texts, ship seed texts, Roman numerals and person names.
 #include "game/base/name_helpers.h"
 
 #include <array>
 #include <memory>
 
 #include "game/base/diagnostics.h"
-#include "game/ships/ship_lists.h"
 #include "platform/maths.h"
 #include "platform/random.h"
 #include "platform/stream.h"
@@ -55,10 +54,6 @@ const std::string& entryOrEmpty(const platform::TextList& list, int32_t index) {
                                                                           : empty;
 }
 
-const char* const kRegistrationPrefixes[] = {"6#", "GR", "R",  "PV",  "CT", "HL", "DH", "BS", "PC",
-                                             "OW", "MR", "JN", "AT2", "ND", "OA", "MN", "MG"};
-const char kRegistrationDigits[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '5', '7', '2', '1', '9', '8'};
-
 }  // namespace
 
 std::string toRoman(int32_t n) {
@@ -94,28 +89,6 @@ std::string randomPersonName(int32_t male) {
     const int32_t last = platform::Rand(0, static_cast<int32_t>(surnames.size()) - 1);
     const std::string name = entryOrEmpty(firstNames, first) + " " + entryOrEmpty(surnames, last);
     return platform::upper(platform::trim(name));
-}
-
-int32_t registrationTaken(const std::string& name) {
-    if (getShipByName(name)) return 1;
-    return platform::contains(destroyedShipNames, platform::lower(name)) ? 1 : 0;
-}
-
-std::string generateShipRegistration(int32_t length) {
-    for (int attempt = 0; attempt < 6; ++attempt) {
-        std::string registration = std::string(kRegistrationPrefixes[platform::Rand(0, 16)]) + "-";
-        if (length == -1) length = platform::Rand(3, 5);
-        for (int32_t i = 0; i < length; ++i) {
-            if (platform::Rand(0, 3) != 0) {
-                registration += static_cast<char>('A' + platform::Rand(0, 25));
-            } else {
-                registration += kRegistrationDigits[platform::Rand(0, 15)];
-            }
-        }
-        if (registrationTaken(registration) == 0) return registration;
-    }
-    const int32_t number = platform::Rand(12, 23);
-    return std::string(kRegistrationPrefixes[platform::Rand(0, 16)]) + "AB" + std::to_string(number);
 }
 
 }  // namespace game

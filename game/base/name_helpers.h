@@ -1,6 +1,6 @@
 // Name helpers that feed or follow the global random generator: deterministic seeds from texts, the random seed
-// text every new ship gets, Roman numerals for generated body names, person names from the name lists and ship
-// registrations. The number and order of their draws is part of what they promise.
+// text every new ship gets, Roman numerals for generated body names and person names from the name lists. The
+// number and order of their draws is part of what they promise.
 #pragma once
 
 #include <cstdint>
@@ -32,11 +32,5 @@ void loadPersonNameLists();
 
 // A full name, upper case and trimmed; about once in 1000 calls a line of the special-name file instead.
 std::string randomPersonName(int32_t male);
-
-// A registration no ship uses: a prefix, "-" and `length` letters and digits (length -1: 3 to 5 at random).
-std::string generateShipRegistration(int32_t length);
-
-// 1 when a ship of currentShips bears the name (ignoring case) or destroyedShipNames holds it in lower case.
-int32_t registrationTaken(const std::string& name);
 
 }  // namespace game

@@ -12,7 +12,8 @@ namespace game {
 
 // The kinds of request: the kind, then what it asks for.
 #define VOIDREND_REQUEST_KINDS(X)                                                               \
-    X(PassengerPortraits, "the player's passengers changed: collect their portraits anew")
+    X(PassengerPortraits, "the player's passengers changed: collect their portraits anew")                  \
+    X(BoardDerelict, "the player's ship docked at the derelict named by the text: run its boarding scene")
 
 enum class RequestKind : uint8_t {
 #define VOIDREND_REQUEST_KIND_ENUM(kind, what) kind,

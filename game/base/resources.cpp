@@ -28,6 +28,7 @@ int nebulaMapX = 0, nebulaMapY = 0;
 platform::ImagePtr smokeImage, particleJpgImage, warpImage;
 std::array<platform::ImagePtr, 1> explosionImages;
 std::array<platform::ImagePtr, 4> sentryImages;
+std::array<platform::ImagePtr, 2> blobImages;
 
 std::array<platform::SoundPtr, 4> impactSounds;
 platform::SoundPtr listingSound, notifySound;
@@ -89,6 +90,7 @@ void purgeTempFiles(const std::string& folder) {
                     break;
                 }
                 case platform::FileType::None:
+                case platform::FileType::Other:
                     break;
             }
         }

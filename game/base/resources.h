@@ -30,6 +30,7 @@ extern int nebulaMapX, nebulaMapY;
 extern platform::ImagePtr smokeImage, particleJpgImage, warpImage;
 extern std::array<platform::ImagePtr, 1> explosionImages;
 extern std::array<platform::ImagePtr, 4> sentryImages;  // base1, base2, gun1, gun2
+extern std::array<platform::ImagePtr, 2> blobImages;    // the glow blobs of space and of notifications
 
 // Sounds, and the paused channels that looping ones are cued into.
 extern std::array<platform::SoundPtr, 4> impactSounds;

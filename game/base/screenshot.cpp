@@ -16,19 +16,13 @@ std::string numberedPath(const std::string& prefix, int number) {
     std::snprintf(digits, sizeof digits, "%03d", number);
     return prefix + digits + ".png";
 }
-
-// The folder part of a game path ("" when there is none).
-std::string folderOf(const std::string& path) {
-    const auto slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? "" : path.substr(0, slash);
-}
 }  // namespace
 
 std::string takeScreenshot(const std::string& prefix) {
     int number = 0;
     while (platform::fileExists(numberedPath(prefix, number))) ++number;
     const std::string path = numberedPath(prefix, number);
-    const std::string folder = folderOf(path);
+    const std::string folder = platform::folderPart(path);
     if (!folder.empty()) platform::createFolder(folder);
     const platform::PixmapPtr screen =
         platform::grabPixmap(0, 0, platform::graphicsWidth(), platform::graphicsHeight());

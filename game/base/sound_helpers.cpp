@@ -3,11 +3,7 @@
 
 #include <algorithm>
 
-#include "game/base/geometry.h"
-#include "game/ships/player_ship.h"
-#include "game/base/resources.h"
 #include "game/base/settings.h"
-#include "platform/random.h"
 
 namespace game {
 
@@ -19,16 +15,6 @@ std::optional<float> volumeAtDistance(float distance) {
 platform::ChannelId playSoundAtDistance(const platform::SoundPtr& sound, float distance) {
     const std::optional<float> volume = volumeAtDistance(distance);
     return volume ? playSoundEffect(sound, *volume) : 0;
-}
-
-platform::ChannelId playSoundHeardFrom(const platform::SoundPtr& sound, double x, double y) {
-    if (!yourShip) return 0;
-    return playSoundAtDistance(sound, static_cast<float>(platform::toInt(getDistance(x, y, yourShip->x, yourShip->y))));
-}
-
-platform::ChannelId playImpactSound(double x, double y) {
-    const auto pick = static_cast<std::size_t>(platform::Rand(0, static_cast<int32_t>(impactSounds.size()) - 1));
-    return playSoundHeardFrom(impactSounds[pick], x, y);
 }
 
 platform::ChannelId playSoundEffect(const platform::SoundPtr& sound, float volume) {

@@ -20,13 +20,6 @@ platform::ChannelId playSoundAtDistance(const platform::SoundPtr& sound, float d
 // on its own) and the sound is cued, paused, at `volume` on the channel returned.
 platform::ChannelId recueSound(platform::ChannelId old, const platform::SoundPtr& sound, float volume);
 
-// The sound as heard at the player's ship from the galaxy point (x, y), the distance truncated to whole units;
-// nothing plays without a player's ship.
-platform::ChannelId playSoundHeardFrom(const platform::SoundPtr& sound, double x, double y);
-
-// One of the four impact sounds (drawn whether or not it plays), heard from (x, y).
-platform::ChannelId playImpactSound(double x, double y);
-
 // The sound played as it is, at `volume`.
 platform::ChannelId playSoundEffect(const platform::SoundPtr& sound, float volume);
 

@@ -11,7 +11,7 @@
 #include "game/base/resources.h"
 #include "game/base/sound_helpers.h"
 #include "game/ships/player_ship.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/maths.h"
@@ -48,8 +48,7 @@ void drawGoods(playerControlled& ship, int32_t y, int32_t offset) {
 
         platform::setColor(255, 0, 0);
         platform::setAlpha(ejectAlpha(ship, good));
-        if (qButton(222, r, 44, 16, "EJECT", 1, 0, 0, 0) != 0 && mouseHit1 != 0 && ship.docked == 0) {
-            mouseHit1 = 0;
+        if (qButton(222, r, 44, 16, "EJECT", 1, 0, 0, 0) != 0 && ship.docked == 0 && takeClick()) {
             ship.readyToEjectCargo = platform::millisecs();
             ship.readyToEjectCargoIndex = good;
             playSoundAtDistance(jettisonSound, 0);

@@ -1,7 +1,7 @@
-// The online chat page (play never opens it: nothing sets onlineChatEnabled): it asks once a run for the
-// player's handle, then fetches the posts every 500 frames while no line is being typed, edits the typed line
-// and sends it with a short description of the player. A fetch the chat client could not make (on this
-// platform, every one: there is no chat service) is shown as the chat being offline.
+// The online chat: the session shared by the chat page and the station computer's chat mode, and the page
+// (play opens it only when a chat service is set: onlineChatEnabled). The page asks once a run for the player's
+// handle, then fetches the posts every 500 frames while no line is being typed, edits the typed line and sends
+// it with a short description of the player. A fetch that failed is shown as the chat being offline.
 #include "game/frontend/chat_screen.h"
 
 #include <cctype>
@@ -10,6 +10,7 @@
 #include "game/frontend/info_pages.h"
 #include "game/frontend/pages.h"
 #include "game/base/draw_text.h"
+#include "game/stations/message_posts.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/person.h"
 #include "game/universe/star_system.h"
@@ -42,36 +43,21 @@ std::string percentEncoded(const std::string& text) {
     return encoded;
 }
 
-void fetchPosts() { platform::OLKA__Send(kChatFetch, kFetchRequest, 0, 0); }
-
-void sendLine() {
-    const auto here = yourShip ? yourShip->sys.lock() : nullptr;
-    fetchPosts();
-    platform::OLKA__Send(kChatSend,
-                         chatSendRequest(chatPage.line, chatPage.handle, here ? here->name : "", you ? you->kills : 0,
-                                         yourShip ? yourShip->getExperience() : 0),
-                         0, 0);
-    chatPage.line.clear();
-    chatPage.cursor = 0;
-}
+void fetchPosts() { platform::chatLibrary.OLKA__Send(kChatFetch, kFetchRequest, 0, 0); }
 
 void runChat(int32_t top) {
-    platform::OLKA_Update();
-    // A successful fetch's reply lines become the message posts, which are not built yet.
-    if (platform::OLKA_Receive(kChatFetch) != 0) chatPage.fetchState = platform::OLKA_GetState();
-    platform::OLKA_Receive(kChatSend);
-    if (--chatPage.pollCountdown <= 0 && chatPage.line.empty()) {
-        fetchPosts();
-        chatPage.pollCountdown = kFramesBetweenFetches;
-    }
+    pumpChat(chatPage);
     platform::setColor(255, 255, 255);
     const int32_t typed = platform::getChar();
-    if (editTextLine(chatPage.line, chatPage.cursor, kMaxChatLine, typed, readRepeatingKey())) sendLine();
+    typeIntoChat(chatPage, typed, readRepeatingKey());
     drawShadowText("> " + chatPage.line, 11, 462);
     if (chatPage.fetchState != 0 && chatPage.fetchState != platform::kChatSuccess) {
         drawShadowText("THE CHAT IS OFFLINE.", 11, static_cast<float>(top + 40));
-        drawShadowText("THE CHAT SERVICE CANNOT BE REACHED.", 11, static_cast<float>(top + 52));
+        drawShadowText(chatPage.fetchState == platform::kChatBadReply ? "THE CHAT SERVICE ANSWERED WITH NONSENSE."
+                                                                      : "THE CHAT SERVICE CANNOT BE REACHED.",
+                       11, static_cast<float>(top + 52));
     }
+    drawMessagePosts(chatPage.handle, 9, 135);
 }
 
 }  // namespace
@@ -81,6 +67,53 @@ std::string chatSendRequest(const std::string& message, const std::string& handl
     const std::string author = handle + " | Sys: " + systemName + " | K: " + platform::intToText(kills) +
                                " | XP: " + platform::intToText(experience);
     return "OLKA_Chat.php?option=setchat&msg=" + percentEncoded(message) + "&author=" + percentEncoded(author);
+}
+
+void pumpChat(ChatSession& session) {
+    const platform::ChatLibrary& chat = platform::chatLibrary;
+    chat.OLKA_Update();
+    if (chat.OLKA_Receive(kChatFetch) != 0) {
+        session.fetchState = chat.OLKA_GetState();
+        if (session.fetchState == platform::kChatSuccess) {
+            session.status.clear();
+            clearMessagePosts();
+            const int32_t lines = chat.OLKA_GetNbOfLines();
+            for (int32_t i = 1; i <= lines; i += 3)
+                addMessagePost(chat.OLKA__GetResult(i), chat.OLKA__GetResult(i + 1), chat.OLKA__GetResult(i + 2));
+        } else {
+            session.status = "Unable to update the Chat! Error = " + platform::intToText(session.fetchState);
+        }
+    }
+    if (chat.OLKA_Receive(kChatSend) != 0) {
+        const int32_t state = chat.OLKA_GetState();
+        if (state != platform::kChatSuccess)
+            session.status = "Unable to send the chat text! Error = " + platform::intToText(state);
+        else
+            session.status.clear();
+    }
+    if (--session.pollCountdown <= 0 && session.line.empty()) {
+        fetchPosts();
+        session.pollCountdown = kFramesBetweenFetches;
+    }
+}
+
+void typeIntoChat(ChatSession& session, int32_t typed, int32_t key) {
+    // The chat's caret moves only to the start (Home) or the end (End) of the line.
+    if (key == platform::key::kLeft || key == platform::key::kRight) key = 0;
+    if (!editTextLine(session.line, session.cursor, kMaxChatLine, typed, key)) return;
+    const auto here = yourShip ? yourShip->sys.lock() : nullptr;
+    fetchPosts();
+    platform::chatLibrary.OLKA__Send(kChatSend,
+                                     chatSendRequest(session.line, session.handle, here ? here->name : "",
+                                                     you ? you->kills : 0, yourShip ? yourShip->getExperience() : 0),
+                                     0, 0);
+    session.line.clear();
+    session.cursor = 0;
+}
+
+std::string askChatHandle() {
+    return askForText("What is your handle?", {"OK", "Cancel"}, "anon_" + platform::intToText(platform::Rand(1, 9999)),
+                      10, 1);
 }
 
 void drawChatScreen() {
@@ -95,8 +128,7 @@ void drawChatScreen() {
     if (chatPage.state == "begin") {
         if (chatPage.handle.empty()) {
             chatPage.line.clear();
-            chatPage.handle = askForText("What is your handle?", {"OK", "Cancel"},
-                                         "anon_" + platform::intToText(platform::Rand(1, 9999)), 10, 1);
+            chatPage.handle = askChatHandle();
         }
         chatPage.state = "chat";
         chatPage.line.clear();

@@ -1,5 +1,5 @@
-// The online chat page's state: the player's handle, asked once a run, and the line being typed. The page
-// itself is drawChatScreen (info_pages.h).
+// The online chat as the player meets it, on the chat page (drawChatScreen, info_pages.h) and in the station
+// computer's chat mode: a session of typing and fetching shared by both, and the page's own state.
 #pragma once
 
 #include <cstdint>
@@ -7,13 +7,18 @@
 
 namespace game {
 
-struct ChatPageState {
-    std::string state = "begin";  // "begin" asks for the handle, "chat" runs the chat
+// One chat session: the handle, the line being typed and the traffic with the chat client.
+struct ChatSession {
     std::string handle;
-    std::string line;              // at most kMaxChatLine characters
-    int32_t cursor = 0;            // the caret's index in line
-    int32_t pollCountdown = 0;     // frames until the posts are fetched again
-    int32_t fetchState = 0;        // the chat client's state of the last finished fetch; 0 before the first
+    std::string line;            // at most kMaxChatLine characters
+    int32_t cursor = 0;          // the caret's index in line
+    int32_t pollCountdown = 0;   // frames until the posts are fetched again
+    int32_t fetchState = 0;      // the chat client's state of the last finished fetch; 0 before the first
+    std::string status;          // why the last fetch or send failed; empty when it worked
+};
+
+struct ChatPageState : ChatSession {
+    std::string state = "begin";  // "begin" asks for the handle, "chat" runs the chat
 };
 inline ChatPageState chatPage;
 
@@ -26,5 +31,17 @@ inline constexpr int32_t kChatSend = 1;
 // experience), each percent-encoded so that no typed character changes the request.
 std::string chatSendRequest(const std::string& message, const std::string& handle, const std::string& systemName,
                             int32_t kills, int32_t experience);
+
+// One frame of the session's traffic: takes in finished requests (a successful fetch's reply lines become the
+// message posts, three lines to a post: author, date, text; a failed fetch or send sets the status), then fetches
+// the posts when the countdown has run out while no line is being typed, every 500 frames.
+void pumpChat(ChatSession& session);
+// One frame of typing: the typed character and the editing key (Home, End, Delete; no key moves the caret by one
+// character) edit the line; Enter fetches the posts and sends the line with the player's description, then
+// empties it.
+void typeIntoChat(ChatSession& session, int32_t typed, int32_t key);
+// The handle question ("What is your handle?" with a proposal "anon_" + 1..9999); whatever it answers
+// ("cancel" on Escape) becomes the handle.
+std::string askChatHandle();
 
 }  // namespace game

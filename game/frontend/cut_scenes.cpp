@@ -31,6 +31,7 @@
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/maths.h"
 #include "platform/program.h"
 #include "platform/random.h"
 #include "platform/stream.h"
@@ -264,7 +265,7 @@ void cutScene::init() {
     // The title card, fading in (2.5 times faster when it has no text).
     float cardAlpha = 0;
     platform::setFont(bigFont);
-    while (platform::millisecs() - start <= delaytime) {
+    while (platform::wrapSub(platform::millisecs(), start) <= delaytime) {
         platform::endProgramIfAsked();
         platform::cls();
         drawBlackOverScreen(1);
@@ -291,9 +292,7 @@ bool cutScene::step() {
     platform::sampleInput();
     updateFrameInput();
     updateScreenShake(0);
-    mouseHit1 = platform::mouseHit(1);
-    mouseHit2 = platform::mouseHit(2);
-    mouseHit3 = platform::mouseHit(3);
+    sampleClicks();
 
     const int32_t w = platform::graphicsWidth(), h = platform::graphicsHeight();
     // The stars are clipped to the background picture; a scene without one shows them on the whole screen.
@@ -324,13 +323,13 @@ bool cutScene::step() {
     platform::setColor(255, 255, 255);
     platform::setScale(1, 1);
     const int32_t now = platform::millisecs();
-    if (!isSunExplosion(*this) && now - initial > kSpeechDelay) {
+    if (!isSunExplosion(*this) && platform::wrapSub(now, initial) > kSpeechDelay) {
         if (!cutSceneTalkList.empty()) {
             const auto line = cutSceneTalkList.first();
             if (!line->updateAndDraw()) cutSceneTalkList.remove(line);
         } else if (finished == 0) {
             finished = now;
-        } else if (now - finished > delaytime) {
+        } else if (platform::wrapSub(now, finished) > delaytime) {
             fadeScreenToBlack();
             return false;
         }

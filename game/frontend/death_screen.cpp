@@ -107,9 +107,7 @@ Choice drawDeathScreenFrame(const platform::ImagePtr& picture, const Shooter& ki
     platform::setColor(255, 255, 255);
     platform::setAlpha(1);
     if (picture) platform::drawImage(picture, 0, 0);
-    mouseHit1 = platform::mouseHit(1);
-    mouseHit2 = platform::mouseHit(2);
-    mouseHit3 = platform::mouseHit(3);
+    sampleClicks();
 
     drawDeathReport(killer, cargoExplosion, quip);
 

@@ -5,7 +5,7 @@
 
 #include "game/ui_kit/dialogs.h"
 #include "game/ui_kit/timed_texts.h"
-#include "game/scripthost/engine_binding.h"
+#include "game/base/split_text.h"
 #include "game/base/draw_text.h"
 #include "game/base/galactic_time.h"
 #include "game/base/input_sampling.h"
@@ -13,7 +13,7 @@
 #include "game/world/world_update.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
-#include "game/stations/news.h"
+#include "game/universe/news.h"
 #include "game/ships/person.h"
 #include "game/stations/story_director.h"
 #include "game/universe/star_system.h"
@@ -21,6 +21,7 @@
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/maths.h"
 #include "platform/program.h"
 #include "platform/text.h"
 
@@ -263,6 +264,10 @@ int32_t listCommands(TOpenConsole& console, const Words&) {
 int32_t changeTime(TOpenConsole& console, const Words& words) {
     if (!hasArguments(console, words, 1, "Error: expecting two parameters, <hour> <minute>")) return 0;
     const int32_t hour = numberAt(words, 1), minute = numberAt(words, 2);
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59) {
+        console.Out("Error: the hour must be 0 to 23 and the minute 0 to 59");
+        return 0;
+    }
     galacticTime->setTime(hour, minute, 0);
     console.Out("time changed to: " + intText(hour) + ":" + intText(minute) + ":" + "0");
     return 0;
@@ -271,6 +276,10 @@ int32_t changeTime(TOpenConsole& console, const Words& words) {
 int32_t changeDate(TOpenConsole& console, const Words& words) {
     if (!hasArguments(console, words, 2, "Error: expecting three parameters, <day> <month> <year>")) return 0;
     const int32_t day = numberAt(words, 1), month = numberAt(words, 2), year = numberAt(words, 3);
+    if (day < 1 || month < 1 || month > 12) {
+        console.Out("Error: the day must be 1 or more and the month 1 to 12");
+        return 0;
+    }
     galacticTime->setDate(day, month, year);
     console.Out("date changed to: " + intText(day) + "/" + intText(month) + "/" + intText(year));
     return 0;
@@ -300,7 +309,7 @@ int32_t reloadSystem(TOpenConsole& console, const Words&) {
     if (!here) return 0;
     const int32_t start = platform::millisecs();
     here->loadSystem();
-    console.Out(here->name + " has been reloaded in " + intText(platform::millisecs() - start) + " ms");
+    console.Out(here->name + " has been reloaded in " + intText(platform::wrapSub(platform::millisecs(), start)) + " ms");
     return 0;
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/ui_kit/dialogs.h"
-#include "game/frontend/hud_sounds.h"
+#include "game/base/hud_sounds.h"
 #include "game/frontend/info_pages.h"
 #include "game/frontend/pages.h"
 #include "game/ui_kit/timed_texts.h"

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "game/frontend/computer_rows.h"
 #include "game/ui_kit/notifications.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/ui_kit/widgets.h"
@@ -37,18 +38,12 @@ constexpr int32_t kRow = 17;
 constexpr int32_t kTopRow = 121, kBottomRow = 495;
 constexpr float kDimmed = 0.08f;
 constexpr int32_t kNotifyMs = 2500;
-constexpr const char* kBasicTractorBeam = "m2 winchester basic tractor beam";
 
 // The items whose panels were shown last frame: their pictures are dropped once their INFO button is let go.
 std::shared_ptr<upgrade> shownUpgrade;
 std::shared_ptr<weapon> shownWeapon;
 
-void grey() { platform::setColor(120, 120, 120); }
 void green() { platform::setColor(120, 255, 120); }
-
-void box(int32_t x, int32_t y, int32_t w, std::string_view caption, int32_t align = 0) {
-    drawTextBox(x, y, w, 16, caption, 0, 0, align, 1);
-}
 
 // A button drawn at full alpha when usable, dimmed otherwise; true when a usable one is clicked (the click is
 // consumed).
@@ -56,9 +51,7 @@ bool actionButton(int32_t x, int32_t y, int32_t w, std::string_view caption, boo
     platform::setAlpha(usable ? 1.0f : kDimmed);
     over = qButton(x, y, w, 16, caption, 1, 0, 0, 1);
     platform::setAlpha(1);
-    if (!usable || over == 0 || mouseHit1 == 0) return false;
-    mouseHit1 = 0;
-    return true;
+    return usable && takeClickOn(over);
 }
 
 void highlightRow(int32_t x, int32_t r) {
@@ -70,7 +63,7 @@ void highlightRow(int32_t x, int32_t r) {
 
 // The INFO button: held (with the scroll bar not dragged) it names the item whose panel is shown.
 bool infoHeld(int32_t x, int32_t r) {
-    grey();
+    computerGrey();
     const int32_t over = qButton(x + 475, r, 64, 16, "INFO", 1, 0, 0, 1);
     return over != 0 && platform::mouseDown(1) && shopScrollBar.Drag == 0;
 }
@@ -107,9 +100,9 @@ void removeGun(playerControlled& ship, const std::shared_ptr<weapon>& w, const M
 }
 
 void weaponRow(playerControlled& ship, const std::shared_ptr<weapon>& w, int32_t x, int32_t r) {
-    grey();
-    box(x, r, 200, w->name, -1);
-    box(x + 205, r, 64, formatMoney(w->cost));
+    computerGrey();
+    computerBox(x, r, 200, w->name, -1);
+    computerBox(x + 205, r, 64, formatMoney(w->cost));
     const std::string upperName = platform::upper(w->name);
     bool highlight = false;
     int32_t over = 0;
@@ -117,8 +110,8 @@ void weaponRow(playerControlled& ship, const std::shared_ptr<weapon>& w, int32_t
     if (w->homing != 0) {
         const auto carried = static_cast<int32_t>(std::count(ship.missilesOnBoard.begin(), ship.missilesOnBoard.end(), w));
         if (carried > 0) green();
-        box(x + 271, r, 64, platform::intToText(carried));
-        grey();
+        computerBox(x + 271, r, 64, platform::intToText(carried));
+        computerGrey();
         const bool room = static_cast<int32_t>(ship.missilesOnBoard.size()) < ship.maxMissiles;
         if (actionButton(x + 337, r, 90, "BUY", room, over) && ship.money >= w->cost) {
             ship.changeMoney(-w->cost, "WEAPON: " + upperName);
@@ -137,8 +130,8 @@ void weaponRow(playerControlled& ship, const std::shared_ptr<weapon>& w, int32_t
     } else {
         const bool front = ship.currentWeapon == w, turret = ship.turretWeapon == w;
         if (front || turret) green();
-        box(x + 271, r, 64, front && turret ? "FNT/TRT" : front ? "FRONT" : turret ? "TURRET" : "NO");
-        grey();
+        computerBox(x + 271, r, 64, front && turret ? "FNT/TRT" : front ? "FRONT" : turret ? "TURRET" : "NO");
+        computerGrey();
         const bool affordable = ship.money >= w->cost;
         if (actionButton(x + 337, r, 44, "FRONT", !ship.currentWeapon && affordable, over)) fitGun(ship, w, kFront);
         if (actionButton(x + 383, r, 44, "TURRET", !ship.turretWeapon && ship.turretPoint != 0 && affordable, over))
@@ -156,12 +149,12 @@ void upgradeRow(playerControlled& ship, const std::shared_ptr<upgrade>& u, int32
     if (u->newValue > 0)
         platform::setColor(50, 200, 50);
     else
-        grey();
-    box(x, r, 200, u->name, -1);
-    box(x + 205, r, 64, formatMoney(u->cost));
+        computerGrey();
+    computerBox(x, r, 200, u->name, -1);
+    computerBox(x + 205, r, 64, formatMoney(u->cost));
     if (owned) green();
-    box(x + 271, r, 64, platform::intToText(ship.countUpgradesOwned(u->name)));
-    grey();
+    computerBox(x + 271, r, 64, platform::intToText(ship.countUpgradesOwned(u->name)));
+    computerGrey();
 
     const bool canBuy = !(owned && u->once != 0);
     platform::setAlpha(canBuy ? 1.0f : kDimmed);
@@ -169,7 +162,7 @@ void upgradeRow(playerControlled& ship, const std::shared_ptr<upgrade>& u, int32
     platform::setAlpha(owned ? 1.0f : kDimmed);
     const int32_t overSell = qButton(x + 383, r, 44, 16, "SELL", 1, 0, 0, 1);
     platform::setAlpha(1);
-    box(x + 429, r, 44, platform::intToText(u->cargoSpaceTaken));
+    computerBox(x + 429, r, 44, platform::intToText(u->cargoSpaceTaken));
     if (infoHeld(x, r)) {
         upgradeInfo = u;
         if (!u->image) u->loadUpgradeImage();
@@ -195,16 +188,15 @@ int32_t discPrice(const playerControlled& ship) {
 }
 
 void discRow(playerControlled& ship, const std::string& disc, int32_t price, int32_t x, int32_t r) {
-    grey();
+    computerGrey();
     const std::string file = platform::stripExtension(platform::stripFolder(disc));
-    box(x, r, 405, platform::upper("dtdsc::/" + file + "//"), -1);
-    box(x + 406, r, 64, formatMoney(price));
+    computerBox(x, r, 405, platform::upper("dtdsc::/" + file + "//"), -1);
+    computerBox(x + 406, r, 64, formatMoney(price));
     const bool owned = platform::contains(ship.record.ownedDataDiscs, disc);
     if (owned) green();
     const int32_t over = qButton(x + 472, r, 64, 16, "BUY", 1, 0, 0, 1);
-    grey();
-    if (over == 0 || mouseHit1 == 0) return;
-    mouseHit1 = 0;
+    computerGrey();
+    if (!takeClickOn(over)) return;
     if (owned || ship.money < price) return;
     notifyImage(youInfoImage, kNotifyMs);
     ship.record.ownedDataDiscs.push_back(disc);
@@ -295,8 +287,8 @@ struct Column {
     const char* caption;
 };
 void headerRow(int32_t x, int32_t r, std::initializer_list<Column> columns) {
-    grey();
-    for (const Column& c : columns) box(x + c.dx, r, c.width, c.caption);
+    computerGrey();
+    for (const Column& c : columns) computerBox(x + c.dx, r, c.width, c.caption);
 }
 
 // The rows of one section, 17 apart, from the page's item number `first` on: only revealed items take a row,
@@ -347,7 +339,7 @@ void drawEquipmentShop(station& at, int32_t x0, int32_t y0) {
                platform::intToText(capacity - free) + " / " + platform::intToText(capacity) + " (" +
                    platform::intToText(free) + ")",
                128, -1, -1, "");
-    grey();
+    computerGrey();
 
     y += 20;
     const auto weapons = static_cast<int32_t>(at.weaponsAvailable.size());
@@ -357,24 +349,23 @@ void drawEquipmentShop(station& at, int32_t x0, int32_t y0) {
     shopScrollBar.autoRange((items + 7) * kRow, kRow, kRow);
     shopScrollOffset = -shopScrollBar.Pos;
     shopScrollBar.beginViewP();
-    grey();
+    computerGrey();
     const auto shown = [](int32_t r) { return r >= kTopRow && r <= kBottomRow; };
 
     int32_t r = y + shopScrollOffset;
-    if (shown(r)) box(x, r, 538, "WEAPONS", -1);
+    if (shown(r)) computerBox(x, r, 538, "WEAPONS", -1);
     y += kRow;
     r = y + shopScrollOffset;
     if (shown(r)) {
         headerRow(x, r, {{0, 200, "WEAPON"}, {205, 64, "COST"}, {271, 64, "FITTED"}, {337, 90, "BUY"}, {429, 44, "SELL"}});
         if (debugMode != 0 && platform::keyDown(platform::key::kLeftShift)) {
             platform::setColor(255, 0, 0);
-            if (qButton(x + 475, r, 64, 16, "RESTORE", 1, 0, 0, 1) != 0 && mouseHit1 != 0) {
-                mouseHit1 = 0;
+            if (takeClickOn(qButton(x + 475, r, 64, 16, "RESTORE", 1, 0, 0, 1))) {
                 restoreUpgrades(ship);
                 shopScrollBar.endViewP();
                 return;
             }
-            grey();
+            computerGrey();
         }
     }
     y += kRow;
@@ -384,12 +375,12 @@ void drawEquipmentShop(station& at, int32_t x0, int32_t y0) {
 
     y += kRow;
     r = y + shopScrollOffset;
-    grey();
+    computerGrey();
     if (upgrades == 0) {
-        if (shown(r)) box(x, r, 538, "THERE ARE CURRENTLY NO UPGRADES AVAILABLE", -1);
+        if (shown(r)) computerBox(x, r, 538, "THERE ARE CURRENTLY NO UPGRADES AVAILABLE", -1);
         y += 8;
     } else {
-        if (shown(r)) box(x, r, 538, "UPGRADES", -1);
+        if (shown(r)) computerBox(x, r, 538, "UPGRADES", -1);
         y += kRow;
         r = y + shopScrollOffset;
         if (shown(r))
@@ -401,8 +392,8 @@ void drawEquipmentShop(station& at, int32_t x0, int32_t y0) {
 
     y += kRow;
     r = y + shopScrollOffset;
-    grey();
-    if (shown(r)) box(x, r, 538, "DATA DISCS", -1);
+    computerGrey();
+    if (shown(r)) computerBox(x, r, 538, "DATA DISCS", -1);
     y += kRow;
     r = y + shopScrollOffset;
     if (shown(r)) headerRow(x, r, {{0, 404, "FILENAME"}, {406, 64, "COST"}, {472, 64, "BUY"}});
@@ -417,15 +408,6 @@ void drawEquipmentShop(station& at, int32_t x0, int32_t y0) {
     platform::setColor(255, 255, 255);
     shopScrollBar.endViewP();
     shopScrollBar.Render();
-}
-
-void ensureBasicTractorBeam() {
-    if (!yourShip) return;
-    const auto at = yourShip->nearestStation.lock();
-    if (!at) return;
-    for (const auto& offered : at->upgradesAvailableToBuy)
-        if (platform::lower(offered->name) == kBasicTractorBeam) return;
-    if (auto beam = getUpgradeByName(kBasicTractorBeam)) at->upgradesAvailableToBuy.add(beam);
 }
 
 }  // namespace game

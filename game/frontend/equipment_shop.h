@@ -27,7 +27,4 @@ void restartEquipmentShop();
 // Draws and handles the page once; the computer passes (80, 118). Nothing for a station that sells nothing.
 void drawEquipmentShop(station& at, int32_t x0, int32_t y0);
 
-// Makes the player's nearest station offer "m2 winchester basic tractor beam" (once); a conversation asks for it.
-void ensureBasicTractorBeam();
-
 }  // namespace game

@@ -18,7 +18,7 @@
 #include "game/base/resources.h"
 #include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/ships/station.h"
 #include "game/stations/trade_routes.h"
 #include "game/universe/body.h"
@@ -146,8 +146,7 @@ void drawRoute(int32_t x, int32_t y, bool bare) {
                            static_cast<float>(x + 22), static_cast<float>(y + 80 + 8 * k));
         if (bare) continue;
         platform::setColor(255, 0, 0);
-        if (qButton(x + 9, y + 78 + 8 * k, 11, 8, "X", 0, 0, 0, 0) != 0 && mouseHit1 != 0) {
-            mouseHit1 = 0;
+        if (takeClickOn(qButton(x + 9, y + 78 + 8 * k, 11, 8, "X", 0, 0, 0, 0))) {
             removed.push_back(s);
         }
     }
@@ -155,8 +154,7 @@ void drawRoute(int32_t x, int32_t y, bool bare) {
     if (!bare) {
         platform::setColor(255, 0, 0);
         const int32_t n = static_cast<int32_t>(route.size());
-        if (qButton(x + 22, y + 80 + 8 * (n + 2), 64, 17, "CLEAR", 1, 0, 0, 0) != 0 && mouseHit1 != 0) {
-            mouseHit1 = 0;
+        if (takeClickOn(qButton(x + 22, y + 80 + 8 * (n + 2), 64, 17, "CLEAR", 1, 0, 0, 0))) {
             mapRoute.clear();
         }
     }
@@ -221,8 +219,7 @@ void drawSidePanel(system& s, int32_t x, int32_t y, int32_t width, int32_t size)
         if (qButton(px - 20, py, 148, 16, visible ? p->name : "????????", 1, 0, -1, 0) != 0) {
             hoverPanelButton(p, px - 20, py + 8, p->drawnMapX, p->drawnMapY);
             mapHoverBodyRadius = platform::toInt(p->sx * systemMapScale(s, static_cast<float>(size)) + 4);
-            if (mouseHit1 != 0) {
-                mouseHit1 = 0;
+            if (takeClick()) {
                 if (targetFromPanel(s, p) && playerSystem().get() == &s)
                     postInformation(p->name + " in the " + s.name + " system has been targetted.", 1, 0);
             }
@@ -243,14 +240,11 @@ void drawSidePanel(system& s, int32_t x, int32_t y, int32_t width, int32_t size)
         if (qButton(px - 20, py, 148, 16, caption, 1, 0, -1, 0) != 0) {
             hoverPanelButton(st, px - 20, py + 8, st->drawnMapX, st->drawnMapY);
             if (leftShiftDebug() && mouseHit3 != 0 && yourShip && yourShip->docked == 0) {
-                mouseHit3 = 0;
+                takeClick(3);
                 yourShip->x = st->x - 200, yourShip->y = st->y - 200;
                 globalX = yourShip->x, globalY = yourShip->y;
             }
-            if (mouseHit1 != 0) {
-                mouseHit1 = 0;
-                clicked = true;
-            }
+            if (takeClick()) clicked = true;
         }
         if (k < 10 && keyHitThisFrame(platform::key::digit(k)) != 0) clicked = true;
         if (clicked && targetFromPanel(s, st) && visible)
@@ -300,7 +294,7 @@ void drawToolbar(int32_t x, int32_t y, int32_t cx, int32_t cy) {
         platform::setAlpha(active ? 1.0f : 0.3f);
         const bool pressed = hotkeyButton(x + 5 + 122 * i, y, 120, 17, caption, letter, key) != 0;
         if (!pressed || !active) return false;
-        mouseHit1 = 0;
+        takeClick();
         return true;
     };
     if (button(0, mapShowNebula != 0 ? "HIDE NEBULA" : "SHOW NEBULA", "L", 76)) mapShowNebula = 1 - mapShowNebula;
@@ -332,11 +326,11 @@ void drawViewButtons(int32_t x, int32_t y, int32_t width) {
         if (hotkeyButton(x + width - 82, y, 64, 17, "GO TO MAP", "M", platform::key::letter('M')) != 0) {
             mapOpenedFromMission = 0;
             closeGalaxyMapView();
-            mouseHit1 = 0;
+            takeClick();
         }
     } else if (hotkeyButton(x + width - 82, y, 64, 17, "BACK", "b", platform::key::letter('B')) != 0) {
         closeGalaxyMapView();
-        mouseHit1 = 0;
+        takeClick();
     }
 }
 
@@ -378,7 +372,7 @@ bool debugJumpTo(const system& s) {
     yourShip->positionShip(platform::toInt(s.x + platform::cosDeg(a) * 52000),
                            platform::toInt(s.y + platform::sinDeg(a) * 52000), 0);
     postInformation("debug jumped to " + s.name, 1, 0);
-    mouseHit3 = 0;
+    takeClick(3);
     globalX = yourShip->x, globalY = yourShip->y;
     yourShip->changeSystemTo = s.name;
     return true;
@@ -466,7 +460,7 @@ void selectMapSystem(const std::shared_ptr<system>& s, int32_t centreX, int32_t 
     mapZoomX = s->map_x, mapZoomY = s->map_y;
     mapZoomTargetX = static_cast<float>(centreX), mapZoomTargetY = static_cast<float>(centreY);
     mapDimAlpha = 0, mapDimTargetAlpha = kOpenDim;
-    mouseHit1 = 0;
+    takeClick();
     fadeOutTexties(0);  // clears mapInfoTyped too
     mapPanelTargetOffset = 0, mapPanelOffset = 200;
 }

@@ -22,9 +22,6 @@ inline float mapZoomX = 0, mapZoomY = 0;              // current centre of the z
 inline float mapZoomTargetX = 0, mapZoomTargetY = 0;  // where the centre eases to
 inline float mapZoomSize = 1, mapZoomTargetSize = 1;
 inline float mapDimAlpha = 0, mapDimTargetAlpha = 0;  // the black layer behind the view
-// 1 once the description of the selected system has been typed out; fading or removing the typed texts clears
-// it, so that the map types it again.
-inline int32_t mapInfoTyped = 0;
 inline float mapPanelOffset = 200, mapPanelTargetOffset = 0;  // the side panel slides in from the right
 
 // The planet or station whose panel button the mouse is over in this frame, where that button is and where the

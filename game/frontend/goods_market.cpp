@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/frontend/computer_rows.h"
 #include "game/frontend/pages.h"
 #include "game/ui_kit/widgets.h"
 #include "game/base/draw_helpers.h"
@@ -30,18 +31,6 @@ namespace {
 
 constexpr int32_t kRow = 17;
 
-void grey() { platform::setColor(120, 120, 120); }
-
-void box(int32_t x, int32_t y, int32_t w, std::string_view caption, int32_t align = 0) {
-    drawTextBox(x, y, w, 16, caption, 0, 0, align, 1);
-}
-
-bool clickedOn(int32_t over) {
-    if (over == 0 || mouseHit1 == 0) return false;
-    mouseHit1 = 0;
-    return true;
-}
-
 // The price indicator's colour: yellow at the base price, toward red the dearer, toward green the cheaper.
 void priceColour(int32_t basePrice, int32_t localPrice) {
     if (localPrice <= 0) {
@@ -58,11 +47,11 @@ void priceColour(int32_t basePrice, int32_t localPrice) {
 }
 
 void drawHeaderAndGauges(const playerControlled& ship, int32_t x, int32_t y) {
-    grey();
-    box(x, y, 148, "GOOD");
-    box(x + 150, y, 64, "COST");
-    box(x + 216, y, 64, "AVAIL");
-    box(x + 282, y, 64, "HOLD");
+    computerGrey();
+    computerBox(x, y, 148, "GOOD");
+    computerBox(x + 150, y, 64, "COST");
+    computerBox(x + 216, y, 64, "AVAIL");
+    computerBox(x + 282, y, 64, "HOLD");
 
     const int32_t free = ship.getCargoFree();
     platform::setColor(100, 100, 100);
@@ -86,8 +75,8 @@ void drawHeaderAndGauges(const playerControlled& ship, int32_t x, int32_t y) {
 }
 
 void refuelButton(playerControlled& ship, const system& market) {
-    grey();
-    if (!clickedOn(qButton(620, 160, 96, 16, "REFUEL", 1, 0, 0, 1))) return;
+    computerGrey();
+    if (!takeClickOn(qButton(620, 160, 96, 16, "REFUEL", 1, 0, 0, 1))) return;
     const int32_t fuelGood = getGoodIndex("hydrogen fuel");
     const int32_t price = market.stock_BaseCost[fuelGood];
     if (ship.fuel >= static_cast<float>(ship.fuelcells) || market.stock_BaseAvail[fuelGood] <= 0 || ship.money < price)
@@ -98,8 +87,8 @@ void refuelButton(playerControlled& ship, const system& market) {
 }
 
 void sellAllButton(playerControlled& ship, const station& at) {
-    grey();
-    if (!clickedOn(qButton(620, 178, 96, 16, "SELL ALL", 1, 0, 0, 1))) return;
+    computerGrey();
+    if (!takeClickOn(qButton(620, 178, 96, 16, "SELL ALL", 1, 0, 0, 1))) return;
     for (int32_t good = 0; good < kGoodCount; ++good)
         if (ship.cargo[good] != 0) sellGoods(ship, at, good, ship.cargo[good]);
 }
@@ -114,7 +103,7 @@ void goodRow(playerControlled& ship, const station& at, const system& market, in
             platform::setColor(shade, shade, shade);
     };
     rowColour();
-    box(x, r, 148, goodName[i], -1);
+    computerBox(x, r, 148, goodName[i], -1);
 
     const int32_t localPrice = market.stock_BaseCost[i];
     priceColour(goodBasePrice[i], localPrice);
@@ -130,9 +119,9 @@ void goodRow(playerControlled& ship, const station& at, const system& market, in
     platform::setAlpha(1);
 
     rowColour();
-    box(x + 160, r, 54, formatMoney(localPrice));
-    box(x + 216, r, 64, platform::intToText(market.stock_BaseAvail[i]));
-    box(x + 282, r, 64, platform::intToText(ship.cargo[i]));
+    computerBox(x + 160, r, 54, formatMoney(localPrice));
+    computerBox(x + 216, r, 64, platform::intToText(market.stock_BaseAvail[i]));
+    computerBox(x + 282, r, 64, platform::intToText(ship.cargo[i]));
 
     const int32_t overBuy = qButton(x + 348, r, 64, 16, "BUY", 1, 0, 0, 1);
     const int32_t overSell = qButton(x + 414, r, 64, 16, "SELL", 1, 0, 0, 1);
@@ -196,7 +185,7 @@ bool tradeButtonActs(int32_t over, const TScrollBar& bar) {
     const int32_t now = platform::millisecs();
     if (platform::wrapSub(now, lastTradeTime) <= 160) return false;
     lastTradeTime = now;
-    mouseHit1 = 0;
+    takeClick();
     return true;
 }
 
@@ -217,7 +206,7 @@ void drawGoodsMarket(station& at, int32_t x0, int32_t y0) {
     refuelButton(ship, *market);
     sellAllButton(ship, at);
 
-    grey();
+    computerGrey();
     y += 20;
     goodsScrollOffset = -goodsScrollBar.Pos;
     goodsScrollBar.beginViewP();
@@ -243,21 +232,21 @@ void drawGoodsMarket(station& at, int32_t x0, int32_t y0) {
 
 void drawTradeRouteList(int32_t x0, int32_t y0) {
     const int32_t x = x0 + 40;
-    grey();
-    box(x, y0, 108, "FROM");
-    box(x + 110, y0, 108, "TO");
-    box(x + 220, y0, 108, "GOOD");
-    box(x + 330, y0, 64, "LIFE");
-    box(x + 396, y0, 64, "PROFIT");
+    computerGrey();
+    computerBox(x, y0, 108, "FROM");
+    computerBox(x + 110, y0, 108, "TO");
+    computerBox(x + 220, y0, 108, "GOOD");
+    computerBox(x + 330, y0, 64, "LIFE");
+    computerBox(x + 396, y0, 64, "PROFIT");
     int32_t y = y0 + 18;
     for (const auto& route : tradeRoutes) {
         const auto from = route->fromStation.lock(), to = route->toStation.lock();
         const int32_t good = route->carryingIndex;
-        box(x, y, 108, from ? from->name : "");
-        box(x + 110, y, 108, to ? to->name : "");
-        box(x + 220, y, 108, good >= 0 && good < kGoodCount ? goodName[good] : "");
-        box(x + 330, y, 64, platform::intToText(route->life));
-        box(x + 396, y, 64, formatMoney(route->profit));
+        computerBox(x, y, 108, from ? from->name : "");
+        computerBox(x + 110, y, 108, to ? to->name : "");
+        computerBox(x + 220, y, 108, good >= 0 && good < kGoodCount ? goodName[good] : "");
+        computerBox(x + 330, y, 64, platform::intToText(route->life));
+        computerBox(x + 396, y, 64, formatMoney(route->profit));
         y += 18;
     }
 }

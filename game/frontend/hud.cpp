@@ -3,7 +3,7 @@
 // main layer.
 #include "game/frontend/hud.h"
 
-#include "game/frontend/hud_sounds.h"
+#include "game/base/hud_sounds.h"
 #include "game/ui_kit/notifications.h"
 #include "game/base/draw_helpers.h"
 #include "game/base/draw_text.h"
@@ -21,7 +21,7 @@
 #include "game/universe/body.h"
 #include "game/universe/buoys.h"
 #include "game/universe/debris.h"
-#include "game/universe/derelict.h"
+#include "game/ships/derelict.h"
 #include "game/universe/explosions.h"
 #include "game/universe/star_system.h"
 #include "game/frontend/system_map.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/frontend/cockpit.h"
-#include "game/frontend/hud_sounds.h"
+#include "game/base/hud_sounds.h"
 #include "game/frontend/info_pages.h"
 #include "game/ui_kit/notifications.h"
 #include "game/frontend/page_toggles.h"
@@ -44,14 +44,6 @@ namespace {
 
 bool shortcut(int32_t key) { return activeScreen != kChatPage && keyHitThisFrame(key) > 0; }
 
-// A click on a button that reports the mouse over it; the click is consumed.
-bool clicked(int32_t over) {
-    if (over == 0 || mouseHit1 == 0) return false;
-    mouseHit1 = 0;
-    return true;
-}
-
-
 void setGrey() { platform::setColor(120, 120, 120); }
 
 // The galaxy map page with its three hints; `hintTime` is how long they stay.
@@ -73,14 +65,14 @@ void tractorButton(int32_t x, int32_t& y) {
     if (!beam || beam->value == 0 || yourShip->docked != 0) return;
     if (yourShip->tractor) {
         platform::setColor(0, 255, 0);
-        if (clicked(drawImageButton(tractorButtonImage, x, y, 0, "TRACTOR BEAM")) && yourShip->warp == 0) {
+        if (takeClickOn(drawImageButton(tractorButtonImage, x, y, 0, "TRACTOR BEAM")) && yourShip->warp == 0) {
             playNegativeBeep();
             releaseTractorBeam(yourShip);
         }
     } else {
         const bool inReach = yourShip->targettedObjectDistance < tractorRange() && yourShip->tractorEnabled;
         platform::setColor(inReach ? 45 : 200, inReach ? 200 : 45, 45);
-        if (clicked(drawImageButton(tractorButtonImage, x, y, 0, "")) && yourShip->tractorEnabled &&
+        if (takeClickOn(drawImageButton(tractorButtonImage, x, y, 0, "")) && yourShip->tractorEnabled &&
             yourShip->tractorEnabled == yourShip->target) {
             playHudSound(-1);
             yourShip->tractor = tractorBeam::Create(yourShip, yourShip->target);
@@ -108,7 +100,7 @@ void buoyButton(int32_t x, int32_t& y) {
 
     platform::setAlpha(0.8f);
     setGrey();
-    if (clicked(drawImageButton(buoyImage, x, y, 0, "buoys (B)")) || shortcut('B')) {
+    if (takeClickOn(drawImageButton(buoyImage, x, y, 0, "buoys (B)")) || shortcut('B')) {
         playHudSound(-1);
         buoyMenuWidth = buoyMenuWidth == 0 ? 1 : 0;
         if (buoyMenuWidth != 0) buoyMenuTime = platform::millisecs();
@@ -120,7 +112,7 @@ void buoyButton(int32_t x, int32_t& y) {
         int32_t entryX = platform::graphicsWidth() - 50;
         for (int32_t i = 0; i < carried; ++i, entryX -= 23) {
             platform::setColor(15, 140, 15);
-            if (!clicked(drawImageButton(buoyImage, entryX, y, 0, "")) || !ready) continue;
+            if (!takeClickOn(drawImageButton(buoyImage, entryX, y, 0, "")) || !ready) continue;
             if (yourShip->warp != 0) {
                 postInformation("You cannot drop a buoy while splitting. Disengage your split-engine first.", 0, 0);
                 continue;
@@ -134,7 +126,7 @@ void buoyButton(int32_t x, int32_t& y) {
         entryX -= 23;
         for (const auto& dropped : placed) {
             setGrey();
-            const bool chosen = clicked(drawImageButton(buoyImage, entryX, y, 0, "")) && ready;
+            const bool chosen = takeClickOn(drawImageButton(buoyImage, entryX, y, 0, "")) && ready;
             platform::setColor(255, 255, 255);
             const auto home = dropped->s.lock();
             drawTurnedText(platform::upper(dropped->name) + " >> " + (home ? home->name : ""),
@@ -182,7 +174,7 @@ void autopilotButton(int32_t x, int32_t& y) {
     }
     const std::string task =
         yourShip->tasks.empty() ? "AUTOPILOT" : platform::upper(yourShip->tasks.first()->description);
-    const bool pressed = clicked(drawImageButton(hudAutopilotImage, x, y, 1, task + " (Z)")) || shortcut('Z');
+    const bool pressed = takeClickOn(drawImageButton(hudAutopilotImage, x, y, 1, task + " (Z)")) || shortcut('Z');
     if (pressed && hasTarget) toggleAutopilot();
     platform::setAlpha(1);
     setGrey();
@@ -197,7 +189,7 @@ void missileButton(int32_t x, int32_t& y) {
     if (shortcut('R')) yourShip->armedMissile = missiles.first();
 
     setGrey();
-    if (clicked(drawImageButton(missilesImage, x, y, 0, ""))) {
+    if (takeClickOn(drawImageButton(missilesImage, x, y, 0, ""))) {
         playNegativeBeep();
         missileMenuOpen = missileMenuOpen == 0 ? 1 : 0;
         if (missileMenuOpen != 0) photoMenuOpen = 0;
@@ -224,7 +216,7 @@ void missileButton(int32_t x, int32_t& y) {
             const auto kind = getWeaponByName(name);
             if (name == armedName) platform::setColor(255, 0, 0);
             else setGrey();
-            const bool chosen = clicked(drawImageButton(kind ? kind->image : nullptr, entryX, y, 0, ""));
+            const bool chosen = takeClickOn(drawImageButton(kind ? kind->image : nullptr, entryX, y, 0, ""));
             platform::setColor(255, 255, 255);
             drawTurnedText(">> " + platform::upper(name), static_cast<float>(entryX + 8), static_cast<float>(y - 3));
             drawTurnedText(platform::intToText(count), static_cast<float>(entryX + 18), static_cast<float>(y + 20));
@@ -243,7 +235,7 @@ void photoButton(int32_t x, int32_t y) {
     if (yourShip->hasUpgrade("recon camera") == 0) return;
     platform::setAlpha(0.8f);
     setGrey();
-    if (clicked(drawImageButton(cameraImage, x, y, 0, photoMenuOpen == 0 ? "PHOTOGRAPHS" : ""))) {
+    if (takeClickOn(drawImageButton(cameraImage, x, y, 0, photoMenuOpen == 0 ? "PHOTOGRAPHS" : ""))) {
         if (photoMenuOpen == 0) {
             missileMenuOpen = 0;
             photoMenuOpen = 1;
@@ -265,8 +257,8 @@ void photoButton(int32_t x, int32_t y) {
                    static_cast<float>(y - 10));
     drawTurnedText("SHOW PHOTOGRAPHS", static_cast<float>(width - 68), static_cast<float>(y - 10));
     setGrey();
-    if (clicked(drawImageButton(cameraImage, width - 49, y, 0, ""))) takePhotograph();
-    if (clicked(drawImageButton(cameraImage, width - 73, y, 0, ""))) {
+    if (takeClickOn(drawImageButton(cameraImage, width - 49, y, 0, ""))) takePhotograph();
+    if (takeClickOn(drawImageButton(cameraImage, width - 73, y, 0, ""))) {
         if (activeScreen == kPhotographsPage) {
             activeScreen = kNoPage;
             fadeOutTexties(1);
@@ -306,16 +298,16 @@ void drawHudButtons() {
 
     platform::setAlpha(0.8f);
     setGrey();
-    if (clicked(drawImageButton(youInfoImage, x, y, 0, "PERSONAL (P)")) || shortcut('P'))
+    if (takeClickOn(drawImageButton(youInfoImage, x, y, 0, "PERSONAL (P)")) || shortcut('P'))
         togglePage(kPersonalPages, kPersonalPage, true);
     y -= 25;
 
     const bool missions = playerHasActiveMissions();
-    if (clicked(drawImageButton(shipInfoImage, x, y, 0, missions ? "" : "SHIP (S)")) || shortcut('S'))
+    if (takeClickOn(drawImageButton(shipInfoImage, x, y, 0, missions ? "" : "SHIP (S)")) || shortcut('S'))
         toggleShipPage();
     if (missions) {
         platform::setColor(255, 0, 0);
-        if (clicked(drawImageButton(missionInfoImage, x - 21, y, 0, "MISSIONS (I)")) || shortcut('I'))
+        if (takeClickOn(drawImageButton(missionInfoImage, x - 21, y, 0, "MISSIONS (I)")) || shortcut('I'))
             togglePage(kShipPages, kMissionsPage, false);
         setGrey();
     } else if (shortcut('I')) {
@@ -325,7 +317,7 @@ void drawHudButtons() {
 
     if (shortcut(platform::key::kF1)) helpLabelsOn = togglePage({kHelpPage}, kHelpPage, false) ? 1 : 0;
 
-    if (clicked(drawImageButton(mapButtonImage, x, y, 0, "MAP (M)")) || shortcut('M')) {
+    if (takeClickOn(drawImageButton(mapButtonImage, x, y, 0, "MAP (M)")) || shortcut('M')) {
         static constexpr const char* kHints[3] = {"Hold down -N- to see visible systems",
                                                   "Press -C- to open current system",
                                                   "Mouse-over Systems to see information"};

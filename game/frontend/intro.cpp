@@ -15,6 +15,7 @@
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/maths.h"
 #include "platform/program.h"
 #include "platform/random.h"
 #include "platform/text.h"
@@ -70,8 +71,7 @@ std::shared_ptr<slowIntroText> slowIntroText::Create(int32_t x, int32_t y, const
 
 bool slowIntroText::update() {
     if (state == "die") return false;
-    oldData saved;
-    saved.save();
+    const KeepDrawState kept;
     platform::setRotation(0);
     platform::setScale(1, 1);
     platform::setColor(255, 255, 255);
@@ -88,7 +88,7 @@ bool slowIntroText::update() {
     } else if (state == "wait") {
         a = 1;
         draw();
-        if (platform::millisecs() - s > hold) state = "down";
+        if (platform::wrapSub(platform::millisecs(), s) > hold) state = "down";
     } else if (state == "down") {
         a2 = 0;
         a = easeValue(a, a2, 16, -1);
@@ -96,7 +96,6 @@ bool slowIntroText::update() {
         if (a < 0.001f) state = "die";
     }
     platform::setFont(smallFont);
-    saved.load();
     return true;
 }
 
@@ -162,7 +161,7 @@ bool IntroSequence::step() {
     platform::endProgramIfAsked();
     platform::sampleInput();
     platform::cls();
-    const int32_t elapsed = platform::millisecs() - phaseStart;
+    const int32_t elapsed = platform::wrapSub(platform::millisecs(), phaseStart);
     // The fade value: its rise, the change of pace above 1, and the fall after the phase's time.
     fade += fadeStep;
     bool endAfterDrawing = false;

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "game/frontend/hud_sounds.h"
+#include "game/base/hud_sounds.h"
 #include "game/frontend/info_pages.h"
 #include "game/frontend/page_toggles.h"
 #include "game/frontend/pages.h"
@@ -24,6 +24,7 @@
 #include "game/ships/station.h"
 #include "game/frontend/station_computer.h"
 #include "game/frontend/galaxy_map.h"
+#include "game/universe/drifting_debris.h"
 #include "game/universe/star_system.h"
 #include "platform/clock.h"
 #include "platform/font.h"
@@ -91,7 +92,7 @@ void drawMapButton(const LUAMission& m, int32_t x, int32_t y) {
     mapDimTargetAlpha = 0.96f;
     mapOpenedFromMission = platform::millisecs();
     activeScreen = kMapPage;
-    mouseHit1 = 0;
+    takeClick();
     fadeOutTexties(0);
 }
 
@@ -193,8 +194,7 @@ int32_t drawMissionOffer(const std::shared_ptr<LUAMission>& offer, int32_t x, in
 
     if (activeList == 0 && m.haggled == 0 && yourShip->hasUpgrade("haggling skills") != 0) {
         const int32_t overHaggle = qButton(x + W - 137, y + h - 20, 64, 16, "HAGGLE", 1, 0, 0, 1);
-        if (overHaggle != 0 && mouseHit1 != 0 && !taken) {
-            mouseHit1 = 0;
+        if (overHaggle != 0 && !taken && takeClick()) {
             haggleOverPrize(m);
         }
     }

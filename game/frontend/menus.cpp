@@ -96,9 +96,7 @@ void MenuBackdrop::drawTitle(bool shadow) const {
 void drawMenuBackground(MenuBackdrop& backdrop, bool arrowsTurnRing) {
     updateFrameInput();
     updateScreenShake(0);
-    mouseHit1 = platform::mouseHit(1);
-    mouseHit2 = platform::mouseHit(2);
-    mouseHit3 = platform::mouseHit(3);
+    sampleClicks();
     if (universe) {
         universe->update();
         universe->Draw();

@@ -52,7 +52,7 @@ void drawMissionsScreen() {
     // Over a copy: cancelling removes the mission from the list.
     for (const auto& mission : playerMissions.snapshot()) {
         if (drawMissionOffer(mission, 4, y, 637, 110, 1) == 1) {
-            mouseHit1 = 0;
+            takeClick();
             mission->cancel(1);
             mission->update();
             jobScrollBar.Pos = 0;

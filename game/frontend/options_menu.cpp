@@ -6,7 +6,7 @@
 #include "game/frontend/credits.h"
 #include "game/frontend/cut_scenes.h"
 #include "game/ui_kit/dialogs.h"
-#include "game/frontend/hud_sounds.h"
+#include "game/base/hud_sounds.h"
 #include "game/ui_kit/notifications.h"
 #include "game/frontend/pages.h"
 #include "game/ui_kit/timed_texts.h"
@@ -26,6 +26,7 @@
 #include "game/base/screen_shake.h"
 #include "game/base/screenshot.h"
 #include "game/ships/ship_lists.h"
+#include "game/ships/derelict.h"
 #include "game/ships/player_ship.h"
 #include "game/base/pick_random_file.h"
 #include "game/ships/station.h"
@@ -236,19 +237,21 @@ OptionsMenu::Step OptionsMenu::step() {
     if (clicked(qButton(x + 520, y, 128, 16, "BACK", 1, 0, -1, 1))) {
         playHudSound(-1);
         page.clear();
-        mouseHit1 = 0;
+        takeClick();
         leaving = true;  // the frame is completed first
     }
-    // LOAD and NEW GAME wait while a cut scene runs.
+    // LOAD and NEW GAME are hidden aboard a derelict, and wait while a cut scene runs.
+    const bool offered = !(yourShip && dockedAtDerelict != 0);
     const bool usable = cutSceneRunning == 0;
     platform::setColor(120, 120, 120);
     platform::setAlpha(usable ? 1.0f : 0.3f);
-    if (clicked(qButton(x + 520, y + 20, 128, 16, "LOAD", 1, 0, -1, 1)) && usable) {
+    if (offered && clicked(qButton(x + 520, y + 20, 128, 16, "LOAD", 1, 0, -1, 1)) && usable) {
         page = "load";
         playHudSound(-1);
         listSaveGamesForLoad();
     }
-    if (fromTitle == 0 && clicked(qButton(x + 520, y + 40, 128, 16, "NEW GAME", 1, 0, -1, 1)) && usable) {
+    if (offered && fromTitle == 0 && clicked(qButton(x + 520, y + 40, 128, 16, "NEW GAME", 1, 0, -1, 1)) &&
+        usable) {
         playHudSound(-1);
         playHudSound(-1);
         page = "newgame";

@@ -99,9 +99,7 @@ int32_t drawMediumPanel() { return drawPanel(mediumPanelImage); }
 int32_t drawBigPanel() { return drawPanel(bigPanelImage); }
 
 bool pageButton(int32_t x, int32_t y, int32_t w, int32_t h, std::string_view caption) {
-    if (qButton(x, y, w, h, caption, 1, 0, 0, 0) == 0 || mouseHit1 == 0) return false;
-    mouseHit1 = 0;
-    return true;
+    return takeClickOn(qButton(x, y, w, h, caption, 1, 0, 0, 0));
 }
 
 bool bigPageCloseClicked(int32_t top) {

@@ -85,7 +85,7 @@ bool drawPageButtons(const playerControlled& ship, int32_t top) {
     platform::setColor(120, 120, 120);
     if (hotkeyButton(5, y, 64, 16, "NEWS", "n", 'N') != 0) {
         activeScreen = kNewsPage;
-        mouseHit1 = 0;
+        takeClick();
         setupNewsScrollBar();
         newsScrollBar->Pos = 0;
         return true;
@@ -97,7 +97,7 @@ bool drawPageButtons(const playerControlled& ship, int32_t top) {
         personalStatsView = 1 - personalStatsView;
     if (hotkeyButton(71, y, 97, 16, "DATA DISCS", "t", 'T') != 0 && hasDiscs) {
         activeScreen = kDiscListPage;
-        mouseHit1 = 0;
+        takeClick();
         setupDiscScrollBars();
         discListScrollBar->Pos = 0;
         discReaderScrollBar->Pos = 0;
@@ -108,7 +108,7 @@ bool drawPageButtons(const playerControlled& ship, int32_t top) {
     platform::setAlpha(hasContacts ? 1.0f : 0.3f);
     if (hotkeyButton(170, y, 64, 16, "CONTACTS", "o", 'O') != 0 && hasContacts) {
         activeScreen = kContactsPage;
-        mouseHit1 = 0;
+        takeClick();
         return true;
     }
 

@@ -12,7 +12,7 @@
 #include "game/base/geometry.h"
 #include "game/base/graphics_mode.h"
 #include "game/base/input_sampling.h"
-#include "game/app/save_game_file.h"
+#include "game/base/save_game_file.h"
 #include "game/base/settings.h"
 #include "game/ships/ship_lists.h"
 #include "game/base/text_helpers.h"

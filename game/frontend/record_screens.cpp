@@ -11,9 +11,8 @@
 #include "game/base/resources.h"
 #include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"
-#include "game/stations/news.h"
+#include "game/universe/news.h"
 #include "game/ships/person.h"
-#include "game/stations/story_director.h"
 #include "game/frontend/galaxy_map.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
@@ -59,8 +58,8 @@ void drawNewsScreen() {
     white();
     platform::setAlpha(1);
     setupNewsScrollBar();
-    if (!overlord || overlord->news.empty()) return;
-    const newsArticle& article = *overlord->news.front();
+    if (currentNews.empty()) return;
+    const newsArticle& article = *currentNews.front();
 
     TScrollBar& bar = *newsScrollBar;
     const int32_t scroll = bar.Pos;

@@ -15,7 +15,7 @@
 #include "game/base/session.h"
 #include "game/base/music.h"
 #include "game/base/resources.h"
-#include "game/app/save_game_file.h"
+#include "game/base/save_game_file.h"
 #include "game/app/save_games.h"
 #include "game/base/screen_shake.h"
 #include "game/base/screenshot.h"
@@ -25,7 +25,8 @@
 #include "game/ships/ship_kinds.h"
 #include "game/base/pick_random_file.h"
 #include "game/ships/station.h"
-#include "game/stations/station_lookup.h"
+#include "game/stations/station_interior.h"
+#include "game/ships/station_lookup.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
 #include "platform/clock.h"
@@ -53,15 +54,29 @@ std::string systemOfStation(const std::string& stationName) {
     return s ? s->name : "";
 }
 
-bool buttonClicked(int32_t x, int32_t y, int32_t w, int32_t h, std::string_view caption) {
-    if (qButton(x, y, w, h, caption, 1, 0, 0, 0) == 0 || mouseHit1 == 0) return false;
-    mouseHit1 = 0;
-    return true;
-}
-
 // The file name without folder and extension, upper-cased.
 std::string shownName(const saveGameFile& entry) {
     return platform::upper(platform::stripExtension(platform::stripFolder(entry.fileName)));
+}
+
+// A file of the invalid list that no version of the game can read; saves of other versions are kept.
+bool isDamaged(const std::shared_ptr<saveGameFile>& entry) { return !entry->otherVersion; }
+
+// Asks, then deletes the damaged files of the invalid list (a link itself, never what it points to) and
+// forgets them.
+void deleteDamagedFiles() {
+    std::string names;
+    for (const auto& entry : invalidSaveList)
+        if (isDamaged(entry)) names += (names.empty() ? "" : ", ") + platform::stripFolder(entry->fileName);
+    if (askQuestion("Are you sure you want to delete these damaged files? [br] [br] " + names +
+                        " [br] [br] Saves of other versions of the game are kept.",
+                    {"yes", "no"}, 1, 0) != "yes")
+        return;
+    for (const auto& entry : invalidSaveList.snapshot()) {
+        if (!isDamaged(entry)) continue;
+        platform::deleteFile(entry->fileName);
+        invalidSaveList.remove(entry);
+    }
 }
 
 void presentClearedFrame() {
@@ -74,7 +89,10 @@ void presentClearedFrame() {
 bool saveGameFile::init() {
     const auto stream = platform::Stream::open(fileName, platform::OpenMode::Read);
     SaveGameHeader h;
-    if (!stream || !readSaveGameHeader(*stream, h)) return false;
+    if (!stream || !readSaveGameHeader(*stream, h)) {
+        otherVersion = stream && stream->seek(0) && isOtherVersionSave(*stream);
+        return false;
+    }
     money = h.money;
     shipName2 = getStringField(h.kindAndExperience, ",", 0);
     xp = platform::textToInt(getStringField(h.kindAndExperience, ",", 1));
@@ -92,13 +110,9 @@ bool saveGameFile::init() {
     hull = h.hull;
     sys_docked = systemOfStation(dockedAt);
 
-    // The header holds no captain's name; the player section further on does.
-    SaveGameData whole;
-    std::string error;
-    if (universe && stream->seek(0) &&
-        readSaveGameData(*stream, universe->systems.size(), shipsOfClass<station>(specialShips2).size(), whole,
-                         error))
-        cap = whole.captainName;
+    // The header holds no captain's name; the player section a little further on does. Only the way there is
+    // read, never the rest of the file.
+    if (universe && stream->seek(0) && !readSaveGameCaptain(*stream, universe->systems.size(), cap)) cap.clear();
     return true;
 }
 
@@ -117,6 +131,7 @@ void listSaveGameFiles() {
     saveGameList.clear();
     invalidSaveList.clear();
     for (const std::string& fileName : platform::listFolder(kSaveGameFolder)) {
+        if (platform::isAtomicWriteLeftover(fileName)) continue;  // a save being written, or one never finished
         auto entry = std::make_shared<saveGameFile>();
         entry->fileName = kSaveGameFolder + fileName;
         if (platform::fileType(entry->fileName) != platform::FileType::File) continue;
@@ -213,6 +228,7 @@ void requestLoad(const std::string& fileName) {
     loadWithoutAsking = 0;
     pendingLoadFile = fileName;
     loadQueued = 1;
+    autosaved = 0;  // a station visit ends for the load
     gameJustLoaded = 1;
     screenFadeAlpha = 1;
     activeScreen = kNoPage;
@@ -306,8 +322,7 @@ void SaveListPage::drawRows(int32_t headerY) {
             platform::drawRect(15, static_cast<float>(y), 506, kRowHeight);
             platform::setAlpha(1);
         }
-        if (mouseHit1 != 0 && (overDelete || overUse)) {
-            mouseHit1 = 0;
+        if ((overDelete || overUse) && takeClick()) {
             bar.endViewP();
             if (overDelete ? deleteRow(entry) : useRow(entry)) ended_ = true;
             return;
@@ -348,9 +363,7 @@ bool SaveListPage::step() {
     platform::sampleInput();
     platform::cls();
     updateScreenShake(1);
-    mouseHit1 = platform::mouseHit(1);
-    mouseHit2 = platform::mouseHit(2);
-    mouseHit3 = platform::mouseHit(3);
+    sampleClicks();
 
     const int32_t top = pageTop(bigPanelImage ? bigPanelImage->height() : 0);
     platform::setBlend(platform::kAlphaBlend);
@@ -359,7 +372,7 @@ bool SaveListPage::step() {
     platform::drawImage(bigPanelImage, 0, static_cast<float>(top));
 
     platform::setColor(120, 120, 120);
-    if (buttonClicked(626, top + 7, 17, 17, "X")) closeList();
+    if (pageButton(626, top + 7, 17, 17, "X")) closeList();
 
     platform::setColor(255, 255, 255);
     platform::setFont(bigFont);
@@ -370,7 +383,7 @@ bool SaveListPage::step() {
     if (saving) {
         drawShadowText("CHOOSE A PREVIOUS SAVE GAME OR SAVE A NEW GAME", 15, static_cast<float>(line));
         platform::setColor(120, 120, 120);
-        if (!ended_ && buttonClicked(501, line - 21, 110, 17, "SAVE AS...")) {
+        if (!ended_ && pageButton(501, line - 21, 110, 17, "SAVE AS...")) {
             closeList();
             presentClearedFrame();
             saveGameDialog();
@@ -382,7 +395,7 @@ bool SaveListPage::step() {
         headerY = line + 35;
     }
     platform::setColor(120, 120, 120);
-    if (!ended_ && buttonClicked(561, platform::graphicsHeight() / 2 + 196, 80, 17, "CANCEL")) {
+    if (!ended_ && pageButton(561, platform::graphicsHeight() / 2 + 196, 80, 17, "CANCEL")) {
         closeList();
         if (saving) presentClearedFrame();
     }
@@ -398,22 +411,19 @@ bool SaveListPage::step() {
                                           {381, 140, "TIME / DATE:", "real_date"}};
             platform::setColor(90, 90, 90);
             for (const Header& h : headers)
-                if (buttonClicked(h.x, headerY, h.w, 17, h.caption))
+                if (pageButton(h.x, headerY, h.w, 17, h.caption))
                     sortSaveGameList(h.mode, !saving && std::string_view(h.mode) == "filename");
             drawRows(headerY);
         }
         (saving ? *saveListScrollBar : *loadListScrollBar).Render();
     }
 
-    if (!ended_ && !saving && !invalidSaveList.empty()) {
+    if (!ended_ && !saving && std::any_of(invalidSaveList.begin(), invalidSaveList.end(), isDamaged)) {
         platform::setColor(255, 120, 120);
         drawShadowText("THERE ARE INVALID SAVE FILES IN THE SAVE DIRECTORY", 15, 496);
         drawShadowText("DO YOU WANT TO DELETE THEM?", 15, 505);
         platform::setColor(200, 40, 40);
-        if (buttonClicked(442, 496, 117, 17, "DELETE")) {
-            for (const auto& entry : invalidSaveList) platform::deleteFile(entry->fileName);
-            invalidSaveList.clear();
-        }
+        if (pageButton(442, 496, 117, 17, "DELETE")) deleteDamagedFiles();
     }
     if (!ended_) drawDetails(line);
 

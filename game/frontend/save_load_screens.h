@@ -16,7 +16,8 @@ namespace game {
 class saveGameFile {
 public:
     // Reads the header of fileName; false when the file is no save game of this version or its header is
-    // damaged. The captain's name comes from the player section when the rest of the file reads whole.
+    // damaged (otherVersion tells a save of another version from a damaged file). The captain's name comes from
+    // the player section; the file is read no further.
     bool init();
     // Stores the lower-cased mode: "xp", "filename", "money" or "real_date".
     void setSortMode(const std::string& mode);
@@ -37,6 +38,7 @@ public:
     float alpha = 0;
     std::string plotPoint = "UNSTARTED";
     int64_t julian = 0;  // modification time in seconds
+    bool otherVersion = false;  // an invalid entry that is a save of another version
 };
 
 // The entries shown, and the files whose version tag is wrong; both exist only while a page is open.
@@ -59,6 +61,8 @@ void listSaveGamesForLoad();
 void drawSaveListPage(int32_t page);
 void setupSaveListScrollBars();
 
+// The load page (`activeScreen` 13) with `name` preselected.
+void loadScreenMenu(const std::string& name);
 // The save page; with a path, writes that save at once. Nothing unless `activeScreen` is 12.
 int32_t saveScreenMenu(const std::string& path);
 // The load page; with a path, requests that load at once. Nothing unless `activeScreen` is 13.

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/frontend/hud_sounds.h"
+#include "game/base/hud_sounds.h"
 #include "game/frontend/info_pages.h"
 #include "game/frontend/pages.h"
 #include "game/ui_kit/widgets.h"
@@ -14,7 +14,7 @@
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
 #include "game/ships/weapons.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/stations/missions.h"
 #include "game/stations/story_director.h"
 #include "platform/clock.h"
@@ -63,7 +63,7 @@ void pageHotkey(bool usable, int32_t x, int32_t y, std::string_view caption, std
     }
     if (hotkeyButton(x, y, 64, 16, caption, letter, key) == 0) return;
     activeScreen = page;
-    mouseHit1 = 0;
+    takeClick();
 }
 
 // The buttons along the top: MISSIONS, CARGO (each dimmed and inert without missions or a hold) and UPGRADES.
@@ -74,7 +74,7 @@ void drawPageButtons(int32_t top) {
     if (hotkeyButton(137, y, 64, 16, "UPGRADES", "u", 'U') != 0) {
         activeScreen = kUpgradesPage;
         upgradeRowsShown = 0;
-        mouseHit1 = 0;
+        takeClick();
         selectedUpgrade = nullptr;
     }
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "game/frontend/computer_rows.h"
 #include "game/frontend/cockpit.h"
 #include "game/ui_kit/dialogs.h"
 #include "game/ui_kit/notifications.h"
@@ -29,11 +30,13 @@
 #include "game/stations/goods.h"
 #include "game/frontend/goods_market.h"
 #include "game/stations/interior_figures.h"
-#include "game/stations/news.h"
+#include "game/universe/news.h"
 #include "game/frontend/shipyard.h"
 #include "game/ships/station.h"
 #include "game/stations/story_director.h"
 #include "game/frontend/galaxy_map.h"
+#include "game/frontend/info_pages.h"
+#include "game/stations/message_posts.h"
 #include "game/universe/star_system.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -51,16 +54,18 @@ constexpr int32_t kPageX = 80, kPageY = 118;
 constexpr int32_t kTabY = 98;
 constexpr int32_t kStatusY = kOriginY + 464;
 
-void grey() { platform::setColor(120, 120, 120); }
 void green() { platform::setColor(75, 255, 75); }
 
-// The tabs of the bar; the wanted-pirates tab's slot depends on whether the chat tab is shown, which it never is.
-enum Tab { kGoodsTab, kShipsTab, kUpgradesTab, kRepairTab, kNewsTab, kWantedTab };
-constexpr std::array<const char*, 6> kTabCaptions{"GOODS", "SHIPS", "UPGRADES", "REPAIR", "NEWS", "WANTED PIRATES"};
+// The tabs of the bar, in slot order; the chat tab is shown only while the online chat is on, and the
+// wanted-pirates tab then moves one slot on.
+enum Tab { kGoodsTab, kShipsTab, kUpgradesTab, kRepairTab, kNewsTab, kChatTab, kWantedTab };
+constexpr std::array<const char*, 7> kTabCaptions{"GOODS",  "SHIPS", "UPGRADES",      "REPAIR",
+                                                  "NEWS",   "CHAT",  "WANTED PIRATES"};
 
 int32_t tabButton(Tab tab) {
     const int32_t width = tab == kWantedTab ? 124 : 64;
-    return qButton(100 + 66 * static_cast<int32_t>(tab), kTabY, width, 16, kTabCaptions[tab], 1, 0, 0, 1);
+    const int32_t slot = tab == kWantedTab && onlineChatEnabled == 0 ? kChatTab : static_cast<int32_t>(tab);
+    return qButton(100 + 66 * slot, kTabY, width, 16, kTabCaptions[tab], 1, 0, 0, 1);
 }
 
 // The tab of the page shown, if it has one.
@@ -92,9 +97,7 @@ void openUpgradesPage() {
 }  // namespace
 
 bool terminalButtonClicked(int32_t over) {
-    if (over == 0 || mouseHit1 == 0 || activeScreen != kNoPage) return false;
-    mouseHit1 = 0;
-    return true;
+    return activeScreen == kNoPage && takeClickOn(over);
 }
 
 std::string pickWelcomeLine(const station& at) {
@@ -151,10 +154,10 @@ void drawTerminalStatusBar(const station* at, float moneyTolerance, bool logoutO
     else if (moving && ship.display.addOrSub == -1)
         platform::setColor(255, 0, 0);
     else
-        grey();
+        computerGrey();
     drawTextBox(88, kStatusY, 90, 16, formatMoney(static_cast<int64_t>(shown)), 0, 0, 0, 1);
 
-    grey();
+    computerGrey();
     drawTextBox(180, kStatusY, 138, 16, galacticTime->GetDate() + "/" + galacticTime->getTime(0), 0, 0, 0, 1);
 
     const auto sys = ship.sys.lock();
@@ -165,15 +168,18 @@ void drawTerminalStatusBar(const station* at, float moneyTolerance, bool logoutO
     drawTextBox(320, kStatusY, 320, 16, place, 0, 0, 0, 1);
 
     green();
+    if (computerMode == "chat") {
+        if (terminalButtonClicked(qButton(658, kStatusY, 64, 16, "STOP CHAT", 1, 0, 0, 1))) computerMode = "station";
+        return;
+    }
     const int32_t overLogout = qButton(658, kStatusY, 64, 16, "LOGOUT", 1, 0, 0, 1);
-    if (logoutOverPages ? overLogout != 0 && mouseHit1 != 0 : terminalButtonClicked(overLogout)) {
-        mouseHit1 = 0;
+    if (logoutOverPages ? takeClickOn(overLogout) : terminalButtonClicked(overLogout)) {
         computerExit = 1;
     }
 }
 
 void StationComputer::drawTabs() {
-    grey();
+    computerGrey();
     if (terminalButtonClicked(tabButton(kGoodsTab))) {
         openGoodsPage();
         if (station_) {
@@ -198,10 +204,11 @@ void StationComputer::drawTabs() {
         platform::setAlpha(0.9f);
     }
     const bool repairClicked = terminalButtonClicked(tabButton(kRepairTab));
-    grey();
+    computerGrey();
     platform::setAlpha(1);
 
     if (terminalButtonClicked(tabButton(kNewsTab))) computerPage = "news";
+    if (onlineChatEnabled != 0 && terminalButtonClicked(tabButton(kChatTab))) computerMode = "chat";
     const bool wantedShown = station_ && station_->pirateStation == 0;
     if (wantedShown && terminalButtonClicked(tabButton(kWantedTab))) computerPage = "system";
 
@@ -209,7 +216,7 @@ void StationComputer::drawTabs() {
     if (current >= 0 && (current != kWantedTab || wantedShown)) {
         green();
         tabButton(static_cast<Tab>(current));
-        grey();
+        computerGrey();
     }
     // The repair dialog runs its own frames, so it comes after this frame's tab bar is complete.
     if (repairClicked) offerRepair();
@@ -273,7 +280,7 @@ void StationComputer::dispatchPage() {
 
 void StationComputer::drawNewsPage() const {
     int32_t y = 123;
-    for (const auto& article : overlord->news) {
+    for (const auto& article : currentNews) {
         y += 55;
         platform::setColor(255, 255, 255);
         drawShadowText(platform::upper(article->subject), 116, static_cast<float>(y));
@@ -285,22 +292,37 @@ void StationComputer::drawNewsPage() const {
     }
 }
 
+void StationComputer::runChatMode() {
+    if (chat_.handle.empty()) {
+        chat_.handle = askChatHandle();
+        chat_.line.clear();
+        return;
+    }
+    pumpChat(chat_);
+    const int32_t typed = platform::getChar();
+    typeIntoChat(chat_, typed, readRepeatingKey());
+    if (keyHit(platform::key::kEscape)) computerMode = "station";
+    platform::flushKeys();
+    platform::setColor(255, 255, 255);
+    drawShadowText("> " + chat_.line, 109, 470);
+    drawMessagePostsWithInput(chat_.status, 106, 80);
+    computerGrey();
+}
+
 void beginTerminalFrame() {
     platform::endProgramIfAsked();
     platform::sampleInput();
     platform::cls();
     fpsCounter.calc();
     updateFrameInput();
-    mouseHit1 = platform::mouseHit(1);
-    mouseHit2 = platform::mouseHit(2);
-    mouseHit3 = platform::mouseHit(3);
+    sampleClicks();
     platform::setScale(1, 1);
     platform::setAlpha(1);
-    grey();
+    computerGrey();
 }
 
 void drawTerminalPanel(const std::string& welcome) {
-    grey();
+    computerGrey();
     drawTextBox(kOriginX + 8, kOriginY + 8, 634, 16, platform::upper(welcome), 0, 0, 0, 1);
     platform::setAlpha(0.08f);
     platform::drawRect(kOriginX + 8, kOriginY + 40, 630, 420);
@@ -353,12 +375,13 @@ bool StationComputer::step() {
         drawTerminalStatusBar(station_.get(), 0, false);
         platform::setScale(1, 1);
 
-        // The chat mode needs the online chat, which is never enabled; only the station mode draws.
-        if (computerMode == "station") {
+        if (computerMode == "chat") {
+            runChatMode();
+        } else if (computerMode == "station") {
             drawTabs();
             previousComputerPage = computerPage;
             if (keyHit(platform::key::kEscape)) computerExit = 1;
-            grey();
+            computerGrey();
             dispatchPage();
         }
 

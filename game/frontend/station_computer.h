@@ -10,6 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "game/frontend/chat_screen.h"
+#include "game/stations/station_interior.h"
+#include "game/stations/used_ship_talk.h"
 #include "game/ui_kit/scroll_bar.h"
 #include "platform/image.h"
 
@@ -19,9 +22,6 @@ class loadedShip;
 class station;
 class station_person;
 
-// 1 ends the computer's loop (and the job console's); the caller sets 0 before opening either, a docking
-// clears it.
-inline int32_t computerExit = 1;
 // "station" while the computer shows its tabs and pages, "chat" in the chat mode, empty while it is closed.
 inline std::string computerMode;
 // The page shown in station mode: "news", "goods", "goods analysis", "ships", "upgrades" or "system".
@@ -43,14 +43,18 @@ public:
     void finish();
 
     const std::string& welcomeLine() const { return welcome_; }
+    const ChatSession& chat() const { return chat_; }
 
 private:
     void drawTabs();
     void dispatchPage();
     void drawNewsPage() const;
     void offerRepair();
+    // One frame of the chat mode: the handle asked first, then the chat's traffic, the typed line and the posts.
+    void runChatMode();
 
     std::shared_ptr<station> station_;
+    ChatSession chat_;  // begins empty on every visit
     std::string welcome_;
 };
 
@@ -84,9 +88,6 @@ void drawMonitor();
 // HUD buttons, timers, tutorial), the screen frame, F12 for a screenshot named from the prefix, the cursor and
 // the frame presented.
 void runTerminalServices(const std::string& screenshotPrefix);
-
-// The shipyard dealer's comment on a ship offered for sale: one of 28 phrases, upper-cased (shipyard.cpp).
-std::string describeUsedShip(const loadedShip& kind);
 
 // The scroll bars of the goods market, the equipment shop and the job console (shared with the missions page),
 // shaped at start-up.

@@ -9,7 +9,7 @@
 
 #include "game/frontend/cockpit.h"
 #include "game/frontend/hud.h"
-#include "game/frontend/hud_sounds.h"
+#include "game/base/hud_sounds.h"
 #include "game/frontend/info_pages.h"
 #include "game/frontend/menus.h"
 #include "game/frontend/page_toggles.h"
@@ -29,7 +29,7 @@
 #include "game/ships/duty_tasks.h"
 #include "game/ships/player_ship.h"
 #include "game/stations/conversations.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/ships/person.h"
 #include "game/universe/body.h"
 #include "game/universe/universe.h"
@@ -87,8 +87,7 @@ bool drawDepartmentBoxes() {
             platform::setAlpha(1);
             drawShadowText(std::string(box.label) + platform::intToText(v) + "%", x,
                            static_cast<float>(33 - platform::textHeight("A")));
-            if (mouseHit1 != 0) {
-                mouseHit1 = 0;
+            if (takeClick()) {
                 if (repairing != 0) {
                     removeTaskByName(std::string(box.repairTask));
                     repairing = 0;
@@ -219,10 +218,7 @@ StatusRowPens drawStatusRow() {
     const bool overName = mouseInRect(nameX, 0, static_cast<float>(nameWidth + 6), 18) != 0;
     bool refuel = shortcut('Q');
     if (overName) {
-        if (mouseHit1 != 0) {
-            mouseHit1 = 0;
-            refuel = true;
-        }
+        if (takeClick()) refuel = true;
         if (hasHydrogenFuel())
             textButton(nameX, r + 17, "REFUEL", static_cast<float>(platform::textWidth("REFUEL") + 8));
         else
@@ -271,7 +267,7 @@ StatusRowPens drawStatusRow() {
     const auto toggleY = height - 30;
     platform::setColor(mainHud && mainHud->closed != 0 ? 255 : 0, mainHud && mainHud->closed != 0 ? 0 : 255, 0);
     if ((clicked(drawImageButton(hudImage, pens.toggleX, toggleY, 0, "")) || shortcut('H')) && mainHud) {
-        mouseHit1 = 0;
+        takeClick();
         if (mainHud->closed != 0) {
             mainHud->openUp();
             playHudSound(-1);
@@ -284,7 +280,7 @@ StatusRowPens drawStatusRow() {
     if (yourShip->hasUpgrade("system planet viewer") != 0) {
         platform::setColor(systemViewerOn != 0 ? 0 : 255, systemViewerOn != 0 ? 255 : 0, 0);
         if (clicked(drawImageButton(hudSystemImage, pens.toggleX, toggleY, 0, "")) || shortcut('V')) {
-            mouseHit1 = 0;
+            takeClick();
             systemViewerOn = systemViewerOn != 0 ? 0 : 1;
         }
         pens.toggleX += 30;
@@ -302,7 +298,7 @@ void drawExpertToggle(int32_t toggleX) {
     const int32_t x = shown ? toggleX : 20;
     if (clicked(drawImageButton(expertImage, x, platform::graphicsHeight() - 30, 0, "")) ||
         (pagesClosed && shortcut('U'))) {
-        mouseHit1 = 0;
+        takeClick();
         hudButtonsShown = shown ? 0 : 1;
     }
     platform::setColor(255, 255, 255);
@@ -325,8 +321,7 @@ void drawCargoGauge(float x) {
     if (!overGauge && helpLabelsOn != 1) return;
     const bool open = activeScreen == kCargoPage;
     const bool overHint = textButton(left, r + 17, open ? "CLOSE CARGO HOLD" : "OPEN CARGO HOLD", 128) != 0;
-    if (!clicked(overGauge || overHint ? 1 : 0)) return;
-    mouseHit1 = 0;
+    if (!takeClickOn(overGauge || overHint ? 1 : 0)) return;
     toggleCargoPage();
 }
 
@@ -346,8 +341,7 @@ void drawStatusBoxes() {
     // The options button; during a conversation it is only shown.
     platform::setColor(255, 255, 255);
     const int32_t overOptions = drawImageButton(makeItSoImage, 0, 0, 1, "");
-    if (conversationActive == 0 && clicked(overOptions)) {
-        mouseHit1 = 0;
+    if (conversationActive == 0 && takeClickOn(overOptions)) {
         playHudSound(-1);
         optionsMenu(0);
     }

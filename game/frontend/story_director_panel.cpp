@@ -11,7 +11,7 @@
 #include "game/ships/player_ship.h"
 #include "game/stations/mission_triggers.h"
 #include "game/stations/missions.h"
-#include "game/stations/news.h"
+#include "game/universe/news.h"
 #include "game/ships/person.h"
 #include "game/stations/story_director.h"
 #include "game/stations/trade_routes.h"
@@ -36,7 +36,7 @@ std::vector<std::string> storyStateLines(const overlord1& director) {
         "STORYVAR[20]= " + number(storyVars[20]) + " - the named asteroid field is activated at 1",
         "LAST PERSON SPOKEN TO: " + (yourShip ? yourShip->lastPersonYouSpokeTosName : std::string()),
         "PEOPLE AVAILABLE ON STATIONS:"};
-    for (const auto& person : director.missionAddPeople)
+    for (const auto& person : missionAddPeople)
         lines.push_back("   " + person.name + " at " + person.statName + " - " + person.script);
     lines.push_back("ACTIVE MISSIONS:");
     for (const auto& mission : playerMissions) lines.push_back("   " + mission->filename + " - " + mission->small);
@@ -89,9 +89,7 @@ void overlord1::drawPeopleAvailable() {
     int32_t buttonY = 40;
     platform::setColor(120, 120, 120);
     for (const TestButton& button : buttons) {
-        if (qButton(kButtonX, buttonY, kButtonWidth, kButtonHeight, button.caption, 1, 0, 0, 1) != 0 &&
-            mouseHit1 != 0) {
-            mouseHit1 = 0;
+        if (takeClickOn(qButton(kButtonX, buttonY, kButtonWidth, kButtonHeight, button.caption, 1, 0, 0, 1))) {
             button.press();
         }
         buttonY += kButtonHeight + 2;

@@ -18,7 +18,7 @@
 #include "game/ships/station.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/body.h"
-#include "game/universe/derelict.h"
+#include "game/ships/derelict.h"
 #include "game/universe/junk.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
@@ -65,14 +65,11 @@ struct SystemMap {
     // The rotating target marker when `object` is the player's target.
     void markIfTargeted(const void* object, Point p) const {
         if (!yourShip || !object || yourShip->target.get() != object) return;
-        const platform::DrawState before = platform::currentDrawState();
+        const KeepDrawState kept;
         platform::setColor(255, 255, 255);
         platform::setScale(1, 1);
         platform::setRotation(static_cast<float>(now / 12));
         platform::drawImage(selectedHudImage, p.x, p.y);
-        platform::setRotation(before.rotation);
-        platform::setScale(before.scaleX, before.scaleY);
-        platform::setColor(before.red, before.green, before.blue);
     }
 
     // The debris picture that stands for any body of a destroyed system.
@@ -353,8 +350,7 @@ float systemMapScale(const system& s, float size) {
 
 int32_t drawMapOfYourself(const system& s, int32_t x, int32_t y, float size, int32_t scaleBar, int32_t showShips,
                           int32_t showLabels, int32_t finished, int32_t crosshair) {
-    oldData saved;
-    saved.save();
+    const KeepDrawState kept;
     const SystemMap map{s,          static_cast<float>(x), static_cast<float>(y), size, systemMapScale(s, size),
                         s.destroyed != 0, showLabels != 0, platform::millisecs()};
     const bool playerInSpace = yourShip && yourShip->docked == 0;
@@ -370,7 +366,6 @@ int32_t drawMapOfYourself(const system& s, int32_t x, int32_t y, float size, int
     map.drawPlayer(maxR, sunSize, crosshair != 0);
     if (scaleBar != 0 && showLabels != 0 && finished != 0) map.drawScaleBar();
 
-    saved.load();
     return 0;
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/frontend/cockpit.h"
-#include "game/frontend/hud_sounds.h"
+#include "game/base/hud_sounds.h"
 #include "game/frontend/pages.h"
 #include "game/ui_kit/widgets.h"
 #include "game/base/draw_helpers.h"
@@ -20,7 +20,7 @@
 #include "game/ships/upgrades.h"
 #include "game/ships/wanted_list.h"
 #include "game/stations/conversations.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/ships/station.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/body.h"
@@ -192,8 +192,7 @@ void stationLines(Pen& pen, const std::shared_ptr<station>& st, int32_t d) {
     if (d < hailRange) {
         platform::setColor(120, 120, 120);
         if (st == yourShip->nearestStation && conversationActive == 0 && st->destroyed == 0) {
-            const bool clicked = drawImageButton(radioImage, pen.px - 25, 40, 0, "") != 0 && mouseHit1 != 0;
-            if (clicked) mouseHit1 = 0;
+            const bool clicked = takeClickOn(drawImageButton(radioImage, pen.px - 25, 40, 0, ""));
             if (clicked || (activeScreen != kChatPage && keyHitThisFrame(platform::key::kTab) > 0)) {
                 playHudSound(-1);
                 st->communicate(yourShip);
@@ -350,8 +349,7 @@ bool drawTargetPanel() {
     }
 
     platform::setColor(120, 120, 120);
-    if (drawImageButton(makeItSoImage, pen.px - 25, 20, 0, "") != 0 && mouseHit1 != 0) {
-        mouseHit1 = 0;
+    if (takeClickOn(drawImageButton(makeItSoImage, pen.px - 25, 20, 0, ""))) {
         playNegativeBeep();
         yourShip->targetObject(nullptr, 0);
         if (yourShip->hasUpgrade("autopilot") != 0) {

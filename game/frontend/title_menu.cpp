@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "game/frontend/hud_sounds.h"
+#include "game/base/hud_sounds.h"
 #include "game/frontend/pages.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/ui_kit/widgets.h"

@@ -11,6 +11,7 @@
 #include "game/frontend/station_computer.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/maths.h"
 #include "platform/text.h"
 
 namespace game {
@@ -55,7 +56,7 @@ void tutorialPoint::update() {
             id = 0;
             break;
         case 0:
-            if (now - temp <= 3500) break;
+            if (platform::wrapSub(now, temp) <= 3500) break;
             hintBox({"Welcome to 2961 Voidrend", "- Use the arrow keys to move", "- Press -W- to split",
                      "\n- Press -F1- at any time to see a help screen"},
                     kBoxStay, false);
@@ -68,7 +69,7 @@ void tutorialPoint::update() {
             id = 2;
             break;
         case 2:
-            if (!splitEngaged() || now - temp <= 500) break;
+            if (!splitEngaged() || platform::wrapSub(now, temp) <= 500) break;
             hintBox({"Damaged split drive detected", "- You need to dock to repair...",
                      "- Select the nearest station by pressing -D-"});
             yourShip->warpOFF();
@@ -109,7 +110,7 @@ void tutorialPoint::update() {
             if (yourShip && yourShip->docked != 0) {
                 fadeOutHintTexties(1);
                 if (temp == 0) temp = now;
-                if (now - temp <= 500) break;
+                if (platform::wrapSub(now, temp) <= 500) break;
                 hintBox({"Welcome on board", "- Looks like the officer on the right wants to talk to you"}, 6000);
                 temp = 0;
                 id = 1006;
@@ -125,7 +126,7 @@ void tutorialPoint::update() {
                 if (yourShip && platform::lower(yourShip->shipLoaderName) == "shuttle") temp = now;
                 break;
             }
-            if (now - temp <= 10) break;
+            if (platform::wrapSub(now, temp) <= 10) break;
             hintBox({"Have a look around", "- Check the consoles on the right to trade or to find jobs",
                      "- Interact with people and objects by pressing -ENTER-"});
             temp = now;
@@ -134,7 +135,7 @@ void tutorialPoint::update() {
         case 1007:
         case 1008:
         case 1009:
-            if (now - temp <= 15000 || !terminalsClosed()) break;
+            if (platform::wrapSub(now, temp) <= 15000 || !terminalsClosed()) break;
             if (id == 1007) {
                 hintBox({"Review your goals", "- Press -P- to open the personal menu",
                          "- Then press -O- to bring up the contacts screen", "- To view your logs, press -P- and then -T-"});

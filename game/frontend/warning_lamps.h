@@ -1,48 +1,13 @@
-// The cockpit warning lamps: six lamps in a row at the top left of the flight screen. Game logic switches each
-// one every frame; the frame loop updates and draws them once per frame; the second loader creates them.
+// The cockpit warning lamps on screen: the frame loop draws the lit lamps once per frame and counts their frames
+// down. The lamps and their switches are ui_kit/lamp_switches.h.
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <string>
-
-#include "platform/image.h"
+#include "game/ui_kit/lamp_switches.h"
 
 namespace game {
 
-class warningLight {
-public:
-    // A lamp at (x, y) in the colour (r, g, b), off.
-    static std::shared_ptr<warningLight> Create(const std::string& name, int32_t x, int32_t y, int32_t r, int32_t g,
-                                                int32_t b, const platform::ImagePtr& image);
-    // Draws a lit lamp and counts its frames down (a negative count moves further from 0, so it stays lit).
-    // Nothing while the developer console is open, so the lit lamps keep their state.
-    void update();
-    // Frames to stay lit: positive for that many frames, negative until switched off, 0 off.
-    void enable(int32_t frames) { onFor = frames; }
-
-    int32_t onFor = 0;
-    std::string name;
-    int32_t x = 0, y = 0;
-    int32_t r = 255, g = 255, b = 255;
-    platform::ImagePtr image;
-};
-
-// The six lamps, in their order along the row; null until setupWarningLights.
-extern std::shared_ptr<warningLight> starProximityLamp, cabinTemperatureLamp, autoflyLamp, splitScrambledLamp,
-    nebulaProximityLamp, fuelScoopLamp;
-
-// Creates the six lamps (replacing earlier ones), all off.
-void setupWarningLights();
-// Updates (and so draws) the six lamps in row order.
+// Draws each lit lamp in row order and counts its frames down (a negative count moves further from 0, so it
+// stays lit). Nothing while the developer console is open, so the lit lamps keep their state.
 void updateWarningLights();
-
-// The switches the ships' and nebulae's code call: non-zero lights the lamp until switched off, 0 puts it out.
-void enableStarProximityLight(int32_t on);
-void enableCabinTemperatureLight(int32_t on);
-void enableAutoflyLight(int32_t on);
-void enableSplitScrambledLight(int32_t on);
-void enableNebulaProximityLight(int32_t on);
-void enableFuelScoopLight(int32_t on);
 
 }  // namespace game

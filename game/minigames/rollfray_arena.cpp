@@ -194,11 +194,11 @@ void rollfray_arena::showWaitScreen() {
     int32_t begin = platform::millisecs();
     for (const ObjectPtr& object : std::vector<ObjectPtr>(objects)) object->update();
     setPlayerStartScores();
-    while (platform::millisecs() - begin < kWaitMs) {
+    while (platform::wrapSub(platform::millisecs(), begin) < kWaitMs) {
         frameStart();
         drawTiles();
         drawObjects();
-        placeScoreLabels(platform::millisecs() - begin);
+        placeScoreLabels(platform::wrapSub(platform::millisecs(), begin));
         frameEnd();
     }
 
@@ -214,7 +214,7 @@ void rollfray_arena::showWaitScreen() {
         first = "To Win, Get", second = chain, shown = 2500;
     }
     begin = platform::millisecs();
-    while (platform::millisecs() - begin < shown) {
+    while (platform::wrapSub(platform::millisecs(), begin) < shown) {
         frameStart();
         if (platform::keyHit(platform::key::kEscape)) break;
         drawTiles();
@@ -222,8 +222,8 @@ void rollfray_arena::showWaitScreen() {
         if (FT) {
             const float phase = f(-platform::millisecs() / 2);
             platform::setScale(0.74f, 0.74f);
-            FT->DrawEffect(ArenaFont::Effect::Wave, first, f(w / 2), f(halfHeight() - 100), phase, 5, 20, true, 16);
-            FT->DrawEffect(ArenaFont::Effect::Wave, second, f(w / 2), f(halfHeight() - 60), phase, 5, 20, true, 16);
+            FT->DrawEffect(FonEffect::Wave, first, f(w / 2), f(halfHeight() - 100), phase, 5, 20, true, 16);
+            FT->DrawEffect(FonEffect::Wave, second, f(w / 2), f(halfHeight() - 60), phase, 5, 20, true, 16);
             platform::setScale(1, 1);
         }
         frameEnd();
@@ -231,18 +231,18 @@ void rollfray_arena::showWaitScreen() {
 
     platform::flushKeys();
     begin = platform::millisecs();
-    while (platform::millisecs() - begin < 1200) {
+    while (platform::wrapSub(platform::millisecs(), begin) < 1200) {
         frameStart();
         if (platform::keyHit(platform::key::kEscape)) break;
         drawTiles();
         drawObjects();
         platform::setColor(255, 255, 255);
-        platform::setAlpha(f(0.000833333 * (platform::millisecs() - begin)));
+        platform::setAlpha(f(0.000833333 * (platform::wrapSub(platform::millisecs(), begin))));
         platform::drawRect(0, 0, f(w), f(platform::graphicsHeight()));
         platform::setAlpha(1);
         if (FT) {
             platform::setScale(2.0f, 2.0f);
-            FT->DrawEffect(ArenaFont::Effect::Wave, "READY?", f(w / 2), f(halfHeight() - 60),
+            FT->DrawEffect(FonEffect::Wave, "READY?", f(w / 2), f(halfHeight() - 60),
                            f(-platform::millisecs() / 2), 5, 20, true, 16);
             platform::setScale(1, 1);
         }
@@ -298,7 +298,7 @@ void rollfray_arena::Draw() {
         FT->Draw("HIGHEST STRING", f(halfWidth()), 5, true, 0);
         platform::setScale(1, 1);
         platform::setColor(255, 255, 255);
-        FT->DrawEffect(ArenaFont::Effect::Bouncy, std::to_string(highestChain), f(halfWidth()), 25,
+        FT->DrawEffect(FonEffect::Bouncy, std::to_string(highestChain), f(halfWidth()), 25,
                        f(-platform::millisecs() / 3), 0, 1, true, 0);
         platform::setAlpha(1);
     }
@@ -319,11 +319,11 @@ bool rollfray_arena::playerWinsStep(rollfray_car& car) {
     if (FT) {
         const int32_t ms = platform::millisecs();
         platform::setScale(1.2f, 1.2f);
-        FT->DrawEffect(ArenaFont::Effect::Wiggle, "WINNER!!!", f(w / 2), f(h / 2 - 60), f(-ms / 5), 5, 20, true, 5);
+        FT->DrawEffect(FonEffect::Wiggle, "WINNER!!!", f(w / 2), f(h / 2 - 60), f(-ms / 5), 5, 20, true, 5);
         platform::setScale(0.8f, 0.8f);
-        FT->DrawEffect(ArenaFont::Effect::Wiggle, car.name, f(w / 2), f(h / 2 + 40), f(-ms / 4), 5, 20, true, 5);
+        FT->DrawEffect(FonEffect::Wiggle, car.name, f(w / 2), f(h / 2 + 40), f(-ms / 4), 5, 20, true, 5);
         platform::setScale(0.6f, 0.6f);
-        FT->DrawEffect(ArenaFont::Effect::Wiggle, "PRESS ESCAPE", f(w / 2), f(h / 2 + 80), f(-ms / 4), 5, 20, true, 5);
+        FT->DrawEffect(FonEffect::Wiggle, "PRESS ESCAPE", f(w / 2), f(h / 2 + 80), f(-ms / 4), 5, 20, true, 5);
         platform::setScale(1, 1);
     }
     playerWhoWon = dynamic_cast<rollfray_ai*>(&car) ? "AI" : car.name;

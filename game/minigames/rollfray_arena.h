@@ -11,12 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "game/minigames/rollfray_font.h"
+#include "game/base/fon_text.h"
 #include "game/minigames/rollfray_objects.h"
 #include "platform/image.h"
 #include "platform/random.h"
 
 namespace game::rollfray {
+
+// The arena's effect amplitudes are pixels, and for the sine-size effect a percentage of the glyph's size (the
+// font takes a fraction there: 20 would draw glyphs up to 21 times their size).
+inline float effectAmplitude(FonEffect effect, float amplitude) {
+    return effect == FonEffect::SineSize ? amplitude / 100 : amplitude;
+}
 
 inline constexpr int32_t kTileGrid = 31;  // cells per side
 inline constexpr int32_t kTileSize = 32;  // pixels per cell
@@ -57,6 +63,9 @@ public:
     std::string miniGame(int32_t level);
     // The game's menu: bets, two-player games and (with more than $25000) the editor. Returns the money left.
     int32_t enterMenu(int32_t money);
+    // One frame of the game's menu on its screen ("main" or "bet") with the item selected; false once the player
+    // quits.
+    bool menuStep(int32_t& money, std::string& screen, std::string& item);
     // The two-player set-up screen: 1 to start, 0 for the main menu.
     int32_t enterChoosePracticeMenu(std::string& mode, int32_t& flag, int32_t& aiCount, int32_t& points);
     // The reward a bet stands to win, and the level it plays.
@@ -117,7 +126,7 @@ public:
     std::array<platform::ImagePtr, 11> images{};
     std::array<std::array<int32_t, kTileGrid>, kTileGrid> tiles{};  // [column][row]
     int32_t minBalls = 0;
-    std::shared_ptr<ArenaFont> FT;
+    FonTextPtr FT;
     float bypassMiddleAmount = 2.4f;
     int32_t numberOfTiles = 49;
     int32_t aiPlayers = 0;
@@ -152,8 +161,6 @@ private:
     void playBet(int32_t& money, int32_t bet);
     // The screen after a bet game; the money once Enter is hit.
     int32_t betResultScreen(int32_t money, int32_t bet, int32_t reward, bool lost);
-    // One frame of the main menu; false once the player quits.
-    bool menuStep(int32_t& money, std::string& screen, std::string& item);
     // Called per frame by the wait screen's label placing.
     void placeScoreLabels(int32_t elapsed);
 };

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "game/minigames/rollfray_arena.h"
+
+#include "game/base/diagnostics.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -13,8 +15,7 @@ namespace game::rollfray {
 
 namespace {
 
-constexpr const char* kFontPath = "data/fonts/times.ttf";
-constexpr int kFontPixels = 40;
+constexpr const char* kFontPath = "data/images/rollfray/font.png";
 constexpr int32_t kLowestBet = 100, kHighestBet = 5000, kBetStep = 100;
 constexpr int32_t kEditorMoney = 25000;  // the editor is offered above this
 
@@ -33,9 +34,9 @@ void frameEnd() {
 }
 
 // Menu texts: step 5, amplitude 20, spacing 5, the phase running with the clock divided by `divisor`.
-void menuText(const ArenaFont& font, ArenaFont::Effect effect, const std::string& text, float x, float y,
+void menuText(const FonText& font, FonEffect effect, const std::string& text, float x, float y,
               int32_t divisor, bool centred = true) {
-    font.DrawEffect(effect, text, x, y, f(phase(divisor)), 5, 20, centred, 5);
+    font.DrawEffect(effect, text, x, y, f(phase(divisor)), 5, effectAmplitude(effect, 20), centred, 5);
 }
 
 // Up and Down hits of this frame move the selection to the item above or below it; Enter is read with them.
@@ -68,7 +69,8 @@ platform::ImagePtr centred(platform::ImagePtr image) {
 
 bool rollfray_arena::loadAssets() {
     platform::hideMouse();
-    FT = ArenaFont::Create(kFontPath, kFontPixels);
+    FT = FonText::Create(kFontPath, platform::kFilteredImage);
+    if (!FT) logError(fonTextError());
     images[IMAGE_BALL] = centred(platform::loadImage("data/images/rollfray/ball.png"));
     images[IMAGE_PLAYER] =
         centred(platform::loadAnimImage("data/images/rollfray/shuttle_100x100_5.png", 100, 100, 0, 5));
@@ -133,13 +135,13 @@ bool rollfray_arena::menuStep(int32_t& money, std::string& screen, std::string& 
         platform::setColor(255, 255, 255);
         platform::setAlpha(1);
         platform::setScale(0.8f, 0.8f);
-        menuText(*FT, ArenaFont::Effect::Wiggle, "Welcome to Rollfray!", f(w / 2), 60, 5);
+        menuText(*FT, FonEffect::Wiggle, "Welcome to Rollfray!", f(w / 2), 60, 5);
         platform::setScale(0.5f, 0.5f);
-        menuText(*FT, ArenaFont::Effect::SineSize, "Money: $" + std::to_string(money), f(w / 2), f(h - 35), 5);
+        menuText(*FT, FonEffect::SineSize, "Money: $" + std::to_string(money), f(w / 2), f(h - 35), 5);
         platform::setScale(0.6f, 0.6f);
         const auto entry = [&](const char* name, const std::string& text, int32_t dy) {
             itemColour(item == name);
-            menuText(*FT, ArenaFont::Effect::SineSize, text, f(w / 2), f(h / 2 + dy), 4);
+            menuText(*FT, FonEffect::SineSize, text, f(w / 2), f(h / 2 + dy), 4);
         };
         entry("bet", money >= kLowestBet ? "BET & PLAY" : "YOU DON'T HAVE ENOUGH MONEY TO BET", -40);
         entry("two player", "TWO PLAYER", -10);
@@ -200,22 +202,22 @@ bool rollfray_arena::betStep(int32_t& money, int32_t& bet, std::string& item) {
     drawTiles();
     drawObjects();
     platform::setScale(0.8f, 0.8f);
-    menuText(*FT, ArenaFont::Effect::Wiggle, "Let's Bet!", f(w / 2), 60, 5);
+    menuText(*FT, FonEffect::Wiggle, "Let's Bet!", f(w / 2), 60, 5);
     platform::setScale(0.5f, 0.5f);
-    menuText(*FT, ArenaFont::Effect::SineSize, "Money: $" + std::to_string(money - bet), f(w / 2), f(h - 35), 5);
+    menuText(*FT, FonEffect::SineSize, "Money: $" + std::to_string(money - bet), f(w / 2), f(h - 35), 5);
     platform::setScale(0.44f, 0.44f);
     FT->DrawJustified("Change your bet from $100-$5000. When you are ready select Go! from the menu.", f(w / 2), 120,
                       true, 3, 400, false);
     platform::setScale(0.6f, 0.6f);
     itemColour(item == "main menu");
-    menuText(*FT, ArenaFont::Effect::SineSize, "MAIN MENU", f(w / 2), f(h / 2 + 30), 4);
+    menuText(*FT, FonEffect::SineSize, "MAIN MENU", f(w / 2), f(h / 2 + 30), 4);
     itemColour(item == "bet amount");
-    menuText(*FT, ArenaFont::Effect::SineSize, "BET: <$" + std::to_string(bet) + ">", f(w / 2), f(h / 2 + 60), 4);
+    menuText(*FT, FonEffect::SineSize, "BET: <$" + std::to_string(bet) + ">", f(w / 2), f(h / 2 + 60), 4);
     platform::setScale(0.8f, 0.8f);
     itemColour(item == "go");
-    menuText(*FT, ArenaFont::Effect::SineSize, "GO!", f(w / 2), f(h / 2 + 130), 4);
+    menuText(*FT, FonEffect::SineSize, "GO!", f(w / 2), f(h / 2 + 130), 4);
     platform::setScale(0.5f, 0.5f);
-    menuText(*FT, ArenaFont::Effect::SineSize, "You stand to win $" + std::to_string(reward), f(w / 2), f(h / 2 + 170),
+    menuText(*FT, FonEffect::SineSize, "You stand to win $" + std::to_string(reward), f(w / 2), f(h / 2 + 170),
              4);
     platform::setScale(1, 1);
     platform::setColor(255, 255, 255);
@@ -262,10 +264,10 @@ int32_t rollfray_arena::betResultScreen(int32_t money, int32_t bet, int32_t rewa
         platform::setColor(255, 255, 255);
         platform::setAlpha(1);
         platform::setScale(0.8f, 0.8f);
-        menuText(*FT, ArenaFont::Effect::SineSize, heading, f(w / 2), 80, 5);
+        menuText(*FT, FonEffect::SineSize, heading, f(w / 2), 80, 5);
         platform::setScale(0.5f, 0.5f);
-        menuText(*FT, ArenaFont::Effect::SineSize, "Press enter to continue", f(w / 2), f(h / 2 + 20), 5);
-        menuText(*FT, ArenaFont::Effect::SineSize, shown, f(w / 2), f(h - 35), 5);
+        menuText(*FT, FonEffect::SineSize, "Press enter to continue", f(w / 2), f(h / 2 + 20), 5);
+        menuText(*FT, FonEffect::SineSize, shown, f(w / 2), f(h - 35), 5);
         platform::setScale(1, 1);
         frameEnd();
     }
@@ -283,17 +285,17 @@ int32_t rollfray_arena::enterChoosePracticeMenu(std::string& mode, int32_t& flag
         platform::setColor(255, 255, 255);
         platform::setAlpha(1);
         platform::setScale(0.8f, 0.8f);
-        menuText(*FT, ArenaFont::Effect::Wiggle, "Welcome to Rollfray!", f(w / 2), 40, 5);
+        menuText(*FT, FonEffect::Wiggle, "Welcome to Rollfray!", f(w / 2), 40, 5);
         platform::setScale(0.6f, 0.6f);
-        menuText(*FT, ArenaFont::Effect::Wiggle, "Choose two player settings", f(w / 2), 80, 5);
+        menuText(*FT, FonEffect::Wiggle, "Choose two player settings", f(w / 2), 80, 5);
         platform::setScale(0.4f, 0.4f);
-        menuText(*FT, ArenaFont::Effect::Wiggle, "Player One: Up/Left/Right", f(w / 2), 110, 5);
-        menuText(*FT, ArenaFont::Effect::Wiggle, "Player Two: W/A/D", f(w / 2), 130, 5);
+        menuText(*FT, FonEffect::Wiggle, "Player One: Up/Left/Right", f(w / 2), 110, 5);
+        menuText(*FT, FonEffect::Wiggle, "Player Two: W/A/D", f(w / 2), 130, 5);
         platform::setScale(0.6f, 0.6f);
         const auto entry = [&](const char* name, const std::string& label, const std::string& value, int32_t y) {
             itemColour(row == name);
-            menuText(*FT, ArenaFont::Effect::SineSize, label, 20, f(y), 4, false);
-            menuText(*FT, ArenaFont::Effect::SineSize, value, f(w - 200), f(y), 4, false);
+            menuText(*FT, FonEffect::SineSize, label, 20, f(y), 4, false);
+            menuText(*FT, FonEffect::SineSize, value, f(w - 200), f(y), 4, false);
         };
         entry("ai", "AI PLAYERS:", "<" + std::to_string(ai) + ">", 150);
         entry("points", "POINTS TO WIN:", "<" + std::to_string(toWin) + ">", 190);

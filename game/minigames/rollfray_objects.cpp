@@ -279,7 +279,7 @@ void rollfray_car::Draw() {
 
 void rollfray_car::drawScore() {
     if (!arena || !arena->FT) return;
-    const ArenaFont& font = *arena->FT;
+    const FonText& font = *arena->FT;
     platform::setScale(0.6f, 0.6f);
     font.Draw(name, f(scoreX), f(scoreY - 20), true, 0);
     platform::setScale(1, 1);
@@ -294,11 +294,11 @@ void rollfray_car::drawScore() {
     const std::string text = std::to_string(score);
     const int32_t now = platform::millisecs();
     if (scoreDip != 0) {
-        if (now - scoreDip > 1500) {
+        if (platform::wrapSub(now, scoreDip) > 1500) {
             scoreDip = 0;
         } else {
             platform::setAlpha(1);
-            font.DrawEffect(ArenaFont::Effect::Bouncy, text, f(scoreX), f(scoreY), f(-now / 3), 0, 25, true, 0);
+            font.DrawEffect(FonEffect::Bouncy, text, f(scoreX), f(scoreY), f(-now / 3), 0, 25, true, 0);
         }
     } else {
         platform::setAlpha(0.7f);
@@ -363,7 +363,7 @@ int32_t rollfray_line::LineCollide(double px, double py, double r) const {
 
 void rollfray_shooter::update() {
     const int32_t now = platform::millisecs();
-    if (barrelAmount <= 0 || now - shootTime <= shootSpeed) return;
+    if (barrelAmount <= 0 || platform::wrapSub(now, shootTime) <= shootSpeed) return;
     shootTime = now;
     const int32_t a = platform::toInt(angle + platform::Rnd(-10, 10));
     arena->addBallAt(platform::toInt(x), platform::toInt(y), platform::cosDeg(a - 90) * power,
@@ -434,13 +434,13 @@ void rollfray_text::update() {
     if (life == -1) return;
     const int32_t now = platform::millisecs();
     if (start == 0) start = now;
-    if (now - start > life) arena->removeObjectFromArena(*this);
+    if (platform::wrapSub(now, start) > life) arena->removeObjectFromArena(*this);
 }
 
 void rollfray_text::Draw() {
     if (!arena || !arena->FT) return;
-    const ArenaFont& font = *arena->FT;
-    using Effect = ArenaFont::Effect;
+    const FonText& font = *arena->FT;
+    using Effect = FonEffect;
     struct Style {
         const char* kind;
         Effect effect;
@@ -457,11 +457,11 @@ void rollfray_text::Draw() {
         const float phase = style.phaseSign * f(angle);
         platform::setAlpha(0.3f);
         platform::setColor(20, 20, 20);
-        font.DrawEffect(style.effect, txt, f(x + 4), f(y + 4), phase, style.step, style.amplitude, centred != 0,
+        font.DrawEffect(style.effect, txt, f(x + 4), f(y + 4), phase, style.step, effectAmplitude(style.effect, style.amplitude), centred != 0,
                         style.spacing);
         platform::setAlpha(1);
         platform::setColor(255, 255, 255);
-        font.DrawEffect(style.effect, txt, f(x), f(y), phase, style.step, style.amplitude, centred != 0, style.spacing);
+        font.DrawEffect(style.effect, txt, f(x), f(y), phase, style.step, effectAmplitude(style.effect, style.amplitude), centred != 0, style.spacing);
         return;
     }
 }

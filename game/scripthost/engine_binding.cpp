@@ -113,16 +113,6 @@ void KRL_SetLibraryFolders_(const std::string& folders) {
     }
 }
 
-std::optional<std::vector<std::string>> KRL_SplitText_(std::string_view text, std::string_view separator) {
-    if (separator.size() != 1) return std::nullopt;
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    for (size_t at; (at = text.find(separator[0], start)) != std::string_view::npos; start = at + 1)
-        pieces.emplace_back(text.substr(start, at - start));
-    pieces.emplace_back(text.substr(start));
-    return pieces;
-}
-
 bool KRL_BindLibrary_() {
     Binding& b = binding();
     if (b.library) return true;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/include/kestrel.h"
+#include "game/base/split_text.h"
 
 namespace game {
 
@@ -33,10 +34,6 @@ const KestrelApi& kestrel();
 // search tries "." and then "" (the system's own search path). A binding that failed is forgotten, so that the
 // next call of an export searches the new folders; a bound library stays bound.
 void KRL_SetLibraryFolders_(const std::string& folders);
-
-// The pieces of `text` between occurrences of the one-character `separator`, left to right, empty pieces
-// included; nothing for a separator of any other length.
-std::optional<std::vector<std::string>> KRL_SplitText_(std::string_view text, std::string_view separator);
 
 // Binds the library "kestrel" and every export, once. True when bound; false when the library or an export was
 // not found, with KRL_BindingError_ saying which ("Cannot load shared library 'kestrel'", "Cannot find function

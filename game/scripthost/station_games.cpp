@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <tuple>
 
 #include "game/ui_kit/widgets.h"
 #include "game/scripthost/engine_binding.h"
@@ -36,7 +37,8 @@ constexpr int32_t kFrameTimeLimit = 1000;
 
 // The drawing settings found when a game starts, put back when it ends. A slot of its own: what the game draws may
 // use the shared one.
-oldData drawingBeforeGame;
+// The drawing state a game found when it began.
+platform::DrawState drawingBeforeGame;
 
 void writeLog(platform::Stream* log, const std::string& line) {
     if (log) log->writeLine(line);
@@ -62,6 +64,8 @@ void releaseGame(KRLGame& game) {
 }
 
 }  // namespace
+
+KRLGame::~KRLGame() { releaseGame(*this); }
 
 void KRLGame::clearAvailableGames() {
     for (const Ref& game : availableGames) releaseGame(*game);
@@ -160,7 +164,7 @@ bool KRLGame::getInfo() {
 // ---- Playing ----
 
 bool KRLGame::beginRun() {
-    drawingBeforeGame.save();
+    drawingBeforeGame = platform::currentDrawState();
     platform::setViewport(kAreaX, kAreaY, kAreaWidth, kAreaHeight);
     platform::setOrigin(kAreaX, kAreaY);
     platform::setBlend(platform::kAlphaBlend);
@@ -190,9 +194,14 @@ void KRLGame::endRun() {
     // After a stopped call the game's state went with its context: there is nothing left to end.
     if (callWithin(hDeInit, kLoadTimeLimit) == 1) KRL_PopInt();
     platform::showMouse();
-    platform::setViewport(0, 0, platform::graphicsWidth(), platform::graphicsHeight());
-    platform::setOrigin(0, 0);
-    drawingBeforeGame.load();
+    // The drawing state comes back as the game found it, but for the whole screen as viewport, no origin and the
+    // clear colour the game left.
+    platform::DrawState back = drawingBeforeGame;
+    back.viewport = platform::Viewport{0, 0, platform::graphicsWidth(), platform::graphicsHeight()};
+    back.originX = back.originY = 0;
+    const platform::DrawState& left = platform::currentDrawState();
+    std::tie(back.clsRed, back.clsGreen, back.clsBlue) = std::tie(left.clsRed, left.clsGreen, left.clsBlue);
+    platform::setDrawState(back);
 }
 
 void KRLGame::run() {
@@ -217,8 +226,7 @@ void KRLGame::drawStationGames(const station*, int32_t x, int32_t y) {
     cell(left + 226, y, 64, "CREDITS");
     cell(left + 292, y, 168, "AUTHOR");
     platform::setColor(255, 0, 0);
-    if (qButton(left + 462, y, 64, 16, "REFRESH", 1, 0, 0, 0) != 0 && mouseHit1 != 0) {
-        mouseHit1 = 0;
+    if (takeClickOn(qButton(left + 462, y, 64, 16, "REFRESH", 1, 0, 0, 0))) {
         refresh(kGamesFolder, money());
     }
 
@@ -235,8 +243,7 @@ void KRLGame::drawStationGames(const station*, int32_t x, int32_t y) {
         const bool affordable = yourShip && game->canPlay(money()) != 0;
         platform::setColor(255, 0, 0);
         platform::setAlpha(affordable ? 1.0f : 0.3f);
-        if (qButton(left + 462, rowY, 64, 16, "PLAY", 1, 0, 0, 0) != 0 && mouseHit1 != 0 && affordable) {
-            mouseHit1 = 0;
+        if (qButton(left + 462, rowY, 64, 16, "PLAY", 1, 0, 0, 0) != 0 && affordable && takeClick()) {
             yourShip->changeMoney(-game->credits, "GAME");
             game->run();
         }

@@ -25,6 +25,13 @@ class KRLGame {
 public:
     using Ref = std::shared_ptr<KRLGame>;
 
+    KRLGame() = default;
+    // A game lets go of its module and context in the engine when the last reference to it goes, so that the
+    // module's name can be loaded again.
+    ~KRLGame();
+    KRLGame(const KRLGame&) = delete;
+    KRLGame& operator=(const KRLGame&) = delete;
+
     std::string gameImageFile;  // relative to gameDir
     platform::ImagePtr gameImage;
     std::string gameDir;   // the module's folder

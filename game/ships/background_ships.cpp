@@ -167,7 +167,7 @@ void backgroundShip::update() {
             mode = Mode::wait;
             break;
         case Mode::wait:
-            if (platform::millisecs() - waitStart > waitPeriod) mode = Mode::none;
+            if (platform::wrapSub(platform::millisecs(), waitStart) > waitPeriod) mode = Mode::none;
             break;
         case Mode::other: break;
     }

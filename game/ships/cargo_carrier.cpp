@@ -6,18 +6,17 @@
 #include <string_view>
 
 #include "game/base/geometry.h"
-#include "game/base/name_helpers.h"
 #include "game/ships/npc_plans.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/pirate.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"
+#include "game/ships/registrations.h"
 #include "game/ships/ship_orders.h"
-#include "game/stations/goods.h"
-#include "game/stations/news.h"
+#include "game/base/goods_table.h"
+#include "game/universe/news.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
-#include "game/stations/story_director.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/random_pick.h"
 #include "game/universe/star_system.h"
@@ -66,7 +65,7 @@ void publishCaptainMurder(const cargoCarrier& dead) {
         platform::intToText(you ? you->age : 0) + " and was last seen travelling in a ship under the registration "
         "code " + (yourShip ? yourShip->name : std::string()) + ". He was last seen in the " +
         (home ? home->name : std::string()) + " system.  [BR] ";
-    overlord->addSomeNews(composeNewsArticle("Pirate wanted over murder of captain", body), 1);
+    addSomeNews(composeNewsArticle("Pirate wanted over murder of captain", body), 1);
 }
 
 // The carriers' plans by weight.

@@ -13,7 +13,7 @@
 #include "game/ships/small_ship.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
-#include "game/universe/derelict.h"
+#include "game/ships/derelict.h"
 #include "game/universe/star_system.h"
 #include "platform/maths.h"
 #include "platform/random.h"

@@ -151,7 +151,7 @@ void updateAllTasks() {
     for (const auto& t : taskList.snapshot()) {
         if (!taskList.contains(t)) continue;
         if (t->running != 0) {
-            if (now - t->startTime >= t->time_to_complete) {
+            if (platform::wrapSub(now, t->startTime) >= t->time_to_complete) {
                 timeUp(*t);
                 taskList.remove(t);
                 startFirstTask();
@@ -172,7 +172,7 @@ void updateAllTasks() {
         const float y = height - (t->minimised == 0 ? kShownBarRise : kHiddenBarRise);
         const auto barY = static_cast<float>(platform::toInt(y));
         // A queued task's bar stays empty until it starts.
-        const int32_t elapsed = t->running != 0 ? now - t->startTime : 0;
+        const int32_t elapsed = t->running != 0 ? platform::wrapSub(now, t->startTime) : 0;
         drawValueBar(bx, barY, w, kBarHeight, 0, 255, 0, static_cast<float>(elapsed),
                      static_cast<float>(t->time_to_complete));
         platform::setColor(0, 0, 0);

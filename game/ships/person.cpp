@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "game/base/pick_random_file.h"
+#include "game/base/sprite_file_name.h"
 #include "game/ui_kit/notifications.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/draw_helpers.h"
@@ -13,10 +15,10 @@
 #include "game/base/name_helpers.h"
 #include "game/base/resources.h"
 #include "game/base/text_helpers.h"
-#include "game/stations/small_talk.h"
+#include "game/ships/small_talk.h"
 #include "game/ships/station.h"
-#include "game/stations/station_lookup.h"
-#include "game/stations/story_director.h"
+#include "game/ships/station_lookup.h"
+#include "game/base/story_state.h"
 #include "game/universe/star_system.h"
 #include "platform/clock.h"
 #include "platform/font.h"
@@ -220,7 +222,7 @@ void man::addContact(const std::string& contactName, const std::string& info) {
 }
 
 void man::makeContactAvailable(const std::string& contactName) {
-    const auto& people = overlord->missionAddPeople;
+    const auto& people = missionAddPeople;
     const auto record = std::find_if(people.begin(), people.end(), [&](const addPersonProtocol1& person) {
         return equalsIgnoreCase(person.name, contactName);
     });
@@ -317,6 +319,19 @@ void man::drawSmallInfo(int32_t x, int32_t y, int32_t width, int32_t height, int
         platform::drawText(percent, mx + 3, my + 2);
     }
     platform::setColor(before.red, before.green, before.blue);
+}
+
+platform::ImagePtr loadPersonPortrait(std::string_view personName) {
+    const std::string lowerName = platform::lower(personName);
+    platform::seedRandom(seedFromString(lowerName));
+    const std::string file = pickRandomFile(lowerName.find("officer") != std::string::npos
+                                                ? "data/stations/police"
+                                                : "data/stations/standing_at_bar");
+    platform::seedRandom(platform::millisecs());
+    if (file.empty()) return nullptr;
+    const SpriteFileName strip = parseSpriteFileName(file);
+    if (strip.frameWidth <= 0 || strip.frameHeight <= 0 || strip.frameCount <= 0) return nullptr;
+    return platform::loadAnimImage(file, strip.frameWidth, strip.frameHeight, 0, strip.frameCount);
 }
 
 }  // namespace game

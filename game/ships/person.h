@@ -1,12 +1,13 @@
 // People (class `man`): the player character `you`, the crew of the player's ship, station people and mission
 // contacts. A person is generated from its name alone: the shared random generator is seeded from the name, so
-// the same name always gives the same age, skills, job, money, criminal record and biography.
+// the same name always gives the same age, skills, job, money, criminal record, biography and portrait.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/image.h"
 #include "platform/text.h"
@@ -117,6 +118,10 @@ std::shared_ptr<man> createPerson(const std::string& name, const std::string& jo
 std::string drawCrime();
 // Row 1..25 of the crime table; the counted littering row draws its count.
 std::string crimeTableRow(int32_t row);
+
+// The animated portrait of a person (the same name always gets the same portrait): a strip of a police folder for
+// officers, else of the bar folder; null when the folder holds none.
+platform::ImagePtr loadPersonPortrait(std::string_view personName);
 
 // The hook the crew code calls after a crew post changes, with the post and the crew member's wage; nothing
 // follows yet.

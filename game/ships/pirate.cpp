@@ -8,21 +8,21 @@
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/diagnostics.h"
 #include "game/base/geometry.h"
-#include "game/base/name_helpers.h"
 #include "game/base/text_helpers.h"
 #include "game/ships/cargo_carrier.h"
 #include "game/ships/cleaners.h"
 #include "game/ships/npc_plans.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"
+#include "game/ships/registrations.h"
 #include "game/ships/ship_orders.h"
 #include "game/ships/wanted_list.h"
 #include "game/ships/weapons.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/ships/person.h"
-#include "game/stations/story_director.h"
+#include "game/base/story_state.h"
 #include "game/universe/asteroid_belt.h"
-#include "game/universe/derelict.h"
+#include "game/ships/derelict.h"
 #include "game/universe/random_pick.h"
 #include "game/universe/star_system.h"
 #include "platform/maths.h"
@@ -155,7 +155,7 @@ int32_t pirate::assignInitialCargo() {
     std::string good = "hydrogen fuel";
     if (kind <= 4) {
         const auto here = yourShip ? yourShip->sys.lock() : nullptr;
-        const auto scarce = overlord->compileDepletedStockAtStation(here, 180, 250);
+        const auto scarce = compileDepletedStockAtStation(here, 180, 250);
         if (scarce && !scarce->empty()) good = pickRandomEntry(*scarce);
     } else if (kind == 5) {
         good = "gold";

@@ -6,7 +6,7 @@
 #include "game/base/resources.h"
 #include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 
 namespace game {
 
@@ -25,7 +25,8 @@ int64_t holdWorth(const playerControlled& ship) {
 void playerControlled::changeMoney(int32_t amount, const std::string& reason) {
     display.addOrSub = amount > 0 ? 1 : -1;
     display.newMoneyValue2 = static_cast<float>(money) + static_cast<float>(amount);
-    money += amount;
+    // Money stays within what the purse holds however large the amounts a script or a save hands in.
+    money = static_cast<int32_t>(std::clamp<int64_t>(int64_t{money} + amount, INT32_MIN, INT32_MAX));
     if (equalsIgnoreCase(reason, "none")) return;
     record.noteMoneyChange(reason, amount);
     if (hasUpgrade("credit history")) notifyImage(youInfoImage, 2500);

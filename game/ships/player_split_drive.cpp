@@ -4,7 +4,7 @@
 // drive's sounds, shake, particles and gates.
 #include <algorithm>
 
-#include "game/frontend/cockpit.h"
+#include "game/ui_kit/cockpit_values.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/geometry.h"
 #include "game/base/resources.h"
@@ -13,7 +13,7 @@
 #include "game/base/sound_helpers.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
-#include "game/stations/story_director.h"
+#include "game/base/story_state.h"
 #include "game/universe/drifting_debris.h"
 #include "game/universe/explosions.h"
 #include "game/universe/lightning.h"
@@ -45,16 +45,15 @@ constexpr float kOuterSpeedupStep = 0.4f, kOuterSpeedupCap = 63.0f;
 constexpr int32_t kDropOutParticles = 73;
 constexpr double kDropOutSpeed = 30, kCollapseAcceleratedDropOutSpeed = 8;
 
-// The plot's broken drive: story variable 100 at stage 2. It runs at 0.6 of the split speed and burns fuel on
-// top of the usual consumption.
-constexpr size_t kPlotStageVariable = 100;
+// The plot's broken drive: the plot at stage 2. It runs at 0.6 of the split speed and burns fuel on top of the
+// usual consumption.
 constexpr int32_t kBrokenDriveStage = 2;
 constexpr double kFaultySpeedFactor = 0.6;
 constexpr float kFaultyFuelPerStep = 0.0003f;
 constexpr const char* kFaultMessage =
     "Your engine has developed a fault. please dock to repair. split ratio is now 1/8 normal speed.";
 
-bool driveIsFaulty() { return storyVars[kPlotStageVariable] == kBrokenDriveStage; }
+bool driveIsFaulty() { return storyVars[kStoryStage] == kBrokenDriveStage; }
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 #include "game/base/diagnostics.h"
 #include "game/ships/departments.h"
 #include "game/ships/player_ship.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "platform/maths.h"
 #include "platform/random.h"
 #include "platform/text.h"

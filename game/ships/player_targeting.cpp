@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "game/frontend/cockpit.h"
+#include "game/ui_kit/cockpit_values.h"
 #include "game/frontend/hud.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/geometry.h"
@@ -15,8 +15,7 @@
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"
 #include "game/ships/ship_orders.h"
-#include "game/stations/conversations.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
 #include "game/universe/asteroid_belt.h"

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "game/ships/registrations.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/diagnostics.h"
 #include "game/base/geometry.h"
@@ -18,11 +19,10 @@
 #include "game/ships/ship_load_queue.h"
 #include "game/ships/ship_orders.h"
 #include "game/ships/weapons.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/ships/person.h"
-#include "game/stations/news.h"
+#include "game/universe/news.h"
 #include "game/ships/station.h"
-#include "game/stations/story_director.h"
 #include "game/universe/star_system.h"
 #include "platform/clock.h"
 #include "platform/maths.h"
@@ -113,7 +113,7 @@ void publishOfficerStory(int32_t story, const police& dead) {
     f.kids = platform::intToText(Rand(1, 4));
     f.years = platform::intToText(Rand(2, 26));
     f.spouse = Rand(1, 12) == 1 ? "husband" : "wife";
-    overlord->addSomeNews(composeNewsArticle(kStoryHeadlines[static_cast<std::size_t>(story)], storyBody(story, f)), 1);
+    addSomeNews(composeNewsArticle(kStoryHeadlines[static_cast<std::size_t>(story)], storyBody(story, f)), 1);
 }
 
 // The player's record climbs the ladder one rung.

@@ -2,6 +2,7 @@
 #include "game/ships/sentry_guns.h"
 
 #include "game/base/geometry.h"
+#include "game/ships/heard_sounds.h"
 #include "game/ships/player_ship.h"
 #include "game/base/resources.h"
 #include "game/base/sound_helpers.h"
@@ -10,7 +11,7 @@
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"
 #include "game/ships/weapons.h"
-#include "game/stations/conversations.h"
+#include "game/base/conversation_active.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
 #include "game/universe/particles.h"

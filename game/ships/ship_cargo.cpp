@@ -8,7 +8,7 @@
 #include "game/ships/player_ship.h"
 #include "game/ships/small_ship.h"
 #include "game/ships/upgrades.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
 #include "game/universe/debris.h"

@@ -9,6 +9,7 @@
 #include "game/base/screen_shake.h"
 #include "game/base/sound_helpers.h"
 #include "game/ships/bullets.h"
+#include "game/ships/heard_sounds.h"
 #include "game/ships/pirate.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"

@@ -289,8 +289,7 @@ void debugCycleShipKind() {
         }
         if (platform::lower(kind->ShipName) == current) platform::setColor(255, 0, 0);
         else platform::setColor(120, 120, 120);
-        if (qButton(x, y, 128, 16, platform::upper(kind->ShipName), 0, 1, -1, 0) != 0 && mouseHit1 != 0) {
-            mouseHit1 = 0;
+        if (takeClickOn(qButton(x, y, 128, 16, platform::upper(kind->ShipName), 0, 1, -1, 0))) {
             debugLog("changing to " + kind->ShipName);
             changePlayerShipKind(kind, 0);
             debugLog("change complete.");

@@ -210,7 +210,7 @@ bool stepMine(smallShip& ship, taskThing& task) {
         const auto toX = static_cast<float>(task.x * zoom - getScreenOriginX());
         const auto toY = static_cast<float>(task.y * zoom - getScreenOriginY());
         const auto fromX = static_cast<float>(ship.dx), fromY = static_cast<float>(ship.dy);
-        saveDrawState();
+        const KeepDrawState kept;
         platform::setColor(beam.r, beam.g, beam.b);
         platform::setLineWidth(static_cast<float>(Rand(3, 6) * zoom));
         platform::setAlpha(0.3f);
@@ -218,7 +218,6 @@ bool stepMine(smallShip& ship, taskThing& task) {
         platform::setLineWidth(static_cast<float>(zoom));
         platform::setAlpha(0.99f);
         platform::drawLine(fromX, fromY, toX, toY);
-        restoreDrawState();
     }
     if (since(task.n) > beam.period) {
         if (task.l >= 0 && task.l < static_cast<int32_t>(ship.cargo.size())) ++ship.cargo[static_cast<std::size_t>(task.l)];

@@ -20,7 +20,7 @@
 #include "game/ships/weapons.h"
 #include "game/ships/station.h"
 #include "game/universe/asteroid_belt.h"
-#include "game/universe/derelict.h"
+#include "game/ships/derelict.h"
 #include "game/universe/particles.h"
 #include "game/universe/star_system.h"
 #include "game/ships/tractor_beam.h"
@@ -364,7 +364,7 @@ void smallShip::Draw(float, float) {
     }
 
     if (visible != 0 && AI && dynamic_cast<police*>(this)) {
-        saveDrawState();
+        const KeepDrawState kept;
         const int32_t clock = platform::millisecs();
         platform::setBlend(platform::kLightBlend);
         const auto lightScale = static_cast<float>(0.3 * zoom);
@@ -376,7 +376,6 @@ void smallShip::Draw(float, float) {
         platform::setColor(0, 0, 255);
         platform::setRotation(static_cast<float>(clock + 180));
         platform::drawImage(flashyLightImage, static_cast<float>(dx), static_cast<float>(dy));
-        restoreDrawState();
     }
     resetDrawing();  // what is drawn next starts from the usual state
     amount_turned = angle;

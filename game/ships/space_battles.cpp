@@ -45,7 +45,9 @@ std::vector<std::shared_ptr<smallShip>> battleShips() {
 }
 
 void spawnAround(const std::shared_ptr<smallShip>& ship, const spaceBattle& battle) {
-    ship->positionShip(battle.x + Rand(-kSpawnSpread, kSpawnSpread), battle.y + Rand(-kSpawnSpread, kSpawnSpread), 1);
+    const int32_t atX = battle.x + Rand(-kSpawnSpread, kSpawnSpread);
+    const int32_t atY = battle.y + Rand(-kSpawnSpread, kSpawnSpread);
+    ship->positionShip(atX, atY, 1);
     ship->angle = static_cast<float>(Rand(1, 360));
     ship->setActive();
     ship->partOfASpaceBattle = 1;

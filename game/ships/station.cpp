@@ -16,7 +16,7 @@
 #include "game/ships/sentry_guns.h"
 #include "game/ships/ship_load_queue.h"
 #include "game/ships/person.h"
-#include "game/stations/story_director.h"
+#include "game/base/story_state.h"
 #include "game/universe/star_system.h"
 #include "platform/clock.h"
 #include "platform/pixmap.h"
@@ -237,7 +237,7 @@ void station::populateStation() {
     const float technology = here ? here->technology : 0;
     if (technology > 0.8f) count += platform::Rand(2, 4);
     else if (technology < 0.4f) count = platform::Rand(2, 5);
-    overlord->checkAndCreateAddPersons(std::static_pointer_cast<station>(shared_from_this()));
+    placeStoryPeople();
     stationPopulation = count;
     for (int32_t i = 0; i < count; ++i) population.push_back(randomPersonName(1));
     for (const std::string& shipName : dockedShips) {
@@ -247,6 +247,12 @@ void station::populateStation() {
         for (int32_t i = 1; i < ship->maxCrew; ++i) population.push_back(randomPersonName(1));
     }
     platform::seedRandom(platform::millisecs());
+}
+
+void station::placeStoryPeople() {
+    for (const auto& record : missionAddPeople)
+        if (platform::lower(record.statName) == platform::lower(name))
+            population.insert(population.begin(), record.name);
 }
 
 }  // namespace game

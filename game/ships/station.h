@@ -109,6 +109,9 @@ public:
     // The people present (nothing for a destroyed station): as many random names as the system's technology
     // gives, the story's people, and the crews of the ships docked here; the same within one in-game hour.
     void populateStation();
+    // Puts the names of the story people due here (missionAddPeople, by station name in any case) at the front
+    // of the population, so the interior shows them with their scripts and pictures.
+    void placeStoryPeople();
 
     // ---- Guns, state and lights ----
 

@@ -16,7 +16,7 @@
 #include "game/base/sound_helpers.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/buoys.h"
 #include "game/universe/debris.h"
@@ -159,7 +159,7 @@ void tractorBeam::update() {
     const bool splitting = yourShip && yourShip->warp != 0;
     if (playerBeam && d > static_cast<float>(maxDistance)) {
         const bool towed = heldShip || box || dropped;
-        const bool pastGrace = platform::millisecs() - yourShip->tractorSpeedCheck > kTowedGraceMillis;
+        const bool pastGrace = platform::wrapSub(platform::millisecs(), yourShip->tractorSpeedCheck) > kTowedGraceMillis;
         if (!towed || (ship->warp == 0 && pastGrace)) {
             releaseTractorBeam(ship);
             postImportant("The tractor beam has been deactivated because the target was too far away.");
@@ -207,7 +207,7 @@ void tractorBeam::update() {
             rock->xvel += static_cast<float>(backX * speed / rock->mass);
             rock->yvel += static_cast<float>(backY * speed / rock->mass);
         }
-        if (platform::millisecs() - start <= minetime) return;
+        if (platform::wrapSub(platform::millisecs(), start) <= minetime) return;
         shake(2, 3, 470);
         start = platform::millisecs();
         if (yourShip && yourShip->getCargoFree() > 0) {

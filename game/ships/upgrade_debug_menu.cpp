@@ -32,8 +32,7 @@ void drawUpgradeDebugMenu() {
         const bool fitted = yourShip && yourShip->hasUpgrade(definition->name) != 0;
         if (fitted) platform::setColor(0, 255, 0);
         else platform::setColor(255, 0, 0);
-        if (qButton(x, y, kButtonWidth, kButtonHeight, definition->name, 1, 0, -1, 1) != 0 && mouseHit1 != 0) {
-            mouseHit1 = 0;
+        if (takeClickOn(qButton(x, y, kButtonWidth, kButtonHeight, definition->name, 1, 0, -1, 1))) {
             if (fitted) {
                 removeUpgradeFromPlayer(definition->name);
                 debugLog("upgrade debug remove - " + definition->name);

@@ -104,6 +104,7 @@ void loadUpgradeFolder(const std::string& folder, std::set<std::filesystem::path
                     loadUpgradeFile(path);
                 break;
             case platform::FileType::None:
+            case platform::FileType::Other:
                 break;
         }
     }

@@ -1,5 +1,6 @@
 // The wanted-pirate board: generating, drifting, sorting and drawing its entries, and bringing its pirates into
 // the systems the player enters.
+#include "game/ships/registrations.h"
 #include "game/ships/wanted_list.h"
 
 #include <algorithm>

@@ -4,8 +4,11 @@
 
 #include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"
+#include "game/ships/station.h"
+#include "game/ships/upgrades.h"
 #include "game/universe/star_system.h"
 #include "platform/stream.h"
+#include "platform/text.h"
 
 namespace game {
 namespace {
@@ -82,6 +85,16 @@ void upgradeAvailability::saveUpgradeAvailabilitiesToStream(platform::Stream& st
 void upgradeAvailability::loadUpgradeAvailabilitiesToStream(platform::Stream& stream) {
     upgradeAvailabilityList.clear();
     loadGrants(stream, addUpgradeAvailability);
+}
+
+void ensureBasicTractorBeam() {
+    constexpr const char* kBasicTractorBeam = "m2 winchester basic tractor beam";
+    if (!yourShip) return;
+    const auto at = yourShip->nearestStation.lock();
+    if (!at) return;
+    for (const auto& offered : at->upgradesAvailableToBuy)
+        if (platform::lower(offered->name) == kBasicTractorBeam) return;
+    if (auto beam = getUpgradeByName(kBasicTractorBeam)) at->upgradesAvailableToBuy.add(beam);
 }
 
 }  // namespace game

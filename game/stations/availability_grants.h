@@ -1,6 +1,7 @@
 // Weapon and upgrade grants: a mission script can put a weapon or an upgrade on sale in a named star system
 // beyond what the system's technology offers; docking asks these lists about the wares a station would not
-// otherwise stock. Upgrade grants travel in save games; weapon grants last for the program run.
+// otherwise stock. Upgrade grants travel in save games; weapon grants last for the program run. A conversation
+// can also make the nearest station stock the basic tractor beam.
 #pragma once
 
 #include <cstdint>
@@ -46,5 +47,8 @@ public:
 
 inline std::vector<weaponAvailability> weaponAvailabilityList;
 inline std::vector<upgradeAvailability> upgradeAvailabilityList;
+
+// Makes the player's nearest station offer "m2 winchester basic tractor beam" (once); a conversation asks for it.
+void ensureBasicTractorBeam();
 
 }  // namespace game

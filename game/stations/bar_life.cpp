@@ -11,9 +11,9 @@
 #include "game/ships/player_ship.h"
 #include "game/ships/space_battles.h"
 #include "game/stations/conversations.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/stations/interior_population.h"
-#include "game/stations/news.h"
+#include "game/universe/news.h"
 #include "game/base/pick_random_file.h"
 #include "game/ships/station.h"
 #include "game/stations/story_director.h"
@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
+#include "platform/maths.h"
 #include "platform/random.h"
 #include "platform/text.h"
 
@@ -214,16 +215,16 @@ void drawAnimatedSign(int32_t x, int32_t y, const platform::ImagePtr& screen, co
     const auto sx = static_cast<float>(x - playerX()), sy = static_cast<float>(y);
     int32_t screenFrame = 6, overlayFrame = s.frame;
     if (s.mode == 1) {
-        if (now - s.modeStart < 1700) {
+        if (platform::wrapSub(now, s.modeStart) < 1700) {
             overlayFrame = 6;
         } else {
-            if (now - s.flickerTime > platform::Rand(100, 150)) {
+            if (platform::wrapSub(now, s.flickerTime) > platform::Rand(100, 150)) {
                 s.flickerTime = now;
                 s.flickerFrame = platform::Rand(1, 4);
             }
             screenFrame = s.flickerFrame;
             overlayFrame = s.frame;
-            if (now - s.frameTime > s.frameDelay) {
+            if (platform::wrapSub(now, s.frameTime) > s.frameDelay) {
                 s.frameTime = now;
                 s.frame = platform::Rand(0, 5);
                 s.frameDelay = platform::Rand(8000, 22000);
@@ -234,7 +235,7 @@ void drawAnimatedSign(int32_t x, int32_t y, const platform::ImagePtr& screen, co
             }
         }
     } else {
-        if (now - s.frameTime > 6000) {
+        if (platform::wrapSub(now, s.frameTime) > 6000) {
             s.frame = drawAdvertFrame();
             s.frameTime = now;
         }
@@ -265,7 +266,7 @@ platform::ImagePtr makeStationTicker(const station& at) {
         const auto here = at.sys.lock();
         const auto nearest = yourShip ? yourShip->nearestStation.lock() : nullptr;
         std::string text = "welcome to " + (nearest ? nearest->name : at.name) + ". Latest: ";
-        if (!overlord->news.empty()) text += overlord->news.front()->subject;
+        if (!currentNews.empty()) text += currentNews.front()->subject;
         text += ". ";
         if (here) {
             const auto good = static_cast<std::size_t>(here->majorExportIndex);
@@ -298,7 +299,7 @@ void drawStationTicker(StationTicker& ticker) {
 void updateAnnouncements(Announcements& announcements) {
     if (settingsInts[kSettingStationChatter] == 0) return;
     const int32_t now = platform::millisecs();
-    if (now - announcements.lastTime <= announcements.delay * 1000) return;
+    if (platform::wrapSub(now, announcements.lastTime) <= announcements.delay * 1000) return;
     announcements.delay = platform::Rand(23, 50);
     announcements.sound = platform::loadSound(pickRandomFile("data/sounds/station/announce"), false);
     if (announcements.sound) announcements.channel = platform::soundMixer().play(announcements.sound);

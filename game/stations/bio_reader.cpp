@@ -9,7 +9,7 @@
 #include "game/base/name_helpers.h"
 #include "game/stations/interior_figures.h"
 #include "game/ships/person.h"
-#include "game/stations/small_talk.h"
+#include "game/ships/small_talk.h"
 #include "game/ships/station.h"
 #include "game/stations/station_interior.h"
 #include "game/universe/star_system.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/frontend/hud_sounds.h"
+#include "game/base/hud_sounds.h"
 #include "game/ui_kit/widgets.h"
 #include "game/base/diagnostics.h"
 #include "game/base/draw_helpers.h"
@@ -18,11 +18,12 @@
 #include "game/stations/conversations.h"
 #include "game/stations/interior_figures.h"
 #include "game/ships/person.h"
-#include "game/stations/small_talk.h"
+#include "game/ships/small_talk.h"
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/maths.h"
 #include "platform/random.h"
 #include "platform/text.h"
 
@@ -86,7 +87,7 @@ void updateConversations(int x, int y, int width, int height) {
     const auto running = topicQueue.first();  // held: the frame may end it
     conversationActive = 1;
     running->alive = 1;
-    if (platform::millisecs() - running->started <= running->time_to_start) return;
+    if (platform::wrapSub(platform::millisecs(), running->started) <= running->time_to_start) return;
     conversationFadeAlpha += (conversationFadeTarget - conversationFadeAlpha) / 4;
     drawBlackOverScreen(conversationFadeAlpha);
     resetDrawing();
@@ -120,7 +121,7 @@ void topic::update(int32_t /*x*/, int32_t /*y*/, int32_t /*width*/, int32_t /*he
 void topic::pickReply(const choice& reply) {
     if (!drone) {
         playIntercomBurst();
-        mouseHit1 = 0;
+        takeClick();
     }
     const auto script = reply.script;
     runLines(*this, platform::TextList(*script), true, false);

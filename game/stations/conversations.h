@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "game/base/conversation_active.h"
 #include "game/stations/conversation_driver.h"
 #include "game/stations/speech_bubbles.h"
 #include "platform/image.h"
@@ -93,8 +94,6 @@ private:
 // The conversations waiting to run, first the one running now.
 inline platform::ObjectList<topic> topicQueue;
 
-// 1 while a conversation is first in topicQueue (the HUD and the ship controls read it).
-inline int32_t conversationActive = 0;
 // 1 while a scripted conversation with a station person holds the player's figure in place.
 inline int32_t conversationHold = 0;
 

@@ -1,6 +1,8 @@
 // Countdown timers: counting, pausing with the ships' timed orders, and the timer panel.
 #include "game/stations/countdown_timers.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include "game/base/open_page.h"
@@ -66,9 +68,10 @@ std::shared_ptr<gameTimer> gameTimer::Create(std::string_view timerName, std::st
 void gameTimer::nameTimer(std::string_view timerName) { name = platform::lower(timerName); }
 
 void gameTimer::setCountDownFromString(std::string_view text) {
-    const int32_t minutes = platform::textToInt(getStringField(text, ":", 0));
-    const int32_t seconds = platform::textToInt(getStringField(text, ":", 1));
-    setCountDown(minutes * 60000 + seconds * 1000);
+    const int64_t minutes = platform::textToInt(getStringField(text, ":", 0));
+    const int64_t seconds = platform::textToInt(getStringField(text, ":", 1));
+    // Any text gives a countdown from 0 (already over) to the longest one the millisecond count holds.
+    setCountDown(static_cast<int32_t>(std::clamp<int64_t>(minutes * 60000 + seconds * 1000, 0, INT32_MAX)));
 }
 
 void gameTimer::setCountDown(int32_t milliseconds) {
@@ -101,7 +104,8 @@ void gameTimer::update() {
         active = 0;
         timeLeft = 0;
     }
-    const int32_t left = countdown - platform::wrapSub(platform::millisecs(), m);
+    const int32_t left = static_cast<int32_t>(std::clamp<int64_t>(
+        int64_t{countdown} - platform::wrapSub(platform::millisecs(), m), INT32_MIN, INT32_MAX));
     // A timer seen well past its end shows 0:00, not a negative time.
     const int32_t shown = left < 0 ? 0 : left;
     const int32_t minutes = shown / 60000;
@@ -166,10 +170,7 @@ void gameTimer::drawAllTimers_Ex() {
             qButton(x, kButtonTop, kButtonWidth, kButtonHeight, timer->timeString, 1, 0, 0, 1);
         if (over != 0) {
             drawDescription(*timer, x);
-            if (mouseHit1 != 0) {
-                activeScreen = kMissionsPage;
-                mouseHit1 = 0;
-            }
+            if (takeClick()) activeScreen = kMissionsPage;
         }
         if (timer->descOn == 1) drawDescription(*timer, x);
         x -= kButtonSpacing;

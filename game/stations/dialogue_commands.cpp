@@ -5,20 +5,21 @@
 #include "game/ui_kit/timed_texts.h"
 #include "game/minigames/rollfray_arena.h"
 #include "game/base/diagnostics.h"
-#include "game/base/name_helpers.h"
 #include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"
+#include "game/ships/registrations.h"
 #include "game/ships/sentry_guns.h"
 #include "game/ships/ship_kinds.h"
+#include "game/stations/availability_grants.h"
 #include "game/stations/conversations.h"
 #include "game/base/dialogue_script.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/stations/interior_figures.h"
 #include "game/stations/missions.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
-#include "game/stations/station_lookup.h"
+#include "game/ships/station_lookup.h"
 #include "game/stations/story_director.h"
 #include "platform/files.h"
 #include "platform/random.h"
@@ -95,7 +96,7 @@ int32_t topic::runCommand(const std::string& line) {
             const std::string path = getStringField(inside, ",", 1);
             debugLog("Attempting to setScriptFor " + name + " to " + path);
             if (name == "this_person" && person) name = person->name;
-            for (auto& entry : overlord->missionAddPeople)
+            for (auto& entry : missionAddPeople)
                 if (equalsIgnoreCase(entry.name, name)) entry.script = path;
             return 0;
         }
@@ -159,8 +160,7 @@ int32_t topic::runCommand(const std::string& line) {
             overlord->setMissionAnswer(numberField(line, 1));
             return 0;
         case ScriptCommand::MakeSureTractorIsAvailable:
-            // Not built yet: what it changes (the equipment shop's stock) does not exist yet.
-            debugLog("script command not available yet: " + line);
+            ensureBasicTractorBeam();
             return 0;
         default:
             break;

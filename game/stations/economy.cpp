@@ -29,11 +29,12 @@ void drawBaseMarket(system& s) {
     }
 }
 
-// Makes the good cheap in one random system with stations and dear in another that is not destroyed, and records
-// the route; nothing when there is no such other system.
+// Makes the good cheap in one random system with stations and dear in another, drawn again until it differs,
+// and records the route. The galaxy holds at least two systems with stations.
 void drawRouteForGood(std::size_t g) {
     const auto cheap = universe->getRandomSystem(1);
-    const auto dear = getRandomOtherSystem(cheap.get(), 1);
+    auto dear = universe->getRandomSystem(1);
+    while (dear == cheap) dear = universe->getRandomSystem(1);
     if (!cheap || !dear) return;
 
     const double r = platform::Rnd(0.98, 1.0);
@@ -129,15 +130,6 @@ void overlord1::outputEconomy(const std::string& kind) {
                 << ',' << route->profit << ',' << lightYears << " LY\n";
         }
     }
-}
-
-std::optional<std::vector<std::string>> overlord1::compileDepletedStockAtStation(const std::shared_ptr<system>& at,
-                                                                                 int32_t low, int32_t high) {
-    if (!at) return std::nullopt;
-    std::vector<std::string> names;
-    for (std::size_t g = 0; g < kGoodCount; ++g)
-        if (at->stock_BaseAvail[g] > low && at->stock_BaseAvail[g] < high) names.push_back(goodName[g]);
-    return names;
 }
 
 std::array<int32_t, 32> overlord1::compileTotalGalacticStockList() const {

@@ -1,5 +1,6 @@
 // The five generated conversations: their scripts, the temporary files they are written to and the script
 // functions that start them.
+#include "game/ships/registrations.h"
 #include "game/stations/generated_conversations.h"
 
 #include <initializer_list>
@@ -12,7 +13,7 @@
 #include "game/ships/upgrades.h"
 #include "game/stations/conversations.h"
 #include "game/base/dialogue_script.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/stations/interior_figures.h"
 #include "game/stations/lua_host_args.h"
 #include "game/stations/lua_script_engine.h"

@@ -1,16 +1,13 @@
-// Goods and trading: the built-in table of the 32 goods, the name-to-index lookup every part of the game uses,
-// buying and selling at a star system's market, the best places to buy and sell a good, and the market
-// statistics over the galaxy. A good's index (0..31, in table order) is its identity everywhere: in cargo holds,
-// in the systems' stock and price arrays, in trade routes and in save games.
+// Trading in goods: buying and selling at a star system's market, the best places to buy and sell a good, and the
+// market statistics over the galaxy. The goods themselves (names, prices, kinds) are the table of
+// game/base/goods_table.h.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <string_view>
 
-#include "platform/text.h"
+#include "game/base/goods_table.h"
 
 namespace game {
 
@@ -18,28 +15,6 @@ class smallShip;
 class playerControlled;
 class station;
 class system;
-
-inline constexpr int32_t kGoodCount = 32;
-
-// True for a good index, 0..31. Goods come from script and save data too: an index outside the table trades
-// nothing.
-inline bool isGood(int32_t good) { return good >= 0 && good < kGoodCount; }
-
-// The goods table, filled once at start-up by initGoods and never changed afterwards.
-extern std::array<std::string, kGoodCount> goodName;
-extern std::array<int32_t, kGoodCount> goodBasePrice;
-extern std::array<int32_t, kGoodCount> goodBaseAvail;  // base availability, a stock size in units
-extern std::array<std::string, kGoodCount> goodCategory;  // "mineral", "gas", "base" or "food"
-
-// Fills the goods table from the built-in table (readGoodsTable). Called by the first start-up loader.
-void initGoods();
-void readGoodsTable();
-
-// The index of the first good whose name equals `name` ignoring case; 0 ("Titanium") when none does.
-int32_t getGoodIndex(std::string_view name);
-
-// The names of the goods whose base price is strictly above `price`, in table order.
-platform::TextList listGoodsPricedAbove(float price);
 
 // The player buys up to `amount` units of `good` from the market of the station's system: no more than the
 // hold's free room, the system's stock and the player's money allow. Returns the cost paid.

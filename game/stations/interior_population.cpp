@@ -174,7 +174,7 @@ std::string drawStanderConversation() {
 
 // A mission's person of the same name makes the figure special, with its picture and conversation.
 void applyMissionPerson(station_person& figure) {
-    for (const auto& entry : overlord->missionAddPeople) {
+    for (const auto& entry : missionAddPeople) {
         const std::string entryName = platform::lower(entry.name);
         if (entryName != platform::lower(figure.name) || entryName == "orsel line") continue;
         figure.preImage = entry.preImage;

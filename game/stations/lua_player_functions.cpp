@@ -11,26 +11,27 @@
 #include "game/ui_kit/notifications.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/stations/countdown_timers.h"
+#include "game/base/data_paths.h"
 #include "game/base/diagnostics.h"
-#include "game/base/name_helpers.h"
 #include "game/base/resources.h"
 #include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"
+#include "game/ships/registrations.h"
 #include "game/ships/ship_kinds.h"
 #include "game/ships/shooter.h"
 #include "game/ships/upgrades.h"
 #include "game/ships/wanted_list.h"
 #include "game/stations/conversations.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/stations/interior_figures.h"
 #include "game/stations/lua_host_args.h"
 #include "game/stations/mission_engine.h"
 #include "game/stations/missions.h"
-#include "game/stations/news.h"
+#include "game/universe/news.h"
 #include "game/ships/person.h"
 #include "game/stations/story_director.h"
 #include "game/ships/station.h"
-#include "game/stations/station_lookup.h"
+#include "game/ships/station_lookup.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/maths.h"
@@ -50,6 +51,19 @@ bool containsIgnoringCase(const std::string& text, const std::string& part) {
 int32_t* storyVar(int32_t index) {
     if (index < 0 || index >= static_cast<int32_t>(storyVars.size())) return nullptr;
     return &storyVars[static_cast<size_t>(index)];
+}
+
+// How a file the script names must be found: there and not empty (run or shown now), or inside the data folder
+// but perhaps not there (a conversation, opened when it starts and reporting a missing file itself).
+enum class Need { NonEmpty, InsideOnly };
+
+// The game path of a file the script names inside the data folder (see dataFilePath); a script error naming
+// `what` when the path leads outside it or the file is not there as needed.
+std::string scriptDataFile(const std::string& path, const char* what, Need need) {
+    const auto file = dataFilePath(path, need == Need::InsideOnly);
+    if (!file || (need == Need::NonEmpty && platform::fileSize(*file) <= 0))
+        throw std::runtime_error(std::string("Cannot find ") + what + path + ".");
+    return *file;
 }
 
 // ---- Money, statistics and reputation ----
@@ -118,7 +132,7 @@ int giveCargo(E& e) {
     // An unknown good's name gives good 0. A script taking back more than is aboard (sold meanwhile) empties the
     // entry; it never goes below 0.
     int32_t& held = scriptPlayerShip().cargo[static_cast<size_t>(getGoodIndex(a.text(0)))];
-    held = std::max(0, held + platform::textToInt(a.text(1)));
+    held = static_cast<int32_t>(std::clamp<int64_t>(int64_t{held} + platform::textToInt(a.text(1)), 0, INT32_MAX));
     return 0;
 }
 
@@ -333,7 +347,7 @@ int isSpecialPerson(E& e) {
     const std::string name = platform::lower(a.text(0));
     const auto nearest = scriptPlayerShip().nearestStation.lock();
     const std::string stationName = nearest ? platform::lower(nearest->name) : "";
-    const auto& people = overlord->missionAddPeople;
+    const auto& people = missionAddPeople;
     return a.yesNo(std::any_of(people.begin(), people.end(), [&](const addPersonProtocol1& p) {
         return platform::lower(p.name) == name && nearest && platform::lower(p.statName) == stationName;
     }));
@@ -349,7 +363,8 @@ int setMissionAnswer(E& e) {
 
 int addPersonToStation(E& e) {
     const HostArgs a(e, "addPersonToStation", 3);
-    overlord->addPersonProtocol(a.text(0), findStationByName(a.text(1)), a.text(2), "");
+    overlord->addPersonProtocol(a.text(0), findStationByName(a.text(1)),
+                                scriptDataFile(a.text(2), "conversation file ", Need::InsideOnly), "");
     return 0;
 }
 
@@ -367,29 +382,22 @@ int setPersonLocation(E& e) {
 
 int setPersonScriptFile(E& e) {
     const HostArgs a(e, "setPersonScriptFile", 2);
-    overlord->setPersonProtocolScript(a.text(0), a.text(1));
+    overlord->setPersonProtocolScript(a.text(0), scriptDataFile(a.text(1), "conversation file ", Need::InsideOnly));
     return 0;
-}
-
-// True when a non-empty file exists at the game path.
-bool nonEmptyFile(const std::string& path) {
-    return platform::fileType(path) == platform::FileType::File && platform::fileSize(path) > 0;
 }
 
 int startCutScene(E& e) {
     const HostArgs a(e, "startCutScene", 2);
-    const std::string file = a.text(0);
-    if (!nonEmptyFile(file)) throw std::runtime_error("Cannot find scene file " + file + ".");
-    cutScene::runCutScene(file, a.text(1));
+    cutScene::runCutScene(scriptDataFile(a.text(0), "scene file ", Need::NonEmpty), a.text(1));
     return 0;
 }
 
 int releaseNewsStory(E& e) {
     const HostArgs a(e, "releaseNewsStory", 1);
-    const std::string file = a.text(0);
+    const std::string file = scriptDataFile(a.text(0), "file ", Need::NonEmpty);
     const auto story = newsArticle::Create(file);
-    if (!story) throw std::runtime_error("Cannot find file " + file + ".");
-    overlord->addSomeNews(story, 1);
+    if (!story) throw std::runtime_error("Cannot read file " + file + ".");
+    addSomeNews(story, 1);
     return 0;
 }
 
@@ -398,16 +406,14 @@ int startConversation(E& e) {
     const std::string name = a.text(0);
     const auto person = findStationPerson(name);
     if (!person) throw std::runtime_error("Cannot find person " + name);
-    topic::Create(a.text(1), nullptr, person, "none", 0, -1, 0);
+    topic::Create(scriptDataFile(a.text(1), "conversation file ", Need::InsideOnly), nullptr, person, "none", 0, -1,
+                  0);
     return 0;
 }
 
 int runFile(E& e) {
     const HostArgs a(e, "runFile", 2);
-    const std::string path = a.text(0);
-    if (!nonEmptyFile(path))
-        throw std::runtime_error("Cannot find file " + path + ".");
-    runLuaFile(path, platform::lower(a.text(1)));
+    runLuaFile(scriptDataFile(a.text(0), "file ", Need::NonEmpty), platform::lower(a.text(1)));
     return 0;
 }
 

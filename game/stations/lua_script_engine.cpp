@@ -8,11 +8,13 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <span>
 #include <stdexcept>
 
+#include "game/base/data_paths.h"
 #include "game/base/diagnostics.h"
 #include "game/base/encoded_data.h"
 #include "game/stations/mission_engine.h"
@@ -27,6 +29,8 @@ constexpr const char* kNotStartedText = "LuaScriptEngine: Engine is not started"
 constexpr const char* kNoScriptText = "LuaScriptEngine: No script text to execute";
 constexpr const char* kTooManyArgumentsText = "LuaScriptEngine: Too many arguments";
 constexpr const char* kBinaryChunkText = "precompiled chunks are not accepted";
+// The instruction count is checked every this many instructions.
+constexpr int kHookInterval = 1000;
 
 // Loads a text chunk. A precompiled chunk (it starts with the escape byte of Lua's binary signature) could
 // break the virtual machine, so it is refused as a syntax error.
@@ -90,9 +94,33 @@ int sandboxLoad(lua_State* state) {
     return loadResults(state, lua_load(state, textPieceReader, &firstPiece, chunkName));
 }
 
+// string.rep (text, count) that refuses a result over the memory limit before building it, and gives "" for an
+// empty text at once (the library's own loop would run `count` times without using any memory).
+int sandboxRep(lua_State* state) {
+    size_t size = 0;
+    luaL_checklstring(state, 1, &size);
+    const lua_Number count = luaL_checknumber(state, 2);
+    if (size == 0 || !(count >= 1)) {
+        lua_pushliteral(state, "");
+        return 1;
+    }
+    if (count > static_cast<lua_Number>(TLuaScriptEngine::kMemoryLimit / size))
+        return luaL_error(state, "string.rep: the result would be larger than a script may hold");
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_insert(state, 1);
+    lua_call(state, lua_gettop(state) - 1, 1);
+    return 1;
+}
+
 // Opens the sandbox's libraries (run protected by lua_cpcall): base with coroutine, table, string, math; then
-// removes the file loaders and puts the text-only loaders in place of load and loadstring.
+// removes the file loaders and newproxy (whose finalizers could run script code outside any protected call),
+// puts the text-only loaders in place of load and loadstring and the bounded string.rep in place of its own.
 int openSandboxLibraries(lua_State* state) {
+    // The error of a script over its instruction limit, kept in the registry under the reference given back.
+    int* limitMessage = static_cast<int*>(lua_touserdata(state, 1));
+    lua_pushfstring(state, "script ran more than %d instructions in one call",
+                    static_cast<int>(TLuaScriptEngine::kInstructionLimit));
+    *limitMessage = luaL_ref(state, LUA_REGISTRYINDEX);
     static const luaL_Reg kLibraries[] = {
         {"", luaopen_base},
         {LUA_TABLIBNAME, luaopen_table},
@@ -108,8 +136,15 @@ int openSandboxLibraries(lua_State* state) {
     lua_setglobal(state, "dofile");
     lua_pushnil(state);
     lua_setglobal(state, "loadfile");
+    lua_pushnil(state);
+    lua_setglobal(state, "newproxy");
     lua_register(state, "load", sandboxLoad);
     lua_register(state, "loadstring", sandboxLoadString);
+    lua_getglobal(state, LUA_STRLIBNAME);
+    lua_getfield(state, -1, "rep");
+    lua_pushcclosure(state, sandboxRep, 1);
+    lua_setfield(state, -2, "rep");
+    lua_pop(state, 1);
     return 0;
 }
 
@@ -151,10 +186,44 @@ void TLuaScriptEngine::closeState() {
     m_callingState = nullptr;
 }
 
+void* TLuaScriptEngine::allocate(void* budgetPointer, void* block, size_t oldSize, size_t newSize) {
+    Budget& budget = *static_cast<Budget*>(budgetPointer);
+    if (newSize == 0) {
+        std::free(block);
+        budget.used -= oldSize;
+        return nullptr;
+    }
+    if (budget.enforcing && newSize > oldSize &&
+        newSize - oldSize > kMemoryLimit - std::min(budget.used, kMemoryLimit)) {
+        budget.memoryExceeded = true;
+        return nullptr;
+    }
+    void* resized = std::realloc(block, newSize);
+    if (resized) budget.used = budget.used - oldSize + newSize;
+    return resized;
+}
+
+void TLuaScriptEngine::countInstructions(lua_State* state, lua_Debug*) {
+    void* budgetPointer = nullptr;
+    lua_getallocf(state, &budgetPointer);
+    Budget& budget = *static_cast<Budget*>(budgetPointer);
+    budget.instructionsLeft -= kHookInterval;
+    if (budget.instructionsLeft >= 0) return;
+    // Once over, the check runs at every instruction of this thread and fails each time: a script that catches
+    // the error with pcall gets it again at its next instruction, so every frame unwinds. The message is made in
+    // advance: raising it allocates nothing, so it is this error even when memory is full.
+    lua_sethook(state, countInstructions, LUA_MASKCOUNT, 1);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, budget.limitMessage);
+    lua_error(state);
+}
+
 int32_t TLuaScriptEngine::Reset() {
     closeState();
-    m_lua_state = luaL_newstate();
-    if (m_lua_state && lua_cpcall(m_lua_state, openSandboxLibraries, nullptr) != 0) closeState();
+    m_budget = Budget{};
+    m_lua_state = lua_newstate(allocate, &m_budget);
+    if (m_lua_state && lua_cpcall(m_lua_state, openSandboxLibraries, &m_budget.limitMessage) != 0) closeState();
+    // Coroutines take the hook of the thread that makes them.
+    if (m_lua_state) lua_sethook(m_lua_state, countInstructions, LUA_MASKCOUNT, kHookInterval);
     m_started = m_lua_state ? 1 : 0;
     return 0;
 }
@@ -174,11 +243,46 @@ int32_t TLuaScriptEngine::notStarted() {
 lua_State* TLuaScriptEngine::activeState() const { return m_callingState ? m_callingState : m_lua_state; }
 
 int TLuaScriptEngine::protectedCall(int argumentCount, int resultCount) {
-    // A host function left by a Lua error does not restore the calling thread: the call restores it here.
+    // A host function left by a Lua error does not restore the calling thread (nor the limits): the call
+    // restores them here. A top-level call starts with the whole instruction budget.
     lua_State* const outerState = m_callingState;
+    const bool outerEnforcing = m_budget.enforcing;
+    if (!outerState) {
+        m_budget.instructionsLeft = kInstructionLimit;
+        m_budget.memoryExceeded = false;
+    }
+    m_budget.enforcing = true;
     const int status = lua_pcall(m_lua_state, argumentCount, resultCount, 0);
+    m_budget.enforcing = outerEnforcing;
     m_callingState = outerState;
     return status;
+}
+
+int TLuaScriptEngine::loadChunk(const char* text, size_t size, const std::string& chunkName) {
+    m_chunkName = chunkName;
+    const bool outerEnforcing = m_budget.enforcing;
+    if (!m_callingState) m_budget.memoryExceeded = false;
+    m_budget.enforcing = true;  // the parser runs protected: a refused allocation is a load error
+    const int status = loadTextChunk(m_lua_state, text, size, chunkName.c_str());
+    m_budget.enforcing = outerEnforcing;
+    return status;
+}
+
+int32_t TLuaScriptEngine::failStep(int status) {
+    ProcessError(status);
+    const bool overInstructions = m_budget.instructionsLeft < 0, overMemory = m_budget.memoryExceeded;
+    if (m_callingState || !(overInstructions || overMemory)) return 0;
+    // Stopped for good: the owner's later calls fail at once instead of running the script into its limit again.
+    const std::string script = m_chunkName.empty() ? "" : " " + m_chunkName.substr(m_chunkName[0] == '@' ? 1 : 0);
+    const std::string line = "Lua script" + script + " stopped: " + m_lastErrorString +
+                             (overMemory ? " (a script may hold " + platform::intToText(int32_t(kMemoryLimit >> 20)) +
+                                               " MB)"
+                                         : "");
+    debugLog(line);
+    logError(line);
+    std::cerr << line << std::endl;
+    ShutDown();
+    return 0;
 }
 
 int32_t TLuaScriptEngine::AddFunction(HostFunction fn, const std::string& name) {
@@ -197,6 +301,8 @@ int TLuaScriptEngine::callHostFunction(lua_State* state) {
     HostFunction fn = *static_cast<HostFunction*>(lua_touserdata(state, lua_upvalueindex(2)));
     lua_State* outerState = engine->m_callingState;
     engine->m_callingState = state;  // the calling thread: a coroutine has a stack of its own
+    const bool outerEnforcing = engine->m_budget.enforcing;
+    engine->m_budget.enforcing = false;  // the host's pushes must not raise errors across its C++ frames
     int results = 0;
     bool failed = false;
     bool argumentError = false;
@@ -215,6 +321,7 @@ int TLuaScriptEngine::callHostFunction(lua_State* state) {
         failed = true;
     }
     engine->m_callingState = outerState;
+    engine->m_budget.enforcing = outerEnforcing;
     if (!failed) return results;
     // No C++ object of the call is alive any more: the message waits on the Lua stack.
     if (argumentError) return luaL_argerror(state, argumentIndex, lua_tostring(state, -1));
@@ -267,7 +374,9 @@ bool readScriptFile(const std::string& path, std::string& text) {
         text = "cannot open " + path + ": scripts are read only from the game's data folder";
         return false;
     }
-    auto stream = platform::Stream::open(path, platform::OpenMode::Read);
+    // Resolved inside the data folder: a link there cannot lead out of it.
+    const auto file = dataFilePath(path);
+    auto stream = file ? platform::Stream::open(*file, platform::OpenMode::Read) : nullptr;
     if (!stream) {
         text = "cannot open " + path;
         return false;
@@ -300,11 +409,10 @@ int32_t TLuaScriptEngine::RunScriptFile(const std::string& path) {
         lua_pushstring(state, text.c_str());
         return ProcessError(1);
     }
-    const std::string chunkName = "@" + path;
-    if (loadTextChunk(state, text.data(), text.size(), chunkName.c_str()) != 0) return ProcessError(1);
+    if (loadChunk(text.data(), text.size(), "@" + path) != 0) return failStep(1);
     const int base = lua_gettop(state) - 1;
     const int status = protectedCall(0, LUA_MULTRET);
-    if (status != 0) return ProcessError(status);
+    if (status != 0) return failStep(status);
     lua_settop(state, base);  // nothing reads a file's results; dropping them keeps the stack bounded
     return 1;
 }
@@ -312,8 +420,8 @@ int32_t TLuaScriptEngine::RunScriptFile(const std::string& path) {
 int32_t TLuaScriptEngine::SetScriptText(const std::string& text, const std::string& chunkName) {
     m_source = "";
     if (!m_started) return notStarted();
-    const int status = loadTextChunk(m_lua_state, text.c_str(), std::strlen(text.c_str()), chunkName.c_str());
-    if (status != 0) return ProcessError(status);
+    const int status = loadChunk(text.c_str(), std::strlen(text.c_str()), chunkName);
+    if (status != 0) return failStep(status);
     m_source = text;
     return 1;
 }
@@ -328,7 +436,7 @@ int32_t TLuaScriptEngine::RunScript() {
         return 0;
     }
     const int status = protectedCall(0, 0);
-    if (status != 0) return ProcessError(status);
+    if (status != 0) return failStep(status);
     return 1;
 }
 
@@ -380,7 +488,7 @@ int32_t TLuaScriptEngine::CallFunction(const std::string& name, int32_t resultCo
         }
     }
     const int status = protectedCall(argumentCount + 1, resultCount);
-    if (status != 0) return ProcessError(status);
+    if (status != 0) return failStep(status);
     if (resultCount != 0 && lua_gettop(state) > base) {
         if (lua_isnumber(state, -1)) {
             m_resultType = kResultNumber;

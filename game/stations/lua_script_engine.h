@@ -2,9 +2,14 @@
 // conversation commands run. The engine registers host functions, runs a script file or text, and calls a
 // global script function by name with queued arguments, keeping its single result and the last error.
 //
-// The sandbox: only the base library (with its coroutine table), table, string and math are opened; dofile
-// and loadfile are removed, load and loadstring refuse precompiled chunks, and script files are read only from
-// the game's data folder. Texts cross as bytes and are cut at their first zero byte.
+// The sandbox: only the base library (with its coroutine table), table, string and math are opened; dofile,
+// loadfile and newproxy are removed, load and loadstring refuse precompiled chunks, and script files are read
+// only from the game's data folder. Texts cross as bytes and are cut at their first zero byte.
+//
+// Limits: each call into the state (a file or text run, a function called by name) may run kInstructionLimit
+// virtual-machine instructions, and the state may hold kMemoryLimit bytes. A script over either fails its call
+// with a clear error, the error log gets a line naming it, and the engine stops (every later call fails at once),
+// so a runaway mission or plot script never freezes or ends the game.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +18,7 @@
 #include <vector>
 
 struct lua_State;
+struct lua_Debug;
 
 namespace game {
 
@@ -30,6 +36,10 @@ public:
     // helpers and returns how many it pushed. A failed Check ends it and raises a Lua argument error in the
     // calling script; any other exception it throws becomes a Lua error with the exception's text.
     using HostFunction = int (*)(TLuaScriptEngine& engine);
+
+    // The limits of every engine.
+    static constexpr int64_t kInstructionLimit = 50'000'000;
+    static constexpr size_t kMemoryLimit = size_t{64} << 20;
 
     // Kinds of a call's result.
     static constexpr int32_t kResultNone = -1, kResultNumber = 0, kResultString = 1, kResultBoolean = 2;
@@ -94,7 +104,28 @@ public:
     // calling thread (a coroutine has a stack of its own), otherwise the engine's state; null when stopped.
     lua_State* luaState() const { return activeState(); }
 
+    // The bytes the state holds now.
+    size_t memoryUsed() const { return m_budget.used; }
+
 private:
+    // What the state may still use. The memory limit holds only while script code runs (inside a protected call
+    // and outside host functions): there a refused allocation becomes a Lua error that the call catches, while a
+    // refusal in the host's own pushes could raise an error nothing catches.
+    struct Budget {
+        size_t used = 0;
+        bool enforcing = false;
+        bool memoryExceeded = false;
+        int64_t instructionsLeft = 0;
+        int limitMessage = 0;  // registry reference of the instruction limit's error
+    };
+    static void* allocate(void* budget, void* block, size_t oldSize, size_t newSize);
+    static void countInstructions(lua_State* state, lua_Debug* record);
+    // A failed step with its Lua status: the error is taken (ProcessError); after a top-level step, a script over
+    // a limit is logged and the engine stops. Returns 0.
+    int32_t failStep(int status);
+    // Loads a text chunk with the memory limit in force.
+    int loadChunk(const char* text, size_t size, const std::string& chunkName);
+
     // Thrown by the Check helpers; the host-function trampoline turns it into a Lua argument error.
     class ArgumentError : public std::runtime_error {
     public:
@@ -110,6 +141,8 @@ private:
     void closeState();
 
     int32_t m_started = 0;
+    Budget m_budget;
+    std::string m_chunkName;  // the script last loaded, named in the error log
     std::string m_source;
     std::string m_lastErrorString;
     int32_t m_lastErrorNumber = 0;

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "game/ships/registrations.h"
 #include "game/ui_kit/notifications.h"
 #include "game/frontend/photographs.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/minigames/line_puzzle.h"
+#include "game/base/data_paths.h"
 #include "game/base/diagnostics.h"
 #include "game/base/geometry.h"
 #include "game/base/name_helpers.h"
@@ -29,9 +31,10 @@
 #include "game/stations/missions.h"
 #include "game/base/pick_random_file.h"
 #include "game/ships/station.h"
-#include "game/stations/station_lookup.h"
+#include "game/ships/station_lookup.h"
 #include "game/universe/body.h"
 #include "game/universe/debris.h"
+#include "game/universe/drifting_debris.h"
 #include "game/universe/factions.h"
 #include "game/universe/nebulae.h"
 #include "game/universe/star_system.h"
@@ -484,7 +487,8 @@ int getRandomName(E& e) { return HostArgs(e, "getRandomName", 0).returns(platfor
 
 int getRandomFileFrom(E& e) {
     const HostArgs a(e, "getRandomFileFrom", 1);
-    return a.returns(pickRandomFile(a.text(0)));
+    const auto folder = dataFolderPath(a.text(0));
+    return a.returns(folder ? pickRandomFile(*folder) : "");
 }
 
 // The name of a random entry of the user's desktop folder as a document, or "DOCUMENT".

@@ -11,6 +11,7 @@
 #include "game/ui_kit/notifications.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/diagnostics.h"
+#include "game/base/encoded_data.h"
 #include "game/base/galactic_time.h"
 #include "game/base/name_helpers.h"
 #include "game/base/resources.h"
@@ -21,6 +22,7 @@
 #include "game/stations/speech_bubbles.h"
 #include "game/universe/star_system.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/maths.h"
 #include "platform/random.h"
 #include "platform/text.h"
@@ -59,14 +61,6 @@ constexpr std::array<const char*, 7> kNoDrivePool{"courier2", "courier2time", "p
                                                   "junk1",    "junktime",     "findperson"};
 constexpr std::array<const char*, 5> kNoviceKinds{"courier2", "courier2", "passenger3", "passenger3", "passenger3"};
 
-// The path without its extension (a dot after the last slash).
-std::string withoutExtension(const std::string& path) {
-    const size_t dot = path.rfind('.');
-    const size_t slash = path.find_last_of("/\\");
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
-    return path.substr(0, dot);
-}
-
 void stampTakenNow(LUAMission& m) {
     if (galacticTime) m.takenDateAndTime = galacticTime->GetDate() + " / " + galacticTime->getTime(0);
 }
@@ -78,6 +72,7 @@ std::shared_ptr<LUAMission> LUAMission::fromScript(const std::string& file) {
     auto m = std::make_shared<LUAMission>();
     m->se = createMissionEngine();
     m->filename = file;
+    m->recordKey_ = platform::lower(randomTempName(platform::stripExtension(file)));
     std::string problem;
     if (!runScriptFileIn(*m->se, file, problem)) {
         debugLog("************ MISSION DROPPED " + file + ": " + problem);
@@ -200,8 +195,6 @@ void LUAMission::activate() {
     ask("takeMission", 0, prize);
 }
 
-std::string LUAMission::recordKey() const { return platform::lower(withoutExtension(filename)); }
-
 int32_t LUAMission::update() {
     if (complete != 0) return 1;
     if (cancelled != 0) {
@@ -211,7 +204,7 @@ int32_t LUAMission::update() {
         return finish();
     }
     const int32_t now = platform::millisecs();
-    if (now - startUpdate <= updateSpeed) return 0;
+    if (platform::wrapSub(now, startUpdate) <= updateSpeed) return 0;
     startUpdate = now;
     if (askNumber("update") == 0) return 0;
     if (you && !platform::contains(you->successfullyCompletedMissions, recordKey())) {
@@ -355,9 +348,9 @@ void giveMissionFromConversation(const std::string& file) {
 }
 
 void removePlayerMission(const std::string& file) {
-    const std::string key = platform::lower(withoutExtension(file));
+    const std::string key = platform::lower(platform::stripExtension(file));
     for (size_t i = 0; i < playerMissions.size(); ++i) {
-        if (playerMissions[i] && playerMissions[i]->recordKey() == key) {
+        if (playerMissions[i] && platform::lower(platform::stripExtension(playerMissions[i]->filename)) == key) {
             playerMissions.remove(playerMissions[i]);
             return;
         }
@@ -365,10 +358,14 @@ void removePlayerMission(const std::string& file) {
 }
 
 int32_t missionHasFinished(const std::string& file) {
-    const std::string key = platform::lower(withoutExtension(file));
+    // The file's path without extension, as given, against each record lower-cased and cut before its first "_"
+    // (its random suffix).
+    const std::string key = platform::stripExtension(file);
     const auto counts = [&key](const platform::TextList& records) {
-        return std::any_of(records.begin(), records.end(),
-                           [&key](const std::string& record) { return platform::lower(record) == key; });
+        return std::any_of(records.begin(), records.end(), [&key](const std::string& record) {
+            const std::string entry = platform::lower(record);
+            return platform::stripExtension(entry.substr(0, entry.find('_'))) == key;
+        });
     };
     if (!you) return 0;
     if (counts(you->failedMissions)) return 2;

@@ -59,10 +59,12 @@ public:
     int32_t getPeopleFromPassengerMission();
     // Asks the script for the texts, prize, contact and destination; the update clock starts now.
     void readTerms();
-    // The key the player's records keep: the script's path without its extension, lower-cased.
-    std::string recordKey() const;
+    // The key the player's records keep: the name of the script's decoded copy without its extension, lower-cased,
+    // so a random suffix drawn when the script was read follows the path ("data/missions/cargo1_qxbtaf").
+    const std::string& recordKey() const { return recordKey_; }
 
     std::string filename;
+    std::string recordKey_;
     std::string small;  // title
     std::string big;    // description
     int32_t prize = 0;
@@ -106,9 +108,6 @@ inline platform::ObjectList<LUAMission> missionBoard;
 inline platform::ObjectList<LUAMission> playerMissions;
 inline constexpr int32_t kMaxActiveMissions = 4;
 inline constexpr const char* kBrokenImageFile = "data/images/brokenImage.png";
-
-// Junk pieces destroyed by bullets, reset and read by the junk-clearing missions.
-inline int32_t junkDestroyedCount = 0;
 
 // Takes the offer (see LUAMission::takeMission) unless it is already active.
 void takeMission(const std::shared_ptr<LUAMission>& offer);

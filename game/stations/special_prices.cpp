@@ -5,7 +5,7 @@
 
 #include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/universe/star_system.h"
 #include "platform/random.h"
 

@@ -14,8 +14,6 @@
 #include "game/ships/player_ship.h"
 #include "game/stations/interior_figures.h"
 #include "game/ships/person.h"
-#include "game/base/pick_random_file.h"
-#include "game/base/sprite_file_name.h"
 #include "game/universe/star_system.h"
 #include "platform/clock.h"
 #include "platform/font.h"
@@ -162,19 +160,6 @@ void drawCurrentSpeechBubble() {
 void playIntercomBurst() {
     if (soundEffectsOn())
         platform::soundMixer().play(intercomSounds[static_cast<std::size_t>(platform::Rand(0, 2))]);
-}
-
-platform::ImagePtr loadPersonPortrait(std::string_view personName) {
-    const std::string lowerName = platform::lower(personName);
-    platform::seedRandom(seedFromString(lowerName));
-    const std::string file = pickRandomFile(lowerName.find("officer") != std::string::npos
-                                                ? "data/stations/police"
-                                                : "data/stations/standing_at_bar");
-    platform::seedRandom(platform::millisecs());
-    if (file.empty()) return nullptr;
-    const SpriteFileName strip = parseSpriteFileName(file);
-    if (strip.frameWidth <= 0 || strip.frameHeight <= 0 || strip.frameCount <= 0) return nullptr;
-    return platform::loadAnimImage(file, strip.frameWidth, strip.frameHeight, 0, strip.frameCount);
 }
 
 }  // namespace game

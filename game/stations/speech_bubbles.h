@@ -1,7 +1,6 @@
 // Speech bubbles: a line of text, queued and shown one at a time. A radio bubble (no speaking figure) sits at the
 // top of the screen with the speaker's portrait; a figure's bubble in the station interior sits over its head.
-// Only the first bubble of the queue is shown and ages; a left click skips it. Also the portrait loader for the
-// people the player talks with.
+// Only the first bubble of the queue is shown and ages; a left click skips it.
 #pragma once
 
 #include <cstdint>
@@ -61,9 +60,5 @@ void drawCurrentSpeechBubble();
 
 // One of the three intercom bursts, chosen at random, when sound effects are on.
 void playIntercomBurst();
-
-// The animated portrait of a person (the same name always gets the same portrait): a strip of a police folder for
-// officers, else of the bar folder; null when the folder holds none.
-platform::ImagePtr loadPersonPortrait(std::string_view personName);
 
 }  // namespace game

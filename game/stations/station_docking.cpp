@@ -4,7 +4,8 @@
 // the launch animation, and loads the player's system again.
 #include <algorithm>
 
-#include "game/frontend/cockpit.h"
+#include "game/ships/registrations.h"
+#include "game/ui_kit/cockpit_values.h"
 #include "game/ui_kit/notifications.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/stations/countdown_timers.h"
@@ -14,7 +15,7 @@
 #include "game/base/music.h"
 #include "game/base/name_helpers.h"
 #include "game/base/resources.h"
-#include "game/app/save_games.h"
+#include "game/base/saved_game_values.h"
 #include "game/world/world_update.h"
 #include "game/ships/background_ships.h"
 #include "game/ships/bullets.h"
@@ -30,7 +31,7 @@
 #include "game/stations/missions.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
-#include "game/frontend/station_computer.h"
+#include "game/stations/used_ship_talk.h"
 #include "game/stations/special_prices.h"
 #include "game/stations/station_interior.h"
 #include "game/stations/story_director.h"
@@ -59,25 +60,6 @@ constexpr int32_t kDockingFee = 4;
 constexpr std::size_t kShipsForSaleMax = 12;
 const char* const kDataDiscFolder = "data/text/datadiscs";
 
-// One frame of the world going on without the player: space, the ships of the player's system and the effects.
-void worldFrame() {
-    platform::cls();
-    if (universe) {
-        universe->update();
-        universe->Draw();
-    }
-    updateShipsInPlayerSystem();
-    drawShipsInPlayerSystem(0, 0);
-    backgroundShip::updateAllBackgroundShips();
-    shipToLoadFromPipe::updateLoadShipPipeline();
-    updateAllHyperSpaceGates();
-    updateAllExplosions();
-    updateAndDrawAsteroids();
-    updateAllBullets();
-    updateAllParticles();
-    platform::sleepMillisecs(1);
-}
-
 // Technology `needed`, give or take a hundredth, is available in the system.
 bool technologyAllows(const system& in, float needed) {
     return in.technology >= needed + static_cast<float>(platform::Rnd(-0.01, 0.01));
@@ -87,12 +69,12 @@ bool technologyAllows(const system& in, float needed) {
 
 void station::fadeToBlack(int32_t worldFor) {
     const int32_t start = platform::millisecs();
-    while (platform::millisecs() - start < worldFor) {
-        worldFrame();
+    while (platform::wrapSub(platform::millisecs(), start) < worldFor) {
+        worldFrameWithoutPlayer();
         platform::flip(-1);
     }
     for (float alpha = 0; alpha <= 1.0f; alpha += 0.02f) {
-        worldFrame();
+        worldFrameWithoutPlayer();
         drawBlackOverScreen(alpha);
         platform::flip(-1);
     }
@@ -252,8 +234,8 @@ void station::unDock(const std::shared_ptr<smallShip>& ship, int32_t showLaunch)
     platform::removeFirst(dockedShips, ship->name);
     ship->angle = angle;
     ship->docked = 0;
-    undockLimit = platform::millisecs();  // the station is busy for a moment
     if (!isYourShip(ship.get())) return;
+    undockLimit = platform::millisecs();  // the station is busy for a moment after the player leaves
 
     const auto player = yourShip;
     player->dockedWith = "";
@@ -286,7 +268,7 @@ void station::playLaunchAnimation(const system& here) {
     if (!launch) return;
     launch->setHandle(100, 80);
     const std::string text = platform::upper("Entering " + here.name + " system...");
-    for (float frame = 0; frame <= 17.0f;) {
+    for (float frame = 0;;) {
         platform::sampleInput();
         if (platform::keyHit(platform::key::kEscape) > 0) break;
         platform::cls();
@@ -294,8 +276,9 @@ void station::playLaunchAnimation(const system& here) {
                            platform::toInt(200 + 0.21568627 * here.b));
         const float centreX = static_cast<float>(platform::graphicsWidth()) / 2;
         const float centreY = static_cast<float>(platform::graphicsHeight()) / 2;
-        platform::drawImage(launch, centreX, centreY, std::min(static_cast<int>(frame), 16));
+        platform::drawImage(launch, centreX, centreY, static_cast<int>(frame));
         frame += 0.14f;
+        if (frame > 17.0f) break;  // the last frame drawn is not shown
         updateMusic();
         const float textX = centreX - static_cast<float>(platform::textWidth(text)) / 2;
         const float textY = centreY + static_cast<float>(launch->height()) - 20;

@@ -157,7 +157,7 @@ void station::Draw(float cameraX, float cameraY) {
     if (const auto here = sys.lock(); here && here->destroyed != 0) return;
     smallShip::Draw(cameraX, cameraY);
     const int32_t now = platform::millisecs();
-    if (dockingLightsStayFor != 0 && now - dockingLightsStayFor > kLightsStay) resetDockingLights();
+    if (dockingLightsStayFor != 0 && platform::wrapSub(now, dockingLightsStayFor) > kLightsStay) resetDockingLights();
     if (active == 0) return;
     // The guns step here as well as in the world update: a gun of an active station steps twice a frame.
     for (const auto& gun : sentries.snapshot()) {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "game/frontend/cockpit.h"
-#include "game/frontend/hud_sounds.h"
+#include "game/base/hud_sounds.h"
 #include "game/frontend/menus.h"
 #include "game/ui_kit/notifications.h"
 #include "game/frontend/pages.h"
@@ -48,6 +48,7 @@
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/maths.h"
 #include "platform/program.h"
 #include "platform/random.h"
 #include "platform/sound.h"
@@ -113,14 +114,17 @@ StationVisit::StationVisit(std::shared_ptr<station> at) : at_(std::move(at)) {
     stationChannels = {};
     stationChannels[0] = playFile("data/sounds/station/loaded" + platform::intToText(platform::Rand(1, 4)) + ".ogg",
                                   false, soundEffectsOn() ? 0.6f : 0.0f);
-    if (yourShip && yourShip->nearestStation.lock() && !playerHasActiveMissions()) writeSaveGame("save\\autosave.2961");
+    // A failed autosave (a full disk, a folder that cannot be written) leaves the previous one; the player is told.
+    if (yourShip && yourShip->nearestStation.lock() && !playerHasActiveMissions() &&
+        !writeSaveGame("save\\autosave.2961"))
+        postInformation("The game could not be autosaved: the previous autosave is kept", 1, 0);
     autosaved = 1;
     wantedList.jiggle(0, 0);
 
     platform::seedRandom(seedFromString(at_->name));
     platform::flushKeys();
     clearKeyHits();
-    mouseHit1 = mouseHit2 = mouseHit3 = 0;
+    takeAllClicks();
     if (stationHumOn()) stationChannels[1] = playFile("data/sounds/station/turbine/rumble1.ogg", true, 1.0f);
     const std::size_t crowd = at_->population.size();
     const char* chatter = crowd < 4   ? "data/sounds/station/quiet"
@@ -177,7 +181,7 @@ void StationVisit::raiseHand(station_person& officer, int32_t threshold) {
     if (playerPerson->x > threshold) {
         const int32_t now = platform::millisecs();
         if (officer.idle == 0) officer.idle = now;
-        if (now - officer.idle < 3000) {
+        if (platform::wrapSub(now, officer.idle) < 3000) {
             officer.frame = 1;
         } else {
             officer.frame = 0;
@@ -367,7 +371,7 @@ void StationVisit::controlPlayer() {
         walk(1, player.x < walkLimit_);
     } else {
         player.walking = 0;
-        if (player.talking == 0) player.idle = now - lastStep_ > 6000 ? 1 : 0;
+        if (player.talking == 0) player.idle = platform::wrapSub(now, lastStep_) > 6000 ? 1 : 0;
     }
     if (down && player.walking == 0 && !left && !right) {
         player.walking = 0;
@@ -385,13 +389,11 @@ void StationVisit::drawTopBar() {
     const int32_t offset = timers == 3 ? 150 : timers == 4 ? 180 : 130;
     const int32_t x = w / 2 - offset;
     platform::setColor(120, 120, 120);
-    if (qButton(x, 3, 130, 17, "LOAD GAME", 1, 0, 0, 0) != 0 && mouseHit1 != 0) {
-        mouseHit1 = 0;
+    if (takeClickOn(qButton(x, 3, 130, 17, "LOAD GAME", 1, 0, 0, 0))) {
         activeScreen = kLoadPage;
     }
     if (!playerHasActiveMissions()) {
-        if (qButton(x + 132, 3, 130, 17, "SAVE GAME", 1, 0, 0, 0) != 0 && mouseHit1 != 0) {
-            mouseHit1 = 0;
+        if (takeClickOn(qButton(x + 132, 3, 130, 17, "SAVE GAME", 1, 0, 0, 0))) {
             activeScreen = kSavePage;
             platform::flushKeys();
         }
@@ -485,8 +487,7 @@ bool StationVisit::step() {
         resetDrawing();
         drawButton(30, 21, "Options Menu", 120, -1, -1, "");
         platform::setColor(120, 120, 120);
-        if (drawImageButton(makeItSoImage, 0, 0, 0, "") != 0 && mouseHit1 != 0) {
-            mouseHit1 = 0;
+        if (takeClickOn(drawImageButton(makeItSoImage, 0, 0, 0, ""))) {
             playHudSound(-1);
             optionsMenu(0);
         }

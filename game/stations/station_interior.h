@@ -24,6 +24,9 @@ inline std::shared_ptr<station_person> bioPerson;
 inline std::array<platform::ChannelId, 3> stationChannels{};
 // Visits on which the hint "Press enter to interact" was shown (kept in save games).
 inline int32_t interactHintCount = 0;
+// 1 ends the station computer's loop (and the job console's); the caller sets 0 before opening either, a
+// docking clears it.
+inline int32_t computerExit = 1;
 // 1 while the player is inside a station; leaving through the door, loading a game or a new game set 0.
 inline int32_t autosaved = 0;
 

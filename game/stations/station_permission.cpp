@@ -10,6 +10,7 @@
 #include "game/ships/person.h"
 #include "game/ships/station.h"
 #include "platform/clock.h"
+#include "platform/maths.h"
 #include "platform/random.h"
 #include "platform/text.h"
 
@@ -60,7 +61,7 @@ int32_t station::communicate(const std::shared_ptr<smallShip>& other) {
 }
 
 bool station::refusesBusyOrTowing(const std::shared_ptr<smallShip>& ship) {
-    if (platform::millisecs() - undockLimit < kBusyAfterUndocking) {
+    if (platform::wrapSub(platform::millisecs(), undockLimit) < kBusyAfterUndocking) {
         if (isYourShip(ship.get()))
             postInformation("We are currently busy at the moment. please try again in a few seconds.", 1, 0);
         return true;

@@ -15,16 +15,16 @@
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"
 #include "game/ships/upgrades.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/stations/interior_figures.h"
 #include "game/stations/mission_engine.h"
 #include "game/stations/mission_triggers.h"
 #include "game/stations/missions.h"
-#include "game/stations/news.h"
+#include "game/universe/news.h"
 #include "game/ships/person.h"
 #include "game/stations/special_prices.h"
 #include "game/ships/station.h"
-#include "game/stations/station_lookup.h"
+#include "game/ships/station_lookup.h"
 #include "game/universe/asteroid_belt.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -36,7 +36,6 @@ namespace game {
 
 namespace {
 
-constexpr int32_t kNewsFlashMs = 2500;
 constexpr int32_t kPoliceArriveAfterMs = 4000;  // police called to the player's system are sent this much later
 constexpr int32_t kPlotStateVars = 101;          // story variables 0 to 100 hold the plot's state
 const char* const kPlotScript = "data/missions/plot/overlord/overlord.ovl";
@@ -135,35 +134,6 @@ void overlord1::removeAddRoidProtocol(int32_t x, int32_t y) {
     const auto found = std::find_if(missionAddRoids.begin(), missionAddRoids.end(),
                                     [&](const addRoidProtocol1& r) { return r.x == x && r.y == y; });
     if (found != missionAddRoids.end()) missionAddRoids.erase(found);
-}
-
-void overlord1::checkAndCreateAddRoids(const asteroidPosition& generated) {
-    const auto here = yourShip ? yourShip->sys.lock() : nullptr;
-    if (!here || asteroidPool.empty()) return;
-    for (const auto& item : missionAddRoids) {
-        const double distance = std::hypot(static_cast<double>(item.x) - generated.x,
-                                           static_cast<double>(item.y) - generated.y);
-        for (const auto& belt : asteroidBelts) {
-            if (belt->closestSystem.lock() != here || belt->radius + 150 <= distance || belt->number < 1) continue;
-            // From the field's own entries, so that hiding the field hides the item again.
-            const int32_t pick = platform::Rand(1, belt->number);
-            if (pick >= static_cast<int32_t>(asteroidPool.size())) continue;
-            TAsteroid& rock = *asteroidPool[static_cast<std::size_t>(pick)];
-            rock.visible = 1;
-            rock.mass = static_cast<int32_t>(static_cast<float>(item.amount + platform::Rand(5, 12)) * rock.size);
-            rock.oreIndex = getGoodIndex(item.item);
-            rock.x = static_cast<float>(item.x);
-            rock.y = static_cast<float>(item.y);
-        }
-    }
-}
-
-void overlord1::addSomeNews(const std::shared_ptr<newsArticle>& story, int32_t announce) {
-    if (!story) return;
-    news.clear();
-    news.push_back(story);
-    if (announce != 0) postInformation("A new news article has been released: " + story->subject, 0, 0);
-    notifyImage(youInfoImage, kNewsFlashMs);
 }
 
 }  // namespace game

@@ -8,38 +8,18 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/base/galactic_time.h"
+#include "game/base/story_state.h"
 
 namespace game {
 
-class asteroidPosition;
 class bestBuy;
 class LUAMission;
-class newsArticle;
 class station;
 class system;
-
-// A story person to place at a station.
-class addPersonProtocol1 {
-public:
-    std::string name;
-    std::shared_ptr<game::station> station;  // when known
-    std::string statName;  // the station's name
-    std::string script;    // the dialogue script the person talks with
-    std::string preImage;  // a character image file, or ""
-};
-
-// A story item hidden in an asteroid at a galaxy position.
-class addRoidProtocol1 {
-public:
-    int32_t x = 0, y = 0;
-    std::string item;  // a good's name
-    int32_t amount = 0;
-};
 
 class overlord1 {
 public:
@@ -64,11 +44,9 @@ public:
     // Makes available every upgrade the player's experience now exceeds (cost / 50) and tells the ticker.
     void releaseNewUpgradeBaby();
 
-    // The story's people (story_people.cpp). Puts the names of the records due at the station (by name, any
-    // case) at the front of its population, so its interior shows them with their scripts and pictures.
-    void checkAndCreateAddPersons(const std::shared_ptr<game::station>& at);
-    // A record for a new name (any case) at the station (none: placed nowhere) talking with the script; the
-    // picture is kept only when a file exists at its path.
+    // The story's people (story_people.cpp; a station's crowd takes the records due there). A record for a new
+    // name (any case) at the station (none: placed nowhere) talking with the script; the picture is kept only
+    // when a file exists at its path.
     void addPersonProtocol(const std::string& name, const std::shared_ptr<game::station>& at,
                            const std::string& script, const std::string& image);
     // Removes the first record of that name and station name (any case).
@@ -86,11 +64,10 @@ public:
     std::string getMissionAnswer(int32_t clear);
     void setMissionAnswer(int32_t yes) { missionAnswer = yes != 0 ? "yes" : "no"; }
 
-    // Story items in asteroids: added, removed by exact position, and placed in the pool's asteroids when a
-    // belt of the player's system is generated near them.
+    // Story items in asteroids: added and removed by exact position (a belt of the player's system places them
+    // when it is generated near them).
     void addRoidProtocol(int32_t x, int32_t y, const std::string& item, int32_t amount);
     void removeAddRoidProtocol(int32_t x, int32_t y);
-    void checkAndCreateAddRoids(const asteroidPosition& belt);
 
     // The developer panel (left Shift in debug mode): the story state and test buttons
     // (story_director_panel.cpp).
@@ -106,39 +83,22 @@ public:
     void buildImportExportList();
     // "goods" writes debugfiles/goods.csv, "routes" debugfiles/routes.csv; any other kind does nothing.
     void outputEconomy(const std::string& kind);
-    // The names of the goods whose stock in the system lies strictly between low and high, in good order;
-    // nothing for a null system. Cargo carriers pick a cargo the system is short of from it.
-    std::optional<std::vector<std::string>> compileDepletedStockAtStation(const std::shared_ptr<system>& at,
-                                                                          int32_t low, int32_t high);
     // Each good's stock summed over every system.
     std::array<int32_t, 32> compileTotalGalacticStockList() const;
     // Fills bestBuys with each good's best buy, largest profit first.
     void compileBestBuyList();
     // The best buy at the fraction `x` of bestBuys: 0.0 the best, 1.0 the worst; null while the list is empty.
     std::shared_ptr<bestBuy> getBestBuy(float x) const;
-    // Makes the article the current news, the only one the list keeps. Announced, the ticker tells of its
-    // headline; the player-information button flashes either way.
-    void addSomeNews(const std::shared_ptr<newsArticle>& story, int32_t announce);
 
-    // Story people to place at stations, and story items to hide in asteroids.
-    std::vector<addPersonProtocol1> missionAddPeople;
-    std::vector<addRoidProtocol1> missionAddRoids;
     // 1 during the minute 23:59 once the midnight events ran.
     int32_t dayRollOver = 0;
     std::shared_ptr<LUAMission> plotMission;
     std::string missionAnswer = "none";
     float debugScrollValue = 0;  // the developer panel's scroll
-    // The file names of the generic articles released so far, and the current article (at most one).
-    std::vector<std::string> readNews;
-    std::vector<std::shared_ptr<newsArticle>> news;
     // The best buy of each good, best profit first (compileBestBuyList).
     std::vector<std::shared_ptr<bestBuy>> bestBuys;
 };
 
 inline std::shared_ptr<overlord1> overlord = std::make_shared<overlord1>();
-
-inline std::array<int32_t, 200> storyVars{};
-// The story variable that holds the plot stage.
-inline constexpr int32_t kStoryStage = 100;
 
 }  // namespace game

@@ -7,7 +7,7 @@
 #include "game/ships/player_ship.h"
 #include "game/stations/interior_figures.h"
 #include "game/ships/station.h"
-#include "game/stations/station_lookup.h"
+#include "game/ships/station_lookup.h"
 #include "game/stations/story_director.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -25,12 +25,6 @@ addPersonProtocol1* findRecord(std::vector<addPersonProtocol1>& records, const s
 }
 
 }  // namespace
-
-void overlord1::checkAndCreateAddPersons(const std::shared_ptr<game::station>& at) {
-    if (!at) return;
-    for (const auto& record : missionAddPeople)
-        if (sameName(record.statName, at->name)) at->population.insert(at->population.begin(), record.name);
-}
 
 void overlord1::addPersonProtocol(const std::string& name, const std::shared_ptr<game::station>& at,
                                   const std::string& script, const std::string& image) {

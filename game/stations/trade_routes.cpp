@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/base/draw_text.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/stations/story_director.h"
 #include "game/universe/random_pick.h"
 #include "game/universe/star_system.h"

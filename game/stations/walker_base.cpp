@@ -2,12 +2,12 @@
 // available), takes ships in through its list of docking ships rather than its queue, talks only with a captain
 // or a pilot, and welcomes the docking player with everything it has for free of any fee.
 #include "game/ui_kit/timed_texts.h"
-#include "game/app/save_games.h"
+#include "game/base/saved_game_values.h"
 #include "game/ships/player_ship.h"
 #include "game/stations/conversations.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
-#include "game/frontend/station_computer.h"
+#include "game/stations/station_interior.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/text.h"

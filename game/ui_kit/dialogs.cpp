@@ -195,7 +195,7 @@ std::string QuestionDialog::finish() {
     platform::setViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
     platform::cls();
     platform::flip(-1);
-    mouseHit1 = mouseHit2 = mouseHit3 = 0;
+    takeAllClicks();
     platform::flushKeys();
     clearKeyHits();
     return answer_.empty() ? "0" : answer_;

@@ -7,7 +7,6 @@
 #include "game/base/geometry.h"
 #include "game/base/input_sampling.h"
 #include "game/base/resources.h"
-#include "game/universe/universe.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/maths.h"

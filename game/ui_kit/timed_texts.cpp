@@ -1,15 +1,15 @@
 // Timed texts and the information ticker.
 #include "game/ui_kit/timed_texts.h"
 
+#include "game/base/draw_helpers.h"
 #include "game/base/draw_text.h"
 #include "game/base/geometry.h"
 #include "game/base/graphics_mode.h"
 #include "game/base/input_sampling.h"
+#include "game/base/regions.h"
 #include "game/base/resources.h"
 #include "game/base/settings.h"
 #include "game/base/text_helpers.h"
-#include "game/universe/factions.h"
-#include "game/frontend/galaxy_map.h"
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
@@ -26,8 +26,6 @@ float informationTopY = 0;
 platform::ChannelId notifyChannel = 0;
 
 namespace {
-
-constexpr int32_t kFirstRegion = 1, kLastRegion = 5;
 
 platform::ObjectList<texty>& listOf(const texty& t) { return t.background != 0 ? hintTexties : texties; }
 
@@ -71,7 +69,7 @@ std::shared_ptr<texty> texty::Create(std::string_view text, int32_t x, int32_t y
 
 void texty::DrawBackground(std::string_view shown) const {
     if (background == 0) return;
-    const platform::DrawState before = platform::currentDrawState();
+    const KeepDrawState kept;
     const auto w = static_cast<float>(platform::textWidth(shown) + 4 + (bigfont != 0 ? 10 : 0));
     const auto h = static_cast<float>(platform::textHeight(shown) + 6);
     const auto fx = static_cast<float>(x), top = static_cast<float>(y - 3);
@@ -84,8 +82,6 @@ void texty::DrawBackground(std::string_view shown) const {
         platform::setAlpha(edgeAlpha[i]);
         platform::drawRect(fx - 3 - 2 * static_cast<float>(i), top, 1, h);
     }
-    platform::setColor(before.red, before.green, before.blue);
-    platform::setAlpha(before.alpha);
 }
 
 void texty::drawShown(std::string_view shown) const {

@@ -52,6 +52,10 @@ private:
 extern platform::ObjectList<texty> texties;
 extern platform::ObjectList<texty> hintTexties;
 
+// 1 once the galaxy map has typed out the description of its selected system; fading or removing the typed
+// texts clears it, so that the map types it again.
+inline int32_t mapInfoTyped = 0;
+
 // Once per frame: update on every plain texty, then on every boxed one.
 void updateTexties();
 // 1 empties the plain texties at once; 0 makes each fade (alpha 1, stay time 1000). Either way the galaxy map

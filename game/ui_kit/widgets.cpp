@@ -10,7 +10,7 @@
 #include "game/base/input_sampling.h"
 #include "game/base/resources.h"
 #include "game/ships/player_ship.h"
-#include "game/stations/conversations.h"
+#include "game/base/conversation_active.h"
 #include "game/universe/body.h"
 #include "game/universe/star_system.h"
 #include "platform/clock.h"

@@ -3,15 +3,16 @@
 #include "game/universe/asteroid_belt.h"
 
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "game/base/diagnostics.h"
 #include "game/base/geometry.h"
 #include "game/base/input_sampling.h"
+#include "game/base/story_state.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
-#include "game/stations/goods.h"
-#include "game/stations/story_director.h"
+#include "game/base/goods_table.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
 #include "platform/collision.h"
@@ -143,7 +144,7 @@ void asteroidPosition::generateAsteroidField() {
         rock.x = static_cast<float>(x + platform::cosDeg(ang) * dist);
         rock.y = static_cast<float>(y + platform::sinDeg(ang) * dist);
     }
-    overlord->checkAndCreateAddRoids(*this);
+    placeStoryItems();
     if (!specialAsteroidList || asteroidPool.empty() || number < 1) return;
     for (const auto& special : *specialAsteroidList) {
         // From the field's own entries, so that hideAsteroidField hides it again.
@@ -155,6 +156,26 @@ void asteroidPosition::generateAsteroidField() {
         rock.oreIndex = special->index;
         rock.x = static_cast<float>(special->x);
         rock.y = static_cast<float>(special->y);
+    }
+}
+
+void asteroidPosition::placeStoryItems() const {
+    const auto here = yourShip ? yourShip->sys.lock() : nullptr;
+    if (!here || asteroidPool.empty()) return;
+    for (const auto& item : missionAddRoids) {
+        const double distance = std::hypot(static_cast<double>(item.x) - x, static_cast<double>(item.y) - y);
+        for (const auto& belt : asteroidBelts) {
+            if (belt->closestSystem.lock() != here || belt->radius + 150 <= distance || belt->number < 1) continue;
+            // From the field's own entries, so that hiding the field hides the item again.
+            const int32_t pick = platform::Rand(1, belt->number);
+            if (pick >= static_cast<int32_t>(asteroidPool.size())) continue;
+            TAsteroid& rock = *asteroidPool[static_cast<std::size_t>(pick)];
+            rock.visible = 1;
+            rock.mass = static_cast<int32_t>(static_cast<float>(item.amount + platform::Rand(5, 12)) * rock.size);
+            rock.oreIndex = getGoodIndex(item.item);
+            rock.x = static_cast<float>(item.x);
+            rock.y = static_cast<float>(item.y);
+        }
     }
 }
 

@@ -23,9 +23,12 @@ public:
     void update();
     // Takes the field's pool asteroids (entries 1 to number, as far as the pool reaches) out of sight.
     void hideAsteroidField();
-    // Tints, weighs, gives ore to and scatters the field's pool asteroids in a ring about the centre, then puts
-    // the special asteroids on pool entries drawn at random.
+    // Tints, weighs, gives ore to and scatters the field's pool asteroids in a ring about the centre, then places
+    // the story items (placeStoryItems) and puts the special asteroids on pool entries drawn at random.
     void generateAsteroidField();
+    // Hides each story item (missionAddRoids) in a pool asteroid of every belt of the player's system whose
+    // field reaches within 150 of the item, measured from this belt's centre.
+    void placeStoryItems() const;
 
     // The special asteroid a mining ship works on: made at (x, y) for the good `index` with its rotation `o`,
     // picture `k` and scale `p1`; removed again by position and good (the first match only).

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "game/base/resources.h"
 #include "game/ships/player_ship.h"
 #include "game/universe/universe.h"
 #include "platform/clock.h"

@@ -7,6 +7,7 @@
 #include "game/base/draw_helpers.h"
 #include "game/base/draw_text.h"
 #include "game/base/geometry.h"
+#include "game/base/resources.h"
 #include "game/base/settings.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/station.h"
@@ -68,14 +69,13 @@ void body::Draw(float, float) {
     }
     const auto picture = planetPicture(image);
     if (!picture) return;
-    saveDrawState();
+    const KeepDrawState kept;
     platform::setBlend(platform::kAlphaBlend);
     platform::setRotation(static_cast<float>(angle - 90));
     platform::setColor(255, 255, 255);
     setScaleBoth(sx * zoom);
     platform::setAlpha(a);
     platform::drawImage(picture, drawX, drawY);
-    restoreDrawState();
 }
 
 void planet::update() {
@@ -90,7 +90,7 @@ void planet::update() {
 void planet::Draw(float, float) {
     if (!onScreen()) return;
     const double s = sx * 0.09;
-    saveDrawState();
+    const KeepDrawState kept;
     if (const auto picture = planetPicture(image)) {
         platform::setBlend(platform::kAlphaBlend);
         platform::setRotation(static_cast<float>(angle - 90));
@@ -106,7 +106,6 @@ void planet::Draw(float, float) {
         setScaleBoth(s * 0.97 * zoom);
         platform::drawImage(universe ? universe->cloudImage : nullptr, drawX, drawY);
     }
-    restoreDrawState();
 }
 
 int32_t planet::hasOrbiters() const { return stats && !stats->empty() ? 1 : 0; }
@@ -130,7 +129,7 @@ void sun::Draw(float, float) {
         if (home && home->destroyed) size = 4000;
     }
     const double z = zoom * 0.01;
-    saveDrawState();
+    const KeepDrawState kept;
     for (int32_t i = 1; i <= actual_flares - 1; ++i) {
         platform::setColor(r, g, b);
         setScaleBoth(size * (3 * i + 3) * z);
@@ -143,7 +142,6 @@ void sun::Draw(float, float) {
         platform::setAlpha(1);
         platform::drawImage(flarePicture(flare[static_cast<std::size_t>(actual_flares)]), drawX, drawY);
     }
-    restoreDrawState();
 }
 
 void comet::update() {
@@ -170,7 +168,7 @@ void comet::update() {
 
 void comet::Draw(float, float) {
     if (!onScreen() || !yourShip) return;
-    saveDrawState();
+    const KeepDrawState kept;
     platform::setBlend(platform::kAlphaBlend);
     for (auto& tail : tails)
         if (tail == 0) tail = Rand(0, 9);
@@ -220,7 +218,6 @@ void comet::Draw(float, float) {
     setScaleBoth(4 * zoom);
     platform::setAlpha(0.2f);
     platform::drawImage(blob, drawX, drawY);
-    restoreDrawState();
 }
 
 std::shared_ptr<spaceDust> spaceDust::createSpaceDust2(int32_t x, int32_t y, float alpha, float scale,

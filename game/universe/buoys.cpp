@@ -90,19 +90,20 @@ void buoy::update() {
 void buoy::Draw(float, float) {
     const int32_t now = platform::millisecs();
     const auto pulse = static_cast<float>(0.2 + platform::sinDeg(now / 4) * 0.3);
-    saveDrawState();
-    platform::setAlpha(0.99f);
-    platform::setBlend(platform::kLightBlend);
-    platform::setScale(0.03f * zoom, 0.035f * zoom);
-    platform::drawImage(flarePicture(2), drawX, drawY);
-    platform::setColor(255, 0, 0);
-    platform::setScale(0.3f, 0.3f);
-    platform::setAlpha(pulse);
-    platform::setRotation(static_cast<float>(now));
-    platform::drawImage(flashyLightImage, drawX, drawY);
-    platform::setRotation(static_cast<float>(now) + 180);
-    platform::drawImage(flashyLightImage, drawX, drawY);
-    restoreDrawState();
+    {
+        const KeepDrawState kept;
+        platform::setAlpha(0.99f);
+        platform::setBlend(platform::kLightBlend);
+        platform::setScale(0.03f * zoom, 0.035f * zoom);
+        platform::drawImage(flarePicture(2), drawX, drawY);
+        platform::setColor(255, 0, 0);
+        platform::setScale(0.3f, 0.3f);
+        platform::setAlpha(pulse);
+        platform::setRotation(static_cast<float>(now));
+        platform::drawImage(flashyLightImage, drawX, drawY);
+        platform::setRotation(static_cast<float>(now) + 180);
+        platform::drawImage(flashyLightImage, drawX, drawY);
+    }
 
     platform::setColor(255, 255, 0);
     platform::setAlpha(pulse);

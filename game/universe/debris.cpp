@@ -8,7 +8,7 @@
 #include "game/base/input_sampling.h"
 #include "game/base/resources.h"
 #include "game/ships/player_ship.h"
-#include "game/stations/goods.h"
+#include "game/base/goods_table.h"
 #include "game/universe/junk.h"
 #include "game/ships/tractor_beam.h"
 #include "platform/clock.h"
@@ -201,7 +201,7 @@ void specialEquipment::clickedOn() {
 
 void specialEquipment::update() {
     cargoContainer::update();
-    if (waitTime == 0 || platform::millisecs() - waitTime <= kAnalysisMillis) return;
+    if (waitTime == 0 || platform::wrapSub(platform::millisecs(), waitTime) <= kAnalysisMillis) return;
     waitTime = 0;
     if (theOne != 0) {
         postInformation("Yes. that's the right one. Bring it back here immediately.", 1, 0);

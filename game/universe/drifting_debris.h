@@ -37,6 +37,9 @@ public:
 inline platform::ObjectList<spaceShit> spaceShitList;
 inline int32_t spaceShitLimit = 0;
 
+// Pieces destroyed by the player's bullets, reset and read by the junk-clearing missions.
+inline int32_t junkDestroyedCount = 0;
+
 // Makes the 22 pieces (start-up).
 void createSpaceShit();
 // Every piece's update, once per frame.

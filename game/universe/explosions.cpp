@@ -45,12 +45,11 @@ void animation::setAnimation(platform::ObjectList<animation>* owner, platform::I
 }
 
 void animation::Draw(int32_t x, int32_t y, float scale) {
-    saveDrawState();
+    const KeepDrawState kept;
     platform::setRotation(angle);
     const auto s = static_cast<float>(sx * scale * zoom);
     platform::setScale(s, s);
     platform::drawImage(image, static_cast<float>(x), static_cast<float>(y), platform::toInt(std::floor(frame)));
-    restoreDrawState();
 }
 
 void animation::update() {

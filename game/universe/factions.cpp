@@ -1,6 +1,7 @@
 // The factions file reader and writer.
 #include "game/universe/factions.h"
 
+#include "game/base/text_helpers.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
 #include "platform/files.h"
@@ -9,20 +10,8 @@
 
 namespace game {
 
-std::array<std::string, 6> regionNames;
-
-const std::string& regionNameOf(int32_t factionID) {
-    static const std::string none;
-    return factionID >= 0 && factionID < static_cast<int32_t>(regionNames.size())
-               ? regionNames[static_cast<std::size_t>(factionID)]
-               : none;
-}
-
-std::array<int32_t, 6> regionColours{};
-
 void loadFactions(Tuniverse& u, const std::string& path) {
-    regionNames = {"", "SHOU DE", "JIA KUN", "TAOIST", "COLONIAL", "PIRATE/OUTER"};
-    regionColours = {0, 255 << 16, 255 << 8, 255, 255 << 16 | 255 << 8, 255 << 8 | 255};
+    fillRegionTable();
 
     auto in = platform::Stream::open(path, platform::OpenMode::Read);
     if (!in) throw GalaxyError("Cannot read the factions file " + path);
@@ -30,10 +19,9 @@ void loadFactions(Tuniverse& u, const std::string& path) {
     // As many lines as there are systems: the line's name picks the system, whatever the order.
     for (std::size_t i = 0; i < u.systems.size(); ++i) {
         const std::string line = in->readLine();
-        const auto eq = line.find('=');
-        const std::string lineName = platform::lower(line.substr(0, eq));
-        // Field 1 of the line split at "="; a line without "=" gives 0.
-        const int32_t faction = eq == std::string::npos ? 0 : platform::textToInt(line.substr(eq + 1));
+        const std::string lineName = platform::lower(getStringField(line, "=", 0));
+        // A line without "=" gives 0.
+        const int32_t faction = platform::textToInt(getStringField(line, "=", 1));
         for (const auto& s : u.systems) {
             if (platform::lower(s->name) == lineName) {
                 s->factionID = faction;

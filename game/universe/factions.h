@@ -1,23 +1,18 @@
-// Factions and regions: the five regions' names and colours, the region labels of the galaxy map, and the
-// factions file that assigns each system its faction.
+// Factions and regions: the region labels of the galaxy map, and the factions file that assigns each system its
+// faction (the regions' names and colours are the table of game/base/regions.h).
 //
 // File layout: one CR LF text line per system, "name=number"; an int32 (little-endian) label count N; N records
 // of a text line (the label) followed by int32 x and int32 y in map pixels.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
+
+#include "game/base/regions.h"
 
 namespace game {
 
 class Tuniverse;
-
-// Indexed by a system's factionID; element 0 stays empty (0).
-extern std::array<std::string, 6> regionNames;
-// The region name of a faction; empty for a number outside the table.
-const std::string& regionNameOf(int32_t factionID);
-extern std::array<int32_t, 6> regionColours;
 
 // A region name drawn on the galaxy map.
 class regionLabel {
@@ -31,7 +26,8 @@ public:
 };
 
 // Fills the region tables and reads the factions file into the universe's systems and region labels. A missing
-// or truncated file throws GalaxyError; nothing is read past the end of the data.
+// file throws GalaxyError; a file cut short gives what was read whole before its end (a label cut short is
+// dropped), and nothing is read past the end of the data.
 void loadFactions(Tuniverse& u, const std::string& path);
 // Writes the file from the universe's systems and region labels; false when it could not be written.
 bool saveFactions(const Tuniverse& u, const std::string& path);

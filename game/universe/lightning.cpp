@@ -95,7 +95,7 @@ void lightningStorm::start(float heading, int32_t forkCount, int32_t x, int32_t 
 
 void lightningStorm::update() {
     for (std::size_t i = 1; i < times.size(); ++i) {
-        if (platform::millisecs() - begin > times[i] && done[i] == 0) {
+        if (platform::wrapSub(platform::millisecs(), begin) > times[i] && done[i] == 0) {
             done[i] = 1;
             spout();
         }

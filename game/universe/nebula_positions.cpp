@@ -47,7 +47,7 @@ void nebulaPosition::loadNebulaPositions(const std::string& path) {
 void nebulaPosition::update(int32_t force) {
     if (!yourShip) return;
     closest = 0;
-    if (platform::millisecs() - m > m2 || force != 0) {
+    if (platform::wrapSub(platform::millisecs(), m) > m2 || force != 0) {
         m = platform::millisecs();
         dis = static_cast<float>(getDistanceFrom(yourShip->mapxx, yourShip->mapyy));
     }

@@ -1,7 +1,7 @@
 // Nebulae: the cloud overlay, entering and leaving the nearest nebula, and the galaxy map's nebula grid.
 #include "game/universe/nebulae.h"
 
-#include "game/frontend/warning_lamps.h"
+#include "game/ui_kit/lamp_switches.h"
 #include "game/base/draw_helpers.h"
 #include "game/base/geometry.h"
 #include "game/base/resources.h"

@@ -394,7 +394,10 @@ void TParticle_Flame::Draw() {
 
 void ballOfFire::update() {
     TParticle::update();
-    if (Rand(1, 2) == 1) TParticle_Flame::Create(static_cast<float>(x), static_cast<float>(y), 1)->smokey = Rand(3, 6);
+    if (Rand(1, 2) != 1) return;
+    // The flame draws its own numbers before its smoke count.
+    const auto flame = TParticle_Flame::Create(static_cast<float>(x), static_cast<float>(y), 1);
+    flame->smokey = Rand(3, 6);
 }
 
 // ---- Warp particles ----

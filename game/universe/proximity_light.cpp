@@ -5,6 +5,7 @@
 
 #include "game/base/draw_helpers.h"
 #include "game/base/geometry.h"
+#include "game/base/resources.h"
 #include "game/universe/body.h"
 #include "game/universe/universe.h"
 #include "platform/graphics.h"

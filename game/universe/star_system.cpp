@@ -4,21 +4,24 @@
 #include <algorithm>
 
 #include "game/base/geometry.h"
+#include "game/base/goods_table.h"
 #include "game/ships/ship_lists.h"
 #include "game/base/text_helpers.h"
 #include "game/ships/station.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/body.h"
-#include "game/universe/derelict.h"
 #include "game/universe/random_pick.h"
 #include "game/universe/universe.h"
 #include "platform/random.h"
 
 namespace game {
 
+// Without a universe (a new game between emptying and refilling the galaxy) the queries below find nothing and
+// change nothing. getRandomDerelict is defined with the derelicts (ships/derelict.cpp).
+
 std::shared_ptr<system> system::New() {
     auto s = std::make_shared<system>();
-    universe->systems.add(s);
+    if (universe) universe->systems.add(s);
     return s;
 }
 
@@ -40,14 +43,6 @@ std::shared_ptr<planet> system::getRandomPlanet() const {
     std::vector<std::shared_ptr<planet>> candidates;
     for (const auto& b : planets)
         if (auto p = std::dynamic_pointer_cast<planet>(b)) candidates.push_back(p);
-    return pickRandom(candidates);
-}
-
-std::shared_ptr<derelict> system::getRandomDerelict() const {
-    std::vector<std::shared_ptr<derelict>> candidates;
-    for (const auto* list : {&specialShips2, &currentShips})
-        for (auto& wreck : shipsOfClass<derelict>(*list))
-            if (wreck->sys.lock().get() == this) candidates.push_back(std::move(wreck));
     return pickRandom(candidates);
 }
 
@@ -96,6 +91,7 @@ int32_t system::getFurthestPlanet() const {
 void system::getClosestSystem() {
     closestSystemToThisSystem.reset();
     float best = 55000000.0f;
+    if (!universe) return;
     for (const auto& other : universe->systems) {
         if (other.get() == this) continue;
         const float d = getDistance(x, y, other->x, other->y);
@@ -130,20 +126,24 @@ int32_t system::compare(const system& other) const {
 }
 
 void sortSystemsNearestFirst() {
+    if (!universe) return;
     universe->systems.sort([](const system& l, const system& r) { return l.compare(r) < 0; }, false);
 }
 
 void setAllSystemsInvisible() {
+    if (!universe) return;
     for (const auto& s : universe->systems) s->setVisible(0);
 }
 
 std::shared_ptr<system> getSystemByGridPosition(int32_t gx, int32_t gy) {
+    if (!universe) return nullptr;
     for (const auto& s : universe->systems)
         if (s->gx == gx && s->gy == gy) return s;
     return nullptr;
 }
 
 std::shared_ptr<system> getSystemFromName(const std::string& name) {
+    if (!universe) return nullptr;
     for (const auto& s : universe->systems)
         if (equalsIgnoreCase(s->name, name)) return s;
     return nullptr;
@@ -151,12 +151,24 @@ std::shared_ptr<system> getSystemFromName(const std::string& name) {
 
 std::shared_ptr<system> getRandomOtherSystem(const system* s, int32_t withStations) {
     std::vector<std::shared_ptr<system>> candidates;
+    if (!universe) return nullptr;
     for (const auto& other : universe->systems)
         if (other.get() != s && !other->destroyed && (!withStations || !other->compileStationsHere(1).empty()))
             candidates.push_back(other);
     return pickRandom(candidates);
 }
 
-std::shared_ptr<system> getAnyRandomSystem(int32_t withStations) { return universe->getRandomSystem(withStations); }
+std::shared_ptr<system> getAnyRandomSystem(int32_t withStations) {
+    return universe ? universe->getRandomSystem(withStations) : nullptr;
+}
+
+std::optional<std::vector<std::string>> compileDepletedStockAtStation(const std::shared_ptr<system>& at, int32_t low,
+                                                                      int32_t high) {
+    if (!at) return std::nullopt;
+    std::vector<std::string> names;
+    for (std::size_t g = 0; g < kGoodCount; ++g)
+        if (at->stock_BaseAvail[g] > low && at->stock_BaseAvail[g] < high) names.push_back(goodName[g]);
+    return names;
+}
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -137,5 +138,10 @@ std::shared_ptr<system> getSystemFromName(const std::string& name);
 std::shared_ptr<system> getRandomOtherSystem(const system* s, int32_t withStations);
 // A random system, destroyed ones included; with `withStations`, only systems with available stations.
 std::shared_ptr<system> getAnyRandomSystem(int32_t withStations);
+
+// The names of the goods whose stock in the system lies strictly between low and high, in good order; nothing
+// for a null system. Pirates pick a cargo the player's system is short of from it.
+std::optional<std::vector<std::string>> compileDepletedStockAtStation(const std::shared_ptr<system>& at, int32_t low,
+                                                                      int32_t high);
 
 }  // namespace game

@@ -26,7 +26,6 @@
 namespace game {
 
 std::shared_ptr<Tuniverse> universe;
-std::array<platform::ImagePtr, 2> blobImages;
 std::array<platform::ImagePtr, 2> asteroidParticleImages;
 
 const std::vector<std::string> kSystemTable = {

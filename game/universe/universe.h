@@ -111,9 +111,7 @@ public:
     int32_t newBackgroundIndex = 0, oldBackgroundIndex = 0;
 };
 
-// Images the start-up loader fills and the space view draws with: the glow blobs, and the asteroid particle
-// strips that comets draw their debris from.
-extern std::array<platform::ImagePtr, 2> blobImages;
+// The asteroid particle strips that comets draw their debris from, filled by the start-up loader.
 extern std::array<platform::ImagePtr, 2> asteroidParticleImages;
 
 // The one galaxy of the game.

@@ -98,13 +98,13 @@ void wormHole::update() {
     if (!yourShip || getDistance(gridX, gridY, yourShip->gridx, yourShip->gridy) >= 4) return;
     const int32_t d = platform::toInt(getDistance(x, y, yourShip->x, yourShip->y));
     if (d >= 50) return;
-    if (lastWormholeTransit != 0 && platform::millisecs() - lastWormholeTransit <= kTransitPause) return;
+    if (lastWormholeTransit != 0 && platform::wrapSub(platform::millisecs(), lastWormholeTransit) <= kTransitPause) return;
     yourShip->warpOFF();
     transportYou();
 }
 
 void wormHole::Draw(float, float) {
-    saveDrawState();
+    const KeepDrawState kept;
     angle += 30;
     const float scaleX = static_cast<float>(0.8 * zoom), scaleY = static_cast<float>(0.86 * zoom);
     platform::setBlend(platform::kAlphaBlend);
@@ -132,7 +132,6 @@ void wormHole::Draw(float, float) {
     platform::setBlend(platform::kAlphaBlend);
     platform::setAlpha(1);
     platform::setScale(1, 1);
-    restoreDrawState();
 }
 
 void wormHole::transportYou() {
@@ -155,7 +154,7 @@ wormholeTransit::wormholeTransit(const wormHole& from)
 
 bool wormholeTransit::step() {
     if (arrived_) return leave();
-    if (platform::millisecs() - start_ > kEntryMillis) arrive();
+    if (platform::wrapSub(platform::millisecs(), start_) > kEntryMillis) arrive();
     else enter();
     return true;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/frontend/hud.h"
+#include "game/ships/registrations.h"
 #include "game/ui_kit/notifications.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/diagnostics.h"
@@ -22,13 +23,13 @@
 #include "game/ships/wanted_list.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
-#include "game/stations/station_lookup.h"
+#include "game/ships/station_lookup.h"
 #include "game/stations/story_director.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/body.h"
 #include "game/universe/buoys.h"
 #include "game/universe/debris.h"
-#include "game/universe/derelict.h"
+#include "game/ships/derelict.h"
 #include "game/universe/drifting_debris.h"
 #include "game/universe/junk.h"
 #include "game/universe/lightning.h"
@@ -250,7 +251,9 @@ int32_t system::loadSystem() {
                     break;
                 case 2: {
                     const auto st = drawFrom(stations);
-                    placeAround(*trader, st->x, st->y, Rand(1, 360), Rand(130, 1200));
+                    const int32_t a = Rand(1, 360);
+                    const int32_t d = Rand(130, 1200);
+                    placeAround(*trader, st->x, st->y, a, d);
                     trader->angle = getAngle(trader->x, trader->y, st->x, st->y) - 90 - 180;
                     break;
                 }

@@ -9,13 +9,20 @@
 #include "game/base/diagnostics.h"
 #include "game/ships/ship_lists.h"
 #include "game/base/text_helpers.h"
+#include "game/ships/background_ships.h"
 #include "game/ships/bullets.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/sentry_guns.h"
 #include "game/ships/ship_load_queue.h"
 #include "game/ships/station.h"
+#include "game/universe/asteroid_belt.h"
+#include "game/universe/explosions.h"
 #include "game/universe/junk.h"
+#include "game/universe/particles.h"
 #include "game/universe/star_system.h"
+#include "game/universe/universe.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
 #include "platform/text.h"
 
 namespace game {
@@ -130,6 +137,24 @@ void loadGameWorld() {
         ++queued;
     }
     debugLog("queued " + std::to_string(queued) + " ships of the system for loading");
+}
+
+void worldFrameWithoutPlayer() {
+    platform::cls();
+    if (universe) {
+        universe->update();
+        universe->Draw();
+    }
+    updateShipsInPlayerSystem();
+    drawShipsInPlayerSystem(0, 0);
+    backgroundShip::updateAllBackgroundShips();
+    shipToLoadFromPipe::updateLoadShipPipeline();
+    updateAllHyperSpaceGates();
+    updateAllExplosions();
+    updateAndDrawAsteroids();
+    updateAllBullets();
+    updateAllParticles();
+    platform::sleepMillisecs(1);
 }
 
 }  // namespace game

@@ -18,6 +18,11 @@ void drawShipsInPlayerSystem(float x, float y);
 // the stations' docking lists, every other ship (clearYourself) and the bullets.
 void clearGameWorld();
 
+// One frame of the world going on while a scene holds the player (docking, boarding): the screen cleared,
+// space updated and drawn, the ships of the player's system, the background ships, the ship-load queue, split
+// gates, explosions, asteroids, bullets and particles; then a 1 ms wait. The caller draws over it and presents.
+void worldFrameWithoutPlayer();
+
 // Puts the player's ship into currentShips and queues every special ship of the player's system for loading.
 void loadGameWorld();
 

@@ -75,7 +75,7 @@ bool startsWith(const Bytes& bytes, std::string_view magic) {
 // Whether the file starts as a file of its kind must; texts and coded files have no signature.
 bool hasKindSignature(const std::string& kind, const std::string& ext, const Bytes& bytes) {
     if (kind == "font") return startsWith(bytes, std::string("\0\1\0\0", 4)) || startsWith(bytes, "OTTO");
-    if (kind == "image") {
+    if (kind == "image" || kind == "fontsheet") {
         if (ext == ".png") return startsWith(bytes, "\x89PNG\r\n\x1a\n");
         if (ext == ".jpg") return startsWith(bytes, "\xFF\xD8\xFF");
         if (ext == ".bmp") return startsWith(bytes, "BM");
@@ -120,6 +120,10 @@ TEST_F(DataManifest, EveryListedFileIsBuiltWithTheSignatureOfItsKind) {
         ASSERT_TRUE(fs::is_regular_file(file)) << file << " is missing";
         const Bytes bytes = readBytes(file);
         EXPECT_TRUE(hasKindSignature(e.kind, fs::path(e.path).extension().string(), readBytes(file)));
+        if (e.kind == "fontsheet") {
+            fs::path description = file;
+            EXPECT_TRUE(fs::is_regular_file(description.replace_extension(".ini"))) << "the sheet's description";
+        }
     }
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/runtime/error_state.h"
-#include "engine/runtime/repository.h"
+#include "engine/paths/repository.h"
 #include "kestrel.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/app/save_game_file.h"
+#include "game/base/save_game_file.h"
 #include "platform/stream.h"
 
 namespace {

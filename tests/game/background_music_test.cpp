@@ -1,6 +1,6 @@
 // The music player on SDL's dummy audio device: a track fades up and plays, near its end fades out and the
 // player moves on to another track of the background folder; the MUSIC setting, missing files and a folder
-// with one track; a player without a stream at rest; volumes above 100.
+// with one track; the fades of a player without a stream; volumes above 100.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -51,15 +51,6 @@ protected:
         }
         return done();
     }
-    // True when `frames` frames of the music made no random draw (a player at rest neither looks for a track's
-    // end nor picks another track).
-    static bool framesDrawNothingRandom(int frames) {
-        platform::seedRandom(5);
-        const int32_t next = platform::Rand(1, 1000000);
-        platform::seedRandom(5);
-        for (int frame = 0; frame < frames; ++frame) updateMusic();
-        return platform::Rand(1, 1000000) == next;
-    }
 };
 
 TEST_F(BackgroundMusic, ATrackFadesUpPlaysAndMovesOnToAnotherTrackNearItsEnd) {
@@ -108,11 +99,13 @@ TEST_F(BackgroundMusic, MusicOffAndMissingFilesStartNothing) {
     gameMusic::startMusicFromFile(kFolder + "first.ogg", 2.0f, kMusicFadeUpAndRandom, 100);
     ASSERT_TRUE(musicPlayer) << "the player exists without a stream";
     EXPECT_EQ(getCurrentMusicStream(), 0);
-    EXPECT_TRUE(framesDrawNothingRandom(2000)) << "without a stream the player rests";
-    EXPECT_EQ(musicPlayer->fadeMode, kMusicFadeUpAndRandom);
-    EXPECT_EQ(musicPlayer->vol, 0);
+    // Its fades still run: the fade-up climbs its speed a frame, and past the top the player plays on.
+    musicPlayer->setFadeMode(kMusicFadeUpAndRandom, 2.0f, 100);
+    for (int frame = 0; frame < 10; ++frame) updateMusic();
+    EXPECT_FLOAT_EQ(musicPlayer->vol, 20);
+    ASSERT_TRUE(framesUntil([] { return musicPlayer->fadeMode == "normal"; }, 60));
 
-    // A track that ends while MUSIC is off is closed, and no other track is looked for frame after frame.
+    // A track that ends while MUSIC is off is closed; the player stays, without a stream.
     settingsInts[kSettingMusic] = 1;
     gameMusic::startMusicFromFile(kFolder + "first.ogg", 2.0f, kMusicFadeUpAndRandom, 100);
     ASSERT_NE(getCurrentMusicStream(), 0);
@@ -120,7 +113,8 @@ TEST_F(BackgroundMusic, MusicOffAndMissingFilesStartNothing) {
     musicPlayer->setFadeMode("fade out and random", 50, -1);
     ASSERT_TRUE(framesUntil([] { return getCurrentMusicStream() == 0; }, 10));
     ASSERT_TRUE(musicPlayer);
-    EXPECT_TRUE(framesDrawNothingRandom(100));
+    for (int frame = 0; frame < 10; ++frame) updateMusic();
+    EXPECT_EQ(getCurrentMusicStream(), 0);
 
     // A start that fails drops the player and closes the stream it was playing.
     settingsInts[kSettingMusic] = 1;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/base/geometry.h"
+#include "game/base/resources.h"
 #include "game/ships/player_ship.h"
 #include "game/base/settings.h"
 #include "game/ships/background_ships.h"

@@ -1,22 +1,45 @@
-// The online chat page on the recording screen: the handle asked once, the typed line's editing, the line sent
-// with the player's description as a safe request, and the chat shown offline (there is no chat service).
+// The online chat page on the recording screen: the handle asked once, the typed line's editing, and, against a
+// loopback chat service, the posts fetched and shown, a line sent with the player's description as a safe
+// request, and nonsense answered with the chat shown offline.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
+#include <thread>
 
 #include "game/frontend/chat_screen.h"
+#include "game/stations/message_posts.h"
 #include "platform/chat_client.h"
 #include "tests/game/info_pages_fixture.h"
+#include "tests/platform/loopback_http_service.h"
 
 namespace game {
 namespace {
+
+using testing_support::LoopbackHttpService;
 
 class ChatScreen : public testing::InfoPagesTest {
 protected:
     ChatScreen() : InfoPagesTest(kChatPage) {}
     void TearDown() override {
         chatPage = {};
+        clearMessagePosts();
+        platform::unloadOlkaLibrary();
         InfoPagesTest::TearDown();
+    }
+    static void bindChat(const LoopbackHttpService& service) {
+        ASSERT_TRUE(platform::loadOlkaLibrary());
+        platform::chatLibrary.OLKA__SetServer(service.address());
+    }
+    // Runs frames until the condition holds (the chat client answers on a thread of its own).
+    template <class Condition>
+    void frameUntil(Condition done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(done());
     }
     // The page past its handle question, chatting.
     void startChatting() {
@@ -80,20 +103,16 @@ TEST_F(ChatScreen, TheLineTakesFortyCharactersAndEditsAtTheCaret) {
     type("\b");
     EXPECT_EQ(chatPage.line, "abc");
     EXPECT_TRUE(drewText("> abc"));
-    holdFrame(37);  // Left
+    holdFrame(37);  // Left: no key moves the caret by one character
     type("x");
-    EXPECT_EQ(chatPage.line, "abxc");
+    EXPECT_EQ(chatPage.line, "abcx");
 }
 
-TEST_F(ChatScreen, PostsAreFetchedOnlyWhileNoLineIsTypedAndTheChatShowsOffline) {
+TEST_F(ChatScreen, PostsAreFetchedOnlyWhileNoLineIsTyped) {
     startChatting();
     EXPECT_EQ(chatPage.pollCountdown, 0);
     frame();  // the first fetch
     EXPECT_EQ(chatPage.pollCountdown, 500);
-    frame();  // its answer: no chat service
-    EXPECT_EQ(chatPage.fetchState, platform::kChatOffline);
-    EXPECT_EQ(textAt(11, kTop + 40), "THE CHAT IS OFFLINE.");
-
     type("h");
     chatPage.pollCountdown = 1;
     type("i");
@@ -105,6 +124,45 @@ TEST_F(ChatScreen, PostsAreFetchedOnlyWhileNoLineIsTypedAndTheChatShowsOffline) 
     EXPECT_EQ(chatPage.cursor, 0);
     frame();
     EXPECT_EQ(chatPage.pollCountdown, 500) << "fetched again once the line is sent";
+}
+
+TEST_F(ChatScreen, TheServicesPostsAreShownAndATypedLineArrivesThere) {
+    LoopbackHttpService service([](const std::string& request) {
+        if (request.find("option=getchat") != std::string::npos)
+            return LoopbackHttpService::ok("zed\n12/05 10:01\nfirst!\n ACE \n12/05 10:02\nhello zed\n");
+        return LoopbackHttpService::ok("ok\n");
+    });
+    bindChat(service);
+    startChatting();
+    frameUntil([] { return messagePosts.size() == 2; });
+    EXPECT_EQ(messagePosts[0].msg, "hello zed") << "the newest post first";
+    EXPECT_EQ(messagePosts[1].author, "zed");
+    EXPECT_TRUE(drewText("first!"));
+    const platform::DrawCall own = textCall("hello zed");
+    EXPECT_EQ(own.state.green, 255) << "the player's own post is green";
+    EXPECT_EQ(own.state.red, 0);
+
+    type("hi & bye");
+    hitKeys({platform::key::kEnter});
+    frame();
+    frameUntil([&] { return service.requests().size() == 3; });
+    EXPECT_EQ(service.requests()[1], "GET /OLKA_Chat.php?option=getchat HTTP/1.1") << "sending fetches first";
+    EXPECT_EQ(service.requests()[2].rfind("GET /OLKA_Chat.php?option=setchat&msg=hi%20%26%20bye&author=ace%20%7C", 0),
+              0u)
+        << service.requests()[2];
+}
+
+TEST_F(ChatScreen, AServiceThatAnswersNonsenseLeavesThePostsAndShowsTheChatOffline) {
+    addMessagePost("zed", "12/05", "kept");
+    LoopbackHttpService service([](const std::string&) { return std::string("HTTP/1.1 200 OK\r\n\r\n\x01\x02"); });
+    bindChat(service);
+    startChatting();
+    frameUntil([] { return chatPage.fetchState != 0; });
+    frame();
+    EXPECT_EQ(chatPage.fetchState, platform::kChatBadReply);
+    EXPECT_EQ(textAt(11, kTop + 40), "THE CHAT IS OFFLINE.");
+    ASSERT_EQ(messagePosts.size(), 1u);
+    EXPECT_TRUE(drewText("kept"));
 }
 
 TEST_F(ChatScreen, ASentLineCannotChangeItsRequest) {

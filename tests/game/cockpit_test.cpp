@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "game/base/resources.h"
 #include "game/frontend/cockpit.h"
 #include "game/base/input_sampling.h"
 #include "game/ships/weapons.h"

@@ -12,6 +12,7 @@
 #include "game/base/graphics_mode.h"
 #include "game/base/input_sampling.h"
 #include "game/ships/ship_kinds.h"
+#include "game/ships/upgrades.h"
 #include "game/stations/conversation_driver.h"
 #include "game/stations/conversations.h"
 #include "game/stations/goods.h"
@@ -381,6 +382,18 @@ namespace game {
 namespace {
 
 // Conversations with a figure of the station interior.
+TEST_F(ConversationTest, TheTractorCommandPutsTheBasicTractorBeamOnSaleAtTheNearestStation) {
+    auto beam = std::make_shared<upgrade>();
+    beam->name = "M2 WINCHESTER BASIC TRACTOR BEAM";
+    upgradeList.add(beam);
+    start("@S\r\nmakesuretractorisavailable\r\nstop\r\n");
+    clock_.advance(500);
+    untilEnded();
+    EXPECT_TRUE(station_->upgradesAvailableToBuy.contains(beam));
+    station_->upgradesAvailableToBuy.clear();
+    upgradeList.clear();
+}
+
 class FigureConversationTest : public ConversationTest {
 protected:
     void SetUp() override {

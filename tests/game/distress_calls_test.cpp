@@ -11,7 +11,7 @@
 #include "game/ships/ship_orders.h"
 #include "game/ships/small_ship.h"
 #include "game/ships/station.h"
-#include "game/universe/derelict.h"
+#include "game/ships/derelict.h"
 #include "game/universe/star_system.h"
 #include "platform/random.h"
 #include "platform/text.h"

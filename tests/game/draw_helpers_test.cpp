@@ -2,6 +2,8 @@
 // recording screen.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <cmath>
 
 #include "game/base/draw_helpers.h"
@@ -219,26 +221,37 @@ TEST_F(DrawHelpers, ScreenFrameTurnsTheCornerIntoEachCorner) {
     screenFrameImage.reset();
 }
 
-TEST_F(DrawHelpers, SavedDrawStateComesBack) {
-    setColorAlpha(11, 22, 33, 0.5f);
-    platform::setBlend(platform::kLightBlend);
-    platform::setScale(2, 3);
-    platform::setRotation(45);
-    platform::setLineWidth(4);
-    saveDrawState();
-    setColorAlpha(255, 255, 255, 1);
-    platform::resetDrawState();
-    restoreDrawState();
-    const platform::DrawState& s = platform::currentDrawState();
-    EXPECT_EQ(s.red, 11);
-    EXPECT_EQ(s.green, 22);
-    EXPECT_EQ(s.blue, 33);
-    EXPECT_FLOAT_EQ(s.alpha, 0.5f);
-    EXPECT_EQ(s.blend, platform::kLightBlend);
-    EXPECT_FLOAT_EQ(s.scaleX, 2);
-    EXPECT_FLOAT_EQ(s.scaleY, 3);
-    EXPECT_FLOAT_EQ(s.rotation, 45);
-    EXPECT_FLOAT_EQ(s.lineWidth, 4);
+// Each kept scope sets back the whole state it found, the inner one first.
+TEST_F(DrawHelpers, AKeptDrawStateComesBackWholeAndScopesNest) {
+    const auto set = [](int red, float alpha, int blend, float scale, float degrees, float origin, int view) {
+        setColorAlpha(red, 22, 33, alpha);
+        platform::setBlend(blend);
+        platform::setScale(scale, scale + 1);
+        platform::setRotation(degrees);
+        platform::setOrigin(origin, origin + 1);
+        platform::setViewport(view, view, 100, 50);
+        platform::setLineWidth(scale * 2);
+        platform::setClsColor(red, 0, 0);
+    };
+    const auto same = [](const platform::DrawState& a, const platform::DrawState& b) {
+        return std::tie(a.red, a.green, a.blue, a.alpha, a.blend, a.rotation, a.scaleX, a.scaleY, a.originX,
+                        a.originY, a.viewport, a.lineWidth, a.clsRed) ==
+               std::tie(b.red, b.green, b.blue, b.alpha, b.blend, b.rotation, b.scaleX, b.scaleY, b.originX,
+                        b.originY, b.viewport, b.lineWidth, b.clsRed);
+    };
+    set(11, 0.5f, platform::kLightBlend, 2, 45, 7, 3);
+    const platform::DrawState outer = platform::currentDrawState();
+    {
+        const KeepDrawState keptOuter;
+        set(99, 0.25f, platform::kShadeBlend, 4, 90, 9, 5);
+        const platform::DrawState inner = platform::currentDrawState();
+        {
+            const KeepDrawState keptInner;
+            platform::resetDrawState();
+        }
+        EXPECT_TRUE(same(platform::currentDrawState(), inner));
+    }
+    EXPECT_TRUE(same(platform::currentDrawState(), outer));
 }
 
 TEST_F(DrawHelpers, ScreenShakeEndsAfterItsDurationWithTheOriginBack) {

@@ -3,6 +3,8 @@
 // the time limit with the captain's displeasure, docking ending the tasks, and removal by name.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/input_sampling.h"
 #include "game/ships/ship_lists.h"
@@ -133,8 +135,15 @@ TEST_F(DutyTasks, OnlyTheFirstTaskRunsAndTheNextStartsWhenItEnds) {
 }
 
 TEST_F(DutyTasks, ATaskThatRunsOutDispleasesTheCaptainUnlessThePlayerIsTheCaptain) {
-    for (const char* job : {"first mate", "captain"}) {
-        SCOPED_TRACE(job);
+    // The second captain's task runs while the millisecond counter wraps.
+    const struct {
+        const char* job;
+        int32_t clockAt;
+    } cases[] = {{"first mate", platform::kClockStart}, {"captain", platform::kClockStart},
+                 {"captain", std::numeric_limits<int32_t>::max() - 10000}};
+    for (const auto& [job, clockAt] : cases) {
+        SCOPED_TRACE(::testing::Message() << job << " from " << clockAt);
+        clock_.set(clockAt);
         informationList.clear();
         you->job = job;
         you->captainLike = 50;

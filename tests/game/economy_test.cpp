@@ -104,6 +104,25 @@ TEST_F(EconomyTest, EveryGoodGetsOneRouteFromACheapSystemToADearOne) {
     EXPECT_EQ(markets(), first);
 }
 
+TEST_F(EconomyTest, TheDearSystemIsDrawnAgainUntilItDiffersFromTheCheapOne) {
+    for (const int32_t seed : {77, 2961, 40000}) {
+        SCOPED_TRACE(seed);
+        generate(seed);
+        // The draws up to the first good's route: every base market, then the two systems.
+        platform::seedRandom(seed);
+        for (const auto& s : universe->systems)
+            if (systemHasStations(*s))
+                for (std::size_t draw = 0; draw < 2 * kGoodCount; ++draw) platform::Rand(0, 1);
+        const auto cheap = universe->getRandomSystem(1);
+        auto dear = universe->getRandomSystem(1);
+        while (dear == cheap) dear = universe->getRandomSystem(1);
+        ASSERT_FALSE(tradeRoutes.empty());
+        EXPECT_EQ(tradeRoutes.first()->fromStation.lock(), cheap);
+        EXPECT_EQ(tradeRoutes.first()->toStation.lock(), dear);
+        tradeRoutes.clear();
+    }
+}
+
 TEST_F(EconomyTest, FlyingARouteEarnsMoney) {
     generate(77);
     const auto player = makePlayer();
@@ -160,9 +179,9 @@ TEST_F(EconomyTest, DepletedStockNearbySystemsAndGalacticTotals) {
     s->stock_BaseAvail[2] = 181;
     s->stock_BaseAvail[3] = 249;
     s->stock_BaseAvail[4] = 250;
-    EXPECT_EQ(overlord->compileDepletedStockAtStation(s, 180, 250),
+    EXPECT_EQ(compileDepletedStockAtStation(s, 180, 250),
               (std::vector<std::string>{goodName[2], goodName[3]}));
-    EXPECT_FALSE(overlord->compileDepletedStockAtStation(nullptr, 180, 250).has_value());
+    EXPECT_FALSE(compileDepletedStockAtStation(nullptr, 180, 250).has_value());
 
     const auto other = system::New();
     other->stock_BaseAvail.fill(5);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/base/geometry.h"
+#include "game/base/resources.h"
 #include "game/universe/explosions.h"
 #include "game/universe/proximity_light.h"
 #include "tests/game/effects_fixture.h"

@@ -33,6 +33,14 @@ TEST(GalacticTime, MidnightStartsTheNextDayWhateverTheMonth) {
     t.updateGalacticTime();
     EXPECT_EQ(t.getTime(1), "00:00:00");
     EXPECT_EQ(t.GetDate(), "32 MAY 2960");
+
+    // A day set from outside as the largest there is stays there instead of overflowing.
+    t.setDate(INT32_MAX, 5, 2960);
+    t.setTime(23, 59, 59);
+    clock.advance(11);
+    t.updateGalacticTime();
+    EXPECT_EQ(t.getTime(1), "00:00:00");
+    EXPECT_EQ(t.galactic_day, INT32_MAX);
 }
 
 TEST(GalacticTime, Texts) {

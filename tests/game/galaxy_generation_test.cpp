@@ -10,7 +10,7 @@
 #include "platform/text.h"
 #include "game/ships/station.h"
 #include "game/universe/body.h"
-#include "game/universe/galaxy_report.h"
+#include "game/ships/galaxy_report.h"
 #include "game/universe/star_system.h"
 #include "platform/maths.h"
 #include "platform/random.h"

@@ -1,5 +1,6 @@
 // HUD layers and markers on the recording screen: the kinds of marker, distance labels, docked traffic, hover
 // glow, labels and clicks, hover stacking, duplicate pruning, the ring closing and opening, the compass ring.
+#include "game/base/resources.h"
 #include "game/frontend/hud.h"
 #include "game/base/input_sampling.h"
 
@@ -17,7 +18,7 @@
 #include "game/universe/body.h"
 #include "game/universe/buoys.h"
 #include "game/universe/debris.h"
-#include "game/universe/derelict.h"
+#include "game/ships/derelict.h"
 #include "game/universe/explosions.h"
 #include "game/universe/star_system.h"
 #include "platform/maths.h"

@@ -14,6 +14,7 @@
 #include "game/stations/missions.h"
 #include "game/ships/person.h"
 #include "game/stations/story_director.h"
+#include "game/universe/news.h"
 #include "tests/game/hud_fixture.h"
 
 namespace game::testing {
@@ -41,7 +42,7 @@ protected:
         you.reset();
         playerMissions.clear();
         missionBoard.clear();
-        overlord->news.clear();
+        currentNews.clear();
         storyVars = {};
         reportReveal = {};
         personalStatsView = 0;

@@ -11,7 +11,7 @@
 #include "game/frontend/photographs.h"
 #include "game/base/resources.h"
 #include "game/stations/goods.h"
-#include "game/stations/news.h"
+#include "game/universe/news.h"
 #include "game/ships/person.h"
 #include "game/stations/story_director.h"
 #include "platform/chat_client.h"
@@ -45,7 +45,7 @@ protected:
                             &buttonBackOverlayImage})
             *image = nullptr;
         for (auto* bar : {&cargoScrollBar, &newsScrollBar, &contactsScrollBar, &moneyScrollBar}) bar->reset();
-        overlord->news.clear();
+        currentNews.clear();
         photos.clear();
         activeScreen = kNoPage;
         reportReveal = {};
@@ -80,7 +80,7 @@ TEST_F(InfoPagesSceneTest, TheShipPageShowsItsReportOverThePanel) {
     article->subject = "Pirates routed near Lesk";
     article->date = "7 May 2960";
     article->data = "The patrol returned with three captured ships. [BR] Traders may use the lanes again.";
-    overlord->news.push_back(article);
+    currentNews.push_back(article);
 
     drawPage(kShipInfoPage);
     const int top = kHeight / 2 - mediumPanelImage->height() / 2;

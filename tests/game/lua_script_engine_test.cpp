@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/base/diagnostics.h"
 #include "game/base/encoded_data.h"
 #include "game/stations/lua_script_engine.h"
 #include "tests/platform/temp_folder.h"
@@ -333,6 +334,64 @@ TEST_F(LuaScriptFileTest, ScriptFilesComeFromTheDataFolder) {
     const std::string absolute = (folder_ / "data/missions/good.lua").string();
     EXPECT_EQ(engine.RunScriptFile(absolute), 0);
     EXPECT_EQ(engine.GetLastErrorNumber(), 1);
+}
+
+// Scripts that would run or grow for ever: each is stopped within its call, the error log says so, the engine
+// stops, and a fresh engine works on. Under the limits a script keeps its state between calls.
+TEST_F(LuaScriptFileTest, RunawayScriptsAreStopped) {
+    const struct {
+        const char* name;
+        const char* body;
+        const char* error;
+    } runaway[] = {
+        {"endless loop", "while true do end", "instructions in one call"},
+        {"loop that catches its error", "while true do pcall(function() while true do end end) end",
+         "instructions in one call"},
+        {"looping metatable on the globals",
+         "setmetatable(_G, {__index = function() while true do end end}) return undefinedName",
+         "instructions in one call"},
+        {"loop in a coroutine", "coroutine.wrap(function() while true do end end)()", "instructions in one call"},
+        {"table that fills memory", "local t = {} for i = 1, 1e9 do t[i] = string.rep('x', 1000) .. i end",
+         "not enough memory"},
+        {"text that fills memory", "local s = 'x' while true do s = s .. s end", "not enough memory"},
+        {"memory error caught again and again",  // stopped by whichever limit it meets first
+         "local t = {} while true do pcall(function() t[#t + 1] = string.rep('y', 1e5) .. #t end) end", ""},
+    };
+    for (const auto& script : runaway) {
+        SCOPED_TRACE(script.name);
+        TLuaScriptEngine engine;
+        load(engine, std::string("calls = 0 function run() calls = calls + 1 ") + script.body + " end");
+        ASSERT_EQ(engine.CallFunction("run", 0), 0);
+        EXPECT_NE(engine.GetLastErrorString().find(script.error), std::string::npos) << engine.GetLastErrorString();
+        EXPECT_LE(engine.memoryUsed(), TLuaScriptEngine::kMemoryLimit);
+        EXPECT_EQ(engine.Started(), 0);
+        EXPECT_EQ(engine.CallFunction("run", 0), 0);
+        EXPECT_EQ(engine.GetLastErrorString(), "LuaScriptEngine: Engine is not started");
+    }
+    const std::string log = get(kErrorLogPath);
+    EXPECT_NE(log.find("Lua script test stopped: script ran more than 50000000 instructions in one call"),
+              std::string::npos) << log;
+    EXPECT_NE(log.find("not enough memory (a script may hold 64 MB)"), std::string::npos) << log;
+
+    // A file that loops at its top level, as a plot script at start-up might.
+    put("data/scripts/plot.lua", "while true do end");
+    TLuaScriptEngine plot;
+    EXPECT_EQ(plot.RunScriptFile("data/scripts/plot.lua"), 0);
+    EXPECT_EQ(plot.Started(), 0);
+    EXPECT_NE(get(kErrorLogPath).find("Lua script data/scripts/plot.lua stopped"), std::string::npos);
+
+    // Work within the limits, spread over calls, is never stopped; string.rep refuses only what cannot fit.
+    TLuaScriptEngine busy;
+    load(busy, "n = 0 function step() for i = 1, 1e6 do n = n + 1 end return n end "
+               "function empty() return #string.rep('', 1e15) end "
+               "function huge() return select(2, pcall(string.rep, 'ab', 1e12)) end");
+    for (int call = 1; call <= 20; ++call) ASSERT_EQ(busy.CallFunction("step", 1), 1) << call;
+    EXPECT_EQ(busy.GetResultNumber(), 20e6);  // more than one call may run, spread over calls
+    ASSERT_EQ(busy.CallFunction("empty", 1), 1);
+    EXPECT_EQ(busy.GetResultNumber(), 0);
+    ASSERT_EQ(busy.CallFunction("huge", 1), 1);
+    EXPECT_NE(busy.GetResultString().find("larger than a script may hold"), std::string::npos);
+    EXPECT_EQ(busy.Started(), 1);
 }
 
 TEST_F(LuaScriptFileTest, RunLuaFileCallsMainWithItsArgument) {

@@ -24,11 +24,17 @@
 #include "game/app/save_games.h"
 #include "game/frontend/save_load_screens.h"
 #include "game/base/settings.h"
+#include "game/ships/derelict.h"
 #include "game/ships/player_ship.h"
+#include "game/ships/station.h"
+#include "game/stations/station_interior.h"
+#include "game/stations/interior_figures.h"
+#include "game/universe/star_system.h"
 #include "platform/input.h"
 #include "tests/game/drawing_fixture.h"
 #include "tests/game/game_data.h"
 #include "tests/game/game_start_fixture.h"
+#include "tests/game/interior_fixture.h"
 #include "tests/game/scripted_input.h"
 #include "tests/platform/temp_folder.h"
 
@@ -189,14 +195,19 @@ TEST_F(MenuTest, NewGameFromTheOptionsStartsInSpaceAndIsOnlyRequestedWhileDocked
     }
 }
 
-TEST_F(MenuTest, LoadAndNewGameShowByWhereTheMenuWasOpenedAndWaitDuringACutScene) {
+TEST_F(MenuTest, LoadAndNewGameShowByWhereTheMenuWasOpenedWaitDuringACutSceneAndHideAboardADerelict) {
     const struct {
-        int32_t fromTitle, cutScene;
-        bool newGameShown, loadOpens;
-    } cases[] = {{0, 0, true, true}, {1, 0, false, true}, {0, 1, true, false}};
+        int32_t fromTitle, cutScene, aboard;
+        bool newGameShown, loadShown, loadOpens;
+    } cases[] = {{0, 0, 0, true, true, true},
+                 {1, 0, 0, false, true, true},
+                 {0, 1, 0, true, true, false},
+                 {0, 0, 1, false, false, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "from title " << c.fromTitle << ", cut scene " << c.cutScene);
+        SCOPED_TRACE(::testing::Message() << "from title " << c.fromTitle << ", cut scene " << c.cutScene
+                                          << ", aboard a derelict " << c.aboard);
         cutSceneRunning = c.cutScene;
+        insideDerelict = c.aboard;
         input_ = std::make_shared<platform::ScriptedInputSource>();
         platform::setInputSource(input_);
         platform::recordingBackend()->clearCalls();
@@ -209,12 +220,39 @@ TEST_F(MenuTest, LoadAndNewGameShowByWhereTheMenuWasOpenedAndWaitDuringACutScene
         platform::recordingBackend()->clearCalls();
         menu.step();
         EXPECT_EQ(drewRecordedText("NEW GAME"), c.newGameShown);
+        EXPECT_EQ(drewRecordedText("LOAD"), c.loadShown);
         for (const auto& call : recordedCallsOf(platform::DrawKind::Text)) {
             if (call.text != "LOAD") continue;
             EXPECT_FLOAT_EQ(call.state.alpha, c.cutScene ? 0.3f : 1.0f);
         }
         menu.finish();
     }
+    insideDerelict = 0;
+}
+
+TEST_F(MenuTest, ASaveChosenInTheOptionsMenuInsideAStationEndsTheVisitWithoutTheLaunch) {
+    copyInteriorData();
+    const auto here = yourShip->sys.lock();
+    ASSERT_TRUE(here);
+    const auto stations = here->compileStationsHere(1);
+    ASSERT_FALSE(stations.empty());
+    const auto at = stations.front();
+    yourShip->nearestStation = at;
+    at->dock(yourShip, 1);  // docked, the visit not yet begun
+    ASSERT_EQ(yourShip->docked, 1);
+    loadWithoutAsking = 1;
+    StationVisit visit(at);
+    key(platform::key::kEscape);  // the options menu
+    click(540, 355);               // LOAD
+    click(570, 405);               // the first row's LOAD
+    EXPECT_FALSE(visit.step()) << "the visit ends in the frame the save is chosen";
+    EXPECT_EQ(pendingLoadFile.rfind("save/", 0), 0u) << "a save of the first row (the arrival's autosave)";
+    const int presented = platform::recordingBackend()->framesPresented();
+    visit.leave();
+    EXPECT_EQ(yourShip->docked, 0) << "the player is back in space for the frame loop to load the save";
+    EXPECT_LT(platform::recordingBackend()->framesPresented() - presented, 100) << "no launch animation";
+    clearStationScene();
+    loadWithoutAsking = loadQueued = autosaved = 0;
 }
 
 TEST(ResolutionCycle, StepsOnlyToSizesTheDesktopCanShow) {

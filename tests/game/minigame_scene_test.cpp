@@ -1,5 +1,5 @@
-// The mini-games drawn in a real window, read back from its own pixels: the ball arena in play, the line puzzle
-// with a tangle, and a textured line fading from one colour to another.
+// The mini-games drawn in a real window, read back from its own pixels: the ball arena in play and its menu in the
+// bitmap font, the line puzzle with a tangle, and a textured line fading from one colour to another.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -66,6 +66,24 @@ TEST_F(MinigameSceneTest, TheArenaShowsItsFloorRingCarsAndBalls) {
     });
     EXPECT_GT(balls, 300);
     EXPECT_GT(testing::countPixels(kWidth / 2 - 60, kHeight / 2 - 20, 40, 40, testing::nearWhite), 30);
+    arena.releaseAssets();
+}
+
+TEST_F(MinigameSceneTest, TheArenasMenuIsWrittenInItsBitmapFont) {
+    rollfray::rollfray_arena arena;
+    ASSERT_TRUE(arena.loadAssets());
+    int32_t money = 30000;
+    std::string screen = "main", item = "two player";
+    ASSERT_TRUE(arena.menuStep(money, screen, item));
+    save("rollfray_menu.png");
+
+    // The title in white across the top, the selected item in red, the money at the bottom.
+    const auto white = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
+    EXPECT_GT(testing::countPixels(kWidth / 2 - 200, 55, 400, 40, white), 300);
+    EXPECT_GT(testing::countPixels(kWidth / 2 - 120, kHeight / 2 - 15, 240, 30,
+                                   [](int r, int g, int b) { return r > 200 && g < 80 && b < 80; }),
+              100);
+    EXPECT_GT(testing::countPixels(kWidth / 2 - 150, kHeight - 40, 300, 25, white), 100);
     arena.releaseAssets();
 }
 

@@ -78,7 +78,7 @@ protected:
         playerMissions.clear();
         triggerList.clear();
         storyVars.fill(0);
-        overlord->missionAddPeople.clear();
+        missionAddPeople.clear();
         overlord->clearMissionAnswer();
         GameStartTest::TearDown();
     }

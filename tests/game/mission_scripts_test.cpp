@@ -12,8 +12,9 @@
 #include "game/stations/conversations.h"
 #include "game/stations/goods.h"
 #include "game/stations/interior_figures.h"
-#include "game/stations/station_lookup.h"
+#include "game/ships/station_lookup.h"
 #include "game/universe/body.h"
+#include "game/universe/drifting_debris.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "tests/game/mission_fixture.h"
@@ -176,7 +177,7 @@ TEST_F(MissionScriptTest, CancelledOrStoppedJobsLeaveNothingAboard) {
     stopAllMissions();
     EXPECT_TRUE(player_->crew_passengers.empty());
     EXPECT_TRUE(gameTimer::timers.empty());
-    EXPECT_TRUE(overlord->missionAddPeople.empty());
+    EXPECT_TRUE(missionAddPeople.empty());
 
     // Cargo sold before delivery: the hold is emptied, never below nothing.
     const auto cargo = offer("cargo2");
@@ -261,8 +262,8 @@ TEST_F(MissionScriptTest, PeopleToFindOrPhotographWaitInTheirStationsCrowd) {
         const auto m = offer(c.kind);
         ASSERT_TRUE(m);
         ASSERT_TRUE(take(m));
-        ASSERT_EQ(overlord->missionAddPeople.size(), 1u);
-        const addPersonProtocol1 record = overlord->missionAddPeople.front();
+        ASSERT_EQ(missionAddPeople.size(), 1u);
+        const addPersonProtocol1 record = missionAddPeople.front();
         const auto at = findStationInShipLists(m->destination);
         ASSERT_TRUE(at);
         EXPECT_EQ(at->sys.lock() == home_, c.local);
@@ -281,7 +282,7 @@ TEST_F(MissionScriptTest, PeopleToFindOrPhotographWaitInTheirStationsCrowd) {
         updateMissionsLater();
         EXPECT_FALSE(playerMissions.contains(m));
         EXPECT_EQ(player_->money, 1000 + m->prize);
-        EXPECT_TRUE(overlord->missionAddPeople.empty()) << "the person leaves the story";
+        EXPECT_TRUE(missionAddPeople.empty()) << "the person leaves the story";
         dockAt(home_->compileStationsHere(1).front());
         photos.clear();
     }

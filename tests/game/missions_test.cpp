@@ -25,12 +25,14 @@
 #include "game/ships/wanted_list.h"
 #include "game/ships/weapon_images.h"
 #include "game/stations/conversations.h"
+#include "game/stations/countdown_timers.h"
 #include "game/stations/interior_figures.h"
 #include "game/stations/mission_engine.h"
 #include "game/stations/mission_triggers.h"
+#include "game/universe/news.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
-#include "game/stations/station_lookup.h"
+#include "game/ships/station_lookup.h"
 #include "game/stations/story_director.h"
 #include "game/universe/body.h"
 #include "game/universe/debris.h"
@@ -127,7 +129,20 @@ TEST_F(MissionTest, ACourierIsPaidTheAgreedPrizeOnDockingAtItsDestination) {
     EXPECT_EQ(player_->money, 1000 + 777);
     EXPECT_EQ(player_->record.missionsCompleted, 1);
     ASSERT_EQ(you->successfullyCompletedMissions.size(), 1u);
+    EXPECT_EQ(you->successfullyCompletedMissions[0].rfind("data/missions/courier1_", 0), 0u)
+        << "the record carries the random suffix of the script's decoded copy";
     EXPECT_EQ(missionHasFinished("data/missions/courier1.ovl"), 1);
+
+    // A second courier of the same kind leaves a second record.
+    const auto second = LUAMission::createMission("courier1");
+    ASSERT_TRUE(second);
+    takeMission(second);
+    const auto secondDestination = findStationInShipLists(second->destination);
+    ASSERT_TRUE(secondDestination);
+    dockAt(secondDestination);
+    updateMissionsLater();
+    ASSERT_EQ(you->successfullyCompletedMissions.size(), 2u);
+    EXPECT_NE(you->successfullyCompletedMissions[0], you->successfullyCompletedMissions[1]);
 }
 
 TEST_F(MissionTest, CancellingRecordsAFailureAndEndsTheMission) {
@@ -318,8 +333,8 @@ TEST_F(MissionTest, HostFunctionsAnswerGoodAndBadArguments) {
     player_->record.missionsCompleted = 3;
     you->poss = {"watch", "gold watch"};
     you->contacts = {"jim - trader", "bob - smuggler", "bobby - pilot"};
-    you->failedMissions = {"data/missions/cargo1"};
-    you->successfullyCompletedMissions = {"data/missions/cargo1", "data/missions/photo_planet"};
+    you->failedMissions = {"data/missions/cargo1_qxbtaf"};
+    you->successfullyCompletedMissions = {"data/missions/cargo1_abwvej", "data/missions/photo_planet_hhkxaa"};
     home_->sunInfo = "G Class Sun";
     std::ofstream("data/damaged.ovl") << "not a coded file";
     // A file that runs itself stops at the nesting limit.
@@ -337,9 +352,12 @@ TEST_F(MissionTest, HostFunctionsAnswerGoodAndBadArguments) {
         {"removeContact('bob') return 'done'", true, "'done'"},
         {"if haveJunkMission() then return 'taken' end return 'not'", true, "'taken'"},
         {"return haveJunkMission()", true, number(0)},
+        // A record counts up to its first "_", against the path as given.
         {"return missionHasFinished('data/missions/cargo1.ovl')", true, number(2)},
-        {"return missionHasFinished('Data/Missions/Photo_Planet.ovl')", true, number(1)},
-        {"return missionHasFinished('data/missions/photo.ovl')", true, number(0)},
+        {"return missionHasFinished('data/missions/cargo1')", true, number(2)},
+        {"return missionHasFinished('Data/Missions/Cargo1.ovl')", true, number(0)},
+        {"return missionHasFinished('data/missions/photo_planet.ovl')", true, number(0)},
+        {"return missionHasFinished('data/missions/photo.ovl')", true, number(1)},
         {"return getSunClassOfSystem(getYourSystem())", true, "' g class, yellow star'"},
         {"return getDistanceToSystem('nowhere')", true, number(0)},
         {"return getRandomStation('nowhere')", true, "''"},
@@ -373,11 +391,69 @@ TEST_F(MissionTest, HostFunctionsAnswerGoodAndBadArguments) {
     EXPECT_EQ(runLua("return canGivePlayerMission('data/missions/courier1.ovl')").text, "''");
 }
 
+// Amounts a script hands in are clamped where they enter: money and cargo stay within what they hold, a timer
+// text of any size gives a countdown from 0 to the longest one (the sanitized build halts on any overflow).
+TEST_F(MissionTest, AmountsFromScriptsAreClampedWhereTheyEnter) {
+    player_->money = 200;
+    player_->cargo[0] = 5;
+    const LuaCase cases[] = {
+        {"givePlayerMoney(2147483647) return getMoney()", true, number(INT32_MAX)},
+        {"givePlayerMoney(2147483647) givePlayerMoney(1e300) return getMoney()", true, number(INT32_MAX)},
+        {"takePlayerMoney(2147483647) takePlayerMoney(-2147483648) return getMoney()", true, number(INT32_MAX)},
+        {"takePlayerMoney(2147483647) takePlayerMoney(2147483647) return getMoney()", true, number(0)},
+        {"giveCargo('no such good', '2147483647') giveCargo('no such good', '2147483647') return 1", true, number(1)},
+        {"createTimer('long', 'd', '99999999999:99') return timerFinished('long')", true, number(0)},
+        {"createTimer('huge', 'd', '35791:395') return timerFinished('huge')", true, number(0)},
+        {"createTimer('past', 'd', '-2147483648:-2147483648') return timerFinished('past')", true, number(1)},
+    };
+    for (const LuaCase& c : cases) expectLua(c);
+    EXPECT_EQ(player_->cargo[0], INT32_MAX);
+    expectLua({"giveCargo('no such good', '-2147483648') giveCargo('no such good', '-2147483648') return 1", true,
+               number(1)});
+    EXPECT_EQ(player_->cargo[0], 0);
+    for (const char* name : {"long", "huge"}) EXPECT_EQ(gameTimer::getTimerFromName(name)->countdown, INT32_MAX);
+    gameTimer::removeAllTimers();
+}
+
+// Every path a script gives is resolved inside the data folder: whatever the spelling, nothing outside it is
+// read, run, listed or stored, not through "..", an absolute path or a link.
+TEST_F(MissionTest, ScriptPathsStayInsideTheDataFolder) {
+    std::ofstream("secret.txt") << "Secret subject\r\nnobody\r\nthe secret\r\n";
+    std::ofstream("secret.lua") << "function main(a) setStoryVar(9, 99) end";
+    fs::create_directories("data/text/news");
+    std::ofstream("data/text/news/inside.txt") << "Inside subject\r\ntaoist\r\nText\r\n";
+    fs::create_symlink(fs::absolute("secret.txt"), "data/text/link.txt");
+    fs::create_symlink(fs::absolute("secret.lua"), "data/link.lua");
+    fs::create_directory_symlink(fs::current_path(), "data/up");
+    const std::string outside = fs::absolute("secret.txt").string();
+    const auto headline = [] { return currentNews.empty() ? "" : currentNews.front()->subject; };
+    const std::string refusedPaths[] = {outside, "data/../secret.txt", "../secret.txt", "data/text/link.txt",
+                                        "data/up/secret.txt", "data\\..\\secret.txt", "/etc/passwd", "secret.txt"};
+    for (const std::string& path : refusedPaths) {
+        for (const std::string& call : {"releaseNewsStory('" + path + "')", "startCutScene('" + path + "', 'x')",
+                                        "startConversation('Nobody', '" + path + "')",
+                                        "setPersonScriptFile('Ann', '" + path + "')",
+                                        "addPersonToStation('Ann', 'nowhere', '" + path + "')"})
+            expectLua({call, false, "Cannot find"});
+    }
+    expectLua({"runFile('data/link.lua', 'a')", false, "Cannot find file data/link.lua."});
+    expectLua({"runFile('data/up/secret.lua', 'a')", false, "Cannot find file data/up/secret.lua."});
+    EXPECT_EQ(storyVars[9], 0);
+    for (const char* folder : {"data/up", "/etc", "data/..", "data/text/../../", ""})
+        expectLua({std::string("return getRandomFileFrom('") + folder + "')", true, "''"});
+    EXPECT_NE(headline(), "Secret subject");
+
+    // Inside, any case and either separator finds the file as it is on disk.
+    expectLua({"releaseNewsStory([[DATA\\Text\\News\\INSIDE.txt]])", true, "nil"});
+    EXPECT_EQ(headline(), "Inside subject");
+    expectLua({"return getRandomFileFrom('Data/Text/News')", true, "'data/text/news/inside.txt'"});
+}
+
 TEST_F(MissionTest, ScriptsPlaceStoryPeopleAndReadTheMissionAnswer) {
     const auto stations = home_->compileStationsHere(1);
     const auto here = stations[0], there = stations[1];
     std::ofstream("data/face.png") << "a picture";
-    overlord->missionAddPeople.clear();
+    missionAddPeople.clear();
     const LuaCase cases[] = {
         {"addPersonToStation('Ada Quill', '" + here->name + "', 'data/ada.txt') "
          "addPersonToStation('ADA QUILL', '" + there->name + "', 'data/other.txt') return 'added'",
@@ -389,8 +465,8 @@ TEST_F(MissionTest, ScriptsPlaceStoryPeopleAndReadTheMissionAnswer) {
         {"setMissionAnswer(0) return getMissionAnswer()", true, "'no'"},
     };
     for (const LuaCase& c : cases) expectLua(c);
-    ASSERT_EQ(overlord->missionAddPeople.size(), 1u) << "one record per name, any case";
-    const addPersonProtocol1& ada = overlord->missionAddPeople.front();
+    ASSERT_EQ(missionAddPeople.size(), 1u) << "one record per name, any case";
+    const addPersonProtocol1& ada = missionAddPeople.front();
     EXPECT_EQ(ada.statName, here->name);
     EXPECT_EQ(ada.station, here);
     EXPECT_EQ(ada.script, "data/ada.txt");
@@ -416,16 +492,16 @@ TEST_F(MissionTest, ScriptsPlaceStoryPeopleAndReadTheMissionAnswer) {
     stationPeople.clear();
 
     expectLua({"removePersonFromStation('ada quill', '" + here->name + "') return 1", true, number(1)});
-    EXPECT_EQ(overlord->missionAddPeople.size(), 1u) << "not at that station";
+    EXPECT_EQ(missionAddPeople.size(), 1u) << "not at that station";
     expectLua({"removePersonFromStation('ADA QUILL', '" + there->name + "') return 1", true, number(1)});
-    EXPECT_TRUE(overlord->missionAddPeople.empty());
+    EXPECT_TRUE(missionAddPeople.empty());
 
     // A picture is kept only when its file exists.
     overlord->addPersonProtocol("Bo", here, "", "data/face.png");
     overlord->addPersonProtocol("Cy", here, "", "data/none.png");
-    EXPECT_EQ(overlord->missionAddPeople[0].preImage, "data/face.png");
-    EXPECT_TRUE(overlord->missionAddPeople[1].preImage.empty());
-    overlord->missionAddPeople.clear();
+    EXPECT_EQ(missionAddPeople[0].preImage, "data/face.png");
+    EXPECT_TRUE(missionAddPeople[1].preImage.empty());
+    missionAddPeople.clear();
 
     // A conversation's command sets the answer; a new conversation clears it.
     overlord->setMissionAnswer(1);

@@ -12,6 +12,7 @@
 
 #include "game/base/diagnostics.h"
 #include "game/base/name_helpers.h"
+#include "game/ships/registrations.h"
 #include "game/ships/ship_lists.h"
 #include "game/ships/small_ship.h"
 #include "platform/random.h"

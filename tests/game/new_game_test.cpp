@@ -23,7 +23,7 @@
 #include "game/stations/goods.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
-#include "game/stations/news.h"
+#include "game/universe/news.h"
 #include "game/stations/story_director.h"
 #include "game/universe/star_system.h"
 #include "platform/maths.h"
@@ -115,7 +115,7 @@ TEST_F(NewGameTest, ANewGameOverARunningOneClearsWhatThatGameFilled) {
     ordinaryPirate->makeSpecial();
     const auto homeStation = home_->allStationsHere().at(0);
     homeStation->destroyed = 1;
-    overlord->readNews.push_back("OLD NEWS");
+    readNews.push_back("OLD NEWS");
     you->crim_record.push_back("SPEEDING");
     const auto photo = std::make_shared<photograph>();
     photos.add(photo);
@@ -133,10 +133,10 @@ TEST_F(NewGameTest, ANewGameOverARunningOneClearsWhatThatGameFilled) {
     EXPECT_TRUE(specialShips2.contains(ordinaryPirate));
     EXPECT_EQ(homeStation->destroyed, 0) << "stations are whole again";
     // The old game's released names go; the new game's first article is the only one out.
-    ASSERT_EQ(overlord->readNews.size(), 1u);
-    EXPECT_NE(overlord->readNews.front(), "OLD NEWS");
-    ASSERT_EQ(overlord->news.size(), 1u);
-    EXPECT_FALSE(overlord->news.front()->subject.empty());
+    ASSERT_EQ(readNews.size(), 1u);
+    EXPECT_NE(readNews.front(), "OLD NEWS");
+    ASSERT_EQ(currentNews.size(), 1u);
+    EXPECT_FALSE(currentNews.front()->subject.empty());
     EXPECT_TRUE(you->crim_record.empty());
     EXPECT_TRUE(photos.empty());
     EXPECT_EQ(selectedPhoto, nullptr) << "no enlarged photograph of the old game";

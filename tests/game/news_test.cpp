@@ -11,7 +11,7 @@
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/galactic_time.h"
 #include "game/base/resources.h"
-#include "game/stations/news.h"
+#include "game/universe/news.h"
 #include "game/stations/story_director.h"
 #include "platform/image.h"
 #include "platform/random.h"
@@ -48,22 +48,22 @@ TEST(News, AComposedArticleIsDatedTodayByOneOfThreeSources) {
 TEST(News, TheDirectorKeepsOnlyTheLatestArticleAndFlashesTheInformationButton) {
     const auto saved = youInfoImage;
     youInfoImage = std::make_shared<platform::Image>(8, 8, 1, 0);
-    overlord->news.clear();
+    currentNews.clear();
     clearInformation();
     notification::clearAllNotifications();
     const auto first = composeNewsArticle("First", "");
     const auto second = composeNewsArticle("Second", "");
-    overlord->addSomeNews(first, 0);
+    addSomeNews(first, 0);
     EXPECT_TRUE(informationList.empty()) << "not announced";
     ASSERT_EQ(notificationList.size(), 1u);
     EXPECT_EQ(notificationList.first()->image, youInfoImage);
     EXPECT_EQ(notificationList.first()->length, 2500);
-    overlord->addSomeNews(second, 1);
-    ASSERT_EQ(overlord->news.size(), 1u);
-    EXPECT_EQ(overlord->news.front(), second);
+    addSomeNews(second, 1);
+    ASSERT_EQ(currentNews.size(), 1u);
+    EXPECT_EQ(currentNews.front(), second);
     ASSERT_EQ(informationList.size(), 1u);
     EXPECT_EQ(informationList.first()->txt, "A NEW NEWS ARTICLE HAS BEEN RELEASED: SECOND");
-    overlord->news.clear();
+    currentNews.clear();
     clearInformation();
     notification::clearAllNotifications();
     youInfoImage = saved;
@@ -85,12 +85,12 @@ protected:
         TempFolderTest::TearDown();
     }
     static void reset() {
-        overlord->news.clear();
-        overlord->readNews.clear();
+        currentNews.clear();
+        readNews.clear();
         clearInformation();
         notification::clearAllNotifications();
     }
-    static std::string currentHeadline() { return overlord->news.empty() ? "" : overlord->news.front()->subject; }
+    static std::string currentHeadline() { return currentNews.empty() ? "" : currentNews.front()->subject; }
 
     platform::ImagePtr savedInfoImage_;
 };
@@ -129,7 +129,7 @@ TEST_F(NewsFileTest, AMissingOrEmptyArticleFileGivesNoArticleAndReleasesNothing)
     EXPECT_TRUE(trace.has("news article data/text/news/missing.txt could not be read."));
     EXPECT_FALSE(newsArticle::Create("data/text/news/generic/empty.txt"));
     releaseRandomNews("data/text/news/generic");
-    EXPECT_TRUE(overlord->news.empty());
+    EXPECT_TRUE(currentNews.empty());
     EXPECT_TRUE(informationList.empty());
 }
 
@@ -141,9 +141,9 @@ TEST_F(NewsFileTest, GenericReleasesGoThroughEveryFileBeforeStartingAgain) {
     std::set<std::string> released;
     for (int day = 0; day < 3; ++day) {
         // 7 draws among 3 files may all hit released ones; a later day then tries again.
-        for (int attempt = 0; attempt < 20 && overlord->readNews.size() == static_cast<size_t>(day); ++attempt)
+        for (int attempt = 0; attempt < 20 && readNews.size() == static_cast<size_t>(day); ++attempt)
             releaseRandomNews("data/text/news/generic");
-        ASSERT_EQ(overlord->readNews.size(), static_cast<size_t>(day + 1));
+        ASSERT_EQ(readNews.size(), static_cast<size_t>(day + 1));
         released.insert(currentHeadline());
     }
     EXPECT_EQ(released, (std::set<std::string>{"Story a.txt", "Story b.txt", "Story c.txt"}));
@@ -152,16 +152,16 @@ TEST_F(NewsFileTest, GenericReleasesGoThroughEveryFileBeforeStartingAgain) {
               "A NEW NEWS ARTICLE HAS BEEN RELEASED: " + platform::upper(currentHeadline()));
 
     releaseRandomNews("data/text/news/generic");
-    ASSERT_EQ(overlord->readNews.size(), 1u) << "all three were out: the cycle starts again";
-    EXPECT_EQ("Story " + overlord->readNews.front(), currentHeadline());
-    EXPECT_EQ(overlord->news.size(), 1u);
+    ASSERT_EQ(readNews.size(), 1u) << "all three were out: the cycle starts again";
+    EXPECT_EQ("Story " + readNews.front(), currentHeadline());
+    EXPECT_EQ(currentNews.size(), 1u);
 }
 
 TEST_F(NewsFileTest, AnEmptyOrMissingGenericFolderReleasesNothing) {
     std::filesystem::create_directories("data/text/news/generic");
     for (const char* folder : {"data/text/news/generic", "data/text/news/none"}) {
         EXPECT_EQ(releaseRandomNews(folder), 0);
-        EXPECT_TRUE(overlord->news.empty()) << folder;
+        EXPECT_TRUE(currentNews.empty()) << folder;
     }
 }
 
@@ -171,12 +171,12 @@ TEST_F(NewsFileTest, ADatedArticleIsReleasedOnItsDayFromAnySubfolder) {
     put("data/text/news/plot/12.30_notes.txt", "Not a date\r\ncolonial\r\n");
     galacticTime->setDate(5, 5, 2960);
     EXPECT_EQ(releaseDatedNews("data/text/news/plot"), 0);
-    EXPECT_TRUE(overlord->news.empty());
+    EXPECT_TRUE(currentNews.empty());
     galacticTime->setDate(6, 5, 2960);
     TraceCapture trace;
     EXPECT_EQ(releaseDatedNews("data/text/news/plot"), 1);
     EXPECT_EQ(currentHeadline(), "First night");
-    EXPECT_EQ(overlord->news.front()->newsHeaderFrame, 1);
+    EXPECT_EQ(currentNews.front()->newsHeaderFrame, 1);
     EXPECT_TRUE(trace.has("found file: data/text/news/plot/12.30_notes.txt which translates to 12:30_notes:txt."));
     galacticTime->setDate(6, 5, 2961);
     EXPECT_EQ(releaseDatedNews("data/text/news/plot"), 0) << "the year is part of the date";

@@ -1,4 +1,5 @@
 // Notifications step by step with a fake clock, attention rings and the message stack.
+#include "game/base/resources.h"
 #include "game/ui_kit/notifications.h"
 #include "game/base/input_sampling.h"
 

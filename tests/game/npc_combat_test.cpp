@@ -13,7 +13,7 @@
 #include "game/ships/pirate.h"
 #include "game/ships/police.h"
 #include "game/ships/ship_load_queue.h"
-#include "game/stations/news.h"
+#include "game/universe/news.h"
 #include "game/ships/station.h"
 #include "game/stations/story_director.h"
 #include "game/universe/star_system.h"
@@ -37,12 +37,12 @@ protected:
         player_->shipLoaderName = "Tarsa Hauler";
         you->age = 34;
         you->kills = 20;
-        overlord->news.clear();
+        currentNews.clear();
         policeCalledAt = 0;
         galacticTime->setDate(6, 5, 2960);
     }
     void TearDown() override {
-        overlord->news.clear();
+        currentNews.clear();
         policeCalledAt = 0;
         CombatTest::TearDown();
     }
@@ -135,7 +135,7 @@ TEST_F(NpcCombat, FiveOfficerKillsClimbTheLadderWithThreeStories) {
     platform::seedRandom(2961);
     int32_t kills = you->kills;
     for (const auto& rung : rungs) {
-        overlord->news.clear();
+        currentNews.clear();
         auto officer = npc<police>("GP-" + std::string(rung.crime).substr(0, 4));
         officer->crew_captain = "OFFICER ADA BRAND";
         kill(*officer, player_);
@@ -145,20 +145,20 @@ TEST_F(NpcCombat, FiveOfficerKillsClimbTheLadderWithThreeStories) {
         EXPECT_EQ(you->crim_record, (platform::TextList{"LITTERING - $50", "ATTACKING AN OFFICER - $1500", rung.crime}))
             << "the killing blow is an attack too";
         if (rung.body.empty()) {
-            EXPECT_TRUE(overlord->news.empty()) << rung.crime;
+            EXPECT_TRUE(currentNews.empty()) << rung.crime;
             continue;
         }
-        ASSERT_EQ(overlord->news.size(), 1u) << rung.crime;
-        const auto& story = *overlord->news.front();
+        ASSERT_EQ(currentNews.size(), 1u) << rung.crime;
+        const auto& story = *currentNews.front();
         EXPECT_EQ(story.subject, rung.headline);
         EXPECT_EQ(story.date, "6 MAY 2960");
         EXPECT_TRUE(bodyMatches(story.data, rung.body));
     }
-    overlord->news.clear();
+    currentNews.clear();
     kill(*npc<police>("GP-6"), player_);
     EXPECT_EQ(you->crim_record.back(), "WANTED DEAD/ALIVE - $1000000") << "the top of the ladder";
     EXPECT_EQ(you->crim_record.size(), 3u);
-    EXPECT_TRUE(overlord->news.empty());
+    EXPECT_TRUE(currentNews.empty());
     EXPECT_EQ(you->kills, kills - 2);
 
     // An officer destroyed by anyone else adds nothing.
@@ -338,7 +338,7 @@ TEST_F(NpcCombat, ShootingATraderCallsThePoliceAndKillingTradersClimbsToTheNews)
     const char* crimes[] = {"DESTROYING PRIVATE VESSEL - $2500", "DESTROYING PRIVATE VESSELS - $5000",
                             "MULTIPLE M.D.K - $20000"};
     for (int i = 0; i < 4; ++i) {
-        overlord->news.clear();
+        currentNews.clear();
         auto victim = npc<cargoCarrier>("TV-" + std::to_string(i));
         victim->crew_captain = "JONAS PELL VARGA";
         const int32_t kills = you->kills;
@@ -350,13 +350,13 @@ TEST_F(NpcCombat, ShootingATraderCallsThePoliceAndKillingTradersClimbsToTheNews)
             EXPECT_EQ(you->crim_record.back(), crimes[i]);
         }
         if (i != 2) {
-            EXPECT_TRUE(overlord->news.empty());
+            EXPECT_TRUE(currentNews.empty());
             continue;
         }
-        ASSERT_EQ(overlord->news.size(), 1u);
-        EXPECT_EQ(overlord->news.front()->subject, "Pirate wanted over murder of captain");
+        ASSERT_EQ(currentNews.size(), 1u);
+        EXPECT_EQ(currentNews.front()->subject, "Pirate wanted over murder of captain");
         EXPECT_TRUE(bodyMatches(
-            overlord->news.front()->data,
+            currentNews.front()->data,
             "A criminal by the name John Tamber is wanted today after killing {N1} people in a brutal attack. The "
             "ship, TV-2 was shot down in an unprovoked attack just minutes ago as the captain, JONAS PELL VARGA flew "
             "home to see him {N2} kids. [BR] A spokesman for the crew's company said this: 'this is awful. JONAS was "

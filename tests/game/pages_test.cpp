@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/save_game_file.h"
+#include "game/base/save_game_file.h"
 #include "game/frontend/save_load_screens.h"
 #include "platform/files.h"
 #include "platform/stream.h"

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/base/resources.h"
 #include "game/ships/upgrades.h"
 #include "game/universe/particles.h"
 #include "platform/graphics.h"

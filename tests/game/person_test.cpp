@@ -36,7 +36,7 @@ class PersonTest : public TempFolderTest {
 protected:
     void TearDown() override {
         you.reset();
-        overlord->missionAddPeople.clear();
+        missionAddPeople.clear();
         currentShips.clear();
         specialShips2.clear();
         TempFolderTest::TearDown();
@@ -166,7 +166,7 @@ TEST_F(PersonTest, StoryPeopleBecomeContactsAtTheirStation) {
     chej->name = "Chej";
     station::Create("station1.png", "Frija", 0, 0, chej);
     for (const auto& [name, stationName] : {std::pair{"Mira Vansk", "frija"}, {"Lost Soul", "no such station"}}) {
-        addPersonProtocol1& person = overlord->missionAddPeople.emplace_back();
+        addPersonProtocol1& person = missionAddPeople.emplace_back();
         person.name = name;
         person.statName = stationName;
     }

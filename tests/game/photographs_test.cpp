@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/save_game_file.h"
+#include "game/base/save_game_file.h"
 #include "game/frontend/station_computer.h"
 #include "tests/game/hud_fixture.h"
 

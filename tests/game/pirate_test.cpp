@@ -15,7 +15,7 @@
 #include "game/stations/story_director.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/body.h"
-#include "game/universe/derelict.h"
+#include "game/ships/derelict.h"
 #include "game/universe/star_system.h"
 #include "tests/game/ship_fixture.h"
 

@@ -137,10 +137,14 @@ HintBoxLines hintBoxLines(const platform::Pixmap& shot) {
 
 class PlayTest : public testing::PlayFixture {
 protected:
-    // The game started at once in a new game, with its window focused and the mouse out of the way.
+    // The game started without the logo fades, and NEW GAME chosen on its title menu: the first new game begins
+    // without the intro; the window focused and the mouse out of the way.
     void startNewGame() {
-        start({"-kenzdebug"}, display_.name());  // the first new game begins at once, without the logo fades
-        focusTheWindow();
+        start({"-kenzdebug"}, display_.name());
+        ASSERT_NO_FATAL_FAILURE(focusTheWindow());
+        ASSERT_TRUE(screenShows("screenshots/menu", 90));
+        xdotool("mousemove 333 422 click 1");  // NEW GAME, the first button of the row at 1024 x 768
+        xdotool("mousemove 4 4");
     }
 
     // Waits until the player's ship of a new game shows at the centre of a settled scene: the screen fades in from

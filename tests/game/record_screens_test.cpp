@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/stations/news.h"
+#include "game/universe/news.h"
 #include "tests/game/info_pages_fixture.h"
 
 namespace game {
@@ -38,7 +38,7 @@ TEST_F(RecordScreens, TheNewsPageShowsTheLatestArticleAndNothingWithoutOne) {
     article->date = "7 May 2960";
     article->data = "The fleet returned.";
     article->newsHeaderFrame = 2;
-    overlord->news.push_back(article);
+    currentNews.push_back(article);
     frame();
     ASSERT_EQ(drawsOf(paperHeadersImage).size(), 1u);
     EXPECT_EQ(drawsOf(paperHeadersImage)[0].frame, 2);

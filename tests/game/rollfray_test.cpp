@@ -90,10 +90,23 @@ protected:
         return found;
     }
 
-    // Everything the font drew this test, one piece after another (effects draw a character at a time).
+    // Every glyph the arena's bitmap font drew this test, read back from the sheet cells its quads show, one after
+    // another (spaces draw nothing, so they are missing).
     static std::string drawnText() {
+        const auto font = FonText::Create("data/images/rollfray/font.png", 0);
+        EXPECT_TRUE(font) << fonTextError();
+        if (!font) return "";
         std::string all;
-        for (const auto& text : texts()) all += text;
+        for (const auto& call : platform::recordingBackend()->calls()) {
+            if (call.kind != platform::DrawKind::Image) continue;
+            for (int code = 0; code < FonText::kGlyphs; ++code) {
+                const auto c = static_cast<unsigned char>(code);
+                if (font->defines(c) && font->glyphX(c) == call.sourceX && font->glyphY(c) == call.sourceY) {
+                    all += static_cast<char>(c);
+                    break;
+                }
+            }
+        }
         return all;
     }
 
@@ -528,9 +541,9 @@ TEST_F(RollfrayMenuTest, ALostBetTakesTheStakeAndABetCannotExceedTheMoney) {
     keyFrame(platform::key::kEnter);
     EXPECT_EQ(arena.enterMenu(150), 50);
     const std::string shown = drawnText();
-    EXPECT_NE(shown.find("BET: <$100>"), std::string::npos);
-    EXPECT_EQ(shown.find("BET: <$200>"), std::string::npos);
-    EXPECT_NE(shown.find("You lost $100"), std::string::npos);
+    EXPECT_NE(shown.find("BET:<$100>"), std::string::npos);
+    EXPECT_EQ(shown.find("BET:<$200>"), std::string::npos);
+    EXPECT_NE(shown.find("Youlost$100"), std::string::npos);
 }
 
 TEST_F(RollfrayMenuTest, TheEditorIsOfferedOnlyAboveTwentyFiveThousand) {
@@ -542,7 +555,7 @@ TEST_F(RollfrayMenuTest, TheEditorIsOfferedOnlyAboveTwentyFiveThousand) {
         keyFrame(platform::key::kEnter);
         platform::recordingBackend()->clearCalls();
         EXPECT_EQ(arena.enterMenu(money), money);
-        EXPECT_EQ(drawnText().find("EDIT ARENA") != std::string::npos, money > 25000) << money;
+        EXPECT_EQ(drawnText().find("EDITARENA") != std::string::npos, money > 25000) << money;
     }
 }
 

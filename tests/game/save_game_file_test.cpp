@@ -1,7 +1,7 @@
 // The save-game file on its own: every value comes back as written, tags are not checked, and a damaged file
 // (cut short anywhere, impossible counts and lengths, another version) is refused with the damaged section
 // named instead of being read beyond its end.
-#include "game/app/save_game_file.h"
+#include "game/base/save_game_file.h"
 
 #include <gtest/gtest.h>
 

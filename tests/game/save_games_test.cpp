@@ -4,9 +4,11 @@
 #include "game/app/save_games.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,15 +17,17 @@
 #include <vector>
 
 #include "game/frontend/menus.h"
+#include "game/frontend/loading_screen.h"
 #include "game/frontend/photographs.h"
 #include "game/frontend/pages.h"
+#include "game/frontend/save_load_screens.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/stations/countdown_timers.h"
 #include "game/base/galactic_time.h"
 #include "game/base/graphics_mode.h"
 #include "game/base/session.h"
 #include "game/app/new_game.h"
-#include "game/app/save_game_file.h"
+#include "game/base/save_game_file.h"
 #include "game/frontend/save_load_screens.h"
 #include "game/ships/space_battles.h"
 #include "game/ships/upgrades.h"
@@ -31,7 +35,7 @@
 #include "game/ships/weapons.h"
 #include "game/stations/goods.h"
 #include "game/stations/missions.h"
-#include "game/stations/news.h"
+#include "game/universe/news.h"
 #include "game/stations/availability_grants.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
@@ -50,6 +54,8 @@
 
 namespace game {
 namespace {
+
+namespace fs = std::filesystem;
 
 class SaveGamesTest : public testing::GameStartTest {
 protected:
@@ -288,11 +294,21 @@ TEST_F(SaveGamesTest, TradeRoutesComeBackWithTheProfitTheyWereSavedWith) {
     for (const auto& r : tradeRoutes)
         loaded.emplace_back(r->fromStation.lock()->name, r->toStation.lock()->name, r->carryingIndex, r->life, r->profit);
     EXPECT_EQ(loaded, saved);
-    // The markets come back as saved, with the marks their prices give.
-    for (const auto& s : universe->systems)
+    // The markets come back as saved, with the marks their prices give; the export good is restocked and the
+    // import good emptied.
+    for (const auto& s : universe->systems) {
+        auto expected = markets.at(s->name);
+        const auto exported = static_cast<std::size_t>(s->majorExportIndex);
+        const auto imported = static_cast<std::size_t>(s->majorImportIndex);
+        std::get<2>(expected)[exported] = s->stock_BaseAvail[exported];
+        std::get<2>(expected)[imported] = 0;
         EXPECT_EQ((Market{s->majorImportIndex, s->majorExportIndex, s->stock_BaseAvail, s->stock_BaseCost}),
-                  markets.at(s->name))
+                  expected)
             << s->name;
+        if (exported != imported) {
+            EXPECT_NE(s->stock_BaseAvail[exported], 3) << s->name;
+        }
+    }
 }
 
 TEST_F(SaveGamesTest, TheWantedBoardAndTheBattlesComeBackFromALoad) {
@@ -341,11 +357,11 @@ TEST_F(SaveGamesTest, ALoadedBattleAndPhotographsAreHeldToWhatTheGameMakes) {
     data.photographs = {wide, good, good, good, good};
     writeData("save/hostile.2961", data);
 
-    // The full load, whose docking writes the autosave: the photographs it keeps stay, in the game and the file.
+    // The file read into the game (the docking that follows a full load autosaves, which drops the photographs).
     startNewGame(1);
-    loadWithEnterAnswering("save/hostile.2961");
+    std::string error;
+    ASSERT_TRUE(readSaveGame("save/hostile.2961", error)) << error;
     ASSERT_TRUE(yourShip);
-    EXPECT_EQ(savedData("save/autosave.2961").photographs.size(), kMaxPhotos);
 
     std::map<std::string, std::pair<int32_t, int32_t>> gangs;  // police and pirates by system
     for (const auto& battle : spaceBattleList) gangs[battle->sys.lock()->name] = {battle->n_police, battle->n_pirates};
@@ -362,6 +378,32 @@ TEST_F(SaveGamesTest, ALoadedBattleAndPhotographsAreHeldToWhatTheGameMakes) {
     }
 }
 
+TEST_F(SaveGamesTest, EverySaveDiscardsTheReconPhotographs) {
+    photos.add(std::make_shared<photograph>());
+    ASSERT_TRUE(writeSaveGame("save/photos.2961"));
+    EXPECT_TRUE(photos.empty());
+    EXPECT_TRUE(savedData("save/photos.2961").photographs.empty());
+}
+
+TEST_F(SaveGamesTest, LoadingRestocksEachSystemsExportGoodAndEmptiesItsImportGood) {
+    ASSERT_TRUE(writeSaveGame("save/stocks.2961"));
+    auto data = savedData("save/stocks.2961");
+    for (auto& market : data.stock)
+        for (auto& [stock, price] : market) stock = 500;
+    writeData("save/stocks.2961", data);
+    std::string error;
+    ASSERT_TRUE(readSaveGame("save/stocks.2961", error)) << error;
+    for (const auto& s : universe->systems) {
+        SCOPED_TRACE(s->name);
+        const auto exported = static_cast<std::size_t>(s->majorExportIndex);
+        const auto imported = static_cast<std::size_t>(s->majorImportIndex);
+        EXPECT_EQ(s->stock_BaseAvail[imported], 0);
+        if (exported == imported) continue;
+        EXPECT_GE(s->stock_BaseAvail[exported], static_cast<int32_t>(1 + 2.4 * goodBaseAvail[exported]));
+        EXPECT_LE(s->stock_BaseAvail[exported], static_cast<int32_t>(1 + 7.5 * goodBaseAvail[exported]));
+    }
+}
+
 TEST_F(SaveGamesTest, TheStoryPeopleVariablesAndNewsComeBackAfterTheLoadRestartsThePlot) {
     overlord->addPersonProtocol("Dr Wu", home_, "", "");
     overlord->setPersonProtocolScript_run("Dr Wu", "data/scripts/wu.ovl");
@@ -369,9 +411,9 @@ TEST_F(SaveGamesTest, TheStoryPeopleVariablesAndNewsComeBackAfterTheLoadRestarts
     storyVars[100] = 12;
     storyVars[0] = 3;
     storyVars[99] = 5;
-    overlord->addSomeNews(composeNewsArticle("Saved headline", "Body. [BR] "), 0);
-    const std::string source = overlord->news.front()->writtenBy;
-    overlord->readNews = {"a.txt", "b.txt", "a.txt"};
+    addSomeNews(composeNewsArticle("Saved headline", "Body. [BR] "), 0);
+    const std::string source = currentNews.front()->writtenBy;
+    readNews = {"a.txt", "b.txt", "a.txt"};
     ASSERT_TRUE(writeSaveGame("save\\story.2961"));
 
     startNewGame(1);
@@ -382,8 +424,8 @@ TEST_F(SaveGamesTest, TheStoryPeopleVariablesAndNewsComeBackAfterTheLoadRestarts
     pendingLoadFile = "save/story.2961";
     processPendingLoad();
 
-    ASSERT_EQ(overlord->missionAddPeople.size(), 1u);
-    const addPersonProtocol1& wu = overlord->missionAddPeople.front();
+    ASSERT_EQ(missionAddPeople.size(), 1u);
+    const addPersonProtocol1& wu = missionAddPeople.front();
     EXPECT_EQ(wu.name, "Dr Wu");
     EXPECT_EQ(wu.statName, home_->name);
     EXPECT_EQ(wu.station, home_);
@@ -392,12 +434,12 @@ TEST_F(SaveGamesTest, TheStoryPeopleVariablesAndNewsComeBackAfterTheLoadRestarts
     EXPECT_EQ(storyVars[0], 3);
     EXPECT_EQ(storyVars[99], 5);
     EXPECT_EQ(overlord->missionAnswer, "none") << "the restarted plot starts from a clean story";
-    ASSERT_EQ(overlord->news.size(), 1u);
-    EXPECT_EQ(overlord->news.front()->subject, "Saved headline");
-    EXPECT_EQ(overlord->news.front()->data, "Body. [BR] ");
-    EXPECT_EQ(overlord->news.front()->writtenBy, source);
-    EXPECT_EQ(overlord->news.front()->newsHeaderFrame, newsHeaderFrameOf(source));
-    EXPECT_EQ(overlord->readNews, (std::vector<std::string>{"a.txt", "b.txt"}));
+    ASSERT_EQ(currentNews.size(), 1u);
+    EXPECT_EQ(currentNews.front()->subject, "Saved headline");
+    EXPECT_EQ(currentNews.front()->data, "Body. [BR] ");
+    EXPECT_EQ(currentNews.front()->writtenBy, source);
+    EXPECT_EQ(currentNews.front()->newsHeaderFrame, newsHeaderFrameOf(source));
+    EXPECT_EQ(readNews, (std::vector<std::string>{"a.txt", "b.txt"}));
     for (const auto& line : posted()) EXPECT_EQ(line.find("NEWS ARTICLE"), std::string::npos) << "not announced";
 }
 
@@ -435,7 +477,9 @@ TEST_F(SaveGamesTest, ARefusedFileLeavesTheRunningGameWhole) {
         informationList.clear();
         pendingLoadFile = c.file;
         loadQueued = 1;
+        rearmLoadingScreen();
         processPendingLoad();
+        EXPECT_EQ(loadingScreenShown, 1) << "the loading screen shows before the file is read";
         EXPECT_TRUE(pendingLoadFile.empty()) << "the request is dropped";
         EXPECT_EQ(loadQueued, 0) << "the next undocking shows the launch";
         EXPECT_EQ(yourShip, ship);
@@ -504,6 +548,85 @@ TEST_F(SaveGamesTest, ThePagesListTheSavesWithTheirHeaders) {
         sortSaveGameList(sort.mode, sort.reversed);
         EXPECT_EQ(order(), sort.expected) << sort.mode << " " << sort.reversed;
     }
+}
+
+// The save folder as a crash, another version or a hostile hand leaves it: a FIFO named like a save, leftovers of
+// interrupted saves, a save of another version, damaged files and a save whose lists claim millions of entries.
+// The list takes only what reads as a save, the start-up removes only the game's own leftovers, and DELETE asks and
+// removes only the damaged files.
+TEST_F(SaveGamesTest, TheSaveFolderKeepsSavesOfOtherVersionsAndDropsOnlyWhatIsDamaged) {
+    ASSERT_TRUE(writeSaveGame("save/good.2961"));
+    const std::string good = get("save/good.2961");
+    ASSERT_EQ(mkfifo("save/stuck.2961", 0600), 0);
+    const std::string leftovers[] = {".good.2961.4242-0.tmp", ".autosave.2961.17-3.tmp"};
+    for (const std::string& name : leftovers) put("save/" + name, good);
+    put("save/.hidden.tmp", "not the game's");  // not named as the game names its temporary files
+    fs::create_directories("save/old");
+    put("save/old/.good.2961.1-1.tmp", good);  // below the save folder: not the game's to clean
+    std::string older = good;
+    older.replace(4, std::strlen(kSaveGameVersionTag), "2961VOIDRENDSAVE_26");
+    put("save/older.2961", older);
+    put("save/cut.2961", good.substr(0, 40));
+    put("save/notes.txt", "not a save");
+    // A save whose upgrade list claims 26 million empty texts: the list reads its header only.
+    SaveGameData huge = savedData("save/good.2961");
+    huge.upgrades.assign(12345, "");
+    writeData("save/huge.2961", huge);
+    {
+        std::string bytes = get("save/huge.2961");
+        const size_t at = bytes.find(std::string("\x39\x30\0\0", 4), bytes.find("[SHIP]"));
+        ASSERT_NE(at, std::string::npos);
+        const int32_t claimed = 26'000'000;
+        bytes.replace(at, 4, reinterpret_cast<const char*>(&claimed), 4);
+        bytes.append(size_t{4} * 1'000'000, '\0');  // a million more empty texts, still far fewer than claimed
+        put("save/huge.2961", bytes);
+    }
+
+    EXPECT_EQ(platform::removeAtomicWriteLeftovers("save/"), 2);
+    for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists("save/" + name)) << name;
+    EXPECT_TRUE(fs::exists("save/.hidden.tmp"));
+    EXPECT_TRUE(fs::exists("save/old/.good.2961.1-1.tmp"));
+    put("save/.good.2961.99-1.tmp", good);  // one being written now is never listed either
+
+    listSaveGamesForLoad();  // returns: the FIFO is never opened
+    std::vector<std::string> listed, invalid;
+    for (const auto& entry : saveGameList) listed.push_back(entry->fileName);
+    for (const auto& entry : invalidSaveList) invalid.push_back(entry->fileName + (entry->otherVersion ? " kept" : ""));
+    std::sort(listed.begin(), listed.end());
+    std::sort(invalid.begin(), invalid.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"save/good.2961", "save/huge.2961"}));
+    EXPECT_EQ(invalid, (std::vector<std::string>{"save/.hidden.tmp", "save/cut.2961", "save/notes.txt",
+                                                  "save/older.2961 kept"}));
+    SaveGameData loaded;
+    std::string error;
+    const auto in = platform::Stream::open("save/huge.2961", platform::OpenMode::Read);
+    EXPECT_FALSE(readSaveGameData(*in, universe->systems.size(), shipsOfClass<station>(specialShips2).size(), loaded,
+                                  error));
+    EXPECT_EQ(error, "[SHIP] is damaged or cut short");
+
+    // DELETE asks; Escape keeps everything, yes deletes the damaged files and nothing else.
+    const auto input = std::make_shared<platform::ScriptedInputSource>();
+    platform::setInputSource(input);
+    SaveListPage page(SaveListPage::Mode::Load);
+    platform::ScriptedFrame clickDelete;
+    clickDelete.mouseX = 450;
+    clickDelete.mouseY = 500;
+    clickDelete.mouseHits = {1};
+    for (const int answer : {platform::key::kEscape, platform::key::kEnter}) {
+        platform::ScriptedFrame answered;
+        answered.hits = {answer};
+        input->addFrame(clickDelete);
+        input->addFrame(answered);
+        EXPECT_FALSE(page.step());
+        const bool yes = answer == platform::key::kEnter;
+        for (const char* damaged : {"save/cut.2961", "save/notes.txt", "save/.hidden.tmp"})
+            EXPECT_EQ(fs::exists(damaged), !yes) << damaged;
+    }
+    EXPECT_TRUE(fs::exists("save/older.2961"));
+    EXPECT_TRUE(fs::exists("save/stuck.2961"));
+    EXPECT_TRUE(fs::exists("save/good.2961"));
+    ASSERT_EQ(invalidSaveList.size(), 1u);
+    EXPECT_TRUE(invalidSaveList[0]->otherVersion);
 }
 
 TEST_F(SaveGamesTest, TheLoadPageShowsTheSavesOrSaysThereAreNone) {

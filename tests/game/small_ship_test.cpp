@@ -12,7 +12,7 @@
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"
 #include "game/ships/station.h"
-#include "game/universe/derelict.h"
+#include "game/ships/derelict.h"
 #include "game/universe/star_system.h"
 #include "game/ships/tractor_beam.h"
 #include "platform/draw_backend.h"

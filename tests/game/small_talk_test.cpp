@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/ships/person.h"
-#include "game/stations/small_talk.h"
+#include "game/ships/small_talk.h"
 #include "platform/random.h"
 #include "platform/text.h"
 

@@ -1,15 +1,20 @@
 // The station computer stepped frame by frame with scripted input and a fake clock, the player docked at a
 // station of the built data set's weapons and upgrades: the pages and tabs, leaving, the repair tab, and the
-// equipment shop and goods market as a player uses them (clicks, held buttons, refusals).
+// equipment shop and goods market as a player uses them (clicks, held buttons, refusals), and the chat mode
+// against a loopback chat service.
 #include "game/frontend/station_computer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
+#include "game/frontend/info_pages.h"
 #include "game/frontend/pages.h"
+#include "game/stations/message_posts.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/ui_kit/widgets.h"
 #include "game/base/graphics_mode.h"
@@ -20,24 +25,28 @@
 #include "game/ships/weapon_images.h"
 #include "game/ships/weapons.h"
 #include "game/frontend/equipment_shop.h"
+#include "game/stations/availability_grants.h"
 #include "game/stations/goods.h"
 #include "game/frontend/goods_market.h"
-#include "game/stations/news.h"
+#include "game/universe/news.h"
 #include "game/frontend/shipyard.h"
 #include "game/ships/station.h"
 #include "game/stations/story_director.h"
 #include "game/universe/star_system.h"
+#include "platform/chat_client.h"
 #include "platform/input.h"
 #include "platform/recording_backend.h"
 #include "tests/game/drawing_fixture.h"
 #include "tests/game/scripted_input.h"
 #include "tests/game/ship_fixture.h"
 #include "tests/game/terminal_fixture.h"
+#include "tests/platform/loopback_http_service.h"
 
 namespace game {
 namespace {
 
 namespace key = platform::key;
+using testing_support::LoopbackHttpService;
 
 // Where the shop's first row stands: the page origin (80, 118), 20 below it the weapons bar, then the header.
 constexpr int kShopX = 120;
@@ -67,7 +76,7 @@ protected:
         player_->maxMissiles = 2;
         player_->turretPoint = 1;
         player_->actualCargoSize = 100;
-        overlord->news.clear();
+        currentNews.clear();
         computerExit = 0;
         computerPage = "news";
         mouseHit1 = 0;
@@ -77,7 +86,7 @@ protected:
         lastTradeTime = platform::millisecs();
     }
     void TearDown() override {
-        overlord->news.clear();
+        currentNews.clear();
         upgradeInfo = nullptr;
         weaponInfo = nullptr;
         weaponList.clear();
@@ -85,6 +94,9 @@ protected:
         upgradeList.clear();
         walkerBase = nullptr;
         activeScreen = kNoPage;
+        onlineChatEnabled = 0;
+        clearMessagePosts();
+        platform::unloadOlkaLibrary();
         storyVars[kStoryStage] = 0;
         restartShipyard();
         TerminalTest::TearDown();
@@ -143,7 +155,7 @@ protected:
 
 TEST_F(StationComputerTest, OpensOnTheNewsAndTheTabsSwitchPages) {
     auto article = composeNewsArticle("Pirates seen near Korva", "Stay docked.");
-    overlord->news.push_back(article);
+    currentNews.push_back(article);
     StationComputer computer;
     EXPECT_EQ(computerMode, "station");
     platform::recordingBackend()->clearCalls();
@@ -215,6 +227,62 @@ TEST_F(StationComputerTest, LogoutAndEscapeCloseTheComputerWithoutPresentingThat
         EXPECT_EQ(computerMode, "");
         EXPECT_EQ(computerExit, 1);
     }
+}
+
+TEST_F(StationComputerTest, TheChatTabFetchesPostsSendsTypedLinesAndStopsOnEscape) {
+    LoopbackHttpService service([](const std::string& request) {
+        if (request.find("option=getchat") != std::string::npos)
+            return LoopbackHttpService::ok("zed\n12/05 10:01\nanyone docked at Korva?\n");
+        return LoopbackHttpService::ok("ok\n");
+    });
+    ASSERT_TRUE(platform::loadOlkaLibrary());
+    platform::chatLibrary.OLKA__SetServer(service.address());
+    onlineChatEnabled = 1;
+    StationComputer computer;
+    frame(computer, tab(6, 124));
+    EXPECT_EQ(computerPage, "system") << "the wanted pirates move one slot on for the chat tab";
+    frame(computer, tab(5));
+    ASSERT_EQ(computerMode, "chat");
+
+    // The handle question, answered with its proposal.
+    input_->addFrame({});
+    input_->addFrame(testing::keyHitsFrame({key::kEnter}));
+    computer.step();
+    EXPECT_EQ(computer.chat().handle.rfind("anon_", 0), 0u) << computer.chat().handle;
+
+    const auto until = [&](auto done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            frame(computer);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    };
+    ASSERT_TRUE(until([] { return messagePosts.size() == 1; }));
+    platform::recordingBackend()->clearCalls();
+    frame(computer);
+    EXPECT_TRUE(drew("anyone docked at Korva?"));
+    EXPECT_TRUE(drewStarting("STOP")) << "STOP CHAT, cut to fit";
+    EXPECT_FALSE(drewStarting("LOG"));
+
+    // One typed character a frame, then Enter.
+    for (const char c : std::string("hi\r")) {
+        platform::ScriptedFrame typed;
+        typed.typed = std::string(1, c);
+        frame(computer, typed);
+    }
+    EXPECT_EQ(computer.chat().line, "");
+    ASSERT_TRUE(until([&] { return service.requests().size() >= 3; }));
+    EXPECT_EQ(service.requests()[2].rfind("GET /OLKA_Chat.php?option=setchat&msg=hi&author=anon_", 0), 0u)
+        << service.requests()[2];
+
+    frame(computer, testing::keyHitsFrame({key::kEscape}));
+    EXPECT_EQ(computerMode, "station");
+    EXPECT_EQ(computerExit, 0) << "Escape leaves the chat, not the computer";
+    frame(computer, tab(5));
+    frame(computer, clickAt(658 + 30, 512 + 8));
+    EXPECT_EQ(computerMode, "station") << "STOP CHAT";
+    EXPECT_EQ(computerExit, 0);
 }
 
 TEST_F(StationComputerTest, EachVisitLowersTheNewMarkOfTheStationsUpgrades) {

@@ -181,6 +181,32 @@ TEST_F(StationInteriorTest, AVisitBuildsTheSceneWalksUsesTheTradeConsoleAndLeave
     EXPECT_EQ(stationChannels, (std::array<platform::ChannelId, 3>{}));
 }
 
+// Docking autosaves; when that fails (here a folder stands where the file goes) the player is told and what was
+// there stays.
+TEST_F(StationInteriorTest, AFailedAutosaveTellsThePlayer) {
+    const auto told = [] {
+        return std::any_of(informationList.begin(), informationList.end(), [](const auto& line) {
+            return platform::upper(line->txt).find("COULD NOT BE AUTOSAVED") != std::string::npos;
+        });
+    };
+    informationList.clear();
+    {
+        StationVisit visit(station_);
+        visit.leave();
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file("save/autosave.2961"));
+    EXPECT_FALSE(told());
+
+    std::filesystem::remove("save/autosave.2961");
+    std::filesystem::create_directories("save/autosave.2961/in the way");
+    station_->dock(player_, 1);
+    StationVisit visit(station_);
+    EXPECT_TRUE(told());
+    EXPECT_TRUE(std::filesystem::is_directory("save/autosave.2961/in the way"));
+    visit.leave();
+    informationList.clear();
+}
+
 TEST_F(StationInteriorTest, EnterCountsInFrontOfTheDoorAndNotWhileAConversationHoldsThePlayer) {
     StationVisit visit(station_);
     while (playerPerson->x < 200) ASSERT_TRUE(frame(visit, holding(kRight)));

@@ -1,5 +1,5 @@
 // Finding stations by name, and the pirate station "wma station 1" that the frame loop keeps marked.
-#include "game/stations/station_lookup.h"
+#include "game/ships/station_lookup.h"
 
 #include <gtest/gtest.h>
 

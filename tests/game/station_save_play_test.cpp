@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "game/app/save_game_file.h"
+#include "game/base/save_game_file.h"
 #include "game/stations/goods.h"
 #include "platform/stream.h"
 #include "tests/game/docked_save.h"

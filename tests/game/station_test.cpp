@@ -176,12 +176,14 @@ TEST_F(StationTest, AHailIsRefusedForTheCriminalRecordUnlessAtAPirateStation) {
 }
 
 TEST_F(StationTest, AHailIsRefusedWhileBusyTowingOrSometimesForABoughtOffRecord) {
-    // Busy for 2500 ms after a ship left.
+    // Another ship leaving does not make the station busy; the player's leaving does, for 2500 ms.
     auto other = smallShip::New<smallShip>();
     other->name = "TR-1";
     station_->dock(other, 0);
     other->docked = 1;
     station_->unDock(other, 0);
+    EXPECT_EQ(station_->undockLimit, 0);
+    station_->undockLimit = clock_.now();  // as the player's undocking stamps it
     station_->communicate(player_);
     EXPECT_EQ(testing::lastInformation(), "WE ARE CURRENTLY BUSY AT THE MOMENT. PLEASE TRY AGAIN IN A FEW SECONDS.");
     clock_.advance(2500);

@@ -18,7 +18,7 @@
 #include "game/ships/upgrades.h"
 #include "game/stations/missions.h"
 #include "game/stations/goods.h"
-#include "game/stations/news.h"
+#include "game/universe/news.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
 #include "game/stations/story_director.h"
@@ -56,10 +56,10 @@ protected:
         ShipTest::TearDown();
     }
     void reset() {
-        overlord->news.clear();
-        overlord->readNews.clear();
-        overlord->missionAddPeople.clear();
-        overlord->missionAddRoids.clear();
+        currentNews.clear();
+        readNews.clear();
+        missionAddPeople.clear();
+        missionAddRoids.clear();
         overlord->plotMission.reset();
         overlord->dayRollOver = 0;
         storyVars.fill(0);
@@ -69,7 +69,7 @@ protected:
         galacticTime->setDate(day, month, 2961);
         galacticTime->setTime(hour, minute, 0);
     }
-    static std::string headline() { return overlord->news.empty() ? "" : overlord->news.front()->subject; }
+    static std::string headline() { return currentNews.empty() ? "" : currentNews.front()->subject; }
     static std::shared_ptr<upgrade> addUpgrade(const std::string& name, int32_t cost) {
         auto made = std::make_shared<upgrade>();
         made->name = name;
@@ -164,7 +164,7 @@ TEST_F(StoryDirectorTest, ThePlotScriptRunsEveryFrameAndARestartResetsTheStory) 
     EXPECT_EQ(storyVars[100], 0);
     EXPECT_EQ(storyVars[150], 9) << "only 0 to 100 are the plot's";
     EXPECT_EQ(overlord->missionAnswer, "none");
-    EXPECT_TRUE(overlord->missionAddPeople.empty());
+    EXPECT_TRUE(missionAddPeople.empty());
     EXPECT_EQ(player_->lastPersonYouSpokeTosName, "");
     overlord->update();
     EXPECT_EQ(storyVars[5], 1) << "the restarted script runs";
@@ -189,26 +189,26 @@ TEST_F(StoryDirectorTest, StoryPeopleJoinOnceMoveChangeScriptsAndStandAtTheirSta
     overlord->addPersonProtocol("Ada Keel", station_, "", "data/people/ada.person");
     overlord->addPersonProtocol("ADA KEEL", nullptr, "", "");
     overlord->addPersonProtocol("Bram Oste", station_, "", "data/people/none.person");
-    ASSERT_EQ(overlord->missionAddPeople.size(), 2u);
-    EXPECT_EQ(overlord->missionAddPeople[0].statName, "Korva");
-    EXPECT_EQ(overlord->missionAddPeople[0].preImage, "data/people/ada.person");
-    EXPECT_EQ(overlord->missionAddPeople[1].preImage, "") << "no such picture";
+    ASSERT_EQ(missionAddPeople.size(), 2u);
+    EXPECT_EQ(missionAddPeople[0].statName, "Korva");
+    EXPECT_EQ(missionAddPeople[0].preImage, "data/people/ada.person");
+    EXPECT_EQ(missionAddPeople[1].preImage, "") << "no such picture";
 
     station_->population = {"Ciro Dane"};
-    overlord->checkAndCreateAddPersons(station_);
+    station_->placeStoryPeople();
     EXPECT_EQ(station_->population, (std::vector<std::string>{"Bram Oste", "Ada Keel", "Ciro Dane"}));
 
     overlord->setPersonProtocolLocation("bram oste", "  [Elsewhere] ");
-    EXPECT_EQ(overlord->missionAddPeople[1].statName, "elsewhere");
-    EXPECT_FALSE(overlord->missionAddPeople[1].station) << "no station has that name";
+    EXPECT_EQ(missionAddPeople[1].statName, "elsewhere");
+    EXPECT_FALSE(missionAddPeople[1].station) << "no station has that name";
     overlord->setPersonProtocolScript_run("ada keel", "Data/Scripts/Ada.ovl");
-    EXPECT_EQ(overlord->missionAddPeople[0].script, "data/scripts/ada.ovl");
+    EXPECT_EQ(missionAddPeople[0].script, "data/scripts/ada.ovl");
 
     overlord->removeAddPersonProtocol("ADA KEEL", "elsewhere");
-    EXPECT_EQ(overlord->missionAddPeople.size(), 2u) << "Ada is at Korva";
+    EXPECT_EQ(missionAddPeople.size(), 2u) << "Ada is at Korva";
     overlord->removeAddPersonProtocol("ADA KEEL", "korva");
-    ASSERT_EQ(overlord->missionAddPeople.size(), 1u);
-    EXPECT_EQ(overlord->missionAddPeople[0].name, "Bram Oste");
+    ASSERT_EQ(missionAddPeople.size(), 1u);
+    EXPECT_EQ(missionAddPeople[0].name, "Bram Oste");
 }
 
 TEST_F(StoryDirectorTest, TheMissionAnswerIsClearedOnlyWhenAskedTo) {
@@ -232,9 +232,9 @@ TEST_F(StoryDirectorTest, StoryItemsBecomeAsteroidsOfABeltGeneratedNearThem) {
     overlord->addRoidProtocol(9000, 9000, "Gold", 20);  // far from the belt
     overlord->addRoidProtocol(5, 5, "Iron", 1);
     overlord->removeAddRoidProtocol(5, 5);
-    ASSERT_EQ(overlord->missionAddRoids.size(), 2u);
+    ASSERT_EQ(missionAddRoids.size(), 2u);
 
-    overlord->checkAndCreateAddRoids(*belt);
+    belt->placeStoryItems();
     int placed = 0;
     for (std::size_t i = 1; i < asteroidPool.size(); ++i) {
         const TAsteroid& rock = *asteroidPool[i];

@@ -9,7 +9,7 @@
 #include "game/ships/pirate.h"
 #include "game/ships/station.h"
 #include "game/universe/body.h"
-#include "game/universe/derelict.h"
+#include "game/ships/derelict.h"
 #include "game/universe/lightning.h"
 #include "game/universe/star_system.h"
 #include "tests/game/ship_fixture.h"

@@ -57,6 +57,22 @@ TEST_F(SystemQueries, SystemByNameIgnoresCaseAndAMapPositionSuffix) {
     EXPECT_EQ(getSystemFromName("Chej [1,2]"), nullptr);  // only the universe's lookup cuts the suffix
 }
 
+TEST_F(SystemQueries, WithoutAUniverseTheGalaxyQueriesFindNothing) {
+    const auto kept = universe;
+    const auto chej = addSystem("Chej", 1, 2);
+    universe.reset();
+    EXPECT_EQ(getSystemFromName("Chej"), nullptr);
+    EXPECT_EQ(getSystemByGridPosition(1, 2), nullptr);
+    EXPECT_EQ(getRandomOtherSystem(nullptr, 0), nullptr);
+    EXPECT_EQ(getAnyRandomSystem(0), nullptr);
+    sortSystemsNearestFirst();
+    setAllSystemsInvisible();
+    chej->getClosestSystem();
+    EXPECT_EQ(chej->closestSystemToThisSystem.lock(), nullptr);
+    EXPECT_TRUE(system::New());
+    universe = kept;
+}
+
 TEST_F(SystemQueries, ClosestSystemWithinTheLimitFirstOfEqualsWins) {
     const auto a = addSystem("A", 0, 0);
     const auto b = addSystem("B", 1000, 0);

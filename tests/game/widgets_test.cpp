@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "game/frontend/hud_sounds.h"
+#include "game/base/hud_sounds.h"
 #include "game/frontend/pages.h"
 #include "game/ui_kit/notifications.h"
 #include "game/base/settings.h"

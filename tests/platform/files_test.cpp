@@ -133,4 +133,31 @@ TEST_F(FilesTest, AtomicWritesReplaceWholeOrNotAtAll) {
     EXPECT_FALSE(fileExists("nowhere"));
 }
 
+// What an interrupted atomic write leaves is recognised by its name alone and removed only from the folder itself:
+// never a file reached through a link, nothing in a subfolder, nothing when the folder is a link.
+TEST_F(FilesTest, LeftoversOfAtomicWritesAreRemovedOnlyInsideTheFolder) {
+    const struct {
+        const char* name;
+        bool leftover;
+    } names[] = {{".good.2961.4242-0.tmp", true}, {".a.b.1-22.tmp", true},    {"good.2961.4242-0.tmp", false},
+                 {".good.2961.4242-.tmp", false}, {".good.2961.x-0.tmp", false}, {"..1-2.tmp", false},
+                 {".tmp", false},                 {".good.2961.4242-0.bak", false}};
+    for (const auto& n : names) EXPECT_EQ(isAtomicWriteLeftover(n.name), n.leftover) << n.name;
+
+    put("outside.txt", "mine");
+    put("save/.a.2961.1-1.tmp", "left over");
+    put("save/.b.2961.1-2.tmp", "left over");
+    put("save/kept.2961", "a save");
+    put("save/sub/.c.2961.1-3.tmp", "in a subfolder");
+    std::filesystem::create_symlink(std::filesystem::absolute("outside.txt"), "save/.d.2961.1-4.tmp");
+    std::filesystem::create_directory_symlink(std::filesystem::absolute("save"), "linked");
+    EXPECT_EQ(removeAtomicWriteLeftovers("linked"), 0);
+    EXPECT_TRUE(fileExists("save/.a.2961.1-1.tmp"));
+    EXPECT_EQ(removeAtomicWriteLeftovers("save"), 2);
+    EXPECT_EQ(listFolder("save"), (std::vector<std::string>{".d.2961.1-4.tmp", "kept.2961", "sub"}));
+    EXPECT_EQ(get("outside.txt"), "mine");
+    EXPECT_TRUE(fileExists("save/sub/.c.2961.1-3.tmp"));
+    EXPECT_EQ(removeAtomicWriteLeftovers("missing"), 0);
+}
+
 }  // namespace

@@ -8,7 +8,9 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "tests/platform/temp_folder.h"
 
@@ -127,6 +129,24 @@ TEST_F(ProgramEndTest, FatalErrorReachesTheDisplayHook) {
         },
         testing::ExitedWithCode(1), "Cannot find station X");
     EXPECT_EQ(record(), "shown: Cannot find station Xhandler\n");
+}
+
+// A fatal error's box waits for the player; a termination signal meanwhile ends the game (the handlers run once)
+// instead of being noted for a check that never comes.
+TEST_F(ProgramEndTest, TerminationSignalEndsTheGameWhileAFatalErrorIsShown) {
+    EXPECT_EXIT(
+        {
+            catchEndSignals();
+            setFatalErrorDisplay([this](const std::string&) {
+                std::ofstream(record_, std::ios::app) << "shown\n";
+                std::raise(SIGTERM);
+                for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));  // the player never answers
+            });
+            addExitHandler(recorder("handler"));
+            runtimeError("Cannot find station X");
+        },
+        testing::ExitedWithCode(1), "Cannot find station X");
+    EXPECT_EQ(record(), "shown\nhandler\n");
 }
 
 // A message box on X11 runs in a forked helper process. When the display went away, that helper ended through

@@ -2,10 +2,12 @@
 #include "platform/stream.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <limits>
 
+#include "platform/files.h"
 #include "tests/platform/temp_folder.h"
 
 namespace {
@@ -110,6 +112,23 @@ TEST_F(StreamTest, ReadingPastTheEndReportsItAndNeverFaults) {
     EXPECT_TRUE(in->failed());
     EXPECT_EQ(in->readSizedString(), "tail");
     EXPECT_TRUE(in->eof());
+}
+
+// Only regular files open, and opening never waits: a FIFO without a writer (or reader), a device or a folder is
+// refused at once in every mode, and nothing is truncated on the way.
+TEST_F(StreamTest, OnlyRegularFilesOpenAndNeverBlock) {
+    ASSERT_EQ(mkfifo("pipe.2961", 0600), 0);
+    std::filesystem::create_directory("folder");
+    for (const char* path : {"pipe.2961", "/dev/null", "/dev/zero", "folder"}) {
+        EXPECT_EQ(platform::fileType(path) == platform::FileType::Other, std::string(path) != "folder") << path;
+        for (const OpenMode mode : {OpenMode::Read, OpenMode::ReadWrite, OpenMode::Write})
+            EXPECT_FALSE(Stream::open(path, mode)) << path << " " << static_cast<int>(mode);
+    }
+    put("file.txt", "kept");
+    std::filesystem::create_symlink("file.txt", "link.txt");  // a link to a regular file is that file
+    auto in = Stream::open("link.txt", OpenMode::Read);
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->readString(4), "kept");
 }
 
 TEST_F(StreamTest, OpenModes) {

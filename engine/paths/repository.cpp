@@ -1,5 +1,5 @@
 // Repository roots and the resolution of names inside them.
-#include "engine/runtime/repository.h"
+#include "engine/paths/repository.h"
 
 #include <dirent.h>
 #include <limits.h>
@@ -82,7 +82,7 @@ bool Repository::setRoot(std::string_view path) {
     return true;
 }
 
-std::optional<std::string> Repository::resolve(std::string_view name, bool forWriting, NameSource source) const {
+std::optional<Repository::Walk> Repository::walk(std::string_view name, bool forWriting, NameSource source) const {
     std::string path(name);
     for (char& c : path) {
         if (c == '\\') c = '/';
@@ -107,8 +107,8 @@ std::optional<std::string> Repository::resolve(std::string_view name, bool forWr
         start = canonical(".");
     }
     if (!start) return std::nullopt;
-    std::string current = *start;
-    std::string newLeaf;  // the last component, for a file that writing will create
+    Walk walked{*start, ""};
+    std::string& current = walked.folder;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::string& part = parts[i];
         if (part == ".") continue;
@@ -123,7 +123,7 @@ std::optional<std::string> Repository::resolve(std::string_view name, bool forWr
                                                : findIgnoringCase(current, part);
         if (!entry) {
             if (forWriting && i + 1 == parts.size()) {
-                newLeaf = part;
+                walked.newLeaf = part;
                 break;
             }
             return std::nullopt;
@@ -133,10 +133,22 @@ std::optional<std::string> Repository::resolve(std::string_view name, bool forWr
         if (!real) return std::nullopt;
         current = *real;
     }
+    return walked;
+}
 
-    std::string result = newLeaf.empty() ? current : joined(current, newLeaf);
-    if (!root_.empty() && result.compare(0, root_.size(), root_) != 0) return std::nullopt;
-    if (result.size() >= PATH_MAX) return std::nullopt;
+bool Repository::inside(const std::string& path) const {
+    if (path.size() >= PATH_MAX) return false;
+    if (root_.empty()) return true;
+    // The root itself ("/a/b" for the root "/a/b/") counts as inside.
+    return path.compare(0, root_.size(), root_) == 0 || path + "/" == root_;
+}
+
+std::optional<std::string> Repository::resolve(std::string_view name, bool forWriting, NameSource source) const {
+    const std::optional<Walk> walked = walk(name, forWriting, source);
+    if (!walked) return std::nullopt;
+    const std::string& current = walked->folder;
+    std::string result = walked->newLeaf.empty() ? current : joined(current, walked->newLeaf);
+    if (!inside(result) || result + "/" == root_) return std::nullopt;
     struct stat info {};
     const bool exists = stat(result.c_str(), &info) == 0;
     if (forWriting) {
@@ -145,6 +157,12 @@ std::optional<std::string> Repository::resolve(std::string_view name, bool forWr
         return std::nullopt;
     }
     return result;
+}
+
+std::optional<std::string> Repository::resolveFolder(std::string_view name, NameSource source) const {
+    const std::optional<Walk> walked = walk(name, false, source);
+    if (!walked || !inside(walked->folder) || !isFolder(walked->folder)) return std::nullopt;
+    return walked->folder;
 }
 
 std::optional<std::string> Repository::relativePath(std::string_view name, bool forWriting, NameSource source) const {

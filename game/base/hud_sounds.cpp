@@ -1,5 +1,5 @@
 // The HUD's click sounds and the negative beep.
-#include "game/frontend/hud_sounds.h"
+#include "game/base/hud_sounds.h"
 
 #include "game/base/settings.h"
 #include "platform/files.h"

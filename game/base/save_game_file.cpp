@@ -1,5 +1,5 @@
 // The save-game file's layout: one writer and one reader walking the sections in file order.
-#include "game/app/save_game_file.h"
+#include "game/base/save_game_file.h"
 
 #include <cmath>
 
@@ -36,9 +36,11 @@ public:
         return ok() ? value : 0.0f;
     }
 
-    size_t count(int64_t declared, int64_t minBytes) {
+    // A list's count: also at most kMaxSavedListLength entries, unless `anyLength` (a picture's pixels).
+    size_t count(int64_t declared, int64_t minBytes, bool anyLength = false) {
         if (!ok()) return 0;
-        if (declared < 0 || (minBytes > 0 && declared > remaining() / minBytes)) {
+        if (declared < 0 || (!anyLength && declared > kMaxSavedListLength) ||
+            (minBytes > 0 && declared > remaining() / minBytes)) {
             broken_ = true;
             return 0;
         }
@@ -50,6 +52,18 @@ public:
         for (size_t i = 0; i < n && ok(); ++i) list.push_back(text());
     }
     void textList(platform::TextList& list) { texts(list, i32()); }
+    // Reads past a counted list of records of `minBytes` or more, each read by `skipOne`.
+    template <class Skip>
+    void skip(int64_t declared, int64_t minBytes, Skip skipOne) {
+        const size_t n = count(declared, minBytes);
+        for (size_t i = 0; i < n && ok(); ++i) skipOne();
+    }
+    void skipBytes(int64_t bytes) {
+        if (!ok()) return;
+        if (bytes < 0 || bytes > remaining()) broken_ = true;
+        else stream_.seek(stream_.position() + bytes);
+    }
+    void skipText() { skipBytes(i32()); }
 
     int64_t remaining() const { return stream_.size() - stream_.position(); }
     bool ok() const { return !broken_ && !stream_.failed(); }
@@ -62,6 +76,21 @@ private:
 };
 
 bool byteCountFits(const platform::TextList& list) { return list.size() <= 255; }
+
+// Every list written with a 32-bit count.
+bool countsFit(const SaveGameData& d) {
+    const size_t counts[] = {d.upgrades.size(),        d.tradeRoutes.size(),     d.possessions.size(),
+                             d.contacts.size(),        d.contactsCompleted.size(), d.contactsFailed.size(),
+                             d.storyPeople.size(),     d.readNews.size(),        d.buoys.size(),
+                             d.missionsAccepted.size(), d.missionsSucceeded.size(), d.missionsFailed.size(),
+                             d.upgradesOnSale.size(),  d.upgradeGrants.size(),   d.wanted.size(),
+                             d.battles.size(),         d.moneyHistory.size()};
+    for (const size_t n : counts)
+        if (n > static_cast<size_t>(kMaxSavedListLength)) return false;
+    for (const auto& p : d.photographs)
+        if (p.objectsIn.size() > static_cast<size_t>(kMaxSavedListLength)) return false;
+    return true;
+}
 
 bool readHeaderAfterTag(SaveReader& in, SaveGameHeader& h) {
     h.money = in.i32();
@@ -91,7 +120,7 @@ bool versionTagMatches(SaveReader& in) { return in.text() == kSaveGameVersionTag
 
 bool writeSaveGameData(platform::Stream& out, const SaveGameData& d) {
     if (!byteCountFits(d.missiles) || !byteCountFits(d.criminalRecord) || !byteCountFits(d.dataDiscs) ||
-        d.photographs.size() > 255)
+        d.photographs.size() > 255 || !countsFit(d))
         return false;
     const SaveGameHeader& h = d.header;
     out.writeSizedString(kSaveGameVersionTag);
@@ -262,6 +291,39 @@ bool readSaveGameHeader(platform::Stream& stream, SaveGameHeader& header) {
     return versionTagMatches(in) && readHeaderAfterTag(in, header);
 }
 
+bool readSaveGameCaptain(platform::Stream& stream, size_t systemCount, std::string& captain) {
+    SaveReader in(stream);
+    SaveGameHeader header;
+    if (!versionTagMatches(in) || !readHeaderAfterTag(in, header)) return false;
+    const auto skipText = [&] { in.skipText(); };
+    in.skip(in.i32(), 4, skipText);  // upgrades
+    skipText();                      // the two weapons
+    skipText();
+    in.skip(in.byte(), 4, skipText);  // missiles
+    in.skipBytes(32 * 4 + 4 * 4);     // cargo, departments
+    for (size_t post = 0; post < kSavedCrewPosts.size(); ++post) {
+        skipText();
+        if (post > 0) in.i32();
+    }
+    in.enter("[GOODS]");
+    in.skipBytes(static_cast<int64_t>(systemCount) * 32 * 8);
+    in.enter("[TRADE_ROUTES]");
+    in.skip(in.i32(), 20, [&] {
+        skipText();
+        skipText();
+        in.skipBytes(3 * 4);
+    });
+    in.enter("[YOU]");
+    captain = in.text();
+    return in.ok();
+}
+
+bool isOtherVersionSave(platform::Stream& stream) {
+    SaveReader in(stream);
+    const std::string tag = in.text();
+    return in.ok() && tag != kSaveGameVersionTag && tag.rfind(kSaveGameTagStem, 0) == 0;
+}
+
 bool readSaveGameData(platform::Stream& stream, size_t systemCount, size_t stationCount, SaveGameData& d,
                       std::string& error) {
     SaveReader in(stream);
@@ -347,7 +409,7 @@ bool readSaveGameData(platform::Stream& stream, size_t systemCount, size_t stati
         p.width = in.i32();
         p.height = in.i32();
         const bool sane = p.width >= 0 && p.height >= 0;
-        p.pixels.assign(in.count(sane ? int64_t{p.width} * p.height : -1, 4), 0);
+        p.pixels.assign(in.count(sane ? int64_t{p.width} * p.height : -1, 4, true), 0);
         for (int32_t& pixel : p.pixels) pixel = in.i32();
         in.textList(p.objectsIn);
         p.dateTaken = in.text();

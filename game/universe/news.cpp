@@ -1,6 +1,6 @@
-// News articles read from files or composed in code, the newspaper headers of their sources, and the releases
-// from the news folders.
-#include "game/stations/news.h"
+// News articles read from files or composed in code, the newspaper headers of their sources, the current news
+// and the releases from the news folders.
+#include "game/universe/news.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,9 @@
 
 #include "game/base/diagnostics.h"
 #include "game/base/galactic_time.h"
-#include "game/stations/story_director.h"
+#include "game/base/resources.h"
+#include "game/ui_kit/notifications.h"
+#include "game/ui_kit/timed_texts.h"
 #include "game/universe/random_pick.h"
 #include "platform/files.h"
 #include "platform/random.h"
@@ -30,12 +32,15 @@ constexpr std::array<std::string_view, 3> kCombatNewsSources = {"shou de", "jia 
 
 constexpr int32_t kRandomNewsTries = 7;
 
+// How long the player-information button flashes for a new article.
+constexpr int32_t kNewsFlashMs = 2500;
+
 // Makes the file's article the current news, announced.
 bool releaseArticleFile(const std::string& path) {
     const auto story = newsArticle::Create(path);
     if (!story) return false;
     debugLog("found a news article that fits this date: " + path);
-    overlord->addSomeNews(story, 1);
+    addSomeNews(story, 1);
     return true;
 }
 
@@ -48,6 +53,14 @@ std::vector<std::string> articleFilesOf(const std::string& folder) {
 }
 
 }  // namespace
+
+void addSomeNews(const std::shared_ptr<newsArticle>& story, int32_t announce) {
+    if (!story) return;
+    currentNews.clear();
+    currentNews.push_back(story);
+    if (announce != 0) postInformation("A new news article has been released: " + story->subject, 0, 0);
+    notifyImage(youInfoImage, kNewsFlashMs);
+}
 
 std::shared_ptr<newsArticle> newsArticle::Create(const std::string& file) {
     const auto lines = platform::readAllLines(file);
@@ -86,7 +99,6 @@ int32_t releaseRandomNews(const std::string& folder) {
     const std::vector<std::string> files = articleFilesOf(folder);
     debugLog("found " + platform::intToText(static_cast<int32_t>(files.size())) + " generic news stories.");
     if (files.empty()) return 0;
-    std::vector<std::string>& readNews = overlord->readNews;
     if (files.size() == readNews.size()) readNews.clear();
     for (int32_t attempt = 0; attempt < kRandomNewsTries; ++attempt) {
         const auto pick = platform::Rand(0, static_cast<int32_t>(files.size()) - 1);

@@ -1,5 +1,5 @@
 // The text report of the generated galaxy.
-#include "game/universe/galaxy_report.h"
+#include "game/ships/galaxy_report.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -22,6 +22,11 @@ class Stream;
 namespace game {
 
 inline constexpr const char* kSaveGameVersionTag = "2961VOIDRENDSAVE_27";
+// The start every version's tag shares: a file whose tag has it but differs is a save of another version.
+inline constexpr const char* kSaveGameTagStem = "2961VOIDRENDSAVE_";
+// The most entries any counted list of a save holds; the game's own lists stay far below. A file claiming more
+// is damaged, so that no count makes the reader walk or allocate more than a save can hold.
+inline constexpr int64_t kMaxSavedListLength = 65535;
 inline constexpr const char* kSaveGameFolder = "save/";
 inline constexpr const char* kSaveGameExtension = ".2961";
 
@@ -139,7 +144,8 @@ struct SaveGameData {
     bool operator==(const SaveGameData&) const = default;
 };
 
-// Writes the whole file. False when a list is too long for its one-byte count or a write failed.
+// Writes the whole file. False when a list is too long for its count (one byte, or kMaxSavedListLength) or a
+// write failed.
 bool writeSaveGameData(platform::Stream& stream, const SaveGameData& data);
 
 // Reads the file the running galaxy can take: `systemCount` records of system flags and `stationCount` records
@@ -150,5 +156,13 @@ bool readSaveGameData(platform::Stream& stream, size_t systemCount, size_t stati
 
 // Reads only the header (up to the ship's hull). False for a wrong version tag or a damaged header.
 bool readSaveGameHeader(platform::Stream& stream, SaveGameHeader& header);
+
+// Reads from the start of the file up to the captain's name (the player section), keeping nothing else and
+// walking `systemCount` systems' goods. False when the file breaks before it.
+bool readSaveGameCaptain(platform::Stream& stream, size_t systemCount, std::string& captain);
+
+// True when the file starts with the version tag of another version of the game: a save the game cannot load
+// but that is no damaged file either.
+bool isOtherVersionSave(platform::Stream& stream);
 
 }  // namespace game

@@ -1,4 +1,6 @@
-// Repositories: the three folders the engine finds its files in (module files, script sources, command-set files).
+// Repositories: the three folders the engine finds its files in (module files, script sources, command-set files),
+// and any other root a host keeps outside input inside (the game resolves the paths its Lua scripts give in its
+// data folder here).
 // A name resolves inside its repository's root one path component at a time: a component that does not exist as
 // written is matched without regard to case, symbolic links are followed and the result must still lie inside the
 // root, so no name (with "..", an absolute path or a link) reaches a file outside it. Names may use "\" or "/".
@@ -29,11 +31,23 @@ public:
     // an existing folder. None when the name does not resolve or leads outside the root.
     std::optional<std::string> resolve(std::string_view name, bool forWriting,
                                        NameSource source = NameSource::Host) const;
+    // The full path of an existing folder inside the root (the root itself for "."). None otherwise.
+    std::optional<std::string> resolveFolder(std::string_view name, NameSource source = NameSource::Host) const;
     // The resolved path relative to the root ("sub/x.bbm"), or the name exactly as given when there is no root.
     std::optional<std::string> relativePath(std::string_view name, bool forWriting,
                                             NameSource source = NameSource::Host) const;
 
 private:
+    // The canonical folder a name's walk ends in, and the last component when it names a file writing will
+    // create; none when a component does not resolve (or a script's name may not be used without a root).
+    struct Walk {
+        std::string folder;
+        std::string newLeaf;
+    };
+    std::optional<Walk> walk(std::string_view name, bool forWriting, NameSource source) const;
+    // Whether a canonical path lies inside the root (anywhere without a root) and is not too long.
+    bool inside(const std::string& path) const;
+
     std::string root_;
 };
 

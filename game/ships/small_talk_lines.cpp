@@ -1,7 +1,7 @@
 // The spoken lines of small talk, one list per topic and one entry per slot (a line repeated fills several
 // slots, so it comes up more often). Lines are short and casual, in spacer slang; they never hold ":" or "@",
 // which mark speakers and entries in dialogue scripts.
-#include "game/stations/small_talk.h"
+#include "game/ships/small_talk.h"
 
 namespace game {
 

@@ -1,13 +1,14 @@
 // News articles (`newsArticle`): read from article files (headline, source, body lines) or composed in code, as
 // the combat code does when the player becomes a wanted killer, and released from the news folders: a generic
-// article not out before, or a plot article dated for today. The story director keeps the current article
-// (addSomeNews).
+// article not out before, or a plot article dated for today. The galaxy's current article and the generic
+// articles released so far live here, where the ships that make the news, the story and the screens reach them.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -31,6 +32,14 @@ public:
     std::string writtenBy;        // the source
 };
 
+// The current news article (at most one), and the file names of the generic articles released so far.
+inline std::vector<std::shared_ptr<newsArticle>> currentNews;
+inline std::vector<std::string> readNews;
+
+// Makes the article the current news, the only one the list keeps. Announced, the ticker tells of its headline;
+// the player-information button flashes either way.
+void addSomeNews(const std::shared_ptr<newsArticle>& story, int32_t announce);
+
 // The newspaper header frame of a source (any case): "colonial" and any other name 0, "jia kun" 1, "shou de"
 // 2, "taoist" 3.
 int32_t newsHeaderFrameOf(std::string_view source);
@@ -40,7 +49,7 @@ int32_t newsHeaderFrameOf(std::string_view source);
 std::shared_ptr<newsArticle> composeNewsArticle(std::string_view headline, std::string_view body);
 
 // Releases, announced, a random article file of the folder not released before (its name joins the story
-// director's readNews); once every file has been out, readNews starts again. After 7 draws that all hit
+// readNews); once every file has been out, readNews starts again. After 7 draws that all hit
 // released files nothing is released. Subfolders are not articles. 0.
 int32_t releaseRandomNews(const std::string& folder);
 // Releases, announced, the first article file of the folder (subfolders searched first, depth first, in

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "game/ships/person.h"
-#include "game/stations/small_talk.h"
+#include "game/ships/small_talk.h"
 #include "platform/random.h"
 
 namespace game {

@@ -1,5 +1,5 @@
 // Small talk: picking a subject, the subject and reaction tables, and drawing a topic's line.
-#include "game/stations/small_talk.h"
+#include "game/ships/small_talk.h"
 
 #include <algorithm>
 #include <array>

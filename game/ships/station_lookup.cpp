@@ -3,7 +3,7 @@
 // The frame loop used to ask findStationByName for "wma station 1" every frame; when that station was missing,
 // each frame loaded the player's system again and appended to the error log. The station is now looked up once
 // per system load, without a reload, and a missing one is logged once per galaxy (the game makes one per run).
-#include "game/stations/station_lookup.h"
+#include "game/ships/station_lookup.h"
 
 #include "game/base/diagnostics.h"
 #include "game/ships/ship_lists.h"

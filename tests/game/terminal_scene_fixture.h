@@ -1,0 +1,108 @@
+// Test support for the station's terminals drawn in a real window (the test run provides a virtual display): the
+// game's fonts, HUD buttons and cursor loaded from the built data, scripted input, and everything closed again.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <vector>
+#include <memory>
+#include <string>
+
+#include "game/base/graphics_mode.h"
+#include "game/base/resources.h"
+#include "platform/font.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/pixmap.h"
+#include "game/ships/station.h"
+#include "game/universe/star_system.h"
+#include "tests/game/ship_fixture.h"
+
+namespace game::testing {
+
+class TerminalSceneTest : public ShipTest {
+protected:
+    // The data folders the scene needs besides the fonts and the HUD pictures.
+    explicit TerminalSceneTest(std::initializer_list<const char*> folders) : folders_(folders) {}
+
+    void SetUp() override {
+        ShipTest::SetUp();
+        namespace fs = std::filesystem;
+        const fs::path data = fs::path(std::getenv("GAME_DIR")) / "data";
+        for (const char* folder : {"fonts", "images/hud"})
+            fs::copy(data / folder, fs::path("data") / folder, fs::copy_options::recursive);
+        for (const char* folder : folders_)
+            fs::copy(data / folder, fs::path("data") / folder, fs::copy_options::recursive);
+        platform::setGraphicsDriver(platform::GraphicsDriver::OpenGL);
+        ASSERT_TRUE(platform::openGraphics(800, 600)) << platform::graphicsError();
+        bigFont = platform::loadFont("data/fonts/times.ttf", 18, true);
+        smallFont = platform::loadFont("data/fonts/font8.ttf", 10, true);
+        platform::setFont(smallFont);
+        buttonBackImage = platform::loadImage("data/images/hud/buttonback.png");
+        buttonOverlayImage = platform::loadImage("data/images/hud/buttonoverlay.png");
+        buttonBackOverlayImage = platform::loadImage("data/images/hud/buttonbackoverlay.png");
+        cursorImage = platform::loadImage("data/images/hud/cursor.png");
+        input_ = std::make_shared<platform::ScriptedInputSource>();
+        platform::setInputSource(input_);
+    }
+    void TearDown() override {
+        platform::setInputSource(nullptr);
+        buttonBackImage = buttonOverlayImage = buttonBackOverlayImage = cursorImage = nullptr;
+        platform::setFont(nullptr);
+        bigFont.reset();
+        smallFont.reset();
+        platform::closeGraphics();
+        platform::setGraphicsDriver(platform::GraphicsDriver::Recording);
+        ShipTest::TearDown();
+    }
+
+    // The pixels in the rectangle whose red, green and blue pass the test.
+    template <class Test>
+    static int pixels(const platform::Pixmap& shot, int x, int y, int w, int h, Test test) {
+        int count = 0;
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i) {
+                const platform::Pixel p = shot.readPixel(i, j);
+                if (test(platform::pixelRed(p), platform::pixelGreen(p), platform::pixelBlue(p))) ++count;
+            }
+        return count;
+    }
+
+    // The player docked at the station Korva of the system Andinti.
+    std::shared_ptr<playerControlled> dockAtKorva() {
+        auto home = system::New();
+        home->name = "Andinti";
+        auto player = makePlayer();
+        player->sys = home;
+        player->nearestStation = station::Create<station>("data/images/stations/station_a.png", "Korva", 0, 0, home);
+        player->docked = 1;
+        return player;
+    }
+    // A frame with the mouse out of the way and F12 hit: the terminal saves its screenshot.
+    static platform::ScriptedFrame screenshotFrame() {
+        platform::ScriptedFrame frame;
+        frame.mouseX = 5, frame.mouseY = 5;
+        frame.hits = {platform::key::kF12};
+        return frame;
+    }
+    // The screenshot the terminal saved at `path`, also copied as `keptAs` into the folder VOIDREND_SCENE_SHOTS
+    // names; nullptr (with a failure) when there is none.
+    static platform::PixmapPtr savedScreenshot(const std::string& path, const std::string& keptAs) {
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+        if (!std::filesystem::exists(path)) return nullptr;
+        if (const char* folder = std::getenv("VOIDREND_SCENE_SHOTS"))
+            std::filesystem::copy_file(path, std::filesystem::path(folder) / keptAs,
+                                       std::filesystem::copy_options::overwrite_existing);
+        auto shot = platform::loadPixmap(path);
+        EXPECT_TRUE(shot) << platform::imageError();
+        return shot;
+    }
+
+    std::shared_ptr<platform::ScriptedInputSource> input_;
+
+private:
+    std::vector<const char*> folders_;
+};
+
+}  // namespace game::testing
