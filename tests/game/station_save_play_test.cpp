@@ -13,6 +13,7 @@
 #include "game/base/save_game_file.h"
 #include "game/stations/goods.h"
 #include "platform/stream.h"
+#include "platform/text.h"
 #include "tests/game/docked_save.h"
 #include "tests/game/play_fixture.h"
 
@@ -84,7 +85,7 @@ TEST_F(StationSavePlayTest, AGameSavedByHandInAStationLoadsDockedThereWithItsMon
     std::filesystem::remove("save/start.2961");
     std::filesystem::remove("save/autosave.2961");
     const Kept byHand = readKept("save/byhand.2961", systems, stations);
-    EXPECT_EQ(byHand.dockedAt, kStation);
+    EXPECT_EQ(byHand.dockedAt, platform::lower(kStation));  // a save names the station lower-cased
     EXPECT_EQ(byHand.money, kMoney);
     EXPECT_EQ(byHand.cargo, saved.cargo);
 
@@ -92,7 +93,7 @@ TEST_F(StationSavePlayTest, AGameSavedByHandInAStationLoadsDockedThereWithItsMon
     ASSERT_TRUE(fileAppears("save/autosave.2961", 30));
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const Kept loaded = readKept("save/autosave.2961", systems, stations);
-    EXPECT_EQ(loaded.dockedAt, kStation);
+    EXPECT_EQ(loaded.dockedAt, platform::lower(kStation));
     EXPECT_EQ(loaded.money, kMoney) << "no docking fee after a load";
     EXPECT_EQ(loaded.cargo, saved.cargo);
     EXPECT_EQ(loaded.cargo[static_cast<size_t>(getGoodIndex("gold"))], kGold);
