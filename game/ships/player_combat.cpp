@@ -72,7 +72,7 @@ int32_t playerControlled::checkBulletHit(bullet& b, int32_t atX, int32_t atY) {
 
 int32_t playerControlled::die(const Shooter& killer) {
     dieExplosion();
-    deathScreen(killer.ship(), 0);
+    deathScreen(killer, 0);
     return 0;
 }
 
