@@ -13,7 +13,7 @@
 #include "game/base/session.h"
 #include "game/app/new_game.h"
 #include "game/base/resources.h"
-#include "game/app/save_games.h"
+#include "game/base/saved_game_values.h"
 #include "game/frontend/save_load_screens.h"
 #include "game/base/screen_shake.h"
 #include "game/base/text_helpers.h"
