@@ -8,6 +8,7 @@
 // outside them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -242,7 +243,12 @@ TEST_F(PlayTest, AFiredMissileFliesAwayFromTheShip) {
     std::vector<NewLight> seen;
     const auto flown = [&](const NewLight& light) { return std::hypot(light.x - seen[0].x, light.y - seen[0].y); };
     int shots = 0;
-    for (int game = 0; game < 3 && !(seen.size() >= 2 && flown(seen.back()) >= 15); ++game) {
+    const auto farthest = [&] {
+        double most = 0;
+        for (const NewLight& light : seen) most = std::max(most, flown(light));
+        return most;
+    };
+    for (int game = 0; game < 3 && !(seen.size() >= 2 && farthest() >= 15); ++game) {
         if (game > 0) {
             game_.kill();
             std::filesystem::remove("screenshots/menu000.png");
@@ -255,25 +261,27 @@ TEST_F(PlayTest, AFiredMissileFliesAwayFromTheShip) {
 
         // Enter launches it; then one screenshot after another, each of a later frame than the last however slowly
         // a busy machine draws them (F12 hits within one frame would make one shot), while the light flies on: the
-        // sightings end when it has left, or stops where the missile struck something.
+        // sightings end when it has left, or when three shots in a row bring it no farther (it struck something,
+        // or its glow's middle wavers while it gathers speed).
         xdotool("key Return");
         seen.clear();
-        for (shots = 0; shots < 30 && seen.size() < 10; ++shots) {
-            const platform::PixmapPtr shot = screenshot();
-            ASSERT_TRUE(shot);
-            const NewLight light = newLightNearTheShip(*armed, *shot);
+        for (int stalled = 0, shot = 0; shot < 30 && stalled < 3; ++shot) {
+            const platform::PixmapPtr picture = screenshot();
+            ASSERT_TRUE(picture);
+            shots = shot + 1;
+            const NewLight light = newLightNearTheShip(*armed, *picture);
             if (light.pixels < 10) {
                 if (seen.empty()) continue;
                 break;
             }
-            if (!seen.empty() && flown(light) <= flown(seen.back())) break;
+            stalled = !seen.empty() && flown(light) <= farthest() ? stalled + 1 : 0;
             seen.push_back(light);
         }
     }
     ASSERT_GE(seen.size(), 2u) << "the missile showed in " << seen.size() << " of " << shots << " shots";
     // A busy machine's frames are long, so the first sighting may come a frame or two after the launch.
     EXPECT_LT(std::hypot(seen.front().x, seen.front().y), 60) << "it is launched at the ship";
-    EXPECT_GE(flown(seen.back()), 15) << "it flies on from where it was launched";
+    EXPECT_GE(farthest(), 15) << "it flies on from where it was launched";
 
     // A few seconds later the light has gone from where it was last seen: flown on, or burnt out where it struck.
     // A busy machine draws fewer frames, so the missile may take longer.
