@@ -461,6 +461,7 @@ TEST_F(SaveGamesTest, LoadingRestocksEachSystemsExportGoodAndEmptiesItsImportGoo
 }
 
 TEST_F(SaveGamesTest, TheStoryPeopleVariablesAndNewsComeBackAfterTheLoadRestartsThePlot) {
+    fs::create_directories("data/scripts");  // a person's conversation is kept when it lies inside the data folder
     overlord->addPersonProtocol("Dr Wu", home_, "", "");
     overlord->setPersonProtocolScript_run("Dr Wu", "data/scripts/wu.ovl");
     storyVars.fill(0);
