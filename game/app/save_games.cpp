@@ -240,8 +240,10 @@ void restoreTheWorld(const SaveGameData& d, const LoadTargets& t) {
 
     restoreThePlayer(d);
     missionAddPeople.clear();
-    for (const auto& p : d.storyPeople)
+    for (const auto& p : d.storyPeople) {
         missionAddPeople.push_back({p.name, findStationInShipLists(p.station), p.station, p.script, p.preImage});
+        checkStoryPersonFiles(missionAddPeople.back());
+    }
     storyVars[kStoryStage] = d.plotMain;
     std::copy(d.storyVars.begin(), d.storyVars.end(), storyVars.begin());
 

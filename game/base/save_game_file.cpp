@@ -75,7 +75,7 @@ private:
     bool broken_ = false;
 };
 
-bool byteCountFits(const platform::TextList& list) { return list.size() <= 255; }
+bool byteCountFits(const platform::TextList& list) { return list.size() <= kMaxSavedByteListLength; }
 
 // Every list written with a 32-bit count.
 bool countsFit(const SaveGameData& d) {

@@ -27,6 +27,8 @@ inline constexpr const char* kSaveGameTagStem = "2961VOIDRENDSAVE_";
 // The most entries any counted list of a save holds; the game's own lists stay far below. A file claiming more
 // is damaged, so that no count makes the reader walk or allocate more than a save can hold.
 inline constexpr int64_t kMaxSavedListLength = 65535;
+// The most entries of the lists a save counts in one byte (the criminal record, missiles, data discs).
+inline constexpr size_t kMaxSavedByteListLength = 255;
 inline constexpr const char* kSaveGameFolder = "save/";
 inline constexpr const char* kSaveGameExtension = ".2961";
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/ui_kit/dialogs.h"
+#include "game/base/data_paths.h"
 #include "game/base/hud_sounds.h"
 #include "game/frontend/info_pages.h"
 #include "game/frontend/pages.h"
@@ -28,10 +29,11 @@ constexpr const char* kDiscFolder = "data/text/datadiscs/";
 constexpr const char* kTextFolder = "data/text/";
 constexpr int32_t kRowStep = 17;
 
-// Where the disc's file is: the disc folder first, then the text folder; "" when it is in neither.
+// Where the disc's file is: the disc folder first, then the text folder; "" when it is in neither. A disc's name
+// comes from a script or a save, so it is resolved inside the data folder: no name reaches a file outside it.
 std::string discPath(const std::string& disc) {
     for (const char* folder : {kDiscFolder, kTextFolder})
-        if (platform::fileExists(folder + disc)) return folder + disc;
+        if (const auto file = dataFilePath(folder + disc)) return *file;
     return "";
 }
 

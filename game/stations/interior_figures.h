@@ -18,6 +18,11 @@
 
 namespace game {
 
+// The talks a figure's `convoFile` may name in place of a dialogue file: free talk, a refusal to talk, and the
+// upgrade, criminal record and registration dealers.
+inline constexpr std::array<const char*, 5> kConversationKeywords = {"freeform", "mute", "upgrade",
+                                                                     "criminal record", "change reg"};
+
 // One tile of a BigImage: at most 256 x 256 pixels of the picture, placed relative to the picture's centre.
 class ImageFragment {
 public:

@@ -22,7 +22,8 @@ man& scriptPlayer() {
     return *you;
 }
 
-HostArgs::HostArgs(TLuaScriptEngine& engine, const char* function, int32_t count) : engine_(engine) {
+HostArgs::HostArgs(TLuaScriptEngine& engine, const char* function, int32_t count)
+    : engine_(engine), function_(function) {
     lua_State* state = engine.luaState();
     const int32_t passed = state ? lua_gettop(state) : 0;
     if (passed < count)
@@ -32,6 +33,25 @@ HostArgs::HostArgs(TLuaScriptEngine& engine, const char* function, int32_t count
 }
 
 int32_t HostArgs::integer(int32_t i) const { return platform::toInt(number(i)); }
+
+std::string HostArgs::text(int32_t i) const {
+    std::string text = engine_.CheckString(index(i));
+    if (text.size() > kMaxScriptText)
+        refuse(std::string(function_) + ": argument " + platform::intToText(i + 1) + " is longer than " +
+               platform::intToText(int32_t{kMaxScriptText}) + " bytes");
+    return text;
+}
+
+void HostArgs::roomFor(size_t held, size_t limit, const char* list) const {
+    if (held >= limit)
+        refuse(std::string(function_) + ": " + list + " may hold no more than " +
+               platform::intToText(static_cast<int32_t>(limit)) + " entries made by scripts");
+}
+
+void HostArgs::refuse(const std::string& message) const {
+    engine_.logOnce("Lua script refused: " + message);
+    throw std::runtime_error(message);
+}
 
 int HostArgs::returns(const std::string& result) const {
     engine_.ReturnStringToLua(result);

@@ -14,6 +14,7 @@
 #include "game/base/data_paths.h"
 #include "game/base/diagnostics.h"
 #include "game/base/resources.h"
+#include "game/base/save_game_file.h"
 #include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/registrations.h"
@@ -224,6 +225,7 @@ int youHavePoss(E& e) {
 
 int giveYouPoss(E& e) {
     const HostArgs a(e, "giveYouPoss", 1);
+    a.roomFor(scriptPlayer().poss.size(), kMaxScriptMade, "the possessions");
     scriptPlayer().poss.push_back(a.text(0));
     return 0;
 }
@@ -244,6 +246,7 @@ int removePoss(E& e) {
 
 int addContact(E& e) {
     const HostArgs a(e, "addContact", 2);
+    a.roomFor(scriptPlayer().contacts.size(), kMaxScriptMade, "the contacts");
     scriptPlayer().addContact(a.text(0), a.text(1));
     return 0;
 }
@@ -265,7 +268,10 @@ int addCriminalRecord(E& e) {
     const HostArgs a(e, "addCriminalRecord", 1);
     const std::string offence = a.text(0);
     const std::string entry = platform::upper(offence);
-    if (!platform::contains(scriptPlayer().crim_record, entry)) scriptPlayer().crim_record.push_back(entry);
+    if (!platform::contains(scriptPlayer().crim_record, entry)) {
+        a.roomFor(scriptPlayer().crim_record.size(), kMaxSavedByteListLength, "the criminal record");
+        scriptPlayer().crim_record.push_back(entry);
+    }
     if (platform::lower(offence).find("dead/alive") != std::string::npos &&
         wantedList.isOnTheWantedList("john tamber") == 0)
         wantedList.addPlayerEntry();
@@ -303,6 +309,7 @@ int giveDataDisc(E& e) {
     const HostArgs a(e, "giveDataDisc", 1);
     const std::string disc = a.text(0);
     if (platform::contains(scriptPlayerShip().record.ownedDataDiscs, disc)) return 0;
+    a.roomFor(scriptPlayerShip().record.ownedDataDiscs.size(), kMaxSavedByteListLength, "the data discs");
     notifyImage(youInfoImage, 2500);
     scriptPlayerShip().record.ownedDataDiscs.push_back(disc);
     postInformation("A new data disc has been added to your catalogue.", 0, 0);
@@ -363,6 +370,7 @@ int setMissionAnswer(E& e) {
 
 int addPersonToStation(E& e) {
     const HostArgs a(e, "addPersonToStation", 3);
+    a.roomFor(missionAddPeople.size(), kMaxScriptMade, "the story people");
     overlord->addPersonProtocol(a.text(0), findStationByName(a.text(1)),
                                 scriptDataFile(a.text(2), "conversation file ", Need::InsideOnly), "");
     return 0;
@@ -421,6 +429,7 @@ int runFile(E& e) {
 
 int createTimer(E& e) {
     const HostArgs a(e, "createTimer", 3);
+    a.roomFor(gameTimer::timers.size(), kMaxScriptMade, "the timers");
     const std::string name = a.text(0), description = a.text(1), countdown = a.text(2);
     debugLog("Creating timer with name: " + name + ", desc: " + description + ", time: " + countdown);
     const auto timer = gameTimer::Create(name, description, 0);
@@ -505,6 +514,7 @@ int missionHasFinishedFn(E& e) {
 
 int info(E& e) {
     const HostArgs a(e, "info", 1);
+    a.roomFor(informationList.size(), kMaxScriptMade, "the information lines");
     postInformation(a.text(0), 0, 0);
     return 0;
 }

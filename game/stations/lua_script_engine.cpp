@@ -17,6 +17,7 @@
 #include "game/base/data_paths.h"
 #include "game/base/diagnostics.h"
 #include "game/base/encoded_data.h"
+#include "game/stations/lua_library_bounds.h"
 #include "game/stations/mission_engine.h"
 #include "platform/maths.h"
 #include "platform/stream.h"
@@ -31,6 +32,8 @@ constexpr const char* kTooManyArgumentsText = "LuaScriptEngine: Too many argumen
 constexpr const char* kBinaryChunkText = "precompiled chunks are not accepted";
 // The instruction count is checked every this many instructions.
 constexpr int kHookInterval = 1000;
+// Bytes allocated while a script runs that count as one instruction.
+constexpr size_t kBytesPerInstruction = 8;
 
 // Loads a text chunk. A precompiled chunk (it starts with the escape byte of Lua's binary signature) could
 // break the virtual machine, so it is refused as a syntax error.
@@ -94,27 +97,10 @@ int sandboxLoad(lua_State* state) {
     return loadResults(state, lua_load(state, textPieceReader, &firstPiece, chunkName));
 }
 
-// string.rep (text, count) that refuses a result over the memory limit before building it, and gives "" for an
-// empty text at once (the library's own loop would run `count` times without using any memory).
-int sandboxRep(lua_State* state) {
-    size_t size = 0;
-    luaL_checklstring(state, 1, &size);
-    const lua_Number count = luaL_checknumber(state, 2);
-    if (size == 0 || !(count >= 1)) {
-        lua_pushliteral(state, "");
-        return 1;
-    }
-    if (count > static_cast<lua_Number>(TLuaScriptEngine::kMemoryLimit / size))
-        return luaL_error(state, "string.rep: the result would be larger than a script may hold");
-    lua_pushvalue(state, lua_upvalueindex(1));
-    lua_insert(state, 1);
-    lua_call(state, lua_gettop(state) - 1, 1);
-    return 1;
-}
-
 // Opens the sandbox's libraries (run protected by lua_cpcall): base with coroutine, table, string, math; then
 // removes the file loaders and newproxy (whose finalizers could run script code outside any protected call),
-// puts the text-only loaders in place of load and loadstring and the bounded string.rep in place of its own.
+// puts the text-only loaders in place of load and loadstring, and bounds the library's long loops
+// (lua_library_bounds.h).
 int openSandboxLibraries(lua_State* state) {
     // The error of a script over its instruction limit, kept in the registry under the reference given back.
     int* limitMessage = static_cast<int*>(lua_touserdata(state, 1));
@@ -140,11 +126,7 @@ int openSandboxLibraries(lua_State* state) {
     lua_setglobal(state, "newproxy");
     lua_register(state, "load", sandboxLoad);
     lua_register(state, "loadstring", sandboxLoadString);
-    lua_getglobal(state, LUA_STRLIBNAME);
-    lua_getfield(state, -1, "rep");
-    lua_pushcclosure(state, sandboxRep, 1);
-    lua_setfield(state, -2, "rep");
-    lua_pop(state, 1);
+    boundLibraryLoops(state);
     return 0;
 }
 
@@ -198,16 +180,27 @@ void* TLuaScriptEngine::allocate(void* budgetPointer, void* block, size_t oldSiz
         budget.memoryExceeded = true;
         return nullptr;
     }
+    // Building large values inside a library function runs no instruction: the bytes spend the budget instead.
+    if (budget.enforcing && newSize > oldSize)
+        budget.instructionsLeft -= static_cast<int64_t>((newSize - oldSize) / kBytesPerInstruction);
     void* resized = std::realloc(block, newSize);
     if (resized) budget.used = budget.used - oldSize + newSize;
     return resized;
 }
 
-void TLuaScriptEngine::countInstructions(lua_State* state, lua_Debug*) {
+int64_t TLuaScriptEngine::instructionsLeft(lua_State* state) {
+    void* budgetPointer = nullptr;
+    lua_getallocf(state, &budgetPointer);
+    return static_cast<Budget*>(budgetPointer)->instructionsLeft;
+}
+
+void TLuaScriptEngine::countInstructions(lua_State* state, lua_Debug*) { spendInstructions(state, kHookInterval); }
+
+void TLuaScriptEngine::spendInstructions(lua_State* state, int64_t count) {
     void* budgetPointer = nullptr;
     lua_getallocf(state, &budgetPointer);
     Budget& budget = *static_cast<Budget*>(budgetPointer);
-    budget.instructionsLeft -= kHookInterval;
+    budget.instructionsLeft -= count;
     if (budget.instructionsLeft >= 0) return;
     // Once over, the check runs at every instruction of this thread and fails each time: a script that catches
     // the error with pcall gets it again at its next instruction, so every frame unwinds. The message is made in
@@ -220,6 +213,7 @@ void TLuaScriptEngine::countInstructions(lua_State* state, lua_Debug*) {
 int32_t TLuaScriptEngine::Reset() {
     closeState();
     m_budget = Budget{};
+    m_loggedLines.clear();
     m_lua_state = lua_newstate(allocate, &m_budget);
     if (m_lua_state && lua_cpcall(m_lua_state, openSandboxLibraries, &m_budget.limitMessage) != 0) closeState();
     // Coroutines take the hook of the thread that makes them.
@@ -283,6 +277,12 @@ int32_t TLuaScriptEngine::failStep(int status) {
     std::cerr << line << std::endl;
     ShutDown();
     return 0;
+}
+
+void TLuaScriptEngine::logOnce(const std::string& line) {
+    if (!m_loggedLines.insert(line).second) return;
+    debugLog(line);
+    logError(line);
 }
 
 int32_t TLuaScriptEngine::AddFunction(HostFunction fn, const std::string& name) {

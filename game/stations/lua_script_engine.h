@@ -9,10 +9,13 @@
 // Limits: each call into the state (a file or text run, a function called by name) may run kInstructionLimit
 // virtual-machine instructions, and the state may hold kMemoryLimit bytes. A script over either fails its call
 // with a clear error, the error log gets a line naming it, and the engine stops (every later call fails at once),
-// so a runaway mission or plot script never freezes or ends the game.
+// so a runaway mission or plot script never freezes or ends the game. Work done inside C, where the count hook does
+// not reach, spends the instruction budget too: a step per 8 bytes allocated, and the library functions that loop
+// long are bounded (lua_library_bounds.h).
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -104,8 +107,17 @@ public:
     // calling thread (a coroutine has a stack of its own), otherwise the engine's state; null when stopped.
     lua_State* luaState() const { return activeState(); }
 
+    // Writes the line to the error and debug logs the first time this state meets it, so that a script catching
+    // the same refusal again and again cannot fill the log.
+    void logOnce(const std::string& line);
+
     // The bytes the state holds now.
     size_t memoryUsed() const { return m_budget.used; }
+
+    // The running call's instruction budget, for library functions that loop inside C where the count hook does
+    // not reach: what is left, and spending it (over the budget raises the limit's error, as the hook does).
+    static int64_t instructionsLeft(lua_State* state);
+    static void spendInstructions(lua_State* state, int64_t count);
 
 private:
     // What the state may still use. The memory limit holds only while script code runs (inside a protected call
@@ -143,6 +155,7 @@ private:
     int32_t m_started = 0;
     Budget m_budget;
     std::string m_chunkName;  // the script last loaded, named in the error log
+    std::set<std::string> m_loggedLines;  // logOnce's lines since the state was opened
     std::string m_source;
     std::string m_lastErrorString;
     int32_t m_lastErrorNumber = 0;

@@ -2,6 +2,7 @@
 // move and watch, cleaners and mission triggers, cargo containers, junk, photographs, equipment availability,
 // random names and the line puzzle. A system, station, planet or ship the script names that does not exist gives 0 or "" where a plain
 // answer exists, and otherwise fails the script call with a clear message (never the game).
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -251,19 +252,20 @@ void createNearPlayer() {
 }
 
 int createPoliceNearWalkerBase(E& e) {
-    HostArgs(e, "createPoliceNearWalkerBase", 0);
+    HostArgs(e, "createPoliceNearWalkerBase", 0).roomFor(currentShips.size(), kMaxScriptMade, "the ships");
     createNearPlayer<police>();
     return 0;
 }
 
 int createPirateNearWalkerBase(E& e) {
-    HostArgs(e, "createPirateNearWalkerBase", 0);
+    HostArgs(e, "createPirateNearWalkerBase", 0).roomFor(currentShips.size(), kMaxScriptMade, "the ships");
     createNearPlayer<pirate>();
     return 0;
 }
 
 int createCargoShip(E& e) {
     const HostArgs a(e, "createCargoShip", 3);
+    a.roomFor(currentShips.size(), kMaxScriptMade, "the ships");
     const std::string name = a.text(0);
     const int32_t skill = a.integer(1), orders = a.integer(2);
     debugLog("LUA is trying to make a ship using - Name: " + name + ", Skill: " + platform::intToText(skill) +
@@ -283,6 +285,7 @@ int createCargoShip(E& e) {
 
 int createPirateInAsteroidField(E& e) {
     const HostArgs a(e, "createPirateInAsteroidField", 4);
+    a.roomFor(currentShips.size(), kMaxScriptMade, "the ships");
     const std::string name = a.text(0), captain = a.text(3);
     const int32_t skill = a.integer(1), bounty = a.integer(2);
     scriptPlayerShip();
@@ -388,18 +391,21 @@ int cleanerCapitalShipDestroyedFn(E& e) {
 
 int createCleanerTrigger(E& e) {
     const HostArgs a(e, "createCleanerTrigger", 4);
+    a.roomFor(triggerList.size(), kMaxScriptMade, "the mission triggers");
     cleanerTrigger::createCleanerTrigger(a.text(0), a.integer(1), a.text(2), a.integer(3));
     return 0;
 }
 
 int createCleanerTriggerNearWalkerBase(E& e) {
     const HostArgs a(e, "createCleanerTriggerNearWalkerBase", 2);
+    a.roomFor(triggerList.size(), kMaxScriptMade, "the mission triggers");
     cleanerTrigger::createCleanerTriggerNearYou(a.text(0), a.integer(1), 0);
     return 0;
 }
 
 int createMissionBountyTrigger(E& e) {
     const HostArgs a(e, "createMissionBountyTrigger", 6);
+    a.roomFor(triggerList.size(), kMaxScriptMade, "the mission triggers");
     missionBountyTrigger::createMissionBountyTrigger(a.text(0), a.text(1), a.integer(2), a.integer(3), a.integer(4),
                                                      a.text(5));
     return 0;
@@ -425,6 +431,9 @@ std::shared_ptr<cargoContainer> namedContainer(const std::string& name) {
 
 int putCargoContainerOutsideStation(E& e) {
     const HostArgs a(e, "putCargoContainerOutsideStation", 3);
+    a.roomFor(static_cast<size_t>(std::count_if(particleList.begin(), particleList.end(),
+                                                [](const auto& p) { return dynamic_cast<cargoContainer*>(p.get()); })),
+              kMaxScriptMade, "the cargo containers");
     const std::string name = a.text(0), stationName = a.text(1), owner = a.text(2);
     debugLog("putCargoContainerOutsideStation(" + name + ", " + stationName + ", " + owner + ")");
     const auto at = namedStation(stationName);

@@ -101,4 +101,9 @@ public:
 
 inline std::shared_ptr<overlord1> overlord = std::make_shared<overlord1>();
 
+// A story person's files as outside input (a save) gives them, held to what the scripts may set: the talk is a
+// conversation keyword or a file inside the data folder, the picture "" or an existing file there (both then
+// spelled as on disk). A value that is neither is dropped (""), with a line in the error log.
+void checkStoryPersonFiles(addPersonProtocol1& person);
+
 }  // namespace game

@@ -3,6 +3,7 @@
 // leaves for a mission script.
 #include <algorithm>
 
+#include "game/base/data_paths.h"
 #include "game/base/diagnostics.h"
 #include "game/ships/player_ship.h"
 #include "game/stations/interior_figures.h"
@@ -37,6 +38,29 @@ void overlord1::addPersonProtocol(const std::string& name, const std::shared_ptr
     record.statName = stationName;
     record.script = script;
     record.preImage = !image.empty() && platform::fileExists(image) ? image : "";
+}
+
+void checkStoryPersonFiles(addPersonProtocol1& person) {
+    const auto refuse = [&](std::string& value, const char* what) {
+        const std::string line = "Story person " + person.name + ": " + what + " " + value +
+                                 " is not a file inside the data folder; left out";
+        debugLog(line);
+        logError(line);
+        value.clear();
+    };
+    const std::string talk = platform::lower(person.script);
+    const bool keyword = std::any_of(kConversationKeywords.begin(), kConversationKeywords.end(),
+                                     [&](const char* k) { return talk == k; });
+    if (keyword || talk.empty()) {
+        person.script = talk;
+    } else if (const auto file = dataFilePath(person.script, true)) {
+        person.script = *file;
+    } else {
+        refuse(person.script, "conversation");
+    }
+    if (person.preImage.empty()) return;
+    if (const auto file = dataFilePath(person.preImage)) person.preImage = *file;
+    else refuse(person.preImage, "picture");
 }
 
 void overlord1::removeAddPersonProtocol(const std::string& name, const std::string& stationName) {

@@ -3,6 +3,7 @@
 // reader's title and scroll range.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "game/ui_kit/timed_texts.h"
@@ -86,6 +87,25 @@ TEST_F(DiscScreens, ReadingAMissingDiscReportsItAndStaysOnTheList) {
     for (const auto& text : texts()) shown += text + " ";
     EXPECT_NE(shown.find("CORRUPTED"), std::string::npos) << "the error question was asked";
     EXPECT_NE(shown.find("DATADISC: LOST. IT MAY"), std::string::npos) << "the question names the disc";
+}
+
+// A disc's name comes from a script or a save: one that climbs out of the data folder, is absolute or goes
+// through a link that leads out names no file, whatever exists there.
+TEST_F(DiscScreens, DiscNamesStayInsideTheDataFolder) {
+    put("secret.txt", "Secret");
+    put("data/text/inside.txt", "Inside");
+    std::filesystem::create_symlink(std::filesystem::absolute("secret.txt"), "data/text/link.txt");
+    ship->record.ownedDataDiscs = {"../../secret.txt", "..\\..\\secret.txt", "link.txt",
+                                   std::filesystem::absolute("secret.txt").string(), "INSIDE.TXT"};
+    frame();
+    for (int32_t row = 0; row < 4; ++row) EXPECT_EQ(rowShade(row), 100) << ship->record.ownedDataDiscs[row];
+    EXPECT_EQ(rowShade(4), 120) << "a disc inside is found in any case";
+
+    clickAnswering(240, 0, platform::key::kEnter);
+    EXPECT_EQ(activeScreen, kDiscListPage) << "not found: the reader stays closed";
+    clickAt(240, kFirstRow + 17 * 4 + 8);
+    ASSERT_EQ(activeScreen, kDiscReaderPage);
+    EXPECT_EQ(currentDiscPath, "data/text/inside.txt");
 }
 
 }  // namespace

@@ -394,6 +394,131 @@ TEST_F(LuaScriptFileTest, RunawayScriptsAreStopped) {
     EXPECT_EQ(busy.Started(), 1);
 }
 
+// The sandbox's own pattern functions give the library's results and errors.
+TEST(LuaScriptEngine, PatternFunctionsGiveTheLibrarysResults) {
+    TLuaScriptEngine engine;
+    load(engine, "function show(...) local t = {} for i = 1, select('#', ...) do t[i] = tostring((select(i, ...))) end "
+                 "return table.concat(t, ',') end "
+                 "function run(body) return '=' .. show(loadstring(body)()) end");  // a text even for numbers
+    const struct {
+        const char* body;
+        const char* result;
+    } cases[] = {
+        {"return string.find('hello world', 'o w')", "5,7"},
+        {"return string.find('hello', 'l+')", "3,4"},
+        {"return string.find('hello', 'xyz')", "nil"},
+        {"return string.find('a.b', '.', 1, true)", "2,2"},
+        {"return string.find('a+b', '+', 1)", "2,2"},
+        {"return string.find('abc', '', 10)", "4,3"},
+        {"return string.find('abcabc', 'b', -3)", "5,5"},
+        {"return string.find('key = value', '(%w+)%s*=%s*(%w+)')", "1,11,key,value"},
+        {"return string.find('xab', '^ab')", "nil"},
+        {"return string.match('  trim  ', '^%s*(.-)%s*$')", "trim"},
+        {"return string.match('hello', '()ll()')", "3,5"},
+        {"return string.match('THE (quick) fox', '%((%a+)%)')", "quick"},
+        {"return string.match('f(a(b)c)d', '%b()')", "(a(b)c)"},
+        {"return string.match('THE (quick) fox', '%f[%a]%a+', 5)", "quick"},
+        {"return string.match('abcabc', '(abc)%1')", "abc"},
+        {"return string.match('[]]', '[]]+')", "]]"},
+        {"return string.match('a-b c', '[%a-]+')", "a-b"},
+        {"return string.match('ab12', '[^%d]+')", "ab"},
+        {"return string.match('x9', '[a-z][0-9]')", "x9"},
+        {"return string.match('hello', '.-l')", "hel"},
+        {"return string.match('hello', 'l*o?')", ""},
+        {"return string.match('a$b', 'a$b')", "a$b"},
+        {"return string.match('ab', 'b$')", "b"},
+        {"return string.match('A1_ \\t', '%u%d%p%s%c')", "A1_ \t"},
+        {"return #string.match('a\\0b', '%z+')", "1"},
+        {"return string.gsub('hello world', 'o', '0')", "hell0 w0rld,2"},
+        {"return string.gsub('hello', '', '-')", "-h-e-l-l-o-,6"},
+        {"return string.gsub('abc', '%w', '%0%0')", "aabbcc,3"},
+        {"return string.gsub('hello world', '(%w+)', '<%1>')", "<hello> <world>,2"},
+        {"return string.gsub('$name is $age', '%$(%w+)', {name = 'Ann', age = 7})", "Ann is 7,2"},
+        {"return string.gsub('abc', '%w', function(c) if c ~= 'b' then return c:upper() end end)", "AbC,3"},
+        {"return string.gsub('aaa', 'a', 'b', 2)", "bba,2"},
+        {"return string.gsub('hello', '^h', 'H')", "Hello,1"},
+        {"return string.gsub('50%', '%%', ' percent')", "50 percent,1"},
+        {"local t = {} for k, v in string.gmatch('a=1, b=2', '(%w+)=(%w+)') do t[#t + 1] = k .. v end "
+         "return table.concat(t, ' ')",
+         "a1 b2"},
+        {"local n = 0 for w in ('abc'):gmatch('%a*') do n = n + 1 end return n", "2"},
+        {"return ('one two'):match('(%a+) (%a+)')", "one,two"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        engine.BeginLUAFunctionCall();
+        engine.AddStringParameter(c.body);
+        ASSERT_EQ(engine.CallFunction("run", 1), 1) << engine.GetLastErrorString();
+        EXPECT_EQ(engine.GetResultString(), std::string("=") + c.result);
+    }
+    const struct {
+        const char* call;
+        const char* error;
+    } errors[] = {
+        {"string.find('a', '%')", "malformed pattern (ends with '%')"},
+        {"string.find('a', '[a')", "malformed pattern (missing ']')"},
+        {"string.find('a', '(a')", "unfinished capture"},
+        {"string.match('a', 'a)')", "invalid pattern capture"},
+        {"string.find('a', '%1')", "invalid capture index"},
+        {"string.find('a', '%b')", "unbalanced pattern"},
+        {"string.find('a', '%fa')", "missing '[' after '%f' in pattern"},
+        {"string.find('a', string.rep('(', 40))", "too many captures"},
+        {"string.gsub('a', 'a', true)", "string/function/table expected"},
+        {"string.gsub('a', 'a', {a = {}})", "invalid replacement value (a table)"},
+        {"string.find(string.rep('a', 1000), string.rep('a?', 1000))", "pattern too complex"},
+    };
+    for (const auto& e : errors) {
+        SCOPED_TRACE(e.call);
+        engine.BeginLUAFunctionCall();
+        engine.AddStringParameter(std::string("return select(2, pcall(function() return ") + e.call + " end))");
+        ASSERT_EQ(engine.CallFunction("run", 1), 1) << engine.GetLastErrorString();
+        EXPECT_NE(engine.GetResultString().find(e.error), std::string::npos) << engine.GetResultString();
+    }
+    EXPECT_EQ(engine.Started(), 1);
+}
+
+// Library functions that loop inside C, where the instruction-count hook does not run, spend the call's budget
+// for their work: called in a loop (or given a pathological pattern) they are stopped like any runaway script.
+TEST_F(LuaScriptFileTest, LibraryLoopsAreStopped) {
+    const struct {
+        const char* name;
+        const char* body;
+    } loops[] = {
+        {"backtracking find", "string.find(string.rep('a', 3000), string.rep('a*', 12) .. 'b')"},
+        {"lazy gsub", "string.gsub(string.rep('a', 3000), 'a-a-a-a-a-b', '')"},
+        {"gmatch", "for w in string.rep('a', 3000):gmatch('a*a*a*a*b') do end"},
+        {"balanced match from every place", "string.find(string.rep('(', 2e5), '%b()')"},
+        {"back-reference", "string.match(string.rep('a', 1e5), '(a*)%1b')"},
+        {"plain find", "string.find(string.rep('a', 1e6), string.rep('a', 1e4) .. 'b', 1, true)"},
+        {"find in a loop", "local s = string.rep('a', 1e6) while true do s:find('b') end"},
+        {"concat of empty texts in a loop", "local t = {} for i = 1, 1e6 do t[i] = '' end while true do table.concat(t) end"},
+        {"insert at the front in a loop",
+         "local t = {} for i = 1, 1e5 do t[i] = i end while true do table.insert(t, 1, 0) table.remove(t, 1) end"},
+        {"sort in a loop", "local t = {} for i = 1, 1e5 do t[i] = i end while true do table.sort(t) end"},
+        {"maxn in a loop", "local t = {} for i = 1, 1e5 do t[i] = i end while true do table.maxn(t) end"},
+        {"large texts built again and again", "while true do local s = string.rep('x', 1e7) end"},
+        {"upper case of a large text in a loop", "local s = string.rep('x', 1e7) while true do s:upper() end"},
+        {"full collections in a loop", "local t = {} for i = 1, 1e5 do t[i] = {} end while true do collectgarbage() end"},
+    };
+    for (const auto& loop : loops) {
+        SCOPED_TRACE(loop.name);
+        TLuaScriptEngine engine;
+        load(engine, std::string("function run() ") + loop.body + " end");
+        ASSERT_EQ(engine.CallFunction("run", 0), 0);
+        EXPECT_NE(engine.GetLastErrorString().find("instructions in one call"), std::string::npos)
+            << engine.GetLastErrorString();
+        EXPECT_EQ(engine.Started(), 0);
+    }
+
+    // Ordinary work with these functions stays far inside the budget.
+    TLuaScriptEngine engine;
+    load(engine, "function run() local t = {} for i = 1, 2e4 do t[i] = ('item ' .. i):gsub('%d+', '<%0>') end "
+                 "table.sort(t) table.insert(t, 1, 'first') table.remove(t) collectgarbage() "
+                 "return #table.concat(t, ','):match('^(.-),') + table.maxn(t) end");
+    for (int call = 1; call <= 5; ++call) ASSERT_EQ(engine.CallFunction("run", 1), 1) << engine.GetLastErrorString();
+    EXPECT_EQ(engine.GetResultNumber(), 5 + 2e4);
+}
+
 TEST_F(LuaScriptFileTest, RunLuaFileCallsMainWithItsArgument) {
     put("data/scripts/hello.lua", "function main(who) print('hello ' .. who) end");
     put("data/scripts/plain.txt", "function main(who) print('decoded ' .. who) end");

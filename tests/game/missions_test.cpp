@@ -7,13 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <numeric>
 #include <string>
 
 #include "game/frontend/cut_scenes.h"
 #include "game/frontend/photographs.h"
+#include "game/base/diagnostics.h"
 #include "game/base/geometry.h"
+#include "game/base/save_game_file.h"
 #include "game/base/session.h"
 #include "game/ships/ship_lists.h"
 #include "game/ships/cleaners.h"
@@ -27,8 +30,10 @@
 #include "game/stations/conversations.h"
 #include "game/stations/countdown_timers.h"
 #include "game/stations/interior_figures.h"
+#include "game/stations/lua_host_args.h"
 #include "game/stations/mission_engine.h"
 #include "game/stations/mission_triggers.h"
+#include "game/ui_kit/timed_texts.h"
 #include "game/universe/news.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
@@ -237,7 +242,7 @@ TEST_F(MissionTest, ABountyTriggerSpawnsThePirateAndDestroyingItPays) {
 }
 
 TEST_F(MissionTest, TriggersFireInTheirSystemOnce) {
-    const std::string here = home_->name;
+    const std::string here = home_->name, station = home_->compileStationsHere(1).front()->name;
     flyIn(home_);
     struct Case {
         const char* what;
@@ -413,6 +418,61 @@ TEST_F(MissionTest, AmountsFromScriptsAreClampedWhereTheyEnter) {
     EXPECT_EQ(player_->cargo[0], 0);
     for (const char* name : {"long", "huge"}) EXPECT_EQ(gameTimer::getTimerFromName(name)->countdown, INT32_MAX);
     gameTimer::removeAllTimers();
+}
+
+// What a script makes the game hold through host functions is bounded where its own memory limit does not reach:
+// each list it adds to stops at its cap, a text argument at kMaxScriptText bytes; each refusal is a script error,
+// and the error log gets its line once however often a script repeats it.
+TEST_F(MissionTest, ScriptsCannotGrowTheGameWithoutBound) {
+    std::ofstream("data/talk.txt") << "S";
+    const std::string here = home_->name, station = home_->compileStationsHere(1).front()->name;
+    const struct {
+        std::string add;  // a statement adding entry i
+        std::function<size_t()> held;
+        size_t limit;
+        std::string error;
+        std::function<void()> clear;
+    } cases[] = {
+        {"info('line ' .. i)", [] { return informationList.size(); }, kMaxScriptMade,
+         "info: the information lines may hold no more than 1000 entries made by scripts",
+         [] { informationList.clear(); }},
+        {"createTimer('timer ' .. i, 'd', '10:00')", [] { return gameTimer::timers.size(); }, kMaxScriptMade,
+         "createTimer: the timers may hold", [] { gameTimer::removeAllTimers(); }},
+        {"giveYouPoss('thing ' .. i)", [] { return you->poss.size(); }, kMaxScriptMade,
+         "giveYouPoss: the possessions may hold", [] { you->poss.clear(); }},
+        {"addContact('contact ' .. i, 'trader')", [] { return you->contacts.size(); }, kMaxScriptMade,
+         "addContact: the contacts may hold", [] { you->contacts.clear(); }},
+        {"addCriminalRecord('crime ' .. i)", [] { return you->crim_record.size(); }, kMaxSavedByteListLength,
+         "addCriminalRecord: the criminal record may hold no more than 255", [] { you->crim_record.clear(); }},
+        {"giveDataDisc('disc ' .. i)", [&] { return player_->record.ownedDataDiscs.size(); },
+         kMaxSavedByteListLength, "giveDataDisc: the data discs may hold",
+         [&] { player_->record.ownedDataDiscs.clear(); }},
+        {"addPersonToStation('person ' .. i, '" + station + "', 'data/talk.txt')", [] { return missionAddPeople.size(); },
+         kMaxScriptMade, "addPersonToStation: the story people may hold", [] { missionAddPeople.clear(); }},
+        {"createCleanerTrigger('dreadnought', 3, '" + here + "', 1)", [] { return triggerList.size(); },
+         kMaxScriptMade, "createCleanerTrigger: the mission triggers may hold", [] { triggerList.clear(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.add);
+        c.clear();
+        // The refusals a script catches and repeats stay one line in the log.
+        const std::string tries = std::to_string(c.limit + 20);
+        expectLua({"for i = 1, " + tries + " do pcall(function() " + c.add + " end) end local i = 0 " + c.add, false,
+                   c.error});
+        EXPECT_EQ(c.held(), c.limit);
+        c.clear();
+    }
+    expectLua({"giveYouPoss(string.rep('x', 4096)) return 1", true, number(1)});
+    expectLua({"giveYouPoss(string.rep('x', 4097))", false, "giveYouPoss: argument 1 is longer than 4096 bytes"});
+    EXPECT_EQ(you->poss, (platform::TextList{std::string(4096, 'x')}));
+    you->poss.clear();
+
+    const std::string log = get(kErrorLogPath);
+    for (const auto& c : cases) {
+        const size_t first = log.find("Lua script refused: " + c.error);
+        EXPECT_NE(first, std::string::npos) << c.error << "\n" << log;
+        EXPECT_EQ(log.find("Lua script refused: " + c.error, first + 1), std::string::npos) << c.error;
+    }
 }
 
 // Every path a script gives is resolved inside the data folder: whatever the spelling, nothing outside it is

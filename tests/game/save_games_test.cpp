@@ -23,6 +23,7 @@
 #include "game/frontend/save_load_screens.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/stations/countdown_timers.h"
+#include "game/base/diagnostics.h"
 #include "game/base/galactic_time.h"
 #include "game/base/graphics_mode.h"
 #include "game/base/session.h"
@@ -339,6 +340,61 @@ TEST_F(SaveGamesTest, TheWantedBoardAndTheBattlesComeBackFromALoad) {
               std::make_tuple(2, 14, 777, 1000, -2000));
 }
 
+// The files a saved story person names are held to what a script may name: inside the data folder (spelled as on
+// disk), or a conversation keyword; anything else is left out with a line in the error log.
+TEST_F(SaveGamesTest, AStoryPersonsFilesFromASaveStayInsideTheDataFolder) {
+    fs::create_directories("data/scripts");
+    std::ofstream("data/scripts/Talk.txt") << "S";
+    std::ofstream("data/face_1_2_3.png") << "a picture";
+    std::ofstream("secret.txt") << "S";
+    fs::create_symlink(fs::absolute("secret.txt"), "data/link.txt");
+    const std::string outside = fs::absolute("secret.txt").string();
+    const struct {
+        std::string script, picture;  // as saved
+        std::string talk, face;        // as loaded
+    } cases[] = {
+        {"DATA\\Scripts\\talk.txt", "data/FACE_1_2_3.png", "data/scripts/Talk.txt", "data/face_1_2_3.png"},
+        {"data/scripts/later.txt", "", "data/scripts/later.txt", ""},  // a talk not yet written
+        {"Criminal Record", "", "criminal record", ""},
+        {"", "", "", ""},
+        {outside, outside, "", ""},
+        {"/etc/passwd", "/etc/passwd", "", ""},
+        {"data/../secret.txt", "data/../secret.txt", "", ""},
+        {"../secret.txt", "data\\..\\secret.txt", "", ""},
+        {"data/link.txt", "data/link.txt", "", ""},
+        {"secret.txt", "secret.txt", "", ""},
+        {"data/nowhere/talk.txt", "data/face.png", "", ""},
+    };
+    ASSERT_TRUE(writeSaveGame("save/people.2961"));
+    auto data = savedData("save/people.2961");
+    data.storyPeople.clear();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        data.storyPeople.push_back({"person " + std::to_string(i), home_->name, cases[i].script, cases[i].picture});
+    writeData("save/people.2961", data);
+
+    startNewGame(1);
+    std::string error;
+    ASSERT_TRUE(readSaveGame("save/people.2961", error)) << error;
+    ASSERT_EQ(missionAddPeople.size(), std::size(cases));
+    size_t refused = 0;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].script + " / " + cases[i].picture);
+        const auto& person = missionAddPeople[i];
+        EXPECT_EQ(person.script, cases[i].talk);
+        EXPECT_EQ(person.preImage, cases[i].face);
+        refused += (!cases[i].script.empty() && cases[i].talk.empty()) + (!cases[i].picture.empty() && cases[i].face.empty());
+    }
+    const std::string log = get(kErrorLogPath);
+    EXPECT_NE(log.find("Story person person 5: conversation /etc/passwd is not a file inside the data folder; left out"),
+              std::string::npos) << log;
+    size_t lines = 0;
+    for (size_t at = log.find("is not a file inside the data folder"); at != std::string::npos;
+         at = log.find("is not a file inside the data folder", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, refused);
+    missionAddPeople.clear();
+}
+
 // A damaged or hostile file is held to what the game itself makes: a battle's gangs (each ship of which spawns
 // on arrival) and the camera's three photographs at the size they are taken.
 TEST_F(SaveGamesTest, ALoadedBattleAndPhotographsAreHeldToWhatTheGameMakes) {
@@ -405,6 +461,7 @@ TEST_F(SaveGamesTest, LoadingRestocksEachSystemsExportGoodAndEmptiesItsImportGoo
 }
 
 TEST_F(SaveGamesTest, TheStoryPeopleVariablesAndNewsComeBackAfterTheLoadRestartsThePlot) {
+    fs::create_directories("data/scripts");  // a person's conversation is kept when it lies inside the data folder
     overlord->addPersonProtocol("Dr Wu", home_, "", "");
     overlord->setPersonProtocolScript_run("Dr Wu", "data/scripts/wu.ovl");
     storyVars.fill(0);
