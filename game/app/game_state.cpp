@@ -6,6 +6,7 @@
 #include "game/base/diagnostics.h"
 #include "game/base/galactic_time.h"
 #include "game/base/name_helpers.h"
+#include "game/base/player_readout.h"
 #include "game/base/requests.h"
 #include "game/base/resources.h"
 #include "game/base/session.h"
@@ -35,7 +36,7 @@
 #include "game/universe/particles.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
-#include "game/world/world_update.h"
+#include "game/ships/world_update.h"
 #include "platform/sound.h"
 #include "platform/text.h"
 
@@ -92,6 +93,7 @@ void resetGameState() {
     speechQueue.clear();
     gameRequests.clear();
     lastPlayerDeath = {};
+    playerReadout = {};
     silenceLoopingChannels();
     if (yourShip) yourShip->repair();
 

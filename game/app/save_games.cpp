@@ -21,7 +21,7 @@
 #include "game/base/screen_shake.h"
 #include "game/ships/ship_lists.h"
 #include "game/base/text_helpers.h"
-#include "game/world/world_update.h"
+#include "game/ships/world_update.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/ship_kinds.h"
 #include "game/ships/ship_load_queue.h"

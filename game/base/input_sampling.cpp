@@ -6,7 +6,7 @@
 
 #include "game/base/geometry.h"
 #include "game/base/settings.h"
-#include "game/ships/player_ship.h"
+#include "game/base/player_readout.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/maths.h"
@@ -46,7 +46,7 @@ void animateMoney(PlayerReadout& shown) {
 }  // namespace
 
 void updateFrameInput() {
-    if (yourShip) animateMoney(yourShip->display);
+    animateMoney(playerReadout);
     for (int32_t code = kFirstSampledKey; code < kKeyHitCount; ++code) keyHits[code] = platform::keyHit(code);
 }
 

@@ -25,7 +25,7 @@
 #include "game/stations/story_director.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/universe/star_system.h"
-#include "game/world/world_update.h"
+#include "game/ships/world_update.h"
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/graphics.h"

@@ -10,7 +10,7 @@
 #include "game/base/galactic_time.h"
 #include "game/base/input_sampling.h"
 #include "game/base/text_helpers.h"
-#include "game/world/world_update.h"
+#include "game/ships/world_update.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
 #include "game/universe/news.h"

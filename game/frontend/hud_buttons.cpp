@@ -19,6 +19,7 @@
 #include "game/base/draw_helpers.h"
 #include "game/base/geometry.h"
 #include "game/base/input_sampling.h"
+#include "game/base/player_readout.h"
 #include "game/base/resources.h"
 #include "game/base/sound_helpers.h"
 #include "game/ships/player_ship.h"
@@ -166,9 +167,9 @@ void autopilotButton(int32_t x, int32_t& y) {
         platform::setColor(0, 255, 0);
     } else if (!hasTarget) {
         setGrey();
-    } else if (yourShip->display.newlyTargettedItemAlpha > 0) {
+    } else if (playerReadout.newlyTargettedItemAlpha > 0) {
         platform::setColor(0, 0, 255);
-        yourShip->display.newlyTargettedItemAlpha -= 0.01f;
+        playerReadout.newlyTargettedItemAlpha -= 0.01f;
     } else {
         setGrey();
     }

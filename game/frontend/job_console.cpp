@@ -20,7 +20,7 @@
 #include "game/ships/player_ship.h"
 #include "game/stations/missions.h"
 #include "game/ships/person.h"
-#include "game/stations/speech_bubbles.h"
+#include "game/ships/speech_queue.h"
 #include "game/ships/station.h"
 #include "game/frontend/station_computer.h"
 #include "game/frontend/galaxy_map.h"

@@ -12,6 +12,7 @@
 #include "game/base/input_sampling.h"
 #include "game/base/session.h"
 #include "game/ships/ship_lists.h"
+#include "game/base/player_readout.h"
 #include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/person.h"
@@ -202,7 +203,7 @@ void drawPersonalScreen() {
 
     platform::setColor(255, 255, 255);
     if (personalStatsView == 0)
-        drawProfile(ship.record, ship.display, *you, top);
+        drawProfile(ship.record, playerReadout, *you, top);
     else
         drawStatistics(ship.record, ship, top);
 

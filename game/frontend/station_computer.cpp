@@ -21,6 +21,7 @@
 #include "game/base/input_sampling.h"
 #include "game/base/resources.h"
 #include "game/base/screenshot.h"
+#include "game/base/player_readout.h"
 #include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
@@ -147,11 +148,11 @@ StationComputer::StationComputer() : station_(yourShip ? yourShip->nearestStatio
 
 void drawTerminalStatusBar(const station* at, float moneyTolerance, bool logoutOverPages) {
     const playerControlled& ship = *yourShip;
-    const float shown = ship.display.newMoneyValue;
-    const bool moving = std::fabs(shown - ship.display.newMoneyValue2) > moneyTolerance;
-    if (moving && ship.display.addOrSub == 1)
+    const float shown = playerReadout.newMoneyValue;
+    const bool moving = std::fabs(shown - playerReadout.newMoneyValue2) > moneyTolerance;
+    if (moving && playerReadout.addOrSub == 1)
         platform::setColor(0, 255, 0);
-    else if (moving && ship.display.addOrSub == -1)
+    else if (moving && playerReadout.addOrSub == -1)
         platform::setColor(255, 0, 0);
     else
         computerGrey();

@@ -23,6 +23,7 @@
 #include "game/base/geometry.h"
 #include "game/base/input_sampling.h"
 #include "game/base/resources.h"
+#include "game/base/player_readout.h"
 #include "game/base/text_helpers.h"
 #include "game/ships/crew_posts.h"
 #include "game/ships/departments.h"
@@ -190,11 +191,11 @@ StatusRowPens drawStatusRow() {
     const int32_t height = platform::graphicsHeight();
 
     // Money, green while the shown value counts up, red while it counts down.
-    const bool moving = yourShip->display.newMoneyValue - yourShip->display.newMoneyValue2 > 1;
-    if (moving && yourShip->display.addOrSub == 1) platform::setColor(0, 255, 0);
-    else if (moving && yourShip->display.addOrSub == -1) platform::setColor(255, 0, 0);
+    const bool moving = playerReadout.newMoneyValue - playerReadout.newMoneyValue2 > 1;
+    if (moving && playerReadout.addOrSub == 1) platform::setColor(0, 255, 0);
+    else if (moving && playerReadout.addOrSub == -1) platform::setColor(255, 0, 0);
     else platform::setColor(255, 255, 255);
-    const std::string money = platform::upper(formatMoney(platform::toInt(yourShip->display.newMoneyValue)));
+    const std::string money = platform::upper(formatMoney(platform::toInt(playerReadout.newMoneyValue)));
     textButton(pens.x, r, money);
     pens.x += static_cast<float>(platform::textWidth(money) + 12);
     platform::setColor(255, 255, 255);

@@ -4,6 +4,7 @@
 
 #include "game/ui_kit/notifications.h"
 #include "game/base/resources.h"
+#include "game/base/player_readout.h"
 #include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"
 #include "game/base/goods_table.h"
@@ -23,8 +24,8 @@ int64_t holdWorth(const playerControlled& ship) {
 }  // namespace
 
 void playerControlled::changeMoney(int32_t amount, const std::string& reason) {
-    display.addOrSub = amount > 0 ? 1 : -1;
-    display.newMoneyValue2 = static_cast<float>(money) + static_cast<float>(amount);
+    playerReadout.addOrSub = amount > 0 ? 1 : -1;
+    playerReadout.newMoneyValue2 = static_cast<float>(money) + static_cast<float>(amount);
     // Money stays within what the purse holds however large the amounts a script or a save hands in.
     money = static_cast<int32_t>(std::clamp<int64_t>(int64_t{money} + amount, INT32_MIN, INT32_MAX));
     if (equalsIgnoreCase(reason, "none")) return;

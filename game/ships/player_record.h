@@ -35,13 +35,4 @@ struct PlayerRecord {
     platform::TextList shipsYouveKilled;
 };
 
-// What the HUD shows of the player's ship that the ship itself does not need: the money counting toward its
-// real value and the fade of a newly targeted object's marker.
-struct PlayerReadout {
-    float newMoneyValue = 0;   // the money shown, counting toward the real value
-    float newMoneyValue2 = 0;  // the value the shown money counts toward
-    int32_t addOrSub = 0;      // 1 after a rise, -1 after a fall
-    float newlyTargettedItemAlpha = 1.0f;
-};
-
 }  // namespace game

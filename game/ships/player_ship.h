@@ -3,8 +3,8 @@
 // Its per-frame update (player_update.cpp) reads the keyboard and mouse, steers and thrusts, holds the ship in a
 // station's docking queue, follows the autopilot's orders, spends split-drive fuel, models the cabin temperature
 // near the local star, keeps the ship inside the safe zone and picks its star system, then runs the ship step of
-// the base class. The ship holds the player's money (player_money.cpp), the player's record and the HUD's
-// readout of the ship (player_record.h), its fuel and the conditions of its departments with the damage they
+// the base class. The ship holds the player's money (player_money.cpp), the player's record (player_record.h), its
+// fuel and the conditions of its departments with the damage they
 // take and their repairs (player_systems.cpp), four crew posts whose holders give bonuses to the departments they
 // serve (player_crew.cpp), its target with the autopilot course to it (player_targeting.cpp) and its own split
 // drive (player_split_drive.cpp).
@@ -197,7 +197,6 @@ public:
     // ---- State ----
 
     PlayerRecord record;    // what the player has done, kept from ship to ship
-    PlayerReadout display;  // what the HUD shows of the ship
     std::string dockedWith;              // the station the ship is docked with
     platform::ImagePtr targetPersonImage2;  // the portrait of the targeted ship's captain
     int32_t tractorSpeedCheck = 0;  // clock of the last drop out of split drive

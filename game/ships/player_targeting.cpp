@@ -9,6 +9,7 @@
 #include "game/ships/hud_markers.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/geometry.h"
+#include "game/base/player_readout.h"
 #include "game/base/text_helpers.h"
 #include "game/ships/cleaners.h"
 #include "game/ships/pirate.h"
@@ -166,7 +167,7 @@ void playerControlled::layInAutopilotCourse(const HudTarget& object) {
     } else {
         taskThing::Create(self, "goto", targetX, targetY, "FLY TO " + platform::upper(targetName))->obj = object;
     }
-    display.newlyTargettedItemAlpha = 1.0f;
+    playerReadout.newlyTargettedItemAlpha = 1.0f;
 }
 
 float playerControlled::getETAForDistance(float distance, float speed) { return distance / speed; }

@@ -20,7 +20,8 @@
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"
 #include "game/ships/upgrades.h"
-#include "game/stations/conversations.h"
+#include "game/base/conversation_active.h"
+#include "game/ships/speech_queue.h"
 #include "game/base/goods_table.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
@@ -93,13 +94,13 @@ std::string playerControlled::update() {
         if (near) {
             const auto n = static_cast<int32_t>(near->dockingListOfShips.size());
             const platform::ImagePtr& controller = near->personImage;
-            speecher::Create(controller, "We are currently busy...", nullptr, 4, nullptr);
+            speecher::Create(controller, "We are currently busy...", nullptr, 4);
             speecher::Create(controller,
                              "Please proceed to queue bay " + platform::intToText(n) +
                                  " and wait for further instructions.",
-                             nullptr, 4, nullptr);
+                             nullptr, 4);
             speecher::Create(controller, "estimated Waiting time: " + platform::intToText(n / 2) + " minute(s)",
-                             nullptr, 4, nullptr);
+                             nullptr, 4);
         }
         getToldToWait = 0;
     }
@@ -163,7 +164,7 @@ std::string playerControlled::update() {
             speecher::Create(nullptr,
                              "YOU ARE STRAYING FROM THE SAFE ZONE. THE SURROUNDING SPACE WILL BEGIN TO DAMAGE THE "
                              "HULL.",
-                             nullptr, 1, nullptr);
+                             nullptr, 1);
         if (warnedYou > kSafeZoneGraceFrames) damage(nullptr, kSafeZoneDamage, platform::toInt(x), platform::toInt(y));
         ++warnedYou;
     } else {

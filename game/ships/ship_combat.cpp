@@ -16,7 +16,7 @@
 #include "game/ships/small_ship.h"
 #include "game/ships/weapons.h"
 #include "game/ships/person.h"
-#include "game/stations/speech_bubbles.h"
+#include "game/ships/speech_queue.h"
 #include "game/ships/station.h"
 #include "game/universe/debris.h"
 #include "game/universe/explosions.h"
@@ -240,7 +240,7 @@ int32_t smallShip::damage(const Shooter& attacker, float amount, int32_t atX, in
         if (!st->docking.remove(this)) continue;
         if (!st->docking.empty() && yourShip && st->docking.first() == yourShip) {
             speecher::Create(yourShip->lastPersonYouSpokeTosImage,
-                             yourShip->lastPersonYouSpokeTosName + ": Please proceed to dock", nullptr, 1, nullptr);
+                             yourShip->lastPersonYouSpokeTosName + ": Please proceed to dock", nullptr, 1);
             yourShip->lastPersonYouSpokeTosImage.reset();
             st->dockingTime = platform::millisecs();
         }

@@ -139,7 +139,7 @@ void updateBarDroid(const std::shared_ptr<station_person>& figure, bool atWalker
     if (!atWalkerBase) line = kBarDroidLines[static_cast<std::size_t>(platform::Rand(1, 35) - 1)];
     else if (storyVars[kStoryStage] < 33) line = kWalkerBaseLines[static_cast<std::size_t>(platform::Rand(1, 39) - 1)];
     if (!line) return;
-    speecher::Create(nullptr, line, figure, 1, nullptr)->toYourself = 1;
+    speecher::Create(nullptr, line, figure, 1)->toYourself = 1;
 }
 
 void updateBattleTeller(const InteriorCast& cast, const station& at) {
@@ -162,7 +162,7 @@ void updateBattleTeller(const InteriorCast& cast, const station& at) {
         case 5: line = "I'm authorised to request assistance from able captains. space battle at " + s + "!"; break;
         default: line = "If you hurry you can catch the space battle at " + s + "!"; break;
     }
-    speecher::Create(nullptr, line, cast.battleTeller, 4, nullptr)->toYourself = 1;
+    speecher::Create(nullptr, line, cast.battleTeller, 4)->toYourself = 1;
 }
 
 void updateDrinkDroids(InteriorCast& cast) {

@@ -16,6 +16,7 @@
 #include "game/base/input_sampling.h"
 #include "game/base/resources.h"
 #include "game/stations/conversations.h"
+#include "game/stations/speech_bubbles.h"
 #include "game/stations/interior_figures.h"
 #include "game/ships/person.h"
 #include "game/ships/small_talk.h"
@@ -219,7 +220,7 @@ void topic::updateSmallTalk() {
         maybeStartSubject(*you, *person, 171);
         if (you->goingToSAy != "silence" && you->convFACTS[kTalkDelay] < 1) {
             speecher::Create(nullptr, you->name + ": " + fillSmallTalkLine(you->goingToSAy, you->name, you->job, you->job),
-                             playerPerson, 1, nullptr);
+                             playerPerson, 1);
             you->goingToSAy = "silence";
         }
         maybeStartSubject(*person, *you, 201);
@@ -227,7 +228,7 @@ void topic::updateSmallTalk() {
             speecher::Create(nullptr,
                              person->name + ": " +
                                  fillSmallTalkLine(person->goingToSAy, person->name, "captain", person->job),
-                             drone, 1, nullptr);
+                             drone, 1);
             person->goingToSAy = "silence";
         }
     }

@@ -200,8 +200,8 @@ int32_t topic::speak(const std::string& lowerLine) {
         speecher::createPause(kPauseDraws);
         return 0;
     }
-    if (radio) speecher::Create(fromPlayer ? nullptr : personImage, speaker + ": " + text, nullptr, 1, nullptr);
-    else speecher::Create(nullptr, speaker + ": " + text, fromPlayer ? playerPerson : drone, 1, nullptr);
+    if (radio) speecher::Create(fromPlayer ? nullptr : personImage, speaker + ": " + text, nullptr, 1);
+    else speecher::Create(nullptr, speaker + ": " + text, fromPlayer ? playerPerson : drone, 1);
     return 0;
 }
 

@@ -10,7 +10,7 @@
 
 #include "game/base/conversation_active.h"
 #include "game/stations/conversation_driver.h"
-#include "game/stations/speech_bubbles.h"
+#include "game/ships/speech_queue.h"
 #include "platform/image.h"
 #include "platform/object_list.h"
 #include "platform/text.h"

@@ -131,7 +131,7 @@ int32_t topic::runCommand(const std::string& line) {
         case ScriptCommand::GotoDialog: {
             const std::string path = restFrom(line, 12);
             if (!platform::fileExists(path)) {
-                speecher::Create(nullptr, "weird, I couldn't find the file '" + path + "'", nullptr, 1, nullptr);
+                speecher::Create(nullptr, "weird, I couldn't find the file '" + path + "'", nullptr, 1);
                 return 0;
             }
             topic::Create(path, talkingWith.lock(), nullptr, "none", 0, -1, 0);

@@ -19,7 +19,7 @@
 #include "game/ships/player_ship.h"
 #include "game/stations/mission_engine.h"
 #include "game/ships/person.h"
-#include "game/stations/speech_bubbles.h"
+#include "game/ships/speech_queue.h"
 #include "game/universe/star_system.h"
 #include "platform/clock.h"
 #include "platform/files.h"

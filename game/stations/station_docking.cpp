@@ -16,7 +16,7 @@
 #include "game/base/name_helpers.h"
 #include "game/base/resources.h"
 #include "game/base/saved_game_values.h"
-#include "game/world/world_update.h"
+#include "game/ships/world_update.h"
 #include "game/ships/background_ships.h"
 #include "game/ships/bullets.h"
 #include "game/ships/player_ship.h"

@@ -12,7 +12,7 @@
 #include "game/base/name_helpers.h"
 #include "game/base/resources.h"
 #include "game/base/settings.h"
-#include "game/world/world_update.h"
+#include "game/ships/world_update.h"
 #include "game/ships/background_ships.h"
 #include "game/ships/cargo_carrier.h"
 #include "game/ships/pirate.h"

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "game/base/player_readout.h"
 #include "game/base/resources.h"
 #include "game/frontend/cockpit.h"
 #include "game/base/input_sampling.h"
@@ -133,7 +134,7 @@ TEST_F(Cockpit, QRefuelsFromTheHydrogenInTheHold) {
 }
 
 TEST_F(Cockpit, TheStatusRowShowsMoneyNameTemperatureAndCargo) {
-    ship->display.newMoneyValue = 1234, ship->display.newMoneyValue2 = 1000, ship->display.addOrSub = 1;
+    playerReadout.newMoneyValue = 1234, playerReadout.newMoneyValue2 = 1000, playerReadout.addOrSub = 1;
     ship->cabinTemperature = 21.43f;
     ship->actualCargoSize = 100;
     ship->cargo[0] = 30;

@@ -313,9 +313,9 @@ TEST_F(ConversationTest, RadioPlaceholdersDescribeTheOtherShip) {
 
 TEST_F(ConversationTest, BubblesLiveSixDrawsACharacterAndAClickSkipsOne) {
     // A 20-character line lives 120 draws: 60 frames in flight, where the driver and the frame loop both draw.
-    speecher::Create(nullptr, "12345678901234567890", nullptr, 1, nullptr);
+    speecher::Create(nullptr, "12345678901234567890", nullptr, 1);
     speecher::createPause(60);
-    speecher::Create(nullptr, "after", nullptr, 1, nullptr);
+    speecher::Create(nullptr, "after", nullptr, 1);
     int frames = 0;
     while (!speechQueue.empty() && speechQueue.first()->txt == "12345678901234567890") {
         frame();
@@ -343,7 +343,7 @@ TEST_F(ConversationTest, RadioBubblesAreWideAboveThirtyCharacters) {
     for (const auto& [text, width] : std::vector<std::pair<std::string, float>>{{std::string(30, 'a'), 200},
                                                                                   {std::string(31, 'a'), 400}}) {
         speechQueue.clear();
-        speecher::Create(nullptr, text, nullptr, 1, nullptr);
+        speecher::Create(nullptr, text, nullptr, 1);
         platform::recordingBackend()->clearCalls();
         drawCurrentSpeechBubble();
         const auto rects = testing::recordedCallsOf(platform::DrawKind::Rect);

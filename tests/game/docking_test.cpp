@@ -9,7 +9,7 @@
 
 #include "game/base/geometry.h"
 #include "game/app/new_game.h"
-#include "game/world/world_update.h"
+#include "game/ships/world_update.h"
 #include "game/ships/cargo_carrier.h"
 #include "game/ships/ship_orders.h"
 #include "game/ships/station.h"

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "game/base/player_readout.h"
 #include "game/base/input_sampling.h"
 #include "game/base/settings.h"
 #include "game/base/sound_helpers.h"
@@ -85,17 +86,17 @@ TEST_F(InputSampling, MouseInRectIsStrict) {
 TEST_F(InputSampling, DisplayedMoneyCountsTowardTheRealValue) {
     yourShip = smallShip::New<playerControlled>();
     settingsInts[kSettingAnimateMoney] = 1;
-    yourShip->display.newMoneyValue = 0;
-    yourShip->display.newMoneyValue2 = 1600;
+    playerReadout.newMoneyValue = 0;
+    playerReadout.newMoneyValue2 = 1600;
     frame();
-    EXPECT_FLOAT_EQ(yourShip->display.newMoneyValue, 100);
-    for (int i = 0; i < 200 && yourShip->display.newMoneyValue != 1600; ++i) frame();
-    EXPECT_FLOAT_EQ(yourShip->display.newMoneyValue, 1600);  // it snaps once less than 32 away
+    EXPECT_FLOAT_EQ(playerReadout.newMoneyValue, 100);
+    for (int i = 0; i < 200 && playerReadout.newMoneyValue != 1600; ++i) frame();
+    EXPECT_FLOAT_EQ(playerReadout.newMoneyValue, 1600);  // it snaps once less than 32 away
 
     settingsInts[kSettingAnimateMoney] = 0;
-    yourShip->display.newMoneyValue2 = -50;
+    playerReadout.newMoneyValue2 = -50;
     frame();
-    EXPECT_FLOAT_EQ(yourShip->display.newMoneyValue, 0);  // at once, and never below 0
+    EXPECT_FLOAT_EQ(playerReadout.newMoneyValue, 0);  // at once, and never below 0
 }
 
 TEST(SoundAtDistance, VolumeFallsWithDistance) {

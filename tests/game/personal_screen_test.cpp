@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "game/base/player_readout.h"
 #include "game/base/session.h"
 #include "tests/game/info_pages_fixture.h"
 
@@ -55,14 +56,14 @@ TEST_F(PersonalScreen, TheRatingsFollowTheirBands) {
 }
 
 TEST_F(PersonalScreen, TheMoneyIsGreenWhileRisingRedWhileFallingAndWhiteOnceSettled) {
-    ship->display.newMoneyValue = 100, ship->display.newMoneyValue2 = 500, ship->display.addOrSub = 1;
+    playerReadout.newMoneyValue = 100, playerReadout.newMoneyValue2 = 500, playerReadout.addOrSub = 1;
     frame();
     EXPECT_EQ(valueAt(54), "$100");
     EXPECT_EQ(textCall("$100").state.red, 0);
-    ship->display.newMoneyValue2 = 50, ship->display.addOrSub = -1;
+    playerReadout.newMoneyValue2 = 50, playerReadout.addOrSub = -1;
     frame();
     EXPECT_EQ(textCall("$100").state.green, 0);
-    ship->display.newMoneyValue2 = 101;
+    playerReadout.newMoneyValue2 = 101;
     frame();
     EXPECT_EQ(textCall("$100").state.green, 255) << "a difference of 1 counts as settled";
 }

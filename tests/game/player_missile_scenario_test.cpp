@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "game/world/world_update.h"
+#include "game/ships/world_update.h"
 #include "game/ships/weapon_images.h"
 #include "tests/game/scenario_fixture.h"
 

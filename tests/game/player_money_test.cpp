@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "game/base/player_readout.h"
 #include "game/ui_kit/notifications.h"
 #include "game/base/resources.h"
 #include "game/ships/player_ship.h"
@@ -21,14 +22,14 @@ TEST(PlayerMoney, ReasonedChangesAreRecordedNewestFirstUpToNineteen) {
     playerControlled& ship = *made;
     ship.money = 100;
     ship.changeMoney(0, "NONE");
-    EXPECT_EQ(ship.display.addOrSub, -1) << "no change counts as falling";
+    EXPECT_EQ(playerReadout.addOrSub, -1) << "no change counts as falling";
     ship.changeMoney(-30, "None");
     EXPECT_EQ(ship.money, 70);
-    EXPECT_EQ(ship.display.newMoneyValue2, 70);
+    EXPECT_EQ(playerReadout.newMoneyValue2, 70);
     EXPECT_TRUE(ship.record.moneyHistory.empty()) << "\"none\" in any case is not recorded";
 
     for (int i = 1; i <= 25; ++i) ship.changeMoney(i, "BOUNTY " + platform::intToText(i));
-    EXPECT_EQ(ship.display.addOrSub, 1);
+    EXPECT_EQ(playerReadout.addOrSub, 1);
     EXPECT_EQ(ship.money, 70 + 25 * 26 / 2);
     ASSERT_EQ(ship.record.moneyHistory.size(), 19u);
     EXPECT_EQ(ship.record.moneyHistory.front(), "BOUNTY 25,25");

@@ -3,7 +3,7 @@
 // station, and an officer undocks and attacks the player.
 #include <gtest/gtest.h>
 
-#include "game/world/world_update.h"
+#include "game/ships/world_update.h"
 #include "game/ships/police.h"
 #include "game/ships/station.h"
 #include "game/stations/story_director.h"

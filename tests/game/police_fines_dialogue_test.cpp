@@ -18,7 +18,7 @@
 #include "game/base/dialogue_script.h"
 #include "game/stations/interior_figures.h"
 #include "game/ships/person.h"
-#include "game/stations/speech_bubbles.h"
+#include "game/ships/speech_queue.h"
 #include "game/frontend/station_computer.h"
 #include "tests/game/conversation_fixture.h"
 #include "tests/game/drawing_fixture.h"

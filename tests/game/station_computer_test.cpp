@@ -2,6 +2,7 @@
 // station of the built data set's weapons and upgrades: the pages and tabs, leaving, the repair tab, and the
 // equipment shop and goods market as a player uses them (clicks, held buttons, refusals), and the chat mode
 // against a loopback chat service.
+#include "game/base/player_readout.h"
 #include "game/frontend/station_computer.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ protected:
         player_->nearestStation = station_;
         player_->docked = 1;
         player_->money = 100000;
-        player_->display.newMoneyValue = player_->display.newMoneyValue2 = static_cast<float>(player_->money);
+        playerReadout.newMoneyValue = playerReadout.newMoneyValue2 = static_cast<float>(player_->money);
         player_->maxMissiles = 2;
         player_->turretPoint = 1;
         player_->actualCargoSize = 100;

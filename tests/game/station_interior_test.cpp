@@ -21,7 +21,7 @@
 #include "game/ships/person.h"
 #include "game/ships/station.h"
 #include "game/frontend/station_computer.h"
-#include "game/stations/speech_bubbles.h"
+#include "game/ships/speech_queue.h"
 #include "game/stations/station_interior.h"
 #include "game/universe/star_system.h"
 #include "platform/font.h"

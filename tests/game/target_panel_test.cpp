@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "game/base/player_readout.h"
 #include "game/frontend/cockpit.h"
 #include "game/base/input_sampling.h"
 #include "game/ships/ship_orders.h"
@@ -374,11 +375,11 @@ TEST_F(TargetPanel, TheAutopilotQueuesACourseToTargetsBeyond600Units) {
     world->name = "Andinti II";
     world->x = 9000.5;
     world->y = 40;
-    ship->display.newlyTargettedItemAlpha = 0;
+    playerReadout.newlyTargettedItemAlpha = 0;
     ship->targetObject(world, 0);
     EXPECT_EQ(orders(), std::vector<std::string>{"goto|FLY TO ANDINTI II"});
     EXPECT_EQ(ship->tasks.first()->x, 9000);
-    EXPECT_EQ(ship->display.newlyTargettedItemAlpha, 1.0f);
+    EXPECT_EQ(playerReadout.newlyTargettedItemAlpha, 1.0f);
 
     auto star = std::make_shared<sun>();
     star->name = "Andinti";

@@ -1,5 +1,5 @@
 // The per-frame world update and drawing, and emptying and refilling the world.
-#include "game/world/world_update.h"
+#include "game/ships/world_update.h"
 
 #include <gtest/gtest.h>
 
