@@ -26,7 +26,7 @@
 #include "game/base/resources.h"
 #include "game/base/settings.h"
 #include "game/ships/ship_lists.h"
-#include "game/world/world_update.h"
+#include "game/ships/world_update.h"
 #include "game/ships/background_ships.h"
 #include "game/ships/bullets.h"
 #include "game/ships/cargo_carrier.h"
