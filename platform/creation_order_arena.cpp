@@ -7,12 +7,23 @@ namespace platform {
 struct CreationOrderArena::Block {
     std::size_t live = 0;  // objects not yet released
     std::size_t used = 0;  // bytes taken from the start of the block, counts included
+    Block* nextSpare = nullptr;
 };
 
 namespace {
 constexpr std::size_t kObjectsStart = 64;  // the counts, padded to the largest alignment served
 constexpr std::size_t kLargestAlignment = 64;
+
+void freeBlock(void* block) noexcept {
+    ::operator delete(block, CreationOrderArena::kBlockBytes, std::align_val_t(CreationOrderArena::kBlockBytes));
+}
 }  // namespace
+
+CreationOrderArena::~CreationOrderArena() {
+    static_assert(sizeof(Block) <= kObjectsStart);
+    if (current_ && current_->live == 0) freeBlock(current_);
+    while (spares_) freeBlock(std::exchange(spares_, spares_->nextSpare));
+}
 
 void* CreationOrderArena::allocate(std::size_t bytes, std::size_t alignment) {
     if (bytes > kLargestObject || alignment > kLargestAlignment) throw std::bad_alloc();
@@ -38,20 +49,26 @@ void CreationOrderArena::deallocate(void* object) noexcept {
 }
 
 CreationOrderArena::Block* CreationOrderArena::freshBlock() {
-    void* memory = spare_;
-    spare_ = nullptr;
-    if (!memory) memory = ::operator new(kBlockBytes, std::align_val_t(kBlockBytes));
+    void* memory = spares_;
+    if (spares_) {
+        spares_ = spares_->nextSpare;
+        --spareCount_;
+    } else {
+        memory = ::operator new(kBlockBytes, std::align_val_t(kBlockBytes));
+    }
     auto* block = new (memory) Block;
     block->used = kObjectsStart;
     return block;
 }
 
 void CreationOrderArena::release(Block* block) noexcept {
-    if (!spare_) {
-        spare_ = block;
+    if (spareCount_ < kSpareBlocks) {
+        block->nextSpare = spares_;
+        spares_ = block;
+        ++spareCount_;
         return;
     }
-    ::operator delete(block, kBlockBytes, std::align_val_t(kBlockBytes));
+    freeBlock(block);
 }
 
 }  // namespace platform

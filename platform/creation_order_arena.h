@@ -17,6 +17,13 @@ public:
     static constexpr std::size_t kBlockBytes = 64 * 1024;  // also the blocks' alignment
     static constexpr std::size_t kLargestObject = kBlockBytes / 16;
 
+    CreationOrderArena() = default;
+    // Hands back the blocks nothing lives in; the objects must be gone before the arena is (an arena that objects
+    // may outlive, such as one for a global list, is never destroyed).
+    ~CreationOrderArena();
+    CreationOrderArena(const CreationOrderArena&) = delete;
+    CreationOrderArena& operator=(const CreationOrderArena&) = delete;
+
     // `bytes` (at most kLargestObject) aligned to `alignment` (at most 64), after everything allocated before.
     void* allocate(std::size_t bytes, std::size_t alignment);
     // Releases what allocate returned; the block goes back once nothing in it is left.
@@ -27,10 +34,12 @@ private:
     Block* freshBlock();
     void release(Block* block) noexcept;
 
-    // Plain pointers only, so that the arena needs no destructor: objects may outlive it at program end (a
-    // global list released after it), and a block still in use then stays with the process.
     Block* current_ = nullptr;
-    Block* spare_ = nullptr;  // one emptied block kept, so that a steady stream of objects does not churn blocks
+    // Emptied blocks kept for reuse (up to kSpareBlocks): a steady stream of objects empties blocks as fast as it
+    // fills them, and a block taken from the system (mapped memory at this size) costs far more than a reuse.
+    Block* spares_ = nullptr;
+    std::size_t spareCount_ = 0;
+    static constexpr std::size_t kSpareBlocks = 16;
 };
 
 // An allocator over an arena for std::allocate_shared (which puts the object and its counts in one allocation).

@@ -20,7 +20,11 @@
 namespace game {
 
 platform::ObjectList<TParticle> particleList;
-constinit platform::CreationOrderArena particleArena;
+
+platform::CreationOrderArena& particleArena() {
+    static auto* const arena = new platform::CreationOrderArena;  // never destroyed: see the header
+    return *arena;
+}
 
 namespace {
 

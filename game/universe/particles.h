@@ -84,13 +84,14 @@ protected:
 // All particles, in creation order.
 extern platform::ObjectList<TParticle> particleList;
 
-// Where particles are made: one after another in memory as in particleList, so that the pass walks memory in order.
-extern platform::CreationOrderArena particleArena;
+// Where particles are made: one after another in memory as in particleList, so that the pass walks memory in
+// order. It lives as long as the program, since particles may outlive any static object.
+platform::CreationOrderArena& particleArena();
 
 // A new particle of kind T, not yet in particleList.
 template <class T>
 std::shared_ptr<T> makeParticle() {
-    return platform::makeInArena<T>(particleArena);
+    return platform::makeInArena<T>(particleArena());
 }
 
 // The per-frame pass: a dead particle leaves the list, every other is updated and then drawn; particles created
