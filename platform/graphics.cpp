@@ -18,6 +18,7 @@ GraphicsDriver g_driver = GraphicsDriver::OpenGL;
 // needs may have shut down. Switching drivers deletes it.
 DrawBackend* g_backend = nullptr;
 DrawState g_state;
+ScreenOffset g_offset;
 bool g_open = false;
 int g_width = 0, g_height = 0, g_depth = 0, g_hertz = 0;
 std::string g_title;
@@ -40,6 +41,12 @@ DrawCall makeCall(DrawKind kind, float x, float y) {
     DrawCall call;
     call.kind = kind;
     call.state = g_state;
+    if (kind != DrawKind::Clear) {
+        call.state.originX += static_cast<float>(g_offset.x);
+        call.state.originY += static_cast<float>(g_offset.y);
+        call.state.viewport.x += g_offset.x;
+        call.state.viewport.y += g_offset.y;
+    }
     call.x = x;
     call.y = y;
     return call;
@@ -107,6 +114,7 @@ bool openGraphics(int width, int height, int depth, int hertz) {
     }
     g_open = true;
     g_width = width, g_height = height, g_depth = depth, g_hertz = hertz;
+    g_offset = {};
     resetDrawState();
     backend().setCursorVisible(g_cursorVisible);
     backend().setLineSmoothing(g_lineSmoothing);
@@ -146,6 +154,9 @@ void setLineSmoothing(bool on) {
     g_lineSmoothing = on;
     if (g_open) backend().setLineSmoothing(on);
 }
+
+void setScreenOffset(ScreenOffset offset) { g_offset = offset; }
+ScreenOffset screenOffset() { return g_offset; }
 
 // ---- Drawing state ----
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/graphics.h"
+
 namespace platform {
 
 namespace {
@@ -287,8 +289,8 @@ bool keyDown(int code) { return state().isKeyDown(code); }
 int getChar() { return state().takeChar(); }
 void flushKeys() { state().flushKeys(); }
 
-int mouseX() { return state().mouseX(); }
-int mouseY() { return state().mouseY(); }
+int mouseX() { return state().mouseX() - screenOffset().x; }
+int mouseY() { return state().mouseY() - screenOffset().y; }
 int mouseWheel() { return state().wheel(); }
 int mouseWheelSpeed() { return state().takeWheelSpeed(); }
 int mouseHit(int button) { return state().takeButtonHit(button); }

@@ -1,6 +1,6 @@
-// The compile figures: one program of 20000 lines (1000 functions of 20 lines with locals, conditions, loops, text
-// and calls) in the engine's language and in Lua 5.4. The engine compiles with line tables and variable names,
-// which Lua's load always keeps.
+// The compile figures: a table of program shapes (mixed 20-line functions, many small functions with ten locals,
+// long functions, deep expressions, many globals), each written in the engine's language and in Lua 5.4 with about
+// the same lines. The engine compiles with line tables and variable names, which Lua's load always keeps.
 #include "compile_figures.h"
 
 
@@ -20,63 +20,131 @@ namespace bench {
 
 namespace {
 
-constexpr int kFunctions = 1000;  // of 20 lines each
 // With line tables and variable names, as Lua keeps them.
 constexpr int kFlags = KRL_CF_DEBUG_INFO | KRL_CF_VARIABLES_INFO;
 
-std::string engineProgram() {
-    std::string text;
-    for (int k = 1; k <= kFunctions; ++k) {
-        const std::string n = std::to_string(k);
-        text += "Function f" + n + "%(a%, b%)\n"
-                "    Local x% = a * 3 + b\n"
-                "    Local s$ = \"text \" + a\n"
-                "    Local i%\n"
-                "    If x > 100 Then\n"
-                "        x = x - 100\n"
-                "    Else\n"
-                "        x = x + b * 2\n"
-                "    EndIf\n"
-                "    For i = 1 To 10\n"
-                "        x = x + i * " + n + "\n"
-                "    Next\n"
-                "    While x > 1000\n"
-                "        x = x / 2\n"
-                "    Wend\n"
-                "    s = s + x\n"
-                "    If s = \"text\" Then x = x + 1\n" +
-                (k > 1 ? "    x = x + f" + std::to_string(k - 1) + "(x, b)\n" : "    x = x + b\n") +
-                "    Return x\n"
-                "End Function\n";
-    }
-    return text;
+// The prefix followed by the number: a name such as "v3".
+std::string numbered(const char* prefix, int k) {
+    std::string name(prefix);
+    name += std::to_string(k);
+    return name;
 }
 
-std::string luaProgram() {
-    std::string text;
-    for (int k = 1; k <= kFunctions; ++k) {
+// 20-line functions with locals, conditions, loops, text and calls.
+void mixedFunctions(bool lua, int lines, std::string& text) {
+    for (int k = 1; k <= lines / 20; ++k) {
         const std::string n = std::to_string(k);
-        text += "function f" + n + "(a, b)\n"
-                "    local x = a * 3 + b\n"
-                "    local s = \"text \" .. a\n"
-                "    local i\n"
-                "    if x > 100 then\n"
-                "        x = x - 100\n"
-                "    else\n"
-                "        x = x + b * 2\n"
-                "    end\n"
-                "    for i = 1, 10 do\n"
-                "        x = x + i * " + n + "\n"
-                "    end\n"
-                "    while x > 1000 do\n"
-                "        x = x // 2\n"
-                "    end\n"
-                "    s = s .. x\n"
-                "    if s == \"text\" then x = x + 1 end\n" +
-                (k > 1 ? "    x = x + f" + std::to_string(k - 1) + "(x, b)\n" : "    x = x + b\n") +
-                "    return x\n"
-                "end\n";
+        const std::string previous = std::to_string(k - 1);
+        if (lua) {
+            text += "function f" + n + "(a, b)\n    local x = a * 3 + b\n    local s = \"text \" .. a\n    local i\n"
+                    "    if x > 100 then\n        x = x - 100\n    else\n        x = x + b * 2\n    end\n"
+                    "    for i = 1, 10 do\n        x = x + i * " + n + "\n    end\n"
+                    "    while x > 1000 do\n        x = x // 2\n    end\n    s = s .. x\n"
+                    "    if s == \"text\" then x = x + 1 end\n" +
+                    (k > 1 ? "    x = x + f" + previous + "(x, b)\n" : "    x = x + b\n") + "    return x\nend\n";
+        } else {
+            text += "Function f" + n + "%(a%, b%)\n    Local x% = a * 3 + b\n    Local s$ = \"text \" + a\n"
+                    "    Local i%\n    If x > 100 Then\n        x = x - 100\n    Else\n        x = x + b * 2\n"
+                    "    EndIf\n    For i = 1 To 10\n        x = x + i * " + n + "\n    Next\n"
+                    "    While x > 1000\n        x = x / 2\n    Wend\n    s = s + x\n"
+                    "    If s = \"text\" Then x = x + 1\n" +
+                    (k > 1 ? "    x = x + f" + previous + "(x, b)\n" : "    x = x + b\n") +
+                    "    Return x\nEnd Function\n";
+        }
     }
+}
+
+// 13-line functions, each with ten locals.
+void smallFunctions(bool lua, int lines, std::string& text) {
+    for (int k = 1; k <= lines / 13; ++k) {
+        const std::string n = std::to_string(k);
+        text += lua ? "function s" + n + "(a, b)\n    local v1 = a + b\n"
+                    : "Function s" + n + "%(a%, b%)\n    Local v1% = a + b\n";
+        for (int v = 2; v <= 10; ++v) {
+            const std::string local = numbered("v", v);
+            const std::string value = " = " + numbered("v", v - 1) + " * " + n + " + a\n";
+            text += lua ? "    local " + local + value : "    Local " + local + "%" + value;
+        }
+        text += lua ? "    return v10 - v1\nend\n" : "    Return v10 - v1\nEnd Function\n";
+    }
+}
+
+// 2000-line functions: assignments and one-line conditions on three locals.
+void longFunctions(bool lua, int lines, std::string& text) {
+    constexpr int kBody = 2000;
+    for (int k = 1; k <= lines / kBody; ++k) {
+        const std::string n = std::to_string(k);
+        text += lua ? "function long" + n + "(a, b)\n    local x = a\n    local y = b\n    local z = 0.5\n"
+                    : "Function long" + n + "%(a%, b%)\n    Local x% = a\n    Local y% = b\n    Local z# = 0.5\n";
+        for (int line = 1; line <= kBody - 6; ++line) {
+            const std::string j = std::to_string(line);
+            switch (line % 3) {
+                case 0: text += "    x = x + y * " + j + " - a\n"; break;
+                case 1:
+                    text += lua ? "    if x > " + j + " then y = y - 1 else y = y + 2 end\n"
+                                : "    If x > " + j + " Then y = y - 1 Else y = y + 2\n";
+                    break;
+                default: text += "    z = z * 0.5 + x\n"; break;
+            }
+        }
+        text += lua ? "    return x + y\nend\n" : "    Return x + y\nEnd Function\n";
+    }
+}
+
+// 20-line functions whose lines are expressions nested 32 deep.
+void deepExpressions(bool lua, int lines, std::string& text) {
+    constexpr int kDepth = 32;
+    for (int k = 1; k <= lines / 20; ++k) {
+        text += lua ? "function d" + std::to_string(k) + "(a, b)\n    local x = 0\n"
+                    : "Function d" + std::to_string(k) + "%(a%, b%)\n    Local x% = 0\n";
+        for (int line = 0; line < 16; ++line) {
+            text += "    x = x + ";
+            for (int level = 0; level < kDepth; ++level) {
+                text += level % 2 ? "b * (" : "a - (";
+            }
+            text += std::to_string(line);
+            text.append(kDepth, ')');
+            text += "\n";
+        }
+        text += lua ? "    return x\nend\n" : "    Return x\nEnd Function\n";
+    }
+}
+
+// Half the lines declare globals, the other half are 4-line functions that use them.
+void manyGlobals(bool lua, int lines, std::string& text) {
+    const int globals = lines / 2;
+    for (int k = 1; k <= globals; ++k) {
+        const std::string g = numbered("g", k);
+        text += lua ? g + " = " + g.substr(1) + "\n" : "Global " + g + "% = " + g.substr(1) + "\n";
+    }
+    for (int k = 1; k <= globals / 4; ++k) {
+        const std::string g = numbered("g", 4 * k - 3);
+        const std::string next = numbered("g", 4 * k - 2);
+        text += (lua ? "function u" + std::to_string(k) + "()\n" : "Function u" + std::to_string(k) + "%()\n") +
+                "    " + g + " = " + g + " + " + next + " * 2\n" + (lua ? "    return " : "    Return ") + g + "\n" +
+                (lua ? "end\n" : "End Function\n");
+    }
+}
+
+// The program shapes measured, each as the engine's program and Lua's of about the same lines.
+struct Shape {
+    const char* name;
+    int lines;
+    void (*write)(bool lua, int lines, std::string& text);
+};
+constexpr Shape kShapes[] = {
+    {"20-line functions", 20000, mixedFunctions},
+    {"small functions, 10 locals", 20000, smallFunctions},
+    {"small functions, 10 locals", 200000, smallFunctions},
+    {"long functions (2000 lines)", 20000, longFunctions},
+    {"deep expressions (32 levels)", 20000, deepExpressions},
+    {"many globals (10000)", 20000, manyGlobals},
+};
+constexpr int kShapeCount = sizeof(kShapes) / sizeof(kShapes[0]);
+
+std::string program(int shape, bool lua) {
+    std::string text;
+    kShapes[shape].write(lua, kShapes[shape].lines, text);
     return text;
 }
 
@@ -105,9 +173,10 @@ bool childFigures(const char* self, const char* option, double* figures, int cou
 
 }  // namespace
 
-int measureFirstCompile(FirstCompile side) {
+int measureFirstCompile(FirstCompile side, int shape) {
+    if (shape < 0 || shape >= kShapeCount) return 2;
     if (side == FirstCompile::LUA) {
-        const std::string lua = luaProgram();
+        const std::string lua = program(shape, true);
         // Cold, as the engine's side is: the state is made, but nothing was compiled in this process before.
         LuaSide lua54(LuaKind::LUA54);
         lua54.open();
@@ -116,7 +185,7 @@ int measureFirstCompile(FirstCompile side) {
         std::printf("%.3f %ld\n", luaMs, minorFaults() - faults);
         return 0;
     }
-    const std::string script = engineProgram();
+    const std::string script = program(shape, false);
     EngineSide engine;
     if (side == FirstCompile::ENGINE_MEMORY) {
         openHeapWindow();
@@ -133,12 +202,28 @@ int measureFirstCompile(FirstCompile side) {
     return 0;
 }
 
-void printCompileFigures(const char* self, int runs) {
-    const std::string script = engineProgram();
-    const std::string lua = luaProgram();
-    const double scriptBytes = static_cast<double>(script.size());
-    const double luaBytes = static_cast<double>(lua.size());
-    const double lines = 20.0 * kFunctions;
+namespace {
+
+// The figures of one shape; [0] the engine, [1] Lua 5.4.
+struct ShapeFigures {
+    double sourceBytes[2] = {};
+    double steadyMs[2] = {1e30, 1e30};
+    double firstMs[2] = {1e30, 1e30};
+    double firstFaults[2] = {1e30, 1e30};
+    bool first = true;
+    double peak[2] = {};      // bytes per source byte
+    double held[2] = {};      // the compiled program held, times its source
+    double saved[2] = {};     // the module file / Lua's dump with its debug information, times its source
+    double left = 0;          // bytes left allocated after release
+    double firstLeft = -1;    // the same after the first release in a process; -1 when the child failed
+};
+
+ShapeFigures measureShape(const char* self, int shape, int runs) {
+    ShapeFigures f;
+    const std::string script = program(shape, false);
+    const std::string lua = program(shape, true);
+    f.sourceBytes[0] = static_cast<double>(script.size());
+    f.sourceBytes[1] = static_cast<double>(lua.size());
 
     EngineSide engine;
     LuaSide lua54(LuaKind::LUA54);
@@ -146,13 +231,11 @@ void printCompileFigures(const char* self, int runs) {
 
     // Steady speed: the best of several, after a first compile that is not counted.
     engine.release(engine.compile(script, kFlags));
-    double engineMs = 1e30;
-    double luaMs = 1e30;
     for (int i = 0; i < runs; ++i) {
         KRL_Module module = 0;
-        engineMs = std::min(engineMs, milliseconds([&] { module = engine.compile(script, kFlags); }));
+        f.steadyMs[0] = std::min(f.steadyMs[0], milliseconds([&] { module = engine.compile(script, kFlags); }));
         engine.release(module);
-        luaMs = std::min(luaMs, milliseconds([&] { lua54.load(lua); }));
+        f.steadyMs[1] = std::min(f.steadyMs[1], milliseconds([&] { lua54.load(lua); }));
         lua54.dropLoaded();
     }
 
@@ -161,67 +244,65 @@ void printCompileFigures(const char* self, int runs) {
     const KRL_Module module = engine.compile(script, kFlags);
     const HeapWindow compiled = heapWindow();
     engine.release(module);
-    const HeapWindow released = closeHeapWindow();
+    f.left = static_cast<double>(closeHeapWindow().live);
+    f.peak[0] = static_cast<double>(compiled.peak) / f.sourceBytes[0];
+    f.held[0] = static_cast<double>(compiled.live) / f.sourceBytes[0];
     const KRL_Module saved = engine.compile(script, kFlags);
-    const long fileBytes = engine.moduleFileSize(saved);
+    f.saved[0] = static_cast<double>(engine.moduleFileSize(saved)) / f.sourceBytes[0];
     engine.release(saved);
-
-    // The same module without line tables and variable names.
-    openHeapWindow();
-    const KRL_Module plain = engine.compile(script);
-    const HeapWindow plainCompiled = closeHeapWindow();
-    engine.release(plain);
 
     // Memory of Lua 5.4, by its allocator: the peak while loading and what the loaded function holds.
     const int64_t luaBefore = lua54.heldBytes();
     lua54.resetPeak();
     lua54.load(lua);
-    const int64_t luaPeak = lua54.peakBytes() - luaBefore;
-    const int64_t luaHeld = lua54.heldBytes() - luaBefore;
+    f.peak[1] = static_cast<double>(lua54.peakBytes() - luaBefore) / f.sourceBytes[1];
+    f.held[1] = static_cast<double>(lua54.heldBytes() - luaBefore) / f.sourceBytes[1];
+    f.saved[1] = static_cast<double>(lua54.dumpedBytes()) / f.sourceBytes[1];
     lua54.dropLoaded();
 
     // Each side's first compile in a fresh process of its own, the best of several such processes, the two sides
-    // taking turns: [0] milliseconds, [1] page faults.
-    double engineFirst[2] = {1e30, 1e30};
-    double luaFirst[2] = {1e30, 1e30};
-    bool first = true;
-    for (int i = 0; first && i < runs; ++i) {
+    // taking turns.
+    const std::string which = numbered("=", shape);
+    for (int i = 0; f.first && i < runs; ++i) {
         double engineRun[2];
         double luaRun[2];
-        first = childFigures(self, "--first-compile", engineRun, 2) && childFigures(self, "--first-load-lua", luaRun, 2);
-        for (int k = 0; first && k < 2; ++k) {
-            engineFirst[k] = std::min(engineFirst[k], engineRun[k]);
-            luaFirst[k] = std::min(luaFirst[k], luaRun[k]);
-        }
+        f.first = childFigures(self, ("--first-compile" + which).c_str(), engineRun, 2) &&
+                  childFigures(self, ("--first-load-lua" + which).c_str(), luaRun, 2);
+        if (!f.first) break;
+        f.firstMs[0] = std::min(f.firstMs[0], engineRun[0]);
+        f.firstFaults[0] = std::min(f.firstFaults[0], engineRun[1]);
+        f.firstMs[1] = std::min(f.firstMs[1], luaRun[0]);
+        f.firstFaults[1] = std::min(f.firstFaults[1], luaRun[1]);
     }
-    double firstKept = 0;
-    const bool firstMemory = childFigures(self, "--first-compile-memory", &firstKept, 1);
+    if (!childFigures(self, ("--first-compile-memory" + which).c_str(), &f.firstLeft, 1)) f.firstLeft = -1;
+    return f;
+}
 
-    std::printf("\nCompiling %.0f lines (engine %.0f bytes, Lua %.0f bytes)       engine      Lua 5.4    ratio\n",
-                lines, scriptBytes, luaBytes);
-    std::printf("  time, best of %d (ms)                                  %9.2f    %9.2f    %5.2f\n", runs,
-                engineMs, luaMs, engineMs / luaMs);
-    std::printf("  million lines per second                              %9.2f    %9.2f\n",
-                lines / engineMs / 1000.0, lines / luaMs / 1000.0);
-    if (first) {
-        std::printf("  first compile in a process of its own, best of %d (ms) %9.2f    %9.2f    %5.2f\n", runs,
-                    engineFirst[0], luaFirst[0], engineFirst[0] / luaFirst[0]);
-        std::printf("  its page faults (fresh pages touched)                 %9.0f    %9.0f    %5.2f\n",
-                    engineFirst[1], luaFirst[1], engineFirst[1] / luaFirst[1]);
-    } else {
-        std::printf("  first compile in a process: the child run failed\n");
+}  // namespace
+
+void printCompileFigures(const char* self, int runs) {
+    std::printf("\nCompiling, engine against Lua 5.4's load, by program shape (the engine keeps line tables and "
+                "variable names,\nas Lua does). ms: best of %d; first: the first compile in a process of its own, "
+                "best of %d; faults: its\nfresh pages touched; peak: bytes per source byte while compiling; held: "
+                "the compiled program in memory,\ntimes its source; saved: the module file (Lua: its dump), "
+                "times its source; left: bytes still\nallocated after release (steady / first in a process).\n\n",
+                runs, runs);
+    std::printf("%-29s %6s | %7s %7s %5s | %7s %7s %5s | %6s %6s | %4s %4s | %4s %4s | %4s %4s | %s\n", "shape",
+                "lines", "ms", "Lua", "ratio", "first", "Lua", "ratio", "faults", "Lua", "peak", "Lua", "held",
+                "Lua", "saved", "Lua", "left");
+    for (int shape = 0; shape < kShapeCount; ++shape) {
+        const ShapeFigures f = measureShape(self, shape, runs);
+        std::printf("%-29s %6d | %7.2f %7.2f %5.2f | ", kShapes[shape].name, kShapes[shape].lines, f.steadyMs[0],
+                    f.steadyMs[1], f.steadyMs[0] / f.steadyMs[1]);
+        if (f.first) {
+            std::printf("%7.2f %7.2f %5.2f | %6.0f %6.0f | ", f.firstMs[0], f.firstMs[1], f.firstMs[0] / f.firstMs[1],
+                        f.firstFaults[0], f.firstFaults[1]);
+        } else {
+            std::printf("%7s %7s %5s | %6s %6s | ", "failed", "", "", "", "");
+        }
+        std::printf("%4.1f %4.1f | %4.2f %4.2f | %4.2f %4.2f | %.0f / %.0f\n", f.peak[0], f.peak[1], f.held[0],
+                    f.held[1], f.saved[0], f.saved[1], f.left, f.firstLeft);
     }
-    std::printf("  peak memory while compiling, bytes per source byte    %9.1f    %9.1f\n",
-                static_cast<double>(compiled.peak) / scriptBytes, static_cast<double>(luaPeak) / luaBytes);
-    std::printf("  compiled program held, times its source               %9.2f    %9.2f\n",
-                static_cast<double>(compiled.live) / scriptBytes, static_cast<double>(luaHeld) / luaBytes);
-    std::printf("  the same without line tables and variable names       %9.2f\n",
-                static_cast<double>(plainCompiled.live) / scriptBytes);
-    std::printf("  module file, times its source                         %9.2f\n",
-                static_cast<double>(fileBytes) / scriptBytes);
-    std::printf("  left allocated after release (bytes)                  %9lld\n",
-                static_cast<long long>(released.live));
-    if (firstMemory) std::printf("  left allocated after the first release in a process   %9.0f\n", firstKept);
 }
 
 }  // namespace bench

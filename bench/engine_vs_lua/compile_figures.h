@@ -1,5 +1,6 @@
-// Compilation against Lua 5.4's load of the same program: speed (steady and first in a process), peak memory per
-// source byte, what the compiled program holds against its source, and what stays allocated after its release.
+// Compilation against Lua 5.4's load of the same program, for each of several program shapes: speed (steady and
+// first in a process), peak memory per source byte, what the compiled program holds and its saved size against its
+// source, and what stays allocated after its release.
 #pragma once
 
 namespace bench {
@@ -14,8 +15,8 @@ enum class FirstCompile {
     ENGINE_MEMORY,  // the bytes the engine keeps after releasing the module (counting costs time, so a run of its own)
 };
 
-// The first compile in a fresh process, each side in a process of its own so that neither reuses the pages the other
-// freed: prints the figures the kind names.
-int measureFirstCompile(FirstCompile side);
+// The first compile of the program shape numbered `shape` in a fresh process, each side in a process of its own so
+// that neither reuses the pages the other freed: prints the figures the kind names. Returns the process's exit status.
+int measureFirstCompile(FirstCompile side, int shape);
 
 }  // namespace bench

@@ -240,6 +240,17 @@ void LuaSide::load(const std::string& chunk) {
 
 void LuaSide::dropLoaded() { api_->setTop(state_, 0); }
 
+long LuaSide::dumpedBytes() {
+    using Writer = int (*)(lua_State*, const void*, std::size_t, void*);
+    const auto dump = entry<int (*)(lua_State*, Writer, void*, int)>(library_, "lua_dump");
+    long bytes = 0;
+    const Writer count = [](lua_State*, const void*, std::size_t size, void* total) {
+        *static_cast<long*>(total) += static_cast<long>(size);
+        return 0;
+    };
+    return dump(state_, count, &bytes, 0) == 0 ? bytes : -1;
+}
+
 int64_t LuaSide::heldBytes() {
     const Dialect& calls = *api_->dialect;
     calls.gcCount(*api_, state_, kCollect);

@@ -36,6 +36,8 @@ public:
     // Compiles the chunk without running it and keeps the compiled function until dropLoaded.
     void load(const std::string& chunk);
     void dropLoaded();
+    // The size of Lua 5.4's binary dump of the loaded function, debug information kept; Lua 5.4 only.
+    long dumpedBytes();
     // The bytes the state holds (Lua's own count).
     int64_t heldBytes();
     // The most bytes the state has held at once since the last reset of the peak.

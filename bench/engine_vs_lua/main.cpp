@@ -6,9 +6,9 @@
 //   engine_vs_lua [--runs=N] [--only=TEXT] [--no-compile] [--engine-only]
 //
 // --engine-only runs the engine's side alone (for profiles), once per case after the first run.
-// --first-compile (the engine) and --first-load-lua (Lua 5.4) each print the milliseconds and page faults of the
-// side's first compile in this fresh process; --first-compile-memory prints what the engine keeps after it. The
-// compile figures run this program again with them.
+// --first-compile=SHAPE (the engine) and --first-load-lua=SHAPE (Lua 5.4) each print the milliseconds and page
+// faults of the side's first compile of that program shape in this fresh process; --first-compile-memory=SHAPE
+// prints what the engine keeps after it. The compile figures run this program again with them.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compile_figures.h"
@@ -74,10 +75,14 @@ int profileEngine(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--first-compile") == 0) return measureFirstCompile(FirstCompile::ENGINE);
-    if (argc == 2 && std::strcmp(argv[1], "--first-load-lua") == 0) return measureFirstCompile(FirstCompile::LUA);
-    if (argc == 2 && std::strcmp(argv[1], "--first-compile-memory") == 0) {
-        return measureFirstCompile(FirstCompile::ENGINE_MEMORY);
+    if (argc == 2) {
+        const std::pair<const char*, FirstCompile> children[] = {{"--first-compile=", FirstCompile::ENGINE},
+                                                                 {"--first-load-lua=", FirstCompile::LUA},
+                                                                 {"--first-compile-memory=", FirstCompile::ENGINE_MEMORY}};
+        for (const auto& [option, side] : children) {
+            const std::size_t length = std::strlen(option);
+            if (std::strncmp(argv[1], option, length) == 0) return measureFirstCompile(side, std::atoi(argv[1] + length));
+        }
     }
     const Options options = parse(argc, argv);
     if (options.engineOnly) return profileEngine(options);

@@ -1,5 +1,5 @@
 // Objects: allocation with the class's initial field values, the moves between and within the per-class lists,
-// and freeing.
+// and freeing, with the blocks of freed objects kept per class for reuse.
 #include "engine/runtime/object_heap.h"
 
 #include <cstdlib>
@@ -43,22 +43,35 @@ void unlinkLiveObject(ObjectHeader& object) {
 }
 
 void freeObject(ObjectHeader* object) {
-    const MappedClass& cls = *object->cls;
+    MappedClass& cls = *object->cls;
     FieldSlot* fields = object->fields();
     for (std::size_t i = 0; i < cls.fieldCount(); ++i) {
         if (cls.fieldClasses[i] == VALUE_STRING) freeText(fields[i].text);
     }
-    releaseScriptHeap(objectBytes(cls));
-    std::free(object);
+    const std::size_t bytes = objectBytes(cls);
+    releaseScriptHeap(bytes);
+    if ((cls.spareCount + 1) * bytes <= kMaxSpareBytes) {
+        object->next = cls.spare;
+        cls.spare = object;
+        ++cls.spareCount;
+    } else {
+        std::free(object);
+    }
 }
 
 ObjectHeader* allocateObject(MappedClass& cls) {
     const std::size_t count = cls.fieldCount();
     chargeScriptHeap(objectBytes(cls));
-    auto* object = static_cast<ObjectHeader*>(std::malloc(objectBytes(cls)));
-    if (!object) {
-        releaseScriptHeap(objectBytes(cls));
-        throw std::bad_alloc();
+    ObjectHeader* object = cls.spare;
+    if (object) {
+        cls.spare = object->next;
+        --cls.spareCount;
+    } else {
+        object = static_cast<ObjectHeader*>(std::malloc(objectBytes(cls)));
+        if (!object) {
+            releaseScriptHeap(objectBytes(cls));
+            throw std::bad_alloc();
+        }
     }
     object->cls = &cls;
     object->flags = 0;
@@ -115,6 +128,11 @@ void freeObjectsOf(MappedClass& cls) {
     freeList(cls.first);
     freeList(cls.collected);
     cls.first = cls.last = cls.collected = nullptr;
+    while (ObjectHeader* block = cls.spare) {
+        cls.spare = block->next;
+        std::free(block);
+    }
+    cls.spareCount = 0;
 }
 
 }  // namespace kestrel

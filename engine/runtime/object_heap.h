@@ -84,6 +84,10 @@ struct MappedClass {
     ObjectHeader* first = nullptr;  // the live list, in creation order
     ObjectHeader* last = nullptr;
     ObjectHeader* collected = nullptr;  // the collected list, newest first
+    // Blocks of freed objects kept for the class's next objects (linked by next, at most kMaxSpareBytes of them):
+    // programs that make and drop many objects of a class skip the C heap.
+    ObjectHeader* spare = nullptr;
+    std::size_t spareCount = 0;
 
     std::vector<uint8_t> fieldClasses;     // the value class of each field slot
     std::vector<FieldSlot> initialFields;  // 0, 0.0, the empty text, null; arrays are made per object
@@ -113,11 +117,15 @@ void deleteObject(ObjectHeader& object);
 void unlinkLiveObject(ObjectHeader& object);
 // Flags an object that is on no list collected and puts it at the front of its class's collected list.
 void addToCollected(ObjectHeader& object);
-// Frees the object and its texts (its arrays are the mapping's).
+// The most bytes of freed objects a class keeps for reuse.
+inline constexpr std::size_t kMaxSpareBytes = std::size_t{4} << 20;
+
+// Frees the object's texts (its arrays are the mapping's) and its block, which its class may keep for its next
+// object.
 void freeObject(ObjectHeader* object);
 // Moves a live object to stand just before (or after) another live object of the same class.
 void moveObject(ObjectHeader& object, ObjectHeader& reference, bool after);
-// Frees every object on the class's lists (the mapping goes).
+// Frees every object on the class's lists and the blocks it kept (the mapping goes).
 void freeObjectsOf(MappedClass& cls);
 
 }  // namespace kestrel

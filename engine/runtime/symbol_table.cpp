@@ -400,30 +400,26 @@ bool ClassSymbol::checkProperties(std::string& error, int32_t* errorLine) {
 // ---- Scope ----
 
 Scope::NameEntry& Scope::enter(std::string_view name) {
-    if (2 * (nameCount_ + 1) > names_.size()) {
-        std::vector<NameEntry> old(std::max<std::size_t>(16, names_.size() * 2));
-        old.swap(names_);
-        nameMask_ = names_.size() - 1;
-        functionNames_.clear();
-        for (NameEntry& entry : old) {
-            if (entry.hash == 0) continue;
-            std::size_t at = firstProbe(entry.hash, nameMask_);
-            while (names_[at].hash != 0) at = (at + 1) & nameMask_;
-            names_[at] = std::move(entry);
-            // The entries the current function's locals took are those with a function local.
-            if (names_[at].meanings.functionLocal != nullptr) functionNames_.push_back(&names_[at]);
+    if (2 * (entries_.size() + 1) > slots_.size()) {
+        slots_.assign(std::max<std::size_t>(16, slots_.size() * 2), NameSlot{});
+        nameMask_ = slots_.size() - 1;
+        for (std::size_t index = 0; index < entries_.size(); ++index) {
+            std::size_t at = firstProbe(entries_[index].hash, nameMask_);
+            while (slots_[at].entry != 0) at = (at + 1) & nameMask_;
+            slots_[at] = {static_cast<uint32_t>(entries_[index].hash), static_cast<uint32_t>(index + 1)};
         }
     }
     const uint64_t hash = nameHash(name);
-    NameEntry* entry = probe(name, hash);
-    if (entry->hash == 0) {
-        entry->hash = hash;
-        entry->foldedName.resize(name.size());
-        std::transform(name.begin(), name.end(), entry->foldedName.begin(),
-                       [](char c) { return static_cast<char>(foldNameChar(c)); });
-        ++nameCount_;
+    NameSlot& slot = const_cast<NameSlot&>(probe(name, hash));
+    if (slot.entry == 0) {
+        NameEntry& entry = entries_.emplace_back();
+        entry.hash = hash;
+        entry.nameStart = static_cast<uint32_t>(foldedNames_.size());
+        entry.nameLength = static_cast<uint32_t>(name.size());
+        for (const char c : name) foldedNames_ += static_cast<char>(foldNameChar(c));
+        slot = {static_cast<uint32_t>(hash), static_cast<uint32_t>(entries_.size())};
     }
-    return *entry;
+    return entries_[slot.entry - 1];
 }
 
 bool Scope::addVariable(std::unique_ptr<VarSymbol>& symbol, bool noInsert) {
@@ -468,12 +464,12 @@ bool Scope::addKeptLocal(VarSymbol& local) {
     const int valueClass = valueClassOf(local.type);
     if (valueClass >= 0) local.slot = localCounters_[valueClass]++;
     currentLocal(entry.meanings) = &local;
-    if (inFunction_) functionNames_.push_back(&entry);
+    if (inFunction_) functionNames_.push_back(static_cast<uint32_t>(&entry - entries_.data()));
     return true;
 }
 
 void Scope::forgetFunctionLocals() {
-    for (NameEntry* entry : functionNames_) entry->meanings.functionLocal = nullptr;
+    for (const uint32_t index : functionNames_) entries_[index].meanings.functionLocal = nullptr;
     functionNames_.clear();
 }
 

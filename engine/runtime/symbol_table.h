@@ -397,10 +397,10 @@ public:
     // The current locals, then the globals, then the constants. Inline, with the probe: every name a script reads as
     // a value is looked up.
     VarSymbol* findVariable(std::string_view name) const {
-        if (nameCount_ == 0) return nullptr;  // spares hashing the name
-        const NameEntry* entry = probe(name, nameHash(name));
-        if (entry->hash == 0) return nullptr;
-        const Meanings& meanings = entry->meanings;
+        if (entries_.empty()) return nullptr;  // spares hashing the name
+        const NameSlot& slot = probe(name, nameHash(name));
+        if (slot.entry == 0) return nullptr;
+        const Meanings& meanings = entries_[slot.entry - 1].meanings;
         if (VarSymbol* local = currentLocal(meanings)) return local;
         return meanings.global ? meanings.global : meanings.constant;
     }
@@ -435,33 +435,43 @@ private:
     }
     void forgetFunctionLocals();
 
-    // One open-addressing table for all parts, so that a lookup hashes the name once and probes a flat array:
-    // a power-of-two number of entries, at most half of them taken, an empty entry with hash 0. An entry keeps its
-    // own copy of the name, case folded, since the symbol that entered it may go with its function.
+    // One open-addressing table for all parts, so that a lookup hashes the name once and probes a flat array of
+    // small slots: a power-of-two number of them, at most half taken, each naming its entry in a dense list. Only
+    // the slots are remade when the table grows. Each name is kept case folded in one text of all names, since the
+    // symbol that entered it may go with its function.
     struct NameEntry {
         uint64_t hash = 0;
-        std::string foldedName;
+        uint32_t nameStart = 0;  // in foldedNames_
+        uint32_t nameLength = 0;
         Meanings meanings;
     };
-    // As NameHash, never 0, which marks an empty entry.
-    static uint64_t nameHash(std::string_view name) { return foldedNameHash(name) | 1u; }
-    // The entry of the name with that hash, or the empty entry where it would go.
-    NameEntry* probe(std::string_view name, uint64_t hash) const {
+    struct NameSlot {
+        uint32_t hash = 0;   // the entry's hash, its low half: most mismatches end here without reading the entry
+        uint32_t entry = 0;  // its index in entries_ plus one; 0 for an empty slot
+    };
+    static uint64_t nameHash(std::string_view name) { return foldedNameHash(name); }
+    // The slot of the name with that hash, or the empty slot where it would go.
+    const NameSlot& probe(std::string_view name, uint64_t hash) const {
+        const auto shortHash = static_cast<uint32_t>(hash);
         for (std::size_t at = firstProbe(hash, nameMask_);; at = (at + 1) & nameMask_) {
-            const NameEntry& entry = names_[at];
-            if (entry.hash == 0) return const_cast<NameEntry*>(&entry);
-            if (entry.hash != hash || entry.foldedName.size() != name.size()) continue;
+            const NameSlot& slot = slots_[at];
+            if (slot.entry == 0) return slot;
+            if (slot.hash != shortHash) continue;
+            const NameEntry& entry = entries_[slot.entry - 1];
+            if (entry.nameLength != name.size()) continue;
+            const char* folded = foldedNames_.data() + entry.nameStart;
             std::size_t i = 0;
-            while (i < name.size() && static_cast<char>(foldNameChar(name[i])) == entry.foldedName[i]) ++i;
-            if (i == name.size()) return const_cast<NameEntry*>(&entry);
+            while (i < name.size() && static_cast<char>(foldNameChar(name[i])) == folded[i]) ++i;
+            if (i == name.size()) return slot;
         }
     }
     // The entry of the name, entered when new.
     NameEntry& enter(std::string_view name);
-    std::vector<NameEntry> names_;
-    std::size_t nameMask_ = 0;  // the number of entries less one
-    std::size_t nameCount_ = 0;
-    std::vector<NameEntry*> functionNames_;  // the entries the current function's locals took
+    std::vector<NameSlot> slots_;
+    std::size_t nameMask_ = 0;  // the number of slots less one
+    std::vector<NameEntry> entries_;
+    std::string foldedNames_;
+    std::vector<uint32_t> functionNames_;  // the entries the current function's locals took, by index
     int32_t constantCount_ = 0;
     bool inFunction_ = false;
     SlotCounts localCounters_{};

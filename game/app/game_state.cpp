@@ -15,6 +15,7 @@
 #include "game/frontend/tutorial.h"
 #include "game/ships/bullets.h"
 #include "game/ships/person.h"
+#include "game/ships/player_death.h"
 #include "game/ships/pirate.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/ship_lists.h"
@@ -90,6 +91,7 @@ void resetGameState() {
     freeTutorial();
     speechQueue.clear();
     gameRequests.clear();
+    lastPlayerDeath = {};
     silenceLoopingChannels();
     if (yourShip) yourShip->repair();
 

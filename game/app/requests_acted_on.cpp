@@ -3,8 +3,10 @@
 
 #include "game/base/requests.h"
 #include "game/base/text_helpers.h"
+#include "game/frontend/death_screen.h"
 #include "game/frontend/derelict_interior.h"
 #include "game/ships/derelict.h"
+#include "game/ships/player_death.h"
 #include "game/ships/ship_lists.h"
 #include "game/stations/passengers.h"
 
@@ -26,6 +28,11 @@ void actOnGameRequests() {
         switch (request.kind) {
             case RequestKind::PassengerPortraits: loadPassengerImages(); break;
             case RequestKind::BoardDerelict: boardDerelict(derelictNamed(request.text)); break;
+            case RequestKind::PlayerDied: {
+                const PlayerDeath death = lastPlayerDeath;  // a new game chosen on the screen clears the report
+                deathScreen(death.killer, death.cargoExplosion);
+                break;
+            }
         }
     });
 }

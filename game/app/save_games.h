@@ -1,12 +1,14 @@
-// Saving and loading games: writing the running game to a save file and carrying out a requested load at the next
-// frame. The values the two keep are base/saved_game_values.h, the file layout save_game_file.h; the save and load
-// pages and the save dialog are save_load_screens.h.
+// Loading games: reading a save file into the running game and carrying out a requested load at the next frame.
+// Writing one is game/stations/save_game_writing.h (included here for the program's callers), the values the two
+// keep are base/saved_game_values.h, the file layout save_game_file.h; the save and load pages and the save
+// dialog are save_load_screens.h.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "game/base/saved_game_values.h"
+#include "game/stations/save_game_writing.h"
 
 namespace game {
 
@@ -14,11 +16,6 @@ namespace game {
 // file is read whole first: a file that is no save game, is damaged or does not fit this galaxy is refused with
 // "Load failed" on the ticker and the running game stays as it was.
 void processPendingLoad();
-
-// Writes the whole game to the save file `path` (e.g. the autosave on docking), replacing it only once the new
-// file is complete. Every recon photograph is discarded first. False when there is no game or the file could
-// not be written.
-bool writeSaveGame(const std::string& path);
 
 // Reads the save file into the running game, docked at the station it was saved at (processPendingLoad then
 // docks the ship). Nothing of the game changes unless the whole file was read and fits this galaxy; false then,

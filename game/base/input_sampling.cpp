@@ -2,6 +2,7 @@
 #include "game/base/input_sampling.h"
 
 #include <cmath>
+#include <utility>
 
 #include "game/base/geometry.h"
 #include "game/base/settings.h"
@@ -50,6 +51,8 @@ void updateFrameInput() {
 }
 
 int32_t keyHitThisFrame(int32_t code) { return sampled(code) ? keyHits[code] : 0; }
+
+int32_t takeKeyHit(int32_t code) { return sampled(code) ? std::exchange(keyHits[code], 0) : 0; }
 
 void clearKeyHits() {
     for (int32_t code = kFirstSampledKey; code < kKeyHitCount; ++code) keyHits[code] = 0;

@@ -36,6 +36,11 @@ void updateFrameInput();
 // The hits of the key in this frame; the same for every caller until the next updateFrameInput.
 int32_t keyHitThisFrame(int32_t code);
 
+// The hits of the key in this frame, taken: later callers of the frame see none. For a press that does one
+// thing, where several consumers would each act on it (Escape stops a conversation, or closes a page, or opens
+// the options menu).
+int32_t takeKeyHit(int32_t code);
+
 // Forgets this frame's hits (a screen that consumed all input).
 void clearKeyHits();
 

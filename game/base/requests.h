@@ -13,7 +13,8 @@ namespace game {
 // The kinds of request: the kind, then what it asks for.
 #define VOIDREND_REQUEST_KINDS(X)                                                               \
     X(PassengerPortraits, "the player's passengers changed: collect their portraits anew")                  \
-    X(BoardDerelict, "the player's ship docked at the derelict named by the text: run its boarding scene")
+    X(BoardDerelict, "the player's ship docked at the derelict named by the text: run its boarding scene")    \
+    X(PlayerDied, "the player's ship was destroyed (game/ships/player_death.h says how): show the death screen")
 
 enum class RequestKind : uint8_t {
 #define VOIDREND_REQUEST_KIND_ENUM(kind, what) kind,
@@ -33,6 +34,12 @@ public:
         pending_.push_back({kind, number, std::move(text)});
     }
     bool empty() const { return pending_.empty(); }
+    // True while a request of that kind waits to be acted on.
+    bool holds(RequestKind kind) const {
+        for (const Request& request : pending_)
+            if (request.kind == kind) return true;
+        return false;
+    }
     // Drops every request not yet acted on.
     void clear() { pending_.clear(); }
 

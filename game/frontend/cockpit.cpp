@@ -17,9 +17,9 @@ void drawLayers() {
     resetDrawing();
     if (mainHud) {
         mainHud->show();
-        mainHud->Draw();
+        drawHudLayer(*mainHud);
     }
-    if (secondaryHud) secondaryHud->Draw();
+    if (secondaryHud) drawHudLayer(*secondaryHud);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "game/base/session.h"
 #include "game/app/new_game.h"
 #include "game/base/resources.h"
-#include "game/app/save_games.h"
+#include "game/base/saved_game_values.h"
 #include "game/frontend/save_load_screens.h"
 #include "game/base/screen_shake.h"
 #include "game/base/text_helpers.h"
@@ -95,6 +95,33 @@ float drawCause(const Shooter& killer, int32_t cargoExplosion, float y) {
     return y;
 }
 
+enum class Choice { None, NewGame, Load, Quit };
+
+// One frame of the page on the design screen, centred in the window: the picture, the report and the three
+// buttons; the button clicked.
+Choice drawDeathScreenFrame(const platform::ImagePtr& picture, const Shooter& killer, int32_t cargoExplosion,
+                            const std::string& quip) {
+    const ScreenOffsetScope centred(centredDesignScreen());
+    platform::setScale(1, 1);
+    platform::setRotation(0);
+    platform::setColor(255, 255, 255);
+    platform::setAlpha(1);
+    if (picture) platform::drawImage(picture, 0, 0);
+    sampleClicks();
+
+    drawDeathReport(killer, cargoExplosion, quip);
+
+    platform::setColor(120, 120, 120);
+    platform::setAlpha(1);
+    // The buttons stay usable when the ship died during a radio conversation: they are the only way on.
+    Choice choice = Choice::None;
+    if (qButton(25, kButtonY, 128, 16, "NEW GAME", 1, 0, -1, 1) != 0 && mouseHit1 != 0) choice = Choice::NewGame;
+    if (qButton(155, kButtonY, 128, 16, "LOAD A SAVE GAME", 1, 0, -1, 1) != 0 && mouseHit1 != 0)
+        choice = Choice::Load;
+    if (qButton(285, kButtonY, 128, 16, "QUIT GAME", 1, 0, -1, 1) != 0 && mouseHit1 != 0) choice = Choice::Quit;
+    return choice;
+}
+
 }  // namespace
 
 const std::string& deathQuip(int32_t number) { return kQuips.at(static_cast<size_t>(number - 1)); }
@@ -156,26 +183,13 @@ int32_t deathScreen(const Shooter& killer, int32_t cargoExplosion) {
         platform::sampleInput();
         updateScreenShake(1);
         platform::cls();
-        platform::setScale(1, 1);
-        platform::setRotation(0);
-        platform::setColor(255, 255, 255);
-        platform::setAlpha(1);
-        if (picture) platform::drawImage(picture, 0, 0);
-        sampleClicks();
-
-        drawDeathReport(killer, cargoExplosion, quip);
-
-        platform::setColor(120, 120, 120);
-        platform::setAlpha(1);
-        // The buttons stay usable when the ship died during a radio conversation: they are the only way on.
-        if (qButton(25, kButtonY, 128, 16, "NEW GAME", 1, 0, -1, 1) != 0 && mouseHit1 != 0) {
+        const Choice choice = drawDeathScreenFrame(picture, killer, cargoExplosion, quip);
+        if (choice == Choice::NewGame) {
             startNewGame(0);
             return 0;
         }
-        if (qButton(155, kButtonY, 128, 16, "LOAD A SAVE GAME", 1, 0, -1, 1) != 0 && mouseHit1 != 0)
-            listSaveGamesForLoad();
-        if (qButton(285, kButtonY, 128, 16, "QUIT GAME", 1, 0, -1, 1) != 0 && mouseHit1 != 0)
-            platform::endProgram(0);
+        if (choice == Choice::Load) listSaveGamesForLoad();
+        if (choice == Choice::Quit) platform::endProgram(0);
 
         drawActiveScreen();
         if (!pendingLoadFile.empty()) {

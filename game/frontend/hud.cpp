@@ -1,6 +1,5 @@
-// HUD layers and markers: what kind of marker an object gets, where a marker sits (on its object or on the
-// ring), how it draws, fades, reacts to the mouse and stacks with its neighbours, and the compass ring of the
-// main layer.
+// The HUD's drawing: where a marker sits (on its object or on the ring), how it draws, fades, reacts to the mouse
+// and stacks with its neighbours, and the compass ring of the main layer.
 #include "game/frontend/hud.h"
 
 #include "game/base/hud_sounds.h"
@@ -82,25 +81,47 @@ void arcToward(double x, double y, float radius, float alpha) {
     drawArc(static_cast<float>(screenCentreX()), static_cast<float>(screenCentreY()), radius, angle, 4, alpha);
 }
 
-}  // namespace
+// The compass ring of the main layer: the target, cleaner scouts, the nearest station, the system's sun and up
+// to three threats, each an arc toward it.
+void drawCompassRing() {
+    if (!yourShip) return;
+    const auto cx = static_cast<float>(screenCentreX()), cy = static_cast<float>(screenCentreY());
+    platform::setAlpha(0.06f);
+    drawCircle(cx, cy, 288);
+    platform::setAlpha(0.96f);
 
-MarkerKind markerKindOf(const HudTarget& object) {
-    if (object.as<smallShip>()) {
-        if (object.as<pirate>()) return MarkerKind::Pirate;
-        if (object.as<station>()) return MarkerKind::Station;
-        if (object.as<police>()) return MarkerKind::Police;
-        if (object.as<cargoCarrier>()) return MarkerKind::Cargo;
-        if (object.as<derelict>()) return MarkerKind::Derelict;
-        return MarkerKind::OtherShip;
+    if (yourShip->target) {
+        platform::setColor(255, 255, 0);
+        arcToward(yourShip->targetX, yourShip->targetY, 288,
+                  1.0f - static_cast<float>(yourShip->targettedObjectDistance) / 72000.0f);
     }
-    if (object.as<planet>()) return MarkerKind::Planet;
-    if (object.as<buoy>()) return MarkerKind::Buoy;
-    if (object.as<system>()) return MarkerKind::System;
-    if (object.as<asteroidPosition>()) return MarkerKind::Asteroids;
-    if (object.as<hyperSpaceGate>()) return MarkerKind::Hypergate;
-    if (object.as<cargoContainer>()) return MarkerKind::CargoContainer;
-    return MarkerKind::Unknown;
+    for (const auto& ship : currentShips) {
+        if (!dynamic_cast<const cleanerScout*>(ship.get())) continue;
+        platform::setColor(255, 128, 0);
+        arcToward(ship->x, ship->y, 286, 0.5f);
+    }
+    const auto here = yourShip->sys.lock();
+    const auto nearest = yourShip->nearestStation.lock();
+    if (here && here->destroyed == 0 && nearest && nearest->sys.lock() == here) {
+        platform::setColor(0, 255, 0);
+        arcToward(nearest->x, nearest->y, 286, 0.5f);
+    }
+    if (here) {
+        platform::setColor(here->r, here->g, here->b);
+        drawArc(cx, cy, 284, static_cast<float>(here->angleToPlayer + 180), 4, 0.5f);
+    }
+    int32_t threats = 0;
+    for (const auto& ship : currentShips) {
+        if (threats == 3) break;
+        if (yourShip->isThreat(ship, 0) == 0) continue;
+        platform::setColor(255, 0, 0);
+        arcToward(ship->x, ship->y, 284, 0.5f);
+        ++threats;
+    }
+    platform::setColor(255, 255, 255);
 }
+
+}  // namespace
 
 std::string markerDistanceText(int32_t distance) {
     const float au = static_cast<float>(distance) / kUnitsPerAu;
@@ -110,102 +131,91 @@ std::string markerDistanceText(int32_t distance) {
 
 // ---- Markers ----
 
-std::shared_ptr<hud_item> hud_item::Create(const std::shared_ptr<hud>& layer, HudTarget object, int32_t /*ignored*/,
-                                           int32_t /*delta*/) {
-    auto item = std::make_shared<hud_item>();
-    item->delta = object.as<smallShip>() ? 250 : 200;
-    item->kind = markerKindOf(object);
-    item->target = std::move(object);
-    item->parentHud = layer;
-    if (layer) layer->addHudItem(item);
-    return item;
-}
-
-void hud_item::compute(float scale) {
-    const MarkerKindInfo& info = markerKindInfo(kind);
-    if (kind != MarkerKind::OtherShip) kindText = info.classText;
-    if (kind != MarkerKind::Unknown) {
-        ox = platform::toInt(target.x());
-        oy = platform::toInt(target.y());
+void computeHudItem(hud_item& item, float scale) {
+    const MarkerKindInfo& info = markerKindInfo(item.kind);
+    if (item.kind != MarkerKind::OtherShip) item.kindText = info.classText;
+    if (item.kind != MarkerKind::Unknown) {
+        item.ox = platform::toInt(item.target.x());
+        item.oy = platform::toInt(item.target.y());
     }
-    if (yourShip && yourShip->target && yourShip->target == target) {
-        yourShip->targetX = ox;
-        yourShip->targetY = oy;
+    if (yourShip && yourShip->target && yourShip->target == item.target) {
+        yourShip->targetX = item.ox;
+        yourShip->targetY = item.oy;
     }
 
-    const int32_t sx = platform::toInt(ox * zoom - getScreenOriginX());
-    const int32_t sy = platform::toInt(oy * zoom - getScreenOriginY());
-    os = isOnScreen(static_cast<float>(sx), static_cast<float>(sy), 1);
-    if (os != 0) {
-        drawX = sx, drawY = sy;
+    const int32_t sx = platform::toInt(item.ox * zoom - getScreenOriginX());
+    const int32_t sy = platform::toInt(item.oy * zoom - getScreenOriginY());
+    item.os = isOnScreen(static_cast<float>(sx), static_cast<float>(sy), 1);
+    if (item.os != 0) {
+        item.drawX = sx, item.drawY = sy;
         return;
     }
-    const double radius = delta * static_cast<double>(scale) * info.ringScale;
-    drawX = platform::toInt(screenCentreX() + platform::cosDeg(angle) * radius);
-    drawY = platform::toInt(screenCentreY() + platform::sinDeg(angle) * radius);
-    if (!hoveredHudItems.empty() && hoveredHudItems.first().get() != this && huddedover != 0) {
-        drawX = hdox;
-        drawY = hdoy;
+    const double radius = item.delta * static_cast<double>(scale) * info.ringScale;
+    item.drawX = platform::toInt(screenCentreX() + platform::cosDeg(item.angle) * radius);
+    item.drawY = platform::toInt(screenCentreY() + platform::sinDeg(item.angle) * radius);
+    if (!hoveredHudItems.empty() && hoveredHudItems.first().get() != &item && item.huddedover != 0) {
+        item.drawX = item.hdox;
+        item.drawY = item.hdoy;
     }
 }
 
-void hud_item::Draw(float scale) {
-    compute(scale);
-    if (visible == 0) return;
+void drawHudItem(hud_item& item, float scale) {
+    computeHudItem(item, scale);
+    if (item.visible == 0) return;
     resetDrawing();
 
-    const auto ship = target.as<smallShip>();
-    if (ship && ship->docked != 0 && isTrafficKind(kind)) return;
-    tx = static_cast<float>(drawX), ty = static_cast<float>(drawY);
-    const int32_t fadeRange = special != 0 ? kNeverFades : markerKindInfo(kind).fadeRange;
+    const auto ship = item.target.as<smallShip>();
+    if (ship && ship->docked != 0 && isTrafficKind(item.kind)) return;
+    item.tx = static_cast<float>(item.drawX), item.ty = static_cast<float>(item.drawY);
+    const int32_t fadeRange = item.special != 0 ? kNeverFades : markerKindInfo(item.kind).fadeRange;
 
-    angle = getAngle(globalX, globalY, ox, oy) + 90.0f;
-    distance = platform::toInt(getDistance(globalX, globalY, ox, oy));
-    if (ship) ship->distanceToPlayer = distance;
+    item.angle = getAngle(globalX, globalY, item.ox, item.oy) + 90.0f;
+    item.distance = platform::toInt(getDistance(globalX, globalY, item.ox, item.oy));
+    if (ship) ship->distanceToPlayer = item.distance;
 
     // Markers of kinds that never show (fade range 0) count as fully faded.
     const float v = fadeRange == kNeverFades ? 1.0f
                     : fadeRange == 0         ? 0.0f
-                                             : 1.0f - 0.99f * static_cast<float>(distance) / (6.0f * fadeRange);
+                                             : 1.0f - 0.99f * static_cast<float>(item.distance) / (6.0f * fadeRange);
     const int32_t ms = platform::millisecs();
-    const auto self = shared_from_this();
+    const auto self = item.shared_from_this();
 
-    if (mouseInRect(tx - 8, ty - 8, 16, 16) != 0 && v > 0.1f) {
+    if (mouseInRect(item.tx - 8, item.ty - 8, 16, 16) != 0 && v > 0.1f) {
         platform::setColor(255, 255, 0);
         platform::setAlpha(pulseAlpha(ms));
         platform::setBlend(platform::kLightBlend);
         platform::setScale(0.5f, 0.5f);
-        platform::drawImage(blobImages[1], tx, ty);
+        platform::drawImage(blobImages[1], item.tx, item.ty);
         platform::setScale(1, 1);
         platform::setBlend(platform::kAlphaBlend);
         platform::setAlpha(1);
-        if (huddedover == 0) addHoveredHudItem(self);
+        if (item.huddedover == 0) addHoveredHudItem(self);
     }
 
-    if (vip != 0) {
+    if (item.vip != 0) {
         platform::setColor(255, 0, 0);
         platform::setRotation(static_cast<float>(ms / 12));
         platform::setAlpha(pulseAlpha(ms));
         platform::setBlend(platform::kLightBlend);
-        platform::drawImage(selectedHudImage, tx, ty);
+        platform::drawImage(selectedHudImage, item.tx, item.ty);
         resetDrawing();
     }
 
-    if (mouseInRect(tx - 9, ty - 9, 18, 18) != 0 && v > 0.1f) {
+    if (mouseInRect(item.tx - 9, item.ty - 9, 18, 18) != 0 && v > 0.1f) {
         if (mouseHit1 != 0) {
             if (!hoveredHudItems.empty()) hoverStackX = hoverStackY = 0;
             playHudSound(2);
-            if (yourShip) yourShip->targetObject(target, 0);
+            if (yourShip) yourShip->targetObject(item.target, 0);
         } else {
-            if (kind == MarkerKind::System && yourShip && yourShip->hasUpgrade("system planet viewer") != 0 &&
+            if (item.kind == MarkerKind::System && yourShip && yourShip->hasUpgrade("system planet viewer") != 0 &&
                 systemViewerOn != 0)
-                drawMapOfYourself(*target.as<system>(), platform::toInt(tx), platform::toInt(ty), 70, 0, 1, 0, 0, 1);
-            dd = markerLabel(kind, target) + " " + markerDistanceText(distance);
-            const std::string label = platform::upper(dd);
-            if (hoveredHudItems.contains(this) && hoveredHudItems.size() > 1) {
+                drawMapOfYourself(*item.target.as<system>(), platform::toInt(item.tx), platform::toInt(item.ty), 70, 0, 1, 0, 0, 1);
+            item.dd = markerLabel(item.kind, item.target) + " " + markerDistanceText(item.distance);
+            const std::string label = platform::upper(item.dd);
+            if (hoveredHudItems.contains(&item) && hoveredHudItems.size() > 1) {
                 const int32_t labelX =
-                    drawX + 10 > screenCentreX() ? drawX - platform::textWidth(label) - 12 : drawX + 10;
-                drawShadowText(label, static_cast<float>(labelX), static_cast<float>(drawY));
+                    item.drawX + 10 > screenCentreX() ? item.drawX - platform::textWidth(label) - 12 : item.drawX + 10;
+                drawShadowText(label, static_cast<float>(labelX), static_cast<float>(item.drawY));
             }
             drawButton(static_cast<float>(screenCentreX() - platform::textWidth(label) / 2), 45, label, -1, -1, -1,
                        "");
@@ -213,38 +223,38 @@ void hud_item::Draw(float scale) {
     }
 
     platform::setBlend(platform::kAlphaBlend);
-    if (missionRelation != 0) {
+    if (item.missionRelation != 0) {
         platform::setColor(255, 0, 0);
         platform::setRotation(static_cast<float>(platform::sinDeg(ms / 9)));
         platform::setScale(1.5f, 1.5f);
-        platform::drawImage(hudItemsImage, tx, ty, 7);
+        platform::drawImage(hudItemsImage, item.tx, item.ty, 7);
         platform::setScale(1, 1);
         platform::setRotation(0);
     }
 
-    if (special != 0) {
+    if (item.special != 0) {
         platform::setColor(255, 255, 0);
-        platform::drawImage(trailImage, tx, ty);
-        if (kind == MarkerKind::Station) platform::drawImage(trailImage, tx, ty);
+        platform::drawImage(trailImage, item.tx, item.ty);
+        if (item.kind == MarkerKind::Station) platform::drawImage(trailImage, item.tx, item.ty);
     } else {
         platform::setColor(255, 255, 255);
     }
 
-    const bool seenItself = os != 0 && (isTrafficKind(kind) || kind == MarkerKind::Buoy ||
-                                        kind == MarkerKind::CargoContainer);
+    const bool seenItself = item.os != 0 && (isTrafficKind(item.kind) || item.kind == MarkerKind::Buoy ||
+                                        item.kind == MarkerKind::CargoContainer);
     if (!seenItself) {
-        const int32_t frame = iconFrame(kind, target);
+        const int32_t frame = iconFrame(item.kind, item.target);
         platform::setAlpha(frame == 3 ? 1.0f : 0.13f);
-        platform::drawImage(hudItemsImage, tx, ty, frame);
+        platform::drawImage(hudItemsImage, item.tx, item.ty, frame);
     }
 
     if (ship && yourShip && yourShip->hasUpgrade("whos targetting me") != 0 &&
         ship->combatTarget.get() == yourShip.get()) {
         const auto cx = static_cast<float>(screenCentreX()), cy = static_cast<float>(screenCentreY());
-        const int32_t r = platform::toInt(getDistance(cx, cy, tx, ty) - 25);
+        const int32_t r = platform::toInt(getDistance(cx, cy, item.tx, item.ty) - 25);
         platform::setColor(255, 0, 0);
-        drawArrowHead(static_cast<float>(platform::toInt(cx + platform::cosDeg(angle) * r)),
-                      static_cast<float>(platform::toInt(cy + platform::sinDeg(angle) * r)), angle + 90, 6);
+        drawArrowHead(static_cast<float>(platform::toInt(cx + platform::cosDeg(item.angle) * r)),
+                      static_cast<float>(platform::toInt(cy + platform::sinDeg(item.angle) * r)), item.angle + 90, 6);
     }
     resetDrawing();
 }
@@ -286,102 +296,16 @@ void stackHoveredHudItems() {
 
 // ---- Layers ----
 
-void hud::openUp() {
-    distanceA = 1.0f;
-    closed = 0;
-}
-
-void hud::closeDown() {
-    distanceA = 5.0f;
-    closed = 1;
-}
-
-void hud::makeItemVeryImporant(const void* object) {
-    for (const auto& item : items)
-        if (item->target.get() == object) item->vip = 1;
-}
-
-void hud::deleteHudItem(const void* object) {
-    for (const auto& item : items.snapshot())
-        if (item->target.get() == object) items.remove(item);
-}
-
-void hud::hide() {
-    for (const auto& item : items) item->visible = 0;
-    visible = 0;
-}
-
-void hud::show() {
-    for (const auto& item : items) item->visible = 1;
-    visible = 1;
-}
-
-void hud::setAllUnSpecial() {
-    for (const auto& item : items) item->special = 0;
-}
-
-std::shared_ptr<hud_item> hud::getHudItemFromObject(const void* object) const {
-    for (const auto& item : items)
-        if (item->target.get() == object) return item;
-    return nullptr;
-}
-
-void hud::Draw() {
-    distance = easeValue(distance, distanceA, 9, -1);
+void drawHudLayer(hud& layer) {
+    layer.distance = easeValue(layer.distance, layer.distanceA, 9, -1);
     stackHoveredHudItems();
-    if (this == mainHud.get()) drawCompassRing();
-    for (const auto& item : items.snapshot()) {
-        if (!item->target) items.remove(item);  // its object has left the game
-        else if (visible != 0) item->Draw(distance);
+    if (&layer == mainHud.get()) drawCompassRing();
+    for (const auto& item : layer.items.snapshot()) {
+        if (!item->target) layer.items.remove(item);  // its object has left the game
+        else if (layer.visible != 0) drawHudItem(*item, layer.distance);
     }
-    if (platform::Rand(1, 10) == 1) pruneDuplicates();
+    if (platform::Rand(1, 10) == 1) layer.pruneDuplicates();
     drawYourAttention::updateAlldrawYourAttention();
-}
-
-void hud::pruneDuplicates() {
-    for (size_t i = 0; i < items.size(); ++i) {
-        const void* object = items[i]->target.get();
-        for (const auto& later : items.snapshot())
-            if (later != items[i] && later->target.get() == object) items.remove(later);
-    }
-}
-
-void hud::drawCompassRing() const {
-    if (!yourShip) return;
-    const auto cx = static_cast<float>(screenCentreX()), cy = static_cast<float>(screenCentreY());
-    platform::setAlpha(0.06f);
-    drawCircle(cx, cy, 288);
-    platform::setAlpha(0.96f);
-
-    if (yourShip->target) {
-        platform::setColor(255, 255, 0);
-        arcToward(yourShip->targetX, yourShip->targetY, 288,
-                  1.0f - static_cast<float>(yourShip->targettedObjectDistance) / 72000.0f);
-    }
-    for (const auto& ship : currentShips) {
-        if (!dynamic_cast<const cleanerScout*>(ship.get())) continue;
-        platform::setColor(255, 128, 0);
-        arcToward(ship->x, ship->y, 286, 0.5f);
-    }
-    const auto here = yourShip->sys.lock();
-    const auto nearest = yourShip->nearestStation.lock();
-    if (here && here->destroyed == 0 && nearest && nearest->sys.lock() == here) {
-        platform::setColor(0, 255, 0);
-        arcToward(nearest->x, nearest->y, 286, 0.5f);
-    }
-    if (here) {
-        platform::setColor(here->r, here->g, here->b);
-        drawArc(cx, cy, 284, static_cast<float>(here->angleToPlayer + 180), 4, 0.5f);
-    }
-    int32_t threats = 0;
-    for (const auto& ship : currentShips) {
-        if (threats == 3) break;
-        if (yourShip->isThreat(ship, 0) == 0) continue;
-        platform::setColor(255, 0, 0);
-        arcToward(ship->x, ship->y, 284, 0.5f);
-        ++threats;
-    }
-    platform::setColor(255, 255, 255);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "game/frontend/developer_console.h"
 #include "game/frontend/info_pages.h"
 #include "game/frontend/photographs.h"
+#include "game/frontend/save_load_screens.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/ui_kit/widgets.h"
 #include "game/base/draw_helpers.h"
@@ -16,7 +17,6 @@
 #include "game/base/geometry.h"
 #include "game/base/input_sampling.h"
 #include "game/base/resources.h"
-#include "game/frontend/save_load_screens.h"
 #include "game/ships/player_ship.h"
 #include "game/frontend/galaxy_map.h"
 #include "platform/font.h"
@@ -48,7 +48,8 @@ constexpr Page kPages[] = {
     {kPassengersPage, drawPassengersScreen},
     {kUpgradesPage, drawUpgradesScreen},
     {kPhotographsPage, drawPhotographsScreen},
-    {kLoadPage, [] { loadScreenMenu(""); }},
+    {kSavePage, [] { drawSaveListPage(kSavePage); }},
+    {kLoadPage, [] { drawSaveListPage(kLoadPage); }},
     {kDiscListPage, drawDiscListScreen},
     {kDiscReaderPage, drawDiscReaderScreen},
     {kContactsPage, drawContactsScreen},
@@ -116,7 +117,7 @@ bool subPageCloseClicked(int32_t top) {
 
 void drawActiveScreen() {
     if (developerConsoleOpen()) return;
-    if (keyHitThisFrame(platform::key::kEscape) > 0) {
+    if (takeKeyHit(platform::key::kEscape) > 0) {
         activeScreen = kNoPage;
         helpLabelsOn = 0;
         fadeOutTexties(1);

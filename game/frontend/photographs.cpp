@@ -62,69 +62,49 @@ void trace(const std::string& label, int32_t value) { debugLog(label + platform:
 
 }  // namespace
 
-int32_t photograph::takePhoto() {
+int32_t takePhoto(photograph& photo) {
     if (photos.size() >= kMaxPhotos) {
         postInformation("The high quality camera cannot store more than 3 photographs. Please delete some first.", 0,
                         0);
         return 0;
     }
-    objectsIn = namesInView();
+    photo.objectsIn = namesInView();
     if (yourShip && yourShip->docked != 0 && computerMode == "station") {
-        ofGoods = previousComputerPage == "goods" ? 1 : 0;
-        ofShips = previousComputerPage == "ships" ? 1 : 0;
-        ofUpgrades = previousComputerPage == "upgrades" ? 1 : 0;
+        photo.ofGoods = previousComputerPage == "goods" ? 1 : 0;
+        photo.ofShips = previousComputerPage == "ships" ? 1 : 0;
+        photo.ofUpgrades = previousComputerPage == "upgrades" ? 1 : 0;
     }
     for (const auto& person : stationPeople) {
         if (person->onScreen() == 0) continue;
-        objectsIn.push_back(person->name);
-        if (platform::lower(person->name).find("officer") != std::string::npos) ofPolice = 1;
+        photo.objectsIn.push_back(person->name);
+        if (platform::lower(person->name).find("officer") != std::string::npos) photo.ofPolice = 1;
     }
 
     debugLog("objects in photo:");
-    for (const std::string& name : objectsIn) debugLog("object " + name);
-    trace("ofGoods = ", ofGoods);
-    trace("ofShips = ", ofShips);
-    trace("ofUpgrades = ", ofUpgrades);
-    trace("ofPolice = ", ofPolice);
+    for (const std::string& name : photo.objectsIn) debugLog("object " + name);
+    trace("photo.ofGoods = ", photo.ofGoods);
+    trace("photo.ofShips = ", photo.ofShips);
+    trace("photo.ofUpgrades = ", photo.ofUpgrades);
+    trace("photo.ofPolice = ", photo.ofPolice);
     debugLog("");
 
     const auto screen = platform::grabPixmap(0, 0, platform::graphicsWidth(), platform::graphicsHeight());
-    if (screen) pix = platform::imageFromPixmap(resized(*screen, kPhotoWidth, kPhotoHeight));
-    scrollBar = pageScrollBar();
-    photos.add(shared_from_this());
+    if (screen) photo.pix = platform::imageFromPixmap(resized(*screen, kPhotoWidth, kPhotoHeight));
+    photo.scrollBar = pageScrollBar();
+    photos.add(photo.shared_from_this());
     return 1;
 }
 
-void photograph::clear() {
-    pix = nullptr;
-    objectsIn.clear();
-    if (selectedPhoto.get() == this) selectedPhoto = nullptr;
-    photos.remove(this);
-}
-
-int32_t photograph::analyseFor(const std::string& kindOrName) const {
-    debugLog("Looking for " + kindOrName + "...");
-    if (kindOrName == "goods") return ofGoods;
-    if (kindOrName == "upgrades") return ofUpgrades;
-    if (kindOrName == "ships") return ofShips;
-    if (kindOrName == "police") return ofPolice;
-    for (const std::string& name : objectsIn) {
-        debugLog("Looking at " + name);
-        if (equalsIgnoreCase(name, kindOrName)) return 1;
-    }
-    return 0;
-}
-
-void photograph::Draw(int32_t x, int32_t y, float scale) {
-    const int32_t w = platform::toInt((pix ? pix->width() : kPhotoWidth) * scale);
-    const int32_t h = platform::toInt((pix ? pix->height() : kPhotoHeight) * scale);
+void drawPhotograph(photograph& photo, int32_t x, int32_t y, float scale) {
+    const int32_t w = platform::toInt((photo.pix ? photo.pix->width() : kPhotoWidth) * scale);
+    const int32_t h = platform::toInt((photo.pix ? photo.pix->height() : kPhotoHeight) * scale);
     const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
     const bool thumbnail = scale < 1;
 
     platform::setScale(scale, scale);
     platform::setColor(255, 255, 255);
     platform::setAlpha(1);
-    platform::drawImage(pix, fx, fy);
+    platform::drawImage(photo.pix, fx, fy);
     platform::setScale(1, 1);
 
     if (thumbnail) {
@@ -139,7 +119,7 @@ void photograph::Draw(int32_t x, int32_t y, float scale) {
         const bool clicked = pageButton(x + 5, y + h - 20, 80, 16, thumbnail ? "ZOOM" : "ZOOM OUT");
         platform::setAlpha(1);
         if (clicked) {
-            selectedPhoto = thumbnail ? shared_from_this() : nullptr;
+            selectedPhoto = thumbnail ? photo.shared_from_this() : nullptr;
             return;
         }
     }
@@ -149,85 +129,34 @@ void photograph::Draw(int32_t x, int32_t y, float scale) {
     platform::setAlpha(0.3f);
     platform::drawRect(fx + 4, fy + 150, static_cast<float>(w - 8), 1);
     platform::setAlpha(1);
-    platform::drawText("DATE: " + dateTaken, fx + 5, fy + 158);
-    platform::drawText("TIME: " + timeTaken, fx + 5, fy + 166);
+    platform::drawText("DATE: " + photo.dateTaken, fx + 5, fy + 158);
+    platform::drawText("TIME: " + photo.timeTaken, fx + 5, fy + 166);
     platform::drawText("PHOTO CONTENTS:", fx + 5, fy + 182);
-    scrollBar.SetShape(x + w - 18, y + 190, 17, 172);
-    scrollBar.setViewP(x, y + 190, w - 20, 170);
-    scrollBar.beginViewP();
-    int32_t row = y + 198 - scrollBar.Pos;
-    if (objectsIn.empty()) platform::drawText("+ NO CONTENTS", fx + 5, static_cast<float>(row));
-    for (const std::string& name : objectsIn) {
+    photo.scrollBar.SetShape(x + w - 18, y + 190, 17, 172);
+    photo.scrollBar.setViewP(x, y + 190, w - 20, 170);
+    photo.scrollBar.beginViewP();
+    int32_t row = y + 198 - photo.scrollBar.Pos;
+    if (photo.objectsIn.empty()) platform::drawText("+ NO CONTENTS", fx + 5, static_cast<float>(row));
+    for (const std::string& name : photo.objectsIn) {
         platform::drawText("+ " + platform::upper(name), fx + 5, static_cast<float>(row));
         row += 8;
     }
-    scrollBar.autoRange(8 * static_cast<int32_t>(objectsIn.size()), 8, 17);
-    scrollBar.endViewP();
-    scrollBar.Render();
+    photo.scrollBar.autoRange(8 * static_cast<int32_t>(photo.objectsIn.size()), 8, 17);
+    photo.scrollBar.endViewP();
+    photo.scrollBar.Render();
 
     platform::setColor(120, 120, 120);
-    if (pageButton(x, 488, w, 16, "DELETE")) clear();
-}
-
-SavedPhotograph photograph::toSaved() const {
-    SavedPhotograph saved;
-    if (pix) {
-        const platform::Pixmap& pixels = pix->framePixels(0);
-        saved.width = pixels.width(), saved.height = pixels.height();
-        // Column by column, as the save game stores them.
-        for (int32_t x = 0; x < saved.width; ++x)
-            for (int32_t y = 0; y < saved.height; ++y)
-                saved.pixels.push_back(static_cast<int32_t>(pixels.readPixel(x, y)));
-    }
-    saved.objectsIn = objectsIn;
-    saved.dateTaken = dateTaken, saved.timeTaken = timeTaken;
-    saved.ofGoods = static_cast<uint8_t>(ofGoods), saved.ofShips = static_cast<uint8_t>(ofShips);
-    saved.ofPolice = static_cast<uint8_t>(ofPolice), saved.ofUpgrades = static_cast<uint8_t>(ofUpgrades);
-    return saved;
-}
-
-std::shared_ptr<photograph> photograph::fromSaved(const SavedPhotograph& saved) {
-    auto photo = std::make_shared<photograph>();
-    // Photographs are taken at one size; pixels of any other are left out (a damaged file).
-    if (saved.width == kPhotoWidth && saved.height == kPhotoHeight &&
-        saved.pixels.size() == static_cast<size_t>(saved.width) * static_cast<size_t>(saved.height)) {
-        platform::Pixmap pixels(saved.width, saved.height);
-        size_t i = 0;
-        for (int32_t x = 0; x < saved.width; ++x)
-            for (int32_t y = 0; y < saved.height; ++y)
-                pixels.writePixel(x, y, static_cast<platform::Pixel>(saved.pixels[i++]));
-        photo->pix = platform::imageFromPixmap(pixels);
-    }
-    photo->objectsIn = saved.objectsIn;
-    photo->dateTaken = saved.dateTaken, photo->timeTaken = saved.timeTaken;
-    photo->ofGoods = saved.ofGoods, photo->ofShips = saved.ofShips;
-    photo->ofPolice = saved.ofPolice, photo->ofUpgrades = saved.ofUpgrades;
-    photo->scrollBar = pageScrollBar();
-    return photo;
-}
-
-void clearAllPhotos() {
-    if (photos.empty()) return;
-    for (const auto& photo : photos.snapshot()) photo->clear();
-    selectedPhoto = nullptr;
-    if (activeScreen == kPhotographsPage) activeScreen = kNoPage;
-    photos.clear();
+    if (pageButton(x, 488, w, 16, "DELETE")) photo.clear();
 }
 
 void takePhotograph() {
     const auto photo = std::make_shared<photograph>();
     photo->dateTaken = galacticTime ? galacticTime->GetDate() : "";
     photo->timeTaken = galacticTime ? galacticTime->getTime(0) : "";
-    if (photo->takePhoto() == 0 || !soundEffectsOn()) return;
+    if (takePhoto(*photo) == 0 || !soundEffectsOn()) return;
     cameraShutterSound = platform::loadSound("data/sounds/camera.ogg", false);
     cameraShutterChannel = platform::soundMixer().play(cameraShutterSound);
     platform::soundMixer().setVolume(cameraShutterChannel, 1.3f);
-}
-
-int32_t anyPhotoContains(const std::string& kindOrName) {
-    for (const auto& photo : photos)
-        if (photo->analyseFor(kindOrName) != 0) return 1;
-    return 0;
 }
 
 void drawPhotographsPage(int32_t x, int32_t y, int32_t /*width*/, int32_t /*height*/) {
@@ -239,14 +168,14 @@ void drawPhotographsPage(int32_t x, int32_t y, int32_t /*width*/, int32_t /*heig
         return;
     }
     if (selectedPhoto) {
-        selectedPhoto->Draw(x + 5, y + 28, kEnlargedScale);
+        drawPhotograph(*selectedPhoto, x + 5, y + 28, kEnlargedScale);
         return;
     }
     int32_t px = x + 15, py = y + 38;
     int32_t inRow = 0;
     for (const auto& photo : photos.snapshot()) {
         if (inRow == 3) px = x + 15, py += 186, inRow = 0;
-        photo->Draw(px, py, kThumbnailScale);
+        drawPhotograph(*photo, px, py, kThumbnailScale);
         px += 180;
         ++inRow;
     }

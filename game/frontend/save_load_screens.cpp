@@ -16,7 +16,8 @@
 #include "game/base/music.h"
 #include "game/base/resources.h"
 #include "game/base/save_game_file.h"
-#include "game/app/save_games.h"
+#include "game/base/saved_game_values.h"
+#include "game/stations/save_game_writing.h"
 #include "game/base/screen_shake.h"
 #include "game/base/screenshot.h"
 #include "game/ships/ship_lists.h"
@@ -161,19 +162,35 @@ void setupSaveListScrollBars() {
     scrollBarsNeedRebuild = 0;
 }
 
-void listSaveGamesForSave() {
+namespace {
+
+// The page whose list was built for its opening; 0 once that page has ended. A page opened by its number alone
+// (a station's buttons only set `activeScreen`) has none yet and builds it when it first runs.
+int32_t listedForPage = kNoPage;
+
+// Lists the folder for the page and opens it with its scroll bar at the top.
+void openSaveListPage(int32_t page) {
     listSaveGameFiles();
-    activeScreen = kSavePage;
+    activeScreen = page;
     setupSaveListScrollBars();
-    saveListScrollBar->Pos = 0;
+    (page == kSavePage ? saveListScrollBar : loadListScrollBar)->Pos = 0;
+    listedForPage = page;
+}
+
+}  // namespace
+
+void listSaveGamesForSave() {
+    openSaveListPage(kSavePage);
     saveScreenMenu("");
 }
 
-void listSaveGamesForLoad() {
-    listSaveGameFiles();
-    activeScreen = kLoadPage;
-    setupSaveListScrollBars();
-    loadListScrollBar->Pos = 0;
+void listSaveGamesForLoad() { openSaveListPage(kLoadPage); }
+
+void drawSaveListPage(int32_t page) {
+    if (activeScreen != page) return;
+    if (listedForPage != page) openSaveListPage(page);
+    if (page == kSavePage) saveScreenMenu("");
+    else loadScreenMenu("");
 }
 
 std::string cleanSaveName(const std::string& typed) {
@@ -318,10 +335,13 @@ void SaveListPage::drawRows(int32_t headerY) {
 void SaveListPage::drawDetails(int32_t top) const {
     if (!selected_) return;
     const saveGameFile& e = *selected_;
+    platform::setFont(smallFont);
+    // 50 high, or as high as the five lines need in a font taller than 8 pixels, so the last stays inside.
+    const auto height = static_cast<float>(std::max(50, 6 + 4 * 9 + platform::textHeight("A") + 4));
     platform::setColor(0, 0, 0);
-    platform::drawRect(15, static_cast<float>(top), 574, 50);
+    platform::drawRect(15, static_cast<float>(top), 574, height);
     platform::setColor(255, 255, 255);
-    drawRectOutline(15, static_cast<float>(top), 574, 50, 1);
+    drawRectOutline(15, static_cast<float>(top), 574, height, 1);
     const std::string lines[] = {
         "PLAYER: " + e.cap + " FLYING " + e.name + ", A " + e.shipName2,
         "GAME SAVED: " + platform::replace(e.date, ",", "/") + " / " + e.time,
@@ -329,7 +349,6 @@ void SaveListPage::drawDetails(int32_t top) const {
         "SHIELDS: " + platform::intToText(e.shield) + "% / HULL: " + platform::intToText(e.hull) + "%",
         "PLOT: " + e.plotPoint,
     };
-    platform::setFont(smallFont);
     for (size_t i = 0; i < std::size(lines); ++i)
         drawShadowText(platform::upper(lines[i]), 21, static_cast<float>(top + 6 + 9 * static_cast<int32_t>(i)));
     if (const auto kind = findShipKindByName(e.shipName2); kind && kind->image) {
@@ -430,12 +449,14 @@ int32_t saveScreenMenu(const std::string& path) {
     while (!page.step()) {
     }
     activeScreen = kNoPage;
+    listedForPage = kNoPage;
     return 0;
 }
 
 void loadScreenMenu(const std::string& path) {
     if (activeScreen != kLoadPage) return;
     SaveListPage page(SaveListPage::Mode::Load);
+    listedForPage = kNoPage;
     if (!path.empty()) {
         requestLoad(path);
         page.step();

@@ -56,12 +56,17 @@ void sortSaveGameList(const std::string& mode, bool reversed);
 void listSaveGamesForSave();
 // Opens the load page; the page dispatcher then runs loadScreenMenu.
 void listSaveGamesForLoad();
+// The page dispatcher's entry for the save page (12) and the load page (13): nothing unless `activeScreen` holds
+// `page`; a page opened by its number alone lists the save folder first, as the two openers above do.
+void drawSaveListPage(int32_t page);
 void setupSaveListScrollBars();
 
 // The load page (`activeScreen` 13) with `name` preselected.
 void loadScreenMenu(const std::string& name);
 // The save page; with a path, writes that save at once. Nothing unless `activeScreen` is 12.
 int32_t saveScreenMenu(const std::string& path);
+// The load page; with a path, requests that load at once. Nothing unless `activeScreen` is 13.
+void loadScreenMenu(const std::string& path);
 
 // Asks for a save name and writes a new save.
 int32_t saveGameDialog();

@@ -7,6 +7,7 @@
 #include "game/ui_kit/widgets.h"
 #include "game/base/draw_text.h"
 #include "game/base/input_sampling.h"
+#include "game/base/session.h"
 #include "game/ships/player_ship.h"
 #include "game/stations/mission_triggers.h"
 #include "game/stations/missions.h"
@@ -82,6 +83,8 @@ void overlord1::drawPeopleAvailable() {
         {"RELEASE UPGRADES", [this] { releaseNewUpgradeBaby(); }},
         {"GENERATE ECONOMY", [this] { generateEconomy(); }},
         {"Destroy cap", [] { cleanerCapitalShipDestroyed = 1; }},
+        {"Show Frames", [] { showDebugInfo = showDebugInfo == 0 ? 1 : 0; }},
+        {"Show Ships", [] { showShipList = showShipList == 0 ? 1 : 0; }},
     };
     int32_t buttonY = 40;
     platform::setColor(120, 120, 120);

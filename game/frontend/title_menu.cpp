@@ -22,6 +22,7 @@
 #include "game/universe/lightning.h"
 #include "game/universe/universe.h"
 #include "platform/clock.h"
+#include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/program.h"
@@ -87,7 +88,9 @@ bool TitleMenu::step() {
         return false;
     }
     platform::setAlpha(0.8f);
-    drawShadowText("v" + versionText, 4, static_cast<float>(platform::graphicsHeight() - 8));
+    // On the bottom edge: 8 pixels up, or the font's height when it is taller, so that it is not cut.
+    const int32_t versionY = platform::graphicsHeight() - std::max(8, platform::textHeight("v") + 1);
+    drawShadowText("v" + versionText, 4, static_cast<float>(versionY));
     platform::setAlpha(1);
     updateInformation();
     if (keyHitThisFrame(platform::key::kF12) != 0) takeScreenshot("screenshots/menu");

@@ -1,15 +1,16 @@
 // The player's ship in a fight: its front gun with the tactical officer's bonus, its ECM, the hits it takes, its
-// destruction, and its drawing at the centre of the screen.
+// destruction (reported for the death screen), and its drawing at the centre of the screen.
 #include <algorithm>
 
-#include "game/frontend/death_screen.h"
 #include "game/base/draw_helpers.h"
 #include "game/base/geometry.h"
+#include "game/base/requests.h"
 #include "game/base/resources.h"
 #include "game/base/screen_shake.h"
 #include "game/base/settings.h"
 #include "game/base/sound_helpers.h"
 #include "game/ships/bullets.h"
+#include "game/ships/player_death.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
 #include "game/ships/weapons.h"
@@ -71,9 +72,18 @@ int32_t playerControlled::checkBulletHit(bullet& b, int32_t atX, int32_t atY) {
 }
 
 int32_t playerControlled::die(const Shooter& killer) {
+    if (playerDeathPending()) return 0;  // destroyed already: its death screen is on the way
     dieExplosion();
-    deathScreen(killer.ship(), 0);
+    reportPlayerDeath(killer, 0);
     return 0;
+}
+
+bool playerDeathPending() { return gameRequests.holds(RequestKind::PlayerDied); }
+
+void reportPlayerDeath(const Shooter& killer, int32_t cargoExplosion) {
+    if (playerDeathPending()) return;  // the first report stands until its screen has shown
+    lastPlayerDeath = {killer, cargoExplosion};
+    gameRequests.post(RequestKind::PlayerDied);
 }
 
 void playerControlled::Draw(float, float) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/frontend/hud.h"
 #include "game/base/diagnostics.h"
 #include "game/ships/ship_lists.h"
 #include "game/ships/person.h"

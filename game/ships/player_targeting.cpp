@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "game/ui_kit/cockpit_values.h"
-#include "game/frontend/hud.h"
+#include "game/ships/hud_markers.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/geometry.h"
 #include "game/base/text_helpers.h"

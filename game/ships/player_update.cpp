@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/frontend/hud.h"
+#include "game/ships/hud_markers.h"
 #include "game/base/open_page.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/ui_kit/lamp_switches.h"

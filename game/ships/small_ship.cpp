@@ -6,7 +6,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "game/frontend/hud.h"
+#include "game/ships/hud_markers.h"
 #include "game/base/diagnostics.h"
 #include "game/base/draw_helpers.h"
 #include "game/base/geometry.h"

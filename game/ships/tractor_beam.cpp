@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "game/frontend/hud.h"
+#include "game/ships/hud_markers.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/textured_poly.h"
 #include "game/base/geometry.h"

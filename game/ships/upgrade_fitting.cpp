@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/frontend/photographs.h"
+#include "game/ships/recon_photographs.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"

@@ -48,7 +48,7 @@ bool stopButtonPressed(const std::string& caption) {
     platform::setColor(0, 0, 0);
     drawTextBox(width / 2 - boxWidth / 2, y + buttonHeight + 4, boxWidth, 18, caption, 0, 0, 0, 1);
     platform::setColor(255, 255, 255);
-    return (over != 0 && mouseHit1 != 0) || keyHitThisFrame(platform::key::kEscape) != 0;
+    return (over != 0 && mouseHit1 != 0) || takeKeyHit(platform::key::kEscape) != 0;
 }
 
 void drawCornerHint(const std::string& text, int32_t fromBottom) {

@@ -7,7 +7,7 @@
 
 #include "game/ships/registrations.h"
 #include "game/ui_kit/notifications.h"
-#include "game/frontend/photographs.h"
+#include "game/ships/recon_photographs.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/minigames/line_puzzle.h"
 #include "game/base/data_paths.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "game/frontend/hud.h"
+#include "game/ships/hud_markers.h"
 #include "game/base/draw_helpers.h"
 #include "game/base/draw_text.h"
 #include "game/base/input_sampling.h"

@@ -201,7 +201,8 @@ void station::dock(const std::shared_ptr<smallShip>& ship, int32_t flag) {
     if (redockingAfterLoad == 0) {
         if (here && here->technology != 0 && pirateStation == 0) {
             if (player->money >= kDockingFee) {
-                player->money -= kDockingFee;
+                // Through changeMoney, so that the money the HUD and the terminals show follows.
+                player->changeMoney(-kDockingFee, "NONE");
                 postInformation("YOUR ACCOUNT HAS BEEN DEDUCTED $4. THANK YOU FOR YOUR CUSTOM.", 1, 0);
             } else {
                 postInformation("YOU DO NOT HAVE $4 TO PAY THE DOCKING FEE. PLEASE SEE THE POLICE TO PAY YOUR "

@@ -22,7 +22,8 @@
 #include "game/base/music.h"
 #include "game/base/name_helpers.h"
 #include "game/base/resources.h"
-#include "game/app/save_games.h"
+#include "game/base/saved_game_values.h"
+#include "game/stations/save_game_writing.h"
 #include "game/base/screenshot.h"
 #include "game/base/settings.h"
 #include "game/ships/duty_tasks.h"
@@ -430,9 +431,7 @@ bool StationVisit::step() {
     platform::cls();
     mouseHit1 = platform::mouseHit(1);
     mouseHit2 = platform::mouseHit(2);
-    // This frame's key hits are taken first, so that Escape also reaches an open page, which it closes.
     updateFrameInput();
-    if (keyHitThisFrame(platform::key::kEscape) != 0 && activeScreen == kNoPage) optionsMenu(0);
     updateAnnouncements(announcements_);
     if (hoverPerson) hoverPerson->over = 0;
     hoverPerson = nullptr;
@@ -462,6 +461,12 @@ bool StationVisit::step() {
     drawHoverLabel();
     updateBattleTeller(cast_, *at_);
     updateConversations(0, 0, 0, 0);
+    // Escape does one thing: a conversation it stops or an open page it closes takes it; otherwise it opens the
+    // options menu, whose frames end this one.
+    if (activeScreen == kNoPage && takeKeyHit(platform::key::kEscape) != 0) {
+        optionsMenu(0);
+        return autosaved == 1;
+    }
     controlPlayer();
     drawTopBar();
     drawStationLabel();

@@ -203,6 +203,7 @@ std::string QuestionDialog::finish() {
 
 std::string askQuestion(std::string_view question, const std::vector<std::string>& answers, int32_t escapeAllowed,
                         int32_t timeout) {
+    const ScreenOffsetScope wholeWindow({});  // a dialog covers the window, also over a centred page
     QuestionDialog dialog(question, answers, escapeAllowed, timeout);
     while (!dialog.step()) {
     }
@@ -269,9 +270,14 @@ bool TextInputDialog::step() {
 
 std::string askForText(std::string_view prompt, const std::vector<std::string>& captions,
                        std::string_view initialText, int32_t maxLength, int32_t escapeAllowed) {
+    const ScreenOffsetScope wholeWindow({});
     TextInputDialog dialog(prompt, captions, initialText, maxLength, escapeAllowed);
     while (!dialog.step()) {
     }
+    // The Enter that accepted the text is spent here: the screen below must not act on it too (a station's door
+    // would launch the ship).
+    platform::flushKeys();
+    clearKeyHits();
     return dialog.result();
 }
 

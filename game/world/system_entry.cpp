@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/frontend/hud.h"
+#include "game/ships/hud_markers.h"
 #include "game/ships/registrations.h"
 #include "game/ui_kit/notifications.h"
 #include "game/ui_kit/timed_texts.h"

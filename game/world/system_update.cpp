@@ -3,7 +3,6 @@
 // arrivals of cargo carriers, pirates and police in the player's system.
 #include <string>
 
-#include "game/frontend/hud.h"
 #include "game/base/open_page.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/diagnostics.h"

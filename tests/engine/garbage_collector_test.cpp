@@ -382,6 +382,58 @@ End Function
     EXPECT_LE(host.largestBefore, 200000 + 2100 + 400);
     EXPECT_LE(host.largestAfter, 400);
     EXPECT_GE(deletions, 16000);
+    // The blocks the classes keep for their next objects stay within their bound.
+    for (const auto& mapped : host.ctx().mappedModules) {
+        for (const MappedClass& cls : mapped->classes) {
+            EXPECT_LE(cls.spareCount * (sizeof(ObjectHeader) + cls.fieldCount() * sizeof(FieldSlot)), kMaxSpareBytes);
+        }
+    }
+}
+
+// Freed objects leave their blocks to the class's next objects, which start from the class's initial fields as new
+// blocks do: no text, number or reference of the object that had the block before.
+TEST(GarbageCollector, ObjectsInTheBlocksOfFreedOnesStartFromTheInitialFields) {
+    CollectingHost host;
+    const KRL_Module module = host.loadCollectable(R"(
+Type Node
+    Field label$
+    Field value%
+    Field other.Node
+End Type
+
+Function Fill%()
+    Local i%, n.Node
+    For i = 1 To 1000
+        n = New Node
+        n\label = "node " + i
+        n\value = i
+        n\other = n
+    Next
+    n = Null
+    Get()
+    Return 0
+End Function
+
+Function Remake%()
+    Local i%, n.Node, stale%
+    For i = 1 To 1000
+        n = New Node
+        If n\label <> "" Or n\value <> 0 Or n\other <> Null Then stale = stale + 1
+    Next
+    Return stale
+End Function
+)", {"Node"});
+    ASSERT_EQ(host.run(module), 0) << host.lastError();
+    ASSERT_EQ(host.runCollecting(module, "Fill"), 0) << host.lastError();
+    host.api().KRL_PopInt();
+    const MappedClass& node = host.ctx().mappedModules.back()->classes.front();
+    ASSERT_EQ(host.liveObjects(), 0);
+    EXPECT_EQ(node.spareCount, 1000u);
+
+    ASSERT_EQ(host.runCollecting(module, "Remake"), 0) << host.lastError();
+    EXPECT_EQ(host.api().KRL_PopInt(), 0);
+    EXPECT_EQ(node.spareCount, 0u);
+    EXPECT_EQ(host.liveObjects(), 1000);
 }
 
 }  // namespace

@@ -13,28 +13,13 @@
 #include <string>
 #include <thread>
 
-#include "game/frontend/menus.h"
-#include "game/base/graphics_mode.h"
-#include "game/base/input_sampling.h"
-#include "game/app/new_game.h"
-#include "game/base/resources.h"
-#include "game/app/save_games.h"
-#include "game/ships/ship_kinds.h"
-#include "game/ships/upgrades.h"
-#include "game/ships/weapon_images.h"
-#include "game/ships/weapons.h"
+#include "game/base/draw_helpers.h"
 #include "game/frontend/equipment_shop.h"
-#include "game/stations/goods.h"
-#include "game/ships/station.h"
 #include "game/frontend/station_computer.h"
-#include "game/universe/star_system.h"
-#include "platform/input.h"
-#include "platform/recording_backend.h"
-#include "tests/game/drawing_fixture.h"
-#include "tests/game/galaxy_fixture.h"
+#include "game/ships/weapons.h"
+#include "tests/game/docked_save.h"
 #include "tests/game/play_fixture.h"
 #include "tests/game/scripted_input.h"
-#include "tests/game/ship_fixture.h"
 
 namespace game {
 namespace {
@@ -47,77 +32,32 @@ constexpr const char* kGun = "basic responder";  // the cheapest gun
 constexpr const char* kSaveName = "armed";
 constexpr const char* kStation = "Ajeothar Station 3";
 
-// The game played on in-process from a new game to a save with a gun fitted, in the current folder (a copy of the
-// game folder), drawn on the recording screen with scripted mouse input. Leaves the world empty again.
+// The game played on in-process from a new game to a save with a gun fitted: money is given, and the gun is
+// bought at the equipment shop, which offers it as every station does (no technology is too low for it): the
+// shop's tab, then FRONT on the gun's row once the page has typed itself in.
 void playToAnArmedSave() {
-    platform::setGraphicsDriver(platform::GraphicsDriver::Recording);
-    ASSERT_TRUE(platform::openGraphics(kPlayWidth, kPlayHeight));
-    auto input = std::make_shared<platform::ScriptedInputSource>();
-    platform::setInputSource(input);
-    smallFont = testing::monospacedFont();
-    bigFont = testing::monospacedFont(20, 24);
-    platform::setFont(smallFont);
-    for (auto* image : {&buttonBackImage, &buttonOverlayImage, &buttonBackOverlayImage, &questionImage})
-        *image = std::make_shared<platform::Image>(48, 48, 1, 0);
-    cursorImage = std::make_shared<platform::Image>(8, 8, 1, 0);
-
-    testing::resetShipWorld();
-    loadPersonNameLists();
-    loadAllShipKinds("data/ships");
-    testing::generateGalaxy("data");
-    createWalkerBase();  // the program's galaxy holds it too: a save counts the stations
-    initGoods();
-    loadUpgradeDefinitions("data/upgrades", nullptr);
-    loadAllWeapons("data/weapons");
-    prepareNewCaptain();
-    startNewGame(1);
-    ASSERT_TRUE(yourShip);
-
-    // The ship comes in to one of Andinti's stations and docks.
-    std::shared_ptr<station> home;
-    for (const auto& st : universe->getSystemByName("andinti")->compileStationsHere(1))
-        if (st->name == kStation) home = st;
-    ASSERT_TRUE(home) << kStation;
-    playerControlled& ship = *yourShip;
-    ship.x = home->x;
-    ship.y = home->y;
-    ship.nearestStation = home;
-    home->dock(yourShip, 1);
-    ASSERT_EQ(ship.docked, 1);
-
-    // Money is given, and the gun is bought at the equipment shop, which offers it as every station does (no
-    // technology is too low for it): the shop's tab, then FRONT on the gun's row once the page has typed itself in.
-    const auto gun = getWeaponByName(kGun);
-    ASSERT_TRUE(gun);
-    ASSERT_EQ(gun->avail, 0);
-    home->weaponsAvailable.add(gun);
-    ship.changeMoney(gun->cost, "TRANSFER");
-    constexpr int kShopX = 120, kFirstShopRow = 118 + 20 + 17 + 17, kTabY = 105;
-    const int rowY = kFirstShopRow + 17 * (static_cast<int>(home->weaponsAvailable.size()) - 1);
-    computerExit = 0;
-    computerPage = "news";
-    restartEquipmentShop();
-    StationComputer computer;
-    input->addFrame(testing::clickFrame(100 + 66 * 2 + 32, kTabY));
-    for (int i = 0; i < 60; ++i) input->addFrame(testing::mouseAtFrame(5, 5));
-    input->addFrame(testing::clickFrame(kShopX + 337 + 10, rowY + 8));
-    for (int i = 0; i < 62; ++i) computer.step();
-    computer.finish();
-    ASSERT_EQ(ship.currentWeapon, gun) << "FRONT fitted the gun";
-
-    ASSERT_TRUE(writeSaveGame(std::string("save/") + kSaveName + ".2961"));
-
-    platform::setInputSource(nullptr);
-    testing::resetShipWorld();
-    weaponList.clear();
-    deleteWeaponImages();
-    upgradeList.clear();
-    shipKinds.clear();
-    universe.reset();
-    buttonBackImage = buttonOverlayImage = buttonBackOverlayImage = questionImage = cursorImage = nullptr;
-    platform::setFont(nullptr);
-    smallFont = bigFont = nullptr;
-    platform::closeGraphics();
+    testing::writeDockedSave(std::string("save/") + kSaveName + ".2961", kStation,
+                             [](station& home, playerControlled& ship, platform::ScriptedInputSource& input) {
+        const auto gun = getWeaponByName(kGun);
+        ASSERT_TRUE(gun);
+        ASSERT_EQ(gun->avail, 0);
+        home.weaponsAvailable.add(gun);
+        ship.changeMoney(gun->cost, "TRANSFER");
+        constexpr int kShopX = 120, kFirstShopRow = 118 + 20 + 17 + 17, kTabY = 105;
+        const int rowY = kFirstShopRow + 17 * (static_cast<int>(home.weaponsAvailable.size()) - 1);
+        computerExit = 0;
+        computerPage = "news";
+        restartEquipmentShop();
+        StationComputer computer;
+        // The terminal is laid out on 800 x 600, centred in the window: clicks are placed by its offset.
+        const platform::ScreenOffset at = centredDesignScreen();
+        input.addFrame(testing::clickFrame(at.x + 100 + 66 * 2 + 32, at.y + kTabY));
+        for (int i = 0; i < 60; ++i) input.addFrame(testing::mouseAtFrame(5, 5));
+        input.addFrame(testing::clickFrame(at.x + kShopX + 337 + 10, at.y + rowY + 8));
+        for (int i = 0; i < 62; ++i) computer.step();
+        computer.finish();
+        ASSERT_EQ(ship.currentWeapon, gun) << "FRONT fitted the gun";
+    });
 }
 
 // A pixel in the orange of the gun's streak, as over the dark of space (not the station's beige).
@@ -159,19 +99,6 @@ double shareAlong(const std::vector<double>& angles, double heading, double spre
 
 class CombatPlayTest : public testing::PlayFixture {
 protected:
-    // The title menu's LOAD GAME, then LOAD on the first row of the load page: the saved game, docked at its
-    // station, whose interior then shows.
-    void loadTheSaveFromTheTitleMenu() {
-        start({}, display_.name());
-        ASSERT_NO_FATAL_FAILURE(focusTheWindow());
-        ASSERT_TRUE(screenShows("screenshots/menu", 90));
-        xdotool("mousemove 463 422 click 1");  // LOAD GAME, the second button of the row at 1024 x 768
-        ASSERT_TRUE(screenShows("screenshots/load", 20));
-        xdotool("mousemove 576 263 click 1");  // LOAD on the only row
-        xdotool("mousemove 4 4");
-        ASSERT_TRUE(screenShows("screenshots/station", 60));
-    }
-
     // Enter at the interior's exit leaves the station once the interior has settled (it is pressed again while
     // the station still shows): the launch plays and the ship shows in space once the screen has faded in (the
     // station lit, and two shots a second apart as bright as each other). The last shot; none on failure.
@@ -217,7 +144,7 @@ protected:
 
 TEST_F(CombatPlayTest, AGunBoughtWithTheSavedGameFiresBulletsAlongTheShipsHeading) {
     ASSERT_NO_FATAL_FAILURE(playToAnArmedSave());
-    ASSERT_NO_FATAL_FAILURE(loadTheSaveFromTheTitleMenu());
+    ASSERT_NO_FATAL_FAILURE(loadTheFirstSaveFromTheTitleMenu());
     platform::PixmapPtr before = launch();
     ASSERT_TRUE(before);
 

@@ -16,6 +16,8 @@
 #include "game/ships/sentry_guns.h"
 #include "game/ships/weapons.h"
 #include "game/ships/station.h"
+#include "platform/recording_backend.h"
+#include "tests/game/drawing_fixture.h"
 #include "tests/game/game_start_fixture.h"
 #include "tests/game/hud_fixture.h"
 
@@ -170,6 +172,25 @@ TEST_F(DeathScreenTest, NewGameStartsAFreshGame) {
     EXPECT_NE(yourShip, lost);
     EXPECT_EQ(yourShip->record.bulletsFired, 0);
     EXPECT_TRUE(pendingLoadFile.empty());
+    // The Escape that skipped the intro is spent: the frame loop that follows does not open the options menu.
+    platform::sampleInput();
+    EXPECT_EQ(platform::keyHit(platform::key::kEscape), 0);
+}
+
+// The player's ship destroyed by a station's guns: the page names the station, as it names a killing ship.
+TEST_F(DeathScreenTest, AStationsGunsThatDestroyTheShipAreNamedAsTheCause) {
+    const auto hub = smallShip::New<station>();
+    hub->name = "Kora Hub";
+    const auto gun = std::make_shared<normalSentry>();
+    gun->s = hub;
+    yourShip->shield = 0;
+    yourShip->hull = 1;
+    input_->addFrame({});
+    click(40, 550);  // NEW GAME
+    input_->addFrame(keyHitsFrame({platform::key::kEscape}));
+    platform::recordingBackend()->clearCalls();
+    yourShip->damage(gun, 10, 0, 0);
+    EXPECT_TRUE(drewRecordedText("YOU WERE KILLED BY KORA HUB'S TURRETS."));
 }
 
 TEST_F(DeathScreenTest, AChosenSaveIsLoadedWithoutTheQuestion) {

@@ -35,7 +35,7 @@ protected:
     void drawMainAt(int x, int y, bool click = false, hud* layer = nullptr) {
         mouseAt(x, y);
         mouseHit1 = click ? 1 : 0;
-        (layer ? *layer : *mainHud).Draw();
+        drawHudLayer(layer ? *layer : *mainHud);
     }
 };
 
@@ -250,7 +250,7 @@ TEST_F(HudMarkers, OnlyTheFirstOfTwoMarkersOfAnObjectSurvives) {
     hud_item::Create(mainHud, world, 1, 0);
     int frames = 0;
     while (mainHud->items.size() == 3 && frames < 200) {
-        mainHud->Draw();
+        drawHudLayer(*mainHud);
         ++frames;
     }
     ASSERT_EQ(mainHud->items.size(), 2u) << "pruned within a few frames (one chance in ten each)";
@@ -268,10 +268,10 @@ TEST_F(HudMarkers, ClosingTheLayerMovesTheRingOutAndOpeningBringsItBack) {
     drawMainAt(0, 0);
     EXPECT_FLOAT_EQ(mainHud->distance, 1.0f + 4.0f / 9.0f);
     EXPECT_EQ(item->drawX, platform::toInt(400 + 140 * (1.0f + 4.0f / 9.0f)));
-    for (int i = 0; i < 100; ++i) mainHud->Draw();
+    for (int i = 0; i < 100; ++i) drawHudLayer(*mainHud);
     EXPECT_NEAR(mainHud->distance, 5.0f, 0.001f);
     mainHud->openUp();
-    for (int i = 0; i < 100; ++i) mainHud->Draw();
+    for (int i = 0; i < 100; ++i) drawHudLayer(*mainHud);
     EXPECT_EQ(item->drawX, 540);
 }
 
@@ -305,7 +305,7 @@ TEST_F(HudMarkers, TheCompassRingPointsAtTheTargetNearestStationSunAndThreats) {
     home->sys = here;
     ship->nearestStation = home;
     shipAt<cleanerScout>("C-1", -5000, 0);
-    mainHud->Draw();
+    drawHudLayer(*mainHud);
 
     const auto linesColoured = [](int r, int g, int b) {
         std::vector<platform::DrawCall> found;

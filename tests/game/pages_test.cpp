@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/hud_fixture.h"
+#include "game/base/save_game_file.h"
+#include "game/frontend/save_load_screens.h"
+#include "platform/files.h"
+#include "platform/stream.h"
+#include "tests/game/info_pages_fixture.h"
+#include "tests/game/scripted_input.h"
+#include "tests/platform/temp_folder.h"
 
 namespace game {
 namespace {
@@ -101,6 +107,57 @@ TEST_F(Pages, EscapeClosesAnyPageAndTheHelpLabels) {
     EXPECT_EQ(activeScreen, kNoPage);
     EXPECT_EQ(helpLabelsOn, 0);
     EXPECT_TRUE(texties.empty());
+}
+
+// Every page number that a button or a key sets draws its own page when the dispatch runs: the save and load
+// pages too when nothing but their number was set, as a station's SAVE GAME and LOAD GAME buttons do; they list
+// the save folder themselves. Each text below is drawn by that page alone.
+class EveryPage : public testing::InfoPagesTest {};
+
+TEST_F(EveryPage, EachPageNumberThatCanBeSetDrawsItsPage) {
+    const ScopedTempFolder folder;
+    SaveGameData kept;
+    kept.header.dockedAt = "Korva";
+    platform::createFolder("save");
+    const auto stream = platform::Stream::open("save/kept.2961", platform::OpenMode::Write);
+    ASSERT_TRUE(stream && writeSaveGameData(*stream, kept));
+    stream->close();
+    onlineChatEnabled = 1;
+
+    // The text each page shows of its own; the missions, news and disc reader pages, empty, show only their "X".
+    const struct {
+        int32_t page;
+        const char* shows;
+    } pages[] = {
+        {kShipInfoPage, "GALACTIC ID:"},
+        {kPersonalPage, "NAME:"},
+        {kMapPage, "0, 0"},
+        {kCargoPage, "CARGO HOLD IS EMPTY"},
+        {kMissionsPage, "X"},
+        {kUpgradesPage, "CARGO TAKEN UP BY UPGRADES: 0"},
+        {kPhotographsPage, "YOU HAVE NO PHOTOGRAPHS"},
+        {kSavePage, "KEPT"},
+        {kLoadPage, "KEPT"},
+        {kNewsPage, "X"},
+        {kDiscListPage, "DATA DISC FILENAME"},
+        {kDiscReaderPage, "X"},
+        {kContactsPage, "YOU DON'T HAVE ANY CONTACTS."},
+        {kMoneyHistoryPage, "CREDITS: $0"},
+        {kHelpPage, "BASICS:"},
+        {kChatPage, "WHAT IS YOUR HANDLE?"},
+    };
+    for (const auto& [page, shows] : pages) {
+        SCOPED_TRACE(page);
+        activeScreen = page;
+        // The save and load pages run until Escape; the chat page first asks for a handle, which Escape refuses.
+        if (page == kSavePage || page == kLoadPage || page == kChatPage)
+            input_->addFrame(testing::keyHitsFrame({platform::key::kEscape}));
+        frame();
+        EXPECT_TRUE(drewText(shows)) << shows;
+        EXPECT_FALSE(callsOf(platform::DrawKind::Image).empty()) << "its panel";
+        activeScreen = kNoPage;
+    }
+    onlineChatEnabled = 0;
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ protected:
     // A photograph taken now.
     std::shared_ptr<photograph> take() {
         auto photo = std::make_shared<photograph>();
-        EXPECT_EQ(photo->takePhoto(), 1);
+        EXPECT_EQ(takePhoto(*photo), 1);
         return photo;
     }
     // The photographs page: the thumbnails start at (x + 15, y + 38) with (x, y) = (2, 77).
@@ -60,7 +60,7 @@ TEST_F(Photographs, AtTheStationComputersGoodsPageAPhotographShowsGoods) {
 TEST_F(Photographs, AFourthPhotographIsRefused) {
     for (int i = 0; i < 3; ++i) take();
     clearInformation();
-    EXPECT_EQ(std::make_shared<photograph>()->takePhoto(), 0);
+    EXPECT_EQ(takePhoto(*std::make_shared<photograph>()), 0);
     EXPECT_EQ(photos.size(), 3u);
     ASSERT_FALSE(informationList.empty());
     EXPECT_EQ(informationList.first()->txt,

@@ -57,20 +57,6 @@ protected:
         xdotool("mousemove 4 4");
     }
 
-    // The screenshots of one screen of the game are numbered on their own: `prefix` names the screen
-    // ("screenshots/menu", "screenshots/load", "screenshots/station"). True once the game has saved one there,
-    // pressing F12 every second for up to `seconds`.
-    bool screenShows(const std::string& prefix, int seconds) {
-        for (int waited = 0; waited < seconds; ++waited) {
-            xdotool("key F12");
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-            if (std::filesystem::exists(prefix + "000.png")) return true;
-            if (game_.ended()) break;
-        }
-        ADD_FAILURE() << prefix << " never showed; the program wrote:\n" << get("run.log");
-        return false;
-    }
-
     // The path of the game's screenshot of that number.
     static std::string screenshotName(int number) {
         char name[64];
@@ -130,6 +116,42 @@ protected:
             if (!shot || shown(*shot)) break;
         }
         return shot;
+    }
+
+    // The screenshots of one screen of the game are numbered on their own: `prefix` names the screen
+    // ("screenshots/menu", "screenshots/load", "screenshots/station"). True once the game has saved a new one
+    // there, pressing F12 every second for up to `seconds`.
+    bool screenShows(const std::string& prefix, int seconds) {
+        const auto count = [&prefix] {
+            const std::filesystem::path path(prefix);
+            int shots = 0;
+            if (std::filesystem::is_directory(path.parent_path()))
+                for (const auto& file : std::filesystem::directory_iterator(path.parent_path()))
+                    if (file.path().filename().string().rfind(path.filename().string(), 0) == 0) ++shots;
+            return shots;
+        };
+        const int before = count();
+        for (int waited = 0; waited < seconds; ++waited) {
+            xdotool("key F12");
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            if (count() > before) return true;
+            if (game_.ended()) break;
+        }
+        ADD_FAILURE() << prefix << " never showed; the program wrote:\n" << get("run.log");
+        return false;
+    }
+
+    // The game started, then the title menu's LOAD GAME, then LOAD on the first row of the load page: that saved
+    // game, docked at its station, whose interior then shows.
+    void loadTheFirstSaveFromTheTitleMenu() {
+        start({}, display_.name());
+        ASSERT_NO_FATAL_FAILURE(focusTheWindow());
+        ASSERT_TRUE(screenShows("screenshots/menu", 90));
+        xdotool("mousemove 463 422 click 1");  // LOAD GAME, the second button of the row at 1024 x 768
+        ASSERT_TRUE(screenShows("screenshots/load", 20));
+        xdotool("mousemove 576 263 click 1");  // LOAD on the first row
+        xdotool("mousemove 4 4");
+        ASSERT_TRUE(screenShows("screenshots/station", 60));
     }
 
     // Empties a screenshot no longer wanted. The file stays, as the game numbers each new one after the last.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/app/requests_acted_on.h"
 #include "game/base/session.h"
 #include "game/base/resources.h"
 #include "game/base/screen_shake.h"
@@ -131,6 +132,7 @@ TEST_F(PlayerCombat, ADestroyedPlayersShipExplodesAndStays) {
     player->hull = 10;
     pendingLoadFile = "save/any.2961";  // the death screen ends after its first frame, as when a save is chosen
     player->damage(nullptr, 50, 0, 0);
+    actOnGameRequests();  // as the frame loop does
     pendingLoadFile.clear();
     EXPECT_TRUE(currentShips.contains(player)) << "the player's ship is not cleared away";
     EXPECT_GE(explosionList.size(), 3u) << "its explosion";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/base/graphics_mode.h"
+#include "game/base/session.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/ships/space_battles.h"
 #include "game/stations/bar_life.h"
@@ -220,6 +221,28 @@ TEST_F(StationInteriorTest, EnterCountsInFrontOfTheDoorAndNotWhileAConversationH
     conversationHold = 0;
     EXPECT_TRUE(frame(visit)) << "the Enter of the held frames is not seen afterwards";
     EXPECT_FALSE(frame(visit, testing::keyHitsFrame({kEnter})));
+    visit.leave();
+}
+
+// Escape does one thing a frame: with banter going on it stops the banter, and the options menu stays shut.
+TEST_F(StationInteriorTest, EscapeStopsTheBanterWithoutOpeningTheOptionsMenu) {
+    StationVisit visit(station_);
+    std::shared_ptr<station_person> figure;
+    for (const auto& p : stationPeople)
+        if (p->position == "normal" && !figure) figure = p;
+    ASSERT_TRUE(figure);
+    ASSERT_TRUE(topic::Create("", nullptr, figure, "none", 0, -1, 0));
+    EXPECT_TRUE(frame(visit));
+    ASSERT_EQ(conversationActive, 1);
+    // The options menu covers the screen in black as it opens (screenFadeAlpha 1).
+    screenFadeAlpha = 0;
+    EXPECT_TRUE(frame(visit, testing::keyHitsFrame({kEscape})));
+    EXPECT_TRUE(topicQueue.empty()) << "the banter stopped";
+    EXPECT_EQ(screenFadeAlpha, 0) << "the options menu opened too";
+    // With nothing else to take it, Escape opens the options menu (closed by the Escape of the next poll).
+    EXPECT_TRUE(frame(visit, testing::keyHitsFrame({kEscape})));
+    EXPECT_EQ(screenFadeAlpha, 1);
+    screenFadeAlpha = 0;
     visit.leave();
 }
 

@@ -3,6 +3,8 @@
 // the mission answer.
 #include <gtest/gtest.h>
 
+#include "game/base/session.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,6 +14,7 @@
 #include "game/base/encoded_data.h"
 #include "game/base/galactic_time.h"
 #include "game/base/input_sampling.h"
+#include "game/base/session.h"
 #include "game/ships/upgrades.h"
 #include "game/stations/missions.h"
 #include "game/stations/goods.h"
@@ -265,6 +268,19 @@ TEST_F(StoryDirectorTest, TheDeveloperPanelShowsTheStoryStateAndItsButtonsWork) 
     EXPECT_EQ(cleanerCapitalShipDestroyed, 1);
     EXPECT_EQ(mouseHit1, 0) << "the click is used";
     cleanerCapitalShipDestroyed = 0;
+
+    // The eighth and ninth buttons switch the frame-rate graphs and the ship list on, and off again.
+    const std::pair<int32_t*, int32_t> switches[] = {{&showDebugInfo, 7}, {&showShipList, 8}};
+    for (const auto& [value, button] : switches) {
+        for (const int32_t expected : {1, 0}) {
+            input->addFrame(testing::mouseAtFrame(600, 40 + button * 18 + 8));
+            platform::sampleInput();
+            mouseHit1 = 1;
+            overlord->drawPeopleAvailable();
+            EXPECT_EQ(*value, expected) << "button " << button + 1;
+        }
+    }
+    EXPECT_EQ(showDebugInfo + showShipList, 0);
     platform::setInputSource(nullptr);
     platform::setFont(nullptr);
 }

@@ -151,11 +151,11 @@ TEST_F(SystemMap, TheHudDrawsTheMapOverAHoveredSystemMarkerWithTheViewer) {
     const auto world = addPlanet(*near, addSun(*near), "World", 50000, 0);
     hud_item::Create(mainHud, near, 1, 0)->special = 1;  // a marker that never fades
     mouseAt(688, 300);  // the marker, on the compass ring east of the ship
-    mainHud->Draw();
+    drawHudLayer(*mainHud);
     EXPECT_EQ(world->drawnMapX, 0) << "no viewer, no map";
 
     fit("SYSTEM PLANET VIEWER");
-    mainHud->Draw();
+    drawHudLayer(*mainHud);
     EXPECT_EQ(world->drawnMapX, 688 + 32);
     EXPECT_EQ(world->drawnMapY, 300);
 }

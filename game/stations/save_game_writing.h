@@ -1,0 +1,15 @@
+// Writing the running game to a save file: the player's ship and record, the galaxy's stocks and flags, the
+// stations, missions and story, the news, the recon photographs and the buoys, in the layout of
+// game/base/save_game_file.h. Reading one back is the program's (game/app/save_games.h).
+#pragma once
+
+#include <string>
+
+namespace game {
+
+// Writes the whole game to the save file `path` (e.g. the autosave on docking), replacing it only once the new
+// file is complete. Every recon photograph is discarded first. False when there is no game or the file could
+// not be written.
+bool writeSaveGame(const std::string& path);
+
+}  // namespace game

@@ -1,0 +1,104 @@
+// The built game saved by hand in a station, as a player does it. A game docked at a station of Andinti, with money
+// and cargo of its own, is first saved in-process; the built program loads it from its title menu, and in the
+// station the player clicks SAVE GAME, then SAVE AS... on the save page, and types a name. The program is quit
+// and started again, that save alone is loaded from the title menu, and the game it docks into is the one saved:
+// the same station, money and cargo (read from the save the station writes on arrival).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "game/base/save_game_file.h"
+#include "game/stations/goods.h"
+#include "platform/stream.h"
+#include "platform/text.h"
+#include "tests/game/docked_save.h"
+#include "tests/game/play_fixture.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kStation = "Ajeothar Station 3";
+constexpr int32_t kMoney = 12345;
+constexpr int32_t kGold = 7;  // tonnes of gold in the hold
+
+// The ship's place, money and cargo as a save file holds them.
+struct Kept {
+    std::string dockedAt;
+    int32_t money = 0;
+    std::array<int32_t, 32> cargo{};
+};
+
+// Reads the save file whole, for a galaxy of that many systems and stations.
+Kept readKept(const std::string& path, size_t systems, size_t stations) {
+    const auto stream = platform::Stream::open(path, platform::OpenMode::Read);
+    SaveGameData data;
+    std::string error;
+    if (!stream || !readSaveGameData(*stream, systems, stations, data, error)) {
+        ADD_FAILURE() << path << " could not be read: " << error;
+        return {};
+    }
+    return {data.header.dockedAt, data.header.money, data.cargo};
+}
+
+class StationSavePlayTest : public testing::PlayFixture {
+protected:
+    // Waits up to `seconds` for the file to exist.
+    bool fileAppears(const std::string& path, int seconds) {
+        for (int waited = 0; waited < seconds * 10; ++waited) {
+            if (std::filesystem::exists(path)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ADD_FAILURE() << path << " was never written; the program wrote:\n" << get("run.log");
+        return false;
+    }
+};
+
+TEST_F(StationSavePlayTest, AGameSavedByHandInAStationLoadsDockedThereWithItsMoneyAndCargo) {
+    size_t systems = 0, stations = 0;
+    ASSERT_NO_FATAL_FAILURE(testing::writeDockedSave(
+        "save/start.2961", kStation, [&](station&, playerControlled& ship, platform::ScriptedInputSource&) {
+            ship.changeMoney(kMoney - ship.money, "TRANSFER");
+            ship.cargo[getGoodIndex("gold")] = kGold;
+            systems = universe->systems.size();
+            stations = shipsOfClass<station>(specialShips2).size();
+        }));
+    const Kept saved = readKept("save/start.2961", systems, stations);
+    ASSERT_EQ(saved.money, kMoney);
+
+    ASSERT_NO_FATAL_FAILURE(loadTheFirstSaveFromTheTitleMenu());
+    // SAVE GAME in the station's top bar (no countdown timers: it sits right of the window's middle), then on
+    // the save page SAVE AS... (the big panel 460 high: its top at 154), then the name and Enter.
+    xdotool("mousemove 579 11 click 1");
+    ASSERT_TRUE(screenShows("screenshots/save", 20));
+    xdotool("mousemove 556 184 click 1");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    xdotool("type --delay 100 byhand");
+    xdotool("key Return");
+    ASSERT_TRUE(fileAppears("save/byhand.2961", 20));
+    ASSERT_TRUE(screenShows("screenshots/station", 20)) << "the station goes on after the save";
+    EXPECT_EQ(game_.terminate(), 0) << "the game wrote:\n" << get("run.log");
+
+    // Only the hand-made save stays, so that the first row of the load page is that one.
+    std::filesystem::remove("save/start.2961");
+    std::filesystem::remove("save/autosave.2961");
+    const Kept byHand = readKept("save/byhand.2961", systems, stations);
+    EXPECT_EQ(byHand.dockedAt, platform::lower(kStation));  // a save names the station lower-cased
+    EXPECT_EQ(byHand.money, kMoney);
+    EXPECT_EQ(byHand.cargo, saved.cargo);
+
+    ASSERT_NO_FATAL_FAILURE(loadTheFirstSaveFromTheTitleMenu());
+    ASSERT_TRUE(fileAppears("save/autosave.2961", 30));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const Kept loaded = readKept("save/autosave.2961", systems, stations);
+    EXPECT_EQ(loaded.dockedAt, platform::lower(kStation));
+    EXPECT_EQ(loaded.money, kMoney) << "no docking fee after a load";
+    EXPECT_EQ(loaded.cargo, saved.cargo);
+    EXPECT_EQ(loaded.cargo[static_cast<size_t>(getGoodIndex("gold"))], kGold);
+    EXPECT_EQ(game_.terminate(), 0) << "the game wrote:\n" << get("run.log");
+}
+
+}  // namespace
+}  // namespace game
