@@ -10,9 +10,9 @@
 // pool shown around the player) with the 22 pieces of drifting debris on screen, which bullets also hit. Reports
 // the CPU time per frame once the fight has reached its steady state, with the bullets, hits and particles of an
 // average frame and the time of the ship updates (target and station searches), the bullets (their collision
-// queries) and the particles apart. The rings grow with the number of ships, so that the ships keep their spacing
-// and a frame should grow in step with them. The player's ship is repaired instead of dying, which would open the
-// death screen. Also the cost of a frame of a busy system's background traffic on its own.
+// queries), the particles and the rest of the frame apart. The rings grow with the number of ships, so that the
+// ships keep their spacing and a frame should grow in step with them. The player's ship is repaired instead of
+// dying, which would open the death screen. Also the cost of a frame of a busy system's background traffic on its own.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -291,11 +291,13 @@ void busySystemFrame(benchmark::State& state, Flying flying) {
     times = {};
     std::size_t bullets = 0, particles = 0;
     const int64_t hitsBefore = Fighter::hits;
+    const double start = threadMicroseconds();
     for (auto _ : state) {
         battle.frame(times);
         bullets += game::bulletList.size();
         particles += game::particleList.size();
     }
+    const double elapsed = threadMicroseconds() - start;
     const auto frames = static_cast<double>(state.iterations());
     state.counters["bullets"] = static_cast<double>(bullets) / frames;
     state.counters["hits"] = static_cast<double>(Fighter::hits - hitsBefore) / frames;
@@ -303,6 +305,7 @@ void busySystemFrame(benchmark::State& state, Flying flying) {
     state.counters["ships_us"] = times.ships / frames;
     state.counters["bullets_us"] = times.bullets / frames;
     state.counters["particles_us"] = times.particles / frames;
+    state.counters["rest_us"] = (elapsed - times.ships - times.bullets - times.particles) / frames;
 }
 void BM_BusySystemFrame(benchmark::State& state) { busySystemFrame(state, Flying::Pattern); }
 void BM_BusySystemFrameFlownByThePilots(benchmark::State& state) { busySystemFrame(state, Flying::Pilots); }

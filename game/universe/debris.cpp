@@ -47,7 +47,7 @@ void loadPiece(TExplosionBit& piece, int32_t lowestLife, int32_t highestLife) {
 // ---- Debris pieces ----
 
 std::shared_ptr<TExplosionBit> TExplosionBit::Create(float atX, float atY, int32_t) {
-    auto made = std::make_shared<TExplosionBit>();
+    auto made = makeParticle<TExplosionBit>();
     made->x = atX;
     made->y = atY;
     made->lifeTime = made->maxLife = platform::Rand(80, 200);
@@ -140,7 +140,7 @@ void cargoContainer::place(const std::shared_ptr<cargoContainer>& made, float at
 }
 
 std::shared_ptr<cargoContainer> cargoContainer::Create(float atX, float atY, int32_t) {
-    auto made = std::make_shared<cargoContainer>();
+    auto made = makeParticle<cargoContainer>();
     place(made, atX, atY);
     return made;
 }
@@ -175,7 +175,7 @@ void cargoContainer::Draw() {
 }
 
 std::shared_ptr<specialEquipment> specialEquipment::Create(float atX, float atY, int32_t) {
-    auto made = std::make_shared<specialEquipment>();
+    auto made = makeParticle<specialEquipment>();
     place(made, atX, atY);
     made->index = platform::Rand(0, 3);
     made->name = "SUSPECT EQUIPMENT";

@@ -21,6 +21,11 @@ namespace game {
 
 platform::ObjectList<TParticle> particleList;
 
+platform::CreationOrderArena& particleArena() {
+    static auto* const arena = new platform::CreationOrderArena;  // never destroyed: see the header
+    return *arena;
+}
+
 namespace {
 
 using platform::cosDeg;
@@ -40,7 +45,7 @@ void setZoomedScale(double s) { setZoomedScale(s, s); }
 
 template <class T>
 std::shared_ptr<T> addParticle() {
-    auto particle = std::make_shared<T>();
+    auto particle = makeParticle<T>();
     particleList.add(particle);
     return particle;
 }
@@ -72,12 +77,13 @@ constexpr std::array<Rgb, 8> kWarpColours = {{
 
 void createWarpParticles(const WarpRecipe& recipe, float x, float y, int32_t cx, int32_t cy) {
     for (int i = 0; i < 4; ++i) {
-        auto p = std::make_shared<warpBuildUpParticle>();
+        auto p = makeParticle<warpBuildUpParticle>();
         p->x = x;
         p->y = y;
         p->cx = cx;
         p->cy = cy;
         p->angy = static_cast<float>(Rnd(0, 360));
+        p->cosAngy = cosDeg(p->angy);
         const double v = Rnd(recipe.speedLow, recipe.speedHigh);
         p->alphaSpeed = recipe.alphaSpeed;
         p->expandSpeed = recipe.expandSpeed;
@@ -133,7 +139,7 @@ void throwDebris(float x, float y) {
 void throwBallsOfFire(float x, float y) {
     const int32_t balls = Rand(0, 5) + 1;
     for (int32_t i = 0; i < balls; ++i) {
-        auto ball = std::make_shared<ballOfFire>();
+        auto ball = makeParticle<ballOfFire>();
         const double angle = Rnd(0, 360);
         double v = Rnd(0.4, 1.1);
         if (Rand(1, 12) == 1) v = Rnd(1.2, 4.5);
@@ -351,7 +357,7 @@ void TParticle_Smoke::Draw() {
 }
 
 std::shared_ptr<TParticle_Flame> TParticle_Flame::Create(float x, float y, int32_t) {
-    auto flame = std::make_shared<TParticle_Flame>();
+    auto flame = makeParticle<TParticle_Flame>();
     flame->x = x + Rand(-1, 1);
     flame->y = y + Rand(-1, 1);
     flame->xvel = Rnd(-0.08, 0.08);
@@ -427,6 +433,7 @@ void warpBuildUpParticle::update() {
             const double v = Rnd(0.3, 1.3);
             alphaSpeed = 0.03f;
             angy -= 180;
+            cosAngy = cosDeg(angy);
             expandSpeed = 0.001f;
             xvel = alongX(angy, v);
             yvel = alongY(angy, v);
@@ -455,7 +462,7 @@ void warpBuildUpParticle::Draw() {
         platform::setBlend(platform::kAlphaBlend);
     }
     platform::setAlpha(a);
-    setZoomedScale(size * cosDeg(angy));
+    setZoomedScale(size * cosAngy);
     platform::drawImage(blobImages[1], at.x, at.y);
     resetDrawing();
 }
@@ -504,7 +511,7 @@ std::shared_ptr<bigglow_explosion> bigglow_explosion::Create(float x, float y, i
     const platform::SoundPtr& sound = impactSounds[static_cast<std::size_t>(Rand(0, 2))];
     playSoundAtDistance(sound, static_cast<float>(platform::toInt(getDistance(globalX, globalY, x, y))));
 
-    auto glow = std::make_shared<bigglow_explosion>();
+    auto glow = makeParticle<bigglow_explosion>();
     glow->x = x;
     glow->y = y;
     glow->lifeTime = glow->maxLife = Rand(50, 125);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/creation_order_arena.h"
 #include "platform/image.h"
 #include "platform/object_list.h"
 
@@ -82,6 +83,16 @@ protected:
 
 // All particles, in creation order.
 extern platform::ObjectList<TParticle> particleList;
+
+// Where particles are made: one after another in memory as in particleList, so that the pass walks memory in
+// order. It lives as long as the program, since particles may outlive any static object.
+platform::CreationOrderArena& particleArena();
+
+// A new particle of kind T, not yet in particleList.
+template <class T>
+std::shared_ptr<T> makeParticle() {
+    return platform::makeInArena<T>(particleArena());
+}
 
 // The per-frame pass: a dead particle leaves the list, every other is updated and then drawn; particles created
 // during the pass are updated and drawn in it too. Ends with blend 3, alpha 1, white and rotation 0. Returns 0.
@@ -182,6 +193,7 @@ public:
 
     int32_t cx = 0, cy = 0;
     float angy = 0;        // direction of flight, degrees
+    double cosAngy = 1;    // its cosine, set with it: the particle is drawn that wide every frame
     int32_t there = 0;     // 1 once it has turned back
     float alphaSpeed = 0, expandSpeed = 0;
     int32_t dustImageIndex = 0;
