@@ -7,6 +7,7 @@
 #include "game/base/geometry.h"
 #include "game/base/requests.h"
 #include "game/base/resources.h"
+#include "game/ships/launch_animation.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/ship_lists.h"
 #include "game/ships/ship_load_queue.h"
@@ -16,7 +17,6 @@
 #include "game/universe/star_system.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
-#include "platform/input.h"
 #include "platform/maths.h"
 #include "platform/random.h"
 #include "platform/text.h"
@@ -29,33 +29,17 @@ constexpr int32_t kBoardingRange = 75;
 constexpr int32_t kBoardingPause = 200;
 constexpr double kLaunchDistance = 400.0;
 constexpr double kLaunchSpeed = 4.0;
-constexpr int kLaunchFrames = 17;
-constexpr float kLaunchFrameStep = 0.14f;
 
-// The launch animation in the middle of the screen, tinted toward the colour of the sun of the player's
-// system; it ends once its frame counter exceeds 17, or on Escape.
-void playLaunchAnimation() {
-    const auto launch = platform::loadAnimImage("data/images/animations/launchA_200x160_17.png", 200, 160, 0,
-                                                kLaunchFrames, platform::kMaskedImage);
-    if (!launch) return;
-    launch->setHandle(100, 80);
+// The launch animation tinted toward the colour of the sun of the player's system.
+void playDerelictLaunch() {
     const auto here = playerSystem();
     const auto sun = here ? here->sun1 : nullptr;
-    const auto tint = [](int32_t channel) { return platform::toInt(200 + 50.0 / 255.0 * channel); };
-    for (float counter = 0; counter <= static_cast<float>(kLaunchFrames);) {
-        platform::sampleInput();
-        if (platform::keyHit(platform::key::kEscape) > 0) break;
-        platform::cls();
-        if (sun) platform::setColor(tint(sun->r), tint(sun->g), tint(sun->b));
-        else platform::setColor(255, 255, 255);
-        platform::drawImage(launch, static_cast<float>(platform::graphicsWidth() / 2),
-                            static_cast<float>(platform::graphicsHeight() / 2),
-                            std::min(static_cast<int>(counter), kLaunchFrames - 1));
-        counter += kLaunchFrameStep;
-        platform::sleepMillisecs(1);
-        platform::flip(-1);
+    if (!sun) {
+        playLaunchAnimation(255, 255, 255, platform::kMaskedImage);
+        return;
     }
-    platform::setColor(255, 255, 255);
+    const auto tint = [](int32_t channel) { return platform::toInt(200 + 50.0 / 255.0 * channel); };
+    playLaunchAnimation(tint(sun->r), tint(sun->g), tint(sun->b), platform::kMaskedImage);
 }
 
 }  // namespace
@@ -140,7 +124,7 @@ void derelict::unDock(const std::shared_ptr<smallShip>& ship, int32_t showLaunch
     ship->y = y + kLaunchDistance * s;
     ship->vx = kLaunchSpeed * c;
     ship->vy = kLaunchSpeed * s;
-    if (showLaunch != 0 && player) playLaunchAnimation();
+    if (showLaunch != 0 && player) playDerelictLaunch();
     justDocked = kBoardingPause;
 }
 

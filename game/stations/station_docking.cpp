@@ -4,6 +4,7 @@
 // the launch animation, and loads the player's system again.
 #include <algorithm>
 
+#include "game/ships/launch_animation.h"
 #include "game/ships/registrations.h"
 #include "game/ui_kit/cockpit_values.h"
 #include "game/ui_kit/notifications.h"
@@ -264,30 +265,17 @@ void station::unDock(const std::shared_ptr<smallShip>& ship, int32_t showLaunch)
 }
 
 void station::playLaunchAnimation(const system& here) {
-    const auto launch = platform::loadAnimImage("data/images/animations/launchA_200x160_17.png", 200, 160, 0, 17);
-    if (!launch) return;
-    launch->setHandle(100, 80);
     const std::string text = platform::upper("Entering " + here.name + " system...");
-    for (float frame = 0;;) {
-        platform::sampleInput();
-        if (platform::keyHit(platform::key::kEscape) > 0) break;
-        platform::cls();
-        platform::setColor(platform::toInt(200 + 0.21568627 * here.r), platform::toInt(200 + 0.21568627 * here.g),
-                           platform::toInt(200 + 0.21568627 * here.b));
-        const float centreX = static_cast<float>(platform::graphicsWidth()) / 2;
-        const float centreY = static_cast<float>(platform::graphicsHeight()) / 2;
-        platform::drawImage(launch, centreX, centreY, static_cast<int>(frame));
-        frame += 0.14f;
-        if (frame > 17.0f) break;  // the last frame drawn is not shown
-        updateMusic();
-        const float textX = centreX - static_cast<float>(platform::textWidth(text)) / 2;
-        const float textY = centreY + static_cast<float>(launch->height()) - 20;
-        platform::drawText(text, textX, textY);
-        drawMapOfYourself(here, platform::toInt(textX + 80), platform::toInt(textY - 350), 200, 0, 0, 0, 0, 0);
-        platform::sleepMillisecs(1);
-        platform::flip(-1);
-    }
-    platform::setColor(255, 255, 255);
+    const auto tint = [](int32_t channel) { return platform::toInt(200 + 0.21568627 * channel); };
+    game::playLaunchAnimation(tint(here.r), tint(here.g), tint(here.b), platform::kDefaultImageFlags,
+                              [&](float centreX, float centreY, float stripHeight) {
+                                  updateMusic();
+                                  const float textX = centreX - static_cast<float>(platform::textWidth(text)) / 2;
+                                  const float textY = centreY + stripHeight - 20;
+                                  platform::drawText(text, textX, textY);
+                                  drawMapOfYourself(here, platform::toInt(textX + 80), platform::toInt(textY - 350),
+                                                    200, 0, 0, 0, 0, 0);
+                              });
 }
 
 }  // namespace game

@@ -177,12 +177,6 @@ std::shared_ptr<system> Tuniverse::getRandomSystem(int32_t withStations) const {
     return pickRandom(candidates);
 }
 
-std::shared_ptr<station> Tuniverse::getStationFromSystem(const std::string& stationName) const {
-    for (const auto& st : shipsOfClass<station>(currentShips))
-        if (equalsIgnoreCase(st->name, stationName)) return st;
-    return nullptr;
-}
-
 std::shared_ptr<system> Tuniverse::getSystemByName(const std::string& systemName) const {
     std::string wanted = systemName;
     const auto bracket = wanted.find('[');

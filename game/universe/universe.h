@@ -58,7 +58,6 @@ public:
 
     // Queries.
     std::shared_ptr<system> getRandomSystem(int32_t withStations) const;
-    std::shared_ptr<station> getStationFromSystem(const std::string& stationName) const;
     std::shared_ptr<system> getSystemByName(const std::string& systemName) const;
     std::shared_ptr<planet> getPlanetbyName(const std::string& planetName) const;
     int32_t getTotalNumberOfSystems() const { return static_cast<int32_t>(systems.size()); }
