@@ -10,6 +10,7 @@
 #include "game/base/graphics_mode.h"
 #include "game/base/session.h"
 #include "game/app/new_game.h"
+#include "game/app/requests_acted_on.h"
 #include "game/app/save_games.h"
 #include "game/frontend/save_load_screens.h"
 #include "game/base/text_helpers.h"
@@ -190,6 +191,7 @@ TEST_F(DeathScreenTest, AStationsGunsThatDestroyTheShipAreNamedAsTheCause) {
     input_->addFrame(keyHitsFrame({platform::key::kEscape}));
     platform::recordingBackend()->clearCalls();
     yourShip->damage(gun, 10, 0, 0);
+    actOnGameRequests();  // as the frame loop does
     EXPECT_TRUE(drewRecordedText("YOU WERE KILLED BY KORA HUB'S TURRETS."));
 }
 
