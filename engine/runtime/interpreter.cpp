@@ -32,30 +32,22 @@ namespace {
 
 constexpr const char* kObjectDoesNotExist = "Object does not exist";
 
-// Float comparisons: with a NaN on either side =, < and <= hold and <>, > and >= do not.
-inline bool unordered(float a, float b) { return std::isnan(a) || std::isnan(b); }
-
-// The int and float comparisons by opcode (IEQ .. ILE, FEQ .. FLE), a below b.
-inline bool intHolds(int compare, int32_t a, int32_t b) {
-    switch (compare) {
-        case IEQ: return a == b;
-        case INE: return a != b;
-        case IGT: return a > b;
-        case IGE: return a >= b;
-        case ILT: return a < b;
-        default: return a <= b;
-    }
+// The int and float comparisons by opcode (IEQ .. ILE, FEQ .. FLE), a below b, without a branch on the opcode: the
+// outcome of comparing (bit 0 less, 1 equal, 2 greater, 3 unordered) is tested against the outcomes for which the
+// comparison holds, four bits per comparison in the order EQ, NE, GT, GE, LT, LE. With a NaN on either side =, < and
+// <= hold and <>, > and >= do not.
+constexpr uint32_t kComparisonOutcomes = 0xA | 0x5 << 4 | 0x4 << 8 | 0x6 << 12 | 0x9 << 16 | 0xB << 20;
+inline bool outcomeHolds(int comparison, uint32_t outcome) {
+    return (kComparisonOutcomes >> (4 * comparison) & outcome) != 0;
 }
+// The outcome bit of two ordered values: less, equal or greater.
+template <typename T>
+inline uint32_t orderOutcome(T a, T b) {
+    return 1u << ((a > b) - (a < b) + 1);
+}
+inline bool intHolds(int compare, int32_t a, int32_t b) { return outcomeHolds(compare - IEQ, orderOutcome(a, b)); }
 inline bool floatHolds(int compare, float a, float b) {
-    if (unordered(a, b)) return compare == FEQ || compare == FLT || compare == FLE;
-    switch (compare) {
-        case FEQ: return a == b;
-        case FNE: return a != b;
-        case FGT: return a > b;
-        case FGE: return a >= b;
-        case FLT: return a < b;
-        default: return a <= b;
-    }
+    return outcomeHolds(compare - FEQ, std::isunordered(a, b) ? 8u : orderOutcome(a, b));
 }
 
 // The text comparisons by opcode (SEQ .. SLE), a below b: unsigned bytes, the first difference deciding, a text
@@ -1410,6 +1402,33 @@ static int execute(Context& ctx) {
         KRL_FLOAT_CONST_FORMS(DIV, a / b)
 #undef KRL_INT_CONST_FORMS
 #undef KRL_FLOAT_CONST_FORMS
+        // Two float locals combined (run_code.h), each addressed as its load sees it.
+#define KRL_FLOAT_LOCAL_LOCAL(op, expr)                  \
+    KRL_OP(FLOAT_LOCAL_LOCAL_##op) {                     \
+        const float a = ft[1 - operandAt(pc)];           \
+        const float b = ft[2 - operandAt(pc + 5)];       \
+        pc += 10;                                        \
+        *++ft = (expr);                                  \
+        KRL_NEXT_STORING(ft, LFSTORE);                   \
+    }
+        KRL_FLOAT_LOCAL_LOCAL(ADD, a + b)
+        KRL_FLOAT_LOCAL_LOCAL(SUB, a - b)
+        KRL_FLOAT_LOCAL_LOCAL(MUL, a * b)
+        KRL_FLOAT_LOCAL_LOCAL(DIV, a / b)
+#undef KRL_FLOAT_LOCAL_LOCAL
+        // A local plus or minus a local times a constant, the product rounded before the sum as the sequence's own
+        // instructions round it.
+#define KRL_FLOAT_MULTIPLY_THEN(op, sign)                                           \
+    KRL_OP(FLOAT_MULTIPLY_##op) {                                                   \
+        const float a = ft[1 - operandAt(pc)];                                      \
+        const float product = ft[2 - operandAt(pc + 5)] * floatAt(pc + 10);         \
+        pc += 16;                                                                   \
+        *++ft = a sign product;                                                     \
+        KRL_NEXT_STORING(ft, LFSTORE);                                              \
+    }
+        KRL_FLOAT_MULTIPLY_THEN(ADD, +)
+        KRL_FLOAT_MULTIPLY_THEN(SUB, -)
+#undef KRL_FLOAT_MULTIPLY_THEN
         KRL_OP(INT_CONST_COMPARE) {
             const int32_t b = operandAt(pc);
             const int compare = pc[4];
