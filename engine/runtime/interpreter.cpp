@@ -231,6 +231,15 @@ static int execute(Context& ctx) {
         }
     };
 
+    // After explicit deletes: the deleted objects that nothing reaches any more give their blocks back, now and then
+    // (Context::reclaimDeletedObjects), the stacks published for the trace.
+    const auto reclaimIfDue = [&]() KRL_INLINE {
+        if (ctx.reclaimDue()) [[unlikely]] {
+            publish();
+            ctx.reclaimDeletedObjects();
+        }
+    };
+
     // Makes the mapping and function recorded in a frame current; a function index below 0 leaves none current.
     const auto resume = [&](const CallFrame& frame) KRL_INLINE {
         if (frame.functionIndex < 0) {
@@ -968,6 +977,7 @@ static int execute(Context& ctx) {
             if (!destructor || (object->flags & OBJECT_DELETE_STARTED)) {
                 --ot;
                 deleteObject(*object);
+                reclaimIfDue();
                 KRL_NEXT;
             }
             object->flags |= OBJECT_DELETE_STARTED;
@@ -988,6 +998,7 @@ static int execute(Context& ctx) {
                 *++ot = object;  // Self
                 KRL_CALL_METHOD(destructor, pc - 5, pc - 5, object);
             }
+            reclaimIfDue();
             KRL_NEXT;
         }
         KRL_OP(DEL_EACH_EXT) pc += 8; KRL_NEXT;
