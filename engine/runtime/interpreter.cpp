@@ -1373,28 +1373,29 @@ static int execute(Context& ctx) {
 
         // For loop back edges (run_code.h): the variable steps, is stored, and the loop runs on while the limit (on
         // top) and the new value pass the loop's test. A local is addressed as its load sees it, from the DUP.
-        KRL_OP(FOR_INT_LOCAL) KRL_OP(FOR_INT_GLOBAL) {
-            opcode = pc[-1];
-            int32_t* cell = opcode == run::FOR_INT_LOCAL ? it + 2 - operandAt(pc + 1)
-                                                         : &mapped->intGlobals[static_cast<std::size_t>(operandAt(pc + 1))];
-            const int32_t value =
-                static_cast<int32_t>(static_cast<uint32_t>(*cell) + static_cast<uint32_t>(operandAt(pc + 6)));
-            *cell = value;
-            const bool again = intHolds(pc[17], *it, value);
-            KRL_FOR_BACK_EDGE(again);
-        }
-        KRL_OP(FOR_FLOAT_LOCAL) KRL_OP(FOR_FLOAT_GLOBAL) {
-            opcode = pc[-1];
-            float* cell = opcode == run::FOR_FLOAT_LOCAL
-                              ? ft + 2 - operandAt(pc + 1)
-                              : &mapped->floatGlobals[static_cast<std::size_t>(operandAt(pc + 1))];
-            float step;
-            std::memcpy(&step, pc + 6, sizeof step);
-            const float value = *cell + step;
-            *cell = value;
-            const bool again = floatHolds(pc[17], *ft, value);
-            KRL_FOR_BACK_EDGE(again);
-        }
+#define KRL_FOR_INT(name, cellExpr)                                                                    \
+    KRL_OP(name) {                                                                                     \
+        int32_t* cell = (cellExpr);                                                                    \
+        const int32_t value =                                                                          \
+            static_cast<int32_t>(static_cast<uint32_t>(*cell) + static_cast<uint32_t>(operandAt(pc + 6))); \
+        *cell = value;                                                                                 \
+        const bool again = intHolds(pc[17], *it, value);                                               \
+        KRL_FOR_BACK_EDGE(again);                                                                      \
+    }
+#define KRL_FOR_FLOAT(name, cellExpr)                              \
+    KRL_OP(name) {                                                 \
+        float* cell = (cellExpr);                                  \
+        const float value = *cell + floatAt(pc + 6);               \
+        *cell = value;                                             \
+        const bool again = floatHolds(pc[17], *ft, value);         \
+        KRL_FOR_BACK_EDGE(again);                                  \
+    }
+        KRL_FOR_INT(FOR_INT_LOCAL, it + 2 - operandAt(pc + 1))
+        KRL_FOR_INT(FOR_INT_GLOBAL, &mapped->intGlobals[static_cast<std::size_t>(operandAt(pc + 1))])
+        KRL_FOR_FLOAT(FOR_FLOAT_LOCAL, ft + 2 - operandAt(pc + 1))
+        KRL_FOR_FLOAT(FOR_FLOAT_GLOBAL, &mapped->floatGlobals[static_cast<std::size_t>(operandAt(pc + 1))])
+#undef KRL_FOR_INT
+#undef KRL_FOR_FLOAT
 
         // A constant taken by the instruction after it, applied to the top or to a local that is pushed (run_code.h).
 #define KRL_INT_CONST_FORMS(op, type, expr)                                 \
@@ -1465,25 +1466,24 @@ static int execute(Context& ctx) {
         }
         // The element of a global array at a local index; any other case runs the element access's general path
         // with the array and the index pushed, as the sequence's own instructions would.
-        KRL_OP(INT_ELEMENT_OF_GLOBAL) KRL_OP(FLOAT_ELEMENT_OF_GLOBAL) KRL_OP(TEXT_ELEMENT_OF_GLOBAL) {
-            opcode = pc[-1];
-            const int arrayClass = opcode - INT_ELEMENT_OF_GLOBAL;
-            ScriptArray* array = mapped->arrayGlobals[static_cast<std::size_t>(arrayClass)]
-                                                     [static_cast<std::size_t>(operandAt(pc))];
-            const int32_t index = it[1 - operandAt(pc + 5)];
-            pc += 10;
-            if (array && array->dimensionCount() == 1 &&
-                static_cast<uint32_t>(index) < static_cast<uint32_t>(array->counts[0])) {
-                switch (arrayClass) {
-                    case ARRAY_INT: *++it = array->as<int32_t>()[index]; KRL_NEXT;
-                    case ARRAY_FLOAT: *++ft = array->as<float>()[index]; KRL_NEXT;
-                    default: textElement = array->as<Text>()[index]; goto textElementRead;
-                }
-            }
-            *++ctx.arrays[static_cast<std::size_t>(arrayClass)].top = array;
-            *++it = index;
-            goto element;
-        }
+#define KRL_ELEMENT_OF_GLOBAL(name, arrayClass, onFound)                                                   \
+    KRL_OP(name) {                                                                                         \
+        ScriptArray* array = mapped->arrayGlobals[arrayClass][static_cast<std::size_t>(operandAt(pc))];     \
+        const int32_t index = it[1 - operandAt(pc + 5)];                                                   \
+        pc += 10;                                                                                          \
+        if (array && array->dimensionCount() == 1 &&                                                       \
+            static_cast<uint32_t>(index) < static_cast<uint32_t>(array->counts[0])) {                      \
+            onFound;                                                                                       \
+        }                                                                                                  \
+        *++ctx.arrays[arrayClass].top = array;                                                             \
+        *++it = index;                                                                                     \
+        goto element;                                                                                      \
+    }
+        KRL_ELEMENT_OF_GLOBAL(INT_ELEMENT_OF_GLOBAL, ARRAY_INT, *++it = array->as<int32_t>()[index]; KRL_NEXT)
+        KRL_ELEMENT_OF_GLOBAL(FLOAT_ELEMENT_OF_GLOBAL, ARRAY_FLOAT, *++ft = array->as<float>()[index]; KRL_NEXT)
+        KRL_ELEMENT_OF_GLOBAL(TEXT_ELEMENT_OF_GLOBAL, ARRAY_STRING, textElement = array->as<Text>()[index];
+                              goto textElementRead)
+#undef KRL_ELEMENT_OF_GLOBAL
 
         // A byte of 0 or above the last opcode is a one-byte no-operation.
         op_NOP:
