@@ -5,7 +5,8 @@
 // Marking follows an explicit stack (Context::markStack), so however deep an object graph is, the collector does
 // not run out of native stack. A reference to a deleted object held in a field, an array element or a global
 // becomes null when the collector meets it (loads read it as null anyway), so deleted objects are freed as soon as
-// only such references remain.
+// only such references remain. The same trace, with every live object as a root, frees explicitly deleted objects
+// between collections (Context::reclaimDeletedObjects).
 #include <algorithm>
 #include <cstdint>
 
