@@ -267,7 +267,8 @@ void StationVisit::talkToFigure(const std::shared_ptr<station_person>& figure, i
         case ConversationKeyword::CriminalRecord: startCrimRecordConversation(figure->name); break;
         case ConversationKeyword::ChangeReg: startChangeRegConversation(figure->name); break;
         case ConversationKeyword::None: {
-            const bool dialogue = platform::fileType(convo) == platform::FileType::File && platform::fileSize(convo) > 0;
+            const bool dialogue =
+                platform::fileType(convo) == platform::FileType::File && platform::fileSize(convo) > 0;
             startConversation(dialogue ? convo : "", figure);
             break;
         }
