@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "game/base/text_helpers.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/maths.h"
@@ -141,14 +142,13 @@ std::shared_ptr<FonText> FonText::fromDescription(platform::ImagePtr sheet, cons
         const std::string& line = lines[i];
         if (line.empty()) continue;
         // character, separator, then x "," y "," width, the width ending at the line end or a further ",".
-        const std::size_t comma1 = line.size() > 2 ? line.find(',', 2) : std::string::npos;
-        const std::size_t comma2 = comma1 == std::string::npos ? comma1 : line.find(',', comma1 + 1);
-        if (comma2 == std::string::npos) return damaged(i, "a glyph needs x, y and width after its character");
+        const std::string_view cell = line.size() > 2 ? std::string_view(line).substr(2) : std::string_view();
+        if (countChar(cell, ",") < 2) return damaged(i, "a glyph needs x, y and width after its character");
         Glyph& glyph = font->glyphs_[static_cast<unsigned char>(line[0])];
         glyph.defined = true;
-        glyph.x = static_cast<float>(platform::textToFloat(std::string_view(line).substr(2, comma1 - 2)));
-        glyph.y = static_cast<float>(platform::textToFloat(std::string_view(line).substr(comma1 + 1)));
-        glyph.width = parseInteger(std::string_view(line).substr(comma2 + 1));
+        glyph.x = static_cast<float>(platform::textToFloat(getStringField(cell, ",", 0)));
+        glyph.y = static_cast<float>(platform::textToFloat(getStringField(cell, ",", 1)));
+        glyph.width = parseInteger(getStringField(cell, ",", 2));
         if (!font->packed_) glyph.x += static_cast<float>(font->blockHeight_ - glyph.width) * 0.5f;
         const bool onSheet = glyph.width >= 0 && glyph.x >= 0 && glyph.y >= 0 &&
                              glyph.x + static_cast<float>(glyph.width) <= sheetWidth && glyph.y + height <= sheetHeight;

@@ -210,6 +210,9 @@ bool DerelictInterior::step() {
     if (frame_ > 6) frame_ = 0;
     playerPerson->x = platform::toInt(x_);
 
+    // Escape does one thing: it closes an open page (as the page drawing reads it) or else opens the options
+    // menu once the frame is drawn.
+    const bool optionsAsked = activeScreen == kNoPage && takeKeyHit(platform::key::kEscape) != 0;
     draw();
     move();
     drawDarkness();
@@ -217,7 +220,7 @@ bool DerelictInterior::step() {
         platform::setColor(255, 255, 255);
         platform::drawText(label_, static_cast<float>((platform::graphicsWidth() - platform::textWidth(label_)) / 2), 40);
     }
-    if (keyHitThisFrame(platform::key::kEscape) != 0) optionsMenu(0);
+    if (optionsAsked) optionsMenu(0);
     drawCursor();
 
     drawBlackOverScreen(fade_);

@@ -61,9 +61,8 @@ std::shared_ptr<system> systemOfDestination(const std::string& destination) {
     const std::size_t open = destination.find('['), close = destination.find(']', open);
     if (open == std::string::npos || close == std::string::npos) return nullptr;
     const std::string cell = platform::replace(destination.substr(open + 1, close - open - 1), " ", "");
-    const std::size_t comma = cell.find(',');
-    if (comma == std::string::npos) return nullptr;
-    const std::string gx = cell.substr(0, comma), gy = cell.substr(comma + 1);
+    if (countChar(cell, ",") != 1) return nullptr;
+    const std::string gx = getStringField(cell, ",", 0), gy = getStringField(cell, ",", 1);
     const auto whole = [](const std::string& t) {
         return !t.empty() && t.find_first_not_of("-0123456789") == std::string::npos;
     };

@@ -135,9 +135,9 @@ void drawMoneyHistoryScreen() {
     for (size_t i = 0; i < history.size(); ++i, y += 18) {
         // The amount follows the last comma, so that a reason holding a comma keeps its amount.
         const std::string& entry = history[i];
-        const size_t comma = entry.rfind(',');
-        const std::string reason = comma == std::string::npos ? entry : entry.substr(0, comma);
-        const std::string amount = comma == std::string::npos ? "" : entry.substr(comma + 1);
+        const int32_t commas = countChar(entry, ",");
+        const std::string amount = commas == 0 ? "" : getStringField(entry, ",", commas);
+        const std::string reason = commas == 0 ? entry : entry.substr(0, entry.size() - amount.size() - 1);
         if (amount > "0")
             platform::setColor(0, 255, 0);
         else

@@ -123,9 +123,4 @@ std::string crimeTableRow(int32_t row);
 // officers, else of the bar folder; null when the folder holds none.
 platform::ImagePtr loadPersonPortrait(std::string_view personName);
 
-// The hook the crew code calls after a crew post changes, with the post and the crew member's wage; nothing
-// follows yet.
-inline void onCrewChanged(const std::string& /*post*/, int32_t /*wage*/) {}
-inline void onCrewMemberStored(const std::string& /*crewName*/) {}
-
 }  // namespace game

@@ -28,16 +28,16 @@ int32_t smallShip::addCrewmember(const std::string& person, const std::string& p
         }
     }
     debugLog("new Member of crew " + person + " in position " + post);
-    onCrewChanged(post, wage == -1 ? createPerson(person, post, 0, 0, 0)->getExpectedPay() : wage);
+    // Hired at the going wage (-1), the person is generated for the post (their pay follows from it). Generating
+    // seeds the shared generator from the name, so every draw after a hiring comes from there.
+    if (wage == -1) createPerson(person, post, 0, 0, 0);
     return 0;
 }
 
 int32_t smallShip::removeCrewMember(const std::string& person) {
     if (crew_captain == person) crew_captain.clear();
     for (const CrewPost& post : kCrewPosts) {
-        if (this->*post.holder != person) continue;
-        (this->*post.holder).clear();
-        onCrewChanged(std::string(post.name), 0);
+        if (this->*post.holder == person) (this->*post.holder).clear();
     }
     std::erase(crew_passengers, person);
     return 0;

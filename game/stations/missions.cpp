@@ -240,18 +240,15 @@ int32_t LUAMission::getPeopleFromPassengerMission() {
         platform::seedRandom(platform::millisecs());
         return 0;
     }
-    std::vector<std::string> entries;
-    for (size_t start = 0;;) {
-        const size_t comma = rest.find(',', start);
-        entries.push_back(rest.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    for (int32_t i = 0; i < count && i < static_cast<int32_t>(entries.size()); ++i) {
-        const std::string& entry = entries[static_cast<size_t>(i)];
+    // The first `count` entries of the list after the dash, split at ",", each read once ("name=picture").
+    std::string_view left = rest;
+    for (int32_t i = 0; i < count; ++i) {
+        const std::string entry = getStringField(left, ",", 0);
         const size_t equals = entry.find('=');
-        if (equals == std::string::npos) continue;
-        passengerImageList.push_back(platform::loadImage(platform::trim(entry.substr(equals + 1))));
+        if (equals != std::string::npos)
+            passengerImageList.push_back(platform::loadImage(platform::trim(entry.substr(equals + 1))));
+        if (entry.size() == left.size()) break;  // the last entry
+        left.remove_prefix(entry.size() + 1);
     }
     return 0;
 }

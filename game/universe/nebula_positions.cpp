@@ -2,6 +2,7 @@
 #include "game/universe/nebula_positions.h"
 
 #include "game/base/geometry.h"
+#include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"
 #include "game/universe/universe.h"
 #include "platform/clock.h"
@@ -31,16 +32,8 @@ void nebulaPosition::loadNebulaPositions(const std::string& path) {
     while (!in->eof()) {
         const std::string line = in->readLine();
         // Fields 0, 1 and 2 of the line split at ","; a missing field reads as 0.
-        std::string fields[3];
-        std::size_t start = 0;
-        for (auto& field : fields) {
-            if (start > line.size()) break;
-            const auto comma = line.find(',', start);
-            field = line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-            start = comma == std::string::npos ? line.size() + 1 : comma + 1;
-        }
-        createNebulaPosition(platform::textToInt(fields[0]), platform::textToInt(fields[1]),
-                             platform::textToInt(fields[2]));
+        const auto field = [&line](int32_t n) { return platform::textToInt(getStringField(line, ",", n)); };
+        createNebulaPosition(field(0), field(1), field(2));
     }
 }
 

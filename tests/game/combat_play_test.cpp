@@ -97,50 +97,7 @@ double shareAlong(const std::vector<double>& angles, double heading, double spre
     return static_cast<double>(near) / static_cast<double>(angles.size());
 }
 
-class CombatPlayTest : public testing::PlayFixture {
-protected:
-    // Enter at the interior's exit leaves the station once the interior has settled (it is pressed again while
-    // the station still shows): the launch plays and the ship shows in space once the screen has faded in (the
-    // station lit, and two shots a second apart as bright as each other). The last shot; none on failure.
-    platform::PixmapPtr launch() {
-        platform::PixmapPtr previous;
-        for (int attempt = 0; attempt < 20 && !previous; ++attempt) {
-            xdotool("key Return");
-            std::this_thread::sleep_for(std::chrono::seconds(3));
-            xdotool("key F12");
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-            previous = nextScreenshotSaved();
-        }
-        if (!previous) {
-            ADD_FAILURE() << "the ship never left the station; the program wrote:\n" << get("run.log");
-            return nullptr;
-        }
-        ++shots_;
-        // The total brightness of a shot, and how many of its points are as bright as the lit station.
-        const auto total = [](const platform::Pixmap& shot) {
-            double sum = 0;
-            for (int y = 0; y < kPlayHeight; y += 4)
-                for (int x = 0; x < kPlayWidth; x += 4) sum += brightness(shot.readPixel(x, y));
-            return sum;
-        };
-        const auto lit = [](const platform::Pixmap& shot) {
-            int count = 0;
-            for (int y = 0; y < kPlayHeight; y += 4)
-                for (int x = 0; x < kPlayWidth; x += 4) count += brightness(shot.readPixel(x, y)) > 450 ? 1 : 0;
-            return count;
-        };
-        for (int attempt = 0; attempt < 60; ++attempt) {
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-            platform::PixmapPtr shot = screenshot();
-            if (!shot) return nullptr;
-            if (lit(*shot) >= 100 && std::abs(total(*shot) / std::max(total(*previous), 1.0) - 1) < 0.02) return shot;
-            discardScreenshot(shots_ - 2);
-            previous = shot;
-        }
-        ADD_FAILURE() << "the ship never showed in space";
-        return nullptr;
-    }
-};
+using CombatPlayTest = testing::PlayFixture;
 
 TEST_F(CombatPlayTest, AGunBoughtWithTheSavedGameFiresBulletsAlongTheShipsHeading) {
     ASSERT_NO_FATAL_FAILURE(playToAnArmedSave());

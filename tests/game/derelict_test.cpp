@@ -12,6 +12,7 @@
 #include "game/base/requests.h"
 #include "game/frontend/derelict_interior.h"
 #include "game/ships/derelict.h"
+#include "game/base/open_page.h"
 #include "game/base/session.h"
 #include "game/ships/person.h"
 #include "game/stations/goods.h"
@@ -240,6 +241,27 @@ TEST_F(DerelictTest, TheDoorZoneOffersUndockAndEnterThereLeaves) {
     inside.leave();
     EXPECT_TRUE(stationLayers.empty());
     EXPECT_FALSE(playerPerson);
+}
+
+TEST_F(DerelictTest, EscapeClosesAnOpenPageOrElseOpensTheOptionsMenuAboard) {
+    wreck_->dock(player_);
+    DerelictInterior inside(wreck_);
+    for (const bool pageOpen : {true, false}) {
+        SCOPED_TRACE(pageOpen ? "a page open" : "no page open");
+        activeScreen = pageOpen ? kCargoPage : kNoPage;
+        input_ = std::make_shared<platform::ScriptedInputSource>();
+        platform::setInputSource(input_);
+        platform::ScriptedFrame escape;
+        escape.hits = {kEscape};
+        input_->addFrame(escape);                   // the interior's frame
+        input_->addFrame(platform::ScriptedFrame{});  // the options menu's first frame, when it opens
+        input_->addFrame(escape);                   // closes it
+        platform::recordingBackend()->clearCalls();
+        EXPECT_TRUE(inside.step());
+        EXPECT_EQ(activeScreen, kNoPage);
+        EXPECT_EQ(testing::drewRecordedText("BACK"), !pageOpen) << "the options menu, aboard without LOAD";
+        EXPECT_FALSE(testing::drewRecordedText("LOAD"));
+    }
 }
 
 TEST_F(DerelictTest, TheCrateGivesWhatTheHoldTakesOnceEvenNothingToAFullHold) {

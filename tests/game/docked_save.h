@@ -1,17 +1,24 @@
 // Test support for play tests that begin with a saved game: a new game is played on in-process, through the
 // game's own code, until its ship is docked at a station of Andinti; the test's own play there follows, and the
 // game is saved. It runs in the current folder (a copy of the game folder), drawn on the recording screen with
-// scripted input, and leaves the world empty again.
+// scripted input, and leaves the game's state reset and the world empty again. A save always docks at its
+// station; a test that wants the ship elsewhere in space has the game folder's plot script put it there once it
+// has left the station.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
+#include "game/app/game_state.h"
 #include "game/app/new_game.h"
 #include "game/app/save_games.h"
+#include "game/base/encoded_data.h"
 #include "game/base/resources.h"
 #include "game/frontend/menus.h"
 #include "game/ships/ship_kinds.h"
@@ -73,6 +80,7 @@ inline void writeDockedSave(const std::string& path, const std::string& stationN
     ASSERT_TRUE(writeSaveGame(path));
 
     platform::setInputSource(nullptr);
+    resetGameState();
     resetShipWorld();
     weaponList.clear();
     deleteWeaponImages();
@@ -83,6 +91,28 @@ inline void writeDockedSave(const std::string& path, const std::string& stationN
     platform::setFont(nullptr);
     smallFont = bigFont = nullptr;
     platform::closeGraphics();
+}
+
+// A place in space: a point and a heading (degrees; 0 flies toward +x, 90 toward +y).
+struct PlaceInSpace {
+    int32_t x = 0, y = 0, heading = 0;
+};
+
+// The plot script the program runs every frame (the game folder's coded "overlord.ovl") gains a step: once the
+// ship named `shipName` has been `frames` frames in space since the game began or was loaded (its launch from
+// the station and the fade-in behind it), it is put at `at`, with its velocity as it was (none after a launch).
+inline void putTheShipInSpaceAfter(const std::string& shipName, int32_t frames, const PlaceInSpace& at) {
+    const std::string coded = "data/missions/plot/overlord/overlord.ovl", plain = coded + ".plain";
+    std::string error;
+    ASSERT_TRUE(decodeDataFile(coded, plain, error)) << error;
+    std::stringstream script;
+    script << std::ifstream(plain).rdbuf() << "\nlocal plotUpdate = update\nlocal framesInSpace = 0\n"
+           << "function update()\n  plotUpdate()\n  if youDockedAtAll() == 1 then return end\n"
+           << "  framesInSpace = framesInSpace + 1\n  if framesInSpace == " << frames << " then positionShipAt(\""
+           << shipName << "\", " << at.x << ", " << at.y << ", " << at.heading << ") end\nend\n";
+    std::ofstream(plain, std::ios::trunc) << script.str();
+    ASSERT_TRUE(encodeDataFile(plain, coded, error)) << error;
+    std::filesystem::remove(plain);
 }
 
 }  // namespace game::testing

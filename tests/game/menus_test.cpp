@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "game/app/requests_acted_on.h"
+#include "game/frontend/cockpit.h"
 #include "game/frontend/credits.h"
 #include "game/frontend/cut_scenes.h"
 #include "game/frontend/menus.h"
@@ -249,7 +250,7 @@ TEST_F(MenuTest, LoadAndNewGameShowByWhereTheMenuWasOpenedWaitDuringACutSceneAnd
     insideDerelict = 0;
 }
 
-TEST_F(MenuTest, ASaveChosenInTheOptionsMenuInsideAStationEndsTheVisitWithoutTheLaunch) {
+TEST_F(MenuTest, ASaveChosenInTheOptionsMenuInsideAStationEndsTheVisitAndTheLoadedGameGoesOnInSpaceWithTheHud) {
     copyInteriorData();
     const auto here = yourShip->sys.lock();
     ASSERT_TRUE(here);
@@ -271,6 +272,18 @@ TEST_F(MenuTest, ASaveChosenInTheOptionsMenuInsideAStationEndsTheVisitWithoutThe
     EXPECT_EQ(yourShip->docked, 0) << "the player is back in space for the frame loop to load the save";
     EXPECT_LT(platform::recordingBackend()->framesPresented() - presented, 100) << "no launch animation";
     clearStationScene();
+
+    // The frame loop's next pass loads the save: the loaded game docks at its station, whose door the player
+    // takes at once, and the game goes on in space with the HUD shown.
+    platform::setInputSource(std::make_shared<EnterEveryFrame>());
+    processPendingLoad();
+    EXPECT_TRUE(pendingLoadFile.empty());
+    ASSERT_TRUE(yourShip);
+    EXPECT_EQ(yourShip->docked, 0);
+    EXPECT_EQ(yourShip->dockedWith, "");
+    platform::recordingBackend()->clearCalls();
+    drawHud();
+    EXPECT_TRUE(drewRecordedText(yourShip->name)) << "the HUD's status row shows the ship";
     loadWithoutAsking = loadQueued = autosaved = 0;
 }
 

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -104,12 +106,12 @@ protected:
         return shots;
     }
 
-    // A screenshot a second until one shows what `shown` looks for (up to 20 s), keeping only the last; null
-    // when a screenshot could not be read.
+    // A screenshot a second until one shows what `shown` looks for (up to `seconds`), keeping only the last;
+    // null when a screenshot could not be read.
     template <class Shown>
-    platform::PixmapPtr screenshotOnce(Shown shown) {
+    platform::PixmapPtr screenshotOnce(Shown shown, int seconds = 20) {
         platform::PixmapPtr shot;
-        for (int attempt = 0; attempt < 20; ++attempt) {
+        for (int attempt = 0; attempt < seconds; ++attempt) {
             std::this_thread::sleep_for(std::chrono::seconds(1));
             if (shot) discardScreenshot(shots_ - 1);
             shot = screenshot();
@@ -122,6 +124,12 @@ protected:
     // ("screenshots/menu", "screenshots/load", "screenshots/station"). True once the game has saved a new one
     // there, pressing F12 every second for up to `seconds`.
     bool screenShows(const std::string& prefix, int seconds) {
+        if (screenShowsWithin(prefix, seconds)) return true;
+        ADD_FAILURE() << prefix << " never showed; the program wrote:\n" << get("run.log");
+        return false;
+    }
+    // The same, without a failure when it does not.
+    bool screenShowsWithin(const std::string& prefix, int seconds) {
         const auto count = [&prefix] {
             const std::filesystem::path path(prefix);
             int shots = 0;
@@ -137,7 +145,6 @@ protected:
             if (count() > before) return true;
             if (game_.ended()) break;
         }
-        ADD_FAILURE() << prefix << " never showed; the program wrote:\n" << get("run.log");
         return false;
     }
 
@@ -149,9 +156,65 @@ protected:
         ASSERT_TRUE(screenShows("screenshots/menu", 90));
         xdotool("mousemove 463 422 click 1");  // LOAD GAME, the second button of the row at 1024 x 768
         ASSERT_TRUE(screenShows("screenshots/load", 20));
-        xdotool("mousemove 576 263 click 1");  // LOAD on the first row
-        xdotool("mousemove 4 4");
-        ASSERT_TRUE(screenShows("screenshots/station", 60));
+        // LOAD on the first row; a click that comes while the busy program is still laying out the page is
+        // lost, and is given again.
+        bool docked = false;
+        for (int click = 0; click < 3 && !docked; ++click) {
+            xdotool("mousemove 576 263 click 1");
+            xdotool("mousemove 4 4");
+            docked = screenShowsWithin("screenshots/station", 30);
+        }
+        ASSERT_TRUE(docked) << "the saved game never showed its station; the program wrote:\n" << get("run.log");
+    }
+
+    // Enter at the interior's exit leaves the station once the interior has settled (it is pressed again while
+    // the station still shows): true once the frame loop runs in space again and has saved a screenshot, which
+    // is read back; false (with a failure) when the ship never left.
+    platform::PixmapPtr leaveTheStation() {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            xdotool("key Return");
+            for (int wait = 0; wait < 6; ++wait) {  // the launch animation plays for about two seconds
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                xdotool("key F12");
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                if (auto shot = nextScreenshotSaved()) {
+                    ++shots_;
+                    return shot;
+                }
+            }
+        }
+        ADD_FAILURE() << "the ship never left the station; the program wrote:\n" << get("run.log");
+        return nullptr;
+    }
+
+    // The station left, and the ship shown in space once the screen has faded in (the station lit, and two shots
+    // a second apart as bright as each other). The last shot; none on failure.
+    platform::PixmapPtr launch() {
+        platform::PixmapPtr previous = leaveTheStation();
+        if (!previous) return nullptr;
+        // The total brightness of a shot, and how many of its points are as bright as the lit station.
+        const auto total = [](const platform::Pixmap& shot) {
+            double sum = 0;
+            for (int y = 0; y < kPlayHeight; y += 4)
+                for (int x = 0; x < kPlayWidth; x += 4) sum += brightness(shot.readPixel(x, y));
+            return sum;
+        };
+        const auto lit = [](const platform::Pixmap& shot) {
+            int count = 0;
+            for (int y = 0; y < kPlayHeight; y += 4)
+                for (int x = 0; x < kPlayWidth; x += 4) count += brightness(shot.readPixel(x, y)) > 450 ? 1 : 0;
+            return count;
+        };
+        for (int attempt = 0; attempt < 60; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            platform::PixmapPtr shot = screenshot();
+            if (!shot) return nullptr;
+            if (lit(*shot) >= 100 && std::abs(total(*shot) / std::max(total(*previous), 1.0) - 1) < 0.02) return shot;
+            discardScreenshot(shots_ - 2);
+            previous = shot;
+        }
+        ADD_FAILURE() << "the ship never showed in space";
+        return nullptr;
     }
 
     // Empties a screenshot no longer wanted. The file stays, as the game numbers each new one after the last.

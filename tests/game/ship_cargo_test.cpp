@@ -1,5 +1,6 @@
 // A ship's hold: the free room with goods and upgrades aboard, the hold a new ship starts with, and goods thrown
-// overboard by the player (fined near a station) and by other ships (heard, announced, sometimes an upgrade).
+// overboard by the player (fined near a station) and by other ships (heard, announced, sometimes an upgrade);
+// and a hiring at the going wage, which generates the person.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -31,6 +32,20 @@ protected:
 
     int32_t titanium_ = 0, hydrogen_ = 0;
 };
+
+TEST_F(ShipCargo, HiringAtTheGoingWageGeneratesThePersonAndSoReseedsTheGenerator) {
+    const auto ship = smallShip::New<smallShip>();
+    platform::seedRandom(777);
+    const int32_t untouched = platform::randomState();
+    ship->addCrewmember("Ann Ortega", "pilot", 40);
+    EXPECT_EQ(platform::randomState(), untouched) << "a given wage generates no one";
+    ship->addCrewmember("Ann Ortega", "pilot", -1);
+    const int32_t afterHiring = platform::randomState();
+    platform::seedRandom(777);
+    createPerson("Ann Ortega", "pilot", 0, 0, 0);
+    EXPECT_EQ(afterHiring, platform::randomState()) << "the draws go on from the generated person";
+    EXPECT_EQ(ship->crew_pilot, "Ann Ortega");
+}
 
 TEST_F(ShipCargo, TheFreeRoomCountsGoodsAndUpgradesAndAStationHasNone) {
     const auto ship = smallShip::New<smallShip>();

@@ -15,6 +15,8 @@
 #include "game/base/dialogue_script.h"
 #include "game/ships/station.h"
 #include "game/universe/star_system.h"
+#include "platform/random.h"
+#include "tests/game/random_rewind.h"
 #include "tests/game/ship_fixture.h"
 
 namespace game {
@@ -109,6 +111,28 @@ TEST_F(SpaceBattles, ThePlayerArrivingUndockedMeetsBothSidesFightingEachOther) {
 
     battle->update();
     EXPECT_EQ(fighting<pirate>().size(), 15u) << "no second set while the player stays";
+}
+
+TEST_F(SpaceBattles, AShipSpawnsAtTheCentrePlusAnXThenAYDrawThenTakesItsHeading) {
+    const auto battle = battleHere(0, -1);  // one police ship, no pirates
+    platform::seedRandom(1352781101);
+    battle->init();
+    const auto police = fighting<game::police>();
+    ASSERT_EQ(police.size(), 1u);
+    const auto& officer = *police[0];
+    // Somewhere among the draws of the spawn: x, then y, then the heading positionShip draws, then the one kept.
+    const auto spawnDraws = [&](bool xFirst) {
+        return testing::drewRecently(400, [&] {
+            const int32_t first = platform::Rand(-14000, 14000), second = platform::Rand(-14000, 14000);
+            platform::Rnd(0, 360);
+            const int32_t heading = platform::Rand(1, 360);
+            const int32_t dx = xFirst ? first : second, dy = xFirst ? second : first;
+            return officer.x == battle->x + dx && officer.y == battle->y + dy &&
+                   officer.angle == static_cast<float>(heading);
+        });
+    };
+    EXPECT_TRUE(spawnDraws(true));
+    EXPECT_FALSE(spawnDraws(false)) << "y was drawn before x";
 }
 
 TEST_F(SpaceBattles, ThePlayerIsFoughtAsPoliceOnlyNearTheCentre) {

@@ -1,0 +1,239 @@
+// The built game played to a derelict. A new game has no short way to a wreck (they lie up to 60,000 units out),
+// so the game is first played on in-process: a new game docks at a station of Andinti and is saved, and the wreck
+// of Andinti whose interior holds a crate is found there (wrecks and their interiors come from the system's seed,
+// so the built program lays out the same ones). The game folder's plot script then puts the ship 200 units east
+// of that wreck, heading for it, once the drift of its launch from the station has died down. The built program loads the save from
+// its title menu, the player walks out and launches, and, once the ship is placed, holds thrust: the ship flies to
+// the wreck and boards it. Aboard, the player floats to the crate and opens it, opens the options menu (it offers
+// no LOAD or NEW GAME), floats back to the door and leaves: the launch animation plays and the ship is back in
+// space, where the options menu offers LOAD and NEW GAME again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "game/frontend/derelict_interior.h"
+#include "game/ships/derelict.h"
+#include "game/ships/ship_load_queue.h"
+#include "platform/pixmap.h"
+#include "tests/game/docked_save.h"
+#include "tests/game/play_fixture.h"
+
+namespace game {
+namespace {
+
+using testing::brightPixels;
+using testing::kPlayHeight;
+using testing::kPlayWidth;
+
+constexpr const char* kStation = "Ajeothar Station 3";
+constexpr int kPlacedEast = 200;  // units between the placed ship and the wreck
+// The launch sends the ship off at 4 units an update, and the speed falls by 1.6 % an update: after 250 the drift
+// left (0.1 a frame) cannot carry the ship out of the wreck's 75-unit reach on the way there.
+constexpr int kFramesBeforePlacing = 250;
+
+// The wreck of Andinti whose interior holds a crate, as the in-process game found it.
+struct Wreck {
+    std::string shipName;
+    int x = 0, y = 0;
+};
+
+// A new game saved docked at a station of Andinti, and the first wreck of Andinti whose interior holds a crate.
+Wreck playToASaveInAndinti() {
+    Wreck found;
+    testing::writeDockedSave("save/wreck.2961", kStation, [&](station&, playerControlled& ship,
+                                                               platform::ScriptedInputSource&) {
+        shipToLoadFromPipe::loadAllShipsInPipe();
+        for (const auto& wreck : shipsOfClass<derelict>(currentShips)) {
+            DerelictInterior inside(wreck);
+            const bool crate = inside.crate() != nullptr;
+            inside.leave();
+            if (!crate) continue;
+            found = {ship.name, static_cast<int>(wreck->x), static_cast<int>(wreck->y)};
+            break;
+        }
+        ASSERT_FALSE(found.shipName.empty()) << "no wreck of Andinti holds a crate";
+    });
+    return found;
+}
+
+// The label over the interior ("UNDOCK", "OPEN CRATE"), as the display shows it under the scene's half darkness
+// (the interior's own screenshots are taken before it is drawn): the width of the grey text at the top of the
+// screen, 0 without one. The ceiling lamp there is blue.
+int labelWidth(const platform::Pixmap& shot) {
+    int left = kPlayWidth, right = -1;
+    for (int y = 36; y < 62; ++y)
+        for (int x = 150; x < kPlayWidth - 150; ++x) {
+            const auto p = shot.readPixel(x, y);
+            const int r = platform::pixelRed(p), g = platform::pixelGreen(p), b = platform::pixelBlue(p);
+            if (r > 90 && std::abs(r - g) < 16 && std::abs(g - b) < 16) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    return right < 0 ? 0 : right - left + 1;
+}
+
+// The information ticker along the bottom of the screen: its lit pixels.
+int tickerPixels(const platform::Pixmap& shot) { return brightPixels(shot, 0, kPlayHeight - 14, 600, 12, 150); }
+
+// The wreck as it shows 200 units west of the ship at the screen centre: many more bright pixels around that
+// point than around the point as far east.
+bool wreckShowsWest(const platform::Pixmap& shot) {
+    constexpr int kOffset = kPlacedEast * 7 / 10, kBox = 90;  // the view's zoom is 0.7
+    const int west = brightPixels(shot, kPlayWidth / 2 - kOffset - kBox, kPlayHeight / 2 - kBox, 2 * kBox, 2 * kBox, 150);
+    const int east = brightPixels(shot, kPlayWidth / 2 + kOffset - kBox, kPlayHeight / 2 - kBox, 2 * kBox, 2 * kBox, 150);
+    return west > 400 && west > 3 * east;
+}
+
+// The options menu's buttons right of its row at 1024 x 768: BACK, and LOAD and NEW GAME below it (their lit
+// pixels).
+constexpr int kMenuColumn = 1024 / 2 - 388 + 520, kMenuRow = 768 / 2 + 30;
+int backButton(const platform::Pixmap& shot) { return brightPixels(shot, kMenuColumn, kMenuRow, 128, 16, 150); }
+int loadAndNewGameButtons(const platform::Pixmap& shot) {
+    return brightPixels(shot, kMenuColumn, kMenuRow + 20, 128, 36, 150);
+}
+
+// The launch animation as the display shows it: a picture in the middle of the screen over black.
+bool launchShows(const platform::Pixmap& shot) {
+    const int middle = brightPixels(shot, kPlayWidth / 2 - 100, kPlayHeight / 2 - 80, 200, 160, 100);
+    const int all = brightPixels(shot, 0, 0, kPlayWidth, kPlayHeight, 100);
+    return middle > 500 && all - middle < middle / 10;
+}
+
+class DerelictPlayTest : public testing::PlayFixture {
+protected:
+    // F12 on a screen that numbers its shots with `prefix` ("screenshots/options"): that shot, read back once
+    // written whole. F12 is pressed again every two seconds while none comes (the screen may not show yet).
+    platform::PixmapPtr shotOf(const std::string& prefix) {
+        const auto name = [&](int number) {
+            char text[96];
+            std::snprintf(text, sizeof text, "%s%03d.png", prefix.c_str(), number);
+            return std::string(text);
+        };
+        int number = 0;
+        while (std::filesystem::exists(name(number))) ++number;
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            if (attempt % 20 == 0) xdotool("key F12");
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!std::filesystem::exists(name(number))) continue;
+            auto shot = platform::loadPixmap(name(number));
+            if (shot && shot->width() == kPlayWidth) return shot;
+        }
+        ADD_FAILURE() << "no screenshot " << name(number) << "; the program wrote:\n" << get("run.log");
+        return nullptr;
+    }
+
+    // Escape opens the options menu, F12 takes its picture and Escape closes it again: that picture.
+    platform::PixmapPtr optionsMenuShot() {
+        xdotool("key Escape");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        auto shot = shotOf("screenshots/options");
+        xdotool("key Escape");
+        return shot;
+    }
+
+    // The in-game shots that F12 made on the way (pressed while waiting for other screens) are counted.
+    void catchUpWithTheInGameShots() {
+        while (std::filesystem::exists(screenshotName(shots_))) ++shots_;
+    }
+
+    // The display itself, captured from outside the game, kept as "display" + a number + ".png".
+    platform::PixmapPtr captureDisplay() {
+        const std::string name = "screenshots/display" + std::to_string(captures_++) + ".png";
+        testing::commandOutput("DISPLAY=" + display_.name() + " timeout 10 import -window root " + name + " 2>&1");
+        return std::filesystem::exists(name) ? platform::loadPixmap(name) : nullptr;
+    }
+
+    // Captures of the display every so often until one shows what `shown` looks for (up to `seconds`); the one
+    // that does, or null.
+    platform::PixmapPtr captureUntil(const std::function<bool(const platform::Pixmap&)>& shown, int seconds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            auto shot = captureDisplay();
+            if (shot && shown(*shot)) return shot;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return nullptr;
+    }
+
+    // Floats the player along the wreck in pushes of that arrow key, held `hold` (as "0.4" seconds), until the
+    // label shows what `wanted` looks for once the float has died down; that capture, or null when it never does.
+    platform::PixmapPtr floatUntil(const char* arrow, const char* hold, int pushes,
+                                   const std::function<bool(int)>& wanted) {
+        for (int push = 0; push < pushes; ++push) {
+            auto shot = captureDisplay();
+            if (!shot) return nullptr;
+            if (wanted(labelWidth(*shot))) return shot;
+            xdotool(std::string("keydown ") + arrow + " sleep " + hold + " keyup " + arrow);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // the float dies down
+        }
+        return nullptr;
+    }
+
+    int captures_ = 0;
+};
+
+TEST_F(DerelictPlayTest, AShipFliesToAWreckBoardsItTakesTheCrateAndLeavesWithTheLaunch) {
+    Wreck wreck;
+    ASSERT_NO_FATAL_FAILURE(wreck = playToASaveInAndinti());
+    ASSERT_NO_FATAL_FAILURE(testing::putTheShipInSpaceAfter(
+        wreck.shipName, kFramesBeforePlacing, {wreck.x + kPlacedEast, wreck.y, 180}));
+    ASSERT_NO_FATAL_FAILURE(loadTheFirstSaveFromTheTitleMenu());
+    ASSERT_TRUE(leaveTheStation());
+
+    // The plot script puts the ship east of the wreck; thrust then flies it there, and it boards.
+    const auto placed = screenshotOnce([](const platform::Pixmap& shot) { return wreckShowsWest(shot); }, 90);
+    ASSERT_TRUE(placed && wreckShowsWest(*placed)) << "the ship was never put beside the wreck";
+    xdotool("keydown Up");
+    const bool boarded = screenShows("screenshots/derelict", 60);
+    xdotool("keyup Up");
+    ASSERT_TRUE(boarded) << "the ship never boarded the wreck";
+    catchUpWithTheInGameShots();
+
+    // Aboard: the door's UNDOCK where the player starts, then the crate further in, opened with Enter.
+    const auto atDoor = captureUntil([](const platform::Pixmap& shot) { return labelWidth(shot) > 0; }, 10);
+    ASSERT_TRUE(atDoor) << "UNDOCK is offered at the door";
+    const int undockWidth = labelWidth(*atDoor);
+    const auto atCrate = floatUntil("Right", "0.4", 40, [&](int width) { return width > undockWidth + 12; });
+    ASSERT_TRUE(atCrate) << "OPEN CRATE never showed";
+    xdotool("key Return");
+    // The crate, now empty, is no longer offered where the player floats, and the ticker types in what it held.
+    const int tickerBefore = tickerPixels(*atCrate);
+    EXPECT_TRUE(captureUntil([&](const platform::Pixmap& shot) {
+        return labelWidth(shot) == 0 && tickerPixels(shot) > tickerBefore + 50;
+    }, 10)) << "the crate was not opened";
+
+    // The options menu aboard offers BACK but no LOAD or NEW GAME.
+    const auto menuAboard = optionsMenuShot();
+    ASSERT_TRUE(menuAboard);
+    EXPECT_GT(backButton(*menuAboard), 20);
+    EXPECT_LT(loadAndNewGameButtons(*menuAboard), 10);
+
+    // Back to the door (the player floats against the wall and settles just inside the door zone), and out: the
+    // launch animation plays over black, then space shows again.
+    ASSERT_TRUE(floatUntil("Left", "2", 12, [&](int width) { return width > 0 && width < undockWidth + 12; }))
+        << "UNDOCK never showed again";
+    xdotool("key Return");
+    EXPECT_TRUE(captureUntil(launchShows, 20)) << "no capture of the display showed the launch animation";
+    catchUpWithTheInGameShots();
+    // Only the frame loop saves in-game shots; the last shows space faded in again.
+    const auto inSpace = screenshotOnce([](const platform::Pixmap& shot) {
+        return brightPixels(shot, 0, 0, kPlayWidth, kPlayHeight, 150) > 2000;
+    });
+    ASSERT_TRUE(inSpace) << "the frame loop runs again in space";
+
+    // In space the options menu offers LOAD and NEW GAME again.
+    const auto menuInSpace = optionsMenuShot();
+    ASSERT_TRUE(menuInSpace);
+    EXPECT_GT(loadAndNewGameButtons(*menuInSpace), 20);
+    EXPECT_EQ(game_.terminate(), 0) << "the game wrote:\n" << get("run.log");
+}
+
+}  // namespace
+}  // namespace game
