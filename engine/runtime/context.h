@@ -135,6 +135,16 @@ public:
     std::vector<ScriptArray*> arraysKeptForDelete;
     std::vector<ObjectHeader*> markStack;  // the objects marked but not yet looked into
 
+    // Explicitly deleted objects keep their blocks while references to them may remain (they read as null). Once
+    // `deletedSinceReclaim` reaches `reclaimAt`, a trace from every root (every live object and handle included)
+    // frees the deleted objects that nothing reaches into their classes' reuse lists: it changes nothing a script
+    // or the host can see, unlike a collection, which also finds unreachable Collectable objects.
+    std::size_t deletedSinceReclaim = 0;
+    std::size_t reclaimAt = kMinReclaim;
+    static constexpr std::size_t kMinReclaim = 16384;
+    bool reclaimDue() const { return deletedSinceReclaim >= reclaimAt && !collecting; }
+    void reclaimDeletedObjects();
+
     // One collection: 0 nothing (more) to do, 1 a Delete method is due (the host runs it with KRL_Run), -1 failed
     // with the error set. When `endsRun`, the Delete run ends its run when the last Delete method has returned.
     int collectGarbage(bool endsRun);

@@ -5,7 +5,9 @@
 // Marking follows an explicit stack (Context::markStack), so however deep an object graph is, the collector does
 // not run out of native stack. A reference to a deleted object held in a field, an array element or a global
 // becomes null when the collector meets it (loads read it as null anyway), so deleted objects are freed as soon as
-// only such references remain.
+// only such references remain. The same trace, with every live object as a root, frees explicitly deleted objects
+// between collections (Context::reclaimDeletedObjects).
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/runtime/context.h"
@@ -246,6 +248,40 @@ void endDeleteRun(Context& ctx) {
 }
 
 }  // namespace
+
+void Context::reclaimDeletedObjects() {
+    deletedSinceReclaim = 0;
+    if (collecting) return;
+    // Everything that is not a deleted object stays: Collectable objects, objects awaiting a Delete method, and
+    // every object a handle names are traced as roots too.
+    markRoots(*this);
+    Tracer tracer{*this};
+    for (const auto& mapped : mappedModules) {
+        for (MappedClass& cls : mapped->classes) {
+            if (!cls.collectable) continue;
+            for (ObjectHeader* object = cls.first; object; object = object->next) tracer.object(object);
+        }
+    }
+    for (ObjectHeader* object = pendingDelete; object; object = object->next) tracer.object(object);
+    for (const auto& [object, text] : handles.byObject) tracer.object(object);
+    tracer.drain();
+
+    std::size_t live = 0;
+    for (ObjectHeader* object = pendingDelete; object; object = object->next) object->flags &= ~OBJECT_MARKED;
+    for (const auto& mapped : mappedModules) {
+        sweepArrays(*mapped);
+        for (MappedClass& cls : mapped->classes) {
+            for (ObjectHeader* object = cls.first; object; object = object->next) {
+                object->flags &= ~OBJECT_MARKED;
+                ++live;
+            }
+            sweepCollected(cls);
+        }
+    }
+    // The next trace when twice as many objects have been deleted as are alive: each deletion pays for half an
+    // object traced.
+    reclaimAt = std::max(kMinReclaim, 2 * live);
+}
 
 int Context::collectGarbage(bool endsRun) {
     // Nothing runs (no function is current), or a Delete run is under way, whose methods may still read what a

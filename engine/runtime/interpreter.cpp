@@ -32,30 +32,22 @@ namespace {
 
 constexpr const char* kObjectDoesNotExist = "Object does not exist";
 
-// Float comparisons: with a NaN on either side =, < and <= hold and <>, > and >= do not.
-inline bool unordered(float a, float b) { return std::isnan(a) || std::isnan(b); }
-
-// The int and float comparisons by opcode (IEQ .. ILE, FEQ .. FLE), a below b.
-inline bool intHolds(int compare, int32_t a, int32_t b) {
-    switch (compare) {
-        case IEQ: return a == b;
-        case INE: return a != b;
-        case IGT: return a > b;
-        case IGE: return a >= b;
-        case ILT: return a < b;
-        default: return a <= b;
-    }
+// The int and float comparisons by opcode (IEQ .. ILE, FEQ .. FLE), a below b, without a branch on the opcode: the
+// outcome of comparing (bit 0 less, 1 equal, 2 greater, 3 unordered) is tested against the outcomes for which the
+// comparison holds, four bits per comparison in the order EQ, NE, GT, GE, LT, LE. With a NaN on either side =, < and
+// <= hold and <>, > and >= do not.
+constexpr uint32_t kComparisonOutcomes = 0xA | 0x5 << 4 | 0x4 << 8 | 0x6 << 12 | 0x9 << 16 | 0xB << 20;
+inline bool outcomeHolds(int comparison, uint32_t outcome) {
+    return (kComparisonOutcomes >> (4 * comparison) & outcome) != 0;
 }
+// The outcome bit of two ordered values: less, equal or greater.
+template <typename T>
+inline uint32_t orderOutcome(T a, T b) {
+    return 1u << ((a > b) - (a < b) + 1);
+}
+inline bool intHolds(int compare, int32_t a, int32_t b) { return outcomeHolds(compare - IEQ, orderOutcome(a, b)); }
 inline bool floatHolds(int compare, float a, float b) {
-    if (unordered(a, b)) return compare == FEQ || compare == FLT || compare == FLE;
-    switch (compare) {
-        case FEQ: return a == b;
-        case FNE: return a != b;
-        case FGT: return a > b;
-        case FGE: return a >= b;
-        case FLT: return a < b;
-        default: return a <= b;
-    }
+    return outcomeHolds(compare - FEQ, std::isunordered(a, b) ? 8u : orderOutcome(a, b));
 }
 
 // The text comparisons by opcode (SEQ .. SLE), a below b: unsigned bytes, the first difference deciding, a text
@@ -236,6 +228,15 @@ static int execute(Context& ctx) {
                     ctx.arrays[static_cast<std::size_t>(c)].top -= frame[VALUE_INT_ARRAY + c];
                 }
             }
+        }
+    };
+
+    // After explicit deletes: the deleted objects that nothing reaches any more give their blocks back, now and then
+    // (Context::reclaimDeletedObjects), the stacks published for the trace.
+    const auto reclaimIfDue = [&]() KRL_INLINE {
+        if (ctx.reclaimDue()) [[unlikely]] {
+            publish();
+            ctx.reclaimDeletedObjects();
         }
     };
 
@@ -976,6 +977,7 @@ static int execute(Context& ctx) {
             if (!destructor || (object->flags & OBJECT_DELETE_STARTED)) {
                 --ot;
                 deleteObject(*object);
+                reclaimIfDue();
                 KRL_NEXT;
             }
             object->flags |= OBJECT_DELETE_STARTED;
@@ -996,6 +998,7 @@ static int execute(Context& ctx) {
                 *++ot = object;  // Self
                 KRL_CALL_METHOD(destructor, pc - 5, pc - 5, object);
             }
+            reclaimIfDue();
             KRL_NEXT;
         }
         KRL_OP(DEL_EACH_EXT) pc += 8; KRL_NEXT;
@@ -1370,28 +1373,29 @@ static int execute(Context& ctx) {
 
         // For loop back edges (run_code.h): the variable steps, is stored, and the loop runs on while the limit (on
         // top) and the new value pass the loop's test. A local is addressed as its load sees it, from the DUP.
-        KRL_OP(FOR_INT_LOCAL) KRL_OP(FOR_INT_GLOBAL) {
-            opcode = pc[-1];
-            int32_t* cell = opcode == run::FOR_INT_LOCAL ? it + 2 - operandAt(pc + 1)
-                                                         : &mapped->intGlobals[static_cast<std::size_t>(operandAt(pc + 1))];
-            const int32_t value =
-                static_cast<int32_t>(static_cast<uint32_t>(*cell) + static_cast<uint32_t>(operandAt(pc + 6)));
-            *cell = value;
-            const bool again = intHolds(pc[17], *it, value);
-            KRL_FOR_BACK_EDGE(again);
-        }
-        KRL_OP(FOR_FLOAT_LOCAL) KRL_OP(FOR_FLOAT_GLOBAL) {
-            opcode = pc[-1];
-            float* cell = opcode == run::FOR_FLOAT_LOCAL
-                              ? ft + 2 - operandAt(pc + 1)
-                              : &mapped->floatGlobals[static_cast<std::size_t>(operandAt(pc + 1))];
-            float step;
-            std::memcpy(&step, pc + 6, sizeof step);
-            const float value = *cell + step;
-            *cell = value;
-            const bool again = floatHolds(pc[17], *ft, value);
-            KRL_FOR_BACK_EDGE(again);
-        }
+#define KRL_FOR_INT(name, cellExpr)                                                                    \
+    KRL_OP(name) {                                                                                     \
+        int32_t* cell = (cellExpr);                                                                    \
+        const int32_t value =                                                                          \
+            static_cast<int32_t>(static_cast<uint32_t>(*cell) + static_cast<uint32_t>(operandAt(pc + 6))); \
+        *cell = value;                                                                                 \
+        const bool again = intHolds(pc[17], *it, value);                                               \
+        KRL_FOR_BACK_EDGE(again);                                                                      \
+    }
+#define KRL_FOR_FLOAT(name, cellExpr)                              \
+    KRL_OP(name) {                                                 \
+        float* cell = (cellExpr);                                  \
+        const float value = *cell + floatAt(pc + 6);               \
+        *cell = value;                                             \
+        const bool again = floatHolds(pc[17], *ft, value);         \
+        KRL_FOR_BACK_EDGE(again);                                  \
+    }
+        KRL_FOR_INT(FOR_INT_LOCAL, it + 2 - operandAt(pc + 1))
+        KRL_FOR_INT(FOR_INT_GLOBAL, &mapped->intGlobals[static_cast<std::size_t>(operandAt(pc + 1))])
+        KRL_FOR_FLOAT(FOR_FLOAT_LOCAL, ft + 2 - operandAt(pc + 1))
+        KRL_FOR_FLOAT(FOR_FLOAT_GLOBAL, &mapped->floatGlobals[static_cast<std::size_t>(operandAt(pc + 1))])
+#undef KRL_FOR_INT
+#undef KRL_FOR_FLOAT
 
         // A constant taken by the instruction after it, applied to the top or to a local that is pushed (run_code.h).
 #define KRL_INT_CONST_FORMS(op, type, expr)                                 \
@@ -1410,6 +1414,33 @@ static int execute(Context& ctx) {
         KRL_FLOAT_CONST_FORMS(DIV, a / b)
 #undef KRL_INT_CONST_FORMS
 #undef KRL_FLOAT_CONST_FORMS
+        // Two float locals combined (run_code.h), each addressed as its load sees it.
+#define KRL_FLOAT_LOCAL_LOCAL(op, expr)                  \
+    KRL_OP(FLOAT_LOCAL_LOCAL_##op) {                     \
+        const float a = ft[1 - operandAt(pc)];           \
+        const float b = ft[2 - operandAt(pc + 5)];       \
+        pc += 10;                                        \
+        *++ft = (expr);                                  \
+        KRL_NEXT_STORING(ft, LFSTORE);                   \
+    }
+        KRL_FLOAT_LOCAL_LOCAL(ADD, a + b)
+        KRL_FLOAT_LOCAL_LOCAL(SUB, a - b)
+        KRL_FLOAT_LOCAL_LOCAL(MUL, a * b)
+        KRL_FLOAT_LOCAL_LOCAL(DIV, a / b)
+#undef KRL_FLOAT_LOCAL_LOCAL
+        // A local plus or minus a local times a constant, the product rounded before the sum as the sequence's own
+        // instructions round it.
+#define KRL_FLOAT_MULTIPLY_THEN(op, sign)                                           \
+    KRL_OP(FLOAT_MULTIPLY_##op) {                                                   \
+        const float a = ft[1 - operandAt(pc)];                                      \
+        const float product = ft[2 - operandAt(pc + 5)] * floatAt(pc + 10);         \
+        pc += 16;                                                                   \
+        *++ft = a sign product;                                                     \
+        KRL_NEXT_STORING(ft, LFSTORE);                                              \
+    }
+        KRL_FLOAT_MULTIPLY_THEN(ADD, +)
+        KRL_FLOAT_MULTIPLY_THEN(SUB, -)
+#undef KRL_FLOAT_MULTIPLY_THEN
         KRL_OP(INT_CONST_COMPARE) {
             const int32_t b = operandAt(pc);
             const int compare = pc[4];
@@ -1435,25 +1466,24 @@ static int execute(Context& ctx) {
         }
         // The element of a global array at a local index; any other case runs the element access's general path
         // with the array and the index pushed, as the sequence's own instructions would.
-        KRL_OP(INT_ELEMENT_OF_GLOBAL) KRL_OP(FLOAT_ELEMENT_OF_GLOBAL) KRL_OP(TEXT_ELEMENT_OF_GLOBAL) {
-            opcode = pc[-1];
-            const int arrayClass = opcode - INT_ELEMENT_OF_GLOBAL;
-            ScriptArray* array = mapped->arrayGlobals[static_cast<std::size_t>(arrayClass)]
-                                                     [static_cast<std::size_t>(operandAt(pc))];
-            const int32_t index = it[1 - operandAt(pc + 5)];
-            pc += 10;
-            if (array && array->dimensionCount() == 1 &&
-                static_cast<uint32_t>(index) < static_cast<uint32_t>(array->counts[0])) {
-                switch (arrayClass) {
-                    case ARRAY_INT: *++it = array->as<int32_t>()[index]; KRL_NEXT;
-                    case ARRAY_FLOAT: *++ft = array->as<float>()[index]; KRL_NEXT;
-                    default: textElement = array->as<Text>()[index]; goto textElementRead;
-                }
-            }
-            *++ctx.arrays[static_cast<std::size_t>(arrayClass)].top = array;
-            *++it = index;
-            goto element;
-        }
+#define KRL_ELEMENT_OF_GLOBAL(name, arrayClass, onFound)                                                   \
+    KRL_OP(name) {                                                                                         \
+        ScriptArray* array = mapped->arrayGlobals[arrayClass][static_cast<std::size_t>(operandAt(pc))];     \
+        const int32_t index = it[1 - operandAt(pc + 5)];                                                   \
+        pc += 10;                                                                                          \
+        if (array && array->dimensionCount() == 1 &&                                                       \
+            static_cast<uint32_t>(index) < static_cast<uint32_t>(array->counts[0])) {                      \
+            onFound;                                                                                       \
+        }                                                                                                  \
+        *++ctx.arrays[arrayClass].top = array;                                                             \
+        *++it = index;                                                                                     \
+        goto element;                                                                                      \
+    }
+        KRL_ELEMENT_OF_GLOBAL(INT_ELEMENT_OF_GLOBAL, ARRAY_INT, *++it = array->as<int32_t>()[index]; KRL_NEXT)
+        KRL_ELEMENT_OF_GLOBAL(FLOAT_ELEMENT_OF_GLOBAL, ARRAY_FLOAT, *++ft = array->as<float>()[index]; KRL_NEXT)
+        KRL_ELEMENT_OF_GLOBAL(TEXT_ELEMENT_OF_GLOBAL, ARRAY_STRING, textElement = array->as<Text>()[index];
+                              goto textElementRead)
+#undef KRL_ELEMENT_OF_GLOBAL
 
         // A byte of 0 or above the last opcode is a one-byte no-operation.
         op_NOP:

@@ -104,6 +104,7 @@ ObjectHeader* allocateObject(MappedClass& cls) {
 void deleteObject(ObjectHeader& object) {
     unlinkLiveObject(object);
     addToCollected(object);
+    ++object.cls->owner->context->deletedSinceReclaim;
 }
 
 void addToCollected(ObjectHeader& object) {

@@ -4,6 +4,7 @@
 // deleted, then the collected list of its class until the memory is given back; an object the collector found
 // unreachable whose class has a Delete method waits on the context's pending list in between. A deleted object keeps
 // its memory while references to it may remain; its collected flag makes every load of such a reference give null.
+// After many explicit deletes a trace frees those that nothing reaches any more (Context::reclaimDeletedObjects).
 // The collector (garbage_collector.cpp) frees what nothing refers to; whatever is left goes with the mapping.
 //
 // An object is one block: the header, then one 8-byte slot per field in the class's field order. Field instructions
@@ -111,7 +112,7 @@ struct MappedClass {
 // into the owner mapping) and appends it to the class's live list.
 ObjectHeader* allocateObject(MappedClass& cls);
 // Explicit delete: the object leaves its live list, is flagged collected and goes to the front of its class's
-// collected list; its memory stays until the collector or the mapping frees it.
+// collected list; its memory stays until a trace, the collector or the mapping frees it.
 void deleteObject(ObjectHeader& object);
 // Takes a live object off its class's live list (the collector found it unreachable).
 void unlinkLiveObject(ObjectHeader& object);

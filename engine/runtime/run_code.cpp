@@ -81,6 +81,14 @@ Fused sequenceAt(const InstructionWalk& walk, int i) {
         if (isComparison(next, cls)) return {run::INT_CONST_COMPARE + cls, 2};
         return {};
     }
+    if (opcode == LFLOAD && walk.opcode(i + 1) == LFLOAD) {
+        const int next = walk.opcode(i + 2);
+        if (next == FCONST && walk.opcode(i + 3) == FMUL && (walk.opcode(i + 4) == FADD || walk.opcode(i + 4) == FSUB)) {
+            return {walk.opcode(i + 4) == FADD ? run::FLOAT_MULTIPLY_ADD : run::FLOAT_MULTIPLY_SUB, 5};
+        }
+        const int form = arithmeticForm(next, 1, 0);
+        return form >= 0 ? Fused{run::FLOAT_LOCAL_LOCAL_ADD + form, 3} : Fused{};
+    }
     if (opcode == LILOAD || opcode == LFLOAD) {
         const int cls = opcode - LILOAD;
         if (walk.opcode(i + 1) != ICONST + cls) return {};

@@ -22,6 +22,8 @@ namespace kestrel {
 // *_CONST_COMPARE: CONST c; comparison, the top compared with c.
 // *_LOCAL_CONST_op: LOAD local; CONST c; op, the local's value with c applied pushed ("i * 3").
 // *_LOCAL_CONST_BRANCH: LOAD local; CONST c; comparison; JMPT or JMPF ("If y > 16.0 Then").
+// FLOAT_LOCAL_LOCAL_op: LOAD local; LOAD local; op, the two locals' values combined and pushed ("z + v").
+// FLOAT_MULTIPLY_ADD, _SUB: LOAD local; LOAD local; CONST c; MUL; ADD or SUB, a + b * c pushed ("x + v * 0.5").
 // *_ELEMENT_OF_GLOBAL: GAxLOAD array; LILOAD index; xGETELT, the element of a global array at a local index.
 // The four arithmetic forms of each kind keep the order ADD, SUB, MUL, then MOD for ints and DIV for floats.
 #define KRL_RUN_OPCODE_LIST(X) \
@@ -49,6 +51,12 @@ namespace kestrel {
     X(FLOAT_LOCAL_CONST_DIV)   \
     X(INT_LOCAL_CONST_BRANCH)  \
     X(FLOAT_LOCAL_CONST_BRANCH) \
+    X(FLOAT_LOCAL_LOCAL_ADD)   \
+    X(FLOAT_LOCAL_LOCAL_SUB)   \
+    X(FLOAT_LOCAL_LOCAL_MUL)   \
+    X(FLOAT_LOCAL_LOCAL_DIV)   \
+    X(FLOAT_MULTIPLY_ADD)      \
+    X(FLOAT_MULTIPLY_SUB)      \
     X(INT_ELEMENT_OF_GLOBAL)   \
     X(FLOAT_ELEMENT_OF_GLOBAL) \
     X(TEXT_ELEMENT_OF_GLOBAL)
@@ -61,6 +69,7 @@ enum RunOpcode : uint8_t {
 };
 #undef KRL_RUN_OPCODE_ENUM
 }  // namespace run
+static_assert(run::TEXT_ELEMENT_OF_GLOBAL <= 255, "run opcodes fit in a byte");
 
 // The run code of a function's verified code.
 std::vector<uint8_t> prepareRunCode(std::span<const uint8_t> code);
