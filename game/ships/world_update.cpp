@@ -1,5 +1,4 @@
 // The per-frame world update and drawing, and emptying and refilling the world.
-#include "game/ships/particle_pass.h"
 #include "game/ships/world_update.h"
 
 #include <cstdint>
@@ -17,6 +16,7 @@
 #include "game/ships/ship_load_queue.h"
 #include "game/ships/station.h"
 #include "game/ships/split_gates.h"
+#include "game/ships/particle_pass.h"
 #include "game/ships/asteroid_fields.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/explosions.h"
