@@ -81,7 +81,8 @@ Fused sequenceAt(const InstructionWalk& walk, int i) {
         if (isComparison(next, cls)) return {run::INT_CONST_COMPARE + cls, 2};
         return {};
     }
-    if (opcode == LFLOAD && walk.opcode(i + 1) == LFLOAD) {
+    // The second load must read a cell below the first one's copy, which the combined step does not push.
+    if (opcode == LFLOAD && walk.opcode(i + 1) == LFLOAD && walk.operand(i + 1) >= 2) {
         const int next = walk.opcode(i + 2);
         if (next == FCONST && walk.opcode(i + 3) == FMUL && (walk.opcode(i + 4) == FADD || walk.opcode(i + 4) == FSUB)) {
             return {walk.opcode(i + 4) == FADD ? run::FLOAT_MULTIPLY_ADD : run::FLOAT_MULTIPLY_SUB, 5};

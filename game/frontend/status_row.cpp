@@ -57,6 +57,10 @@ int32_t textButton(float x, float y, const std::string& text, float width = -1) 
 // The row's baseline: two lines of the small font and 6 pixels.
 int32_t rowBaseline() { return 2 * platform::textHeight("A") + 6; }
 
+// The top of the shield box, the hull box 8 below it: 4 pixels below the row's boxes, which is 25 with the 8-pixel
+// font the row was laid out for; a taller font moves the row down, and the gauges with it, off the money.
+int32_t shieldBoxY() { return rowBaseline() + platform::textHeight("A") - 5; }
+
 bool hasHydrogenFuel() { return yourShip->cargo[static_cast<size_t>(getGoodIndex("hydrogen fuel"))] > 0; }
 
 // The blink of a failing box: 0.8 + 0.9 sin(ms) (or from `base`), the clock read as degrees.
@@ -73,21 +77,22 @@ bool drawDepartmentBoxes() {
     if (sum >= 400) return false;
 
     const int32_t ms = platform::millisecs();
+    const auto top = static_cast<float>(shieldBoxY()), y = top + 8;
     for (size_t i = 0; i < kShipDepartments.size(); ++i) {
         const ShipDepartment& box = kShipDepartments[i];
         const int32_t v = value[i];
         const auto x = static_cast<float>(42 + 7 * static_cast<int32_t>(i));
         int32_t& repairing = (*yourShip).*box.repairOrder;
         platform::setAlpha(v <= 25 ? blink(0.8f, ms) : 1.0f);
-        drawRoundedBoxTinted(x, 33, 6, 6, static_cast<float>(v));
+        drawRoundedBoxTinted(x, y, 6, 6, static_cast<float>(v));
         if (repairing != 0) {
             platform::setAlpha(blink(0.87f, ms));
-            drawRoundedBoxTinted(x, 33, 6, 6, 100);
+            drawRoundedBoxTinted(x, y, 6, 6, 100);
         }
-        if (mouseInRect(x, 33, 6, 6) != 0) {
+        if (mouseInRect(x, y, 6, 6) != 0) {
             platform::setAlpha(1);
             drawShadowText(std::string(box.label) + platform::intToText(v) + "%", x,
-                           static_cast<float>(33 - platform::textHeight("A")));
+                           y - static_cast<float>(platform::textHeight("A")));
             if (takeClick()) {
                 if (repairing != 0) {
                     removeTaskByName(std::string(box.repairTask));
@@ -102,7 +107,7 @@ bool drawDepartmentBoxes() {
             platform::setColor(255, 0, 0);
             platform::setScale(0.7f, 0.7f);
             platform::setAlpha(blink(0.87f, ms));
-            platform::drawImage(blobImages[0], x - 8, 25);
+            platform::drawImage(blobImages[0], x - 8, top);
             platform::setScale(1, 1);
             platform::setAlpha(1);
             platform::setColor(255, 255, 255);
@@ -122,17 +127,19 @@ void drawShieldAndHull() {
     statusBoxSlide = easeValue(statusBoxSlide, statusBoxSlideTarget, 8, -1);
     // Rounded, so that the boxes come to rest at their target (the easing only ever nears it).
     const auto x = static_cast<float>(std::lround(5 + statusBoxSlide));
-    drawRoundedBoxTinted(x, 25, 30, 6, static_cast<float>(platform::toInt(yourShip->shield)));
-    drawRoundedBoxTinted(x, 33, 30, 6, static_cast<float>(platform::toInt(yourShip->hull)));
+    const int32_t shieldY = shieldBoxY(), hullY = shieldY + 8;
+    drawRoundedBoxTinted(x, static_cast<float>(shieldY), 30, 6, static_cast<float>(platform::toInt(yourShip->shield)));
+    drawRoundedBoxTinted(x, static_cast<float>(hullY), 30, 6, static_cast<float>(platform::toInt(yourShip->hull)));
 
     const bool damaged = drawDepartmentBoxes();
     if (statusBoxSlideTarget == -40.0f) return;
-    if (mouseInRect(7, 25, 30, 6) != 0)
+    if (mouseInRect(7, static_cast<float>(shieldY), 30, 6) != 0)
         drawShadowText(platform::intToText(platform::toInt(yourShip->shield)) + "%",
-                       static_cast<float>(platform::toInt(statusBoxSlide + 45)), 25);
-    if (mouseInRect(7, 33, 30, 6) != 0)
+                       static_cast<float>(platform::toInt(statusBoxSlide + 45)), static_cast<float>(shieldY));
+    if (mouseInRect(7, static_cast<float>(hullY), 30, 6) != 0)
         drawShadowText(platform::intToText(platform::toInt(yourShip->hull)) + "%",
-                       static_cast<float>(platform::toInt(statusBoxSlide + 48) + (damaged ? 20 : 0)), 33);
+                       static_cast<float>(platform::toInt(statusBoxSlide + 48) + (damaged ? 20 : 0)),
+                       static_cast<float>(hullY));
 }
 
 void drawReliabilityFlash() {
@@ -188,7 +195,6 @@ void drawSplitIndicator() {
 StatusRowPens drawStatusRow() {
     StatusRowPens pens;
     const auto r = static_cast<float>(rowBaseline());
-    const int32_t height = platform::graphicsHeight();
 
     // Money, green while the shown value counts up, red while it counts down.
     const bool moving = playerReadout.newMoneyValue - playerReadout.newMoneyValue2 > 1;
@@ -245,27 +251,28 @@ StatusRowPens drawStatusRow() {
                static_cast<float>(temperatureWidth + 8));
     pens.x += static_cast<float>(temperatureWidth + 10);
 
-    // The speed readout.
+    // The speed readout, and the toggles below, stand above the ticker while it shows.
+    const int32_t bottom = platform::graphicsHeight() - tickerRise();
     if (yourShip->warp == 0) {
         const std::string speed = yourShip->vel < 1.6f
                                       ? "STOPPED"
                                       : formatThousands(platform::toInt(yourShip->vel)) + " om/s";
-        textButton(5, static_cast<float>(height - 10), speed, 70);
+        textButton(5, static_cast<float>(bottom - 10), speed, 70);
     } else {
         const std::string speed = std::string(yourShip->goneToFastSpeed != 0 ? ">>" : ">") + " " +
                                   platform::left(platform::floatToText(yourShip->vel / kUnitsPerAu), 4) + " AU/s";
-        textButton(5, static_cast<float>(height - 10), speed, 85);
+        textButton(5, static_cast<float>(bottom - 10), speed, 85);
         if (yourShip->goneToFastSpeed == 0)
-            textButton(5, static_cast<float>(height - 50),
+            textButton(5, static_cast<float>(bottom - 50),
                        "Dist to Gravity well edge: " +
                            platform::intToText(platform::toInt(yourShip->distanceToFastSpeed * 100)) + "%",
                        220);
         else
-            textButton(5, static_cast<float>(height - 50), "<Extra-solar, time dilation in effect...>", 280);
+            textButton(5, static_cast<float>(bottom - 50), "<Extra-solar, time dilation in effect...>", 280);
     }
 
     // The toggles of the bottom row: the HUD layer and the system viewer.
-    const auto toggleY = height - 30;
+    const auto toggleY = bottom - 30;
     platform::setColor(mainHud && mainHud->closed != 0 ? 255 : 0, mainHud && mainHud->closed != 0 ? 0 : 255, 0);
     if ((clicked(drawImageButton(hudImage, pens.toggleX, toggleY, 0, "")) || shortcut('H')) && mainHud) {
         takeClick();
@@ -297,7 +304,7 @@ void drawExpertToggle(int32_t toggleX) {
     if (!shown && !pagesClosed) return;
     platform::setColor(shown ? 255 : 0, shown ? 0 : 255, 0);
     const int32_t x = shown ? toggleX : 20;
-    if (clicked(drawImageButton(expertImage, x, platform::graphicsHeight() - 30, 0, "")) ||
+    if (clicked(drawImageButton(expertImage, x, platform::graphicsHeight() - tickerRise() - 30, 0, "")) ||
         (pagesClosed && shortcut('U'))) {
         takeClick();
         hudButtonsShown = shown ? 0 : 1;
@@ -349,7 +356,7 @@ void drawStatusBoxes() {
 
     gameTimer::drawAllTimers_Ex();
     if (galacticTime)
-        textButton(static_cast<float>(platform::graphicsWidth() - 110), static_cast<float>(rowBaseline()),
+        textButton(static_cast<float>(platform::graphicsWidth() - kDateButtonInset), static_cast<float>(rowBaseline()),
                    galacticTime->GetDate() + "/" + galacticTime->getTime(0));
 
     drawShieldAndHull();

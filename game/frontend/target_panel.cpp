@@ -3,6 +3,7 @@
 // target and pilot imagers and the close button.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/frontend/cockpit.h"
 #include "game/base/hud_sounds.h"
@@ -290,6 +291,25 @@ bool objectLines(Pen& pen, const std::string& kind, const HudTarget& object) {
     return true;
 }
 
+// The title's words in lines no wider than `room` in the current font (a word wider than that stands alone).
+std::vector<std::string> titleLines(const std::string& title, int32_t room) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t start = 0; start <= title.size();) {
+        const size_t end = std::min(title.find(' ', start), title.size());
+        const std::string word = title.substr(start, end - start);
+        if (!line.empty() && platform::textWidth(line + " " + word) > room) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line += (line.empty() ? "" : " ") + word;
+        }
+        start = end + 1;
+    }
+    lines.push_back(line);
+    return lines;
+}
+
 }  // namespace
 
 int32_t tractorRange() {
@@ -337,7 +357,10 @@ bool drawTargetPanel() {
     platform::setColor(255, 255, 255);
     platform::setAlpha(1);
     platform::setScale(1, 1);
-    pen.line(title, kind == "asteroid" ? 20 : 23);
+    // A long title breaks between its words where it would run under the date button; each line takes the
+    // title's advance.
+    const int32_t room = platform::graphicsWidth() - kDateButtonInset - 6 - pen.px;
+    for (const std::string& line : titleLines(title, room)) pen.line(line, kind == "asteroid" ? 20 : 23);
     platform::setFont(smallFont);
 
     if (!(isShip ? shipLines(pen, kind, object) : objectLines(pen, kind, object))) return false;

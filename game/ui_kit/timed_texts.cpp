@@ -93,12 +93,22 @@ void texty::drawShown(std::string_view shown) const {
     platform::drawText(shown, static_cast<float>(x), static_cast<float>(y));
 }
 
-void texty::update() {
+std::string texty::shownText() const { return platform::upper(platform::left(txt, currentIndex - 1)); }
+
+void texty::drawBox() const {
+    if (background == 0) return;
     platform::setFont(bigfont != 0 ? bigFont : smallFont);
     platform::setRotation(0);
     platform::setScale(1, 1);
-    const std::string shown = platform::upper(platform::left(txt, currentIndex - 1));
-    DrawBackground(shown);
+    DrawBackground(shownText());
+    platform::setFont(smallFont);
+}
+
+void texty::updateText() {
+    platform::setFont(bigfont != 0 ? bigFont : smallFont);
+    platform::setRotation(0);
+    platform::setScale(1, 1);
+    const std::string shown = shownText();
     const int32_t now = platform::millisecs();
 
     if (state == "ongoing") {
@@ -146,7 +156,9 @@ void texty::update() {
 
 void updateTexties() {
     for (const auto& t : texties.snapshot()) t->update();
-    for (const auto& t : hintTexties.snapshot()) t->update();
+    const auto hints = hintTexties.snapshot();
+    for (const auto& t : hints) t->drawBox();
+    for (const auto& t : hints) t->updateText();
 }
 
 void fadeOutTexties(int32_t now) { fadeOutAll(texties, now); }
@@ -166,6 +178,8 @@ void postInformation(std::string_view text, int32_t important, int32_t middle) {
 }
 
 void clearInformation() { informationList.clear(); }
+
+int32_t tickerRise() { return informationList.empty() ? 0 : informationList.first()->yy; }
 
 void information::update() {
     if (soundPlayed == 0) {

@@ -29,8 +29,15 @@ public:
                                          int32_t background);
     // The white box behind a boxed texty, as wide as the part shown so far.
     void DrawBackground(std::string_view shown) const;
-    // One frame: types, stays or fades, and draws.
-    void update();
+    // One frame: the box of a boxed texty, then the text, which types, stays or fades.
+    void update() {
+        drawBox();
+        updateText();
+    }
+    // The box behind the part shown now (nothing for a plain texty), in the texty's font.
+    void drawBox() const;
+    // One frame of the text alone: types, stays or fades, and draws.
+    void updateText();
 
     std::string txt;
     int32_t x = 0, y = 0;
@@ -46,6 +53,7 @@ public:
     int32_t background = 0;
 
 private:
+    std::string shownText() const;                 // the part typed so far, upper-cased
     void drawShown(std::string_view shown) const;  // the shadow (when shadowed) and the text at (x, y)
 };
 
@@ -56,7 +64,8 @@ extern platform::ObjectList<texty> hintTexties;
 // texts clears it, so that the map types it again.
 inline int32_t mapInfoTyped = 0;
 
-// Once per frame: update on every plain texty, then on every boxed one.
+// Once per frame: update on every plain texty, then the boxed ones: all their boxes first, then their texts, so
+// that the box of a line does not cover the foot of the line above it when the font is taller than their spacing.
 void updateTexties();
 // 1 empties the plain texties at once; 0 makes each fade (alpha 1, stay time 1000). Either way the galaxy map
 // posts its texts again.
@@ -85,6 +94,9 @@ extern platform::ObjectList<information> informationList;
 // The top of the shown message's text, or 12 pixels above the bottom of the screen when none is shown (the
 // frame loop draws its frame-rate text there).
 extern float informationTopY;
+// How far the panel of the message shown has risen from the bottom edge; 0 while none shows. The HUD's readouts
+// along the bottom edge stand above it, so that it covers none of them.
+int32_t tickerRise();
 // The channel the notification sound last played on.
 extern platform::ChannelId notifyChannel;
 

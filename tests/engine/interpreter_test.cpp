@@ -95,13 +95,21 @@ TEST_F(InterpreterTest, IntResultsOfInstructions) {
         {"S2I without digits", [](Assembler& c) { c.sconst("abc").op(S2I); }, 0},
         {"S2I beyond the int range", [](Assembler& c) { c.sconst("99999999999").op(S2I); }, kIntMax},
         {"null = null", [](Assembler& c) { c.op(NULL_REF).op(NULL_REF).op(REQ); }, 1},
+        // Two float loads and their operation, the second load reading the first one's copy or a cell below it.
+        {"a float load of the copy just loaded", [](Assembler& c) {
+            c.fconst(1.25f).op(LFLOAD, 1).op(LFLOAD, 1).op(FADD).op(FADD).op(F2I); }, 4},
+        {"two float loads subtracted", [](Assembler& c) {
+            c.fconst(1.5f).fconst(2.0f).op(LFLOAD, 2).op(LFLOAD, 2).op(FSUB).op(FADD).op(FADD).op(F2I); }, 3},
+        {"a float load minus a float load times a constant", [](Assembler& c) {
+            c.fconst(1.5f).fconst(2.0f).op(LFLOAD, 2).op(LFLOAD, 2).fconst(4.0f).op(FMUL).op(FSUB).op(FADD).op(FADD)
+                .op(F2I); }, -3},
     };
     int n = 0;
     for (const IntCase& test : cases) {
         Assembler code;
         test.body(code);
         code.op(IRET);
-        const KRL_Module module = map("ints" + std::to_string(n++) + ".bbm", {mainOf(code)});
+        const KRL_Module module = map("ints" + std::to_string(n++) + ".bbm", {mainOf(code, depthOf(4, 6, 4, 2))});
         ASSERT_EQ(call(module, 0), 0) << test.what << ": " << getErrorMessage();
         EXPECT_EQ(KRL_PopInt(), test.expected) << test.what;
     }

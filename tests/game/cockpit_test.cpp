@@ -3,6 +3,7 @@
 // and expert mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "game/base/player_readout.h"
@@ -31,6 +32,12 @@ protected:
         HudTest::TearDown();
     }
 
+    // The small font 8 pixels high, the height the status row's layout was made for: the shield box at y 25, the
+    // hull and department boxes at 33.
+    static void useEightPixelFont() {
+        smallFont = testing::monospacedFont(8, 8);
+        platform::setFont(smallFont);
+    }
     // The x of each box drawRoundedBoxTinted draws w wide at y (its inner rectangle starts a pixel lower).
     static std::vector<float> boxesAt(float y, float w) {
         std::set<float> xs;
@@ -53,6 +60,7 @@ protected:
 };
 
 TEST_F(Cockpit, ShieldAndHullAtFullSlideTheirBoxesOutWithoutHoverTexts) {
+    useEightPixelFont();
     mouseAt(10, 27);
     for (int i = 0; i < 80; ++i) {
         clearDrawing();
@@ -74,6 +82,7 @@ TEST_F(Cockpit, ShieldAndHullAtFullSlideTheirBoxesOutWithoutHoverTexts) {
 }
 
 TEST_F(Cockpit, AFailingEngineBlinksGlowsRedAndPushesTheHullTextAside) {
+    useEightPixelFont();
     ship->hull = 60;
     ship->setDamage("engines", 20);
     statusBoxSlide = 5;
@@ -104,6 +113,7 @@ TEST_F(Cockpit, AFailingEngineBlinksGlowsRedAndPushesTheHullTextAside) {
 }
 
 TEST_F(Cockpit, ADepartmentBoxStartsARepairOnlyWithItsCrewAndCancelsOne) {
+    useEightPixelFont();
     ship->setDamage("engines", 60);
     mouseAt(44, 35);
     mouseHit1 = 1;
@@ -117,6 +127,24 @@ TEST_F(Cockpit, ADepartmentBoxStartsARepairOnlyWithItsCrewAndCancelsOne) {
     mouseHit1 = 1;
     drawStatusBoxes();
     EXPECT_EQ(ship->repair_engines, 0) << "a second click cancels the repair";
+}
+
+// With a font taller than 8 pixels the row's boxes grow down, and the shield and hull boxes stand below them
+// rather than over the money.
+TEST_F(Cockpit, TheShieldAndHullBoxesStandBelowTheStatusRowInATallFont) {
+    ASSERT_GT(platform::textHeight("A"), 8);
+    ship->shield = 50;
+    statusBoxSlide = 5;
+    drawStatusRow();
+    drawStatusBoxes();
+    float rowBottom = 0, gaugeTop = 1000;
+    for (const auto& call : callsOf(DrawKind::Rect)) {
+        if (call.state.red == 30 && call.state.green == 30 && call.y < 100) rowBottom = std::max(rowBottom, call.y + call.height);
+        if (call.width == 30) gaugeTop = std::min(gaugeTop, call.y - 1);
+    }
+    ASSERT_GT(rowBottom, 0) << "the money's box";
+    EXPECT_GE(gaugeTop, rowBottom + 4) << "the shield box 4 pixels below the row's boxes, as with an 8-pixel font";
+    EXPECT_TRUE(boxesAt(gaugeTop + 8, 30) == std::vector<float>{10}) << "the hull box 8 below it";
 }
 
 TEST_F(Cockpit, QRefuelsFromTheHydrogenInTheHold) {

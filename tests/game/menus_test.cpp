@@ -107,6 +107,23 @@ TEST_F(MenuTest, LoadGameEndsTheMenuInTheFrameASaveIsChosenForTheFrameLoopToLoad
     EXPECT_EQ(titleMenuOpen, 0);
 }
 
+// The version label at the bottom left stands whole inside the window in a font taller than 8 pixels.
+TEST_F(MenuTest, TheTitlesVersionLabelIsNotCutByTheWindowsEdge) {
+    ASSERT_GT(platform::textHeight("A"), 8);
+    input_->addFrame({});
+    TitleMenu menu;
+    platform::recordingBackend()->clearCalls();
+    EXPECT_TRUE(menu.step());
+    bool drawn = false;
+    for (const auto& call : testing::recordedCallsOf(platform::DrawKind::Text)) {
+        if (call.text != "v" + versionText) continue;
+        drawn = true;
+        EXPECT_LE(call.y + static_cast<float>(platform::textHeight(call.text)), platform::graphicsHeight());
+    }
+    EXPECT_TRUE(drawn);
+    menu.finish();
+}
+
 TEST_F(MenuTest, EscapeEndsTheProgramFromTheTitleMenu) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(

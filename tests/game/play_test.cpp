@@ -96,9 +96,9 @@ int tickerTextPixels(const platform::Pixmap& shot) { return brightPixels(shot, 1
 
 // True while the HUD's speed readout has its wide box "<EXTRA-SOLAR, TIME DILATION IN EFFECT...>" over it: the
 // split drive runs beyond every planet of the ship's system. (Its right edge lies right of the narrower box
-// shown inside the planets' orbits.)
+// shown inside the planets' orbits; both rise with the speed readout above a ticker message.)
 bool extraSolarBoxShown(const platform::Pixmap& shot) {
-    return brightPixels(shot, 270, kHeight - 70, 25, 30, 450) >= 5;
+    return brightPixels(shot, 270, kHeight - 100, 25, 60, 450) >= 5;
 }
 
 // What lit up near the ship between two shots: of the pixels within 220 of the screen centre (inside the HUD's
@@ -168,21 +168,29 @@ protected:
     }
 
     // Waits until the player's ship of a new game shows at the centre of a settled scene: the screen fades in from
-    // black and the view zooms out to its flying zoom; then, idle, the scene keeps as many bright points over two
-    // seconds (asteroids turn in place, so points may move, but their number holds once the zoom has ended). The
-    // last screenshot of the wait; none when the wait failed.
+    // black and the view zooms out to its flying zoom, each of its last steps adding a fifth or more to the scene's
+    // bright points; then, idle, the scene keeps as many over two seconds. Settled, the count still varies by up
+    // to 5% from shot to shot as the asteroids turn, so 8% is allowed. A ship that arrives or leaves by split
+    // drive nearby opens a swirl of blue particles for some seconds: blue points are not counted. The last
+    // screenshot of the wait; none when the wait failed.
     platform::PixmapPtr waitForTheShipAtRest() {
         platform::PixmapPtr first, second, third;
-        const auto steady = [](const platform::PixmapPtr& a, const platform::PixmapPtr& b) {
-            const SceneChange change = sceneChange(*a, *b);
-            const double grown = static_cast<double>(change.pointsAfter) - static_cast<double>(change.points);
-            return change.points > 50 && std::abs(grown) <= 0.05 * static_cast<double>(change.points);
+        const auto sceneCount = [](const platform::PixmapPtr& shot) {
+            const auto points = brightPoints(*shot);
+            return std::count_if(points.begin(), points.end(), [&](const std::pair<int, int>& point) {
+                const platform::Pixel p = shot->readPixel(point.first, point.second);
+                return platform::pixelBlue(p) <= platform::pixelRed(p) + 60;
+            });
+        };
+        const auto steady = [&](const platform::PixmapPtr& a, const platform::PixmapPtr& b) {
+            const auto before = static_cast<double>(sceneCount(a)), after = static_cast<double>(sceneCount(b));
+            return before > 50 && std::abs(after - before) <= 0.08 * before;
         };
         const auto settled = [&] {
             return first && second && third && brightPixelsAtTheCentre(*third, 64) > 40 && steady(first, second) &&
                    steady(second, third) && steady(first, third);
         };
-        for (int attempt = 0; attempt < 40 && !settled(); ++attempt) {
+        for (int attempt = 0; attempt < 60 && !settled(); ++attempt) {
             std::this_thread::sleep_for(std::chrono::seconds(1));
             first = second;
             second = third;

@@ -1,6 +1,7 @@
-// The built game program run in a scratch copy of the game folder on the test display: it opens its window at
-// the settings' resolution, runs frames until a termination signal ends it, and its exit handler saves the
-// settings.
+// The built game program run in a scratch copy of the game folder on a virtual display of the test's own (on the
+// display a whole test run shares, its window could now and then not be created while other tests opened theirs):
+// it opens its window at the settings' resolution, runs frames until a termination signal ends it, and its exit
+// handler saves the settings.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,15 +17,18 @@ namespace {
 class ProgramRunTest : public game::testing::GameProgramTest {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the test run provides a virtual one)";
         GameProgramTest::SetUp();
+        ASSERT_TRUE(display_.start(1280, 1024)) << "Xvfb could not start";
     }
 
+    void start(const std::vector<std::string>& arguments) { GameProgramTest::start(arguments, display_.name()); }
     std::pair<int, int> windowSize() {
-        const Window window = waitForWindow();
+        const Window window = waitForWindow(display_.name());
         return {window.width, window.height};
     }
     int terminate() { return game_.terminate(); }
+
+    game::testing::OwnDisplay display_;
 };
 
 TEST_F(ProgramRunTest, FirstStartOpensTheDefaultWindowAndSavesTheSettingsOnTermination) {

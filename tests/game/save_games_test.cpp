@@ -742,6 +742,14 @@ TEST_F(SaveGamesTest, OnTheLoadPageTheRowsSortShowTheirDetailsAndLoad) {
     };
     EXPECT_TRUE(drew("PLAYER: ANN SOLO FLYING " + platform::upper(yourShip->name) + ", A LOCHU DETRA"));
     EXPECT_TRUE(drew(platform::upper("DOCKED AT: " + home_->name + " IN THE " + home_->sys.lock()->name + " SYSTEM")));
+    // The details box holds its last line in this font, 16 pixels high, lines 9 apart.
+    const auto rects = testing::recordedCallsOf(platform::DrawKind::Rect);
+    const auto box = std::find_if(rects.begin(), rects.end(), [](const auto& c) { return c.x == 15 && c.width == 574; });
+    ASSERT_NE(box, rects.end());
+    const auto texts = testing::recordedCallsOf(platform::DrawKind::Text);
+    const auto plot = std::find_if(texts.begin(), texts.end(), [](const auto& c) { return c.text.rfind("PLOT: ", 0) == 0; });
+    ASSERT_NE(plot, texts.end());
+    EXPECT_LE(plot->y + static_cast<float>(platform::textHeight("A")), box->y + box->height);
 
     loadWithoutAsking = 1;
     EXPECT_TRUE(frame(570, 405, true));  // the first row's "LOAD"

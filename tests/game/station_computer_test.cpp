@@ -21,6 +21,8 @@
 #include "game/base/graphics_mode.h"
 #include "game/base/input_sampling.h"
 #include "game/base/resources.h"
+#include "game/base/settings.h"
+#include "game/base/text_helpers.h"
 #include "game/ships/ship_kinds.h"
 #include "game/ships/upgrades.h"
 #include "game/ships/weapon_images.h"
@@ -371,6 +373,25 @@ TEST_F(StationComputerTest, BuyingAGunTakesTheMoneyAndFitsItSellingPaysItBack) {
     EXPECT_EQ(player_->money, 100000);
     clickShop(computer, 0, 429);
     EXPECT_EQ(player_->money, 100000);
+}
+
+// The status bar's money counts down to what a purchase left within the computer's own frames.
+TEST_F(StationComputerTest, TheStatusBarShowsTheMoneyLeftAfterAPurchase) {
+    const int32_t animated = settingsInts[kSettingAnimateMoney];
+    settingsInts[kSettingAnimateMoney] = 1;
+    const auto pulse = gun("pulse laser");
+    station_->weaponsAvailable.add(pulse);
+    StationComputer computer;
+    openShop(computer);
+    EXPECT_TRUE(drew(formatMoney(100000)));
+    clickShop(computer, 0, 337);  // FRONT
+    ASSERT_EQ(player_->money, 100000 - pulse->cost);
+    for (int i = 0; i < 120; ++i) frame(computer, testing::mouseAtFrame(5, 5));
+    platform::recordingBackend()->clearCalls();
+    frame(computer, testing::mouseAtFrame(5, 5));
+    EXPECT_TRUE(drew(formatMoney(player_->money))) << "the money left is shown";
+    EXPECT_FALSE(drew(formatMoney(100000)));
+    settingsInts[kSettingAnimateMoney] = animated;
 }
 
 TEST_F(StationComputerTest, AGunIsRefusedWithoutMoneyAnOccupiedMountingOrATurretPoint) {

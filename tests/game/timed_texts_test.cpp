@@ -117,6 +117,26 @@ TEST_F(TimedTexts, FadingOutPlainOrBoxedTexties) {
     EXPECT_TRUE(hintTexties.empty());
 }
 
+// The tutorial's lines stand 12 pixels apart, less than a box of the small font is high: every box is drawn
+// before any text, so that no box covers the foot of the line above it.
+TEST_F(TimedTexts, HintBoxesGoUnderEveryHintText) {
+    ASSERT_GT(platform::textHeight("A") + 6, 12) << "the fixture's font makes the boxes of lines 12 apart overlap";
+    for (int line = 0; line < 3; ++line) texty::Create("- hint line", 20, 100 + 12 * line, -1, 0, 0, 0, 0, 0, 1);
+    for (int i = 0; i < 100; ++i) {
+        clock_.advance(30);
+        updateTexties();
+    }
+    platform::recordingBackend()->clearCalls();
+    updateTexties();
+    const auto firstText = std::find_if(calls().begin(), calls().end(),
+                                        [](const platform::DrawCall& c) { return c.kind == DrawKind::Text; });
+    ASSERT_NE(firstText, calls().end());
+    EXPECT_EQ(std::count_if(calls().begin(), firstText,
+                            [](const platform::DrawCall& c) { return c.kind == DrawKind::Rect && c.state.red == 255; }),
+              3) << "the three white boxes come before the first text";
+    EXPECT_EQ(texts().size(), 3u);
+}
+
 TEST_F(TimedTexts, TickerMessagesShowOneAfterAnother) {
     updateInformation();
     EXPECT_EQ(informationTopY, 600 - 12);
