@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "game/base/resources.h"
+#include "game/ships/particle_pass.h"
 #include "game/universe/particles.h"
 #include "game/universe/universe.h"
 #include "platform/graphics.h"

@@ -25,6 +25,7 @@
 #include "game/base/geometry.h"
 #include "game/base/resources.h"
 #include "game/base/settings.h"
+#include "game/ships/particle_pass.h"
 #include "game/ships/ship_lists.h"
 #include "game/ships/world_update.h"
 #include "game/ships/background_ships.h"
@@ -34,6 +35,8 @@
 #include "game/ships/player_ship.h"
 #include "game/ships/weapons.h"
 #include "game/ships/station.h"
+#include "game/ships/split_gates.h"
+#include "game/ships/asteroid_fields.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/drifting_debris.h"
 #include "game/universe/explosions.h"
@@ -248,10 +251,10 @@ public:
         if (flying_ == Flying::Pattern) fight();
         timed(times.ships, [] { game::updateShipsInPlayerSystem(); });
         game::drawShipsInPlayerSystem(0, 0);
-        game::updateAllHyperSpaceGates();
+        game::updateSplitGates();
         game::updateAllExplosions();
         game::updateAndDrawAsteroids();
-        game::updateAllSpaceShit();
+        game::updateAllSpaceShit(game::playerView());
         timed(times.bullets, [] { game::updateAllBullets(); });
         timed(times.particles, [] { game::updateAllParticles(); });
         platform::collisionLayers().clear();

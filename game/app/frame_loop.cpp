@@ -23,6 +23,7 @@
 #include "game/app/save_games.h"
 #include "game/base/screen_shake.h"
 #include "game/base/screenshot.h"
+#include "game/ships/particle_pass.h"
 #include "game/ships/ship_lists.h"
 #include "game/ships/world_update.h"
 #include "game/ships/background_ships.h"
@@ -39,6 +40,8 @@
 #include "game/stations/missions.h"
 #include "game/ships/station_lookup.h"
 #include "game/stations/story_director.h"
+#include "game/ships/split_gates.h"
+#include "game/ships/asteroid_fields.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/drifting_debris.h"
 #include "game/universe/explosions.h"
@@ -112,24 +115,24 @@ const FrameStep kFrameSteps[] = {
      }},
     {"pirate station", nullptr, markWmaStationAsPirate},
     {"mouse hits", nullptr, sampleClicks},
-    {"universe update", [] { return universe != nullptr; }, [] { universe->update(); }},
-    {"universe draw", [] { return universe != nullptr; }, [] { universe->Draw(); }},
+    {"universe update", [] { return universe != nullptr; }, [] { universe->update(playerView()); }},
+    {"universe draw", [] { return universe != nullptr; }, [] { universe->Draw(playerView()); }},
     {"updateSmallShips", nullptr, updateShipsInPlayerSystem},
     {"drawSmallShips", nullptr, [] { drawShipsInPlayerSystem(0, 0); }},
     {"drawBackgroundShips", nullptr, [] { backgroundShip::updateAllBackgroundShips(); }},
     {"particles", nullptr,
      [] {
-         updateAllHyperSpaceGates();
+         updateSplitGates();
          updateAllExplosions();
          updateAndDrawAsteroids();
-         updateAllSpaceShit();
+         updateAllSpaceShit(playerView());
          updateAllBullets();
          updateAllParticles();
      }},
     {"space battles", nullptr, [] { spaceBattle::updateAllSpaceBattles(); }},
     {"overlord.update", nullptr, [] { overlord->update(); }},
     {"missions", nullptr, updateAllMissions},
-    {"junk", nullptr, updateAllJunk},
+    {"junk", nullptr, [] { updateAllJunk(playerView()); }},
     // What the world step asked for is done before the HUD and the open page are drawn.
     {"draw hud", nullptr,
      [] {

@@ -33,6 +33,7 @@
 #include "game/universe/buoys.h"
 #include "game/universe/debris.h"
 #include "game/universe/junk.h"
+#include "game/universe/nebulae.h"
 #include "game/universe/particles.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
@@ -118,6 +119,7 @@ void resetGameState() {
     clearAllBullets();
     stopAllMissions();
     particleList.clear();
+    playerInNebula = 0;  // the ship it slowed is dropped below
     clearAllPhotos();
     removeAllBuoys();  // also takes the buoys out of the universe's bodies
     clearGameWorld();

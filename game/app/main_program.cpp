@@ -8,6 +8,7 @@
 #include "game/frontend/developer_console.h"
 #include "game/frontend/menus.h"
 #include "game/base/camera.h"
+#include "game/ships/player_ship.h"
 #include "game/ships/ship_kinds.h"
 #include "game/ships/upgrades.h"
 #include "game/ships/weapons.h"
@@ -92,8 +93,8 @@ void fadeLogoOut(const platform::ImagePtr& logo) {
         platform::sampleInput();
         platform::cls();
         if (universe) {
-            universe->update();
-            universe->Draw();
+            universe->update(playerView());
+            universe->Draw(playerView());
         }
         logoAlpha -= 0.028f;
         platform::setAlpha(logoAlpha);

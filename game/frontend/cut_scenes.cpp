@@ -302,7 +302,7 @@ bool cutScene::step() {
     if (stars == "stationary stars" || stars == "split left" || stars == "split right") {
         scrollVY = 0;
         scrollVX = stars == "split left" ? splitspeed : stars == "split right" ? -splitspeed : 0;
-        if (universe) universe->Draw();
+        if (universe) universe->Draw(playerView());
     }
     platform::setViewport(0, 0, w, h);
 
@@ -312,7 +312,7 @@ bool cutScene::step() {
     platform::setColor(255, 255, 255);
     if (backgroundImage) {
         platform::drawImage(backgroundImage, static_cast<float>(w / 2), static_cast<float>(h / 2));
-    } else if (explodingSystem && updateSupernova(*explodingSystem) != 0) {
+    } else if (explodingSystem && updateSupernova(*explodingSystem, playerView()) != 0) {
         fadeScreenToBlack();
         if (const auto here = yourShip ? yourShip->sys.lock() : nullptr) here->loadSystem();
         return false;

@@ -13,6 +13,7 @@
 #include "game/base/screen_shake.h"
 #include "game/base/camera.h"
 #include "game/ships/person.h"
+#include "game/ships/player_ship.h"
 #include "game/universe/universe.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -98,8 +99,8 @@ void drawMenuBackground(MenuBackdrop& backdrop, bool arrowsTurnRing) {
     updateScreenShake(0);
     sampleClicks();
     if (universe) {
-        universe->update();
-        universe->Draw();
+        universe->update(playerView());
+        universe->Draw(playerView());
     }
     backdrop.turn(arrowsTurnRing);
     backdrop.drawPlanet();

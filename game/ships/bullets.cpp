@@ -9,6 +9,7 @@
 #include "game/base/geometry.h"
 #include "game/base/resources.h"
 #include "game/base/sound_helpers.h"
+#include "game/ships/blasts.h"
 #include "game/ships/cleaners.h"
 #include "game/ships/heard_sounds.h"
 #include "game/ships/pirate.h"
@@ -167,7 +168,7 @@ void bullet::hitAsteroid(TAsteroid& rock) {
 void bullet::hitDebris(spaceShit& piece) {
     explosion::create(x, y);
     piece.visible = 0;  // gone even where replaceShit leaves it in place (far from stations)
-    piece.replaceShit();
+    piece.replaceShit(playerView());
     const auto speed = static_cast<float>(platform::Rnd(0.14, 0.25));
     const auto spread = static_cast<float>(platform::Rnd(0, 360));
     createSparkSpray(platform::toInt(x), platform::toInt(y), Angle - 180, speed, spread, platform::Rand(5, 17));
@@ -197,7 +198,7 @@ void explosionAt(float atX, float atY) {
 void blastGlowNear(double atX, double atY) {
     const auto glowX = static_cast<float>(atX + platform::Rnd(-2, 2));
     const auto glowY = static_cast<float>(atY + platform::Rnd(-2, 2));
-    if (const auto glow = bigglow_explosion::Create(glowX, glowY, 1))
+    if (const auto glow = largeExplosion(glowX, glowY, 1))
         glow->size = static_cast<float>(platform::Rnd(0.07, 0.2) * platform::Rnd(6, 8));
 }
 

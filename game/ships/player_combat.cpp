@@ -9,11 +9,13 @@
 #include "game/base/screen_shake.h"
 #include "game/base/settings.h"
 #include "game/base/sound_helpers.h"
+#include "game/ships/blasts.h"
 #include "game/ships/bullets.h"
 #include "game/ships/player_death.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
 #include "game/ships/weapons.h"
+#include "game/universe/nebulae.h"
 #include "game/universe/particles.h"
 #include "game/ships/tractor_beam.h"
 #include "platform/collision.h"
@@ -57,7 +59,7 @@ int32_t playerControlled::fireECM() {
     if (warp != 0) return 0;
     playSoundEffect(ecmSound, 1);
     ecmEnergy = 0;
-    ecmExplosion::Create(static_cast<float>(x), static_cast<float>(y), 0);
+    playerEcmBlast(static_cast<float>(x), static_cast<float>(y));
     const auto ecm = getFittedUpgradeOfDepartment("ecm");
     jamMissilesWithin(kEcmReachPerValue * (ecm ? ecm->value : 0));
     return 0;
@@ -100,7 +102,7 @@ void playerControlled::Draw(float, float) {
     const int frame = warp != 0 ? kLevelFrame : kLevelFrame + static_cast<int>(roll);
 
     // Inside the nearest nebula (where it slows the ship) the ship takes the nebula's colour.
-    if (slowing_down_due_to_nebula != 0) platform::setColor(109, 54, 37);
+    if (playerInNebula != 0) platform::setColor(109, 54, 37);
     else platform::setColor(255, 255, 255);
     platform::setAlpha(1);
     const auto scale = static_cast<float>(size * zoom);

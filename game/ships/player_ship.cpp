@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "game/base/diagnostics.h"
+#include "game/base/geometry.h"
 #include "game/ships/ship_lists.h"
 #include "game/ships/person.h"
+#include "game/ships/station.h"
 #include "game/universe/random_pick.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
@@ -14,6 +16,16 @@
 #include "platform/text.h"
 
 namespace game {
+
+PlayerView playerView() {
+    if (!yourShip) return {};
+    const playerControlled& ship = *yourShip;
+    PlayerView view{true,       ship.x,     ship.y,         ship.angle,      ship.sys.lock(), ship.gridx,
+                    ship.gridy, ship.mapxx, ship.mapyy,     ship.warp != 0,  ship.docked != 0};
+    if (const auto st = ship.nearestStation.lock())
+        view.nearestStationDistance = getDistance(ship.x, ship.y, st->x, st->y);
+    return view;
+}
 
 void playerControlled::setupYourShip(const std::shared_ptr<loadedShip>& kind) {
     skill_level = 1;

@@ -22,6 +22,7 @@
 #include "game/ships/hud_target.h"
 #include "game/ships/player_record.h"
 #include "game/ships/small_ship.h"
+#include "game/universe/player_view.h"
 #include "platform/image.h"
 #include "platform/text.h"
 #include "platform/weak_ref.h"
@@ -202,7 +203,6 @@ public:
     int32_t tractorSpeedCheck = 0;  // clock of the last drop out of split drive
     int32_t autopilot = 0;          // 1 while the autopilot flies the ship
     int32_t warp_Scramble = 0;  // clock when the split drive was scrambled; 0: not scrambled
-    int32_t slowing_down_due_to_nebula = 0;
     platform::WeakRef<station> askedPersmissionFrom;
     std::string targetName, targetClass;  // its name and kind ("Station", "Pirate", "System", ...)
     int32_t targetX = 0, targetY = 0;     // its galaxy position, kept current by its marker
@@ -269,6 +269,10 @@ inline std::shared_ptr<playerControlled> yourShip;
 
 // The system the player's ship is in; null without a ship or system.
 inline std::shared_ptr<system> playerSystem() { return yourShip ? yourShip->sys.lock() : nullptr; }
+
+// The player's ship as the universe reads it (where it is, its system, split drive and docking); an absent view
+// without a ship.
+PlayerView playerView();
 
 // True for the player's ship.
 inline bool isYourShip(const smallShip* ship) { return yourShip && ship == yourShip.get(); }

@@ -14,8 +14,8 @@
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
 #include "game/base/story_state.h"
+#include "game/ships/split_gates.h"
 #include "game/universe/drifting_debris.h"
-#include "game/universe/explosions.h"
 #include "game/universe/lightning.h"
 #include "game/universe/particles.h"
 #include "game/universe/star_system.h"
@@ -118,7 +118,7 @@ int32_t playerControlled::handleWarp() {
     warp = 1;
     warpBuildUpStart = warpBuildUpTime = 0;
     targetZoom = kSplitZoom;
-    openHyperSpaceGate(platform::toInt(x), platform::toInt(y), "NONE");
+    openSplitGate(platform::toInt(x), platform::toInt(y), "NONE");
     ++record.WarpedTimes;
     if (soundEffectsOn()) {
         platform::Mixer& mixer = platform::soundMixer();
@@ -149,7 +149,7 @@ void playerControlled::splitDriveStep() {
     const double speed = warpSpeed + navigatorBonus;
     if (d > outerSystem) {
         if (goneToFastSpeed == 0) {
-            createLightningBolts();
+            createLightningBolts(playerView());
             goneToFastSpeed = 1;
         }
         setVelocityAlongHeading(speed * warpSpeedup);
@@ -181,7 +181,7 @@ int32_t playerControlled::warpOFF() {
                                                                                      : kDropOutSpeed);
     }
     warp = 0;
-    if (universe) universe->updateStars(1);
+    if (universe) universe->updateStars(1, playerView());
     platform::Mixer& mixer = platform::soundMixer();
     for (const platform::ChannelId channel : warpLoopChannels) mixer.pause(channel);
     mixer.pause(warpChannels[0]);

@@ -27,6 +27,7 @@
 #include "game/ships/station.h"
 #include "game/universe/body.h"
 #include "game/universe/particles.h"
+#include "game/universe/nebulae.h"
 #include "game/universe/star_system.h"
 #include "game/ships/tractor_beam.h"
 #include "platform/clock.h"
@@ -213,7 +214,7 @@ std::string playerControlled::update() {
         scrollVX = static_cast<float>(-vx);
         scrollVY = static_cast<float>(-vy);
     } else {
-        const float nebula = slowing_down_due_to_nebula != 0 ? 0.9f : 1.0f;
+        const float nebula = playerInNebula != 0 ? 0.9f : 1.0f;
         scrollVX = static_cast<float>(-platform::cosDeg(angle) * warpSpeed * nebula);
         scrollVY = static_cast<float>(-platform::sinDeg(angle) * warpSpeed * nebula);
     }
@@ -453,7 +454,7 @@ void playerControlled::steer(int32_t now, float thrust, float turn) {
         enableAutoflyLight(auto_engaged != 0 ? 1 : 0);
     }
     if (thrusting) {
-        const float push = thrust / 4 * (slowing_down_due_to_nebula != 0 ? 2.0f : 1.0f);
+        const float push = thrust / 4 * (playerInNebula != 0 ? 2.0f : 1.0f);
         vx += platform::cosDeg(angle) * push;
         vy += platform::sinDeg(angle) * push;
     }

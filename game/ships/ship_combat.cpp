@@ -8,6 +8,7 @@
 #include "game/base/resources.h"
 #include "game/base/screen_shake.h"
 #include "game/base/sound_helpers.h"
+#include "game/ships/blasts.h"
 #include "game/ships/bullets.h"
 #include "game/ships/heard_sounds.h"
 #include "game/ships/pirate.h"
@@ -183,7 +184,7 @@ void smallShip::jamMissilesWithin(float reach) {
     for (const auto& b : bulletList.snapshot()) {
         if (b->Life <= 0 || !b->isMissile() || getDistance(b->x, b->y, x, y) >= reach) continue;
         b->Life = -1;
-        if (const auto glow = bigglow_explosion::Create(b->x, b->y, 1))
+        if (const auto glow = largeExplosion(b->x, b->y, 1))
             glow->size = static_cast<float>(platform::Rnd(0.07, 0.2) * 0.7);
     }
 }
@@ -248,7 +249,7 @@ int32_t smallShip::damage(const Shooter& attacker, float amount, int32_t atX, in
     }
 
     const int32_t extraBlasts = std::min(cargoSize / kTonnesPerBlast, kMostExtraBlasts);
-    bigglow_explosion::Create(hitX, hitY, 1);
+    largeExplosion(hitX, hitY, 1);
     for (int32_t i = 0; i < extraBlasts; ++i) blastGlowNear(hitX, hitY);
 
     if (yourShip) {

@@ -11,7 +11,7 @@
 #include "game/base/sound_helpers.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/small_ship.h"
-#include "game/universe/explosions.h"
+#include "game/ships/split_gates.h"
 #include "game/universe/particles.h"
 #include "game/ships/tractor_beam.h"
 #include "platform/clock.h"
@@ -177,7 +177,7 @@ int32_t smallShip::handleWarp() {
         warpBuildUpStart = 0;
         warpBuildUpTime = 0;
         engage();
-        openHyperSpaceGate(platform::toInt(x), platform::toInt(y), "NONE");
+        openSplitGate(platform::toInt(x), platform::toInt(y), "NONE");
         if (sound) {
             warpChannel = recueSound(warpChannel, warpLoopSounds[0], 0);
             if (warpBuildChannel != 0) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "game/base/collision_layers.h"
 #include "game/ships/hud_target.h"
 #include "game/ships/ship_lists.h"
 #include "game/ships/shooter.h"
@@ -402,9 +403,6 @@ private:
     // Steps 5 and 6 of Draw for a visible ship: trails, running lights, combat gauges, turret.
     void drawDetails(int frame);
 };
-
-// The collision layer ships (and drifting debris and asteroids) draw themselves into and bullets test.
-inline constexpr uint32_t kShipCollisionLayer = 1;
 
 // The levels of setSkillLevel: shield, hull and money.
 struct SkillLevelValues {

@@ -15,6 +15,9 @@
 #include "game/ships/sentry_guns.h"
 #include "game/ships/ship_load_queue.h"
 #include "game/ships/station.h"
+#include "game/ships/split_gates.h"
+#include "game/ships/particle_pass.h"
+#include "game/ships/asteroid_fields.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/explosions.h"
 #include "game/universe/junk.h"
@@ -142,14 +145,14 @@ void loadGameWorld() {
 void worldFrameWithoutPlayer() {
     platform::cls();
     if (universe) {
-        universe->update();
-        universe->Draw();
+        universe->update(playerView());
+        universe->Draw(playerView());
     }
     updateShipsInPlayerSystem();
     drawShipsInPlayerSystem(0, 0);
     backgroundShip::updateAllBackgroundShips();
     shipToLoadFromPipe::updateLoadShipPipeline();
-    updateAllHyperSpaceGates();
+    updateSplitGates();
     updateAllExplosions();
     updateAndDrawAsteroids();
     updateAllBullets();

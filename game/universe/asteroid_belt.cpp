@@ -6,12 +6,11 @@
 #include <cmath>
 #include <string_view>
 
+#include "game/base/collision_layers.h"
 #include "game/base/diagnostics.h"
 #include "game/base/geometry.h"
 #include "game/base/input_sampling.h"
 #include "game/base/story_state.h"
-#include "game/ships/player_ship.h"
-#include "game/ships/upgrades.h"
 #include "game/base/goods_table.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
@@ -99,15 +98,15 @@ std::shared_ptr<system> getClosestSystemToPoint(int32_t x, int32_t y) {
 
 // ---- Belts: showing and hiding fields ----
 
-void asteroidPosition::update() {
-    if (!yourShip) return;
+void asteroidPosition::update(const PlayerView& player) {
+    if (!player.present) return;
     const auto sys = closestSystem.lock();
-    if (!sys || sys != yourShip->sys.lock()) return;
-    const int32_t d = platform::toInt(getDistance(yourShip->x, yourShip->y, x, y));
+    if (!sys || sys != player.sys) return;
+    const int32_t d = platform::toInt(getDistance(player.x, player.y, x, y));
     const double showWithin = radius * 3.4;
     if (d < showWithin) {
         if (beenGenerated == 0) {
-            generateAsteroidField();
+            generateAsteroidField(player);
             beenGenerated = 1;
             debugLog("gen asteroid field");
         } else {
@@ -127,7 +126,7 @@ void asteroidPosition::hideAsteroidField() {
     }
 }
 
-void asteroidPosition::generateAsteroidField() {
+void asteroidPosition::generateAsteroidField(const PlayerView& player) {
     const auto sys = closestSystem.lock();
     const auto lightOn = [&sys](TAsteroid& rock) {
         if (sys) rock.tint(static_cast<float>(sys->r), static_cast<float>(sys->g), static_cast<float>(sys->b));
@@ -144,7 +143,7 @@ void asteroidPosition::generateAsteroidField() {
         rock.x = static_cast<float>(x + platform::cosDeg(ang) * dist);
         rock.y = static_cast<float>(y + platform::sinDeg(ang) * dist);
     }
-    placeStoryItems();
+    placeStoryItems(player);
     if (!specialAsteroidList || asteroidPool.empty() || number < 1) return;
     for (const auto& special : *specialAsteroidList) {
         // From the field's own entries, so that hideAsteroidField hides it again.
@@ -159,8 +158,8 @@ void asteroidPosition::generateAsteroidField() {
     }
 }
 
-void asteroidPosition::placeStoryItems() const {
-    const auto here = yourShip ? yourShip->sys.lock() : nullptr;
+void asteroidPosition::placeStoryItems(const PlayerView& player) const {
+    const auto& here = player.sys;
     if (!here || asteroidPool.empty()) return;
     for (const auto& item : missionAddRoids) {
         const double distance = std::hypot(static_cast<double>(item.x) - x, static_cast<double>(item.y) - y);
@@ -249,11 +248,11 @@ int32_t TAsteroid::compare(const TAsteroid& other) const {
     return z < other.z ? 1 : -1;
 }
 
-void TAsteroid::Draw(AsteroidScan scan) {
-    if (visible == 0) return;
+bool TAsteroid::Draw(const PlayerView& player, AsteroidScan scan) {
+    if (visible == 0) return false;
     dx = platform::toInt(x * zoom - getScreenOriginX());
     dy = platform::toInt(y * zoom - getScreenOriginY());
-    if (isOnScreen(static_cast<float>(dx), static_cast<float>(dy), 10) == 0) return;
+    if (isOnScreen(static_cast<float>(dx), static_cast<float>(dy), 10) == 0) return false;
     frame += speed;
     if (frame > static_cast<float>(maxFrame - 1)) frame = 0;
     const auto px = static_cast<float>(dx), py = static_cast<float>(dy);
@@ -270,15 +269,15 @@ void TAsteroid::Draw(AsteroidScan scan) {
     platform::setRotation(0);
     platform::setColor(255, 255, 255);
 
-    if (scan == AsteroidScan::None) return;
-    if (mouseHit1 != 0 && mouseInRect(px - 10, py - 10, 20, 20) != 0 && yourShip)
-        yourShip->targetObject(shared_from_this(), 0);
-    if (scan == AsteroidScan::TargetAndShade) shadeByWorth(px, py, shown);
+    if (scan == AsteroidScan::None) return false;
+    const bool clicked = mouseHit1 != 0 && mouseInRect(px - 10, py - 10, 20, 20) != 0 && player.present;
+    if (scan == AsteroidScan::TargetAndShade) shadeByWorth(px, py, shown, player);
+    return clicked;
 }
 
 // The range scanner's overlay: red for ore that is cheap where the player is, green for dear.
-void TAsteroid::shadeByWorth(float px, float py, int shown) {
-    const auto sys = yourShip ? yourShip->sys.lock() : nullptr;
+void TAsteroid::shadeByWorth(float px, float py, int shown, const PlayerView& player) {
+    const auto& sys = player.sys;
     const int32_t basePrice = goodBasePrice[static_cast<std::size_t>(oreIndex)];
     if (!sys || basePrice == 0) return;
     const int32_t cost = sys->stock_BaseCost[static_cast<std::size_t>(oreIndex)];
@@ -306,17 +305,15 @@ void createAsteroidPool(int32_t count) {
     asteroidPool.sort([](const TAsteroid& a, const TAsteroid& b) { return a.compare(b) > 0; });
 }
 
-void updateAndDrawAsteroids() {
-    for (const auto& belt : asteroidBelts) belt->update();
-    const auto scanner = getFittedUpgradeOfDepartment("asteroid scanner");
-    const AsteroidScan scan = !scanner ? AsteroidScan::None
-                              : platform::lower(scanner->name) == "range asteroid scanner" ? AsteroidScan::TargetAndShade
-                                                                                             : AsteroidScan::Target;
+std::vector<std::shared_ptr<TAsteroid>> updateAndDrawAsteroidFields(AsteroidScan scan, const PlayerView& player) {
+    for (const auto& belt : asteroidBelts) belt->update(player);
+    std::vector<std::shared_ptr<TAsteroid>> clicked;
     for (const auto& rock : asteroidPool) {
         if (rock->visible == 0) continue;
         rock->update();
-        rock->Draw(scan);
+        if (rock->Draw(player, scan)) clicked.push_back(rock);
     }
+    return clicked;
 }
 
 }  // namespace game

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "game/universe/player_view.h"
 #include "platform/image.h"
 #include "platform/object_list.h"
 
@@ -20,15 +22,15 @@ public:
 
     // Shows the field while the player's ship is within 3.4 radii of the centre in the belt's system, hides it
     // once the ship is farther; draws the special asteroids while the field is shown.
-    void update();
+    void update(const PlayerView& player);
     // Takes the field's pool asteroids (entries 1 to number, as far as the pool reaches) out of sight.
     void hideAsteroidField();
     // Tints, weighs, gives ore to and scatters the field's pool asteroids in a ring about the centre, then places
     // the story items (placeStoryItems) and puts the special asteroids on pool entries drawn at random.
-    void generateAsteroidField();
+    void generateAsteroidField(const PlayerView& player);
     // Hides each story item (missionAddRoids) in a pool asteroid of every belt of the player's system whose
     // field reaches within 150 of the item, measured from this belt's centre.
-    void placeStoryItems() const;
+    void placeStoryItems(const PlayerView& player) const;
 
     // The special asteroid a mining ship works on: made at (x, y) for the good `index` with its rotation `o`,
     // picture `k` and scale `p1`; removed again by position and good (the first match only).
@@ -79,8 +81,9 @@ public:
     // Tints by a light colour: each channel 155 + colour x 100 / 255, so the rock stays between 155 and 255.
     void tint(float red, float green, float blue);
     // Draws the rock when on screen, writes it into collision layer 1 for the bullets, and adds what the scan
-    // allows.
-    void Draw(AsteroidScan scan = AsteroidScan::None);
+    // allows (the shading by worth reads the prices of the player's system). True when the scan lets the rock be
+    // targeted and the player clicked it this frame.
+    bool Draw(const PlayerView& player, AsteroidScan scan = AsteroidScan::None);
     // Orders the pool: 1 when this rock lies deeper (lower z) than the other, -1 when less deep, 0 when equal.
     int32_t compare(const TAsteroid& other) const;
 
@@ -104,7 +107,7 @@ public:
     int32_t beenHit = 0;        // bullet hits since it was last hidden
 
 private:
-    void shadeByWorth(float px, float py, int shown);
+    void shadeByWorth(float px, float py, int shown, const PlayerView& player);
 };
 
 // Every belt of the galaxy, in creation order.
@@ -118,8 +121,10 @@ int32_t getRandomOreName(int32_t rare);
 // The system of the universe nearest to the point (first of equals wins); null when there are no systems.
 std::shared_ptr<system> getClosestSystemToPoint(int32_t x, int32_t y);
 
-// The per-frame pass: every belt's update, then the update and draw of every visible pool asteroid.
-void updateAndDrawAsteroids();
+// The per-frame pass: every belt's update, then the update and draw of every visible pool asteroid with what
+// the player's scanner adds. Returns the rocks the player clicked to target, in drawing order
+// (game/ships/asteroid_fields.h targets them).
+std::vector<std::shared_ptr<TAsteroid>> updateAndDrawAsteroidFields(AsteroidScan scan, const PlayerView& player);
 // Fills the pool with `count` hidden asteroids, sorted by depth (start-up).
 void createAsteroidPool(int32_t count);
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "game/base/camera.h"
 #include "game/base/resources.h"
-#include "game/ships/player_ship.h"
 #include "game/universe/universe.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -26,7 +26,7 @@ star::star() {
     a = static_cast<float>(Rnd(minAlpha, maxAlpha));
 }
 
-void star::update(float f) {
+void star::update(float f, const PlayerView& player) {
     const int w = platform::graphicsWidth(), h = platform::graphicsHeight();
     a = minAlpha + static_cast<float>(platform::sinDeg(platform::millisecs() / shineVar)) * maxAlpha;
     if (depth > 0.1f)
@@ -37,7 +37,7 @@ void star::update(float f) {
         a = a * 0.34f;
     vx = scrollVX * f;
     vy = scrollVY * f;
-    if (yourShip && yourShip->warp) {
+    if (player.warp) {
         vx *= 0.45f;
         vy *= 0.45f;
     }

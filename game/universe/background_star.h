@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/universe/player_view.h"
+
 namespace game {
 
 class star {
@@ -12,7 +14,9 @@ public:
     // A white star at a random screen point with random twinkle range, period and depth.
     star();
 
-    void update(float f);
+    // One frame's twinkle and drift against the camera's scroll times `f`, slower while the player's ship is
+    // under split drive.
+    void update(float f, const PlayerView& player);
     void Draw();
 
     float x = 0, y = 0;

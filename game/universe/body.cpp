@@ -9,7 +9,6 @@
 #include "game/base/geometry.h"
 #include "game/base/resources.h"
 #include "game/base/settings.h"
-#include "game/ships/player_ship.h"
 #include "game/ships/station.h"
 #include "game/universe/factions.h"
 #include "game/universe/particles.h"
@@ -50,7 +49,7 @@ void setScaleBoth(double s) { platform::setScale(static_cast<float>(s), static_c
 
 }  // namespace
 
-void body::update() {
+void body::update(const PlayerView&) {
     gridX = worldToMap(platform::toInt(x));
     gridY = worldToMap(platform::toInt(y));
     drawX = static_cast<float>(x * zoom - getScreenOriginX());
@@ -61,10 +60,10 @@ void body::update() {
 
 int32_t body::onScreenBy(int32_t margin) const { return isOnScreen(drawX, drawY, static_cast<float>(margin)); }
 
-void body::Draw(float, float) {
+void body::Draw(float, float, const PlayerView& player) {
     if (!onScreen()) return;
-    if (yourShip) {
-        if (const auto here = yourShip->sys.lock(); here && here->destroyed) return;
+    if (player.present) {
+        if (player.sys && player.sys->destroyed) return;
         if (!onScreenBy(1000)) return;
     }
     const auto picture = planetPicture(image);
@@ -78,8 +77,8 @@ void body::Draw(float, float) {
     platform::drawImage(picture, drawX, drawY);
 }
 
-void planet::update() {
-    body::update();
+void planet::update(const PlayerView& player) {
+    body::update(player);
     if (const auto centre = parent.lock()) {
         x = centre->x + cosDeg(angle) * orbitRadius;
         y = centre->y + sinDeg(angle) * orbitRadius;
@@ -87,7 +86,7 @@ void planet::update() {
     orbitAngleSpeed += 0.003f;
 }
 
-void planet::Draw(float, float) {
+void planet::Draw(float, float, const PlayerView&) {
     if (!onScreen()) return;
     const double s = sx * 0.09;
     const KeepDrawState kept;
@@ -122,7 +121,7 @@ void sun::loadFlares() {
     flare[static_cast<std::size_t>(actual_flares)] = 1;
 }
 
-void sun::Draw(float, float) {
+void sun::Draw(float, float, const PlayerView&) {
     double size = 380;
     if (platform::lower(name) == "daphice") {
         const auto home = getSystemFromName(name);
@@ -144,8 +143,8 @@ void sun::Draw(float, float) {
     }
 }
 
-void comet::update() {
-    body::update();
+void comet::update(const PlayerView& player) {
+    body::update(player);
     distanceFromSun = platform::toInt(distanceFromSun - 0.7);
     angle += 0.00008;
     if (distanceFromSun < 2400) {
@@ -154,7 +153,7 @@ void comet::update() {
         distanceFromSun = platform::toInt(kUnitsPerAu * Rnd(1, 2.3));
     }
     const auto home = sys.lock();
-    if (!home || !yourShip || home != yourShip->sys.lock()) return;
+    if (!home || !player.present || home != player.sys) return;
     x = home->x + cosDeg(angle) * distanceFromSun;
     y = home->y + sinDeg(angle) * distanceFromSun;
     if (!onScreen()) return;
@@ -166,8 +165,8 @@ void comet::update() {
     }
 }
 
-void comet::Draw(float, float) {
-    if (!onScreen() || !yourShip) return;
+void comet::Draw(float, float, const PlayerView& player) {
+    if (!onScreen() || !player.present) return;
     const KeepDrawState kept;
     platform::setBlend(platform::kAlphaBlend);
     for (auto& tail : tails)
@@ -252,7 +251,7 @@ std::shared_ptr<spaceDust> spaceDust::createSpaceDust(int32_t x, int32_t y, floa
     return cloud;
 }
 
-void spaceDust::update() {
+void spaceDust::update(const PlayerView& player) {
     if (value == 1) {
         vx = scrollVX;
         vy = scrollVY;
@@ -262,7 +261,7 @@ void spaceDust::update() {
         y += vy * depth;
         captureToScreen();
     } else {
-        body::update();
+        body::update(player);
     }
     angle += 0.01;
 }
@@ -287,7 +286,7 @@ void spaceDust::captureToScreen() {
     }
 }
 
-void spaceDust::Draw(float scale, float alphaFactor) {
+void spaceDust::Draw(float scale, float alphaFactor, const PlayerView&) {
     const auto picture = dustPicture(ji);
     if (value == 1) {
         platform::setBlend(platform::kAlphaBlend);

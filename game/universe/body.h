@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "game/universe/player_view.h"
 #include "platform/image.h"
 #include "platform/object_list.h"
 
@@ -27,13 +28,15 @@ class body {
 public:
     virtual ~body() = default;
 
-    // Refreshes the galaxy-map and screen positions, then moves by the velocity.
-    virtual void update();
+    // Refreshes the galaxy-map and screen positions, then moves by the velocity. `player` is where the player's
+    // ship is, for the bodies that heed it.
+    virtual void update(const PlayerView& player);
     // 1 when the screen position lies within `margin` pixels of the screen.
     virtual int32_t onScreenBy(int32_t margin) const;
     virtual int32_t onScreen() const { return onScreenBy(800); }
-    // Draws the body's picture when it is near the camera (the arguments are not used).
-    virtual void Draw(float ignored1, float ignored2);
+    // Draws the body's picture when it is near the camera (the two figures are not used), unless the player's
+    // system is destroyed.
+    virtual void Draw(float ignored1, float ignored2, const PlayerView& player);
     // Drawing order: 1 when the other's depth is larger, -1 when smaller, 0 when equal.
     int32_t compare(const body& other) const { return z == other.z ? 0 : (other.z > z ? 1 : -1); }
 
@@ -56,9 +59,9 @@ public:
 class planet : public body {
 public:
     // The body update, then the point on the orbit around the parent at the (fixed) orbital angle.
-    void update() override;
+    void update(const PlayerView& player) override;
     // The picture at 0.09 of the size factor, with the cloud layer over it when planet clouds are on.
-    void Draw(float ignored1, float ignored2) override;
+    void Draw(float ignored1, float ignored2, const PlayerView& player) override;
 
     // 1 when at least one station orbits the planet.
     int32_t hasOrbiters() const;
@@ -78,7 +81,7 @@ public:
     // Draws the flare count Rand(4, 6) and a picture Rand(1, 7) for each flare; the glare (picture 1) goes last.
     void loadFlares();
     // The flares in the sun's colour, additively, wherever the sun is; then the glare when sun glare is on.
-    void Draw(float ignored1, float ignored2) override;
+    void Draw(float ignored1, float ignored2, const PlayerView& player) override;
 
     std::array<int32_t, 8> flare{};  // indexes into the universe's sunFlares, elements 1 to actual_flares
     int32_t actual_flares = 0;
@@ -92,10 +95,10 @@ public:
 // another system.
 class comet : public body {
 public:
-    void update() override;
+    void update(const PlayerView& player) override;
     int32_t onScreen() const override { return onScreenBy(2800); }
     // Tail, dust, debris and nucleus; only while a player ship exists.
-    void Draw(float ignored1, float ignored2) override;
+    void Draw(float ignored1, float ignored2, const PlayerView& player) override;
 
     int32_t sunAngle = 0;
     std::array<int32_t, 20> tails{};  // dust picture of each tail puff; 0 until drawn first
@@ -116,9 +119,9 @@ public:
     static std::shared_ptr<spaceDust> createSpaceDust(int32_t x, int32_t y, float alpha, float scale, int32_t r,
                                                       int32_t g, int32_t b, float rotation);
 
-    void update() override;
+    void update(const PlayerView& player) override;
     // A screen cloud at `scale` and its alpha times `alphaFactor`; a galaxy cloud at its own scale and alpha.
-    void Draw(float scale, float alphaFactor) override;
+    void Draw(float scale, float alphaFactor, const PlayerView& player) override;
     void setColour(int32_t red, int32_t green, int32_t blue) { r = red, g = green, b = blue; }
     // Brings a screen cloud that left the screen by more than its margin back in at the opposite edge.
     void captureToScreen();

@@ -62,8 +62,8 @@ int32_t buoy::runningFor() const {
            galacticTime1::getTimeInSeconds(start);
 }
 
-void buoy::update() {
-    body::update();
+void buoy::update(const PlayerView& player) {
+    body::update(player);
     if (yourShip && soundEffectsOn()) {
         auto& mixer = platform::soundMixer();
         const int32_t d = platform::toInt(getDistance(globalX, globalY, x, y));
@@ -87,7 +87,7 @@ void buoy::update() {
         if (b.get() == this) universe->removeBody(b);
 }
 
-void buoy::Draw(float, float) {
+void buoy::Draw(float, float, const PlayerView&) {
     const int32_t now = platform::millisecs();
     const auto pulse = static_cast<float>(0.2 + platform::sinDeg(now / 4) * 0.3);
     {

@@ -23,9 +23,9 @@ public:
     buoy();
     // The body step, the beacon's volume, and the battery: a buoy the player dropped shuts down and leaves the
     // universe once it has run for longer than maxLife.
-    void update() override;
+    void update(const PlayerView& player) override;
     // The glow, a rotating pair of red beams and a pulsing yellow light.
-    void Draw(float ignored1, float ignored2) override;
+    void Draw(float ignored1, float ignored2, const PlayerView& player) override;
     // A buoy cannot be hailed.
     int32_t communicate() const { return 0; }
 

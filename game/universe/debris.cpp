@@ -7,10 +7,9 @@
 #include "game/base/geometry.h"
 #include "game/base/input_sampling.h"
 #include "game/base/resources.h"
-#include "game/ships/player_ship.h"
 #include "game/base/goods_table.h"
 #include "game/universe/junk.h"
-#include "game/ships/tractor_beam.h"
+#include "game/universe/nebulae.h"
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
@@ -25,14 +24,6 @@ namespace {
 constexpr int32_t kAnalysisMillis = 5000;
 constexpr float kLoadedSize = 0.6f;  // drawing scale of a loaded debris piece
 constexpr double kTowDistance = 78;  // units behind the towing ship
-
-// The particle that is `object`, as the shared reference a target needs; null when it left the list.
-template <class T>
-std::shared_ptr<T> particleOf(const T& object) {
-    for (const auto& p : particleList)
-        if (p.get() == &object) return std::static_pointer_cast<T>(p);
-    return nullptr;
-}
 
 // Marks the piece loaded, with a new life drawn between the two and the larger drawing scale of flotsam.
 void loadPiece(TExplosionBit& piece, int32_t lowestLife, int32_t highestLife) {
@@ -78,9 +69,9 @@ void TExplosionBit::nowContains(int32_t index, int32_t amount, const std::string
     }
 }
 
-void TExplosionBit::containCargo(const smallShip& ship) {
-    for (int32_t good = 0; good < kGoodCount; ++good) {
-        const int32_t tonnes = ship.cargo[static_cast<size_t>(good)];
+void TExplosionBit::containCargo(std::span<const int32_t> hold) {
+    for (int32_t good = 0; good < kGoodCount && good < static_cast<int32_t>(hold.size()); ++good) {
+        const int32_t tonnes = hold[static_cast<size_t>(good)];
         if (tonnes <= 0 || platform::Rand(1, 5) != 1) continue;
         whichCargo = good;
         howMuchCargo = platform::Rand(1, tonnes);
@@ -100,12 +91,9 @@ void TExplosionBit::update() {
         return;
     }
     TParticle_Smoke::Create(static_cast<float>(x), static_cast<float>(y), 1);
-    if (!yourShip) return;
-    if (yourShip->target.get() == this) yourShip->targetObject(nullptr, 0);
-    if (yourShip->tractor && yourShip->tractor->target.get() == this) releaseTractorBeam(yourShip);
 }
 
-void TExplosionBit::Draw() {
+bool TExplosionBit::Draw(const PlayerView& player) {
     const auto at = toScreenPixel(x, y);
     platform::setBlend(platform::kAlphaBlend);
     platform::setAlpha(a);
@@ -120,10 +108,9 @@ void TExplosionBit::Draw() {
     }
     platform::setScale(1, 1);
     platform::setRotation(0);
-    if (containsCargo != 0 && mouseHit1 != 0 && mouseInRect(at.x - 5, at.y - 5, 10, 10) != 0 && yourShip)
-        if (const auto self = particleOf(*this)) yourShip->targetObject(self, 0);
     platform::setAlpha(1);
     platform::setColor(255, 255, 255);
+    return containsCargo != 0 && mouseHit1 != 0 && mouseInRect(at.x - 5, at.y - 5, 10, 10) != 0 && player.present;
 }
 
 // ---- Containers ----
@@ -145,14 +132,14 @@ std::shared_ptr<cargoContainer> cargoContainer::Create(float atX, float atY, int
     return made;
 }
 
-void cargoContainer::Draw() {
-    if (beingTowed != 0 && yourShip) {
-        x = yourShip->x + platform::cosDeg(yourShip->angle - 180) * kTowDistance;
-        y = yourShip->y + platform::sinDeg(yourShip->angle - 180) * kTowDistance;
+bool cargoContainer::Draw(const PlayerView& player) {
+    if (beingTowed != 0 && player.present) {
+        x = player.x + platform::cosDeg(player.angle - 180) * kTowDistance;
+        y = player.y + platform::sinDeg(player.angle - 180) * kTowDistance;
     }
     const auto at = toScreenPixel(x, y);
     platform::setBlend(platform::kAlphaBlend);
-    if (yourShip && yourShip->slowing_down_due_to_nebula != 0) platform::setColor(109, 54, 37);
+    if (playerInNebula != 0) platform::setColor(109, 54, 37);
     else platform::setColor(255, 255, 255);
     platform::setScale(size, size);
     platform::setRotation(rotangel);
@@ -160,8 +147,7 @@ void cargoContainer::Draw() {
     platform::drawImage(containersImage, at.x, at.y, index);
     platform::setScale(1, 1);
     platform::setRotation(0);
-    if (mouseHit1 != 0 && mouseInRect(at.x - 5, at.y - 5, 10, 10) != 0 && yourShip)
-        if (const auto self = particleOf(*this)) yourShip->targetObject(self, 0);
+    const bool clicked = mouseHit1 != 0 && mouseInRect(at.x - 5, at.y - 5, 10, 10) != 0 && player.present;
 
     const int32_t now = platform::millisecs();
     platform::setColor(255, 255, 255);
@@ -172,6 +158,7 @@ void cargoContainer::Draw() {
     platform::setBlend(platform::kAlphaBlend);
     platform::setAlpha(1);
     platform::setRotation(0);
+    return clicked;
 }
 
 std::shared_ptr<specialEquipment> specialEquipment::Create(float atX, float atY, int32_t) {
@@ -213,11 +200,12 @@ void specialEquipment::update() {
     analysisPending = 0;
 }
 
-void specialEquipment::Draw() {
-    cargoContainer::Draw();
+bool specialEquipment::Draw(const PlayerView& player) {
+    const bool clicked = cargoContainer::Draw(player);
     const auto at = toScreenPixel(x, y);
     const std::string shown = platform::upper(name);
     drawShadowText(shown, at.x - static_cast<float>(platform::textWidth(shown) / 2), at.y - 12);
+    return clicked;
 }
 
 }  // namespace game

@@ -6,13 +6,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "game/universe/particles.h"
 
 namespace game {
-
-class smallShip;
 
 // 1 while a piece of suspect equipment waits to be analysed.
 inline int32_t analysisPending = 0;
@@ -27,16 +26,16 @@ public:
     static std::shared_ptr<TExplosionBit> Create(float x, float y, int32_t ignored);
     // Loads the piece with `amount` tonnes of good `index`, or with the upgrade `upgrade` when that is not "".
     void nowContains(int32_t index, int32_t amount, const std::string& upgrade);
-    // Loads the piece with part of one good of the ship's hold (each good it carries wins with a chance of 1 in
-    // 5; the last winner counts). The ship's cargo is not changed.
-    void containCargo(const smallShip& ship);
+    // Loads the piece with part of one good of a ship's hold, tonnes per good (each good it carries wins with a
+    // chance of 1 in 5; the last winner counts). The hold is not changed.
+    void containCargo(std::span<const int32_t> hold);
     void setVel(double vx, double vy) { xvel = vx, yvel = vy; }
-    // The life countdown, fading and drift; an ended piece leaves a puff of smoke and stops being the player's
-    // target and the tractor beam's.
+    // The life countdown, fading and drift; an ended piece leaves a puff of smoke (the pass reports it, so that
+    // the player's target and tractor beam let go of it).
     void update();
-    // The flotsam picture for a loaded piece, else a frame of the debris strip; a click on a loaded piece
-    // targets it.
-    void Draw();
+    // The flotsam picture for a loaded piece, else a frame of the debris strip. True when the player clicked a
+    // loaded piece to target it.
+    bool Draw(const PlayerView& player);
 
     int32_t containsCargo = 0;  // 1 when it carries goods or an upgrade
     int32_t whichCargo = 0;     // the good carried
@@ -55,8 +54,9 @@ public:
     // A container at (x, y), added to particleList; the third argument is not used.
     static std::shared_ptr<cargoContainer> Create(float x, float y, int32_t ignored);
     void update() { TParticle::update(); }
-    // Held behind a towing player's ship; tinted while the ship is slowed by a nebula; a click targets it.
-    void Draw();
+    // Held behind a towing player's ship; tinted while the ship is slowed by a nebula. True when the player
+    // clicked it to target it.
+    bool Draw(const PlayerView& player);
 
     int32_t index = 0;       // frame of the container strip
     std::string name;        // what the HUD and the missions call it
@@ -82,8 +82,8 @@ public:
     void clickedOn();
     // The container's step; then the answer of an analysis 5000 ms after it started.
     void update();
-    // The container, with its name above it.
-    void Draw();
+    // The container, with its name above it. True when the player clicked it to target it.
+    bool Draw(const PlayerView& player);
 
     int32_t theOne = 0;    // the piece the junk-field mission looks for
     int32_t waitTime = 0;  // millisecond time a running analysis started; 0 for none

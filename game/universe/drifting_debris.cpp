@@ -1,10 +1,9 @@
 // Drifting debris: making, placing, moving, drawing and pushing the pieces.
 #include "game/universe/drifting_debris.h"
 
+#include "game/base/collision_layers.h"
 #include "game/base/diagnostics.h"
 #include "game/base/geometry.h"
-#include "game/ships/player_ship.h"
-#include "game/ships/station.h"
 #include "game/universe/junk.h"
 #include "platform/collision.h"
 #include "platform/graphics.h"
@@ -37,11 +36,8 @@ void spaceShit::setup() {
     depth = static_cast<float>(platform::Rnd(0.996, 1.002));
 }
 
-void spaceShit::replaceShit() {
-    if (yourShip) {
-        const auto st = yourShip->nearestStation.lock();
-        if (st && getDistance(yourShip->x, yourShip->y, st->x, st->y) > kFarFromStations) return;
-    }
+void spaceShit::replaceShit(const PlayerView& player) {
+    if (player.present && player.nearestStationDistance > kFarFromStations) return;
     if (countSpaceShitOnScreen() < spaceShitLimit && platform::Rand(1, 4) == 1) {
         setup();
         visible = 1;
@@ -50,7 +46,7 @@ void spaceShit::replaceShit() {
     }
 }
 
-void spaceShit::update() {
+void spaceShit::update(const PlayerView& player) {
     x += vx;
     y += vy;
     vx *= 0.945f;
@@ -64,10 +60,10 @@ void spaceShit::update() {
                    ? 1
                    : 0;
     if (onScreen == 0) {
-        replaceShit();
+        replaceShit(player);
         return;
     }
-    if (visible == 0 || (yourShip && yourShip->warp != 0)) return;
+    if (visible == 0 || player.warp) return;
     const auto scale = static_cast<float>(zoom);
     platform::setScale(scale, scale);
     platform::setRotation(ang);
@@ -88,8 +84,8 @@ void createSpaceShit() {
     debugLog("spaceshit has been created");
 }
 
-void updateAllSpaceShit() {
-    for (const auto& piece : spaceShitList) piece->update();
+void updateAllSpaceShit(const PlayerView& player) {
+    for (const auto& piece : spaceShitList) piece->update(player);
 }
 
 void setSpaceShitVisible(int32_t count) { spaceShitLimit = count; }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/universe/player_view.h"
 #include "platform/object_list.h"
 
 namespace game {
@@ -17,10 +18,11 @@ public:
     // A new spin, and a place on the circle of radius 975 about the screen centre; the push velocity is kept.
     void setup();
     // Near a station (or without a player's ship) the piece comes back, now and then, while fewer than the
-    // limit are on screen; otherwise it is hidden. Far from any station nothing changes.
-    void replaceShit();
-    // Drifts, turns, and draws itself into the screen and collision layer 1 when shown and not in split drive.
-    void update();
+    // limit are on screen; otherwise it is hidden. With the player's ship far from any station nothing changes.
+    void replaceShit(const PlayerView& player);
+    // Drifts, turns, and draws itself into the screen and collision layer 1 when shown and the player's ship is
+    // not in split drive.
+    void update(const PlayerView& player);
 
     int32_t index = 0;  // frame of junkAnimImage
     float x = 0, y = 0;  // screen position
@@ -43,7 +45,7 @@ inline int32_t junkDestroyedCount = 0;
 // Makes the 22 pieces (start-up).
 void createSpaceShit();
 // Every piece's update, once per frame.
-void updateAllSpaceShit();
+void updateAllSpaceShit(const PlayerView& player);
 // Sets the most pieces that may be on screen (0: none is shown again).
 void setSpaceShitVisible(int32_t count);
 int32_t countSpaceShitOnScreen();

@@ -3,11 +3,9 @@
 
 #include <cmath>
 
-#include "game/frontend/hud.h"
 #include "game/base/draw_helpers.h"
 #include "game/base/geometry.h"
 #include "game/base/resources.h"
-#include "game/ships/player_ship.h"
 #include "game/universe/body.h"
 #include "game/universe/particles.h"
 #include "platform/graphics.h"
@@ -22,7 +20,6 @@ platform::ObjectList<hyperSpaceGate> hyperSpaceGateList;
 namespace {
 
 constexpr double kGateFullGrowth = 3.6;
-constexpr int32_t kSplitSignatureRange = 24000;
 
 }  // namespace
 
@@ -104,12 +101,9 @@ void updateAllExplosions() {
 
 // ---- Split gates ----
 
-void openHyperSpaceGate(int32_t x, int32_t y, const std::string& shipName) {
+std::shared_ptr<hyperSpaceGate> openHyperSpaceGate(int32_t x, int32_t y, const std::string& shipName) {
     auto gate = std::make_shared<hyperSpaceGate>();
     gate->s = shipName;
-    if (yourShip && yourShip->hasUpgrade("SPLIT SIGNIATURE READER") != 0 &&
-        getDistance(x, y, yourShip->x, yourShip->y) < kSplitSignatureRange)
-        hud_item::Create(secondaryHud, gate, 1, 380);
     for (int i = 0; i <= 360; i += 3)  // 121 times
         warpBuildUpParticle::createwarpBuildUpParticleStart(static_cast<float>(x), static_cast<float>(y), x, y);
     gate->x = static_cast<float>(x);
@@ -122,12 +116,13 @@ void openHyperSpaceGate(int32_t x, int32_t y, const std::string& shipName) {
     const auto size = static_cast<float>(platform::Rnd(2.2, 3.7));
     gate->anim->setExtra(size, angle);
     hyperSpaceGateList.add(gate);
+    return gate;
 }
 
-void hyperSpaceGate::update() {
+bool hyperSpaceGate::update(const PlayerView& player) {
     life -= 1;
     const int32_t cellX = worldToMap(platform::toInt(x)), cellY = worldToMap(platform::toInt(y));
-    if (yourShip && yourShip->gridx == cellX && yourShip->gridy == cellY && anim) {
+    if (player.present && player.gridx == cellX && player.gridy == cellY && anim) {
         anim->angle += life * 0.5f;
         anim->update();
         const ScreenPoint at = toScreenPixel(x, y);
@@ -152,18 +147,9 @@ void hyperSpaceGate::update() {
         }
         resetDrawing();
     }
-    if (life < 0) {
-        anim.reset();
-        if (secondaryHud) secondaryHud->deleteHudItem(this);
-        hyperSpaceGateList.remove(this);
-    }
-}
-
-void updateAllHyperSpaceGates() {
-    hyperSpaceGateList.sweep([](hyperSpaceGate& gate) {
-        gate.update();
-        return true;
-    });
+    if (life >= 0) return true;
+    anim.reset();
+    return false;
 }
 
 }  // namespace game

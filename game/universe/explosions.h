@@ -1,12 +1,13 @@
 // Frame animations of image strips, the animated explosions of hits and deaths, and the split gates that open
 // where a ship enters its split drive. Explosions and gates live in their lists and are advanced and drawn once
-// per frame by updateAllExplosions and updateAllHyperSpaceGates.
+// per frame by updateAllExplosions and (for the gates, by the ships floor) hyperSpaceGate::update.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "game/universe/player_view.h"
 #include "platform/image.h"
 #include "platform/object_list.h"
 
@@ -53,8 +54,9 @@ public:
 // the player's galaxy-map cell; its life runs down wherever the player is.
 class hyperSpaceGate {
 public:
-    // Draws the gate and advances it; a gate whose life is over leaves hyperSpaceGateList and the HUD.
-    void update();
+    // Draws the gate when the player's ship is in its galaxy-map cell and advances it. False once its life is
+    // over: the gate is then done with and leaves hyperSpaceGateList.
+    bool update(const PlayerView& player);
 
     float x = 0, y = 0;
     float life = 0;  // frames left
@@ -68,11 +70,9 @@ public:
 extern platform::ObjectList<explosion> explosionList;
 extern platform::ObjectList<hyperSpaceGate> hyperSpaceGateList;
 
-// Opens a split gate at (x, y) with its 484 swirling particles; the HUD marks it when the player's ship carries
-// the split signature reader and is within 24000 units.
-void openHyperSpaceGate(int32_t x, int32_t y, const std::string& shipName);
+// Opens a split gate at (x, y) with its 484 swirling particles, appended to hyperSpaceGateList.
+std::shared_ptr<hyperSpaceGate> openHyperSpaceGate(int32_t x, int32_t y, const std::string& shipName);
 
 void updateAllExplosions();
-void updateAllHyperSpaceGates();
 
 }  // namespace game

@@ -3,7 +3,6 @@
 
 #include "game/base/diagnostics.h"
 #include "game/base/geometry.h"
-#include "game/ships/player_ship.h"
 #include "game/universe/asteroid_belt.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -76,13 +75,13 @@ void createJunkPile(int32_t atX, int32_t atY, int32_t spread, int32_t count) {
     }
 }
 
-void junk::update() {
-    if (!yourShip) return;
+void junk::update(const PlayerView& player) {
+    if (!player.present) return;
     const auto here = sys.lock();
-    if (!here || here != yourShip->sys.lock()) return;
+    if (!here || here != player.sys) return;
     gridx = worldToMap(platform::toInt(x));
     gridy = worldToMap(platform::toInt(y));
-    if (getDistance(yourShip->gridx, yourShip->gridy, gridx, gridy) >= 3) return;
+    if (getDistance(player.gridx, player.gridy, gridx, gridy) >= 3) return;
     const auto px = static_cast<float>(x * zoom - getScreenOriginX());
     const auto py = static_cast<float>(y * zoom - getScreenOriginY());
     if (isOnScreen(static_cast<float>(platform::toInt(px)), static_cast<float>(platform::toInt(py)), 200) == 0) return;
@@ -96,8 +95,8 @@ void junk::update() {
     rotation += rot_speed;
 }
 
-void updateAllJunk() {
-    for (const auto& piece : junkList) piece->update();
+void updateAllJunk(const PlayerView& player) {
+    for (const auto& piece : junkList) piece->update(player);
 }
 
 }  // namespace game

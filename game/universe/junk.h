@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/universe/player_view.h"
 #include "platform/image.h"
 #include "platform/object_list.h"
 
@@ -20,7 +21,7 @@ public:
     static std::shared_ptr<junk> Create(int32_t atX, int32_t atY, const std::shared_ptr<system>& in,
                                         platform::ImagePtr picture, int32_t frames);
     // Draws the piece when it lies in the player's system near the camera, turning it a little.
-    void update();
+    void update(const PlayerView& player);
 
     float x = 0, y = 0;
     int32_t gridx = 0, gridy = 0;
@@ -43,7 +44,7 @@ extern platform::ImagePtr junkAnimImage;
 void loadJunkImages();
 // Scatters `count` pieces within `spread` of (x, y), in the system nearest to that point.
 void createJunkPile(int32_t atX, int32_t atY, int32_t spread, int32_t count);
-// Every piece's update, once per frame.
-void updateAllJunk();
+// Every piece's update, once per frame; only pieces near the player's ship are drawn.
+void updateAllJunk(const PlayerView& player);
 
 }  // namespace game

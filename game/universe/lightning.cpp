@@ -9,7 +9,6 @@
 #include "game/base/screen_shake.h"
 #include "game/base/settings.h"
 #include "game/base/sound_helpers.h"
-#include "game/ships/player_ship.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/maths.h"
@@ -25,9 +24,9 @@ namespace {
 constexpr std::size_t kMostFlashes = 4;
 
 // A storm striking within 330 units of the player's ship on each axis.
-void strikeNearThePlayer() {
-    const double x = yourShip->x + Rnd(-330, 330);
-    const double y = yourShip->y + Rnd(-330, 330);
+void strikeNearThePlayer(const PlayerView& player) {
+    const double x = player.x + Rnd(-330, 330);
+    const double y = player.y + Rnd(-330, 330);
     int32_t forks = Rand(7, 12);
     if (Rand(1, 20) == 1) forks = Rand(12, 17);
     lightningStorm::create(platform::toInt(x), platform::toInt(y), static_cast<float>(Rnd(0, 360)), forks, 8, 46);
@@ -167,7 +166,7 @@ void updateLightning() {
     });
 }
 
-std::shared_ptr<lightningBolt> createLightningBolts() {
+std::shared_ptr<lightningBolt> createLightningBolts(const PlayerView& player) {
     if (settingsInts[kSettingLightning] == 0) return nullptr;
     if (lightningBolts.size() >= kMostFlashes) return nullptr;
     auto flash = std::make_shared<lightningBolt>();
@@ -179,10 +178,10 @@ std::shared_ptr<lightningBolt> createLightningBolts() {
     startScreenShake(shake, shake, Rand(30, 120));
     if (lightningBolts.size() < kMostFlashes) flash->channel = playSoundEffect(thunderRumbleSound, 1);
 
-    if (Rand(1, 2) == 1 && yourShip) {
-        strikeNearThePlayer();
+    if (Rand(1, 2) == 1 && player.present) {
+        strikeNearThePlayer(player);
         if (Rand(1, 25) == 1)
-            for (int32_t more = Rand(1, 2); more > 0; --more) strikeNearThePlayer();
+            for (int32_t more = Rand(1, 2); more > 0; --more) strikeNearThePlayer(player);
     }
     return flash;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/universe/player_view.h"
 #include "platform/object_list.h"
 #include "platform/sound.h"
 
@@ -81,6 +82,6 @@ void updateLightning();
 // Starts a flash with a screen shake and its thunder, and by chance one or more storms near the player's ship.
 // Null (and nothing drawn from the random sequence) when the lightning setting is off, and null while four
 // flashes are active.
-std::shared_ptr<lightningBolt> createLightningBolts();
+std::shared_ptr<lightningBolt> createLightningBolts(const PlayerView& player);
 
 }  // namespace game

@@ -3,7 +3,6 @@
 
 #include "game/base/geometry.h"
 #include "game/base/text_helpers.h"
-#include "game/ships/player_ship.h"
 #include "game/universe/universe.h"
 #include "platform/clock.h"
 #include "platform/maths.h"
@@ -37,18 +36,18 @@ void nebulaPosition::loadNebulaPositions(const std::string& path) {
     }
 }
 
-void nebulaPosition::update(int32_t force) {
-    if (!yourShip) return;
+void nebulaPosition::update(int32_t force, const PlayerView& player) {
+    if (!player.present) return;
     closest = 0;
     if (platform::wrapSub(platform::millisecs(), m) > m2 || force != 0) {
         m = platform::millisecs();
-        dis = static_cast<float>(getDistanceFrom(yourShip->mapxx, yourShip->mapyy));
+        dis = static_cast<float>(getDistanceFrom(player.mapxx, player.mapyy));
     }
     alpha = easeValue(alpha, alpha2, 20, -1);
 }
 
-void nebulaPosition::updateAll(int32_t force) {
-    for (const auto& n : nebulaPositionList) n->update(force);
+void nebulaPosition::updateAll(int32_t force, const PlayerView& player) {
+    for (const auto& n : nebulaPositionList) n->update(force, player);
     nebulaPositionList.sort([](const nebulaPosition& l, const nebulaPosition& r) { return l.dis < r.dis; });
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "game/universe/player_view.h"
 #include "platform/object_list.h"
 
 namespace game {
@@ -18,9 +19,9 @@ public:
     static void loadNebulaPositions(const std::string& path);
 
     // Every nebula's update, then the list sorted nearest first.
-    static void updateAll(int32_t force);
-    // Every 40 ms (or when forced) the distance to the ship's map position. Clears `closest`.
-    void update(int32_t force);
+    static void updateAll(int32_t force, const PlayerView& player);
+    // Every 40 ms (or when forced) the distance to the player's map position. Clears `closest`.
+    void update(int32_t force, const PlayerView& player);
     int32_t getDistanceFrom(int32_t x, int32_t y) const;
 
     int32_t mapx = 0, mapy = 0;

@@ -6,7 +6,6 @@
 #include "game/base/geometry.h"
 #include "game/base/resources.h"
 #include "game/base/screen_shake.h"
-#include "game/ships/player_ship.h"
 #include "game/universe/body.h"
 #include "game/universe/drifting_debris.h"
 #include "game/universe/nebula_positions.h"
@@ -114,24 +113,24 @@ void nebulaCloudEffect::handleHowNebulaIsSeen(float alpha) {
 
 // ---- Entering and leaving ----
 
-void updateNebulas(int32_t force) {
-    if (!yourShip) return;
-    nebulaPosition::updateAll(force);
+void updateNebulas(int32_t force, const PlayerView& player) {
+    if (!player.present) return;
+    nebulaPosition::updateAll(force, player);
     if (nebulaPositionList.empty()) return;
     nearestNebula = nebulaPositionList.first();
     nebulaPosition& nearest = *nearestNebula;
     if (nearest.dis < nearest.radius) {
         nebulaTargetIntensity = (nearest.radius - nearest.dis) * (kCentreIntensity / nearest.radius);
         nearest.closest = 1;
-        if (yourShip->slowing_down_due_to_nebula == 0) {  // just entered
+        if (playerInNebula == 0) {  // just entered
             setSpaceShitVisible(0);
             startScreenShake(4, 4, 200);
         }
-        yourShip->slowing_down_due_to_nebula = 1;
+        playerInNebula = 1;
         enableNebulaProximityLight(1);
     } else {
         nebulaTargetIntensity = 0;
-        yourShip->slowing_down_due_to_nebula = 0;
+        playerInNebula = 0;
         enableNebulaProximityLight(0);
     }
     nebulaIntensity = easeValue(nebulaIntensity, nebulaTargetIntensity, 86, -1);

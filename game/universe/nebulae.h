@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/universe/player_view.h"
 #include "platform/image.h"
 #include "platform/object_list.h"
 
@@ -53,8 +54,12 @@ inline std::shared_ptr<nebulaPosition> nearestNebula;
 // The overlay's strength: the target inside a nebula (up to 0.7 at the centre) and the eased value shown.
 inline float nebulaTargetIntensity = 0, nebulaIntensity = 0;
 
-// Once per frame: the nebulae's distances to the ship, entering and leaving the nearest one, and the overlay.
-void updateNebulas(int32_t force);
+// 1 while the player's ship is inside the nearest nebula, which slows it; set by updateNebulas.
+inline int32_t playerInNebula = 0;
+
+// Once per frame: the nebulae's distances to the player's ship, entering and leaving the nearest one, and the
+// overlay.
+void updateNebulas(int32_t force, const PlayerView& player);
 
 // The galaxy map's grid of nebula cells; a cell is 0 while hidden.
 class nebulaGrid1 {

@@ -7,11 +7,8 @@
 #include "game/base/geometry.h"
 #include "game/base/resources.h"
 #include "game/base/sound_helpers.h"
-#include "game/ships/player_ship.h"
-#include "game/ships/upgrades.h"
 #include "game/universe/body.h"
 #include "game/universe/debris.h"
-#include "game/universe/explosions.h"
 #include "game/universe/universe.h"
 #include "platform/graphics.h"
 #include "platform/maths.h"
@@ -152,34 +149,40 @@ void throwBallsOfFire(float x, float y) {
     }
 }
 
-// The blast pushes the player's ship away from (x, y), harder the farther it is within 150 units; a push above 4
-// also damages it.
-void pushThePlayer(float x, float y) {
-    if (!yourShip) return;
-    const int32_t d = platform::toInt(getDistance(yourShip->x, yourShip->y, x, y));
-    if (d >= 150) return;
-    const double push = 0.04 * d;
-    const double away = getAngle(yourShip->x, yourShip->y, x, y) - 90;
-    yourShip->vx += alongX(away, push);
-    yourShip->vy += alongY(away, push);
-    if (push > 4)
-        yourShip->damage(nullptr, static_cast<float>((push - 4) * 10), platform::toInt(yourShip->x),
-                         platform::toInt(yourShip->y));
+// The particle of the list that is `object`, as the shared reference a target needs.
+std::shared_ptr<TParticle> listed(const TParticle& object) {
+    for (const auto& p : particleList)
+        if (p.get() == &object) return p;
+    return nullptr;
 }
 
-// One particle of the pass: its kind's update, then its kind's Draw.
-void stepParticle(TParticle& p) {
-    switch (p.kind) {
-#define X(Kind)                                 \
-    case ParticleKind::Kind: {                  \
-        auto& particle = static_cast<Kind&>(p); \
-        particle.update();                      \
-        particle.Draw();                        \
-        break;                                  \
+// One particle's update, then its Draw; the kinds the player can click to target draw with the player's view and
+// say whether they were clicked.
+template <class Kind>
+bool stepOne(Kind& particle, const PlayerView& player) {
+    particle.update();
+    if constexpr (requires { particle.Draw(player); }) {
+        return particle.Draw(player);
+    } else {
+        particle.Draw();
+        return false;
     }
+}
+
+// One particle of the pass, switched on its kind; what the player's ship meets goes into `pass`.
+void stepParticle(TParticle& p, const PlayerView& player, ParticlePass& pass) {
+    bool clicked = false;
+    switch (p.kind) {
+#define X(Kind)                                                  \
+    case ParticleKind::Kind:                                     \
+        clicked = stepOne(static_cast<Kind&>(p), player);        \
+        break;
         PARTICLE_KINDS(X)
 #undef X
     }
+    if (clicked)
+        if (auto self = listed(p)) pass.clicked.push_back(std::move(self));
+    if (p.kind == ParticleKind::TExplosionBit && p.dead != 0) pass.ended.push_back(&p);
 }
 
 }  // namespace
@@ -208,17 +211,18 @@ void TParticle::fadeAndDrift() {
 
 int32_t TParticle::fadeStep() const { return lifeTime > 0 && maxLife >= lifeTime ? maxLife / lifeTime : 1; }
 
-int32_t updateAllParticles() {
-    particleList.sweep([](TParticle& p) {
+ParticlePass updateParticles(const PlayerView& player) {
+    ParticlePass pass;
+    particleList.sweep([&](TParticle& p) {
         if (p.dead != 0) return false;
-        stepParticle(p);
+        stepParticle(p, player, pass);
         return true;
     });
     platform::setBlend(platform::kAlphaBlend);
     platform::setAlpha(1);
     platform::setColor(255, 255, 255);
     platform::setRotation(0);
-    return 0;
+    return pass;
 }
 
 // ---- Comet fragments ----
@@ -469,9 +473,8 @@ void warpBuildUpParticle::Draw() {
 
 // ---- ECM blasts and explosion glows ----
 
-std::shared_ptr<ecmExplosion> ecmExplosion::Create(float x, float y, int32_t) {
-    const auto ecm = getFittedUpgradeOfDepartment("ecm");
-    return createEcmBlast(x, y, ecm ? platform::toInt(ecm->value) : 0, 2.4 * 0.4, flarePicture(1), kEcmColour);
+std::shared_ptr<ecmExplosion> ecmExplosion::Create(float x, float y, int32_t life) {
+    return createEcmBlast(x, y, life, 2.4 * 0.4, flarePicture(1), kEcmColour);
 }
 
 std::shared_ptr<ecmExplosion> ecmExplosion::createAI(float x, float y, int32_t strength) {
@@ -534,11 +537,6 @@ std::shared_ptr<bigglow_explosion> bigglow_explosion::Create(float x, float y, i
     glow->alphaSpeed = static_cast<float>(Rnd(0.01, 0.05));
     const Rgb colour = kBlastColours[static_cast<std::size_t>(Rand(1, 4) - 1)];
     glow->cr = colour.r, glow->cg = colour.g, glow->cb = colour.b;
-
-    if (withDebris != 0) {
-        pushThePlayer(x, y);
-        explosion::create(x, y);
-    }
     return glow;
 }
 

@@ -1,7 +1,7 @@
 // Particles: the short-lived visual objects of space (comet fragments, muzzle flashes, sparks, smoke, flames,
 // invisible fire emitters, the swirls of the split drive and of split gates, the glows of ECM pulses and large
 // explosions). Every particle lives in `particleList` from its constructor until the per-frame pass
-// (updateAllParticles) finds it dead; the constructor functions below append it.
+// (updateParticles) finds it dead; the constructor functions below append it.
 //
 // Particles are the most numerous objects of a busy frame, so the pass does not dispatch through virtual
 // calls: every particle carries its kind, and the pass switches on it once per particle to the kind's own
@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "game/universe/player_view.h"
 #include "platform/creation_order_arena.h"
 #include "platform/image.h"
 #include "platform/object_list.h"
@@ -94,9 +96,18 @@ std::shared_ptr<T> makeParticle() {
     return platform::makeInArena<T>(particleArena());
 }
 
-// The per-frame pass: a dead particle leaves the list, every other is updated and then drawn; particles created
-// during the pass are updated and drawn in it too. Ends with blend 3, alpha 1, white and rotation 0. Returns 0.
-int32_t updateAllParticles();
+// What the player's ship meets in one pass of the particles: the pieces the player clicked to target them, in
+// drawing order, and the debris pieces that ended in it (the ship's target and tractor beam let go of them; they
+// stay in particleList until the next pass).
+struct ParticlePass {
+    std::vector<std::shared_ptr<TParticle>> clicked;
+    std::vector<const TParticle*> ended;
+};
+
+// The per-frame pass: a dead particle leaves the list, every other is updated and then drawn (the containers
+// behind a towing player's ship); particles created during the pass are updated and drawn in it too. Ends with
+// blend 3, alpha 1, white and rotation 0. game/ships/particle_pass.h acts on what it returns.
+ParticlePass updateParticles(const PlayerView& player);
 
 // A fragment of a comet's tail near (x, y) (within 10 units), fading over 65 to 83 frames; it has no velocity
 // until the comet gives it one.
@@ -205,8 +216,8 @@ public:
 class ecmExplosion : public TParticle {
 public:
     ecmExplosion() : TParticle(ParticleKind::ecmExplosion) {}
-    // The player's ECM; its lifeTime is the value of the fitted "ecm" upgrade (0 with none).
-    static std::shared_ptr<ecmExplosion> Create(float x, float y, int32_t ignored);
+    // The player's ECM, living `life` frames (game/ships/blasts.h gives it the fitted upgrade's value).
+    static std::shared_ptr<ecmExplosion> Create(float x, float y, int32_t life);
     // An NPC's ECM at its skill level.
     static std::shared_ptr<ecmExplosion> createAI(float x, float y, int32_t strength);
     // The player's spark boost: larger and pinker.
@@ -226,8 +237,8 @@ protected:
 class bigglow_explosion : public ecmExplosion {
 public:
     bigglow_explosion() : ecmExplosion(ParticleKind::bigglow_explosion) {}
-    // The blast at (x, y): an impact sound, the glow, balls of fire and, when withDebris is not 0, debris, a push
-    // of the player's ship away from the blast (with damage between 100 and 150 units) and an animated explosion.
+    // The blast at (x, y): an impact sound, the glow, balls of fire and, when withDebris is not 0, debris. (What
+    // reaches the ships, the push of the player's ship and the animated explosion, is game/ships/blasts.h.)
     static std::shared_ptr<bigglow_explosion> Create(float x, float y, int32_t withDebris);
     void update();
 };

@@ -42,7 +42,7 @@ void drawGlare(const system& s, float size) {
 
 }  // namespace
 
-int32_t updateSupernova(system& s) {
+int32_t updateSupernova(system& s, const PlayerView& player) {
     if (s.destructionTriggered == 0) {
         s.destroyedAmount1 = 1;
         s.destructoState = "initial";
@@ -52,8 +52,8 @@ int32_t updateSupernova(system& s) {
     }
     updateScreenShake(0);
     if (universe) {
-        universe->update();
-        universe->Draw();
+        universe->update(player);
+        universe->Draw(player);
     }
     drawGlare(s, s.destroyedAmount1);
 

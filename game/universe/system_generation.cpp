@@ -323,7 +323,7 @@ int32_t system::prototypeLoad(const std::string& systemName, int32_t populationL
         if (technology < 0.4f && p->stats && p->stats->size() == 1) p->stats->first()->pirateStation = 1;
 
         // 11.8 The planet takes its orbital position; its moons stand before it in `planets`.
-        p->update();
+        p->update(PlayerView{});  // its place on the orbit; no player is involved yet
         planets.add(p);
         u.addBody(p);
     }

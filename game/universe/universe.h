@@ -11,6 +11,7 @@
 
 #include "platform/image.h"
 #include "platform/object_list.h"
+#include "game/universe/player_view.h"
 
 namespace game {
 
@@ -71,15 +72,15 @@ public:
 
     // One frame of the galaxy: dust layers during lightning, every system, every body. Returns the
     // milliseconds it took.
-    int32_t update();
+    int32_t update(const PlayerView& player);
     // The space behind the ships: cross-faded backgrounds, star layers, dust layers and the bodies. Returns 0.
-    int32_t Draw();
+    int32_t Draw(const PlayerView& player);
 
     // The two star layers of 161 stars each, built anew.
     void initStars();
     void destroyStars();
-    void updateCloseStars(float f);
-    void updateStars(float f);
+    void updateCloseStars(float f, const PlayerView& player);
+    void updateStars(float f, const PlayerView& player);
     // Removes every dust cloud from the bodies.
     void clearDustCloud();
     // Scatters `count` galaxy dust clouds within `radius` of (x, y), brightened by up to `brightness`.

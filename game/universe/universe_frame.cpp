@@ -8,7 +8,6 @@
 #include "game/base/draw_helpers.h"
 #include "game/base/geometry.h"
 #include "game/base/settings.h"
-#include "game/ships/player_ship.h"
 #include "game/universe/background_star.h"
 #include "game/universe/body.h"
 #include "game/universe/lightning.h"
@@ -51,24 +50,24 @@ void Tuniverse::removeBody(const std::shared_ptr<body>& b) {
     sortBodies(bodies);
 }
 
-int32_t Tuniverse::update() {
+int32_t Tuniverse::update(const PlayerView& player) {
     const int32_t start = platform::millisecs();
     if (lightningLevel > 0.01f) {
-        for (const auto& cloud : closeDust) cloud->update();
-        for (const auto& cloud : dustLayer_close) cloud->update();
-        for (const auto& cloud : dustLayer_near) cloud->update();
+        for (const auto& cloud : closeDust) cloud->update(player);
+        for (const auto& cloud : dustLayer_close) cloud->update(player);
+        for (const auto& cloud : dustLayer_near) cloud->update(player);
     }
     for (const auto& cloud : nebulaCloudList) cloud->update();
     for (const auto& s : systems.snapshot()) s->update();  // an update may re-sort the systems
-    for (const auto& b : bodies.snapshot()) b->update();  // a buoy may leave, a wormhole may load a system
+    for (const auto& b : bodies.snapshot()) b->update(player);  // a buoy may leave, a wormhole may load a system
     return platform::wrapSub(platform::millisecs(), start);  // the counter may wrap between the two readings
 }
 
-int32_t Tuniverse::Draw() {
+int32_t Tuniverse::Draw(const PlayerView& player) {
     float offsetX = 800, offsetY = 200;
-    if (yourShip) {
-        offsetX = static_cast<float>(yourShip->x / 16000);
-        offsetY = static_cast<float>(yourShip->y / 16000);
+    if (player.present) {
+        offsetX = static_cast<float>(player.x / 16000);
+        offsetY = static_cast<float>(player.y / 16000);
     }
     platform::setScale(2, 2);
     newBackgroundAlpha = easeValue(newBackgroundAlpha, 0.2f, 260, -1);
@@ -83,21 +82,21 @@ int32_t Tuniverse::Draw() {
     platform::setAlpha(1);
     platform::setScale(1, 1);
     platform::setRotation(0);
-    updateCloseStars(1);
+    updateCloseStars(1, player);
     if (lightningLevel > 0.01f) {
         if (settingsInts[kSettingClouds])
-            for (const auto& cloud : closeDust) cloud->Draw(1, lightningLevel);
+            for (const auto& cloud : closeDust) cloud->Draw(1, lightningLevel, player);
         updateLightning();
         if (settingsInts[kSettingClouds])
-            for (const auto& cloud : dustLayer_close) cloud->Draw(1, lightningLevel);
+            for (const auto& cloud : dustLayer_close) cloud->Draw(1, lightningLevel, player);
     }
     platform::setAlpha(1);
     platform::setBlend(platform::kAlphaBlend);
-    for (const auto& b : bodies) b->Draw(1, 1);
-    updateStars(1);
+    for (const auto& b : bodies) b->Draw(1, 1, player);
+    updateStars(1, player);
     if (settingsInts[kSettingClouds])
-        for (const auto& cloud : dustLayer_near) cloud->Draw(1, lightningLevel);
-    updateNebulas(0);
+        for (const auto& cloud : dustLayer_near) cloud->Draw(1, lightningLevel, player);
+    updateNebulas(0, player);
     // The clouds leave their own scale, rotation and colour; what is drawn next starts from the usual state.
     platform::setBlend(platform::kAlphaBlend);
     platform::setAlpha(1);
@@ -131,18 +130,18 @@ void Tuniverse::destroyStars() {
     distantStars.reset();
 }
 
-void Tuniverse::updateCloseStars(float f) {
+void Tuniverse::updateCloseStars(float f, const PlayerView& player) {
     if (!distantStars) return;
     for (const auto& s : *distantStars) {
-        s->update(f);
+        s->update(f, player);
         s->Draw();
     }
 }
 
-void Tuniverse::updateStars(float f) {
+void Tuniverse::updateStars(float f, const PlayerView& player) {
     if (!starList) return;
     for (const auto& s : *starList) {
-        s->update(f);
+        s->update(f, player);
         s->Draw();
     }
 }

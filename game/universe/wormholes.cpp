@@ -93,8 +93,8 @@ int createWormholes() {
     return 0;
 }
 
-void wormHole::update() {
-    body::update();
+void wormHole::update(const PlayerView& player) {
+    body::update(player);
     if (!yourShip || getDistance(gridX, gridY, yourShip->gridx, yourShip->gridy) >= 4) return;
     const int32_t d = platform::toInt(getDistance(x, y, yourShip->x, yourShip->y));
     if (d >= 50) return;
@@ -103,7 +103,7 @@ void wormHole::update() {
     transportYou();
 }
 
-void wormHole::Draw(float, float) {
+void wormHole::Draw(float, float, const PlayerView&) {
     const KeepDrawState kept;
     angle += 30;
     const float scaleX = static_cast<float>(0.8 * zoom), scaleY = static_cast<float>(0.86 * zoom);
@@ -205,7 +205,7 @@ bool wormholeTransit::leave() {
         lastWormholeTransit = platform::millisecs();
         return false;
     }
-    universe->updateCloseStars(1.0f);
+    universe->updateCloseStars(1.0f, playerView());
     fade_ -= 0.0012f;
     platform::setAlpha(fade_);
     platform::setColor(255, 255, 255);

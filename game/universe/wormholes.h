@@ -17,9 +17,9 @@ public:
 
     // The body step; then, when the player's ship is within 50 units and no transit ended within the last
     // 7000 ms, the ship drops out of its split drive and goes through.
-    void update() override;
+    void update(const PlayerView& player) override;
     // Two copies of the hole spinning against each other inside layered glows.
-    void Draw(float ignored1, float ignored2) override;
+    void Draw(float ignored1, float ignored2, const PlayerView& player) override;
     // A wormhole cannot be hailed.
     int32_t communicate() const { return 0; }
     // The modal transit of the player's ship to the destination (about 3.5 s in, 14 s out).

@@ -98,7 +98,7 @@ int32_t system::update() {
 
     if (!yourShip) return 0;
     const bool playersSystem = yourShip->sys.lock().get() == this;
-    if (lightningSystem != 0 && playersSystem && Rand(1, kLightningChance) == 1) createLightningBolts();
+    if (lightningSystem != 0 && playersSystem && Rand(1, kLightningChance) == 1) createLightningBolts(playerView());
 
     gridx = worldToMap(toInt(x));
     gridy = worldToMap(toInt(y));

@@ -3,6 +3,7 @@
 // folder the frame is also saved there as a PNG picture.
 #include <gtest/gtest.h>
 
+#include "game/ships/asteroid_fields.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/star_system.h"
 #include "platform/graphics.h"

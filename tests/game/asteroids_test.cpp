@@ -9,6 +9,7 @@
 #include "game/ships/bullets.h"
 #include "game/base/geometry.h"
 #include "game/ships/player_ship.h"
+#include "game/ships/asteroid_fields.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/star_system.h"
 #include "platform/draw_backend.h"
@@ -126,7 +127,7 @@ TEST_F(Asteroids, SpecialAsteroidsJoinEveryFieldAndAreRemovedByPlaceAndGood) {
     EXPECT_FLOAT_EQ((*specialAsteroidList)[0]->p1, 0.4f);
 
     const auto second = beltAt(2000, 10);  // made elsewhere, shown in this field too
-    second->generateAsteroidField();
+    second->generateAsteroidField(playerView());
     int specials = 0;
     for (const auto& rock : asteroidPool) {
         if (rock->visible == 0) continue;
@@ -172,7 +173,7 @@ TEST_F(Asteroids, AShownRockTurnsWrapsItsFrameAndWritesTheCollisionLayer) {
     rock.frame = 21;  // past the strip: drawn as frame 0
     rock.rotspeed = 2;
     rock.rotangel = 0;
-    rock.Draw();
+    rock.Draw(playerView());
     const auto draws = testing::recordedDrawsOf(rock.image);
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].frame, 0);
@@ -181,7 +182,7 @@ TEST_F(Asteroids, AShownRockTurnsWrapsItsFrameAndWritesTheCollisionLayer) {
     EXPECT_EQ(platform::collisionLayers().writtenCount(), 1u);
 
     rock.x = 5000;  // off screen: not drawn, not turned
-    rock.Draw();
+    rock.Draw(playerView());
     EXPECT_EQ(testing::recordedDrawsOf(rock.image).size(), 1u);
     EXPECT_FLOAT_EQ(rock.rotangel, 2);
 }
@@ -191,7 +192,7 @@ TEST_F(Asteroids, ABulletExplodesOnARockAndCountsItsHits) {
     TAsteroid& rock = *asteroidPool[3];
     rock.visible = 1;
     rock.x = rock.y = 0;
-    rock.Draw();
+    rock.Draw(playerView());
     const auto shot = bulletAt(testWeapon(0), 0, 0, yourShip);
     updateAllBullets();
     EXPECT_LE(shot->Life, 0);

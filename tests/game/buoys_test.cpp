@@ -70,13 +70,13 @@ TEST_F(Buoys, ThePlayersBuoyRunsDownAfterItsBatteryLifeAcrossDays) {
     ASSERT_EQ(mainHud->items.size(), 2u);
 
     clockAt(3, 9, 0);  // 3 days less an hour: 255600 seconds
-    for (const auto& b : {mine, endless, theirs}) b->update();
+    for (const auto& b : {mine, endless, theirs}) b->update(playerView());
     EXPECT_TRUE(inUniverse(mine));
     EXPECT_EQ(mine->runningFor(), 255600);
 
     clockAt(3, 22, 0);  // 302400 seconds
     informationList.clear();
-    for (const auto& b : {mine, endless, theirs}) b->update();
+    for (const auto& b : {mine, endless, theirs}) b->update(playerView());
     EXPECT_FALSE(inUniverse(mine));
     EXPECT_TRUE(inUniverse(endless));
     EXPECT_TRUE(inUniverse(theirs)) << "buoys of others never run down";
@@ -108,7 +108,7 @@ TEST_F(Buoys, TheBeaconIsHeardWithin1200UnitsWhileUndocked) {
     for (const Case c : {Case{300, 0, true}, Case{1199, 0, true}, Case{1200, 0, false}, Case{300, 1, false}}) {
         globalX = c.cameraX;
         yourShip->docked = c.docked;
-        b->update();
+        b->update(playerView());
         EXPECT_EQ(audio.mixer.isPlaying(beaconChannel), c.heard) << c.cameraX << " docked " << c.docked;
     }
     beaconChannel = 0;

@@ -10,6 +10,7 @@
 
 #include "game/base/input_sampling.h"
 #include "game/base/screen_shake.h"
+#include "game/ships/particle_pass.h"
 #include "game/ships/upgrades.h"
 #include "game/universe/debris.h"
 #include "game/universe/junk.h"
@@ -114,7 +115,7 @@ TEST_F(DebrisPieces, AShipsHoldLoadsAPieceByChanceAndAnEmptyHoldDrawsNothing) {
     const auto ship = placePlayer(0, 0);
     const auto piece = TExplosionBit::Create(0, 0, 1);
     platform::seedRandom(9);
-    piece->containCargo(*ship);
+    piece->containCargo(ship->cargo);
     const int32_t next = platform::Rand(1, 1000000);
     platform::seedRandom(9);
     EXPECT_EQ(platform::Rand(1, 1000000), next) << "no roll for a ship that carries nothing";
@@ -125,7 +126,7 @@ TEST_F(DebrisPieces, AShipsHoldLoadsAPieceByChanceAndAnEmptyHoldDrawsNothing) {
     int loaded = 0;
     for (int attempt = 0; attempt < 60; ++attempt) {
         const auto tried = TExplosionBit::Create(0, 0, 1);
-        tried->containCargo(*ship);
+        tried->containCargo(ship->cargo);
         if (tried->containsCargo == 0) continue;
         ++loaded;
         EXPECT_TRUE(tried->whichCargo == 3 || tried->whichCargo == 20) << tried->whichCargo;

@@ -6,6 +6,7 @@
 
 #include "game/base/geometry.h"
 #include "game/base/resources.h"
+#include "game/ships/split_gates.h"
 #include "game/universe/explosions.h"
 #include "game/universe/proximity_light.h"
 #include "tests/game/effects_fixture.h"
@@ -60,7 +61,7 @@ TEST_F(Effects, AnExplosionPlaysItsNineFramesOnceAndLeavesTheListTheUpdateAfter)
 
 TEST_F(Effects, AGateSeenFromItsCellOpensIn130FramesAndClosesIn72) {
     const auto player = placePlayer(0, 0);
-    openHyperSpaceGate(200, 100, "NONE");
+    openSplitGate(200, 100, "NONE");
     EXPECT_EQ(particleList.size(), 484u);
     ASSERT_EQ(hyperSpaceGateList.size(), 1u);
     const auto gate = hyperSpaceGateList.first();
@@ -71,11 +72,11 @@ TEST_F(Effects, AGateSeenFromItsCellOpensIn130FramesAndClosesIn72) {
     gate->life = gate->maxLife = 1000;
     int opening = 0, closing = 0;
     while (gate->goingup == 1) {
-        updateAllHyperSpaceGates();
+        updateSplitGates();
         ++opening;
     }
     while (hyperSpaceGateList.contains(gate)) {
-        updateAllHyperSpaceGates();
+        updateSplitGates();
         ++closing;
     }
     EXPECT_EQ(opening, 130);
@@ -85,12 +86,12 @@ TEST_F(Effects, AGateSeenFromItsCellOpensIn130FramesAndClosesIn72) {
     // Seen from another cell the gate is never drawn; it just expires.
     clearCalls();
     player->gridx = worldToMap(10'000'000);
-    openHyperSpaceGate(200, 100, "NONE");
+    openSplitGate(200, 100, "NONE");
     const auto unseen = hyperSpaceGateList.first();
     unseen->life = 3;
-    for (int i = 0; i < 3; ++i) updateAllHyperSpaceGates();
+    for (int i = 0; i < 3; ++i) updateSplitGates();
     EXPECT_TRUE(hyperSpaceGateList.contains(unseen));
-    updateAllHyperSpaceGates();
+    updateSplitGates();
     EXPECT_TRUE(hyperSpaceGateList.empty());
     EXPECT_TRUE(drawsOf(warpImage).empty());
 }
@@ -98,14 +99,14 @@ TEST_F(Effects, AGateSeenFromItsCellOpensIn130FramesAndClosesIn72) {
 TEST_F(Effects, TheSplitSignatureReaderMarksNearGatesUntilTheyClose) {
     const auto player = placePlayer(0, 0);
     player->upgrades.push_back("SPLIT SIGNIATURE READER");
-    openHyperSpaceGate(23999, 0, "HL-E3QW");
-    openHyperSpaceGate(24000, 0, "HL-E3QW");
+    openSplitGate(23999, 0, "HL-E3QW");
+    openSplitGate(24000, 0, "HL-E3QW");
     ASSERT_EQ(secondaryHud->items.size(), 1u);
     EXPECT_EQ(secondaryHud->items.first()->target, hyperSpaceGateList.first());
     EXPECT_EQ(hyperSpaceGateList.first()->s, "HL-E3QW");
     EXPECT_EQ(particleList.size(), 2 * 484u);  // the far gate has its swirl too
     hyperSpaceGateList.first()->life = 0;
-    updateAllHyperSpaceGates();
+    updateSplitGates();
     EXPECT_TRUE(secondaryHud->items.empty());
     EXPECT_EQ(hyperSpaceGateList.size(), 1u);
 }

@@ -194,7 +194,7 @@ TEST(GalaxyGeneration, ResettingTheWorldFreesTheOldGalaxy) {
     EXPECT_EQ(visitor->sys.lock(), nullptr);
     EXPECT_EQ(rubBa->parent.lock(), nullptr);
     const double x = rubBa->x, y = rubBa->y;
-    rubBa->update();  // no parent left: the orbit leaves the position alone
+    rubBa->update(PlayerView{});  // no parent left: the orbit leaves the position alone
     EXPECT_EQ(rubBa->x, x);
     EXPECT_EQ(rubBa->y, y);
 }

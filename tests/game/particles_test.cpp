@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "game/base/resources.h"
+#include "game/ships/particle_pass.h"
+#include "game/ships/blasts.h"
 #include "game/ships/upgrades.h"
 #include "game/universe/particles.h"
 #include "platform/graphics.h"
@@ -164,7 +166,7 @@ TEST_F(Particles, WarpParticlesFlyOutTurnBackAndEndWhenFullyVisible) {
 
 TEST_F(Particles, EcmBlastsGrowAndFadeForAboutFiftyFramesWhateverTheirLife) {
     const auto ai = ecmExplosion::createAI(0, 0, 0);
-    const auto player = ecmExplosion::Create(0, 0, 1);  // no ECM upgrade fitted: a value of 0
+    const auto player = playerEcmBlast(0, 0);  // no ECM upgrade fitted: a value of 0
     const auto boost = ecmExplosion::CreateSparkBoost(0, 0, 1);
     EXPECT_EQ(ai->lifeTime, 0);
     EXPECT_EQ(player->lifeTime, 0);
@@ -186,7 +188,7 @@ TEST_F(Particles, EcmBlastsGrowAndFadeForAboutFiftyFramesWhateverTheirLife) {
     emitter->value = 180.7f;
     upgradeList.add(emitter);
     placePlayer(0, 0)->upgrades.push_back("ECM PULSE EMITTER");
-    EXPECT_EQ(ecmExplosion::Create(0, 0, 1)->lifeTime, 180);
+    EXPECT_EQ(playerEcmBlast(0, 0)->lifeTime, 180);
     upgradeList.clear();
 }
 
@@ -202,7 +204,7 @@ TEST_F(Particles, ALargeExplosionWithDebrisPushesThePlayerAndHurtsOnlyFarOnes) {
         SCOPED_TRACE(c.distance);
         clearEffects();
         const auto ship = placePlayer(1000 + c.distance, 2000);  // right of the blast
-        const auto glow = bigglow_explosion::Create(1000, 2000, c.withDebris);
+        const auto glow = largeExplosion(1000, 2000, c.withDebris);
         EXPECT_NEAR(ship->vx, c.push, 1e-9);
         EXPECT_NEAR(ship->vy, 0, 1e-9);
         ASSERT_EQ(ship->hits.size(), c.hits.size());

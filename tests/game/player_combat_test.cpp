@@ -12,6 +12,7 @@
 #include "game/base/screen_shake.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
+#include "game/universe/nebulae.h"
 #include "platform/draw_backend.h"
 #include "platform/maths.h"
 #include "tests/game/combat_fixture.h"
@@ -178,7 +179,7 @@ TEST_F(PlayerCombat, TheShipIsDrawnAtTheCentreBankingAsItTurnsAndLevelInTheSplit
 
 TEST_F(PlayerCombat, ANebulaTintsTheShipAndAHitFlashesItsShield) {
     const auto player = flyingPlayer();
-    player->slowing_down_due_to_nebula = 1;
+    playerInNebula = 1;
     player->showShieldAmount = 0.5f;
     player->shieldColour_red = 11;
     player->Draw(0, 0);
@@ -192,7 +193,7 @@ TEST_F(PlayerCombat, ANebulaTintsTheShipAndAHitFlashesItsShield) {
     EXPECT_FLOAT_EQ(draws[1].state.scaleX, draws[0].state.scaleX * 1.2f);
     EXPECT_FLOAT_EQ(player->showShieldAmount, 0.475f);
 
-    player->slowing_down_due_to_nebula = 0;
+    playerInNebula = 0;
     platform::recordingBackend()->clearCalls();
     player->Draw(0, 0);
     EXPECT_EQ(imageDraws()[0].state.red, 255);

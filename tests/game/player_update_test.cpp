@@ -21,6 +21,7 @@
 #include "game/ships/person.h"
 #include "game/ships/station.h"
 #include "game/universe/asteroid_belt.h"
+#include "game/universe/nebulae.h"
 #include "game/universe/star_system.h"
 #include "game/ships/tractor_beam.h"
 #include "platform/input.h"
@@ -123,12 +124,12 @@ TEST_F(PlayerUpdateTest, UpThrustsAQuarterOfTheThrustAlongTheHeadingEachUpdateAn
 
     ship_->vx = 0;
     ship_->angle = 90;
-    ship_->slowing_down_due_to_nebula = 1;
+    playerInNebula = 1;
     frame({kUp});
     EXPECT_FLOAT_EQ(static_cast<float>(ship_->vy), thrust / 2) << "twice the thrust inside a nebula";
 
     ship_->vx = ship_->vy = 0;
-    ship_->slowing_down_due_to_nebula = 0;
+    playerInNebula = 0;
     ship_->tractor = std::make_shared<tractorBeam>();
     ship_->tractor->source = ship_;
     const auto rock = std::make_shared<TAsteroid>();

@@ -56,23 +56,23 @@ TEST_F(SpaceEffects, OnlyTheNearestNebulaCountsAndItsEdgeIsOutside) {
     nebulaPosition::createNebulaPosition(100, 100, 30);
     nebulaPosition::createNebulaPosition(140, 100, 30);  // overlaps the first
     shipOnMapAt(115, 100);                               // inside both, nearest the first
-    updateNebulas(1);
+    updateNebulas(1, playerView());
     EXPECT_EQ(nearestNebula->mapx, 100);
     EXPECT_EQ(nearestNebula->closest, 1);
-    EXPECT_EQ(yourShip->slowing_down_due_to_nebula, 1);
+    EXPECT_EQ(playerInNebula, 1);
     EXPECT_FLOAT_EQ(nebulaTargetIntensity, 15 * 0.7f / 30);
     EXPECT_NE(screenShake.start, 0) << "entering shakes the screen";
 
     screenShake = {};
     shipOnMapAt(130, 100);  // the edge of the first, well inside the second, but nearer the second now
-    updateNebulas(1);
+    updateNebulas(1, playerView());
     EXPECT_EQ(nearestNebula->mapx, 140);
-    EXPECT_EQ(yourShip->slowing_down_due_to_nebula, 1);
+    EXPECT_EQ(playerInNebula, 1);
     EXPECT_EQ(screenShake.start, 0) << "moving on inside does not shake again";
 
     shipOnMapAt(170, 100);  // exactly on the edge of the nearest: outside
-    updateNebulas(1);
-    EXPECT_EQ(yourShip->slowing_down_due_to_nebula, 0);
+    updateNebulas(1, playerView());
+    EXPECT_EQ(playerInNebula, 0);
     EXPECT_FLOAT_EQ(nebulaTargetIntensity, 0);
 }
 
@@ -86,7 +86,7 @@ TEST_F(SpaceEffects, EnteringANebulaHidesTheDebrisAndTheOverlayFadesInWithTheInt
     spaceShitLimit = 9;
     nebulaPosition::createNebulaPosition(0, 0, 50);
     shipOnMapAt(0, 0);
-    updateNebulas(1);
+    updateNebulas(1, playerView());
     EXPECT_EQ(spaceShitLimit, 0);
     // The clouds show at the eased intensity: an 86th of the way to 0.7 at the centre after one frame.
     const auto draws = testing::recordedDrawsOf(universe->dust[1]);
@@ -98,12 +98,12 @@ TEST_F(SpaceEffects, EnteringANebulaHidesTheDebrisAndTheOverlayFadesInWithTheInt
     shipOnMapAt(500, 500);
     int frames = 0;
     while (nebulaIntensity >= 0.001f && frames < 2000) {
-        updateNebulas(1);
+        updateNebulas(1, playerView());
         ++frames;
     }
     EXPECT_GT(frames, 100) << "a gradual fade";
     platform::recordingBackend()->clearCalls();
-    updateNebulas(1);
+    updateNebulas(1, playerView());
     EXPECT_TRUE(testing::recordedDrawsOf(universe->dust[1]).empty());
 }
 
@@ -153,7 +153,7 @@ TEST_F(SpaceEffects, DebrisLeavingTheScreenComesBackOnlyBelowTheLimitNearAStatio
     // Limit 0: a piece that leaves is never shown again.
     piece.visible = 1;
     piece.x = 5000;
-    piece.update();
+    piece.update(playerView());
     EXPECT_EQ(piece.visible, 0);
 
     // Far from the nearest station a piece that left keeps its state.
@@ -163,7 +163,7 @@ TEST_F(SpaceEffects, DebrisLeavingTheScreenComesBackOnlyBelowTheLimitNearAStatio
     spaceShitLimit = 22;
     piece.visible = 1;
     piece.x = 5000;
-    piece.update();
+    piece.update(playerView());
     EXPECT_EQ(piece.visible, 1);
     EXPECT_FLOAT_EQ(piece.x, 5000);
 
@@ -172,7 +172,7 @@ TEST_F(SpaceEffects, DebrisLeavingTheScreenComesBackOnlyBelowTheLimitNearAStatio
     int back = 0;
     for (int tries = 0; tries < 40 && back == 0; ++tries) {
         piece.x = 5000;
-        piece.update();
+        piece.update(playerView());
         back = piece.visible;
     }
     EXPECT_EQ(back, 1);
@@ -194,10 +194,10 @@ TEST_F(SpaceEffects, ShootingAShownPiecePaysTwoDollarsAndReplacesIt) {
     spaceShitList.add(piece);
 
     yourShip->warp = 1;  // in split drive a piece is neither drawn nor hit
-    updateAllSpaceShit();
+    updateAllSpaceShit(playerView());
     EXPECT_EQ(platform::collisionLayers().writtenCount(), 0u);
     yourShip->warp = 0;
-    updateAllSpaceShit();
+    updateAllSpaceShit(playerView());
     ASSERT_EQ(platform::collisionLayers().writtenCount(), 1u);
 
     const int32_t money = yourShip->money;
@@ -218,13 +218,13 @@ TEST_F(SpaceEffects, ShootingAShownPiecePaysTwoDollarsAndReplacesIt) {
     spaceShitLimit = 22;
     piece->visible = 1;
     platform::collisionLayers().clear();
-    updateAllSpaceShit();
+    updateAllSpaceShit(playerView());
     bulletAt(testWeapon(0), 0, 0, yourShip);
     updateAllBullets();
     EXPECT_EQ(piece->visible, 0);
     EXPECT_FLOAT_EQ(piece->x, 400) << "not placed again";
     platform::collisionLayers().clear();
-    updateAllSpaceShit();
+    updateAllSpaceShit(playerView());
     EXPECT_EQ(platform::collisionLayers().writtenCount(), 0u);
     junkAnimImage.reset();
 }

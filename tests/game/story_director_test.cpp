@@ -234,7 +234,7 @@ TEST_F(StoryDirectorTest, StoryItemsBecomeAsteroidsOfABeltGeneratedNearThem) {
     overlord->removeAddRoidProtocol(5, 5);
     ASSERT_EQ(missionAddRoids.size(), 2u);
 
-    belt->placeStoryItems();
+    belt->placeStoryItems(playerView());
     int placed = 0;
     for (std::size_t i = 1; i < asteroidPool.size(); ++i) {
         const TAsteroid& rock = *asteroidPool[i];

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ui_kit/timed_texts.h"
+#include "game/ships/particle_pass.h"
 #include "game/universe/debris.h"
 #include "tests/game/ship_fixture.h"
 

@@ -226,7 +226,7 @@ TEST_F(SystemUpdate, EverySystemKeepsItsFieldsRelativeToThePlayer) {
     for (const Case c : {Case{3000, 0, 3000, 0}, Case{0, 4000, 4000, 90}, Case{-300, 0, 300, -180}}) {
         yourShip->x = other->x + c.dx;
         yourShip->y = other->y + c.dy;
-        universe->update();
+        universe->update(playerView());
         EXPECT_EQ(other->distanceToPlayer, c.distance);
         EXPECT_EQ(other->angleToPlayer, c.angle) << c.dx << ", " << c.dy;
     }
@@ -362,7 +362,7 @@ protected:
 TEST_F(Lightning, OffGivesNoFlashNoShakeAndDrawsNothing) {
     settingsInts[kSettingLightning] = 0;
     platform::seedRandom(5);
-    EXPECT_EQ(createLightningBolts(), nullptr);
+    EXPECT_EQ(createLightningBolts(playerView()), nullptr);
     EXPECT_TRUE(lightningBolts.empty());
     EXPECT_EQ(screenShake.start, 0);
     const int32_t next = platform::Rand(1, 1000000);
@@ -374,7 +374,7 @@ TEST_F(Lightning, AFlashShakesTheScreenAndAFifthIsNotMade) {
     HeardSounds sounds;
     std::vector<std::shared_ptr<lightningBolt>> flashes;
     for (int i = 0; i < 4; ++i) {
-        auto flash = createLightningBolts();
+        auto flash = createLightningBolts(playerView());
         ASSERT_TRUE(flash);
         EXPECT_GE(flash->a, 0.9f);
         EXPECT_GE(flash->speed, 0.01f);
@@ -385,13 +385,13 @@ TEST_F(Lightning, AFlashShakesTheScreenAndAFifthIsNotMade) {
     EXPECT_GE(screenShake.amplitudeX, 0.3f);
     EXPECT_NE(flashes[2]->channel, 0u);
     EXPECT_EQ(flashes[3]->channel, 0u) << "the fourth flash comes without thunder";
-    EXPECT_EQ(createLightningBolts(), nullptr);
+    EXPECT_EQ(createLightningBolts(playerView()), nullptr);
     EXPECT_EQ(lightningBolts.size(), 4u);
 }
 
 TEST_F(Lightning, AFlashFadesOverTheScreenAndLeavesOnceItsThunderHasStopped) {
     HeardSounds sounds;
-    auto flash = createLightningBolts();
+    auto flash = createLightningBolts(playerView());
     ASSERT_TRUE(flash);
     flash->a = 0.5f;
     flash->speed = 0.3f;
@@ -429,7 +429,7 @@ TEST_F(SystemUpdate, TheSupernovaRunsItsStatesToTheSystemsEnd) {
     int ended = 0;
     for (int frame = 0; frame < 2000 && ended == 0; ++frame) {
         clock_.advance(16);
-        ended = updateSupernova(*home_);
+        ended = updateSupernova(*home_, playerView());
         if (states.empty() || states.back() != home_->destructoState) {
             states.push_back(home_->destructoState);
             if (home_->destructoState == "pause") pauseStart = clock_.now();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/base/resources.h"
+#include "game/ships/particle_pass.h"
 #include "game/ships/upgrades.h"
 #include "game/universe/debris.h"
 #include "game/universe/junk.h"

@@ -9,6 +9,7 @@
 
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/screen_shake.h"
+#include "game/ships/particle_pass.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/buoys.h"
 #include "game/universe/debris.h"

@@ -89,7 +89,7 @@ TEST_F(UniverseFrame, BackgroundsCrossFadeAfterASwap) {
     universe->newBackgroundIndex = 4;
     universe->oldBackgroundAlpha = 0.2f;
     universe->newBackgroundAlpha = 0;
-    universe->Draw();
+    universe->Draw(playerView());
     const float oldAlpha = 0.2f - 0.2f / 260, newAlpha = 0.2f / 260;
     EXPECT_FLOAT_EQ(universe->oldBackgroundAlpha, oldAlpha);
     EXPECT_FLOAT_EQ(universe->newBackgroundAlpha, newAlpha);
@@ -105,9 +105,9 @@ TEST_F(UniverseFrame, BackgroundsCrossFadeAfterASwap) {
     EXPECT_FLOAT_EQ(newDraws[0].y, -200);
 
     // Once the old one has faded below 0.01 only the new one is drawn, and it settles at 0.2.
-    for (int i = 0; i < 3000; ++i) universe->Draw();
+    for (int i = 0; i < 3000; ++i) universe->Draw(playerView());
     platform::recordingBackend()->clearCalls();
-    universe->Draw();
+    universe->Draw(playerView());
     EXPECT_TRUE(drawsOf(universe->backgroundImages[1]).empty());
     EXPECT_NEAR(universe->newBackgroundAlpha, 0.2f, 1e-4);
 }
@@ -124,7 +124,7 @@ TEST_F(UniverseFrame, StarsStreakOnlyFromTwoPixelsAFrame) {
         s.x = s.y = 300;
         s.depth = 1;
         scrollVX = c.scroll;
-        s.update(1);
+        s.update(1, playerView());
         EXPECT_EQ(s.Line, c.line) << c.scroll;
         EXPECT_FLOAT_EQ(s.x, 300 + c.scroll);
         platform::recordingBackend()->clearCalls();
@@ -139,7 +139,7 @@ TEST_F(UniverseFrame, StarsStreakOnlyFromTwoPixelsAFrame) {
     s.x = s.y = 300;
     s.depth = 1;
     scrollVX = 10;
-    s.update(1);
+    s.update(1, playerView());
     EXPECT_FLOAT_EQ(s.x, 304.5f);
 }
 
@@ -168,25 +168,25 @@ TEST_F(UniverseFrame, CloseDustMovesAndShowsOnlyDuringLightning) {
     scrollVX = 10;
     settingsInts[0] = 1;
 
-    universe->update();
+    universe->update(playerView());
     EXPECT_DOUBLE_EQ(close->x, 300);
     EXPECT_DOUBLE_EQ(layer->x, 300);
     platform::recordingBackend()->clearCalls();
-    universe->Draw();
+    universe->Draw(playerView());
     // Only the near layer draws, at an alpha scaled by the (zero) lightning level.
     const auto dustDraws = drawsOf(universe->dust[static_cast<std::size_t>(near->ji)]);
     ASSERT_GE(dustDraws.size(), 1u);
     for (const auto& draw : dustDraws) EXPECT_FLOAT_EQ(draw.state.alpha, 0);
 
     lightningLevel = 0.5f;
-    universe->update();
+    universe->update(playerView());
     EXPECT_DOUBLE_EQ(close->x, 310);
     EXPECT_DOUBLE_EQ(layer->x, 310);
     EXPECT_DOUBLE_EQ(near->x, 310);
     near->sx = 4;
     near->angle = 30;
     platform::recordingBackend()->clearCalls();
-    universe->Draw();
+    universe->Draw(playerView());
     EXPECT_EQ(callsOf(platform::DrawKind::Image).size(), 3u);
     // The clouds' scale, rotation and colour do not leak into what is drawn after the universe.
     const platform::DrawState& after = platform::currentDrawState();
@@ -197,10 +197,10 @@ TEST_F(UniverseFrame, CloseDustMovesAndShowsOnlyDuringLightning) {
 
     // With the clouds setting off nothing of the dust is drawn, though the close layers still move.
     settingsInts[0] = 0;
-    universe->update();
+    universe->update(playerView());
     EXPECT_DOUBLE_EQ(close->x, 320);
     platform::recordingBackend()->clearCalls();
-    universe->Draw();
+    universe->Draw(playerView());
     EXPECT_TRUE(callsOf(platform::DrawKind::Image).empty());
 }
 
@@ -241,9 +241,9 @@ TEST_F(UniverseFrame, BodiesDrawOnlyNearTheCamera) {
     } cases[] = {{0, true}, {2398, true}, {2402, false}};  // on screen up to 800 beyond the right edge
     for (const auto& c : cases) {
         p->x = c.x;
-        universe->update();
+        universe->update(playerView());
         platform::recordingBackend()->clearCalls();
-        universe->Draw();
+        universe->Draw(playerView());
         const auto draws = drawsOf(universe->planetImages[3]);
         EXPECT_EQ(draws.size(), c.drawn ? 1u : 0u) << c.x;
         if (!draws.empty()) {
@@ -256,14 +256,14 @@ TEST_F(UniverseFrame, BodiesDrawOnlyNearTheCamera) {
 // The update reports the milliseconds it took; the clock counter may wrap while it runs.
 TEST_F(UniverseFrame, UpdateTimeIsMeasuredAcrossAClockWrap) {
     struct SlowBody : body {
-        void update() override { clock->advance(7); }
+        void update(const PlayerView&) override { clock->advance(7); }
         platform::FakeClock* clock = nullptr;
     };
     platform::FakeClock clock(INT32_MAX - 3);
     auto slow = std::make_shared<SlowBody>();
     slow->clock = &clock;
     universe->addBody(slow);
-    EXPECT_EQ(universe->update(), 7);
+    EXPECT_EQ(universe->update(playerView()), 7);
 }
 
 TEST_F(UniverseFrame, RegionLabelsFadeTowardTheirTargetAndShowUpperCased) {
@@ -291,7 +291,7 @@ TEST_F(UniverseFrame, TheDaphiceSunGrowsOnceItsSystemIsDestroyed) {
     ASSERT_GE(sunOfIt.actual_flares, 5);
     auto firstFlareScale = [&] {
         platform::recordingBackend()->clearCalls();
-        sunOfIt.Draw(1, 1);
+        sunOfIt.Draw(1, 1, playerView());
         return callsOf(platform::DrawKind::Image).at(0).state.scaleX;
     };
     EXPECT_FLOAT_EQ(firstFlareScale(), 380 * 6 * 0.01f);
@@ -300,11 +300,11 @@ TEST_F(UniverseFrame, TheDaphiceSunGrowsOnceItsSystemIsDestroyed) {
     // The glare is drawn as the last flare only with sun glare on.
     daphice->destroyed = 0;
     platform::recordingBackend()->clearCalls();
-    sunOfIt.Draw(1, 1);
+    sunOfIt.Draw(1, 1, playerView());
     EXPECT_EQ(callsOf(platform::DrawKind::Image).size(), static_cast<std::size_t>(sunOfIt.actual_flares - 1));
     settingsInts[1] = 1;
     platform::recordingBackend()->clearCalls();
-    sunOfIt.Draw(1, 1);
+    sunOfIt.Draw(1, 1, playerView());
     EXPECT_EQ(callsOf(platform::DrawKind::Image).size(), static_cast<std::size_t>(sunOfIt.actual_flares));
 }
 
@@ -312,7 +312,7 @@ TEST_F(UniverseFrame, ACometNearItsSunMovesOnToASystemWithStations) {
     testing::generateGalaxy();
     auto c = std::make_shared<comet>();
     c->distanceFromSun = 2400;
-    c->update();
+    c->update(playerView());
     const auto home = c->sys.lock();
     ASSERT_TRUE(home);
     EXPECT_FALSE(home->compileStationsHere(1).empty());
@@ -322,7 +322,7 @@ TEST_F(UniverseFrame, ACometNearItsSunMovesOnToASystemWithStations) {
     // In the player's system it circles that system's centre.
     yourShip = smallShip::New<playerControlled>();
     yourShip->sys = c->sys;
-    c->update();
+    c->update(playerView());
     EXPECT_NEAR(std::hypot(c->x - home->x, c->y - home->y), c->distanceFromSun, 1.0);
 }
 

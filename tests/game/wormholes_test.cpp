@@ -68,7 +68,7 @@ TEST_F(Wormholes, FlyingIntoAHoleCarriesTheShipToItsPairAndNotStraightBack) {
     }
     ASSERT_TRUE(there && back);
     shipAt(there->x + 30, there->y);
-    there->update();
+    there->update(playerView());
 
     EXPECT_EQ(yourShip->x, back->x);
     EXPECT_EQ(yourShip->y, back->y);
@@ -80,10 +80,10 @@ TEST_F(Wormholes, FlyingIntoAHoleCarriesTheShipToItsPairAndNotStraightBack) {
     // Arriving on the far hole, the ship is not sent back within 7000 ms.
     yourShip->gridx = worldToMap(yourShip->x);
     yourShip->gridy = worldToMap(yourShip->y);
-    back->update();
+    back->update(playerView());
     EXPECT_EQ(yourShip->x, back->x);
     clock_.advance(7001);
-    back->update();
+    back->update(playerView());
     EXPECT_NEAR(yourShip->x, -8983127, 0.5) << "after the pause the way back lands beside the first hole";
 }
 
@@ -91,7 +91,7 @@ TEST_F(Wormholes, AHoleMoreThanFourMapCellsFromTheShipIsIgnored) {
     const auto hole = holes_[0];
     shipAt(hole->x, hole->y);
     yourShip->gridx = worldToMap(hole->x) + 4;
-    hole->update();
+    hole->update(playerView());
     EXPECT_EQ(yourShip->x, hole->x);
     EXPECT_EQ(lastWormholeTransit, 0);
 }
