@@ -15,6 +15,19 @@ void seedRandom(int32_t seed);
 int32_t randomState();
 void setRandomState(int32_t state);
 
+// Keeps the generator's sequence across a scope that seeds it for content of its own: on leaving, the state is
+// what it was on entry, so the draws that follow go on as if the scope had drawn nothing.
+class RandomSequenceKept {
+public:
+    RandomSequenceKept() : state_(randomState()) {}
+    ~RandomSequenceKept() { setRandomState(state_); }
+    RandomSequenceKept(const RandomSequenceKept&) = delete;
+    RandomSequenceKept& operator=(const RandomSequenceKept&) = delete;
+
+private:
+    int32_t state_;
+};
+
 // One draw in [0, 1), made of two generator steps.
 double randomDraw();
 

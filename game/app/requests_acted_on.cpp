@@ -1,14 +1,21 @@
 // Acting on the game's requests.
 #include "game/app/requests_acted_on.h"
 
+#include "game/app/new_game.h"
 #include "game/base/requests.h"
+#include "game/base/session.h"
 #include "game/base/text_helpers.h"
+#include "game/frontend/cut_scenes.h"
 #include "game/frontend/death_screen.h"
 #include "game/frontend/derelict_interior.h"
+#include "game/frontend/station_visit.h"
 #include "game/ships/derelict.h"
 #include "game/ships/player_death.h"
+#include "game/ships/player_ship.h"
 #include "game/ships/ship_lists.h"
+#include "game/ships/station_lookup.h"
 #include "game/stations/passengers.h"
+#include "game/stations/story_director.h"
 
 namespace game {
 
@@ -21,6 +28,18 @@ std::shared_ptr<derelict> derelictNamed(const std::string& name) {
     return nullptr;
 }
 
+// The visit of the station's interior, frame by frame until the player leaves; what a frame asks for (a death, a
+// cut scene) is acted on before the next. Then the space outside fades in and the story director steps.
+void visitStation(const std::shared_ptr<station>& at) {
+    if (at && yourShip) {
+        StationVisit visit(at);
+        while (visit.step()) actOnGameRequests();
+        visit.leave();
+    }
+    screenFadeAlpha = 1.0f;
+    overlord->update();
+}
+
 }  // namespace
 
 void actOnGameRequests() {
@@ -28,11 +47,12 @@ void actOnGameRequests() {
         switch (request.kind) {
             case RequestKind::PassengerPortraits: loadPassengerImages(); break;
             case RequestKind::BoardDerelict: boardDerelict(derelictNamed(request.text)); break;
-            case RequestKind::PlayerDied: {
-                const PlayerDeath death = lastPlayerDeath;  // a new game chosen on the screen clears the report
-                deathScreen(death.killer, death.cargoExplosion);
+            case RequestKind::PlayerDied:
+                deathScreen(lastPlayerDeath.killer, lastPlayerDeath.cargoExplosion);
                 break;
-            }
+            case RequestKind::NewGame: startNewGame(0); break;
+            case RequestKind::PlayCutScene: cutScene::runCutScene(request.text, request.detail); break;
+            case RequestKind::VisitStation: visitStation(findStationInShipLists(request.text)); break;
         }
     });
 }

@@ -14,7 +14,10 @@ namespace game {
 #define VOIDREND_REQUEST_KINDS(X)                                                               \
     X(PassengerPortraits, "the player's passengers changed: collect their portraits anew")                  \
     X(BoardDerelict, "the player's ship docked at the derelict named by the text: run its boarding scene")    \
-    X(PlayerDied, "the player's ship was destroyed (game/ships/player_death.h says how): show the death screen")
+    X(PlayerDied, "the player's ship was destroyed (game/ships/player_death.h says how): show the death screen")  \
+    X(NewGame, "a screen asked for a new game: start it")                                                     \
+    X(PlayCutScene, "a script started the cut scene of the file named by the text; the detail is its plot point") \
+    X(VisitStation, "the player's ship docked at the station named by the text: run the visit of its interior")
 
 enum class RequestKind : uint8_t {
 #define VOIDREND_REQUEST_KIND_ENUM(kind, what) kind,
@@ -26,12 +29,13 @@ struct Request {
     RequestKind kind;
     int32_t number = 0;  // a figure the kind needs, 0 otherwise
     std::string text;    // a text the kind needs, empty otherwise
+    std::string detail;  // a second text the kind needs, empty otherwise
 };
 
 class RequestQueue {
 public:
-    void post(RequestKind kind, int32_t number = 0, std::string text = {}) {
-        pending_.push_back({kind, number, std::move(text)});
+    void post(RequestKind kind, int32_t number = 0, std::string text = {}, std::string detail = {}) {
+        pending_.push_back({kind, number, std::move(text), std::move(detail)});
     }
     bool empty() const { return pending_.empty(); }
     // True while a request of that kind waits to be acted on.

@@ -11,7 +11,7 @@
 #include "game/base/input_sampling.h"
 #include "game/base/graphics_mode.h"
 #include "game/base/session.h"
-#include "game/app/new_game.h"
+#include "game/base/requests.h"
 #include "game/base/resources.h"
 #include "game/base/saved_game_values.h"
 #include "game/frontend/save_load_screens.h"
@@ -185,7 +185,7 @@ int32_t deathScreen(const Shooter& killer, int32_t cargoExplosion) {
         platform::cls();
         const Choice choice = drawDeathScreenFrame(picture, killer, cargoExplosion, quip);
         if (choice == Choice::NewGame) {
-            startNewGame(0);
+            gameRequests.post(RequestKind::NewGame);
             return 0;
         }
         if (choice == Choice::Load) listSaveGamesForLoad();

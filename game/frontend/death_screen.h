@@ -10,8 +10,8 @@
 namespace game {
 
 // Runs the page for the player's ship destroyed by `killer` (a ship, a station's gun or none); cargoExplosion is
-// 1 when the ship blew up from within. Returns 0 once a new game has started or a save game has been chosen
-// (the frame loop then loads it); QUIT GAME ends the program.
+// 1 when the ship blew up from within. Returns 0 once a new game has been asked for (a NewGame request, which the
+// program acts on) or a save game has been chosen (the frame loop then loads it); QUIT GAME ends the program.
 int32_t deathScreen(const Shooter& killer, int32_t cargoExplosion);
 
 // The report of one frame of the page (heading, cause, losses, figures of yourShip, then the quip), upper-cased

@@ -52,7 +52,8 @@ void prepareNewCaptain();
 void titleMenu();
 
 // The modal options and pause menu; fromTitle is 1 when the title menu opened it (NEW GAME is then hidden).
-// Returns -1 once a new game was started or requested, else 0.
+// Returns -1 once a new game was asked for, else 0: in space as a NewGame request, which the program acts on
+// within the pass; while docked through newGameRequested, which the frame loop acts on once the visit has ended.
 int32_t optionsMenu(int32_t fromTitle);
 
 }  // namespace game

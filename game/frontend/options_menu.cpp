@@ -20,7 +20,7 @@
 #include "game/base/input_sampling.h"
 #include "game/base/session.h"
 #include "game/base/music.h"
-#include "game/app/new_game.h"
+#include "game/base/requests.h"
 #include "game/base/resources.h"
 #include "game/frontend/save_load_screens.h"
 #include "game/base/screen_shake.h"
@@ -330,7 +330,7 @@ OptionsMenu::Step OptionsMenu::drawPage(int32_t x, int32_t y) {
             } else {
                 platform::cls();
                 platform::flip(-1);
-                startNewGame(0);
+                gameRequests.post(RequestKind::NewGame);
             }
             return Step::NewGame;
         }

@@ -45,10 +45,14 @@ constexpr std::array<const char*, 7> kRefusals = {
     ": response to distress call: I hope you don't find it too rude of me, I can't help you at this moment in time.",
 };
 
-// How readily the captain of that name answers a call for help. The person is a function of the name; making
-// it reseeds the generator from the clock.
+// How readily the captain of that name answers a call for help. The person is a function of the name. Making it
+// seeds the generator from the name and then from the clock; the generator then goes on from where it was
+// instead: every receiver of one broadcast reseeded it from the same millisecond, so the draws after each came
+// out the same, and a broadcast stopped after its first receiver or reached every ship in the system (which then
+// all heard or all ignored it, and all answered alike).
 int32_t responseRating(const std::string& captainName) {
     const int32_t age = platform::Rand(38, 52);
+    const platform::RandomSequenceKept sequence;
     const auto captain = createPerson(captainName, "captain", age, 0, 0);
     const auto& skill = captain->skill;
     return skill[4] + skill[5] + skill[16] + skill[18] - skill[12] - skill[17];

@@ -99,10 +99,11 @@ void smallShip::createAt(const std::shared_ptr<station>& at, const std::shared_p
     // The captain's name is a function of the ship's seed text. The generator then goes on from where it was:
     // reseeding it from the clock here made every ship created within one millisecond draw the same seed text,
     // kind and place as the one before, and the world update removed them as copies.
-    const int32_t sequence = platform::randomState();
-    platform::seedRandom(seedFromString(randomSeed));
-    crew_captain = randomPersonName(1);
-    platform::setRandomState(sequence);
+    {
+        const platform::RandomSequenceKept sequence;
+        platform::seedRandom(seedFromString(randomSeed));
+        crew_captain = randomPersonName(1);
+    }
     const bool player = isYourShip(this);
     if (!player) setMainWeaponByName("random");
     if (!dynamic_cast<pirate*>(this)) makeThisOfShipKind(kind ? kind : getRandomShipKind(splitDriveOnly));

@@ -182,7 +182,8 @@ protected:
     // The world fades to black: `worldFor` ms of world frames, then the black cover grows to full.
     static void fadeToBlack(int32_t worldFor);
     // The end of a player's docking shared by every station: special prices, timers and notifications resumed,
-    // the interior visit, the fade-in and the story director's step.
+    // and the interior visit asked of the program (a VisitStation request; the program runs it, then the fade-in
+    // and the story director's step).
     void finishPlayerDocking();
     // The launch animation over the sun's colour with the system's name and map; Escape ends it.
     static void playLaunchAnimation(const system& here);

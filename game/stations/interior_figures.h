@@ -19,9 +19,30 @@
 namespace game {
 
 // The talks a figure's `convoFile` may name in place of a dialogue file: free talk, a refusal to talk, and the
-// upgrade, criminal record and registration dealers.
-inline constexpr std::array<const char*, 5> kConversationKeywords = {"freeform", "mute", "upgrade",
-                                                                     "criminal record", "change reg"};
+// upgrade, criminal record and registration dealers. The kind, then the keyword.
+#define VOIDREND_CONVERSATION_KEYWORDS(X) \
+    X(Freeform, "freeform")                \
+    X(Mute, "mute")                        \
+    X(Upgrade, "upgrade")                  \
+    X(CriminalRecord, "criminal record")   \
+    X(ChangeReg, "change reg")
+
+// The talk a `convoFile` names: one of the keywords, or None (a dialogue file, or nothing).
+enum class ConversationKeyword : uint8_t {
+    None,
+#define VOIDREND_CONVERSATION_KEYWORD_ENUM(kind, keyword) kind,
+    VOIDREND_CONVERSATION_KEYWORDS(VOIDREND_CONVERSATION_KEYWORD_ENUM)
+#undef VOIDREND_CONVERSATION_KEYWORD_ENUM
+};
+
+// The keyword `convoFile` is, as written (keywords are lower case); None when it is none of them.
+inline ConversationKeyword conversationKeyword(const std::string& convoFile) {
+#define VOIDREND_CONVERSATION_KEYWORD_MATCH(kind, keyword) \
+    if (convoFile == (keyword)) return ConversationKeyword::kind;
+    VOIDREND_CONVERSATION_KEYWORDS(VOIDREND_CONVERSATION_KEYWORD_MATCH)
+#undef VOIDREND_CONVERSATION_KEYWORD_MATCH
+    return ConversationKeyword::None;
+}
 
 // One tile of a BigImage: at most 256 x 256 pixels of the picture, placed relative to the picture's centre.
 class ImageFragment {

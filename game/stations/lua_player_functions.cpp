@@ -5,17 +5,17 @@
 #include <array>
 #include <stdexcept>
 
-#include "game/frontend/cut_scenes.h"
-#include "game/frontend/death_screen.h"
 #include "game/ui_kit/dialogs.h"
 #include "game/ui_kit/notifications.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/stations/countdown_timers.h"
 #include "game/base/data_paths.h"
 #include "game/base/diagnostics.h"
+#include "game/base/requests.h"
 #include "game/base/resources.h"
 #include "game/base/save_game_file.h"
 #include "game/base/text_helpers.h"
+#include "game/ships/player_death.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/registrations.h"
 #include "game/ships/ship_kinds.h"
@@ -210,7 +210,7 @@ int changeShipTo(E& e) {
 int killPlayerBlownUpByBomb(E& e) {
     HostArgs(e, "killPlayerBlownUpByBomb", 0);
     scriptPlayerShip().dieExplosion();
-    deathScreen(Shooter(), 1);
+    reportPlayerDeath(Shooter(), 1);
     return 0;
 }
 
@@ -396,7 +396,9 @@ int setPersonScriptFile(E& e) {
 
 int startCutScene(E& e) {
     const HostArgs a(e, "startCutScene", 2);
-    cutScene::runCutScene(scriptDataFile(a.text(0), "scene file ", Need::NonEmpty), a.text(1));
+    // The program plays the scene once the script has returned.
+    gameRequests.post(RequestKind::PlayCutScene, 0, scriptDataFile(a.text(0), "scene file ", Need::NonEmpty),
+                      a.text(1));
     return 0;
 }
 

@@ -1,6 +1,6 @@
 // Docking at and undocking from a station. Another ship is recorded and repaired; the player's ship enters the
 // station: the world pauses, the station draws its crowd and what it sells for this visit, the world fades to
-// black, the docking fee is charged and the interior is visited. Leaving pushes the ship out, optionally with
+// black, the docking fee is charged and the program is asked for the visit of the interior. Leaving pushes the ship out, optionally with
 // the launch animation, and loads the player's system again.
 #include <algorithm>
 
@@ -15,6 +15,7 @@
 #include "game/base/session.h"
 #include "game/base/music.h"
 #include "game/base/name_helpers.h"
+#include "game/base/requests.h"
 #include "game/base/resources.h"
 #include "game/base/saved_game_values.h"
 #include "game/ships/world_update.h"
@@ -114,9 +115,7 @@ void station::finishPlayerDocking() {
     specialPrice::initialiseSpecialPrices();
     gameTimer::unPauseAllTimers();
     notification::unPauseAllNotifications();
-    visitStation(std::static_pointer_cast<station>(shared_from_this()));
-    screenFadeAlpha = 1.0f;
-    overlord->update();
+    gameRequests.post(RequestKind::VisitStation, 0, name);
 }
 
 void station::offerShipsForSale(const playerControlled& player) {

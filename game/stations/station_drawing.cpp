@@ -53,7 +53,7 @@ void drawChevron(ScreenPoint tip, float heading, float length, int32_t blink) {
 }  // namespace
 
 void station::drawWreck(float cameraX, float cameraY) const {
-    const int32_t kept = platform::randomState();
+    const platform::RandomSequenceKept kept;
     platform::seedRandom(kWreckSeed);
     const platform::ImagePtr piece = junkImages.empty() ? nullptr : junkImages.front();
     for (int32_t i = 1; i <= 340; i += 12) {
@@ -69,7 +69,6 @@ void station::drawWreck(float cameraX, float cameraY) const {
         if (piece) platform::drawImage(piece, p.x, p.y, frame);
     }
     resetDrawing();
-    platform::setRandomState(kept);
 }
 
 void station::drawSideLights(int32_t now) {

@@ -49,9 +49,7 @@ void checkStoryPersonFiles(addPersonProtocol1& person) {
         value.clear();
     };
     const std::string talk = platform::lower(person.script);
-    const bool keyword = std::any_of(kConversationKeywords.begin(), kConversationKeywords.end(),
-                                     [&](const char* k) { return talk == k; });
-    if (keyword || talk.empty()) {
+    if (conversationKeyword(talk) != ConversationKeyword::None || talk.empty()) {
         person.script = talk;
     } else if (const auto file = dataFilePath(person.script, true)) {
         person.script = *file;

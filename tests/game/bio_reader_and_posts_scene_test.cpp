@@ -7,7 +7,7 @@
 #include "game/stations/message_posts.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
-#include "game/stations/station_interior.h"
+#include "game/frontend/station_visit.h"
 #include "game/universe/star_system.h"
 #include "platform/graphics.h"
 #include "platform/input.h"

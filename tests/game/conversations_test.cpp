@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/requests_acted_on.h"
 #include "game/frontend/hud.h"
 #include "game/base/graphics_mode.h"
 #include "game/base/input_sampling.h"
@@ -129,6 +130,7 @@ TEST_F(ConversationTest, ACleanHailIsAnsweredAndTheGrantingReplyDocksThePlayer) 
     testing::copyInteriorData();
     platform::setInputSource(std::make_shared<testing::EnterEveryFrame>());
     station_->update();
+    actOnGameRequests();  // as the frame loop does
     platform::setInputSource(nullptr);
     EXPECT_EQ(player_->record.dockedTimes, 1) << "docked and the visit run";
     EXPECT_EQ(player_->docked, 0) << "and left again";

@@ -169,6 +169,7 @@ TEST_F(DeathScreenTest, NewGameStartsAFreshGame) {
     click(40, 550);        // NEW GAME
     input_->addFrame(keyHitsFrame({platform::key::kEscape}));  // skips the new game's intro
     EXPECT_EQ(deathScreen(nullptr, 0), 0);
+    actOnGameRequests();  // as the frame loop does
     ASSERT_TRUE(yourShip);
     EXPECT_NE(yourShip, lost);
     EXPECT_EQ(yourShip->record.bulletsFired, 0);

@@ -2,6 +2,7 @@
 // the refusals the player may get, and the calls a ship ignores.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -96,6 +97,31 @@ TEST_F(DistressCall, ABroadcastStopsAfterEachReceiverWithItsKindsChance) {
     for (const auto& l : all) l->calls = 0;
     sender->sendDistress("help", {sender});
     EXPECT_EQ(callsHeard(all), 0) << "other kinds reach nobody";
+}
+
+TEST_F(DistressCall, ABroadcastAmongShipsThatWorkOutTheirAnswerStillReachesAboutFour) {
+    // Each receiver generates the sender's captain to rate it; all of one broadcast do so within one millisecond
+    // (the clock stands still here), which must not make the broadcast's draws repeat from receiver to receiver.
+    TraceCapture trace;
+    const auto sender = shipAt(0, 0, "TR-0");
+    for (int i = 1; i <= 40; ++i) shipAt(i * 100.0, 0, "TR-" + std::to_string(i));
+    const auto attacker = shipAt(0, 500, "PR-1");
+    platform::seedRandom(11);
+    constexpr int kCalls = 300;
+    std::size_t total = 0, shortest = 40, longest = 0;
+    for (int i = 0; i < kCalls; ++i) {
+        trace.lines.clear();
+        sender->sendDistress("attack", {attacker});
+        const auto reached = static_cast<std::size_t>(std::count_if(
+            trace.lines.begin(), trace.lines.end(),
+            [](const std::string& line) { return line.ends_with(" has received a distress call from TR-0 - attack"); }));
+        shortest = std::min(shortest, reached);
+        longest = std::max(longest, reached);
+        total += reached;
+    }
+    EXPECT_NEAR(static_cast<double>(total) / kCalls, 4, 0.6) << "a broadcast stops after each receiver 1 time in 4";
+    EXPECT_EQ(shortest, 1u);
+    EXPECT_LT(longest, 40u) << "no broadcast of these reaches every ship";
 }
 
 TEST_F(DistressCall, AStationCallsThePoliceToAnAttackNearItsSafeSystem) {

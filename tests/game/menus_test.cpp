@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 
+#include "game/app/requests_acted_on.h"
 #include "game/frontend/credits.h"
 #include "game/frontend/cut_scenes.h"
 #include "game/frontend/menus.h"
@@ -27,7 +28,7 @@
 #include "game/ships/derelict.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/station.h"
-#include "game/stations/station_interior.h"
+#include "game/frontend/station_visit.h"
 #include "game/stations/interior_figures.h"
 #include "game/universe/star_system.h"
 #include "platform/input.h"
@@ -207,6 +208,7 @@ TEST_F(MenuTest, NewGameFromTheOptionsStartsInSpaceAndIsOnlyRequestedWhileDocked
         click(20, 375);   // YES
         key(platform::key::kEscape);  // skips the intro of the game started in space
         EXPECT_EQ(optionsMenu(0), -1);
+        actOnGameRequests();  // as the frame loop does
         EXPECT_EQ(newGameRequested, docked);
         EXPECT_EQ(yourShip == before, docked == 1) << "in space the new game has begun before the menu returns";
     }

@@ -2,6 +2,7 @@
 // drawn from the authored kinds, a courier paid on docking at its destination, cancelling, a bounty whose trigger
 // spawns the pirate the player then destroys, mission scripts that are missing, damaged or failing, the triggers'
 // edge cases, and the host functions called from Lua with good and bad arguments.
+#include "game/app/requests_acted_on.h"
 #include "game/stations/missions.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,7 @@ TEST_F(MissionTest, DockingAtAStationFillsItsBoard) {
     player_->x = at->x + 300;
     player_->y = at->y;
     at->dock(player_, 0);
+    actOnGameRequests();  // as the frame loop does
     platform::setInputSource(nullptr);
     deleteWeaponImages();
     sentryList.clear();
@@ -614,6 +616,7 @@ TEST_F(MissionTest, ScriptsPlaceAndFindCargoContainersUncoverTheMapAndAskPhotogr
     for (int i = 0; i < 400; ++i) input->addFrame(testing::keyHitsFrame({platform::key::kEscape}));
     platform::setInputSource(input);
     expectLua({"startCutScene('data/scene.txt', 'seen it') return 'after'", true, "'after'"});
+    actOnGameRequests();  // as the frame loop does
     platform::setInputSource(nullptr);
     EXPECT_EQ(player_->record.plotPoint, "SEEN IT");
     EXPECT_EQ(cutSceneRunning, 0);

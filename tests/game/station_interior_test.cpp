@@ -22,7 +22,7 @@
 #include "game/ships/station.h"
 #include "game/frontend/station_computer.h"
 #include "game/ships/speech_queue.h"
-#include "game/stations/station_interior.h"
+#include "game/frontend/station_visit.h"
 #include "game/universe/star_system.h"
 #include "platform/font.h"
 #include "platform/graphics.h"

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "game/app/requests_acted_on.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/galactic_time.h"
 #include "game/base/geometry.h"
@@ -230,6 +231,7 @@ TEST_F(StationTest, AGrantedPlayerIsDockedByTheNextUpdatePaysAndLeavesAgain) {
 
     const int32_t before = clock_.now();
     station_->update();
+    actOnGameRequests();  // as the frame loop does
     ASSERT_EQ(station_->visits.size(), 1u);
     EXPECT_GE(clock_.now() - before, 1000) << "the world runs on for a second before the fade";
     EXPECT_EQ(player_->record.dockedTimes, 1);
@@ -290,6 +292,7 @@ TEST_F(StationTest, TheDockingFeeIsChargedOnlyWhereAndWhenItIsDue) {
         redockingAfterLoad = c.redocking;
         platform::recordingBackend()->clearCalls();
         station_->dock(player_, 0);
+        actOnGameRequests();  // as the frame loop does
         EXPECT_EQ(player_->money, c.moneyAfter);
         EXPECT_EQ(testing::lastInformation(), c.message);
         EXPECT_EQ(platform::contains(you->crim_record, "FAILURE TO PAY DOCKING FEE. FINE: $250"), c.fined);
@@ -480,6 +483,7 @@ TEST_F(StationTest, TheWalkerBaseIsPlacedTakesShipsInAndWelcomesThePlayerWithEve
 
     const int32_t before = clock_.now();
     base->dock(player_, 0);
+    actOnGameRequests();  // as the frame loop does
     ASSERT_EQ(base->visits.size(), 1u);
     EXPECT_GE(clock_.now() - before, 2000);
     EXPECT_EQ(testing::lastInformation(), "WELCOME ABOARD. BE WELL. BE THE TRUTH.");

@@ -1,5 +1,5 @@
 // The station interior visit: arrival, the frame of its loop, the player's interactions and leaving.
-#include "game/stations/station_interior.h"
+#include "game/frontend/station_visit.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -33,6 +33,7 @@
 #include "game/stations/conversation_driver.h"
 #include "game/stations/conversations.h"
 #include "game/stations/generated_conversations.h"
+#include "game/stations/interior_figures.h"
 #include "game/frontend/loading_screen.h"
 #include "game/stations/missions.h"
 #include "game/ships/person.h"
@@ -257,20 +258,20 @@ void StationVisit::talkToFigure(const std::shared_ptr<station_person>& figure, i
     if (enterHit_ == 0 || !near) return;
     speechQueue.clear();
     const std::string& convo = figure->convoFile;
-    if (convo == "freeform") {
-        startConversation("", figure);
-    } else if (convo == "mute") {
-        postInformation("Well. The cheek. They don't want to talk to you.", 0, 0);
-    } else if (convo == "upgrade") {
-        startUpgradeConversation(figure->name);
-    } else if (convo == "criminal record") {
-        startCrimRecordConversation(figure->name);
-    } else if (convo == "change reg") {
-        startChangeRegConversation(figure->name);
-    } else if (platform::fileType(convo) == platform::FileType::File && platform::fileSize(convo) > 0) {
-        startConversation(convo, figure);
-    } else {
-        startConversation("", figure);
+    switch (conversationKeyword(convo)) {
+        case ConversationKeyword::Freeform: startConversation("", figure); break;
+        case ConversationKeyword::Mute:
+            postInformation("Well. The cheek. They don't want to talk to you.", 0, 0);
+            break;
+        case ConversationKeyword::Upgrade: startUpgradeConversation(figure->name); break;
+        case ConversationKeyword::CriminalRecord: startCrimRecordConversation(figure->name); break;
+        case ConversationKeyword::ChangeReg: startChangeRegConversation(figure->name); break;
+        case ConversationKeyword::None: {
+            const bool dialogue =
+                platform::fileType(convo) == platform::FileType::File && platform::fileSize(convo) > 0;
+            startConversation(dialogue ? convo : "", figure);
+            break;
+        }
     }
 }
 
@@ -531,15 +532,6 @@ void StationVisit::leave() {
     const std::string regionName = region < regionNames.size() ? regionNames[region] : "";
     texty::Create(" > " + regionName + " > " + here->getStringSecurity(), 30 + nameWidth + 12, 62, 9000, 255, 255,
                   255, 0, 0, 0);
-}
-
-int32_t visitStation(const std::shared_ptr<station>& at) {
-    if (!at || !yourShip) return 0;
-    StationVisit visit(at);
-    while (visit.step()) {
-    }
-    visit.leave();
-    return 0;
 }
 
 }  // namespace game
