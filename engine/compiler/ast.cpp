@@ -44,11 +44,10 @@ void dumpHead(const AstNode* node, std::string& out) {
     if (node->classSymbol != nullptr) {
         out += ' ' + node->classSymbol->name;
     }
-    if (node->field != nullptr) {
+    if (node->kind == VIRTUAL_FUNC_CALL) {
+        if (node->slot != nullptr) out += ' ' + node->slot->rootMethod->name.str();
+    } else if (node->kind != STRING_LITERAL && node->kind != CHANGE_FILE && node->field != nullptr) {
         out += ' ' + node->field->name;
-    }
-    if (node->slot != nullptr) {
-        out += ' ' + node->slot->rootMethod->name.str();
     }
     if (node->valueType->kind != kTypeVoid) {
         out += ':';
@@ -72,12 +71,15 @@ void AstChildren::grow(AstArena& arena) {
     auto** grown = static_cast<AstNode**>(arena.allocate(room * sizeof(AstNode*)));
     std::copy(begin(), end(), grown);
     block_ = grown;
-    capacity_ = room;
 }
 
 namespace {
 
-constexpr std::size_t kFirstBlockBytes = 256 * sizeof(AstNode);
+// A small script's nodes fit the first blocks of ordinary pages. Past them a tree grows by huge pages: a fresh page
+// costs about as much to fault in as a huge page costs per 30 of them, so a long function's first compile in a
+// process, which would fault in megabytes page by page, takes one huge page per 2 MB.
+constexpr std::size_t kFirstBlockBytes = std::size_t{32} << 10;
+constexpr std::size_t kSmallBlocks = 2;  // 32 KB, 64 KB
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 }  // namespace
@@ -90,7 +92,7 @@ void AstArena::nextBlock(std::size_t bytes) {
     std::size_t next = next_ == nullptr ? 0 : current_ + 1;
     while (next < blocks_.size() && blocks_[next].capacity < bytes) ++next;  // one too small stays empty
     if (next == blocks_.size()) {
-        const std::size_t grown = blocks_.empty() ? kFirstBlockBytes : std::min(2 * blocks_.back().capacity, kHugePage);
+        const std::size_t grown = blocks_.size() < kSmallBlocks ? kFirstBlockBytes << blocks_.size() : kHugePage;
         std::size_t capacity = std::max(grown, bytes);
         void* storage = nullptr;
         blocks_.reserve(blocks_.size() + 1);

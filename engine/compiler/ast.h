@@ -98,8 +98,12 @@ public:
 
     // Past the inline slots the children move to a block of the arena, twice as large each time it is full.
     void push_back(AstArena& arena, AstNode* child) {
-        if (size_ == (capacity_ == 0 ? kInline : capacity_)) grow(arena);
-        data()[size_++] = child;
+        if (size_ < kInline) {
+            inline_[size_++] = child;
+            return;
+        }
+        if (full()) grow(arena);
+        block_[size_++] = child;
     }
     // Five slots holding the given children in order, the rest empty; for a node that has no children yet.
     void fillSlots(std::initializer_list<AstNode*> children) {
@@ -112,10 +116,16 @@ public:
 
 private:
     static constexpr uint32_t kInline = 5;
+    // The room grows from the inline slots by doubling, so it is full exactly at kInline times a power of two: the
+    // node keeps no room count of its own.
+    bool full() const {
+        const uint32_t doublings = size_ / kInline;
+        return size_ % kInline == 0 && (doublings & (doublings - 1)) == 0;
+    }
     // Moves the children to a block twice their number; the old block stays in the arena until its release.
     void grow(AstArena& arena);
-    AstNode** data() { return capacity_ == 0 ? inline_ : block_; }
-    AstNode* const* data() const { return capacity_ == 0 ? inline_ : block_; }
+    AstNode** data() { return size_ <= kInline ? inline_ : block_; }
+    AstNode* const* data() const { return size_ <= kInline ? inline_ : block_; }
 
     // Nodes are made by the ten thousand: the block that holds more children shares the room of the inline ones,
     // and the inline slots are written when they are filled, not before (no slot at or past size_ is read).
@@ -124,15 +134,17 @@ private:
         AstNode** block_;  // all the children, once there are more than fit inline
     };
     uint32_t size_ = 0;
-    uint32_t capacity_ = 0;  // 0 while the children are inline, else the room of the block
 };
 
 // One node. Which payload field is used depends on the kind: variable (variables, arrays, constants), function
 // (calls, Return, function pointers), classSymbol (New, First, Last, casts, loops over instances), field (field
-// access), slot (virtual calls), intValue (literals, argument positions, integer steps), floatValue (literals,
-// float steps, with isFloatStep), text (string literals, source-file markers; the arena keeps the text). A node owns
-// nothing: its value type is one of the plain types above or a type the arena keeps, so dropping a tree is dropping
-// its arena's room. The fields are ordered so that the node packs without holes.
+// access), slot (VIRTUAL_FUNC_CALL alone), intValue (literals, argument positions, integer steps), floatValue
+// (literals, float steps, with isFloatStep), text (STRING_LITERAL and CHANGE_FILE alone; the arena keeps the text).
+// A node owns nothing: its value type is one of the plain types above or a type the arena keeps, so dropping a tree
+// is dropping its arena's room. A function body is thousands of nodes, each a fresh page's worth of them touched in
+// a first compile: the fields are ordered so that the node packs without holes, field, slot and text share their
+// room (no kind takes two of them; a kind without slot or text reads field, null unless set), and isFloatStep sits
+// in the children's tail.
 struct AstNode {
     AstNodeKind kind = EMPTY_STMT;
     int32_t line = 0;
@@ -141,22 +153,25 @@ struct AstNode {
     VarSymbol* variable = nullptr;
     FuncSymbol* function = nullptr;
     ClassSymbol* classSymbol = nullptr;
-    VarDecl* field = nullptr;
-    MethodSlot* slot = nullptr;
-    const std::string* text = nullptr;
+    union {
+        VarDecl* field = nullptr;
+        MethodSlot* slot;
+        const std::string* text;
+    };
     const TypeDesc* valueType = &kVoidType;  // never null
     // STMT_LIST: its statements in order; every other kind: five slots, empty ones null.
-    AstChildren children;
+    [[no_unique_address]] AstChildren children;
     bool isFloatStep = false;
 
     AstNode* child(std::size_t index) const { return index < children.size() ? children[index] : nullptr; }
 };
 static_assert(std::is_trivially_destructible_v<AstNode>, "syntax trees are dropped with their arena's room");
+static_assert(sizeof(AstNode) == 104, "a syntax-tree node packs without holes");
 
 // Owns the nodes of one compilation, their blocks of children and the texts and types they hold; trees point at
 // nodes, the arena frees them all at once, or, back to a mark, all made since, whose room the next nodes reuse. The
-// room comes in blocks that double in size up to one huge page, which a large script's first compilation in a
-// process would otherwise spend most of its time faulting in page by page.
+// room comes in two small blocks, then in huge pages, which a large script's first compilation in a process would
+// otherwise spend most of its time faulting in page by page.
 class AstArena {
 public:
     AstArena() = default;

@@ -14,6 +14,7 @@
 
 #include "engine/runtime/annotation.h"
 #include "engine/runtime/fixed_array.h"
+#include "engine/runtime/realloc_list.h"
 #include "engine/runtime/symbol_name.h"
 #include "engine/runtime/symbol_pool.h"
 #include "engine/runtime/type_desc.h"
@@ -467,9 +468,9 @@ private:
     }
     // The entry of the name, entered when new.
     NameEntry& enter(std::string_view name);
-    std::vector<NameSlot> slots_;
+    ReallocList<NameSlot> slots_;
     std::size_t nameMask_ = 0;  // the number of slots less one
-    std::vector<NameEntry> entries_;
+    ReallocList<NameEntry> entries_;
     std::string foldedNames_;
     std::vector<uint32_t> functionNames_;  // the entries the current function's locals took, by index
     int32_t constantCount_ = 0;

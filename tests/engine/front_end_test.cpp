@@ -2,6 +2,8 @@
 // errors of both passes, through the front end and through the compile export.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/compiler/ast.h"
 #include "engine/compiler/compilation.h"
 #include "engine/runtime/command_set.h"
@@ -79,6 +81,24 @@ protected:
     std::unique_ptr<Compilation> compilation_;
     std::string error_;
 };
+
+// A list's children move from the inline slots to arena blocks as it grows; every child stays where it was put,
+// across each move and past the arena's own blocks.
+TEST(SyntaxTreeChildren, LongListsKeepEveryChildInOrder) {
+    AstArena arena;
+    AstNode* list = arena.create(STMT_LIST);
+    std::vector<AstNode*> made;
+    for (int i = 0; i < 50000; ++i) {
+        made.push_back(arena.create(INT_LITERAL));
+        made.back()->intValue = i;
+        list->children.push_back(arena, made.back());
+        if (i == 4 || i == 5 || i == 10 || i == 21) {
+            ASSERT_EQ(list->children.back(), made.back()) << i;
+        }
+    }
+    ASSERT_EQ(list->children.size(), made.size());
+    for (std::size_t i = 0; i < made.size(); ++i) ASSERT_EQ(list->children[i], made[i]) << i;
+}
 
 TEST_F(FrontEnd, PrecedenceAndAssociativity) {
     const struct {
