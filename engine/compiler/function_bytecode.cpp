@@ -47,6 +47,8 @@ void FunctionBytecode::start(const Setup& setup) {
     size_ = 0;
     labelOffsets_.clear();
     jumps_.clear();
+    laterLocals_.clear();
+    quickRewrites_ = setup.localsLater ? Rewrite::NONE : Rewrite::LOCAL;
     lines_.clear();
     files_.clear();
     callShapes_.clear();
@@ -81,7 +83,11 @@ void FunctionBytecode::addInFull(int32_t opcode, int32_t line, int32_t operand, 
         case Rewrite::NONE:
             break;
         case Rewrite::LOCAL:
-            operand = setup_.localCounts[layout.localClass] - operand - 1;
+            if (setup_.localsLater) {
+                laterLocals_.push_back(at);
+            } else {
+                operand = setup_.localCounts[layout.localClass] - operand - 1;
+            }
             break;
         case Rewrite::LOCAL_ARRAY:
             operand = ~operand;
@@ -133,6 +139,17 @@ void FunctionBytecode::changeFile(std::string_view name) {
 int32_t FunctionBytecode::addCallShape(const CallShape& shape) {
     callShapes_.push_back(shape);
     return static_cast<int32_t>(callShapes_.size() - 1);
+}
+
+void FunctionBytecode::placeLocals(const SlotCounts& localCounts) {
+    setup_.localCounts = localCounts;
+    setup_.localsLater = false;
+    for (const int32_t at : laterLocals_) {
+        uint8_t* const operand = room_.data() + at + 1;
+        const uint8_t localClass = opcodeLayouts[room_[static_cast<std::size_t>(at)]].localClass;
+        writeInt32(operand, localCounts[localClass] - readInt32(operand) - 1);
+    }
+    laterLocals_.clear();
 }
 
 bool FunctionBytecode::resolveJumps() {

@@ -36,6 +36,8 @@ public:
         std::string_view sourceFile;  // the function's own source, file entry 0 with line information
                                       // (held by the caller while the function is written)
         CommandIdMap* commandIds = nullptr;  // where the commands get their bindings
+        // The locals' counts are not known yet: scalar locals keep their slots until placeLocals gives the counts.
+        bool localsLater = false;
     };
 
     // Starts a function: no bytes, labels, entries or calls.
@@ -50,7 +52,7 @@ public:
         if (opcode > 0 && opcode <= kLastOpcode && room_.size() >= size_ + kLargestFixedSize &&
             (line == lastLine_ || !setup_.lineInfo)) {
             const OpcodeLayout& layout = opcodeLayouts[static_cast<std::size_t>(opcode)];
-            if (layout.size > 0 && layout.rewrite <= Rewrite::LOCAL) {
+            if (layout.size > 0 && layout.rewrite <= quickRewrites_) {
                 if (layout.rewrite == Rewrite::LOCAL) operand = setup_.localCounts[layout.localClass] - operand - 1;
                 write(opcode, operand, operand2, layout.size);
                 hasInstruction_ = true;
@@ -70,6 +72,10 @@ public:
     void changeFile(std::string_view name);
     // Keeps the shape of a call through a function pointer; its number is the CALLPTR's operand.
     int32_t addCallShape(const CallShape& shape);
+
+    // With the locals' counts, which came later, the scalar locals become their distances from the top of their
+    // class's locals, as they would have been written with the counts known from the start.
+    void placeLocals(const SlotCounts& localCounts);
 
     // Writes the displacement of every jump; false when a jump names a label never placed.
     bool resolveJumps();
@@ -134,6 +140,8 @@ private:
     std::size_t size_ = 0;
     std::vector<int32_t> labelOffsets_;  // by label, -1 until placed
     std::vector<int32_t> jumps_;         // offsets of the jumps, whose operand holds the label until resolved
+    std::vector<int32_t> laterLocals_;   // with localsLater: offsets of the scalar locals, which hold their slots
+    Rewrite quickRewrites_ = Rewrite::LOCAL;  // the rewrites add makes itself, the rest go through addInFull
     std::vector<LineTable::LineEntry> lines_;
     std::vector<LineTable::FileEntry> files_;
     std::vector<CallShape> callShapes_;
