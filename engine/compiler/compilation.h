@@ -73,18 +73,13 @@ struct ParsedFunction {
 
 // Takes the script's functions as the full pass reads their bodies, so that each is built while its tree is fresh
 // and the tree's nodes are reused for the next; without one the compilation keeps every tree in parsedFunctions.
-// Bodies and the main program may come item by item (their statements, and markers of source-file changes) as the
-// full pass reads them, so that their trees are never kept whole.
+// The main program comes item by item (its statements, and markers of source-file changes) as the full pass reads
+// the top level, and its tree is never kept whole.
 class FunctionSink {
 public:
     // Every declaration is known: called once the declaration pass is done, before the full pass.
     virtual void declarationsRead() = 0;
-    // The full pass starts reading the function's body item by item: the items follow, then bodyRead.
-    virtual void bodyStarted(FuncSymbol& function) = 0;
-    // The full pass has read the next item of the body started last; its nodes are gone after the call.
-    virtual void bodyItemRead(const AstNode& item) = 0;
-    // The full pass has read the function's body; the record (its tree, or for a body read item by item what is
-    // left of it, and its locals) is gone after the call.
+    // The full pass has read the function's body; the record (its tree and locals) is gone after the call.
     virtual void bodyRead(FuncSymbol& function, const ParsedFunction& parsed) = 0;
     // The full pass has read the next item of the main program; its nodes are gone after the call.
     virtual void mainItemRead(const AstNode& item) = 0;

@@ -158,8 +158,6 @@ public:
         : c_(compilation), moduleName_(std::move(moduleName)), flags_(flags) {}
 
     void declarationsRead() override;
-    void bodyStarted(FuncSymbol& function) override;
-    void bodyItemRead(const AstNode& item) override;
     void bodyRead(FuncSymbol& function, const ParsedFunction& parsed) override;
     void mainItemRead(const AstNode& item) override;
     void mainRead(FuncSymbol& main, const ParsedFunction& rest) override;
@@ -168,27 +166,6 @@ public:
 
 private:
     void hold(CompileError error, int rank);
-
-    // A body whose code is written item by item as it is read. Its locals are counted only at its end, so its scalar
-    // locals are placed then.
-    struct BodyInProgress {
-        FunctionBytecode* code = nullptr;
-        CodeGenContext context;
-        CommandIdMap commands;  // numbered for the function alone until the module's order is known
-        std::deque<std::string> sourceNames;  // of its file markers, for the context to name in errors
-        bool failed = false;                  // its first error is held; the items after it make no code
-    };
-    void startBody(BodyInProgress& body, FunctionBytecode& code, const std::string& shortName,
-                   const std::string& sourceName, bool isMain);
-    void writeItem(BodyInProgress& body, const AstNode& item, int32_t index);
-    // Writes what is left of the body (none, or one last item), places the locals and lays the function out.
-    void finishBody(BodyInProgress& body, FuncSymbol& function, int32_t index, const std::string& shortName,
-                    bool isMain, const ParsedFunction& rest);
-    // The name of the function's record: the method's with its class's in front.
-    static std::string shortNameOf(const FuncSymbol& function);
-    // Whether the function is the main program: "_main" numbered 0 outside a class.
-    static bool isMainFunction(const FuncSymbol& function) { return function.functionIndex == 0 && !function.owner; }
-
     // Lays the function's code out as the module's function of that index and keeps its command bindings.
     void layOut(FuncSymbol& function, int32_t index, const std::string& shortName, FunctionBytecode& code,
                 const SlotCounts& temporaries, const CommandIdMap& commands,
@@ -220,13 +197,14 @@ private:
     std::vector<CommandRun> commandsOf_;
     CommandIdMap commandIds_;                       // the module's bindings, once renumbered
     FunctionBytecode code_;  // written anew for each function, so that its room is made once
-    // The function whose body is being read, written in code_; none between bodies.
-    FuncSymbol* bodyFunction_ = nullptr;
-    BodyInProgress body_;
-    // The main program, written in its own bytecode while the functions between its items are built in code_.
+    // The main program's code, written item by item while the functions between its items are built in code_: its
+    // locals are counted only at its end, so its scalar locals are placed then.
     struct MainProgram {
         FunctionBytecode code;
-        BodyInProgress body;
+        CodeGenContext context;
+        CommandIdMap commands;
+        std::deque<std::string> sourceNames;  // of its file markers, for the context to name in errors
+        bool failed = false;                  // its first error is held; the items after it make no code
     };
     std::unique_ptr<MainProgram> main_;
 };
@@ -273,69 +251,12 @@ void ModuleAssembler::layOut(FuncSymbol& function, int32_t index, const std::str
     for (const auto& [id, binding] : commands) commands_[start + static_cast<std::size_t>(binding)] = id;
 }
 
-std::string ModuleAssembler::shortNameOf(const FuncSymbol& function) {
-    return function.owner ? function.owner->name + "." + function.name.str() : function.name.str();
-}
-
-void ModuleAssembler::startBody(BodyInProgress& body, FunctionBytecode& code, const std::string& shortName,
-                                const std::string& sourceName, bool isMain) {
-    body.code = &code;
-    body.commands.clear();
-    body.sourceNames.clear();
-    body.failed = false;
-    code.start({SlotCounts{}, FunctionRecord::isDestructorName(shortName), (flags_ & kModuleDebugInfo) != 0,
-                sourceName, &body.commands, true});
-    startFunctionCode(body.context, sourceName, c_.nesting, isMain, static_cast<int>(c_.imports.modules().size()),
-                      code);
-}
-
-void ModuleAssembler::writeItem(BodyInProgress& body, const AstNode& item, int32_t index) {
-    if (body.failed) return;
-    const std::string* source = body.context.sourceName;
-    try {
-        generateCode(&item, body.context);
-    } catch (CompileError& error) {
-        body.failed = true;
-        hold(std::move(error), rank_[static_cast<std::size_t>(index)]);
-        return;
-    }
-    // A file marker in the item named the source of what follows; its name goes with the item's nodes.
-    if (body.context.sourceName != source) {
-        body.context.sourceName = &body.sourceNames.emplace_back(*body.context.sourceName);
-    }
-}
-
-void ModuleAssembler::finishBody(BodyInProgress& body, FuncSymbol& function, int32_t index,
-                                 const std::string& shortName, bool isMain, const ParsedFunction& rest) {
-    if (rest.body != nullptr) writeItem(body, *rest.body, index);
-    if (body.failed) return;
-    try {
-        const SlotCounts temporaries = finishFunctionCode(body.context, isMain);
-        body.code->placeLocals(function.localCounts());
-        layOut(function, index, shortName, *body.code, temporaries, body.commands, rest.locals);
-    } catch (CompileError& error) {
-        hold(std::move(error), rank_[static_cast<std::size_t>(index)]);
-    }
-}
-
-void ModuleAssembler::bodyStarted(FuncSymbol& function) {
-    if (!function.owner && sameName(function.name, "_main")) function.functionIndex = 0;
-    bodyFunction_ = &function;
-    startBody(body_, code_, shortNameOf(function), *function.sourceName, isMainFunction(function));
-}
-
-void ModuleAssembler::bodyItemRead(const AstNode& item) { writeItem(body_, item, bodyFunction_->functionIndex); }
-
 void ModuleAssembler::bodyRead(FuncSymbol& function, const ParsedFunction& parsed) {
     if (!function.owner && sameName(function.name, "_main")) function.functionIndex = 0;
     const int32_t index = function.functionIndex;
-    const std::string shortName = shortNameOf(function);
-    const bool isMain = isMainFunction(function);
-    if (bodyFunction_ == &function) {
-        bodyFunction_ = nullptr;
-        return finishBody(body_, function, index, shortName, isMain, parsed);
-    }
+    std::string shortName = function.owner ? function.owner->name + "." + function.name.str() : function.name.str();
     try {
+        const bool isMain = index == 0 && !function.owner;
         CommandIdMap commands;  // numbered for the function alone until the module's order is known
         code_.start({function.localCounts(), FunctionRecord::isDestructorName(shortName),
                      (flags_ & kModuleDebugInfo) != 0, *function.sourceName, &commands});
@@ -349,17 +270,41 @@ void ModuleAssembler::bodyRead(FuncSymbol& function, const ParsedFunction& parse
 
 void ModuleAssembler::mainItemRead(const AstNode& item) {
     if (!main_) {
-        // The first item: the main program starts from the source the full pass began with.
+        // The first item: the main program starts in its own bytecode, from the source the full pass began with.
         main_ = std::make_unique<MainProgram>();
-        startBody(main_->body, main_->code, "_main", *c_.keepSourceName(c_.scanner.currentSourceName), true);
+        const std::string& source = *c_.keepSourceName(c_.scanner.currentSourceName);
+        main_->code.start({SlotCounts{}, false, (flags_ & kModuleDebugInfo) != 0, source, &main_->commands, true});
+        startFunctionCode(main_->context, source, c_.nesting, true, static_cast<int>(c_.imports.modules().size()),
+                          main_->code);
     }
-    writeItem(main_->body, item, 0);
+    MainProgram& main = *main_;
+    if (main.failed) return;
+    const std::string* source = main.context.sourceName;
+    try {
+        generateCode(&item, main.context);
+    } catch (CompileError& error) {
+        main.failed = true;
+        hold(std::move(error), rank_[0]);
+        return;
+    }
+    // A file marker in the item named the source of what follows; its name goes with the item's nodes.
+    if (main.context.sourceName != source) {
+        main.context.sourceName = &main.sourceNames.emplace_back(*main.context.sourceName);
+    }
 }
 
 void ModuleAssembler::mainRead(FuncSymbol& main, const ParsedFunction& rest) {
     main.functionIndex = 0;
+    if (rest.body != nullptr) mainItemRead(*rest.body);
     const std::unique_ptr<MainProgram> program = std::move(main_);
-    if (program) finishBody(program->body, main, 0, main.name.str(), true, rest);
+    if (!program || program->failed) return;
+    try {
+        const SlotCounts temporaries = finishFunctionCode(program->context, true);
+        program->code.placeLocals(main.localCounts());
+        layOut(main, 0, main.name.str(), program->code, temporaries, program->commands, rest.locals);
+    } catch (CompileError& error) {
+        hold(std::move(error), rank_[0]);
+    }
 }
 
 std::vector<int32_t> ModuleAssembler::buildOrder() const {

@@ -164,9 +164,6 @@ private:
     AstNode* streamTopLevelList();
     AstNode* parseTopLevelItem();
     AstNode* parseBlock();
-    void streamBlock();
-    template <class ParseItem, class HandOver>
-    void streamItems(ParseItem parseItem, HandOver handOver);
     AstNode* parseLineStatements();
     void skipSeparators();
 
@@ -393,25 +390,28 @@ AstNode* Parser::parseTopLevelList() {
     return trailingEmpty != nullptr ? appendItem(list, nullptr, trailingEmpty) : list;
 }
 
-// The same with a sink in the full pass: each item goes to the sink as soon as it is read. The trailing empty item
-// alone is made again at the end, for its line.
+// The same with a sink in the full pass: each item goes to the sink as soon as it is read, and its nodes take the
+// next item's room. The trailing empty item alone is made again at the end, for its line.
 AstNode* Parser::streamTopLevelList() {
-    AstNode* trailingEmpty = nullptr;  // made once the list is read, where the list ends with an empty item
-    int32_t trailingEmptyLine = -1;
-    streamItems([&] { return parseTopLevelItem(); },
-                [&](const AstNode& item) {
-                    if (item.kind == EMPTY_STMT) {
-                        trailingEmptyLine = item.line;
-                        return;
-                    }
-                    if (item.kind != CHANGE_FILE) trailingEmptyLine = -1;
-                    c_.sink->mainItemRead(item);
-                });
-    if (trailingEmptyLine >= 0) {
-        trailingEmpty = makeNode(c_, EMPTY_STMT);
-        trailingEmpty->line = trailingEmptyLine;
+    std::optional<int32_t> trailingEmptyLine;
+    const AstArena::Mark itemStart = c_.nodes.mark();  // where every item starts
+    for (bool first = true; first || isSeparator(la()); first = false) {
+        if (!first) consume();
+        AstNode* marker = takeFileMarker();
+        const AstNode* item = parseTopLevelItem();
+        if (marker != nullptr) c_.sink->mainItemRead(*marker);
+        if (item->kind != EMPTY_STMT) {
+            c_.sink->mainItemRead(*item);
+            trailingEmptyLine.reset();
+        } else {
+            trailingEmptyLine = item->line;
+        }
+        c_.nodes.release(itemStart);
     }
-    return trailingEmpty;
+    if (!trailingEmptyLine) return nullptr;
+    AstNode* empty = makeNode(c_, EMPTY_STMT);
+    empty->line = *trailingEmptyLine;
+    return empty;
 }
 
 AstNode* Parser::parseTopLevelItem() {
@@ -466,26 +466,6 @@ AstNode* Parser::parseBlock() {
         list = appendItem(list, marker, parseBodyItem());
     }
     return list;
-}
-
-// The same with a sink: each item goes to the sink as soon as it is read.
-void Parser::streamBlock() {
-    streamItems([&] { return parseBodyItem(); }, [&](const AstNode& item) { c_.sink->bodyItemRead(item); });
-}
-
-// Reads items separated by line ends or colons, each after the marker of a change of source before it if any, and
-// hands each over as soon as it is read, its marker first; the item's nodes then take the next item's room.
-template <class ParseItem, class HandOver>
-void Parser::streamItems(ParseItem parseItem, HandOver handOver) {
-    const AstArena::Mark itemStart = c_.nodes.mark();  // where every item starts
-    for (bool first = true; first || isSeparator(la()); first = false) {
-        if (!first) consume();
-        const AstNode* marker = takeFileMarker();
-        const AstNode* item = parseItem();
-        if (marker != nullptr) handOver(*marker);
-        handOver(*item);
-        c_.nodes.release(itemStart);
-    }
 }
 
 AstNode* Parser::parseLineStatements() {
@@ -916,26 +896,14 @@ void Parser::parseBody(FuncSymbol& function, bool constructor, bool destructor) 
     }
     c_.currentFunction = &function;
     const AstArena::Mark bodyStart = c_.nodes.mark();
-    const ClassSymbol* parent = constructor || destructor ? c_.currentClass->parent() : nullptr;
-    FuncSymbol* inherited = parent != nullptr ? parent->findMethod(function.name) : nullptr;
-    // With a sink the body goes to it item by item, unless a constructor calls its ancestor's first: that call
-    // takes the line the body ends on.
-    const bool streamed = c_.sink != nullptr && !(constructor && inherited != nullptr);
-    AstNode* body = nullptr;
-    if (streamed) {
-        c_.sink->bodyStarted(function);
-        streamBlock();
-    } else {
-        body = parseBlock();
-    }
+    AstNode* body = parseBlock();
     expect(TOK_END_FUNCTION);
-    if (inherited != nullptr) {
-        VarSymbol* self = scope.findVariable("self");
-        AstNode* arguments = argumentLink(c_, nullptr, makeVariableNode(c_, VAR_VALUE, self));
-        AstNode* call = makeFunctionNode(c_, FUNC_CALL, inherited, {arguments});
-        if (streamed) {
-            body = call;  // a destructor's, after its body
-        } else {
+    if (constructor || destructor) {
+        const ClassSymbol* parent = c_.currentClass->parent();
+        if (FuncSymbol* inherited = parent != nullptr ? parent->findMethod(function.name) : nullptr) {
+            VarSymbol* self = scope.findVariable("self");
+            AstNode* arguments = argumentLink(c_, nullptr, makeVariableNode(c_, VAR_VALUE, self));
+            AstNode* call = makeFunctionNode(c_, FUNC_CALL, inherited, {arguments});
             body = constructor ? makeNode(c_, STMT_LIST, {call, body}) : makeNode(c_, STMT_LIST, {body, call});
         }
     }

@@ -147,34 +147,17 @@ TEST_F(ModuleBuilderTest, BindingsAndSourceFilesAreNumberedInTheModulesOrder) {
     expectBuiltAlikeEitherWay(script);
 }
 
-// Bodies and the main program are built item by item as they are read, and their locals are counted only at their
-// ends: locals of each kind declared after code that uses earlier ones, loops, methods, and items of included files
-// (also inside a body) give the module built from the whole trees.
-TEST_F(ModuleBuilderTest, BodiesBuiltItemByItemAreTheOnesBuiltWhole) {
+// The main program is built item by item as the top level is read, and its locals are counted only at its end:
+// locals of each kind declared after code that uses earlier ones, loops, items of an included file and the
+// functions between them give the module built from the whole program's tree.
+TEST_F(ModuleBuilderTest, TheMainProgramBuiltItemByItemIsTheOneBuiltWhole) {
     write("middle.bb",
           "Local fromInclude$ = \"inc\"\n"
           "Print fromInclude\n"
           "Function InInclude%(n%)\n"
           "    Return n + 1\n"
           "End Function\n");
-    write("in_body.bb", "    Local fromBody% = 2\n    Print fromBody\n");
     const std::string script =
-        "Type Holder\n"
-        "    Field n%\n"
-        "    Method Bump%(by%)\n"
-        "        n = n + by\n"
-        "        Local twice% = n * 2\n"
-        "        Return twice\n"
-        "    End Method\n"
-        "End Type\n"
-        "Function Body#(x%)\n"
-        "    Local start% = x\n"
-        "    Include \"in_body.bb\"\n"
-        "    Local late# = start * 1.5\n"
-        "    Return late + fromBody\n"
-        "End Function\n"
-        "Local h.Holder = New Holder\n"
-        "Print Body(h\\Bump(3))\n"
         "Local a% = 1\n"
         "Global g# = 2.5\n"
         "Function F%(x%)\n"
@@ -258,11 +241,6 @@ TEST_F(ModuleBuilderTest, BuildErrorsWaitForTheParseAndComeInTheModulesOrder) {
          "Line 2 of file 'main_part.bb': Constant 'K' cannot be assigned"},
         {"Const K = 3\nIf 1\n    Include \"after.bb\"\n    Print 4\nEndIf\nPrint \"a\" + \"b\" + \"c\"\nK = 6\n",
          "Line 7 of file '<string>': Constant 'K' cannot be assigned"},
-        {"Const K = 3\nFunction F()\n    Include \"main_part.bb\"\nEnd Function\n",
-         "Line 2 of file 'main_part.bb': Constant 'K' cannot be assigned"},
-        {"Const K = 3\nFunction F()\n    Include \"after.bb\"\n    Print \"a\" + \"b\" + \"c\"\n    K = 1\n"
-         "End Function\n",
-         "Line 5 of file '<string>': Constant 'K' cannot be assigned"},
         // Errors of the parse found after a body that cannot be built still come first.
         {"Const K = 3\nFunction C()\n    K = 6\nEnd Function\nFunction D()\n    x = )\nEnd Function\n",
          "Line 6 of file '<string>': parse error"},
