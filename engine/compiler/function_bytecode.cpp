@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <stdexcept>
 
 #include "engine/runtime/opcodes.h"
 
@@ -47,8 +48,6 @@ void FunctionBytecode::start(const Setup& setup) {
     size_ = 0;
     labelOffsets_.clear();
     jumps_.clear();
-    laterLocals_.clear();
-    quickRewrites_ = setup.localsLater ? Rewrite::NONE : Rewrite::LOCAL;
     lines_.clear();
     files_.clear();
     callShapes_.clear();
@@ -83,11 +82,7 @@ void FunctionBytecode::addInFull(int32_t opcode, int32_t line, int32_t operand, 
         case Rewrite::NONE:
             break;
         case Rewrite::LOCAL:
-            if (setup_.localsLater) {
-                laterLocals_.push_back(at);
-            } else {
-                operand = setup_.localCounts[layout.localClass] - operand - 1;
-            }
+            operand = setup_.localCounts[layout.localClass] - operand - 1;
             break;
         case Rewrite::LOCAL_ARRAY:
             operand = ~operand;
@@ -144,12 +139,19 @@ int32_t FunctionBytecode::addCallShape(const CallShape& shape) {
 void FunctionBytecode::placeLocals(const SlotCounts& localCounts) {
     setup_.localCounts = localCounts;
     setup_.localsLater = false;
-    for (const int32_t at : laterLocals_) {
-        uint8_t* const operand = room_.data() + at + 1;
-        const uint8_t localClass = opcodeLayouts[room_[static_cast<std::size_t>(at)]].localClass;
-        writeInt32(operand, localCounts[localClass] - readInt32(operand) - 1);
+    if (localCounts == SlotCounts{}) return;  // no locals, nothing to place
+    // The code was written without the counts: each scalar local's operand is its distance from the top of no
+    // locals, less than the one it takes by the counts.
+    uint8_t* const code = room_.data();
+    const auto size = static_cast<int>(size_);
+    for (int at = 0, length = 0; at < size; at += length) {
+        length = instructionLength(code, size, at);
+        if (length == 0) throw std::logic_error("bytecode written by the compiler does not decode");
+        const OpcodeLayout& layout = opcodeLayouts[code[at]];
+        if (layout.rewrite != Rewrite::LOCAL) continue;
+        uint8_t* const operand = code + at + 1;
+        writeInt32(operand, readInt32(operand) + localCounts[layout.localClass]);
     }
-    laterLocals_.clear();
 }
 
 bool FunctionBytecode::resolveJumps() {

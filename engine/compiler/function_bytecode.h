@@ -36,7 +36,8 @@ public:
         std::string_view sourceFile;  // the function's own source, file entry 0 with line information
                                       // (held by the caller while the function is written)
         CommandIdMap* commandIds = nullptr;  // where the commands get their bindings
-        // The locals' counts are not known yet: scalar locals keep their slots until placeLocals gives the counts.
+        // The locals' counts are not known yet: the scalar locals are written as if there were none of their class
+        // (localCounts must be zeros), and placeLocals adds the counts once they are known.
         bool localsLater = false;
     };
 
@@ -52,7 +53,7 @@ public:
         if (opcode > 0 && opcode <= kLastOpcode && room_.size() >= size_ + kLargestFixedSize &&
             (line == lastLine_ || !setup_.lineInfo)) {
             const OpcodeLayout& layout = opcodeLayouts[static_cast<std::size_t>(opcode)];
-            if (layout.size > 0 && layout.rewrite <= quickRewrites_) {
+            if (layout.size > 0 && layout.rewrite <= Rewrite::LOCAL) {
                 if (layout.rewrite == Rewrite::LOCAL) operand = setup_.localCounts[layout.localClass] - operand - 1;
                 write(opcode, operand, operand2, layout.size);
                 hasInstruction_ = true;
@@ -140,8 +141,6 @@ private:
     std::size_t size_ = 0;
     std::vector<int32_t> labelOffsets_;  // by label, -1 until placed
     std::vector<int32_t> jumps_;         // offsets of the jumps, whose operand holds the label until resolved
-    std::vector<int32_t> laterLocals_;   // with localsLater: offsets of the scalar locals, which hold their slots
-    Rewrite quickRewrites_ = Rewrite::LOCAL;  // the rewrites add makes itself, the rest go through addInFull
     std::vector<LineTable::LineEntry> lines_;
     std::vector<LineTable::FileEntry> files_;
     std::vector<CallShape> callShapes_;
