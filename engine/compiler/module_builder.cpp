@@ -272,9 +272,9 @@ void ModuleAssembler::mainItemRead(const AstNode& item) {
     if (!main_) {
         // The first item: the main program starts in its own bytecode, from the source the full pass began with.
         main_ = std::make_unique<MainProgram>();
-        const std::string& source = *c_.keepSourceName(c_.scanner.currentSourceName);
-        main_->code.start({SlotCounts{}, false, (flags_ & kModuleDebugInfo) != 0, source, &main_->commands, true});
-        startFunctionCode(main_->context, source, c_.nesting, true, static_cast<int>(c_.imports.modules().size()),
+        const std::string& sourceName = *c_.keepSourceName(c_.scanner.currentSourceName);
+        main_->code.start({SlotCounts{}, false, (flags_ & kModuleDebugInfo) != 0, sourceName, &main_->commands, true});
+        startFunctionCode(main_->context, sourceName, c_.nesting, true, static_cast<int>(c_.imports.modules().size()),
                           main_->code);
     }
     MainProgram& main = *main_;

@@ -393,7 +393,7 @@ AstNode* Parser::parseTopLevelList() {
 // The same with a sink in the full pass: each item goes to the sink as soon as it is read, and its nodes take the
 // next item's room. The trailing empty item alone is made again at the end, for its line.
 AstNode* Parser::streamTopLevelList() {
-    std::optional<int32_t> trailingEmptyLine;
+    int32_t trailingEmptyLine = -1;  // none: the last item made code
     const AstArena::Mark itemStart = c_.nodes.mark();  // where every item starts
     for (bool first = true; first || isSeparator(la()); first = false) {
         if (!first) consume();
@@ -402,15 +402,15 @@ AstNode* Parser::streamTopLevelList() {
         if (marker != nullptr) c_.sink->mainItemRead(*marker);
         if (item->kind != EMPTY_STMT) {
             c_.sink->mainItemRead(*item);
-            trailingEmptyLine.reset();
+            trailingEmptyLine = -1;
         } else {
             trailingEmptyLine = item->line;
         }
         c_.nodes.release(itemStart);
     }
-    if (!trailingEmptyLine) return nullptr;
+    if (trailingEmptyLine < 0) return nullptr;
     AstNode* empty = makeNode(c_, EMPTY_STMT);
-    empty->line = *trailingEmptyLine;
+    empty->line = trailingEmptyLine;
     return empty;
 }
 
