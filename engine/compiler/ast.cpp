@@ -119,12 +119,7 @@ AstArena::Mark AstArena::mark() const {
     return Mark{next_ == nullptr ? 0 : current_, used, texts_.size(), types_.size()};
 }
 
-void AstArena::release(const Mark& mark) {
-    if (next_ != nullptr) {
-        current_ = mark.block;
-        next_ = blocks_[current_].bytes + mark.used;
-        end_ = blocks_[current_].bytes + blocks_[current_].capacity;
-    }
+void AstArena::dropKept(const Mark& mark) {
     texts_.resize(mark.texts);
     types_.resize(mark.types);
 }

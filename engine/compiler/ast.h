@@ -205,8 +205,16 @@ public:
         if (reinterpret_cast<std::byte*>(node) + sizeof(AstNode) == next_) next_ -= sizeof(AstNode);
     }
     Mark mark() const;
-    // Drops the nodes, texts and types made since the mark; their room takes the next nodes.
-    void release(const Mark& mark);
+    // Drops the nodes, texts and types made since the mark; their room takes the next nodes. Inline, with the test
+    // for texts and types, which few statements make: a compile releases after every statement it has built.
+    void release(const Mark& mark) {
+        if (next_ != nullptr) {
+            current_ = mark.block;
+            next_ = blocks_[current_].bytes + mark.used;
+            end_ = blocks_[current_].bytes + blocks_[current_].capacity;
+        }
+        if (texts_.size() != mark.texts || types_.size() != mark.types) dropKept(mark);
+    }
     // Keeps the text for as long as the nodes and returns where it stays.
     const std::string* keepText(std::string text);
     // The type for a node to point at: the plain type of that kind, or a copy kept for as long as the nodes.
@@ -237,6 +245,8 @@ private:
     };
     // Moves on to the next block with room for bytes, made when there is none; the blocks before it are done.
     void nextBlock(std::size_t bytes);
+    // Drops the texts and types kept since the mark.
+    void dropKept(const Mark& mark);
 
     std::vector<Block> blocks_;  // those after current_ are empty, kept for reuse
     std::size_t current_ = 0;    // the block new nodes go to

@@ -319,9 +319,9 @@ void generateCode(const AstNode* node, CodeGenContext& context) {
     return generateExpressionCode(*node, context);
 }
 
-SlotCounts generateFunctionCode(const AstNode* body, const std::string& sourceName, const NestingLimit& nesting,
-                                bool isMain, int importCount, FunctionBytecode& code) {
-    CodeGenContext context;
+void startFunctionCode(CodeGenContext& context, const std::string& sourceName, const NestingLimit& nesting,
+                       bool isMain, int importCount, FunctionBytecode& code) {
+    context = CodeGenContext();
     context.code = &code;
     context.nesting = &nesting;
     context.sourceName = &sourceName;
@@ -332,15 +332,25 @@ SlotCounts generateFunctionCode(const AstNode* body, const std::string& sourceNa
             context.emit(op::IPOP);
         }
     }
-    generateCode(body, context);
+}
+
+SlotCounts finishFunctionCode(CodeGenContext& context, bool isMain) {
     // A body without a single instruction (labels and file changes are none) gets one no-op.
-    if (!code.hasInstruction()) context.append(kNoOperation);
+    if (!context.code->hasInstruction()) context.append(kNoOperation);
     if (isMain) context.emit(op::INITIALIZED);
     SlotCounts temporaries{};
     for (int cls = 0; cls < VALUE_CLASS_COUNT; ++cls) {
         temporaries[static_cast<size_t>(cls)] = context.counters[static_cast<size_t>(cls)].maximum;
     }
     return temporaries;
+}
+
+SlotCounts generateFunctionCode(const AstNode* body, const std::string& sourceName, const NestingLimit& nesting,
+                                bool isMain, int importCount, FunctionBytecode& code) {
+    CodeGenContext context;
+    startFunctionCode(context, sourceName, nesting, isMain, importCount, code);
+    generateCode(body, context);
+    return finishFunctionCode(context, isMain);
 }
 
 }  // namespace kestrel

@@ -23,5 +23,11 @@ void generateCode(const AstNode* node, CodeGenContext& context);
 // nested bodies.
 SlotCounts generateFunctionCode(const AstNode* body, const std::string& sourceName, const NestingLimit& nesting,
                                 bool isMain, int importCount, FunctionBytecode& code);
+// The same in steps, for a body written part by part (the main program, statement by statement): the start sets the
+// context up for the bytecode, each part is then written with generateCode, and the finish gives the temporaries'
+// largest depths.
+void startFunctionCode(CodeGenContext& context, const std::string& sourceName, const NestingLimit& nesting,
+                       bool isMain, int importCount, FunctionBytecode& code);
+SlotCounts finishFunctionCode(CodeGenContext& context, bool isMain);
 
 }  // namespace kestrel

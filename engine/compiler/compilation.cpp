@@ -163,6 +163,13 @@ void Compilation::bodyRead(FuncSymbol& function) {
     parameterVariables.clear();
 }
 
+void Compilation::mainRead(FuncSymbol& main) {
+    if (sink == nullptr) return;
+    const auto parsed = parsedFunctions.find(&main);
+    sink->mainRead(main, parsed->second);
+    parsedFunctions.erase(parsed);
+}
+
 void Compilation::fail(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);

@@ -73,12 +73,19 @@ struct ParsedFunction {
 
 // Takes the script's functions as the full pass reads their bodies, so that each is built while its tree is fresh
 // and the tree's nodes are reused for the next; without one the compilation keeps every tree in parsedFunctions.
+// The main program comes item by item (its statements, and markers of source-file changes) as the full pass reads
+// the top level, and its tree is never kept whole.
 class FunctionSink {
 public:
     // Every declaration is known: called once the declaration pass is done, before the full pass.
     virtual void declarationsRead() = 0;
     // The full pass has read the function's body; the record (its tree and locals) is gone after the call.
     virtual void bodyRead(FuncSymbol& function, const ParsedFunction& parsed) = 0;
+    // The full pass has read the next item of the main program; its nodes are gone after the call.
+    virtual void mainItemRead(const AstNode& item) = 0;
+    // The full pass has read the whole top level: the record holds the main program's locals and what is left of
+    // its body (a trailing empty statement, whose line its closing instructions take, or none); gone after the call.
+    virtual void mainRead(FuncSymbol& main, const ParsedFunction& rest) = 0;
 
 protected:
     ~FunctionSink() = default;
@@ -98,6 +105,8 @@ public:
     // The full pass has read the function's body into its record: with a sink the sink takes it and the record
     // goes (its room serves what comes next), else the record stays.
     void bodyRead(FuncSymbol& function);
+    // The same for the main program, whose items a sink took as they were read.
+    void mainRead(FuncSymbol& main);
 
     // Keeps the name of the source a function is declared in for as long as the compilation, each name of a run of
     // functions from one source once: the function symbols hold it by reference.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <stdexcept>
 
 #include "engine/runtime/opcodes.h"
 
@@ -133,6 +134,24 @@ void FunctionBytecode::changeFile(std::string_view name) {
 int32_t FunctionBytecode::addCallShape(const CallShape& shape) {
     callShapes_.push_back(shape);
     return static_cast<int32_t>(callShapes_.size() - 1);
+}
+
+void FunctionBytecode::placeLocals(const SlotCounts& localCounts) {
+    setup_.localCounts = localCounts;
+    setup_.localsLater = false;
+    if (localCounts == SlotCounts{}) return;  // no locals, nothing to place
+    // The code was written without the counts: each scalar local's operand is its distance from the top of no
+    // locals, less than the one it takes by the counts.
+    uint8_t* const code = room_.data();
+    const auto size = static_cast<int>(size_);
+    for (int at = 0, length = 0; at < size; at += length) {
+        length = instructionLength(code, size, at);
+        if (length == 0) throw std::logic_error("bytecode written by the compiler does not decode");
+        const OpcodeLayout& layout = opcodeLayouts[code[at]];
+        if (layout.rewrite != Rewrite::LOCAL) continue;
+        uint8_t* const operand = code + at + 1;
+        writeInt32(operand, readInt32(operand) + localCounts[layout.localClass]);
+    }
 }
 
 bool FunctionBytecode::resolveJumps() {

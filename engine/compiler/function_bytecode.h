@@ -36,6 +36,9 @@ public:
         std::string_view sourceFile;  // the function's own source, file entry 0 with line information
                                       // (held by the caller while the function is written)
         CommandIdMap* commandIds = nullptr;  // where the commands get their bindings
+        // The locals' counts are not known yet: the scalar locals are written as if there were none of their class
+        // (localCounts must be zeros), and placeLocals adds the counts once they are known.
+        bool localsLater = false;
     };
 
     // Starts a function: no bytes, labels, entries or calls.
@@ -70,6 +73,10 @@ public:
     void changeFile(std::string_view name);
     // Keeps the shape of a call through a function pointer; its number is the CALLPTR's operand.
     int32_t addCallShape(const CallShape& shape);
+
+    // With the locals' counts, which came later, the scalar locals become their distances from the top of their
+    // class's locals, as they would have been written with the counts known from the start.
+    void placeLocals(const SlotCounts& localCounts);
 
     // Writes the displacement of every jump; false when a jump names a label never placed.
     bool resolveJumps();

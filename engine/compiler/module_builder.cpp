@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
@@ -158,11 +159,17 @@ public:
 
     void declarationsRead() override;
     void bodyRead(FuncSymbol& function, const ParsedFunction& parsed) override;
+    void mainItemRead(const AstNode& item) override;
+    void mainRead(FuncSymbol& main, const ParsedFunction& rest) override;
     // The module, once the full pass is done; throws the errors held.
     std::unique_ptr<Module> finish();
 
 private:
     void hold(CompileError error, int rank);
+    // Lays the function's code out as the module's function of that index and keeps its command bindings.
+    void layOut(FuncSymbol& function, int32_t index, const std::string& shortName, FunctionBytecode& code,
+                const SlotCounts& temporaries, const CommandIdMap& commands,
+                const std::vector<std::unique_ptr<VarSymbol>>& locals);
     // The functions in the module's build order, by function index.
     std::vector<int32_t> buildOrder() const;
     // Command-binding indexes, numbered for each function alone, and the indexes of the module's source-file names,
@@ -190,6 +197,16 @@ private:
     std::vector<CommandRun> commandsOf_;
     CommandIdMap commandIds_;                       // the module's bindings, once renumbered
     FunctionBytecode code_;  // written anew for each function, so that its room is made once
+    // The main program's code, written item by item while the functions between its items are built in code_: its
+    // locals are counted only at its end, so its scalar locals are placed then.
+    struct MainProgram {
+        FunctionBytecode code;
+        CodeGenContext context;
+        CommandIdMap commands;
+        std::deque<std::string> sourceNames;  // of its file markers, for the context to name in errors
+        bool failed = false;                  // its first error is held; the items after it make no code
+    };
+    std::unique_ptr<MainProgram> main_;
 };
 
 void ModuleAssembler::declarationsRead() {
@@ -223,6 +240,17 @@ void ModuleAssembler::hold(CompileError error, int rank) {
     }
 }
 
+void ModuleAssembler::layOut(FuncSymbol& function, int32_t index, const std::string& shortName, FunctionBytecode& code,
+                             const SlotCounts& temporaries, const CommandIdMap& commands,
+                             const std::vector<std::unique_ptr<VarSymbol>>& locals) {
+    module_->setFunction(index, layOutFunction(shortName, function, code, temporaries, *module_, index,
+                                               (flags_ & kModuleVariableInfo) != 0, locals));
+    const auto start = static_cast<uint32_t>(commands_.size());
+    commandsOf_[static_cast<std::size_t>(index)] = {start, static_cast<uint32_t>(commands.size())};
+    commands_.resize(start + commands.size());
+    for (const auto& [id, binding] : commands) commands_[start + static_cast<std::size_t>(binding)] = id;
+}
+
 void ModuleAssembler::bodyRead(FuncSymbol& function, const ParsedFunction& parsed) {
     if (!function.owner && sameName(function.name, "_main")) function.functionIndex = 0;
     const int32_t index = function.functionIndex;
@@ -234,14 +262,48 @@ void ModuleAssembler::bodyRead(FuncSymbol& function, const ParsedFunction& parse
                      (flags_ & kModuleDebugInfo) != 0, *function.sourceName, &commands});
         const SlotCounts temporaries = generateFunctionCode(parsed.body, *function.sourceName, c_.nesting, isMain,
                                                             static_cast<int>(c_.imports.modules().size()), code_);
-        module_->setFunction(index, layOutFunction(shortName, function, code_, temporaries, *module_,
-                                                   index, (flags_ & kModuleVariableInfo) != 0, parsed.locals));
-        const auto start = static_cast<uint32_t>(commands_.size());
-        commandsOf_[static_cast<std::size_t>(index)] = {start, static_cast<uint32_t>(commands.size())};
-        commands_.resize(start + commands.size());
-        for (const auto& [id, binding] : commands) commands_[start + static_cast<std::size_t>(binding)] = id;
+        layOut(function, index, shortName, code_, temporaries, commands, parsed.locals);
     } catch (CompileError& error) {
         hold(std::move(error), rank_[static_cast<std::size_t>(index)]);
+    }
+}
+
+void ModuleAssembler::mainItemRead(const AstNode& item) {
+    if (!main_) {
+        // The first item: the main program starts in its own bytecode, from the source the full pass began with.
+        main_ = std::make_unique<MainProgram>();
+        const std::string& sourceName = *c_.keepSourceName(c_.scanner.currentSourceName);
+        main_->code.start({SlotCounts{}, false, (flags_ & kModuleDebugInfo) != 0, sourceName, &main_->commands, true});
+        startFunctionCode(main_->context, sourceName, c_.nesting, true, static_cast<int>(c_.imports.modules().size()),
+                          main_->code);
+    }
+    MainProgram& main = *main_;
+    if (main.failed) return;
+    const std::string* source = main.context.sourceName;
+    try {
+        generateCode(&item, main.context);
+    } catch (CompileError& error) {
+        main.failed = true;
+        hold(std::move(error), rank_[0]);
+        return;
+    }
+    // A file marker in the item named the source of what follows; its name goes with the item's nodes.
+    if (main.context.sourceName != source) {
+        main.context.sourceName = &main.sourceNames.emplace_back(*main.context.sourceName);
+    }
+}
+
+void ModuleAssembler::mainRead(FuncSymbol& main, const ParsedFunction& rest) {
+    main.functionIndex = 0;
+    if (rest.body != nullptr) mainItemRead(*rest.body);
+    const std::unique_ptr<MainProgram> program = std::move(main_);
+    if (!program || program->failed) return;
+    try {
+        const SlotCounts temporaries = finishFunctionCode(program->context, true);
+        program->code.placeLocals(main.localCounts());
+        layOut(main, 0, main.name.str(), program->code, temporaries, program->commands, rest.locals);
+    } catch (CompileError& error) {
+        hold(std::move(error), rank_[0]);
     }
 }
 

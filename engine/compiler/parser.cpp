@@ -161,6 +161,7 @@ private:
     AstNode* appendItem(AstNode* list, AstNode* marker, AstNode* item);
     AstNode* parseBodyItem();
     AstNode* parseTopLevelList();
+    AstNode* streamTopLevelList();
     AstNode* parseTopLevelItem();
     AstNode* parseBlock();
     AstNode* parseLineStatements();
@@ -288,28 +289,41 @@ void Parser::run() {
     if (la() == TOK_USING) {
         parseUsingSection();
     }
-    AstNode* items = parseTopLevelList();
+    Scanner& source = c_.scanner;
+    const bool declarationPass = source.isDeclarationPass() == 1;
+    // The main program opens with a marker naming its source. With a sink the full pass hands it over first, then
+    // each item as it is read.
+    const bool streamed = !declarationPass && c_.sink != nullptr;
+    if (streamed) {
+        const AstArena::Mark start = c_.nodes.mark();
+        c_.sink->mainItemRead(*makeTextNode(c_, CHANGE_FILE, source.currentSourceDisplayName()));
+        c_.nodes.release(start);
+    }
+    AstNode* items = streamed ? streamTopLevelList() : parseTopLevelList();
     if (la() != TOK_END_OF_INPUT) {
         syntaxError();
     }
-    Scanner& source = c_.scanner;
-    AstNode* marker = makeTextNode(c_, CHANGE_FILE, source.currentSourceDisplayName());
-    AstNode* program = makeNode(c_, STMT_LIST, {marker, items});
-    if (source.isDeclarationPass() == 1) {
+    if (declarationPass) {
         checkOverrides();
+        return;
+    }
+    Scope& scope = c_.scope;
+    auto main = std::make_unique<FuncSymbol>("_main", TypeDesc(kTypeInt), "", 1);
+    ParsedFunction& record = c_.parsedFunctions[main.get()];
+    record.body = streamed ? items
+                           : makeNode(c_, STMT_LIST,
+                                      {makeTextNode(c_, CHANGE_FILE, source.currentSourceDisplayName()), items});
+    record.locals = scope.takeLocals();
+    main->sourceName = c_.keepSourceName(source.currentSourceName);
+    scope.saveLocalCounts(*main);
+    FuncSymbol* added = main.get();
+    if (!c_.functions.add(main)) {
+        c_.parsedFunctions.erase(added);
+        fail("Duplicate function name '_main'");
+    }
+    if (streamed) {
+        c_.mainRead(*added);
     } else {
-        Scope& scope = c_.scope;
-        auto main = std::make_unique<FuncSymbol>("_main", TypeDesc(kTypeInt), "", 1);
-        ParsedFunction& record = c_.parsedFunctions[main.get()];
-        record.body = program;
-        record.locals = scope.takeLocals();
-        main->sourceName = c_.keepSourceName(source.currentSourceName);
-        scope.saveLocalCounts(*main);
-        FuncSymbol* added = main.get();
-        if (!c_.functions.add(main)) {
-            c_.parsedFunctions.erase(added);
-            fail("Duplicate function name '_main'");
-        }
         c_.bodyRead(*added);
     }
 }
@@ -374,6 +388,30 @@ AstNode* Parser::parseTopLevelList() {
         }
     }
     return trailingEmpty != nullptr ? appendItem(list, nullptr, trailingEmpty) : list;
+}
+
+// The same with a sink in the full pass: each item goes to the sink as soon as it is read, and its nodes take the
+// next item's room. The trailing empty item alone is made again at the end, for its line.
+AstNode* Parser::streamTopLevelList() {
+    int32_t trailingEmptyLine = -1;  // none: the last item made code
+    const AstArena::Mark itemStart = c_.nodes.mark();  // where every item starts
+    for (bool first = true; first || isSeparator(la()); first = false) {
+        if (!first) consume();
+        AstNode* marker = takeFileMarker();
+        const AstNode* item = parseTopLevelItem();
+        if (marker != nullptr) c_.sink->mainItemRead(*marker);
+        if (item->kind != EMPTY_STMT) {
+            c_.sink->mainItemRead(*item);
+            trailingEmptyLine = -1;
+        } else {
+            trailingEmptyLine = item->line;
+        }
+        c_.nodes.release(itemStart);
+    }
+    if (trailingEmptyLine < 0) return nullptr;
+    AstNode* empty = makeNode(c_, EMPTY_STMT);
+    empty->line = trailingEmptyLine;
+    return empty;
 }
 
 AstNode* Parser::parseTopLevelItem() {

@@ -70,6 +70,20 @@ protected:
         }
     }
 
+    // With each set of flags, the module built while the script is read is the one built from the whole program's
+    // trees, to the byte.
+    void expectBuiltAlikeEitherWay(const std::string& script) {
+        for (int flags : {0, kModuleDebugInfo, kModuleDebugInfo | kModuleVariableInfo}) {
+            const std::string name = host.moduleName();
+            std::string error;
+            const Bytes eager = builtWhileReading(script, name, flags, error);
+            ASSERT_FALSE(eager.empty()) << error;
+            const Bytes whole = builtAfterReading(script, name, flags, error);
+            ASSERT_FALSE(whole.empty()) << error;
+            EXPECT_EQ(eager, whole) << "flags " << flags;
+        }
+    }
+
     static Bytes written(const Module& module) {
         ModuleStreamWriter out;
         EXPECT_TRUE(module.write(out)) << getErrorMessage();
@@ -130,16 +144,43 @@ TEST_F(ModuleBuilderTest, BindingsAndSourceFilesAreNumberedInTheModulesOrder) {
     EXPECT_EQ(host.run(module->handle), 0) << getErrorMessage();
     EXPECT_EQ(host.printed, (std::vector<std::string>{"first", "inc", "4"}));
 
-    // The module built from the whole program's trees is the same to the byte.
-    for (int flags : {0, kModuleDebugInfo, kModuleDebugInfo | kModuleVariableInfo}) {
-        const std::string name = host.moduleName();
-        std::string error;
-        const Bytes eager = builtWhileReading(script, name, flags, error);
-        ASSERT_FALSE(eager.empty()) << error;
-        const Bytes whole = builtAfterReading(script, name, flags, error);
-        ASSERT_FALSE(whole.empty()) << error;
-        EXPECT_EQ(eager, whole) << "flags " << flags;
-    }
+    expectBuiltAlikeEitherWay(script);
+}
+
+// The main program is built item by item as the top level is read, and its locals are counted only at its end:
+// locals of each kind declared after code that uses earlier ones, loops, items of an included file and the
+// functions between them give the module built from the whole program's tree.
+TEST_F(ModuleBuilderTest, TheMainProgramBuiltItemByItemIsTheOneBuiltWhole) {
+    write("middle.bb",
+          "Local fromInclude$ = \"inc\"\n"
+          "Print fromInclude\n"
+          "Function InInclude%(n%)\n"
+          "    Return n + 1\n"
+          "End Function\n");
+    const std::string script =
+        "Local a% = 1\n"
+        "Global g# = 2.5\n"
+        "Function F%(x%)\n"
+        "    Local y% = x * 2\n"
+        "    Return y\n"
+        "End Function\n"
+        "Local b# = a + g\n"
+        "For i = 1 To 3\n"
+        "    a = a + F(i)\n"
+        "Next\n"
+        "Include \"middle.bb\"\n"
+        "Local s$ = \"x\" + a\n"
+        "Global late%[2]\n"
+        "late[1] = a\n"
+        "Select a\n"
+        "Case 13\n"
+        "    Print s + \" \" + late[1]\n"
+        "Default\n"
+        "    Print b\n"
+        "End Select\n"
+        "Local c% = InInclude(a) + i\n"
+        "Print c + \" \" + b\n";
+    expectBuiltAlikeEitherWay(script);
 }
 
 // The main program's closing instructions take the line of its last top-level item, also where that item is a
@@ -176,6 +217,8 @@ TEST_F(ModuleBuilderTest, BuildErrorsWaitForTheParseAndComeInTheModulesOrder) {
           "Function Early()\n"
           "    K = 4\n"
           "End Function\n");
+    write("main_part.bb", "Print 0\nK = 5\nPrint 2\n");
+    write("after.bb", "Print 3\n");
     const struct {
         const char* script;
         const char* error;
@@ -193,6 +236,11 @@ TEST_F(ModuleBuilderTest, BuildErrorsWaitForTheParseAndComeInTheModulesOrder) {
          "Line 11 of file '<string>': Constant 'K' cannot be assigned"},
         {"Const K = 3\nInclude \"early.bb\"\nFunction Later()\n    K = 9\nEnd Function\n",
          "Line 7 of file 'early.bb': Constant 'K' cannot be assigned"},
+        // The main program's error names the file its statement was read from, also after the items that follow.
+        {"Const K = 3\nInclude \"main_part.bb\"\nPrint 1\nInclude \"after.bb\"\nPrint 4\n",
+         "Line 2 of file 'main_part.bb': Constant 'K' cannot be assigned"},
+        {"Const K = 3\nIf 1\n    Include \"after.bb\"\n    Print 4\nEndIf\nPrint \"a\" + \"b\" + \"c\"\nK = 6\n",
+         "Line 7 of file '<string>': Constant 'K' cannot be assigned"},
         // Errors of the parse found after a body that cannot be built still come first.
         {"Const K = 3\nFunction C()\n    K = 6\nEnd Function\nFunction D()\n    x = )\nEnd Function\n",
          "Line 6 of file '<string>': parse error"},
