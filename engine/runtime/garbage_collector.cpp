@@ -169,17 +169,24 @@ void sweepInstances(Context& ctx, MappedClass& cls) {
 }
 
 void sweepCollected(MappedClass& cls) {
-    for (ObjectHeader* object = cls.collected; object;) {
-        ObjectHeader* next = object->next;
+    // The objects lie anywhere in memory: each is asked for a few places ahead of its turn.
+    constexpr std::size_t kAhead = 8;
+    std::vector<ObjectHeader*>& collected = cls.collected;
+    const std::size_t count = collected.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(collected[i + kAhead], 1);
+        ObjectHeader* object = collected[i];
         if (object->flags & OBJECT_MARKED) {
             object->flags &= ~OBJECT_MARKED;
-        } else if (!(object->flags & OBJECT_KEPT_FOR_DELETE)) {
-            (object->prev ? object->prev->next : cls.collected) = next;
-            if (next) next->prev = object->prev;
+            collected[kept++] = object;
+        } else if (object->flags & OBJECT_KEPT_FOR_DELETE) {
+            collected[kept++] = object;
+        } else {
             freeObject(object);
         }
-        object = next;
     }
+    collected.resize(kept);
 }
 
 void sweep(Context& ctx) {
