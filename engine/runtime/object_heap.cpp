@@ -66,6 +66,8 @@ ObjectHeader* allocateObject(MappedClass& cls) {
     if (object) {
         cls.spare = object->next;
         --cls.spareCount;
+        // The kept blocks lie anywhere: the next one is fetched while this object is made.
+        if (cls.spare) __builtin_prefetch(cls.spare, 1);
     } else {
         object = static_cast<ObjectHeader*>(std::malloc(objectBytes(cls)));
         if (!object) {
