@@ -1,12 +1,94 @@
 // The dictionary, list and bag units: their stores, their commands and their registration.
 #include "engine/runtime/builtin_containers.h"
 
+#include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "engine/runtime/context.h"
 #include "engine/runtime/object_heap.h"
 
 namespace kestrel {
+
+namespace {
+
+// Reads 8 or 4 bytes of a key as a number.
+uint64_t read64(const char* bytes) {
+    uint64_t value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+uint64_t read32(const char* bytes) {
+    uint32_t value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+// Spreads every input bit over the result (a multiply and the high half folded in).
+uint64_t mix(uint64_t value) {
+    const unsigned __int128 product = static_cast<unsigned __int128>(value) * 0x9E3779B97F4A7C15ull;
+    return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
+}
+
+}  // namespace
+
+uint64_t Dictionary::hashKey(std::string_view key) {
+    const char* bytes = key.data();
+    std::size_t length = key.size();
+    uint64_t hash = mix(length ^ 0xA0761D6478BD642Full);
+    if (length > 8) {
+        for (; length > 8; bytes += 8, length -= 8) hash = mix(hash ^ read64(bytes));
+        hash = mix(hash ^ read64(bytes + length - 8));  // the last 8 bytes, which may overlap the ones before
+    } else if (length >= 4) {
+        hash = mix(hash ^ (read32(bytes) << 32 | read32(bytes + length - 4)));
+    } else if (length > 0) {
+        const auto byte = [&](std::size_t at) { return static_cast<uint64_t>(static_cast<unsigned char>(bytes[at])); };
+        hash = mix(hash ^ (byte(0) << 16 | byte(length / 2) << 8 | byte(length - 1)));
+    }
+    hash = mix(hash);
+    return hash == 0 ? 1 : hash;
+}
+
+void Dictionary::place(uint64_t hash, Entries::iterator entry) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    while (slots_[at].hash != 0) at = (at + 1) & mask;
+    slots_[at] = Slot{hash, entry};
+}
+
+void Dictionary::set(std::string_view key, ObjectHeader* object) {
+    const uint64_t hash = hashKey(key);
+    const std::size_t at = slotOf(key, hash);
+    if (at != kNone) {
+        slots_[at].entry->second = object;
+        return;
+    }
+    if (2 * (entries_.size() + 1) > slots_.size()) {
+        std::vector<Slot> old(std::max<std::size_t>(16, 2 * slots_.size()));
+        old.swap(slots_);
+        for (const Slot& slot : old) {
+            if (slot.hash != 0) place(slot.hash, slot.entry);
+        }
+    }
+    place(hash, entries_.emplace(std::string(key), object).first);
+}
+
+void Dictionary::erase(std::string_view key) {
+    std::size_t at = slotOf(key, hashKey(key));
+    if (at == kNone) return;
+    entries_.erase(slots_[at].entry);
+    // Linear probing without markers: the slots after the freed one move back when their home slot allows it, so
+    // that every probe sequence stays unbroken.
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t next = (at + 1) & mask; slots_[next].hash != 0; next = (next + 1) & mask) {
+        const std::size_t home = slots_[next].hash & mask;
+        // The slot may move to `at` when its home does not lie cyclically in (at, next].
+        if (((next - home) & mask) >= ((next - at) & mask)) {
+            slots_[at] = slots_[next];
+            at = next;
+        }
+    }
+    slots_[at] = Slot{};
+}
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/runtime/builtin_commands.h"
 
@@ -34,8 +34,9 @@ public:
     std::map<int32_t, Container> containers;
 };
 
-// Texts to object references, kept in key order (keys compare byte by byte, then by length) and found by a hash of
-// the key, which a look-up reads in place.
+// Texts to object references, kept in key order (keys compare byte by byte, then by length) and found through an
+// open-addressing index of their hashes, which a look-up computes from the key in place: finding a key neither copies
+// it nor allocates.
 class Dictionary {
 public:
     using Entries = std::map<std::string, ObjectHeader*>;
@@ -48,26 +49,13 @@ public:
 
     // The value stored under the key, or null when there is none.
     ObjectHeader** find(std::string_view key) {
-        const auto it = index_.find(key);
-        return it == index_.end() ? nullptr : &it->second->second;
+        const std::size_t at = slotOf(key, hashKey(key));
+        return at == kNone ? nullptr : &slots_[at].entry->second;
     }
-    void set(std::string_view key, ObjectHeader* object) {
-        if (ObjectHeader** value = find(key)) {
-            *value = object;
-            return;
-        }
-        const auto entry = entries_.emplace(std::string(key), object).first;
-        index_.emplace(entry->first, entry);
-    }
-    void erase(std::string_view key) {
-        const auto it = index_.find(key);
-        if (it == index_.end()) return;
-        const auto entry = it->second;
-        index_.erase(it);
-        entries_.erase(entry);
-    }
+    void set(std::string_view key, ObjectHeader* object);
+    void erase(std::string_view key);
     void clear() {
-        index_.clear();
+        slots_.clear();
         entries_.clear();
     }
     std::size_t size() const { return entries_.size(); }
@@ -75,8 +63,30 @@ public:
     Entries::iterator end() { return entries_.end(); }
 
 private:
+    // A slot of the index: the key's hash (0: the slot is free) and its entry.
+    struct Slot {
+        uint64_t hash = 0;
+        Entries::iterator entry;
+    };
+    static constexpr std::size_t kNone = ~std::size_t{0};
+
+    // A hash of the key's bytes that is never 0.
+    static uint64_t hashKey(std::string_view key);
+    // The index slot that holds the key, or kNone.
+    std::size_t slotOf(std::string_view key, uint64_t hash) const {
+        if (slots_.empty()) return kNone;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            const Slot& slot = slots_[at];
+            if (slot.hash == 0) return kNone;
+            if (slot.hash == hash && slot.entry->first == key) return at;
+        }
+    }
+    // Puts an entry into the first free slot of its probe sequence.
+    void place(uint64_t hash, Entries::iterator entry);
+
     Entries entries_;
-    std::unordered_map<std::string_view, Entries::iterator> index_;  // keys are views of the entries' keys
+    std::vector<Slot> slots_;  // a power of two in size, at most half of it in use; linear probing
 };
 using ObjectList = std::list<ObjectHeader*>;
 using Bag = std::set<ObjectHeader*>;

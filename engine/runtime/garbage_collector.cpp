@@ -29,9 +29,12 @@ struct Tracer {
     uint32_t objectBit = OBJECT_MARKED;
     uint32_t arrayBit = kArrayMarked;
     bool recordKept = false;
+    // Marks deleted objects only; the caller looks into every other object itself (the trace between collections).
+    bool deletedOnly = false;
 
     void object(ObjectHeader* object) {
         if (!object || (object->flags & (OBJECT_MARKED | objectBit))) return;
+        if (deletedOnly && !object->collected()) return;
         object->flags |= objectBit;
         if (recordKept) ctx.keptForDelete.push_back(object);
         ctx.markStack.push_back(object);
@@ -53,21 +56,25 @@ struct Tracer {
             for (std::size_t i = 0; i < array->cellCount; ++i) reference(cells[i]);
         }
     }
+    // Follows the object's references and arrays.
+    void lookInto(ObjectHeader* object) {
+        const MappedClass& cls = *object->cls;
+        FieldSlot* fields = object->fields();
+        for (std::size_t i = 0; i < cls.fieldCount(); ++i) {
+            const int valueClass = cls.fieldClasses[i];
+            if (valueClass == VALUE_OBJECT) {
+                reference(fields[i].object);
+            } else if (valueClass >= VALUE_INT_ARRAY) {
+                array(fields[i].array);
+            }
+        }
+    }
     // Looks into every object reached and not yet looked into.
     void drain() {
         while (!ctx.markStack.empty()) {
             ObjectHeader* reached = ctx.markStack.back();
             ctx.markStack.pop_back();
-            const MappedClass& cls = *reached->cls;
-            FieldSlot* fields = reached->fields();
-            for (std::size_t i = 0; i < cls.fieldCount(); ++i) {
-                const int valueClass = cls.fieldClasses[i];
-                if (valueClass == VALUE_OBJECT) {
-                    reference(fields[i].object);
-                } else if (valueClass >= VALUE_INT_ARRAY) {
-                    array(fields[i].array);
-                }
-            }
+            lookInto(reached);
         }
     }
 };
@@ -77,22 +84,30 @@ bool markFromStore(Context* context, ObjectHeader* object) {
     Tracer{*context}.object(object);
     return true;
 }
+// The same for the trace between collections, which marks deleted objects only.
+bool markDeletedFromStore(Context* context, ObjectHeader* object) {
+    Tracer{*context, OBJECT_MARKED, kArrayMarked, false, true}.object(object);
+    return true;
+}
 
 template <class T>
 void forEachOnStack(const ValueStack<T>& stack, auto&& visit) {
     for (T* cell = stack.base(); cell <= stack.top; ++cell) visit(*cell);
 }
 
-void markRoots(Context& ctx) {
-    Tracer tracer{ctx};
+// Marks from every root. With `deletedOnly` (the trace between collections) objects that are not deleted are not
+// marked and not looked into, and the live lists are left to the caller.
+void markRoots(Context& ctx, bool deletedOnly = false) {
+    Tracer tracer{ctx, OBJECT_MARKED, kArrayMarked, false, deletedOnly};
+    const MarkFunction markStored = deletedOnly ? markDeletedFromStore : markFromStore;
     for (const auto& mapped : ctx.mappedModules) {
         for (MappedClass& cls : mapped->classes) {
-            if (cls.collectable) continue;
+            if (cls.collectable || deletedOnly) continue;
             for (ObjectHeader* object = cls.first; object; object = object->next) tracer.object(object);
         }
     }
     for (const auto& store : ctx.extensions) {
-        if (store) store->visit(&ctx, markFromStore);
+        if (store) store->visit(&ctx, markStored);
     }
     // A deleted object on the stack is still kept: the code that holds it may compare it.
     forEachOnStack(ctx.objects, [&](ObjectHeader* object) { tracer.object(object); });
@@ -103,8 +118,8 @@ void markRoots(Context& ctx) {
     for (const auto& mapped : ctx.mappedModules) {
         for (ObjectHeader*& object : mapped->objectGlobals) tracer.reference(object);
     }
-    ctx.handles.markKeptAlive(&ctx, markFromStore);
-    ctx.records.visit(&ctx, markFromStore);
+    ctx.handles.markKeptAlive(&ctx, markStored);
+    ctx.records.visit(&ctx, markStored);
     for (int c = ARRAY_INT; c < ARRAY_OBJECT; ++c) {
         for (const auto& mapped : ctx.mappedModules) {
             for (ScriptArray* array : mapped->arrayGlobals[static_cast<std::size_t>(c)]) tracer.array(array);
@@ -169,17 +184,24 @@ void sweepInstances(Context& ctx, MappedClass& cls) {
 }
 
 void sweepCollected(MappedClass& cls) {
-    for (ObjectHeader* object = cls.collected; object;) {
-        ObjectHeader* next = object->next;
+    // The objects lie anywhere in memory: each is asked for a few places ahead of its turn.
+    constexpr std::size_t kAhead = 8;
+    std::vector<ObjectHeader*>& collected = cls.collected;
+    const std::size_t count = collected.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(collected[i + kAhead], 1);
+        ObjectHeader* object = collected[i];
         if (object->flags & OBJECT_MARKED) {
             object->flags &= ~OBJECT_MARKED;
-        } else if (!(object->flags & OBJECT_KEPT_FOR_DELETE)) {
-            (object->prev ? object->prev->next : cls.collected) = next;
-            if (next) next->prev = object->prev;
+            collected[kept++] = object;
+        } else if (object->flags & OBJECT_KEPT_FOR_DELETE) {
+            collected[kept++] = object;
+        } else {
             freeObject(object);
         }
-        object = next;
     }
+    collected.resize(kept);
 }
 
 void sweep(Context& ctx) {
@@ -252,35 +274,33 @@ void endDeleteRun(Context& ctx) {
 void Context::reclaimDeletedObjects() {
     deletedSinceReclaim = 0;
     if (collecting) return;
-    // Everything that is not a deleted object stays: Collectable objects, objects awaiting a Delete method, and
-    // every object a handle names are traced as roots too.
-    markRoots(*this);
-    Tracer tracer{*this};
+    // Everything that is not a deleted object stays: every live object (Collectable ones too) and every object
+    // awaiting a Delete method is looked into as a root, without a mark; only the deleted objects that roots reach
+    // are marked. Objects of classes without references or arrays refer to nothing and are passed over.
+    Tracer tracer{*this, OBJECT_MARKED, kArrayMarked, false, true};
+    std::size_t traced = 0;
     for (const auto& mapped : mappedModules) {
         for (MappedClass& cls : mapped->classes) {
-            if (!cls.collectable) continue;
-            for (ObjectHeader* object = cls.first; object; object = object->next) tracer.object(object);
+            const bool refers = std::any_of(cls.fieldClasses.begin(), cls.fieldClasses.end(),
+                                            [](uint8_t valueClass) { return valueClass >= VALUE_OBJECT; });
+            if (!refers) continue;
+            for (ObjectHeader* object = cls.first; object; object = object->next) {
+                tracer.lookInto(object);
+                ++traced;
+            }
         }
     }
-    for (ObjectHeader* object = pendingDelete; object; object = object->next) tracer.object(object);
+    for (ObjectHeader* object = pendingDelete; object; object = object->next) tracer.lookInto(object);
     for (const auto& [object, text] : handles.byObject) tracer.object(object);
-    tracer.drain();
+    markRoots(*this, true);
 
-    std::size_t live = 0;
-    for (ObjectHeader* object = pendingDelete; object; object = object->next) object->flags &= ~OBJECT_MARKED;
     for (const auto& mapped : mappedModules) {
         sweepArrays(*mapped);
-        for (MappedClass& cls : mapped->classes) {
-            for (ObjectHeader* object = cls.first; object; object = object->next) {
-                object->flags &= ~OBJECT_MARKED;
-                ++live;
-            }
-            sweepCollected(cls);
-        }
+        for (MappedClass& cls : mapped->classes) sweepCollected(cls);
     }
-    // The next trace when twice as many objects have been deleted as are alive: each deletion pays for half an
-    // object traced.
-    reclaimAt = std::max(kMinReclaim, 2 * live);
+    // The next trace when twice as many objects have been deleted as were looked into: each deletion pays for half
+    // an object traced.
+    reclaimAt = std::max(kMinReclaim, 2 * traced);
 }
 
 int Context::collectGarbage(bool endsRun) {

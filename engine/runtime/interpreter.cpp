@@ -259,9 +259,8 @@ static int execute(Context& ctx) {
     // none for a null object and for any other field.
     const auto fieldOf = [&](ObjectHeader* object, int32_t offset, int valueClass) KRL_INLINE -> FieldSlot* {
         if (!object) return nullptr;
-        const MappedClass& cls = *object->cls;
         const auto index = static_cast<std::size_t>(static_cast<uint32_t>(offset) >> 2);
-        if (index >= cls.fieldCount() || cls.fieldClasses[index] != valueClass) return nullptr;
+        if (!object->cls->hasField(index, valueClass)) return nullptr;
         return &object->fields()[index];
     };
     // Whether the object's class is the class named by the class operands of the current module (an import or -1

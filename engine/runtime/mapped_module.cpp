@@ -173,6 +173,7 @@ bool MappedModule::mapClasses() {
         cls.lineage.clear();
         cls.vtable.clear();
         cls.fieldClasses.clear();
+        cls.fieldMasks = {};
         cls.initialFields.clear();
         cls.arrayFieldSlots.clear();
         cls.specialMethods = {};
@@ -203,6 +204,9 @@ bool MappedModule::mapClasses() {
                     return false;
                 }
                 cls.arrayFieldSlots.push_back(static_cast<int32_t>(cls.fieldClasses.size()));
+            }
+            if (cls.fieldClasses.size() < MappedClass::kMaskedFields) {
+                cls.fieldMasks[static_cast<std::size_t>(valueClass)] |= uint64_t{1} << cls.fieldClasses.size();
             }
             cls.fieldClasses.push_back(static_cast<uint8_t>(valueClass));
             cls.initialFields.push_back(initialValue(valueClass));

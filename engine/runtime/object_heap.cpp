@@ -66,6 +66,8 @@ ObjectHeader* allocateObject(MappedClass& cls) {
     if (object) {
         cls.spare = object->next;
         --cls.spareCount;
+        // The kept blocks lie anywhere: the next one is fetched while this object is made.
+        if (cls.spare) __builtin_prefetch(cls.spare, 1);
     } else {
         object = static_cast<ObjectHeader*>(std::malloc(objectBytes(cls)));
         if (!object) {
@@ -110,10 +112,8 @@ void deleteObject(ObjectHeader& object) {
 void addToCollected(ObjectHeader& object) {
     MappedClass& cls = *object.cls;
     object.flags |= OBJECT_COLLECTED;
-    object.prev = nullptr;
-    object.next = cls.collected;
-    if (cls.collected) cls.collected->prev = &object;
-    cls.collected = &object;
+    object.prev = object.next = nullptr;
+    cls.collected.push_back(&object);
 }
 
 void moveObject(ObjectHeader& object, ObjectHeader& reference, bool after) {
@@ -127,8 +127,9 @@ void moveObject(ObjectHeader& object, ObjectHeader& reference, bool after) {
 
 void freeObjectsOf(MappedClass& cls) {
     freeList(cls.first);
-    freeList(cls.collected);
-    cls.first = cls.last = cls.collected = nullptr;
+    for (ObjectHeader* object : cls.collected) freeObject(object);
+    cls.first = cls.last = nullptr;
+    cls.collected.clear();
     while (ObjectHeader* block = cls.spare) {
         cls.spare = block->next;
         std::free(block);

@@ -1,7 +1,8 @@
 // The object heap of a context: script objects and the per-class lists they live on. Every object belongs to the
 // mapping of the module that declares its class and is always on exactly one list: the live list of its class (in
 // creation order, as scripts walk it with First, Last, Before, After and For Each) from creation until it is
-// deleted, then the collected list of its class until the memory is given back; an object the collector found
+// deleted, then the collected list of its class (an array, which a sweep reads without chasing links) until the
+// memory is given back; an object the collector found
 // unreachable whose class has a Delete method waits on the context's pending list in between. A deleted object keeps
 // its memory while references to it may remain; its collected flag makes every load of such a reference give null.
 // After many explicit deletes a trace frees those that nothing reaches any more (Context::reclaimDeletedObjects).
@@ -84,13 +85,17 @@ struct MappedClass {
 
     ObjectHeader* first = nullptr;  // the live list, in creation order
     ObjectHeader* last = nullptr;
-    ObjectHeader* collected = nullptr;  // the collected list, newest first
+    std::vector<ObjectHeader*> collected;  // the collected list, in the order the objects were deleted
     // Blocks of freed objects kept for the class's next objects (linked by next, at most kMaxSpareBytes of them):
     // programs that make and drop many objects of a class skip the C heap.
     ObjectHeader* spare = nullptr;
     std::size_t spareCount = 0;
 
     std::vector<uint8_t> fieldClasses;     // the value class of each field slot
+    // For each value class, bit i set when field slot i (below kMaskedFields) holds that class: a field access
+    // checks its slot with one load.
+    std::array<uint64_t, VALUE_CLASS_COUNT> fieldMasks{};
+    static constexpr std::size_t kMaskedFields = 64;
     std::vector<FieldSlot> initialFields;  // 0, 0.0, the empty text, null; arrays are made per object
     std::vector<int32_t> arrayFieldSlots;
     std::vector<MethodTarget> vtable;
@@ -106,17 +111,21 @@ struct MappedClass {
         return other.depth <= depth && lineage[static_cast<std::size_t>(other.depth)] == &other;
     }
     std::size_t fieldCount() const { return fieldClasses.size(); }
+    // Whether the class has a field of the value class at the slot.
+    bool hasField(std::size_t slot, int valueClass) const {
+        if (slot < kMaskedFields) return (fieldMasks[static_cast<std::size_t>(valueClass)] >> slot & 1) != 0;
+        return slot < fieldCount() && fieldClasses[slot] == valueClass;
+    }
 };
 
 // Creates an object of the class with its fields at their initial values (array fields get new arrays, chained
 // into the owner mapping) and appends it to the class's live list.
 ObjectHeader* allocateObject(MappedClass& cls);
-// Explicit delete: the object leaves its live list, is flagged collected and goes to the front of its class's
-// collected list; its memory stays until a trace, the collector or the mapping frees it.
+// Explicit delete: the object leaves its live list, is flagged collected and joins its class's collected list; its memory stays until a trace, the collector or the mapping frees it.
 void deleteObject(ObjectHeader& object);
 // Takes a live object off its class's live list (the collector found it unreachable).
 void unlinkLiveObject(ObjectHeader& object);
-// Flags an object that is on no list collected and puts it at the front of its class's collected list.
+// Flags an object that is on no list collected and adds it to its class's collected list.
 void addToCollected(ObjectHeader& object);
 // The most bytes of freed objects a class keeps for reuse.
 inline constexpr std::size_t kMaxSpareBytes = std::size_t{4} << 20;

@@ -1,9 +1,11 @@
 // The built-in units as the engine registers them: every command under its fixed id and unit, the handle texts,
 // and the quiet answers to bad ids, which leave exactly the result on the stacks. Their behaviour in scripts is in
 // scripts/builtins.
+#include <map>
 #include <string>
 
 #include "bytecode_fixture.h"
+#include "engine/runtime/builtin_containers.h"
 #include "engine/runtime/object_handles.h"
 
 namespace kestrel_test {
@@ -47,6 +49,57 @@ TEST(BuiltinUnits, EveryCommandIsRegisteredUnderItsIdInItsUnit) {
         EXPECT_TRUE(command.shape == expected[id].shape) << expected[id].name;
     }
     EXPECT_EQ(table[19].declaration.parameters[0].name, std::string("id"));
+}
+
+// A dictionary against an ordered map of the same keys, through growth and removals in an order unlike the
+// insertions: every key is found or missing as it should be, and the entries stay in key order. The keys are of
+// every length class the hash reads differently (empty, 1-3, 4-8 and longer bytes, with zero bytes inside).
+TEST(BuiltinUnits, ADictionaryFindsEveryKeyItHoldsThroughGrowthAndRemovals) {
+    Dictionary dictionary;
+    std::map<std::string, ObjectHeader*> expected;
+    const auto object = [](std::size_t k) { return reinterpret_cast<ObjectHeader*>((k + 1) * 16); };
+    const auto key = [](std::size_t k) {
+        std::string text = std::to_string(k * 7919 % 2003);
+        if (k % 5 == 1) text = "a much longer key of its own, number " + text;
+        if (k % 7 == 2) text += std::string(1, '\0') + "z";
+        return k == 0 ? std::string() : text.substr(0, k % 11 == 3 ? 2 : text.size());
+    };
+    const auto check = [&](const char* when) {
+        ASSERT_EQ(dictionary.size(), expected.size()) << when;
+        auto entry = dictionary.begin();
+        for (const auto& [text, value] : expected) {
+            EXPECT_EQ(entry->first, text) << when;
+            ++entry;
+            ObjectHeader** found = dictionary.find(text);
+            ASSERT_NE(found, nullptr) << when << " " << text;
+            EXPECT_EQ(*found, value) << when << " " << text;
+        }
+        for (std::size_t k = 0; k < 2500; ++k) {
+            EXPECT_EQ(dictionary.find(key(k)) != nullptr, expected.count(key(k)) == 1) << when << " " << key(k);
+        }
+    };
+    for (std::size_t k = 0; k < 2000; ++k) {
+        dictionary.set(key(k), object(k));
+        expected[key(k)] = object(k);
+    }
+    check("filled");
+    for (std::size_t k = 0; k < 2000; k += 3) {
+        dictionary.erase(key(k * 13 % 2000));
+        expected.erase(key(k * 13 % 2000));
+    }
+    dictionary.erase("not there");
+    check("after removals");
+    for (std::size_t k = 1000; k < 2500; ++k) {
+        dictionary.set(key(k), object(k + 1));
+        expected[key(k)] = object(k + 1);
+    }
+    check("refilled");
+    dictionary.clear();
+    expected.clear();
+    check("cleared");
+    dictionary.set("again", object(1));
+    expected["again"] = object(1);
+    check("after clearing");
 }
 
 TEST(BuiltinUnits, HandleTextsXorTheCounterWithTheContextsCreationTime) {

@@ -119,14 +119,23 @@ TEST_F(ClassChecksTest, TheVerifierRefusesClassFieldAndMethodOperandsOutsideTheM
 }
 
 TEST_F(ClassChecksTest, AnObjectOfAnotherClassFailsCleanly) {
-    // A has an int where B has a text; code made for B's field and B's method meets an object of A.
-    const ClassDrafts classes{{ClassDraft{"A", {VALUE_INT}}, ClassDraft{"B", {VALUE_STRING}, 1, 1}}, {{"m", 1, -1}}};
+    // A has an int where B has a text; code made for B's field and B's method meets an object of A. Beyond the
+    // first 64 fields the same holds: C has 70 ints, D a text as its 67th field.
+    std::vector<int> manyInts(70, VALUE_INT);
+    std::vector<int> textAt66 = manyInts;
+    textAt66[66] = VALUE_STRING;
+    const ClassDrafts classes{{ClassDraft{"A", {VALUE_INT}}, ClassDraft{"B", {VALUE_STRING}, 1, 1},
+                               ClassDraft{"C", manyInts}, ClassDraft{"D", textAt66}},
+                              {{"m", 1, -1}}};
     const struct {
         Assembler code;
         const char* message;
     } cases[] = {
         {Assembler().line(3).op(NEW, 0).op(SGETFIELD, 0).op(SPOP).op(ICONST, 0).op(IRET),
          "Line 3 of file 'test.bas': Object of class 'A' has no such field"},
+        {Assembler().line(5).op(NEW, 2).op(IGETFIELD, 69 * 4).op(IPOP).op(NEW, 2).op(SGETFIELD, 66 * 4).op(SPOP)
+             .op(ICONST, 0).op(IRET),
+         "Line 5 of file 'test.bas': Object of class 'C' has no such field"},
         {Assembler().line(4).op(NEW, 0).op(VIRT_CALL, 0).op(ICONST, 0).op(IRET),
          "Line 4 of file 'test.bas': Method of class 'B' called on an object of class 'A'"},
     };

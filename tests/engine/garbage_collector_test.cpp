@@ -48,17 +48,23 @@ public:
     Context& ctx() const { return *engine().findContext(context()); }
 
     // Objects on the live lists and on the collected lists of every class, and objects awaiting Delete methods.
-    int objectsOn(ObjectHeader* MappedClass::*list) const {
+    int objectsOn(auto&& countClass) const {
         int count = 0;
         for (const auto& mapped : ctx().mappedModules) {
-            for (const MappedClass& cls : mapped->classes) {
-                for (ObjectHeader* object = cls.*list; object; object = object->next) ++count;
-            }
+            for (const MappedClass& cls : mapped->classes) count += countClass(cls);
         }
         return count;
     }
-    int liveObjects() const { return objectsOn(&MappedClass::first); }
-    int collectedObjects() const { return objectsOn(&MappedClass::collected); }
+    int liveObjects() const {
+        return objectsOn([](const MappedClass& cls) {
+            int count = 0;
+            for (ObjectHeader* object = cls.first; object; object = object->next) ++count;
+            return count;
+        });
+    }
+    int collectedObjects() const {
+        return objectsOn([](const MappedClass& cls) { return static_cast<int>(cls.collected.size()); });
+    }
     int heldObjects() const {
         int pending = 0;
         for (ObjectHeader* object = ctx().pendingDelete; object; object = object->next) ++pending;
