@@ -10,6 +10,7 @@ namespace game {
 
 platform::FontPtr bigFont;
 platform::FontPtr smallFont;
+platform::FontPtr compactFont;
 
 namespace {
 
@@ -49,6 +50,13 @@ void applyResolutionSetting() {
     setGraphicsMode(size.width, size.height);
 }
 
+void loadGameFonts() {
+    bigFont = platform::loadFont("data/fonts/times.ttf", 18, true);
+    smallFont = platform::loadFont("data/fonts/font8.ttf", 10, true);
+    compactFont = platform::loadFont("data/fonts/font8.ttf", 8, true);
+    platform::setFont(smallFont);
+}
+
 void setGraphicsMode(int width, int height) {
     platform::setWindowTitle(kWindowTitle);
     int depth = 0;
@@ -61,9 +69,7 @@ void setGraphicsMode(int width, int height) {
     }
     if (!platform::openGraphics(width, height, depth, 60)) graphicsModeFailed(width, height);
 
-    bigFont = platform::loadFont("data/fonts/times.ttf", 18, true);
-    smallFont = platform::loadFont("data/fonts/font8.ttf", 10, true);
-    platform::setFont(smallFont);
+    loadGameFonts();
     TPoly::Initialise();
     if (settingsInts[kSettingLineSmoothing] != 0) platform::setLineSmoothing(true);
 }

@@ -17,7 +17,7 @@
 namespace game::testing {
 
 // Copies the game's fonts and the named data folders into the test folder, opens a real window of that size and
-// loads the game's two fonts, the small one current.
+// loads the game's fonts, the small one current.
 inline void openSceneWindow(std::initializer_list<const char*> folders, int width, int height) {
     namespace fs = std::filesystem;
     const fs::path data = fs::path(std::getenv("GAME_DIR")) / "data";
@@ -25,15 +25,14 @@ inline void openSceneWindow(std::initializer_list<const char*> folders, int widt
     for (const char* folder : folders) fs::copy(data / folder, fs::path("data") / folder, fs::copy_options::recursive);
     platform::setGraphicsDriver(platform::GraphicsDriver::OpenGL);
     ASSERT_TRUE(platform::openGraphics(width, height)) << platform::graphicsError();
-    bigFont = platform::loadFont("data/fonts/times.ttf", 18, true);
-    smallFont = platform::loadFont("data/fonts/font8.ttf", 10, true);
-    platform::setFont(smallFont);
+    loadGameFonts();
 }
 // Drops the fonts and closes the window; later drawing goes to the recording screen.
 inline void closeSceneWindow() {
     platform::setFont(nullptr);
     bigFont.reset();
     smallFont.reset();
+    compactFont.reset();
     platform::closeGraphics();
     platform::setGraphicsDriver(platform::GraphicsDriver::Recording);
 }

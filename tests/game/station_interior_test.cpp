@@ -386,9 +386,7 @@ TEST_F(StationInteriorTest, F12SavesThePictureOfTheInteriorAsThePlayerSeesIt) {
     platform::setGraphicsDriver(platform::GraphicsDriver::OpenGL);
     ASSERT_TRUE(platform::openGraphics(800, 600)) << platform::graphicsError();
     fs::copy(fs::path(std::getenv("GAME_DIR")) / "data/fonts", "data/fonts");
-    bigFont = platform::loadFont("data/fonts/times.ttf", 18, true);
-    smallFont = platform::loadFont("data/fonts/font8.ttf", 10, true);
-    platform::setFont(smallFont);
+    loadGameFonts();
 
     StationVisit visit(station_);
     while (playerPerson->x < 300) ASSERT_TRUE(frame(visit, holding(kRight)));
@@ -396,7 +394,7 @@ TEST_F(StationInteriorTest, F12SavesThePictureOfTheInteriorAsThePlayerSeesIt) {
     ASSERT_TRUE(frame(visit, testing::keyHitsFrame({platform::key::kF12})));
     visit.leave();
     platform::setFont(nullptr);
-    bigFont = smallFont = nullptr;
+    bigFont = smallFont = compactFont = nullptr;
 
     const auto shot = platform::loadPixmap("screenshots/station000.png");
     ASSERT_TRUE(shot);

@@ -184,7 +184,13 @@ TEST_F(StationTest, AHailIsRefusedWhileBusyTowingOrSometimesForABoughtOffRecord)
     other->docked = 1;
     station_->unDock(other, 0);
     EXPECT_EQ(station_->undockLimit, 0);
-    station_->undockLimit = clock_.now();  // as the player's undocking stamps it
+    clock_.advance(1000);
+    const int32_t docked = clock_.now();
+    station_->dock(player_, 0);
+    actOnGameRequests();  // the visit ends at once (its fades take some time) and the player undocks
+    ASSERT_EQ(player_->docked, 0);
+    EXPECT_GT(station_->undockLimit, docked);
+    EXPECT_LE(station_->undockLimit, clock_.now());
     station_->communicate(player_);
     EXPECT_EQ(testing::lastInformation(), "WE ARE CURRENTLY BUSY AT THE MOMENT. PLEASE TRY AGAIN IN A FEW SECONDS.");
     clock_.advance(2500);

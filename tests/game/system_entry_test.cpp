@@ -1,8 +1,10 @@
 // Entering a star system in the generated galaxy: wrecks and junk from the system's seed, traffic from the
-// clock, no traders without stations, the first visit's scan against the markers of later visits, a destroyed
-// system.
+// clock, no traders without stations, the order of a trader's placement draws, the first visit's scan against the
+// markers of later visits, a destroyed system.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include "game/ships/cargo_carrier.h"
@@ -12,6 +14,9 @@
 #include "game/ships/derelict.h"
 #include "game/universe/lightning.h"
 #include "game/universe/star_system.h"
+#include "platform/maths.h"
+#include "platform/random.h"
+#include "tests/game/random_rewind.h"
 #include "tests/game/ship_fixture.h"
 
 namespace game {
@@ -87,6 +92,47 @@ TEST_F(SystemEntry, ASystemWithoutStationsGetsNoTraders) {
     empty->loadSystem();
     EXPECT_TRUE(traders().empty());
     EXPECT_GE(pieces().size(), 9u * 5u) << "at least nine piles of at least five pieces";
+}
+
+TEST_F(SystemEntry, ATraderNearAStationHasItsAngleDrawnBeforeItsDistance) {
+    const auto stations = home_->compileStationsHere(1);
+    ASSERT_GE(stations.size(), 2u);
+    // The traders of a visit that wait near a station: the others arrive from 2480 units out or more.
+    const auto nearStations = [&] {
+        std::vector<std::shared_ptr<cargoCarrier>> found;
+        for (const auto& t : shipsOfClass<cargoCarrier>(currentShips))
+            if (std::any_of(stations.begin(), stations.end(),
+                            [&](const auto& st) { return std::hypot(t->x - st->x, t->y - st->y) <= 1210; }))
+                found.push_back(t);
+        return found;
+    };
+    std::vector<std::shared_ptr<cargoCarrier>> waiting;
+    for (int visit = 0; visit < 20 && waiting.empty(); ++visit) {
+        clock_.advance(1000);  // the traffic is drawn from the clock
+        home_->loadSystem();
+        waiting = nearStations();
+    }
+    ASSERT_FALSE(waiting.empty()) << "no visit put a trader near a station";
+
+    // Somewhere among the draws of the visit: the station, the angle and the distance, in that order or swapped.
+    const auto placementDraws = [&](bool angleFirst) {
+        return testing::drewRecently(4000, [&] {
+            const auto& st = stations[static_cast<std::size_t>(platform::Rand(0, static_cast<int32_t>(stations.size()) - 1))];
+            int32_t a = 0, d = 0;
+            if (angleFirst) {
+                a = platform::Rand(1, 360);
+                d = platform::Rand(130, 1200);
+            } else {
+                d = platform::Rand(130, 1200);
+                a = platform::Rand(1, 360);
+            }
+            const double x = platform::toInt(st->x + platform::cosDeg(a) * d);
+            const double y = platform::toInt(st->y + platform::sinDeg(a) * d);
+            return std::any_of(waiting.begin(), waiting.end(), [&](const auto& t) { return t->x == x && t->y == y; });
+        });
+    };
+    EXPECT_TRUE(placementDraws(true));
+    EXPECT_FALSE(placementDraws(false)) << "the distance was drawn before the angle";
 }
 
 TEST_F(SystemEntry, TheFirstVisitScansAndLaterVisitsGiveTheMarkers) {

@@ -36,9 +36,7 @@ protected:
             fs::copy(data / folder, fs::path("data") / folder, fs::copy_options::recursive);
         platform::setGraphicsDriver(platform::GraphicsDriver::OpenGL);
         ASSERT_TRUE(platform::openGraphics(800, 600)) << platform::graphicsError();
-        bigFont = platform::loadFont("data/fonts/times.ttf", 18, true);
-        smallFont = platform::loadFont("data/fonts/font8.ttf", 10, true);
-        platform::setFont(smallFont);
+        loadGameFonts();
         buttonBackImage = platform::loadImage("data/images/hud/buttonback.png");
         buttonOverlayImage = platform::loadImage("data/images/hud/buttonoverlay.png");
         buttonBackOverlayImage = platform::loadImage("data/images/hud/buttonbackoverlay.png");
@@ -52,6 +50,7 @@ protected:
         platform::setFont(nullptr);
         bigFont.reset();
         smallFont.reset();
+        compactFont.reset();
         platform::closeGraphics();
         platform::setGraphicsDriver(platform::GraphicsDriver::Recording);
         ShipTest::TearDown();
