@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ships/galaxy_generation.h"
 #include "game/universe/factions.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
         game::universe->screenHeight = 600;  // map positions in the 800 x 600 frame of the labels
         game::universe->initUniverse(argv[1]);
         game::universe->setSeed(game::kGalaxySeed);
-        game::universe->createSystemsInGalaxy(0);
+        game::createSystemsInGalaxy(*game::universe);
     } catch (const game::GalaxyError& e) {
         std::fprintf(stderr, "factions_writer: %s\n", e.what());
         return 1;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "game/ships/galaxy_generation.h"
 #include "game/ships/galaxy_report.h"
 #include "game/universe/universe.h"
 
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
         if (argc > 2) game::universe->screenHeight = std::atoi(argv[2]);
         game::universe->initUniverse(dataFolder);
         game::universe->setSeed(game::kGalaxySeed);
-        game::universe->createSystemsInGalaxy(0);
+        game::createSystemsInGalaxy(*game::universe);
         std::fputs(game::galaxyReport(*game::universe).c_str(), stdout);
     } catch (const game::GalaxyError& e) {
         std::fprintf(stderr, "galaxy_dump: %s\n", e.what());

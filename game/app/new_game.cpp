@@ -13,6 +13,7 @@
 #include "game/ships/ship_lists.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/ship_kinds.h"
+#include "game/ships/system_stations.h"
 #include "game/ships/upgrades.h"
 #include "game/ships/wanted_list.h"
 #include "game/ships/weapons.h"
@@ -96,7 +97,7 @@ void startNewGame(int32_t skipIntro) {
     releaseRandomNews("data/text/news/generic");
 
     const auto home = universe ? universe->getSystemByName("andinti") : nullptr;
-    const auto stations = home ? home->compileStationsHere(1) : std::vector<std::shared_ptr<station>>{};
+    const auto stations = home ? compileStationsHere(*home, 1) : std::vector<std::shared_ptr<station>>{};
     if (stations.empty()) {
         // The galaxy always has the home system with its station; without them there is no game to start.
         logError("startNewGame: the home system andinti or its station is missing");

@@ -7,6 +7,7 @@
 #include "game/frontend/hud.h"
 #include "game/frontend/info_pages.h"
 #include "game/base/hud_sounds.h"
+#include "game/ships/galaxy_generation.h"
 #include "game/ui_kit/lamp_switches.h"
 #include "game/base/diagnostics.h"
 #include "game/base/draw_helpers.h"
@@ -253,7 +254,7 @@ void loadResources() {
     galaxyStep([] {
         universe->initUniverse("data");
         universe->setSeed(kGalaxySeed);
-        universe->createSystemsInGalaxy(0);
+        createSystemsInGalaxy(*universe);
     });
     platform::seedRandom(kAfterGalaxySeed);
 

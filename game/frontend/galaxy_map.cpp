@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/frontend/pages.h"
+#include "game/ships/system_stations.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/ui_kit/widgets.h"
 #include "game/base/draw_helpers.h"
@@ -99,7 +100,7 @@ void typeDescription(const system& s, int32_t x, int32_t y) {
     };
     std::size_t i = 0;
     for (const auto& b : s.planets) listLine(b->name, ++i == s.planets.size(), 17);
-    const auto stations = s.compileStationsHere(1);
+    const auto stations = compileStationsHere(s, 1);
     for (std::size_t j = 0; j < stations.size(); ++j) listLine(stations[j]->name, j + 1 == stations.size(), 12);
     line("----------------------", x + 30, 0, 12);
     if (destroyed) return;
@@ -231,7 +232,7 @@ void drawSidePanel(system& s, int32_t x, int32_t y, int32_t width, int32_t size)
     drawTextBox(px - 25, py, 153, 16, "STATIONS", 0, 0, -1, 0);
     platform::setColor(120, 120, 120);
     py += 20;
-    const auto stations = s.compileStationsHere(1);
+    const auto stations = compileStationsHere(s, 1);
     for (std::size_t i = 0; i < stations.size(); ++i) {
         const auto& st = stations[i];
         const int32_t k = static_cast<int32_t>(i);
@@ -435,7 +436,7 @@ void drawSystemNames(system& s, int32_t now, bool bare) {
 // A cross per station under a visited system that stands, pirate stations first in red.
 void drawStationMarks(const system& s) {
     if (s.visible == 0 || s.destroyed != 0) return;
-    const auto stations = s.compileStationsHere(1);
+    const auto stations = compileStationsHere(s, 1);
     const auto pirates = std::count_if(stations.begin(), stations.end(),
                                        [](const auto& st) { return st->pirateStation != 0; });
     for (int32_t k = 1; k <= static_cast<int32_t>(stations.size()); ++k) {

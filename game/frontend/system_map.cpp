@@ -16,6 +16,7 @@
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"
 #include "game/ships/station.h"
+#include "game/ships/system_stations.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/body.h"
 #include "game/ships/derelict.h"
@@ -199,7 +200,7 @@ struct SystemMap {
     }
 
     void drawStations() const {
-        for (const auto& st : s.allStationsHere()) {
+        for (const auto& st : allStationsHere(s)) {
             const Point p = at(st->x, st->y);
             if (st->pirateStation != 0) platform::setColor(255, 100, 100);
             else platform::setColor(255, 255, 255);

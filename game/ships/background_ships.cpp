@@ -10,6 +10,7 @@
 #include "game/base/settings.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/station.h"
+#include "game/ships/system_stations.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
 #include "platform/clock.h"
@@ -113,10 +114,10 @@ void backgroundShip::measure() { lastDistance = platform::toInt(getDistance(data
 void backgroundShip::pickStation() {
     const auto here = yourShip ? yourShip->sys.lock() : nullptr;
     const auto previous = lastStation.lock();
-    auto next = here ? here->getRandomStation(1, 1) : nullptr;
+    auto next = here ? getRandomStation(*here, 1, 1) : nullptr;
     // A new station each time; with a single station in the system the ship goes back to it.
-    if (next && next == previous && here->compileStationsHere(1).size() > 1)
-        while (next == previous) next = here->getRandomStation(1, 1);
+    if (next && next == previous && compileStationsHere(*here, 1).size() > 1)
+        while (next == previous) next = getRandomStation(*here, 1, 1);
     lastStation = next;
     if (!next) {
         mode = Mode::none;

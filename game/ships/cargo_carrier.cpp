@@ -14,6 +14,7 @@
 #include "game/ships/registrations.h"
 #include "game/ships/ship_orders.h"
 #include "game/base/goods_table.h"
+#include "game/ships/system_stations.h"
 #include "game/universe/news.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
@@ -179,7 +180,7 @@ int32_t cargoCarrier::specialDamage(const Shooter& attacker) {
     clearAllTasks();
     orderAttack(*this, enemy);
     orderRepairVisit(*this, nearestStation.lock(), Rand(12000, 123000));
-    if (const auto next = universe ? universe->getRandomSystem(1) : nullptr)
+    if (const auto next = getAnyRandomSystem(1))
         taskThing::Create(shared_from_this(), "goto", toInt(next->x), toInt(next->y), "goto system - " + next->name)
             ->obj = next;
     if (shield < 30 && Rand(1, 16) > 12 && sentDistress <= 0) {

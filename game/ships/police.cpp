@@ -7,6 +7,7 @@
 #include <array>
 
 #include "game/ships/registrations.h"
+#include "game/ships/system_stations.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/diagnostics.h"
 #include "game/base/geometry.h"
@@ -185,7 +186,7 @@ int32_t police::decideWhatToDo(int32_t clearFirst, const std::vector<std::string
     if (huntCleanersFirst(*this)) return 0;
     if (hull < 40 && Rand(1, 3) == 1) {
         const auto here = sys.lock();
-        orderRepairVisit(*this, here ? here->getRandomStation(1, 1) : nullptr, Rand(45000, 198000));
+        orderRepairVisit(*this, here ? getRandomStation(*here, 1, 1) : nullptr, Rand(45000, 198000));
         return 0;
     }
     runWeightedPlan(*this, kPolicePlans, excluded, clearFirst);

@@ -16,6 +16,7 @@
 #include "game/ships/police.h"
 #include "game/ships/small_ship.h"
 #include "game/ships/station.h"
+#include "game/ships/system_stations.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
@@ -341,7 +342,7 @@ int32_t smallShip::updateWhatYoureDoing(const std::shared_ptr<taskThing>& curren
 
 int32_t smallShip::decideToGotoStationAndOut() {
     const auto here = sys.lock();
-    const auto at = here ? here->getRandomStation(1, 1) : nullptr;
+    const auto at = here ? getRandomStation(*here, 1, 1) : nullptr;
     if (!at) return -1;
     const auto self = shared_from_this();
     const int32_t sx = toInt(at->x), sy = toInt(at->y);
@@ -354,13 +355,13 @@ int32_t smallShip::decideToGotoStationAndOut() {
 
     // Then off to another system with stations; the first pick is drawn and dropped.
     if (!universe) return 0;
-    universe->getRandomSystem(1);
+    getAnyRandomSystem(1);
     const bool elsewhere = std::any_of(universe->systems.begin(), universe->systems.end(), [&](const auto& s) {
-        return s != here && !s->compileStationsHere(1).empty();
+        return s != here && !compileStationsHere(*s, 1).empty();
     });
     if (!elsewhere) return 0;  // only this system has stations: no other could ever be drawn
     std::shared_ptr<system> next;
-    do next = universe->getRandomSystem(1);
+    do next = getAnyRandomSystem(1);
     while (next == here);
     taskThing::Create(self, "goto", toInt(next->x), toInt(next->y), "goto system - " + next->name)->obj = next;
     return 0;

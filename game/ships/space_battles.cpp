@@ -15,6 +15,7 @@
 #include "game/ships/ship_load_queue.h"
 #include "game/ships/ship_orders.h"
 #include "game/base/dialogue_script.h"
+#include "game/ships/system_stations.h"
 #include "game/universe/body.h"
 #include "game/universe/random_pick.h"
 #include "game/universe/star_system.h"
@@ -145,7 +146,7 @@ void spaceBattle::update() {
             const auto target = pickRandom(policePool);
             raider->clearAllTasks();
             if (!target) {
-                const auto away = universe->getRandomSystem(1);
+                const auto away = getAnyRandomSystem(1);
                 if (away)
                     taskThing::Create(raider, "goto", static_cast<int32_t>(away->x), static_cast<int32_t>(away->y),
                                       "goto system - " + away->name)

@@ -1,6 +1,7 @@
 // The wanted-pirate board: generating, drifting, sorting and drawing its entries, and bringing its pirates into
 // the systems the player enters.
 #include "game/ships/registrations.h"
+#include "game/ships/system_stations.h"
 #include "game/ships/wanted_list.h"
 
 #include <algorithm>
@@ -95,7 +96,7 @@ std::string drifted(const pirateWantedList& board, const std::string& entry) {
 }
 
 void sendPoliceAfter(const std::shared_ptr<pirate>& raider, const std::shared_ptr<system>& in) {
-    const auto stations = in->compileStationsHere(1);
+    const auto stations = compileStationsHere(*in, 1);
     if (stations.empty()) return;
     for (int32_t i = Rand(1, 2); i > 0; --i) {
         auto officer = smallShip::New<police>();

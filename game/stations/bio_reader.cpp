@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "game/base/open_page.h"
+#include "game/ships/system_stations.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/name_helpers.h"
 #include "game/stations/interior_figures.h"
@@ -60,7 +61,7 @@ const char* drawFrom(const std::array<const char*, N>& table) {
 
 std::string randomBirthplace() {
     const auto where = getAnyRandomSystem(1);
-    const auto at = where ? where->getRandomStation(1, 1) : nullptr;
+    const auto at = where ? getRandomStation(*where, 1, 1) : nullptr;
     return at ? at->name : "";
 }
 

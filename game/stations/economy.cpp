@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/base/geometry.h"
+#include "game/ships/system_stations.h"
 #include "game/stations/goods.h"
 #include "game/stations/story_director.h"
 #include "game/stations/trade_routes.h"
@@ -32,9 +33,9 @@ void drawBaseMarket(system& s) {
 // Makes the good cheap in one random system with stations and dear in another, drawn again until it differs,
 // and records the route. The galaxy holds at least two systems with stations.
 void drawRouteForGood(std::size_t g) {
-    const auto cheap = universe->getRandomSystem(1);
-    auto dear = universe->getRandomSystem(1);
-    while (dear == cheap) dear = universe->getRandomSystem(1);
+    const auto cheap = getAnyRandomSystem(1);
+    auto dear = getAnyRandomSystem(1);
+    while (dear == cheap) dear = getAnyRandomSystem(1);
     if (!cheap || !dear) return;
 
     const double r = platform::Rnd(0.98, 1.0);
@@ -66,7 +67,7 @@ std::ofstream openDump(const std::string& path) {
 
 }  // namespace
 
-bool systemHasStations(const system& s) { return !s.compileStationsHere(1).empty(); }
+bool systemHasStations(const system& s) { return !compileStationsHere(s, 1).empty(); }
 
 void overlord1::generateEconomy() {
     clearTradeRoutes();

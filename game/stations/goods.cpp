@@ -8,6 +8,7 @@
 #include "game/base/geometry.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/station.h"
+#include "game/ships/system_stations.h"
 #include "game/stations/trade_routes.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
@@ -31,7 +32,7 @@ std::shared_ptr<system> marketOf(const station& s) { return s.sys.lock(); }
 // The divisor of the averages: systems with at least one available, undestroyed station, at least 1.
 int32_t systemsWithStations() {
     const auto count = std::count_if(universe->systems.begin(), universe->systems.end(),
-                                     [](const auto& s) { return !s->compileStationsHere(1).empty(); });
+                                     [](const auto& s) { return !compileStationsHere(*s, 1).empty(); });
     return std::max<int32_t>(1, static_cast<int32_t>(count));
 }
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "game/ships/registrations.h"
+#include "game/ships/system_stations.h"
 #include "game/ui_kit/notifications.h"
 #include "game/ships/recon_photographs.h"
 #include "game/ui_kit/timed_texts.h"
@@ -63,7 +64,7 @@ std::string systemLabel(const system& s) {
 // The lower-cased name of a random available station of the system; "" for none.
 std::string randomStationName(const std::shared_ptr<system>& s) {
     if (!s) return "";
-    const auto stations = s->compileStationsHere(1);
+    const auto stations = compileStationsHere(*s, 1);
     if (stations.empty()) return "";
     return platform::lower(stations[static_cast<size_t>(Rand(0, static_cast<int32_t>(stations.size()) - 1))]->name);
 }
@@ -106,13 +107,13 @@ int getRandomPlanet(E& e) {
 int countStationsInSystem(E& e) {
     const HostArgs a(e, "countStationsInSystem", 0);
     const auto here = playerSystem();
-    return a.returns(here ? static_cast<double>(here->compileStationsHere(1).size()) : 0.0);
+    return a.returns(here ? static_cast<double>(compileStationsHere(*here, 1).size()) : 0.0);
 }
 
 int getNumberOfStationsInSystem(E& e) {
     const HostArgs a(e, "getNumberOfStationsInSystem", 1);
     const auto s = namedSystem(a.text(0));
-    const size_t count = s ? s->compileStationsHere(1).size() : 0;
+    const size_t count = s ? compileStationsHere(*s, 1).size() : 0;
     if (count == 0) return a.returns(std::string("no stations"));
     if (count == 1) return a.returns(std::string("1 station"));
     return a.returns(platform::intToText(static_cast<int64_t>(count)) + " stations");

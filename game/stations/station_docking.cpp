@@ -6,6 +6,7 @@
 
 #include "game/ships/launch_animation.h"
 #include "game/ships/registrations.h"
+#include "game/ships/system_stations.h"
 #include "game/ui_kit/cockpit_values.h"
 #include "game/ui_kit/notifications.h"
 #include "game/ui_kit/timed_texts.h"

@@ -9,7 +9,6 @@
 #include "game/base/geometry.h"
 #include "game/base/resources.h"
 #include "game/base/settings.h"
-#include "game/ships/station.h"
 #include "game/universe/factions.h"
 #include "game/universe/particles.h"
 #include "game/universe/star_system.h"
@@ -143,12 +142,14 @@ void sun::Draw(float, float, const PlayerView&) {
     }
 }
 
+comet::Destination comet::destination = nullptr;
+
 void comet::update(const PlayerView& player) {
     body::update(player);
     distanceFromSun = platform::toInt(distanceFromSun - 0.7);
     angle += 0.00008;
     if (distanceFromSun < 2400) {
-        sys = getAnyRandomSystem(1);
+        sys = destination ? destination() : nullptr;
         angle = Rnd(0, 360);
         distanceFromSun = platform::toInt(kUnitsPerAu * Rnd(1, 2.3));
     }

@@ -5,9 +5,7 @@
 
 #include "game/base/geometry.h"
 #include "game/base/goods_table.h"
-#include "game/ships/ship_lists.h"
 #include "game/base/text_helpers.h"
-#include "game/ships/station.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/body.h"
 #include "game/universe/random_pick.h"
@@ -23,20 +21,6 @@ std::shared_ptr<system> system::New() {
     auto s = std::make_shared<system>();
     if (universe) universe->systems.add(s);
     return s;
-}
-
-std::vector<std::shared_ptr<station>> system::allStationsHere() const {
-    std::vector<std::shared_ptr<station>> found;
-    for (auto& st : shipsOfClass<station>(specialShips2))
-        if (st->sys.lock().get() == this) found.push_back(std::move(st));
-    return found;
-}
-
-std::vector<std::shared_ptr<station>> system::compileStationsHere(int32_t availableValue) const {
-    std::vector<std::shared_ptr<station>> found;
-    for (const auto& st : allStationsHere())
-        if (st->available == availableValue && st->destroyed == 0) found.push_back(st);
-    return found;
 }
 
 std::shared_ptr<planet> system::getRandomPlanet() const {
@@ -56,21 +40,6 @@ std::vector<std::shared_ptr<asteroidPosition>> system::compileAsteroidsHere() co
 int32_t system::countRoidBeltsHere() const { return static_cast<int32_t>(compileAsteroidsHere().size()); }
 
 std::shared_ptr<asteroidPosition> system::getRandomRoidBelt() const { return pickRandom(compileAsteroidsHere()); }
-
-std::shared_ptr<station> system::getRandomStation(int32_t availableValue, int32_t allowPirate) const {
-    std::vector<std::shared_ptr<station>> candidates;
-    for (const auto& st : compileStationsHere(availableValue))
-        if (allowPirate || !st->pirateStation) candidates.push_back(st);
-    return pickRandom(candidates);
-}
-
-std::shared_ptr<planet> system::getPlanetAttachedToStation(const station* s) const {
-    for (const auto& b : planets) {
-        auto p = std::dynamic_pointer_cast<planet>(b);
-        if (p && p->stats && p->stats->contains(s)) return p;
-    }
-    return nullptr;
-}
 
 std::string system::getStringSecurity() const {
     if (technology < 0.3f) return "EXTREMELY DANGEROUS";
@@ -102,24 +71,6 @@ void system::getClosestSystem() {
     }
 }
 
-void system::moveSystemTo(int32_t toX, int32_t toY) {
-    const double dx = toX - x, dy = toY - y;
-    for (const auto& b : planets) {
-        b->x += dx;
-        b->y += dy;
-    }
-    for (const auto& st : allStationsHere()) {
-        st->x += dx;
-        st->y += dy;
-    }
-    for (const auto& belt : compileAsteroidsHere()) {
-        belt->x = static_cast<float>(belt->x + dx);
-        belt->y = static_cast<float>(belt->y + dy);
-    }
-    x = static_cast<float>(toX);
-    y = static_cast<float>(toY);
-}
-
 int32_t system::compare(const system& other) const {
     if (other.distanceToPlayer == distanceToPlayer) return 0;
     return other.distanceToPlayer > distanceToPlayer ? 1 : -1;
@@ -147,19 +98,6 @@ std::shared_ptr<system> getSystemFromName(const std::string& name) {
     for (const auto& s : universe->systems)
         if (equalsIgnoreCase(s->name, name)) return s;
     return nullptr;
-}
-
-std::shared_ptr<system> getRandomOtherSystem(const system* s, int32_t withStations) {
-    std::vector<std::shared_ptr<system>> candidates;
-    if (!universe) return nullptr;
-    for (const auto& other : universe->systems)
-        if (other.get() != s && !other->destroyed && (!withStations || !other->compileStationsHere(1).empty()))
-            candidates.push_back(other);
-    return pickRandom(candidates);
-}
-
-std::shared_ptr<system> getAnyRandomSystem(int32_t withStations) {
-    return universe ? universe->getRandomSystem(withStations) : nullptr;
 }
 
 std::optional<std::vector<std::string>> compileDepletedStockAtStation(const std::shared_ptr<system>& at, int32_t low,

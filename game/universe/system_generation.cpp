@@ -1,12 +1,13 @@
 // Star system generation. Every random draw below is part of the galaxy's fixed sequence: the draws are made in
-// exactly this order, one per statement marked with a numbered step, and nothing else may draw in between.
-// Draws whose value is not used are still taken ("discarded").
+// exactly this order, one per statement marked with a numbered step, and nothing else may draw in between, except
+// the stations of an inhabited planet (step 11.4.7), which the ships floor places between generatePlanet and
+// addMoonsAndPlanet (game/ships/galaxy_generation.cpp). Draws whose value is not used are still taken
+// ("discarded").
 #include <array>
 #include <cmath>
 
 #include "game/base/geometry.h"
 #include "game/base/name_helpers.h"
-#include "game/ships/station.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/body.h"
 #include "game/universe/star_system.h"
@@ -128,10 +129,8 @@ bool givenPlanetName(const std::vector<std::string>& names, int32_t i, std::stri
 
 }  // namespace
 
-int32_t system::prototypeLoad(const std::string& systemName, int32_t populationLevel, int32_t atX, int32_t atY,
-                              const std::vector<std::string>& namesOfPlanets) {
+int32_t system::generateSun(const std::string& systemName, int32_t atX, int32_t atY) {
     Tuniverse& u = *universe;
-    const std::string stationFolder = u.dataFolder + "/images/stations/";
 
     // 1. Name.
     name = systemName;
@@ -146,7 +145,7 @@ int32_t system::prototypeLoad(const std::string& systemName, int32_t populationL
     r = cls.r;
     g = cls.g;
     b = cls.b;
-    int32_t orbit = cls.firstOrbit;
+    const int32_t orbit = cls.firstOrbit;
 
     // 3.
     glowImage = 8;
@@ -196,138 +195,85 @@ int32_t system::prototypeLoad(const std::string& systemName, int32_t populationL
     sun1->loadFlares();
     planets.add(sun1);
     u.addBody(sun1);
+    return orbit;
+}
 
-    // 11. Planets.
-    for (int32_t i = 0; i < numberOfPlanets; ++i) {
-        // 11.1 Orbit.
-        orbit += Rand(13160, 30080);
+system::GeneratedPlanet system::generatePlanet(int32_t i, int32_t populationLevel, int32_t& orbit,
+                                               const std::vector<std::string>& namesOfPlanets) {
+    Tuniverse& u = *universe;
 
-        // 11.2 Picture, size, orbit and angle.
-        auto p = std::make_shared<planet>();
-        p->parent = sun1;
-        p->image = Rand(0, 15);
-        p->sx = static_cast<float>(Rnd(3, 9) * 4);
-        p->orbitRadius = orbit;
-        p->angle = Rnd(0, 360);
+    // 11.1 Orbit.
+    orbit += Rand(13160, 30080);
 
-        // 11.3 Inhabited?
-        const bool inhabited = Rand(1, 22) < 5 * populationLevel + 6;
+    // 11.2 Picture, size, orbit and angle.
+    auto p = std::make_shared<planet>();
+    p->parent = sun1;
+    p->image = Rand(0, 15);
+    p->sx = static_cast<float>(Rnd(3, 9) * 4);
+    p->orbitRadius = orbit;
+    p->angle = Rnd(0, 360);
 
-        if (inhabited) {
-            // 11.4.1 Name.
-            if (!givenPlanetName(namesOfPlanets, i, p->name)) p->name = u.drawRandomName();
+    // 11.3 Inhabited?
+    const bool inhabited = Rand(1, 22) < 5 * populationLevel + 6;
 
-            // 11.4.2 The system's technology and economy values, drawn anew for every inhabited planet.
-            habited = 1;
-            technology = static_cast<float>(Rnd(0.3, 1));
-            quantModifier = static_cast<float>(technology * Rnd(0.2, 0.9));
-            priceModifier = static_cast<float>(technology * Rnd(0.6, 0.9));
-            for (std::size_t j = 1; j <= 10; ++j) {
-                const double share = Rnd(0, 0.4);
-                const double scale = technology * Rnd(0.2, 0.6);
-                variable[j] = static_cast<float>(share * scale);
-            }
+    if (inhabited) {
+        // 11.4.1 Name.
+        if (!givenPlanetName(namesOfPlanets, i, p->name)) p->name = u.drawRandomName();
 
-            // 11.4.3
-            p->information = "Past Colony";
-            Rnd(0.2, 2.6);  // discarded
-            p->population = 0;
-
-            // 11.4.4 Inhabited planets use the first two pictures.
-            p->image = Rand(0, 1);
-
-            // 11.4.5
-            if (platform::lower(p->name) == "rub ba") {
-                p->orbitRadius = orbit / 2;
-                p->angle = -60;
-            }
-
-            // 11.4.6 The planet's point, in single precision.
-            const float px = static_cast<float>(x + platform::cosDeg(p->angle) * p->orbitRadius);
-            const float py = static_cast<float>(y + platform::sinDeg(p->angle) * p->orbitRadius);
-
-            // 11.4.7 Stations.
-            const auto pictureCount = static_cast<int32_t>(u.stationPictures.size());
-            const int32_t stationCount = Rand(1, 3);
-            for (int32_t j = 1; j <= stationCount; ++j) {
-                // 11.4.7.1 Name.
-                std::string stationName;
-                if (Rand(1, 4) == 1)
-                    stationName = u.drawRandomName();
-                else
-                    stationName = p->name + " Station " + std::to_string(j);
-
-                // 11.4.7.2
-                Rnd(0, 360);  // discarded
-
-                // 11.4.7.3 Distance, sometimes far out.
-                int32_t distance = Rand(4575, 7000);
-                if (Rand(1, 10) == 1) distance = Rand(25000, 79000);
-
-                // 11.4.7.4 A quarter turn per station already there.
-                if (!p->stats) p->stats = std::make_shared<platform::ObjectList<station>>();
-                double angle = 90.0 * static_cast<double>(p->stats->size());
-                if (p->stats->size() > 3) distance += 5000;
-
-                // 11.4.7.5
-                Rand(0, pictureCount - 1);  // discarded
-
-                // 11.4.7.6 Pictures are dealt out in folder order across the galaxy.
-                if (u.stationChoices.empty()) u.stationChoices = u.stationPictures;
-                std::string picture = stationFolder;
-                if (!u.stationChoices.empty()) {
-                    picture += u.stationChoices.front();
-                    u.stationChoices.erase(u.stationChoices.begin());
-                }
-
-                // 11.4.7.7 Stations placed by hand.
-                const std::string lowerStation = platform::lower(stationName);
-                if (lowerStation == "ysa rithelyi") {
-                    angle = 90;
-                    distance = 23000;
-                } else if (lowerStation == "rub ba station 2") {
-                    angle = 180;
-                    distance = 6000;
-                } else if (lowerStation == "rub ba station 3") {
-                    angle = 180;
-                    distance = 3000;
-                }
-
-                // 11.4.7.8 The station draws its seed text, then its heading.
-                auto st = station::Create(picture, stationName, platform::toInt(px + platform::cosDeg(angle) * distance),
-                                          platform::toInt(py + platform::sinDeg(angle) * distance), shared_from_this());
-                p->stats->add(st);
-            }
-        } else {
-            // 11.5 Uninhabited: no draws.
-            p->information = "Uninhabited Rock";
-            if (!givenPlanetName(namesOfPlanets, i, p->name)) p->name = name + " " + toRoman(i + 1);
+        // 11.4.2 The system's technology and economy values, drawn anew for every inhabited planet.
+        habited = 1;
+        technology = static_cast<float>(Rnd(0.3, 1));
+        quantModifier = static_cast<float>(technology * Rnd(0.2, 0.9));
+        priceModifier = static_cast<float>(technology * Rnd(0.6, 0.9));
+        for (std::size_t j = 1; j <= 10; ++j) {
+            const double share = Rnd(0, 0.4);
+            const double scale = technology * Rnd(0.2, 0.6);
+            variable[j] = static_cast<float>(share * scale);
         }
 
-        // 11.6 Moons: the count, then per moon its orbit, angle and size.
-        const int32_t moons = kMoonCounts[static_cast<std::size_t>(Rand(0, 14))];
-        for (int32_t m = 0; m < moons; ++m) {
-            auto moon = std::make_shared<planet>();
-            moon->name = p->name + " " + toRoman(m + 1);
-            moon->parent = p;
-            moon->orbitRadius = platform::toInt((m + 1) * (18800 * Rnd(0.7, 0.85)));
-            moon->angle = Rnd(0, 360);
-            moon->sx = static_cast<float>(Rnd(0.3, 1.8) * 4);
-            moon->image = 5;
-            moon->amAMoon = 1;
-            planets.add(moon);
-            u.addBody(moon);
+        // 11.4.3
+        p->information = "Past Colony";
+        Rnd(0.2, 2.6);  // discarded
+        p->population = 0;
+
+        // 11.4.4 Inhabited planets use the first two pictures.
+        p->image = Rand(0, 1);
+
+        // 11.4.5
+        if (platform::lower(p->name) == "rub ba") {
+            p->orbitRadius = orbit / 2;
+            p->angle = -60;
         }
-
-        // 11.7 A lone station of a lawless system becomes a pirate station.
-        if (technology < 0.4f && p->stats && p->stats->size() == 1) p->stats->first()->pirateStation = 1;
-
-        // 11.8 The planet takes its orbital position; its moons stand before it in `planets`.
-        p->update(PlayerView{});  // its place on the orbit; no player is involved yet
-        planets.add(p);
-        u.addBody(p);
+    } else {
+        // 11.5 Uninhabited: no draws.
+        p->information = "Uninhabited Rock";
+        if (!givenPlanetName(namesOfPlanets, i, p->name)) p->name = name + " " + toRoman(i + 1);
     }
-    return 0;
+    return {p, inhabited};
+}
+
+void system::addMoonsAndPlanet(const std::shared_ptr<planet>& p) {
+    Tuniverse& u = *universe;
+
+    // 11.6 Moons: the count, then per moon its orbit, angle and size.
+    const int32_t moons = kMoonCounts[static_cast<std::size_t>(Rand(0, 14))];
+    for (int32_t m = 0; m < moons; ++m) {
+        auto moon = std::make_shared<planet>();
+        moon->name = p->name + " " + toRoman(m + 1);
+        moon->parent = p;
+        moon->orbitRadius = platform::toInt((m + 1) * (18800 * Rnd(0.7, 0.85)));
+        moon->angle = Rnd(0, 360);
+        moon->sx = static_cast<float>(Rnd(0.3, 1.8) * 4);
+        moon->image = 5;
+        moon->amAMoon = 1;
+        planets.add(moon);
+        u.addBody(moon);
+    }
+
+    // 11.7 The planet takes its orbital position; its moons stand before it in `planets`.
+    p->update(PlayerView{});  // its place on the orbit; no player is involved yet
+    planets.add(p);
+    u.addBody(p);
 }
 
 std::string system::describePlanet(float& population) {

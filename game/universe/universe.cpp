@@ -1,21 +1,16 @@
-// The galaxy: the system table, the random-name list, galaxy generation and the galaxy-wide queries.
+// The galaxy: the system table, the random-name list, the galaxy's own parts of generation and the galaxy-wide
+// queries.
 #include "game/universe/universe.h"
 
 #include <algorithm>
 
 #include "game/base/diagnostics.h"
-#include "game/base/geometry.h"
 #include "game/base/resources.h"
-#include "game/ships/ship_lists.h"
 #include "game/base/text_helpers.h"
-#include "game/ships/station.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/body.h"
 #include "game/universe/factions.h"
-#include "game/universe/random_pick.h"
 #include "game/universe/star_system.h"
-#include "platform/clock.h"
-#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
 #include "platform/maths.h"
@@ -120,29 +115,15 @@ std::string Tuniverse::drawRandomName() {
     return getRandomSystemName(platform::Rand(1, static_cast<int32_t>(randomNames.size()) - 1));
 }
 
-void Tuniverse::createSystemsInGalaxy(int32_t) {
-    // Every draw from here to the reseed at the end is part of the galaxy's fixed sequence.
-    platform::seedRandom(seed);
-    stationPictures = platform::listFolder(dataFolder + "/images/stations/");
-    stationChoices = stationPictures;
-
-    // 1. The systems, in table order.
-    for (const auto& systemName : kSystemTable) system::New()->prototypeLoad(systemName, 1, 0, 0, {});
-
-    // 2. Factions (no draws).
-    loadFactions(*this, dataFolder + "/text/factions.ovl");
-
-    // 3. Every belt finds its nearest system among all of them, then draws its asteroid count.
+void Tuniverse::settleFactionsAndBelts() {
+    loadFactions(*this, dataFolder + "/text/factions.ovl");  // no draws
     for (const auto& belt : asteroidBelts) {
         belt->closestSystem = getClosestSystemToPoint(platform::toInt(belt->x), platform::toInt(belt->y));
         belt->number = platform::Rand(20, 150);
     }
+}
 
-    // 4. Station names made unique.
-    makeStationNamesUnique();
-
-    // 5. Per system: each planet's and moon's description and population, then its ring chance; then the nearest
-    // system and the lightning chance.
+void Tuniverse::describeSystemsAndBelts() {
     for (const auto& s : systems) {
         for (const auto& b : s->planets) {
             auto p = std::dynamic_pointer_cast<planet>(b);
@@ -153,28 +134,10 @@ void Tuniverse::createSystemsInGalaxy(int32_t) {
         s->getClosestSystem();
         if (platform::Rand(1, 3) == 1) s->lightningSystem = 1;
     }
-
-    // 6. Every belt's picture index and angle.
     for (const auto& belt : asteroidBelts) {
         belt->index = platform::Rand(0, 3);
         belt->angle = static_cast<float>(platform::Rnd(360, 0));
     }
-
-    platform::seedRandom(platform::millisecs());
-}
-
-void Tuniverse::makeStationNamesUnique() {
-    const auto stations = shipsOfClass<station>(specialShips2);
-    for (const auto& a : stations)
-        for (const auto& b : stations)
-            while (b != a && equalsIgnoreCase(b->name, a->name)) b->name = drawRandomName();
-}
-
-std::shared_ptr<system> Tuniverse::getRandomSystem(int32_t withStations) const {
-    std::vector<std::shared_ptr<system>> candidates;
-    for (const auto& s : systems)
-        if (!withStations || !s->compileStationsHere(1).empty()) candidates.push_back(s);
-    return pickRandom(candidates);
 }
 
 std::shared_ptr<system> Tuniverse::getSystemByName(const std::string& systemName) const {
@@ -193,24 +156,6 @@ std::shared_ptr<planet> Tuniverse::getPlanetbyName(const std::string& planetName
             if (p && equalsIgnoreCase(p->name, planetName)) return p;
         }
     return nullptr;
-}
-
-int32_t Tuniverse::doesThisSystemHaveStations(const system* s) const {
-    return s && !s->allStationsHere().empty() ? 1 : 0;
-}
-
-std::shared_ptr<station> Tuniverse::getClosestStationToPlanet(const system* s, const planet* p) const {
-    if (!s || !p) return nullptr;
-    std::shared_ptr<station> best;
-    int32_t bestDistance = 25000000;
-    for (const auto& st : s->allStationsHere()) {
-        const int32_t d = fastDistance(platform::toInt(st->x - p->x), platform::toInt(st->y - p->y));
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = st;
-        }
-    }
-    return best;
 }
 
 }  // namespace game

@@ -20,7 +20,6 @@ class planet;
 class regionLabel;
 class spaceDust;
 class star;
-class station;
 class system;
 
 // The seed every game's galaxy is generated from.
@@ -43,12 +42,13 @@ public:
     // screen dust layers. Its draws come before the galaxy seed and do not affect the galaxy.
     void initUniverse(const std::string& dataFolder = "data");
     void setSeed(int32_t newSeed) { seed = newSeed; }
-    // Generates the whole galaxy from `seed`, then reseeds the generator from the clock.
-    void createSystemsInGalaxy(int32_t ignored = 0);
-
-    // Of two stations of specialShips2 whose names are equal ignoring case, the later one draws new names until
-    // they differ; the first keeps its name.
-    void makeStationNamesUnique();
+    // Parts of galaxy generation, which createSystemsInGalaxy (game/ships/galaxy_generation.h) runs in order with
+    // the systems and their stations; every draw is part of the galaxy's fixed sequence.
+    // The factions; then every belt finds its nearest system among all of them and draws its asteroid count.
+    void settleFactionsAndBelts();
+    // Per system: each planet's and moon's description and population, then its ring chance; then the nearest
+    // system and the lightning chance. Then every belt's picture index and angle.
+    void describeSystemsAndBelts();
 
     // Replaces randomNames by every line of the file; a missing file is a GalaxyError.
     void setupRandomNames(const std::string& path);
@@ -57,13 +57,10 @@ public:
     // Draws the position Rand(1, count - 1) and takes that name: the first name of the list is never drawn.
     std::string drawRandomName();
 
-    // Queries.
-    std::shared_ptr<system> getRandomSystem(int32_t withStations) const;
+    // Queries. Those about stations are the ships floor's (game/ships/system_stations.h).
     std::shared_ptr<system> getSystemByName(const std::string& systemName) const;
     std::shared_ptr<planet> getPlanetbyName(const std::string& planetName) const;
     int32_t getTotalNumberOfSystems() const { return static_cast<int32_t>(systems.size()); }
-    int32_t doesThisSystemHaveStations(const system* s) const;
-    std::shared_ptr<station> getClosestStationToPlanet(const system* s, const planet* p) const;
 
     // Appends a body to `bodies`, kept in drawing order (larger depth first, equal depths in insertion order).
     void addBody(std::shared_ptr<body> b);
@@ -92,8 +89,6 @@ public:
     platform::ObjectList<body> bodies;
     std::vector<std::string> randomNames;
     platform::ObjectList<regionLabel> regionLabels;
-    std::vector<std::string> stationPictures;  // the file names of the station picture folder, in listing order
-    std::vector<std::string> stationChoices;   // station pictures still to be dealt out
     std::string dataFolder = "data";           // where generation finds the station pictures and text files
     int32_t screenHeight = 768;                // the galaxy-map positions of the systems depend on it
 

@@ -5,6 +5,7 @@
 
 #include "game/ships/hud_markers.h"
 #include "game/ships/registrations.h"
+#include "game/ships/system_stations.h"
 #include "game/ui_kit/notifications.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/diagnostics.h"
@@ -129,11 +130,11 @@ int32_t system::loadSystem() {
     backgroundShip::clearAllBackgroundShips();
 
     // 8-10. Background traffic between the available stations and parked groups near them.
-    const auto stations = destroyed != 0 ? std::vector<std::shared_ptr<station>>{} : compileStationsHere(1);
+    const auto stations = destroyed != 0 ? std::vector<std::shared_ptr<station>>{} : compileStationsHere(*this, 1);
     const auto n = static_cast<int32_t>(stations.size());
     auto parkedGroups = [&](int32_t groups, int32_t largestGroup, bool parkingPoint) {
         for (int32_t g = 0; g < groups; ++g) {
-            const auto at = getRandomStation(1, 1);
+            const auto at = getRandomStation(*this, 1, 1);
             const double a = Rnd(0, 360), r = Rnd(220, 645);
             const double centreX = at->x + platform::cosDeg(a) * r, centreY = at->y + platform::sinDeg(a) * r;
             const int32_t size = Rand(1, largestGroup);
@@ -151,9 +152,9 @@ int32_t system::loadSystem() {
         int32_t traffic = Rand(280, 450);
         if (Rand(1, 35) == 1) traffic = Rand(69, 120);
         for (int32_t i = 0; i < traffic; ++i) {
-            const auto a = getRandomStation(1, 1);
-            auto b = getRandomStation(1, 1);
-            while (b == a) b = getRandomStation(1, 1);
+            const auto a = getRandomStation(*this, 1, 1);
+            auto b = getRandomStation(*this, 1, 1);
+            while (b == a) b = getRandomStation(*this, 1, 1);
             const int32_t d = toInt(getDistance(b->x, b->y, a->x, a->y));
             const float h = getAngle(b->x, b->y, a->x, a->y);
             const std::string registration = generateShipRegistration(-1);
@@ -182,7 +183,7 @@ int32_t system::loadSystem() {
     if (destroyed != 0) piles = static_cast<float>(Rand(14, 23));
     debugLog("Creating junk piles. " + platform::floatToText(piles) + " of them.");
     if (toInt(piles) != 0) {
-        const auto available = compileStationsHere(1);
+        const auto available = compileStationsHere(*this, 1);
         const auto belts = compileAsteroidsHere();
         for (int32_t i = 0; i <= toInt(piles); ++i) {
             const int32_t kind = Rand(1, 6);
@@ -301,7 +302,7 @@ int32_t system::loadSystem() {
             if (storyVars[kStoryStage] == 23 || storyVars[kStoryStage] == 24) raiders += Rand(1, 4);
             for (int32_t i = 0; i < raiders; ++i) pirateArrives(1);
         } else if (technology > 0.57f) {
-            if (const auto st = getRandomStation(1, 0)) launchPoliceFromStation(st);
+            if (const auto st = getRandomStation(*this, 1, 0)) launchPoliceFromStation(st);
         }
         putSomeRandomShipsNearStations();
     }
@@ -316,7 +317,7 @@ int32_t system::loadSystem() {
             createHudMarkers();
         }
     } else {
-        for (const auto& st : compileStationsHere(1)) {
+        for (const auto& st : compileStationsHere(*this, 1)) {
             const int32_t amount = Rand(100, 250);
             createJunkPile(toInt(st->x), toInt(st->y), Rand(200, 800), amount);
         }
@@ -363,7 +364,7 @@ void system::markNeighboursAndStations() {
     sortSystemsNearestFirst();
     for (std::size_t i = 1; i <= 3 && i < universe->systems.size(); ++i)
         hud_item::Create(mainHud, universe->systems[i], 1, 0);
-    for (const auto& st : compileStationsHere(1))
+    for (const auto& st : compileStationsHere(*this, 1))
         if (!mainHud || !mainHud->getHudItemFromObject(st.get())) hud_item::Create(mainHud, st, 1, 0);
 }
 

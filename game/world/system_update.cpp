@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/base/open_page.h"
+#include "game/ships/system_stations.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/diagnostics.h"
 #include "game/base/geometry.h"
@@ -87,7 +88,8 @@ int32_t system::update() {
         if (sinceScan > kStationsShow && detect_written == 2) {
             detect_written = 0;
             detect_wait = 0;
-            if (noPage) whiteText(foundText(compileStationsHere(1).size(), "STATION", "STATIONS"), 30, 82, 5000, 0);
+            if (noPage)
+                whiteText(foundText(compileStationsHere(*this, 1).size(), "STATION", "STATIONS"), 30, 82, 5000, 0);
         }
     }
 
@@ -110,7 +112,7 @@ int32_t system::update() {
     if (!playersSystem || destroyed != 0 || Rand(1, kArrivalChance) != 1) return 0;
     enum class Arrival { Cargo, Pirate, Police } kind;
     if (technology > 0.6f) {
-        if (compileStationsHere(1).empty()) kind = Arrival::Pirate;
+        if (compileStationsHere(*this, 1).empty()) kind = Arrival::Pirate;
         else kind = Rand(1, 8) == 1 ? Arrival::Police : Arrival::Cargo;
     } else {
         kind = Rand(1, 8) == 1 ? Arrival::Cargo : Arrival::Pirate;
@@ -131,7 +133,7 @@ int32_t system::update() {
             if (storyVars[kStoryStage] < kRandomPiratesBeforeStage) pirateArrives(0);
             break;
         case Arrival::Police:
-            if (const auto st = getRandomStation(1, 1)) launchPoliceFromStation(st);
+            if (const auto st = getRandomStation(*this, 1, 1)) launchPoliceFromStation(st);
             break;
     }
     return 0;

@@ -23,6 +23,7 @@
 #include "game/frontend/menus.h"
 #include "game/ships/ship_kinds.h"
 #include "game/ships/station.h"
+#include "game/ships/system_stations.h"
 #include "game/ships/upgrades.h"
 #include "game/ships/weapon_images.h"
 #include "game/ships/weapons.h"
@@ -66,7 +67,7 @@ inline void writeDockedSave(const std::string& path, const std::string& stationN
 
     // The ship comes in to the station and docks.
     std::shared_ptr<station> home;
-    for (const auto& st : universe->getSystemByName("andinti")->compileStationsHere(1))
+    for (const auto& st : compileStationsHere(*universe->getSystemByName("andinti"), 1))
         if (st->name == stationName) home = st;
     ASSERT_TRUE(home) << stationName;
     playerControlled& ship = *yourShip;

@@ -9,6 +9,7 @@
 
 #include "game/base/geometry.h"
 #include "game/ships/player_ship.h"
+#include "game/ships/system_stations.h"
 #include "game/stations/economy.h"
 #include "game/stations/goods.h"
 #include "game/stations/special_prices.h"
@@ -113,9 +114,9 @@ TEST_F(EconomyTest, TheDearSystemIsDrawnAgainUntilItDiffersFromTheCheapOne) {
         for (const auto& s : universe->systems)
             if (systemHasStations(*s))
                 for (std::size_t draw = 0; draw < 2 * kGoodCount; ++draw) platform::Rand(0, 1);
-        const auto cheap = universe->getRandomSystem(1);
-        auto dear = universe->getRandomSystem(1);
-        while (dear == cheap) dear = universe->getRandomSystem(1);
+        const auto cheap = getAnyRandomSystem(1);
+        auto dear = getAnyRandomSystem(1);
+        while (dear == cheap) dear = getAnyRandomSystem(1);
         ASSERT_FALSE(tradeRoutes.empty());
         EXPECT_EQ(tradeRoutes.first()->fromStation.lock(), cheap);
         EXPECT_EQ(tradeRoutes.first()->toStation.lock(), dear);
@@ -135,7 +136,7 @@ TEST_F(EconomyTest, FlyingARouteEarnsMoney) {
         SCOPED_TRACE(goodName[static_cast<std::size_t>(good)]);
         player->money = 100000;
         player->cargo.fill(0);
-        const auto seller = from->compileStationsHere(1).at(0), buyer = to->compileStationsHere(1).at(0);
+        const auto seller = compileStationsHere(*from, 1).at(0), buyer = compileStationsHere(*to, 1).at(0);
         const int32_t paid = buyGoods(*player, *seller, good, 5);
         ASSERT_EQ(player->cargo[static_cast<std::size_t>(good)], 5);
         const int32_t earned = sellGoods(*player, *buyer, good, 5);

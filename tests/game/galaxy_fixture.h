@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "game/ships/galaxy_generation.h"
 #include "game/ships/ship_lists.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/nebula_positions.h"
@@ -31,7 +32,7 @@ inline void generateGalaxy(const std::string& dataFolder = sourceDataFolder()) {
     resetWorld();
     universe->initUniverse(dataFolder);
     universe->setSeed(kGalaxySeed);
-    universe->createSystemsInGalaxy(0);
+    createSystemsInGalaxy(*universe);
 }
 
 }  // namespace game::testing

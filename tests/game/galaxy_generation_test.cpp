@@ -7,6 +7,7 @@
 
 #include "game/base/geometry.h"
 #include "game/base/text_helpers.h"
+#include "game/ships/system_stations.h"
 #include "platform/text.h"
 #include "game/ships/station.h"
 #include "game/universe/body.h"
@@ -147,7 +148,7 @@ TEST(GalaxyGeneration, TheFirstNameOfTheListIsNeverUsed) {
     EXPECT_EQ(universe->randomNames.front(), firstName);
     for (const auto& s : universe->systems) {
         for (const auto& b : s->planets) EXPECT_EQ(b->name.find(firstName), std::string::npos);
-        for (const auto& st : s->compileStationsHere(1)) EXPECT_EQ(st->name.find(firstName), std::string::npos);
+        for (const auto& st : compileStationsHere(*s, 1)) EXPECT_EQ(st->name.find(firstName), std::string::npos);
     }
 }
 
@@ -203,8 +204,8 @@ TEST(GalaxyGeneration, TheHomeSystemHasStationsForANewGame) {
     generateGalaxy();
     const auto home = universe->getSystemByName("andinti");
     ASSERT_TRUE(home);
-    EXPECT_FALSE(home->compileStationsHere(1).empty());
-    EXPECT_EQ(universe->doesThisSystemHaveStations(home.get()), 1);
+    EXPECT_FALSE(compileStationsHere(*home, 1).empty());
+    EXPECT_EQ(doesThisSystemHaveStations(home.get()), 1);
     EXPECT_GT(home->countRoidBeltsHere(), 0);  // a new game starts the player in one of its belts
 }
 

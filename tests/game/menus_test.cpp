@@ -14,6 +14,7 @@
 #include "game/frontend/credits.h"
 #include "game/frontend/cut_scenes.h"
 #include "game/frontend/menus.h"
+#include "game/ships/system_stations.h"
 #include "game/ui_kit/notifications.h"
 #include "game/frontend/options_menu.h"
 #include "game/frontend/pages.h"
@@ -254,7 +255,7 @@ TEST_F(MenuTest, ASaveChosenInTheOptionsMenuInsideAStationEndsTheVisitAndTheLoad
     copyInteriorData();
     const auto here = yourShip->sys.lock();
     ASSERT_TRUE(here);
-    const auto stations = here->compileStationsHere(1);
+    const auto stations = compileStationsHere(*here, 1);
     ASSERT_FALSE(stations.empty());
     const auto at = stations.front();
     yourShip->nearestStation = at;

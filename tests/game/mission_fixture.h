@@ -12,6 +12,7 @@
 #include "game/base/encoded_data.h"
 #include "game/base/session.h"
 #include "game/ships/player_ship.h"
+#include "game/ships/system_stations.h"
 #include "game/stations/mission_engine.h"
 #include "game/stations/mission_triggers.h"
 #include "game/stations/missions.h"
@@ -68,9 +69,9 @@ protected:
         player_ = makePlayer();
         player_->money = 1000;
         for (const auto& s : universe->systems)
-            if (!home_ && s->compileStationsHere(1).size() >= 2) home_ = s;  // local couriers need two
+            if (!home_ && compileStationsHere(*s, 1).size() >= 2) home_ = s;  // local couriers need two
         ASSERT_TRUE(home_);
-        dockAt(home_->compileStationsHere(1).front());
+        dockAt(compileStationsHere(*home_, 1).front());
         screenFadeAlpha2 = 0;
     }
     void TearDown() override {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/frontend/photographs.h"
+#include "game/ships/system_stations.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/stations/countdown_timers.h"
 #include "game/stations/conversations.h"
@@ -283,7 +284,7 @@ TEST_F(MissionScriptTest, PeopleToFindOrPhotographWaitInTheirStationsCrowd) {
         EXPECT_FALSE(playerMissions.contains(m));
         EXPECT_EQ(player_->money, 1000 + m->prize);
         EXPECT_TRUE(missionAddPeople.empty()) << "the person leaves the story";
-        dockAt(home_->compileStationsHere(1).front());
+        dockAt(compileStationsHere(*home_, 1).front());
         photos.clear();
     }
 }

@@ -3,6 +3,7 @@
 // spawns the pirate the player then destroys, mission scripts that are missing, damaged or failing, the triggers'
 // edge cases, and the host functions called from Lua with good and bad arguments.
 #include "game/app/requests_acted_on.h"
+#include "game/ships/system_stations.h"
 #include "game/stations/missions.h"
 
 #include <gtest/gtest.h>
@@ -97,7 +98,7 @@ TEST_F(MissionTest, DockingAtAStationFillsItsBoard) {
     platform::setInputSource(std::make_shared<testing::EnterEveryFrame>());  // the visit ends at once
     platform::setMaskColor(255, 0, 255);
     loadAllWeapons("data/weapons");
-    const auto at = home_->compileStationsHere(1).front();
+    const auto at = compileStationsHere(*home_, 1).front();
     home_->visible = 1;
     flyIn(home_);
     player_->x = at->x + 300;
@@ -244,7 +245,7 @@ TEST_F(MissionTest, ABountyTriggerSpawnsThePirateAndDestroyingItPays) {
 }
 
 TEST_F(MissionTest, TriggersFireInTheirSystemOnce) {
-    const std::string here = home_->name, station = home_->compileStationsHere(1).front()->name;
+    const std::string here = home_->name, station = compileStationsHere(*home_, 1).front()->name;
     flyIn(home_);
     struct Case {
         const char* what;
@@ -427,7 +428,7 @@ TEST_F(MissionTest, AmountsFromScriptsAreClampedWhereTheyEnter) {
 // and the error log gets its line once however often a script repeats it.
 TEST_F(MissionTest, ScriptsCannotGrowTheGameWithoutBound) {
     std::ofstream("data/talk.txt") << "S";
-    const std::string here = home_->name, station = home_->compileStationsHere(1).front()->name;
+    const std::string here = home_->name, station = compileStationsHere(*home_, 1).front()->name;
     const struct {
         std::string add;  // a statement adding entry i
         std::function<size_t()> held;
@@ -512,7 +513,7 @@ TEST_F(MissionTest, ScriptPathsStayInsideTheDataFolder) {
 }
 
 TEST_F(MissionTest, ScriptsPlaceStoryPeopleAndReadTheMissionAnswer) {
-    const auto stations = home_->compileStationsHere(1);
+    const auto stations = compileStationsHere(*home_, 1);
     const auto here = stations[0], there = stations[1];
     std::ofstream("data/face.png") << "a picture";
     missionAddPeople.clear();
@@ -573,7 +574,7 @@ TEST_F(MissionTest, ScriptsPlaceStoryPeopleAndReadTheMissionAnswer) {
 }
 
 TEST_F(MissionTest, ScriptsPlaceAndFindCargoContainersUncoverTheMapAndAskPhotographsAndScenes) {
-    const auto at = home_->compileStationsHere(1).front();
+    const auto at = compileStationsHere(*home_, 1).front();
     const LuaCase cases[] = {
         {"putCargoContainerOutsideStation('Medical Crate', '" + at->name + "', 'Ada') "
          "return ItemIsOutsideStation('Medical Crate', '" + at->name + "')",

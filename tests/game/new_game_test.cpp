@@ -10,6 +10,7 @@
 
 #include "game/frontend/menus.h"
 #include "game/frontend/photographs.h"
+#include "game/ships/system_stations.h"
 #include "game/stations/countdown_timers.h"
 #include "game/base/galactic_time.h"
 #include "game/base/session.h"
@@ -113,7 +114,7 @@ TEST_F(NewGameTest, ANewGameOverARunningOneClearsWhatThatGameFilled) {
     bountyPirate->makeSpecial();
     auto ordinaryPirate = smallShip::New<pirate>();
     ordinaryPirate->makeSpecial();
-    const auto homeStation = home_->allStationsHere().at(0);
+    const auto homeStation = allStationsHere(*home_).at(0);
     homeStation->destroyed = 1;
     readNews.push_back("OLD NEWS");
     you->crim_record.push_back("SPEEDING");
@@ -160,7 +161,7 @@ TEST_F(NewGameTest, ANewGameFreesThePreviousPlayersShipAndWhatItFought) {
         trader->name = "TR-1";
         yourShip->targetObject(trader, 1);
         yourShip->beingAttackedBy = trader;
-        yourShip->nearestStation = home_->allStationsHere().at(0);
+        yourShip->nearestStation = allStationsHere(*home_).at(0);
         trader->beingAttackedBy = yourShip;
         orderAttack(*trader, yourShip);
         trader->target = yourShip;
@@ -193,7 +194,7 @@ TEST_F(NewGameTest, WithoutAHomeBeltTheShipStaysAtTheHomeStation) {
     for (const auto& belt : asteroidBelts.snapshot())
         if (belt->closestSystem.lock() == home_) asteroidBelts.remove(belt);
     startNewGame(1);
-    const auto st = home_->compileStationsHere(1).at(0);
+    const auto st = compileStationsHere(*home_, 1).at(0);
     EXPECT_EQ(yourShip->x, platform::toInt(st->x));
     EXPECT_EQ(yourShip->y, platform::toInt(st->y));
 }

@@ -21,6 +21,7 @@
 #include "game/frontend/photographs.h"
 #include "game/frontend/pages.h"
 #include "game/frontend/save_load_screens.h"
+#include "game/ships/system_stations.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/stations/countdown_timers.h"
 #include "game/base/diagnostics.h"
@@ -72,7 +73,7 @@ protected:
         bigFont = testing::monospacedFont(20, 24);
         startNewGame(1);
         ASSERT_TRUE(yourShip);
-        home_ = universe->getSystemByName("andinti")->compileStationsHere(1).at(0);
+        home_ = compileStationsHere(*universe->getSystemByName("andinti"), 1).at(0);
         yourShip->stationDockedName = platform::lower(home_->name);
         pendingLoadFile.clear();
         informationList.clear();

@@ -10,6 +10,7 @@
 #include "game/ships/combat_pilot.h"
 #include "game/ships/ship_orders.h"
 #include "game/ships/station.h"
+#include "game/ships/system_stations.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/star_system.h"
 #include "platform/draw_backend.h"
@@ -213,7 +214,7 @@ TEST_F(ShipOrders, AStationVisitGoesDocksRepairsWaitsUndocksAndLeavesTheSystem) 
     const auto next = s->tasks[5]->obj.as<system>();
     ASSERT_TRUE(next);
     EXPECT_NE(next, home);
-    EXPECT_FALSE(next->compileStationsHere(1).empty());
+    EXPECT_FALSE(compileStationsHere(*next, 1).empty());
     EXPECT_EQ(s->tasks[5]->description, "goto system - " + next->name);
 
     auto lost = ship("TR-2");

@@ -14,6 +14,7 @@
 #include "game/ships/police.h"
 #include "game/base/dialogue_script.h"
 #include "game/ships/station.h"
+#include "game/ships/system_stations.h"
 #include "game/universe/star_system.h"
 #include "platform/random.h"
 #include "tests/game/random_rewind.h"
@@ -151,7 +152,7 @@ TEST_F(SpaceBattles, ASideWithoutEnemiesLeaves) {
     battle->update();
     const auto raider = fighting<pirate>().at(0);
     const auto officer = fighting<game::police>().at(0);
-    officer->nearestStation = home_->compileStationsHere(1).at(0);
+    officer->nearestStation = compileStationsHere(*home_, 1).at(0);
     officer->clearAllTasks();
     officer->combatTarget.reset();
     raider->combatTarget.reset();

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "game/app/requests_acted_on.h"
+#include "game/ships/system_stations.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/galactic_time.h"
 #include "game/base/geometry.h"
@@ -468,7 +469,7 @@ TEST_F(StationTest, TheWalkerBaseIsPlacedTakesShipsInAndWelcomesThePlayerWithEve
     EXPECT_EQ(walkerBase->available, 0);
     EXPECT_EQ(walkerBase->name, "WALKER BASE");
     EXPECT_EQ(walkerBase->sys.lock(), there);
-    EXPECT_TRUE(there->compileStationsHere(1).empty());
+    EXPECT_TRUE(compileStationsHere(*there, 1).empty());
 
     auto base = makeStation<WatchedBase>("WALKER BASE");
     auto trader = smallShip::New<smallShip>();

@@ -10,6 +10,7 @@
 #include "game/ships/cargo_carrier.h"
 #include "game/ships/pirate.h"
 #include "game/ships/station.h"
+#include "game/ships/system_stations.h"
 #include "game/universe/body.h"
 #include "game/ships/derelict.h"
 #include "game/universe/lightning.h"
@@ -29,7 +30,7 @@ protected:
         testing::generateGalaxy();
         home_ = universe->getSystemByName("andinti");
         ASSERT_TRUE(home_);
-        const auto st = home_->compileStationsHere(1).at(0);
+        const auto st = compileStationsHere(*home_, 1).at(0);
         auto player = makePlayer();
         player->x = st->x;
         player->y = st->y;
@@ -73,7 +74,7 @@ TEST_F(SystemEntry, TwoVisitsLayOutTheSameWrecksAndJunkButOtherTraffic) {
     EXPECT_EQ(universe->newBackgroundIndex, home_->backgroundFrame);
     EXPECT_EQ(lightningTarget, 1.0f);
     EXPECT_EQ(shipLoadQueue.size(), firstWrecks.size() + firstTraders.size() + shipsOfClass<pirate>(currentShips).size() +
-                                        home_->compileStationsHere(1).size());
+                                        compileStationsHere(*home_, 1).size());
     for (const auto& w : shipsOfClass<derelict>(currentShips))
         EXPECT_EQ(w->imageFileName.rfind("data/images/junk/wreck", 0), 0u) << w->imageFileName;
 
@@ -86,7 +87,7 @@ TEST_F(SystemEntry, TwoVisitsLayOutTheSameWrecksAndJunkButOtherTraffic) {
 
 TEST_F(SystemEntry, ASystemWithoutStationsGetsNoTraders) {
     const auto empty = universe->getSystemByName("liaaway");
-    ASSERT_TRUE(empty->compileStationsHere(1).empty());
+    ASSERT_TRUE(compileStationsHere(*empty, 1).empty());
     yourShip->x = empty->x;
     yourShip->y = empty->y;
     empty->loadSystem();
@@ -150,11 +151,11 @@ TEST_F(SystemEntry, TheFirstVisitScansAndLaterVisitsGiveTheMarkers) {
     std::size_t bodies = 0;
     for (const auto& b : home_->planets) bodies += b.get() != home_->sun1.get();
     const std::size_t expected =
-        1 + home_->compileAsteroidsHere().size() + bodies + 3 + home_->compileStationsHere(1).size();
+        1 + home_->compileAsteroidsHere().size() + bodies + 3 + compileStationsHere(*home_, 1).size();
     ASSERT_EQ(mainHud->items.size(), expected);
     EXPECT_EQ(mainHud->items[0]->target.get(), home_.get());
     EXPECT_EQ(mainHud->items[0]->special, 1);
-    for (const auto& st : home_->compileStationsHere(1)) EXPECT_TRUE(mainHud->getHudItemFromObject(st.get()));
+    for (const auto& st : compileStationsHere(*home_, 1)) EXPECT_TRUE(mainHud->getHudItemFromObject(st.get()));
 }
 
 TEST_F(SystemEntry, ADestroyedSystemGetsNoShipsNoMarkersAndJunkAtItsStations) {
@@ -163,7 +164,7 @@ TEST_F(SystemEntry, ADestroyedSystemGetsNoShipsNoMarkersAndJunkAtItsStations) {
     home_->loadSystem();
     EXPECT_TRUE(traders().empty());
     EXPECT_TRUE(mainHud->items.empty());
-    const auto stations = home_->compileStationsHere(1);
+    const auto stations = compileStationsHere(*home_, 1);
     std::size_t nearStations = 0;
     for (const auto& p : junkList)
         for (const auto& st : stations)

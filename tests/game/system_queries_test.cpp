@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "game/base/geometry.h"
+#include "game/ships/galaxy_generation.h"
+#include "game/ships/system_stations.h"
 #include "game/ships/ship_lists.h"
 #include "platform/text.h"
 #include "game/ships/station.h"
@@ -101,23 +103,23 @@ TEST_F(SystemQueries, StationPickersHonourAvailabilityDestructionAndPirates) {
     wreck->destroyed = 1;
     addStation("Elsewhere", other);
 
-    const auto open = s->compileStationsHere(1);
+    const auto open = compileStationsHere(*s, 1);
     ASSERT_EQ(open.size(), 2u);
     EXPECT_EQ(open[0], pirate);
     EXPECT_EQ(open[1], lawful);
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(s->getRandomStation(1, 0), lawful);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(getRandomStation(*s, 1, 0), lawful);
     bool sawPirate = false;
-    for (int i = 0; i < 200; ++i) sawPirate = sawPirate || s->getRandomStation(1, 1) == pirate;
+    for (int i = 0; i < 200; ++i) sawPirate = sawPirate || getRandomStation(*s, 1, 1) == pirate;
     EXPECT_TRUE(sawPirate);
-    EXPECT_EQ(s->getRandomStation(0, 1), closed);
-    EXPECT_EQ(universe->doesThisSystemHaveStations(s.get()), 1);
-    EXPECT_EQ(universe->doesThisSystemHaveStations(addSystem("Empty", 9, 9).get()), 0);
+    EXPECT_EQ(getRandomStation(*s, 0, 1), closed);
+    EXPECT_EQ(doesThisSystemHaveStations(s.get()), 1);
+    EXPECT_EQ(doesThisSystemHaveStations(addSystem("Empty", 9, 9).get()), 0);
     // Every station of the system, in list order, whatever its state; a station being simulated (in
     // currentShips only) is not one of the kept stations.
     const auto simulated = addStation("Simulated", s);
     specialShips2.remove(simulated);
     currentShips.add(simulated);
-    EXPECT_EQ(s->allStationsHere(), (std::vector<std::shared_ptr<station>>{pirate, lawful, closed, wreck}));
+    EXPECT_EQ(allStationsHere(*s), (std::vector<std::shared_ptr<station>>{pirate, lawful, closed, wreck}));
 }
 
 TEST_F(SystemQueries, StationsLeaveTheSimulatedListForTheKeptList) {
@@ -156,12 +158,12 @@ TEST_F(SystemQueries, PlanetQueries) {
     const auto farStation = addStation("Veld Station 2", s, 30000000, 0);
     p->stats = std::make_shared<platform::ObjectList<station>>();
     p->stats->add(st);
-    EXPECT_EQ(s->getPlanetAttachedToStation(st.get()), p);
-    EXPECT_EQ(s->getPlanetAttachedToStation(farStation.get()), nullptr);
-    EXPECT_EQ(universe->getClosestStationToPlanet(s.get(), p.get()), st);
-    EXPECT_EQ(universe->getClosestStationToPlanet(s.get(), nullptr), nullptr);
+    EXPECT_EQ(getPlanetAttachedToStation(*s, st.get()), p);
+    EXPECT_EQ(getPlanetAttachedToStation(*s, farStation.get()), nullptr);
+    EXPECT_EQ(getClosestStationToPlanet(s.get(), p.get()), st);
+    EXPECT_EQ(getClosestStationToPlanet(s.get(), nullptr), nullptr);
     st->x = 26000000;  // both now beyond the 25,000,000 limit
-    EXPECT_EQ(universe->getClosestStationToPlanet(s.get(), p.get()), nullptr);
+    EXPECT_EQ(getClosestStationToPlanet(s.get(), p.get()), nullptr);
 }
 
 TEST_F(SystemQueries, SortingByDistanceDescendingPutsTheNearestFirst) {
@@ -187,7 +189,7 @@ TEST_F(SystemQueries, GalaxyWidePickersAndGrid) {
     EXPECT_EQ(getSystemByGridPosition(3, 3), nullptr);
     for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(getRandomOtherSystem(a.get(), 0), b);
-        EXPECT_EQ(universe->getRandomSystem(1), b);
+        EXPECT_EQ(getAnyRandomSystem(1), b);
         EXPECT_EQ(getAnyRandomSystem(1), b);
     }
     b->destroyed = 1;
@@ -204,7 +206,7 @@ TEST_F(SystemQueries, MovingASystemMovesEverythingInIt) {
     p->y = 2000;
     s->planets.add(p);
     const auto st = addStation("Port", s, 1600, 2100);
-    s->moveSystemTo(0, 0);
+    moveSystemTo(*s, 0, 0);
     EXPECT_EQ(s->x, 0.0f);
     EXPECT_EQ(p->x, 500.0);
     EXPECT_EQ(p->y, 0.0);
@@ -218,7 +220,7 @@ TEST_F(SystemQueries, DuplicateStationNamesAreRenamedTheFirstKeepsItsName) {
     const auto first = addStation("Port Arn", s);
     const auto second = addStation("PORT ARN", s);
     const auto third = addStation("Quay", s);
-    universe->makeStationNamesUnique();
+    makeStationNamesUnique(*universe);
     EXPECT_EQ(first->name, "Port Arn");
     EXPECT_NE(platform::lower(second->name), "port arn");
     EXPECT_NE(second->name, "never");

@@ -21,6 +21,7 @@
 #include "game/ships/pirate.h"
 #include "game/ships/police.h"
 #include "game/ships/station.h"
+#include "game/ships/system_stations.h"
 #include "game/stations/story_director.h"
 #include "game/universe/body.h"
 #include "game/universe/factions.h"
@@ -45,8 +46,8 @@ protected:
         ASSERT_TRUE(home_);
         auto player = makePlayer();
         putPlayerIn(home_);
-        player->x = home_->compileStationsHere(1).at(0)->x;
-        player->y = home_->compileStationsHere(1).at(0)->y;
+        player->x = compileStationsHere(*home_, 1).at(0)->x;
+        player->y = compileStationsHere(*home_, 1).at(0)->y;
         lightningBolts.clear();
         lightningLevel = lightningTarget = 0;
     }
@@ -90,7 +91,7 @@ protected:
     std::size_t allMarkersOfHome() const {
         std::size_t bodies = 0;
         for (const auto& b : home_->planets) bodies += b.get() != home_->sun1.get();
-        return 1 + home_->compileAsteroidsHere().size() + bodies + 3 + home_->compileStationsHere(1).size();
+        return 1 + home_->compileAsteroidsHere().size() + bodies + 3 + compileStationsHere(*home_, 1).size();
     }
 
     std::shared_ptr<system> home_;
@@ -116,7 +117,7 @@ TEST_F(SystemUpdate, TheScanRevealsNameRegionPlanetsAndStationsOnTime) {
     EXPECT_EQ(texties[1]->txt, "   > " + region + " > " + home_->getStringSecurity());
     const auto nameWidth = static_cast<int32_t>(20 * home_->name.size());
     EXPECT_EQ(std::tie(texties[1]->x, texties[1]->y, texties[1]->stayTime), std::make_tuple(nameWidth + 50, 62, 9000));
-    const std::size_t stations = home_->compileStationsHere(1).size();
+    const std::size_t stations = compileStationsHere(*home_, 1).size();
     ASSERT_EQ(mainHud->items.size(), 1 + 3 + stations) << "the system, its three neighbours and its stations";
     EXPECT_EQ(mainHud->items[0]->target.get(), home_.get());
     EXPECT_EQ(mainHud->items[0]->special, 1);
@@ -170,7 +171,7 @@ TEST_F(SystemUpdate, ASlowFrameGivesEveryPhaseAtOnceInOrder) {
 
 TEST_F(SystemUpdate, TheCountsSaySingularPluralOrNone) {
     enterForTheFirstTime();
-    auto stations = home_->compileStationsHere(1);
+    auto stations = compileStationsHere(*home_, 1);
     ASSERT_GE(stations.size(), 2u);
     struct Case {
         std::size_t planets, stations;
@@ -277,7 +278,7 @@ protected:
     // A system of the galaxy with the technology and (with or without) available stations asked for.
     static std::shared_ptr<system> systemWith(bool highTechnology, bool stations) {
         for (const auto& s : universe->systems)
-            if ((s->technology > 0.6f) == highTechnology && !s->compileStationsHere(1).empty() == stations &&
+            if ((s->technology > 0.6f) == highTechnology && !compileStationsHere(*s, 1).empty() == stations &&
                 s->destroyed == 0)
                 return s;
         return nullptr;
@@ -302,7 +303,7 @@ TEST_F(Arrivals, ByTechnologyAndStations) {
     EXPECT_GT(kinds["cargo"], 0);
 
     // A safe system whose stations are all closed gets only pirates.
-    for (const auto& st : safe->compileStationsHere(1)) st->available = 0;
+    for (const auto& st : compileStationsHere(*safe, 1)) st->available = 0;
     kinds = arrivalsByKind(safe, 10);
     EXPECT_EQ(kinds["pirate"], 10);
 }

@@ -7,6 +7,7 @@
 
 #include "game/base/settings.h"
 #include "game/ships/player_ship.h"
+#include "game/ships/system_stations.h"
 #include "game/universe/background_star.h"
 #include "game/universe/factions.h"
 #include "game/universe/body.h"
@@ -315,7 +316,7 @@ TEST_F(UniverseFrame, ACometNearItsSunMovesOnToASystemWithStations) {
     c->update(playerView());
     const auto home = c->sys.lock();
     ASSERT_TRUE(home);
-    EXPECT_FALSE(home->compileStationsHere(1).empty());
+    EXPECT_FALSE(compileStationsHere(*home, 1).empty());
     EXPECT_GE(c->distanceFromSun, 12000);
     EXPECT_LE(c->distanceFromSun, 27600);
 

@@ -1,6 +1,7 @@
 // The wanted-pirate board: a new board, bounties and danger levels, the sort, lookups and removals, the drift,
 // the player's own entry, the pirates it brings into an entered system, the bounty paid when a listed pirate
 // dies, and the table the station computer shows.
+#include "game/ships/system_stations.h"
 #include "game/ships/wanted_list.h"
 
 #include <gtest/gtest.h>
@@ -176,10 +177,10 @@ TEST_F(WantedList, PoliceSentAfterAPirateStartInItsSystemNearAStation) {
     std::shared_ptr<system> lawless;
     for (const auto& s : universe->systems)
         if (s->technology <= 0.61f && s->destroyed == 0 && s->getRandomRoidBelt() && s != yourShip->sys.lock() &&
-            !s->compileStationsHere(1).empty())
+            !compileStationsHere(*s, 1).empty())
             lawless = s;
     ASSERT_TRUE(lawless) << "the galaxy has a lawless system with a belt and a station, not the player's";
-    const auto stations = lawless->compileStationsHere(1);
+    const auto stations = compileStationsHere(*lawless, 1);
     bool sent = false;
     for (int32_t seed = 1; seed <= 300 && !sent; ++seed) {  // police come one time in ten
         currentShips.clear();
