@@ -2,7 +2,10 @@
 // end of a bullet's life.
 #include "game/ships/bullets.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "game/base/diagnostics.h"
@@ -49,6 +52,24 @@ std::shared_ptr<T> drawnAs(const platform::ObjectList<T>& list, const platform::
     for (const auto& object : list)
         if (object.get() == identity.get()) return object;
     return nullptr;
+}
+
+// The ship of currentShips that drew itself into the layer as `identity` (its first place in the list); null for
+// anything else. The ships' addresses are sorted again only when the list has changed, so that a hit costs a
+// search instead of a walk through every ship.
+std::shared_ptr<smallShip> shipDrawnAs(const platform::CollisionIdentity& identity) {
+    static uint64_t stamp = 0;
+    static std::vector<std::pair<const void*, std::size_t>> sorted;  // address, place in the list
+    if (stamp != currentShips.stamp()) {
+        stamp = currentShips.stamp();
+        sorted.clear();
+        for (std::size_t i = 0; i < currentShips.size(); ++i) sorted.emplace_back(currentShips[i].get(), i);
+        std::sort(sorted.begin(), sorted.end());
+    }
+    const std::pair<const void*, std::size_t> key(identity.get(), 0);
+    const auto it = std::lower_bound(sorted.begin(), sorted.end(), key);
+    if (it == sorted.end() || it->first != identity.get() || !identity) return nullptr;
+    return currentShips[it->second];
 }
 
 }  // namespace
@@ -131,7 +152,7 @@ void bullet::hitShips() {
             hitDebris(*piece);
             continue;
         }
-        const auto ship = drawnAs(currentShips, identity);
+        const auto ship = shipDrawnAs(identity);
         if (!ship || owner.is(ship.get())) continue;
         const auto* cleaner = dynamic_cast<const cleanerScout*>(ship.get());
         if (cleaner && cleaner->bouncyShields != 0) {

@@ -185,7 +185,7 @@ void station::clearYourself() {
 
 int32_t station::isThreat(const std::shared_ptr<smallShip>& ship, int32_t) {
     if (!ship) return 0;
-    if (std::dynamic_pointer_cast<pirate>(ship) && getDistance(x, y, ship->x, ship->y) < kPirateThreatRange)
+    if (dynamic_cast<const pirate*>(ship.get()) && getDistance(x, y, ship->x, ship->y) < kPirateThreatRange)
         return 1;
     return isYourShip(ship.get()) && you && you->getTotalFines() > kFinesThreat ? 1 : 0;
 }
@@ -193,7 +193,7 @@ int32_t station::isThreat(const std::shared_ptr<smallShip>& ship, int32_t) {
 std::shared_ptr<smallShip> station::checkThreats(int32_t mode) {
     std::vector<std::shared_ptr<smallShip>> threats;
     for (const auto& ship : currentShips)
-        if (!std::dynamic_pointer_cast<station>(ship) && isThreat(ship, mode) != 0) threats.push_back(ship);
+        if (!dynamic_cast<const station*>(ship.get()) && isThreat(ship, mode) != 0) threats.push_back(ship);
     if (threats.empty()) return nullptr;
     return threats[static_cast<std::size_t>(platform::Rand(0, static_cast<int32_t>(threats.size()) - 1))];
 }

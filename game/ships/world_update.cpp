@@ -3,7 +3,7 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "game/base/diagnostics.h"
@@ -30,32 +30,71 @@ namespace game {
 
 namespace {
 
-bool isStation(const std::shared_ptr<smallShip>& ship) { return std::dynamic_pointer_cast<station>(ship) != nullptr; }
+bool isStation(const std::shared_ptr<smallShip>& ship) { return dynamic_cast<const station*>(ship.get()) != nullptr; }
 
 std::string listSizes() {
     return "currentShips " + std::to_string(currentShips.size()) + ", specialShips2 " +
            std::to_string(specialShips2.size());
 }
 
+// The ships kept so far by one key (name or captain), found by the key ignoring case: an open-addressed table of
+// views into the ships' own texts, emptied for each pass and kept between passes, so that a frame's pass neither
+// copies a text nor allocates once the table has grown to the list.
+class KeptByKey {
+public:
+    // Empty, with room for `keys` keys.
+    void reset(std::size_t keys) {
+        std::size_t size = 16;
+        while (size < 2 * keys) size *= 2;
+        slots_.assign(size, Slot{});
+    }
+    // True when a ship other than `ship` is kept under `key` (a ship listed twice is no copy of itself).
+    bool copies(std::string_view key, const smallShip* ship) const {
+        const smallShip* kept = slots_[find(key)].ship;
+        return kept != nullptr && kept != ship;
+    }
+    // Keeps `ship` under `key` unless a ship is kept under it already.
+    void keep(std::string_view key, const smallShip* ship) {
+        Slot& slot = slots_[find(key)];
+        if (slot.ship == nullptr) slot = {key, ship};
+    }
+
+private:
+    struct Slot {
+        std::string_view key;
+        const smallShip* ship = nullptr;
+    };
+    // The slot holding `key`, or the empty slot where it would go.
+    std::size_t find(std::string_view key) const {
+        uint64_t hash = 14695981039346656037ull;  // FNV-1a over the key in lower case
+        for (const char c : key) hash = (hash ^ static_cast<unsigned char>(platform::lowerChar(c))) * 1099511628211ull;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask)
+            if (slots_[i].ship == nullptr || equalsIgnoreCase(slots_[i].key, key)) return i;
+    }
+    std::vector<Slot> slots_;
+};
+
 // Step 1: a ship equal to an earlier one (name or captain, ignoring case) is a copy and goes. A ship still here
 // matches no earlier ship still here (that one would have removed it), so the ships kept so far have names and
 // captains unlike each other's, and one look-up of each of a ship's two keys finds the ship it copies, in one
-// pass over the list as it stood.
+// pass over the list; the copies found go after the pass.
 void removeCopies() {
-    const auto ships = currentShips.snapshot();
-    std::unordered_map<std::string, const smallShip*> keptNames, keptCaptains;  // keys in lower case
-    auto copies = [](const auto& kept, const std::string& key, const smallShip* ship) {
-        const auto it = kept.find(key);
-        return it != kept.end() && it->second != ship;  // a ship listed twice is no copy of itself
-    };
-    for (const auto& ship : ships) {
+    static KeptByKey keptNames, keptCaptains;
+    keptNames.reset(currentShips.size());
+    keptCaptains.reset(currentShips.size());
+    std::vector<std::shared_ptr<smallShip>> copies;
+    for (const auto& ship : currentShips) {
         if (isStation(ship)) continue;
-        std::string name = platform::lower(ship->name), captain = platform::lower(ship->crew_captain);
-        if (!copies(keptNames, name, ship.get()) && !copies(keptCaptains, captain, ship.get())) {
-            keptNames.try_emplace(std::move(name), ship.get());
-            keptCaptains.try_emplace(std::move(captain), ship.get());
+        const smallShip* self = ship.get();
+        if (!keptNames.copies(ship->name, self) && !keptCaptains.copies(ship->crew_captain, self)) {
+            keptNames.keep(ship->name, self);
+            keptCaptains.keep(ship->crew_captain, self);
             continue;
         }
+        copies.push_back(ship);
+    }
+    for (const auto& ship : copies) {
         debugLog("removed " + ship->name + " from currentShips as it was a copy.");
         ship->clearYourself();
         if (yourShip && yourShip->target.get() == ship.get()) yourShip->targetObject(nullptr, 0);

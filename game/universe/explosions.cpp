@@ -78,11 +78,10 @@ std::shared_ptr<explosion> explosion::create(float x, float y) {
     return e;
 }
 
-void explosion::update() {
+bool explosion::update() {
     if (!anim || anim->loops == 0) {
         anim.reset();
-        explosionList.remove(this);
-        return;
+        return false;
     }
     const ScreenPoint at = toScreenPixel(x, y);
     anim->update();
@@ -90,13 +89,11 @@ void explosion::update() {
     anim->Draw(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y), sx);
     platform::setBlend(platform::kAlphaBlend);
     sx += 0.0025f;
+    return true;
 }
 
 void updateAllExplosions() {
-    explosionList.sweep([](explosion& e) {
-        e.update();
-        return true;
-    });
+    explosionList.sweep([](explosion& e) { return e.update(); });
 }
 
 // ---- Split gates ----

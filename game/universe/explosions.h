@@ -42,8 +42,9 @@ public:
 class explosion {
 public:
     static std::shared_ptr<explosion> create(float x, float y);
-    // Draws the explosion and advances it; one whose animation has ended leaves explosionList.
-    void update();
+    // Draws the explosion and advances it. False once its animation has ended: the explosion then leaves
+    // explosionList.
+    bool update();
 
     float x = 0, y = 0;
     std::shared_ptr<animation> anim;

@@ -8,6 +8,7 @@
 #include "game/base/geometry.h"
 #include "game/ships/cleaners.h"
 #include "game/ships/pirate.h"
+#include "platform/collision.h"
 #include "platform/draw_backend.h"
 #include "platform/maths.h"
 #include "tests/game/combat_fixture.h"
@@ -46,6 +47,27 @@ TEST_F(Bullet, OneBulletOverlappingSeveralShipsHitsEachButItsShooter) {
     updateAllBullets();
     EXPECT_FALSE(bulletList.contains(shot));
     EXPECT_FLOAT_EQ(first->shield, 90) << "an ended bullet hits nothing more";
+}
+
+// The ships a hit may reach are those listed now: one that joined since the last hit is found, and one that left
+// the list after drawing itself is not hit.
+TEST_F(Bullet, HitsReachTheShipsListedNowAfterTheListChanges) {
+    const auto shooter = shipAt(-9000, 0, "TR-1");
+    const auto first = shipAt(0, 0, "TR-2");
+    drawShips();
+    bulletAt(testWeapon(0, 1, 10), 0, 0, shooter);
+    updateAllBullets();
+    EXPECT_FLOAT_EQ(first->shield, 90);
+
+    platform::collisionLayers().clear();
+    const auto joined = shipAt(0, 0, "TR-3");
+    drawShips();
+    currentShips.remove(first);
+    bulletAt(testWeapon(0, 1, 10), 0, 0, shooter);
+    updateAllBullets();
+    EXPECT_FLOAT_EQ(joined->shield, 90);
+    EXPECT_FLOAT_EQ(first->shield, 90) << "drawn, but no longer listed";
+    platform::collisionLayers().clear();
 }
 
 TEST_F(Bullet, HitsCountForThePlayerAndReachAPirateShooter) {

@@ -58,6 +58,21 @@ TEST_F(WorldUpdate, CopiesGoTheEarlierShipStaysAndStationsAreNeverCopies) {
     EXPECT_EQ(names(), (std::vector<std::string>{"HL-E3QW", "GR-ONE", "PV-THREE", "Twin Station", "Twin Station"}));
 }
 
+// Many ships, copies by name or captain in other cases (Latin-1 letters included) spread among them: each copy
+// goes and every first ship stays, in its place.
+TEST_F(WorldUpdate, AmongManyShipsEveryCopyGoesWhereverItStands) {
+    std::vector<std::string> expected{"HL-E3QW"};
+    for (int i = 0; i < 300; ++i) {
+        const std::string n = std::to_string(i);
+        ship("SH-\xC9" + n, "CAPTAIN \xC9" + n);
+        expected.push_back("SH-\xC9" + n);
+        if (i % 3 == 0) ship("sh-\xE9" + n, "OTHER " + n);  // the name in lower case
+        if (i % 5 == 0) ship("XX-" + n, "captain \xE9" + n);  // the captain in lower case
+    }
+    updateShipsInPlayerSystem();
+    EXPECT_EQ(names(), expected);
+}
+
 TEST_F(WorldUpdate, ThePlayersShipIsInTheListExactlyOnce) {
     currentShips.clear();
     updateShipsInPlayerSystem();
