@@ -96,7 +96,7 @@ TEST_F(SystemEntry, ASystemWithoutStationsGetsNoTraders) {
 }
 
 TEST_F(SystemEntry, ATraderNearAStationHasItsAngleDrawnBeforeItsDistance) {
-    const auto stations = home_->compileStationsHere(1);
+    const auto stations = compileStationsHere(*home_, 1);
     ASSERT_GE(stations.size(), 2u);
     // The traders of a visit that wait near a station: the others arrive from 2480 units out or more.
     const auto nearStations = [&] {
