@@ -20,6 +20,7 @@
 #include "game/base/music.h"
 #include "game/app/new_game.h"
 #include "game/app/program_end.h"
+#include "game/app/requests_acted_on.h"
 #include "game/base/resources.h"
 #include "game/app/startup.h"
 #include "game/base/settings.h"
@@ -120,6 +121,7 @@ void mainProgram(const std::vector<std::string>& arguments) {
     platform::setWindowTitle(kWindowTitle);
     platform::enableFatalErrorBoxes();
     shapeScrollBars();
+    answerUniverseRequests();
 
     initCrcTable();
     const platform::ScreenSize desktop = platform::desktopSize();

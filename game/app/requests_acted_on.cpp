@@ -9,13 +9,16 @@
 #include "game/frontend/death_screen.h"
 #include "game/frontend/derelict_interior.h"
 #include "game/frontend/station_visit.h"
+#include "game/frontend/wormhole_transit.h"
 #include "game/ships/derelict.h"
+#include "game/ships/player_buoys.h"
 #include "game/ships/player_death.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/ship_lists.h"
 #include "game/ships/station_lookup.h"
 #include "game/stations/passengers.h"
 #include "game/stations/story_director.h"
+#include "game/universe/universe_requests.h"
 
 namespace game {
 
@@ -55,6 +58,11 @@ void actOnGameRequests() {
             case RequestKind::VisitStation: visitStation(findStationInShipLists(request.text)); break;
         }
     });
+}
+
+void answerUniverseRequests() {
+    universeRequests.buoyShutDown = forgetShutDownBuoy;
+    universeRequests.wormholeTransit = carryThroughWormhole;
 }
 
 }  // namespace game

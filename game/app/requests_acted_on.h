@@ -1,10 +1,15 @@
 // The program's side of the game's requests: what the world, ships and stations asked for is done here, once a
-// pass, after the world step and before the HUD and the open page are drawn.
+// pass, after the world step and before the HUD and the open page are drawn. What a body of the universe asks for
+// while it updates is answered at once, by the handlers set here at start-up.
 #pragma once
 
 namespace game {
 
 // Acts on every pending request, oldest first.
 void actOnGameRequests();
+
+// Sets the handlers of the universe's requests (game/universe/universe_requests.h): a buoy that shut down loses its
+// HUD marker, a wormhole carries the player's ship through.
+void answerUniverseRequests();
 
 }  // namespace game

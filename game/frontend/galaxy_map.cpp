@@ -26,7 +26,7 @@
 #include "game/universe/factions.h"
 #include "game/universe/nebulae.h"
 #include "game/universe/star_system.h"
-#include "game/frontend/system_map.h"
+#include "game/ships/system_map.h"
 #include "game/universe/universe.h"
 #include "platform/clock.h"
 #include "platform/font.h"

@@ -23,7 +23,7 @@
 #include "game/ships/derelict.h"
 #include "game/universe/explosions.h"
 #include "game/universe/star_system.h"
-#include "game/frontend/system_map.h"
+#include "game/ships/system_map.h"
 #include "game/universe/universe.h"
 #include "platform/clock.h"
 #include "platform/font.h"

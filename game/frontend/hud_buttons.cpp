@@ -22,6 +22,7 @@
 #include "game/base/player_readout.h"
 #include "game/base/resources.h"
 #include "game/base/sound_helpers.h"
+#include "game/ships/player_buoys.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/ship_orders.h"
 #include "game/ships/upgrades.h"
@@ -119,7 +120,7 @@ void buoyButton(int32_t x, int32_t& y) {
                 continue;
             }
             // A standard buoy is used up only when one was dropped.
-            if (buoy::create(yourShip, platform::toInt(yourShip->x), platform::toInt(yourShip->y), 300000))
+            if (dropBuoy(yourShip, platform::toInt(yourShip->x), platform::toInt(yourShip->y), 300000))
                 platform::removeFirst(yourShip->upgrades, "STANDARD BUOY");
             buoyMenuTime = platform::millisecs();
             buoyMenuWidth = 0;

@@ -13,7 +13,7 @@
 #include "game/base/input_sampling.h"
 #include "game/frontend/galaxy_map.h"
 #include "game/universe/star_system.h"
-#include "game/frontend/system_map.h"
+#include "game/ships/system_map.h"
 #include "game/universe/universe.h"
 #include "platform/clock.h"
 #include "platform/font.h"

@@ -24,6 +24,7 @@ PlayerView playerView() {
                     ship.gridy, ship.mapxx, ship.mapyy,     ship.warp != 0,  ship.docked != 0};
     if (const auto st = ship.nearestStation.lock())
         view.nearestStationDistance = getDistance(ship.x, ship.y, st->x, st->y);
+    view.ship = &ship;
     return view;
 }
 

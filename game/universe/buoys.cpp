@@ -1,20 +1,18 @@
-// Buoys: dropping one, its beacon and battery, its drawing, and taking every buoy out of the universe.
+// Buoys: placing one, its beacon and battery, its drawing, and taking every buoy out of the universe.
 #include "game/universe/buoys.h"
 
 #include <algorithm>
 
-#include "game/frontend/hud.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/draw_helpers.h"
 #include "game/base/galactic_time.h"
 #include "game/base/geometry.h"
-#include "game/base/name_helpers.h"
 #include "game/base/resources.h"
 #include "game/base/settings.h"
-#include "game/ships/player_ship.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
+#include "game/universe/universe_requests.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/maths.h"
@@ -34,17 +32,16 @@ buoy::buoy() {
     z = 5;
 }
 
-std::shared_ptr<buoy> buoy::create(const std::shared_ptr<smallShip>& ship, int32_t x, int32_t y, int32_t life) {
+std::shared_ptr<buoy> buoy::create(const std::shared_ptr<smallShip>& ship, int32_t x, int32_t y, int32_t life,
+                                   const std::string& shipsName) {
     auto dropped = std::make_shared<buoy>();
     dropped->droppedBy = ship;
     dropped->maxLife = life;
     dropped->startedAt(galacticTime->getTime(0));
-    if (!ship) dropped->name = "UNKNOWN buoy";
-    else dropped->name = "buoy " + toRoman(yourShip ? yourShip->countUpgradesOwned("standard buoy") : 0);
+    dropped->name = ship ? shipsName : "UNKNOWN buoy";
     dropped->x = x;
     dropped->y = y;
     dropped->s = getClosestSystemToPoint(x, y);
-    if (ship && ship == yourShip && mainHud) hud_item::Create(mainHud, dropped, 0, 0);
     if (universe) universe->addBody(dropped);
     return dropped;
 }
@@ -64,10 +61,10 @@ int32_t buoy::runningFor() const {
 
 void buoy::update(const PlayerView& player) {
     body::update(player);
-    if (yourShip && soundEffectsOn()) {
+    if (player.present && soundEffectsOn()) {
         auto& mixer = platform::soundMixer();
         const int32_t d = platform::toInt(getDistance(globalX, globalY, x, y));
-        if (yourShip->docked != 0 || d >= kBeaconSilentFrom) {
+        if (player.docked || d >= kBeaconSilentFrom) {
             mixer.pause(beaconChannel);
         } else {
             mixer.setVolume(beaconChannel, std::clamp(1.0f - 0.001f * static_cast<float>(d), 0.0f, 1.0f));
@@ -76,12 +73,12 @@ void buoy::update(const PlayerView& player) {
     }
     if (maxLife == -1 || runningFor() <= maxLife) return;
     const auto dropper = droppedBy.lock();
-    if (!dropper || dropper != yourShip) return;  // only the player's buoys run down
+    if (!dropper || dropper.get() != player.ship) return;  // only the player's buoys run down
     const auto in = s.lock();
     postInformation("Your buoy '" + name + "' located in the " + (in ? in->name : std::string()) +
                         " system has extinguished its battery and shut down.",
                     0, 0);
-    if (mainHud) mainHud->deleteHudItem(static_cast<const body*>(this));
+    if (universeRequests.buoyShutDown) universeRequests.buoyShutDown(*this);
     if (!universe) return;
     for (const auto& b : universe->bodies.snapshot())
         if (b.get() == this) universe->removeBody(b);

@@ -15,14 +15,15 @@ class system;
 
 class buoy : public body {
 public:
-    // Drops a buoy at (x, y) for `ship` (null: nobody) with a battery of `life` galactic seconds (-1: endless),
-    // marks it on the HUD when the player dropped it and adds it to the universe's bodies.
-    static std::shared_ptr<buoy> create(const std::shared_ptr<smallShip>& ship, int32_t x, int32_t y,
-                                        int32_t life);
+    // Places a buoy at (x, y) dropped by `ship` (null: nobody) with a battery of `life` galactic seconds (-1:
+    // endless) and adds it to the universe's bodies. It is named `shipsName` when a ship dropped it, "UNKNOWN buoy"
+    // otherwise. (dropBuoy of game/ships/player_buoys.h names and marks the buoys ships drop.)
+    static std::shared_ptr<buoy> create(const std::shared_ptr<smallShip>& ship, int32_t x, int32_t y, int32_t life,
+                                        const std::string& shipsName);
 
     buoy();
-    // The body step, the beacon's volume, and the battery: a buoy the player dropped shuts down and leaves the
-    // universe once it has run for longer than maxLife.
+    // The body step, the beacon's volume, and the battery: a buoy the player dropped shuts down once it has run
+    // for longer than maxLife: it says so, asks for its HUD marker to go (universeRequests) and leaves the universe.
     void update(const PlayerView& player) override;
     // The glow, a rotating pair of red beams and a pulsing yellow light.
     void Draw(float ignored1, float ignored2, const PlayerView& player) override;

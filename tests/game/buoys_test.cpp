@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/frontend/hud.h"
+#include "game/ships/player_buoys.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/galactic_time.h"
 #include "game/base/resources.h"
@@ -45,7 +46,7 @@ protected:
 
 TEST_F(Buoys, ADroppedBuoyIsNamedMarkedAndAddedToTheBodies) {
     yourShip->upgrades = {"STANDARD BUOY", "STANDARD BUOY", "STANDARD BUOY"};
-    const auto mine = buoy::create(yourShip, 120, -40, 300000);
+    const auto mine = dropBuoy(yourShip, 120, -40, 300000);
     EXPECT_EQ(mine->name, "buoy III");
     EXPECT_EQ(mine->start, "10:00");
     EXPECT_EQ(mine->z, 5);
@@ -53,7 +54,7 @@ TEST_F(Buoys, ADroppedBuoyIsNamedMarkedAndAddedToTheBodies) {
     EXPECT_TRUE(inUniverse(mine));
     ASSERT_EQ(mainHud->items.size(), 1u);
 
-    const auto stray = buoy::create(nullptr, 0, 0, -1);
+    const auto stray = dropBuoy(nullptr, 0, 0, -1);
     EXPECT_EQ(stray->name, "UNKNOWN buoy");
     EXPECT_EQ(mainHud->items.size(), 1u) << "only the player's buoys are marked";
     EXPECT_EQ(stray->communicate(), 0);
@@ -64,9 +65,9 @@ TEST_F(Buoys, ADroppedBuoyIsNamedMarkedAndAddedToTheBodies) {
 }
 
 TEST_F(Buoys, ThePlayersBuoyRunsDownAfterItsBatteryLifeAcrossDays) {
-    const auto mine = buoy::create(yourShip, 0, 0, 300000);
-    const auto endless = buoy::create(yourShip, 0, 0, -1);
-    const auto theirs = buoy::create(smallShip::New<playerControlled>(), 0, 0, 300000);
+    const auto mine = dropBuoy(yourShip, 0, 0, 300000);
+    const auto endless = dropBuoy(yourShip, 0, 0, -1);
+    const auto theirs = dropBuoy(smallShip::New<playerControlled>(), 0, 0, 300000);
     ASSERT_EQ(mainHud->items.size(), 2u);
 
     clockAt(3, 9, 0);  // 3 days less an hour: 255600 seconds
@@ -99,7 +100,7 @@ TEST_F(Buoys, TheBeaconIsHeardWithin1200UnitsWhileUndocked) {
     testing::AudibleMixer audio;
     settingsInts[kSettingSoundEffects] = 1;
     beaconChannel = audio.mixer.cue(audio.sound);
-    const auto b = buoy::create(yourShip, 0, 0, -1);
+    const auto b = dropBuoy(yourShip, 0, 0, -1);
     struct Case {
         double cameraX;
         int32_t docked;

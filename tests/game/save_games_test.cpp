@@ -44,6 +44,7 @@
 #include "game/stations/story_director.h"
 #include "game/stations/trade_routes.h"
 #include "game/universe/asteroid_belt.h"
+#include "game/ships/player_buoys.h"
 #include "game/universe/buoys.h"
 #include "game/universe/nebulae.h"
 #include "game/universe/star_system.h"
@@ -242,9 +243,9 @@ TEST_F(SaveGamesTest, BuoysAndTheNebulaGridComeBackFromALoad) {
     nebulaGrid->grid[3][17] = 1;
     nebulaGrid->grid[19][0] = 1;
     galacticTime->setTime(10, 30, 0);
-    const auto mine = buoy::create(yourShip, 1200, -3400, 300000);
+    const auto mine = dropBuoy(yourShip, 1200, -3400, 300000);
     mine->name = "buoy IV";
-    buoy::create(nullptr, 77, 88, -1);
+    dropBuoy(nullptr, 77, 88, -1);
     ASSERT_TRUE(writeSaveGame("save/buoys.2961"));
 
     startNewGame(1);  // removes the buoys and hides the grid

@@ -1,6 +1,6 @@
 // Test support for ships and the world: a scratch game folder holding the built data set's ship kinds, junk
 // pictures and name lists, with the kinds and the name lists loaded; the recording screen at 800 x 600; a fake
-// clock; every world list emptied before and after.
+// clock; every world list emptied before and after; the universe's requests answered as the program answers them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/requests_acted_on.h"
 #include "game/frontend/hud.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/encoded_data.h"
@@ -26,6 +27,7 @@
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/junk.h"
 #include "game/universe/universe.h"
+#include "game/universe/universe_requests.h"
 #include "platform/clock.h"
 #include "platform/collision.h"
 #include "platform/graphics.h"
@@ -70,6 +72,7 @@ protected:
         platform::setGraphicsDriver(platform::GraphicsDriver::Recording);
         ASSERT_TRUE(platform::openGraphics(800, 600));
         resetShipWorld();
+        answerUniverseRequests();
         loadPersonNameLists();
         loadAllShipKinds("data/ships");
         zoom = 1;
@@ -78,6 +81,7 @@ protected:
     }
     void TearDown() override {
         resetShipWorld();
+        universeRequests = {};
         shipKinds.clear();
         tempFileList.clear();
         universe.reset();

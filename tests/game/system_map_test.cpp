@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/frontend/system_map.h"
+#include "game/ships/system_map.h"
 #include "tests/game/map_fixture.h"
 
 namespace game {

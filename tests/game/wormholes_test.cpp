@@ -87,6 +87,27 @@ TEST_F(Wormholes, FlyingIntoAHoleCarriesTheShipToItsPairAndNotStraightBack) {
     EXPECT_NEAR(yourShip->x, -8983127, 0.5) << "after the pause the way back lands beside the first hole";
 }
 
+// The hole asks for the transit while the universe's pass updates it; the answer runs at once, so the pass
+// returns with the ship through and the system at the far end loaded (it joins the ship's footsteps).
+TEST_F(Wormholes, TheUniversesPassCarriesTheShipThroughAndLoadsTheSystemThere) {
+    std::shared_ptr<wormHole> there;
+    for (const auto& hole : holes_)
+        if (hole->x == 7609715) there = hole;
+    ASSERT_TRUE(there);
+    shipAt(there->x, there->y - 20);
+    yourShip->record.footsteps.clear();
+    universe->update(playerView());
+
+    EXPECT_EQ(yourShip->x, there->destinationX);
+    EXPECT_EQ(yourShip->y, there->destinationY);
+    const auto arrivedIn = getClosestSystemToPoint(there->destinationX, there->destinationY);
+    ASSERT_TRUE(arrivedIn);
+    EXPECT_EQ(yourShip->sys.lock(), arrivedIn);
+    ASSERT_FALSE(yourShip->record.footsteps.empty());
+    EXPECT_EQ(yourShip->record.footsteps.back(), arrivedIn->name);
+    EXPECT_NE(lastWormholeTransit, 0);
+}
+
 TEST_F(Wormholes, AHoleMoreThanFourMapCellsFromTheShipIsIgnored) {
     const auto hole = holes_[0];
     shipAt(hole->x, hole->y);

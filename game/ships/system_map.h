@@ -1,5 +1,7 @@
 // The small map of a star system (its sun, planets, moons, stations, belts, ships and the player around it),
-// drawn by the HUD over a hovered system marker, by the galaxy map's zoomed view and by scripts.
+// drawn by the HUD over a hovered system marker, by the galaxy map's zoomed view, by scripts and over the launch
+// animation of a station the player leaves. It draws the world as it stands and keeps no state of its own, so it
+// sits with the ships it shows, below the stations and the panels that draw it.
 #pragma once
 
 #include <cstdint>

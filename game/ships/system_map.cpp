@@ -1,6 +1,6 @@
 // The small map of a star system: sun, orbits, planets and moons, comets, wrecks, traffic, stations, belts, mission
 // junk and the player, each at its true bearing and distance from the system's centre, scaled to the map.
-#include "game/frontend/system_map.h"
+#include "game/ships/system_map.h"
 
 #include <algorithm>
 #include <array>
