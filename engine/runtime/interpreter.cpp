@@ -50,17 +50,17 @@ inline bool floatHolds(int compare, float a, float b) {
     return outcomeHolds(compare - FEQ, std::isunordered(a, b) ? 8u : orderOutcome(a, b));
 }
 
+// Whether two texts are equal: the lengths, then the first and last bytes before the rest, as texts that share a
+// prefix ("item1", "item2") mostly differ in their last byte.
+inline bool textsEqual(const char* a, std::size_t lengthA, const char* b, std::size_t lengthB) {
+    return lengthA == lengthB &&
+           (lengthA == 0 || (a[0] == b[0] && a[lengthA - 1] == b[lengthA - 1] && std::memcmp(a, b, lengthA) == 0));
+}
+
 // The text comparisons by opcode (SEQ .. SLE), a below b: unsigned bytes, the first difference deciding, a text
-// that ends first being the smaller. Equality looks at the lengths and then the first and last bytes before the rest; an
-// order is mostly decided by the first bytes. Neither text is copied.
+// that ends first being the smaller. An order is mostly decided by the first bytes. Neither text is copied.
 inline bool textHolds(int compare, const char* a, std::size_t lengthA, const char* b, std::size_t lengthB) {
-    if (compare == SEQ || compare == SNE) {
-        // Texts that share a prefix ("item1", "item2") mostly differ in their last byte.
-        const bool same = lengthA == lengthB &&
-                          (lengthA == 0 || (a[0] == b[0] && a[lengthA - 1] == b[lengthA - 1] &&
-                                            std::memcmp(a, b, lengthA) == 0));
-        return same == (compare == SEQ);
-    }
+    if (compare == SEQ || compare == SNE) return textsEqual(a, lengthA, b, lengthB) == (compare == SEQ);
     int order = lengthA != 0 && lengthB != 0 && a[0] != b[0]
                     ? static_cast<unsigned char>(a[0]) - static_cast<unsigned char>(b[0])
                     : std::memcmp(a, b, std::min(lengthA, lengthB));
@@ -156,7 +156,7 @@ static int execute(Context& ctx) {
     // needed, which leaves the registers to the code position and the stack tops.
     const FunctionEntry* fn = &ctx.currentMapped->functions[static_cast<std::size_t>(ctx.currentFunction)];
     MappedModule*& mapped = ctx.currentMapped;
-    const auto fnIndex = [&]() KRL_INLINE { return static_cast<int32_t>(fn - mapped->functions.data()); };
+    const auto fnIndex = [&]() KRL_INLINE { return fn->index; };
 
     const auto publish = [&]() KRL_INLINE {
         ctx.ints.top = it;
@@ -1483,6 +1483,15 @@ static int execute(Context& ctx) {
         KRL_ELEMENT_OF_GLOBAL(FLOAT_ELEMENT_OF_GLOBAL, ARRAY_FLOAT, *++ft = array->as<float>()[index]; KRL_NEXT)
         KRL_ELEMENT_OF_GLOBAL(TEXT_ELEMENT_OF_GLOBAL, ARRAY_STRING, textElement = array->as<Text>()[index];
                               goto textElementRead)
+        // The element is compared where it stands with the local (the same text is equal without a look at its
+        // bytes) and the jump taken or not; in any other case the element access and what follows it run.
+        KRL_ELEMENT_OF_GLOBAL(TEXT_ELEMENT_EQUALITY_BRANCH, ARRAY_STRING, {
+            const Text element = array->as<Text>()[index];
+            const Text local = st[2 - operandAt(pc + 1)];
+            const bool equal =
+                element == local || textsEqual(element, textLength(element), local, textLength(local));
+            KRL_BRANCH_AFTER(6, equal == (pc[5] == SEQ));
+        })
 #undef KRL_ELEMENT_OF_GLOBAL
 
         // A byte of 0 or above the last opcode is a one-byte no-operation.

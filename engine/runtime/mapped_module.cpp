@@ -108,6 +108,7 @@ bool MappedModule::gatherFunctions() {
         entry.requests = std::move(verified[static_cast<std::size_t>(i)].requests);
         entry.fieldArrayReads = std::move(verified[static_cast<std::size_t>(i)].fieldArrayReads);
         entry.record = record;
+        entry.index = i;
         entry.runCode = prepareRunCode(activeCode(*record));
         entry.code = entry.runCode.data();
         entry.shape = record->callShape();

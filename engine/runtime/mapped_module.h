@@ -27,6 +27,7 @@ class Module;
 // entries again. The offset tables hold plain-code offsets; the lookups take offsets in the running code.
 struct FunctionEntry {
     const FunctionRecord* record = nullptr;
+    int32_t index = 0;  // the function's number in its module, so that a running function's is read, not computed
     std::vector<uint8_t> runCode;
     const uint8_t* code = nullptr;  // runCode's bytes
     SlotCounts room{};
