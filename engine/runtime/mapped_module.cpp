@@ -113,6 +113,7 @@ bool MappedModule::gatherFunctions() {
         entry.code = entry.runCode.data();
         entry.shape = record->callShape();
         entry.intsOnly = true;
+        entry.numbersOnly = true;
         entry.scalarsOnly = true;
         const SlotCounts locals = record->slotCounts.locals();
         const SlotCounts parameters = record->slotCounts.parameters();
@@ -123,6 +124,7 @@ bool MappedModule::gatherFunctions() {
             entry.frame[c] = locals[c];
             if (c != VALUE_INT && (entry.room[c] || entry.reserve[c] || entry.frame[c])) {
                 entry.intsOnly = false;
+                if (c != VALUE_FLOAT) entry.numbersOnly = false;
                 if (c >= VALUE_INT_ARRAY) entry.scalarsOnly = false;
             }
         }

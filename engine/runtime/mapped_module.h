@@ -34,6 +34,7 @@ struct FunctionEntry {
     SlotCounts reserve{};
     SlotCounts frame{};
     bool intsOnly = false;     // the function needs cells of the int stack only
+    bool numbersOnly = false;  // the function needs cells of the int and float stacks only
     bool scalarsOnly = false;  // the function needs no cells of the array stacks
     CallShape shape;        // what a call of the function takes and leaves
     std::vector<RequestSite> requests;  // what the host's answer to each of its requests must change, by offset
