@@ -300,6 +300,14 @@ static int execute(Context& ctx) {
     // A text array element that has been read, for what follows its read (textElementRead).
     Text textElement = nullptr;
 
+    // The host is to run command `id` (the state published): the run resumes once the host's answer has changed the
+    // stacks as the command's link says.
+    const auto awaitCommand = [&](const CommandLink& link, int32_t id) KRL_INLINE {
+        ctx.resumption = Resumption{it + link.answer[0], ft + link.answer[1], st + link.answer[2],
+                                    ot + link.answer[3], id};
+        return id;
+    };
+
     // Leaves the current function; true when it returned into a host frame, which ends the run.
     const auto returnFromFunction = [&]() KRL_INLINE {
         leave();
@@ -872,21 +880,27 @@ static int execute(Context& ctx) {
                 ctx.awaitRequestAnswer(code, static_cast<int32_t>(pc - 5 - fn->code));
                 return code;
             }
-            const int32_t binding = ~code;
+            if (ctx.dynamic) [[unlikely]] goto dynamicCommand;
+            const CommandLink& link = mapped->commandLinks[static_cast<std::size_t>(~code)];
+            if (link.compiledId < 0) [[unlikely]] goto commandNotLinked;
+            return awaitCommand(link, link.compiledId);
+        }
+        // A dynamic context links its commands by name, and a command may be missing; both paths stand apart from
+        // the static command's, which then keeps nothing for them.
+        dynamicCommand: {
+            const int32_t binding = ~operandAt(pc - 4);
             const CommandLink& link = mapped->commandLinks[static_cast<std::size_t>(binding)];
-            const int32_t id = !ctx.dynamic ? link.compiledId
-                               : link.dynamicId >= 0 ? link.dynamicId
-                                                     : mapped->resolveCommandId(binding, ctx.commandSet());
-            if (id < 0) {
-                ctx.positionAfterRequest = false;
-                KRL_FAIL_AFTER_OPERAND(
-                    kErrGeneral, "Link error in module %s : the command set doesn't contain a function named %s",
-                    ctx.currentModule->name.c_str(),
-                    ctx.currentModule->commandBindings[static_cast<std::size_t>(binding)].commandName.c_str());
-            }
-            ctx.resumption = Resumption{it + link.answer[0], ft + link.answer[1], st + link.answer[2],
-                                        ot + link.answer[3], id};
-            return id;
+            const int32_t id =
+                link.dynamicId >= 0 ? link.dynamicId : mapped->resolveCommandId(binding, ctx.commandSet());
+            if (id < 0) goto commandNotLinked;
+            return awaitCommand(link, id);
+        }
+        commandNotLinked: {
+            ctx.positionAfterRequest = false;
+            const auto binding = static_cast<std::size_t>(~operandAt(pc - 4));
+            KRL_FAIL_AFTER_OPERAND(
+                kErrGeneral, "Link error in module %s : the command set doesn't contain a function named %s",
+                ctx.currentModule->name.c_str(), ctx.currentModule->commandBindings[binding].commandName.c_str());
         }
         KRL_OP(CALL_NATIVE) {
             const int32_t id = readInt();
