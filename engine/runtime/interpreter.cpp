@@ -1165,6 +1165,13 @@ static int execute(Context& ctx) {
                         KRL_TRUTH(textHolds(compare, element, textLength(element), local, textLength(local)));
                     }
                 }
+                // So is an element that a comparison takes at once with the text below it ("w(i) < w(i + 1)").
+                if (*pc >= SEQ && *pc <= SLE) {
+                    const Text a = *st--;
+                    const bool holds = textHolds(*pc++, a, textLength(a), element, textLength(element));
+                    freeText(a);
+                    KRL_TRUTH(holds);
+                }
                 *++st = retainText(element);
                 KRL_NEXT;
             }
