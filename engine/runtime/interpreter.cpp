@@ -50,17 +50,17 @@ inline bool floatHolds(int compare, float a, float b) {
     return outcomeHolds(compare - FEQ, std::isunordered(a, b) ? 8u : orderOutcome(a, b));
 }
 
+// Whether two texts are equal: the lengths, then the first and last bytes before the rest, as texts that share a
+// prefix ("item1", "item2") mostly differ in their last byte.
+inline bool textsEqual(const char* a, std::size_t lengthA, const char* b, std::size_t lengthB) {
+    return lengthA == lengthB &&
+           (lengthA == 0 || (a[0] == b[0] && a[lengthA - 1] == b[lengthA - 1] && std::memcmp(a, b, lengthA) == 0));
+}
+
 // The text comparisons by opcode (SEQ .. SLE), a below b: unsigned bytes, the first difference deciding, a text
-// that ends first being the smaller. Equality looks at the lengths and then the first and last bytes before the rest; an
-// order is mostly decided by the first bytes. Neither text is copied.
+// that ends first being the smaller. An order is mostly decided by the first bytes. Neither text is copied.
 inline bool textHolds(int compare, const char* a, std::size_t lengthA, const char* b, std::size_t lengthB) {
-    if (compare == SEQ || compare == SNE) {
-        // Texts that share a prefix ("item1", "item2") mostly differ in their last byte.
-        const bool same = lengthA == lengthB &&
-                          (lengthA == 0 || (a[0] == b[0] && a[lengthA - 1] == b[lengthA - 1] &&
-                                            std::memcmp(a, b, lengthA) == 0));
-        return same == (compare == SEQ);
-    }
+    if (compare == SEQ || compare == SNE) return textsEqual(a, lengthA, b, lengthB) == (compare == SEQ);
     int order = lengthA != 0 && lengthB != 0 && a[0] != b[0]
                     ? static_cast<unsigned char>(a[0]) - static_cast<unsigned char>(b[0])
                     : std::memcmp(a, b, std::min(lengthA, lengthB));
@@ -156,7 +156,7 @@ static int execute(Context& ctx) {
     // needed, which leaves the registers to the code position and the stack tops.
     const FunctionEntry* fn = &ctx.currentMapped->functions[static_cast<std::size_t>(ctx.currentFunction)];
     MappedModule*& mapped = ctx.currentMapped;
-    const auto fnIndex = [&]() KRL_INLINE { return static_cast<int32_t>(fn - mapped->functions.data()); };
+    const auto fnIndex = [&]() KRL_INLINE { return fn->index; };
 
     const auto publish = [&]() KRL_INLINE {
         ctx.ints.top = it;
@@ -298,6 +298,14 @@ static int execute(Context& ctx) {
     ObjectHeader* fieldObject = nullptr;
     // A text array element that has been read, for what follows its read (textElementRead).
     Text textElement = nullptr;
+
+    // The host is to run command `id` (the state published): the run resumes once the host's answer has changed the
+    // stacks as the command's link says.
+    const auto awaitCommand = [&](const CommandLink& link, int32_t id) KRL_INLINE {
+        ctx.resumption = Resumption{it + link.answer[0], ft + link.answer[1], st + link.answer[2],
+                                    ot + link.answer[3], id};
+        return id;
+    };
 
     // Leaves the current function; true when it returned into a host frame, which ends the run.
     const auto returnFromFunction = [&]() KRL_INLINE {
@@ -871,21 +879,27 @@ static int execute(Context& ctx) {
                 ctx.awaitRequestAnswer(code, static_cast<int32_t>(pc - 5 - fn->code));
                 return code;
             }
-            const int32_t binding = ~code;
+            if (ctx.dynamic) [[unlikely]] goto dynamicCommand;
+            const CommandLink& link = mapped->commandLinks[static_cast<std::size_t>(~code)];
+            if (link.compiledId < 0) [[unlikely]] goto commandNotLinked;
+            return awaitCommand(link, link.compiledId);
+        }
+        // A dynamic context links its commands by name, and a command may be missing; both paths stand apart from
+        // the static command's, which then keeps nothing for them.
+        dynamicCommand: {
+            const int32_t binding = ~operandAt(pc - 4);
             const CommandLink& link = mapped->commandLinks[static_cast<std::size_t>(binding)];
-            const int32_t id = !ctx.dynamic ? link.compiledId
-                               : link.dynamicId >= 0 ? link.dynamicId
-                                                     : mapped->resolveCommandId(binding, ctx.commandSet());
-            if (id < 0) {
-                ctx.positionAfterRequest = false;
-                KRL_FAIL_AFTER_OPERAND(
-                    kErrGeneral, "Link error in module %s : the command set doesn't contain a function named %s",
-                    ctx.currentModule->name.c_str(),
-                    ctx.currentModule->commandBindings[static_cast<std::size_t>(binding)].commandName.c_str());
-            }
-            ctx.resumption = Resumption{it + link.answer[0], ft + link.answer[1], st + link.answer[2],
-                                        ot + link.answer[3], id};
-            return id;
+            const int32_t id =
+                link.dynamicId >= 0 ? link.dynamicId : mapped->resolveCommandId(binding, ctx.commandSet());
+            if (id < 0) goto commandNotLinked;
+            return awaitCommand(link, id);
+        }
+        commandNotLinked: {
+            ctx.positionAfterRequest = false;
+            const auto binding = static_cast<std::size_t>(~operandAt(pc - 4));
+            KRL_FAIL_AFTER_OPERAND(
+                kErrGeneral, "Link error in module %s : the command set doesn't contain a function named %s",
+                ctx.currentModule->name.c_str(), ctx.currentModule->commandBindings[binding].commandName.c_str());
         }
         KRL_OP(CALL_NATIVE) {
             const int32_t id = readInt();
@@ -1149,6 +1163,13 @@ static int execute(Context& ctx) {
                         pc += 6;
                         KRL_TRUTH(textHolds(compare, element, textLength(element), local, textLength(local)));
                     }
+                }
+                // So is an element that a comparison takes at once with the text below it ("w(i) < w(i + 1)").
+                if (*pc >= SEQ && *pc <= SLE) {
+                    const Text a = *st--;
+                    const bool holds = textHolds(*pc++, a, textLength(a), element, textLength(element));
+                    freeText(a);
+                    KRL_TRUTH(holds);
                 }
                 *++st = retainText(element);
                 KRL_NEXT;
@@ -1482,6 +1503,15 @@ static int execute(Context& ctx) {
         KRL_ELEMENT_OF_GLOBAL(FLOAT_ELEMENT_OF_GLOBAL, ARRAY_FLOAT, *++ft = array->as<float>()[index]; KRL_NEXT)
         KRL_ELEMENT_OF_GLOBAL(TEXT_ELEMENT_OF_GLOBAL, ARRAY_STRING, textElement = array->as<Text>()[index];
                               goto textElementRead)
+        // The element is compared where it stands with the local (the same text is equal without a look at its
+        // bytes) and the jump taken or not; in any other case the element access and what follows it run.
+        KRL_ELEMENT_OF_GLOBAL(TEXT_ELEMENT_EQUALITY_BRANCH, ARRAY_STRING, {
+            const Text element = array->as<Text>()[index];
+            const Text local = st[2 - operandAt(pc + 1)];
+            const bool equal =
+                element == local || textsEqual(element, textLength(element), local, textLength(local));
+            KRL_BRANCH_AFTER(6, equal == (pc[5] == SEQ));
+        })
 #undef KRL_ELEMENT_OF_GLOBAL
 
         // A byte of 0 or above the last opcode is a one-byte no-operation.

@@ -108,10 +108,12 @@ bool MappedModule::gatherFunctions() {
         entry.requests = std::move(verified[static_cast<std::size_t>(i)].requests);
         entry.fieldArrayReads = std::move(verified[static_cast<std::size_t>(i)].fieldArrayReads);
         entry.record = record;
+        entry.index = i;
         entry.runCode = prepareRunCode(activeCode(*record));
         entry.code = entry.runCode.data();
         entry.shape = record->callShape();
         entry.intsOnly = true;
+        entry.numbersOnly = true;
         entry.scalarsOnly = true;
         const SlotCounts locals = record->slotCounts.locals();
         const SlotCounts parameters = record->slotCounts.parameters();
@@ -122,6 +124,7 @@ bool MappedModule::gatherFunctions() {
             entry.frame[c] = locals[c];
             if (c != VALUE_INT && (entry.room[c] || entry.reserve[c] || entry.frame[c])) {
                 entry.intsOnly = false;
+                if (c != VALUE_FLOAT) entry.numbersOnly = false;
                 if (c >= VALUE_INT_ARRAY) entry.scalarsOnly = false;
             }
         }

@@ -24,15 +24,18 @@ class Module;
 // needs on each stack (locals and deepest expression stack), the cells reserved above the parameters on entry and
 // the cells removed on return. The code is the function's run code (run_code.h), at the same offsets as the record's
 // active code (instrumented_code.h); anything that replaces the records or their active code must gather the
-// entries again. The offset tables hold plain-code offsets; the lookups take offsets in the running code.
-struct FunctionEntry {
+// entries again. The offset tables hold plain-code offsets; the lookups take offsets in the running code. Aligned to
+// cache lines, an entry's size is a power of two, so calls and returns find an entry by its number with a shift.
+struct alignas(64) FunctionEntry {
     const FunctionRecord* record = nullptr;
+    int32_t index = 0;  // the function's number in its module, so that a running function's is read, not computed
     std::vector<uint8_t> runCode;
     const uint8_t* code = nullptr;  // runCode's bytes
     SlotCounts room{};
     SlotCounts reserve{};
     SlotCounts frame{};
     bool intsOnly = false;     // the function needs cells of the int stack only
+    bool numbersOnly = false;  // the function needs cells of the int and float stacks only
     bool scalarsOnly = false;  // the function needs no cells of the array stacks
     CallShape shape;        // what a call of the function takes and leaves
     std::vector<RequestSite> requests;  // what the host's answer to each of its requests must change, by offset
@@ -43,6 +46,7 @@ struct FunctionEntry {
     // The dimension count the array field read at the offset must give, or -1 when any count will do.
     int32_t fieldArrayDimensions(int32_t runOffset) const;
 };
+static_assert((sizeof(FunctionEntry) & (sizeof(FunctionEntry) - 1)) == 0, "function entries found by a shift");
 
 // The dynamic id of a command binding not yet looked up in the context's command set.
 inline constexpr int32_t kCommandNotLinked = -2;

@@ -102,9 +102,15 @@ Fused sequenceAt(const InstructionWalk& walk, int i) {
     }
     if (opcode == GAILOAD || opcode == GAFLOAD || opcode == GASLOAD) {
         const int cls = opcode - GAILOAD;
-        if (walk.opcode(i + 1) == LILOAD && walk.opcode(i + 2) == IGETELT + cls) {
-            return {run::INT_ELEMENT_OF_GLOBAL + cls, 3};
+        if (walk.opcode(i + 1) != LILOAD || walk.opcode(i + 2) != IGETELT + cls) return {};
+        // The local text must lie below the element, as its load sees it with the element pushed.
+        const int compare = walk.opcode(i + 4);
+        const int jump = walk.opcode(i + 5);
+        if (opcode == GASLOAD && walk.opcode(i + 3) == LSLOAD && walk.operand(i + 3) >= 2 &&
+            (compare == SEQ || compare == SNE) && (jump == JMPT || jump == JMPF)) {
+            return {run::TEXT_ELEMENT_EQUALITY_BRANCH, 6};
         }
+        return {run::INT_ELEMENT_OF_GLOBAL + cls, 3};
     }
     return {};
 }

@@ -25,6 +25,8 @@ namespace kestrel {
 // FLOAT_LOCAL_LOCAL_op: LOAD local; LOAD local; op, the two locals' values combined and pushed ("z + v").
 // FLOAT_MULTIPLY_ADD, _SUB: LOAD local; LOAD local; CONST c; MUL; ADD or SUB, a + b * c pushed ("x + v * 0.5").
 // *_ELEMENT_OF_GLOBAL: GAxLOAD array; LILOAD index; xGETELT, the element of a global array at a local index.
+// TEXT_ELEMENT_EQUALITY_BRANCH: GASLOAD array; LILOAD index; SGETELT; LSLOAD text; SEQ or SNE; JMPT or JMPF, the
+// element compared with a local text for the jump ("If words(j) = key Then").
 // The four arithmetic forms of each kind keep the order ADD, SUB, MUL, then MOD for ints and DIV for floats.
 #define KRL_RUN_OPCODE_LIST(X) \
     X(FOR_INT_LOCAL)           \
@@ -59,7 +61,8 @@ namespace kestrel {
     X(FLOAT_MULTIPLY_SUB)      \
     X(INT_ELEMENT_OF_GLOBAL)   \
     X(FLOAT_ELEMENT_OF_GLOBAL) \
-    X(TEXT_ELEMENT_OF_GLOBAL)
+    X(TEXT_ELEMENT_OF_GLOBAL)  \
+    X(TEXT_ELEMENT_EQUALITY_BRANCH)
 
 namespace run {
 #define KRL_RUN_OPCODE_ENUM(name) name,
@@ -69,7 +72,7 @@ enum RunOpcode : uint8_t {
 };
 #undef KRL_RUN_OPCODE_ENUM
 }  // namespace run
-static_assert(run::TEXT_ELEMENT_OF_GLOBAL <= 255, "run opcodes fit in a byte");
+static_assert(run::TEXT_ELEMENT_EQUALITY_BRANCH <= 255, "run opcodes fit in a byte");
 
 // The run code of a function's verified code.
 std::vector<uint8_t> prepareRunCode(std::span<const uint8_t> code);
