@@ -404,16 +404,17 @@ Scope::NameEntry& Scope::enter(std::string_view name) {
         slots_.assign(std::max<std::size_t>(16, slots_.size() * 2), NameSlot{});
         nameMask_ = slots_.size() - 1;
         for (std::size_t index = 0; index < entries_.size(); ++index) {
-            std::size_t at = firstProbe(entries_[index].hash, nameMask_);
+            // Folding changes only bit 5, which the hash sets anyway: the folded name hashes as the name did.
+            const uint64_t hash = nameHash(foldedName(entries_[index]));
+            std::size_t at = firstProbe(hash, nameMask_);
             while (slots_[at].entry != 0) at = (at + 1) & nameMask_;
-            slots_[at] = {static_cast<uint32_t>(entries_[index].hash), static_cast<uint32_t>(index + 1)};
+            slots_[at] = {static_cast<uint32_t>(hash), static_cast<uint32_t>(index + 1)};
         }
     }
     const uint64_t hash = nameHash(name);
     NameSlot& slot = const_cast<NameSlot&>(probe(name, hash));
     if (slot.entry == 0) {
         NameEntry& entry = entries_.emplace_back();
-        entry.hash = hash;
         entry.nameStart = static_cast<uint32_t>(foldedNames_.size());
         entry.nameLength = static_cast<uint32_t>(name.size());
         for (const char c : name) foldedNames_ += static_cast<char>(foldNameChar(c));
