@@ -433,8 +433,7 @@ bool Scope::addVariable(std::unique_ptr<VarSymbol>& symbol, bool noInsert) {
     Meanings* meanings = nullptr;
     if (!noInsert) {
         meanings = &enter(s.name).meanings;
-        if (currentLocal(*meanings) || meanings->constant) return false;
-        if (meanings->global) return false;
+        if (currentLocal(*meanings) || meanings->globalOrConstant) return false;
     }
     const int valueClass = valueClassOf(s.type);
     switch (s.storageClass) {
@@ -445,14 +444,14 @@ bool Scope::addVariable(std::unique_ptr<VarSymbol>& symbol, bool noInsert) {
         case STORAGE_CONSTANT:
             s.slot = constantCount_;
             if (meanings) {
-                meanings->constant = &s;
+                meanings->globalOrConstant = &s;
                 ++constantCount_;
             }
             constants_.push_back(std::move(symbol));
             return true;
         case STORAGE_GLOBAL:
             if (valueClass >= 0) s.slot = globalCounters_[valueClass]++;
-            if (meanings) meanings->global = &s;
+            if (meanings) meanings->globalOrConstant = &s;
             globals_.push_back(std::move(symbol));
             return true;
         default: return true;
@@ -461,7 +460,7 @@ bool Scope::addVariable(std::unique_ptr<VarSymbol>& symbol, bool noInsert) {
 
 bool Scope::addKeptLocal(VarSymbol& local) {
     NameEntry& entry = enter(local.name);
-    if (currentLocal(entry.meanings) || entry.meanings.constant) return false;
+    if (currentLocal(entry.meanings) || isConstant(entry.meanings)) return false;
     const int valueClass = valueClassOf(local.type);
     if (valueClass >= 0) local.slot = localCounters_[valueClass]++;
     currentLocal(entry.meanings) = &local;

@@ -403,7 +403,7 @@ public:
         if (slot.entry == 0) return nullptr;
         const Meanings& meanings = entries_[slot.entry - 1].meanings;
         if (VarSymbol* local = currentLocal(meanings)) return local;
-        return meanings.global ? meanings.global : meanings.constant;
+        return meanings.globalOrConstant;
     }
 
     void beginFunction();
@@ -422,12 +422,15 @@ public:
 private:
     // What one name stands for in each part of the scope. A name keeps its entry once entered: a function's
     // locals empty theirs when the function ends, and the next function's locals of the same names reuse them.
+    // A global and a constant never share a name: each refuses the other.
     struct Meanings {
         VarSymbol* mainLocal = nullptr;
         VarSymbol* functionLocal = nullptr;
-        VarSymbol* global = nullptr;
-        VarSymbol* constant = nullptr;
+        VarSymbol* globalOrConstant = nullptr;
     };
+    static bool isConstant(const Meanings& meanings) {
+        return meanings.globalOrConstant && meanings.globalOrConstant->storageClass == STORAGE_CONSTANT;
+    }
     VarSymbol*& currentLocal(Meanings& meanings) {
         return inFunction_ ? meanings.functionLocal : meanings.mainLocal;
     }
