@@ -389,19 +389,20 @@ void DispatchBuilder::objectCaseForClass(const ObjectCase& row, const ClassSymbo
 // A host global, declared by the host (external linkage): the variable, or the array variable of an array.
 NodeRef DispatchBuilder::hostGlobal(const VarSymbol& global) {
     const int32_t dims = global.type.dimensionCount;
+    const std::string name = global.name.str();
     switch (elementKindOf(global.type)) {
         case GlueKind::Int:
-            return dims ? GlobalIntArrayRef(&b_, global.name, dims, kLinkageExternal).variable()
-                        : GlobalIntVarRef(&b_, global.name).variable();
+            return dims ? GlobalIntArrayRef(&b_, name, dims, kLinkageExternal).variable()
+                        : GlobalIntVarRef(&b_, name).variable();
         case GlueKind::Float:
-            return dims ? GlobalFloatArrayRef(&b_, global.name, dims, kLinkageExternal).variable()
-                        : GlobalFloatVarRef(&b_, global.name).variable();
+            return dims ? GlobalFloatArrayRef(&b_, name, dims, kLinkageExternal).variable()
+                        : GlobalFloatVarRef(&b_, name).variable();
         case GlueKind::String:
-            return dims ? GlobalStringArrayRef(&b_, global.name, dims, kLinkageExternal).variable()
-                        : GlobalStringVarRef(&b_, global.name).variable();
+            return dims ? GlobalStringArrayRef(&b_, name, dims, kLinkageExternal).variable()
+                        : GlobalStringVarRef(&b_, name).variable();
         case GlueKind::HostObject: {
             const ClassSymbol* cls = classOf(global.type);
-            NodeRef variable = b_.createGlobalObjectVar(global.name, cls ? cls->internalName : std::string());
+            NodeRef variable = b_.createGlobalObjectVar(name, cls ? cls->internalName : std::string());
             return dims ? b_.createGlobalArrayVar(variable) : variable;
         }
         default: return nullptr;

@@ -36,7 +36,7 @@ void dumpHead(const AstNode* node, std::string& out) {
         default: break;
     }
     if (node->variable != nullptr) {
-        out += ' ' + node->variable->name;
+        out += ' ' + node->variable->name.str();
     }
     if (node->function != nullptr) {
         out += ' ' + node->function->name.str();

@@ -378,7 +378,7 @@ std::vector<const AstNode*> piecesAppendedTo(const AstNode& assignment) {
 // passing or assigning it) is not the script's to reach.
 void refuseWholeHostArray(const VarSymbol& variable, CodeGenContext& context) {
     if (variable.type.dimensionCount == 0) return;
-    context.fail(("The array '" + variable.name + "' of the main application can only be used element by element")
+    context.fail(("The array '" + variable.name.str() + "' of the main application can only be used element by element")
                      .c_str());
 }
 
@@ -419,7 +419,7 @@ void emitStoreVariable(const VarSymbol& variable, CodeGenContext& context) {
     if (cls < 0) return;
     if (variable.storageClass == STORAGE_CONSTANT) {
         // The value to store is on its stack already: without a store the code would leave it there.
-        context.fail(("Constant '" + variable.name + "' cannot be assigned").c_str());
+        context.fail(("Constant '" + variable.name.str() + "' cannot be assigned").c_str());
     }
     if (variable.isHostVariable) {
         refuseWholeHostArray(variable, context);

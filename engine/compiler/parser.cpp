@@ -1408,7 +1408,7 @@ ForVariable Parser::parseForVariable() {
 void Parser::declareInferred(ForVariable& variable, const TypeDesc& type) {
     variable.inferred->type = type;
     variable.node->valueType = c_.nodes.keepType(type);
-    const std::string name = variable.inferred->name;
+    const std::string name = variable.inferred->name.str();
     if (!c_.scope.addVariable(variable.inferred)) {
         c_.fail("Duplicate variable name '%s'", name.c_str());
     }

@@ -456,9 +456,10 @@ private:
     }
 
     void parseParameter(CommandSet& set, Cursor& c) {
-        auto parameter = std::make_unique<VarSymbol>("", TypeDesc(kTypeInt), STORAGE_LOCAL);
+        std::string name;
         std::string internalName;  // read past: calls hand parameters over by position
-        parseDeclaredName(c, parameter->name, internalName);
+        parseDeclaredName(c, name, internalName);
+        auto parameter = std::make_unique<VarSymbol>(name, TypeDesc(kTypeInt), STORAGE_LOCAL);
         if (auto type = parseTypeSuffix(set, c)) parameter->type = *type;
         c.skipBlanks();
         if (c.peek() == '=') {

@@ -1,6 +1,7 @@
-// A symbol's own name in eight bytes, for the records a compile makes one of per declared function or parameter:
-// a name of up to six characters is kept in place, a longer one in an exact-size block from the symbol pool (or the
-// heap outside a compile). Either way the text is followed by a NUL, so that messages may print it whole.
+// A symbol's own name in eight bytes, for the records a compile makes one of per declared function, parameter or
+// variable: a name of up to six characters is kept in place, a longer one in an exact-size block from the symbol
+// pool (or the heap outside a compile). Either way the text is followed by a NUL, so that messages may print it
+// whole.
 #pragma once
 
 #include <bit>

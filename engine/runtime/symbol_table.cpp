@@ -404,16 +404,17 @@ Scope::NameEntry& Scope::enter(std::string_view name) {
         slots_.assign(std::max<std::size_t>(16, slots_.size() * 2), NameSlot{});
         nameMask_ = slots_.size() - 1;
         for (std::size_t index = 0; index < entries_.size(); ++index) {
-            std::size_t at = firstProbe(entries_[index].hash, nameMask_);
+            // Folding changes only bit 5, which the hash sets anyway: the folded name hashes as the name did.
+            const uint64_t hash = nameHash(foldedName(entries_[index]));
+            std::size_t at = firstProbe(hash, nameMask_);
             while (slots_[at].entry != 0) at = (at + 1) & nameMask_;
-            slots_[at] = {static_cast<uint32_t>(entries_[index].hash), static_cast<uint32_t>(index + 1)};
+            slots_[at] = {static_cast<uint32_t>(hash), static_cast<uint32_t>(index + 1)};
         }
     }
     const uint64_t hash = nameHash(name);
     NameSlot& slot = const_cast<NameSlot&>(probe(name, hash));
     if (slot.entry == 0) {
         NameEntry& entry = entries_.emplace_back();
-        entry.hash = hash;
         entry.nameStart = static_cast<uint32_t>(foldedNames_.size());
         entry.nameLength = static_cast<uint32_t>(name.size());
         for (const char c : name) foldedNames_ += static_cast<char>(foldNameChar(c));
@@ -432,8 +433,7 @@ bool Scope::addVariable(std::unique_ptr<VarSymbol>& symbol, bool noInsert) {
     Meanings* meanings = nullptr;
     if (!noInsert) {
         meanings = &enter(s.name).meanings;
-        if (currentLocal(*meanings) || meanings->constant) return false;
-        if (meanings->global) return false;
+        if (currentLocal(*meanings) || meanings->globalOrConstant) return false;
     }
     const int valueClass = valueClassOf(s.type);
     switch (s.storageClass) {
@@ -444,14 +444,14 @@ bool Scope::addVariable(std::unique_ptr<VarSymbol>& symbol, bool noInsert) {
         case STORAGE_CONSTANT:
             s.slot = constantCount_;
             if (meanings) {
-                meanings->constant = &s;
+                meanings->globalOrConstant = &s;
                 ++constantCount_;
             }
             constants_.push_back(std::move(symbol));
             return true;
         case STORAGE_GLOBAL:
             if (valueClass >= 0) s.slot = globalCounters_[valueClass]++;
-            if (meanings) meanings->global = &s;
+            if (meanings) meanings->globalOrConstant = &s;
             globals_.push_back(std::move(symbol));
             return true;
         default: return true;
@@ -460,7 +460,7 @@ bool Scope::addVariable(std::unique_ptr<VarSymbol>& symbol, bool noInsert) {
 
 bool Scope::addKeptLocal(VarSymbol& local) {
     NameEntry& entry = enter(local.name);
-    if (currentLocal(entry.meanings) || entry.meanings.constant) return false;
+    if (currentLocal(entry.meanings) || isConstant(entry.meanings)) return false;
     const int valueClass = valueClassOf(local.type);
     if (valueClass >= 0) local.slot = localCounters_[valueClass]++;
     currentLocal(entry.meanings) = &local;

@@ -153,12 +153,12 @@ struct VarDefault {
 // A variable, constant or parameter. A compile makes thousands and keeps every parameter, so it holds only what is
 // read: the name, type, slot and flags, and the value of the few that have one in a record of its own.
 struct VarSymbol {
-    VarSymbol(std::string symbolName, TypeDesc symbolType, int32_t storage)
-        : name(std::move(symbolName)), type(std::move(symbolType)), storageClass(static_cast<int8_t>(storage)) {}
+    VarSymbol(std::string_view symbolName, TypeDesc symbolType, int32_t storage)
+        : name(symbolName), type(std::move(symbolType)), storageClass(static_cast<int8_t>(storage)) {}
     static void* operator new(std::size_t size) { return SymbolPool::allocateSymbol(size); }
     static void operator delete(void* symbol, std::size_t size) noexcept { SymbolPool::releaseSymbol(symbol, size); }
 
-    std::string name;
+    SymbolName name;
     TypeDesc type;
     int32_t slot = -1;
     int8_t storageClass = STORAGE_LOCAL;  // a StorageClass; one byte, so that it packs with the flag
@@ -403,7 +403,7 @@ public:
         if (slot.entry == 0) return nullptr;
         const Meanings& meanings = entries_[slot.entry - 1].meanings;
         if (VarSymbol* local = currentLocal(meanings)) return local;
-        return meanings.global ? meanings.global : meanings.constant;
+        return meanings.globalOrConstant;
     }
 
     void beginFunction();
@@ -422,12 +422,15 @@ public:
 private:
     // What one name stands for in each part of the scope. A name keeps its entry once entered: a function's
     // locals empty theirs when the function ends, and the next function's locals of the same names reuse them.
+    // A global and a constant never share a name: each refuses the other.
     struct Meanings {
         VarSymbol* mainLocal = nullptr;
         VarSymbol* functionLocal = nullptr;
-        VarSymbol* global = nullptr;
-        VarSymbol* constant = nullptr;
+        VarSymbol* globalOrConstant = nullptr;
     };
+    static bool isConstant(const Meanings& meanings) {
+        return meanings.globalOrConstant && meanings.globalOrConstant->storageClass == STORAGE_CONSTANT;
+    }
     VarSymbol*& currentLocal(Meanings& meanings) {
         return inFunction_ ? meanings.functionLocal : meanings.mainLocal;
     }
@@ -438,10 +441,9 @@ private:
 
     // One open-addressing table for all parts, so that a lookup hashes the name once and probes a flat array of
     // small slots: a power-of-two number of them, at most half taken, each naming its entry in a dense list. Only
-    // the slots are remade when the table grows. Each name is kept case folded in one text of all names, since the
-    // symbol that entered it may go with its function.
+    // the slots are remade when the table grows, each hash again from its folded name. Each name is kept case folded
+    // in one text of all names, since the symbol that entered it may go with its function.
     struct NameEntry {
-        uint64_t hash = 0;
         uint32_t nameStart = 0;  // in foldedNames_
         uint32_t nameLength = 0;
         Meanings meanings;
@@ -451,6 +453,9 @@ private:
         uint32_t entry = 0;  // its index in entries_ plus one; 0 for an empty slot
     };
     static uint64_t nameHash(std::string_view name) { return foldedNameHash(name); }
+    std::string_view foldedName(const NameEntry& entry) const {
+        return {foldedNames_.data() + entry.nameStart, entry.nameLength};
+    }
     // The slot of the name with that hash, or the empty slot where it would go.
     const NameSlot& probe(std::string_view name, uint64_t hash) const {
         const auto shortHash = static_cast<uint32_t>(hash);
@@ -460,7 +465,7 @@ private:
             if (slot.hash != shortHash) continue;
             const NameEntry& entry = entries_[slot.entry - 1];
             if (entry.nameLength != name.size()) continue;
-            const char* folded = foldedNames_.data() + entry.nameStart;
+            const char* folded = foldedName(entry).data();
             std::size_t i = 0;
             while (i < name.size() && static_cast<char>(foldNameChar(name[i])) == folded[i]) ++i;
             if (i == name.size()) return slot;

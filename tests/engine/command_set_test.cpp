@@ -210,7 +210,7 @@ TEST_F(CommandSetFiles, GlobalsArraysAndConstants) {
 
     // Slots follow the name order over globals and constants together.
     std::string order;
-    for (const VarSymbol* v : set.globalsBySlot) order += v->name + std::to_string(v->slot) + " ";
+    for (const VarSymbol* v : set.globalsBySlot) order += v->name.str() + std::to_string(v->slot) + " ";
     EXPECT_EQ(order, "grid0 MAX_SHIPS1 names2 PI3 player4 ratio5 score6 title7 ");
 }
 

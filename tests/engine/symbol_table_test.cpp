@@ -85,7 +85,7 @@ TEST(Scope, SlotsAreCountedPerValueClass) {
         auto local = variable("v" + std::to_string(n++), c.type, STORAGE_LOCAL);
         VarSymbol* raw = local.get();
         ASSERT_TRUE(scope.addVariable(local));
-        EXPECT_EQ(raw->slot, c.slot) << raw->name;
+        EXPECT_EQ(raw->slot, c.slot) << raw->name.view();
     }
     auto constant = variable("k", TypeDesc(kTypeString), STORAGE_CONSTANT);
     VarSymbol* constantRaw = constant.get();
