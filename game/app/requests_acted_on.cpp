@@ -43,7 +43,9 @@ void visitStation(const std::shared_ptr<station>& at) {
 }  // namespace
 
 void actOnGameRequests() {
-    gameRequests.consume([](const Request& request) {
+    bool actedOn = false;
+    gameRequests.consume([&actedOn](const Request& request) {
+        actedOn = true;
         switch (request.kind) {
             case RequestKind::PassengerPortraits: loadPassengerImages(); break;
             case RequestKind::BoardDerelict: boardDerelict(derelictNamed(request.text)); break;
@@ -55,6 +57,8 @@ void actOnGameRequests() {
             case RequestKind::VisitStation: visitStation(findStationInShipLists(request.text)); break;
         }
     });
+    // A request may have changed the player's ship (a new game, a visit's end): what is drawn next reads it anew.
+    if (actedOn) refreshPlayerReadout();
 }
 
 }  // namespace game

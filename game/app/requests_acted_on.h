@@ -4,7 +4,7 @@
 
 namespace game {
 
-// Acts on every pending request, oldest first.
+// Acts on every pending request, oldest first; after acting on any, refreshes the player readout.
 void actOnGameRequests();
 
 }  // namespace game
