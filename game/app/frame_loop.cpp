@@ -131,11 +131,9 @@ const FrameStep kFrameSteps[] = {
     {"overlord.update", nullptr, [] { overlord->update(); }},
     {"missions", nullptr, updateAllMissions},
     {"junk", nullptr, [] { updateAllJunk(playerView()); }},
-    // What the world step asked for is done before the HUD and the open page are drawn; the widgets of those and
-    // of the screens a request opens read the player's ship as the world step left it.
+    // What the world step asked for is done before the HUD and the open page are drawn.
     {"draw hud", nullptr,
      [] {
-         refreshPlayerReadout();
          actOnGameRequests();
          drawHud();
          updateAllTasks();

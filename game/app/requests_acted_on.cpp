@@ -43,6 +43,8 @@ void visitStation(const std::shared_ptr<station>& at) {
 }  // namespace
 
 void actOnGameRequests() {
+    // The screens a request opens, and the panels drawn after, read the player's ship as it stands.
+    refreshPlayerReadout();
     bool actedOn = false;
     gameRequests.consume([&actedOn](const Request& request) {
         actedOn = true;
@@ -57,7 +59,7 @@ void actOnGameRequests() {
             case RequestKind::VisitStation: visitStation(findStationInShipLists(request.text)); break;
         }
     });
-    // A request may have changed the player's ship (a new game, a visit's end): what is drawn next reads it anew.
+    // A request may have changed the player's ship (a new game, a visit's end): it is read out again.
     if (actedOn) refreshPlayerReadout();
 }
 

@@ -4,7 +4,8 @@
 
 namespace game {
 
-// Acts on every pending request, oldest first; after acting on any, refreshes the player readout.
+// Acts on every pending request, oldest first. The player readout is refreshed first, for the screens a request
+// opens and the panels drawn after, and again after acting on any request.
 void actOnGameRequests();
 
 }  // namespace game
