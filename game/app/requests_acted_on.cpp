@@ -46,7 +46,11 @@ void visitStation(const std::shared_ptr<station>& at) {
 }  // namespace
 
 void actOnGameRequests() {
-    gameRequests.consume([](const Request& request) {
+    // The screens a request opens, and the panels drawn after, read the player's ship as it stands.
+    refreshPlayerReadout();
+    bool actedOn = false;
+    gameRequests.consume([&actedOn](const Request& request) {
+        actedOn = true;
         switch (request.kind) {
             case RequestKind::PassengerPortraits: loadPassengerImages(); break;
             case RequestKind::BoardDerelict: boardDerelict(derelictNamed(request.text)); break;
@@ -58,6 +62,8 @@ void actOnGameRequests() {
             case RequestKind::VisitStation: visitStation(findStationInShipLists(request.text)); break;
         }
     });
+    // A request may have changed the player's ship (a new game, a visit's end): it is read out again.
+    if (actedOn) refreshPlayerReadout();
 }
 
 void answerUniverseRequests() {

@@ -5,7 +5,8 @@
 
 namespace game {
 
-// Acts on every pending request, oldest first.
+// Acts on every pending request, oldest first. The player readout is refreshed first, for the screens a request
+// opens and the panels drawn after, and again after acting on any request.
 void actOnGameRequests();
 
 // Sets the handlers of the universe's requests (game/universe/universe_requests.h): a buoy that shut down loses its

@@ -6,9 +6,11 @@
 
 #include "game/base/diagnostics.h"
 #include "game/base/geometry.h"
+#include "game/base/player_readout.h"
 #include "game/ships/ship_lists.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
+#include "game/universe/body.h"
 #include "game/universe/random_pick.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
@@ -26,6 +28,15 @@ PlayerView playerView() {
         view.nearestStationDistance = getDistance(ship.x, ship.y, st->x, st->y);
     view.ship = &ship;
     return view;
+}
+
+void refreshPlayerReadout() {
+    const auto here = playerSystem();
+    const auto star = here ? here->sun1 : nullptr;
+    playerReadout.sunKnown = star != nullptr;
+    playerReadout.sunDistance = star ? star->dis_to_you : 0;
+    playerReadout.sunAngle = star ? star->ang_to_you : 0;
+    playerReadout.docked = yourShip && yourShip->docked != 0;
 }
 
 void playerControlled::setupYourShip(const std::shared_ptr<loadedShip>& kind) {

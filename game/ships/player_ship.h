@@ -274,6 +274,10 @@ inline std::shared_ptr<system> playerSystem() { return yourShip ? yourShip->sys.
 // without a ship.
 PlayerView playerView();
 
+// Copies into playerReadout what the widgets read of the player's ship's place: its system's sun (distance and
+// angle as last measured near it) and whether it is docked; with no ship, no sun and not docked.
+void refreshPlayerReadout();
+
 // True for the player's ship.
 inline bool isYourShip(const smallShip* ship) { return yourShip && ship == yourShip.get(); }
 

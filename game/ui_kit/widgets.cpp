@@ -8,11 +8,9 @@
 #include "game/ui_kit/notifications.h"
 #include "game/base/draw_helpers.h"
 #include "game/base/input_sampling.h"
+#include "game/base/player_readout.h"
 #include "game/base/resources.h"
-#include "game/ships/player_ship.h"
 #include "game/base/conversation_active.h"
-#include "game/universe/body.h"
-#include "game/universe/star_system.h"
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
@@ -107,12 +105,11 @@ int32_t drawIconButton(const platform::ImagePtr& image, int32_t x, int32_t y, in
         platform::setAlpha(caller.alpha);
     }
 
-    // The shadow falls one pixel away from the sun, fainter the nearer the sun is.
+    // The shadow falls one pixel away from the player's sun, fainter the nearer the sun is.
     float shadowAlpha = 1.18f, shadowAngle = 0;
-    const auto here = yourShip ? yourShip->sys.lock() : nullptr;
-    if (here && here->sun1) {
-        shadowAlpha = 0.18f + 0.000025f * static_cast<float>(here->sun1->dis_to_you);
-        shadowAngle = here->sun1->ang_to_you - 180.0f;
+    if (playerReadout.sunKnown) {
+        shadowAlpha = 0.18f + 0.000025f * static_cast<float>(playerReadout.sunDistance);
+        shadowAngle = playerReadout.sunAngle - 180.0f;
     }
     platform::setColor(0, 0, 0);
     platform::setAlpha(shadowAlpha * opacity);
@@ -248,7 +245,7 @@ void drawPendingTooltip() {
 std::shared_ptr<ButtonFlasher> ButtonFlasher::flashButton(int32_t x, int32_t y, int32_t w, int32_t h,
                                                           std::string_view caption, int32_t rounded, int32_t fill,
                                                           int32_t align) {
-    if (yourShip && yourShip->docked != 0) return nullptr;
+    if (playerReadout.docked) return nullptr;
     auto flasher = std::make_shared<ButtonFlasher>();
     flasher->x = x, flasher->y = y, flasher->w = w, flasher->h = h;
     flasher->txt = std::string(caption);

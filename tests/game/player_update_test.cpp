@@ -10,6 +10,7 @@
 #include "game/frontend/warning_lamps.h"
 #include "game/frontend/pages.h"
 #include "game/base/input_sampling.h"
+#include "game/base/player_readout.h"
 #include "game/base/resources.h"
 #include "game/ships/cargo_carrier.h"
 #include "game/ships/pirate.h"
@@ -21,6 +22,7 @@
 #include "game/ships/person.h"
 #include "game/ships/station.h"
 #include "game/universe/asteroid_belt.h"
+#include "game/universe/body.h"
 #include "game/universe/nebulae.h"
 #include "game/universe/star_system.h"
 #include "game/ships/tractor_beam.h"
@@ -229,6 +231,32 @@ TEST_F(PlayerUpdateTest, TheCabinWarmsNearTheLocalStarAndTheAutopilotLetsGo) {
     EXPECT_FLOAT_EQ(ship_->cabinTemperature, 21.43f);
     EXPECT_EQ(starProximityLamp->onFor, 0);
     EXPECT_EQ(cabinTemperatureLamp->onFor, 0);
+}
+
+TEST_F(PlayerUpdateTest, TheReadoutKeepsTheLocalSunAsLastMeasuredNearItAndTheDocking) {
+    refreshPlayerReadout();
+    EXPECT_FALSE(playerReadout.sunKnown) << "a system without a sun";
+    home_->sun1 = std::make_shared<sun>();
+    ship_->x = 0;
+    ship_->y = 4000;  // near the star, straight below it
+    frame();
+    refreshPlayerReadout();
+    EXPECT_TRUE(playerReadout.sunKnown);
+    EXPECT_EQ(playerReadout.sunDistance, 4000);
+    EXPECT_FLOAT_EQ(playerReadout.sunAngle, 90);
+    EXPECT_FALSE(playerReadout.docked);
+
+    ship_->y = 30000;  // beyond the star's reach: nothing is measured
+    ship_->docked = 1;
+    frame();
+    refreshPlayerReadout();
+    EXPECT_EQ(playerReadout.sunDistance, 4000) << "the last distance measured near the star";
+    EXPECT_TRUE(playerReadout.docked);
+
+    yourShip = nullptr;
+    refreshPlayerReadout();
+    EXPECT_FALSE(playerReadout.sunKnown);
+    EXPECT_FALSE(playerReadout.docked);
 }
 
 TEST_F(PlayerUpdateTest, AShipInTheDockingQueueEasesToItsBayUntilUpOrDownBreaksOut) {

@@ -1,11 +1,12 @@
 // The game's request queue: requests are acted on oldest first, once, including those posted while acting; a
 // clear (a new game) drops what waits. And a request's way through the program: a passenger boarding the
-// player's ship has the program collect the portraits.
+// player's ship has the program collect the portraits; acting on requests reads out the player's ship.
 #include "game/base/requests.h"
 
 #include <gtest/gtest.h>
 
 #include "game/app/requests_acted_on.h"
+#include "game/base/player_readout.h"
 #include "game/stations/passengers.h"
 #include "tests/game/ship_fixture.h"
 
@@ -55,6 +56,17 @@ TEST_F(RequestsActedOn, APassengerBoardingThePlayersShipHasTheProgramCollectTheP
     actOnGameRequests();
     EXPECT_TRUE(passengerImages);
     EXPECT_TRUE(gameRequests.empty());
+}
+
+TEST_F(RequestsActedOn, ActingOnRequestsReadsOutThePlayersShipForWhatIsDrawnNext) {
+    const auto player = makePlayer();
+    player->docked = 1;
+    actOnGameRequests();
+    EXPECT_TRUE(playerReadout.docked) << "refreshed with no request waiting: the HUD is drawn next";
+    player->docked = 0;
+    gameRequests.post(RequestKind::PassengerPortraits, 0);
+    actOnGameRequests();
+    EXPECT_FALSE(playerReadout.docked);
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include <algorithm>
 
 #include "game/base/hud_sounds.h"
+#include "game/base/player_readout.h"
 #include "game/frontend/pages.h"
 #include "game/ui_kit/notifications.h"
 #include "game/base/settings.h"
-#include "game/ships/player_ship.h"
 #include "game/stations/conversations.h"
 #include "platform/random.h"
 #include "tests/game/frontend_fixture.h"
@@ -33,7 +33,7 @@ protected:
         notification::clearAllNotifications();
         clearButtonFlashers();
         buttonList.clear();
-        yourShip = nullptr;
+        playerReadout = {};
         FrontEndTest::TearDown();
     }
     static std::vector<DrawCall> rectsColoured(int r, int g, int b) {
@@ -197,6 +197,19 @@ TEST_F(Widgets, ImageButtonsShowCaptionsWithHelpAndPulseWithTheirNotification) {
     EXPECT_EQ(buttonBackOverlayImage->handleX(), 0) << "the gloss's handle goes back to its corner";
 }
 
+TEST_F(Widgets, AnImageButtonsShadowFallsAwayFromThePlayersSunFainterNearerIt) {
+    const auto icon = std::make_shared<platform::Image>(16, 16, 1, 0);
+    playerReadout.sunKnown = true;
+    playerReadout.sunDistance = 8000;
+    playerReadout.sunAngle = 270;  // the shadow's angle is the opposite, 90: one pixel down
+    drawImageButton(icon, 100, 200, 0, "");
+    const auto shadow = callsOf(DrawKind::Image).front();
+    EXPECT_EQ(shadow.state.red, 0);
+    EXPECT_NEAR(shadow.x, 100, 1e-4);
+    EXPECT_NEAR(shadow.y, 201, 1e-4);
+    EXPECT_FLOAT_EQ(shadow.state.alpha, 0.18f + 0.2f);
+}
+
 TEST_F(Widgets, AHudSoundAlwaysTakesOneRandomDraw) {
     settingsInts[kSettingSoundEffects] = 1;
     hudSoundCount = 4;
@@ -215,10 +228,9 @@ TEST_F(Widgets, AHudSoundAlwaysTakesOneRandomDraw) {
 }
 
 TEST_F(Widgets, AFlasherFlashesFiveTimesAndLeaves) {
-    yourShip = smallShip::New<playerControlled>();
-    yourShip->docked = 1;
-    EXPECT_EQ(ButtonFlasher::flashButton(0, 0, 50, 20, "GO", 1, 0, 0), nullptr);
-    yourShip->docked = 0;
+    playerReadout.docked = true;
+    EXPECT_EQ(ButtonFlasher::flashButton(0, 0, 50, 20, "GO", 1, 0, 0), nullptr) << "none while docked";
+    playerReadout.docked = false;
     ASSERT_NE(ButtonFlasher::flashButton(0, 0, 50, 20, "GO", 1, 0, 0), nullptr);
     int drawnFrames = 0, frames = 0;
     while (!buttonFlasherList.empty() && frames < 1000) {
