@@ -1,4 +1,4 @@
-// The include checker's rules: floors, rooms, open folders and the exception list.
+// The include checker's rules: floors, rooms and open folders.
 #include "tests/layout/include_floors.h"
 
 #include <regex>
@@ -78,22 +78,6 @@ bool readFloorTable(std::istream& in, FloorTable& table, std::string& error) {
     return true;
 }
 
-bool readExceptions(std::istream& in, std::set<std::string>& exceptions, std::string& error) {
-    static const std::regex shape(R"(\S+ -> \S+)");
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        line = trimmed(line.substr(0, line.find('#')));
-        if (line.empty())
-            continue;
-        if (!std::regex_match(line, shape)) {
-            error = "line " + std::to_string(number) + ": expected FROM -> TO: " + line;
-            return false;
-        }
-        exceptions.insert(line);
-    }
-    return true;
-}
-
 std::vector<std::string> includesOf(std::istream& source) {
     static const std::regex include(R"(^\s*#\s*include\s*["<]([^">]+)[">])");
     std::vector<std::string> paths;
@@ -104,10 +88,8 @@ std::vector<std::string> includesOf(std::istream& source) {
     return paths;
 }
 
-Verdict checkIncludes(const FloorTable& table, const std::vector<SourceFile>& files,
-                      const std::set<std::string>& exceptions) {
+Verdict checkIncludes(const FloorTable& table, const std::vector<SourceFile>& files) {
     Verdict verdict;
-    std::set<std::string> used;
     for (const SourceFile& file : files) {
         const Folder* from = table.folderOf(file.path);
         if (!from) {
@@ -121,16 +103,9 @@ Verdict checkIncludes(const FloorTable& table, const std::vector<SourceFile>& fi
             const std::string why = to ? breach(*from, *to) : "into no listed folder";
             if (why.empty())
                 continue;
-            const std::string key = file.path + " -> " + target;
-            if (exceptions.count(key))
-                used.insert(key);
-            else
-                verdict.violations.push_back(key + " (" + why + ")");
+            verdict.violations.push_back(file.path + " -> " + target + " (" + why + ")");
         }
     }
-    for (const std::string& e : exceptions)
-        if (!used.count(e))
-            verdict.stale.push_back(e);
     return verdict;
 }
 

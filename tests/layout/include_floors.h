@@ -1,9 +1,8 @@
 // The include checker: reads a floor table and the includes of source files, and finds every include that runs
-// upward or sideways between folders, apart from a list of known exceptions (each written "FROM -> TO").
+// upward or sideways between folders.
 #pragma once
 
 #include <istream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -29,10 +28,6 @@ struct FloorTable {
 // Reads the table ("PATH FLOOR [room=NAME] [open]" lines, '#' comments); false with a message on a bad line.
 bool readFloorTable(std::istream& in, FloorTable& table, std::string& error);
 
-// Reads an exception list: one "FROM -> TO" a line, '#' comments and blank lines skipped; false with a message on
-// a line of any other shape.
-bool readExceptions(std::istream& in, std::set<std::string>& exceptions, std::string& error);
-
 // The paths of a source file's #include lines, quoted or angled, in order.
 std::vector<std::string> includesOf(std::istream& source);
 
@@ -42,12 +37,10 @@ struct SourceFile {
 };
 
 struct Verdict {
-    std::vector<std::string> violations; // "FROM -> TO (why)" for includes neither allowed nor excepted
-    std::vector<std::string> stale;      // exceptions that no include needs any more
+    std::vector<std::string> violations; // "FROM -> TO (why)" for includes not allowed
     std::vector<std::string> unplaced;   // source files in no listed folder
 };
 
-Verdict checkIncludes(const FloorTable& table, const std::vector<SourceFile>& files,
-                      const std::set<std::string>& exceptions);
+Verdict checkIncludes(const FloorTable& table, const std::vector<SourceFile>& files);
 
 } // namespace layout

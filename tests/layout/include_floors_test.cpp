@@ -1,5 +1,5 @@
-// The include checker: its rules on a small table, and the source tree itself against tests/layout/floors.txt
-// with the remaining exceptions of tests/layout/upward_includes.txt.
+// The include checker: its rules on a small table, and the source tree itself against tests/layout/floors.txt,
+// with no exception.
 #include "tests/layout/include_floors.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +32,8 @@ FloorTable smallTable() {
 }
 
 // The verdict of one include, "" where it is allowed.
-std::string verdictOf(const std::string& from, const std::string& to, const std::set<std::string>& exceptions = {}) {
-    const Verdict v = checkIncludes(smallTable(), {{from, {to}}}, exceptions);
+std::string verdictOf(const std::string& from, const std::string& to) {
+    const Verdict v = checkIncludes(smallTable(), {{from, {to}}});
     if (!v.unplaced.empty())
         return "unplaced";
     return v.violations.empty() ? "" : v.violations.front();
@@ -65,15 +65,11 @@ TEST(IncludeFloors, AllowsDownwardAndFlagsUpwardSidewaysAndAcrossTrees) {
     }
 }
 
-TEST(IncludeFloors, ExceptionsExcuseTheirIncludeAndAreReportedOnceUnused) {
-    const std::set<std::string> exceptions = {"game/base/a.cpp -> game/ships/b.h",
-                                              "game/base/gone.cpp -> game/ships/b.h"};
-    const Verdict v = checkIncludes(smallTable(),
-                                    {{"game/base/a.cpp", {"game/ships/b.h", "game/ui_kit/c.h"}},
-                                     {"game/nowhere/d.cpp", {"game/ships/b.h"}}},
-                                    exceptions);
-    EXPECT_EQ(v.violations, std::vector<std::string>{"game/base/a.cpp -> game/ui_kit/c.h (upward)"});
-    EXPECT_EQ(v.stale, std::vector<std::string>{"game/base/gone.cpp -> game/ships/b.h"});
+TEST(IncludeFloors, ReportsEveryBreachAndEveryUnplacedFile) {
+    const Verdict v = checkIncludes(smallTable(), {{"game/base/a.cpp", {"game/ships/b.h", "game/ui_kit/c.h"}},
+                                                   {"game/nowhere/d.cpp", {"game/ships/b.h"}}});
+    EXPECT_EQ(v.violations, (std::vector<std::string>{"game/base/a.cpp -> game/ships/b.h (upward)",
+                                                      "game/base/a.cpp -> game/ui_kit/c.h (upward)"}));
     EXPECT_EQ(v.unplaced, std::vector<std::string>{"game/nowhere/d.cpp"});
 }
 
@@ -92,12 +88,6 @@ TEST(IncludeFloors, ReadersTakeIncludeLinesAndRejectMalformedTables) {
         EXPECT_FALSE(readFloorTable(text, table, error)) << bad;
         EXPECT_NE(error.find("line 1"), std::string::npos) << error;
     }
-    for (const char* bad : {"game/a.cpp game/b.h\n", "game/a.cpp -> \n", "a -> b -> c\n"}) {
-        std::istringstream text(bad);
-        std::set<std::string> exceptions;
-        std::string error;
-        EXPECT_FALSE(readExceptions(text, exceptions, error)) << bad;
-    }
 }
 
 std::vector<std::string> sorted(std::vector<std::string> v) {
@@ -112,20 +102,16 @@ std::string listed(const std::vector<std::string>& lines) {
     return text;
 }
 
-// Every include of game/ and engine/ keeps to its floors, apart from the listed exceptions, and every listed
-// exception is still needed (so the list only shrinks).
+// Every include of game/ and engine/ keeps to its floors.
 TEST(IncludeFloors, SourceTreeKeepsToItsFloors) {
     const char* root = std::getenv("SOURCE_DIR");
     ASSERT_TRUE(root) << "SOURCE_DIR is not set";
     const fs::path source = root;
 
     FloorTable table;
-    std::set<std::string> exceptions;
     std::string error;
     std::ifstream floors(source / "tests/layout/floors.txt");
     ASSERT_TRUE(floors && readFloorTable(floors, table, error)) << "floors.txt: " << error;
-    std::ifstream excepted(source / "tests/layout/upward_includes.txt");
-    ASSERT_TRUE(excepted && readExceptions(excepted, exceptions, error)) << "upward_includes.txt: " << error;
 
     std::vector<SourceFile> files;
     for (const char* tree : {"game", "engine"})
@@ -138,11 +124,9 @@ TEST(IncludeFloors, SourceTreeKeepsToItsFloors) {
         }
     ASSERT_GT(files.size(), 100u) << "the source tree was not found under " << source;
 
-    const Verdict v = checkIncludes(table, files, exceptions);
+    const Verdict v = checkIncludes(table, files);
     EXPECT_TRUE(v.violations.empty()) << "includes that break the floors of tests/layout/floors.txt:"
                                       << listed(v.violations);
-    EXPECT_TRUE(v.stale.empty()) << "exceptions no include needs any more; take them out of upward_includes.txt:"
-                                 << listed(v.stale);
     EXPECT_TRUE(v.unplaced.empty()) << "source files in no folder of floors.txt:" << listed(v.unplaced);
 }
 
