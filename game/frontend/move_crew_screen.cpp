@@ -126,6 +126,8 @@ bool MoveCrewScreen::step() {
 void MoveCrewScreen::finish() {
     if (!yourShip) return;
     for (const auto& name : crewNames_) yourShip->removeCrewMember(name);
+    // The moved crew leave the posts they held on the old ship first, so that nobody holds two.
+    for (std::size_t i = 1; i < moved_.size(); ++i) yourShip->removeCrewMember(moved_[i]);
     yourShip->addCrewmember(you ? you->name : std::string(), "captain", -1);
     static constexpr std::array<const char*, 4> kPosts{"engineer", "navigator", "tactical", "pilot"};
     for (std::size_t i = 1; i < moved_.size(); ++i)

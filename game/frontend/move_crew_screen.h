@@ -17,8 +17,8 @@ public:
     explicit MoveCrewScreen(std::vector<std::string> crewNames);
     // One frame; true once FINISH was clicked (it shows only when every place on the new ship is taken).
     bool step();
-    // The unmoved crew leave; the player is captain and the moved crew take the posts engineer, navigator,
-    // tactical and pilot in the order they were moved (an empty post once these run out).
+    // The unmoved crew leave; the player is captain and the moved crew, out of their old posts, take the posts
+    // engineer, navigator, tactical and pilot in the order they were moved (an empty post once these run out).
     void finish();
 
     const std::vector<std::string>& crewLeft() const { return crewNames_; }

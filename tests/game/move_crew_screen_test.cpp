@@ -76,6 +76,7 @@ TEST_F(MoveCrewScreenTest, MovedCrewTakeThePostsInOrderAndTheRestAreLost) {
     EXPECT_FALSE(clickRow(screen, rowOf("BO")));
     EXPECT_EQ(screen.moved(), (Names{"JO KELL", "di", "bo"}));
     EXPECT_EQ(screen.crewLeft(), (Names{"ann", "cy"}));
+    EXPECT_FALSE(idle(screen));
     EXPECT_TRUE(testing::drewRecordedText("THERE ARE NO MORE PLACES LEFT ON YOUR NEW SHIP."));
     EXPECT_TRUE(testing::drewRecordedText("ALL UNMOVED CREW LEFT WILL BE LOST FOR GOOD."));
 
@@ -95,8 +96,9 @@ TEST_F(MoveCrewScreenTest, MovedCrewTakeThePostsInOrderAndTheRestAreLost) {
     EXPECT_EQ(player_->crew_captain, "Jo Kell");
     EXPECT_EQ(player_->crew_engineer, "bo");
     EXPECT_EQ(player_->crew_navigator, "cy");
-    EXPECT_EQ(player_->crew_tactical, "") << "ann stayed behind";
+    EXPECT_EQ(player_->crew_tactical, "") << "cy left the old post";
     EXPECT_EQ(player_->crew_pilot, "") << "di stayed behind";
+    EXPECT_EQ(player_->countCrewOnBoard(), 3) << "ann stayed behind";
     EXPECT_EQ(shipyardSelection, nullptr);
 }
 
