@@ -79,10 +79,10 @@ std::shared_ptr<TOpenConsole> TOpenConsole::create(int32_t visible, float x, flo
                                                    int32_t fontColour, int32_t backgroundColour) {
     auto console = std::make_shared<TOpenConsole>();
     console->SetVisible(visible);
-    console->_X = x;
-    console->_Y = y;
-    console->_Width = width;
-    console->_Height = height;
+    console->SetX(x);
+    console->SetY(y);
+    console->SetWidth(width);
+    console->SetHeight(height);
     console->_FontCol = TRGB::FromInt(fontColour);
     console->_BGCol = TRGB::FromInt(backgroundColour);
     return console;

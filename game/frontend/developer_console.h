@@ -67,7 +67,15 @@ public:
                                                 int32_t fontColour, int32_t backgroundColour);
 
     int32_t Visible() const { return _Visible; }
+    float X() const { return _X; }
+    float Y() const { return _Y; }
+    float Width() const { return _Width; }
+    float Height() const { return _Height; }
     void SetVisible(int32_t visible) { _Visible = visible; }
+    void SetX(float x) { _X = x; }
+    void SetY(float y) { _Y = y; }
+    void SetWidth(float width) { _Width = width; }
+    void SetHeight(float height) { _Height = height; }
 
     // Once per frame: the hot key, the paste key, one typed character and the editing keys.
     void CheckInput();

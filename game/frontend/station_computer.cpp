@@ -138,6 +138,13 @@ std::string pickMechanicRemark() {
     return kRemarks[static_cast<size_t>(platform::Rand(1, 7) - 1)];
 }
 
+void drawConsoleTitle(const std::string& text) {
+    platform::setColor(255, 255, 255);
+    platform::setRotation(0);
+    platform::drawImage(hudPieceImage, 0, 0, 0);
+    platform::drawText(text, 6, 6);
+}
+
 StationComputer::StationComputer() : station_(yourShip ? yourShip->nearestStation.lock() : nullptr) {
     computerMode = "station";
     if (!station_) return;

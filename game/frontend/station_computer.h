@@ -69,6 +69,8 @@ bool terminalButtonClicked(int32_t over);
 std::string pickWelcomeLine(const station& at);
 // What the mechanic says after a repair, one of seven remarks.
 std::string pickMechanicRemark();
+// A console page's title: the HUD piece at the top left, unrotated, with the text over it at (6, 6), in white.
+void drawConsoleTitle(const std::string& text);
 
 // Runs the job console until the player leaves it (job_console.cpp).
 void drawJobConsole();

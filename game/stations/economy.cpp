@@ -133,6 +133,17 @@ void overlord1::outputEconomy(const std::string& kind) {
     }
 }
 
+std::vector<std::shared_ptr<system>> overlord1::compileListOfNearbySystems(const std::shared_ptr<system>& from,
+                                                                          int32_t range) const {
+    std::vector<std::shared_ptr<system>> nearby;
+    if (!from || !universe) return nearby;
+    for (const auto& s : universe->systems) {
+        if (s == from || universe->doesThisSystemHaveStations(s.get()) == 0) continue;
+        if (static_cast<int32_t>(getDistance(from->x, from->y, s->x, s->y)) < range) nearby.push_back(s);
+    }
+    return nearby;
+}
+
 std::array<int32_t, 32> overlord1::compileTotalGalacticStockList() const {
     std::array<int32_t, 32> total{};
     if (!universe) return total;

@@ -105,11 +105,47 @@ void BigImage::clear() {
 
 // ---- Figures ----
 
-std::shared_ptr<station_person> station_person::New() {
-    auto person = std::make_shared<station_person>();
+void station_person::joinScene(const std::shared_ptr<station_person>& person) {
     stationPeople.add(person);
     stationPeople.sort(deeper);
+}
+
+std::shared_ptr<station_person> station_person::New() {
+    auto person = std::make_shared<station_person>();
+    joinScene(person);
     return person;
+}
+
+std::shared_ptr<positionMarker> positionMarker::New() {
+    auto marker = std::make_shared<positionMarker>();
+    joinScene(marker);
+    return marker;
+}
+
+void positionMarker::Draw(int32_t) {
+    const int32_t atX = screenX();
+    platform::setColor(255, 255, 255);
+    platform::setRotation(90);
+    platform::setAlpha(1);
+    platform::drawText(platform::intToText(x) + ", " + platform::intToText(atX), static_cast<float>(atX + 6), 15);
+    platform::setRotation(0);
+    platform::setAlpha(0.5f);
+    platform::drawRect(static_cast<float>(atX), 0, 1, static_cast<float>(platform::graphicsHeight()));
+    platform::setAlpha(1);
+}
+
+void drawStationDebugList() {
+    float y = 120;
+    for (const auto& person : stationPeople) {
+        platform::drawText(person->name, 10, y);
+        platform::drawText(platform::intToText(person->x) + ", z:" + platform::intToText(person->z), 130, y);
+        y += 8;
+    }
+    y += 12;
+    for (const auto& layer : stationLayers) {
+        platform::drawText(platform::doubleToText(layer->x) + ", z: " + platform::intToText(layer->z), 10, y);
+        y += 8;
+    }
 }
 
 void station_person::findAndRemoveSpaceBattleTeller() {

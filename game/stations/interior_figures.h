@@ -85,6 +85,7 @@ public:
 // A figure of the interior scene. Figures join stationPeople when made.
 class station_person {
 public:
+    virtual ~station_person() = default;
     // A figure with the defaults, appended to stationPeople, which is sorted at once.
     static std::shared_ptr<station_person> New();
     // The depth order: deeper figures first.
@@ -107,7 +108,7 @@ public:
     // 1 while a bubble of speechQueue has this figure as its speaker.
     int32_t charHasSpeech() const;
     // One frame of the figure: tint, fading, shadow, walking step and the strip of its state.
-    void Draw(int32_t speed);
+    virtual void Draw(int32_t speed);
     // The figure's screen x: its x for the player's figure, else its x minus the player's x.
     int32_t screenX() const;
 
@@ -139,10 +140,22 @@ public:
     int32_t floating = 0;
     float moveAccumulatorX = 0;
 
+protected:
+    // Appends the figure to stationPeople and sorts the list.
+    static void joinScene(const std::shared_ptr<station_person>& person);
+
 private:
     void drawShadow(float atX, float alpha) const;
     void drawStill(float atX, float alpha);
     void drawTalking(float atX, float alpha);
+};
+
+// A layout aid for building scenes: a vertical line at its screen x, labelled with its scene and screen x.
+class positionMarker : public station_person {
+public:
+    // A marker appended to stationPeople, which is sorted at once.
+    static std::shared_ptr<positionMarker> New();
+    void Draw(int32_t speed) override;
 };
 
 // A picture layer of the scene. Layers join stationLayers when made.
@@ -192,6 +205,9 @@ void drawPeopleInFront();
 void randomSide(station_person& person);
 // A random row at the bar: y 304 behind the player (depth 1) when Rand(1, 2) is 1, else y 312 in front (-1).
 void placeInRandomRow(station_person& person);
+// A developer overlay: each figure's name, x and depth, one line of 8 pixels each from y 120, then each layer's x
+// and depth 12 pixels lower.
+void drawStationDebugList();
 // The first figure whose name equals `personName` ignoring case; null when none.
 std::shared_ptr<station_person> findStationPerson(const std::string& personName);
 // A strip whose cell size and frame count are read from its file name, handle (width / 2, height); null when

@@ -83,6 +83,9 @@ public:
     void buildImportExportList();
     // "goods" writes debugfiles/goods.csv, "routes" debugfiles/routes.csv; any other kind does nothing.
     void outputEconomy(const std::string& kind);
+    // Every other system with stations whose distance to `from`, truncated, is below `range`, in galaxy order.
+    std::vector<std::shared_ptr<system>> compileListOfNearbySystems(const std::shared_ptr<system>& from,
+                                                                    int32_t range) const;
     // Each good's stock summed over every system.
     std::array<int32_t, 32> compileTotalGalacticStockList() const;
     // Fills bestBuys with each good's best buy, largest profit first.

@@ -2,13 +2,16 @@
 // import/export marks.
 #include "game/stations/trade_routes.h"
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "game/base/draw_text.h"
 #include "game/base/goods_table.h"
 #include "game/stations/story_director.h"
 #include "game/universe/random_pick.h"
 #include "game/universe/star_system.h"
+#include "game/universe/universe.h"
 #include "platform/random.h"
 #include "platform/text.h"
 
@@ -89,6 +92,36 @@ std::shared_ptr<goodTradeRoute> pickProfitableTradeRoute() {
 
 std::shared_ptr<goodTradeRoute> pickTradeRouteFrom(const std::shared_ptr<system>& from) {
     return pickRandomWhere(tradeRoutes, [&](const goodTradeRoute& r) { return r.fromStation.lock() == from; });
+}
+
+void computeTradeRoutes() {
+    if (!universe || universe->systems.empty()) return;
+    clearTradeRoutes();
+    constexpr float kThreshold = 25.0f;
+    for (const auto& a : universe->systems) {
+        const auto good = static_cast<std::size_t>(a->majorExportIndex);
+        std::vector<std::shared_ptr<system>> buyers;
+        for (const auto& b : universe->systems) {
+            if (b == a || b->majorImportIndex != a->majorExportIndex) continue;
+            if (std::abs(static_cast<float>(b->stock_BaseCost[good] - a->stock_BaseCost[good])) > kThreshold)
+                buyers.push_back(b);
+        }
+        if (const auto b = pickRandom(buyers)) goodTradeRoute::create(a, b, b->majorImportIndex);
+    }
+    const int32_t count = platform::Rand(1, 3);
+    for (int32_t n = 0; n < count; ++n) {
+        const auto a = getAnyRandomSystem(1);
+        if (!a) return;
+        std::shared_ptr<system> b;
+        int32_t draws = 0;
+        do {
+            if (draws++ == 7) return;  // seven draws in a row matched the first system: the whole run stops
+            b = getAnyRandomSystem(1);
+        } while (b && b->name == a->name);
+        if (!b) return;
+        const int32_t good = platform::Rand(0, kGoodCount - 1);
+        goodTradeRoute::createEffect(a, b, good);
+    }
 }
 
 }  // namespace game

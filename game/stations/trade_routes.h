@@ -53,4 +53,9 @@ std::shared_ptr<goodTradeRoute> pickProfitableTradeRoute();
 // A random route starting at `from`; null when there is none.
 std::shared_ptr<goodTradeRoute> pickTradeRouteFrom(const std::shared_ptr<system>& from);
 
+// Rebuilds tradeRoutes from the systems' import and export marks (each system's export, to a random system that
+// imports it at a price more than 25 away), then adds one to three price-moving routes between random systems
+// with stations. Nothing happens in a galaxy without systems.
+void computeTradeRoutes();
+
 }  // namespace game

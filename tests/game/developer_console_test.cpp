@@ -317,6 +317,27 @@ TEST_F(DeveloperConsoleTest, PlayerCommandsChangeMoneyFuelKillsCrewAndTheUpgrade
     EXPECT_EQ(yourShip->crew_pilot, "");
 }
 
+TEST_F(DeveloperConsoleTest, TheWindowRectangleIsReadAndMovedThroughItsAccessors) {
+    EXPECT_EQ(console_->X(), 0);
+    EXPECT_EQ(console_->Y(), 0);
+    EXPECT_EQ(console_->Width(), 800);
+    EXPECT_EQ(console_->Height(), 500);
+
+    console_->SetX(20);
+    console_->SetY(30);
+    console_->SetWidth(400);
+    console_->SetHeight(200);
+    EXPECT_EQ(console_->X(), 20);
+    EXPECT_EQ(console_->Height(), 200);
+    platform::recordingBackend()->clearCalls();
+    console_->Draw();
+    const auto rects = testing::recordedCallsOf(platform::DrawKind::Rect);
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(std::vector<float>({rects[0].x, rects[0].y, rects[0].width, rects[0].height}),
+              std::vector<float>({20, 30, 400, 200}));
+    EXPECT_EQ(rects[1].y, 229) << "the bottom edge follows the moved window";
+}
+
 TEST_F(DeveloperConsoleTest, DrawsTheWindowTheLineWithItsCaretAndTheNewestOutputFirst) {
     console_->InputBuffer = "abc";
     console_->CursorPos = 2;

@@ -189,6 +189,27 @@ TEST_F(EconomyTest, DepletedStockNearbySystemsAndGalacticTotals) {
     EXPECT_EQ(overlord->compileTotalGalacticStockList()[2], 186);
 }
 
+TEST_F(EconomyTest, NearbySystemsAreOtherSystemsWithStationsStrictlyInsideTheRange) {
+    generate(3);
+    std::vector<std::shared_ptr<system>> withStations;
+    for (const auto& s : universe->systems)
+        if (systemHasStations(*s)) withStations.push_back(s);
+    ASSERT_GE(withStations.size(), 3u);
+    ASSERT_LT(withStations.size(), universe->systems.size()) << "the galaxy needs systems without stations";
+    const auto from = withStations[0], neighbour = withStations[1];
+
+    const auto everywhere = overlord->compileListOfNearbySystems(from, 1 << 30);
+    EXPECT_EQ(everywhere, std::vector<std::shared_ptr<system>>(withStations.begin() + 1, withStations.end()));
+
+    const auto distance = static_cast<int32_t>(getDistance(from->x, from->y, neighbour->x, neighbour->y));
+    const auto contains = [](const std::vector<std::shared_ptr<system>>& list, const std::shared_ptr<system>& s) {
+        return std::find(list.begin(), list.end(), s) != list.end();
+    };
+    EXPECT_FALSE(contains(overlord->compileListOfNearbySystems(from, distance), neighbour));
+    EXPECT_TRUE(contains(overlord->compileListOfNearbySystems(from, distance + 1), neighbour));
+    EXPECT_TRUE(overlord->compileListOfNearbySystems(nullptr, 1 << 30).empty());
+}
+
 TEST_F(EconomyTest, BestBuysComeBestFirst) {
     generate(5);
     overlord->compileBestBuyList();

@@ -11,6 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
 #include "platform/recording_backend.h"
+#include "tests/game/drawing_fixture.h"
 #include "tests/platform/temp_folder.h"
 
 namespace game {
@@ -172,6 +173,59 @@ TEST_F(InteriorFiguresTest, AFigureIsFoundByItsNameIgnoringCase) {
     EXPECT_FALSE(findStationPerson("ada"));
     ada->clear();
     EXPECT_FALSE(findStationPerson("ada keel"));
+}
+
+TEST_F(InteriorFiguresTest, APositionMarkerDrawsItsLabelledLineWhereverTheSceneHasIt) {
+    testing::useMonospacedFonts();
+    playerPerson = figureAt(100, 0);
+    const auto marker = positionMarker::New();
+    marker->x = 350;
+    marker->z = 2;
+    platform::setRotation(30);
+    drawPeopleBehind();
+
+    const auto texts = testing::recordedCallsOf(platform::DrawKind::Text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "350, 250") << "scene x, then screen x seen from player x 100";
+    EXPECT_EQ(std::make_pair(texts[0].x, texts[0].y), std::make_pair(256.0f, 15.0f));
+    EXPECT_EQ(texts[0].state.rotation, 90);
+    const auto rects = testing::recordedCallsOf(platform::DrawKind::Rect);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(std::vector<float>({rects[0].x, rects[0].y, rects[0].width, rects[0].height}),
+              std::vector<float>({250, 0, 1, 600}));
+    EXPECT_FLOAT_EQ(rects[0].state.alpha, 0.5f);
+    EXPECT_EQ(rects[0].state.rotation, 0);
+    testing::dropFonts();
+}
+
+TEST_F(InteriorFiguresTest, TheDebugListShowsEachFigureThenEachLayer) {
+    testing::useMonospacedFonts();
+    const auto ada = figureAt(40, 2);
+    ada->name = "Ada";
+    const auto bo = figureAt(75, -1);
+    bo->name = "Bo";
+    const auto layer = stationImage::New();
+    layer->x = 12;
+    layer->z = 3;
+    drawStationDebugList();
+
+    struct Drawn {
+        std::string text;
+        float x, y;
+        bool operator==(const Drawn&) const = default;
+    };
+    std::vector<Drawn> drawn;
+    for (const auto& call : testing::recordedCallsOf(platform::DrawKind::Text))
+        drawn.push_back({call.text, call.x, call.y});
+    ASSERT_EQ(drawn.size(), 5u);
+    EXPECT_EQ(drawn[0], (Drawn{"Ada", 10, 120}));
+    EXPECT_EQ(drawn[1], (Drawn{"40, z:2", 130, 120}));
+    EXPECT_EQ(drawn[2], (Drawn{"Bo", 10, 128}));
+    EXPECT_EQ(drawn[3], (Drawn{"75, z:-1", 130, 128}));
+    EXPECT_EQ(drawn[4].y, 148) << "12 pixels below the last figure's line";
+    EXPECT_EQ(drawn[4].text.rfind("12", 0), 0u);
+    EXPECT_NE(drawn[4].text.find(", z: 3"), std::string::npos);
+    testing::dropFonts();
 }
 
 }  // namespace

@@ -300,6 +300,28 @@ TEST_F(StationComputerTest, EachVisitLowersTheNewMarkOfTheStationsUpgrades) {
     }
 }
 
+TEST_F(StationComputerTest, AConsoleTitleIsTheUnrotatedHudPieceWithItsTextInWhite) {
+    const platform::ImagePtr kept = hudPieceImage;
+    hudPieceImage = platform::createImage(64, 16, 2);
+    platform::setColor(255, 0, 0);
+    platform::setRotation(45);
+    platform::recordingBackend()->clearCalls();
+    drawConsoleTitle("GOODS");
+
+    const auto images = testing::recordedCallsOf(platform::DrawKind::Image);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].image, hudPieceImage);
+    EXPECT_EQ(images[0].frame, 0);
+    EXPECT_EQ(std::make_pair(images[0].x, images[0].y), std::make_pair(0.0f, 0.0f));
+    EXPECT_EQ(images[0].state.rotation, 0);
+    const auto texts = testing::recordedCallsOf(platform::DrawKind::Text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "GOODS");
+    EXPECT_EQ(std::make_pair(texts[0].x, texts[0].y), std::make_pair(6.0f, 6.0f));
+    EXPECT_EQ(texts[0].state.red + texts[0].state.green + texts[0].state.blue, 765);
+    hudPieceImage = kept;
+}
+
 TEST_F(StationComputerTest, WelcomeLinesNameTheStation) {
     for (int i = 0; i < 20; ++i) {
         const std::string line = pickWelcomeLine(*station_);

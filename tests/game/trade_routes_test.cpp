@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <map>
 #include <set>
 
+#include "game/stations/economy.h"
 #include "game/stations/goods.h"
 #include "game/ships/station.h"
 #include "game/stations/story_director.h"
 #include "game/universe/star_system.h"
+#include "game/universe/universe.h"
 #include "platform/random.h"
 #include "tests/game/drawing_fixture.h"
 #include "tests/game/galaxy_fixture.h"
@@ -99,6 +105,72 @@ TEST_F(TradeRoutesTest, PriceMovingRoutesMakeTheGoodCheapAndDearButAreNoTip) {
     EXPECT_GE(b_->stock_BaseCost[5], a_->stock_BaseCost[5] + 300);
     EXPECT_EQ(b_->majorImportIndex, 5) << "the marks are rebuilt";
     EXPECT_EQ(pickProfitableTradeRoute(), nullptr);
+}
+
+TEST_F(TradeRoutesTest, MarkedRoutesRunFromEachExportToAnImporterMoreThan25AwayThenPriceMovingRoutesFollow) {
+    testing::generateGalaxy();
+    platform::seedRandom(11);
+    overlord->generateEconomy();
+    goodTradeRoute::create(a_, b_, 0);  // replaced
+    struct Market {
+        int32_t importGood, exportGood;
+        std::array<int32_t, 32> prices;
+    };
+    std::map<std::shared_ptr<system>, Market> before;
+    for (const auto& s : universe->systems) before[s] = {s->majorImportIndex, s->majorExportIndex, s->stock_BaseCost};
+
+    computeTradeRoutes();
+
+    std::size_t n = 0;
+    for (const auto& a : universe->systems) {
+        const Market& from = before[a];
+        const auto good = static_cast<std::size_t>(from.exportGood);
+        std::set<std::shared_ptr<system>> buyers;
+        for (const auto& [b, to] : before)
+            if (b != a && to.importGood == from.exportGood && std::abs(to.prices[good] - from.prices[good]) > 25)
+                buyers.insert(b);
+        if (buyers.empty()) continue;
+        ASSERT_LT(n, tradeRoutes.size());
+        const auto route = tradeRoutes[n++];
+        EXPECT_EQ(route->fromStation.lock(), a);
+        EXPECT_TRUE(buyers.count(route->toStation.lock())) << a->name;
+        EXPECT_EQ(route->carryingIndex, from.exportGood);
+        EXPECT_EQ(route->life, 0);
+    }
+    ASSERT_GT(n, 0u);
+    const std::size_t effects = tradeRoutes.size() - n;
+    EXPECT_GE(effects, 1u);
+    EXPECT_LE(effects, 3u);
+    for (; n < tradeRoutes.size(); ++n) {
+        const auto route = tradeRoutes[n];
+        EXPECT_EQ(route->profit, 0);
+        EXPECT_GE(route->life, 20000);
+        EXPECT_NE(route->fromStation.lock()->name, route->toStation.lock()->name);
+    }
+}
+
+TEST_F(TradeRoutesTest, MarkedRoutesStopWhenOnlyOneSystemHasStationsAndDoNothingWithoutSystems) {
+    universe->systems.clear();
+    goodTradeRoute::create(a_, b_, 0);
+    computeTradeRoutes();
+    EXPECT_EQ(tradeRoutes.size(), 1u) << "a galaxy without systems leaves the routes alone";
+
+    testing::generateGalaxy();
+    platform::seedRandom(4);
+    overlord->generateEconomy();
+    const auto kept = *std::find_if(universe->systems.begin(), universe->systems.end(),
+                                    [](const auto& s) { return systemHasStations(*s); });
+    std::vector<std::pair<std::shared_ptr<station>, int32_t>> hidden;
+    for (const auto& s : universe->systems)
+        if (s != kept)
+            for (const auto& st : s->allStationsHere()) {
+                hidden.emplace_back(st, st->available);
+                st->available = 0;
+            }
+    ASSERT_EQ(getAnyRandomSystem(1), kept);
+    computeTradeRoutes();
+    for (const auto& route : tradeRoutes) EXPECT_EQ(route->life, 0) << "no price-moving route between one system";
+    for (const auto& [st, available] : hidden) st->available = available;
 }
 
 }  // namespace
