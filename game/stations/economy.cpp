@@ -138,7 +138,7 @@ std::vector<std::shared_ptr<system>> overlord1::compileListOfNearbySystems(const
     std::vector<std::shared_ptr<system>> nearby;
     if (!from || !universe) return nearby;
     for (const auto& s : universe->systems) {
-        if (s == from || universe->doesThisSystemHaveStations(s.get()) == 0) continue;
+        if (s == from || doesThisSystemHaveStations(s.get()) == 0) continue;
         if (static_cast<int32_t>(getDistance(from->x, from->y, s->x, s->y)) < range) nearby.push_back(s);
     }
     return nearby;

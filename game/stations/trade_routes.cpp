@@ -8,6 +8,7 @@
 
 #include "game/base/draw_text.h"
 #include "game/base/goods_table.h"
+#include "game/ships/system_stations.h"
 #include "game/stations/story_director.h"
 #include "game/universe/random_pick.h"
 #include "game/universe/star_system.h"

@@ -13,6 +13,7 @@
 #include "game/stations/economy.h"
 #include "game/stations/goods.h"
 #include "game/ships/station.h"
+#include "game/ships/system_stations.h"
 #include "game/stations/story_director.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
@@ -163,7 +164,7 @@ TEST_F(TradeRoutesTest, MarkedRoutesStopWhenOnlyOneSystemHasStationsAndDoNothing
     std::vector<std::pair<std::shared_ptr<station>, int32_t>> hidden;
     for (const auto& s : universe->systems)
         if (s != kept)
-            for (const auto& st : s->allStationsHere()) {
+            for (const auto& st : allStationsHere(*s)) {
                 hidden.emplace_back(st, st->available);
                 st->available = 0;
             }
