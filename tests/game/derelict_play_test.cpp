@@ -164,11 +164,21 @@ protected:
 
     // Floats the player along the wreck in pushes of that arrow key, held `hold` (as "0.4" seconds), until the
     // label shows what `wanted` looks for once the float has died down; that capture, or null when it never does.
+    // The float dies down over about a second at a steady frame rate and longer when frames are slow, so the
+    // player waits until two looks a moment apart show the same label before reading it.
     platform::PixmapPtr floatUntil(const char* arrow, const char* hold, int pushes,
                                    const std::function<bool(int)>& wanted) {
         for (int push = 0; push < pushes; ++push) {
             auto shot = captureDisplay();
             if (!shot) return nullptr;
+            for (int look = 0; look < 4; ++look) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                auto again = captureDisplay();
+                if (!again) return nullptr;
+                const bool settled = labelWidth(*again) == labelWidth(*shot);
+                shot = std::move(again);
+                if (settled) break;
+            }
             if (wanted(labelWidth(*shot))) return shot;
             xdotool(std::string("keydown ") + arrow + " sleep " + hold + " keyup " + arrow);
             std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // the float dies down
