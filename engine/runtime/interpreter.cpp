@@ -1516,6 +1516,15 @@ static int execute(Context& ctx) {
         *++ft = (expr);                                  \
         KRL_NEXT_STORING(ft, LFSTORE);                   \
     }
+        // Two float locals pushed, each addressed as its load sees it.
+        KRL_OP(FLOAT_LOCAL_PAIR) {
+            const float a = ft[1 - operandAt(pc)];
+            *++ft = a;
+            const float b = ft[1 - operandAt(pc + 5)];
+            *++ft = b;
+            pc += 9;
+            KRL_NEXT;
+        }
         KRL_FLOAT_LOCAL_LOCAL(ADD, a + b)
         KRL_FLOAT_LOCAL_LOCAL(SUB, a - b)
         KRL_FLOAT_LOCAL_LOCAL(MUL, a * b)

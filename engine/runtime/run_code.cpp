@@ -75,6 +75,33 @@ struct Fused {
     int length = 1;
 };
 
+// The sequences that begin with the load of an int or float local, or {0, 1}; `pairs` admits two float loads that
+// nothing after them joins (such as a call's arguments), unless the second begins a sequence of its own.
+Fused localLoadSequenceAt(const InstructionWalk& walk, int i, bool pairs) {
+    const int cls = walk.opcode(i) - LILOAD;
+    if (cls == 1 && walk.opcode(i + 1) == LFLOAD) {
+        // The second load must read a cell below the first one's copy, which the combined step does not push.
+        if (walk.operand(i + 1) >= 2) {
+            const int next = walk.opcode(i + 2);
+            if (next == FCONST && walk.opcode(i + 3) == FMUL &&
+                (walk.opcode(i + 4) == FADD || walk.opcode(i + 4) == FSUB)) {
+                return {walk.opcode(i + 4) == FADD ? run::FLOAT_MULTIPLY_ADD : run::FLOAT_MULTIPLY_SUB, 5};
+            }
+            const int form = arithmeticForm(next, 1, 0);
+            if (form >= 0) return {run::FLOAT_LOCAL_LOCAL_ADD + form, 3};
+        }
+        return pairs && localLoadSequenceAt(walk, i + 1, false).opcode == 0 ? Fused{run::FLOAT_LOCAL_PAIR, 2}
+                                                                              : Fused{};
+    }
+    if (walk.opcode(i + 1) != ICONST + cls) return {};
+    const int next = walk.opcode(i + 2);
+    const int form = arithmeticForm(next, cls, walk.operand(i + 1));
+    if (form >= 0) return {run::INT_LOCAL_CONST_ADD + 4 * cls + form, 3};
+    const int jump = walk.opcode(i + 3);
+    if (isComparison(next, cls) && (jump == JMPT || jump == JMPF)) return {run::INT_LOCAL_CONST_BRANCH + cls, 4};
+    return {};
+}
+
 // The sequences that begin with a local object's float field (LRLOAD; FGETFIELD or FSETFIELD), or {0, 1}.
 Fused floatFieldSequenceAt(const InstructionWalk& walk, int i) {
     if (walk.opcode(i + 1) == FSETFIELD) return {run::FLOAT_FIELD_STORE_OF_LOCAL, 2};
@@ -122,25 +149,7 @@ Fused sequenceAt(const InstructionWalk& walk, int i) {
         if (isComparison(next, cls)) return {run::INT_CONST_COMPARE + cls, 2};
         return {};
     }
-    // The second load must read a cell below the first one's copy, which the combined step does not push.
-    if (opcode == LFLOAD && walk.opcode(i + 1) == LFLOAD && walk.operand(i + 1) >= 2) {
-        const int next = walk.opcode(i + 2);
-        if (next == FCONST && walk.opcode(i + 3) == FMUL && (walk.opcode(i + 4) == FADD || walk.opcode(i + 4) == FSUB)) {
-            return {walk.opcode(i + 4) == FADD ? run::FLOAT_MULTIPLY_ADD : run::FLOAT_MULTIPLY_SUB, 5};
-        }
-        const int form = arithmeticForm(next, 1, 0);
-        return form >= 0 ? Fused{run::FLOAT_LOCAL_LOCAL_ADD + form, 3} : Fused{};
-    }
-    if (opcode == LILOAD || opcode == LFLOAD) {
-        const int cls = opcode - LILOAD;
-        if (walk.opcode(i + 1) != ICONST + cls) return {};
-        const int next = walk.opcode(i + 2);
-        const int form = arithmeticForm(next, cls, walk.operand(i + 1));
-        if (form >= 0) return {run::INT_LOCAL_CONST_ADD + 4 * cls + form, 3};
-        const int jump = walk.opcode(i + 3);
-        if (isComparison(next, cls) && (jump == JMPT || jump == JMPF)) return {run::INT_LOCAL_CONST_BRANCH + cls, 4};
-        return {};
-    }
+    if (opcode == LILOAD || opcode == LFLOAD) return localLoadSequenceAt(walk, i, true);
     if (opcode == GAILOAD || opcode == GAFLOAD || opcode == GASLOAD) {
         const int cls = opcode - GAILOAD;
         if (walk.opcode(i + 1) != LILOAD || walk.opcode(i + 2) != IGETELT + cls) return {};

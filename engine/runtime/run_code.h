@@ -23,6 +23,7 @@ namespace kestrel {
 // *_LOCAL_CONST_op: LOAD local; CONST c; op, the local's value with c applied pushed ("i * 3").
 // *_LOCAL_CONST_BRANCH: LOAD local; CONST c; comparison; JMPT or JMPF ("If y > 16.0 Then").
 // FLOAT_LOCAL_LOCAL_op: LOAD local; LOAD local; op, the two locals' values combined and pushed ("z + v").
+// FLOAT_LOCAL_PAIR: LFLOAD local; LFLOAD local, both pushed, where no other sequence takes either ("mix(y, z)").
 // FLOAT_MULTIPLY_ADD, _SUB: LOAD local; LOAD local; CONST c; MUL; ADD or SUB, a + b * c pushed ("x + v * 0.5").
 // *_ELEMENT_OF_GLOBAL: GAxLOAD array; LILOAD index; xGETELT, the element of a global array at a local index.
 // TEXT_ELEMENT_EQUALITY_BRANCH: GASLOAD array; LILOAD index; SGETELT; LSLOAD text; SEQ or SNE; JMPT or JMPF, the
@@ -83,7 +84,8 @@ namespace kestrel {
     X(FLOAT_FIELD_CONST_MUL)   \
     X(FLOAT_FIELD_CONST_DIV)   \
     X(FLOAT_FIELD_CONST_BRANCH) \
-    X(EACH_STEP)
+    X(EACH_STEP)               \
+    X(FLOAT_LOCAL_PAIR)
 
 namespace run {
 #define KRL_RUN_OPCODE_ENUM(name) name,
@@ -93,7 +95,7 @@ enum RunOpcode : uint8_t {
 };
 #undef KRL_RUN_OPCODE_ENUM
 }  // namespace run
-static_assert(run::EACH_STEP <= 255, "run opcodes fit in a byte");
+static_assert(run::FLOAT_LOCAL_PAIR <= 255, "run opcodes fit in a byte");
 
 // The run code of a function's verified code.
 std::vector<uint8_t> prepareRunCode(std::span<const uint8_t> code);
