@@ -263,6 +263,13 @@ static int execute(Context& ctx) {
         if (!object->cls->hasField(index, valueClass)) return nullptr;
         return &object->fields()[index];
     };
+    // The field slot that LRLOAD at `load` and the field instruction after it reach: none for a null or deleted
+    // object and for any other field, where the instructions themselves run and report.
+    const auto localFieldOf = [&](const uint8_t* load, int valueClass) KRL_INLINE -> FieldSlot* {
+        ObjectHeader* object = ot[1 - operandAt(load + 1)];
+        if (!object || object->collected()) return nullptr;
+        return fieldOf(object, operandAt(load + 6), valueClass);
+    };
     // Whether the object's class is the class named by the class operands of the current module (an import or -1
     // for the own module; a class, -1 Object, -2 Collectable) or derives from it.
     const auto isInstanceOf = [&](const ObjectHeader& object, int32_t import, int32_t named) KRL_INLINE {
@@ -1417,13 +1424,76 @@ static int execute(Context& ctx) {
 #undef KRL_FOR_INT
 #undef KRL_FOR_FLOAT
 
+        // Float fields of objects in locals (run_code.h). Where an object is null or deleted or has no such field,
+        // the sequence's own instructions run from its LRLOAD on and report the failure where they would.
+#define KRL_LOCAL_OBJECT_LOAD()                                  \
+    do {                                                         \
+        const int32_t k = readInt();                             \
+        ObjectHeader* v = liveOrNull(ot[1 - k]);                 \
+        *++ot = v;                                               \
+        KRL_NEXT;                                                \
+    } while (0)
+// A float result pushed, or stored at once in a local object's field when the next step does that.
+#define KRL_FLOAT_TO_FIELD_OR_PUSHED(result)                                        \
+    do {                                                                            \
+        const float r = (result);                                                   \
+        if (*pc == FLOAT_FIELD_STORE_OF_LOCAL) {                                    \
+            if (FieldSlot* target = localFieldOf(pc, VALUE_FLOAT)) {                \
+                target->floatValue = r;                                             \
+                pc += 10;                                                           \
+                KRL_NEXT;                                                           \
+            }                                                                       \
+        }                                                                           \
+        *++ft = r;                                                                  \
+        KRL_NEXT;                                                                   \
+    } while (0)
+        KRL_OP(FLOAT_FIELD_OF_LOCAL) {
+            const FieldSlot* field = localFieldOf(pc - 1, VALUE_FLOAT);
+            if (!field) KRL_LOCAL_OBJECT_LOAD();
+            pc += 9;
+            *++ft = field->floatValue;
+            KRL_NEXT;
+        }
+        KRL_OP(FLOAT_FIELD_STORE_OF_LOCAL) {
+            FieldSlot* field = localFieldOf(pc - 1, VALUE_FLOAT);
+            if (!field) KRL_LOCAL_OBJECT_LOAD();
+            pc += 9;
+            field->floatValue = *ft--;
+            KRL_NEXT;
+        }
+        KRL_OP(FLOAT_FIELD_CONST_BRANCH) {
+            const FieldSlot* field = localFieldOf(pc - 1, VALUE_FLOAT);
+            if (!field) KRL_LOCAL_OBJECT_LOAD();
+            const bool truth = floatHolds(pc[14], field->floatValue, floatAt(pc + 10));
+            KRL_BRANCH_AFTER(15, truth);
+        }
+// Two local objects' float fields combined, and one with a constant applied (made with the constant forms below).
+#define KRL_FLOAT_FIELD_FORMS(op, expr)                                  \
+    KRL_OP(FLOAT_FIELD_FIELD_##op) {                                     \
+        const FieldSlot* first = localFieldOf(pc - 1, VALUE_FLOAT);      \
+        const FieldSlot* second = localFieldOf(pc + 9, VALUE_FLOAT);     \
+        if (!first || !second) KRL_LOCAL_OBJECT_LOAD();                  \
+        const float a = first->floatValue;                               \
+        const float b = second->floatValue;                              \
+        pc += 20;                                                        \
+        KRL_FLOAT_TO_FIELD_OR_PUSHED(expr);                              \
+    }                                                                    \
+    KRL_OP(FLOAT_FIELD_CONST_##op) {                                     \
+        const FieldSlot* field = localFieldOf(pc - 1, VALUE_FLOAT);      \
+        if (!field) KRL_LOCAL_OBJECT_LOAD();                             \
+        const float a = field->floatValue;                               \
+        const float b = floatAt(pc + 10);                                \
+        pc += 15;                                                        \
+        KRL_FLOAT_TO_FIELD_OR_PUSHED(expr);                              \
+    }
         // A constant taken by the instruction after it, applied to the top or to a local that is pushed (run_code.h).
 #define KRL_INT_CONST_FORMS(op, type, expr)                                 \
     KRL_OP(INT_CONST_##op) KRL_CONST_OP(it, type, operandAt, LISTORE, expr); \
     KRL_OP(INT_LOCAL_CONST_##op) KRL_LOCAL_CONST_OP(it, type, operandAt, LISTORE, expr);
 #define KRL_FLOAT_CONST_FORMS(op, expr)                                      \
     KRL_OP(FLOAT_CONST_##op) KRL_CONST_OP(ft, float, floatAt, LFSTORE, expr); \
-    KRL_OP(FLOAT_LOCAL_CONST_##op) KRL_LOCAL_CONST_OP(ft, float, floatAt, LFSTORE, expr);
+    KRL_OP(FLOAT_LOCAL_CONST_##op) KRL_LOCAL_CONST_OP(ft, float, floatAt, LFSTORE, expr); \
+    KRL_FLOAT_FIELD_FORMS(op, expr)
         KRL_INT_CONST_FORMS(ADD, uint32_t, static_cast<int32_t>(a + b))
         KRL_INT_CONST_FORMS(SUB, uint32_t, static_cast<int32_t>(a - b))
         KRL_INT_CONST_FORMS(MUL, uint32_t, static_cast<int32_t>(a * b))
@@ -1434,6 +1504,9 @@ static int execute(Context& ctx) {
         KRL_FLOAT_CONST_FORMS(DIV, a / b)
 #undef KRL_INT_CONST_FORMS
 #undef KRL_FLOAT_CONST_FORMS
+#undef KRL_FLOAT_FIELD_FORMS
+#undef KRL_FLOAT_TO_FIELD_OR_PUSHED
+#undef KRL_LOCAL_OBJECT_LOAD
         // Two float locals combined (run_code.h), each addressed as its load sees it.
 #define KRL_FLOAT_LOCAL_LOCAL(op, expr)                  \
     KRL_OP(FLOAT_LOCAL_LOCAL_##op) {                     \
@@ -1443,6 +1516,15 @@ static int execute(Context& ctx) {
         *++ft = (expr);                                  \
         KRL_NEXT_STORING(ft, LFSTORE);                   \
     }
+        // Two float locals pushed, each addressed as its load sees it.
+        KRL_OP(FLOAT_LOCAL_PAIR) {
+            const float a = ft[1 - operandAt(pc)];
+            *++ft = a;
+            const float b = ft[1 - operandAt(pc + 5)];
+            *++ft = b;
+            pc += 9;
+            KRL_NEXT;
+        }
         KRL_FLOAT_LOCAL_LOCAL(ADD, a + b)
         KRL_FLOAT_LOCAL_LOCAL(SUB, a - b)
         KRL_FLOAT_LOCAL_LOCAL(MUL, a * b)
@@ -1513,6 +1595,28 @@ static int execute(Context& ctx) {
             KRL_BRANCH_AFTER(6, equal == (pc[5] == SEQ));
         })
 #undef KRL_ELEMENT_OF_GLOBAL
+
+        // A For Each loop's back edge over a local: the fetched object (on top) is stored in the variable and, unless
+        // it is null, the loop goes on at its top, where the object after the variable's is fetched as LRLOAD and
+        // AFTER fetch it; a variable that holds no live object leaves them to run and report.
+        KRL_OP(EACH_STEP) {
+            ObjectHeader* fetched = *ot;
+            ot[2 - operandAt(pc + 1)] = fetched;
+            --ot;
+            pc += 12;
+            if (!fetched) KRL_NEXT;
+            KRL_TAKEN;
+            const int32_t d = operandAt(pc - 4);
+            pc += d;
+            if (d < 0) KRL_CHECK_DEADLINE();
+            ObjectHeader* current = ot[1 - operandAt(pc + 1)];
+            if (!current || current->collected()) KRL_NEXT;
+            ObjectHeader* after = current->next;
+            if (ctx.collecting && isCollectorGarbage(after)) after = nullptr;  // no way back to garbage
+            *++ot = after;
+            pc += 6;
+            KRL_NEXT;
+        }
 
         // A byte of 0 or above the last opcode is a one-byte no-operation.
         op_NOP:

@@ -2,6 +2,8 @@
 // module is mapped, instead of on every pass.
 #include "engine/runtime/run_code.h"
 
+#include <algorithm>
+
 namespace kestrel {
 
 using namespace op;
@@ -25,6 +27,12 @@ public:
     // The opcode of instruction i, 0 past the end.
     int opcode(int i) const { return i < count() ? code_[static_cast<std::size_t>(start(i))] : 0; }
     int32_t operand(int i) const { return readInt32(&code_[static_cast<std::size_t>(start(i)) + 1]); }
+    // The instruction that a jump (instruction i) reaches, or -1 when its target starts none.
+    int jumpTarget(int i) const {
+        const int64_t target = int64_t{start(i)} + 5 + operand(i);
+        const auto found = std::lower_bound(starts_.begin(), starts_.end(), target);
+        return found != starts_.end() && *found == target ? static_cast<int>(found - starts_.begin()) : -1;
+    }
 
 private:
     std::span<const uint8_t> code_;
@@ -67,8 +75,68 @@ struct Fused {
     int length = 1;
 };
 
+// The sequences that begin with the load of an int or float local, or {0, 1}; `pairs` admits two float loads that
+// nothing after them joins (such as a call's arguments), unless the second begins a sequence of its own.
+Fused localLoadSequenceAt(const InstructionWalk& walk, int i, bool pairs) {
+    const int cls = walk.opcode(i) - LILOAD;
+    if (cls == 1 && walk.opcode(i + 1) == LFLOAD) {
+        // The second load must read a cell below the first one's copy, which the combined step does not push.
+        if (walk.operand(i + 1) >= 2) {
+            const int next = walk.opcode(i + 2);
+            if (next == FCONST && walk.opcode(i + 3) == FMUL &&
+                (walk.opcode(i + 4) == FADD || walk.opcode(i + 4) == FSUB)) {
+                return {walk.opcode(i + 4) == FADD ? run::FLOAT_MULTIPLY_ADD : run::FLOAT_MULTIPLY_SUB, 5};
+            }
+            const int form = arithmeticForm(next, 1, 0);
+            if (form >= 0) return {run::FLOAT_LOCAL_LOCAL_ADD + form, 3};
+        }
+        return pairs && localLoadSequenceAt(walk, i + 1, false).opcode == 0 ? Fused{run::FLOAT_LOCAL_PAIR, 2}
+                                                                              : Fused{};
+    }
+    if (walk.opcode(i + 1) != ICONST + cls) return {};
+    const int next = walk.opcode(i + 2);
+    const int form = arithmeticForm(next, cls, walk.operand(i + 1));
+    if (form >= 0) return {run::INT_LOCAL_CONST_ADD + 4 * cls + form, 3};
+    const int jump = walk.opcode(i + 3);
+    if (isComparison(next, cls) && (jump == JMPT || jump == JMPF)) return {run::INT_LOCAL_CONST_BRANCH + cls, 4};
+    return {};
+}
+
+// The sequences that begin with a local object's float field (LRLOAD; FGETFIELD or FSETFIELD), or {0, 1}.
+Fused floatFieldSequenceAt(const InstructionWalk& walk, int i) {
+    if (walk.opcode(i + 1) == FSETFIELD) return {run::FLOAT_FIELD_STORE_OF_LOCAL, 2};
+    if (walk.opcode(i + 1) != FGETFIELD) return {};
+    const int next = walk.opcode(i + 2);
+    if (next == LRLOAD && walk.opcode(i + 3) == FGETFIELD) {
+        const int form = arithmeticForm(walk.opcode(i + 4), 1, 0);
+        if (form >= 0) return {run::FLOAT_FIELD_FIELD_ADD + form, 5};
+    }
+    if (next == FCONST) {
+        const int after = walk.opcode(i + 3);
+        const int form = arithmeticForm(after, 1, 0);
+        if (form >= 0) return {run::FLOAT_FIELD_CONST_ADD + form, 4};
+        const int jump = walk.opcode(i + 4);
+        if (isComparison(after, 1) && (jump == JMPT || jump == JMPF)) return {run::FLOAT_FIELD_CONST_BRANCH, 5};
+    }
+    return {run::FLOAT_FIELD_OF_LOCAL, 2};
+}
+
+// A For Each loop's back edge over a local variable whose loop top, where the jump goes, fetches the object after
+// the variable's (EACH_STEP), or {0, 1}.
+Fused eachStepAt(const InstructionWalk& walk, int i) {
+    if (walk.opcode(i + 1) != LRSTORE || walk.opcode(i + 2) != NULL_REF || walk.opcode(i + 3) != REQ ||
+        walk.opcode(i + 4) != JMPF) {
+        return {};
+    }
+    const int top = walk.jumpTarget(i + 4);
+    if (top < 0 || walk.opcode(top) != LRLOAD || walk.opcode(top + 1) != AFTER) return {};
+    return {run::EACH_STEP, 5};
+}
+
 Fused sequenceAt(const InstructionWalk& walk, int i) {
     const int opcode = walk.opcode(i);
+    if (opcode == LRLOAD) return floatFieldSequenceAt(walk, i);
+    if (opcode == RDUP) return eachStepAt(walk, i);
     if (opcode == IDUP || opcode == FDUP) {
         const int fused = forBackEdge(walk, i, opcode - IDUP);
         return fused ? Fused{fused, 8} : Fused{};
@@ -81,25 +149,7 @@ Fused sequenceAt(const InstructionWalk& walk, int i) {
         if (isComparison(next, cls)) return {run::INT_CONST_COMPARE + cls, 2};
         return {};
     }
-    // The second load must read a cell below the first one's copy, which the combined step does not push.
-    if (opcode == LFLOAD && walk.opcode(i + 1) == LFLOAD && walk.operand(i + 1) >= 2) {
-        const int next = walk.opcode(i + 2);
-        if (next == FCONST && walk.opcode(i + 3) == FMUL && (walk.opcode(i + 4) == FADD || walk.opcode(i + 4) == FSUB)) {
-            return {walk.opcode(i + 4) == FADD ? run::FLOAT_MULTIPLY_ADD : run::FLOAT_MULTIPLY_SUB, 5};
-        }
-        const int form = arithmeticForm(next, 1, 0);
-        return form >= 0 ? Fused{run::FLOAT_LOCAL_LOCAL_ADD + form, 3} : Fused{};
-    }
-    if (opcode == LILOAD || opcode == LFLOAD) {
-        const int cls = opcode - LILOAD;
-        if (walk.opcode(i + 1) != ICONST + cls) return {};
-        const int next = walk.opcode(i + 2);
-        const int form = arithmeticForm(next, cls, walk.operand(i + 1));
-        if (form >= 0) return {run::INT_LOCAL_CONST_ADD + 4 * cls + form, 3};
-        const int jump = walk.opcode(i + 3);
-        if (isComparison(next, cls) && (jump == JMPT || jump == JMPF)) return {run::INT_LOCAL_CONST_BRANCH + cls, 4};
-        return {};
-    }
+    if (opcode == LILOAD || opcode == LFLOAD) return localLoadSequenceAt(walk, i, true);
     if (opcode == GAILOAD || opcode == GAFLOAD || opcode == GASLOAD) {
         const int cls = opcode - GAILOAD;
         if (walk.opcode(i + 1) != LILOAD || walk.opcode(i + 2) != IGETELT + cls) return {};

@@ -23,10 +23,20 @@ namespace kestrel {
 // *_LOCAL_CONST_op: LOAD local; CONST c; op, the local's value with c applied pushed ("i * 3").
 // *_LOCAL_CONST_BRANCH: LOAD local; CONST c; comparison; JMPT or JMPF ("If y > 16.0 Then").
 // FLOAT_LOCAL_LOCAL_op: LOAD local; LOAD local; op, the two locals' values combined and pushed ("z + v").
+// FLOAT_LOCAL_PAIR: LFLOAD local; LFLOAD local, both pushed, where no other sequence takes either ("mix(y, z)").
 // FLOAT_MULTIPLY_ADD, _SUB: LOAD local; LOAD local; CONST c; MUL; ADD or SUB, a + b * c pushed ("x + v * 0.5").
 // *_ELEMENT_OF_GLOBAL: GAxLOAD array; LILOAD index; xGETELT, the element of a global array at a local index.
 // TEXT_ELEMENT_EQUALITY_BRANCH: GASLOAD array; LILOAD index; SGETELT; LSLOAD text; SEQ or SNE; JMPT or JMPF, the
 // element compared with a local text for the jump ("If words(j) = key Then").
+// FLOAT_FIELD_OF_LOCAL: LRLOAD object; FGETFIELD field, the float field of an object in a local pushed ("m\x").
+// FLOAT_FIELD_STORE_OF_LOCAL: LRLOAD object; FSETFIELD field, the top stored in a local object's field.
+// FLOAT_FIELD_FIELD_op: LRLOAD object; FGETFIELD field; LRLOAD object; FGETFIELD field; op, two float fields of
+// objects in locals combined and pushed ("m\x + m\vx").
+// FLOAT_FIELD_CONST_op: LRLOAD object; FGETFIELD field; FCONST c; op, a local object's float field with c applied
+// pushed ("m\x - 512.0").
+// FLOAT_FIELD_CONST_BRANCH: LRLOAD object; FGETFIELD field; FCONST c; comparison; JMPT or JMPF ("If m\x > 512.0").
+// EACH_STEP: RDUP; LRSTORE variable; NULL_REF; REQ; JMPF top, where top holds LRLOAD variable; AFTER: a For Each
+// loop's back edge over a local, which stores the fetched object and, unless it is null, fetches the one after it.
 // The four arithmetic forms of each kind keep the order ADD, SUB, MUL, then MOD for ints and DIV for floats.
 #define KRL_RUN_OPCODE_LIST(X) \
     X(FOR_INT_LOCAL)           \
@@ -62,7 +72,20 @@ namespace kestrel {
     X(INT_ELEMENT_OF_GLOBAL)   \
     X(FLOAT_ELEMENT_OF_GLOBAL) \
     X(TEXT_ELEMENT_OF_GLOBAL)  \
-    X(TEXT_ELEMENT_EQUALITY_BRANCH)
+    X(TEXT_ELEMENT_EQUALITY_BRANCH) \
+    X(FLOAT_FIELD_OF_LOCAL)    \
+    X(FLOAT_FIELD_STORE_OF_LOCAL) \
+    X(FLOAT_FIELD_FIELD_ADD)   \
+    X(FLOAT_FIELD_FIELD_SUB)   \
+    X(FLOAT_FIELD_FIELD_MUL)   \
+    X(FLOAT_FIELD_FIELD_DIV)   \
+    X(FLOAT_FIELD_CONST_ADD)   \
+    X(FLOAT_FIELD_CONST_SUB)   \
+    X(FLOAT_FIELD_CONST_MUL)   \
+    X(FLOAT_FIELD_CONST_DIV)   \
+    X(FLOAT_FIELD_CONST_BRANCH) \
+    X(EACH_STEP)               \
+    X(FLOAT_LOCAL_PAIR)
 
 namespace run {
 #define KRL_RUN_OPCODE_ENUM(name) name,
@@ -72,7 +95,7 @@ enum RunOpcode : uint8_t {
 };
 #undef KRL_RUN_OPCODE_ENUM
 }  // namespace run
-static_assert(run::TEXT_ELEMENT_EQUALITY_BRANCH <= 255, "run opcodes fit in a byte");
+static_assert(run::FLOAT_LOCAL_PAIR <= 255, "run opcodes fit in a byte");
 
 // The run code of a function's verified code.
 std::vector<uint8_t> prepareRunCode(std::span<const uint8_t> code);
