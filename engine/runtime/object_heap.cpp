@@ -1,5 +1,5 @@
 // Objects: allocation with the class's initial field values, the moves between and within the per-class lists,
-// and freeing, with the blocks of freed objects kept per class for reuse.
+// and freeing; the blocks come from their class (object_blocks.h).
 #include "engine/runtime/object_heap.h"
 
 #include <cstdlib>
@@ -48,36 +48,25 @@ void freeObject(ObjectHeader* object) {
     for (std::size_t i = 0; i < cls.fieldCount(); ++i) {
         if (cls.fieldClasses[i] == VALUE_STRING) freeText(fields[i].text);
     }
-    const std::size_t bytes = objectBytes(cls);
-    releaseScriptHeap(bytes);
-    if ((cls.spareCount + 1) * bytes <= kMaxSpareBytes) {
-        object->next = cls.spare;
-        cls.spare = object;
-        ++cls.spareCount;
-    } else {
-        std::free(object);
-    }
+    releaseScriptHeap(objectBytes(cls));
+    cls.blocks.give(object, object->chunk);
 }
 
 ObjectHeader* allocateObject(MappedClass& cls) {
     const std::size_t count = cls.fieldCount();
-    chargeScriptHeap(objectBytes(cls));
-    ObjectHeader* object = cls.spare;
-    if (object) {
-        cls.spare = object->next;
-        --cls.spareCount;
-        // The kept blocks lie anywhere: the next one is fetched while this object is made.
-        if (cls.spare) __builtin_prefetch(cls.spare, 1);
-    } else {
-        object = static_cast<ObjectHeader*>(std::malloc(objectBytes(cls)));
-        if (!object) {
-            releaseScriptHeap(objectBytes(cls));
-            throw std::bad_alloc();
-        }
+    const std::size_t bytes = objectBytes(cls);
+    chargeScriptHeap(bytes);
+    uint32_t chunk = 0;
+    ObjectHeader* object;
+    try {
+        object = static_cast<ObjectHeader*>(cls.blocks.take(bytes, chunk));
+    } catch (...) {
+        releaseScriptHeap(bytes);
+        throw;
     }
     object->cls = &cls;
     object->flags = 0;
-    object->reserved = 0;
+    object->chunk = chunk;
     if (count) std::memcpy(object->fields(), cls.initialFields.data(), count * sizeof(FieldSlot));
     try {
         for (int32_t slot : cls.arrayFieldSlots) {
@@ -94,8 +83,8 @@ ObjectHeader* allocateObject(MappedClass& cls) {
         }
     } catch (...) {
         // The arrays made so far belong to the mapping already; the object goes.
-        releaseScriptHeap(objectBytes(cls));
-        std::free(object);
+        releaseScriptHeap(bytes);
+        cls.blocks.give(object, chunk);
         throw;
     }
     linkLive(*object, cls.last, nullptr);
@@ -130,11 +119,7 @@ void freeObjectsOf(MappedClass& cls) {
     for (ObjectHeader* object : cls.collected) freeObject(object);
     cls.first = cls.last = nullptr;
     cls.collected.clear();
-    while (ObjectHeader* block = cls.spare) {
-        cls.spare = block->next;
-        std::free(block);
-    }
-    cls.spareCount = 0;
+    cls.blocks.releaseAll();
 }
 
 }  // namespace kestrel
