@@ -23,8 +23,29 @@ void linkLive(ObjectHeader& object, ObjectHeader* before, ObjectHeader* after) {
     (after ? after->prev : cls.last) = &object;
 }
 
-// The block of an object of the class: its header and field slots.
-std::size_t objectBytes(const MappedClass& cls) { return sizeof(ObjectHeader) + cls.fieldCount() * sizeof(FieldSlot); }
+// Gives a new object its array fields, each a new array chained into the owner mapping; when memory runs out, the
+// object goes again (the arrays made so far are the mapping's already).
+void addArrayFields(ObjectHeader& object) {
+    MappedClass& cls = *object.cls;
+    try {
+        for (int32_t slot : cls.arrayFieldSlots) {
+            const FieldEntry& field = cls.record->fields[static_cast<std::size_t>(slot)];
+            const auto elementClass =
+                static_cast<ArrayClass>(cls.fieldClasses[static_cast<std::size_t>(slot)] - VALUE_INT_ARRAY);
+            const char* problem = nullptr;
+            ScriptArray* array = createScriptArray(elementClass, field.dimensions.data(),
+                                                   static_cast<int>(field.dimensions.size()), problem);
+            // Sizes are checked when the module is mapped; what fails here is memory.
+            if (!array) throw std::bad_alloc();
+            cls.owner->adoptArray(array);
+            object.fields()[slot].array = array;
+        }
+    } catch (...) {
+        releaseScriptHeap(cls.objectBytes());
+        cls.blocks.give(&object, object.chunk);
+        throw;
+    }
+}
 
 void freeList(ObjectHeader* object) {
     while (object) {
@@ -42,19 +63,9 @@ void unlinkLiveObject(ObjectHeader& object) {
     (object.next ? object.next->prev : cls.last) = object.prev;
 }
 
-void freeObject(ObjectHeader* object) {
-    MappedClass& cls = *object->cls;
-    FieldSlot* fields = object->fields();
-    for (std::size_t i = 0; i < cls.fieldCount(); ++i) {
-        if (cls.fieldClasses[i] == VALUE_STRING) freeText(fields[i].text);
-    }
-    releaseScriptHeap(objectBytes(cls));
-    cls.blocks.give(object, object->chunk);
-}
-
 ObjectHeader* allocateObject(MappedClass& cls) {
     const std::size_t count = cls.fieldCount();
-    const std::size_t bytes = objectBytes(cls);
+    const std::size_t bytes = cls.objectBytes();
     chargeScriptHeap(bytes);
     uint32_t chunk = 0;
     ObjectHeader* object;
@@ -67,26 +78,10 @@ ObjectHeader* allocateObject(MappedClass& cls) {
     object->cls = &cls;
     object->flags = 0;
     object->chunk = chunk;
-    if (count) std::memcpy(object->fields(), cls.initialFields.data(), count * sizeof(FieldSlot));
-    try {
-        for (int32_t slot : cls.arrayFieldSlots) {
-            const FieldEntry& field = cls.record->fields[static_cast<std::size_t>(slot)];
-            const auto elementClass =
-                static_cast<ArrayClass>(cls.fieldClasses[static_cast<std::size_t>(slot)] - VALUE_INT_ARRAY);
-            const char* problem = nullptr;
-            ScriptArray* array = createScriptArray(elementClass, field.dimensions.data(),
-                                                   static_cast<int>(field.dimensions.size()), problem);
-            // Sizes are checked when the module is mapped; what fails here is memory.
-            if (!array) throw std::bad_alloc();
-            cls.owner->adoptArray(array);
-            object->fields()[slot].array = array;
-        }
-    } catch (...) {
-        // The arrays made so far belong to the mapping already; the object goes.
-        releaseScriptHeap(bytes);
-        cls.blocks.give(object, chunk);
-        throw;
-    }
+    FieldSlot* fields = object->fields();
+    const FieldSlot* initial = cls.initialFields.data();
+    for (std::size_t i = 0; i < count; ++i) fields[i] = initial[i];
+    if (!cls.arrayFieldSlots.empty()) addArrayFields(*object);
     linkLive(*object, cls.last, nullptr);
     cls.owner->context->garbagePossible = true;
     return object;

@@ -21,6 +21,7 @@
 #include "engine/runtime/class_record.h"
 #include "engine/runtime/object_blocks.h"
 #include "engine/runtime/script_array.h"
+#include "engine/runtime/script_heap.h"
 #include "engine/runtime/script_text.h"
 
 namespace kestrel {
@@ -96,6 +97,7 @@ struct MappedClass {
     static constexpr std::size_t kMaskedFields = 64;
     std::vector<FieldSlot> initialFields;  // 0, 0.0, the empty text, null; arrays are made per object
     std::vector<int32_t> arrayFieldSlots;
+    std::vector<int32_t> stringFieldSlots;  // the texts a freed object lets go of
     std::vector<MethodTarget> vtable;
     std::array<MethodTarget, SPECIAL_METHOD_COUNT> specialMethods{};  // empty where the class has none
 
@@ -109,6 +111,8 @@ struct MappedClass {
         return other.depth <= depth && lineage[static_cast<std::size_t>(other.depth)] == &other;
     }
     std::size_t fieldCount() const { return fieldClasses.size(); }
+    // The block of one of its objects: the header and the field slots.
+    std::size_t objectBytes() const { return sizeof(ObjectHeader) + fieldCount() * sizeof(FieldSlot); }
     // Whether the class has a field of the value class at the slot.
     bool hasField(std::size_t slot, int valueClass) const {
         if (slot < kMaskedFields) return (fieldMasks[static_cast<std::size_t>(valueClass)] >> slot & 1) != 0;
@@ -126,7 +130,13 @@ void unlinkLiveObject(ObjectHeader& object);
 // Flags an object that is on no list collected and adds it to its class's collected list.
 void addToCollected(ObjectHeader& object);
 // Frees the object's texts (its arrays are the mapping's) and gives its block back to its class.
-void freeObject(ObjectHeader* object);
+inline void freeObject(ObjectHeader* object) {
+    MappedClass& cls = *object->cls;
+    FieldSlot* fields = object->fields();
+    for (int32_t slot : cls.stringFieldSlots) freeText(fields[slot].text);
+    releaseScriptHeap(cls.objectBytes());
+    cls.blocks.give(object, object->chunk);
+}
 // Moves a live object to stand just before (or after) another live object of the same class.
 void moveObject(ObjectHeader& object, ObjectHeader& reference, bool after);
 // Frees every object on the class's lists and the class's blocks (the mapping goes).

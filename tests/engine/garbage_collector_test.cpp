@@ -392,9 +392,8 @@ End Function
     // free blocks for its next objects, plus the rest of the chunks that hold its last objects.
     for (const auto& mapped : host.ctx().mappedModules) {
         for (const MappedClass& cls : mapped->classes) {
-            const std::size_t bytes = sizeof(ObjectHeader) + cls.fieldCount() * sizeof(FieldSlot);
             const std::size_t held = cls.blocks.usedBlocks() + cls.blocks.freeBlocks();
-            EXPECT_LE(held * bytes, ObjectBlocks::kKeptBytes + (std::size_t{1} << 20));
+            EXPECT_LE(held * cls.objectBytes(), ObjectBlocks::kKeptBytes + (std::size_t{1} << 20));
         }
     }
 }
