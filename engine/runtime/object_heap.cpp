@@ -1,9 +1,7 @@
-// Objects: allocation with the class's initial field values, the moves between and within the per-class lists,
-// and freeing; the blocks come from their class (object_blocks.h).
+// Objects: allocation with the class's initial field values, deletion, the moves between and within the per-class
+// lists, and freeing all objects of a class when its mapping goes; the blocks come from their class (object_blocks.h).
 #include "engine/runtime/object_heap.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <new>
 
 #include "engine/runtime/class_record.h"
