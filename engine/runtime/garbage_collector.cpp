@@ -181,6 +181,7 @@ void sweepInstances(Context& ctx, MappedClass& cls) {
         }
         object = next;
     }
+    cls.blocks.trim();
 }
 
 void sweepCollected(MappedClass& cls) {
@@ -202,6 +203,7 @@ void sweepCollected(MappedClass& cls) {
         }
     }
     collected.resize(kept);
+    cls.blocks.trim();
 }
 
 void sweep(Context& ctx) {

@@ -207,6 +207,8 @@ bool MappedModule::mapClasses() {
                     return false;
                 }
                 cls.arrayFieldSlots.push_back(static_cast<int32_t>(cls.fieldClasses.size()));
+            } else if (valueClass == VALUE_STRING) {
+                cls.stringFieldSlots.push_back(static_cast<int32_t>(cls.fieldClasses.size()));
             }
             if (cls.fieldClasses.size() < MappedClass::kMaskedFields) {
                 cls.fieldMasks[static_cast<std::size_t>(valueClass)] |= uint64_t{1} << cls.fieldClasses.size();

@@ -1,9 +1,7 @@
-// Objects: allocation with the class's initial field values, the moves between and within the per-class lists,
-// and freeing, with the blocks of freed objects kept per class for reuse.
+// Objects: allocation with the class's initial field values, deletion, the moves between and within the per-class
+// lists, and freeing all objects of a class when its mapping goes; the blocks come from their class (object_blocks.h).
 #include "engine/runtime/object_heap.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <new>
 
 #include "engine/runtime/class_record.h"
@@ -23,8 +21,29 @@ void linkLive(ObjectHeader& object, ObjectHeader* before, ObjectHeader* after) {
     (after ? after->prev : cls.last) = &object;
 }
 
-// The block of an object of the class: its header and field slots.
-std::size_t objectBytes(const MappedClass& cls) { return sizeof(ObjectHeader) + cls.fieldCount() * sizeof(FieldSlot); }
+// Gives a new object its array fields, each a new array chained into the owner mapping; when memory runs out, the
+// object goes again (the arrays made so far are the mapping's already).
+void addArrayFields(ObjectHeader& object) {
+    MappedClass& cls = *object.cls;
+    try {
+        for (int32_t slot : cls.arrayFieldSlots) {
+            const FieldEntry& field = cls.record->fields[static_cast<std::size_t>(slot)];
+            const auto elementClass =
+                static_cast<ArrayClass>(cls.fieldClasses[static_cast<std::size_t>(slot)] - VALUE_INT_ARRAY);
+            const char* problem = nullptr;
+            ScriptArray* array = createScriptArray(elementClass, field.dimensions.data(),
+                                                   static_cast<int>(field.dimensions.size()), problem);
+            // Sizes are checked when the module is mapped; what fails here is memory.
+            if (!array) throw std::bad_alloc();
+            cls.owner->adoptArray(array);
+            object.fields()[slot].array = array;
+        }
+    } catch (...) {
+        releaseScriptHeap(cls.objectBytes());
+        cls.blocks.give(&object, object.chunk);
+        throw;
+    }
+}
 
 void freeList(ObjectHeader* object) {
     while (object) {
@@ -42,62 +61,25 @@ void unlinkLiveObject(ObjectHeader& object) {
     (object.next ? object.next->prev : cls.last) = object.prev;
 }
 
-void freeObject(ObjectHeader* object) {
-    MappedClass& cls = *object->cls;
-    FieldSlot* fields = object->fields();
-    for (std::size_t i = 0; i < cls.fieldCount(); ++i) {
-        if (cls.fieldClasses[i] == VALUE_STRING) freeText(fields[i].text);
-    }
-    const std::size_t bytes = objectBytes(cls);
-    releaseScriptHeap(bytes);
-    if ((cls.spareCount + 1) * bytes <= kMaxSpareBytes) {
-        object->next = cls.spare;
-        cls.spare = object;
-        ++cls.spareCount;
-    } else {
-        std::free(object);
-    }
-}
-
 ObjectHeader* allocateObject(MappedClass& cls) {
     const std::size_t count = cls.fieldCount();
-    chargeScriptHeap(objectBytes(cls));
-    ObjectHeader* object = cls.spare;
-    if (object) {
-        cls.spare = object->next;
-        --cls.spareCount;
-        // The kept blocks lie anywhere: the next one is fetched while this object is made.
-        if (cls.spare) __builtin_prefetch(cls.spare, 1);
-    } else {
-        object = static_cast<ObjectHeader*>(std::malloc(objectBytes(cls)));
-        if (!object) {
-            releaseScriptHeap(objectBytes(cls));
-            throw std::bad_alloc();
-        }
+    const std::size_t bytes = cls.objectBytes();
+    chargeScriptHeap(bytes);
+    uint32_t chunk = 0;
+    ObjectHeader* object;
+    try {
+        object = static_cast<ObjectHeader*>(cls.blocks.take(bytes, chunk));
+    } catch (...) {
+        releaseScriptHeap(bytes);
+        throw;
     }
     object->cls = &cls;
     object->flags = 0;
-    object->reserved = 0;
-    if (count) std::memcpy(object->fields(), cls.initialFields.data(), count * sizeof(FieldSlot));
-    try {
-        for (int32_t slot : cls.arrayFieldSlots) {
-            const FieldEntry& field = cls.record->fields[static_cast<std::size_t>(slot)];
-            const auto elementClass =
-                static_cast<ArrayClass>(cls.fieldClasses[static_cast<std::size_t>(slot)] - VALUE_INT_ARRAY);
-            const char* problem = nullptr;
-            ScriptArray* array = createScriptArray(elementClass, field.dimensions.data(),
-                                                   static_cast<int>(field.dimensions.size()), problem);
-            // Sizes are checked when the module is mapped; what fails here is memory.
-            if (!array) throw std::bad_alloc();
-            cls.owner->adoptArray(array);
-            object->fields()[slot].array = array;
-        }
-    } catch (...) {
-        // The arrays made so far belong to the mapping already; the object goes.
-        releaseScriptHeap(objectBytes(cls));
-        std::free(object);
-        throw;
-    }
+    object->chunk = chunk;
+    FieldSlot* fields = object->fields();
+    const FieldSlot* initial = cls.initialFields.data();
+    for (std::size_t i = 0; i < count; ++i) fields[i] = initial[i];
+    if (!cls.arrayFieldSlots.empty()) addArrayFields(*object);
     linkLive(*object, cls.last, nullptr);
     cls.owner->context->garbagePossible = true;
     return object;
@@ -130,11 +112,7 @@ void freeObjectsOf(MappedClass& cls) {
     for (ObjectHeader* object : cls.collected) freeObject(object);
     cls.first = cls.last = nullptr;
     cls.collected.clear();
-    while (ObjectHeader* block = cls.spare) {
-        cls.spare = block->next;
-        std::free(block);
-    }
-    cls.spareCount = 0;
+    cls.blocks.releaseAll();
 }
 
 }  // namespace kestrel

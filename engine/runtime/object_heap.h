@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "engine/runtime/class_record.h"
+#include "engine/runtime/object_blocks.h"
 #include "engine/runtime/script_array.h"
+#include "engine/runtime/script_heap.h"
 #include "engine/runtime/script_text.h"
 
 namespace kestrel {
@@ -50,7 +52,7 @@ struct ObjectHeader {
     ObjectHeader* next;
     MappedClass* cls;
     uint32_t flags;
-    uint32_t reserved;
+    uint32_t chunk;  // the chunk of its class's blocks that holds it
 
     // The class's field slots, right after the header in the object's block.
     FieldSlot* fields() { return reinterpret_cast<FieldSlot*>(this + 1); }
@@ -86,10 +88,7 @@ struct MappedClass {
     ObjectHeader* first = nullptr;  // the live list, in creation order
     ObjectHeader* last = nullptr;
     std::vector<ObjectHeader*> collected;  // the collected list, in the order the objects were deleted
-    // Blocks of freed objects kept for the class's next objects (linked by next, at most kMaxSpareBytes of them):
-    // programs that make and drop many objects of a class skip the C heap.
-    ObjectHeader* spare = nullptr;
-    std::size_t spareCount = 0;
+    ObjectBlocks blocks;                   // the memory of its objects
 
     std::vector<uint8_t> fieldClasses;     // the value class of each field slot
     // For each value class, bit i set when field slot i (below kMaskedFields) holds that class: a field access
@@ -98,6 +97,7 @@ struct MappedClass {
     static constexpr std::size_t kMaskedFields = 64;
     std::vector<FieldSlot> initialFields;  // 0, 0.0, the empty text, null; arrays are made per object
     std::vector<int32_t> arrayFieldSlots;
+    std::vector<int32_t> stringFieldSlots;  // the texts a freed object lets go of
     std::vector<MethodTarget> vtable;
     std::array<MethodTarget, SPECIAL_METHOD_COUNT> specialMethods{};  // empty where the class has none
 
@@ -111,6 +111,8 @@ struct MappedClass {
         return other.depth <= depth && lineage[static_cast<std::size_t>(other.depth)] == &other;
     }
     std::size_t fieldCount() const { return fieldClasses.size(); }
+    // The block of one of its objects: the header and the field slots.
+    std::size_t objectBytes() const { return sizeof(ObjectHeader) + fieldCount() * sizeof(FieldSlot); }
     // Whether the class has a field of the value class at the slot.
     bool hasField(std::size_t slot, int valueClass) const {
         if (slot < kMaskedFields) return (fieldMasks[static_cast<std::size_t>(valueClass)] >> slot & 1) != 0;
@@ -127,15 +129,17 @@ void deleteObject(ObjectHeader& object);
 void unlinkLiveObject(ObjectHeader& object);
 // Flags an object that is on no list collected and adds it to its class's collected list.
 void addToCollected(ObjectHeader& object);
-// The most bytes of freed objects a class keeps for reuse.
-inline constexpr std::size_t kMaxSpareBytes = std::size_t{4} << 20;
-
-// Frees the object's texts (its arrays are the mapping's) and its block, which its class may keep for its next
-// object.
-void freeObject(ObjectHeader* object);
+// Frees the object's texts (its arrays are the mapping's) and gives its block back to its class.
+inline void freeObject(ObjectHeader* object) {
+    MappedClass& cls = *object->cls;
+    FieldSlot* fields = object->fields();
+    for (int32_t slot : cls.stringFieldSlots) freeText(fields[slot].text);
+    releaseScriptHeap(cls.objectBytes());
+    cls.blocks.give(object, object->chunk);
+}
 // Moves a live object to stand just before (or after) another live object of the same class.
 void moveObject(ObjectHeader& object, ObjectHeader& reference, bool after);
-// Frees every object on the class's lists and the blocks it kept (the mapping goes).
+// Frees every object on the class's lists and the class's blocks (the mapping goes).
 void freeObjectsOf(MappedClass& cls);
 
 }  // namespace kestrel

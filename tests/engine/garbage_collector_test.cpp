@@ -388,10 +388,12 @@ End Function
     EXPECT_LE(host.largestBefore, 200000 + 2100 + 400);
     EXPECT_LE(host.largestAfter, 400);
     EXPECT_GE(deletions, 16000);
-    // The blocks the classes keep for their next objects stay within their bound.
+    // The classes gave back most of what the chain of 200,000 objects (11 MB) took: each keeps about its bound of
+    // free blocks for its next objects, plus the rest of the chunks that hold its last objects.
     for (const auto& mapped : host.ctx().mappedModules) {
         for (const MappedClass& cls : mapped->classes) {
-            EXPECT_LE(cls.spareCount * (sizeof(ObjectHeader) + cls.fieldCount() * sizeof(FieldSlot)), kMaxSpareBytes);
+            const std::size_t held = cls.blocks.usedBlocks() + cls.blocks.freeBlocks();
+            EXPECT_LE(held * cls.objectBytes(), ObjectBlocks::kKeptBytes + (std::size_t{1} << 20));
         }
     }
 }
@@ -434,11 +436,15 @@ End Function
     host.api().KRL_PopInt();
     const MappedClass& node = host.ctx().mappedModules.back()->classes.front();
     ASSERT_EQ(host.liveObjects(), 0);
-    EXPECT_EQ(node.spareCount, 1000u);
+    EXPECT_EQ(node.blocks.usedBlocks(), 0u);
+    const std::size_t chunks = node.blocks.chunkCount();
+    EXPECT_GE(node.blocks.freeBlocks(), 1000u);
 
     ASSERT_EQ(host.runCollecting(module, "Remake"), 0) << host.lastError();
     EXPECT_EQ(host.api().KRL_PopInt(), 0);
-    EXPECT_EQ(node.spareCount, 0u);
+    // The new objects took the freed blocks.
+    EXPECT_EQ(node.blocks.chunkCount(), chunks);
+    EXPECT_EQ(node.blocks.usedBlocks(), 1000u);
     EXPECT_EQ(host.liveObjects(), 1000);
 }
 
