@@ -2,7 +2,8 @@
 // removal and `contains` concern the object itself, whatever the class's comparison says. The comparison serves
 // only for sorting, which is stable. The per-frame passes over particles, explosions and the like walk their list
 // with `sweep`, which lets objects join and leave while it runs. Every change of members or order gives the list a
-// new stamp, so that a search kept beside a list knows when to redo itself.
+// new stamp, so that a search kept beside a list knows when to redo itself; a second stamp changes with every
+// change but an addition at the end, so that such a search can instead look at the objects added since.
 #pragma once
 
 #include <algorithm>
@@ -25,7 +26,7 @@ public:
     }
     void addFirst(Ref object) {
         items_.insert(items_.begin(), std::move(object));
-        changed();
+        reordered();
     }
 
     // Removes the first reference to this very object; true when it was there.
@@ -34,7 +35,7 @@ public:
         if (it == items_.end()) return false;
         if (sweep_.depth > 0) sweep_.removed.push_back(std::move(*it));  // the sweep closes the gap when it ends
         else items_.erase(it);
-        changed();
+        reordered();
         return true;
     }
     bool remove(const Ref& object) { return remove(object.get()); }
@@ -47,7 +48,7 @@ public:
     // Stable sort by `less(a, b)`; descending keeps equal objects in their present order too.
     template <class Less>
     void sort(Less less, bool ascending = true) {
-        changed();
+        reordered();
         if (ascending)
             std::stable_sort(items_.begin(), items_.end(), [&](const Ref& a, const Ref& b) { return less(*a, *b); });
         else
@@ -55,7 +56,7 @@ public:
     }
 
     void clear() {
-        changed();
+        reordered();
         if (sweep_.depth == 0) {
             items_.clear();
             return;
@@ -66,6 +67,9 @@ public:
     std::size_t size() const { return items_.size(); }
     // Differs from every stamp this list or another list of T had before its last change.
     uint64_t stamp() const { return stamp_.value; }
+    // The same while the list has changed only by additions at its end (add): its first objects are then the ones
+    // it had, in the same places. Differs from every such stamp this list or another list of T had before.
+    uint64_t orderStamp() const { return order_.value; }
     bool empty() const { return items_.empty(); }
     const Ref& operator[](std::size_t i) const { return items_[i]; }
     const Ref& first() const { return items_.front(); }
@@ -83,7 +87,7 @@ public:
             explicit Depth(ObjectList& l) : list(l) { ++list.sweep_.depth; }
             ~Depth() {
                 if (--list.sweep_.depth > 0) return;
-                std::erase(list.items_, nullptr);
+                if (std::erase(list.items_, nullptr) > 0) list.reordered();
                 const Storage removed = std::move(list.sweep_.removed);  // released last
                 list.sweep_.removed.clear();
             }
@@ -92,7 +96,7 @@ public:
             T* object = items_[i].get();
             if (object && !visit(*object)) {
                 items_[i].reset();
-                changed();
+                reordered();
             }
         }
     }
@@ -125,10 +129,14 @@ private:
         static inline uint64_t last = 0;
     };
     void changed() { stamp_.value = ++Stamp::last; }
+    void reordered() {
+        changed();
+        order_.value = ++Stamp::last;
+    }
 
     Storage items_;
     SweepState sweep_;
-    Stamp stamp_;
+    Stamp stamp_, order_;
 };
 
 }  // namespace platform

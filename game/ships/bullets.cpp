@@ -85,6 +85,20 @@ bullet::bullet(ConstructionKey) {}
 
 bool bullet::isMissile() const { return weapon && weapon->homing == 1; }
 
+const std::vector<const bullet*>& missilesInFlight() {
+    static uint64_t order = 0;
+    static std::size_t seen = 0;  // bullets of the list looked at
+    static std::vector<const bullet*> missiles;
+    if (order != bulletList.orderStamp() || seen > bulletList.size()) {
+        order = bulletList.orderStamp();
+        seen = 0;
+        missiles.clear();
+    }
+    for (; seen < bulletList.size(); ++seen)
+        if (const bullet* b = bulletList[seen].get(); b && b->isMissile()) missiles.push_back(b);
+    return missiles;
+}
+
 void bulletFromWeapon(bullet& b, const std::shared_ptr<weapon>& w) {
     b.weapon = w;
     b.Life = b.maxLife = w->life;

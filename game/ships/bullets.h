@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "game/ships/shooter.h"
 #include "platform/object_list.h"
@@ -72,6 +73,11 @@ private:
 
 // Every bullet in flight, oldest first.
 extern platform::ObjectList<bullet> bulletList;
+
+// The missiles among bulletList, in its order. Kept between calls: the bullets added since the last call are looked
+// at once, and the whole list again only after bullets left it or it changed order; a bullet is taken as a missile
+// or not by the weapon it has when first looked at.
+const std::vector<const bullet*>& missilesInFlight();
 
 // Sets the bullet up from its weapon: the weapon, life, speed, damage, sx, colour and turn speed.
 void bulletFromWeapon(bullet& b, const std::shared_ptr<weapon>& w);

@@ -167,8 +167,8 @@ int32_t smallShip::missilesAround(int32_t range) const {
     const bool player = isYourShip(this);
     const double atX = player ? platform::graphicsWidth() / 2 : dx;
     const double atY = player ? platform::graphicsHeight() / 2 : dy;
-    for (const auto& b : bulletList)
-        if (b->isMissile() && getDistance(b->drawx, b->drawy, atX, atY) < static_cast<float>(range)) return 1;
+    for (const bullet* b : missilesInFlight())
+        if (getDistance(b->drawx, b->drawy, atX, atY) < static_cast<float>(range)) return 1;
     return 0;
 }
 

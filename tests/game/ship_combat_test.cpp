@@ -326,6 +326,20 @@ TEST_F(ShipCombat, MissilesAroundComparesScreenPositions) {
     missile->drawx = 400;
     missile->drawy = 310;
     EXPECT_EQ(player->missilesAround(11), 1);
+
+    // Missiles fired after a look are seen by the next; ended ones are gone once the bullets' pass drops them.
+    const auto second = bulletAt(testWeapon(1), 0, 0, nullptr);
+    second->drawx = second->drawy = 100;
+    EXPECT_EQ(ship->missilesAround(1), 1);
+    missile->Life = 0;
+    second->Life = 0;
+    updateAllBullets();
+    EXPECT_EQ(ship->missilesAround(1000), 0);
+    EXPECT_EQ(player->missilesAround(1000), 0);
+    bulletAt(testWeapon(1), 0, 0, nullptr)->drawx = 100;
+    EXPECT_EQ(player->missilesAround(1000), 1);
+    clearAllBullets();
+    EXPECT_EQ(player->missilesAround(1000), 0);
 }
 
 TEST_F(ShipCombat, CountsThePiratesFightingTheShip) {

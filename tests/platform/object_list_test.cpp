@@ -1,4 +1,4 @@
-// Object lists: sweeping a list while its objects join and leave it, and the stamp that tells a change.
+// Object lists: sweeping a list while its objects join and leave it, and the stamps that tell a change.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,29 +27,45 @@ std::vector<int> idsOf(const ObjectList<Thing>& list) {
     return ids;
 }
 
-// Every change of members or order gives a stamp no list had before; reading and a failed removal do not.
+// Every change of members or order gives a stamp no list had before; reading and a failed removal do not. The
+// order stamp changes the same way, but not for an addition at the end.
 TEST(ObjectListStamp, ChangesWithEveryChangeOfMembersOrOrder) {
     auto list = listOf({1, 2, 3});
-    std::vector<uint64_t> seen{list.stamp()};
-    auto changes = [&](const char* what, auto change) {
+    std::vector<uint64_t> seen{list.stamp()}, seenOrders{list.orderStamp()};
+    auto changes = [&](const char* what, auto change, bool reorders = true) {
+        const uint64_t order = list.orderStamp();
         change();
         EXPECT_TRUE(std::find(seen.begin(), seen.end(), list.stamp()) == seen.end()) << what;
         seen.push_back(list.stamp());
+        if (!reorders) {
+            EXPECT_EQ(list.orderStamp(), order) << what;
+            return;
+        }
+        EXPECT_TRUE(std::find(seenOrders.begin(), seenOrders.end(), list.orderStamp()) == seenOrders.end()) << what;
+        seenOrders.push_back(list.orderStamp());
     };
     const auto four = std::make_shared<Thing>(Thing{4});
-    changes("add", [&] { list.add(four); });
+    changes("add", [&] { list.add(four); }, false);
     changes("addFirst", [&] { list.addFirst(std::make_shared<Thing>(Thing{0})); });
     changes("remove", [&] { list.remove(four); });
     changes("sort", [&] { list.sort([](const Thing& a, const Thing& b) { return a.id > b.id; }); });
     changes("sweep dropping one", [&] { list.sweep([](Thing& t) { return t.id != 2; }); });
+    changes("sweep adding one", [&] {
+        list.sweep([&](Thing& t) {
+            if (t.id == 3) list.add(std::make_shared<Thing>(Thing{5}));
+            return true;
+        });
+    }, false);
     ObjectList<Thing> copy = list;
     EXPECT_NE(copy.stamp(), list.stamp());
+    EXPECT_NE(copy.orderStamp(), list.orderStamp());
     changes("clear", [&] { list.clear(); });
-    const uint64_t before = list.stamp();
+    const uint64_t before = list.stamp(), orderBefore = list.orderStamp();
     EXPECT_FALSE(list.remove(four));
     for (const auto& t : list) (void)t;
     list.sweep([](Thing&) { return true; });
     EXPECT_EQ(list.stamp(), before);
+    EXPECT_EQ(list.orderStamp(), orderBefore);
 }
 
 TEST(ObjectListSweep, VisitsObjectsAddedDuringTheSweepAndDropsThoseItRejects) {
