@@ -16,9 +16,12 @@
 #include "game/ships/player_ship.h"
 #include "game/ships/ship_lists.h"
 #include "game/ships/station_lookup.h"
+#include "game/ships/system_stations.h"
 #include "game/stations/passengers.h"
 #include "game/stations/story_director.h"
 #include "game/universe/universe_requests.h"
+#include "game/world/system_entry.h"
+#include "game/world/system_update.h"
 
 namespace game {
 
@@ -69,6 +72,9 @@ void actOnGameRequests() {
 void answerUniverseRequests() {
     universeRequests.buoyShutDown = forgetShutDownBuoy;
     universeRequests.wormholeTransit = carryThroughWormhole;
+    universeRequests.cometDestination = [] { return getAnyRandomSystem(1); };
+    universeRequests.systemEntry = enterSystem;
+    universeRequests.systemUpdate = updateSystem;
 }
 
 }  // namespace game
