@@ -14,4 +14,8 @@ void actOnGameRequests();
 // system's entry and frame are the world step's.
 void answerUniverseRequests();
 
+// Sets the handlers of the stations' requests (game/ships/station_requests.h): a hail's permission dialogue is
+// started, and the player's docking and undocking go on with the station's side of the visit.
+void answerStationRequests();
+
 }  // namespace game

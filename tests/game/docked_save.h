@@ -56,6 +56,7 @@ inline void writeDockedSave(const std::string& path, const std::string& stationN
 
     resetShipWorld();
     answerUniverseRequests();
+    answerStationRequests();
     loadPersonNameLists();
     loadAllShipKinds("data/ships");
     generateGalaxy("data");
@@ -86,6 +87,7 @@ inline void writeDockedSave(const std::string& path, const std::string& stationN
     resetGameState();
     resetShipWorld();
     universeRequests = {};
+    stationRequests = {};
     weaponList.clear();
     deleteWeaponImages();
     upgradeList.clear();
