@@ -122,6 +122,7 @@ void mainProgram(const std::vector<std::string>& arguments) {
     platform::enableFatalErrorBoxes();
     shapeScrollBars();
     answerUniverseRequests();
+    answerStationRequests();
 
     initCrcTable();
     const platform::ScreenSize desktop = platform::desktopSize();

@@ -16,9 +16,15 @@
 #include "game/ships/player_ship.h"
 #include "game/ships/ship_lists.h"
 #include "game/ships/station_lookup.h"
+#include "game/ships/station.h"
+#include "game/ships/station_requests.h"
+#include "game/ships/system_stations.h"
+#include "game/stations/conversations.h"
 #include "game/stations/passengers.h"
 #include "game/stations/story_director.h"
 #include "game/universe/universe_requests.h"
+#include "game/world/system_entry.h"
+#include "game/world/system_update.h"
 
 namespace game {
 
@@ -69,6 +75,17 @@ void actOnGameRequests() {
 void answerUniverseRequests() {
     universeRequests.buoyShutDown = forgetShutDownBuoy;
     universeRequests.wormholeTransit = carryThroughWormhole;
+    universeRequests.cometDestination = [] { return getAnyRandomSystem(1); };
+    universeRequests.systemEntry = enterSystem;
+    universeRequests.systemUpdate = updateSystem;
+}
+
+void answerStationRequests() {
+    stationRequests.permissionConversation = [](const std::string& scriptFile, const std::shared_ptr<smallShip>& with) {
+        topic::Create(scriptFile, with, nullptr, "none", 0, -1, 1);
+    };
+    stationRequests.playerDocked = [](station& at, int32_t flag) { at.receivePlayer(flag); };
+    stationRequests.playerUndocked = [](station& at, int32_t showLaunch) { at.seePlayerOff(showLaunch); };
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 // The program's side of the game's requests: what the world, ships and stations asked for is done here, once a
-// pass, after the world step and before the HUD and the open page are drawn. What a body of the universe asks for
-// while it updates is answered at once, by the handlers set here at start-up.
+// pass, after the world step and before the HUD and the open page are drawn. What the universe asks for is answered
+// at once, by the handlers set here at start-up.
 #pragma once
 
 namespace game {
@@ -10,7 +10,12 @@ namespace game {
 void actOnGameRequests();
 
 // Sets the handlers of the universe's requests (game/universe/universe_requests.h): a buoy that shut down loses its
-// HUD marker, a wormhole carries the player's ship through.
+// HUD marker, a wormhole carries the player's ship through, a comet moves on to a system with stations, and a
+// system's entry and frame are the world step's.
 void answerUniverseRequests();
+
+// Sets the handlers of the stations' requests (game/ships/station_requests.h): a hail's permission dialogue is
+// started, and the player's docking and undocking go on with the station's side of the visit.
+void answerStationRequests();
 
 }  // namespace game

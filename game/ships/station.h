@@ -2,9 +2,10 @@
 // Entering its system gives it its picture, lights, guns, docking queue geometry and comms portrait; each frame
 // it turns slowly, turns its guns on threats, may launch police and plays its chatter and rumble near the
 // player. Ships ask it for permission to dock (the player by hailing it), wait in its docking queue, dock and
-// undock; a docking player visits its interior, with its crowd and the ships, discs, weapons and upgrades it
-// sells drawn for the visit (station_permission.cpp, station_docking.cpp). Its lights, queue bays and wreck are
-// drawn in station_drawing.cpp. The walker base (`tbase`) is the one rebel station, with its own permission and
+// undock (station_permission.cpp, station_docking.cpp); a docking player visits its interior, with its crowd and
+// the ships, discs, weapons and upgrades it sells drawn for the visit (the stations floor's
+// game/stations/player_docking.cpp, reached through stationRequests). Its lights, queue bays and wreck are drawn
+// in station_drawing.cpp. The walker base (`tbase`) is the one rebel station, with its own permission and
 // docking rules (walker_base.cpp).
 #pragma once
 
@@ -98,14 +99,18 @@ public:
     // ---- Docking (station_docking.cpp) ----
 
     // A ship has completed its approach: it leaves the docking queue and, unless already docked here, is
-    // recorded as docked. Another ship is repaired; the player's ship enters the station: the world fades out,
-    // the fee is paid, the goods for sale are drawn and the interior is visited. With a non-zero flag the
-    // player's docking stops once the ship is marked docked.
+    // recorded as docked. Another ship is repaired; the player's ship enters the station (receivePlayer, through
+    // stationRequests.playerDocked).
     virtual void dock(const std::shared_ptr<smallShip>& ship, int32_t flag);
-    // A docked ship leaves (nothing for one that is not docked): it faces the station's way. The player's ship
-    // is pushed out, the goods for sale are dropped and, with `showLaunch`, the launch animation plays before
-    // the system is loaded again.
+    // A docked ship leaves (nothing for one that is not docked): it faces the station's way. For the player's
+    // ship the station is busy a moment, and seePlayerOff follows (through stationRequests.playerUndocked).
     virtual void unDock(const std::shared_ptr<smallShip>& ship, int32_t showLaunch);
+    // The player's side of docking and undocking (game/stations/player_docking.cpp). Entering: the world fades
+    // out, the fee is paid, the goods for sale are drawn and the interior is visited; with a non-zero flag it
+    // stops once the ship is marked docked. Leaving: the player's ship is pushed out, the goods for sale are
+    // dropped and, with `showLaunch`, the launch animation plays before the system is loaded again.
+    void receivePlayer(int32_t flag);
+    void seePlayerOff(int32_t showLaunch);
     // The people present (nothing for a destroyed station): as many random names as the system's technology
     // gives, the story's people, and the crews of the ships docked here; the same within one in-game hour.
     void populateStation();
@@ -165,12 +170,13 @@ protected:
     bool refusesBusyOrTowing(const std::shared_ptr<smallShip>& ship);
     // Starts the permission conversation `script` with the station as the ship talked with.
     void startPermissionConversation(const std::string& script);
-    // Docking (station_docking.cpp). The record of a docked ship: its name among the docked, its permission
-    // and distress flags cleared, facing the station's way, no longer among the docking ships.
+    // The record of a docked ship: its name among the docked, its permission and distress flags cleared, facing
+    // the station's way, no longer among the docking ships.
     void recordDocking(smallShip& ship);
-    // The first steps of the player's docking at any station: the queue hold, split-drive sounds, portrait and
-    // last speaker dropped; timers and notifications paused, a piece of the galaxy map revealed, the other
-    // stations' sounds paused; a full shield, at rest, one docking more, texts faded, target dropped.
+    // The player's docking (game/stations/player_docking.cpp). Its first steps at any station: the queue hold,
+    // split-drive sounds, portrait and last speaker dropped; timers and notifications paused, a piece of the
+    // galaxy map revealed, the other stations' sounds paused; a full shield, at rest, one docking more, texts
+    // faded, target dropped.
     void beginPlayerDocking(playerControlled& player);
     // What the station sells during the visit. Ships: drawn from the kinds the system's technology allows,
     // seeded by the station's name, at most 12. Discs, weapons and upgrades: those a draw, the technology or a

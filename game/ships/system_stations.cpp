@@ -13,16 +13,6 @@
 
 namespace game {
 
-namespace {
-
-// Comets, which the universe moves, go on to systems with stations; installed as the program starts.
-[[maybe_unused]] const bool cometDestinationInstalled = [] {
-    comet::destination = [] { return getAnyRandomSystem(1); };
-    return true;
-}();
-
-}  // namespace
-
 std::vector<std::shared_ptr<station>> allStationsHere(const system& s) {
     std::vector<std::shared_ptr<station>> found;
     for (auto& st : shipsOfClass<station>(specialShips2))

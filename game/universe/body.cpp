@@ -13,6 +13,7 @@
 #include "game/universe/particles.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
+#include "game/universe/universe_requests.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/maths.h"
@@ -142,14 +143,12 @@ void sun::Draw(float, float, const PlayerView&) {
     }
 }
 
-comet::Destination comet::destination = nullptr;
-
 void comet::update(const PlayerView& player) {
     body::update(player);
     distanceFromSun = platform::toInt(distanceFromSun - 0.7);
     angle += 0.00008;
     if (distanceFromSun < 2400) {
-        sys = destination ? destination() : nullptr;
+        sys = universeRequests.cometDestination ? universeRequests.cometDestination() : nullptr;
         angle = Rnd(0, 360);
         distanceFromSun = platform::toInt(kUnitsPerAu * Rnd(1, 2.3));
     }

@@ -95,13 +95,8 @@ public:
 // another system.
 class comet : public body {
 public:
-    // Where a comet near its sun moves on to: a random system with a station open to the player, null when there
-    // is none. Stations are ships, which this floor does not know, while comets are made and moved within the
-    // universe's own steps; so the ships floor installs the answer (game/ships/system_stations.cpp does, as the
-    // program starts). Not installed, no system is found.
-    using Destination = std::shared_ptr<system> (*)();
-    static Destination destination;
-
+    // Near its sun it moves on to the system universeRequests.cometDestination names (stations are ships, which
+    // this floor does not know); with no answer set, to no system.
     void update(const PlayerView& player) override;
     int32_t onScreen() const override { return onScreenBy(2800); }
     // Tail, dust, debris and nucleus; only while a player ship exists.

@@ -1,4 +1,5 @@
-// A star system's record and its queries. Generation is in system_generation.cpp.
+// A star system's record and its queries; its entry and its frame are handed to the world step. Generation is in
+// system_generation.cpp.
 #include "game/universe/star_system.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "game/universe/body.h"
 #include "game/universe/random_pick.h"
 #include "game/universe/universe.h"
+#include "game/universe/universe_requests.h"
 #include "platform/random.h"
 
 namespace game {
@@ -74,6 +76,16 @@ void system::getClosestSystem() {
 int32_t system::compare(const system& other) const {
     if (other.distanceToPlayer == distanceToPlayer) return 0;
     return other.distanceToPlayer > distanceToPlayer ? 1 : -1;
+}
+
+int32_t system::loadSystem() {
+    if (universeRequests.systemEntry) universeRequests.systemEntry(*this);
+    return 0;
+}
+
+int32_t system::update() {
+    if (universeRequests.systemUpdate) universeRequests.systemUpdate(*this);
+    return 0;
 }
 
 void sortSystemsNearestFirst() {

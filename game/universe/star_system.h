@@ -18,7 +18,6 @@ class asteroidPosition;
 class body;
 class derelict;
 class planet;
-class smallShip;
 class sun;
 
 class system : public std::enable_shared_from_this<system> {
@@ -62,30 +61,14 @@ public:
 
     // Makes this the player's current system and fills it: empties the world, puts the player's ship and the
     // system's own ships in, scatters wrecks and junk from the system's seed, spawns traders and pirates, and
-    // gives the HUD its markers (on the first visit the scanning message instead). Returns 0.
+    // gives the HUD its markers (on the first visit the scanning message instead). That work is the world
+    // step's (universeRequests.systemEntry, game/world/system_entry.h); with no handler set nothing happens.
+    // Returns 0.
     int32_t loadSystem();
-    // The HUD markers of the system: itself, its buoys, its belts, its planets each followed by its moons, the
-    // three nearest other systems and its available stations that have none yet.
-    void createHudMarkers();
-    // The three groups of createHudMarkers, which the scanning reveal of a new system gives one after another:
-    // the system itself (special) and its buoys; the belts and each planet of the sun followed by its moons; the
-    // three nearest other systems and the available stations that have no marker yet.
-    void markSelfAndBuoys();
-    void markBeltsAndPlanets();
-    void markNeighboursAndStations();
-    // Ships placed near the stations on entering; does nothing. Returns 0.
-    int32_t putSomeRandomShipsNearStations() { return 0; }
-
-    // Ships arriving by split drive from `from` (none: straight down from the centre): placed 148800 units out
-    // on the line toward it, heading inward.
-    void placeArrivingShip(smallShip& ship, const std::shared_ptr<system>& from) const;
-    // A pirate of this system's level arriving from a random system near the player, active and queued for
-    // loading; with `warp` 1 it comes in under split drive.
-    void pirateArrives(int32_t warp);
-
     // One frame of the system: the lightning level eased, the scanning reveal advanced, the arrival drone
     // released once it has played; with a player's ship, the position fields relative to it and, in the
-    // player's system, lightning and random arrivals. Returns 0.
+    // player's system, lightning and random arrivals. The world step's work too (universeRequests.systemUpdate,
+    // game/world/system_update.h); with no handler set nothing happens. Returns 0.
     int32_t update();
 
     int32_t visibleFor = 0, visibleFor2 = 0;

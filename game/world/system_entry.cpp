@@ -1,4 +1,6 @@
 // Entering a star system: the world is emptied and filled for the player's new system.
+#include "game/world/system_entry.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -76,48 +78,48 @@ void orderToAttackThePlayer(const std::shared_ptr<smallShip>& ship) {
 
 }  // namespace
 
-void system::placeArrivingShip(smallShip& ship, const std::shared_ptr<system>& from) const {
-    const int32_t h = from ? toInt(getAngle(x, y, from->x, from->y) + 90) : 0;
-    placeAround(ship, x, y, h, kArrivalDistance);
+void placeArrivingShip(const system& to, smallShip& ship, const std::shared_ptr<system>& from) {
+    const int32_t h = from ? toInt(getAngle(to.x, to.y, from->x, from->y) + 90) : 0;
+    placeAround(ship, to.x, to.y, h, kArrivalDistance);
     ship.angle = static_cast<float>(h - 180);
 }
 
-void system::pirateArrives(int32_t warp) {
+void pirateArrives(system& to, int32_t warp) {
     const auto from = yourShip ? yourShip->getRandomCloseSystem() : nullptr;
-    const int32_t level = toInt(5 * technology);
+    const int32_t level = toInt(5 * to.technology);
     auto raider = smallShip::New<pirate>();
-    raider->createAt(nullptr, shared_from_this(), nullptr, 1);
+    raider->createAt(nullptr, to.shared_from_this(), nullptr, 1);
     raider->reSetup(level);
-    placeArrivingShip(*raider, from);
+    placeArrivingShip(to, *raider, from);
     raider->setActive();
     if (warp != 0) raider->warpON(1);
     raider->decideWhatToDo(1, {}, "");
     shipToLoadFromPipe::setShip(raider);
 }
 
-int32_t system::loadSystem() {
-    const auto self = shared_from_this();
+void enterSystem(system& s) {
+    const auto self = s.shared_from_this();
     // 1-4. Background, the names of this system's ships, the player's footsteps, the systems nearest first.
     universe->oldBackgroundIndex = universe->newBackgroundIndex;
-    universe->newBackgroundIndex = backgroundFrame;
+    universe->newBackgroundIndex = s.backgroundFrame;
     destroyedShipNames.clear();
-    if (yourShip) yourShip->record.footsteps.push_back(name);
+    if (yourShip) yourShip->record.footsteps.push_back(s.name);
     sortSystemsNearestFirst();
 
     // 5. Drifting debris, by the security of the system the player is leaving.
     const auto leaving = yourShip ? yourShip->sys.lock() : nullptr;
-    setSpaceShitVisible(destroyed == 0 && leaving && leaving->technology > 0.2f ? Rand(3, 22) : 0);
+    setSpaceShitVisible(s.destroyed == 0 && leaving && leaving->technology > 0.2f ? Rand(3, 22) : 0);
 
     // 6. The system's drone.
     if (settingsInts[kSettingSoundEffects] != 0) {
         const auto drones = platform::listFolder(kDroneFolder);
         const int32_t pick = Rand(0, static_cast<int32_t>(drones.size()) - 1);
         if (pick >= 0 && pick < static_cast<int32_t>(drones.size())) {
-            LoadASound = platform::loadSound(kDroneFolder + drones[static_cast<std::size_t>(pick)], false);
-            loadChannel = LoadASound ? platform::soundMixer().cue(LoadASound) : 0;
-            platform::soundMixer().setPan(loadChannel, static_cast<float>(Rand(0, 0)));
-            platform::soundMixer().setVolume(loadChannel, 0.5f);
-            platform::soundMixer().resume(loadChannel);
+            s.LoadASound = platform::loadSound(kDroneFolder + drones[static_cast<std::size_t>(pick)], false);
+            s.loadChannel = s.LoadASound ? platform::soundMixer().cue(s.LoadASound) : 0;
+            platform::soundMixer().setPan(s.loadChannel, static_cast<float>(Rand(0, 0)));
+            platform::soundMixer().setVolume(s.loadChannel, 0.5f);
+            platform::soundMixer().resume(s.loadChannel);
         }
     }
 
@@ -130,11 +132,11 @@ int32_t system::loadSystem() {
     backgroundShip::clearAllBackgroundShips();
 
     // 8-10. Background traffic between the available stations and parked groups near them.
-    const auto stations = destroyed != 0 ? std::vector<std::shared_ptr<station>>{} : compileStationsHere(*this, 1);
+    const auto stations = s.destroyed != 0 ? std::vector<std::shared_ptr<station>>{} : compileStationsHere(s, 1);
     const auto n = static_cast<int32_t>(stations.size());
     auto parkedGroups = [&](int32_t groups, int32_t largestGroup, bool parkingPoint) {
         for (int32_t g = 0; g < groups; ++g) {
-            const auto at = getRandomStation(*this, 1, 1);
+            const auto at = getRandomStation(s, 1, 1);
             const double a = Rnd(0, 360), r = Rnd(220, 645);
             const double centreX = at->x + platform::cosDeg(a) * r, centreY = at->y + platform::sinDeg(a) * r;
             const int32_t size = Rand(1, largestGroup);
@@ -152,9 +154,9 @@ int32_t system::loadSystem() {
         int32_t traffic = Rand(280, 450);
         if (Rand(1, 35) == 1) traffic = Rand(69, 120);
         for (int32_t i = 0; i < traffic; ++i) {
-            const auto a = getRandomStation(*this, 1, 1);
-            auto b = getRandomStation(*this, 1, 1);
-            while (b == a) b = getRandomStation(*this, 1, 1);
+            const auto a = getRandomStation(s, 1, 1);
+            auto b = getRandomStation(s, 1, 1);
+            while (b == a) b = getRandomStation(s, 1, 1);
             const int32_t d = toInt(getDistance(b->x, b->y, a->x, a->y));
             const float h = getAngle(b->x, b->y, a->x, a->y);
             const std::string registration = generateShipRegistration(-1);
@@ -167,7 +169,7 @@ int32_t system::loadSystem() {
     if (n > 0 && Rand(1, 30) == 1) parkedGroups(Rand(1, 4), 3, false);
 
     // 11. Wrecks and junk from the system's own seed: the same on every visit.
-    platform::seedRandom(seedFromString(name));
+    platform::seedRandom(seedFromString(s.name));
     const auto wreckPictures = platform::listFolder(kWreckFolder);
     const int32_t wrecks = Rand(3, 4);
     for (int32_t i = 0; i < wrecks; ++i) {
@@ -176,15 +178,15 @@ int32_t system::loadSystem() {
         const int32_t p = Rand(0, static_cast<int32_t>(wreckPictures.size()) - 1);
         if (p < 0 || p >= static_cast<int32_t>(wreckPictures.size())) continue;
         derelict::Create(kWreckFolder + wreckPictures[static_cast<std::size_t>(p)],
-                         "unknown object " + platform::intToText(k), toInt(x + wx), toInt(y + wy), self);
+                         "unknown object " + platform::intToText(k), toInt(s.x + wx), toInt(s.y + wy), self);
     }
-    float piles = static_cast<float>(Rand(8, 13)) * technology;
+    float piles = static_cast<float>(Rand(8, 13)) * s.technology;
     if (n == 0) piles = static_cast<float>(Rand(8, 14));
-    if (destroyed != 0) piles = static_cast<float>(Rand(14, 23));
+    if (s.destroyed != 0) piles = static_cast<float>(Rand(14, 23));
     debugLog("Creating junk piles. " + platform::floatToText(piles) + " of them.");
     if (toInt(piles) != 0) {
-        const auto available = compileStationsHere(*this, 1);
-        const auto belts = compileAsteroidsHere();
+        const auto available = compileStationsHere(s, 1);
+        const auto belts = s.compileAsteroidsHere();
         for (int32_t i = 0; i <= toInt(piles); ++i) {
             const int32_t kind = Rand(1, 6);
             int32_t amount = 0, r = 0, px = 0, py = 0;
@@ -203,8 +205,8 @@ int32_t system::loadSystem() {
             } else {
                 amount = Rand(25, 53);
                 r = Rand(270, 700);
-                px = toInt(x + Rand(kUnitsPerAu, kUnitsPerAu));
-                py = toInt(y + Rand(kUnitsPerAu, kUnitsPerAu));
+                px = toInt(s.x + Rand(kUnitsPerAu, kUnitsPerAu));
+                py = toInt(s.y + Rand(kUnitsPerAu, kUnitsPerAu));
             }
             createJunkPile(px, py, r, amount);
         }
@@ -212,10 +214,10 @@ int32_t system::loadSystem() {
     platform::seedRandom(platform::millisecs());
 
     // 12. How far out the planets go.
-    furthestPlanetInAU = getFurthestPlanet();
+    s.furthestPlanetInAU = s.getFurthestPlanet();
 
     // 13. The junk fields of the junk-field mission.
-    const std::string lowerName = platform::lower(name);
+    const std::string lowerName = platform::lower(s.name);
     if ((lowerName == "waessda" || lowerName == "aresswa") && storyVars[kJunkFieldMission] == 1) {
         const std::string stars(40, '*');
         debugLog(stars);
@@ -224,9 +226,9 @@ int32_t system::loadSystem() {
         for (const auto& piece : junkList.snapshot())
             if (piece->sys.lock() == self) junkList.remove(piece);
         specialEquipment::removeAll();
-        const int32_t fields = countRoidBeltsHere();
+        const int32_t fields = s.countRoidBeltsHere();
         for (int32_t i = 0; i < fields; ++i) {
-            const auto belt = getRandomRoidBelt();
+            const auto belt = s.getRandomRoidBelt();
             const int32_t amount = Rand(25, 53), r = Rand(270, 700);
             const int32_t px = toInt(belt->x + Rand(-800, 800)), py = toInt(belt->y + Rand(-800, 800));
             createJunkPile(px, py, r, amount);
@@ -238,16 +240,16 @@ int32_t system::loadSystem() {
     }
 
     // 14. Traders, pirates and police.
-    if (destroyed == 0) {
+    if (s.destroyed == 0) {
         int32_t traders = Rand(3, 5);
-        if (technology >= Rnd(0.78, 0.9)) traders = Rand(5, 12);
+        if (s.technology >= Rnd(0.78, 0.9)) traders = Rand(5, 12);
         for (int32_t i = 0; i < traders && n > 0; ++i) {
             const auto from = yourShip ? yourShip->getRandomCloseSystem() : nullptr;
             auto trader = smallShip::New<cargoCarrier>();
             trader->createAt(nullptr, self, nullptr, 1);
             switch (Rand(1, 4)) {
                 case 1:
-                    placeArrivingShip(*trader, from);
+                    placeArrivingShip(s, *trader, from);
                     trader->warpON(1);
                     break;
                 case 2: {
@@ -268,9 +270,9 @@ int32_t system::loadSystem() {
                 }
                 default: {
                     // At a belt; a system without belts takes its centre.
-                    const auto belt = getRandomRoidBelt();
+                    const auto belt = s.getRandomRoidBelt();
                     const int32_t a = Rand(1, 360);
-                    placeAround(*trader, belt ? belt->x : x, belt ? belt->y : y, a, toInt(Rnd(9920, 24800)));
+                    placeAround(*trader, belt ? belt->x : s.x, belt ? belt->y : s.y, a, toInt(Rnd(9920, 24800)));
                     trader->angle = static_cast<float>(a - 180);
                     break;
                 }
@@ -296,47 +298,45 @@ int32_t system::loadSystem() {
                 }
             }
         }
-        wantedList.loadSystemAndThinkAboutIt(*this);
-        if (technology < 0.4f) {
+        wantedList.loadSystemAndThinkAboutIt(s);
+        if (s.technology < 0.4f) {
             int32_t raiders = Rand(1, 6) == 1 ? Rand(1, 2) : 0;
             if (storyVars[kStoryStage] == 23 || storyVars[kStoryStage] == 24) raiders += Rand(1, 4);
-            for (int32_t i = 0; i < raiders; ++i) pirateArrives(1);
-        } else if (technology > 0.57f) {
-            if (const auto st = getRandomStation(*this, 1, 0)) launchPoliceFromStation(st);
+            for (int32_t i = 0; i < raiders; ++i) pirateArrives(s, 1);
+        } else if (s.technology > 0.57f) {
+            if (const auto st = getRandomStation(s, 1, 0)) launchPoliceFromStation(st);
         }
-        putSomeRandomShipsNearStations();
     }
 
     // 15-17. The HUD markers; on the first visit the scan reveals them later. The junk of a destroyed system.
-    const bool firstVisit = visible == 0;
-    if (destroyed == 0) {
+    const bool firstVisit = s.visible == 0;
+    if (s.destroyed == 0) {
         if (firstVisit) {
             postInformation("SCANNING CURRENT SYSTEM...", 1, 0);
-            detect_wait = platform::millisecs();
+            s.detect_wait = platform::millisecs();
         } else {
-            createHudMarkers();
+            createHudMarkers(s);
         }
     } else {
-        for (const auto& st : compileStationsHere(*this, 1)) {
+        for (const auto& st : compileStationsHere(s, 1)) {
             const int32_t amount = Rand(100, 250);
             createJunkPile(toInt(st->x), toInt(st->y), Rand(200, 800), amount);
         }
     }
     if (firstVisit) notifyImage(mapButtonImage, 2500);
-    setVisible(1);
-    lightningTarget = lightningSystem != 0 ? 1.0f : 0.0f;
+    s.setVisible(1);
+    lightningTarget = s.lightningSystem != 0 ? 1.0f : 0.0f;
     findWmaStationOnSystemLoad();  // last, once the system's stations are in the ship lists
-    return 0;
 }
 
-void system::createHudMarkers() {
-    markSelfAndBuoys();
-    markBeltsAndPlanets();
-    markNeighboursAndStations();
+void createHudMarkers(system& s) {
+    markSelfAndBuoys(s);
+    markBeltsAndPlanets(s);
+    markNeighboursAndStations(s);
 }
 
-void system::markSelfAndBuoys() {
-    const auto self = shared_from_this();
+void markSelfAndBuoys(system& s) {
+    const auto self = s.shared_from_this();
     hud_item::Create(mainHud, self, 1, 0)->special = 1;
     for (const auto& b : universe->bodies) {
         const auto beacon = std::dynamic_pointer_cast<buoy>(b);
@@ -344,14 +344,14 @@ void system::markSelfAndBuoys() {
     }
 }
 
-void system::markBeltsAndPlanets() {
-    for (const auto& belt : compileAsteroidsHere()) hud_item::Create(mainHud, belt, 1, 0);
+void markBeltsAndPlanets(const system& s) {
+    for (const auto& belt : s.compileAsteroidsHere()) hud_item::Create(mainHud, belt, 1, 0);
     int32_t planetMarkers = 0;
-    for (const auto& b : planets) {
-        if (!std::dynamic_pointer_cast<planet>(b) || b->parent.lock() != sun1) continue;
+    for (const auto& b : s.planets) {
+        if (!std::dynamic_pointer_cast<planet>(b) || b->parent.lock() != s.sun1) continue;
         hud_item::Create(mainHud, b, 1, 0);
         ++planetMarkers;
-        for (const auto& moon : planets)
+        for (const auto& moon : s.planets)
             if (moon->parent.lock() == b) {
                 hud_item::Create(mainHud, moon, 1, 0);
                 ++planetMarkers;
@@ -360,11 +360,11 @@ void system::markBeltsAndPlanets() {
     debugLog("created " + std::to_string(planetMarkers) + " planetary hud_items.");
 }
 
-void system::markNeighboursAndStations() {
+void markNeighboursAndStations(const system& s) {
     sortSystemsNearestFirst();
     for (std::size_t i = 1; i <= 3 && i < universe->systems.size(); ++i)
         hud_item::Create(mainHud, universe->systems[i], 1, 0);
-    for (const auto& st : compileStationsHere(*this, 1))
+    for (const auto& st : compileStationsHere(s, 1))
         if (!mainHud || !mainHud->getHudItemFromObject(st.get())) hud_item::Create(mainHud, st, 1, 0);
 }
 

@@ -1,6 +1,8 @@
 // A star system's frame: the lightning level, the scanning reveal of a newly entered system with its texts,
 // sound and HUD markers, the position fields relative to the player's ship, and the lightning and random
 // arrivals of cargo carriers, pirates and police in the player's system.
+#include "game/world/system_update.h"
+
 #include <string>
 
 #include "game/base/open_page.h"
@@ -21,6 +23,7 @@
 #include "game/universe/factions.h"
 #include "game/universe/lightning.h"
 #include "game/universe/star_system.h"
+#include "game/world/system_entry.h"
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/maths.h"
@@ -55,88 +58,88 @@ std::string foundText(std::size_t count, const std::string& one, const std::stri
 
 }  // namespace
 
-int32_t system::update() {
+void updateSystem(system& s) {
     lightningLevel = easeValue(lightningLevel, lightningTarget, 140, -1);
 
-    const int32_t sinceScan = platform::wrapSub(platform::millisecs(), detect_wait);
+    const int32_t sinceScan = platform::wrapSub(platform::millisecs(), s.detect_wait);
     const bool noPage = activeScreen == kNoPage;
-    if (detect_wait != 0 && destroyed != 0) {
-        if (sinceScan > kNameShows && detect_written == 0) {
-            detect_written = 1;
-            if (visible != 0) {
-                whiteText(name, 30, 104, 5000, 1);
+    if (s.detect_wait != 0 && s.destroyed != 0) {
+        if (sinceScan > kNameShows && s.detect_written == 0) {
+            s.detect_written = 1;
+            if (s.visible != 0) {
+                whiteText(s.name, 30, 104, 5000, 1);
                 whiteText("THIS SYSTEM IS UNSTABLE, HIGHLY RADIOACTIVE AND IS UNDER QUARANTINE.",
-                          30 + bigFontWidth(name) + 12, 116, 9000, 0);
+                          30 + bigFontWidth(s.name) + 12, 116, 9000, 0);
             }
         }
-    } else if (detect_wait != 0) {
-        if (sinceScan > kNameShows && detect_written == 0) {
-            detect_written = 1;
-            if (visible != 0 && noPage) {
-                whiteText(name, 30, 50, 9000, 1);
-                whiteText("   > " + regionNameOf(factionID) + " > " + getStringSecurity(), bigFontWidth(name) + 50, 62, 9000, 0);
+    } else if (s.detect_wait != 0) {
+        if (sinceScan > kNameShows && s.detect_written == 0) {
+            s.detect_written = 1;
+            if (s.visible != 0 && noPage) {
+                whiteText(s.name, 30, 50, 9000, 1);
+                whiteText("   > " + regionNameOf(s.factionID) + " > " + s.getStringSecurity(),
+                          bigFontWidth(s.name) + 50, 62, 9000, 0);
             }
-            markSelfAndBuoys();
-            markNeighboursAndStations();
+            markSelfAndBuoys(s);
+            markNeighboursAndStations(s);
         }
-        if (sinceScan > kPlanetsShow && detect_written == 1) {
+        if (sinceScan > kPlanetsShow && s.detect_written == 1) {
             if (noPage) playSoundEffect(listingSound, 1);
-            detect_written = 2;
-            if (noPage) whiteText(foundText(planets.size(), "PLANET", "PLANETS"), 30, 72, 5000, 0);
-            markBeltsAndPlanets();
+            s.detect_written = 2;
+            if (noPage) whiteText(foundText(s.planets.size(), "PLANET", "PLANETS"), 30, 72, 5000, 0);
+            markBeltsAndPlanets(s);
         }
-        if (sinceScan > kStationsShow && detect_written == 2) {
-            detect_written = 0;
-            detect_wait = 0;
+        if (sinceScan > kStationsShow && s.detect_written == 2) {
+            s.detect_written = 0;
+            s.detect_wait = 0;
             if (noPage)
-                whiteText(foundText(compileStationsHere(*this, 1).size(), "STATION", "STATIONS"), 30, 82, 5000, 0);
+                whiteText(foundText(compileStationsHere(s, 1).size(), "STATION", "STATIONS"), 30, 82, 5000, 0);
         }
     }
 
-    if (loadChannel != 0 && !platform::soundMixer().isPlaying(loadChannel)) {
-        LoadASound = nullptr;
-        loadChannel = 0;
+    if (s.loadChannel != 0 && !platform::soundMixer().isPlaying(s.loadChannel)) {
+        s.LoadASound = nullptr;
+        s.loadChannel = 0;
     }
 
-    if (!yourShip) return 0;
-    const bool playersSystem = yourShip->sys.lock().get() == this;
-    if (lightningSystem != 0 && playersSystem && Rand(1, kLightningChance) == 1) createLightningBolts(playerView());
+    if (!yourShip) return;
+    const bool playersSystem = yourShip->sys.lock().get() == &s;
+    if (s.lightningSystem != 0 && playersSystem && Rand(1, kLightningChance) == 1) createLightningBolts(playerView());
 
-    gridx = worldToMap(toInt(x));
-    gridy = worldToMap(toInt(y));
-    gx = toInt(static_cast<double>(x) / kUnitsPerLy * 2);
-    gy = toInt(static_cast<double>(y) / kUnitsPerLy * 2);
-    distanceToPlayer = toInt(getDistance(yourShip->x, yourShip->y, x, y));
-    angleToPlayer = toInt(getAngle(yourShip->x, yourShip->y, x, y) - 90);
+    s.gridx = worldToMap(toInt(s.x));
+    s.gridy = worldToMap(toInt(s.y));
+    s.gx = toInt(static_cast<double>(s.x) / kUnitsPerLy * 2);
+    s.gy = toInt(static_cast<double>(s.y) / kUnitsPerLy * 2);
+    s.distanceToPlayer = toInt(getDistance(yourShip->x, yourShip->y, s.x, s.y));
+    s.angleToPlayer = toInt(getAngle(yourShip->x, yourShip->y, s.x, s.y) - 90);
 
-    if (!playersSystem || destroyed != 0 || Rand(1, kArrivalChance) != 1) return 0;
+    if (!playersSystem || s.destroyed != 0 || Rand(1, kArrivalChance) != 1) return;
     enum class Arrival { Cargo, Pirate, Police } kind;
-    if (technology > 0.6f) {
-        if (compileStationsHere(*this, 1).empty()) kind = Arrival::Pirate;
+    if (s.technology > 0.6f) {
+        if (compileStationsHere(s, 1).empty()) kind = Arrival::Pirate;
         else kind = Rand(1, 8) == 1 ? Arrival::Police : Arrival::Cargo;
     } else {
         kind = Rand(1, 8) == 1 ? Arrival::Cargo : Arrival::Pirate;
     }
-    if (currentShips.size() >= kMostShipsForArrivals) return 0;
+    if (currentShips.size() >= kMostShipsForArrivals) return;
     switch (kind) {
         case Arrival::Cargo: {
             const auto from = yourShip->getRandomCloseSystem();
             auto carrier = smallShip::New<cargoCarrier>();
-            carrier->createAt(nullptr, shared_from_this(), nullptr, 1);
-            placeArrivingShip(*carrier, from);
+            carrier->createAt(nullptr, s.shared_from_this(), nullptr, 1);
+            placeArrivingShip(s, *carrier, from);
             carrier->setActive();
             carrier->decideWhatToDo(1, {}, "");
             shipToLoadFromPipe::setShip(carrier);
             break;
         }
         case Arrival::Pirate:
-            if (storyVars[kStoryStage] < kRandomPiratesBeforeStage) pirateArrives(0);
+            if (storyVars[kStoryStage] < kRandomPiratesBeforeStage) pirateArrives(s, 0);
             break;
         case Arrival::Police:
-            if (const auto st = getRandomStation(*this, 1, 1)) launchPoliceFromStation(st);
+            if (const auto st = getRandomStation(s, 1, 1)) launchPoliceFromStation(st);
             break;
     }
-    return 0;
 }
 
 }  // namespace game

@@ -1,9 +1,9 @@
 // Test support for play tests that begin with a saved game: a new game is played on in-process, through the
 // game's own code, until its ship is docked at a station of Andinti; the test's own play there follows, and the
 // game is saved. It runs in the current folder (a copy of the game folder), drawn on the recording screen with
-// scripted input, and leaves the game's state reset and the world empty again. A save always docks at its
-// station; a test that wants the ship elsewhere in space has the game folder's plot script put it there once it
-// has left the station.
+// scripted input, with the requests answered as the program answers them, and leaves the game's state reset,
+// the handlers cleared and the world empty again. A save always docks at its station; a test that wants the ship
+// elsewhere in space has the game folder's plot script put it there once it has left the station.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 
 #include "game/app/game_state.h"
 #include "game/app/new_game.h"
+#include "game/app/requests_acted_on.h"
 #include "game/app/save_games.h"
 #include "game/base/encoded_data.h"
 #include "game/base/resources.h"
@@ -54,6 +55,8 @@ inline void writeDockedSave(const std::string& path, const std::string& stationN
     cursorImage = std::make_shared<platform::Image>(8, 8, 1, 0);
 
     resetShipWorld();
+    answerUniverseRequests();
+    answerStationRequests();
     loadPersonNameLists();
     loadAllShipKinds("data/ships");
     generateGalaxy("data");
@@ -83,6 +86,8 @@ inline void writeDockedSave(const std::string& path, const std::string& stationN
     platform::setInputSource(nullptr);
     resetGameState();
     resetShipWorld();
+    universeRequests = {};
+    stationRequests = {};
     weaponList.clear();
     deleteWeaponImages();
     upgradeList.clear();

@@ -1,6 +1,7 @@
 // Test support for ships and the world: a scratch game folder holding the built data set's ship kinds, junk
 // pictures and name lists, with the kinds and the name lists loaded; the recording screen at 800 x 600; a fake
-// clock; every world list emptied before and after; the universe's requests answered as the program answers them.
+// clock; every world list emptied before and after; the universe's and the stations' requests answered as the
+// program answers them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "game/ships/ship_kinds.h"
 #include "game/ships/ship_load_queue.h"
 #include "game/ships/ship_orders.h"
+#include "game/ships/station_requests.h"
 #include "game/ships/space_battles.h"
 #include "game/ships/wanted_list.h"
 #include "game/universe/asteroid_belt.h"
@@ -73,6 +75,7 @@ protected:
         ASSERT_TRUE(platform::openGraphics(800, 600));
         resetShipWorld();
         answerUniverseRequests();
+        answerStationRequests();
         loadPersonNameLists();
         loadAllShipKinds("data/ships");
         zoom = 1;
@@ -82,6 +85,7 @@ protected:
     void TearDown() override {
         resetShipWorld();
         universeRequests = {};
+        stationRequests = {};
         shipKinds.clear();
         tempFileList.clear();
         universe.reset();

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "game/app/frame_loop.h"
+#include "game/app/requests_acted_on.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/station.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
+#include "game/universe/universe_requests.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -26,12 +28,14 @@ protected:
         home_ = system::New();
         home_->name = "andinti";
         yourShip = nullptr;
+        answerUniverseRequests();  // a system's entry is the world step's
     }
     void TearDown() override {
         currentShips.clear();
         specialShips2.clear();
         universe = nullptr;
         yourShip = nullptr;
+        universeRequests = {};
         TempFolderTest::TearDown();
     }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/app/requests_acted_on.h"
 #include "game/base/settings.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/system_stations.h"
@@ -14,6 +15,7 @@
 #include "game/universe/lightning.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
+#include "game/universe/universe_requests.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "tests/game/drawing_fixture.h"
@@ -34,10 +36,12 @@ protected:
         zoom = 1;
         globalX = globalY = 0;
         platform::seedRandom(7);
+        answerUniverseRequests();  // systems are stepped and comets sent on as the program does it
     }
     void TearDown() override {
         yourShip.reset();
         universe.reset();
+        universeRequests = {};
         DrawingTest::TearDown();
     }
 

@@ -6,9 +6,10 @@
 #include "game/ui_kit/timed_texts.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"
-#include "game/stations/conversations.h"
 #include "game/ships/person.h"
+#include "game/ships/speech_queue.h"
 #include "game/ships/station.h"
+#include "game/ships/station_requests.h"
 #include "platform/clock.h"
 #include "platform/maths.h"
 #include "platform/random.h"
@@ -74,7 +75,8 @@ bool station::refusesBusyOrTowing(const std::shared_ptr<smallShip>& ship) {
 }
 
 void station::startPermissionConversation(const std::string& script) {
-    topic::Create(kScriptFolder + script, shared_from_this(), nullptr, "none", 0, -1, 1);
+    if (stationRequests.permissionConversation)
+        stationRequests.permissionConversation(kScriptFolder + script, shared_from_this());
 }
 
 int32_t station::askPermissionToDock(const std::shared_ptr<smallShip>& ship) {

@@ -1,7 +1,7 @@
-// Docking at and undocking from a station. Another ship is recorded and repaired; the player's ship enters the
-// station: the world pauses, the station draws its crowd and what it sells for this visit, the world fades to
-// black, the docking fee is charged and the program is asked for the visit of the interior. Leaving pushes the ship out, optionally with
-// the launch animation, and loads the player's system again.
+// The player's docking at a station and undocking from it, the stations floor's side of a visit. Docking: the
+// world pauses, the station draws its crowd and what it sells for this visit, the world fades to black, the
+// docking fee is charged and the program is asked for the visit of the interior. Leaving pushes the ship out,
+// optionally with the launch animation, and loads the player's system again.
 #include <algorithm>
 
 #include "game/ships/launch_animation.h"
@@ -165,22 +165,7 @@ void station::offerUpgrades(bool every) {
     }
 }
 
-void station::dock(const std::shared_ptr<smallShip>& ship, int32_t flag) {
-    if (!ship) return;
-    platform::removeFirst(dockingListOfShips, ship->name);
-    if (platform::contains(dockedShips, ship->name)) return;  // a ship never docks twice
-    ship->stationDockedName = platform::lower(name);
-    if (sentSomeoneOut == ship) sentSomeoneOut.reset();
-    recordDocking(*ship);
-    if (!isYourShip(ship.get())) {
-        ship->repair();
-        if (yourShip && yourShip->target.get() == ship.get()) {
-            yourShip->targetObject(nullptr, 0);
-            postInformation("The ship you were targetting has docked.", 1, 0);
-        }
-        return;
-    }
-
+void station::receivePlayer(int32_t flag) {
     const auto player = yourShip;
     beginPlayerDocking(*player);
     if (platform::Rand(1, 30) == 1 || spaceBattleList.empty()) createSpaceBattle(getAnyRandomSystem(1));
@@ -220,24 +205,7 @@ void station::dock(const std::shared_ptr<smallShip>& ship, int32_t flag) {
     finishPlayerDocking();
 }
 
-void station::recordDocking(smallShip& ship) {
-    dockedShips.push_back(ship.name);
-    ship.askedforpermission = 0;
-    ship.ok_to_dock = 0;
-    ship.distressCallSent = 0;
-    ship.angle = angle;
-    ship.stationState = "walking";
-    docking.remove(&ship);
-}
-
-void station::unDock(const std::shared_ptr<smallShip>& ship, int32_t showLaunch) {
-    if (!ship || ship->docked == 0) return;
-    platform::removeFirst(dockedShips, ship->name);
-    ship->angle = angle;
-    ship->docked = 0;
-    if (!isYourShip(ship.get())) return;
-    undockLimit = platform::millisecs();  // the station is busy for a moment after the player leaves
-
+void station::seePlayerOff(int32_t showLaunch) {
     const auto player = yourShip;
     player->dockedWith = "";
     fadeOutTexties(0);
