@@ -93,11 +93,6 @@ inline int32_t divideInts(int32_t a, int32_t b) {
 }
 inline int32_t remainderInts(int32_t a, int32_t b) { return b == -1 ? 0 : a % b; }
 
-inline Text intText(int32_t value) {
-    const std::string text = intToNewString(value);
-    return newText(text.data(), text.size());
-}
-
 // The text R2S gives an object.
 inline Text objectTextOf(const ObjectHeader* object) {
     const std::string text = objectText(object, 7, false);
@@ -197,6 +192,20 @@ static int execute(Context& ctx) {
             cell = st + 1 - operand;  // the result is the top when the store runs
         }
         return cell && *cell == text ? cell : nullptr;
+    };
+
+    // Replaces the text on top of the string stack by what `join` makes of it. The text grows in place when the
+    // stack holds the only reference, or when the other one is the variable that the next instruction overwrites
+    // with the result (s = s + x): nothing can observe the change.
+    const auto appendToTop = [&](auto join) KRL_INLINE {
+        Text a = *st;
+        const uint32_t references = a == emptyText() ? 0 : headerOf(a).references;
+        Text* overwritten = references == 2 ? cellStoredNext(a) : nullptr;
+        Text joined = join(a, references == 1 || overwritten);
+        if (overwritten) {
+            *overwritten = joined;
+        }
+        *st = joined;
     };
 
     // Enters function `callee` of the current mapping: the caller's frame, then the callee's (frame_entry.h).
@@ -675,16 +684,7 @@ static int execute(Context& ctx) {
         KRL_OP(FADD) KRL_BINARY(ft, float, a + b); KRL_NEXT_STORING(ft, LFSTORE);
         KRL_OP(SADD) {
             Text b = *st--;
-            Text a = *st;
-            // a grows in place when the stack holds the only reference, or when the other one is the variable that
-            // the next instruction overwrites with the result (s = s + x): nothing can observe the change.
-            const uint32_t references = a == emptyText() ? 0 : headerOf(a).references;
-            Text* overwritten = references == 2 ? cellStoredNext(a) : nullptr;
-            Text joined = appendText(a, b, references == 1 || overwritten);
-            if (overwritten) {
-                *overwritten = joined;
-            }
-            *st = joined;
+            appendToTop([&](Text a, bool ownsA) KRL_INLINE { return appendText(a, b, ownsA); });
             KRL_NEXT;
         }
         KRL_OP(ISUB) KRL_BINARY(it, uint32_t, static_cast<int32_t>(a - b)); KRL_NEXT_STORING(it, LISTORE);
@@ -708,7 +708,19 @@ static int execute(Context& ctx) {
 
         // Conversions
         KRL_OP(I2F) *++ft = static_cast<float>(*it--); KRL_NEXT;
-        KRL_OP(I2S) { Text v = intText(*it--); *++st = v; KRL_NEXT; }
+        KRL_OP(I2S) {
+            // The digits that the next instruction appends to a text go there at once ("w" + n), without a text
+            // of their own.
+            char digits[kIntDigits];
+            const auto length = static_cast<std::size_t>(writeIntDigits(digits, *it--) - digits);
+            if (*pc == SADD) {
+                ++pc;
+                appendToTop([&](Text a, bool ownsA) KRL_INLINE { return appendBytes(a, digits, length, ownsA); });
+                KRL_NEXT;
+            }
+            *++st = newText(digits, length);
+            KRL_NEXT;
+        }
         KRL_OP(F2I) *++it = floatToInt(*ft--); KRL_NEXT;
         KRL_OP(F2S) { Text v = newText(floatToText(*ft--)); *++st = v; KRL_NEXT; }
         KRL_OP(S2I) { Text v = *st--; *++it = textToInt(v); freeText(v); KRL_NEXT; }
