@@ -33,6 +33,20 @@ inline SharedEmptyText sharedEmptyText;
 // The smallest block of the C allocator.
 inline constexpr std::size_t kSmallTextBlock = 24;
 
+// Freed blocks of the smallest size, each holding the next, kept for the next short text: short texts come and go
+// at a high rate (keys built in a loop), and a block from this list costs less than one from the C allocator. Like
+// the script heap's count, the list belongs to the one thread that runs the engine.
+struct SmallTextBlocks {
+    void* first = nullptr;
+    std::size_t count = 0;
+};
+inline SmallTextBlocks smallTextBlocks;
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr std::size_t kKeptSmallTextBlocks = 0;  // every block goes back, so that a use after free is caught
+#else
+inline constexpr std::size_t kKeptSmallTextBlocks = 1024;
+#endif
+
 inline Text emptyText() { return sharedEmptyText.characters; }
 
 inline TextHeader& headerOf(Text text) { return *reinterpret_cast<TextHeader*>(text - sizeof(TextHeader)); }
@@ -52,7 +66,14 @@ inline Text allocateText(std::size_t capacity) {
     }
     const std::size_t size = textBlockSize(capacity);
     chargeScriptHeap(size);
-    auto* block = static_cast<char*>(std::malloc(size));
+    char* block;
+    if (size == kSmallTextBlock && smallTextBlocks.first) {
+        block = static_cast<char*>(smallTextBlocks.first);
+        std::memcpy(&smallTextBlocks.first, block, sizeof(void*));
+        --smallTextBlocks.count;
+    } else {
+        block = static_cast<char*>(std::malloc(size));
+    }
     if (!block) {
         releaseScriptHeap(size);
         throw std::bad_alloc();
@@ -89,8 +110,16 @@ inline Text retainText(Text text) {
 // A cell lets go of the text; the last one frees it.
 inline void freeText(Text text) {
     if (text != emptyText() && --headerOf(text).references == 0) {
-        releaseScriptHeap(sizeof(TextHeader) + headerOf(text).capacity + 1);
-        std::free(text - sizeof(TextHeader));
+        const std::size_t size = sizeof(TextHeader) + headerOf(text).capacity + 1;
+        releaseScriptHeap(size);
+        char* block = text - sizeof(TextHeader);
+        if (size == kSmallTextBlock && smallTextBlocks.count < kKeptSmallTextBlocks) {
+            std::memcpy(block, &smallTextBlocks.first, sizeof(void*));
+            smallTextBlocks.first = block;
+            ++smallTextBlocks.count;
+            return;
+        }
+        std::free(block);
     }
 }
 
