@@ -57,13 +57,22 @@ inline bool textsEqual(const char* a, std::size_t lengthA, const char* b, std::s
            (lengthA == 0 || (a[0] == b[0] && a[lengthA - 1] == b[lengthA - 1] && std::memcmp(a, b, lengthA) == 0));
 }
 
+// The order of the first `count` bytes of two texts, unsigned, as memcmp gives it. An order is mostly decided within
+// the first bytes ("item12" against "item7"), which are compared here; only a longer common start goes to memcmp.
+inline int leadingOrder(const char* a, const char* b, std::size_t count) {
+    constexpr std::size_t kCompared = 16;
+    const std::size_t compared = std::min(count, kCompared);
+    for (std::size_t i = 0; i < compared; ++i) {
+        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) - static_cast<unsigned char>(b[i]);
+    }
+    return count > compared ? std::memcmp(a + compared, b + compared, count - compared) : 0;
+}
+
 // The text comparisons by opcode (SEQ .. SLE), a below b: unsigned bytes, the first difference deciding, a text
-// that ends first being the smaller. An order is mostly decided by the first bytes. Neither text is copied.
+// that ends first being the smaller. Neither text is copied.
 inline bool textHolds(int compare, const char* a, std::size_t lengthA, const char* b, std::size_t lengthB) {
     if (compare == SEQ || compare == SNE) return textsEqual(a, lengthA, b, lengthB) == (compare == SEQ);
-    int order = lengthA != 0 && lengthB != 0 && a[0] != b[0]
-                    ? static_cast<unsigned char>(a[0]) - static_cast<unsigned char>(b[0])
-                    : std::memcmp(a, b, std::min(lengthA, lengthB));
+    int order = leadingOrder(a, b, std::min(lengthA, lengthB));
     if (order == 0) order = lengthA < lengthB ? -1 : lengthA > lengthB ? 1 : 0;
     switch (compare) {
         case SGT: return order > 0;
