@@ -57,13 +57,22 @@ inline bool textsEqual(const char* a, std::size_t lengthA, const char* b, std::s
            (lengthA == 0 || (a[0] == b[0] && a[lengthA - 1] == b[lengthA - 1] && std::memcmp(a, b, lengthA) == 0));
 }
 
+// The order of the first `count` bytes of two texts, unsigned, as memcmp gives it. An order is mostly decided within
+// the first bytes ("item12" against "item7"), which are compared here; only a longer common start goes to memcmp.
+inline int leadingOrder(const char* a, const char* b, std::size_t count) {
+    constexpr std::size_t kCompared = 16;
+    const std::size_t compared = std::min(count, kCompared);
+    for (std::size_t i = 0; i < compared; ++i) {
+        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) - static_cast<unsigned char>(b[i]);
+    }
+    return count > compared ? std::memcmp(a + compared, b + compared, count - compared) : 0;
+}
+
 // The text comparisons by opcode (SEQ .. SLE), a below b: unsigned bytes, the first difference deciding, a text
-// that ends first being the smaller. An order is mostly decided by the first bytes. Neither text is copied.
+// that ends first being the smaller. Neither text is copied.
 inline bool textHolds(int compare, const char* a, std::size_t lengthA, const char* b, std::size_t lengthB) {
     if (compare == SEQ || compare == SNE) return textsEqual(a, lengthA, b, lengthB) == (compare == SEQ);
-    int order = lengthA != 0 && lengthB != 0 && a[0] != b[0]
-                    ? static_cast<unsigned char>(a[0]) - static_cast<unsigned char>(b[0])
-                    : std::memcmp(a, b, std::min(lengthA, lengthB));
+    int order = leadingOrder(a, b, std::min(lengthA, lengthB));
     if (order == 0) order = lengthA < lengthB ? -1 : lengthA > lengthB ? 1 : 0;
     switch (compare) {
         case SGT: return order > 0;
@@ -92,11 +101,6 @@ inline int32_t divideInts(int32_t a, int32_t b) {
     return b == -1 ? static_cast<int32_t>(0u - static_cast<uint32_t>(a)) : a / b;
 }
 inline int32_t remainderInts(int32_t a, int32_t b) { return b == -1 ? 0 : a % b; }
-
-inline Text intText(int32_t value) {
-    const std::string text = intToNewString(value);
-    return newText(text.data(), text.size());
-}
 
 // The text R2S gives an object.
 inline Text objectTextOf(const ObjectHeader* object) {
@@ -197,6 +201,20 @@ static int execute(Context& ctx) {
             cell = st + 1 - operand;  // the result is the top when the store runs
         }
         return cell && *cell == text ? cell : nullptr;
+    };
+
+    // Replaces the text on top of the string stack by what `join` makes of it. The text grows in place when the
+    // stack holds the only reference, or when the other one is the variable that the next instruction overwrites
+    // with the result (s = s + x): nothing can observe the change.
+    const auto appendToTop = [&](auto join) KRL_INLINE {
+        Text a = *st;
+        const uint32_t references = a == emptyText() ? 0 : headerOf(a).references;
+        Text* overwritten = references == 2 ? cellStoredNext(a) : nullptr;
+        Text joined = join(a, references == 1 || overwritten);
+        if (overwritten) {
+            *overwritten = joined;
+        }
+        *st = joined;
     };
 
     // Enters function `callee` of the current mapping: the caller's frame, then the callee's (frame_entry.h).
@@ -682,16 +700,7 @@ static int execute(Context& ctx) {
         KRL_OP(FADD) KRL_BINARY(ft, float, a + b); KRL_NEXT_STORING(ft, LFSTORE);
         KRL_OP(SADD) {
             Text b = *st--;
-            Text a = *st;
-            // a grows in place when the stack holds the only reference, or when the other one is the variable that
-            // the next instruction overwrites with the result (s = s + x): nothing can observe the change.
-            const uint32_t references = a == emptyText() ? 0 : headerOf(a).references;
-            Text* overwritten = references == 2 ? cellStoredNext(a) : nullptr;
-            Text joined = appendText(a, b, references == 1 || overwritten);
-            if (overwritten) {
-                *overwritten = joined;
-            }
-            *st = joined;
+            appendToTop([&](Text a, bool ownsA) KRL_INLINE { return appendText(a, b, ownsA); });
             KRL_NEXT;
         }
         KRL_OP(ISUB) KRL_BINARY(it, uint32_t, static_cast<int32_t>(a - b)); KRL_NEXT_STORING(it, LISTORE);
@@ -715,7 +724,19 @@ static int execute(Context& ctx) {
 
         // Conversions
         KRL_OP(I2F) *++ft = static_cast<float>(*it--); KRL_NEXT;
-        KRL_OP(I2S) { Text v = intText(*it--); *++st = v; KRL_NEXT; }
+        KRL_OP(I2S) {
+            // The digits that the next instruction appends to a text go there at once ("w" + n), without a text
+            // of their own.
+            char digits[kIntDigits];
+            const auto length = static_cast<std::size_t>(writeIntDigits(digits, *it--) - digits);
+            if (*pc == SADD) {
+                ++pc;
+                appendToTop([&](Text a, bool ownsA) KRL_INLINE { return appendBytes(a, digits, length, ownsA); });
+                KRL_NEXT;
+            }
+            *++st = newText(digits, length);
+            KRL_NEXT;
+        }
         KRL_OP(F2I) *++it = floatToInt(*ft--); KRL_NEXT;
         KRL_OP(F2S) { Text v = newText(floatToText(*ft--)); *++st = v; KRL_NEXT; }
         KRL_OP(S2I) { Text v = *st--; *++it = textToInt(v); freeText(v); KRL_NEXT; }

@@ -5,6 +5,7 @@
 // freeText. Empty texts share one engine-held text that is never freed.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,27 +30,58 @@ struct SharedEmptyText {
 };
 inline SharedEmptyText sharedEmptyText;
 
+// The smallest block of the C allocator.
+inline constexpr std::size_t kSmallTextBlock = 24;
+
+// Freed blocks of the smallest size, each holding the next, kept for the next short text: short texts come and go
+// at a high rate (keys built in a loop), and a block from this list costs less than one from the C allocator. Like
+// the script heap's count, the list belongs to the one thread that runs the engine.
+struct SmallTextBlocks {
+    void* first = nullptr;
+    std::size_t count = 0;
+};
+inline SmallTextBlocks smallTextBlocks;
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr std::size_t kKeptSmallTextBlocks = 0;  // every block goes back, so that a use after free is caught
+#else
+inline constexpr std::size_t kKeptSmallTextBlocks = 1024;
+#endif
+
 inline Text emptyText() { return sharedEmptyText.characters; }
 
 inline TextHeader& headerOf(Text text) { return *reinterpret_cast<TextHeader*>(text - sizeof(TextHeader)); }
 
 inline std::size_t textLength(Text text) { return headerOf(text).length; }
 
-// A block for `capacity` characters and the NUL, holding nothing yet, with one reference.
+// Bytes of a block for at least `capacity` characters, the header and the NUL: at least the 24 bytes that the C
+// allocator hands out for the smallest block anyway, so that a short text can grow in place ("w" + a number).
+inline std::size_t textBlockSize(std::size_t capacity) {
+    return std::max(kSmallTextBlock, sizeof(TextHeader) + capacity + 1);
+}
+
+// A block for at least `capacity` characters and the NUL, holding nothing yet, with one reference.
 inline Text allocateText(std::size_t capacity) {
     if (capacity > UINT32_MAX - sizeof(TextHeader) - 1) {
         throw std::bad_alloc();
     }
-    chargeScriptHeap(sizeof(TextHeader) + capacity + 1);
-    auto* block = static_cast<char*>(std::malloc(sizeof(TextHeader) + capacity + 1));
+    const std::size_t size = textBlockSize(capacity);
+    chargeScriptHeap(size);
+    char* block;
+    if (size == kSmallTextBlock && smallTextBlocks.first) {
+        block = static_cast<char*>(smallTextBlocks.first);
+        std::memcpy(&smallTextBlocks.first, block, sizeof(void*));
+        --smallTextBlocks.count;
+    } else {
+        block = static_cast<char*>(std::malloc(size));
+    }
     if (!block) {
-        releaseScriptHeap(sizeof(TextHeader) + capacity + 1);
+        releaseScriptHeap(size);
         throw std::bad_alloc();
     }
     auto* header = reinterpret_cast<TextHeader*>(block);
     header->references = 1;
     header->length = 0;
-    header->capacity = static_cast<uint32_t>(capacity);
+    header->capacity = static_cast<uint32_t>(size - sizeof(TextHeader) - 1);
     return block + sizeof(TextHeader);
 }
 
@@ -78,57 +110,78 @@ inline Text retainText(Text text) {
 // A cell lets go of the text; the last one frees it.
 inline void freeText(Text text) {
     if (text != emptyText() && --headerOf(text).references == 0) {
-        releaseScriptHeap(sizeof(TextHeader) + headerOf(text).capacity + 1);
-        std::free(text - sizeof(TextHeader));
+        const std::size_t size = sizeof(TextHeader) + headerOf(text).capacity + 1;
+        releaseScriptHeap(size);
+        char* block = text - sizeof(TextHeader);
+        if (size == kSmallTextBlock && smallTextBlocks.count < kKeptSmallTextBlocks) {
+            std::memcpy(block, &smallTextBlocks.first, sizeof(void*));
+            smallTextBlocks.first = block;
+            ++smallTextBlocks.count;
+            return;
+        }
+        std::free(block);
     }
 }
 
-// Appends b to a, consuming both; the result has one reference. When the caller holds the only reference to a
-// (`ownsA`), a grows in place with room to spare, so a text built piece by piece is not copied on every step. When
-// memory runs out (std::bad_alloc) only b is consumed: a stays the caller's as it was.
-inline Text appendText(Text a, Text b, bool ownsA) {
-    const std::size_t lengthB = textLength(b);
+// Appends the bytes to a, consuming a; the result has one reference. When the caller holds the only reference to a
+// (`ownsA`), a grows in place with room to spare, so a text built piece by piece is not copied on every step;
+// otherwise the joined text is allocated once at its final size. When memory runs out (std::bad_alloc) a stays the
+// caller's as it was. The bytes may not lie inside a.
+inline Text appendBytes(Text a, const char* bytes, std::size_t lengthB, bool ownsA) {
     if (lengthB == 0) {
+        return a;
+    }
+    if (a == emptyText()) {
+        return newText(bytes, lengthB);
+    }
+    const std::size_t lengthA = textLength(a);
+    const std::size_t length = lengthA + lengthB;
+    Text joined;
+    if (ownsA) {
+        TextHeader& header = headerOf(a);
+        joined = a;
+        if (length > header.capacity) {
+            const std::size_t capacity = length < 64 ? 64 : length + length / 2;
+            if (capacity > UINT32_MAX - sizeof(TextHeader) - 1) {
+                throw std::bad_alloc();
+            }
+            const std::size_t growth = capacity - header.capacity;
+            chargeScriptHeap(growth);
+            auto* block = static_cast<char*>(std::realloc(a - sizeof(TextHeader), sizeof(TextHeader) + capacity + 1));
+            if (!block) {
+                releaseScriptHeap(growth);
+                throw std::bad_alloc();
+            }
+            joined = block + sizeof(TextHeader);
+            headerOf(joined).capacity = static_cast<uint32_t>(capacity);
+        }
+    } else {
+        joined = allocateText(length);
+        std::memcpy(joined, a, lengthA);
+        freeText(a);
+    }
+    std::memcpy(joined + lengthA, bytes, lengthB);
+    joined[length] = 0;
+    headerOf(joined).length = static_cast<uint32_t>(length);
+    return joined;
+}
+
+// Appends b to a, consuming both; as appendBytes, and only b is consumed when memory runs out.
+inline Text appendText(Text a, Text b, bool ownsA) {
+    if (textLength(b) == 0) {
         freeText(b);
         return a;
     }
     if (a == emptyText()) {
         return b;
     }
-    const std::size_t lengthA = textLength(a);
-    const std::size_t length = lengthA + lengthB;
     Text joined;
     try {
-        if (ownsA) {
-            TextHeader& header = headerOf(a);
-            joined = a;
-            if (length > header.capacity) {
-                const std::size_t capacity = length < 64 ? 64 : length + length / 2;
-                if (capacity > UINT32_MAX - sizeof(TextHeader) - 1) {
-                    throw std::bad_alloc();
-                }
-                const std::size_t growth = capacity - header.capacity;
-                chargeScriptHeap(growth);
-                auto* block =
-                    static_cast<char*>(std::realloc(a - sizeof(TextHeader), sizeof(TextHeader) + capacity + 1));
-                if (!block) {
-                    releaseScriptHeap(growth);
-                    throw std::bad_alloc();
-                }
-                joined = block + sizeof(TextHeader);
-                headerOf(joined).capacity = static_cast<uint32_t>(capacity);
-            }
-        } else {
-            joined = allocateText(length);
-            std::memcpy(joined, a, lengthA);
-            freeText(a);
-        }
+        joined = appendBytes(a, b, textLength(b), ownsA);
     } catch (...) {
         freeText(b);
         throw;
     }
-    std::memcpy(joined + lengthA, b, lengthB + 1);
-    headerOf(joined).length = static_cast<uint32_t>(length);
     freeText(b);
     return joined;
 }

@@ -76,8 +76,8 @@ const char* floatToText(float value) {
 }
 
 std::string intToNewString(int32_t value) {
-    char buffer[16];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+    char buffer[kIntDigits];
+    return std::string(buffer, writeIntDigits(buffer, value));
 }
 
 std::optional<std::string> unescapeString(const char* text, std::size_t length) {

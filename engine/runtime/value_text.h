@@ -3,6 +3,7 @@
 #pragma once
 
 #include <bit>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,12 @@ const char* floatToText(float value);
 
 // Decimal text of an int: a minus sign for negative values, no padding.
 std::string intToNewString(int32_t value);
+
+// Room for the decimal text of any int: a sign and ten digits.
+inline constexpr std::size_t kIntDigits = 11;
+// Writes the decimal text of an int (as intToNewString, without a NUL) to the kIntDigits bytes at `out`; returns
+// its end.
+inline char* writeIntDigits(char* out, int32_t value) { return std::to_chars(out, out + kIntDigits, value).ptr; }
 
 // The leading number of a text as the C functions atof and atoi read it (leading blanks, a sign; for floats also
 // hexadecimal, infinities and NaN), in the "C" locale whatever the process's locale is; 0 when none starts the
