@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and runs every test with CTest under one virtual display and no audio device; then
 # runs the game's and the engine's test programs again, each whole in one process with the environment CTest
-# gives them, so that a test leaving state behind for the next one fails the run too. The play tests drive the
-# built game in a process of its own, so they keep no state in the test program; CTest has run them, one at a time,
-# and the whole run leaves them out rather than play through them twice.
+# gives them, so that a test leaving state behind for the next one fails the run too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir="$PWD"
@@ -28,6 +26,6 @@ run_whole() {
         status=1
     fi
 }
-run_whole tests game_tests GAME_DIR="$game_dir" SOURCE_DIR="$source_dir" GTEST_FILTER='-*PlayTest.*'
+run_whole tests game_tests GAME_DIR="$game_dir" SOURCE_DIR="$source_dir"
 run_whole tests/engine engine_tests KESTREL_DIR="$game_dir" SOURCE_DIR="$source_dir"
 exit $status

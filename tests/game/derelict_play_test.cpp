@@ -3,8 +3,8 @@
 // of Andinti whose interior holds a crate is found there (wrecks and their interiors come from the system's seed,
 // so the built program lays out the same ones). The game folder's plot script then puts the ship 200 units east
 // of that wreck, heading for it, once the drift of its launch from the station has died down. The built program loads the save from
-// its title menu, the player walks out and launches, and, once the ship is placed, holds thrust: the ship flies to
-// the wreck and boards it. Aboard, the player floats to the crate and opens it, opens the options menu (it offers
+// its title menu, the player walks out and launches, and, once the ship is placed, flies to the wreck in pushes of
+// thrust, looking after each where the wreck shows, and boards it. Aboard, the player floats to the crate and opens it, opens the options menu (it offers
 // no LOAD or NEW GAME), floats back to the door and leaves: the launch animation plays and the ship is back in
 // space, where the options menu offers LOAD and NEW GAME again.
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "game/frontend/derelict_interior.h"
 #include "game/ships/derelict.h"
@@ -27,6 +28,7 @@
 namespace game {
 namespace {
 
+using testing::brightness;
 using testing::brightPixels;
 using testing::kPlayHeight;
 using testing::kPlayWidth;
@@ -89,6 +91,24 @@ bool wreckShowsWest(const platform::Pixmap& shot) {
     const int west = brightPixels(shot, kPlayWidth / 2 - kOffset - kBox, kPlayHeight / 2 - kBox, 2 * kBox, 2 * kBox, 150);
     const int east = brightPixels(shot, kPlayWidth / 2 + kOffset - kBox, kPlayHeight / 2 - kBox, 2 * kBox, 2 * kBox, 150);
     return west > 400 && west > 3 * east;
+}
+
+// Where the wreck shows along the ship's line of flight, in pixels from the screen centre (west negative): the
+// middle column of the bright pixels in the band across the centre, the ship itself left out. The wreck fills
+// hundreds of them; the stars add a few, spread evenly. kNoWreck when too few show for a wreck.
+constexpr int kNoWreck = kPlayWidth;
+int wreckColumn(const platform::Pixmap& shot) {
+    constexpr int kBand = 90, kShip = 40;
+    std::vector<int> columns;
+    for (int y = kPlayHeight / 2 - kBand; y < kPlayHeight / 2 + kBand; ++y)
+        for (int x = kShip; x < kPlayWidth - kShip; ++x) {
+            if (std::abs(x - kPlayWidth / 2) < kShip && std::abs(y - kPlayHeight / 2) < kShip) continue;
+            if (brightness(shot.readPixel(x, y)) > 150) columns.push_back(x - kPlayWidth / 2);
+        }
+    if (columns.size() < 400) return kNoWreck;
+    const auto middle = columns.begin() + static_cast<std::ptrdiff_t>(columns.size() / 2);
+    std::nth_element(columns.begin(), middle, columns.end());
+    return *middle;
 }
 
 // The options menu's buttons right of its row at 1024 x 768: BACK, and LOAD and NEW GAME below it (their lit
@@ -186,6 +206,34 @@ protected:
         return nullptr;
     }
 
+    // Flies the placed ship, heading west, into the wreck as a player does on a slow machine: a push of thrust, then
+    // a look at where the wreck shows, over and again while the wreck keeps coming nearer. Frames may be slow (the
+    // flight takes some 215 of them), so the flight is not timed: it goes on while it makes headway. A push that
+    // finds the wreck behind the ship is reverse thrust, which brings it back. True once the ship has boarded (the
+    // wreck's interior takes screenshots of its own).
+    bool flyIntoTheWreck() {
+        constexpr int kLooksWithoutHeadway = 12;
+        int nearest = kNoWreck, withoutHeadway = 0;
+        for (int push = 0; push < 300 && withoutHeadway < kLooksWithoutHeadway; ++push) {
+            const auto shot = captureDisplay();
+            const int column = shot ? wreckColumn(*shot) : kNoWreck;
+            const char* key = column != kNoWreck && column > 0 ? "Down" : "Up";
+            xdotool(std::string("keydown ") + key);
+            const bool boarded = screenShowsWithin("screenshots/derelict", 1);
+            xdotool(std::string("keyup ") + key);
+            if (boarded) return true;
+            if (column != kNoWreck && std::abs(column) < nearest) {
+                nearest = std::abs(column);
+                withoutHeadway = 0;
+            } else {
+                ++withoutHeadway;
+            }
+        }
+        ADD_FAILURE() << "the ship never boarded the wreck; it came within " << nearest
+                      << " pixels of it on the screen; the program wrote:\n" << get("run.log");
+        return false;
+    }
+
     int captures_ = 0;
 };
 
@@ -197,13 +245,11 @@ TEST_F(DerelictPlayTest, AShipFliesToAWreckBoardsItTakesTheCrateAndLeavesWithThe
     ASSERT_NO_FATAL_FAILURE(loadTheFirstSaveFromTheTitleMenu());
     ASSERT_TRUE(leaveTheStation());
 
-    // The plot script puts the ship east of the wreck; thrust then flies it there, and it boards.
-    const auto placed = screenshotOnce([](const platform::Pixmap& shot) { return wreckShowsWest(shot); }, 90);
+    // The plot script puts the ship east of the wreck (after 250 frames, which take longer on a busy machine);
+    // thrust then flies it there, and it boards.
+    const auto placed = screenshotOnce([](const platform::Pixmap& shot) { return wreckShowsWest(shot); }, 180);
     ASSERT_TRUE(placed && wreckShowsWest(*placed)) << "the ship was never put beside the wreck";
-    xdotool("keydown Up");
-    const bool boarded = screenShows("screenshots/derelict", 60);
-    xdotool("keyup Up");
-    ASSERT_TRUE(boarded) << "the ship never boarded the wreck";
+    ASSERT_TRUE(flyIntoTheWreck());
     catchUpWithTheInGameShots();
 
     // Aboard: the door's UNDOCK where the player starts, then the crate further in, opened with Enter.
@@ -226,11 +272,18 @@ TEST_F(DerelictPlayTest, AShipFliesToAWreckBoardsItTakesTheCrateAndLeavesWithThe
     EXPECT_LT(loadAndNewGameButtons(*menuAboard), 10);
 
     // Back to the door (the player floats against the wall and settles just inside the door zone), and out: the
-    // launch animation plays over black, then space shows again.
-    ASSERT_TRUE(floatUntil("Left", "2", 12, [&](int width) { return width > 0 && width < undockWidth + 12; }))
-        << "UNDOCK never showed again";
-    xdotool("key Return");
-    EXPECT_TRUE(captureUntil(launchShows, 20)) << "no capture of the display showed the launch animation";
+    // launch animation plays over black, then space shows again. On a busy machine the float may still carry the
+    // player out of the door zone as Enter comes, so the player floats back and presses it again while still aboard
+    // (only the frame loop in space saves in-game shots).
+    bool launched = false;
+    for (int press = 0; press < 3 && !launched; ++press) {
+        ASSERT_TRUE(floatUntil("Left", "2", 12, [&](int width) { return width > 0 && width < undockWidth + 12; }))
+            << "UNDOCK never showed again";
+        xdotool("key Return");
+        launched = captureUntil(launchShows, 20) != nullptr;
+        if (!launched && screenShowsWithin("screenshots/ingame", 3)) break;
+    }
+    EXPECT_TRUE(launched) << "no capture of the display showed the launch animation";
     catchUpWithTheInGameShots();
     // Only the frame loop saves in-game shots; the last shows space faded in again.
     const auto inSpace = screenshotOnce([](const platform::Pixmap& shot) {
