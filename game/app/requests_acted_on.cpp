@@ -21,6 +21,7 @@
 #include "game/ships/system_stations.h"
 #include "game/stations/conversations.h"
 #include "game/stations/passengers.h"
+#include "game/stations/player_docking.h"
 #include "game/stations/story_director.h"
 #include "game/universe/universe_requests.h"
 #include "game/world/system_entry.h"
@@ -84,8 +85,8 @@ void answerStationRequests() {
     stationRequests.permissionConversation = [](const std::string& scriptFile, const std::shared_ptr<smallShip>& with) {
         topic::Create(scriptFile, with, nullptr, "none", 0, -1, 1);
     };
-    stationRequests.playerDocked = [](station& at, int32_t flag) { at.receivePlayer(flag); };
-    stationRequests.playerUndocked = [](station& at, int32_t showLaunch) { at.seePlayerOff(showLaunch); };
+    stationRequests.playerDocked = [](station& at, int32_t flag) { receivePlayer(at, flag); };
+    stationRequests.playerUndocked = [](station& at, int32_t showLaunch) { seePlayerOff(at, showLaunch); };
 }
 
 }  // namespace game

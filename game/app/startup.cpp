@@ -20,6 +20,7 @@
 #include "game/ships/ship_load_queue.h"
 #include "game/base/goods_table.h"
 #include "game/ships/station.h"
+#include "game/stations/walker_base.h"
 #include "game/stations/story_director.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/body.h"

@@ -34,6 +34,7 @@
 #include "game/universe/news.h"
 #include "game/frontend/shipyard.h"
 #include "game/ships/station.h"
+#include "game/stations/walker_base.h"
 #include "game/stations/story_director.h"
 #include "game/frontend/galaxy_map.h"
 #include "game/frontend/info_pages.h"

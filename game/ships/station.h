@@ -4,9 +4,9 @@
 // player. Ships ask it for permission to dock (the player by hailing it), wait in its docking queue, dock and
 // undock (station_permission.cpp, station_docking.cpp); a docking player visits its interior, with its crowd and
 // the ships, discs, weapons and upgrades it sells drawn for the visit (the stations floor's
-// game/stations/player_docking.cpp, reached through stationRequests). Its lights, queue bays and wreck are drawn
-// in station_drawing.cpp. The walker base (`tbase`) is the one rebel station, with its own permission and
-// docking rules (walker_base.cpp).
+// game/stations/player_docking.h, reached through stationRequests). Its lights, queue bays and wreck are drawn
+// in station_drawing.cpp. The walker base, the one rebel station with its own permission and docking rules, is
+// a station of the stations floor (game/stations/walker_base.h).
 #pragma once
 
 #include <array>
@@ -22,7 +22,6 @@ namespace game {
 
 class loadedShip;
 class normalSentry;
-class playerControlled;
 class upgrade;
 class weapon;
 
@@ -105,12 +104,6 @@ public:
     // A docked ship leaves (nothing for one that is not docked): it faces the station's way. For the player's
     // ship the station is busy a moment, and seePlayerOff follows (through stationRequests.playerUndocked).
     virtual void unDock(const std::shared_ptr<smallShip>& ship, int32_t showLaunch);
-    // The player's side of docking and undocking (game/stations/player_docking.cpp). Entering: the world fades
-    // out, the fee is paid, the goods for sale are drawn and the interior is visited; with a non-zero flag it
-    // stops once the ship is marked docked. Leaving: the player's ship is pushed out, the goods for sale are
-    // dropped and, with `showLaunch`, the launch animation plays before the system is loaded again.
-    void receivePlayer(int32_t flag);
-    void seePlayerOff(int32_t showLaunch);
     // The people present (nothing for a destroyed station): as many random names as the system's technology
     // gives, the story's people, and the crews of the ships docked here; the same within one in-game hour.
     void populateStation();
@@ -173,26 +166,6 @@ protected:
     // The record of a docked ship: its name among the docked, its permission and distress flags cleared, facing
     // the station's way, no longer among the docking ships.
     void recordDocking(smallShip& ship);
-    // The player's docking (game/stations/player_docking.cpp). Its first steps at any station: the queue hold,
-    // split-drive sounds, portrait and last speaker dropped; timers and notifications paused, a piece of the
-    // galaxy map revealed, the other stations' sounds paused; a full shield, at rest, one docking more, texts
-    // faded, target dropped.
-    void beginPlayerDocking(playerControlled& player);
-    // What the station sells during the visit. Ships: drawn from the kinds the system's technology allows,
-    // seeded by the station's name, at most 12. Discs, weapons and upgrades: those a draw, the technology or a
-    // grant allow, or with `every` all of them; the player's fitted weapons are always offered.
-    void offerShipsForSale(const playerControlled& player);
-    void offerDataDiscs(bool every);
-    void offerWeapons(const playerControlled& player, bool every);
-    void offerUpgrades(bool every);
-    // The world fades to black: `worldFor` ms of world frames, then the black cover grows to full.
-    static void fadeToBlack(int32_t worldFor);
-    // The end of a player's docking shared by every station: special prices, timers and notifications resumed,
-    // and the interior visit asked of the program (a VisitStation request; the program runs it, then the fade-in
-    // and the story director's step).
-    void finishPlayerDocking();
-    // The launch animation over the sun's colour with the system's name and map; Escape ends it.
-    static void playLaunchAnimation(const system& here);
 
 private:
     // Drawing (station_drawing.cpp). The wreck: 29 grey pieces of junk placed by a fixed seed, the game's
@@ -204,29 +177,6 @@ private:
     void drawCentreLights(int32_t now);
     void drawQueueBays() const;
 };
-
-// The walker base: the one rebel station. It is not available to the player as a station, takes anyone in
-// through its own docking list and lets only captains and pilots talk to it (walker_base.cpp).
-class tbase : public station {
-public:
-    using station::station;
-
-    // The station's generateUp, then the crowd size, picture, lights, guns and chatter channel drawn again.
-    void generateUp() override;
-    // The busy and towing refusals; a captain or pilot gets the permission dialogue, anyone else joins the
-    // docking ships. Always 0.
-    int32_t askPermissionToDock(const std::shared_ptr<smallShip>& ship) override;
-    // As a station's docking, without queue, repairs, space battles, fee, ships for sale or mission board;
-    // every disc, weapon and upgrade is offered and the player is welcomed.
-    void dock(const std::shared_ptr<smallShip>& ship, int32_t flag) override;
-};
-
-// The walker base; made at start-up.
-inline std::shared_ptr<tbase> walkerBase;
-
-// Places the walker base at its fixed position in the closest system: not available, size 3.2, random heading,
-// moved from currentShips to specialShips2.
-void createWalkerBase();
 
 // The conversation commands that end a permission dialogue, carried out on the nearest station of the player's
 // ship with the portrait of the dialogue's speaker: granted puts the player in its docking queue (the station's

@@ -14,6 +14,7 @@
 #include "game/base/pick_random_file.h"
 #include "game/base/sprite_file_name.h"
 #include "game/ships/station.h"
+#include "game/stations/walker_base.h"
 #include "game/stations/story_director.h"
 #include "game/universe/star_system.h"
 #include "platform/clock.h"

@@ -11,6 +11,7 @@
 #include "game/ui_kit/notifications.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/stations/countdown_timers.h"
+#include "game/stations/player_docking.h"
 #include "game/base/draw_helpers.h"
 #include "game/base/input_sampling.h"
 #include "game/base/session.h"
@@ -68,9 +69,24 @@ bool technologyAllows(const system& in, float needed) {
     return in.technology >= needed + static_cast<float>(platform::Rnd(-0.01, 0.01));
 }
 
+// The launch animation over the sun's colour with the system's name and map; Escape ends it.
+void playLaunchAnimation(const system& here) {
+    const std::string text = platform::upper("Entering " + here.name + " system...");
+    const auto tint = [](int32_t channel) { return platform::toInt(200 + 0.21568627 * channel); };
+    game::playLaunchAnimation(tint(here.r), tint(here.g), tint(here.b), platform::kDefaultImageFlags,
+                              [&](float centreX, float centreY, float stripHeight) {
+                                  updateMusic();
+                                  const float textX = centreX - static_cast<float>(platform::textWidth(text)) / 2;
+                                  const float textY = centreY + stripHeight - 20;
+                                  platform::drawText(text, textX, textY);
+                                  drawMapOfYourself(here, platform::toInt(textX + 80), platform::toInt(textY - 350),
+                                                    200, 0, 0, 0, 0, 0);
+                              });
+}
+
 }  // namespace
 
-void station::fadeToBlack(int32_t worldFor) {
+void fadeToBlack(int32_t worldFor) {
     const int32_t start = platform::millisecs();
     while (platform::wrapSub(platform::millisecs(), start) < worldFor) {
         worldFrameWithoutPlayer();
@@ -85,19 +101,19 @@ void station::fadeToBlack(int32_t worldFor) {
     platform::setAlpha(1);
 }
 
-void station::beginPlayerDocking(playerControlled& player) {
+void beginPlayerDocking(station& at, playerControlled& player) {
     player.lockedInToQueue = 0;
     for (const auto channel : warpLoopChannels) platform::soundMixer().pause(channel);
-    personImage = nullptr;
+    at.personImage = nullptr;
     player.lastPersonYouSpokeTosName = "";
-    player.dockedWith = name;
+    player.dockedWith = at.name;
 
     gameTimer::pauseAllTimers();
     notification::pauseAllNotifications();
     if (nebulaGrid) nebulaGrid->showNewRandomPiece();
     notifyImage(mapButtonImage, 2500);
     for (const auto& other : shipsOfClass<station>(currentShips)) {
-        if (other.get() == this) continue;
+        if (other.get() == &at) continue;
         platform::soundMixer().pause(chatterChannels[static_cast<std::size_t>(other->chatterChannelIndex & 1)]);
         platform::soundMixer().pause(stationHumChannel);
     }
@@ -112,17 +128,17 @@ void station::beginPlayerDocking(playerControlled& player) {
     speechQueue.clear();
 }
 
-void station::finishPlayerDocking() {
+void finishPlayerDocking(const station& at) {
     specialPrice::initialiseSpecialPrices();
     gameTimer::unPauseAllTimers();
     notification::unPauseAllNotifications();
-    gameRequests.post(RequestKind::VisitStation, 0, name);
+    gameRequests.post(RequestKind::VisitStation, 0, at.name);
 }
 
-void station::offerShipsForSale(const playerControlled& player) {
-    shipsAvailableToBuy.clear();
-    platform::seedRandom(seedFromString(name));
-    const auto here = sys.lock();
+void offerShipsForSale(station& at, const playerControlled& player) {
+    at.shipsAvailableToBuy.clear();
+    platform::seedRandom(seedFromString(at.name));
+    const auto here = at.sys.lock();
     std::vector<std::shared_ptr<loadedShip>> candidates;
     for (const auto& kind : shipKinds) {
         if (kind->available == 0 || kind->ShipName == player.shipLoaderName || kind->everAvailable != 1) continue;
@@ -131,61 +147,61 @@ void station::offerShipsForSale(const playerControlled& player) {
         kind->previous = describeUsedShip(*kind);
         candidates.push_back(kind);
     }
-    while (shipsAvailableToBuy.size() < kShipsForSaleMax && !candidates.empty()) {
+    while (at.shipsAvailableToBuy.size() < kShipsForSaleMax && !candidates.empty()) {
         const auto pick = static_cast<std::size_t>(platform::Rand(0, static_cast<int32_t>(candidates.size()) - 1));
-        shipsAvailableToBuy.add(candidates[pick]);
+        at.shipsAvailableToBuy.add(candidates[pick]);
         candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(pick));
     }
 }
 
-void station::offerDataDiscs(bool every) {
-    dataDiscAvailable.clear();
+void offerDataDiscs(station& at, bool every) {
+    at.dataDiscAvailable.clear();
     for (const std::string& disc : platform::listFolder(kDataDiscFolder))
-        if (every || platform::Rand(1, 4) == 1) dataDiscAvailable.push_back(disc);
+        if (every || platform::Rand(1, 4) == 1) at.dataDiscAvailable.push_back(disc);
 }
 
-void station::offerWeapons(const playerControlled& player, bool every) {
-    weaponsAvailable.clear();
-    const auto here = sys.lock();
+void offerWeapons(station& at, const playerControlled& player, bool every) {
+    at.weaponsAvailable.clear();
+    const auto here = at.sys.lock();
     for (const auto& w : weaponList) {
         if (every || (here && technologyAllows(*here, w->avail)) ||
             weaponAvailability::checkWeaponAvailability(w->name) != 0)
-            weaponsAvailable.add(w);
+            at.weaponsAvailable.add(w);
     }
     for (const auto& fitted : {player.currentWeapon, player.turretWeapon})
-        if (fitted && !weaponsAvailable.contains(fitted)) weaponsAvailable.add(fitted);
+        if (fitted && !at.weaponsAvailable.contains(fitted)) at.weaponsAvailable.add(fitted);
 }
 
-void station::offerUpgrades(bool every) {
-    upgradesAvailableToBuy.clear();
+void offerUpgrades(station& at, bool every) {
+    at.upgradesAvailableToBuy.clear();
     for (const auto& u : upgradeList) {
         if (every || ((u->avail != 0 || upgradeAvailability::checkUpgradeAvailability(u->name) != 0) &&
                       platform::lower(u->name) != "recon camera"))
-            upgradesAvailableToBuy.add(u);
+            at.upgradesAvailableToBuy.add(u);
     }
 }
 
-void station::receivePlayer(int32_t flag) {
+void receivePlayer(station& at, int32_t flag) {
     const auto player = yourShip;
-    beginPlayerDocking(*player);
+    beginPlayerDocking(at, *player);
     if (platform::Rand(1, 30) == 1 || spaceBattleList.empty()) createSpaceBattle(getAnyRandomSystem(1));
     player->docked = 1;
     if (flag != 0) return;
 
-    populateStation();
+    at.populateStation();
     computerExit = 0;
     player->make_it_so = 0;
-    offerShipsForSale(*player);
-    offerDataDiscs(false);
-    offerWeapons(*player, pirateStation != 0);
-    offerUpgrades(false);
-    const auto here = sys.lock();
+    offerShipsForSale(at, *player);
+    offerDataDiscs(at, false);
+    offerWeapons(at, *player, at.pirateStation != 0);
+    offerUpgrades(at, false);
+    const auto here = at.sys.lock();
     if (here && isMarketEmpty(*here)) overlord->generateEconomy();
 
     if (redockingAfterLoad == 0) fadeToBlack(1000);
     clearInformation();
     if (redockingAfterLoad == 0) {
-        if (here && here->technology != 0 && pirateStation == 0) {
+        if (here && here->technology != 0 && at.pirateStation == 0) {
             if (player->money >= kDockingFee) {
                 // Through changeMoney, so that the money the HUD and the terminals show follows.
                 player->changeMoney(-kDockingFee, "NONE");
@@ -197,32 +213,32 @@ void station::receivePlayer(int32_t flag) {
                 if (you) you->crim_record.push_back("FAILURE TO PAY DOCKING FEE. FINE: $250");
             }
         } else {
-            postInformation("WELCOME TO " + name + ". YOUR TRADE IS WELCOME HERE.", 1, 0);
+            postInformation("WELCOME TO " + at.name + ". YOUR TRADE IS WELCOME HERE.", 1, 0);
         }
     }
     redockingAfterLoad = 0;
-    generateMissionBoard(pirateStation, 0);
-    finishPlayerDocking();
+    generateMissionBoard(at.pirateStation, 0);
+    finishPlayerDocking(at);
 }
 
-void station::seePlayerOff(int32_t showLaunch) {
+void seePlayerOff(station& at, int32_t showLaunch) {
     const auto player = yourShip;
     player->dockedWith = "";
     fadeOutTexties(0);
-    player->x = x;
-    player->y = y;
+    player->x = at.x;
+    player->y = at.y;
     player->auto_engaged = 0;
     speechQueue.clear();
     topicQueue.clear();
-    weaponsAvailable.clear();
-    shipsAvailableToBuy.clear();
-    upgradesAvailableToBuy.clear();
-    population.clear();
+    at.weaponsAvailable.clear();
+    at.shipsAvailableToBuy.clear();
+    at.upgradesAvailableToBuy.clear();
+    at.population.clear();
 
     player->vx = platform::cosDeg(player->angle) * 4.0;
     player->vy = platform::sinDeg(player->angle) * 4.0;
     player->ok_to_dock = 0;
-    docking.remove(player);
+    at.docking.remove(player);
     player->armedMissile = player->missilesOnBoard.empty() ? nullptr : player->missilesOnBoard.first();
 
     const auto here = player->sys.lock();
@@ -230,20 +246,6 @@ void station::seePlayerOff(int32_t showLaunch) {
     platform::flushKeys();
     clearKeyHits();
     if (here) here->loadSystem();
-}
-
-void station::playLaunchAnimation(const system& here) {
-    const std::string text = platform::upper("Entering " + here.name + " system...");
-    const auto tint = [](int32_t channel) { return platform::toInt(200 + 0.21568627 * channel); };
-    game::playLaunchAnimation(tint(here.r), tint(here.g), tint(here.b), platform::kDefaultImageFlags,
-                              [&](float centreX, float centreY, float stripHeight) {
-                                  updateMusic();
-                                  const float textX = centreX - static_cast<float>(platform::textWidth(text)) / 2;
-                                  const float textY = centreY + stripHeight - 20;
-                                  platform::drawText(text, textX, textY);
-                                  drawMapOfYourself(here, platform::toInt(textX + 80), platform::toInt(textY - 350),
-                                                    200, 0, 0, 0, 0, 0);
-                              });
 }
 
 }  // namespace game

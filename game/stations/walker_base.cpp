@@ -7,6 +7,8 @@
 #include "game/stations/conversations.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
+#include "game/stations/player_docking.h"
+#include "game/stations/walker_base.h"
 #include "game/stations/station_interior.h"
 #include "platform/clock.h"
 #include "platform/random.h"
@@ -51,7 +53,7 @@ void tbase::dock(const std::shared_ptr<smallShip>& ship, int32_t flag) {
     if (!isYourShip(ship.get())) return;
 
     const auto player = yourShip;
-    beginPlayerDocking(*player);
+    beginPlayerDocking(*this, *player);
     populateStation();
     player->docked = 1;
     if (flag != 0) return;
@@ -59,16 +61,16 @@ void tbase::dock(const std::shared_ptr<smallShip>& ship, int32_t flag) {
     computerExit = 0;
     player->make_it_so = 0;
     shipsAvailableToBuy.clear();
-    offerDataDiscs(true);
-    offerWeapons(*player, true);
-    offerUpgrades(true);
+    offerDataDiscs(*this, true);
+    offerWeapons(*this, *player, true);
+    offerUpgrades(*this, true);
     speechQueue.clear();
     if (redockingAfterLoad == 0) fadeToBlack(2000);
     clearInformation();
     postInformation("Welcome aboard. Be well. Be the truth.", 1, 0);
     speechQueue.clear();
     redockingAfterLoad = 0;
-    finishPlayerDocking();
+    finishPlayerDocking(*this);
 }
 
 }  // namespace game

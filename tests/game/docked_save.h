@@ -24,6 +24,7 @@
 #include "game/frontend/menus.h"
 #include "game/ships/ship_kinds.h"
 #include "game/ships/station.h"
+#include "game/stations/walker_base.h"
 #include "game/ships/system_stations.h"
 #include "game/ships/upgrades.h"
 #include "game/ships/weapon_images.h"

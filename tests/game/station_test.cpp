@@ -27,6 +27,8 @@
 #include "game/stations/conversations.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
+#include "game/stations/player_docking.h"
+#include "game/stations/walker_base.h"
 #include "game/universe/star_system.h"
 #include "game/ships/tractor_beam.h"
 #include "platform/maths.h"
@@ -51,7 +53,6 @@ template <class Base>
 class Watched : public Base {
 public:
     using Base::Base;
-    using Base::offerShipsForSale;
     void unDock(const std::shared_ptr<smallShip>& ship, int32_t showLaunch) override {
         if (isYourShip(ship.get())) {
             Visit v;
@@ -345,14 +346,14 @@ TEST_F(StationTest, TheCrowdAndTheShipsForSaleStayTheSame) {
     EXPECT_EQ(station_->population[station_->population.size() - 3], "Ida Brell");
 
     player_->shipLoaderName = "Tarsa Hauler";
-    station_->offerShipsForSale(*player_);
+    offerShipsForSale(*station_, *player_);
     std::vector<std::string> first;
     for (const auto& kind : station_->shipsAvailableToBuy) first.push_back(kind->ShipName);
     ASSERT_FALSE(first.empty());
     EXPECT_LE(first.size(), 12u);
     EXPECT_FALSE(platform::contains(first, "Tarsa Hauler"));
     platform::Rand(1, 100);
-    station_->offerShipsForSale(*player_);
+    offerShipsForSale(*station_, *player_);
     std::vector<std::string> again;
     for (const auto& kind : station_->shipsAvailableToBuy) again.push_back(kind->ShipName);
     EXPECT_EQ(again, first);
