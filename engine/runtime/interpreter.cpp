@@ -254,11 +254,13 @@ static int execute(Context& ctx) {
         it -= frame[VALUE_INT];
         if (!fn->intsOnly) {
             ft -= frame[VALUE_FLOAT];
-            for (int32_t n = frame[VALUE_STRING]; n > 0; --n) freeText(*st--);
-            ot -= frame[VALUE_OBJECT];
-            if (!fn->scalarsOnly) {
-                for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
-                    ctx.arrays[static_cast<std::size_t>(c)].top -= frame[VALUE_INT_ARRAY + c];
+            if (!fn->numbersOnly) {
+                for (int32_t n = frame[VALUE_STRING]; n > 0; --n) freeText(*st--);
+                ot -= frame[VALUE_OBJECT];
+                if (!fn->scalarsOnly) {
+                    for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
+                        ctx.arrays[static_cast<std::size_t>(c)].top -= frame[VALUE_INT_ARRAY + c];
+                    }
                 }
             }
         }
