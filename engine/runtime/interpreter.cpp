@@ -40,14 +40,29 @@ constexpr uint32_t kComparisonOutcomes = 0xA | 0x5 << 4 | 0x4 << 8 | 0x6 << 12 |
 inline bool outcomeHolds(int comparison, uint32_t outcome) {
     return (kComparisonOutcomes >> (4 * comparison) & outcome) != 0;
 }
-// The outcome bit of two ordered values: less, equal or greater.
+// The outcome of comparing two ordered values by its bit's number: 0 less, 1 equal, 2 greater.
 template <typename T>
-inline uint32_t orderOutcome(T a, T b) {
-    return 1u << ((a > b) - (a < b) + 1);
+inline uint32_t orderIndex(T a, T b) {
+    return static_cast<uint32_t>((a > b) - (a < b) + 1);
 }
-inline bool intHolds(int compare, int32_t a, int32_t b) { return outcomeHolds(compare - IEQ, orderOutcome(a, b)); }
+// The same for two floats, 3 when either is a NaN.
+inline uint32_t floatOrderIndex(float a, float b) { return std::isunordered(a, b) ? 3u : orderIndex(a, b); }
+inline bool intHolds(int compare, int32_t a, int32_t b) { return outcomeHolds(compare - IEQ, 1u << orderIndex(a, b)); }
 inline bool floatHolds(int compare, float a, float b) {
-    return outcomeHolds(compare - FEQ, std::isunordered(a, b) ? 8u : orderOutcome(a, b));
+    return outcomeHolds(compare - FEQ, 1u << floatOrderIndex(a, b));
+}
+// Whether the conditional jump (JMPT or JMPF) after a comparison jumps: eight bits per comparison, the outcomes on
+// which JMPT jumps, then those on which JMPF does, so that one shift by the outcome's number decides.
+constexpr uint64_t kJumpOutcomes = [] {
+    uint64_t table = 0;
+    for (int comparison = 0; comparison < 6; ++comparison) {
+        const uint64_t holds = kComparisonOutcomes >> (4 * comparison) & 0xF;
+        table |= (holds | (~holds & 0xF) << 4) << (8 * comparison);
+    }
+    return table;
+}();
+inline bool comparisonJumps(int comparison, int jump, uint32_t outcomeIndex) {
+    return (kJumpOutcomes >> (8 * comparison + (jump == JMPF ? 4 : 0) + outcomeIndex) & 1) != 0;
 }
 
 // Whether two texts are equal: the lengths, then the first and last bytes before the rest, as texts that share a
@@ -239,11 +254,13 @@ static int execute(Context& ctx) {
         it -= frame[VALUE_INT];
         if (!fn->intsOnly) {
             ft -= frame[VALUE_FLOAT];
-            for (int32_t n = frame[VALUE_STRING]; n > 0; --n) freeText(*st--);
-            ot -= frame[VALUE_OBJECT];
-            if (!fn->scalarsOnly) {
-                for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
-                    ctx.arrays[static_cast<std::size_t>(c)].top -= frame[VALUE_INT_ARRAY + c];
+            if (!fn->numbersOnly) {
+                for (int32_t n = frame[VALUE_STRING]; n > 0; --n) freeText(*st--);
+                ot -= frame[VALUE_OBJECT];
+                if (!fn->scalarsOnly) {
+                    for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
+                        ctx.arrays[static_cast<std::size_t>(c)].top -= frame[VALUE_INT_ARRAY + c];
+                    }
                 }
             }
         }
@@ -456,9 +473,11 @@ static int execute(Context& ctx) {
 // The jump `at` bytes on from pc (JMPT or JMPF, a truth value not pushed) and past it. The jump stays a branch of
 // the machine code (KRL_TAKEN): were the next position selected without one, the next dispatch would wait for the
 // compared values instead of running on where the branch predictor guesses.
-#define KRL_BRANCH_AFTER(at, truth)                       \
+#define KRL_BRANCH_AFTER(at, truth) KRL_JUMP_AFTER(at, (pc[(at)] == JMPT) == (truth))
+// The same, given whether the jump jumps.
+#define KRL_JUMP_AFTER(at, jumping)                       \
     do {                                                  \
-        const bool jumps = (pc[(at)] == JMPT) == (truth); \
+        const bool jumps = (jumping);                     \
         const int32_t d = operandAt(pc + (at) + 1);       \
         pc += (at) + 5;                                   \
         if (jumps) {                                      \
@@ -1485,8 +1504,8 @@ static int execute(Context& ctx) {
         KRL_OP(FLOAT_FIELD_CONST_BRANCH) {
             const FieldSlot* field = localFieldOf(pc - 1, VALUE_FLOAT);
             if (!field) KRL_LOCAL_OBJECT_LOAD();
-            const bool truth = floatHolds(pc[14], field->floatValue, floatAt(pc + 10));
-            KRL_BRANCH_AFTER(15, truth);
+            const uint32_t outcome = floatOrderIndex(field->floatValue, floatAt(pc + 10));
+            KRL_JUMP_AFTER(15, comparisonJumps(pc[14] - FEQ, pc[15], outcome));
         }
 // Two local objects' float fields combined, and one with a constant applied (made with the constant forms below).
 #define KRL_FLOAT_FIELD_FORMS(op, expr)                                  \
@@ -1580,12 +1599,12 @@ static int execute(Context& ctx) {
         }
         // A local compared with a constant for the jump after the comparison.
         KRL_OP(INT_LOCAL_CONST_BRANCH) {
-            const bool truth = intHolds(pc[9], it[1 - operandAt(pc)], operandAt(pc + 5));
-            KRL_BRANCH_AFTER(10, truth);
+            const uint32_t outcome = orderIndex(it[1 - operandAt(pc)], operandAt(pc + 5));
+            KRL_JUMP_AFTER(10, comparisonJumps(pc[9] - IEQ, pc[10], outcome));
         }
         KRL_OP(FLOAT_LOCAL_CONST_BRANCH) {
-            const bool truth = floatHolds(pc[9], ft[1 - operandAt(pc)], floatAt(pc + 5));
-            KRL_BRANCH_AFTER(10, truth);
+            const uint32_t outcome = floatOrderIndex(ft[1 - operandAt(pc)], floatAt(pc + 5));
+            KRL_JUMP_AFTER(10, comparisonJumps(pc[9] - FEQ, pc[10], outcome));
         }
         // The element of a global array at a local index; any other case runs the element access's general path
         // with the array and the index pushed, as the sequence's own instructions would.
@@ -1669,6 +1688,7 @@ static int execute(Context& ctx) {
 #undef KRL_CONST_OP
 #undef KRL_LOCAL_CONST_OP
 #undef KRL_BRANCH_AFTER
+#undef KRL_JUMP_AFTER
 #undef KRL_OP
 #undef KRL_NEXT
 }
