@@ -258,12 +258,25 @@ TEST_F(DerelictPlayTest, AShipFliesToAWreckBoardsItTakesTheCrateAndLeavesWithThe
     const int undockWidth = labelWidth(*atDoor);
     const auto atCrate = floatUntil("Right", "0.4", 40, [&](int width) { return width > undockWidth + 12; });
     ASSERT_TRUE(atCrate) << "OPEN CRATE never showed";
-    xdotool("key Return");
-    // The crate, now empty, is no longer offered where the player floats, and the ticker types in what it held.
+    // Enter opens the crate: now empty, it is no longer offered where the player floats, and the ticker types in what
+    // it held. On a busy machine the float may carry the player off the crate before Enter comes, so while the
+    // ticker stays still the player looks for the crate again (back first, as the float ran on) and presses again.
     const int tickerBefore = tickerPixels(*atCrate);
-    EXPECT_TRUE(captureUntil([&](const platform::Pixmap& shot) {
+    const auto crateOpened = [&](const platform::Pixmap& shot) {
         return labelWidth(shot) == 0 && tickerPixels(shot) > tickerBefore + 50;
-    }, 10)) << "the crate was not opened";
+    };
+    const auto crateOffered = [&](int width) { return width > undockWidth + 12; };
+    bool opened = false;
+    for (int press = 0; press < 3 && !opened; ++press) {
+        if (press > 0 && !floatUntil("Left", "0.4", 4, crateOffered) && !floatUntil("Right", "0.4", 8, crateOffered)) {
+            // The crate is offered nowhere near: it may have opened with the ticker slow to type.
+            opened = captureUntil(crateOpened, 10) != nullptr;
+            break;
+        }
+        xdotool("key Return");
+        opened = captureUntil(crateOpened, 10) != nullptr;
+    }
+    EXPECT_TRUE(opened) << "the crate was not opened";
 
     // The options menu aboard offers BACK but no LOAD or NEW GAME.
     const auto menuAboard = optionsMenuShot();
