@@ -249,6 +249,9 @@ TEST_F(ResolveDataFile, NeverReadsAStaleOrPlantedTempFile) {
 }
 
 TEST_F(ResolveDataFile, MissingOrDamagedFilesEndTheProgram) {
+    // In a fresh process: a forked copy of a test program that has opened the audio device would wait forever on
+    // the audio thread's lock as the program's end closes the device.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     Bytes damaged = encode(Bytes(600, 'q'));
     damaged[4 + 512 + 3] = 0x7F;  // primary index far out of range
     writeBytes("data/text/damaged.ovl", damaged);
