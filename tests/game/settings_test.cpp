@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "game/app/command_line.h"
 #include "game/base/graphics_mode.h"
 #include "game/base/session.h"
@@ -224,8 +226,15 @@ TEST_F(GraphicsModeTest, FullScreenAtTheStoredResolutionWithLineSmoothing) {
 
 TEST_F(GraphicsModeTest, AModeThatCannotOpenEndsTheProgramAndStoresTheSafeMode) {
     // With the exit handler registered (a mode change from the options menu), the safe values are saved.
+    // The program's end runs in a fresh process: in a forked copy, closing the audio could wait forever on a lock
+    // the audio thread held at the fork. The fresh process runs this test again from its start in a folder of its
+    // own, so it saves into this one, named in the environment it inherits (and keeps, as it is already set there).
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr const char* kParentFolder = "VOIDREND_TEST_PARENT_FOLDER";
+    setenv(kParentFolder, folder_.c_str(), 0);
     EXPECT_EXIT(
         {
+            std::filesystem::current_path(std::getenv(kParentFolder));
             defaultSettings();
             settingsInts[16] = 1440900;
             settingsInts[23] = 0;
@@ -234,6 +243,7 @@ TEST_F(GraphicsModeTest, AModeThatCannotOpenEndsTheProgramAndStoresTheSafeMode) 
         },
         testing::ExitedWithCode(1),
         "Your graphics card is unable to display 0 x 0 in either 16 Or 32 bit modes\\. Please restart the game\\.");
+    unsetenv(kParentFolder);
     settingsInts.fill(0);
     loadSettings("data/settings.ovl");
     EXPECT_EQ(settingsInts[16], 1024768);
