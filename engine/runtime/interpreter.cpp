@@ -1601,8 +1601,9 @@ static int execute(Context& ctx) {
             const uint32_t outcome = orderIndex(it[1 - operandAt(pc)], operandAt(pc + 5));
             KRL_JUMP_AFTER(10, comparisonJumps(pc[9] - IEQ, pc[10], outcome));
         }
-        // The same with the body that the jump passes, a local plus or minus a constant stored in a local, run in
-        // place: the next position is the same either way.
+        // A float local compared with a constant, and the body that the jump passes (a local plus or minus a
+        // constant, stored in a local as its store sees it) run or not in place: the step goes on after the body
+        // either way, without waiting for the jump's displacement.
         KRL_OP(FLOAT_CONDITIONAL_STEP) {
             const uint32_t outcome = floatOrderIndex(ft[1 - operandAt(pc)], floatAt(pc + 5));
             if (!comparisonJumps(pc[9] - FEQ, pc[10], outcome)) {
