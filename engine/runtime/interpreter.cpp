@@ -1460,7 +1460,6 @@ static int execute(Context& ctx) {
         KRL_FOR_INT(FOR_INT_LOCAL, it + 2 - operandAt(pc + 1))
         KRL_FOR_INT(FOR_INT_GLOBAL, &mapped->intGlobals[static_cast<std::size_t>(operandAt(pc + 1))])
         KRL_FOR_FLOAT(FOR_FLOAT_LOCAL, ft + 2 - operandAt(pc + 1))
-        KRL_FOR_FLOAT(FOR_FLOAT_GLOBAL, &mapped->floatGlobals[static_cast<std::size_t>(operandAt(pc + 1))])
 #undef KRL_FOR_INT
 #undef KRL_FOR_FLOAT
 
@@ -1601,6 +1600,19 @@ static int execute(Context& ctx) {
         KRL_OP(INT_LOCAL_CONST_BRANCH) {
             const uint32_t outcome = orderIndex(it[1 - operandAt(pc)], operandAt(pc + 5));
             KRL_JUMP_AFTER(10, comparisonJumps(pc[9] - IEQ, pc[10], outcome));
+        }
+        // A float local compared with a constant, and the body that the jump passes (a local plus or minus a
+        // constant, stored in a local as its store sees it) run or not in place: the step goes on after the body
+        // either way, without waiting for the jump's displacement.
+        KRL_OP(FLOAT_CONDITIONAL_STEP) {
+            const uint32_t outcome = floatOrderIndex(ft[1 - operandAt(pc)], floatAt(pc + 5));
+            if (!comparisonJumps(pc[9] - FEQ, pc[10], outcome)) {
+                const float a = ft[1 - operandAt(pc + 16)];
+                const float b = floatAt(pc + 21);
+                ft[2 - operandAt(pc + 27)] = pc[25] == FADD ? a + b : a - b;
+            }
+            pc += 31;
+            KRL_NEXT;
         }
         KRL_OP(FLOAT_LOCAL_CONST_BRANCH) {
             const uint32_t outcome = floatOrderIndex(ft[1 - operandAt(pc)], floatAt(pc + 5));

@@ -41,7 +41,8 @@ private:
 
 // The For back edge whose limit's DUP is instruction i, of value class cls (int 0, float 1): its run opcode, or 0.
 // A local variable must lie below the limit, and the store must address the cell that the load read (two cells
-// higher once the limit's copy and the stepped value are on the stack).
+// higher once the limit's copy and the stepped value are on the stack). A float global, rare as a loop variable,
+// runs the back edge's own instructions.
 int forBackEdge(const InstructionWalk& walk, int i, int cls) {
     const int load = walk.opcode(i + 1);
     const bool local = load == LILOAD + cls;
@@ -53,7 +54,7 @@ int forBackEdge(const InstructionWalk& walk, int i, int cls) {
     const int32_t loaded = walk.operand(i + 1);
     const int32_t stored = walk.operand(i + 5);
     if (local) return loaded >= 3 && stored == loaded + 2 ? run::FOR_INT_LOCAL + 2 * cls : 0;
-    return stored == loaded ? run::FOR_INT_GLOBAL + 2 * cls : 0;
+    return cls == 0 && stored == loaded ? run::FOR_INT_GLOBAL : 0;
 }
 
 // The arithmetic form (0 add, 1 subtract, 2 multiply, 3 remainder or divide) of an instruction of value class cls
@@ -74,6 +75,14 @@ struct Fused {
     int opcode = 0;
     int length = 1;
 };
+
+// Whether the conditional jump at instruction i jumps just past a body of LFLOAD; FCONST; FADD or FSUB; LFSTORE
+// (16 bytes) that follows it.
+bool conditionalStepAt(const InstructionWalk& walk, int i) {
+    const int op = walk.opcode(i + 3);
+    return walk.operand(i) == 16 && walk.opcode(i + 1) == LFLOAD && walk.opcode(i + 2) == FCONST &&
+           (op == FADD || op == FSUB) && walk.opcode(i + 4) == LFSTORE;
+}
 
 // The sequences that begin with the load of an int or float local, or {0, 1}; `pairs` admits two float loads that
 // nothing after them joins (such as a call's arguments), unless the second begins a sequence of its own.
@@ -98,8 +107,9 @@ Fused localLoadSequenceAt(const InstructionWalk& walk, int i, bool pairs) {
     const int form = arithmeticForm(next, cls, walk.operand(i + 1));
     if (form >= 0) return {run::INT_LOCAL_CONST_ADD + 4 * cls + form, 3};
     const int jump = walk.opcode(i + 3);
-    if (isComparison(next, cls) && (jump == JMPT || jump == JMPF)) return {run::INT_LOCAL_CONST_BRANCH + cls, 4};
-    return {};
+    if (!isComparison(next, cls) || (jump != JMPT && jump != JMPF)) return {};
+    if (cls == 1 && conditionalStepAt(walk, i + 3)) return {run::FLOAT_CONDITIONAL_STEP, 4};
+    return {run::INT_LOCAL_CONST_BRANCH + cls, 4};
 }
 
 // The sequences that begin with a local object's float field (LRLOAD; FGETFIELD or FSETFIELD), or {0, 1}.

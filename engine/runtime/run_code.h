@@ -17,11 +17,14 @@ namespace kestrel {
 // Only the first byte changes, and stores, jumps, comparisons and text loads never begin a sequence, so an
 // instruction that looks at the one after it still finds those.
 // FOR_*: a For loop's back edge from the limit's DUP: LOAD var; CONST step; ADD; DUP; STORE var; GE or LE; JMPT
-// body, the variable a local (addressed as its load sees it) or a global, of the int or the float forms.
+// body, the variable an int or float local (addressed as its load sees it) or an int global.
 // *_CONST_op: CONST c; op, the constant applied to the top ("n * 3", "x Mod m" with m not 0, "y + 0.25").
 // *_CONST_COMPARE: CONST c; comparison, the top compared with c.
 // *_LOCAL_CONST_op: LOAD local; CONST c; op, the local's value with c applied pushed ("i * 3").
 // *_LOCAL_CONST_BRANCH: LOAD local; CONST c; comparison; JMPT or JMPF ("If y > 16.0 Then").
+// FLOAT_CONDITIONAL_STEP: LFLOAD local; FCONST c; comparison; JMPT or JMPF past a body of LFLOAD local; FCONST c;
+// FADD or FSUB; LFSTORE local that follows the jump: the body run or not without a jump ("If y > 16.0 Then
+// y = y - 15.0"). The body keeps its own sequence for any other way into it.
 // FLOAT_LOCAL_LOCAL_op: LOAD local; LOAD local; op, the two locals' values combined and pushed ("z + v").
 // FLOAT_LOCAL_PAIR: LFLOAD local; LFLOAD local, both pushed, where no other sequence takes either ("mix(y, z)").
 // FLOAT_MULTIPLY_ADD, _SUB: LOAD local; LOAD local; CONST c; MUL; ADD or SUB, a + b * c pushed ("x + v * 0.5").
@@ -42,7 +45,6 @@ namespace kestrel {
     X(FOR_INT_LOCAL)           \
     X(FOR_INT_GLOBAL)          \
     X(FOR_FLOAT_LOCAL)         \
-    X(FOR_FLOAT_GLOBAL)        \
     X(INT_CONST_ADD)           \
     X(INT_CONST_SUB)           \
     X(INT_CONST_MUL)           \
@@ -63,6 +65,7 @@ namespace kestrel {
     X(FLOAT_LOCAL_CONST_DIV)   \
     X(INT_LOCAL_CONST_BRANCH)  \
     X(FLOAT_LOCAL_CONST_BRANCH) \
+    X(FLOAT_CONDITIONAL_STEP)  \
     X(FLOAT_LOCAL_LOCAL_ADD)   \
     X(FLOAT_LOCAL_LOCAL_SUB)   \
     X(FLOAT_LOCAL_LOCAL_MUL)   \

@@ -252,6 +252,55 @@ TEST_F(InterpreterTest, AForLoopsBackEdgeDoesWhatItsInstructionsSay) {
     }
 }
 
+TEST_F(InterpreterTest, AConditionalStepOverABodyDoesWhatItsInstructionsSay) {
+    // Float locals a and b (a below): a = A: b = 10: a compared with c, the jump passing a body that sets a local to
+    // a local plus, minus or times a constant (and, for one case, passing one more store, b = 7), then "a b".
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        float a;
+        Opcode compare;
+        float c;
+        Opcode jump;
+        int32_t loaded;  // 2 a, 1 b
+        Opcode op;
+        int32_t stored;  // 3 a, 2 b
+        bool pastMore;
+        const char* expected;
+    } cases[] = {
+        {"JMPF, the test holding", 3, FGT, 2, JMPF, 1, FADD, 2, false, "3 25"},
+        {"JMPF, the test failing", 1, FGT, 2, JMPF, 1, FADD, 2, false, "1 10"},
+        {"JMPT, the test holding", 3, FGT, 2, JMPT, 1, FADD, 2, false, "3 10"},
+        {"JMPT, the test failing", 1, FGT, 2, JMPT, 1, FADD, 2, false, "1 25"},
+        {"a NaN local, < holding", nan, FLT, 2, JMPF, 1, FADD, 2, false, "NaN 25"},
+        {"a NaN local, >= failing", nan, FGE, 2, JMPF, 1, FADD, 2, false, "NaN 10"},
+        {"a NaN constant, <= holding", 1, FLE, nan, JMPF, 1, FSUB, 2, false, "1 -5"},
+        {"a NaN constant, <> failing", 1, FNE, nan, JMPF, 1, FSUB, 2, false, "1 10"},
+        {"the compared local stepped", 20, FGT, 16, JMPF, 2, FSUB, 3, false, "5 10"},
+        {"another local read", 3, FGT, 2, JMPF, 2, FSUB, 2, false, "3 -12"},
+        {"an infinite local", std::numeric_limits<float>::infinity(), FEQ, std::numeric_limits<float>::infinity(),
+         JMPF, 2, FSUB, 3, false, "Infinity 10"},
+        {"a body that multiplies", 3, FGT, 2, JMPF, 1, FMUL, 2, false, "3 150"},
+        {"a jump past more than the body", 1, FGT, 2, JMPF, 1, FADD, 2, true, "1 10"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        Assembler main;
+        main.fconst(c.a).op(LFSTORE, 3).fconst(10).op(LFSTORE, 2);
+        main.op(LFLOAD, 2).fconst(c.c).op(c.compare).jump(c.jump, "end");
+        main.op(LFLOAD, c.loaded).fconst(15).op(c.op).op(LFSTORE, c.stored);
+        if (c.pastMore) main.fconst(7).op(LFSTORE, 2);
+        main.label("end");
+        main.op(LFLOAD, 2).op(F2S).sconst(" ").op(SADD).op(LFLOAD, 1).op(F2S).op(SADD).op(SRET);
+        SlotCounts locals{};
+        locals[VALUE_FLOAT] = 2;
+        const KRL_Module module = map("step" + std::to_string(n++) + ".bbm",
+                                      {FunctionDraft{"_main", "_main$()", main, {}, locals, depthOf(1, 2, 3)}});
+        ASSERT_EQ(call(module, 0), 0) << c.what << ": " << getErrorMessage();
+        EXPECT_STREQ(KRL_PopString(), c.expected) << c.what;
+    }
+}
+
 TEST_F(InterpreterTest, BytesThatAreNoInstructionsStepOverAsNoOperations) {
     // Every byte value that is no instruction, 0 and those above the last opcode, between the instructions of
     // "1 + 2 * 3", among them the values the interpreter gives its own fused steps.

@@ -1,6 +1,7 @@
 ; Every form of a For loop's step: up and down, by ints and by floats, a step of zero, a control variable that is
-; a global, a local of a function or changed by the body, nested loops, and an int that wraps past the limit.
-Global g%
+; an int or float global, a local of a function or changed by the body, nested loops, and an int that wraps past
+; the limit.
+Global g%, h#
 Local i%, n%, f#, s$
 
 For i = 1 To 3
@@ -35,6 +36,12 @@ Next
 Print "global " + s + " then " + g
 
 s = ""
+For h = 0.5 To -0.5 Step -0.5
+    s = s + h + " "
+Next
+Print "float global " + s + "then " + h
+
+s = ""
 For i = 1 To 10
     i = i + 2
     s = s + i + ","
@@ -65,6 +72,7 @@ Print "nested " + table(3, 4)
 ; expect: a zero step keeps 7
 ; expect: 0 0.25 0.5 0.75 1 1 0.5 0 then -0.5
 ; expect: global 123 then 4
+; expect: float global 0.5 0 -0.5 then -1
 ; expect: changed by the body 3,6,9,12,
 ; expect: wraps 2147483645,2147483647,-2147483647,
 ; expect: nested 60
