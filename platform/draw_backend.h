@@ -48,7 +48,8 @@ public:
     virtual void setCursorVisible(bool visible) = 0;
     virtual void setLineSmoothing(bool on) = 0;
 
-    virtual void draw(const DrawCall& call) = 0;
+    // Takes the call over: a backend that keeps calls keeps this one without copying it.
+    virtual void draw(DrawCall&& call) = 0;
     virtual void present(int sync) = 0;
     // The back-buffer area, rows from the top; only called with an area inside the screen.
     virtual Pixmap readPixels(int x, int y, int width, int height) = 0;

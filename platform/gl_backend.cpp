@@ -148,7 +148,7 @@ public:
         }
     }
 
-    void draw(const DrawCall& call) override {
+    void draw(DrawCall&& call) override {
         if (!context_) return;
         applyState(call.state);
         switch (call.kind) {

@@ -3,6 +3,7 @@
 #include "platform/graphics.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/draw_backend.h"
 #include "platform/font.h"
@@ -11,16 +12,19 @@
 #include "platform/recording_backend.h"
 
 namespace platform {
+
+DrawState detail::drawState;
+int detail::openWidth = 0, detail::openHeight = 0;
+
 namespace {
 
 GraphicsDriver g_driver = GraphicsDriver::OpenGL;
 // Owned, but never destroyed at program end on purpose: static destructors run after the libraries a window
 // needs may have shut down. Switching drivers deletes it.
 DrawBackend* g_backend = nullptr;
-DrawState g_state;
 ScreenOffset g_offset;
 bool g_open = false;
-int g_width = 0, g_height = 0, g_depth = 0, g_hertz = 0;
+int g_depth = 0, g_hertz = 0;
 std::string g_title;
 std::string g_error;
 bool g_cursorVisible = true;
@@ -40,7 +44,7 @@ DrawBackend& backend() {
 DrawCall makeCall(DrawKind kind, float x, float y) {
     DrawCall call;
     call.kind = kind;
-    call.state = g_state;
+    call.state = detail::drawState;
     if (kind != DrawKind::Clear) {
         call.state.originX += static_cast<float>(g_offset.x);
         call.state.originY += static_cast<float>(g_offset.y);
@@ -113,7 +117,7 @@ bool openGraphics(int width, int height, int depth, int hertz) {
         return false;
     }
     g_open = true;
-    g_width = width, g_height = height, g_depth = depth, g_hertz = hertz;
+    detail::openWidth = width, detail::openHeight = height, g_depth = depth, g_hertz = hertz;
     g_offset = {};
     resetDrawState();
     backend().setCursorVisible(g_cursorVisible);
@@ -126,12 +130,10 @@ void closeGraphics() {
     backend().close();
     showErrorsWithoutWindow();
     g_open = false;
-    g_width = g_height = g_depth = g_hertz = 0;
+    detail::openWidth = detail::openHeight = g_depth = g_hertz = 0;
 }
 
 bool graphicsOpen() { return g_open; }
-int graphicsWidth() { return g_width; }
-int graphicsHeight() { return g_height; }
 int graphicsDepth() { return g_depth; }
 int graphicsHertz() { return g_hertz; }
 const std::string& graphicsError() { return g_error; }
@@ -160,37 +162,9 @@ ScreenOffset screenOffset() { return g_offset; }
 
 // ---- Drawing state ----
 
-const DrawState& currentDrawState() { return g_state; }
-
 void resetDrawState() {
-    g_state = DrawState{};
-    g_state.viewport = Viewport{0, 0, g_width, g_height};
-}
-
-void setDrawState(const DrawState& state) { g_state = state; }
-
-void setColor(int red, int green, int blue) {
-    g_state.red = std::clamp(red, 0, 255);
-    g_state.green = std::clamp(green, 0, 255);
-    g_state.blue = std::clamp(blue, 0, 255);
-}
-
-void setAlpha(float alpha) { g_state.alpha = std::clamp(alpha, 0.0f, 1.0f); }
-
-void setBlend(int mode) {
-    if (mode >= kMaskBlend && mode <= kShadeBlend) g_state.blend = mode;
-}
-
-void setRotation(float degrees) { g_state.rotation = degrees; }
-void setScale(float x, float y) { g_state.scaleX = x, g_state.scaleY = y; }
-void setOrigin(float x, float y) { g_state.originX = x, g_state.originY = y; }
-void setViewport(int x, int y, int width, int height) { g_state.viewport = Viewport{x, y, width, height}; }
-void setLineWidth(float width) { g_state.lineWidth = width; }
-
-void setClsColor(int red, int green, int blue) {
-    g_state.clsRed = std::clamp(red, 0, 255);
-    g_state.clsGreen = std::clamp(green, 0, 255);
-    g_state.clsBlue = std::clamp(blue, 0, 255);
+    detail::drawState = DrawState{};
+    detail::drawState.viewport = Viewport{0, 0, detail::openWidth, detail::openHeight};
 }
 
 // ---- Drawing ----
@@ -207,21 +181,21 @@ void drawRect(float x, float y, float width, float height) {
     if (!g_open) return;
     DrawCall call = makeCall(DrawKind::Rect, x, y);
     call.width = width, call.height = height;
-    backend().draw(call);
+    backend().draw(std::move(call));
 }
 
 void drawLine(float x1, float y1, float x2, float y2) {
     if (!g_open) return;
     DrawCall call = makeCall(DrawKind::Line, x1, y1);
     call.x2 = x2, call.y2 = y2;
-    backend().draw(call);
+    backend().draw(std::move(call));
 }
 
 void drawOval(float x, float y, float width, float height) {
     if (!g_open) return;
     DrawCall call = makeCall(DrawKind::Oval, x, y);
     call.width = width, call.height = height;
-    backend().draw(call);
+    backend().draw(std::move(call));
 }
 
 void drawText(std::string_view text, float x, float y) {
@@ -229,7 +203,7 @@ void drawText(std::string_view text, float x, float y) {
     DrawCall call = makeCall(DrawKind::Text, x, y);
     call.text = std::string(text);
     call.font = currentFont();
-    backend().draw(call);
+    backend().draw(std::move(call));
 }
 
 void drawSubImageRect(const ImagePtr& image, float x, float y, float width, float height, float sourceX,
@@ -241,7 +215,7 @@ void drawSubImageRect(const ImagePtr& image, float x, float y, float width, floa
     call.frame = frame;
     call.sourceX = sourceX, call.sourceY = sourceY, call.sourceWidth = sourceWidth, call.sourceHeight = sourceHeight;
     call.handleX = handleX, call.handleY = handleY;
-    backend().draw(call);
+    backend().draw(std::move(call));
 }
 
 void drawImageRect(const ImagePtr& image, float x, float y, float width, float height, int frame) {
@@ -264,7 +238,7 @@ void tileImage(const ImagePtr& image, float x, float y, int frame) {
     call.frame = frame;
     call.sourceWidth = call.width, call.sourceHeight = call.height;
     call.handleX = image->handleX(), call.handleY = image->handleY();
-    backend().draw(call);
+    backend().draw(std::move(call));
 }
 
 void drawTexturedPolygon(const ImagePtr& image, int frame, std::vector<PolygonVertex> vertices, PolygonShape shape) {
@@ -274,7 +248,7 @@ void drawTexturedPolygon(const ImagePtr& image, int frame, std::vector<PolygonVe
     call.frame = frame;
     call.vertices = std::move(vertices);
     call.shape = shape;
-    backend().draw(call);
+    backend().draw(std::move(call));
 }
 
 PixmapPtr grabPixmap(int x, int y, int width, int height) {
@@ -282,7 +256,7 @@ PixmapPtr grabPixmap(int x, int y, int width, int height) {
     auto out = std::make_shared<Pixmap>(width, height);
     out->fill(makePixel(0, 0, 0));
     const int left = std::max(x, 0), top = std::max(y, 0);
-    const int right = std::min(x + width, g_width), bottom = std::min(y + height, g_height);
+    const int right = std::min(x + width, detail::openWidth), bottom = std::min(y + height, detail::openHeight);
     if (left >= right || top >= bottom) return out;
     const Pixmap area = backend().readPixels(left, top, right - left, bottom - top);
     for (int row = 0; row < area.height(); ++row)

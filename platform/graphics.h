@@ -3,6 +3,7 @@
 // Positions are screen pixels from the top-left; rotation is in degrees and positive turns clockwise on screen.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,6 +42,14 @@ struct DrawState {
     int clsRed = 0, clsGreen = 0, clsBlue = 0;
 };
 
+// The drawing state and the open mode's size belong to graphics.cpp; they are declared here only so that the
+// calls below that read and set them are inline, as the particles of a busy frame set the state some hundred
+// thousand times.
+namespace detail {
+extern DrawState drawState;
+extern int openWidth, openHeight;
+}  // namespace detail
+
 // ---- Graphics mode ----
 
 enum class GraphicsDriver {
@@ -75,8 +84,9 @@ bool graphicsModeExists(int width, int height, int depth = 0, int hertz = 60);
 bool openGraphics(int width, int height, int depth = 0, int hertz = 60);
 void closeGraphics();
 bool graphicsOpen();
-int graphicsWidth();
-int graphicsHeight();
+// The open mode's size; 0 x 0 while none is open.
+inline int graphicsWidth() { return detail::openWidth; }
+inline int graphicsHeight() { return detail::openHeight; }
 int graphicsDepth();
 int graphicsHertz();
 const std::string& graphicsError();
@@ -103,19 +113,32 @@ ScreenOffset screenOffset();
 
 // ---- Drawing state ----
 
-const DrawState& currentDrawState();
+inline const DrawState& currentDrawState() { return detail::drawState; }
 void resetDrawState();
 // Sets the whole drawing state at once (a state read with currentDrawState, set back).
-void setDrawState(const DrawState& state);
-void setColor(int red, int green, int blue);
-void setAlpha(float alpha);
-void setBlend(int mode);
-void setRotation(float degrees);
-void setScale(float x, float y);
-void setOrigin(float x, float y);
-void setViewport(int x, int y, int width, int height);
-void setLineWidth(float width);
-void setClsColor(int red, int green, int blue);
+inline void setDrawState(const DrawState& state) { detail::drawState = state; }
+// Colours are clamped to 0..255, alpha to 0..1; a blend mode outside 1..5 is ignored.
+inline void setColor(int red, int green, int blue) {
+    detail::drawState.red = std::clamp(red, 0, 255);
+    detail::drawState.green = std::clamp(green, 0, 255);
+    detail::drawState.blue = std::clamp(blue, 0, 255);
+}
+inline void setAlpha(float alpha) { detail::drawState.alpha = std::clamp(alpha, 0.0f, 1.0f); }
+inline void setBlend(int mode) {
+    if (mode >= kMaskBlend && mode <= kShadeBlend) detail::drawState.blend = mode;
+}
+inline void setRotation(float degrees) { detail::drawState.rotation = degrees; }
+inline void setScale(float x, float y) { detail::drawState.scaleX = x, detail::drawState.scaleY = y; }
+inline void setOrigin(float x, float y) { detail::drawState.originX = x, detail::drawState.originY = y; }
+inline void setViewport(int x, int y, int width, int height) {
+    detail::drawState.viewport = Viewport{x, y, width, height};
+}
+inline void setLineWidth(float width) { detail::drawState.lineWidth = width; }
+inline void setClsColor(int red, int green, int blue) {
+    detail::drawState.clsRed = std::clamp(red, 0, 255);
+    detail::drawState.clsGreen = std::clamp(green, 0, 255);
+    detail::drawState.clsBlue = std::clamp(blue, 0, 255);
+}
 
 // ---- Drawing ----
 // Shapes and images are scaled and rotated about their drawing position (for images, about their handle).

@@ -93,6 +93,13 @@ public:
             }
         } depth(*this);
         for (std::size_t i = 0; i < items_.size(); ++i) {
+            // The objects lie far apart in memory next to the list's own storage: fetching one a few places ahead
+            // lets the visits overlap their waits for memory.
+            if (i + kFetchAhead < items_.size())
+                if (const T* ahead = items_[i + kFetchAhead].get()) {
+                    __builtin_prefetch(ahead);
+                    __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+                }
             T* object = items_[i].get();
             if (object && !visit(*object)) {
                 items_[i].reset();
@@ -107,6 +114,8 @@ public:
     typename Storage::const_iterator end() const { return items_.end(); }
 
 private:
+    static constexpr std::size_t kFetchAhead = 8;  // places between an object fetched and the one visited
+
     // The sweeps running over this very list, and what was removed from it meanwhile (kept alive until the
     // outermost sweep ends, since it may be the object being visited). A copy of the list starts with neither.
     struct SweepState {

@@ -2,6 +2,7 @@
 // it was made in, so that tests of game code can assert on what was drawn.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "platform/draw_backend.h"
@@ -25,7 +26,7 @@ public:
     void setCursorVisible(bool visible) override { cursorVisible_ = visible; }
     void setLineSmoothing(bool on) override { lineSmoothing_ = on; }
 
-    void draw(const DrawCall& call) override { calls_.push_back(call); }
+    void draw(DrawCall&& call) override { calls_.push_back(std::move(call)); }
     void present(int) override { ++framesPresented_; }
     // Nothing is rendered, so the screen reads as opaque black.
     Pixmap readPixels(int x, int y, int width, int height) override;

@@ -185,7 +185,8 @@ void station::clearYourself() {
 
 int32_t station::isThreat(const std::shared_ptr<smallShip>& ship, int32_t) {
     if (!ship) return 0;
-    if (dynamic_cast<const pirate*>(ship.get()) && getDistance(x, y, ship->x, ship->y) < kPirateThreatRange)
+    // The distance first: it is cheaper than the class check, and most ships are out of range.
+    if (getDistance(x, y, ship->x, ship->y) < kPirateThreatRange && dynamic_cast<const pirate*>(ship.get()))
         return 1;
     return isYourShip(ship.get()) && you && you->getTotalFines() > kFinesThreat ? 1 : 0;
 }
@@ -193,7 +194,8 @@ int32_t station::isThreat(const std::shared_ptr<smallShip>& ship, int32_t) {
 std::shared_ptr<smallShip> station::checkThreats(int32_t mode) {
     std::vector<std::shared_ptr<smallShip>> threats;
     for (const auto& ship : currentShips)
-        if (!dynamic_cast<const station*>(ship.get()) && isThreat(ship, mode) != 0) threats.push_back(ship);
+        if (isThreat(ship, mode) != 0 && !dynamic_cast<const station*>(ship.get()))  // the cheaper test first
+            threats.push_back(ship);
     if (threats.empty()) return nullptr;
     return threats[static_cast<std::size_t>(platform::Rand(0, static_cast<int32_t>(threats.size()) - 1))];
 }

@@ -209,8 +209,6 @@ void TParticle::fadeAndDrift() {
     }
 }
 
-int32_t TParticle::fadeStep() const { return lifeTime > 0 && maxLife >= lifeTime ? maxLife / lifeTime : 1; }
-
 ParticlePass updateParticles(const PlayerView& player) {
     ParticlePass pass;
     particleList.sweep([&](TParticle& p) {

@@ -80,7 +80,7 @@ protected:
     void fadeAndDrift();
     // The ratio maxLife / lifeTime in whole numbers, by which smoke and flames fade in steps: 1 until half the
     // life has passed, then 2, 3...
-    int32_t fadeStep() const;
+    int32_t fadeStep() const { return lifeTime > 0 && maxLife >= lifeTime ? maxLife / lifeTime : 1; }
 };
 
 // All particles, in creation order.
