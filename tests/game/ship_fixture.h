@@ -26,6 +26,7 @@
 #include "game/ships/station_requests.h"
 #include "game/ships/space_battles.h"
 #include "game/ships/wanted_list.h"
+#include "game/stations/conversations.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/junk.h"
 #include "game/universe/universe.h"
@@ -54,6 +55,7 @@ inline void resetShipWorld() {
     secondaryHud = std::make_shared<hud>();
     platform::collisionLayers().clear();
     screenShake = {};  // one an earlier test started would still run on the next fake clock, drawing random numbers
+    endCurrentConversation();  // a station's answer to the player's request opens one
 }
 
 // The text of the last message on the information ticker; "" when there is none.
