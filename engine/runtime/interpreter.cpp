@@ -5,6 +5,7 @@
 // when its module was mapped (code_verifier.h), the code generator's depth bookkeeping balances the stacks, and the
 // room check at function entry covers every push of the function.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -207,6 +208,7 @@ int Context::runLoop() {
     // needed, which leaves the registers to the code position and the stack tops.
     const FunctionEntry* fn = &ctx.currentMapped->functions[static_cast<std::size_t>(ctx.currentFunction)];
     MappedModule*& mapped = ctx.currentMapped;
+    const auto fnIndex = [&]() KRL_INLINE { return fn->index; };
 
     const auto publish = [&]() KRL_INLINE {
         ctx.ints.top = it;
@@ -214,13 +216,11 @@ int Context::runLoop() {
         ctx.strings.top = st;
         ctx.objects.top = ot;
         ctx.codePosition = pc;
-        ctx.currentFunction = fn ? fn->index : -1;
+        // Kept apart from the next stores: merged with the record's into one vector store, the position would not be
+        // forwarded to the next run's read of it, which then waits for the store to be written, on every command.
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        ctx.currentFunction = fn ? fnIndex() : -1;
         ctx.currentRecord = fn ? fn->record : nullptr;
-    };
-    // The same where an instruction of the current function runs, so that there is one.
-    const auto publishRunning = [&]() KRL_INLINE {
-        if (!fn) __builtin_unreachable();
-        publish();
     };
     const auto reload = [&]() KRL_INLINE {
         it = ctx.ints.top;
@@ -556,7 +556,7 @@ int Context::runLoop() {
     } while (0)
 
     try {
-        if (!dispatchReady) [[unlikely]] {
+        if (!dispatchReady) {
             for (const void*& entry : dispatch) {
                 entry = &&op_NOP;
             }
@@ -820,7 +820,7 @@ int Context::runLoop() {
         KRL_OP(CALL) {
             const int32_t callee = readInt();
             const CallFrame caller{static_cast<int32_t>(pc - fn->code),
-                                   fn->index,
+                                   fnIndex(),
                                    ctx.currentMappedIndex};
             if (!enter(callee, caller)) KRL_FAIL_PLAIN_AFTER_OPERAND(kErrStackOverflow, "Stack overflow");
             KRL_CHECK_DEADLINE();
@@ -843,7 +843,7 @@ int Context::runLoop() {
                 KRL_FAIL_PLAIN(kErrGeneral, "Function pointer to a function of another signature");
             }
             const CallFrame caller{static_cast<int32_t>(pc - fn->code),
-                                   fn->index,
+                                   fnIndex(),
                                    ctx.currentMappedIndex};
             const int32_t callerMapped = ctx.currentMappedIndex;
             if (targetMapped != callerMapped) {
@@ -880,7 +880,7 @@ int Context::runLoop() {
             }
             KRL_NEXT;
         KRL_OP(IRET) {
-            if (fn->index == 0 && ctx.frames.top().functionIndex < 0) {
+            if (fnIndex() == 0 && ctx.frames.top().functionIndex < 0) {
                 // A main program returns to the host: first a collection, whose Delete methods run before the
                 // return, which then comes again.
                 --pc;
@@ -950,7 +950,7 @@ int Context::runLoop() {
         KRL_OP(CMD) {
             // The run resumes once the host's answer has changed the stacks as the command or request needs.
             const int32_t code = readInt();
-            publishRunning();
+            publish();
             ctx.positionAfterRequest = true;
             if (code >= 0) {
                 ctx.awaitRequestAnswer(code, static_cast<int32_t>(pc - 5 - fn->code));
@@ -1436,7 +1436,7 @@ int Context::runLoop() {
                                    fieldObject->cls->record->name.c_str());
 
         methodCall: {
-            const CallFrame caller{static_cast<int32_t>(continueAt - fn->code), fn->index, ctx.currentMappedIndex};
+            const CallFrame caller{static_cast<int32_t>(continueAt - fn->code), fnIndex(), ctx.currentMappedIndex};
             if (method->owner != mapped) {
                 ctx.setCurrentModule(method->owner->ownIndex);
             }
