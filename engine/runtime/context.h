@@ -189,8 +189,18 @@ public:
 
     // Runs from the current code position until the selected entry point returns, an error occurs or the host must
     // act. With a time-out the run also ends with kRunTimedOut once the deadline has passed. A run resumes only as
-    // its resumption allows; whatever the host did, no run reads or writes outside its stacks.
-    int run(bool withTimeOut);
+    // its resumption allows; whatever the host did, no run reads or writes outside its stacks. Inline, as the host
+    // resumes the run after every command: the run loop is the only call.
+    int run(bool withTimeOut) {
+        if (!currentRecord || ints.top != resumption.ints || floats.top != resumption.floats ||
+            strings.top != resumption.strings || objects.top != resumption.objects) [[unlikely]] {
+            return refuseRun();
+        }
+        positionAfterRequest = false;
+        const int result = withTimeOut ? runLoop<true>() : runLoop<false>();
+        if (result == kRunFailed && deleteRunDepth != 0) [[unlikely]] abandonDeleteRun();
+        return result;
+    }
 
     // Sets the last error with the "Line %d of file '%s': " prefix of the current code position.
     void runtimeError(int code, const char* format, ...) __attribute__((format(printf, 3, 4)));
@@ -204,6 +214,13 @@ public:
     }
 
 private:
+    // The run loop (interpreter.cpp), with or without the deadline test.
+    template <bool kTimed>
+    int runLoop();
+    // Why a run cannot start: no entry point selected, or stacks that the run's resumption does not allow; the
+    // error set, kRunFailed.
+    int refuseRun();
+
     void releaseMappings();
     // Frees the objects still waiting for their Delete methods (the context goes).
     void freePendingObjects();

@@ -5,6 +5,7 @@
 // when its module was mapped (code_verifier.h), the code generator's depth bookkeeping balances the stacks, and the
 // room check at function entry covers every push of the function.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -145,6 +146,37 @@ inline float floatAt(const uint8_t* at) {
     return value;
 }
 
+// The resumption after command `id` made with the stacks' tops as given: the host's answer changes them as the
+// command's link says.
+inline Resumption resumptionAfter(const CommandLink& link, int32_t id, int32_t* it, float* ft, Text* st,
+                                  ObjectHeader** ot) {
+    if (link.answerKeepsStacks) return Resumption{it, ft, st, ot, id};
+    const AnswerChange& change = link.answer;
+    return Resumption{it + change[0], ft + change[1], st + change[2], ot + change[3], id};
+}
+
+// A host command of a dynamic context, linked by name on its first call, or one that the context's command set
+// lacks, with the state published and the position after the instruction: the command's id with the resumption set,
+// or kRunFailed with the link error, the position back on the instruction as a failing instruction leaves it. Out of
+// the run loop, so that the loop keeps nothing for it.
+int awaitCommandByName(Context& ctx) {
+    const auto binding = static_cast<std::size_t>(~operandAt(ctx.codePosition - 4));
+    MappedModule& mapped = *ctx.currentMapped;
+    const CommandLink& link = mapped.commandLinks[binding];
+    const int32_t id = !ctx.dynamic           ? link.compiledId
+                       : link.dynamicId >= 0 ? link.dynamicId
+                                              : mapped.resolveCommandId(static_cast<int32_t>(binding), ctx.commandSet());
+    if (id >= 0) {
+        ctx.resumption = resumptionAfter(link, id, ctx.ints.top, ctx.floats.top, ctx.strings.top, ctx.objects.top);
+        return id;
+    }
+    ctx.positionAfterRequest = false;
+    ctx.codePosition -= 5;
+    ctx.resumption.endRun();
+    ctx.runtimeError(kErrGeneral, "Link error in module %s : the command set doesn't contain a function named %s",
+                     ctx.currentModule->name.c_str(), ctx.currentModule->commandBindings[binding].commandName.c_str());
+    return kRunFailed;
+}
 
 // The bytes of a For loop's back edge after the limit's DUP (run_code.h).
 constexpr int kForBackEdgeLength = 23;
@@ -157,7 +189,8 @@ constexpr int kForBackEdgeLength = 23;
 
 // The run loop, compiled once without and once with the deadline test (made at back jumps and calls).
 template <bool kTimed>
-static int execute(Context& ctx) {
+int Context::runLoop() {
+    Context& ctx = *this;
     const uint8_t* pc = ctx.codePosition;
     int32_t* it = ctx.ints.top;
     float* ft = ctx.floats.top;
@@ -183,6 +216,9 @@ static int execute(Context& ctx) {
         ctx.strings.top = st;
         ctx.objects.top = ot;
         ctx.codePosition = pc;
+        // Kept apart from the next stores: merged with the record's into one vector store, the position would not be
+        // forwarded to the next run's read of it, which then waits for the store to be written, on every command.
+        std::atomic_signal_fence(std::memory_order_seq_cst);
         ctx.currentFunction = fn ? fnIndex() : -1;
         ctx.currentRecord = fn ? fn->record : nullptr;
     };
@@ -332,7 +368,9 @@ static int execute(Context& ctx) {
     // after the calling instruction, or on it to run it again; a call that fails leaves the position on
     // `callingInstruction` and takes back the Delete method that `deleting` was about to run.
     const MethodTarget* method = nullptr;
-    MethodTarget reflectedMethod;  // a property accessor or New method that a reflection operation calls
+    // A property accessor or New method that a reflection operation calls: made there, so that entering the loop
+    // stores nothing for it.
+    alignas(MethodTarget) unsigned char reflectedMethod[sizeof(MethodTarget)];
     const uint8_t* callingInstruction = nullptr;
     const uint8_t* continueAt = nullptr;
     ObjectHeader* deleting = nullptr;
@@ -340,14 +378,6 @@ static int execute(Context& ctx) {
     ObjectHeader* fieldObject = nullptr;
     // A text array element that has been read, for what follows its read (textElementRead).
     Text textElement = nullptr;
-
-    // The host is to run command `id` (the state published): the run resumes once the host's answer has changed the
-    // stacks as the command's link says.
-    const auto awaitCommand = [&](const CommandLink& link, int32_t id) KRL_INLINE {
-        ctx.resumption = Resumption{it + link.answer[0], ft + link.answer[1], st + link.answer[2],
-                                    ot + link.answer[3], id};
-        return id;
-    };
 
     // Leaves the current function; true when it returned into a host frame, which ends the run.
     const auto returnFromFunction = [&]() KRL_INLINE {
@@ -926,27 +956,10 @@ static int execute(Context& ctx) {
                 ctx.awaitRequestAnswer(code, static_cast<int32_t>(pc - 5 - fn->code));
                 return code;
             }
-            if (ctx.dynamic) [[unlikely]] goto dynamicCommand;
             const CommandLink& link = mapped->commandLinks[static_cast<std::size_t>(~code)];
-            if (link.compiledId < 0) [[unlikely]] goto commandNotLinked;
-            return awaitCommand(link, link.compiledId);
-        }
-        // A dynamic context links its commands by name, and a command may be missing; both paths stand apart from
-        // the static command's, which then keeps nothing for them.
-        dynamicCommand: {
-            const int32_t binding = ~operandAt(pc - 4);
-            const CommandLink& link = mapped->commandLinks[static_cast<std::size_t>(binding)];
-            const int32_t id =
-                link.dynamicId >= 0 ? link.dynamicId : mapped->resolveCommandId(binding, ctx.commandSet());
-            if (id < 0) goto commandNotLinked;
-            return awaitCommand(link, id);
-        }
-        commandNotLinked: {
-            ctx.positionAfterRequest = false;
-            const auto binding = static_cast<std::size_t>(~operandAt(pc - 4));
-            KRL_FAIL_AFTER_OPERAND(
-                kErrGeneral, "Link error in module %s : the command set doesn't contain a function named %s",
-                ctx.currentModule->name.c_str(), ctx.currentModule->commandBindings[binding].commandName.c_str());
+            if (ctx.dynamic || link.compiledId < 0) [[unlikely]] return awaitCommandByName(ctx);
+            ctx.resumption = resumptionAfter(link, link.compiledId, it, ft, st, ot);
+            return link.compiledId;
         }
         KRL_OP(CALL_NATIVE) {
             const int32_t id = readInt();
@@ -1412,8 +1425,7 @@ static int execute(Context& ctx) {
             }
             pc += 5;
             if (reflected.method) {
-                reflectedMethod = reflected.method;
-                KRL_CALL_METHOD(reflectedMethod, pc - 5, pc, nullptr);
+                KRL_CALL_METHOD(*new (reflectedMethod) MethodTarget(reflected.method), pc - 5, pc, nullptr);
             }
             KRL_NEXT;
         }
@@ -1706,36 +1718,32 @@ static int execute(Context& ctx) {
 }
 #undef KRL_INLINE
 
-int Context::run(bool withTimeOut) {
+template int Context::runLoop<false>();
+template int Context::runLoop<true>();
+
+int Context::refuseRun() {
     if (!currentRecord) {
         setError(kErrGeneral, "No entry point selected");
         return kRunFailed;
     }
-    if (ints.top != resumption.ints || floats.top != resumption.floats || strings.top != resumption.strings ||
-        objects.top != resumption.objects) {
-        if (!resumption.resumable()) {
-            setError(kErrGeneral, "Cannot resume a run that ended with an error");
-            return kRunFailed;
-        }
-        const long off[4] = {ints.top - resumption.ints, floats.top - resumption.floats,
-                             strings.top - resumption.strings, objects.top - resumption.objects};
-        if (resumption.request != 0) {
-            setError(kErrGeneral,
-                     "Cannot resume the run: the value stacks are not as request %d needs them (%+ld int, %+ld float, "
-                     "%+ld string, %+ld object cells)",
-                     resumption.request, off[0], off[1], off[2], off[3]);
-        } else {
-            setError(kErrGeneral,
-                     "Cannot resume the run: the value stacks changed while it was suspended (%+ld int, %+ld float, "
-                     "%+ld string, %+ld object cells)",
-                     off[0], off[1], off[2], off[3]);
-        }
+    if (!resumption.resumable()) {
+        setError(kErrGeneral, "Cannot resume a run that ended with an error");
         return kRunFailed;
     }
-    positionAfterRequest = false;
-    const int result = withTimeOut ? execute<true>(*this) : execute<false>(*this);
-    if (result == kRunFailed && deleteRunDepth != 0) abandonDeleteRun();
-    return result;
+    const long off[4] = {ints.top - resumption.ints, floats.top - resumption.floats, strings.top - resumption.strings,
+                         objects.top - resumption.objects};
+    if (resumption.request != 0) {
+        setError(kErrGeneral,
+                 "Cannot resume the run: the value stacks are not as request %d needs them (%+ld int, %+ld float, "
+                 "%+ld string, %+ld object cells)",
+                 resumption.request, off[0], off[1], off[2], off[3]);
+    } else {
+        setError(kErrGeneral,
+                 "Cannot resume the run: the value stacks changed while it was suspended (%+ld int, %+ld float, "
+                 "%+ld string, %+ld object cells)",
+                 off[0], off[1], off[2], off[3]);
+    }
+    return kRunFailed;
 }
 
 }  // namespace kestrel

@@ -97,7 +97,10 @@ bool MappedModule::gatherFunctions() {
         const CommandBinding& binding = module->commandBindings[b];
         commandLinks[b].compiledId = binding.commandId;
         CallShape shape;
-        if (commandBindingShape(context->commandSet(), binding, shape)) commandLinks[b].answer = answerChange(shape);
+        if (commandBindingShape(context->commandSet(), binding, shape)) {
+            commandLinks[b].answer = answerChange(shape);
+            commandLinks[b].answerKeepsStacks = commandLinks[b].answer == AnswerChange{};
+        }
     }
     module->resultArrayDimensions.resize(static_cast<std::size_t>(module->functionCount()));
     for (std::size_t i = 0; i < verified.size(); ++i) module->resultArrayDimensions[i] = verified[i].resultArray;

@@ -53,11 +53,13 @@ inline constexpr int32_t kCommandNotLinked = -2;
 
 // How the mapping reaches one command binding: the id compiled into the module, the id resolved by name while the
 // context is dynamic (kCommandNotLinked until the first call, -1 when the set lacks the command), and what the
-// host's answer changes on the stacks.
-struct CommandLink {
+// host's answer changes on the stacks; whether it changes none (a command without arguments or result), so that
+// such a call need not add the change up. 32 bytes, so that a link is found by a shift.
+struct alignas(32) CommandLink {
     int32_t compiledId = -1;
     int32_t dynamicId = kCommandNotLinked;
     AnswerChange answer{};
+    bool answerKeepsStacks = true;
 };
 
 // A method-slot reference of the module as the mapping resolves it: the class it names and the slot of that class's

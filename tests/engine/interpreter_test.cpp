@@ -482,6 +482,44 @@ TEST_F(InterpreterTest, CommandCallsNestedCallsAndStackTraces) {
     EXPECT_EQ(engine().findContext(context_)->frames.used(), 0);
 }
 
+// A command without arguments or result leaves the stacks as they stand: the run resumes on exactly those, also
+// after the host ran a function in the same context while serving it.
+TEST_F(InterpreterTest, ACommandWithoutArgumentsResumesOnTheStacksItLeft) {
+    const KRL_CommandSet set = KRL_CreateCommandSet(".set \"t\"\nFirst()\nPrint(s$)\n");
+    ASSERT_NE(set, 0u);
+    KRL_DeleteAllContexts();
+    context_ = KRL_CreateContext(set, 0);
+    // g%(): First() on line 5, then Return 9 on line 6.
+    std::vector<FunctionDraft> functions = fibModule();
+    Assembler g;
+    g.line(5).op(CMD, ~0).line(6).op(ICONST, 9).op(IRET);
+    functions.push_back(FunctionDraft{"g", "g%()", g, {}, {}, depthOf(1)});
+    const KRL_Module module = map("first.bbm", functions, ints(1), {{256, "First()"}});
+    ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
+    KRL_PopInt();
+
+    ASSERT_EQ(KRL_SelectEntryPoint(KRL_FindEntryPoint(context_, module, "g")), 1);
+    ASSERT_EQ(KRL_Run(), 256) << getErrorMessage();
+    EXPECT_STREQ(KRL_GetStackTrace(), "g%() <test.bas:5>");
+    KRL_PushInt(1);
+    EXPECT_EQ(KRL_Run(), -1);
+    EXPECT_STREQ(getErrorMessage(),
+                 "Cannot resume the run: the value stacks are not as request 256 needs them (+1 int, +0 float, +0 "
+                 "string, +0 object cells)");
+    KRL_PopInt();
+
+    KRL_PushInt(12);
+    ASSERT_EQ(KRL_SelectEntryPoint(KRL_FindEntryPoint(context_, module, "fib")), 1);
+    ASSERT_EQ(KRL_Run(), 0) << getErrorMessage();
+    EXPECT_EQ(KRL_PopInt(), 144);
+    EXPECT_STREQ(KRL_GetStackTrace(), "g%() <test.bas:5>");
+    ASSERT_EQ(KRL_Run(), 0) << getErrorMessage();
+    EXPECT_EQ(KRL_PopInt(), 9);
+    EXPECT_EQ(engine().findContext(context_)->ints.used(), 0);
+    KRL_DeleteAllContexts();
+    KRL_DeleteCommandSet(set);
+}
+
 TEST_F(InterpreterTest, HostRequestCodesEndTheRun) {
     Assembler main;
     main.op(ICONST, 3).op(CMD, 4).op(INITIALIZED).op(IRET);
