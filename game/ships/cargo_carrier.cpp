@@ -142,8 +142,8 @@ void cargoCarrier::planMining(const std::shared_ptr<asteroidPosition>& belt) {
 }
 
 int32_t cargoCarrier::isThreat(const std::shared_ptr<smallShip>& other, int32_t mode) {
-    if (!other || dynamic_cast<const station*>(other.get())) return 0;
-    if (dynamic_cast<const pirate*>(other.get()))
+    if (!other || other->shipClass() == ShipClass::Station) return 0;
+    if (other->shipClass() == ShipClass::Pirate)
         return getDistance(x, y, other->x, other->y) < (mode != 0 ? 24000 : 48000) ? 1 : 0;
     if (isYourShip(other.get()) && you)
         return static_cast<int32_t>(you->crim_record.size()) > (mode != 0 ? 5 : 3) ? 1 : 0;
@@ -174,8 +174,8 @@ int32_t cargoCarrier::specialDamage(const Shooter& attacker) {
         }
         if (called) charge(kAttackingPrivateVessels);
     }
-    if (!enemy || dynamic_cast<const police*>(enemy.get())) return 0;  // police, station guns and blasts
-    if (dynamic_cast<const cargoCarrier*>(enemy.get()) && Rand(1, 8) != 1) return 0;
+    if (!enemy || enemy->shipClass() == ShipClass::Police) return 0;  // police, station guns and blasts
+    if (enemy->shipClass() == ShipClass::CargoCarrier && Rand(1, 8) != 1) return 0;
 
     clearAllTasks();
     orderAttack(*this, enemy);

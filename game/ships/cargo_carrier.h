@@ -19,6 +19,7 @@ class asteroidPosition;
 class cargoCarrier : public smallShip {
 public:
     using smallShip::smallShip;
+    static constexpr ShipClass kShipClass = ShipClass::CargoCarrier;
 
     // A registration, a random skill level 1 to 4 (with its shield, hull and money), faction -1, and with a
     // chance of 1 in 2 between 1 and maxMissiles missiles.

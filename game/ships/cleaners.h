@@ -15,6 +15,7 @@ namespace game {
 class cleanerScout : public smallShip {
 public:
     using smallShip::smallShip;
+    static constexpr ShipClass kShipClass = ShipClass::Cleaner;
 
     // The "cleaner scout" kind, an "UNKNOWN" name, a skill level 3 to 5, faction 5, shield 800, hull 300 and
     // no turret weapon.

@@ -19,6 +19,7 @@ namespace game {
 class derelict : public smallShip {
 public:
     using smallShip::smallShip;
+    static constexpr ShipClass kShipClass = ShipClass::Derelict;
 
     // A derelict at (x, y) in `in` with that picture and name, queued for loading into the world.
     static std::shared_ptr<derelict> Create(const std::string& imageFile, const std::string& name, int32_t atX,

@@ -75,13 +75,13 @@ int32_t smallShip::sendDistress(const std::string& kind, const std::vector<std::
 
 int32_t smallShip::receiveDistress(const std::shared_ptr<smallShip>& sender, const std::string& kind,
                                    const std::vector<std::shared_ptr<smallShip>>& details) {
-    if (!sender || dynamic_cast<derelict*>(this)) return 0;
+    if (!sender || shipClass() == ShipClass::Derelict) return 0;
     if (details.empty() && platform::lower(kind) == "attack") return 0;
     if (!details.empty() && details[0].get() == this) return 0;
     debugLog(name + " has received a distress call from " + sender->name + " - " + kind);
     const int32_t d = platform::toInt(getDistance(x, y, sender->x, sender->y));
 
-    if (dynamic_cast<station*>(this)) {
+    if (shipClass() == ShipClass::Station) {
         const auto home = sys.lock();
         if (kind == "attack" && home && home->technology > platform::Rnd(0.4, 0.5) &&
             countPoliceInPlayerSystem() < kEnoughPolice && d < kPoliceCallRange) {

@@ -197,14 +197,14 @@ int32_t pirate::decideWhatToDo(int32_t clearFirst, const std::vector<std::string
 }
 
 int32_t pirate::isThreat(const std::shared_ptr<smallShip>& other, int32_t mode) {
-    if (!other || other->docked != 0 || other->warp != 0 || dynamic_cast<const station*>(other.get())) return 0;
+    if (!other || other->docked != 0 || other->warp != 0 || other->shipClass() == ShipClass::Station) return 0;
     const float d = getDistance(x, y, other->x, other->y);
     if (partOfBounty != 0 && isYourShip(other.get()) && Rand(1, 1230) == 1 && d < 84000) return 1;
-    if (dynamic_cast<const police*>(other.get()) && other->closeStation > kAwayFromStation)
+    if (other->shipClass() == ShipClass::Police && other->closeStation > kAwayFromStation)
         return d < (mode != 0 ? 84000 : 48000) ? 1 : 0;
-    if (dynamic_cast<const cargoCarrier*>(other.get()) && other->closeStation > kAwayFromStation)
+    if (other->shipClass() == ShipClass::CargoCarrier && other->closeStation > kAwayFromStation)
         return d < (mode != 0 ? 144000 : 96000) ? 1 : 0;
-    if (dynamic_cast<const cleanerScout*>(other.get())) return 1;
+    if (other->shipClass() == ShipClass::Cleaner) return 1;
     return 0;
 }
 
@@ -219,7 +219,7 @@ int32_t pirate::specialDamage(const Shooter& attacker) {
         return 0;
     }
     const auto enemy = attacker.ship();
-    if (!enemy || dynamic_cast<const pirate*>(enemy.get())) return 0;
+    if (!enemy || enemy->shipClass() == ShipClass::Pirate) return 0;
     if (combatTarget) {
         const int32_t d = toInt(getDistance(x, y, enemy->x, enemy->y));
         const double strength = 0.01 * enemy->hull, farness = std::min(d / 1400.0, 1.0);

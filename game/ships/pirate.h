@@ -16,6 +16,7 @@ namespace game {
 class pirate : public smallShip {
 public:
     using smallShip::smallShip;
+    static constexpr ShipClass kShipClass = ShipClass::Pirate;
 
     // A pirate kind, a registration, a random skill level 1 to 5 (faction 5), its security values and bounty.
     int32_t setup() override;

@@ -39,6 +39,7 @@ class station;
 class playerControlled : public smallShip {
 public:
     using smallShip::smallShip;
+    static constexpr ShipClass kShipClass = ShipClass::Player;
 
     // ---- The ship step (player_update.cpp) ----
 

@@ -173,11 +173,11 @@ void playerControlled::layInAutopilotCourse(const HudTarget& object) {
 float playerControlled::getETAForDistance(float distance, float speed) { return distance / speed; }
 
 int32_t playerControlled::isThreat(const std::shared_ptr<smallShip>& other, int32_t /*mode*/) {
-    if (!other || other->docked != 0 || other->warp != 0 || dynamic_cast<const station*>(other.get())) return 0;
-    if (dynamic_cast<const cleanerScout*>(other.get())) return 1;
+    if (!other || other->docked != 0 || other->warp != 0 || other->shipClass() == ShipClass::Station) return 0;
+    if (other->shipClass() == ShipClass::Cleaner) return 1;
     const bool close = getDistance(x, y, other->x, other->y) < kThreatDistance;
-    if (dynamic_cast<const pirate*>(other.get())) return close ? 1 : 0;
-    if (dynamic_cast<const police*>(other.get())) return close && you && you->crim_record.size() > 3 ? 1 : 0;
+    if (other->shipClass() == ShipClass::Pirate) return close ? 1 : 0;
+    if (other->shipClass() == ShipClass::Police) return close && you && you->crim_record.size() > 3 ? 1 : 0;
     return 0;
 }
 

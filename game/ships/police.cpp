@@ -194,10 +194,10 @@ int32_t police::decideWhatToDo(int32_t clearFirst, const std::vector<std::string
 }
 
 int32_t police::isThreat(const std::shared_ptr<smallShip>& other, int32_t mode) {
-    if (!other || dynamic_cast<const station*>(other.get())) return 0;
+    if (!other || other->shipClass() == ShipClass::Station) return 0;
     const bool patrol = mode != 0;
-    if (!patrol && dynamic_cast<const cleanerScout*>(other.get())) return 1;
-    if (dynamic_cast<const pirate*>(other.get()))
+    if (!patrol && other->shipClass() == ShipClass::Cleaner) return 1;
+    if (other->shipClass() == ShipClass::Pirate)
         return getDistance(x, y, other->x, other->y) < (patrol ? 24000 : 48000) ? 1 : 0;
     if (isYourShip(other.get()) && you)
         return static_cast<int32_t>(you->crim_record.size()) > (patrol ? 2 : 1) ? 1 : 0;
@@ -210,7 +210,7 @@ int32_t police::specialDamage(const Shooter& attacker) {
     const auto enemy = attacker.ship();
     if (!enemy) return 0;
     const bool wasFighting = combatTarget != nullptr;
-    if (wasFighting && (enemy == combatTarget || !dynamic_cast<const pirate*>(enemy.get()) || Rand(1, 12) != 1))
+    if (wasFighting && (enemy == combatTarget || enemy->shipClass() != ShipClass::Pirate || Rand(1, 12) != 1))
         return 0;
     clearAllTasks();
     orderAttack(*this, enemy);

@@ -20,6 +20,7 @@ class system;
 class police : public smallShip {
 public:
     using smallShip::smallShip;
+    static constexpr ShipClass kShipClass = ShipClass::Police;
 
     int32_t setup() override;
     // The ship's cargo; with a chance of 11 in 12 the hold is 40 to 80 percent hydrogen fuel.

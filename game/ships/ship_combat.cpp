@@ -43,8 +43,8 @@ constexpr int32_t kShakeMillisecs = 670;
 
 // The kill score's change when the player destroys the ship: pirates count up, police and others down.
 int32_t killScoreFor(const smallShip& ship) {
-    if (dynamic_cast<const pirate*>(&ship)) return 1;
-    if (dynamic_cast<const police*>(&ship)) return -2;
+    if (ship.shipClass() == ShipClass::Pirate) return 1;
+    if (ship.shipClass() == ShipClass::Police) return -2;
     return -1;
 }
 
@@ -205,7 +205,7 @@ int32_t smallShip::checkBulletHit(bullet& b, int32_t atX, int32_t atY) {
 }
 
 int32_t smallShip::damage(const Shooter& attacker, float amount, int32_t atX, int32_t atY) {
-    if (dynamic_cast<station*>(this)) return 0;
+    if (shipClass() == ShipClass::Station) return 0;
     platform::setColor(255, 255, 255);
     platform::setAlpha(1);
     if (attacker) specialDamage(attacker);

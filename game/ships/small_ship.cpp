@@ -71,7 +71,7 @@ int32_t smallShip::compare(const smallShip& other) const {
 }
 
 bool smallShip::isStationOrDerelict() const {
-    return dynamic_cast<const station*>(this) || dynamic_cast<const derelict*>(this);
+    return shipClass() == ShipClass::Station || shipClass() == ShipClass::Derelict;
 }
 
 void smallShip::loadRandomMissiles() {
@@ -106,9 +106,9 @@ void smallShip::createAt(const std::shared_ptr<station>& at, const std::shared_p
     }
     const bool player = isYourShip(this);
     if (!player) setMainWeaponByName("random");
-    if (!dynamic_cast<pirate*>(this)) makeThisOfShipKind(kind ? kind : getRandomShipKind(splitDriveOnly));
+    if (shipClass() != ShipClass::Pirate) makeThisOfShipKind(kind ? kind : getRandomShipKind(splitDriveOnly));
     if (!player) {
-        if (turretPoint != 0 && !dynamic_cast<police*>(this)) setTurretWeaponByName("random");
+        if (turretPoint != 0 && shipClass() != ShipClass::Police) setTurretWeaponByName("random");
         if (skill_level > 1) loadRandomMissiles();
     }
     setup();
@@ -204,7 +204,7 @@ void smallShip::generateUp() {
     const std::string registration = platform::lower(name);
     if (!platform::contains(destroyedShipNames, registration)) destroyedShipNames.push_back(registration);
     beenGenerated = 1;
-    const bool isStation = dynamic_cast<station*>(this) != nullptr;
+    const bool isStation = shipClass() == ShipClass::Station;
     const int32_t halfHeight = platform::graphicsHeight() / 2;
     if (isStation) {
         const auto home = sys.lock();
@@ -327,7 +327,7 @@ void smallShip::Draw(float, float) {
     beginDraw();
     platform::setRotation(angle - 90 - 180);
     const float screenX = static_cast<float>(platform::toInt(dx)), screenY = static_cast<float>(platform::toInt(dy));
-    const bool isStation = dynamic_cast<station*>(this) != nullptr;
+    const bool isStation = shipClass() == ShipClass::Station;
     if (!isYourShip(this) && !isStation)
         platform::collideWrite(image, screenX, screenY, kLevelFrame, kShipCollisionLayer, shared_from_this());
 
@@ -364,7 +364,7 @@ void smallShip::Draw(float, float) {
         platform::setBlend(platform::kAlphaBlend);
     }
 
-    if (visible != 0 && AI && dynamic_cast<police*>(this)) {
+    if (visible != 0 && AI && shipClass() == ShipClass::Police) {
         const KeepDrawState kept;
         const int32_t clock = platform::millisecs();
         platform::setBlend(platform::kLightBlend);
@@ -394,7 +394,7 @@ void smallShip::beginDraw() {
 
 void smallShip::drawDetails(int frame) {
     const auto screenX = static_cast<float>(dx), screenY = static_cast<float>(dy);
-    const bool isStation = dynamic_cast<station*>(this) != nullptr;
+    const bool isStation = shipClass() == ShipClass::Station;
     const bool trails = settingsInts[kSettingShipTrails] != 0;
     if (isOnScreen(static_cast<float>(platform::toInt(dx)), static_cast<float>(platform::toInt(dy)), 10) &&
         warp == 0) {

@@ -38,6 +38,9 @@ class taskThing;
 class tractorBeam;
 class weapon;
 
+// The class a ship was made as, by the classes the game tells apart; a subclass of one counts as it.
+enum class ShipClass : uint8_t { Other, Player, Pirate, Police, CargoCarrier, Cleaner, Station, Derelict };
+
 class smallShip : public std::enable_shared_from_this<smallShip> {
 protected:
     // Only New makes one, so that no ship escapes currentShips.
@@ -58,9 +61,14 @@ public:
     template <class T>
     static std::shared_ptr<T> New() {
         auto ship = std::make_shared<T>(ConstructionKey{});
+        ship->shipClass_ = T::kShipClass;
         currentShips.add(ship);
         return ship;
     }
+
+    // The class of the ship, as New made it: a plain load where hot checks would otherwise ask the type system.
+    ShipClass shipClass() const { return shipClass_; }
+    static constexpr ShipClass kShipClass = ShipClass::Other;
 
     // Sort order by distance to the player: 1 when the other's is larger, -1 when smaller, 0 when equal.
     int32_t compare(const smallShip& other) const;
@@ -398,6 +406,8 @@ protected:
     void playSoundFromHere(const platform::SoundPtr& sound) const;
 
 private:
+    ShipClass shipClass_ = ShipClass::Other;
+
     // A fatal runtime error: the ship's class does not define an operation it was asked for.
     [[noreturn]] void undefinedOperation(const char* operation) const;
     // Steps 5 and 6 of Draw for a visible ship: trails, running lights, combat gauges, turret.

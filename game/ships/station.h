@@ -28,6 +28,7 @@ class weapon;
 class station : public smallShip {
 public:
     using smallShip::smallShip;
+    static constexpr ShipClass kShipClass = ShipClass::Station;
 
     // How far a station turns each frame, in degrees.
     static constexpr float kTurnPerFrame = 0.012f;

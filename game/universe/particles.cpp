@@ -47,6 +47,19 @@ std::shared_ptr<T> addParticle() {
     return particle;
 }
 
+// `kStart` / step, the alpha of smoke and flames at a fading step: read from a table for the steps their usual lives
+// reach (up to 175 frames), divided for longer ones. The table holds the same floats the division gives.
+template <float kStart>
+float fadedAlpha(int32_t step) {
+    static constexpr auto kTable = [] {
+        std::array<float, 176> table{};
+        for (std::size_t k = 1; k < table.size(); ++k) table[k] = kStart / static_cast<float>(k);
+        return table;
+    }();
+    const auto k = static_cast<std::size_t>(step);
+    return k < kTable.size() ? kTable[k] : kStart / static_cast<float>(step);
+}
+
 // Cos and Sin of an angle in degrees, times `speed`.
 double alongX(double angle, double speed) { return cosDeg(angle) * speed; }
 double alongY(double angle, double speed) { return sinDeg(angle) * speed; }
@@ -352,7 +365,7 @@ void TParticle_Smoke::Draw() {
     if (dead != 0) return;
     const ScreenPoint at = toScreenPixel(x, y);
     platform::setColor(255, 255, 255);
-    platform::setAlpha(0.05f / static_cast<float>(fadeStep()));
+    platform::setAlpha(fadedAlpha<0.05f>(fadeStep()));
     setZoomedScale(size);
     platform::setBlend(platform::kLightBlend);
     platform::drawImage(smokeImage, at.x, at.y);
@@ -392,7 +405,7 @@ void TParticle_Flame::Draw() {
     }
     const ScreenPoint at = toScreenPixel(x, y);
     platform::setColor(255, 255, 255);
-    platform::setAlpha(0.6f / static_cast<float>(fadeStep()));
+    platform::setAlpha(fadedAlpha<0.6f>(fadeStep()));
     setZoomedScale(size);
     platform::setBlend(platform::kLightBlend);
     platform::drawImage(warpImage, at.x, at.y, platform::toInt(frame));

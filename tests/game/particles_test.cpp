@@ -83,12 +83,29 @@ TEST_F(Particles, SmokeAndFlamesFadeInStepsOfTheirLife) {
         const auto puffs = drawsOf(smokeImage);
         ASSERT_GE(puffs.size(), 1u);
         ASSERT_LT(puffs[0].x, 500);  // this smoke, drawn before any puff of the flame
-        EXPECT_FLOAT_EQ(puffs[0].state.alpha, step.smokeAlpha);
+        EXPECT_EQ(puffs[0].state.alpha, step.smokeAlpha);
         EXPECT_EQ(puffs[0].state.blend, platform::kLightBlend);
         if (step.updates < 30) {
             ASSERT_EQ(drawsOf(warpImage).size(), 1u);
-            EXPECT_FLOAT_EQ(drawsOf(warpImage)[0].state.alpha, step.flameAlpha);
+            EXPECT_EQ(drawsOf(warpImage)[0].state.alpha, step.flameAlpha);
         }
+    }
+}
+
+TEST_F(Particles, LongLivedSmokeFadesToTheSameAlphaAsShortLived) {
+    // Fading steps 174 and 175 (either side of the longest usual life) and 500: start / step to the bit.
+    for (const int32_t maxLife : {348, 350, 1000}) {
+        SCOPED_TRACE(maxLife);
+        const auto smoke = TParticle_Smoke::Create(0, 0, 1);
+        smoke->maxLife = maxLife;
+        smoke->lifeTime = 3;
+        clearCalls();
+        updateAllParticles();  // 2 frames left
+        const auto puffs = drawsOf(smokeImage);
+        ASSERT_EQ(puffs.size(), 1u);
+        EXPECT_EQ(puffs[0].state.alpha, 0.05f / static_cast<float>(maxLife / 2));
+        smoke->dead = 1;
+        updateAllParticles();
     }
 }
 

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "game/ships/cargo_carrier.h"
+#include "game/ships/cleaners.h"
 #include "game/ships/pirate.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"
@@ -15,6 +16,7 @@
 #include "game/ships/derelict.h"
 #include "game/universe/star_system.h"
 #include "game/ships/tractor_beam.h"
+#include "game/stations/walker_base.h"
 #include "platform/draw_backend.h"
 #include "tests/game/drawing_fixture.h"
 #include "tests/game/ship_fixture.h"
@@ -50,6 +52,22 @@ TEST_F(SmallShip, EveryShipEntersCurrentShipsWhicheverWayItIsMade) {
     const auto st = station::Create("station.png", "Korva", 0, 0, here);
     EXPECT_FALSE(currentShips.contains(st)) << "a station leaves currentShips for specialShips2";
     EXPECT_TRUE(specialShips2.contains(st));
+}
+
+TEST_F(SmallShip, AShipCarriesTheClassItWasMadeAsAndASubclassThatOfItsBase) {
+    const std::pair<std::shared_ptr<smallShip>, ShipClass> made[] = {
+        {smallShip::New<smallShip>(), ShipClass::Other},
+        {smallShip::New<playerControlled>(), ShipClass::Player},
+        {smallShip::New<pirate>(), ShipClass::Pirate},
+        {smallShip::New<police>(), ShipClass::Police},
+        {smallShip::New<cargoCarrier>(), ShipClass::CargoCarrier},
+        {smallShip::New<cleanerScout>(), ShipClass::Cleaner},
+        {smallShip::New<cleanerCapital>(), ShipClass::Cleaner},
+        {smallShip::New<station>(), ShipClass::Station},
+        {smallShip::New<tbase>(), ShipClass::Station},
+        {smallShip::New<derelict>(), ShipClass::Derelict},
+    };
+    for (const auto& [ship, shipClass] : made) EXPECT_EQ(ship->shipClass(), shipClass) << typeid(*ship).name();
 }
 
 TEST_F(SmallShip, TheFullUpdateRunsOnEverySecondCallAndDampsTheVelocity) {
