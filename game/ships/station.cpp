@@ -10,7 +10,6 @@
 #include "game/base/name_helpers.h"
 #include "game/base/resources.h"
 #include "game/base/settings.h"
-#include "game/ships/pirate.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"
 #include "game/ships/sentry_guns.h"
@@ -185,17 +184,14 @@ void station::clearYourself() {
 
 int32_t station::isThreat(const std::shared_ptr<smallShip>& ship, int32_t) {
     if (!ship) return 0;
-    // The distance first: it is cheaper than the class check, and most ships are out of range.
-    if (getDistance(x, y, ship->x, ship->y) < kPirateThreatRange && dynamic_cast<const pirate*>(ship.get()))
-        return 1;
+    if (ship->shipClass() == ShipClass::Pirate && getDistance(x, y, ship->x, ship->y) < kPirateThreatRange) return 1;
     return isYourShip(ship.get()) && you && you->getTotalFines() > kFinesThreat ? 1 : 0;
 }
 
 std::shared_ptr<smallShip> station::checkThreats(int32_t mode) {
     std::vector<std::shared_ptr<smallShip>> threats;
     for (const auto& ship : currentShips)
-        if (isThreat(ship, mode) != 0 && !dynamic_cast<const station*>(ship.get()))  // the cheaper test first
-            threats.push_back(ship);
+        if (ship->shipClass() != ShipClass::Station && isThreat(ship, mode) != 0) threats.push_back(ship);
     if (threats.empty()) return nullptr;
     return threats[static_cast<std::size_t>(platform::Rand(0, static_cast<int32_t>(threats.size()) - 1))];
 }
