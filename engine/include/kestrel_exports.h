@@ -248,8 +248,9 @@ KRL_EXPORT(int, KRL_CountContextGlobals, (KRL_Context context, int level))
 KRL_EXPORT(const char*, KRL_GetContextGlobalVarName, (KRL_Context context, int level, int variableIndex))
 KRL_EXPORT(const char*, KRL_GetContextGlobalVarDesc, (KRL_Context context, int level, int variableIndex))
 /* Sets (on non-zero) or clears a breakpoint at the line of the source file (any case), in the first loaded module,
-   by name, whose debugged code has that line; an empty or null file means the selected context's current function.
-   1 when one was set or cleared, else 0; never an error. */
+   by name, whose debugged code has that line; an empty or null file means the selected context's current function,
+   whose line 0 is its start (a host starts a run halted with "", 0, 1). 1 when one was set or cleared, else 0;
+   never an error. */
 KRL_EXPORT(int, KRL_SetBreakPoint, (const char* sourceFile, int line, int on))
 /* Clears every breakpoint of every loaded module; the result has no meaning. */
 KRL_EXPORT(int, KRL_ClearBreakPoints, (void))

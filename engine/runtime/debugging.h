@@ -27,7 +27,7 @@ void recordDebugLevel(Context& ctx, const FunctionEntry& entry, const int32_t* i
                       const Text* strings, ObjectHeader* const* objects);
 
 // Sets or clears a breakpoint at the line of the file in the loaded modules, or, with an empty file, in the selected
-// context's current function; whether one was set or cleared.
+// context's current function, where line 0 is the function's start; whether one was set or cleared.
 bool setBreakPoint(const std::string& file, int32_t line, bool on);
 
 // The markers that let the run go on without anything to decide: every one outside a debug session, and the line
