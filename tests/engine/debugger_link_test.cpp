@@ -214,17 +214,20 @@ TEST_F(DebuggerLinkTest, UpdatesKeepWithinTheirCaps) {
     EXPECT_EQ(update.frames[1].function, "deep");
     EXPECT_EQ(update.globals.size(), static_cast<std::size_t>(kUpdateMaxGlobals));
 
-    // Long texts go as their first bytes and "...".
+    // Long texts go as their first bytes and "..." (compared whole, shown by their sizes).
     std::string abab;
     for (std::size_t i = 0; i < kUpdateMaxText; ++i) abab += i % 2 ? 'b' : 'a';
+    const std::string holderText = "Holder:[name=\"";
     ASSERT_GE(update.globals.size(), 2u);
     EXPECT_EQ(update.globals[0].first, "long");
-    EXPECT_EQ(update.globals[0].second, "\"" + abab.substr(0, kUpdateMaxText - 1) + "...");
-    const std::string holderText = "Holder:[name=\"";
-    EXPECT_EQ(update.globals[1].second, holderText + abab.substr(0, kUpdateMaxText - holderText.size()) + "...");
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_EQ(logged[0].text, std::string(kUpdateMaxText, 't') + "...");
-    EXPECT_EQ(logged[0].file, std::string(kUpdateMaxText, 'f') + "...");
+    const std::pair<std::string, std::string> cut[] = {
+        {update.globals[0].second, "\"" + abab.substr(0, kUpdateMaxText - 1) + "..."},
+        {update.globals[1].second, holderText + abab.substr(0, kUpdateMaxText - holderText.size()) + "..."},
+        {logged.empty() ? "" : logged[0].text, std::string(kUpdateMaxText, 't') + "..."},
+        {logged.empty() ? "" : logged[0].file, std::string(kUpdateMaxText, 'f') + "..."},
+    };
+    for (const auto& [sent, expected] : cut) EXPECT_TRUE(sent == expected) << "a text of " << sent.size() << " bytes";
+    EXPECT_EQ(logged.size(), 1u);
 }
 
 TEST_F(DebuggerLinkTest, HostileTrafficEndsTheSessionAndTheHostRunsOn) {
