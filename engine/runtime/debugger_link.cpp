@@ -132,6 +132,39 @@ bool reapedWithin(pid_t process, int milliseconds) {
     }
 }
 
+// Reads exactly `count` bytes from a socket: the first byte of a frame without a time limit (the debugger's user is
+// choosing), the rest of the frame within the limit counted from that byte.
+class SocketSource : public WireSource {
+public:
+    SocketSource(int fd, int limitMilliseconds) : fd_(fd), limit_(limitMilliseconds) {}
+    bool read(void* into, std::size_t count, bool startsFrame, std::string& error) override {
+        auto* out = static_cast<uint8_t*>(into);
+        for (std::size_t done = 0; done < count;) {
+            if (deadline_ < 0 && !(startsFrame && done == 0)) deadline_ = monotonicMilliseconds() + limit_;
+            const int ready = waitReady(fd_, POLLIN, deadline_);
+            if (ready == 0) {
+                error = "the debugger did not finish its message in time";
+                return false;
+            }
+            const ssize_t got = ready < 0 ? -1 : recv(fd_, out + done, count - done, 0);
+            if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+            if (got <= 0) {
+                error = got == 0 ? "the debugger closed the connection" : std::string("receive failed: ") + std::strerror(errno);
+                return false;
+            }
+            // The frame has begun: the rest of it comes within the limit.
+            if (deadline_ < 0) deadline_ = monotonicMilliseconds() + limit_;
+            done += static_cast<std::size_t>(got);
+        }
+        return true;
+    }
+
+private:
+    int fd_;
+    int limit_;
+    int64_t deadline_ = -1;  // none until the frame has begun
+};
+
 bool readInt(WireSource& source, int32_t& value, bool startsFrame, std::string& error) {
     uint8_t bytes[4];
     if (!source.read(bytes, sizeof bytes, startsFrame, error)) return false;
@@ -199,28 +232,6 @@ bool readDebuggerCommand(WireSource& source, DebuggerCommand& command, std::stri
     if (command.code != DBG_SET_BREAKPOINT) return true;
     return readText(source, command.file, error) && readInt(source, command.line, false, error) &&
            readInt(source, command.on, false, error);
-}
-
-bool SocketSource::read(void* into, std::size_t count, bool startsFrame, std::string& error) {
-    auto* out = static_cast<uint8_t*>(into);
-    for (std::size_t done = 0; done < count;) {
-        if (deadline_ < 0 && !(startsFrame && done == 0)) deadline_ = monotonicMilliseconds() + limit_;
-        const int ready = waitReady(fd_, POLLIN, deadline_);
-        if (ready == 0) {
-            error = "the debugger did not finish its message in time";
-            return false;
-        }
-        const ssize_t got = ready < 0 ? -1 : recv(fd_, out + done, count - done, 0);
-        if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-        if (got <= 0) {
-            error = got == 0 ? "the debugger closed the connection" : std::string("receive failed: ") + std::strerror(errno);
-            return false;
-        }
-        // The frame has begun: the rest of it comes within the limit.
-        if (deadline_ < 0) deadline_ = monotonicMilliseconds() + limit_;
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
 }
 
 DebuggerLink::~DebuggerLink() { endSession(); }

@@ -81,18 +81,6 @@ public:
     virtual bool read(void* into, std::size_t count, bool startsFrame, std::string& error) = 0;
 };
 
-// A source over a connected socket: the first byte of a frame without a time limit, the rest of the frame within
-// the limit counted from that byte.
-class SocketSource : public WireSource {
-public:
-    SocketSource(int fd, int limitMilliseconds) : fd_(fd), limit_(limitMilliseconds) {}
-    bool read(void* into, std::size_t count, bool startsFrame, std::string& error) override;
-
-private:
-    int fd_;
-    int limit_;
-    int64_t deadline_ = -1;  // none until the frame has begun
-};
 
 // A source over bytes in memory.
 class BufferSource : public WireSource {

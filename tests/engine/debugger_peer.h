@@ -119,6 +119,7 @@ public:
         hangUp();
     }
     void release() { released_ = true; }
+    bool released() const { return released_; }
     // True when the link has sent nothing more within the time.
     bool quiet(int milliseconds) { return connection_ >= 0 && !wait(connection_, milliseconds); }
 
