@@ -1,7 +1,7 @@
-// The debugger link driven by a debugger played by the test: a peer on a loopback port of the test's choosing
-// reads the update messages and sends commands in the wire encoding. A session over the link stops, steps, sets
-// and clears breakpoints and logs; updates keep within their caps; damaged or hostile traffic ends the session with
-// the host running on.
+// The debugger link driven by a debugger played by the test (debugger_peer.h). A session over the link stops,
+// steps, sets and clears breakpoints and logs; updates keep within their caps, long texts cut; an unknown command
+// repeats the stop; damaged or hostile traffic, a debugger that takes no messages or sends a command too slowly, and
+// a debugger program that neither listens nor ends cost a bounded time, with the host running on.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
