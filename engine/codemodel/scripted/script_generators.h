@@ -19,8 +19,6 @@ public:
     ScriptInvokerGenerator(std::string folder, std::string moduleFileName);
 
     std::unique_ptr<CodeModelBuilder> createInstance(std::FILE* stream) const override;
-    const std::string& folder() const { return folder_; }
-    const std::string& moduleFileName() const { return moduleFileName_; }
     // Whether the module could be loaded when its annotations were read.
     bool described() const { return described_; }
 
