@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/codemodel/invoker_generator.h"
 #include "engine/codemodel/scripted/invgen_command_set.h"
@@ -151,12 +152,16 @@ TEST_F(CompileLimitsTest, FileReadingExportsWorkOnAHostThreadOfAnyStackSize) {
     ASSERT_NE(saved, 0u) << host.lastError();
     ASSERT_EQ(api.KRL_SaveModule(saved), 1) << host.lastError();
     api.KRL_ReleaseModule(saved);
+    // Two generator scripts: one that prints the module, one whose handler prints itself until nesting ends it.
     const std::string outline = readFile(sourcePath("data/generators/invgen_outline.bbs"));
-    const KRL_Module generator = api.KRL_CompileString(outline.c_str(), kestrel::InvgenSet::get()->handle(),
-                                                       "invgen_outline.bbm", 0);
-    ASSERT_NE(generator, 0u) << host.lastError();
-    ASSERT_EQ(api.KRL_SaveModule(generator), 1) << host.lastError();
-    api.KRL_ReleaseModule(generator);
+    const std::string deep = "Function initGenConfig%(config:GenConfig)\nReturn 0\nEnd Function\n"
+                             "Function CodeModule_gen%(m:NodeCodeModule)\nm.gen()\nReturn 0\nEnd Function\n";
+    for (const auto& [name, source] : {std::pair{"invgen_outline.bbm", outline}, std::pair{"invgen_deep.bbm", deep}}) {
+        const KRL_Module generator = api.KRL_CompileString(source.c_str(), kestrel::InvgenSet::get()->handle(), name, 0);
+        ASSERT_NE(generator, 0u) << host.lastError();
+        ASSERT_EQ(api.KRL_SaveModule(generator), 1) << host.lastError();
+        api.KRL_ReleaseModule(generator);
+    }
     const std::string out = (folder / "out.txt").string();
 
     struct Export {
@@ -199,10 +204,15 @@ TEST_F(CompileLimitsTest, FileReadingExportsWorkOnAHostThreadOfAnyStackSize) {
         {"KRL_SignModule", [&] { return std::string(api.KRL_SignModule("saved.bbm")).size() == 32; }},
         {"KRL_GenerateDoc",
          [&] { return api.KRL_GenerateDoc("nested.bbs", host.commandSet(), out.c_str(), "", "", "", 0, 1) == 1; }},
-        {"KRL_CountInvokerGenerators", [&] { return api.KRL_CountInvokerGenerators() == 3; }},
+        {"KRL_CountInvokerGenerators", [&] { return api.KRL_CountInvokerGenerators() == 4; }},
         {"KRL_GenerateInvoker, built in", [&] { return api.KRL_GenerateInvoker(host.commandSet(), out.c_str(), 1) == 1; }},
         {"KRL_GenerateInvoker, a script",
-         [&] { return api.KRL_GenerateInvoker(host.commandSet(), out.c_str(), 2) == 1; }},
+         [&] { return api.KRL_GenerateInvoker(host.commandSet(), out.c_str(), 3) == 1; }},
+        {"KRL_GenerateInvoker, a script nesting to the limit",
+         [&] {
+             return api.KRL_GenerateInvoker(host.commandSet(), out.c_str(), 2) == 0 &&
+                    host.lastError().starts_with("Generator script stopped: node printing nested deeper than");
+         }},
     };
     for (const std::size_t stack : kHostStacks) {
         runWithStack(stack, [&] {
