@@ -70,7 +70,6 @@ constexpr char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c
 // A space where the rules want one and no tab: a carriage return reads as a space.
 constexpr bool isSpace(char c) { return c == ' ' || c == '\r'; }
 
-
 // A text of a source as a token or documentation holds it: a carriage return reads as a space.
 std::string withBlankCarriageReturns(std::string_view written) {
     std::string text(written);

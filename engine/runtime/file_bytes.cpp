@@ -58,7 +58,12 @@ ReplacingFile::ReplacingFile(const std::string& path) : path_(path) {
     if (stat(path.c_str(), &target) == 0) {
         if (S_ISDIR(target.st_mode)) return;
         if (!S_ISREG(target.st_mode)) {
-            stream_ = std::fopen(path.c_str(), "wb");
+            // Opening never waits for a reader of a pipe: without one the open fails.
+            const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) return;
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            stream_ = fdopen(fd, "wb");
+            if (!stream_) ::close(fd);
             return;
         }
         // The file a link leads to is the one replaced; the link stays.

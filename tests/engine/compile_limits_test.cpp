@@ -157,7 +157,8 @@ TEST_F(CompileLimitsTest, FileReadingExportsWorkOnAHostThreadOfAnyStackSize) {
     const std::string deep = "Function initGenConfig%(config:GenConfig)\nReturn 0\nEnd Function\n"
                              "Function CodeModule_gen%(m:NodeCodeModule)\nm.gen()\nReturn 0\nEnd Function\n";
     for (const auto& [name, source] : {std::pair{"invgen_outline.bbm", outline}, std::pair{"invgen_deep.bbm", deep}}) {
-        const KRL_Module generator = api.KRL_CompileString(source.c_str(), kestrel::InvgenSet::get()->handle(), name, 0);
+        const KRL_Module generator =
+            api.KRL_CompileString(source.c_str(), kestrel::InvgenSet::get()->handle(), name, 0);
         ASSERT_NE(generator, 0u) << host.lastError();
         ASSERT_EQ(api.KRL_SaveModule(generator), 1) << host.lastError();
         api.KRL_ReleaseModule(generator);
@@ -205,7 +206,8 @@ TEST_F(CompileLimitsTest, FileReadingExportsWorkOnAHostThreadOfAnyStackSize) {
         {"KRL_GenerateDoc",
          [&] { return api.KRL_GenerateDoc("nested.bbs", host.commandSet(), out.c_str(), "", "", "", 0, 1) == 1; }},
         {"KRL_CountInvokerGenerators", [&] { return api.KRL_CountInvokerGenerators() == 4; }},
-        {"KRL_GenerateInvoker, built in", [&] { return api.KRL_GenerateInvoker(host.commandSet(), out.c_str(), 1) == 1; }},
+        {"KRL_GenerateInvoker, built in",
+         [&] { return api.KRL_GenerateInvoker(host.commandSet(), out.c_str(), 1) == 1; }},
         {"KRL_GenerateInvoker, a script",
          [&] { return api.KRL_GenerateInvoker(host.commandSet(), out.c_str(), 3) == 1; }},
         {"KRL_GenerateInvoker, a script nesting to the limit",

@@ -236,7 +236,8 @@ protected:
 // large the frame that does it, instead of writing over whatever memory lies below a single guard page.
 inline void runWithStack(std::size_t bytes, const std::function<void()>& work) {
     constexpr std::size_t kGuard = std::size_t{1} << 20;
-    void* mapping = mmap(nullptr, kGuard + bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    void* mapping =
+        mmap(nullptr, kGuard + bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
     ASSERT_NE(mapping, MAP_FAILED);
     ASSERT_EQ(mprotect(mapping, kGuard, PROT_NONE), 0);
     pthread_attr_t attributes;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/codemodel/code_model.h"
@@ -170,6 +171,12 @@ TEST_F(InvokerGeneratorTest, GenerationFailuresSetTheirErrorsAndKeepTheOldFile) 
         EXPECT_STREQ(KRL_GetLastErrorMsg(), "Can't write source file '/dev/full'");
         EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
     }
+    // A pipe that nobody reads is refused at once instead of waiting for a reader.
+    const std::string pipe = (folder / "pipe.bb").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(KRL_GenerateInvoker(set, pipe.c_str(), 0), 0);
+    EXPECT_EQ(KRL_GetLastError(), 3);
+    std::filesystem::remove(pipe);
     // A successful generation replaces the file.
     EXPECT_EQ(KRL_GenerateInvoker(set, path.c_str(), 0), 1) << KRL_GetLastErrorMsg();
     EXPECT_NE(readFile(path), "the old invoker");

@@ -24,7 +24,9 @@ static_assert(std::size(kHandlerNames) == kScriptHandlerCount);
 // keeps them.
 std::string sourceNameOf(const std::string& moduleFileName) {
     std::string name = moduleFileName;
-    if (name.size() > 4 && sameName(std::string_view(name).substr(name.size() - 4), ".bbm")) name.resize(name.size() - 4);
+    if (name.size() > 4 && sameName(std::string_view(name).substr(name.size() - 4), ".bbm")) {
+        name.resize(name.size() - 4);
+    }
     return name + ".bbs";
 }
 
