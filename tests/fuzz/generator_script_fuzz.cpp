@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -28,9 +29,10 @@ constexpr const char* kModuleName = "invgen_fuzz.bbm";
 // the module compiled from each input is the one already loaded under its name, so the file is never read.
 const kestrel::CommandSet& setUp() {
     static const kestrel::CommandSet* host = [] {
-        char folder[] = "/tmp/generator_script_fuzz-XXXXXX";
+        static char folder[] = "/tmp/generator_script_fuzz-XXXXXX";
         if (!mkdtemp(folder)) std::abort();
         std::ofstream(std::string(folder) + "/" + kModuleName) << "";
+        std::atexit([] { std::filesystem::remove_all(folder); });
         if (KRL_SetRepository(folder, KRL_REPOSITORY_MODULE) != 1) std::abort();
         // Runaway scripts end soon, so that the fuzzer keeps its pace.
         kestrel::setGeneratorScriptTimeLimit(200);
