@@ -49,6 +49,11 @@ output=$(mktemp)
 trap 'rm -f "$output"' EXIT
 status=0
 "$program" "--gtest_filter=$part_filter" | tee "$output" || status=1
+ran=$(sed -n 's/^\[==========\] \([0-9]*\) tests\{0,1\} from .* ran\..*/\1/p' "$output")
+if [ "${ran:-0}" -ne $((end - first + 1)) ]; then
+    echo "Part $part of $parts of $(basename "$program") ran ${ran:-no} tests instead of $((end - first + 1))."
+    status=1
+fi
 for test in $(sed -n 's/^\[  SKIPPED \] \([^ ]*\) (.*$/\1/p' "$output"); do
     echo "Running $test again in a process of its own, as it skipped itself in the part."
     "$program" "--gtest_filter=$test" || status=1
