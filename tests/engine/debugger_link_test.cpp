@@ -52,10 +52,8 @@ End Function
 class DebuggerLinkTest : public kestrel_test::EngineTest {
 protected:
     void SetUp() override {
-        module_ = host.compile(kScript, KRL_CF_DEBUG_INFO | KRL_CF_VARIABLES_INFO);
-        ASSERT_NE(module_, 0u) << host.lastError();
-        ASSERT_EQ(KRL_MapModule_(host.context(), module_), 1) << host.lastError();
-        ASSERT_EQ(host.run(module_), 0) << host.lastError();
+        module_ = mapped(kScript);
+        ASSERT_NE(module_, 0u);
         ASSERT_EQ(KRL_StartDebug(host.context()), 1);
     }
     void TearDown() override {
@@ -63,6 +61,18 @@ protected:
         KRL_EndDebug(host.context());
         engine().debugger.endSession();
         engine().debugger.setExchangeLimit(kExchangeLimitMs);
+    }
+
+    // The script compiled with debug and variable information, mapped into the context and its main program run;
+    // 0 with a test failure when any of that fails.
+    KRL_Module mapped(const std::string& script) {
+        const KRL_Module module = host.compile(script, KRL_CF_DEBUG_INFO | KRL_CF_VARIABLES_INFO);
+        EXPECT_NE(module, 0u) << host.lastError();
+        if (module == 0 || KRL_MapModule_(host.context(), module) != 1 || host.run(module) != 0) {
+            ADD_FAILURE() << host.lastError();
+            return 0;
+        }
+        return module;
     }
 
     // Selects the function and runs it to its first stop; false with a test failure when it does not stop.
@@ -178,10 +188,8 @@ TEST_F(DebuggerLinkTest, UpdatesKeepWithinTheirCaps) {
     script += "    holder = New Holder\n    holder\\name = long\n";
     script += "    Stop\n    Return l69\nEnd Function\n";
     script += "Function deep%(n%)\n    If n = 0 Then Return many()\n    Return deep(n - 1)\nEnd Function\n";
-    const KRL_Module big = host.compile(script, KRL_CF_DEBUG_INFO | KRL_CF_VARIABLES_INFO);
-    ASSERT_NE(big, 0u) << host.lastError();
-    ASSERT_EQ(KRL_MapModule_(host.context(), big), 1) << host.lastError();
-    ASSERT_EQ(host.run(big), 0);
+    const KRL_Module big = mapped(script);
+    ASSERT_NE(big, 0u);
 
     Update update;
     std::vector<Update::LogLine> logged;
@@ -292,18 +300,26 @@ TEST_F(DebuggerLinkTest, AnUnknownCommandRepeatsTheStopAndTheNextCommandIsRead) 
     EXPECT_TRUE(engine().debugger.connected());
 }
 
-// A debugger that takes none of an update far larger than the socket buffers (the stop's update carries 16 MB of
-// log lines): the stop gives up within the documented limit, the session ends and the host runs on.
+// A debugger that takes none of an update far larger than the socket buffers (261 levels, each with 13 texts of 8 KB
+// cut to 4 KB: some 13 MB): the stop gives up within the documented limit, the session ends and the host runs on.
+// The update is made of the stack, not of log lines, so that nothing goes out before the stop.
 TEST_F(DebuggerLinkTest, AStopWhoseUpdateTheDebuggerDoesNotTakeEndsWithinTheLimit) {
+    std::string script = "Function deep%(n%, s$)\n";
+    for (int l = 0; l < 12; ++l) script += "    Local l" + std::to_string(l) + "$ = s\n";
+    script += "    If n > 0 Then Return deep(n - 1, s)\n    Stop\n    Return 1\nEnd Function\n";
+    script += "Function start%()\n    Local s$ = \"ab\"\n    Local i%\n    For i = 1 To 12\n        s = s + s\n    Next\n";
+    script += "    Return deep(260, s)\nEnd Function\n";
+    const KRL_Module big = mapped(script);
+    ASSERT_NE(big, 0u);
+
     DebuggerPeer peer;
     peer.shrinkReceiveBuffer();
     peer.play([](DebuggerPeer& p) {
         p.accept();
         p.idle(60000);
     });
-    ASSERT_TRUE(stopIn("halts"));
-    const std::string line(kUpdateMaxText, 'x');
-    for (int i = 0; i < 4000; ++i) KRL_DebugLog(line.c_str(), "log.bb", i);
+    ASSERT_EQ(KRL_SelectEntryPoint(KRL_FindEntryPoint(host.context(), big, "start")), 1);
+    ASSERT_EQ(KRL_Run(), 30) << host.lastError();
     const auto begin = std::chrono::steady_clock::now();
     const int step = KRL_OnDebugStep();
     const auto took = std::chrono::steady_clock::now() - begin;
