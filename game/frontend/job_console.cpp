@@ -89,7 +89,7 @@ void drawMapButton(const LUAMission& m, int32_t x, int32_t y) {
     const int32_t panelHeight = bigPanelImage ? bigPanelImage->height() : 0;
     selectMapSystem(target, 320, platform::graphicsHeight() / 2 - panelHeight / 2 + 220);
     mapDimTargetAlpha = 0.96f;
-    mapOpenedFromMission = platform::millisecs();
+    mapSelectionTime = platform::millisecs();
     activeScreen = kMapPage;
     takeClick();
     fadeOutTexties(0);
