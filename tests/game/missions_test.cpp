@@ -113,7 +113,9 @@ TEST_F(MissionTest, DockingAtAStationFillsItsBoard) {
     for (const auto& m : missionBoard) EXPECT_GT(m->prize, 0) << m->filename;
 }
 
-TEST_F(MissionTest, ACourierIsPaidTheAgreedPrizeOnDockingAtItsDestination) {
+// The script's takeMission is handed the agreed prize (a won haggle changes it), or it would pay its own figure;
+// a completed offer leaves the board, or it could be taken and paid a second time.
+TEST_F(MissionTest, ACourierIsPaidTheAgreedPrizeOnceAndLeavesTheBoard) {
     const auto courier = LUAMission::createMission("courier1");
     ASSERT_TRUE(courier);
     const auto destination = findStationInShipLists(courier->destination);

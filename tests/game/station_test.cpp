@@ -387,7 +387,9 @@ TEST_F(StationTest, ThreatsTurnTheGunsAndTheStationTurns) {
     EXPECT_EQ(station_->isThreat(player_, 0), 0);
 }
 
-TEST_F(StationTest, TheNearestStationPlaysItsChatterAndRumbleWhileThePlayerIsOutside) {
+// The chatter and rumble channels are shared by every station of the system: only the player's nearest station
+// plays them, or a far station updated after it would pause them again every frame.
+TEST_F(StationTest, OnlyTheNearestStationPlaysTheSharedChatterAndRumbleAFarOneDoesNotPauseThem) {
     testing::AudibleMixer audible;
     platform::Mixer& mixer = audible.mixer;
     for (auto& channel : chatterChannels) channel = mixer.cue(audible.sound);
