@@ -873,6 +873,15 @@ int Context::runLoop() {
                 reload();
                 KRL_NEXT;
             }
+            if (ctx.deleteRunDepth != 0 && ctx.frames.top().functionIndex < 0) [[unlikely]] {
+                // A Delete method that the host ran as an entry point while the collector's Delete run waits in a
+                // host call: the run it returns into cannot be the collector's.
+                leave();
+                ctx.frames.pop();
+                ctx.endEntryPoint();
+                KRL_FAIL_PLAIN(kErrGarbageCollection,
+                               "Internal error while processing a \"Delete\" method in the garbage collecting.");
+            }
         KRL_OP(RET)
             if (returnFromFunction()) {
                 publish();
