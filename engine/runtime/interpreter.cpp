@@ -231,6 +231,13 @@ int Context::runLoop() {
         fn = mapped && ctx.currentFunction >= 0 ? &mapped->functions[static_cast<std::size_t>(ctx.currentFunction)]
                                                 : nullptr;
     };
+    // Code that works on the context's stacks, the interpreter's copies published for it, threw (out of memory): the
+    // copies are taken back from the context, where that code may have popped or pushed, and the position is put
+    // after the first byte of the instruction at `at`, where the failure below expects it.
+    const auto takeBackAfterThrow = [&](const uint8_t* at) {
+        reload();
+        pc = at + 1;
+    };
     const auto readInt = [&]() KRL_INLINE {
         int32_t value;
         std::memcpy(&value, pc, sizeof value);
@@ -984,7 +991,12 @@ int Context::runLoop() {
                     ? ctx.extensions[static_cast<std::size_t>(command.extensionIndex)].get()
                     : nullptr;
             publish();
-            command.callback(&ctx, store);
+            try {
+                command.callback(&ctx, store);
+            } catch (...) {
+                takeBackAfterThrow(pc - 5);
+                throw;
+            }
             reload();
             KRL_NEXT;
         }
@@ -1410,7 +1422,14 @@ int Context::runLoop() {
         KRL_OP(START_READ_OBJ_REC) KRL_OP(END_READ_OBJ_REC) {
             --pc;
             publish();
-            const RecordStep record = ctx.records.execute(ctx);
+            const uint8_t* const at = pc;
+            RecordStep record;
+            try {
+                record = ctx.records.execute(ctx);
+            } catch (...) {
+                takeBackAfterThrow(at);
+                throw;
+            }
             reload();
             if (record.result == kRunFailed) {
                 ctx.resumption.endRun();
@@ -1426,7 +1445,14 @@ int Context::runLoop() {
             const int32_t operation = operandAt(pc);
             --pc;
             publish();
-            ReflectionStep reflected = reflect(ctx, operation);
+            const uint8_t* const at = pc;
+            ReflectionStep reflected;
+            try {
+                reflected = reflect(ctx, operation);
+            } catch (...) {
+                takeBackAfterThrow(at);
+                throw;
+            }
             reload();
             if (reflected.failed) {
                 ctx.resumption.endRun();

@@ -1,7 +1,5 @@
-// The script heap's limit check: the selected context's limit, or the default.
+// The script heap's count, kept by the Engine, and its limit check: the selected context's limit, or the default.
 #include "engine/runtime/script_heap.h"
-
-#include <new>
 
 #include "engine/runtime/context.h"
 #include "engine/runtime/engine.h"
@@ -9,10 +7,13 @@
 namespace kestrel {
 
 void chargeScriptHeap(std::size_t bytes) {
-    const Context* selected = engine().selectedContext;
+    Engine& theEngine = engine();
+    const Context* selected = theEngine.selectedContext;
     const std::size_t limit = selected != nullptr ? selected->heapLimit : kDefaultHeapLimitMegabytes << 20;
-    if (bytes > limit || scriptHeapBytes > limit - bytes) throw std::bad_alloc();
-    scriptHeapBytes += bytes;
+    if (bytes > limit || theEngine.scriptHeapBytes > limit - bytes) throw std::bad_alloc();
+    theEngine.scriptHeapBytes += bytes;
 }
+
+void releaseScriptHeap(std::size_t bytes) noexcept { engine().scriptHeapBytes -= bytes; }
 
 }  // namespace kestrel
