@@ -10,7 +10,8 @@
 //
 // Where the graph nests, the records keep the parents in a list of their own, not on the value stacks, so that a
 // graph of any depth is written and read; the stream decides how much is read, and what it asks for is checked
-// before it is made.
+// before it is made. What a record holds (the objects and arrays read, its id maps and nesting) is charged to the
+// script heap, and a read's arrays grow with the cells the stream has given, not with the counts it claims.
 #include "engine/runtime/object_records.h"
 
 #include <algorithm>
@@ -105,8 +106,8 @@ struct ArrayItem {
     std::vector<int32_t> counts;
     std::size_t cellCount = 0;
     // Reading: once every count is read, the array that takes the cells when it goes into a field (none when the
-    // cells are dropped), made at once so that the script heap refuses an array too large before any cell is read;
-    // and the number of cells read so far.
+    // cells are dropped), an arriving array (script_array.h): the script heap refuses an array too large before any
+    // cell is read, and what it holds grows with the cells read. And the number of cells read so far.
     ScriptArray* array = nullptr;
     std::size_t cellsRead = 0;
 
@@ -534,8 +535,9 @@ private:
     // Stores a value popped for the scalar stream field into the current object's target field, converting it.
     void storeScalar(Context& ctx, const StreamField& field);
     // Takes a count of the current array item; false when the stream cannot be describing an array. Once every
-    // count is read, the array that takes the cells is made when the current object's target field has its shape
-    // (charged to the script heap: std::bad_alloc past the limit), else its cells are read and dropped.
+    // count is read, the arriving array that takes the cells is made when the current object's target field has its
+    // shape (std::bad_alloc when the whole array would not fit in the script heap), else its cells are read and
+    // dropped.
     bool takeCount(int32_t value, const StreamField& field);
     // Pops the value read for the next cell of the current scalar array item into its array, or drops it.
     void takeCell(Context& ctx, int valueClass);
@@ -649,19 +651,16 @@ bool ReadRecord::takeCount(int32_t value, const StreamField& field) {
     if (item.position < item.dimensions || item.dimensions == 0 || field.target < 0) return true;
     const auto k = static_cast<std::size_t>(field.target);
     if (static_cast<std::size_t>(item.dimensions) != object_->cls->record->fields[k].dimensions.size()) return true;
-    std::vector<int32_t> sizes;
-    for (int32_t count : item.counts) sizes.push_back(count - 1);
     const auto elementClass = static_cast<ArrayClass>(object_->cls->fieldClasses[k] - VALUE_INT_ARRAY);
-    const char* problem = nullptr;
-    item.array = createScriptArray(elementClass, sizes.data(), item.dimensions, problem);
-    // The counts are checked above; what fails here is memory.
-    if (!item.array) throw std::bad_alloc();
+    item.array = createArrivingArray(elementClass, item.counts);
     return true;
 }
 
 void ReadRecord::takeCell(Context& ctx, int valueClass) {
     ScriptArray* array = array_.array;
-    const std::size_t cell = array_.cellsRead++;
+    const std::size_t cell = array_.cellsRead;
+    if (array) makeRoomForCell(*array, cell);
+    ++array_.cellsRead;
     switch (valueClass) {
         case VALUE_INT: {
             const int32_t value = *ctx.ints.top--;
@@ -787,7 +786,10 @@ bool ReadRecord::storeChild(Context& ctx, ObjectHeader* child) {
         stored_.insert(child);
     }
     if (field.isArray()) {
-        if (array_.array) array_.array->as<ObjectHeader*>()[array_.cellsRead] = child;
+        if (ScriptArray* array = array_.array) {
+            makeRoomForCell(*array, array_.cellsRead);
+            array->as<ObjectHeader*>()[array_.cellsRead] = child;
+        }
         ++array_.cellsRead;
     } else {
         object_->fields()[static_cast<std::size_t>(field.target)].object = child;

@@ -6,12 +6,16 @@
 
 namespace kestrel {
 
-void chargeScriptHeap(std::size_t bytes) {
-    Engine& theEngine = engine();
+void requireScriptHeapRoom(std::size_t bytes) {
+    const Engine& theEngine = engine();
     const Context* selected = theEngine.selectedContext;
     const std::size_t limit = selected != nullptr ? selected->heapLimit : kDefaultHeapLimitMegabytes << 20;
     if (bytes > limit || theEngine.scriptHeapBytes > limit - bytes) throw std::bad_alloc();
-    theEngine.scriptHeapBytes += bytes;
+}
+
+void chargeScriptHeap(std::size_t bytes) {
+    requireScriptHeapRoom(bytes);
+    engine().scriptHeapBytes += bytes;
 }
 
 void releaseScriptHeap(std::size_t bytes) noexcept { engine().scriptHeapBytes -= bytes; }

@@ -14,6 +14,8 @@ namespace kestrel {
 
 inline constexpr std::size_t kDefaultHeapLimitMegabytes = 1024;
 
+// Throws std::bad_alloc when that many bytes more would take the heap past the limit; charges nothing.
+void requireScriptHeapRoom(std::size_t bytes);
 // Charges an allocation of that many bytes; throws std::bad_alloc, charging nothing, when the heap would grow past
 // the limit.
 void chargeScriptHeap(std::size_t bytes);

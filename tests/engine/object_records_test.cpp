@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/engine.h"
 #include "engine_host.h"
 
 namespace kestrel_test {
@@ -205,6 +206,28 @@ TEST(ObjectRecordStreamsTest, AnArrayClaimPastTheHeapLimitIsRefusedAtOnce) {
     EXPECT_EQ(host.lastError(), "Out of memory");
     EXPECT_EQ(host.runScript("Print \"on\"\n"), 0) << host.lastError();
     EXPECT_EQ(host.printed, std::vector<std::string>{"on"});
+}
+
+// A claim that the heap could hold costs only the cells the stream gives: a stream that claims 2^26 ints (256 MB,
+// below the default limit) and ends after three of them leaves the read holding a few hundred bytes of them.
+TEST(ObjectRecordStreamsTest, AnArrayHoldsOnlyTheCellsTheStreamGave) {
+    ScriptHost host(EngineApi::linked(), kClassesSet.c_str());
+    const KRL_Module module = host.load("Type Grid\n"
+                                        "  Field values%[2]\n"
+                                        "End Type\n"
+                                        "Function ReadIt()\n"
+                                        "  Local g.Grid = ReadObject(\"grid\") As Grid\n"
+                                        "End Function\n");
+    ASSERT_NE(module, 0u);
+    ASSERT_EQ(host.run(module), 0) << host.lastError();
+    StreamBytes grid;
+    grid.number(kMarker).number(1).text("Grid").number(1).text("values").number(-3).number(0x8001);
+    grid.number(1).number(1).number(1 << 26).number(7).number(8).number(9);
+    host.streams["grid"] = grid.bytes;
+    const std::size_t before = kestrel::engine().scriptHeapBytes;
+    EXPECT_EQ(host.run(module, "ReadIt"), -1);
+    EXPECT_EQ(host.lastError(), "The stream has ended");
+    EXPECT_LT(kestrel::engine().scriptHeapBytes - before, std::size_t{4096});
 }
 
 constexpr const char* kWriter =
