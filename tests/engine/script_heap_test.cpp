@@ -59,17 +59,14 @@ TEST(ScriptHeapTest, ScriptsThatKeepTakingMemoryStopAtTheLimitOfTheirCommandSet)
     EXPECT_EQ(kestrel::engine().scriptHeapBytes, before);
 }
 
-// The storage of the built-in containers counts: entries, the dictionaries' keys, the containers themselves and
-// the object handles' tables. Each script below keeps its objects few or small and takes tens of megabytes in a
-// container, so it runs to its end when the containers are not counted.
+// The storage of the built-in containers counts: entries, the containers themselves and the object handles' tables
+// (a dictionary's keys: tests/engine/scripts/builtins). Each script below keeps its objects few or small and takes
+// tens of megabytes in containers, so it runs to its end when they are not counted.
 TEST(ScriptHeapTest, FillingTheBuiltInContainersStopsAtTheLimit) {
     const std::string limited = withOptions("!classes\n!heapLimit 8\n");
     runAlone(limited, "");
     const std::size_t before = kestrel::engine().scriptHeapBytes;
-    const std::string key(100, 'k');
     for (const std::string& script : {
-             // Long keys, each a copy of a text the script lets go of.
-             "Local d% = CreateDictionary()\nFor i = 1 To 300000\nAddDicElement d, \"" + key + "\" + i, Null\nNext\n",
              // Short keys: the entries and the dictionary's index.
              std::string("Local d% = CreateDictionary()\nFor i = 1 To 600000\nAddDicElement d, i, Null\nNext\n"),
              std::string("Local l% = CreateList()\nFor i = 1 To 2000000\nInsertListElement l, -1, Null\nNext\n"),
