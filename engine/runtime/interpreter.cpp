@@ -1255,7 +1255,21 @@ int Context::runLoop() {
                 KRL_NEXT;
             }
             goto element;
-        KRL_OP(RGETELT) KRL_OP(RSETELT)
+        KRL_OP(RGETELT)
+            if (ScriptArray* array = lineArray(ctx, ARRAY_OBJECT, *it)) {
+                *++ot = liveOrNull(array->as<ObjectHeader*>()[*it--]);
+                KRL_NEXT;
+            }
+            goto element;
+        // While the collector runs, a store takes the general path, which refuses to store its garbage.
+        KRL_OP(RSETELT)
+            if (!ctx.collecting) {
+                if (ScriptArray* array = lineArray(ctx, ARRAY_OBJECT, *it)) {
+                    array->as<ObjectHeader*>()[*it--] = *ot--;
+                    KRL_NEXT;
+                }
+            }
+            goto element;
         element: {
             opcode = pc[-1];
             const bool store = opcode >= ISETELT;

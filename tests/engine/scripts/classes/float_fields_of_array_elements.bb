@@ -51,7 +51,7 @@ If bodies(i) = Null Then Print "null element"
 b = New Body
 bodies(i) = b
 Delete b
-If bodies(i) = Null Then Print "deleted element"
+If bodies(i) = Null And bodies(3) = Null Then Print "deleted element"
 i = 1
 b = bodies(i)
 b\y = zero / zero
