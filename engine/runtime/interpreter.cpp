@@ -1276,7 +1276,21 @@ int Context::runLoop() {
                 KRL_NEXT;
             }
             goto element;
-        KRL_OP(RGETELT) KRL_OP(RSETELT)
+        KRL_OP(RGETELT)
+            if (ScriptArray* array = lineArray(ctx, ARRAY_OBJECT, *it)) {
+                *++ot = liveOrNull(array->as<ObjectHeader*>()[*it--]);
+                KRL_NEXT;
+            }
+            goto element;
+        // While the collector runs, a store takes the general path, which refuses to store its garbage.
+        KRL_OP(RSETELT)
+            if (!ctx.collecting) {
+                if (ScriptArray* array = lineArray(ctx, ARRAY_OBJECT, *it)) {
+                    array->as<ObjectHeader*>()[*it--] = *ot--;
+                    KRL_NEXT;
+                }
+            }
+            goto element;
         element: {
             opcode = pc[-1];
             const bool store = opcode >= ISETELT;
@@ -1578,8 +1592,7 @@ int Context::runLoop() {
     KRL_OP(INT_LOCAL_CONST_##op) KRL_LOCAL_CONST_OP(it, type, operandAt, LISTORE, expr);
 #define KRL_FLOAT_CONST_FORMS(op, expr)                                      \
     KRL_OP(FLOAT_CONST_##op) KRL_CONST_OP(ft, float, floatAt, LFSTORE, expr); \
-    KRL_OP(FLOAT_LOCAL_CONST_##op) KRL_LOCAL_CONST_OP(ft, float, floatAt, LFSTORE, expr); \
-    KRL_FLOAT_FIELD_FORMS(op, expr)
+    KRL_OP(FLOAT_LOCAL_CONST_##op) KRL_LOCAL_CONST_OP(ft, float, floatAt, LFSTORE, expr);
         KRL_INT_CONST_FORMS(ADD, uint32_t, static_cast<int32_t>(a + b))
         KRL_INT_CONST_FORMS(SUB, uint32_t, static_cast<int32_t>(a - b))
         KRL_INT_CONST_FORMS(MUL, uint32_t, static_cast<int32_t>(a * b))
@@ -1588,6 +1601,9 @@ int Context::runLoop() {
         KRL_FLOAT_CONST_FORMS(SUB, a - b)
         KRL_FLOAT_CONST_FORMS(MUL, a * b)
         KRL_FLOAT_CONST_FORMS(DIV, a / b)
+        KRL_FLOAT_FIELD_FORMS(ADD, a + b)
+        KRL_FLOAT_FIELD_FORMS(SUB, a - b)
+        KRL_FLOAT_FIELD_FORMS(MUL, a * b)
 #undef KRL_INT_CONST_FORMS
 #undef KRL_FLOAT_CONST_FORMS
 #undef KRL_FLOAT_FIELD_FORMS
@@ -1692,6 +1708,19 @@ int Context::runLoop() {
             const bool equal =
                 element == local || textsEqual(element, textLength(element), local, textLength(local));
             KRL_BRANCH_AFTER(6, equal == (pc[5] == SEQ));
+        })
+        KRL_ELEMENT_OF_GLOBAL(OBJECT_ELEMENT_OF_GLOBAL, ARRAY_OBJECT,
+                              *++ot = liveOrNull(array->as<ObjectHeader*>()[index]);
+                              KRL_NEXT)
+        // The element's float field pushed; a null or deleted element, or one without the field, leaves the element
+        // access and FGETFIELD to run and report.
+        KRL_ELEMENT_OF_GLOBAL(FLOAT_FIELD_OF_ELEMENT, ARRAY_OBJECT, {
+            ObjectHeader* object = liveOrNull(array->as<ObjectHeader*>()[index]);
+            if (const FieldSlot* field = fieldOf(object, operandAt(pc + 1), VALUE_FLOAT)) {
+                pc += 5;
+                *++ft = field->floatValue;
+                KRL_NEXT;
+            }
         })
 #undef KRL_ELEMENT_OF_GLOBAL
 
