@@ -123,6 +123,7 @@ void mainProgram(const std::vector<std::string>& arguments) {
     shapeScrollBars();
     answerUniverseRequests();
     answerStationRequests();
+    answerSceneRequests();
 
     initCrcTable();
     const platform::ScreenSize desktop = platform::desktopSize();

@@ -3,7 +3,6 @@
 #include "game/app/save_games.h"
 
 #include "game/app/game_state.h"
-#include "game/app/requests_acted_on.h"
 
 #include <algorithm>
 #include <tuple>
@@ -374,10 +373,8 @@ void processPendingLoad() {
     const auto here = yourShip->sys.lock();
     for (const auto& ship : specialShips2.snapshot())
         if (ship != yourShip && ship->sys.lock() == here) shipToLoadFromPipe::setShip(ship);
-    if (const auto at = yourShip->nearestStation.lock()) {
-        at->dock(yourShip, 0);
-        actOnGameRequests();  // the visit of the interior, before the system is loaded again
-    }
+    // Docked again, the station's interior runs until the player leaves.
+    if (const auto at = yourShip->nearestStation.lock()) at->dock(yourShip, 0);
     for (const auto& ship : shipsOfClass<playerControlled>(currentShips)) currentShips.remove(ship);
     if (here) here->loadSystem();
     activeScreen = kNoPage;

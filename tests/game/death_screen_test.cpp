@@ -191,9 +191,10 @@ TEST_F(DeathScreenTest, AStationsGunsThatDestroyTheShipAreNamedAsTheCause) {
     click(40, 550);  // NEW GAME
     input_->addFrame(keyHitsFrame({platform::key::kEscape}));
     platform::recordingBackend()->clearCalls();
-    yourShip->damage(gun, 10, 0, 0);
-    actOnGameRequests();  // as the frame loop does
+    answerSceneRequests();
+    yourShip->damage(gun, 10, 0, 0);  // the death screen runs within the blow
     EXPECT_TRUE(drewRecordedText("YOU WERE KILLED BY KORA HUB'S TURRETS."));
+    actOnGameRequests();  // the new game chosen there starts as the frame loop acts on requests
 }
 
 TEST_F(DeathScreenTest, AChosenSaveIsLoadedWithoutTheQuestion) {

@@ -277,6 +277,7 @@ TEST_F(MenuTest, ASaveChosenInTheOptionsMenuInsideAStationEndsTheVisitAndTheLoad
     // The frame loop's next pass loads the save: the loaded game docks at its station, whose door the player
     // takes at once, and the game goes on in space with the HUD shown.
     platform::setInputSource(std::make_shared<EnterEveryFrame>());
+    answerSceneRequests();  // the loaded game's docking visits the station at once
     processPendingLoad();
     EXPECT_TRUE(pendingLoadFile.empty());
     ASSERT_TRUE(yourShip);
