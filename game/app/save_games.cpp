@@ -239,6 +239,9 @@ void restoreTheWorld(const SaveGameData& d, const LoadTargets& t) {
     overlord->buildImportExportList();  // the export goods are restocked and the import goods emptied
 
     restoreThePlayer(d);
+    // The plot starts again in the loaded game, its player and ship in place; the story people the file holds
+    // take the place of any its start added.
+    overlord->restartPlotMissionScript();
     missionAddPeople.clear();
     for (const auto& p : d.storyPeople) {
         missionAddPeople.push_back({p.name, findStationInShipLists(p.station), p.station, p.script, p.preImage});
@@ -331,7 +334,6 @@ bool readSaveGame(const std::string& path, std::string& error) {
     // The running game's missions clean up against the game they belong to, before it goes.
     stopAllMissions();
     freeTutorial();
-    overlord->restartPlotMissionScript();
     shipToLoadFromPipe::loadAllShipsInPipe();
     dropTheRunningGame();
     pendingLoadFile.clear();
