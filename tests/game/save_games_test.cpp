@@ -831,9 +831,6 @@ TEST_F(SaveGamesTest, TypedSaveNamesLoseTheCharactersOfPathsAndEmptyNamesAreNumb
 // row, saving over a row, and loading over a running game. (An Enter queued after the Escape would answer "yes" to
 // a question that ignored Escape.)
 TEST_F(SaveGamesTest, EscapeAnswersEveryQuestionOfTheSavePagesWithNo) {
-    yourShip->money = 100;
-    ASSERT_TRUE(writeSaveGame("save/old.2961"));
-    yourShip->money = 200;  // a save written over the old one would hold this
     const auto escapeThenEnter = [](platform::ScriptedInputSource& input) {
         input.addFrame(testing::keyHitsFrame({platform::key::kEscape}));
         input.addFrame(testing::keyHitsFrame({platform::key::kEnter}));
@@ -867,6 +864,7 @@ TEST_F(SaveGamesTest, EscapeAnswersEveryQuestionOfTheSavePagesWithNo) {
              typed.typed = "old";
              input.addFrame(typed);
              input.addFrame(testing::keyHitsFrame({platform::key::kEnter}));
+             for (int frame = 0; frame < 3; ++frame) input.addFrame({});  // the name is read a letter a frame
              escapeThenEnter(input);
              saveGameDialog();
          }},
@@ -876,13 +874,19 @@ TEST_F(SaveGamesTest, EscapeAnswersEveryQuestionOfTheSavePagesWithNo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.question);
+        yourShip->money = 100;
+        ASSERT_TRUE(writeSaveGame("save/old.2961"));
+        yourShip->money = 200;  // a save written over the old one would hold this
         const auto input = std::make_shared<platform::ScriptedInputSource>();
         platform::setInputSource(input);
         loadWithoutAsking = 0;
         c.ask(*input);
-        ASSERT_TRUE(std::filesystem::exists("save/old.2961"));
-        EXPECT_EQ(savedData("save/old.2961").header.money, 100);
-        EXPECT_TRUE(pendingLoadFile.empty());
+        EXPECT_TRUE(std::filesystem::exists("save/old.2961")) << "not deleted";
+        if (std::filesystem::exists("save/old.2961")) {
+            EXPECT_EQ(savedData("save/old.2961").header.money, 100) << "not written over";
+        }
+        EXPECT_TRUE(pendingLoadFile.empty()) << "no load asked for";
+        pendingLoadFile.clear();
     }
 }
 
@@ -987,8 +991,11 @@ TEST_F(SaveGamesTest, TheListReadsOnlyTheStartOfHugeTexts) {
     listSaveGameFiles();
     ASSERT_EQ(saveGameList.size(), 1u);
     const saveGameFile& entry = *saveGameList[0];
-    EXPECT_EQ(entry.plotPoint, std::string(kLongestListedText, 'P'));
-    EXPECT_EQ(entry.cap, std::string(kLongestListedText, 'C'));
+    // Sizes first: a failure does not print megabytes.
+    EXPECT_EQ(entry.plotPoint.size(), kLongestListedText);
+    EXPECT_EQ(entry.plotPoint.find_first_not_of('P'), std::string::npos);
+    EXPECT_EQ(entry.cap.size(), kLongestListedText);
+    EXPECT_EQ(entry.cap.find_first_not_of('C'), std::string::npos);
     EXPECT_EQ(entry.name, yourShip->name) << "the fields after them are read in their places";
     EXPECT_EQ(entry.dockedAt, platform::lower(home_->name));
 }

@@ -93,20 +93,17 @@ TEST_F(Wormholes, FlyingIntoAHoleCarriesTheShipToItsPairAndNotStraightBack) {
 
 // The pause after a transit is measured across a wrap of the millisecond clock too.
 TEST_F(Wormholes, ThePauseAfterATransitEndsAcrossAClockWrap) {
-    const auto there = holeAt(-8986480), back = holeAt(7625335);
-    ASSERT_TRUE(there && back);
+    const auto back = holeAt(7625335);
+    ASSERT_TRUE(back);
+    shipAt(back->x, back->y);
     clock_.set(std::numeric_limits<int32_t>::max() - 3000);
-    shipAt(there->x + 30, there->y);
-    there->update(playerView());
-    ASSERT_EQ(yourShip->x, back->x);
-    yourShip->gridx = worldToMap(yourShip->x);
-    yourShip->gridy = worldToMap(yourShip->y);
+    lastWormholeTransit = clock_.now();  // a transit has just ended on this hole
     clock_.advance(7000);
     back->update(playerView());
     EXPECT_EQ(yourShip->x, back->x) << "within the pause";
     clock_.advance(1);
     back->update(playerView());
-    EXPECT_NEAR(yourShip->x, -8983127, 0.5);
+    EXPECT_NEAR(yourShip->x, -8983127, 0.5) << "carried back beside the first hole";
 }
 
 // The hole asks for the transit while the universe's pass updates it; the answer runs at once, so the pass
