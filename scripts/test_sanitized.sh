@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ (Debug) and runs every
-# test there under one virtual display and no audio device. Any report fails its test; the leaks of system
-# libraries that are not ours are suppressed (tests/sanitizers/lsan.supp). Extra arguments go to CMake.
+# test there under one virtual display and no audio device, twice over: each test in a process of its own, and each
+# test program whole in parts of consecutive tests, the play tests among them (see scripts/test.sh). Any report
+# fails its test; the leaks of system libraries that are not ours are suppressed (tests/sanitizers/lsan.supp).
+# Extra arguments go to CMake.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -16,4 +18,4 @@ export LSAN_OPTIONS="suppressions=$PWD/../tests/sanitizers/lsan.supp:print_suppr
 # UndefinedBehaviorSanitizer halts at its first report (the code is built not to recover, and halt_on_error holds
 # for code built otherwise, such as flags given to CMake here), so a report fails the test it happens in.
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)" --timeout 1200
+exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)" --timeout 3000

@@ -18,6 +18,7 @@ void CodeWriter::put(std::string_view text) {
             std::fwrite(run.data(), 1, run.size(), file_);
             if (lf != std::string_view::npos) std::fwrite("\r\n", 1, 2, file_);
         }
+        bytesWritten_ += run.size() + (lf != std::string_view::npos ? 2 : 0);
         if (lf == std::string_view::npos) break;
         start = lf + 1;
     }
@@ -82,14 +83,6 @@ CodeWriter& CodeWriter::indent() {
 CodeWriter& CodeWriter::unindent() {
     --indentLevel_;
     return *this;
-}
-
-bool CodeWriter::close() {
-    if (!file_) return true;
-    const bool written = std::ferror(file_) == 0;
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    return written && closed;
 }
 
 }  // namespace kestrel

@@ -14,7 +14,7 @@ namespace kestrel {
 
 class CodeWriter {
 public:
-    // Writes to the open stream; the stream is closed only by close().
+    // Writes to the open stream, which stays the caller's to close.
     explicit CodeWriter(std::FILE* file) : file_(file) {}
     // Appends to the text, which must outlive the writer.
     explicit CodeWriter(std::string* text) : text_(text) {}
@@ -33,11 +33,11 @@ public:
     CodeWriter& indent();
     CodeWriter& unindent();
     void setIndentLevel(int level) { indentLevel_ = level; }
-    // Closes the stream (nothing for a text); false when a write to it or the closing failed.
-    bool close();
 
     bool atLineStart() const { return atLineStart_; }
     int indentLevel() const { return indentLevel_; }
+    // The bytes written so far, line ends counted as the two they are.
+    std::size_t bytesWritten() const { return bytesWritten_; }
 
 private:
     void beginWrite();
@@ -47,6 +47,7 @@ private:
     std::string* text_ = nullptr;
     bool atLineStart_ = true;
     int indentLevel_ = 0;  // may go below 0, which indents nothing
+    std::size_t bytesWritten_ = 0;
 };
 
 // Stream-style writing: writer << "text" << node << nl << indent ...

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/codemodel/code_writer.h"
 #include "engine/compiler/compilation.h"
 #include "engine/runtime/command_set.h"
 #include "engine/runtime/engine.h"
@@ -79,10 +80,7 @@ private:
     void group(const char* element, bool exported) {
         line(std::string("\t<") + element + ">");
         for (const auto& function : c_.functions.functions()) {
-            // The main program is the script's body, not a declared function.
-            if (function->importedModule || function->isExported != exported || function->name.view() == "_main") {
-                continue;
-            }
+            if (function->importedModule || function->isExported != exported) continue;
             line("\t\t<function name=\"" + std::string(function->name.view()) + "\" return=\"" +
                  function->resultType().toString() + "\">");
             annotations("\t\t\t", nullptr, function->description());
@@ -234,8 +232,10 @@ int writeScriptDocumentation(const DocumentationRequest& request) {
     }
     if (getErrorCode() != kErrNone) return 0;
 
-    const std::string document = DocumentWriter(*compilation, request)
-                                     .write(scripts.relativePath(request.scriptFile, false).value_or(*path));
+    // Written as a text file is: every line feed, also one inside a comment, as carriage return and line feed.
+    std::string document;
+    CodeWriter(&document).writeString(
+        DocumentWriter(*compilation, request).write(scripts.relativePath(request.scriptFile, false).value_or(*path)));
     std::FILE* file = std::fopen(request.outputFile.c_str(), "wb");
     if (!file) {
         setError(kErrFile, "Unable to open file '%s' for writing", request.outputFile.c_str());

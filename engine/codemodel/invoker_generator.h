@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/codemodel/code_model_builder.h"
@@ -40,18 +41,26 @@ public:
     }
 };
 
-// The engine-wide generator registry, in the order entries were added. Entries are never removed, so an index
-// keeps naming the same generator.
-std::vector<std::unique_ptr<InvokerGenerator>>& invokerGenerators();
+// The engine-wide generator registry, in the order entries were added. Only counting fills it; the other
+// generator exports read it by index. Entries are never removed, so an index keeps naming the same generator.
+class InvokerGeneratorRegistry {
+public:
+    std::size_t size() const { return entries_.size(); }
+    // The entry at the index, or nullptr outside 0 to size - 1.
+    const InvokerGenerator* at(int index) const;
 
-// Adds what is not registered yet: the built-in generators (Blitz3D/BlitzPlus at 0, BlitzMax at 1) once, then the
-// generator scripts of the module repository.
-void registerInvokerGenerators();
+    // Adds what is not registered yet: the built-in generators (Blitz3D/BlitzPlus at 0, BlitzMax at 1) once, then
+    // an entry for each generator module of the module repository's folder that has none, in the folder's order.
+    // A module is known by its folder and file name, so another repository's module of the same name gets an
+    // entry of its own. False, with the last error set, when a new module could not be read; its entry is added
+    // with the defaults all the same.
+    bool fill();
 
-// Closes the output the builder's writer writes to; false when a write to it or the closing failed.
-inline bool closeInvokerOutput(CodeModelBuilder& builder) { return builder.writer().close(); }
+private:
+    std::vector<std::unique_ptr<InvokerGenerator>> entries_;
+    std::unordered_set<std::string> scriptModules_;  // the folder and file name of every script entry's module
+};
 
-// The entry at the index, or nullptr outside 0 to count - 1.
-const InvokerGenerator* findInvokerGenerator(int index);
+InvokerGeneratorRegistry& invokerGenerators();
 
 }  // namespace kestrel

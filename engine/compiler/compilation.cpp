@@ -134,6 +134,9 @@ void Compilation::parse(std::string_view text, std::string sourceName) {
     // The declaration pass's tree is dropped once read (the symbols it declared keep no node): its room takes the
     // full pass's nodes.
     const AstArena::Mark start = nodes.mark();
+    // An error reported while the parse went on does not stop it: the full pass runs all the same, a later report
+    // replaces it, and the compilation fails with the last one once both passes are read.
+    scanner.reportedError.reset();
     for (int pass = 1; pass <= 2; ++pass) {
         if (pass == 2) {
             nodes.release(start);
@@ -143,10 +146,9 @@ void Compilation::parse(std::string_view text, std::string sourceName) {
         scanner.beginSourceFile(sourceName);
         scanner.docCommentsEnabled = collectDocumentation;
         line = 0;
-        scanner.reportedError.reset();
         parseScript(*this);
-        if (scanner.reportedError) throw CompileError{kErrParse, *scanner.reportedError};
     }
+    if (scanner.reportedError) throw CompileError{kErrParse, *scanner.reportedError};
     scanner.releaseInput();
 }
 

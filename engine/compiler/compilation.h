@@ -119,8 +119,8 @@ public:
     [[noreturn]] void fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // The same at the given line.
     [[noreturn]] void failAt(int32_t atLine, const char* format, ...) __attribute__((format(printf, 3, 4)));
-    // Reports a compile error at the current line and goes on; the compilation fails with it once its pass is read
-    // (Scanner::reportedError).
+    // Reports a compile error at the current line and goes on; the compilation fails with the last such report once
+    // both passes are read (Scanner::reportedError).
     void report(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     // The symbols the compile makes while it builds its tables and parses come from its pool (first: it goes last).

@@ -70,18 +70,6 @@ constexpr char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c
 // A space where the rules want one and no tab: a carriage return reads as a space.
 constexpr bool isSpace(char c) { return c == ' ' || c == '\r'; }
 
-bool sameNameNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // A text of a source as a token or documentation holds it: a carriage return reads as a space.
 std::string withBlankCarriageReturns(std::string_view written) {
     std::string text(written);
@@ -1434,7 +1422,7 @@ int Scanner::annotation(bool inClassBody) {
     AnnotationList& pending =
         module ? pendingModuleAnnotations : inClassBody ? pendingFieldAnnotations : pendingClassAnnotations;
     for (const Annotation& existing : pending) {
-        if (sameNameNoCase(existing.name, entry.name)) {
+        if (sameName(existing.name, entry.name)) {
             fail(module        ? "Duplicate module annotation '%s'"
                  : inClassBody ? "Duplicate field annotation '%s'"
                                : "Duplicate type annotation '%s'",

@@ -1,21 +1,23 @@
 // Full edition of the script engine: the generator, documentation and signing exports are live.
 #include <cstdio>
+#include <string>
 
 #include "engine/codemodel/documentation_writer.h"
 #include "engine/codemodel/invoker_generator.h"
 #include "engine/runtime/command_set.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/export_guard.h"
+#include "engine/runtime/file_bytes.h"
+#include "engine/runtime/thread_stack.h"
 #include "kestrel.h"
 
 using namespace kestrel;
 
 namespace {
 
-// The registry entry at the index, with the built-in generators registered; null with code 1 outside the registry.
+// The registry entry at the index; null with code 1 outside the registry, which only counting fills.
 const InvokerGenerator* generatorAt(int index) {
-    registerInvokerGenerators();
-    const InvokerGenerator* generator = findInvokerGenerator(index);
+    const InvokerGenerator* generator = invokerGenerators().at(index);
     if (!generator) {
         setError(kErrGeneral, "Generator invoker index out of bounds");
     }
@@ -28,7 +30,16 @@ extern "C" {
 
 int KRL_CountInvokerGenerators(void) {
     return guardedExport(0, [] {
-        registerInvokerGenerators();
+        // Reading new generator modules clears the last error; when they all could be read, the host's comes back.
+        const int code = getErrorCode();
+        const std::string message = getErrorMessage();
+        if (invokerGenerators().fill()) {
+            if (code == kErrNone) {
+                clearError();
+            } else {
+                setError(code, "%s", message.c_str());
+            }
+        }
         return static_cast<int>(invokerGenerators().size());
     });
 }
@@ -69,45 +80,36 @@ const char* KRL_GetInvokerGeneratorFileExt(int generatorIndex, int extensionInde
 
 int KRL_GenerateInvoker(KRL_CommandSet commandSet, const char* outputPath, int generatorIndex) {
     return guardedExport(0, [&] {
-        const char* path = outputPath ? outputPath : "";
-        // The output is made (or emptied) first, so it exists whatever the later checks say. The writer ends every
-        // line with CR LF itself, so the file takes the bytes unchanged.
-        std::FILE* file = std::fopen(path, "wb");
-        if (!file) {
-            setError(kErrFile, "Can't write source file '%s'", path);
+        const std::string path = outputPath ? outputPath : "";
+        // The output is written beside the file it replaces, which stays as it was unless the generation
+        // succeeds. It is made before the checks, so that an output that cannot be written is the first error.
+        // The writer ends every line with CR LF itself, so the file takes the bytes unchanged.
+        ReplacingFile output(path);
+        if (!output.stream()) {
+            setError(kErrFile, "Can't write source file '%s'", path.c_str());
             return 0;
         }
-        std::unique_ptr<CodeModelBuilder> builder;
+        const std::unique_ptr<CommandSet>* set = engine().commandSets.find(commandSet);
+        if (!set) {
+            setError(kErrCommandSetHandle, "%s", "Invalid Command set handle");
+            return 0;
+        }
+        const InvokerGenerator* generator = generatorAt(generatorIndex);
+        if (!generator) return 0;
+        // Generator scripts nest a run per level of the model they print: the generation has a deep stack
+        // whatever thread calls.
         bool generated = false;
-        try {
-            const std::unique_ptr<CommandSet>* set = engine().commandSets.find(commandSet);
-            const InvokerGenerator* generator = nullptr;
-            if (!set) {
-                setError(kErrCommandSetHandle, "%s", "Invalid Command set handle");
-            } else {
-                generator = generatorAt(generatorIndex);
-            }
-            if (generator) {
-                builder = generator->createInstance(file);
-                generated = builder && builder->generate(**set);
-            }
-        } catch (...) {
-            if (builder) {
-                closeInvokerOutput(*builder);
-            } else {
-                std::fclose(file);
-            }
-            throw;
-        }
-        // A write that did not reach the file (a full disk) fails the generation as well.
-        const bool written = builder ? closeInvokerOutput(*builder) : std::fclose(file) == 0;
-        if (!builder && getErrorCode() != kErrNone) return 0;  // a refused handle or index
-        if (generated && !written) {
-            setError(kErrFile, "Can't write source file '%s'", path);
-            return 0;
-        }
+        runWithDeepStack([&] {
+            std::unique_ptr<CodeModelBuilder> builder = generator->createInstance(output.stream());
+            generated = builder && builder->generate(**set);
+        });
         if (!generated) {
             if (getErrorCode() == kErrNone) setError(kErrGeneral, "%s", "Cannot generate invoker.");
+            return 0;
+        }
+        // A write that did not reach the file (a full disk) fails the generation as well.
+        if (!output.commit()) {
+            setError(kErrFile, "Can't write source file '%s'", path.c_str());
             return 0;
         }
         return 1;
@@ -119,9 +121,13 @@ int KRL_GenerateDoc(const char* scriptFile, KRL_CommandSet commandSet, const cha
     return guardedExport(0, [&] {
         auto text = [](const char* value) { return std::string(value ? value : ""); };
         const std::unique_ptr<CommandSet>* set = engine().commandSets.find(commandSet);
-        return writeScriptDocumentation({text(scriptFile), set ? set->get() : nullptr, text(outputFile), text(root),
-                                         text(styleSheet), text(styleSheetType), accessLevel,
-                                         includeImplementation != 0});
+        const DocumentationRequest request{text(scriptFile),     set ? set->get() : nullptr, text(outputFile),
+                                           text(root),           text(styleSheet),          text(styleSheetType),
+                                           accessLevel,          includeImplementation != 0};
+        // The script is parsed as a compilation is, where the parser's nesting guard has a stack of known size.
+        int written = 0;
+        runWithDeepStack([&] { written = writeScriptDocumentation(request); });
+        return written;
     });
 }
 

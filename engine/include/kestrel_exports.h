@@ -40,8 +40,8 @@ KRL_EXPORT(KRL_CommandSet, KRL_CreateCommandSet, (const char* definition))
 /* As KRL_CreateCommandSet for a file of the command-set repository; 0 with code 3 "Command set file '%s' not
    found". */
 KRL_EXPORT(KRL_CommandSet, KRL_LoadCommandSet, (const char* fileName))
-/* Destroys the set; 1, or 0 with code 4 "Invalid command set handle". Modules compiled against it stay as they
-   are. */
+/* Destroys the set; 1, or 0 with code 4 "Invalid command set handle" (also for the set the engine keeps for its
+   generator scripts). Modules compiled against it stay as they are. */
 KRL_EXPORT(int, KRL_DeleteCommandSet, (KRL_CommandSet commandSet))
 
 /* ---- Compilation (both clear the last error on entry) ---- */
@@ -289,7 +289,11 @@ KRL_EXPORT(int, KRL_I2IMap_Clear_, (KRL_I2IMap map))
 /* ---- Invoker generators and documentation (full edition; in the runtime edition each fails with code 1 "Function
    <name> disabled" and -1, "" or 0) ---- */
 
-/* The number of invoker generators; the others address them by index from 0 to the count - 1. */
+/* Fills the registry of invoker generators and answers its size: the two built-in generators, then one per generator
+   module "invgen_*.bbm" of the module repository's folder not registered yet (known by folder and file name);
+   entries are never removed. A module that cannot be read is registered with its defaults and leaves its error;
+   otherwise the last error stays as it was. Only this export fills the registry: the others address it by index
+   from 0 to the count - 1 and leave the last error alone when they succeed. */
 KRL_EXPORT(int, KRL_CountInvokerGenerators, (void))
 /* The generator's name, description, number of file extensions and extension at the index; "" (0 for the count)
    with code 1 "Generator invoker index out of bounds", "" with code 1 "Invalid index" for an extension index
@@ -298,16 +302,18 @@ KRL_EXPORT(const char*, KRL_GetInvokerGeneratorName, (int generatorIndex))
 KRL_EXPORT(const char*, KRL_GetInvokerGeneratorDescr, (int generatorIndex))
 KRL_EXPORT(int, KRL_GetInvokerGeneratorFileExtCount, (int generatorIndex))
 KRL_EXPORT(const char*, KRL_GetInvokerGeneratorFileExt, (int generatorIndex, int extensionIndex))
-/* Writes the host-side invoker of the command set with the generator into the output file; 1, or 0 with code 3
-   "Can't write source file '%s'", code 4 "Invalid Command set handle", code 1 "Generator invoker index out of
-   bounds", or the generator's error (code 1 "Cannot generate invoker." when it set none). */
+/* Writes the host-side invoker of the command set with the generator into the output file, through a new file beside
+   it that replaces it only when the generation succeeded; 1, or 0 with the output file as it was and code 3 "Can't
+   write source file '%s'", code 4 "Invalid Command set handle", code 1 "Generator invoker index out of bounds", or
+   the generator's error (code 1 "Cannot generate invoker." when it set none; a generator script's own error, also
+   of a handler run by another; code 1 when a script runs too long or writes too much). */
 KRL_EXPORT(int, KRL_GenerateInvoker, (KRL_CommandSet commandSet, const char* outputFile, int generatorIndex))
 /* Parses a script of the script repository against the command set (no module is made) and writes its XML
-   documentation into the output file: the root text as the document's root attribute, a stylesheet line when
-   styleSheet is not empty, class members up to the access level writerOption (0 public to 3 private, below 0
-   none), and the items that are not exported when includeImplementation is not 0. 1, or 0 with code 3 "Script
-   file '%s', not found", code 4 "Invalid Command set handle", code 3 "Source file '%s' not found", code 2 (compile
-   errors, no file written) or code 3 "Unable to open file '%s' for writing". */
+   documentation into the output file, every line ending in CR LF: the root text as the document's root attribute,
+   a stylesheet line when styleSheet is not empty, class members up to the access level writerOption (0 public to
+   3 private, below 0 none), and the items that are not exported when includeImplementation is not 0. 1, or 0 with
+   code 3 "Script file '%s', not found", code 4 "Invalid Command set handle", code 3 "Source file '%s' not found",
+   code 2 (compile errors, no file written) or code 3 "Unable to open file '%s' for writing". */
 KRL_EXPORT(int, KRL_GenerateDoc,
            (const char* scriptFile, KRL_CommandSet commandSet, const char* outputFile, const char* root,
             const char* styleSheet, const char* styleSheetType, int writerOption, int includeImplementation))

@@ -57,6 +57,8 @@ public:
     std::string name;
     CommandSetOptions options;
     CommandSet* rootSet;
+    // The engine made the set for its own use and keeps it: KRL_DeleteCommandSet refuses its handle.
+    bool keptByEngine = false;
     Scope scope;  // gives parameters their slots while a parameter list is read
     // Every function and method of this set by internal full name (the first entry of a key stays); not owning.
     NameMap<FuncSymbol*> commandsByInternalFullName;

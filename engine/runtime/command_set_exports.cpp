@@ -40,7 +40,9 @@ KRL_CommandSet KRL_LoadCommandSet(const char* fileName) {
 
 int KRL_DeleteCommandSet(KRL_CommandSet commandSet) {
     return guardedExport(0, [&] {
-        if (!engine().commandSets.remove(commandSet)) {
+        // A set the engine keeps for itself (the generator scripts' 'invgen' set) is no host's to delete.
+        const std::unique_ptr<CommandSet>* set = engine().commandSets.find(commandSet);
+        if (!set || (*set)->keptByEngine || !engine().commandSets.remove(commandSet)) {
             setError(kErrCommandSetHandle, "%s", "Invalid command set handle");
             return 0;
         }

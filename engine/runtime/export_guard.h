@@ -1,7 +1,6 @@
 // The rule every export follows: no C++ exception crosses the exported interface. An export runs its work through
 // guardedExport, which turns an exception that escapes the work into the export's failure result with the last error
-// set; an export whose work is not built yet, or not carried by the edition, answers through exportNotBuilt or
-// exportDisabled, which cannot throw.
+// set; an export that the edition does not carry answers through exportDisabled, which cannot throw.
 #pragma once
 
 #include <exception>
@@ -34,16 +33,6 @@ void guardedExport(Work&& work) noexcept {
     } catch (...) {
         reportEscapedException(std::current_exception());
     }
-}
-
-// The answer of an export whose work is not part of this build yet: its failure result, with code 1 saying so.
-template <class R>
-R exportNotBuilt(const char* exportName, R failure) noexcept {
-    setError(kErrGeneral, "Function %s not implemented", exportName);
-    return failure;
-}
-inline void exportNotBuilt(const char* exportName) noexcept {
-    setError(kErrGeneral, "Function %s not implemented", exportName);
 }
 
 // The answer of an export that the runtime edition does not carry: its failure result, with code 1 saying so.

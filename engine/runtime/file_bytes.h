@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,9 +23,32 @@ struct FileBytes {
 // for a writer); a file longer than maxBytes is not kept (TooLarge).
 FileBytes readFileBytes(const std::string& path, std::size_t maxBytes = SIZE_MAX);
 
-// Writes the bytes to a new file beside the path and renames it over the path once they reached the disk, so
-// that the old file stays whole when anything fails. False when the new file cannot be created (opened), and
-// writeFailed set when it was created but not completed.
+// A file written in place of the one at the path, so that the old file stays whole when anything fails: the
+// stream writes to a new file beside it, which commit() renames over the path once every byte reached the disk,
+// and which is removed when it is not committed. A path that names no regular file (a device, a pipe) is written
+// directly, as nothing there can be lost; one reached through a symbolic link replaces the link's target.
+class ReplacingFile {
+public:
+    // Creates the new file; no stream when it cannot be created (the folder is missing or not writable, or the
+    // path names a folder).
+    explicit ReplacingFile(const std::string& path);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    std::FILE* stream() const { return stream_; }
+    // Completes the file and puts it in the path's place; false, with the old file untouched, when a write, the
+    // flush to disk or the rename failed.
+    bool commit();
+
+private:
+    std::FILE* stream_ = nullptr;
+    std::string path_;
+    std::string temporary_;  // empty when the path is written directly
+};
+
+// Writes the bytes through a ReplacingFile. False when the new file cannot be created (opened), and writeFailed
+// set when it was created but not completed.
 bool writeFileReplacing(const std::string& path, std::span<const uint8_t> bytes, bool& writeFailed);
 
 }  // namespace kestrel

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <functional>
 
+#include "engine/runtime/symbol_table.h"
+
 namespace kestrel {
 namespace {
 
@@ -20,22 +22,6 @@ const char* valueKindCode(int32_t kind) {
 }
 
 bool isClassKind(int32_t kind) { return kind == kTypeScriptClass || kind == kTypeHostType; }
-
-bool equalsIgnoringCase(std::string_view a, const char* b) {
-    const std::size_t length = std::strlen(b);
-    if (a.size() != length) {
-        return false;
-    }
-    for (std::size_t i = 0; i < length; ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // Same type and same dimension count: how results and parameters of function pointers are compared.
 bool sameTypeAndDimensions(const TypeDesc& a, const TypeDesc& b) {
@@ -92,7 +78,7 @@ int FuncSymbolBase::encodedParameterCount() const {
         return count;
     }
     for (int i = 0; i < count; ++i) {
-        if (equalsIgnoringCase(parameterName(i), "self")) {
+        if (sameName(parameterName(i), "self")) {
             return i;
         }
     }

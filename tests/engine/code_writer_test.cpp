@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <unistd.h>
 #include <string>
 
 #include "engine/codemodel/code_writer.h"
@@ -42,6 +41,7 @@ TEST(CodeWriterTest, WritesTheExactBytes) {
         CodeWriter writer(&text);
         c.write(writer);
         EXPECT_EQ(text, c.expected) << c.name;
+        EXPECT_EQ(writer.bytesWritten(), text.size()) << c.name;
     }
 }
 
@@ -55,21 +55,16 @@ TEST(CodeWriterTest, NullNodeWritesNothingAndKeepsTheLineStart) {
     EXPECT_EQ(text, "\tx");
 }
 
-TEST(CodeWriterTest, StreamReceivesTheSameBytesAndIsClosed) {
+TEST(CodeWriterTest, StreamReceivesTheSameBytes) {
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
-    // Keep a second handle on the same file to read it back after the writer closed its own.
-    const int fd = dup(fileno(file));
-    ASSERT_GE(fd, 0);
     CodeWriter writer(file);
     writer << indent << "Local a%" << nl << 3 << nl;
-    writer.close();
-    std::FILE* again = fdopen(fd, "rb");
-    ASSERT_NE(again, nullptr);
-    std::rewind(again);
+    EXPECT_EQ(writer.bytesWritten(), 15u);
+    std::rewind(file);
     char buffer[64] = {};
-    const std::size_t read = std::fread(buffer, 1, sizeof buffer, again);
-    std::fclose(again);
+    const std::size_t read = std::fread(buffer, 1, sizeof buffer, file);
+    std::fclose(file);
     EXPECT_EQ(std::string(buffer, read), "\tLocal a%\r\n\t3\r\n");
 }
 

@@ -1,9 +1,19 @@
 // Scripts at the compiler's size limits: long left-associative chains and long declaration lists compile and run
 // whatever their length; nesting compiles up to the parser's depth and gives a compile error beyond it. None of them
-// may end the host process, also when the host compiles on a thread with a small stack.
-#include <string>
+// may end the host process, also when the host compiles on a thread with a small stack, where every other export
+// that reads a file or parses works as well.
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "engine/codemodel/invoker_generator.h"
+#include "engine/codemodel/scripted/invgen_command_set.h"
 #include "engine_host.h"
+#include "tests/engine/source_files.h"
 
 namespace kestrel_test {
 namespace {
@@ -87,11 +97,16 @@ TEST_F(CompileLimitsTest, NestingBeyondTheParsersDepthIsACompileError) {
     }
 }
 
+constexpr int kAllRepositories = KRL_REPOSITORY_SCRIPT | KRL_REPOSITORY_MODULE | KRL_REPOSITORY_COMMAND_SET;
+
+// The stacks of the host threads the engine is called on.
+constexpr std::size_t kHostStacks[] = {std::size_t{64} << 10, std::size_t{128} << 10, std::size_t{192} << 10,
+                                       std::size_t{256} << 10, std::size_t{8} << 20};
+
 // A host may compile on any thread: small ones compile as the main thread does, and nothing nests past the end of
 // any stack. The command set of such a host, nested deeply, is read there as well.
 TEST_F(CompileLimitsTest, CompilingWorksOnAHostThreadOfAnyStackSize) {
-    for (const std::size_t stack : {std::size_t{64} << 10, std::size_t{128} << 10, std::size_t{256} << 10,
-                                    std::size_t{8} << 20}) {
+    for (const std::size_t stack : kHostStacks) {
         SCOPED_TRACE("stack of " + std::to_string(stack >> 10) + " KB");
         host.printed.clear();
         runWithStack(stack, [&] {
@@ -118,6 +133,99 @@ TEST_F(CompileLimitsTest, CompilingWorksOnAHostThreadOfAnyStackSize) {
         });
         EXPECT_EQ(host.printed, (std::vector<std::string>{"hello", "7", "deep"}));
     }
+}
+
+// Every export that reads a file or parses works on a host thread of any stack size, on files as small as a line.
+TEST_F(CompileLimitsTest, FileReadingExportsWorkOnAHostThreadOfAnyStackSize) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("small_stack_exports_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    kestrel::InvokerGeneratorRegistry registry;
+    std::swap(kestrel::invokerGenerators(), registry);
+    const EngineApi& api = host.api();
+    ASSERT_EQ(api.KRL_SetRepository(folder.c_str(), kAllRepositories), 1);
+    std::ofstream(folder / "hello.bbs") << "Print \"hello\"\n";
+    std::ofstream(folder / "nested.bbs") << "Function F%()\n" + nestedIfs(100) + "End Function\n";
+    std::ofstream(folder / "test.bcs") << kTestCommandSet;
+    const KRL_Module saved = api.KRL_CompileString("Function Twelve%()\nReturn 12\nEnd Function\n",
+                                                   host.commandSet(), "saved.bbm", 0);
+    ASSERT_NE(saved, 0u) << host.lastError();
+    ASSERT_EQ(api.KRL_SaveModule(saved), 1) << host.lastError();
+    api.KRL_ReleaseModule(saved);
+    // Two generator scripts: one that prints the module, one whose handler prints itself until nesting ends it.
+    const std::string outline = readFile(sourcePath("data/generators/invgen_outline.bbs"));
+    const std::string deep = "Function initGenConfig%(config:GenConfig)\nReturn 0\nEnd Function\n"
+                             "Function CodeModule_gen%(m:NodeCodeModule)\nm.gen()\nReturn 0\nEnd Function\n";
+    for (const auto& [name, source] : {std::pair{"invgen_outline.bbm", outline}, std::pair{"invgen_deep.bbm", deep}}) {
+        const KRL_Module generator =
+            api.KRL_CompileString(source.c_str(), kestrel::InvgenSet::get()->handle(), name, 0);
+        ASSERT_NE(generator, 0u) << host.lastError();
+        ASSERT_EQ(api.KRL_SaveModule(generator), 1) << host.lastError();
+        api.KRL_ReleaseModule(generator);
+    }
+    const std::string out = (folder / "out.txt").string();
+
+    struct Export {
+        const char* name;
+        std::function<bool()> works;
+    };
+    const Export exports[] = {
+        {"KRL_CompileFile",
+         [&] {
+             const KRL_Module module = api.KRL_CompileFile("hello.bbs", host.commandSet(), "hello.bbm", 0);
+             api.KRL_ReleaseModule(module);
+             return module != 0;
+         }},
+        {"KRL_CompileString with an import",
+         [&] {
+             const KRL_Module module =
+                 api.KRL_CompileString("Using \"saved.bbm\"\nPrint Twelve()\n", host.commandSet(), "user.bbm", 0);
+             api.KRL_ReleaseModule(module);
+             return module != 0;
+         }},
+        {"KRL_LoadModule",
+         [&] {
+             const KRL_Module module = api.KRL_LoadModule("saved.bbm");
+             api.KRL_ReleaseModule(module);
+             return module != 0;
+         }},
+        {"KRL_SaveModule",
+         [&] {
+             const KRL_Module module = api.KRL_LoadModule("saved.bbm");
+             const bool written = module != 0 && api.KRL_SaveModule(module) == 1;
+             api.KRL_ReleaseModule(module);
+             return written;
+         }},
+        {"KRL_LoadCommandSet",
+         [&] {
+             const KRL_CommandSet set = api.KRL_LoadCommandSet("test.bcs");
+             api.KRL_DeleteCommandSet(set);
+             return set != 0;
+         }},
+        {"KRL_SignModule", [&] { return std::string(api.KRL_SignModule("saved.bbm")).size() == 32; }},
+        {"KRL_GenerateDoc",
+         [&] { return api.KRL_GenerateDoc("nested.bbs", host.commandSet(), out.c_str(), "", "", "", 0, 1) == 1; }},
+        {"KRL_CountInvokerGenerators", [&] { return api.KRL_CountInvokerGenerators() == 4; }},
+        {"KRL_GenerateInvoker, built in",
+         [&] { return api.KRL_GenerateInvoker(host.commandSet(), out.c_str(), 1) == 1; }},
+        {"KRL_GenerateInvoker, a script",
+         [&] { return api.KRL_GenerateInvoker(host.commandSet(), out.c_str(), 3) == 1; }},
+        {"KRL_GenerateInvoker, a script nesting to the limit",
+         [&] {
+             return api.KRL_GenerateInvoker(host.commandSet(), out.c_str(), 2) == 0 &&
+                    host.lastError().starts_with("Generator script stopped: node printing nested deeper than");
+         }},
+    };
+    for (const std::size_t stack : kHostStacks) {
+        runWithStack(stack, [&] {
+            for (const Export& e : exports) {
+                EXPECT_TRUE(e.works()) << e.name << " on a stack of " << (stack >> 10) << " KB: " << host.lastError();
+            }
+        });
+    }
+    api.KRL_SetRepository("", kAllRepositories);
+    std::swap(kestrel::invokerGenerators(), registry);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

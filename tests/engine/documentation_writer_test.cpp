@@ -76,6 +76,9 @@ TEST_F(DocumentationWriterTest, ScriptWithEveryDeclarationGivesTheGoldenDocument
     const std::string xml = document("docs/cargo_hold.bb", 3, 1, "doc.xsl");
     ASSERT_FALSE(xml.empty()) << KRL_GetLastErrorMsg();
     EXPECT_EQ(xml, readFile(testData("docs/cargo_hold.xml")));
+    // Written as a text file: every line feed, also those inside comments, comes as CR LF.
+    EXPECT_EQ(countOf(xml, "\n"), countOf(xml, "\r\n"));
+    EXPECT_EQ(countOf(xml, "\r"), countOf(xml, "\r\n"));
     const std::string lint = "xmllint --noout " + (folder / "out.xml").string() + " 2>&1";
     if (std::system("command -v xmllint >/dev/null") == 0) {
         EXPECT_EQ(std::system(lint.c_str()), 0) << "not well-formed";

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/mman.h>
 
 #include <cstdint>
 #include <cstring>
@@ -230,11 +231,18 @@ protected:
     ScriptHost host;
 };
 
-// Runs the work on a thread of its own with a stack of the given size, as a host with small threads does.
+// Runs the work on a thread of its own with a stack of the given size, as a host with small threads does. Below
+// the stack lies a megabyte of unmapped memory, so that running past its end stops the program with SIGSEGV however
+// large the frame that does it, instead of writing over whatever memory lies below a single guard page.
 inline void runWithStack(std::size_t bytes, const std::function<void()>& work) {
+    constexpr std::size_t kGuard = std::size_t{1} << 20;
+    void* mapping =
+        mmap(nullptr, kGuard + bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    ASSERT_NE(mapping, MAP_FAILED);
+    ASSERT_EQ(mprotect(mapping, kGuard, PROT_NONE), 0);
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, bytes);
+    pthread_attr_setstack(&attributes, static_cast<char*>(mapping) + kGuard, bytes);
     pthread_t thread;
     auto* task = new std::function<void()>(work);
     const int created = pthread_create(
@@ -248,8 +256,9 @@ inline void runWithStack(std::size_t bytes, const std::function<void()>& work) {
         task);
     pthread_attr_destroy(&attributes);
     if (created != 0) delete task;
+    if (created == 0) pthread_join(thread, nullptr);
+    munmap(mapping, kGuard + bytes);
     ASSERT_EQ(created, 0);
-    pthread_join(thread, nullptr);
 }
 
 }  // namespace kestrel_test

@@ -336,7 +336,8 @@ TEST_F(FrontEnd, CompileErrors) {
 }
 
 // Some errors are reported while the parse goes on: the compilation fails all the same, with the last such report,
-// which a later syntax error does not hide.
+// which a later syntax error does not hide. One reported while declarations are read does not stop the full pass,
+// whose errors come later and replace it.
 TEST_F(FrontEnd, ReportedErrorsLetTheParseGoOn) {
     useOptions("!classes\n!scoping\n");
     const struct {
@@ -357,6 +358,15 @@ TEST_F(FrontEnd, ReportedErrorsLetTheParseGoOn) {
     }
     useOptions("!altsyntax\n");
     EXPECT_EQ(errorOf("x = 1; y = x \\ 2\n"), "Line 1 of file '<string>': Unexpected \\");
+
+    useOptions("!explicit\n!classes\n!scoping\n");
+    const std::string function = "Function f()\n Print undefinedThing\nEnd Function\n";
+    const std::string type = "Type T\n Method ToString%()\n End Method\nEnd Type\n";
+    EXPECT_EQ(errorOf(function + type), "Line 2 of file '<string>': Undeclared variable 'undefinedThing'");
+    EXPECT_EQ(errorOf(type + "Print undefinedThing\n"),
+              "Line 5 of file '<string>': Undeclared variable 'undefinedThing'");
+    EXPECT_EQ(errorOf(type + "Private Function g()\nEnd Function\n"),
+              "Line 5 of file '<string>': 'Private' access specifier used on a function instead of a method");
 }
 
 TEST_F(FrontEnd, OptionsChangeResolution) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/codemodel/code_model.h"
@@ -26,16 +27,19 @@ using namespace kestrel;
 using kestrel_test::readFile;
 using kestrel_test::testData;
 
+// Each test starts with the registry as a library fresh from loading has it (empty) and puts it back afterwards.
 class InvokerGeneratorTest : public testing::Test {
 protected:
     void SetUp() override {
         clearError();
+        std::swap(invokerGenerators(), registry);
         folder = std::filesystem::temp_directory_path() / ("invoker_generator_test_" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
     }
     void TearDown() override {
         for (KRL_CommandSet set : sets) KRL_DeleteCommandSet(set);
         std::filesystem::remove_all(folder);
+        std::swap(invokerGenerators(), registry);
     }
     KRL_CommandSet commandSet(const std::string& text) {
         KRL_CommandSet set = KRL_CreateCommandSet(text.c_str());
@@ -49,9 +53,41 @@ protected:
         return readFile(path);
     }
 
+    // The names of the folder's entries.
+    std::vector<std::string> folderEntries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    InvokerGeneratorRegistry registry;
     std::filesystem::path folder;
     std::vector<KRL_CommandSet> sets;
 };
+
+// Only counting fills the registry: before it every index is refused, also by the generation; a count or a query
+// that succeeds leaves the host's last error as it was.
+TEST_F(InvokerGeneratorTest, OnlyCountingFillsTheRegistry) {
+    KRL_CommandSet set = commandSet(".set \"demo\"\n");
+    ASSERT_NE(set, 0u);
+    EXPECT_STREQ(KRL_GetInvokerGeneratorName(0), "");
+    EXPECT_EQ(KRL_GetLastError(), 1);
+    EXPECT_STREQ(KRL_GetLastErrorMsg(), "Generator invoker index out of bounds");
+    clearError();
+    EXPECT_EQ(KRL_GetInvokerGeneratorFileExtCount(1), 0);
+    EXPECT_STREQ(KRL_GetLastErrorMsg(), "Generator invoker index out of bounds");
+    EXPECT_EQ(generate(set, 0), "");
+    EXPECT_STREQ(KRL_GetLastErrorMsg(), "Generator invoker index out of bounds");
+
+    KRL_SetLastError(77, "the host's own");
+    EXPECT_EQ(KRL_CountInvokerGenerators(), 2);
+    EXPECT_STREQ(KRL_GetInvokerGeneratorName(0), "BlitzBasicGenerator");
+    EXPECT_STREQ(KRL_GetInvokerGeneratorFileExt(1, 0), "bmx");
+    EXPECT_EQ(KRL_GetLastError(), 77);
+    EXPECT_STREQ(KRL_GetLastErrorMsg(), "the host's own");
+    EXPECT_NE(generate(set, 1), "");
+}
 
 TEST_F(InvokerGeneratorTest, RegistryHoldsTheTwoBuiltInGenerators) {
     for (int call = 0; call < 2; ++call) EXPECT_EQ(KRL_CountInvokerGenerators(), 2);
@@ -66,13 +102,14 @@ TEST_F(InvokerGeneratorTest, RegistryHoldsTheTwoBuiltInGenerators) {
     EXPECT_EQ(KRL_GetLastError(), 0);
     // Every builder starts with its root module "test".
     for (int index = 0; index < 2; ++index) {
-        std::unique_ptr<CodeModelBuilder> builder = findInvokerGenerator(index)->createInstance(nullptr);
+        std::unique_ptr<CodeModelBuilder> builder = invokerGenerators().at(index)->createInstance(nullptr);
         ASSERT_NE(builder->rootModule(), nullptr);
         EXPECT_EQ(builder->rootModule()->getName(), "test");
     }
 }
 
 TEST_F(InvokerGeneratorTest, IndicesOutsideTheRegistryAreRefused) {
+    ASSERT_EQ(KRL_CountInvokerGenerators(), 2);
     for (int index : {-1, 2, 1000}) {
         clearError();
         EXPECT_STREQ(KRL_GetInvokerGeneratorName(index), "");
@@ -94,34 +131,61 @@ TEST_F(InvokerGeneratorTest, IndicesOutsideTheRegistryAreRefused) {
     EXPECT_STREQ(KRL_GetLastErrorMsg(), "Invalid index");
 }
 
-TEST_F(InvokerGeneratorTest, GenerationFailuresSetTheirErrors) {
+// A refused or failed generation leaves the file it would replace as it was, and nothing beside it.
+TEST_F(InvokerGeneratorTest, GenerationFailuresSetTheirErrorsAndKeepTheOldFile) {
+    ASSERT_EQ(KRL_CountInvokerGenerators(), 2);
     KRL_CommandSet set = commandSet(".set \"demo\"\n");
     ASSERT_NE(set, 0u);
-    const std::string path = (folder / "never.bb").string();
-    EXPECT_EQ(KRL_GenerateInvoker(0, path.c_str(), 0), 0);
-    EXPECT_EQ(KRL_GetLastError(), 4);
-    EXPECT_STREQ(KRL_GetLastErrorMsg(), "Invalid Command set handle");
-    EXPECT_EQ(KRL_GenerateInvoker(set, path.c_str(), 2), 0);
-    EXPECT_EQ(KRL_GetLastError(), 1);
-    EXPECT_STREQ(KRL_GetLastErrorMsg(), "Generator invoker index out of bounds");
-    // The output is made before the checks: a refused call leaves it empty.
-    EXPECT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+    const std::string path = (folder / "kept.bb").string();
+    std::ofstream(path) << "the old invoker";
     const std::string unwritable = (folder / "missing" / "x.bb").string();
-    EXPECT_EQ(KRL_GenerateInvoker(set, unwritable.c_str(), 0), 0);
-    EXPECT_EQ(KRL_GetLastError(), 3);
-    EXPECT_EQ(std::string(KRL_GetLastErrorMsg()), "Can't write source file '" + unwritable + "'");
-    // A file that takes no bytes (a full disk) fails the generation instead of answering success.
+    const std::string aFolder = folder.string();
+    struct Case {
+        KRL_CommandSet set;
+        const std::string& path;
+        int index, code;
+        std::string message;
+    } cases[] = {
+        {0, path, 0, 4, "Invalid Command set handle"},
+        {set, path, 2, 1, "Generator invoker index out of bounds"},
+        {set, path, -1, 1, "Generator invoker index out of bounds"},
+        {set, unwritable, 0, 3, "Can't write source file '" + unwritable + "'"},
+        {set, aFolder, 0, 3, "Can't write source file '" + aFolder + "'"},
+        // An output that cannot be written is the first error.
+        {0, unwritable, 2, 3, "Can't write source file '" + unwritable + "'"},
+    };
+    for (const Case& c : cases) {
+        clearError();
+        EXPECT_EQ(KRL_GenerateInvoker(c.set, c.path.c_str(), c.index), 0) << c.message;
+        EXPECT_EQ(KRL_GetLastError(), c.code) << c.message;
+        EXPECT_EQ(KRL_GetLastErrorMsg(), c.message);
+        EXPECT_EQ(readFile(path), "the old invoker") << c.message;
+        EXPECT_EQ(folderEntries(), std::vector<std::string>{"kept.bb"}) << c.message;
+    }
+    // A file that takes no bytes (a full disk) fails the generation instead of answering success; a device is
+    // written as it is, never replaced.
     if (std::filesystem::exists("/dev/full")) {
         clearError();
         EXPECT_EQ(KRL_GenerateInvoker(set, "/dev/full", 1), 0);
         EXPECT_EQ(KRL_GetLastError(), 3);
         EXPECT_STREQ(KRL_GetLastErrorMsg(), "Can't write source file '/dev/full'");
+        EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
     }
+    // A pipe that nobody reads is refused at once instead of waiting for a reader.
+    const std::string pipe = (folder / "pipe.bb").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(KRL_GenerateInvoker(set, pipe.c_str(), 0), 0);
+    EXPECT_EQ(KRL_GetLastError(), 3);
+    std::filesystem::remove(pipe);
+    // A successful generation replaces the file.
+    EXPECT_EQ(KRL_GenerateInvoker(set, path.c_str(), 0), 1) << KRL_GetLastErrorMsg();
+    EXPECT_NE(readFile(path), "the old invoker");
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"kept.bb"});
 }
 
 // The game's command set: both modules byte for byte, the same bytes on a second run, CR LF line ends only.
 TEST_F(InvokerGeneratorTest, GameCommandSetGivesTheGoldenModules) {
+    ASSERT_EQ(KRL_CountInvokerGenerators(), 2);
     KRL_CommandSet set = commandSet(readFile(testData("2961.bcs")));
     ASSERT_NE(set, 0u) << KRL_GetLastErrorMsg();
     struct Golden {

@@ -16,6 +16,7 @@
 #include "engine/codemodel/scripted/invgen_context.h"
 #include "engine/codemodel/scripted/invgen_invoker.h"
 #include "engine/runtime/command_set.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/error_state.h"
 #include "kestrel.h"
 #include "tests/engine/source_files.h"
@@ -57,6 +58,11 @@ TEST(InvgenCommandSetTest, NumbersTypesAndCommandsAsTheTextSays) {
     for (int number = 256; number <= 430; ++number) {
         EXPECT_TRUE(invgenServes(*invgen->command(number))) << number;
     }
+    // The engine keeps the set for its generator scripts: a host cannot delete it.
+    EXPECT_EQ(KRL_DeleteCommandSet(invgen->handle()), 0);
+    EXPECT_EQ(KRL_GetLastError(), 4);
+    EXPECT_STREQ(KRL_GetLastErrorMsg(), "Invalid command set handle");
+    EXPECT_NE(engine().commandSets.find(invgen->handle()), nullptr);
 }
 
 TEST(InvgenContextTest, RegistersOnceAndWalksTheTypeRanges) {
@@ -95,12 +101,13 @@ TEST(InvgenContextTest, RegistersOnceAndWalksTheTypeRanges) {
     EXPECT_EQ(context->object(9999), nullptr);
 }
 
-// Generator modules compiled into a module repository of the test's own; the registry and the time limit are put
-// back as they were.
+// Generator modules compiled into a module repository of the test's own, with a registry of the test's own; the
+// registry and the limits are put back as they were.
 class ScriptGeneratorTest : public testing::Test {
 protected:
     void SetUp() override {
         clearError();
+        std::swap(invokerGenerators(), savedRegistry);
         folder = std::filesystem::temp_directory_path() / ("script_generator_test_" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         ASSERT_EQ(KRL_SetRepository(folder.c_str(), 7), 1);
@@ -114,8 +121,9 @@ protected:
         KRL_DeleteCommandSet(gameSet);
         KRL_SetRepository("", 7);
         std::filesystem::remove_all(folder);
-        invokerGenerators().resize(registered);
+        std::swap(invokerGenerators(), savedRegistry);
         setGeneratorScriptTimeLimit(kDefaultGeneratorScriptTimeLimit);
+        setGeneratorOutputLimit(kDefaultGeneratorOutputLimit);
     }
     // Compiles the generator source into the module repository as invgen_NAME.bbm.
     void addGenerator(const std::string& name, const std::string& source) {
@@ -128,11 +136,13 @@ protected:
     // The file the generator writes for the game's command set; "" when the export fails.
     std::string generate(int index, int* result = nullptr) {
         const std::filesystem::path out = folder / "out.txt";
+        std::filesystem::remove(out);
         const int answer = KRL_GenerateInvoker(gameSet, out.c_str(), index);
         if (result) *result = answer;
         return readFile(out);
     }
 
+    InvokerGeneratorRegistry savedRegistry;
     std::filesystem::path folder;
     std::size_t registered = 0;
     KRL_CommandSet gameSet = 0;
@@ -221,41 +231,112 @@ TEST_F(ScriptGeneratorTest, CommandSetFileMakesTheScriptRebuiltFromItsSource) {
     EXPECT_EQ(KRL_GetLastError(), 2);
 }
 
+// A script that fails, loops, nests without end or writes without bound fails the generation with its own error;
+// the file it would have replaced stays as it was, and nothing is left beside it.
 TEST_F(ScriptGeneratorTest, FailingOrRunawayScriptsGiveTheirErrors) {
     setGeneratorScriptTimeLimit(300);
+    setGeneratorOutputLimit(4096);
     const std::string config = "Function initGenConfig%(config:GenConfig)\n    Return 0\nEnd Function\n";
+    // The module's first function is printed from within the module's handler; its handler goes on below.
+    const std::string nested = config + "Function CodeModule_gen%(m:NodeCodeModule)\n    p_(\"x\")\n"
+                                        "    Local f:NodeFunc = m.getFuncAt(0)\n    f.gen()\n    p_(\"y\")\n"
+                                        "    Return 0\nEnd Function\nFunction IntFunc_gen%(f:NodeIntFunc)\n";
     struct Case {
         const char* name;
         std::string source;
         int code;
         const char* message;  // the start of the last error's message
-        const char* printed;  // what reached the file
     };
     const Case cases[] = {
         {"a_null", config + "Function CodeModule_gen%(m:NodeCodeModule)\n    p_(\"x\")\n"
                             "    Local f:NodeFunc = Null\n    f.gen()\n    p_(\"y\")\n    Return 0\nEnd Function\n",
-         11, "Object does not exist", "x"},
+         11, "Object does not exist"},
         {"b_loop", "Function initGenConfig%(config:GenConfig)\n    While 1\n    Wend\n    Return 0\nEnd Function\n", 1,
-         "Generator script stopped: it ran longer than 300 ms", ""},
+         "Generator script stopped: it ran longer than 300 ms"},
         {"c_nesting", config + "Function CodeModule_gen%(m:NodeCodeModule)\n    m.gen()\n    Return 0\nEnd Function\n",
-         1, "Generator script stopped: node printing nested deeper than", ""},
+         1, "Generator script stopped: node printing nested deeper than"},
         {"d_no_config", "Function CodeModule_gen%(m:NodeCodeModule)\n    Return 0\nEnd Function\n", 1,
-         "Function 'initGenConfig' not found", ""},
-        {"e_main_fails", "Local f:NodeFunc = Null\nf.gen()\n" + config, 11, "Object does not exist", ""},
+         "Function 'initGenConfig' not found"},
+        {"e_main_fails", "Local f:NodeFunc = Null\nf.gen()\n" + config, 11, "Object does not exist"},
+        // A handler that fails inside another's run ends both, with its own error: a getter on Null, a script
+        // error.
+        {"f_nested_fails", nested + "    Local n:NodeFunc = Null\n    Return n.getLocalVarCount()\nEnd Function\n", 11,
+         "Object does not exist"},
+        {"g_nested_script_error", nested + "    Local zero% = 0\n    Return 1 / zero\nEnd Function\n", 9,
+         "Line -1 of file '': Division by zero"},
+        {"h_flood", "Function initGenConfig%(config:GenConfig)\n    While 1\n        p_(\"0123456789\"); n_()\n"
+                    "    Wend\n    Return 0\nEnd Function\n",
+         1, "Generator script stopped: its output would grow past 4096 bytes"},
     };
     for (const Case& c : cases) addGenerator(c.name, c.source);
     const int count = KRL_CountInvokerGenerators();
-    ASSERT_EQ(count, static_cast<int>(registered) + 5);
-    for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(count, static_cast<int>(registered + std::size(cases)));
+    const std::filesystem::path out = folder / "out.txt";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
+        std::ofstream(out) << "old";
         clearError();
-        int result = 1;
-        const std::string printed = generate(static_cast<int>(registered) + i, &result);
-        EXPECT_EQ(result, 0) << c.name;
+        EXPECT_EQ(KRL_GenerateInvoker(gameSet, out.c_str(), static_cast<int>(registered + i)), 0) << c.name;
         EXPECT_EQ(KRL_GetLastError(), c.code) << c.name << ": " << KRL_GetLastErrorMsg();
         EXPECT_EQ(std::string(KRL_GetLastErrorMsg()).rfind(c.message, 0), 0u) << c.name << ": " << KRL_GetLastErrorMsg();
-        EXPECT_EQ(printed, c.printed) << c.name;
+        EXPECT_EQ(readFile(out), "old") << c.name;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            EXPECT_NE(entry.path().extension(), ".tmp") << c.name << ": " << entry.path();
+        }
     }
+}
+
+// Generator modules are known by their folder: another repository's module of the same name is a generator of its
+// own, and an entry whose module is no longer in the repository's folder is refused, never run from elsewhere.
+TEST_F(ScriptGeneratorTest, EachRepositoryGivesItsOwnGenerators) {
+    const auto printing = [](const char* text) {
+        return std::string("@@name = \"") + text + "\"\n" +
+               "Function initGenConfig%(config:GenConfig)\n    Return 0\nEnd Function\n"
+               "Function CodeModule_gen%(m:NodeCodeModule)\n    p_(\"" + text + "\")\n    Return 0\nEnd Function\n";
+    };
+    addGenerator("same", printing("first"));
+    const int first = KRL_CountInvokerGenerators() - 1;
+    ASSERT_STREQ(KRL_GetInvokerGeneratorName(first), "first");
+
+    const std::filesystem::path other = folder / "other";
+    std::filesystem::create_directories(other / "invgen_folder.bbm");  // a folder is no generator
+    ASSERT_EQ(KRL_SetRepository(other.c_str(), 7), 1);
+    addGenerator("same", printing("second"));
+    const int second = KRL_CountInvokerGenerators() - 1;
+    EXPECT_EQ(second, first + 1);
+    EXPECT_STREQ(KRL_GetInvokerGeneratorName(second), "second");
+    int result = 0;
+    EXPECT_EQ(generate(second, &result), "second");
+    EXPECT_EQ(result, 1) << KRL_GetLastErrorMsg();
+    EXPECT_EQ(generate(first, &result), "");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(KRL_GetLastError(), 3);
+    EXPECT_STREQ(KRL_GetLastErrorMsg(), "Module 'invgen_same.bbm' not found");
+
+    ASSERT_EQ(KRL_SetRepository(folder.c_str(), 7), 1);
+    EXPECT_EQ(KRL_CountInvokerGenerators(), second + 1);
+    EXPECT_EQ(generate(first, &result), "first");
+    EXPECT_EQ(result, 1) << KRL_GetLastErrorMsg();
+}
+
+// A module added after a count is listed from the next count on; a module that cannot be read is listed with the
+// defaults and its error, while a count that reads every module leaves the host's error alone.
+TEST_F(ScriptGeneratorTest, ModulesJoinTheRegistryAtTheNextCount) {
+    const int count = KRL_CountInvokerGenerators();
+    addGenerator("late", "@@name = \"Late\"\nFunction initGenConfig%(config:GenConfig)\n    Return 0\nEnd Function\n");
+    EXPECT_STREQ(KRL_GetInvokerGeneratorName(count), "");
+    EXPECT_STREQ(KRL_GetLastErrorMsg(), "Generator invoker index out of bounds");
+    KRL_SetLastError(77, "the host's own");
+    EXPECT_EQ(KRL_CountInvokerGenerators(), count + 1);
+    EXPECT_STREQ(KRL_GetInvokerGeneratorName(count), "Late");
+    EXPECT_EQ(KRL_GetLastError(), 77);
+    EXPECT_STREQ(KRL_GetLastErrorMsg(), "the host's own");
+
+    std::ofstream(folder / "invgen_broken.bbm") << "not a module";
+    EXPECT_EQ(KRL_CountInvokerGenerators(), count + 2);
+    EXPECT_STREQ(KRL_GetInvokerGeneratorName(count + 1), "Unknown generator");
+    EXPECT_NE(KRL_GetLastError(), 0);
+    EXPECT_NE(KRL_GetLastError(), 77);
 }
 
 TEST_F(ScriptGeneratorTest, InitGenConfigChoosesTheObjectOrientedForm) {

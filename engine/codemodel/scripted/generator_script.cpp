@@ -2,9 +2,8 @@
 // main program run, and the entry points of its handlers.
 #include "engine/codemodel/scripted/generator_script.h"
 
-#include <strings.h>
-
 #include "engine/codemodel/scripted/invgen_invoker.h"
+#include "engine/codemodel/scripted/script_generators.h"
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/symbol_table.h"
 
@@ -25,7 +24,9 @@ static_assert(std::size(kHandlerNames) == kScriptHandlerCount);
 // keeps them.
 std::string sourceNameOf(const std::string& moduleFileName) {
     std::string name = moduleFileName;
-    if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".bbm") == 0) name.resize(name.size() - 4);
+    if (name.size() > 4 && sameName(std::string_view(name).substr(name.size() - 4), ".bbm")) {
+        name.resize(name.size() - 4);
+    }
     return name + ".bbs";
 }
 
@@ -34,6 +35,10 @@ std::string sourceNameOf(const std::string& moduleFileName) {
 const char* scriptHandlerName(int handler) { return kHandlerNames[handler]; }
 
 bool GeneratorScript::load() {
+    if (generatorModuleFolder() != folder_) {
+        setError(kErrFile, "Module '%s' not found", moduleFileName_.c_str());
+        return false;
+    }
     context_ = InvgenContext::create("invgen", false);
     if (!context_) return false;
     rebuildSet_ = KRL_LoadCommandSet("invgen.bcs");

@@ -28,7 +28,9 @@ const char* scriptHandlerName(int handler);
 
 class GeneratorScript {
 public:
-    explicit GeneratorScript(std::string moduleFileName) : moduleFileName_(std::move(moduleFileName)) {
+    // The module of that file name in the folder generator modules were found in (generatorModuleFolder).
+    GeneratorScript(std::string folder, std::string moduleFileName)
+        : folder_(std::move(folder)), moduleFileName_(std::move(moduleFileName)) {
         handlers_.fill(-1);
     }
     ~GeneratorScript() { release(); }
@@ -38,7 +40,8 @@ public:
     // Makes the generator context, loads the module (rebuilt from its source when the command-set repository
     // holds "invgen.bcs"), maps it and runs its main program, and looks up the entry points; true when all that
     // worked and "initGenConfig" exists, else false with the engine's last error set. What was made stays until
-    // release.
+    // release. Generator modules are now found in another folder (the module repository changed): code 3
+    // "Module '%s' not found", as the module is not where it was found.
     bool load();
     // Looks up "initGenConfig" and, when it exists, every handler (-1 for those the module lacks); whether it
     // exists.
@@ -52,6 +55,7 @@ public:
     int handler(int index) const { return handlers_[static_cast<std::size_t>(index)]; }
 
 private:
+    std::string folder_;
     std::string moduleFileName_;
     std::unique_ptr<InvgenContext> context_;
     KRL_CommandSet rebuildSet_ = 0;  // the set read from "invgen.bcs" for a rebuild

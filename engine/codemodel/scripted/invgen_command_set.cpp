@@ -716,7 +716,9 @@ const InvgenSet* InvgenSet::get() {
     if (handle == 0) return nullptr;
     auto invgen = std::make_unique<InvgenSet>();
     invgen->handle_ = handle;
-    invgen->set_ = engine().commandSets.find(handle)->get();
+    CommandSet& set = *engine().commandSets.find(handle)->get();
+    set.keptByEngine = true;
+    invgen->set_ = &set;
     for (const ClassSymbol* type : invgen->set_->classesByIndex) {
         invgen->types_.push_back(type);
         invgen->below_.push_back(type->countSubtree() - 1);

@@ -5,6 +5,7 @@
 #include "engine/codemodel/scripted/invgen_invoker.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +26,7 @@ namespace {
 constexpr int kMaxIndentLevel = 1000;
 
 int gTimeLimit = kDefaultGeneratorScriptTimeLimit;
+std::size_t gOutputLimit = kDefaultGeneratorOutputLimit;
 
 // Stops the loop: the error is set, the run is abandoned.
 struct InvokerError {};
@@ -260,6 +262,14 @@ const void* objectOf(const InvgenContext& context, int handle) {
     return object;
 }
 
+// Stops a script whose output would grow past the limit with what it writes next.
+void checkOutputRoom(const CodeWriter& writer, std::size_t adding) {
+    if (writer.bytesWritten() + adding > gOutputLimit) {
+        setError(kErrGeneral, "Generator script stopped: its output would grow past %zu bytes", gOutputLimit);
+        throw InvokerError{};
+    }
+}
+
 // The writer functions and getCmdSetName, by host name.
 void serveFunction(const FuncSymbol& function) {
     ScriptGeneration& generation = scriptGeneration();
@@ -271,11 +281,20 @@ void serveFunction(const FuncSymbol& function) {
         KRL_PushString(set ? set->name.c_str() : "");
     } else if (name == "script_print") {
         const std::string text = KRL_PopString();
-        if (!silent) writer->writeString(text);
+        if (!silent) {
+            checkOutputRoom(*writer, text.size());
+            writer->writeString(text);
+        }
     } else if (name == "script_quote") {
-        if (!silent) writer->writeText("\"");
+        if (!silent) {
+            checkOutputRoom(*writer, 1);
+            writer->writeText("\"");
+        }
     } else if (name == "script_newline") {
-        if (!silent) writer->newLine();
+        if (!silent) {
+            checkOutputRoom(*writer, 2);
+            writer->newLine();
+        }
     } else if (name == "script_indent" || name == "script_unindent") {
         const int count = KRL_PopInt();
         if (!silent) {
@@ -297,6 +316,9 @@ void serveMethod(InvgenContext& context, const FuncSymbol& method) {
     if (sameName(method.name.view(), "gen")) {
         ScriptGeneration& generation = scriptGeneration();
         if (!generation.failed && generation.writer) node->gen(*generation.writer);
+        // A child's handler that failed left its run abandoned on the shared context, so this run cannot go on
+        // either: it ends too, and the child's error stays the last error.
+        if (generation.failed) throw InvokerError{};
         return;
     }
     Args args;
@@ -397,6 +419,7 @@ bool invgenServes(const FuncSymbol& command) {
 
 int generatorScriptTimeLimit() { return gTimeLimit; }
 void setGeneratorScriptTimeLimit(int milliseconds) { gTimeLimit = milliseconds; }
+void setGeneratorOutputLimit(std::size_t bytes) { gOutputLimit = bytes; }
 
 bool invgenInvoke() {
     InvgenContext* context = InvgenContext::current();

@@ -3,6 +3,8 @@
 // the entry point returns; and the state of the script-driven generation in progress that those commands read.
 #pragma once
 
+#include <cstddef>
+
 namespace kestrel {
 
 class CodeModelBuilder;
@@ -24,6 +26,11 @@ ScriptGeneration& scriptGeneration();
 inline constexpr int kDefaultGeneratorScriptTimeLimit = 10000;
 int generatorScriptTimeLimit();
 void setGeneratorScriptTimeLimit(int milliseconds);
+
+// How many bytes one generation's script may write before it is stopped as running away; the generation then
+// fails and writes no file.
+inline constexpr std::size_t kDefaultGeneratorOutputLimit = std::size_t{64} << 20;
+void setGeneratorOutputLimit(std::size_t bytes);
 
 class FuncSymbol;
 

@@ -18,8 +18,8 @@ struct ScriptPrinter {
 
 class ScriptCodeModelBuilder : public PrintingBuilder<ScriptPrinter> {
 public:
-    ScriptCodeModelBuilder(CodeWriter writer, std::string moduleFileName)
-        : PrintingBuilder(std::move(writer)), script_(std::move(moduleFileName)) {}
+    ScriptCodeModelBuilder(CodeWriter writer, std::string folder, std::string moduleFileName)
+        : PrintingBuilder(std::move(writer)), script_(std::move(folder), std::move(moduleFileName)) {}
     ~ScriptCodeModelBuilder() override;
 
     // Makes this builder's the current generation, loads the script and runs its "initGenConfig" with the

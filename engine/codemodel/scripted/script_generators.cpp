@@ -1,9 +1,8 @@
-// Script generators in the registry: finding the generator modules and reading their annotations.
+// Script generators in the registry: the folder their modules are found in, and the modules' annotations.
 #include "engine/codemodel/scripted/script_generators.h"
 
-#include <algorithm>
-
 #include "engine/codemodel/scripted/script_builder.h"
+#include "engine/paths/repository.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/module.h"
 #include "engine/runtime/symbol_table.h"
@@ -29,6 +28,7 @@ ScriptInvokerGenerator::Description describe(const std::string& moduleFileName) 
         if (getErrorCode() == kErrNone) setError(kErrFile, "Module '%s' not found", moduleFileName.c_str());
         return descriptor;
     }
+    descriptor.loaded = true;
     if (std::string name = annotation(*module, "name"); !name.empty()) descriptor.name = std::move(name);
     if (std::string text = annotation(*module, "description"); !text.empty()) descriptor.description = std::move(text);
     // Every piece between bars is an extension, empty ones included.
@@ -46,22 +46,18 @@ ScriptInvokerGenerator::Description describe(const std::string& moduleFileName) 
 
 }  // namespace
 
-ScriptInvokerGenerator::ScriptInvokerGenerator(std::string moduleFileName)
-    : ScriptInvokerGenerator(moduleFileName, describe(moduleFileName)) {}
+ScriptInvokerGenerator::ScriptInvokerGenerator(std::string folder, std::string moduleFileName)
+    : ScriptInvokerGenerator(std::move(folder), moduleFileName, describe(moduleFileName)) {}
 
 std::unique_ptr<CodeModelBuilder> ScriptInvokerGenerator::createInstance(std::FILE* stream) const {
-    return std::make_unique<ScriptCodeModelBuilder>(CodeWriter(stream), moduleFileName_);
+    return std::make_unique<ScriptCodeModelBuilder>(CodeWriter(stream), folder_, moduleFileName_);
 }
 
-void registerScriptGenerators(std::vector<std::unique_ptr<InvokerGenerator>>& generators) {
-    const std::string folder = engine().repositories.module.getRoot();
-    for (const std::string& file : listFolderFiles(folder, "invgen_", ".bbm")) {
-        const bool known = std::any_of(generators.begin(), generators.end(), [&](const auto& generator) {
-            const auto* script = dynamic_cast<const ScriptInvokerGenerator*>(generator.get());
-            return script && script->moduleFileName() == file;
-        });
-        if (!known) generators.push_back(std::make_unique<ScriptInvokerGenerator>(file));
-    }
+std::string generatorModuleFolder() {
+    const std::string& root = engine().repositories.module.getRoot();
+    if (!root.empty()) return root;
+    const std::string current = getCurrentFolder();
+    return current.empty() || current.back() == '/' ? current : current + "/";
 }
 
 }  // namespace kestrel

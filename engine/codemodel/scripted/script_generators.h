@@ -12,32 +12,39 @@ namespace kestrel {
 
 class ScriptInvokerGenerator : public InvokerGenerator {
 public:
-    // Reads the module's annotations "name", "description" and "extensions" (cut at every "|"); the defaults
-    // "Unknown generator", "No description" and none stay for what is missing, also when the module cannot be
-    // loaded (then with the load's error, or code 3 "Module '%s' not found").
-    explicit ScriptInvokerGenerator(std::string moduleFileName);
+    // The module of that file name in the folder, which is the one generator modules are found in at the time
+    // (generatorModuleFolder). Reads the module's annotations "name", "description" and "extensions" (cut at every
+    // "|"); the defaults "Unknown generator", "No description" and none stay for what is missing, also when the
+    // module cannot be loaded (then with the load's error, or code 3 "Module '%s' not found").
+    ScriptInvokerGenerator(std::string folder, std::string moduleFileName);
 
     std::unique_ptr<CodeModelBuilder> createInstance(std::FILE* stream) const override;
-    const std::string& moduleFileName() const { return moduleFileName_; }
+    // Whether the module could be loaded when its annotations were read.
+    bool described() const { return described_; }
 
     // What the module's annotations say.
     struct Description {
         std::string name = "Unknown generator";
         std::string description = "No description";
         std::vector<std::string> extensions;
+        bool loaded = false;
     };
 
 private:
-    ScriptInvokerGenerator(const std::string& moduleFileName, Description description)
+    ScriptInvokerGenerator(std::string folder, std::string moduleFileName, Description description)
         : InvokerGenerator(std::move(description.name), std::move(description.description),
                            std::move(description.extensions)),
-          moduleFileName_(moduleFileName) {}
+          folder_(std::move(folder)),
+          moduleFileName_(std::move(moduleFileName)),
+          described_(description.loaded) {}
 
+    std::string folder_;
     std::string moduleFileName_;
+    bool described_;
 };
 
-// Appends an entry for every generator module of the module repository's root folder that has none yet, in the
-// order of the folder's listing.
-void registerScriptGenerators(std::vector<std::unique_ptr<InvokerGenerator>>& generators);
+// The folder generator modules are found and loaded in: the module repository's root, or the current folder when
+// the repository has none; a full path ending in "/".
+std::string generatorModuleFolder();
 
 }  // namespace kestrel
