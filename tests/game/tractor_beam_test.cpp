@@ -256,7 +256,10 @@ TEST_F(TractorBeam, MiningAndTheTowedGraceRunAcrossAClockWrap) {
     const auto heavy = rockAt(100, 0, 900);
     clock_.set(std::numeric_limits<int32_t>::max() - 6000);
     lockOn(heavy);
-    clock_.advance(12000);
+    clock_.advance(3000);
+    beamFrames(1);
+    EXPECT_EQ(ship->cargo[static_cast<size_t>(ore)], 0) << "before the wrap: the interval's end lies past it";
+    clock_.advance(9000);
     beamFrames(1);
     EXPECT_EQ(ship->cargo[static_cast<size_t>(ore)], 0) << "a full interval has not passed";
     clock_.advance(1);
