@@ -139,7 +139,10 @@ TEST_F(BackgroundTraffic, AWaitEndsAfterItsPeriodAcrossAClockWrap) {
     ship->mode = Mode::beginWaiting;
     ship->update();
     ASSERT_EQ(ship->mode, Mode::wait);
-    clock_.advance(ship->waitPeriod);
+    clock_.advance(200);
+    ship->update();
+    EXPECT_EQ(ship->mode, Mode::wait) << "before the wrap";
+    clock_.advance(ship->waitPeriod - 200);
     ship->update();
     EXPECT_EQ(ship->mode, Mode::wait);
     clock_.advance(1);

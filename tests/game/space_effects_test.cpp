@@ -294,7 +294,10 @@ TEST_F(SpaceEffects, AStormsForksComeAtTheirTimesAcrossAClockWrap) {
     clock_.set(std::numeric_limits<int32_t>::max() - 5);  // the first fork is due 20 ms or more later
     lightningStorm::create(100, 50, 0, 3, 8, 46);
     const lightningStorm& storm = *lightningStormList[0];
-    clock_.advance(storm.times[1]);
+    clock_.advance(3);
+    lightningStorm::updateLightningStorms();
+    EXPECT_EQ(storm.forks.size(), 1u) << "before the wrap";
+    clock_.advance(storm.times[1] - 3);
     lightningStorm::updateLightningStorms();
     EXPECT_EQ(storm.forks.size(), 1u) << "not before its time";
     clock_.advance(1);

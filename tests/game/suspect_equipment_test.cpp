@@ -68,7 +68,10 @@ TEST_F(SuspectEquipment, TheAnalysisAnswersAfterFiveSecondsAcrossAClockWrap) {
     const auto piece = specialEquipment::Create(10, 20, 1);
     yourShip->targetObject(piece, 0);
     ASSERT_EQ(analysisPending, 1);
-    clock_.advance(5000);
+    clock_.advance(1000);
+    updateAllParticles();
+    EXPECT_EQ(piece->name, "SUSPECT EQUIPMENT") << "before the wrap";
+    clock_.advance(4000);
     updateAllParticles();
     EXPECT_EQ(piece->name, "SUSPECT EQUIPMENT");
     clock_.advance(1);

@@ -98,7 +98,10 @@ TEST_F(Wormholes, ThePauseAfterATransitEndsAcrossAClockWrap) {
     shipAt(back->x, back->y);
     clock_.set(std::numeric_limits<int32_t>::max() - 3000);
     lastWormholeTransit = clock_.now();  // a transit has just ended on this hole
-    clock_.advance(7000);
+    clock_.advance(1000);
+    back->update(playerView());
+    EXPECT_EQ(yourShip->x, back->x) << "within the pause, before the wrap";
+    clock_.advance(6000);
     back->update(playerView());
     EXPECT_EQ(yourShip->x, back->x) << "within the pause";
     clock_.advance(1);
