@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -287,6 +288,37 @@ TEST_F(StationComputerTest, TheChatTabFetchesPostsSendsTypedLinesAndStopsOnEscap
     frame(computer, clickAt(658 + 30, 512 + 8));
     EXPECT_EQ(computerMode, "station") << "STOP CHAT";
     EXPECT_EQ(computerExit, 0);
+}
+
+// A typed letter arrives both as a character and as a key hit; the chat line takes it and the HUD's shortcuts
+// (P personal page, M map, S ship page, R arm a missile) must not see it.
+TEST_F(StationComputerTest, LettersTypedIntoTheChatOpenNoPageAndArmNoMissile) {
+    onlineChatEnabled = 1;
+    std::shared_ptr<weapon> missile;
+    for (const auto& w : weaponList)
+        if (w->homing != 0) missile = w;
+    ASSERT_TRUE(missile);
+    player_->missilesOnBoard.add(missile);
+    StationComputer computer;
+    frame(computer, tab(5));
+    ASSERT_EQ(computerMode, "chat");
+    input_->addFrame({});
+    input_->addFrame(testing::keyHitsFrame({key::kEnter}));
+    computer.step();
+    ASSERT_FALSE(computer.chat().handle.empty());
+
+    for (const char c : std::string("pmsr")) {
+        platform::ScriptedFrame typed = testing::keyHitsFrame({key::letter(static_cast<char>(std::toupper(c)))});
+        typed.typed = std::string(1, c);
+        frame(computer, typed);
+        EXPECT_EQ(activeScreen, kNoPage) << c;
+    }
+    EXPECT_EQ(computer.chat().line, "pmsr");
+    EXPECT_FALSE(player_->armedMissile);
+    // The terminal still takes clicks: STOP CHAT leaves the chat.
+    frame(computer, clickAt(658 + 30, 512 + 8));
+    EXPECT_EQ(computerMode, "station");
+    player_->missilesOnBoard.clear();
 }
 
 TEST_F(StationComputerTest, EachVisitLowersTheNewMarkOfTheStationsUpgrades) {
