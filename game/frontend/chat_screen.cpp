@@ -1,7 +1,7 @@
 // The online chat: the session shared by the chat page and the station computer's chat mode, and the page
 // (play opens it only when a chat service is set: onlineChatEnabled). The page asks once a run for the player's
 // handle, then fetches the posts every 500 frames while no line is being typed, edits the typed line and sends
-// it with a short description of the player. A fetch that failed is shown as the chat being offline.
+// it with a short description of the player. A failed fetch or send is shown in the status line.
 #include "game/frontend/chat_screen.h"
 
 #include <cctype>
@@ -51,11 +51,11 @@ void runChat(int32_t top) {
     const int32_t typed = platform::getChar();
     typeIntoChat(chatPage, typed, readRepeatingKey());
     drawShadowText("> " + chatPage.line, 11, 462);
-    if (chatPage.fetchState != 0 && chatPage.fetchState != platform::kChatSuccess) {
-        drawShadowText("THE CHAT IS OFFLINE.", 11, static_cast<float>(top + 40));
-        drawShadowText(chatPage.fetchState == platform::kChatBadReply ? "THE CHAT SERVICE ANSWERED WITH NONSENSE."
-                                                                      : "THE CHAT SERVICE CANNOT BE REACHED.",
-                       11, static_cast<float>(top + 52));
+    // A failed fetch or send says so in the words of the station computer's chat, inside the panel.
+    if (!chatPage.status.empty()) {
+        platform::setColor(255, 0, 0);
+        drawShadowText(chatPage.status, 11, static_cast<float>(top + 40));
+        platform::setColor(255, 255, 255);
     }
     drawMessagePosts(chatPage.handle, 9, 135);
 }
@@ -73,15 +73,12 @@ void pumpChat(ChatSession& session) {
     const platform::ChatLibrary& chat = platform::chatLibrary;
     chat.OLKA_Update();
     if (chat.OLKA_Receive(kChatFetch) != 0) {
-        session.fetchState = chat.OLKA_GetState();
-        if (session.fetchState == platform::kChatSuccess) {
+        const int32_t state = chat.OLKA_GetState();
+        if (state == platform::kChatSuccess) {
             session.status.clear();
-            clearMessagePosts();
-            const int32_t lines = chat.OLKA_GetNbOfLines();
-            for (int32_t i = 1; i <= lines; i += 3)
-                addMessagePost(chat.OLKA__GetResult(i), chat.OLKA__GetResult(i + 1), chat.OLKA__GetResult(i + 2));
+            replaceMessagePosts(chat.OLKA_GetNbOfLines(), chat.OLKA__GetResult);
         } else {
-            session.status = "Unable to update the Chat! Error = " + platform::intToText(session.fetchState);
+            session.status = "Unable to update the Chat! Error = " + platform::intToText(state);
         }
     }
     if (chat.OLKA_Receive(kChatSend) != 0) {

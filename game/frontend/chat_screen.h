@@ -13,7 +13,6 @@ struct ChatSession {
     std::string line;            // at most kMaxChatLine characters
     int32_t cursor = 0;          // the caret's index in line
     int32_t pollCountdown = 0;   // frames until the posts are fetched again
-    int32_t fetchState = 0;      // the chat client's state of the last finished fetch; 0 before the first
     std::string status;          // why the last fetch or send failed; empty when it worked
 };
 
@@ -33,7 +32,8 @@ std::string chatSendRequest(const std::string& message, const std::string& handl
                             int32_t kills, int32_t experience);
 
 // One frame of the session's traffic: takes in finished requests (a successful fetch's reply lines become the
-// message posts, three lines to a post: author, date, text; a failed fetch or send sets the status), then fetches
+// message posts, three lines to a post: author, date, text, the newest kept; a failed fetch or send sets the
+// status), then fetches
 // the posts when the countdown has run out while no line is being typed, every 500 frames.
 void pumpChat(ChatSession& session);
 // One frame of typing: the typed character and the editing key (Home, End, Delete; no key moves the caret by one
