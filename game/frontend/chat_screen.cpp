@@ -57,7 +57,7 @@ void runChat(int32_t top) {
         drawShadowText(chatPage.status, 11, static_cast<float>(top + 40));
         platform::setColor(255, 255, 255);
     }
-    drawMessagePosts(chatPage.handle, 9, 135);
+    drawMessagePosts(chatHandle, 9, 135);
 }
 
 }  // namespace
@@ -101,16 +101,19 @@ void typeIntoChat(ChatSession& session, int32_t typed, int32_t key) {
     const auto here = yourShip ? yourShip->sys.lock() : nullptr;
     fetchPosts();
     platform::chatLibrary.OLKA__Send(kChatSend,
-                                     chatSendRequest(session.line, session.handle, here ? here->name : "",
+                                     chatSendRequest(session.line, chatHandle, here ? here->name : "",
                                                      you ? you->kills : 0, yourShip ? yourShip->getExperience() : 0),
                                      0, 0);
     session.line.clear();
     session.cursor = 0;
 }
 
-std::string askChatHandle() {
-    return askForText("What is your handle?", {"OK", "Cancel"}, "anon_" + platform::intToText(platform::Rand(1, 9999)),
-                      10, 1);
+bool askChatHandleOnce(ChatSession& session) {
+    if (!chatHandle.empty()) return false;
+    session.line.clear();
+    chatHandle = askForText("What is your handle?", {"OK", "Cancel"},
+                            "anon_" + platform::intToText(platform::Rand(1, 9999)), 10, 1);
+    return true;
 }
 
 void drawChatScreen() {
@@ -123,10 +126,7 @@ void drawChatScreen() {
         return;
     }
     if (chatPage.state == "begin") {
-        if (chatPage.handle.empty()) {
-            chatPage.line.clear();
-            chatPage.handle = askChatHandle();
-        }
+        askChatHandleOnce(chatPage);
         chatPage.state = "chat";
         chatPage.line.clear();
         chatPage.cursor = 0;

@@ -7,9 +7,12 @@
 
 namespace game {
 
-// One chat session: the handle, the line being typed and the traffic with the chat client.
+// The player's chat handle, asked once a run by the first of the chat page and the station computer's chat
+// that opens, and kept for both.
+inline std::string chatHandle;
+
+// One chat session: the line being typed and the traffic with the chat client.
 struct ChatSession {
-    std::string handle;
     std::string line;            // at most kMaxChatLine characters
     int32_t cursor = 0;          // the caret's index in line
     int32_t pollCountdown = 0;   // frames until the posts are fetched again
@@ -40,8 +43,9 @@ void pumpChat(ChatSession& session);
 // character) edit the line; Enter fetches the posts and sends the line with the player's description, then
 // empties it.
 void typeIntoChat(ChatSession& session, int32_t typed, int32_t key);
-// The handle question ("What is your handle?" with a proposal "anon_" + 1..9999); whatever it answers
-// ("cancel" on Escape) becomes the handle.
-std::string askChatHandle();
+// With no handle yet, asks for it ("What is your handle?" with a proposal "anon_" + 1..9999); whatever the
+// question answers ("cancel" on Escape) becomes chatHandle, and the session's typed line is emptied. True when
+// it asked.
+bool askChatHandleOnce(ChatSession& session);
 
 }  // namespace game

@@ -302,11 +302,7 @@ void StationComputer::drawNewsPage() const {
 }
 
 void StationComputer::runChatMode() {
-    if (chat_.handle.empty()) {
-        chat_.handle = askChatHandle();
-        chat_.line.clear();
-        return;
-    }
+    if (askChatHandleOnce(chat_)) return;
     pumpChat(chat_);
     const int32_t typed = platform::getChar();
     typeIntoChat(chat_, typed, readRepeatingKey());

@@ -23,6 +23,7 @@ protected:
     ChatScreen() : InfoPagesTest(kChatPage) {}
     void TearDown() override {
         chatPage = {};
+        chatHandle.clear();
         clearMessagePosts();
         platform::unloadOlkaLibrary();
         InfoPagesTest::TearDown();
@@ -43,7 +44,7 @@ protected:
     }
     // The page past its handle question, chatting.
     void startChatting() {
-        chatPage.handle = "ace";
+        chatHandle = "ace";
         frame();
         ASSERT_EQ(chatPage.state, "chat");
     }
@@ -67,23 +68,24 @@ protected:
 TEST_F(ChatScreen, TheHandleIsAskedOnceWithAProposalAndEscapeGivesCancel) {
     queue(testing::keyHitsFrame({platform::key::kEnter}));
     frame();
-    EXPECT_TRUE(std::regex_match(chatPage.handle, std::regex("anon_[1-9][0-9]{0,3}"))) << chatPage.handle;
+    EXPECT_TRUE(std::regex_match(chatHandle, std::regex("anon_[1-9][0-9]{0,3}"))) << chatHandle;
     EXPECT_EQ(chatPage.state, "chat");
 
     // Closed with its "X" and opened again: no second question.
     clickAt(269 + 8, kTop + 7 + 8);
     EXPECT_EQ(activeScreen, kNoPage);
     EXPECT_EQ(chatPage.state, "begin");
-    const std::string handle = chatPage.handle;
+    const std::string handle = chatHandle;
     activeScreen = kChatPage;
     frame();
-    EXPECT_EQ(chatPage.handle, handle);
+    EXPECT_EQ(chatHandle, handle);
     EXPECT_EQ(chatPage.state, "chat");
 
     chatPage = {};
+    chatHandle.clear();
     queue(testing::keyHitsFrame({platform::key::kEscape}));
     frame();
-    EXPECT_EQ(chatPage.handle, "cancel");
+    EXPECT_EQ(chatHandle, "cancel");
 }
 
 TEST_F(ChatScreen, TheLineTakesFortyCharactersAndEditsAtTheCaret) {

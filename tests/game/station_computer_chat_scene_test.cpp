@@ -36,6 +36,7 @@ protected:
     StationChatSceneTest() : TerminalSceneTest({"images/stations"}) {}
     void TearDown() override {
         onlineChatEnabled = 0;
+        chatHandle.clear();
         clearMessagePosts();
         platform::unloadOlkaLibrary();
         TerminalSceneTest::TearDown();

@@ -100,6 +100,7 @@ protected:
         walkerBase = nullptr;
         activeScreen = kNoPage;
         onlineChatEnabled = 0;
+        chatHandle.clear();
         clearMessagePosts();
         platform::unloadOlkaLibrary();
         storyVars[kStoryStage] = 0;
@@ -253,7 +254,7 @@ TEST_F(StationComputerTest, TheChatTabFetchesPostsSendsTypedLinesAndStopsOnEscap
     input_->addFrame({});
     input_->addFrame(testing::keyHitsFrame({key::kEnter}));
     computer.step();
-    EXPECT_EQ(computer.chat().handle.rfind("anon_", 0), 0u) << computer.chat().handle;
+    EXPECT_EQ(chatHandle.rfind("anon_", 0), 0u) << chatHandle;
 
     const auto until = [&](auto done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -290,6 +291,23 @@ TEST_F(StationComputerTest, TheChatTabFetchesPostsSendsTypedLinesAndStopsOnEscap
     EXPECT_EQ(computerExit, 0);
 }
 
+// The handle is the player's for the whole run: once given on the chat page, the computer's chat does not ask
+// again (an Escape queued for a question that would come answers it "cancel").
+TEST_F(StationComputerTest, TheChatHandleGivenOnThePageIsNotAskedAgain) {
+    onlineChatEnabled = 1;
+    chatHandle = "ace";
+    StationComputer computer;
+    frame(computer, tab(5));
+    ASSERT_EQ(computerMode, "chat");
+    platform::ScriptedFrame typed;
+    typed.typed = "x";
+    input_->addFrame(typed);
+    input_->addFrame(testing::keyHitsFrame({key::kEscape}));
+    computer.step();
+    EXPECT_EQ(chatHandle, "ace");
+    EXPECT_EQ(computer.chat().line, "x");
+}
+
 // A typed letter arrives both as a character and as a key hit; the chat line takes it and the HUD's shortcuts
 // (P personal page, M map, S ship page, R arm a missile) must not see it.
 TEST_F(StationComputerTest, LettersTypedIntoTheChatOpenNoPageAndArmNoMissile) {
@@ -305,7 +323,7 @@ TEST_F(StationComputerTest, LettersTypedIntoTheChatOpenNoPageAndArmNoMissile) {
     input_->addFrame({});
     input_->addFrame(testing::keyHitsFrame({key::kEnter}));
     computer.step();
-    ASSERT_FALSE(computer.chat().handle.empty());
+    ASSERT_FALSE(chatHandle.empty());
 
     for (const char c : std::string("pmsr")) {
         platform::ScriptedFrame typed = testing::keyHitsFrame({key::letter(static_cast<char>(std::toupper(c)))});
