@@ -33,9 +33,9 @@ struct ChatReply {
 };
 
 // A reply's body as the client takes it in: refused (kChatBadReply) unless it is text (no control bytes but tab,
-// CR and LF) of at most kMaxChatReplyBytes and, when a receive key is set, its first line is that key (then dropped); otherwise split into
-// lines at the delimiter, which ends a line rather than separating lines, so that a closing one adds no empty
-// line. Runs on the client's worker, off the frame.
+// CR and LF) of at most kMaxChatReplyBytes and, when a receive key is set, its first line is that key (then
+// dropped); otherwise split into lines at the delimiter, which ends a line rather than separating lines, so that
+// a closing one adds no empty line. Runs on the client's worker, off the frame.
 ChatReply parseChatReply(std::string body, std::string_view delimiter, std::string_view keyReceive);
 
 // The library's calls: name, result, parameters.

@@ -36,8 +36,7 @@ std::string chatSendRequest(const std::string& message, const std::string& handl
 
 // One frame of the session's traffic: takes in finished requests (a successful fetch's reply lines become the
 // message posts, three lines to a post: author, date, text, the newest kept; a failed fetch or send sets the
-// status), then fetches
-// the posts when the countdown has run out while no line is being typed, every 500 frames.
+// status), then fetches the posts when the countdown has run out while no line is being typed, every 500 frames.
 void pumpChat(ChatSession& session);
 // One frame of typing: the typed character and the editing key (Home, End, Delete; no key moves the caret by one
 // character) edit the line; Enter fetches the posts and sends the line with the player's description, then

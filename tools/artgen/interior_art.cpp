@@ -83,11 +83,10 @@ Picture helmetFlare(const data_manifest::Entry& e) {
     return c;
 }
 
-// The inside of a dead hull: ribs, floor grating, pipes and dead light strips in cold darkness.
-// The wreck's inner hull. The interior centres the picture on design point (600, 300) of its 800 x 600 screen and
-// the player floats from x 126 to 485, so the picture reaches past the edges of the largest window (1440 x 960):
-// the wreck is laid out on a 1000 x 600 design area in the middle, with the ceiling, the wall and the floor going
-// on around it.
+// The inside of a dead hull: ribs, floor grating, pipes and dead light strips in cold darkness. The interior
+// centres the picture on design point (600, 300) of its 800 x 600 screen and the player floats from x 126 to 485,
+// so the picture reaches past the edges of the largest window (1440 x 960): the wreck is laid out on a 1000 x 600
+// design area in the middle, with the ceiling, the wall and the floor going on around it.
 Picture hullInterior(int index, const data_manifest::Entry& e) {
     const int w = e.width(), h = e.height();
     constexpr int kDesignHeight = 600;

@@ -1,6 +1,7 @@
 // The station interior: the corridor and bar layers on the 800 x 600 design screen (floor line near y 310), each
-// room going on past that screen as far as the largest window shows it, the blast door, the consoles' screens, the bar's news screen, the ticker window, the loading picture, and the
-// station's people and droids as side-on strips standing on the bottom edge of their cells.
+// room going on past that screen as far as the largest window shows it, the blast door, the consoles' screens,
+// the bar's news screen, the ticker window, the loading picture, and the station's people and droids as side-on
+// strips standing on the bottom edge of their cells.
 #include <algorithm>
 #include <cmath>
 #include <string>
