@@ -8,14 +8,17 @@
 
 namespace kestrel {
 
+// The printing classes of every node kind are slow to compile: they are instantiated once, in
+// blitzbasic_builder.cpp, not in every file that makes this builder.
+extern template class PrintingBuilder<BlitzBasicPrinter>;
+
 class BlitzBasicCodeModelBuilder : public PrintingBuilder<BlitzBasicPrinter> {
 public:
     using PrintingBuilder::PrintingBuilder;
 
-    bool beginGeneration() override {
-        setGenerateAsOO(false);
-        return true;
-    }
+    // Out of line, so that the class's vtable, and with it the printing classes, are compiled in blitzbasic_builder.cpp
+    // only.
+    bool beginGeneration() override;
     void endGeneration() override {}
 };
 

@@ -13,13 +13,14 @@
 namespace game {
 namespace {
 
-constexpr int kWidth = 800, kHeight = 600;
+using testing::kSceneHeight;
+using testing::kSceneWidth;
 
 class AsteroidFieldSceneTest : public testing::ShipTest {
 protected:
     void SetUp() override {
         ShipTest::SetUp();
-        testing::openSceneWindow({"images/particles"}, kWidth, kHeight);
+        testing::openSceneWindow({"images/particles"}, kSceneWidth, kSceneHeight);
         for (int k = 0; k < 2; ++k) {
             const int w = k == 0 ? 150 : 160, h = k == 0 ? 100 : 120, frames = k == 0 ? 21 : 31;
             const std::string path = "data/images/particles/asteroid" + std::to_string(k + 1) + ".png";
@@ -53,9 +54,9 @@ TEST_F(AsteroidFieldSceneTest, TheRocksOfABeltShowAroundThePlayer) {
         updateAndDrawAsteroids();
     }
     const auto lit = [](int r, int g, int b) { return r + g + b > 90; };
-    EXPECT_GT(testing::countPixels(0, 0, kWidth, kHeight, lit), 3000) << "rocks are drawn";
+    EXPECT_GT(testing::countPixels(0, 0, kSceneWidth, kSceneHeight, lit), 3000) << "rocks are drawn";
     EXPECT_EQ(platform::currentDrawState().rotation, 0) << "the pass leaves the drawing state clean";
-    testing::saveSceneShot("asteroid_field.png", kWidth, kHeight);
+    testing::saveSceneShot("asteroid_field.png", kSceneWidth, kSceneHeight);
 }
 
 }  // namespace

@@ -19,13 +19,14 @@
 namespace game {
 namespace {
 
-constexpr int kWidth = 800, kHeight = 600;
+using testing::kSceneHeight;
+using testing::kSceneWidth;
 
 class StationTextsSceneTest : public testing::ShipTest {
 protected:
     void SetUp() override {
         ShipTest::SetUp();
-        testing::openSceneWindow({}, kWidth, kHeight);
+        testing::openSceneWindow({}, kSceneWidth, kSceneHeight);
         platform::setInputSource(input_);
     }
     void TearDown() override {
@@ -70,7 +71,7 @@ TEST_F(StationTextsSceneTest, TheBioPanelStandsInWhiteBoxesOverTheInterior) {
     ASSERT_TRUE(frame(visit, testing::keyHitsFrame({platform::key::kSpace})));
     for (int i = 0; i < 90; ++i) ASSERT_TRUE(frame(visit));
     EXPECT_GT(testing::countPixels(28, 380, 300, 150, testing::nearWhite), before + 5000) << "the boxes behind the lines";
-    testing::saveSceneShot("bio-reader.png", kWidth, kHeight);
+    testing::saveSceneShot("bio-reader.png", kSceneWidth, kSceneHeight);
     visit.leave();
 }
 
@@ -86,7 +87,7 @@ TEST_F(StationTextsSceneTest, PostsStandInAColumnWithTheOwnInGreenAndTheTypedLin
     EXPECT_GT(testing::countPixels(40, 73 + 18, 300, 12, green), 20) << "the second post is the player's";
     EXPECT_EQ(testing::countPixels(40, 40 + 18, 300, 12, green), 0);
     EXPECT_GT(testing::countPixels(40, 480, 200, 14, red), 20) << "the typed line";
-    testing::saveSceneShot("message-posts.png", kWidth, kHeight);
+    testing::saveSceneShot("message-posts.png", kSceneWidth, kSceneHeight);
 }
 
 }  // namespace

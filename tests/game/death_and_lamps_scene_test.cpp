@@ -20,13 +20,14 @@
 namespace game {
 namespace {
 
-constexpr int kWidth = 800, kHeight = 600;
+using testing::kSceneHeight;
+using testing::kSceneWidth;
 
 class DeathAndLampsSceneTest : public testing::ShipTest {
 protected:
     void SetUp() override {
         ShipTest::SetUp();
-        testing::openSceneWindow({"images/hud"}, kWidth, kHeight);
+        testing::openSceneWindow({"images/hud"}, kSceneWidth, kSceneHeight);
     }
     void TearDown() override {
         starProximityLamp = cabinTemperatureLamp = autoflyLamp = splitScrambledLamp = nebulaProximityLamp =
@@ -41,7 +42,7 @@ protected:
     static int pixels(int x, int y, int w, int h, bool (*test)(int, int, int)) {
         return testing::countPixels(x, y, w, h, test);
     }
-    static void save(const std::string& name) { testing::saveSceneShot(name, kWidth, kHeight); }
+    static void save(const std::string& name) { testing::saveSceneShot(name, kSceneWidth, kSceneHeight); }
 };
 
 TEST_F(DeathAndLampsSceneTest, TheReportShowsOverThePictureAndALitLampShowsInItsColour) {

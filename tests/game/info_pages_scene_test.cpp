@@ -22,13 +22,14 @@
 namespace game {
 namespace {
 
-constexpr int kWidth = 800, kHeight = 600;
+using testing::kSceneHeight;
+using testing::kSceneWidth;
 
 class InfoPagesSceneTest : public testing::ShipTest {
 protected:
     void SetUp() override {
         ShipTest::SetUp();
-        testing::openSceneWindow({"images/hud"}, kWidth, kHeight);
+        testing::openSceneWindow({"images/hud"}, kSceneWidth, kSceneHeight);
         // The ship kinds again, now that their pictures can go to the window.
         shipKinds.clear();
         loadAllShipKinds("data/ships");
@@ -83,7 +84,7 @@ TEST_F(InfoPagesSceneTest, TheShipPageShowsItsReportOverThePanel) {
     currentNews.push_back(article);
 
     drawPage(kShipInfoPage);
-    const int top = kHeight / 2 - mediumPanelImage->height() / 2;
+    const int top = kSceneHeight / 2 - mediumPanelImage->height() / 2;
     EXPECT_GT(testing::countPixels(0, top, mediumPanelImage->width(), 40, [](int r, int, int b) {
                   return b > 40 && b > r;
               }),
@@ -92,7 +93,7 @@ TEST_F(InfoPagesSceneTest, TheShipPageShowsItsReportOverThePanel) {
     EXPECT_GT(testing::countPixels(10, top + 90, 110, 160, testing::nearWhite), 300) << "the labels are legible";
     EXPECT_GT(testing::countPixels(0, top + 40, 150, 60, [](int r, int g, int b) { return r + g + b > 150; }), 100)
         << "the ship's picture is drawn";
-    testing::saveSceneShot("ship_info_page.png", kWidth, kHeight);
+    testing::saveSceneShot("ship_info_page.png", kSceneWidth, kSceneHeight);
 
     const std::pair<int32_t, const char*> pages[] = {
         {kPersonalPage, "personal_page.png"}, {kCargoPage, "cargo_page.png"},
@@ -101,7 +102,7 @@ TEST_F(InfoPagesSceneTest, TheShipPageShowsItsReportOverThePanel) {
     for (const auto& [page, shot] : pages) {
         drawPage(page);
         EXPECT_GT(testing::countPixels(0, 60, 640, 480, testing::nearWhite), 200) << shot << " shows its texts";
-        testing::saveSceneShot(shot, kWidth, kHeight);
+        testing::saveSceneShot(shot, kSceneWidth, kSceneHeight);
     }
 
     // The chat page, offline as it always is here, with a line being typed.
@@ -112,7 +113,7 @@ TEST_F(InfoPagesSceneTest, TheShipPageShowsItsReportOverThePanel) {
               50)
         << "the status line, in red";
     EXPECT_GT(testing::countPixels(11, 460, 200, 14, testing::nearWhite), 50) << "the typed line";
-    testing::saveSceneShot("chat_page.png", kWidth, kHeight);
+    testing::saveSceneShot("chat_page.png", kSceneWidth, kSceneHeight);
     chatPage = {};
     chatHandle.clear();
 
@@ -122,7 +123,7 @@ TEST_F(InfoPagesSceneTest, TheShipPageShowsItsReportOverThePanel) {
     drawPage(kPhotographsPage);
     EXPECT_GT(testing::countPixels(17, 115, 170, 127, [](int r, int, int b) { return b > 40 && b > r; }), 500)
         << "the thumbnail shows the blue panel it was taken of";
-    testing::saveSceneShot("photographs_page.png", kWidth, kHeight);
+    testing::saveSceneShot("photographs_page.png", kSceneWidth, kSceneHeight);
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 
 namespace game::testing {
 
+// The size of the window a scene test opens.
+inline constexpr int kSceneWidth = 800, kSceneHeight = 600;
+
 // Copies the game's fonts and the named data folders into the test folder, opens a real window of that size and
 // loads the game's fonts, the small one current.
 inline void openSceneWindow(std::initializer_list<const char*> folders, int width, int height) {

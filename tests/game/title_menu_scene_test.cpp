@@ -19,7 +19,8 @@
 namespace game {
 namespace {
 
-constexpr int kWidth = 800, kHeight = 600;
+using testing::kSceneHeight;
+using testing::kSceneWidth;
 
 class TitleMenuSceneTest : public TempFolderTest {
 protected:
@@ -27,7 +28,7 @@ protected:
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the test run provides a virtual one)";
         TempFolderTest::SetUp();
         std::filesystem::create_directories("data/images");
-        testing::openSceneWindow({"images/hud", "images/planets"}, kWidth, kHeight);
+        testing::openSceneWindow({"images/hud", "images/planets"}, kSceneWidth, kSceneHeight);
         input_ = std::make_shared<platform::ScriptedInputSource>();
         platform::setInputSource(input_);
         defaultSettings();
@@ -65,7 +66,7 @@ TEST_F(TitleMenuSceneTest, TheTitleThePlanetAndTheButtonsShow) {
     EXPECT_GT(testing::countPixels(547, 330, 128, 16, red), 1000) << "QUIT in red";
     EXPECT_GT(testing::countPixels(0, 400, 300, 200, lit), 10000) << "the planet in the lower left corner";
     EXPECT_EQ(testing::countPixels(500, 400, 300, 150, bright), 0) << "nothing bright away from it";
-    testing::saveSceneShot("title_menu.png", kWidth, kHeight);
+    testing::saveSceneShot("title_menu.png", kSceneWidth, kSceneHeight);
 }
 
 }  // namespace

@@ -16,13 +16,14 @@
 namespace game {
 namespace {
 
-constexpr int kWidth = 800, kHeight = 600;
+using testing::kSceneHeight;
+using testing::kSceneWidth;
 
 class TractorBeamSceneTest : public testing::ShipTest {
 protected:
     void SetUp() override {
         ShipTest::SetUp();
-        testing::openSceneWindow({"images/particles", "images/hud", "images/suns"}, kWidth, kHeight);
+        testing::openSceneWindow({"images/particles", "images/hud", "images/suns"}, kSceneWidth, kSceneHeight);
         junkAnimImage = platform::loadAnimImage("data/images/anim.png", 32, 32, 0, 15);
         flotsamImage = platform::loadImage("data/images/particles/flotsam.png");
         trailImage = platform::loadImage("data/images/hud/trail.png");
@@ -76,7 +77,7 @@ TEST_F(TractorBeamSceneTest, TheBeamReachesFromTheShipToThePieceItPulls) {
     const auto beamColoured = [](int r, int g, int b) { return r > 150 && g > 150 && b < 110; };
     // The beam runs from the screen's centre (400, 300) toward the piece, right and down.
     EXPECT_GT(testing::countPixels(410, 296, 100, 50, beamColoured), 60) << "the yellow beam of this kind";
-    testing::saveSceneShot("tractor_beam.png", kWidth, kHeight);
+    testing::saveSceneShot("tractor_beam.png", kSceneWidth, kSceneHeight);
 }
 
 }  // namespace

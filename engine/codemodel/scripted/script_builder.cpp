@@ -15,6 +15,8 @@ constexpr int kMaxPrintNesting = 200;
 
 }  // namespace
 
+template class PrintingBuilder<ScriptPrinter>;
+
 ScriptCodeModelBuilder::~ScriptCodeModelBuilder() {
     ScriptGeneration& generation = scriptGeneration();
     if (generation.builder == this) {

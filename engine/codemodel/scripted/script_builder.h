@@ -16,6 +16,10 @@ struct ScriptPrinter {
     static CodeWriter& print(const Node& node, CodeWriter& writer);
 };
 
+// The printing classes of every node kind are slow to compile: they are instantiated once, in script_builder.cpp,
+// not in every file that makes this builder.
+extern template class PrintingBuilder<ScriptPrinter>;
+
 class ScriptCodeModelBuilder : public PrintingBuilder<ScriptPrinter> {
 public:
     ScriptCodeModelBuilder(CodeWriter writer, std::string folder, std::string moduleFileName)
