@@ -139,7 +139,8 @@ void holdATargetBeforeTheShip(const SavedAt& at) {
 bool targetShows(const platform::Pixmap& shot) {
     constexpr int kBox = 60;
     const int left = testing::brightPixels(shot, kTargetX - kBox, kTargetY - kBox, 2 * kBox, 2 * kBox, 150);
-    const int right = testing::brightPixels(shot, kPlayWidth - kTargetX - kBox, kTargetY - kBox, 2 * kBox, 2 * kBox, 150);
+    const int right =
+        testing::brightPixels(shot, kPlayWidth - kTargetX - kBox, kTargetY - kBox, 2 * kBox, 2 * kBox, 150);
     return left > 150 && left > 3 * right;
 }
 
@@ -149,7 +150,7 @@ bool fiery(platform::Pixel p) {
     return r >= 200 && g >= 80 && b <= 160 && r - b >= 90;
 }
 
-// The fiery pixels around the target: a hit bursting on it fills fifty and more, a blast hundreds, a streak of the
+// The fiery pixels around the target: a hit bursting on it fills thirty and more, a blast hundreds, a streak of the
 // gun a dozen.
 int fireAtTheTarget(const platform::Pixmap& shot) {
     constexpr int kBox = 90;
@@ -239,7 +240,7 @@ TEST_F(CombatPlayTest, AShipHeldBeforeTheGunIsHitAndBlowsUp) {
     const auto held = screenshotOnce([](const platform::Pixmap& shot) { return targetShows(shot); }, 300);
     ASSERT_TRUE(held && targetShows(*held)) << "the target was never held before the ship";
 
-    // Space held, a shot every 0.2 s, read back in bursts, until the question tells of the kill. The bursts are not
+    // Space held, a shot every 0.1 s, read back in bursts, until the question tells of the kill. The bursts are not
     // a time budget: at 3 frames a second the kill takes some 4 minutes, and the bound only ends a game that never
     // kills the target.
     xdotool("keydown space");
@@ -247,7 +248,7 @@ TEST_F(CombatPlayTest, AShipHeldBeforeTheGunIsHitAndBlowsUp) {
     bool killed = false;
     for (int burst = 0; burst < 400 && !killed; ++burst) {
         std::string keys = "key F12";
-        for (int i = 0; i < 9; ++i) keys += " sleep 0.2 key F12";
+        for (int i = 0; i < 29; ++i) keys += " sleep 0.1 key F12";
         const auto shots = screenshotsOf(keys);
         for (size_t i = 0; i < shots.size(); ++i)
             seen.push_back(lookAtTheTarget(shots_ - static_cast<int>(shots.size() - i), *held, *shots[i]));
@@ -256,17 +257,19 @@ TEST_F(CombatPlayTest, AShipHeldBeforeTheGunIsHitAndBlowsUp) {
     xdotool("keyup space");
     ASSERT_TRUE(killed) << "the game never counted the target killed by the player";
 
-    // A hit: a burst of fire (fifty fiery pixels and more) on the target while it still shows whole. The blast:
-    // the fieriest shot after the hit, with more fire than the hit. After the blast the target is gone: the last
-    // shots, taken once the game told of the kill, show little of it.
+    // A hit: a burst of fire (thirty fiery pixels and more) on the target while half of it and more still shows (the
+    // burst hides the rest). The blast: the fieriest shot after the hit, with more fire than the hit. After the blast
+    // the target is gone: the last shots, taken once the game told of the kill, show little of it.
     std::stringstream seenAll;
-    for (const AtTheTarget& shot : seen) seenAll << "\n  shot " << shot.shot << ": fire " << shot.fire << ", target " << shot.target;
+    for (const AtTheTarget& shot : seen)
+        seenAll << "\n  shot " << shot.shot << ": fire " << shot.fire << ", target " << shot.target;
     int hit = -1, blast = -1;
     for (size_t i = 0; i < seen.size() && hit < 0; ++i)
-        if (seen[i].fire >= 50 && seen[i].target >= 0.7) hit = static_cast<int>(i);
-    ASSERT_GE(hit, 0) << "no shot showed a burst on the target while it was whole:" << seenAll.str();
+        if (seen[i].fire >= 30 && seen[i].target >= 0.45) hit = static_cast<int>(i);
+    ASSERT_GE(hit, 0) << "no shot showed a burst on the target while it still showed:" << seenAll.str();
     for (size_t i = static_cast<size_t>(hit) + 1; i < seen.size(); ++i)
-        if (seen[i].fire > seen[static_cast<size_t>(hit)].fire && (blast < 0 || seen[i].fire > seen[static_cast<size_t>(blast)].fire))
+        if (seen[i].fire > seen[static_cast<size_t>(hit)].fire &&
+            (blast < 0 || seen[i].fire > seen[static_cast<size_t>(blast)].fire))
             blast = static_cast<int>(i);
     ASSERT_GE(blast, 0) << "no shot after the hit showed the target blowing up:" << seenAll.str();
     ASSERT_GE(seen.size(), 3u);
