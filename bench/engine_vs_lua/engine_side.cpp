@@ -2,18 +2,21 @@
 // garbage when the script asks with Collect.
 #include "engine_side.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 namespace bench {
 
 namespace {
 
 // Classes on (collectable objects); commands are numbered from 256 in name order.
-constexpr const char* kCommandSet = ".set \"bench\"\n!classes\nNothing()\nAdd%(a%, b%)\nLen%(s$)\nCollect()\n";
-enum Command { ADD = 256, COLLECT = 257, LEN = 258, NOTHING = 259 };
+constexpr const char* kCommandSet =
+    ".set \"bench\"\n!classes\nNothing()\nAdd%(a%, b%)\nLen%(s$)\nAsc%(s$)\nMid$(s$, p%, n%)\nCollect()\n";
+enum Command { ADD = 256, ASC = 257, COLLECT = 258, LEN = 259, MID = 260, NOTHING = 261 };
 
 [[noreturn]] void failed(const char* what) {
     std::fprintf(stderr, "engine, %s: %s\n", what, KRL_GetLastErrorMsg());
@@ -100,6 +103,29 @@ void EngineSide::runToEnd() {
                 break;
             }
             case LEN: KRL_PushInt(static_cast<int>(std::strlen(KRL_PopString()))); break;
+            case ASC: {
+                const char* s = KRL_PopString();
+                KRL_PushInt(*s ? static_cast<unsigned char>(*s) : -1);
+                break;
+            }
+            case MID: {
+                // The characters from 1-based position p, at most n of them.
+                const int n = KRL_PopInt();
+                const int p = KRL_PopInt();
+                const char* s = KRL_PopString();
+                const std::size_t length = std::strlen(s);
+                const std::size_t from = p < 1 ? 0 : std::min(length, static_cast<std::size_t>(p - 1));
+                const std::size_t count = n < 0 ? 0 : std::min(length - from, static_cast<std::size_t>(n));
+                char piece[256];
+                if (count < sizeof piece) {
+                    std::memcpy(piece, s + from, count);
+                    piece[count] = 0;
+                    KRL_PushString(piece);
+                } else {
+                    KRL_PushString(std::string(s + from, count).c_str());
+                }
+                break;
+            }
             default: break;  // NOTHING
         }
     }

@@ -1,5 +1,6 @@
 // The engine's side of the comparison: scripts compiled from text and run through the exports, with a host that
-// serves the commands Nothing, Add and Len the way the Lua sides' C functions do, and Collect with a garbage
+// serves the commands Nothing, Add and Len the way the Lua sides' C functions do, Asc and Mid$ as a game's host
+// does (the Lua side of the case that calls them reads character codes instead), and Collect with a garbage
 // collection (the Lua sides' collectors run by themselves).
 #pragma once
 

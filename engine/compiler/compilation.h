@@ -152,7 +152,8 @@ public:
     // read in the full pass; none outside them. Inside a class, names resolve to its fields and methods on Self.
     ClassSymbol* currentClass = nullptr;
     FuncSymbol* currentFunction = nullptr;
-    // Numbers the enumerator variables of EachIn loops.
+    // Numbers the enumerator variables of EachIn loops ("_tmpEnumerator1", ...). Per compilation: with variable
+    // information the names are in the module file, which must not depend on what the process compiled before.
     int eachInCounter = 0;
 
 private:

@@ -33,9 +33,10 @@ KRL_EXPORT(const char*, KRL_GetRepository, (int kind))
 /* Parses a command-set text and returns the new set's handle; 0 with code 2 "Command set parse error..." or, for
    an Include line whose file of the command-set repository cannot be opened, code 3 "Command set parse error:
    unable to open file '%s'". One parse reads at most 4096 included files and 64 MB through Include lines. The
-   option line "!heapLimit N" sets the most memory, in MB, that scripts' texts, objects and arrays may hold in the
-   engine while a context made for the set is selected (1024 when no set gives one); past it a run fails with code
-   1 "Out of memory". */
+   option line "!heapLimit N" sets the most memory, in MB, that scripts' texts, objects, arrays, built-in containers
+   (dictionaries, lists, bags, object handles) and object reads and writes in progress may hold in the engine while
+   a context made for the set is selected (1024 when no set gives one); past it a run fails with code 1 "Out of
+   memory". */
 KRL_EXPORT(KRL_CommandSet, KRL_CreateCommandSet, (const char* definition))
 /* As KRL_CreateCommandSet for a file of the command-set repository; 0 with code 3 "Command set file '%s' not
    found". */

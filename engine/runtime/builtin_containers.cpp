@@ -63,13 +63,13 @@ void Dictionary::set(std::string_view key, ObjectHeader* object) {
         return;
     }
     if (2 * (entries_.size() + 1) > slots_.size()) {
-        std::vector<Slot> old(std::max<std::size_t>(16, 2 * slots_.size()));
+        Slots old(std::max<std::size_t>(16, 2 * slots_.size()));
         old.swap(slots_);
         for (const Slot& slot : old) {
             if (slot.hash != 0) place(slot.hash, slot.entry);
         }
     }
-    place(hash, entries_.emplace(std::string(key), object).first);
+    place(hash, entries_.emplace(HeapString(key.data(), key.size()), object).first);
 }
 
 void Dictionary::erase(std::string_view key) {

@@ -1,7 +1,8 @@
 // The built-in container units every script can use without a command set: dictionaries (texts to object
 // references), lists and bags of object references. Each context has one store per unit; containers are named by
 // ids that count up from 1 per store and are never reused. Bad ids and positions give quiet results (nothing, 0 or
-// Null), never an error.
+// Null), never an error. What the stores hold (the containers, their entries and the dictionaries' keys) is charged
+// to the script heap, so that a script filling containers stops at the heap limit like one filling arrays.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/runtime/builtin_commands.h"
+#include "engine/runtime/script_heap.h"
 
 namespace kestrel {
 
@@ -31,7 +33,8 @@ public:
     }
 
     int32_t lastId = 0;  // the last id given out
-    std::map<int32_t, Container> containers;
+    std::map<int32_t, Container, std::less<int32_t>, ScriptHeapAllocator<std::pair<const int32_t, Container>>>
+        containers;
 };
 
 // Texts to object references, kept in key order (keys compare byte by byte, then by length) and found through an
@@ -39,7 +42,8 @@ public:
 // it nor allocates.
 class Dictionary {
 public:
-    using Entries = std::map<std::string, ObjectHeader*>;
+    using Entries = std::map<HeapString, ObjectHeader*, std::less<>,
+                             ScriptHeapAllocator<std::pair<const HeapString, ObjectHeader*>>>;
 
     Dictionary() = default;
     Dictionary(const Dictionary&) = delete;  // the index points into this dictionary's own entries
@@ -85,11 +89,13 @@ private:
     // Puts an entry into the first free slot of its probe sequence.
     void place(uint64_t hash, Entries::iterator entry);
 
+    using Slots = std::vector<Slot, ScriptHeapAllocator<Slot>>;
+
     Entries entries_;
-    std::vector<Slot> slots_;  // a power of two in size, at most half of it in use; linear probing
+    Slots slots_;  // a power of two in size, at most half of it in use; linear probing
 };
-using ObjectList = std::list<ObjectHeader*>;
-using Bag = std::set<ObjectHeader*>;
+using ObjectList = std::list<ObjectHeader*, ScriptHeapAllocator<ObjectHeader*>>;
+using Bag = std::set<ObjectHeader*, std::less<ObjectHeader*>, ScriptHeapAllocator<ObjectHeader*>>;
 
 // The stores hand what they hold to the collector. A reference to a deleted object is dropped there: a bag loses
 // the member, a dictionary value or list element becomes Null (as an object field does).

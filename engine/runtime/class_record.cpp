@@ -30,7 +30,7 @@ FieldEntry memberEntry(const std::string& name, const TypeDesc& type, int32_t ac
             const auto* cls = static_cast<const ClassSymbol*>(type.classSymbol);
             entry.typeCode = cls->index;
             if (type.kind == kTypeHostType) entry.flags |= FIELD_HOST_TYPE;
-            if (cls->importedModule && type.dimensionCount == 0) {
+            if (cls->importedModule) {
                 entry.flags |= FIELD_IMPORTED_CLASS;
                 entry.classModuleIndex = cls->importedModule->moduleIndex;
             }

@@ -162,6 +162,11 @@ void Context::endEntryPoint() {
     selectedAbove.pop_back();
 }
 
+void Context::abandonFailedRun() {
+    if (deleteRunDepth != 0) abandonDeleteRun();
+    records.abandon();
+}
+
 void Context::awaitRequestAnswer(int32_t code, int32_t runOffset) {
     resumption = resumptionAsLeft(code);
     const int32_t offset = plainCodeOffset(*currentRecord, runOffset);

@@ -154,6 +154,9 @@ public:
     // A run failed during a Delete run: the object whose Delete method failed counts as deleted and the run is over;
     // the objects still pending wait for the next collection.
     void abandonDeleteRun();
+    // A run failed: it cannot resume, and neither can a run suspended below it, so what they had under way ends (a
+    // Delete run, the object records in progress), and what only that held is garbage for the next collection.
+    void abandonFailedRun();
 
     // The command set the context holds, or none when it was deleted or switched off.
     CommandSet* commandSet() const;
@@ -198,7 +201,7 @@ public:
         }
         positionAfterRequest = false;
         const int result = withTimeOut ? runLoop<true>() : runLoop<false>();
-        if (result == kRunFailed && deleteRunDepth != 0) [[unlikely]] abandonDeleteRun();
+        if (result == kRunFailed) [[unlikely]] abandonFailedRun();
         return result;
     }
 

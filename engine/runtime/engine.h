@@ -1,13 +1,14 @@
-// The one owner of the engine's state: the last error, the built-in tables, the integer maps, the repositories, the
-// command sets, the loaded modules and the execution contexts with their selection, and the texts handed to the host. The C
-// interface carries no engine argument, so its exports reach the one engine through engine(); everything below
-// them is handed what it works on.
+// The one owner of the engine's state: the script heap's count, the last error, the built-in tables, the integer
+// maps, the repositories, the command sets, the loaded modules and the execution contexts with their selection, and
+// the texts handed to the host. The C interface carries no engine argument, so its exports reach the one engine
+// through engine(); everything below them is handed what it works on.
 //
 // Teardown runs in a declared order: the contexts go first (they release their mappings of modules and free the
 // texts on their stacks), then the members in reverse order of declaration: modules, command sets, integer maps,
 // their value cells, the built-in tables. Nothing is left behind when the library unloads.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,10 @@ public:
     void deleteAllContexts();
     // The context of a handle, or nullptr with code 7 "Invalid context handle".
     Context* findContext(Handle handle);
+
+    // Bytes held by scripts' values now, in all contexts (script_heap.h). First, so that it outlives every member
+    // that frees such values.
+    std::size_t scriptHeapBytes = 0;
 
     LastError lastError;
 

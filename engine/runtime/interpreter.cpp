@@ -231,6 +231,13 @@ int Context::runLoop() {
         fn = mapped && ctx.currentFunction >= 0 ? &mapped->functions[static_cast<std::size_t>(ctx.currentFunction)]
                                                 : nullptr;
     };
+    // Code that works on the context's stacks, the interpreter's copies published for it, threw (out of memory): the
+    // copies are taken back from the context, where that code may have popped or pushed, and the position is put
+    // after the first byte of the instruction at `at`, where the failure below expects it.
+    const auto takeBackAfterThrow = [&](const uint8_t* at) {
+        reload();
+        pc = at + 1;
+    };
     const auto readInt = [&]() KRL_INLINE {
         int32_t value;
         std::memcpy(&value, pc, sizeof value);
@@ -873,6 +880,15 @@ int Context::runLoop() {
                 reload();
                 KRL_NEXT;
             }
+            if (ctx.deleteRunDepth != 0 && ctx.frames.top().functionIndex < 0) [[unlikely]] {
+                // A Delete method that the host ran as an entry point while the collector's Delete run waits in a
+                // host call: the run it returns into cannot be the collector's.
+                leave();
+                ctx.frames.pop();
+                ctx.endEntryPoint();
+                KRL_FAIL_PLAIN(kErrGarbageCollection,
+                               "Internal error while processing a \"Delete\" method in the garbage collecting.");
+            }
         KRL_OP(RET)
             if (returnFromFunction()) {
                 publish();
@@ -975,7 +991,12 @@ int Context::runLoop() {
                     ? ctx.extensions[static_cast<std::size_t>(command.extensionIndex)].get()
                     : nullptr;
             publish();
-            command.callback(&ctx, store);
+            try {
+                command.callback(&ctx, store);
+            } catch (...) {
+                takeBackAfterThrow(pc - 5);
+                throw;
+            }
             reload();
             KRL_NEXT;
         }
@@ -1255,7 +1276,21 @@ int Context::runLoop() {
                 KRL_NEXT;
             }
             goto element;
-        KRL_OP(RGETELT) KRL_OP(RSETELT)
+        KRL_OP(RGETELT)
+            if (ScriptArray* array = lineArray(ctx, ARRAY_OBJECT, *it)) {
+                *++ot = liveOrNull(array->as<ObjectHeader*>()[*it--]);
+                KRL_NEXT;
+            }
+            goto element;
+        // While the collector runs, a store takes the general path, which refuses to store its garbage.
+        KRL_OP(RSETELT)
+            if (!ctx.collecting) {
+                if (ScriptArray* array = lineArray(ctx, ARRAY_OBJECT, *it)) {
+                    array->as<ObjectHeader*>()[*it--] = *ot--;
+                    KRL_NEXT;
+                }
+            }
+            goto element;
         element: {
             opcode = pc[-1];
             const bool store = opcode >= ISETELT;
@@ -1401,7 +1436,14 @@ int Context::runLoop() {
         KRL_OP(START_READ_OBJ_REC) KRL_OP(END_READ_OBJ_REC) {
             --pc;
             publish();
-            const RecordStep record = ctx.records.execute(ctx);
+            const uint8_t* const at = pc;
+            RecordStep record;
+            try {
+                record = ctx.records.execute(ctx);
+            } catch (...) {
+                takeBackAfterThrow(at);
+                throw;
+            }
             reload();
             if (record.result == kRunFailed) {
                 ctx.resumption.endRun();
@@ -1417,7 +1459,14 @@ int Context::runLoop() {
             const int32_t operation = operandAt(pc);
             --pc;
             publish();
-            ReflectionStep reflected = reflect(ctx, operation);
+            const uint8_t* const at = pc;
+            ReflectionStep reflected;
+            try {
+                reflected = reflect(ctx, operation);
+            } catch (...) {
+                takeBackAfterThrow(at);
+                throw;
+            }
             reload();
             if (reflected.failed) {
                 ctx.resumption.endRun();
@@ -1543,8 +1592,7 @@ int Context::runLoop() {
     KRL_OP(INT_LOCAL_CONST_##op) KRL_LOCAL_CONST_OP(it, type, operandAt, LISTORE, expr);
 #define KRL_FLOAT_CONST_FORMS(op, expr)                                      \
     KRL_OP(FLOAT_CONST_##op) KRL_CONST_OP(ft, float, floatAt, LFSTORE, expr); \
-    KRL_OP(FLOAT_LOCAL_CONST_##op) KRL_LOCAL_CONST_OP(ft, float, floatAt, LFSTORE, expr); \
-    KRL_FLOAT_FIELD_FORMS(op, expr)
+    KRL_OP(FLOAT_LOCAL_CONST_##op) KRL_LOCAL_CONST_OP(ft, float, floatAt, LFSTORE, expr);
         KRL_INT_CONST_FORMS(ADD, uint32_t, static_cast<int32_t>(a + b))
         KRL_INT_CONST_FORMS(SUB, uint32_t, static_cast<int32_t>(a - b))
         KRL_INT_CONST_FORMS(MUL, uint32_t, static_cast<int32_t>(a * b))
@@ -1553,6 +1601,9 @@ int Context::runLoop() {
         KRL_FLOAT_CONST_FORMS(SUB, a - b)
         KRL_FLOAT_CONST_FORMS(MUL, a * b)
         KRL_FLOAT_CONST_FORMS(DIV, a / b)
+        KRL_FLOAT_FIELD_FORMS(ADD, a + b)
+        KRL_FLOAT_FIELD_FORMS(SUB, a - b)
+        KRL_FLOAT_FIELD_FORMS(MUL, a * b)
 #undef KRL_INT_CONST_FORMS
 #undef KRL_FLOAT_CONST_FORMS
 #undef KRL_FLOAT_FIELD_FORMS
@@ -1657,6 +1708,19 @@ int Context::runLoop() {
             const bool equal =
                 element == local || textsEqual(element, textLength(element), local, textLength(local));
             KRL_BRANCH_AFTER(6, equal == (pc[5] == SEQ));
+        })
+        KRL_ELEMENT_OF_GLOBAL(OBJECT_ELEMENT_OF_GLOBAL, ARRAY_OBJECT,
+                              *++ot = liveOrNull(array->as<ObjectHeader*>()[index]);
+                              KRL_NEXT)
+        // The element's float field pushed; a null or deleted element, or one without the field, leaves the element
+        // access and FGETFIELD to run and report.
+        KRL_ELEMENT_OF_GLOBAL(FLOAT_FIELD_OF_ELEMENT, ARRAY_OBJECT, {
+            ObjectHeader* object = liveOrNull(array->as<ObjectHeader*>()[index]);
+            if (const FieldSlot* field = fieldOf(object, operandAt(pc + 1), VALUE_FLOAT)) {
+                pc += 5;
+                *++ft = field->floatValue;
+                KRL_NEXT;
+            }
         })
 #undef KRL_ELEMENT_OF_GLOBAL
 

@@ -525,7 +525,7 @@ MethodSlotRef MethodSlotRef::read(ModuleStreamReader& in) {
 bool Module::write(ModuleStreamWriter& out) const {
     out.writeVarUInt(kModuleMagic);
     out.writeVarUInt16(0);
-    out.writeVarUInt16(1);
+    out.writeVarUInt16(kModuleFormatVersion);
     if (commandSetName.empty()) {
         setError(kErrGeneral, "Invalid command set name in module '%s'", name.c_str());
         return false;
@@ -589,7 +589,7 @@ std::unique_ptr<Module> readModule(std::span<const uint8_t> bytes, const std::st
         ModuleStreamReader in(bytes);
         if (in.readVarUInt() != kModuleMagic) ModuleStreamReader::fail();
         in.readVarUInt16();
-        in.readVarUInt16();
+        if (in.readVarUInt16() > kModuleFormatVersion) ModuleStreamReader::fail();
         std::string commandSetName = in.readScrambledString();
         if (moduleName.empty()) {
             setError(kErrGeneral, "Invalid module name");

@@ -55,9 +55,15 @@ void objectToHandle(Context* context, ContextExtension*) {
     ObjectHandles& handles = context->handles;
     auto known = handles.byObject.find(object);
     if (known == handles.byObject.end()) {
-        const std::string text = handleText(++engine().handleCounter, context->createdAt);
-        known = handles.byObject.emplace(object, text).first;
-        handles.byText[text] = HandleEntry{object, keepAlive};
+        const std::string made = handleText(++engine().handleCounter, context->createdAt);
+        const HeapString text(made.data(), made.size());
+        handles.byText.emplace(text, HandleEntry{object, keepAlive});
+        try {
+            known = handles.byObject.emplace(object, text).first;
+        } catch (...) {
+            handles.byText.erase(text);
+            throw;
+        }
     }
     pushTextResult(*context, known->second.data(), known->second.size());
 }
@@ -65,14 +71,14 @@ void objectToHandle(Context* context, ContextExtension*) {
 void objectFromHandle(Context* context, ContextExtension*) {
     const std::string handle = popHandle(*context);
     const auto& byText = context->handles.byText;
-    auto it = byText.find(handle);
+    auto it = byText.find(std::string_view(handle));
     pushObjectResult(*context, it == byText.end() ? nullptr : it->second.object);
 }
 
 void releaseHandle(Context* context, ContextExtension*) {
     const std::string handle = popHandle(*context);
     ObjectHandles& handles = context->handles;
-    auto it = handles.byText.find(handle);
+    auto it = handles.byText.find(std::string_view(handle));
     if (it == handles.byText.end()) {
         pushIntResult(*context, 0);
         return;

@@ -1,7 +1,8 @@
 // Object handles: texts that stand for object references in one context, made and read by the built-in commands
 // ObjectToHandle, ObjectFromHandle and ReleaseHandle. An object has at most one handle per context; a handle made
 // with keepAlive keeps its object alive across collections until it is released. A handle whose object was deleted
-// reads as Null and is dropped at the next collection, so no handle ever leads to freed memory.
+// reads as Null and is dropped at the next collection, so no handle ever leads to freed memory. The tables are charged
+// to the script heap.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "engine/runtime/builtin_commands.h"
+#include "engine/runtime/script_heap.h"
 
 namespace kestrel {
 
@@ -19,8 +21,11 @@ struct HandleEntry {
 
 // The handles of one context; both tables always describe the same handles.
 struct ObjectHandles {
-    std::map<std::string, HandleEntry> byText;
-    std::map<ObjectHeader*, std::string> byObject;
+    std::map<HeapString, HandleEntry, std::less<>, ScriptHeapAllocator<std::pair<const HeapString, HandleEntry>>>
+        byText;
+    std::map<ObjectHeader*, HeapString, std::less<ObjectHeader*>,
+             ScriptHeapAllocator<std::pair<ObjectHeader* const, HeapString>>>
+        byObject;
 
     // Hands the object of every kept-alive handle to the collector (a deleted object is not kept).
     void markKeptAlive(Context* context, MarkFunction mark) const;

@@ -10,7 +10,8 @@
 //
 // Where the graph nests, the records keep the parents in a list of their own, not on the value stacks, so that a
 // graph of any depth is written and read; the stream decides how much is read, and what it asks for is checked
-// before it is made.
+// before it is made. What a record holds (the objects and arrays read, its id maps and nesting) is charged to the
+// script heap, and a read's arrays grow with the cells the stream has given, not with the counts it claims.
 #include "engine/runtime/object_records.h"
 
 #include <algorithm>
@@ -19,6 +20,8 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "engine/runtime/class_record.h"
 #include "engine/runtime/context.h"
@@ -28,6 +31,8 @@
 #include "engine/runtime/module.h"
 #include "engine/runtime/object_heap.h"
 #include "engine/runtime/opcodes.h"
+#include "engine/runtime/script_array.h"
+#include "engine/runtime/script_heap.h"
 #include "engine/runtime/value_text.h"
 
 namespace kestrel {
@@ -81,6 +86,18 @@ RecordStep hostRequest(Context& ctx, int32_t code) {
 
 RecordStep failed() { return RecordStep{kRunFailed, nullptr}; }
 
+// Pops a text that the host read from the stream into a name (up to a NUL); the text is freed either way.
+void popName(Context& ctx, HeapString& name) {
+    Text text = *ctx.strings.top--;
+    try {
+        name.assign(text);
+    } catch (...) {
+        freeText(text);
+        throw;
+    }
+    freeText(text);
+}
+
 // Where a record stands in an array item: 0 the dimension count, 1 .. d the element count of each dimension, then
 // the cells. The counts and the cells are those of the array written, or those read so far.
 struct ArrayItem {
@@ -88,22 +105,20 @@ struct ArrayItem {
     int32_t dimensions = 0;
     std::vector<int32_t> counts;
     std::size_t cellCount = 0;
-    // The cells read so far, by the array's element class.
-    std::vector<int32_t> ints;
-    std::vector<float> floats;
-    std::vector<Text> texts;
-    std::vector<ObjectHeader*> objects;
+    // Reading: once every count is read, the array that takes the cells when it goes into a field (none when the
+    // cells are dropped), an arriving array (script_array.h): the script heap refuses an array too large before any
+    // cell is read, and what it holds grows with the cells read. And the number of cells read so far.
+    ScriptArray* array = nullptr;
+    std::size_t cellsRead = 0;
 
     void reset() {
         position = -1;
         dimensions = 0;
         counts.clear();
         cellCount = 0;
-        ints.clear();
-        floats.clear();
-        for (Text text : texts) freeText(text);
-        texts.clear();
-        objects.clear();
+        delete array;
+        array = nullptr;
+        cellsRead = 0;
     }
     ~ArrayItem() { reset(); }
     ArrayItem() = default;
@@ -115,17 +130,22 @@ struct ArrayItem {
             dimensions = other.dimensions;
             counts = std::move(other.counts);
             cellCount = other.cellCount;
-            ints = std::move(other.ints);
-            floats = std::move(other.floats);
-            texts = std::move(other.texts);
-            objects = std::move(other.objects);
-            other.texts.clear();
+            array = std::exchange(other.array, nullptr);
+            cellsRead = other.cellsRead;
             other.reset();
         }
         return *this;
     }
-    std::size_t cellsRead() const { return ints.size() + floats.size() + texts.size() + objects.size(); }
+    // Hands the objects read into the array so far to mark.
+    void markCells(Context* ctx, MarkFunction mark) const {
+        if (!array || array->elementClass != ARRAY_OBJECT) return;
+        for (std::size_t i = 0; i < cellsRead; ++i) mark(ctx, array->as<ObjectHeader*>()[i]);
+    }
 };
+
+// A vector whose storage is charged to the script heap.
+template <class T>
+using HeapVector = std::vector<T, ScriptHeapAllocator<T>>;
 
 }  // namespace
 
@@ -251,12 +271,16 @@ private:
     RecordStep writeScalars(Context& ctx);
     RecordStep writeObjects(Context& ctx);
 
+    template <class Key>
+    using IdMap = std::unordered_map<Key, int32_t, std::hash<Key>, std::equal_to<Key>,
+                                     ScriptHeapAllocator<std::pair<const Key, int32_t>>>;
+
     ObjectHeader* object_;
     int32_t field_ = 0;
     ArrayItem array_;
-    std::vector<Level> levels_;
-    std::unordered_map<const ObjectHeader*, int32_t> objectIds_;
-    std::unordered_map<const ClassRecord*, int32_t> classIds_;
+    HeapVector<Level> levels_;
+    IdMap<const ObjectHeader*> objectIds_;
+    IdMap<const ClassRecord*> classIds_;
     int32_t nextObjectId_ = 1;
     int32_t nextClassId_ = 1;
 };
@@ -452,7 +476,7 @@ std::optional<RecordStep> WriteRecord::advance(Context& ctx) {
 
 // A field as the stream describes it, and the field of the matched class it goes to (-1: none, read and dropped).
 struct StreamField {
-    std::string name;
+    HeapString name;
     int32_t typeCode = FIELD_TYPE_INT;
     int32_t flags = 0;
     int32_t target = -1;
@@ -463,9 +487,9 @@ struct StreamField {
 
 // A class as the stream describes it, matched to a class of the running module or its imports.
 struct StreamClassDesc {
-    std::string name;
+    HeapString name;
     int32_t fieldCount = 0;
-    std::vector<StreamField> fields;
+    HeapVector<StreamField> fields;
     MappedClass* cls = nullptr;
 };
 
@@ -476,10 +500,10 @@ public:
     std::optional<RecordStep> advance(Context& ctx) override;
     void visit(Context* ctx, MarkFunction mark) const override {
         mark(ctx, object_);
-        for (ObjectHeader* cell : array_.objects) mark(ctx, cell);
+        array_.markCells(ctx, mark);
         for (const Level& level : levels_) {
             mark(ctx, level.object);
-            for (ObjectHeader* cell : level.array.objects) mark(ctx, cell);
+            level.array.markCells(ctx, mark);
         }
         for (const auto& [id, object] : objects_) mark(ctx, object);
         for (ObjectHeader* orphan : orphans_) mark(ctx, orphan);
@@ -510,25 +534,36 @@ private:
     bool resolve(Context& ctx, StreamClassDesc& desc);
     // Stores a value popped for the scalar stream field into the current object's target field, converting it.
     void storeScalar(Context& ctx, const StreamField& field);
-    // Takes a count of an array item; false when the stream cannot be describing an array.
-    bool takeCount(ArrayItem& item, int32_t value);
+    // Takes a count of the current array item; false when the stream cannot be describing an array. Once every
+    // count is read, the arriving array that takes the cells is made when the current object's target field has its
+    // shape (std::bad_alloc when the whole array would not fit in the script heap), else its cells are read and
+    // dropped.
+    bool takeCount(int32_t value, const StreamField& field);
+    // Pops the value read for the next cell of the current scalar array item into its array, or drops it.
+    void takeCell(Context& ctx, int valueClass);
     RecordStep readScalars(Context& ctx);
     RecordStep readObjects(Context& ctx);
-    // Stores the completed array into the object's target field when the shapes agree; else drops it.
-    void storeArray(ObjectHeader& object, const StreamField& field, ArrayItem& item);
+    // Stores the completed array item into the object's target field: its array, or Null for an item of no
+    // dimensions.
+    void storeArray(const StreamField& field);
     // Stores the completed child item into the parent's field or array; false after an incompatible object.
     bool storeChild(Context& ctx, ObjectHeader* child);
+
+    template <class Value>
+    using IdMap = std::map<int32_t, Value, std::less<int32_t>, ScriptHeapAllocator<std::pair<const int32_t, Value>>>;
 
     ObjectHeader* object_ = nullptr;
     StreamClassDesc* desc_ = nullptr;
     int32_t field_ = 0;
     bool awaiting_ = false;  // a scalar value or count asked for is on the stack
     ArrayItem array_;
-    std::vector<Level> levels_;
-    std::map<int32_t, ObjectHeader*> objects_;
-    std::map<int32_t, std::unique_ptr<StreamClassDesc>> classes_;
-    std::vector<ObjectHeader*> orphans_;
-    std::unordered_set<const ObjectHeader*> stored_;
+    HeapVector<Level> levels_;
+    IdMap<ObjectHeader*> objects_;
+    IdMap<StreamClassDesc> classes_;
+    HeapVector<ObjectHeader*> orphans_;
+    std::unordered_set<const ObjectHeader*, std::hash<const ObjectHeader*>, std::equal_to<const ObjectHeader*>,
+                       ScriptHeapAllocator<const ObjectHeader*>>
+        stored_;
 };
 
 bool ReadRecord::resolve(Context& ctx, StreamClassDesc& desc) {
@@ -601,48 +636,60 @@ void ReadRecord::storeScalar(Context& ctx, const StreamField& field) {
     if (text) freeText(text);
 }
 
-bool ReadRecord::takeCount(ArrayItem& item, int32_t value) {
+bool ReadRecord::takeCount(int32_t value, const StreamField& field) {
+    ArrayItem& item = array_;
     if (item.position == 0) {
         if (value < 0 || value > kMaxStreamDimensions) return false;
         item.dimensions = value;
         item.cellCount = value == 0 ? 0 : 1;
-        return true;
+    } else {
+        if (value < 0 || static_cast<std::size_t>(value) > kMaxArrayCells) return false;
+        item.counts.push_back(value);
+        item.cellCount *= static_cast<std::size_t>(value);
+        if (item.cellCount > kMaxArrayCells) return false;
     }
-    if (value < 0 || static_cast<std::size_t>(value) > kMaxArrayCells) return false;
-    item.counts.push_back(value);
-    item.cellCount *= static_cast<std::size_t>(value);
-    return item.cellCount <= kMaxArrayCells;
+    if (item.position < item.dimensions || item.dimensions == 0 || field.target < 0) return true;
+    const auto k = static_cast<std::size_t>(field.target);
+    if (static_cast<std::size_t>(item.dimensions) != object_->cls->record->fields[k].dimensions.size()) return true;
+    const auto elementClass = static_cast<ArrayClass>(object_->cls->fieldClasses[k] - VALUE_INT_ARRAY);
+    item.array = createArrivingArray(elementClass, item.counts);
+    return true;
 }
 
-void ReadRecord::storeArray(ObjectHeader& object, const StreamField& field, ArrayItem& item) {
-    if (field.target < 0) return;
-    const auto k = static_cast<std::size_t>(field.target);
-    const FieldEntry& entry = object.cls->record->fields[k];
-    if (item.dimensions == 0) {
-        object.fields()[k].array = nullptr;
-        return;
-    }
-    if (static_cast<std::size_t>(item.dimensions) != entry.dimensions.size()) return;
-    std::vector<int32_t> sizes;
-    for (int32_t count : item.counts) sizes.push_back(count - 1);
-    const auto elementClass = static_cast<ArrayClass>(object.cls->fieldClasses[k] - VALUE_INT_ARRAY);
-    const char* problem = nullptr;
-    ScriptArray* array = createScriptArray(elementClass, sizes.data(), item.dimensions, problem);
-    if (!array) throw std::bad_alloc();
-    switch (elementClass) {
-        case ARRAY_INT: std::copy(item.ints.begin(), item.ints.end(), array->as<int32_t>()); break;
-        case ARRAY_FLOAT: std::copy(item.floats.begin(), item.floats.end(), array->as<float>()); break;
-        case ARRAY_STRING:
-            for (std::size_t i = 0; i < item.texts.size(); ++i) {
-                freeText(array->as<Text>()[i]);
-                array->as<Text>()[i] = item.texts[i];
-            }
-            item.texts.clear();
+void ReadRecord::takeCell(Context& ctx, int valueClass) {
+    ScriptArray* array = array_.array;
+    const std::size_t cell = array_.cellsRead;
+    if (array) makeRoomForCell(*array, cell);
+    ++array_.cellsRead;
+    switch (valueClass) {
+        case VALUE_INT: {
+            const int32_t value = *ctx.ints.top--;
+            if (array) array->as<int32_t>()[cell] = value;
             break;
-        default: std::copy(item.objects.begin(), item.objects.end(), array->as<ObjectHeader*>()); break;
+        }
+        case VALUE_FLOAT: {
+            const float value = *ctx.floats.top--;
+            if (array) array->as<float>()[cell] = value;
+            break;
+        }
+        default: {
+            Text value = *ctx.strings.top--;
+            if (array) std::swap(array->as<Text>()[cell], value);
+            freeText(value);
+            break;
+        }
     }
-    object.cls->owner->adoptArray(array);
-    object.fields()[k].array = array;
+}
+
+void ReadRecord::storeArray(const StreamField& field) {
+    if (field.target < 0) return;
+    FieldSlot& slot = object_->fields()[static_cast<std::size_t>(field.target)];
+    if (array_.dimensions == 0) {
+        slot.array = nullptr;
+    } else if (array_.array) {
+        object_->cls->owner->adoptArray(array_.array);
+        slot.array = std::exchange(array_.array, nullptr);
+    }
 }
 
 RecordStep ReadRecord::readScalars(Context& ctx) {
@@ -663,21 +710,17 @@ RecordStep ReadRecord::readScalars(Context& ctx) {
         if (awaiting_) {
             awaiting_ = false;
             if (array_.position <= array_.dimensions) {
-                if (!takeCount(array_, *ctx.ints.top--)) return corrupt(ctx, "array size out of range");
+                if (!takeCount(*ctx.ints.top--, field)) return corrupt(ctx, "array size out of range");
             } else {
-                switch (valueClass) {
-                    case VALUE_INT: array_.ints.push_back(*ctx.ints.top--); break;
-                    case VALUE_FLOAT: array_.floats.push_back(*ctx.floats.top--); break;
-                    default: array_.texts.push_back(*ctx.strings.top--); break;
-                }
+                takeCell(ctx, valueClass);
             }
         }
         ++array_.position;
-        if (array_.position <= array_.dimensions || array_.cellsRead() < array_.cellCount) {
+        if (array_.position <= array_.dimensions || array_.cellsRead < array_.cellCount) {
             awaiting_ = true;
             return read(ctx, array_.position <= array_.dimensions ? VALUE_INT : valueClass);
         }
-        storeArray(*object_, field, array_);
+        storeArray(field);
         array_.reset();
     }
     field_ = 0;
@@ -698,15 +741,15 @@ RecordStep ReadRecord::readObjects(Context& ctx) {
         } else {
             if (awaiting_) {
                 awaiting_ = false;
-                if (!takeCount(array_, *ctx.ints.top--)) return corrupt(ctx, "array size out of range");
+                if (!takeCount(*ctx.ints.top--, field)) return corrupt(ctx, "array size out of range");
             }
             if (array_.position < array_.dimensions) {
                 ++array_.position;
                 awaiting_ = true;
                 return read(ctx, VALUE_INT);
             }
-            if (array_.cellsRead() == array_.cellCount) {
-                storeArray(*object_, field, array_);
+            if (array_.cellsRead == array_.cellCount) {
+                storeArray(field);
                 array_.reset();
                 continue;
             }
@@ -726,7 +769,7 @@ bool ReadRecord::storeChild(Context& ctx, ObjectHeader* child) {
     const StreamField& field = desc_->fields[static_cast<std::size_t>(field_)];
     if (field.target < 0) {
         if (child) orphans_.push_back(child);
-        if (field.isArray()) array_.objects.push_back(nullptr);
+        if (field.isArray()) ++array_.cellsRead;
         return true;
     }
     // Every object stored must be of the field's class or derive from it: code that reads the field relies on it.
@@ -743,7 +786,11 @@ bool ReadRecord::storeChild(Context& ctx, ObjectHeader* child) {
         stored_.insert(child);
     }
     if (field.isArray()) {
-        array_.objects.push_back(child);
+        if (ScriptArray* array = array_.array) {
+            makeRoomForCell(*array, array_.cellsRead);
+            array->as<ObjectHeader*>()[array_.cellsRead] = child;
+        }
+        ++array_.cellsRead;
     } else {
         object_->fields()[static_cast<std::size_t>(field.target)].object = child;
     }
@@ -780,23 +827,18 @@ std::optional<RecordStep> ReadRecord::advance(Context& ctx) {
                 break;
             }
             auto [known, isNew] = classes_.try_emplace(id);
+            desc_ = &known->second;
             if (!isNew) {
-                desc_ = known->second.get();
                 state_ = 15;
                 break;
             }
-            known->second = std::make_unique<StreamClassDesc>();
-            desc_ = known->second.get();
             state_ = 6;
             return read(ctx, VALUE_STRING);
         }
-        case 6: {
-            Text name = *ctx.strings.top--;
-            desc_->name = name;
-            freeText(name);
+        case 6:
+            popName(ctx, desc_->name);
             state_ = 8;
             return read(ctx, VALUE_INT);
-        }
         case 8:
             desc_->fieldCount = *ctx.ints.top--;
             if (desc_->fieldCount < 0 || desc_->fieldCount > kMaxStreamFields) {
@@ -816,13 +858,11 @@ std::optional<RecordStep> ReadRecord::advance(Context& ctx) {
             }
             state_ = 10;
             return read(ctx, VALUE_STRING);
-        case 10: {
-            Text name = *ctx.strings.top--;
-            desc_->fields.push_back(StreamField{name, 0, 0, -1});
-            freeText(name);
+        case 10:
+            desc_->fields.emplace_back();
+            popName(ctx, desc_->fields.back().name);
             state_ = 12;
             return read(ctx, VALUE_INT);
-        }
         case 12: {
             const int32_t code = *ctx.ints.top--;
             if (code < FIELD_TYPE_STRING || code == -1 || code == -2) return corrupt(ctx, "unknown field type");
@@ -941,6 +981,11 @@ RecordStep ObjectRecords::execute(Context& ctx) {
 
 void ObjectRecords::visit(Context* ctx, MarkFunction mark) const {
     for (const auto& record : records_) record->visit(ctx, mark);
+}
+
+void ObjectRecords::abandon() {
+    for (const auto& record : records_) record->finish();
+    records_.clear();
 }
 
 }  // namespace kestrel

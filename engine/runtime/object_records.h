@@ -47,6 +47,10 @@ public:
     // ends, so that no id stands for a freed object.
     void visit(Context* ctx, MarkFunction mark) const;
 
+    // A run failed: no record goes on (neither the failed run nor a run suspended below it can resume), so each
+    // ends as its end instruction would end it and lets go of what it held.
+    void abandon();
+
 private:
     std::vector<std::unique_ptr<ObjectRecord>> records_;
 };

@@ -119,12 +119,12 @@ Fused floatFieldSequenceAt(const InstructionWalk& walk, int i) {
     const int next = walk.opcode(i + 2);
     if (next == LRLOAD && walk.opcode(i + 3) == FGETFIELD) {
         const int form = arithmeticForm(walk.opcode(i + 4), 1, 0);
-        if (form >= 0) return {run::FLOAT_FIELD_FIELD_ADD + form, 5};
+        if (form >= 0 && form < 3) return {run::FLOAT_FIELD_FIELD_ADD + form, 5};
     }
     if (next == FCONST) {
         const int after = walk.opcode(i + 3);
         const int form = arithmeticForm(after, 1, 0);
-        if (form >= 0) return {run::FLOAT_FIELD_CONST_ADD + form, 4};
+        if (form >= 0 && form < 3) return {run::FLOAT_FIELD_CONST_ADD + form, 4};
         const int jump = walk.opcode(i + 4);
         if (isComparison(after, 1) && (jump == JMPT || jump == JMPF)) return {run::FLOAT_FIELD_CONST_BRANCH, 5};
     }
@@ -160,9 +160,13 @@ Fused sequenceAt(const InstructionWalk& walk, int i) {
         return {};
     }
     if (opcode == LILOAD || opcode == LFLOAD) return localLoadSequenceAt(walk, i, true);
-    if (opcode == GAILOAD || opcode == GAFLOAD || opcode == GASLOAD) {
+    if (opcode >= GAILOAD && opcode <= GARLOAD) {
         const int cls = opcode - GAILOAD;
         if (walk.opcode(i + 1) != LILOAD || walk.opcode(i + 2) != IGETELT + cls) return {};
+        if (opcode == GARLOAD) {
+            return walk.opcode(i + 3) == FGETFIELD ? Fused{run::FLOAT_FIELD_OF_ELEMENT, 4}
+                                                   : Fused{run::OBJECT_ELEMENT_OF_GLOBAL, 3};
+        }
         // The local text must lie below the element, as its load sees it with the element pushed.
         const int compare = walk.opcode(i + 4);
         const int jump = walk.opcode(i + 5);

@@ -29,6 +29,10 @@ namespace kestrel {
 // FLOAT_LOCAL_PAIR: LFLOAD local; LFLOAD local, both pushed, where no other sequence takes either ("mix(y, z)").
 // FLOAT_MULTIPLY_ADD, _SUB: LOAD local; LOAD local; CONST c; MUL; ADD or SUB, a + b * c pushed ("x + v * 0.5").
 // *_ELEMENT_OF_GLOBAL: GAxLOAD array; LILOAD index; xGETELT, the element of a global array at a local index.
+// OBJECT_ELEMENT_OF_GLOBAL: GARLOAD array; LILOAD index; RGETELT, the object element of a global array at a local
+// index ("bodies(i)").
+// FLOAT_FIELD_OF_ELEMENT: GARLOAD array; LILOAD index; RGETELT; FGETFIELD field, the float field of that element
+// pushed ("heap(c)\time").
 // TEXT_ELEMENT_EQUALITY_BRANCH: GASLOAD array; LILOAD index; SGETELT; LSLOAD text; SEQ or SNE; JMPT or JMPF, the
 // element compared with a local text for the jump ("If words(j) = key Then").
 // FLOAT_FIELD_OF_LOCAL: LRLOAD object; FGETFIELD field, the float field of an object in a local pushed ("m\x").
@@ -40,7 +44,8 @@ namespace kestrel {
 // FLOAT_FIELD_CONST_BRANCH: LRLOAD object; FGETFIELD field; FCONST c; comparison; JMPT or JMPF ("If m\x > 512.0").
 // EACH_STEP: RDUP; LRSTORE variable; NULL_REF; REQ; JMPF top, where top holds LRLOAD variable; AFTER: a For Each
 // loop's back edge over a local, which stores the fetched object and, unless it is null, fetches the one after it.
-// The four arithmetic forms of each kind keep the order ADD, SUB, MUL, then MOD for ints and DIV for floats.
+// The four arithmetic forms of each kind keep the order ADD, SUB, MUL, then MOD for ints and DIV for floats; the
+// field forms have no DIV (a field divided is rare, and the opcodes that a byte holds are all taken).
 #define KRL_RUN_OPCODE_LIST(X) \
     X(FOR_INT_LOCAL)           \
     X(FOR_INT_GLOBAL)          \
@@ -76,16 +81,16 @@ namespace kestrel {
     X(FLOAT_ELEMENT_OF_GLOBAL) \
     X(TEXT_ELEMENT_OF_GLOBAL)  \
     X(TEXT_ELEMENT_EQUALITY_BRANCH) \
+    X(OBJECT_ELEMENT_OF_GLOBAL) \
+    X(FLOAT_FIELD_OF_ELEMENT)  \
     X(FLOAT_FIELD_OF_LOCAL)    \
     X(FLOAT_FIELD_STORE_OF_LOCAL) \
     X(FLOAT_FIELD_FIELD_ADD)   \
     X(FLOAT_FIELD_FIELD_SUB)   \
     X(FLOAT_FIELD_FIELD_MUL)   \
-    X(FLOAT_FIELD_FIELD_DIV)   \
     X(FLOAT_FIELD_CONST_ADD)   \
     X(FLOAT_FIELD_CONST_SUB)   \
     X(FLOAT_FIELD_CONST_MUL)   \
-    X(FLOAT_FIELD_CONST_DIV)   \
     X(FLOAT_FIELD_CONST_BRANCH) \
     X(EACH_STEP)               \
     X(FLOAT_LOCAL_PAIR)

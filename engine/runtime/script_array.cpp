@@ -1,8 +1,9 @@
-// Creation, indexing and destruction of script arrays.
+// Creation, indexing and destruction of script arrays, and arrays whose cells arrive one by one.
 #include "engine/runtime/script_array.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace kestrel {
@@ -21,6 +22,15 @@ std::size_t cellSize(ArrayClass elementClass) {
 // What an array of that many cells is charged to the script heap: its record and its cells.
 std::size_t arrayBytes(ArrayClass elementClass, std::size_t cellCount) {
     return sizeof(ScriptArray) + std::max<std::size_t>(cellCount, 1) * cellSize(elementClass);
+}
+
+// The cells an arriving array starts with room for.
+constexpr std::size_t kFirstArrivingCells = 64;
+
+std::size_t cellProduct(const std::vector<int32_t>& counts) {
+    std::size_t total = 1;
+    for (int32_t count : counts) total *= static_cast<std::size_t>(count);
+    return total;
 }
 
 }  // namespace
@@ -71,6 +81,37 @@ ScriptArray* createScriptArray(ArrayClass elementClass, const int32_t* sizes, in
         }
     }
     return array;
+}
+
+ScriptArray* createArrivingArray(ArrayClass elementClass, const std::vector<int32_t>& counts) {
+    const std::size_t total = cellProduct(counts);
+    requireScriptHeapRoom(arrayBytes(elementClass, total));
+    const auto firstSize = static_cast<int32_t>(std::min(total, kFirstArrivingCells)) - 1;
+    const char* error = nullptr;
+    ScriptArray* array = createScriptArray(elementClass, &firstSize, 1, error);
+    if (!array) throw std::bad_alloc();  // the size is valid: what fails is memory
+    array->counts = counts;
+    return array;
+}
+
+void makeRoomForCell(ScriptArray& array, std::size_t index) {
+    if (index < array.cellCount) return;
+    const std::size_t count = std::min(cellProduct(array.counts), std::max(index + 1, 2 * array.cellCount));
+    const std::size_t growth = arrayBytes(array.elementClass, count) - arrayBytes(array.elementClass, array.cellCount);
+    chargeScriptHeap(growth);
+    void* cells = std::realloc(array.cells, count * cellSize(array.elementClass));
+    if (!cells) {
+        releaseScriptHeap(growth);
+        throw std::bad_alloc();
+    }
+    array.cells = cells;
+    if (array.elementClass == ARRAY_STRING) {
+        std::fill(array.as<Text>() + array.cellCount, array.as<Text>() + count, emptyText());
+    } else {
+        std::memset(static_cast<char*>(cells) + array.cellCount * cellSize(array.elementClass), 0,
+                    (count - array.cellCount) * cellSize(array.elementClass));
+    }
+    array.cellCount = count;
 }
 
 std::ptrdiff_t arrayCellIndex(const ScriptArray& array, const int32_t* indexes, int& failedPosition,

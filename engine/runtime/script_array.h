@@ -47,6 +47,15 @@ inline constexpr std::size_t kMaxArrayCells = std::size_t{1} << 28;
 ScriptArray* createScriptArray(ArrayClass elementClass, const int32_t* sizes, int dimensionCount,
                                const char*& error);
 
+// An array of the class whose cells arrive one at a time, in cell order (read from a stream), for the element
+// counts of its dimensions (each at least 0, their product at most kMaxArrayCells). It is refused at once, with
+// std::bad_alloc, when the whole array would not fit in the script heap, but it holds, and is charged for, room for a
+// few cells only: makeRoomForCell grows it as the cells come, so that a shape the cells never fill costs only what
+// arrived. Once every cell is in, it is an array like any other.
+ScriptArray* createArrivingArray(ArrayClass elementClass, const std::vector<int32_t>& counts);
+// Room in an arriving array for the cell of that index; std::bad_alloc past the heap limit.
+void makeRoomForCell(ScriptArray& array, std::size_t index);
+
 // The cell index of the indexes (indexes[0] is the first index), or -1 with the failing index's position (1 for
 // the first), the index found and its bound in the out parameters. Indexes are tested last index first.
 std::ptrdiff_t arrayCellIndex(const ScriptArray& array, const int32_t* indexes, int& failedPosition,

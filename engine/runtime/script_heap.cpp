@@ -1,18 +1,23 @@
-// The script heap's limit check: the selected context's limit, or the default.
+// The script heap's count, kept by the Engine, and its limit check: the selected context's limit, or the default.
 #include "engine/runtime/script_heap.h"
-
-#include <new>
 
 #include "engine/runtime/context.h"
 #include "engine/runtime/engine.h"
 
 namespace kestrel {
 
-void chargeScriptHeap(std::size_t bytes) {
-    const Context* selected = engine().selectedContext;
+void requireScriptHeapRoom(std::size_t bytes) {
+    const Engine& theEngine = engine();
+    const Context* selected = theEngine.selectedContext;
     const std::size_t limit = selected != nullptr ? selected->heapLimit : kDefaultHeapLimitMegabytes << 20;
-    if (bytes > limit || scriptHeapBytes > limit - bytes) throw std::bad_alloc();
-    scriptHeapBytes += bytes;
+    if (bytes > limit || theEngine.scriptHeapBytes > limit - bytes) throw std::bad_alloc();
 }
+
+void chargeScriptHeap(std::size_t bytes) {
+    requireScriptHeapRoom(bytes);
+    engine().scriptHeapBytes += bytes;
+}
+
+void releaseScriptHeap(std::size_t bytes) noexcept { engine().scriptHeapBytes -= bytes; }
 
 }  // namespace kestrel

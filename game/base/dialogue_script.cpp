@@ -89,8 +89,8 @@ std::vector<ChoiceLine> scriptChoices(const platform::TextList& lines) {
             inBlock = opensBlock(line);
         } else if (closesBlock(line)) {
             inBlock = false;
-        } else if (!platform::trim(line).empty()) {
-            choices.push_back(parseChoiceLine(line));
+        } else {
+            choices.push_back(parseChoiceLine(line));  // a blank line too: a hidden reply with id 0
         }
     }
     return choices;

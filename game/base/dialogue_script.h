@@ -38,8 +38,8 @@ struct ChoiceLine {
 };
 ChoiceLine parseChoiceLine(std::string_view line);
 
-// The reply lines of every block of the file, in file order. A block left open runs to the end of the file;
-// blank lines inside a block are no replies.
+// The reply lines of every block of the file, in file order: every line inside a block, a blank one too (a
+// hidden reply with id 0). A block left open runs to the end of the file.
 std::vector<ChoiceLine> scriptChoices(const platform::TextList& lines);
 
 // A speech line "speaker:text": the speaker before the first colon and the text up to the next colon (what

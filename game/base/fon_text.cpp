@@ -7,6 +7,7 @@
 
 #include "game/base/text_helpers.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/maths.h"
 #include "platform/stream.h"
@@ -19,6 +20,8 @@ namespace {
 std::string lastError;
 
 constexpr int kMaxBlockHeight = 4096;
+// A description holds a few lines per glyph of at most 255: anything near this size is not one.
+constexpr int64_t kMaxDescriptionBytes = 1 << 20;
 // The description's fields stand after a 10-character label ("maskcolor=", "height=   ").
 constexpr std::size_t kLabelWidth = 10;
 
@@ -101,6 +104,9 @@ std::shared_ptr<FonText> FonText::Create(const std::string& sheetPath, int image
     if (!sheet) return fail("Could not load Image " + sheetPath + " (" + platform::imageError() + ")");
     const std::string description =
         sheetPath.substr(0, sheetPath.size() - std::min<std::size_t>(3, sheetPath.size())) + "ini";
+    if (const int64_t size = platform::fileSize(description); size > kMaxDescriptionBytes)
+        return fail("Font description " + description + " is too large: " + platform::intToText(size) +
+                    " bytes, at most " + platform::intToText(kMaxDescriptionBytes));
     const auto lines = platform::readAllLines(description);
     if (!lines) return fail("Could not find " + description);
     return fromDescription(std::move(sheet), *lines, description);
@@ -272,13 +278,13 @@ void FonText::DrawJustified(std::string_view text, float x, float y, bool centre
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char ch = text[i];
         if (left <= 0 && ch != ' ' && width > 0) {
-            // The word from here to the next space or carriage return: the glyphs it draws and its width.
+            // The word from here to the next space or carriage return: every character counts, one the font
+            // lacks with no width but its spacing. (Such a character is never drawn, so `left` stays above 0
+            // into the next word, which is then not measured.)
             float wordWidth = 0;
             for (std::size_t j = i; j < text.size() && text[j] != ' ' && text[j] != '\r'; ++j) {
-                const auto code = static_cast<unsigned char>(text[j]);
-                if (!defines(code)) continue;
                 ++left;
-                wordWidth += (static_cast<float>(glyphWidth(code)) + spacing) * pen.sx;
+                wordWidth += (static_cast<float>(glyphWidth(static_cast<unsigned char>(text[j]))) + spacing) * pen.sx;
             }
             if (lineLength + wordWidth > width) breakLine();
         }
@@ -288,7 +294,8 @@ void FonText::DrawJustified(std::string_view text, float x, float y, bool centre
             lineLength += static_cast<float>(blockHeight_) * 0.3f * pen.sx;
         } else if (ch == '\r') {
             breakLine();
-        } else if (defines(code)) {
+        }
+        if (defines(code)) {  // a space the font defines too, after its move above
             drawGlyph(code, pen.x, pen.y);
             --left;
             pen.advance(static_cast<float>(glyphWidth(code)) + spacing);

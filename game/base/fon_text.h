@@ -47,7 +47,8 @@ public:
 
     void Draw(std::string_view text, float x, float y, bool centre, float spacing) const;
     // Word-wrapped to `width` (times the layer's x scale when `scaleWidth`): lines trunc(0.8 glyph heights)
-    // apart, a carriage return breaking a line too; centred on x with `centre`.
+    // apart, a carriage return breaking a line too; centred on x with `centre`. A word is measured over all its
+    // characters; a space the font defines is drawn too.
     void DrawJustified(std::string_view text, float x, float y, bool centre, float spacing, float width,
                        bool scaleWidth) const;
     // The glyphs stacked along the layer's rotation + 90 degrees (downward when unrotated), at the left edge of a

@@ -1,5 +1,6 @@
-// The full-screen page open over the running game: the page numbers and the one now open. Anything may ask
-// whether a page is open or open one by its number; the pages themselves and their dispatch are the front end's.
+// The full-screen page open over the running game: the page numbers, the one now open and whether a mission
+// offer opened the map page. Anything may ask whether a page is open or open one by its number; the pages
+// themselves and their dispatch are the front end's.
 #pragma once
 
 #include <cstdint>
@@ -32,5 +33,10 @@ enum PageNumber : int32_t {
 
 // The open full-screen page.
 inline int32_t activeScreen = kNoPage;
+
+// The millisecond time at which a mission offer opened the galaxy map page with its destination selected; 0
+// otherwise. While it is set the map's view buttons return to the missions page and its toolbar is inactive;
+// whatever closes the pages for something else (a conversation starting) sets it back to 0.
+inline int32_t mapSelectionTime = 0;
 
 }  // namespace game

@@ -169,12 +169,12 @@ void upgradeRow(playerControlled& ship, const std::shared_ptr<upgrade>& u, int32
     }
     if ((canBuy && overBuy != 0) || (owned && overSell != 0)) highlightRow(x, r);
 
-    if (canBuy && tradeButtonActs(overBuy, shopScrollBar) && ship.money >= u->cost) {
+    if (canBuy && tradeButtonActs(overBuy, shopScrollBar, UnderPage::Acts) && ship.money >= u->cost) {
         // The fitting makes its own checks (room, compatibility), charges and posts its refusals.
         givePlayerUpgrade(u->name, 0);
         notifyImage(shipInfoImage, kNotifyMs);
     }
-    if (owned && tradeButtonActs(overSell, shopScrollBar)) {
+    if (owned && tradeButtonActs(overSell, shopScrollBar, UnderPage::Acts)) {
         removeUpgradeFromPlayer(u->name);
         notifyImage(shipInfoImage, kNotifyMs);
         ship.changeMoney(u->cost, "UPGRADE SOLD: " + platform::upper(u->name));

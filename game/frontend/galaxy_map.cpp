@@ -289,7 +289,7 @@ void drawPlayerMarker() {
 
 // The five toolbar buttons; inactive and faint while a mission offer opened the map.
 void drawToolbar(int32_t x, int32_t y, int32_t cx, int32_t cy) {
-    const bool active = mapOpenedFromMission == 0;
+    const bool active = mapSelectionTime == 0;
     const auto button = [&](int32_t i, const char* caption, const char* letter, int32_t key) {
         platform::setColor(120, 120, 120);
         platform::setAlpha(active ? 1.0f : 0.3f);
@@ -306,7 +306,7 @@ void drawToolbar(int32_t x, int32_t y, int32_t cx, int32_t cy) {
     }
     if (button(2, "CURRENT SYSTEM", "c", platform::key::letter('C'))) {
         if (const auto here = playerSystem()) selectMapSystem(here, cx, cy);
-        mapOpenedFromMission = 0;
+        mapSelectionTime = 0;
     }
     if (button(3, mapShowStations != 0 ? "HIDE STATIONS" : "SHOW STATIONS", "a", 65))
         mapShowStations = 1 - mapShowStations;
@@ -318,14 +318,14 @@ void drawToolbar(int32_t x, int32_t y, int32_t cx, int32_t cy) {
 // BACK (and GO TO MAP while a mission offer opened the map) over the zoomed view.
 void drawViewButtons(int32_t x, int32_t y, int32_t width) {
     platform::setColor(120, 120, 120);
-    if (mapOpenedFromMission != 0) {
+    if (mapSelectionTime != 0) {
         if (hotkeyButton(x + width - 148, y, 64, 17, "BACK", "b", platform::key::letter('B')) != 0) {
-            mapOpenedFromMission = 0;
+            mapSelectionTime = 0;
             activeScreen = kMissionsPage;
             fadeOutTexties(1);
         }
         if (hotkeyButton(x + width - 82, y, 64, 17, "GO TO MAP", "M", platform::key::letter('M')) != 0) {
-            mapOpenedFromMission = 0;
+            mapSelectionTime = 0;
             closeGalaxyMapView();
             takeClick();
         }
@@ -485,7 +485,7 @@ void resetGalaxyMapView() {
     mapInfoTyped = 0;
     mapPanelOffset = 200, mapPanelTargetOffset = 0;
     mapHoverBody.reset();
-    mapOpenedFromMission = 0;
+    mapSelectionTime = 0;
 }
 
 int32_t drawMapAtHere(int32_t x, int32_t y, int32_t width, int32_t height, int32_t bare, int32_t selectOnHover) {
@@ -534,7 +534,7 @@ int32_t drawMapAtHere(int32_t x, int32_t y, int32_t width, int32_t height, int32
         }
 
         if (mapShowStations != 0) drawStationMarks(*s);
-        if (mapOpenedFromMission != 0 && mapSelectedSystem == s && s->destroyed == 0 && s->sun1) {
+        if (mapSelectionTime != 0 && mapSelectedSystem == s && s->destroyed == 0 && s->sun1) {
             // The mission's destination pulses.
             platform::setScale(0.2f, 0.2f);
             platform::setAlpha(static_cast<float>(platform::sinDeg(now / 12)));
@@ -596,7 +596,7 @@ int32_t drawMapAtHere(int32_t x, int32_t y, int32_t width, int32_t height, int32
     platform::setColor(120, 120, 120);
     if (!isBare && selectedNow) drawViewButtons(x, y, width);
     else if (!isBare) drawToolbar(x, y, cx, cy);
-    if ((selectedNow || isBare) && mapSelectedSystem && mapOpenedFromMission == 0 &&
+    if ((selectedNow || isBare) && mapSelectedSystem && mapSelectionTime == 0 &&
         keyHitThisFrame(platform::key::letter('C')) != 0)
         closeGalaxyMapView();
 

@@ -37,10 +37,6 @@ inline int32_t mapShowNebula = 0, mapShowRegions = 0, mapShowStations = 0, mapSh
 // The systems the player marked with right clicks, in marking order.
 inline platform::ObjectList<system> mapRoute;
 
-// The millisecond time at which a mission offer opened the map with its destination selected; 0 otherwise. While
-// it is set the view's buttons return to the missions page and the toolbar is inactive.
-inline int32_t mapOpenedFromMission = 0;
-
 // Opens the zoomed view of `s` as a click on it does; the view centres on (centreX, centreY).
 void selectMapSystem(const std::shared_ptr<system>& s, int32_t centreX, int32_t centreY);
 // Closes the zoomed view as the GO TO MAP button does: it zooms back to the system and the typed texts fade.

@@ -133,8 +133,8 @@ void goodRow(playerControlled& ship, const station& at, const system& market, in
         platform::setAlpha(1);
         marketPickedGood = i + 1;
     }
-    if (tradeButtonActs(overBuy, goodsScrollBar) && ship.money > 0) buyGoods(ship, at, i, 1);
-    if (tradeButtonActs(overSell, goodsScrollBar) && ship.cargo[i] > 0) sellGoods(ship, at, i, 1);
+    if (tradeButtonActs(overBuy, goodsScrollBar, UnderPage::Stops) && ship.money > 0) buyGoods(ship, at, i, 1);
+    if (tradeButtonActs(overSell, goodsScrollBar, UnderPage::Stops) && ship.cargo[i] > 0) sellGoods(ship, at, i, 1);
 }
 
 void debugLine(const std::string& text, int32_t& y) {
@@ -179,8 +179,8 @@ void drawMarketAnalysis(const system& market) {
 
 }  // namespace
 
-bool tradeButtonActs(int32_t over, const TScrollBar& bar) {
-    if (over == 0 || activeScreen != kNoPage) return false;
+bool tradeButtonActs(int32_t over, const TScrollBar& bar, UnderPage underPage) {
+    if (over == 0 || (underPage == UnderPage::Stops && activeScreen != kNoPage)) return false;
     if (mouseHit1 == 0 && !(platform::mouseDown(1) && bar.Drag == 0)) return false;
     const int32_t now = platform::millisecs();
     if (platform::wrapSub(now, lastTradeTime) <= 160) return false;

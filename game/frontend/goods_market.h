@@ -18,10 +18,13 @@ inline float goodsReveal = 0;
 // The clock of the last repeated trade, shared with the equipment shop.
 inline int32_t lastTradeTime = 0;
 
+// Whether an in-game page open over the terminal stops a trade button: the market's buttons stop, the shop's
+// upgrade buttons act under it as its other buttons do.
+enum class UnderPage { Stops, Acts };
 // A BUY or SELL button of a market or shop row, the mouse over it (`over`), acts this frame: on a click, or while
-// button 1 is held with the page's scroll bar not dragged, at most once every 160 ms and never under an
-// in-game page. Acting stamps lastTradeTime and consumes the click.
-bool tradeButtonActs(int32_t over, const TScrollBar& bar);
+// button 1 is held with the page's scroll bar not dragged, at most once every 160 ms. Acting stamps
+// lastTradeTime and consumes the click.
+bool tradeButtonActs(int32_t over, const TScrollBar& bar, UnderPage underPage);
 
 // The table types itself in again from the top (the GOODS tab and the arrow keys).
 void restartGoodsMarket();

@@ -89,7 +89,7 @@ void drawMapButton(const LUAMission& m, int32_t x, int32_t y) {
     const int32_t panelHeight = bigPanelImage ? bigPanelImage->height() : 0;
     selectMapSystem(target, 320, platform::graphicsHeight() / 2 - panelHeight / 2 + 220);
     mapDimTargetAlpha = 0.96f;
-    mapOpenedFromMission = platform::millisecs();
+    mapSelectionTime = platform::millisecs();
     activeScreen = kMapPage;
     takeClick();
     fadeOutTexties(0);
@@ -322,18 +322,14 @@ bool JobConsole::step() {
     }
     beginTerminalFrame();
     if (keyHit(platform::key::kEnter)) computerExit = 1;
-    {
-        // Laid out on the design screen, centred in the window, as the station computer is.
-        const ScreenOffsetScope centred(centredDesignScreen());
-        drawTerminalPanel(welcome_);
-        drawTerminalStatusBar(station_.get(), 1, true);
-        platform::setScale(1, 1);
-        drawSummary();
-        drawOffers();
-        platform::setViewport(0, 0, platform::graphicsWidth(), platform::graphicsHeight());
-
-        drawMonitor();
-    }
+    // Laid out on the design screen at the window's top left, as the station computer is.
+    drawTerminalPanel(welcome_);
+    drawTerminalStatusBar(station_.get(), 1, true);
+    platform::setScale(1, 1);
+    drawSummary();
+    drawOffers();
+    platform::setViewport(0, 0, platform::graphicsWidth(), platform::graphicsHeight());
+    drawMonitor();
     updateAllMissions();
     if (keyHit(platform::key::kEscape)) computerExit = 1;
     runTerminalServices("screenshots/mission");

@@ -151,7 +151,7 @@ void drawHelpScreen() {
 void drawMapScreen() {
     if (activeScreen != kMapPage) return;
     int32_t top = 0;
-    if (drawGalaxyMapPage(top)) mapOpenedFromMission = 0;
+    if (drawGalaxyMapPage(top)) mapSelectionTime = 0;
     if (!yourShip) return;
 
     const int32_t halfHeight = platform::graphicsHeight() / 2;

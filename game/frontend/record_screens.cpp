@@ -121,7 +121,7 @@ void drawMoneyHistoryScreen() {
     if (bigPageCloseClicked(top)) {
         activeScreen = kNoPage;
         fadeOutTexties(1);
-        mapOpenedFromMission = 0;
+        mapSelectionTime = 0;
     }
 
     white();

@@ -377,25 +377,22 @@ bool StationComputer::step() {
         return true;
     }
     beginTerminalFrame();
-    {
-        // The terminal is laid out on the design screen, centred in the window; the HUD services below are not.
-        const ScreenOffsetScope centred(centredDesignScreen());
-        drawTerminalPanel(welcome_);
-        drawTerminalStatusBar(station_.get(), 0, false);
-        platform::setScale(1, 1);
+    // The terminal is laid out on the design screen at the window's top left, as the interior is.
+    drawTerminalPanel(welcome_);
+    drawTerminalStatusBar(station_.get(), 0, false);
+    platform::setScale(1, 1);
 
-        if (computerMode == "chat") {
-            runChatMode();
-        } else if (computerMode == "station") {
-            drawTabs();
-            previousComputerPage = computerPage;
-            if (keyHit(platform::key::kEscape)) computerExit = 1;
-            computerGrey();
-            dispatchPage();
-        }
-
-        drawMonitor();
+    if (computerMode == "chat") {
+        runChatMode();
+    } else if (computerMode == "station") {
+        drawTabs();
+        previousComputerPage = computerPage;
+        if (keyHit(platform::key::kEscape)) computerExit = 1;
+        computerGrey();
+        dispatchPage();
     }
+
+    drawMonitor();
     if (computerExit == 1) return true;
     runTerminalServices("screenshots/trade");
     platform::sleepMillisecs(5);

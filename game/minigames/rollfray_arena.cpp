@@ -22,7 +22,6 @@ namespace {
 constexpr int32_t kWaitMs = 3500;
 constexpr const char* kDefaultPlayerName = "Vark";
 
-float f(double v) { return static_cast<float>(v); }
 int32_t halfWidth() { return platform::graphicsWidth() / 2; }
 int32_t halfHeight() { return platform::graphicsHeight() / 2; }
 
@@ -43,10 +42,7 @@ constexpr GameSetting kSettings[] = {
     {"collectx", 6, 3, 8, "white", 10},
 };
 
-void frameEnd() {
-    platform::flip();
-    platform::sleepMillisecs(1);
-}
+}  // namespace
 
 void frameStart() {
     platform::endProgramIfAsked();
@@ -54,7 +50,10 @@ void frameStart() {
     platform::cls();
 }
 
-}  // namespace
+void frameEnd() {
+    platform::flip();
+    platform::sleepMillisecs(1);
+}
 
 // ---- Geometry ----
 
@@ -529,18 +528,7 @@ void rollfray_arena::clearAllTexts() {
 }
 
 void rollfray_arena::getColourFromName(const std::string& name, int32_t& r, int32_t& g, int32_t& b) {
-    struct Named {
-        const char* name;
-        int32_t r, g, b;
-    };
-    static constexpr Named kColours[] = {{"red", 255, 0, 0},
-                                         {"green", 0, 255, 0},
-                                         {"blue", 0, 0, 255},
-                                         {"white", 255, 255, 255},
-                                         {"yellow", 255, 255, 0}};
-    const std::string key = platform::lower(name);
-    for (const Named& c : kColours)
-        if (key == c.name) r = c.r, g = c.g, b = c.b;
+    if (const BallColour* c = findBallColour(name, kPlainBallColours)) r = c->r, g = c->g, b = c->b;
 }
 
 }  // namespace game::rollfray

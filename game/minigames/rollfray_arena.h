@@ -24,6 +24,14 @@ inline float effectAmplitude(FonEffect effect, float amplitude) {
     return effect == FonEffect::SineSize ? amplitude / 100 : amplitude;
 }
 
+// The arena's geometry (doubles) as the floats the drawing layer takes.
+inline float f(double v) { return static_cast<float>(v); }
+
+// The two ends of a frame of the arena's modal loops: the program may end here, the input is sampled and the
+// screen cleared; then the frame is presented and the loop pauses 1 ms.
+void frameStart();
+void frameEnd();
+
 inline constexpr int32_t kTileGrid = 31;  // cells per side
 inline constexpr int32_t kTileSize = 32;  // pixels per cell
 inline constexpr const char* kLayoutFile = "data/text/rollfray/defaultlevel.txt";
@@ -117,9 +125,12 @@ public:
     // Writes the grid as the play layout (the old one goes to the backup file); false when it could not be
     // written.
     bool saveTiles();
+    // Draws the grid with the tile sheet, loading the sheet first when it is not loaded.
     void drawTiles();
+    // The tile sheet cut into its numberOfTiles + 1 frames of 32 x 32, handle at the top left; none when missing.
+    platform::ImagePtr loadTileSheet() const;
     int32_t createMode();
-    // One frame of the editor: false once Escape is held or Q is pressed.
+    // One frame of the editor: false once Escape is held; Q ends the program at once, nothing saved.
     bool createModeStep(int32_t& selectedTile);
 
     std::vector<ObjectPtr> objects;

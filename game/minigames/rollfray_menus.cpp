@@ -19,19 +19,7 @@ constexpr const char* kFontPath = "data/images/rollfray/font.png";
 constexpr int32_t kLowestBet = 100, kHighestBet = 5000, kBetStep = 100;
 constexpr int32_t kEditorMoney = 25000;  // the editor is offered above this
 
-float f(double v) { return static_cast<float>(v); }
 int32_t phase(int32_t divisor) { return -platform::millisecs() / divisor; }
-
-void frameStart() {
-    platform::endProgramIfAsked();
-    platform::sampleInput();
-    platform::cls();
-}
-
-void frameEnd() {
-    platform::flip();
-    platform::sleepMillisecs(1);
-}
 
 // Menu texts: step 5, amplitude 20, spacing 5, the phase running with the clock divided by `divisor`.
 void menuText(const FonText& font, FonEffect effect, const std::string& text, float x, float y,
@@ -74,8 +62,7 @@ bool rollfray_arena::loadAssets() {
     images[IMAGE_BALL] = centred(platform::loadImage("data/images/rollfray/ball.png"));
     images[IMAGE_PLAYER] =
         centred(platform::loadAnimImage("data/images/rollfray/shuttle_100x100_5.png", 100, 100, 0, 5));
-    images[IMAGE_TILES] =
-        platform::loadAnimImage("data/images/rollfray/tiles.png", kTileSize, kTileSize, 0, numberOfTiles + 1);
+    images[IMAGE_TILES] = loadTileSheet();
     images[IMAGE_GLOW] = centred(platform::loadImage("data/images/rollfray/glow.png"));
     loadTiles(introLevel);
     objects.clear();

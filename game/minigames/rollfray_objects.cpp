@@ -15,17 +15,6 @@ namespace game::rollfray {
 
 namespace {
 
-struct BallColour {
-    const char* name;
-    int32_t r, g, b, points;
-};
-constexpr BallColour kBallColours[] = {
-    {"red", 255, 0, 0, 1},  {"green", 0, 255, 0, 2},     {"yellow", 255, 255, 0, 3},
-    {"blue", 0, 0, 255, 4}, {"white", 255, 255, 255, 5}, {"multiply x 2", 100, 100, 100, 8},
-};
-
-float f(double v) { return static_cast<float>(v); }
-
 // A filled oval of diameter `radius` x 2 (truncated) centred on (x, y).
 void centredOval(double x, double y, float radius) {
     const int32_t d = platform::toInt(radius * 2);
@@ -38,6 +27,13 @@ const platform::ImagePtr& arenaImage(const rollfray_arena* arena, int32_t slot) 
 }
 
 }  // namespace
+
+const BallColour* findBallColour(const std::string& name, std::size_t count) {
+    const std::string key = platform::lower(name);
+    for (std::size_t i = 0; i < count && i < std::size(kBallColours); ++i)
+        if (key == kBallColours[i].name) return &kBallColours[i];
+    return nullptr;
+}
 
 void rollfray_object::update() {
     vx *= friction;
@@ -56,12 +52,8 @@ std::string rollfray_ball::toString() const {
 
 void rollfray_ball::setColour(const std::string& name) {
     colour = name;
-    const std::string key = platform::lower(name);
-    for (const BallColour& c : kBallColours)
-        if (key == c.name) {
-            r = c.r, g = c.g, b = c.b, points = c.points;
-            return;
-        }
+    if (const BallColour* c = findBallColour(name, std::size(kBallColours)))
+        r = c->r, g = c->g, b = c->b, points = c->points;
 }
 
 void rollfray_ball::update() {
@@ -168,12 +160,9 @@ int32_t rollfray_car::cargoContains(const rollfray_ball& ball) const {
 void rollfray_car::clearCargo() { cargo.fill(nullptr); }
 
 void rollfray_car::removeCargoBalls() {
-    // Disabled for anyone still holding the ball (a computer car's target), and out of the arena's list so
-    // that delivered chains do not pile up there.
+    // A delivered ball is disabled and stays in the arena's list, skipped, until the game ends.
     for (BallPtr& ball : cargo) {
-        if (!ball) continue;
-        ball->disable();
-        if (ball->arena) ball->arena->removeObjectFromArena(*ball);
+        if (ball) ball->disable();
         ball.reset();
     }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,6 +37,20 @@ public:
     bool inArena = false;  // in its arena's list (an object removed during a pass is not visited again)
 };
 using ObjectPtr = std::shared_ptr<rollfray_object>;
+
+// The colours balls come in, by name, with the points a ball of each is worth: the five plain colours first, then
+// the grey of the multiplier ball.
+struct BallColour {
+    const char* name;
+    int32_t r, g, b, points;
+};
+inline constexpr BallColour kBallColours[] = {
+    {"red", 255, 0, 0, 1},  {"green", 0, 255, 0, 2},     {"yellow", 255, 255, 0, 3},
+    {"blue", 0, 0, 255, 4}, {"white", 255, 255, 255, 5}, {"multiply x 2", 100, 100, 100, 8},
+};
+inline constexpr std::size_t kPlainBallColours = 5;
+// The colour of that name (any case) among the first `count` of kBallColours; none when it is not there.
+const BallColour* findBallColour(const std::string& name, std::size_t count);
 
 class rollfray_ball : public rollfray_object {
 public:

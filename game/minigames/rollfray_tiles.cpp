@@ -93,8 +93,13 @@ bool rollfray_arena::saveTiles() {
     return saved;
 }
 
+platform::ImagePtr rollfray_arena::loadTileSheet() const {
+    return platform::loadAnimImage("data/images/rollfray/tiles.png", kTileSize, kTileSize, 0, numberOfTiles + 1);
+}
+
 void rollfray_arena::drawTiles() {
-    if (!images[IMAGE_TILES]) return;  // loaded with the other assets
+    if (!images[IMAGE_TILES]) images[IMAGE_TILES] = loadTileSheet();
+    if (!images[IMAGE_TILES]) return;
     for (int32_t c = 0; c < kTileGrid; ++c)
         for (int32_t r = 0; r < kTileGrid; ++r)
             platform::drawImage(images[IMAGE_TILES], static_cast<float>(kTileSize * c),
@@ -119,7 +124,6 @@ bool rollfray_arena::createModeStep(int32_t& selectedTile) {
     platform::endProgramIfAsked();
     platform::sampleInput();
     if (platform::keyDown(platform::key::kEscape)) return false;
-    if (platform::keyHit('Q')) return false;  // leaves the editor, like Escape
     const int32_t h = platform::graphicsHeight();
     platform::cls();
     drawTiles();
@@ -136,7 +140,8 @@ bool rollfray_arena::createModeStep(int32_t& selectedTile) {
     if (platform::keyHit(platform::key::kDown)) --selectedTile;
     selectedTile = std::clamp(selectedTile, 0, numberOfTiles);
     if (platform::keyHit('S')) saveTiles();
-    if (platform::keyHit(platform::key::kF12)) ScreenshotPNG("rollfray_");
+    if (platform::keyHit('Q')) platform::endProgram(0);
+    if (platform::keyHit(platform::key::kF12)) ScreenshotPNG("rollfray.png");
     platform::setAlpha(0.5f);
     platform::drawRect(static_cast<float>(column * kTileSize), static_cast<float>(row * kTileSize), kTileSize,
                        kTileSize);

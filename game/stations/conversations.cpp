@@ -69,6 +69,7 @@ std::shared_ptr<topic> topic::Create(const std::string& file, const std::shared_
 
     overlord->clearMissionAnswer();
     fadeOutTexties(1);
+    const bool pageOpen = activeScreen != kNoPage;
     if (yourShip && yourShip->docked != 0) activeScreen = kNoPage;
 
     if (file.empty()) t->freeForm = 1;
@@ -94,9 +95,12 @@ std::shared_ptr<topic> topic::Create(const std::string& file, const std::shared_
         t->scanForChoices(lines);
         t->time_to_start = platform::Rand(200, 400);
     }
-    if (activeScreen != kNoPage) {
+    if (pageOpen) {
+        // The pages close for the conversation (docked, they closed above): a mission's MAP selection ends with
+        // them, so that the next map opens with its own toolbar and BACK.
         activeScreen = kNoPage;
         fadeOutTexties(1);
+        mapSelectionTime = 0;
     }
     t->started = platform::millisecs();
     computerExit = 1;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "game/ui_kit/timed_texts.h"
-#include "game/minigames/rollfray_arena.h"
 #include "game/base/diagnostics.h"
 #include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"
@@ -46,8 +45,11 @@ void changeShipKind(const std::string& kindName) {
     const bool known = std::any_of(shipKinds.begin(), shipKinds.end(), [&](const auto& kind) {
         return equalsIgnoreCase(kind->ShipName, kindName);
     });
-    if (!known) {  // a script naming no kind leaves the ship as it is
-        debugLog("no ship kind named " + kindName);
+    if (!known) {
+        // A data error in the script: logged, and the game goes on with the ship as it is.
+        const std::string line = "Cannot change the ship to '" + kindName + "' from a conversation: no such ship kind";
+        debugLog(line);
+        logError(line);
         return;
     }
     const auto kind = getShipKindByName(kindName);
@@ -71,14 +73,6 @@ void wipeCriminalRecord() {
     callOffPoliceFromPlayer();
 }
 
-// The ball arena's menu, betting the player's money; what was won or lost goes to the money history.
-void playRollfray() {
-    if (!yourShip) return;
-    rollfray::rollfray_arena arena;
-    const int32_t money = arena.enterMenu(yourShip->money);
-    if (money != yourShip->money) yourShip->changeMoney(money - yourShip->money, "ROLLFRAY");
-}
-
 }  // namespace
 
 int32_t topic::runCommand(const std::string& line) {
@@ -86,9 +80,7 @@ int32_t topic::runCommand(const std::string& line) {
     switch (command) {
         case ScriptCommand::None:
         case ScriptCommand::Return:
-            return 0;
-        case ScriptCommand::StartRollfray:
-            playRollfray();
+        case ScriptCommand::StartRollfray:  // the ball arena is not started from a conversation
             return 0;
         case ScriptCommand::SetScriptFor: {
             const std::string inside = betweenParentheses(line);

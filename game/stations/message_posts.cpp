@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kPostHeight = 33;
 constexpr float kInputLineY = 480;
-constexpr int kEnter = 13, kBackspace = 8, kDeleteBack = 4, kFirstPrintable = 32;
+constexpr int kEnter = 13, kBackspace = 8, kDeleteBack = 4;
 
 }  // namespace
 
@@ -59,8 +59,8 @@ std::string TInput::Text(const std::string& prompt, float x, float y, int32_t ma
     }
     if (code == kBackspace || code == kDeleteBack) {
         if (!line.empty()) line.pop_back();
-    } else if (code >= kFirstPrintable) {
-        line.push_back(static_cast<char>(code));
+    } else if (code > 0) {
+        line.push_back(static_cast<char>(code));  // control codes too: whatever was typed
     }
     platform::drawText(prompt + (mask != 0 ? std::string(line.size(), '*') : line), x, y);
     return "";

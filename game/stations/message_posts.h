@@ -28,9 +28,9 @@ void drawMessagePostsWithInput(const std::string& text, float x, float y);
 
 class TInput {
 public:
-    // One step of line input: takes one typed character (Backspace removes the last one, other control
-    // characters are ignored, anything else is appended) and draws prompt + the line (one "*" per character
-    // when `mask` is set) at (x, y). Enter returns the line (" " when it is empty), empties it and flushes the
+    // One step of line input: takes one typed character (Backspace and code 4 remove the last one, any other
+    // code, a control code too, is appended) and draws prompt + the line (one "*" per character when `mask` is
+    // set) at (x, y). Enter returns the line (" " when it is empty), empties it and flushes the
     // keyboard without drawing; otherwise "".
     static std::string Text(const std::string& prompt, float x, float y, int32_t mask);
     // The line typed so far.

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <optional>
 #include <span>
 
 #include "game/ui_kit/notifications.h"
 #include "game/ui_kit/timed_texts.h"
+#include "game/base/data_paths.h"
 #include "game/base/diagnostics.h"
 #include "game/base/encoded_data.h"
 #include "game/base/galactic_time.h"
@@ -91,21 +91,22 @@ std::shared_ptr<LUAMission> LUAMission::createMission(const std::string& kind) {
         debugLog(error.empty() ? "************ NO ERROR. PROTOTYPE EXISTED OK" : "************ " + error);
         return nullptr;
     }
-    m->readTerms();
-    m->imageFile = m->getImageFile();
+    m->readTerms(PictureTerm::BeforeDestination);
     if (m->prize == 0) return nullptr;
     m->drawOfferTerms();
     missionBoard.add(m);
     return m;
 }
 
-void LUAMission::readTerms() {
+void LUAMission::readTerms(PictureTerm picture) {
     small = getSmallDesc();
     big = getBigDesc();
     prize = getPrize();
     contact = getContact();
+    if (picture == PictureTerm::BeforeDestination) imageFile = getImageFile();
     startUpdate = platform::millisecs();
     destination = getDestination();
+    if (picture == PictureTerm::Last) imageFile = getImageFile();
 }
 
 void LUAMission::drawOfferTerms() {
@@ -150,11 +151,9 @@ int32_t LUAMission::askNumber(const std::string& function) {
 
 std::string LUAMission::getImageFile() {
     const std::string answer = askText("returnImageFile");
-    std::error_code error;
-    if (answer.empty() || !std::filesystem::is_regular_file(answer, error) ||
-        std::filesystem::file_size(answer, error) == 0 || error)
-        return kBrokenImageFile;
-    return answer;
+    const auto file = answer.empty() ? std::nullopt : dataFilePath(answer);
+    if (!file || platform::fileSize(*file) <= 0) return kBrokenImageFile;
+    return *file;
 }
 
 std::string LUAMission::getBigDesc() { return askText("returnBigDesc"); }
@@ -240,13 +239,23 @@ int32_t LUAMission::getPeopleFromPassengerMission() {
         platform::seedRandom(platform::millisecs());
         return 0;
     }
-    // The first `count` entries of the list after the dash, split at ",", each read once ("name=picture").
+    // The first `count` entries of the list after the dash, split at ",", each read once ("name=picture"). A
+    // picture is loaded only from inside the data folder, as every file a script names.
     std::string_view left = rest;
     for (int32_t i = 0; i < count; ++i) {
         const std::string entry = getStringField(left, ",", 0);
         const size_t equals = entry.find('=');
-        if (equals != std::string::npos)
-            passengerImageList.push_back(platform::loadImage(platform::trim(entry.substr(equals + 1))));
+        if (equals != std::string::npos) {
+            const std::string picture = platform::trim(entry.substr(equals + 1));
+            if (const auto file = dataFilePath(picture, true)) {
+                passengerImageList.push_back(platform::loadImage(*file));
+            } else {
+                const std::string line = "mission " + filename + ": passenger picture " + picture +
+                                         " is not a file inside the data folder; left out";
+                debugLog(line);
+                logError(line);
+            }
+        }
         if (entry.size() == left.size()) break;  // the last entry
         left.remove_prefix(entry.size() + 1);
     }
@@ -326,8 +335,7 @@ void givePlayerMission(const std::string& file) {
     debugLog("getting prototype...");
     m->CreatePrototype();
     debugLog("getting descriptions...");
-    m->readTerms();
-    m->imageFile = m->getImageFile();
+    m->readTerms(LUAMission::PictureTerm::Last);
     debugLog("accepting mission " + file);
     m->activate();
     notifyImage(shipInfoImage, 2500);
@@ -335,12 +343,25 @@ void givePlayerMission(const std::string& file) {
 
 void giveMissionFromConversation(const std::string& file) {
     debugLog("trying to giveMission " + file + "...");
+    if (!platform::fileExists(file)) {
+        // A conversation naming a mission that is not there is a data error: logged, and the game goes on.
+        const std::string line = "Cannot find mission file '" + file + "' run from conversation file";
+        debugLog(line);
+        logError(line);
+        return;
+    }
     debugLog("making mission...");
     const auto m = LUAMission::fromScript(file);
     if (!m) return;
     debugLog("getting proto");
     if (m->CreatePrototype() == 0) return;
-    m->readTerms();
+    // A refusal is only traced: the player asked for nothing here.
+    if (const std::string refusal = m->canTakeMission(); !refusal.empty()) {
+        debugLog("can't take mission because " + refusal);
+        return;
+    }
+    m->readTerms(LUAMission::PictureTerm::None);
+    debugLog("mission " + m->filename + " added to list from convo...");
     m->takeMission();
 }
 

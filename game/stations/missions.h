@@ -35,7 +35,8 @@ public:
     // Makes the mission the player's without asking canTakeMission: missionsAccepted + 1, joins playerMissions
     // with the galactic date and time, then the script's takeMission with the agreed prize.
     void activate();
-    // The script's picture, or "data/images/brokenImage.png" when it names none or no such non-empty file.
+    // The script's picture, or "data/images/brokenImage.png" when it names no non-empty file inside the data
+    // folder.
     std::string getImageFile();
     std::string getBigDesc();
     std::string getSmallDesc();
@@ -57,8 +58,12 @@ public:
     // Fills passengerImageList with the portraits the script's getPeople names (one random person's when it
     // names none). 0.
     int32_t getPeopleFromPassengerMission();
-    // Asks the script for the texts, prize, contact and destination; the update clock starts now.
-    void readTerms();
+    // Where the picture is asked among the terms: not at all, before the destination (a board offer) or last (a
+    // mission a script gives).
+    enum class PictureTerm { None, BeforeDestination, Last };
+    // Asks the script for the texts, prize and contact, then the destination, with the picture where `picture`
+    // puts it; the update clock starts just before the destination is asked.
+    void readTerms(PictureTerm picture);
     // The key the player's records keep: the name of the script's decoded copy without its extension, lower-cased,
     // so a random suffix drawn when the script was read follows the path ("data/missions/cargo1_qxbtaf").
     const std::string& recordKey() const { return recordKey_; }
@@ -140,8 +145,8 @@ void removePlayerMission(const std::string& file);
 // 2 when a mission of that file was failed, else 1 when one was completed, else 0.
 int32_t missionHasFinished(const std::string& file);
 // The conversation command "givemission": the mission of the file becomes active when its script lets the
-// player take it (a refusal goes to the ticker; no mission is stopped). A missing or damaged file is traced and
-// gives nothing.
+// player take it (a refusal is only traced; no mission is stopped). A missing file is logged as an error, a
+// damaged one traced; either gives nothing.
 void giveMissionFromConversation(const std::string& file);
 // Cancels (forced) the first active mission whose long description mentions the text, ignoring case.
 void cancelMissionMentioning(const std::string& text);

@@ -188,4 +188,101 @@ TEST_F(DataManifest, GalaxyTablesParseWithTheirReaders) {
     game::testing::resetWorld();
 }
 
+// ---- Fixed paths in the game's code ----
+
+// A string literal of a C++ source and the first character after it that is not blank ('\0' at the end): a
+// literal followed by "+" or by another literal is only the start of a path.
+struct Literal {
+    std::string text;
+    char next = '\0';
+};
+
+// The string literals of a source outside its comments and character literals, with their escapes kept.
+std::vector<Literal> stringLiterals(const std::string& src) {
+    std::vector<Literal> found;
+    const auto nextNonBlank = [&](std::size_t at) {
+        while (at < src.size() && std::isspace(static_cast<unsigned char>(src[at])) != 0) ++at;
+        return at < src.size() ? src[at] : '\0';
+    };
+    const auto identifierChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+    std::size_t i = 0;
+    while (i < src.size()) {
+        if (src.compare(i, 2, "//") == 0) {
+            i = src.find('\n', i);
+            if (i == std::string::npos) break;
+        } else if (src.compare(i, 2, "/*") == 0) {
+            i = src.find("*/", i + 2);
+            if (i == std::string::npos) break;
+            i += 2;
+        } else if (src.compare(i, 2, "R\"") == 0 && (i == 0 || !identifierChar(src[i - 1]))) {
+            const std::size_t open = src.find('(', i + 2);
+            if (open == std::string::npos) break;
+            const std::string close = ")" + src.substr(i + 2, open - i - 2) + "\"";
+            const std::size_t end = src.find(close, open + 1);
+            if (end == std::string::npos) break;
+            found.push_back({src.substr(open + 1, end - open - 1), nextNonBlank(end + close.size())});
+            i = end + close.size();
+        } else if (src[i] == '\'' && (i == 0 || !std::isalnum(static_cast<unsigned char>(src[i - 1])))) {
+            ++i;  // a character literal (after a letter or digit it is a digit separator)
+            while (i < src.size() && src[i] != '\'') i += src[i] == '\\' ? 2 : 1;
+            ++i;
+        } else if (src[i] == '"') {
+            std::size_t end = i + 1;
+            while (end < src.size() && src[end] != '"') end += src[end] == '\\' ? 2 : 1;
+            found.push_back({src.substr(i + 1, end - i - 1), nextNonBlank(end + 1)});
+            i = end + 1;
+        } else {
+            ++i;
+        }
+    }
+    return found;
+}
+
+std::string lowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Every whole data path the game's code names must be there in the built game: a file is listed in the manifest,
+// a folder (the game picks a file of it, or lists it) has a listed file below it. A literal joined to more text is
+// a path's start and is not checked; what the game writes itself is not the data set's.
+TEST_F(DataManifest, EveryFixedDataPathTheGameCodeNamesIsListed) {
+    const std::set<std::string> notShipped = {
+        "data/settings.ovl",                          // written with defaults when missing
+        "data/ok",                                    // written at exit
+        "data/text/rollfray/defaultlevel_backup.txt",  // written by the arena editor
+        "data/scripts/temp/",                         // generated conversations
+        "data/compiled",                              // the generated weapon pictures
+        "data/scripts/plot/gerihge/gerighe1.ovl",     // a misspelt name mended in old saves' contacts, never opened
+    };
+    std::set<std::string> listed;
+    for (const auto& e : entries_) listed.insert(lowerCase(e.path));
+    const auto listedBelow = [&](const std::string& folder) {
+        const std::string prefix = lowerCase(folder.back() == '/' ? folder : folder + "/");
+        const auto at = listed.lower_bound(prefix);
+        return at != listed.end() && at->rfind(prefix, 0) == 0;
+    };
+    int checked = 0;
+    for (const auto& source : fs::recursive_directory_iterator(envPath("SOURCE_DIR") / "game")) {
+        const std::string ext = source.path().extension().string();
+        if (!source.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+        std::ifstream in(source.path(), std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        for (const Literal& literal : stringLiterals(text)) {
+            std::string path = literal.text;  // the game's file layer reads "\\" as "/"
+            for (std::size_t at = path.find("\\\\"); at != std::string::npos; at = path.find("\\\\", at))
+                path.replace(at, 2, "/");
+            if (path.rfind("data/", 0) != 0 || literal.next == '+' || literal.next == '"') continue;
+            if (notShipped.count(path) != 0) continue;
+            SCOPED_TRACE(source.path().string() + ": \"" + path + "\"");
+            const std::string last = fs::path(path.back() == '/' ? path.substr(0, path.size() - 1) : path).filename();
+            const bool file = path.back() != '/' && last.find('.') != std::string::npos;
+            EXPECT_TRUE(file ? listed.count(lowerCase(path)) != 0 : listedBelow(path))
+                << (file ? "the file is not in the manifest" : "no file of the folder is in the manifest");
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0) << "no data paths found in the game's code";
+}
+
 }  // namespace

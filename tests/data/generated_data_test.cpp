@@ -152,30 +152,65 @@ TEST(GeneratedData, SizesInStripNamesAgreeWithTheList) {
     }
 }
 
-TEST(GeneratedData, EverySoundDecodesToAudibleVorbis) {
+// A decoded sound: its channels, sample rate and the first channel's samples.
+struct DecodedSound {
+    int channels = 0;
+    long rate = 0;
+    std::vector<float> samples;
+};
+
+// An Ogg Vorbis file through vorbisfile.
+bool decodeVorbis(const fs::path& p, DecodedSound& sound) {
+    OggVorbis_File vf;
+    if (ov_fopen(p.c_str(), &vf) != 0) return false;
+    const vorbis_info* info = ov_info(&vf, -1);
+    sound.channels = info->channels;
+    sound.rate = info->rate;
+    float** pcm;
+    int section;
+    long n;
+    while ((n = ov_read_float(&vf, &pcm, 4096, &section)) > 0) sound.samples.insert(sound.samples.end(), pcm[0], pcm[0] + n);
+    ov_clear(&vf);
+    return true;
+}
+
+// A WAV file of 16-bit PCM with its "fmt " chunk first and "data" second, as the generator writes it.
+bool decodeWav(const fs::path& p, DecodedSound& sound) {
+    std::ifstream in(p, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const auto u16 = [&](std::size_t at) {
+        return static_cast<unsigned>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
+    };
+    const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 8, "WAVEfmt ") != 0 ||
+        u16(20) != 1 || u16(34) != 16 || bytes.compare(36, 4, "data") != 0 || 44 + u32(40) > bytes.size())
+        return false;
+    sound.channels = static_cast<int>(u16(22));
+    sound.rate = static_cast<long>(u32(24));
+    for (std::size_t at = 44; at + 1 < 44 + u32(40); at += 2u * static_cast<std::size_t>(sound.channels))
+        sound.samples.push_back(static_cast<float>(static_cast<int16_t>(u16(at))) / 32768.0f);
+    return true;
+}
+
+TEST(GeneratedData, EverySoundDecodesAndIsAudible) {
     for (const auto& e : listedFiles()) {
         if (e.kind != "sound") continue;
-        fs::path p = gameDir() / e.path;
-        OggVorbis_File vf;
-        ASSERT_EQ(ov_fopen(p.c_str(), &vf), 0) << e.path;
-        vorbis_info* info = ov_info(&vf, -1);
-        EXPECT_EQ(info->channels, 1) << e.path;
-        double seconds = ov_time_total(&vf, -1);
+        const fs::path p = gameDir() / e.path;
+        DecodedSound sound;
+        ASSERT_TRUE(p.extension() == ".wav" ? decodeWav(p, sound) : decodeVorbis(p, sound)) << e.path;
+        EXPECT_EQ(sound.channels, 1) << e.path;
+        ASSERT_GT(sound.rate, 0) << e.path;
+        const double seconds = static_cast<double>(sound.samples.size()) / static_cast<double>(sound.rate);
         EXPECT_GT(seconds, 0.03) << e.path;
         // Effects are short; music tracks run longer but stay small.
         const bool music = e.path.rfind("data/sounds/music/", 0) == 0;
         EXPECT_LT(seconds, music ? 60.0 : 12.0) << e.path;
         float peak = 0;
         bool finite = true;
-        float** pcm;
-        int section;
-        long n;
-        while ((n = ov_read_float(&vf, &pcm, 4096, &section)) > 0)
-            for (long i = 0; i < n; ++i) {
-                finite = finite && std::isfinite(pcm[0][i]);
-                peak = std::max(peak, std::fabs(pcm[0][i]));
-            }
-        ov_clear(&vf);
+        for (const float sample : sound.samples) {
+            finite = finite && std::isfinite(sample);
+            peak = std::max(peak, std::fabs(sample));
+        }
         EXPECT_TRUE(finite) << e.path;
         EXPECT_GT(peak, 0.1f) << e.path << " is nearly silent";
         EXPECT_LT(peak, 1.05f) << e.path << " clips";

@@ -68,7 +68,7 @@ TEST(BuiltinUnits, ADictionaryFindsEveryKeyItHoldsThroughGrowthAndRemovals) {
         ASSERT_EQ(dictionary.size(), expected.size()) << when;
         auto entry = dictionary.begin();
         for (const auto& [text, value] : expected) {
-            EXPECT_EQ(entry->first, text) << when;
+            EXPECT_EQ(std::string_view(entry->first), text) << when;
             ++entry;
             ObjectHeader** found = dictionary.find(text);
             ASSERT_NE(found, nullptr) << when << " " << text;

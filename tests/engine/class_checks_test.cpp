@@ -147,6 +147,33 @@ TEST_F(ClassChecksTest, AnObjectOfAnotherClassFailsCleanly) {
     }
 }
 
+TEST_F(ClassChecksTest, AFloatFieldOfAnArrayElementOfAnotherClassFailsCleanly) {
+    // A global object array's element 0 holds an object of A (an int field); code made for B's float field reads
+    // that element's field at a local index. The float of A's object is read first, then B's for comparison.
+    const ClassDrafts classes{{ClassDraft{"A", {VALUE_INT}}, ClassDraft{"B", {VALUE_FLOAT}}}, {}};
+    for (int32_t cls : {1, 0}) {
+        Assembler code;
+        code.line(2).op(ICONST, 1).op(RNEWARRAY, 1).op(GARSTORE, 0);
+        code.op(GARLOAD, 0).op(ICONST, 0).op(NEW, cls).op(RSETELT);
+        code.line(6).op(GARLOAD, 0).op(LILOAD, 1).op(RGETELT).op(FGETFIELD, 0).op(FPOP).op(ICONST, 7).op(IRET);
+        SlotCounts globals{};
+        globals[VALUE_OBJECT_ARRAY] = 1;
+        const std::string name = "c" + std::to_string(count_++) + ".bbm";
+        Module* module = registerModule(
+            name, {FunctionDraft{"_main", "_main%()", code, {}, {1, 0, 0, 0}, {2, 1, 0, 1, 0, 0, 0, 1}}}, globals, {},
+            classes);
+        modules_.push_back(module);
+        ASSERT_EQ(KRL_MapModule_(context_, module->handle), 1) << getErrorMessage();
+        if (cls == 1) {
+            ASSERT_EQ(call(module->handle, 0), 0) << getErrorMessage();
+            EXPECT_EQ(KRL_PopInt(), 7);
+        } else {
+            EXPECT_EQ(call(module->handle, 0), -1);
+            EXPECT_STREQ(getErrorMessage(), "Line 6 of file 'test.bas': Object of class 'A' has no such field");
+        }
+    }
+}
+
 TEST_F(ClassChecksTest, AnArrayFieldOfClassesThatDisagreeIsCheckedWhereItIsRead) {
     // A's first field is an int array of one dimension, B's of two. Code that reads the field and indexes it with one
     // index is right for A; for B the read fails before the element access could take a wrong count of indexes.

@@ -91,6 +91,14 @@ public:
         return result;
     }
 
+    // Runs the main program, then "Work" up to its Get, where the host has the collector set up a Delete method;
+    // false when any step answers otherwise.
+    bool startDeleteRunInWork(KRL_Module module) {
+        return run(module) == 0 &&
+               api().KRL_SelectEntryPoint(api().KRL_FindEntryPoint(context(), module, "Work")) == 1 &&
+               api().KRL_Run() == kGetCommand && api().KRL_GarbageCollect_(context()) == 1;
+    }
+
     void serveCollecting(int command) {
         if (command != kGetCommand) {
             serve(command);
@@ -159,6 +167,34 @@ End Function
     while ((result = host.api().KRL_Run()) >= kGetCommand) host.serve(result);
     EXPECT_EQ(result, 0) << host.lastError();
     EXPECT_EQ(host.printed.back(), "got 7");
+}
+
+TEST(GarbageCollector, ADeleteMethodThatTheHostRunsDuringTheCollectorsDeleteRunFailsWithCode1000) {
+    CollectingHost host;
+    const KRL_Module module = host.loadCollectable(std::string(kThingScript) + R"(
+Function Work()
+    Make("one")
+    Print "got " + Get()
+End Function
+)", {"Thing"});
+    ASSERT_TRUE(host.startDeleteRunInWork(module)) << host.lastError();
+    // The collector's Delete method waits in its Print; the host runs the class's Delete method itself, on the
+    // object on top of the object stack.
+    ASSERT_EQ(host.api().KRL_Run(), kPrintCommand);
+    const int destructor = host.api().KRL_FindEntryPoint(host.context(), module, "Thing.Delete");
+    ASSERT_EQ(host.api().KRL_SelectEntryPoint(destructor), 1) << host.lastError();
+    int result;
+    while ((result = host.api().KRL_Run()) >= kGetCommand) host.serve(result);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(host.lastCode(), 1000);
+    EXPECT_EQ(host.lastError(), "Internal error while processing a \"Delete\" method in the garbage collecting.");
+    EXPECT_EQ(host.printed, std::vector<std::string>{"deleted one"});
+    // The Delete run is over, its object deleted; the context runs other entry points.
+    EXPECT_FALSE(host.ctx().collecting);
+    EXPECT_EQ(host.collectedObjects(), 1);
+    EXPECT_EQ(host.api().KRL_Run(), -1) << "the waiting Print cannot resume";
+    ASSERT_EQ(host.run(module, "Work"), 0) << host.lastError();
+    EXPECT_EQ(host.printed.back(), "got 42");
 }
 
 TEST(GarbageCollector, AnswersZeroAndCodeSevenForAnInvalidContext) {
@@ -317,10 +353,7 @@ Function Work()
     Get()
 End Function
 )", {"Thing"});
-        ASSERT_EQ(host.run(module), 0) << host.lastError();
-        ASSERT_EQ(host.api().KRL_SelectEntryPoint(host.api().KRL_FindEntryPoint(host.context(), module, "Work")), 1);
-        ASSERT_EQ(host.api().KRL_Run(), kGetCommand);
-        ASSERT_EQ(host.api().KRL_GarbageCollect_(host.context()), 1);
+        ASSERT_TRUE(host.startDeleteRunInWork(module)) << host.lastError();
         EXPECT_EQ(host.api().KRL_Run(), -1) << c.store;
         EXPECT_EQ(host.lastCode(), 1);
         const std::string error = host.lastError();

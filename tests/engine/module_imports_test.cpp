@@ -7,14 +7,15 @@
 #include <string>
 
 #include "engine_host.h"
+#include "source_files.h"
 
 namespace kestrel_test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The test host's command set with the classes option, under which a type may extend another.
-const std::string kClassesCommandSet = std::string(kTestCommandSet) + "!classes\n";
+// The test host's command set with the classes option, under which a type may extend another, and reflection.
+const std::string kClassesCommandSet = std::string(kTestCommandSet) + "!classes\n!reflection\n";
 
 class ModuleImportsTest : public EngineTest {
 protected:
@@ -143,6 +144,42 @@ TEST_F(ModuleImportsTest, AClassOfTheImporterExtendsAnImportedClass) {
     ASSERT_EQ(loadAndMap("b.bbm", b), 1) << host.lastError();
     ASSERT_EQ(host.run(b), 0) << host.lastError();
     EXPECT_EQ(host.printed, (std::vector<std::string>{"a main", "Q 10/2 P(10)", "P and below: 2, 1 0"}));
+}
+
+// An array field whose elements are of an imported class holds objects of that class, not of the importer's class
+// of the same index: a stream reads them back into it and reflection names it.
+TEST_F(ModuleImportsTest, AnArrayFieldOfAnImportedClassKeepsThatClass) {
+    ASSERT_TRUE(saveModule("a.bbm", kModuleA));
+    ASSERT_TRUE(saveModule("b.bbm",
+                           "Using \"a.bbm\"\n"
+                           "Type Holder\n"
+                           "  Field ps.P[1]\n"
+                           "End Type\n"
+                           "Local h.Holder = New Holder\n"
+                           "h\\ps[0] = MakeP(4)\n"
+                           "h\\ps[1] = MakeP(5)\n"
+                           "Print GetClassName(GetFieldClass(GetObjectClass(h), 0))\n"
+                           "WriteObject(\"holder\", h)\n"
+                           "Local back.Holder = ReadObject(\"holder\") As Holder\n"
+                           "Print back\\ps[0]\\x + \" \" + back\\ps[1]\\x\n"));
+    KRL_Module b = 0;
+    ASSERT_EQ(loadAndMap("b.bbm", b), 1) << host.lastError();
+    EXPECT_EQ(host.run(b), 0) << host.lastError();
+    EXPECT_EQ(host.printed, (std::vector<std::string>{"a main", "P", "4 5"}));
+}
+
+// Module files of format version 1, written before object-array fields carried their import, load and run as ever:
+// old_user.bbm imports old_base.bbm's class P and function MakeP; its class Holder has a field kids.Holder[1] and a
+// field p.P. Its main program prints p's x and the classes of the two fields, then writes its holder to a stream and
+// prints what it reads back.
+TEST_F(ModuleImportsTest, ModuleFilesOfTheFirstFormatVersionStillLoad) {
+    for (const char* name : {"old_base.bbm", "old_user.bbm"}) {
+        fs::copy_file(testData("version1_modules") / name, fs::path(folder_) / name);
+    }
+    KRL_Module user = 0;
+    ASSERT_EQ(loadAndMap("old_user.bbm", user), 1) << host.lastError();
+    EXPECT_EQ(host.run(user), 0) << host.lastError();
+    EXPECT_EQ(host.printed, (std::vector<std::string>{"7 Holder P", "7 1"}));
 }
 
 TEST_F(ModuleImportsTest, AnImportMappedAlreadyIsReusedAndReleasedWithItsImporters) {

@@ -61,4 +61,47 @@ TEST(ModuleSignaturesTest, SigningAndTheTableOfAcceptedSignatures) {
     fs::remove_all(root);
 }
 
+// A compilation numbers its own EachIn loops' enumerator variables, whose names go into a module with variable
+// information: the same script makes the same file, and signs the same, whatever was compiled before it.
+TEST(ModuleSignaturesTest, TheSameScriptSignsTheSameWhateverWasCompiledBeforeIt) {
+    char pattern[] = "/tmp/kestrel-sign-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path root = fs::canonical(pattern);
+    ASSERT_EQ(KRL_SetRepository(root.c_str(), KRL_REPOSITORY_MODULE), 1);
+    const KRL_CommandSet set = KRL_CreateCommandSet(".set \"each\"\n!classes\n");
+    ASSERT_NE(set, 0u) << getErrorMessage();
+    const std::string script =
+        "Type Walker\n"
+        "  Field left%\n"
+        "  Method MoveNext%()\n"
+        "    left = left - 1\n"
+        "    Return left >= 0\n"
+        "  End Method\n"
+        "  Method GetItem.Walker()\n"
+        "    Return Self\n"
+        "  End Method\n"
+        "  Method GetEnumerator.Walker()\n"
+        "    left = 2\n"
+        "    Return Self\n"
+        "  End Method\n"
+        "End Type\n"
+        "Local w.Walker = New Walker, x.Walker\n"
+        "For x = EachIn w\n"
+        "Next\n";
+    const auto signature = [&](const std::string& text, const char* name) {
+        const KRL_Module module = KRL_CompileString(text.c_str(), set, name, KRL_CF_DEBUG_INFO | KRL_CF_VARIABLES_INFO);
+        EXPECT_NE(module, 0u) << getErrorMessage();
+        EXPECT_EQ(KRL_SaveModule(module), 1) << getErrorMessage();
+        KRL_ReleaseModule(module);
+        return std::string(KRL_SignModule(name));
+    };
+    const std::string first = signature(script, "each.bbm");
+    signature(script + "For x = EachIn w\nNext\n", "other.bbm");
+    EXPECT_EQ(signature(script, "each.bbm"), first);
+
+    KRL_DeleteCommandSet(set);
+    KRL_SetRepository("", KRL_REPOSITORY_MODULE);
+    fs::remove_all(root);
+}
+
 }  // namespace

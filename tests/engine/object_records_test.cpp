@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/engine.h"
 #include "engine_host.h"
 
 namespace kestrel_test {
@@ -128,6 +129,105 @@ TEST_F(ObjectRecordsTest, ARecordInsideAnotherKeepsItsOwnState) {
               0)
         << host.lastError();
     EXPECT_EQ(printed(), "1 2 20\n");
+}
+
+// A stream as the test host serves it: ints as 4 little-endian bytes, texts as their length and their bytes.
+struct StreamBytes {
+    std::string bytes;
+    StreamBytes& number(int32_t value) {
+        bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+        return *this;
+    }
+    StreamBytes& text(const std::string& value) {
+        number(static_cast<int32_t>(value.size()));
+        bytes += value;
+        return *this;
+    }
+};
+constexpr int32_t kMarker = static_cast<int32_t>(0xDEADBEEFu);
+
+// A read that fails half way lets go of the objects it has read: the next collection frees those that nothing else
+// reaches.
+TEST_F(ObjectRecordsTest, TheObjectsOfAFailedReadGoAtTheNextCollection) {
+    const KRL_Module module = host.load("Type Cell Extends Collectable\n"
+                                        "  Field n%\n"
+                                        "  Field link.Cell\n"
+                                        "End Type\n"
+                                        "Function ReadIt()\n"
+                                        "  Local c.Cell = ReadObject(\"chain\") As Cell\n"
+                                        "End Function\n"
+                                        "Function Live%()\n"
+                                        "  Local n% = 0\n"
+                                        "  For c.Cell = Each Cell\n"
+                                        "    n = n + 1\n"
+                                        "  Next\n"
+                                        "  Return n\n"
+                                        "End Function\n");
+    ASSERT_NE(module, 0u);
+    ASSERT_EQ(host.run(module), 0) << host.lastError();
+    // Two cells, then a third of a class the reader does not have.
+    StreamBytes chain;
+    chain.number(kMarker).number(1).text("Cell").number(2).text("n").number(-3).number(1);
+    chain.text("link").number(0).number(1);
+    chain.number(1).number(1).number(1).number(2).number(2);
+    chain.number(2).text("Missing").number(0);
+    host.streams["chain"] = chain.bytes;
+    ASSERT_EQ(host.run(module, "ReadIt"), -1);
+    EXPECT_EQ(host.lastError(),
+              "Line 6 of file '<string>': Incompatible object when deserializing : class 'Missing' not found");
+    const auto live = [&] {
+        EXPECT_EQ(host.run(module, "Live"), 0) << host.lastError();
+        return host.api().KRL_PopInt();
+    };
+    EXPECT_EQ(live(), 2);
+    // The main program's return collects.
+    ASSERT_EQ(host.run(module), 0) << host.lastError();
+    EXPECT_EQ(live(), 0);
+}
+
+// A stream that claims an array larger than the script heap may hold is refused at the claim, before any cell is
+// asked for or kept; the host goes on.
+TEST(ObjectRecordStreamsTest, AnArrayClaimPastTheHeapLimitIsRefusedAtOnce) {
+    const std::string limited = kClassesSet + "!heapLimit 16\n";
+    ScriptHost host(EngineApi::linked(), limited.c_str());
+    const KRL_Module module = host.load("Type Grid\n"
+                                        "  Field values%[2]\n"
+                                        "End Type\n"
+                                        "Function ReadIt()\n"
+                                        "  Local g.Grid = ReadObject(\"grid\") As Grid\n"
+                                        "End Function\n");
+    ASSERT_NE(module, 0u);
+    ASSERT_EQ(host.run(module), 0) << host.lastError();
+    StreamBytes grid;
+    grid.number(kMarker).number(1).text("Grid").number(1).text("values").number(-3).number(0x8001);
+    grid.number(1).number(1).number(1 << 27);  // one dimension of 2^27 ints, and no cell behind it
+    host.streams["grid"] = grid.bytes;
+    EXPECT_EQ(host.run(module, "ReadIt"), -1);
+    EXPECT_EQ(host.lastError(), "Out of memory");
+    EXPECT_EQ(host.runScript("Print \"on\"\n"), 0) << host.lastError();
+    EXPECT_EQ(host.printed, std::vector<std::string>{"on"});
+}
+
+// A claim that the heap could hold costs only the cells the stream gives: a stream that claims 2^26 ints (256 MB,
+// below the default limit) and ends after three of them leaves the read holding a few hundred bytes of them.
+TEST(ObjectRecordStreamsTest, AnArrayHoldsOnlyTheCellsTheStreamGave) {
+    ScriptHost host(EngineApi::linked(), kClassesSet.c_str());
+    const KRL_Module module = host.load("Type Grid\n"
+                                        "  Field values%[2]\n"
+                                        "End Type\n"
+                                        "Function ReadIt()\n"
+                                        "  Local g.Grid = ReadObject(\"grid\") As Grid\n"
+                                        "End Function\n");
+    ASSERT_NE(module, 0u);
+    ASSERT_EQ(host.run(module), 0) << host.lastError();
+    StreamBytes grid;
+    grid.number(kMarker).number(1).text("Grid").number(1).text("values").number(-3).number(0x8001);
+    grid.number(1).number(1).number(1 << 26).number(7).number(8).number(9);
+    host.streams["grid"] = grid.bytes;
+    const std::size_t before = kestrel::engine().scriptHeapBytes;
+    EXPECT_EQ(host.run(module, "ReadIt"), -1);
+    EXPECT_EQ(host.lastError(), "The stream has ended");
+    EXPECT_LT(kestrel::engine().scriptHeapBytes - before, std::size_t{4096});
 }
 
 constexpr const char* kWriter =

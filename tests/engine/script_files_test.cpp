@@ -1,7 +1,8 @@
 // Script files as tests: every file under tests/engine/scripts is a script whose expected outcome stands in
 // comments at its end, run by a host on each built edition. "; expect: text" is one line the script prints (through
 // the test host's Print), in order; "; expect error N: message" is the compile or run-time error it ends with (code
-// N and the whole message). "; options: !name ..." gives the test host's command set those language options. Each script runs as compiled, and again from its module file: saved to the module
+// N and the whole message). "; options: !name ..." gives the test host's command set those language options, with
+// their values ("!heapLimit 8"). Each script runs as compiled, and again from its module file: saved to the module
 // repository and loaded back, it must do the same. A failure shows the file, the expected and the actual outcome.
 #include <stdlib.h>
 
@@ -61,8 +62,12 @@ std::string commandSetFor(const std::string& script) {
     std::istringstream lines(script);
     for (std::string line; std::getline(lines, line);) {
         if (!line.starts_with(kOptions)) continue;
+        // An option's value ("!heapLimit 8") stays on its option's line.
         std::istringstream words(line.substr(kOptions.size()));
-        for (std::string option; words >> option;) text += option + "\n";
+        for (std::string word; words >> word;) {
+            if (!word.starts_with("!") && text.ends_with("\n")) text.back() = ' ';
+            text += word + "\n";
+        }
     }
     return text;
 }

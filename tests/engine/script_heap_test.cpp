@@ -1,10 +1,10 @@
-// The engine's script heap: a script that keeps taking memory (texts, objects never deleted, arrays) stops with
-// "Out of memory" at the limit of its command set, or at the default limit when the set gives none; the host and
-// the context go on, and every byte charged is given back when the values go.
+// The engine's script heap: a script that keeps taking memory (texts, objects never deleted, arrays, the built-in
+// containers) stops with "Out of memory" at the limit of its command set, or at the default limit when the set gives
+// none; the host and the context go on, and every byte charged is given back when the values go.
 #include <string>
 #include <vector>
 
-#include "engine/runtime/script_heap.h"
+#include "engine/runtime/engine.h"
 #include "engine_host.h"
 
 namespace kestrel_test {
@@ -32,7 +32,7 @@ TEST(ScriptHeapTest, ScriptsThatKeepTakingMemoryStopAtTheLimitOfTheirCommandSet)
     const std::string limited = withOptions("!classes\n!heapLimit 16\n");
     // The engine keeps the text the host popped last: the same one after each run.
     runAlone(limited, "");
-    const std::size_t before = kestrel::scriptHeapBytes;
+    const std::size_t before = kestrel::engine().scriptHeapBytes;
     for (const std::string& script : {
              // A text that doubles for ever.
              std::string("Local s$ = \"x\"\nRepeat\ns = s + s\nForever\n"),
@@ -49,14 +49,42 @@ TEST(ScriptHeapTest, ScriptsThatKeepTakingMemoryStopAtTheLimitOfTheirCommandSet)
         EXPECT_EQ(outcome.error, "Out of memory");
         EXPECT_EQ(outcome.printed, std::vector<std::string>{""});
         // What the script took has gone with its context and module.
-        EXPECT_EQ(kestrel::scriptHeapBytes, before);
+        EXPECT_EQ(kestrel::engine().scriptHeapBytes, before);
     }
     // Below the limit the same kinds of values are fine.
     const Outcome fits = runAlone(limited, "Dim cells%(1000000)\nLocal s$ = \"x\"\nFor i = 1 To 20\ns = s + s\nNext\n"
                                            "Print \"fits\"\n");
     EXPECT_EQ(fits.result, 0) << fits.error;
     EXPECT_EQ(fits.printed, (std::vector<std::string>{"fits", ""}));
-    EXPECT_EQ(kestrel::scriptHeapBytes, before);
+    EXPECT_EQ(kestrel::engine().scriptHeapBytes, before);
+}
+
+// The storage of the built-in containers counts: entries, the containers themselves and the object handles' tables
+// (a dictionary's keys: tests/engine/scripts/builtins). Each script below keeps its objects few or small and takes
+// tens of megabytes in containers, so it runs to its end when they are not counted.
+TEST(ScriptHeapTest, FillingTheBuiltInContainersStopsAtTheLimit) {
+    const std::string limited = withOptions("!classes\n!heapLimit 8\n");
+    runAlone(limited, "");
+    const std::size_t before = kestrel::engine().scriptHeapBytes;
+    for (const std::string& script : {
+             // Short keys: the entries and the dictionary's index.
+             std::string("Local d% = CreateDictionary()\nFor i = 1 To 600000\nAddDicElement d, i, Null\nNext\n"),
+             std::string("Local l% = CreateList()\nFor i = 1 To 2000000\nInsertListElement l, -1, Null\nNext\n"),
+             // Bags (and lists) that each hold the one object.
+             std::string("Type T\nEnd Type\nLocal t.T = New T\n"
+                         "For i = 1 To 500000\nAddBagElement CreateBag(), t\nNext\n"),
+             std::string("Type T\nEnd Type\nLocal t.T = New T\n"
+                         "For i = 1 To 500000\nInsertListElement CreateList(), 0, t\nNext\n"),
+             // A handle per object, the objects far smaller than their handles.
+             std::string("Type T\nEnd Type\nFor i = 1 To 100000\nObjectToHandle(New T, 0)\nNext\n"),
+         }) {
+        SCOPED_TRACE(script);
+        const Outcome outcome = runAlone(limited, script + "Print \"done\"\n");
+        EXPECT_EQ(outcome.result, -1);
+        EXPECT_EQ(outcome.error, "Out of memory");
+        EXPECT_EQ(outcome.printed, std::vector<std::string>{""});
+        EXPECT_EQ(kestrel::engine().scriptHeapBytes, before);
+    }
 }
 
 TEST(ScriptHeapTest, WithoutALimitOfItsOwnAScriptStopsAtTheDefault) {

@@ -16,7 +16,6 @@
 #include <string>
 #include <thread>
 
-#include "game/base/draw_helpers.h"
 #include "game/frontend/equipment_shop.h"
 #include "game/frontend/station_computer.h"
 #include "game/ships/weapons.h"
@@ -60,11 +59,10 @@ SavedAt playToAnArmedSave() {
         computerPage = "news";
         restartEquipmentShop();
         StationComputer computer;
-        // The terminal is laid out on 800 x 600, centred in the window: clicks are placed by its offset.
-        const platform::ScreenOffset at = centredDesignScreen();
-        input.addFrame(testing::clickFrame(at.x + 100 + 66 * 2 + 32, at.y + kTabY));
+        // The terminal is laid out on 800 x 600 at the window's top left.
+        input.addFrame(testing::clickFrame(100 + 66 * 2 + 32, kTabY));
         for (int i = 0; i < 60; ++i) input.addFrame(testing::mouseAtFrame(5, 5));
-        input.addFrame(testing::clickFrame(at.x + kShopX + 337 + 10, at.y + rowY + 8));
+        input.addFrame(testing::clickFrame(kShopX + 337 + 10, rowY + 8));
         for (int i = 0; i < 62; ++i) computer.step();
         computer.finish();
         ASSERT_EQ(ship.currentWeapon, gun) << "FRONT fitted the gun";

@@ -11,12 +11,15 @@
 #include "game/app/requests_acted_on.h"
 #include "game/frontend/hud.h"
 #include "game/base/graphics_mode.h"
+#include "game/base/diagnostics.h"
 #include "game/base/input_sampling.h"
+#include "game/base/open_page.h"
 #include "game/ships/ship_kinds.h"
 #include "game/ships/upgrades.h"
 #include "game/stations/conversation_driver.h"
 #include "game/stations/conversations.h"
 #include "game/stations/goods.h"
+#include "game/stations/missions.h"
 #include "game/stations/interior_figures.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
@@ -25,6 +28,7 @@
 #include "tests/game/conversation_fixture.h"
 #include "tests/game/drawing_fixture.h"
 #include "tests/game/interior_fixture.h"
+#include "tests/game/scripted_input.h"
 #include "tests/game/ship_fixture.h"
 #include "tests/game/trace_capture.h"
 
@@ -297,6 +301,91 @@ TEST_F(ConversationTest, ARadioConversationWithNothingLeftToPickOrAMissingFileEn
     ASSERT_EQ(speechQueue.size(), 1u);
     EXPECT_EQ(speechQueue[0]->txt.size(), (1u << 20) + 7);
     endCurrentConversation();
+}
+
+TEST_F(ConversationTest, AConversationOverAMissionsMapLeavesTheNextMapLive) {
+    // A mission card's MAP opened the map page; a conversation closes the pages and, with them, that selection,
+    // or the next map would show a dead toolbar and a BACK to the missions page. Docked, the pages close at the
+    // start of the conversation already; the selection must end there too.
+    for (const int32_t docked : {0, 1}) {
+        SCOPED_TRACE(docked != 0 ? "docked" : "in flight");
+        player_->docked = docked;
+        activeScreen = kMapPage;
+        mapSelectionTime = 4321;
+        start("@S\r\nother:hello\r\n");
+        EXPECT_EQ(activeScreen, kNoPage);
+        EXPECT_EQ(mapSelectionTime, 0);
+        endCurrentConversation();
+    }
+}
+
+TEST_F(ConversationTest, GiveMissionTakesWhatTheScriptAllowsAndOnlyTracesARefusal) {
+    put("data/missions/willing.lua",
+        "function prototype() return 1 end function getPrize() return 30 end "
+        "function getDestination() return 'Korva' end function takeMission(prize) setStoryVar(5, prize) end");
+    put("data/missions/unwilling.lua",
+        "function prototype() return 1 end function canTakeMission() return 'Not from you.' end");
+    storyVars.fill(0);
+    TraceCapture trace;
+    start("@S\r\ngivemission data/missions/unwilling.lua\r\ngivemission data/missions/willing.lua\r\nstop\r\n");
+    clock_.advance(500);
+    frame();
+    EXPECT_TRUE(trace.has("can't take mission because Not from you."));
+    EXPECT_EQ(testing::lastInformation(), "") << "the refusal is not put on the ticker";
+    ASSERT_EQ(playerMissions.size(), 1u);
+    const auto given = playerMissions.first();
+    EXPECT_EQ(given->destination, "Korva");
+    EXPECT_EQ(storyVars[5], 30) << "the script's takeMission ran with the prize";
+    const auto at = std::find(trace.lines.begin(), trace.lines.end(), "trying to giveMission data/missions/willing.lua...");
+    ASSERT_NE(at, trace.lines.end());
+    const std::vector<std::string> steps(at, at + 4);
+    EXPECT_EQ(steps, (std::vector<std::string>{"trying to giveMission data/missions/willing.lua...",
+                                               "making mission...",
+                                               "attempting to load LUA file: data/missions/willing.lua",
+                                               "getting proto"}));
+    EXPECT_TRUE(trace.has("mission data/missions/willing.lua added to list from convo..."));
+    playerMissions.clear();
+}
+
+TEST_F(ConversationTest, ACommandNamingAMissingShipKindOrMissionFileIsLoggedNotFatal) {
+    // A data error in a script must not end a game the player may not have saved: the command does nothing and
+    // the error log says why.
+    struct Case {
+        const char* line;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"changeship no such kind", "Cannot change the ship to 'no such kind' from a conversation: no such ship kind"},
+        {"givemission data/missions/gone.ovl",
+         "Cannot find mission file 'data/missions/gone.ovl' run from conversation file"},
+    };
+    const std::string registration = player_->name;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::filesystem::remove_all("debugfiles");
+        start(std::string("@S\r\n") + c.line + "\r\nstop\r\n");
+        clock_.advance(500);
+        frame();
+        EXPECT_TRUE(topicQueue.empty());
+        EXPECT_NE(get(kErrorLogPath).find(std::string("] = ") + c.logged), std::string::npos) << get(kErrorLogPath);
+        EXPECT_EQ(player_->name, registration) << "the ship is as it was";
+        EXPECT_TRUE(playerMissions.empty());
+    }
+}
+
+TEST_F(ConversationTest, StartRollfrayOpensNothing) {
+    // The arena's menu, were it opened, would draw with its pictures and leave on the scripted Up and Enter.
+    std::filesystem::copy(std::filesystem::path(std::getenv("GAME_DIR")) / "data/images/rollfray",
+                          "data/images/rollfray", std::filesystem::copy_options::recursive);
+    const auto input = std::make_shared<platform::ScriptedInputSource>();
+    input->addFrame(testing::keyHitsFrame({platform::key::kUp}));
+    input->addFrame(testing::keyHitsFrame({platform::key::kEnter}));
+    platform::setInputSource(input);
+    const auto talk = start("@S\r\nother:hello\r\n");
+    platform::recordingBackend()->clearCalls();
+    EXPECT_EQ(talk->runScript("startrollfray", 0), 0);
+    EXPECT_TRUE(platform::recordingBackend()->calls().empty());
+    platform::setInputSource(nullptr);
 }
 
 TEST_F(ConversationTest, RadioPlaceholdersDescribeTheOtherShip) {

@@ -46,7 +46,7 @@ TEST_F(DialogueScriptTest, EntriesAndRepliesAreFoundAsTheFileLaysThemOut) {
     EXPECT_TRUE(scriptEntry(lines, "7").empty());
 
     const std::vector<ChoiceLine> replies = scriptChoices(lines);
-    ASSERT_EQ(replies.size(), 4u) << "the blank line of the first block is no reply";
+    ASSERT_EQ(replies.size(), 5u) << "the blank line of the first block is a reply too";
     struct Expected {
         const char* idText;
         int32_t id;
@@ -54,7 +54,8 @@ TEST_F(DialogueScriptTest, EntriesAndRepliesAreFoundAsTheFileLaysThemOut) {
         int32_t visible;
     };
     const Expected expected[] = {
-        {"1", 1, "Hello there", 1}, {"12", 12, "A quoted reply", 0}, {"-", 0, "No blank", 1}, {"5", 5, "second block", 0}};
+        {"1", 1, "Hello there", 1}, {"", 0, "", 0},  // the blank line: hidden, id 0, no text
+        {"12", 12, "A quoted reply", 0}, {"-", 0, "No blank", 1}, {"5", 5, "second block", 0}};
     for (std::size_t i = 0; i < replies.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(replies[i].idText, expected[i].idText);

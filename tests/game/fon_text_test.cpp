@@ -92,6 +92,10 @@ TEST_F(FonTextTest, DamagedDescriptionsAndMissingFilesGiveClearErrors) {
     ASSERT_TRUE(platform::savePixmapPNG(platform::Pixmap(8, 8), "sheet.png"));
     EXPECT_FALSE(FonText::Create("sheet.png", 0));
     EXPECT_EQ(fonTextError(), "Could not find sheet.ini");
+    // A description of more than 1 MB (here of newlines) is refused before it is read.
+    put("sheet.ini", std::string((1 << 20) + 1, '\n'));
+    EXPECT_FALSE(FonText::Create("sheet.png", 0));
+    EXPECT_EQ(fonTextError(), "Font description sheet.ini is too large: 1048577 bytes, at most 1048576");
 }
 
 TEST_F(FonTextTest, GlyphQuadsFollowThePenAndTheRotation) {
@@ -162,6 +166,25 @@ TEST_F(FonTextTest, JustifiedTextWrapsWordsAndBreaksAtCarriageReturns) {
     ASSERT_EQ(drawn.size(), 2u);
     EXPECT_FLOAT_EQ(drawn[1].x, 10);
     EXPECT_FLOAT_EQ(drawn[1].y, 20 + std::trunc(0.8f * 16));
+
+    // A word is measured over every character, one the font lacks adding its spacing: "AC" with spacing 3 is
+    // 13 + 3 wide, so after "A " (17.8) it no longer fits in 32.
+    clear();
+    font_->DrawJustified("A AC", 10, 20, false, 3, 32, false);
+    drawn = glyphs();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_FLOAT_EQ(drawn[1].y, 20 + 12) << "the second word starts the next line";
+
+    // A space the font defines is drawn after the space's own move, and moves the pen by its width as well.
+    const auto spaced = FonText::fromDescription(sheet_, description("packed=   1", {"A=0,0,10", " =30,0,6"}), "s.ini");
+    ASSERT_TRUE(spaced) << fonTextError();
+    clear();
+    spaced->DrawJustified("A A", 10, 20, false, 0, 400, false);
+    drawn = glyphs();
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_FLOAT_EQ(drawn[1].x, 10 + 10 + 4.8f);
+    EXPECT_FLOAT_EQ(drawn[1].sourceX, 30) << "the space's glyph";
+    EXPECT_FLOAT_EQ(drawn[2].x, 10 + 10 + 4.8f + 6);
 }
 
 TEST_F(FonTextTest, EffectsMoveResizeAndSwingEachGlyph) {

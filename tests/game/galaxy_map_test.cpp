@@ -230,7 +230,7 @@ TEST_F(GalaxyMap, FromAMissionTheToolbarIsFaintAndInactiveAndCKeepsTheView) {
     };
     EXPECT_EQ(alphaOf("SHOW NEBULA"), 1.0f);
 
-    mapOpenedFromMission = 1234;
+    mapSelectionTime = 1234;
     clearDrawing();
     mapFrame(kIdleX, kIdleY, {}, {kKeyL});
     EXPECT_EQ(mapShowNebula, 1);
@@ -246,12 +246,12 @@ TEST_F(GalaxyMap, FromAMissionTheToolbarIsFaintAndInactiveAndCKeepsTheView) {
     // view open.
     mapFrame(kIdleX, kIdleY, {}, {kKeyM});
     EXPECT_EQ(mapSelectedSystem, nullptr);
-    EXPECT_EQ(mapOpenedFromMission, 0);
-    mapOpenedFromMission = 1234;
+    EXPECT_EQ(mapSelectionTime, 0);
+    mapSelectionTime = 1234;
     selectMapSystem(beta, 322, 227);
     mapFrame(kIdleX, kIdleY, {}, {kKeyB});
     EXPECT_EQ(activeScreen, kMissionsPage);
-    EXPECT_EQ(mapOpenedFromMission, 0);
+    EXPECT_EQ(mapSelectionTime, 0);
     EXPECT_EQ(mapSelectedSystem, beta);
 }
 

@@ -72,7 +72,7 @@ protected:
         targetPanelSlide = targetPanelSlideTarget = 0;
         statusBoxSlide = statusBoxSlideTarget = splitIndicatorRotation = 0;
         buoyMenuWidth = buoyMenuTime = missileMenuOpen = photoMenuOpen = 0;
-        mapOpenedFromMission = 0;
+        mapSelectionTime = 0;
         selectedPhoto = nullptr;
         conversationActive = 0;
         mouseHit1 = 0;

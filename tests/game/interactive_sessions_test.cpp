@@ -1,5 +1,6 @@
 // Interactive sessions: typed lines run against the main program's globals, which keep their values between
-// updates; lines that do not compile leave the old code, and a deleted session takes no more lines.
+// updates; lines that do not compile leave the old code, and a deleted session frees what it held and takes no
+// more lines.
 #include "game/scripthost/interactive_sessions.h"
 
 #include <gtest/gtest.h>
@@ -43,16 +44,22 @@ TEST_F(InteractiveSessions, TypedLinesSeeTheGlobalsOfEarlierUpdates) {
     EXPECT_EQ(red(), 11);
 }
 
-TEST_F(InteractiveSessions, UnknownAndDeletedSessionsTakeNoLines) {
+// A deleted session gives back everything it held, its command set and its own handle too: kept, they would
+// pile up with every session made.
+TEST_F(InteractiveSessions, DeletingASessionFreesItsCommandSetAndHandleAndItTakesNoMoreLines) {
     EXPECT_EQ(KRL_UpdateInteractiveSession(123456, "g = 1"), 0);
     EXPECT_EQ(KRL_GetLastErrorMsg(), "Invalid session handle");
 
     const int32_t handles = hostHandleCount();
     const int32_t session = KRL_CreateInteractiveSession("game.bcs", "Global g% = 5", 0);
+    const int32_t commandSet = hostObject<KRL_TInteractiveSession>(session)->hCmdSet;
+    ASSERT_NE(commandSet, 0);
     const int32_t contexts = KRL_CountContexts();
     EXPECT_EQ(KRL_DeleteInteractiveSession(session), 1);
     EXPECT_EQ(KRL_CountContexts(), contexts - 1);
     EXPECT_EQ(hostHandleCount(), handles);  // the session's own handle is given back
+    EXPECT_EQ(KRL_DeleteCommandSet(commandSet), 0) << "the command set is deleted already";
+    EXPECT_EQ(KRL_GetLastError(), 4);
     EXPECT_EQ(KRL_UpdateInteractiveSession(session, "g = 1"), 0);
     EXPECT_EQ(KRL_DeleteInteractiveSession(session), 1);
 }

@@ -53,7 +53,7 @@ protected:
         resetGalaxyMapView();
         mapRoute.clear();
         mapShowNebula = mapShowRegions = mapShowStations = mapShowHistory = 0;
-        mapOpenedFromMission = 0;
+        mapSelectionTime = 0;
         specialShips2.clear();
         universe = nullptr;
         roidsImage = nullptr;

@@ -1,5 +1,5 @@
 // Message posts and line input: posts drawn newest first with their author's own in green, the red line of
-// typed text, and the line editor's typing, deleting, masking, Enter on an empty line and control keys.
+// typed text, and the line editor's typing, deleting, masking, Enter on an empty line and control codes.
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -90,12 +90,12 @@ TEST_F(MessagePostsTest, TheLineEditorTypesDeletesAndGivesTheLineOnEnter) {
     type("hellp\b\x04o wor\tld\x1b");
     const auto results = stepAll(16);
     for (const auto& r : results) EXPECT_EQ(r, "");
-    EXPECT_EQ(TInput::line, "helo world") << "Backspace and code 4 delete, Tab and Escape are not typed";
-    EXPECT_EQ(texts().back(), "> helo world");
+    EXPECT_EQ(TInput::line, "helo wor\tld\x1b") << "Backspace and code 4 delete, other control codes are typed";
+    EXPECT_EQ(texts().back(), "> helo wor\tld\x1b");
 
     type("\r");
     platform::recordingBackend()->clearCalls();
-    EXPECT_EQ(TInput::Text("> ", 10, 20, 0), "helo world");
+    EXPECT_EQ(TInput::Text("> ", 10, 20, 0), "helo wor\tld\x1b");
     EXPECT_TRUE(texts().empty()) << "nothing drawn on Enter";
     EXPECT_EQ(TInput::line, "");
 

@@ -45,6 +45,7 @@
 #include "game/universe/debris.h"
 #include "game/universe/nebulae.h"
 #include "game/universe/star_system.h"
+#include "platform/pixmap.h"
 #include "platform/text.h"
 #include "tests/game/mission_fixture.h"
 #include "tests/game/interior_fixture.h"
@@ -112,7 +113,9 @@ TEST_F(MissionTest, DockingAtAStationFillsItsBoard) {
     for (const auto& m : missionBoard) EXPECT_GT(m->prize, 0) << m->filename;
 }
 
-TEST_F(MissionTest, ACourierIsPaidTheAgreedPrizeOnDockingAtItsDestination) {
+// The script's takeMission is handed the agreed prize (a won haggle changes it), or it would pay its own figure;
+// a completed offer leaves the board, or it could be taken and paid a second time.
+TEST_F(MissionTest, ACourierIsPaidTheAgreedPrizeOnceAndLeavesTheBoard) {
     const auto courier = LUAMission::createMission("courier1");
     ASSERT_TRUE(courier);
     const auto destination = findStationInShipLists(courier->destination);
@@ -510,6 +513,54 @@ TEST_F(MissionTest, ScriptPathsStayInsideTheDataFolder) {
     expectLua({"releaseNewsStory([[DATA\\Text\\News\\INSIDE.txt]])", true, "nil"});
     EXPECT_EQ(headline(), "Inside subject");
     expectLua({"return getRandomFileFrom('Data/Text/News')", true, "'data/text/news/inside.txt'"});
+}
+
+TEST_F(MissionTest, AnOfferAsksItsScriptForItsTermsInOrder) {
+    writeMission("ordered", R"(
+        asked = ""
+        function prototype() return 1 end
+        function returnSmallDesc() asked = asked .. "small " return "s" end
+        function returnBigDesc() asked = asked .. "big " return "b" end
+        function getPrize() asked = asked .. "prize " return 5 end
+        function getContact() asked = asked .. "contact " return "c" end
+        function returnImageFile() asked = asked .. "picture " return "" end
+        function getDestination() return asked .. "destination" end)");
+    const auto offer = LUAMission::createMission("ordered");
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->destination, "small big prize contact picture destination");
+}
+
+// The card's picture and the passengers' portraits a mission script names are files inside the data folder, as
+// every path a script gives: one outside it (through "..", an absolute path) shows the broken-image picture,
+// loads no portrait and is logged once.
+TEST_F(MissionTest, PicturesAMissionScriptNamesStayInsideTheDataFolder) {
+    ASSERT_TRUE(platform::savePixmapPNG(platform::Pixmap(4, 4), "outside.png"));
+    fs::create_directories("data/people");
+    ASSERT_TRUE(platform::savePixmapPNG(platform::Pixmap(4, 4), "data/people/inside.png"));
+    const std::string outside[] = {"data/../outside.png", fs::absolute("outside.png").string(), "../x.png"};
+    for (const std::string& path : outside) {
+        SCOPED_TRACE(path);
+        writeMission("pictured", "function prototype() return 1 end function getPrize() return 5 end "
+                                 "function returnImageFile() return [[" + path + "]] end "
+                                 "function getPeople() return [[2-Ada=" + path + ",Bram=data/people/inside.png]] end");
+        fs::remove_all("debugfiles");
+        const auto offer = LUAMission::createMission("pictured");
+        ASSERT_TRUE(offer);
+        EXPECT_EQ(offer->imageFile, kBrokenImageFile);
+        offer->getPeopleFromPassengerMission();
+        ASSERT_EQ(offer->passengerImageList.size(), 1u) << "only the portrait inside the data folder";
+        EXPECT_TRUE(offer->passengerImageList[0]);
+        const std::string log = get(kErrorLogPath);
+        const std::string line = "passenger picture " + path + " is not a file inside the data folder";
+        ASSERT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << "logged once";
+    }
+    // Inside it, in any case, the picture is found as it is on disk.
+    writeMission("pictured", "function prototype() return 1 end function getPrize() return 5 end "
+                             "function returnImageFile() return 'Data/People/INSIDE.png' end");
+    const auto offer = LUAMission::createMission("pictured");
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->imageFile, "data/people/inside.png");
 }
 
 TEST_F(MissionTest, ScriptsPlaceStoryPeopleAndReadTheMissionAnswer) {

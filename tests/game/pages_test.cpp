@@ -65,16 +65,16 @@ TEST_F(Pages, TheMapPageShowsTheShipsPositionTruncatedTowardZero) {
 
 TEST_F(Pages, ClosingTheMapForgetsTheMissionThatOpenedItButTheSecondMapDoesNot) {
     activeScreen = kMapPage;
-    mapOpenedFromMission = 12345;
+    mapSelectionTime = 12345;
     clickClose();
     EXPECT_EQ(activeScreen, kNoPage);
-    EXPECT_EQ(mapOpenedFromMission, 0);
+    EXPECT_EQ(mapSelectionTime, 0);
 
     activeScreen = kSecondMapPage;
-    mapOpenedFromMission = 12345;
+    mapSelectionTime = 12345;
     clickClose();
     EXPECT_EQ(activeScreen, kNoPage);
-    EXPECT_EQ(mapOpenedFromMission, 12345);
+    EXPECT_EQ(mapSelectionTime, 12345);
 }
 
 TEST_F(Pages, OnThePhotographsPageBackReturnsToTheThumbnailsAndXKeepsTheSelection) {

@@ -90,10 +90,10 @@ TEST_F(RecordScreens, TheCreditHistoryColoursGainsGreenAndTheRestRed) {
     EXPECT_EQ(textCall("$0").state.red, 255) << "an amount of 0 is not a gain";
     EXPECT_NEAR(textCall("$16").state.alpha, 0.08f, 1e-6) << "the 19th (oldest) entry is the faintest";
 
-    mapOpenedFromMission = 99;
+    mapSelectionTime = 99;
     clickAt(630, kBigTop + 12);
     EXPECT_EQ(activeScreen, kNoPage);
-    EXPECT_EQ(mapOpenedFromMission, 0);
+    EXPECT_EQ(mapSelectionTime, 0);
 }
 
 TEST_F(RecordScreens, ACommaInTheReasonKeepsTheAmount) {

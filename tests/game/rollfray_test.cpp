@@ -319,12 +319,16 @@ TEST_F(RollfrayTest, ADeliveryShortOfTheTargetScoresAndShowsItsValue) {
     auto ring = arena->addCaptureAt(400, 300, 43);
     auto car = arena->addCarAt("vark", 400, 300, "player 1");
     car->score = 100;
-    load(*car, {ballOf(*arena, "blue", 0, 0), multiplierOf(*arena)});
-    const std::size_t objectsBefore = arena->objects.size();
+    const auto blue = ballOf(*arena, "blue", 0, 0), multiplier = multiplierOf(*arena);
+    load(*car, {blue, multiplier});
     ring->update();
     EXPECT_EQ(car->score, 88);
-    // The delivered balls leave the arena's list: only the texts shown for the delivery were added.
-    EXPECT_EQ(arena->objects.size(), objectsBefore - 2 + textsIn(*arena).size());
+    EXPECT_EQ(car->countCargo(), 0);
+    // The delivered balls stay in the arena's list, disabled, until the game ends.
+    for (const auto& ball : {blue, multiplier}) {
+        EXPECT_TRUE(ball->disabled);
+        EXPECT_NE(std::find(arena->objects.begin(), arena->objects.end(), ball), arena->objects.end());
+    }
     const auto shown = textsIn(*arena);
     for (const char* text : {"NEW HIGH CHAIN", "12", "X2"})
         EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text;
@@ -458,15 +462,6 @@ TEST_F(RollfrayTest, ALayoutSavedByTheEditorIsReadBackByTheNextArena) {
     EXPECT_EQ(get(kLayoutFile).substr(0, 4), " 42 ");
 }
 
-TEST_F(RollfrayTest, QLeavesTheEditorLikeEscape) {
-    rollfray_arena editor;
-    int32_t tile = 1;
-    input->addFrame({});
-    keyFrame('Q');
-    EXPECT_TRUE(editor.createModeStep(tile));
-    EXPECT_FALSE(editor.createModeStep(tile));
-}
-
 TEST_F(RollfrayTest, AShortOrDamagedLayoutLoadsZerosWhereFieldsAreMissing) {
     rollfray_arena arena;
     arena.loadTiles(" 5 x 7");
@@ -513,6 +508,27 @@ protected:
         input->addFrame(frame);
     }
 };
+
+TEST_F(RollfrayMenuTest, TheEditorDrawsItsTilesTakesItsOwnScreenshotsAndQEndsTheProgram) {
+    rollfray_arena editor;
+    ASSERT_FALSE(editor.images[rollfray_arena::IMAGE_TILES]) << "no assets loaded";
+    int32_t tile = 1;
+    keyFrame(platform::key::kF12);
+    platform::recordingBackend()->clearCalls();
+    EXPECT_TRUE(editor.createModeStep(tile));
+    const auto sheet = editor.images[rollfray_arena::IMAGE_TILES];
+    ASSERT_TRUE(sheet) << "the tile sheet loads for its first drawing";
+    EXPECT_GE(drawsOf(sheet).size(), static_cast<std::size_t>(kTileGrid * kTileGrid));
+    EXPECT_TRUE(std::filesystem::exists("rollfray.png000.png"));
+
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            keyFrame('Q');
+            editor.createModeStep(tile);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 TEST_F(RollfrayMenuTest, EscapeDuringAGameCountsAsAComputerWin) {
     rollfray_arena arena;

@@ -39,6 +39,7 @@
 #include "game/universe/star_system.h"
 #include "platform/chat_client.h"
 #include "platform/input.h"
+#include "platform/pixmap.h"
 #include "platform/recording_backend.h"
 #include "tests/game/drawing_fixture.h"
 #include "tests/game/scripted_input.h"
@@ -146,6 +147,14 @@ protected:
         const auto texts = drawnTexts();
         return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(prefix, 0) == 0; });
     }
+    // An upgrade of the data set that can be fitted more than once, takes cargo room, costs money and clashes
+    // with nothing; none when there is no such upgrade.
+    static std::shared_ptr<upgrade> repeatableUpgrade() {
+        std::shared_ptr<upgrade> many;
+        for (const auto& u : upgradeList)
+            if (u->once == 0 && u->cargoSpaceTaken > 0 && u->cost > 0 && u->incompat.empty()) many = u;
+        return many;
+    }
     static std::shared_ptr<weapon> gun(const char* name) {
         auto w = getWeaponByName(name);
         EXPECT_TRUE(w && w->homing == 0) << name;
@@ -231,6 +240,16 @@ TEST_F(StationComputerTest, LogoutAndEscapeCloseTheComputerWithoutPresentingThat
         EXPECT_EQ(computerMode, "");
         EXPECT_EQ(computerExit, 1);
     }
+}
+
+TEST_F(StationComputerTest, InALargerWindowTheTerminalStaysAtTheTopLeftAsTheInteriorDoes) {
+    platform::closeGraphics();
+    ASSERT_TRUE(platform::openGraphics(1024, 768));
+    StationComputer computer;
+    frame(computer, tab(2));
+    EXPECT_EQ(computerPage, "upgrades") << "the tab where the design screen puts it";
+    EXPECT_TRUE(frame(computer, clickAt(658 + 30, 512 + 8))) << "LOGOUT";
+    computer.finish();
 }
 
 TEST_F(StationComputerTest, TheChatTabFetchesPostsSendsTypedLinesAndStopsOnEscape) {
@@ -457,9 +476,7 @@ TEST_F(StationComputerTest, MissilesFillTheLauncherAndAreSoldOneAtATime) {
 }
 
 TEST_F(StationComputerTest, HeldBuyFitsAnUpgradeEvery160msAndSellPaysBackItsCost) {
-    std::shared_ptr<upgrade> many;
-    for (const auto& u : upgradeList)
-        if (u->once == 0 && u->cargoSpaceTaken > 0 && u->cost > 0 && u->incompat.empty()) many = u;
+    const auto many = repeatableUpgrade();
     ASSERT_TRUE(many);
     station_->upgradesAvailableToBuy.add(many);
     StationComputer computer;
@@ -478,6 +495,34 @@ TEST_F(StationComputerTest, HeldBuyFitsAnUpgradeEvery160msAndSellPaysBackItsCost
     clickShopAt(computer, row, 383);
     EXPECT_EQ(player_->countUpgradesOwned(many->name), 1);
     EXPECT_EQ(player_->money, 100000 - many->cost);
+}
+
+TEST_F(StationComputerTest, UnderAnOpenPageTheUpgradeButtonsActAndTheMarketButtonsDoNot) {
+    const auto many = repeatableUpgrade();
+    ASSERT_TRUE(many);
+    station_->upgradesAvailableToBuy.add(many);
+    home_->stock_BaseCost.fill(10);
+    home_->stock_BaseAvail.fill(50);
+    StationComputer computer;
+    openShop(computer);
+    activeScreen = kShipInfoPage;
+    const int row = kFirstShopRow + 3 * 17;
+    clock_.advance(200);
+    clickShopAt(computer, row, 337);
+    EXPECT_EQ(player_->countUpgradesOwned(many->name), 1) << "BUY";
+    clock_.advance(200);
+    clickShopAt(computer, row, 383);
+    EXPECT_EQ(player_->countUpgradesOwned(many->name), 0) << "SELL";
+    EXPECT_EQ(player_->money, 100000);
+
+    activeScreen = kNoPage;
+    frame(computer, tab(0));
+    for (int i = 0; i < 40; ++i) frame(computer, testing::mouseAtFrame(5, 5));
+    activeScreen = kShipInfoPage;
+    clock_.advance(200);
+    frame(computer, clickAt(120 + 348 + 10, 118 + 20 + 8));  // BUY of the first good
+    EXPECT_EQ(player_->cargo[0], 0);
+    EXPECT_EQ(player_->money, 100000);
 }
 
 TEST_F(StationComputerTest, DataDiscsCostTheSystemsTechnologyAndAreBoughtOnce) {
@@ -581,6 +626,26 @@ TEST_F(StationComputerTest, HoldingInfoShowsThePanelAndLettingGoDropsItsPicture)
     EXPECT_FALSE(pulse->image2);
     frame(computer, holdInfo);
     EXPECT_TRUE(pulse->image2);
+}
+
+TEST_F(StationComputerTest, AHeldUpgradeInfoKeepsItsPictureInsteadOfLoadingItEveryFrame) {
+    ASSERT_FALSE(upgradeList.empty());
+    const auto u = upgradeList.first();
+    station_->upgradesAvailableToBuy.add(u);
+    ASSERT_TRUE(platform::savePixmapPNG(platform::Pixmap(8, 8), "info.png"));
+    u->upgradeImageFile = "info.png";
+    u->image = nullptr;
+    StationComputer computer;
+    openShop(computer);
+    const auto holdInfo = holdAt(kShopX + 475 + 20, kFirstShopRow + 3 * 17 + 8);
+    frame(computer, holdInfo);
+    ASSERT_EQ(upgradeInfo, u);
+    const auto picture = u->image;
+    ASSERT_TRUE(picture);
+    frame(computer, holdInfo);
+    EXPECT_EQ(u->image, picture) << "the same picture, not loaded again";
+    frame(computer, testing::mouseAtFrame(kShopX + 475 + 20, kFirstShopRow + 3 * 17 + 8));
+    EXPECT_FALSE(u->image) << "dropped once let go";
 }
 
 TEST_F(StationComputerTest, TheBasicTractorBeamIsPutOnSaleOnce) {

@@ -149,7 +149,7 @@ TEST_F(StationGames, AGameWhoseInfoOrInitNeverFinishesIsNeitherListedNorPlayed) 
     EXPECT_TRUE(platform::recordingBackend()->cursorVisible());  // the screen is given back
 }
 
-TEST_F(StationGames, RefreshFindsModulesInSubfoldersWhateverTheCaseOfTheirExtension) {
+TEST_F(StationGames, RefreshFindsModulesInSubfoldersInAnyCaseAndSkipsABrokenOneInsteadOfEndingTheGame) {
     ASSERT_TRUE(fs::exists(kAuthoredGame)) << kAuthoredGame;
     fs::create_directories("games/more");
     fs::copy_file(kAuthoredGame, "games/a.bbm");

@@ -230,8 +230,10 @@ TEST_F(StationTest, AHailIsRefusedWhileBusyTowingOrSometimesForABoughtOffRecord)
     EXPECT_TRUE(informationList.empty());
 }
 
-TEST_F(StationTest, AGrantedPlayerIsDockedByTheNextUpdatePaysAndLeavesAgain) {
+TEST_F(StationTest, AGrantedPlayerIsQueuedOnceDockedByTheNextUpdatePaysAndLeavesAgain) {
     player_->currentWeapon = getWeaponByName("pulse laser");
+    // Granted twice (a second hail while queued is granted again): a second entry would dock the player once more
+    // as soon as the visit ended.
     dockGranted(nullptr);
     dockGranted(nullptr);
     EXPECT_EQ(station_->dockingListOfShips, std::vector<std::string>{player_->name});
@@ -385,7 +387,9 @@ TEST_F(StationTest, ThreatsTurnTheGunsAndTheStationTurns) {
     EXPECT_EQ(station_->isThreat(player_, 0), 0);
 }
 
-TEST_F(StationTest, TheNearestStationPlaysItsChatterAndRumbleWhileThePlayerIsOutside) {
+// The chatter and rumble channels are shared by every station of the system: only the player's nearest station
+// plays them, or a far station updated after it would pause them again every frame.
+TEST_F(StationTest, OnlyTheNearestStationPlaysTheSharedChatterAndRumbleAFarOneDoesNotPauseThem) {
     testing::AudibleMixer audible;
     platform::Mixer& mixer = audible.mixer;
     for (auto& channel : chatterChannels) channel = mixer.cue(audible.sound);
@@ -422,7 +426,13 @@ TEST_F(StationTest, TheNearestStationPlaysItsChatterAndRumbleWhileThePlayerIsOut
     settingsInts[kSettingSoundEffects] = soundEffects;
 }
 
-TEST_F(StationTest, GunsAreMountedWherePureCyanMarksThePicture) {
+// sentryList holds the guns of every station of the system: a station replacing or dropping its guns takes only
+// its own out of it, or the other stations' guns would stop updating and drawing.
+TEST_F(StationTest, GunsAreMountedWherePureCyanMarksThePictureAndEachStationRemovesOnlyItsOwn) {
+    const auto other = makeStation<station>("Other");
+    const auto theirs = std::make_shared<normalSentry>();
+    other->sentries.add(theirs);
+    sentryList.add(theirs);
     platform::Pixmap picture(5, 5);
     picture.writePixel(4, 2, platform::makePixel(0, 255, 255));
     picture.writePixel(2, 0, platform::makePixel(0, 255, 255));
@@ -431,17 +441,21 @@ TEST_F(StationTest, GunsAreMountedWherePureCyanMarksThePicture) {
     ASSERT_TRUE(platform::savePixmapPNG(picture, "guns.png"));
     station_->scanImageForSentry("guns.png");
     ASSERT_EQ(station_->sentries.size(), 2u);
-    EXPECT_EQ(sentryList.size(), 2u);
+    EXPECT_EQ(sentryList.size(), 3u);
     const auto& second = station_->sentries[1];  // columns first: (2, 0) comes before (4, 2)
     EXPECT_FLOAT_EQ(second->d, getDistance(2, 2, 4, 2) * 3.1862f);
     EXPECT_FLOAT_EQ(second->a, getAngle(2, 2, 4, 2));
     EXPECT_EQ(second->s.get(), station_.get());
 
     station_->scanImageForSentry("guns.png");
-    EXPECT_EQ(sentryList.size(), 2u) << "scanning again replaces the guns";
+    EXPECT_EQ(sentryList.size(), 3u) << "scanning again replaces the guns";
     station_->scanImageForSentry("missing.png");
     EXPECT_TRUE(station_->sentries.empty());
-    EXPECT_TRUE(sentryList.empty());
+    EXPECT_EQ(sentryList.size(), 1u);
+    station_->scanImageForSentry("guns.png");
+    station_->clearYourself();
+    EXPECT_EQ(sentryList.size(), 1u);
+    EXPECT_TRUE(sentryList.contains(theirs)) << "the other station's gun stays";
 }
 
 TEST_F(StationTest, ADestroyedStationStandsStill) {

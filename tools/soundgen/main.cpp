@@ -1,11 +1,12 @@
-// The sound generator: makes every sound of the default data set named in the data manifest and
-// writes it as Ogg Vorbis under the game folder. Usage: soundgen MANIFEST GAME_DIR [PATH_PREFIX...].
+// The sound generator: makes every sound of the default data set named in the data manifest and writes it under
+// the game folder, as Ogg Vorbis or, for a ".wav" path, as WAV. Usage: soundgen MANIFEST GAME_DIR [PATH_PREFIX...].
 #include <filesystem>
 #include <iostream>
 
 #include "../data_manifest.h"
 #include "ogg_writer.h"
 #include "sound_recipes.h"
+#include "wav_writer.h"
 
 namespace fs = std::filesystem;
 using namespace soundgen;
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
         fs::path out = fs::path(argv[2]) / e.path;
         std::error_code ec;
         fs::create_directories(out.parent_path(), ec);
-        std::string err = writeOggVorbis(out.string(), samples, generator::seedOf(e.path));
+        std::string err = out.extension() == ".wav" ? writeWav(out.string(), samples)
+                                                    : writeOggVorbis(out.string(), samples, generator::seedOf(e.path));
         if (!err.empty()) std::cerr << "soundgen: " << err << "\n", ++failures;
     }
     if (prefixes.empty() && recipes.size() != listed) {

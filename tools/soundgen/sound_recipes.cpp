@@ -296,6 +296,8 @@ std::map<std::string, Recipe> soundRecipes() {
     r[s + "hud/click2.ogg"] = [](Rng& g) { return click(g, 2400); };
     r[s + "hud/click3.ogg"] = [](Rng& g) { return click(g, 1500); };
     r[s + "hud/click4.ogg"] = [](Rng& g) { return click(g, 3000); };
+    // The shipyard's horn for the biggest ship: two low blasts a fifth apart.
+    r[s + "hud/bobo.wav"] = [](Rng&) { return blips({{110, 0}, {82.4f, 0.45f}}, 1.0f, 0.4f, saw); };
     r[s + "negbeep.ogg"] = [](Rng&) { return blips({{220, 0}, {196, 0.13f}}, 0.32f, 0.12f, square); };
     r[s + "camera.ogg"] = shutter;
     addWeaponSounds(r);
