@@ -40,11 +40,6 @@ struct Request {
     std::string key;
 };
 
-struct Reply {
-    int32_t state = 0;
-    std::vector<std::string> lines;
-};
-
 // Whether the bytes are text: no control bytes but tab, CR and LF.
 bool isText(const std::string& body) {
     for (const char c : body) {
@@ -55,20 +50,39 @@ bool isText(const std::string& body) {
     return true;
 }
 
-std::vector<std::string> splitLines(const std::string& body, const std::string& delimiter) {
-    std::vector<std::string> lines;
-    const std::string separator = delimiter.empty() ? "\n" : delimiter;
-    std::size_t start = 0;
-    while (start < body.size()) {
-        std::size_t end = body.find(separator, start);
-        if (end == std::string::npos) end = body.size();
-        std::string line = body.substr(start, end - start);
-        if (delimiter.empty() && !line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + separator.size();
+}  // namespace
+
+ChatReply parseChatReply(std::string body, std::string_view delimiter, std::string_view keyReceive) {
+    if (body.size() > kMaxChatReplyBytes || !isText(body)) return {kChatBadReply, {}, {}, {}};
+    ChatReply reply{kChatSuccess, std::move(body), std::string(delimiter), {}};
+    const std::string_view text = reply.body;
+    const std::string_view separator = delimiter.empty() ? std::string_view("\n") : delimiter;
+    for (std::size_t start = 0; start < text.size();) {
+        reply.lineStarts.push_back(static_cast<uint32_t>(start));
+        const std::size_t end = text.find(separator, start);
+        start = end == std::string_view::npos ? text.size() : end + separator.size();
     }
-    return lines;
+    if (!keyReceive.empty()) {
+        if (reply.lineCount() == 0 || reply.line(1) != keyReceive) return {kChatBadReply, {}, {}, {}};
+        reply.lineStarts.erase(reply.lineStarts.begin());
+    }
+    return reply;
 }
+
+int32_t ChatReply::lineCount() const { return static_cast<int32_t>(lineStarts.size()); }
+
+std::string ChatReply::line(int32_t number) const {
+    if (number < 1 || number > lineCount()) return "";
+    const auto index = static_cast<std::size_t>(number - 1);
+    const std::string_view separator = delimiter.empty() ? std::string_view("\n") : std::string_view(delimiter);
+    const std::size_t start = lineStarts[index];
+    const std::size_t found = std::string_view(body).find(separator, start);
+    std::string text = body.substr(start, found == std::string::npos ? std::string::npos : found - start);
+    if (delimiter.empty() && !text.empty() && text.back() == '\r') text.pop_back();
+    return text;
+}
+
+namespace {
 
 class HttpClient {
 public:
@@ -120,11 +134,8 @@ public:
     }
 
     int32_t state() const { return current_.state; }
-    int32_t lineCount() const { return static_cast<int32_t>(current_.lines.size()); }
-    std::string line(int32_t number) const {
-        if (number < 1 || number > lineCount()) return "";
-        return current_.lines[static_cast<std::size_t>(number - 1)];
-    }
+    int32_t lineCount() const { return current_.lineCount(); }
+    std::string line(int32_t number) const { return current_.line(number); }
 
     // Ends the worker (abandoning its transfer) and forgets everything.
     void stop() {
@@ -162,7 +173,7 @@ private:
             abort_ = false;
             const std::string delimiter = delimiter_, keyReceive = keyReceive_;
             lock.unlock();
-            Reply reply = curl ? fetch(curl, request, delimiter, keyReceive) : Reply{kChatOffline, {}};
+            ChatReply reply = curl ? fetch(curl, request, delimiter, keyReceive) : ChatReply{kChatOffline, {}, {}, {}};
             lock.lock();
             running_ = false;
             // A cancelled request leaves no reply.
@@ -183,7 +194,7 @@ private:
         return static_cast<HttpClient*>(user)->abort_ ? 1 : 0;
     }
 
-    Reply fetch(CURL* curl, const Request& request, const std::string& delimiter, const std::string& keyReceive) {
+    ChatReply fetch(CURL* curl, const Request& request, const std::string& delimiter, const std::string& keyReceive) {
         std::string body;
         curl_easy_reset(curl);
         curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
@@ -207,15 +218,9 @@ private:
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         curl_slist_free_all(headers);
 
-        if (result == CURLE_WRITE_ERROR || result == CURLE_FILESIZE_EXCEEDED) return {kChatBadReply, {}};
-        if (result != CURLE_OK || status != 200) return {kChatOffline, {}};
-        if (!isText(body)) return {kChatBadReply, {}};
-        std::vector<std::string> lines = splitLines(body, delimiter);
-        if (!keyReceive.empty()) {
-            if (lines.empty() || lines.front() != keyReceive) return {kChatBadReply, {}};
-            lines.erase(lines.begin());
-        }
-        return {kChatSuccess, std::move(lines)};
+        if (result == CURLE_WRITE_ERROR || result == CURLE_FILESIZE_EXCEEDED) return {kChatBadReply, {}, {}, {}};
+        if (result != CURLE_OK || status != 200) return {kChatOffline, {}, {}, {}};
+        return parseChatReply(std::move(body), delimiter, keyReceive);
     }
 
     std::mutex mutex_;
@@ -225,10 +230,10 @@ private:
     bool running_ = false;
     std::atomic<bool> abort_ = false;
     std::deque<Request> pending_;
-    std::vector<std::pair<int32_t, Reply>> done_;  // finished on the worker, not yet taken in
+    std::vector<std::pair<int32_t, ChatReply>> done_;  // finished on the worker, not yet taken in
     // Owned by the frame's thread:
-    std::map<int32_t, Reply> taken_;  // taken in, not yet received: the latest per id
-    Reply current_;
+    std::map<int32_t, ChatReply> taken_;  // taken in, not yet received: the latest per id
+    ChatReply current_;
     std::string server_, delimiter_, key_, keySend_, keyReceive_;
 };
 

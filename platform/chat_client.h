@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -16,6 +17,26 @@ inline constexpr int32_t kChatOffline = 3;   // no answer: unreachable, an HTTP 
 inline constexpr int32_t kChatBadReply = 4;  // an answer that is not text, or larger than kMaxChatReplyBytes
 
 inline constexpr std::size_t kMaxChatReplyBytes = 10u << 20;
+
+// A finished request: its state and, for a successful one, the reply's text with where each line starts (a reply
+// of millions of short lines is kept as one text and one number a line, and a line is copied out only when asked
+// for).
+struct ChatReply {
+    int32_t state = 0;
+    std::string body;
+    std::string delimiter;             // "" splits at line ends, a CR before one dropped
+    std::vector<uint32_t> lineStarts;  // the offset in body of each line
+
+    int32_t lineCount() const;
+    // Line 1.. of the reply; "" beyond its end.
+    std::string line(int32_t number) const;
+};
+
+// A reply's body as the client takes it in: refused (kChatBadReply) unless it is text (no control bytes but tab,
+// CR and LF) of at most kMaxChatReplyBytes and, when a receive key is set, its first line is that key (then
+// dropped); otherwise split into lines at the delimiter, which ends a line rather than separating lines, so that
+// a closing one adds no empty line. Runs on the client's worker, off the frame.
+ChatReply parseChatReply(std::string body, std::string_view delimiter, std::string_view keyReceive);
 
 // The library's calls: name, result, parameters.
 #define CHAT_LIBRARY_CALLS(X)                                                                                  \

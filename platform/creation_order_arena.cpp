@@ -15,7 +15,8 @@ constexpr std::size_t kObjectsStart = 64;  // the counts, padded to the largest 
 constexpr std::size_t kLargestAlignment = 64;
 
 void freeBlock(void* block) noexcept {
-    ::operator delete(block, CreationOrderArena::kBlockBytes, std::align_val_t(CreationOrderArena::kBlockBytes));
+    // Unsized, as clang offers the sized aligned form only with -fsized-deallocation.
+    ::operator delete(block, std::align_val_t(CreationOrderArena::kBlockBytes));
 }
 }  // namespace
 

@@ -254,6 +254,11 @@ void SdlInputSource::poll(InputEvents& events) {
     }
 }
 
+void SdlInputSource::movePointer(int x, int y) {
+    // Into the window that has the mouse, when there is one.
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_WarpMouseInWindow(nullptr, x, y);
+}
+
 std::string SdlInputSource::clipboardText() {
     if (!SDL_HasClipboardText()) return {};
     char* text = SDL_GetClipboardText();
@@ -291,6 +296,11 @@ void flushKeys() { state().flushKeys(); }
 
 int mouseX() { return state().mouseX() - screenOffset().x; }
 int mouseY() { return state().mouseY() - screenOffset().y; }
+void moveMouse(int x, int y) {
+    const ScreenOffset offset = screenOffset();
+    state().mouseMoved(x + offset.x, y + offset.y);
+    currentSource()->movePointer(x + offset.x, y + offset.y);
+}
 int mouseWheel() { return state().wheel(); }
 int mouseWheelSpeed() { return state().takeWheelSpeed(); }
 int mouseHit(int button) { return state().takeButtonHit(button); }

@@ -53,6 +53,8 @@ public:
     virtual void poll(InputEvents& events) = 0;
     // The clipboard as Latin-1 bytes (characters outside Latin-1 dropped); empty when there is none.
     virtual std::string clipboardText() = 0;
+    // Moves the pointer to (x, y) in window pixels; a source without a pointer of its own ignores it.
+    virtual void movePointer(int /*x*/, int /*y*/) {}
 };
 
 // The real source: SDL's event queue. Key codes come from physical scancodes, typed text from text input events.
@@ -60,6 +62,7 @@ class SdlInputSource final : public InputSource {
 public:
     void poll(InputEvents& events) override;
     std::string clipboardText() override;
+    void movePointer(int x, int y) override;
 };
 
 // One frame of scripted input. Keys in `held` are down for the whole frame (a key that was not held in the
@@ -109,6 +112,8 @@ void flushKeys();
 // button hits since the last query and whether a button is down.
 int mouseX();
 int mouseY();
+// Moves the pointer to (x, y) as mouseX and mouseY give positions; they answer the new place at once.
+void moveMouse(int x, int y);
 int mouseWheel();
 int mouseWheelSpeed();
 int mouseHit(int button);

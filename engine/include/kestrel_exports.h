@@ -249,8 +249,9 @@ KRL_EXPORT(int, KRL_CountContextGlobals, (KRL_Context context, int level))
 KRL_EXPORT(const char*, KRL_GetContextGlobalVarName, (KRL_Context context, int level, int variableIndex))
 KRL_EXPORT(const char*, KRL_GetContextGlobalVarDesc, (KRL_Context context, int level, int variableIndex))
 /* Sets (on non-zero) or clears a breakpoint at the line of the source file (any case), in the first loaded module,
-   by name, whose debugged code has that line; an empty or null file means the selected context's current function.
-   1 when one was set or cleared, else 0; never an error. */
+   by name, whose debugged code has that line; an empty or null file means the selected context's current function,
+   whose line 0 is its start (a host starts a run halted with "", 0, 1). 1 when one was set or cleared, else 0;
+   never an error. */
 KRL_EXPORT(int, KRL_SetBreakPoint, (const char* sourceFile, int line, int on))
 /* Clears every breakpoint of every loaded module; the result has no meaning. */
 KRL_EXPORT(int, KRL_ClearBreakPoints, (void))
@@ -258,7 +259,9 @@ KRL_EXPORT(int, KRL_ClearBreakPoints, (void))
    into, 4 step out, 5 end the call with its default result), read from the debugger; 1 when no context is
    selected, it is not debugging or no debugger answers. The debugger listens on 127.0.0.1, port 10001 or the one
    KESTREL_DEBUGGER_PORT names; the program krldbgui is started first when it lies beside the library or in an
-   absolute folder of PATH. */
+   absolute folder of PATH (one that does not listen within 1.5 s is ended and not started again for 30 s). A code
+   that is no command answers 0. An update not taken, or a command not complete, within 5 s ends the session (the
+   answer is then 1); the wait for a command to begin has no limit. An update's texts are cut to 4096 bytes. */
 KRL_EXPORT(int, KRL_OnDebugStep, (void))
 /* While the selected context is debugging: sends the pending log lines now; queues a log line (an empty file
    stands for the current file and line); reports a script error to the debugger and on stderr. Otherwise they do

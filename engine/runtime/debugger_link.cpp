@@ -34,10 +34,11 @@ namespace kestrel {
 
 namespace {
 
-// How long the link waits for the rest of a frame once it has begun, and for a message to go out.
-constexpr int kFrameTimeoutMs = 5000;
-// How long a started program has to begin listening.
+// How long a started program has to begin listening, and how long after it failed to the link starts it again.
 constexpr int kProgramStartMs = 1500;
+constexpr int64_t kProgramRetryMs = 30000;
+// How long a program that is being ended has after SIGTERM, and then after SIGKILL.
+constexpr int kProgramEndMs = 500;
 // Log lines alone go out at most this often unless flushed.
 constexpr int64_t kLogInterval = 500;
 
@@ -86,42 +87,73 @@ std::string findDebuggerProgram() {
     return {};
 }
 
-// A TCP connection to the port on 127.0.0.1, or -1.
-int connectToDebugger(int port) {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+// Waits until the socket is ready for the events or the deadline (-1: none) has passed: 1 ready, 0 timed out, -1
+// failed.
+int waitReady(int fd, short events, int64_t deadline) {
+    for (;;) {
+        const int64_t left = deadline < 0 ? -1 : std::max<int64_t>(0, deadline - monotonicMilliseconds());
+        pollfd waiting{fd, events, 0};
+        const int ready = poll(&waiting, 1, static_cast<int>(std::min<int64_t>(left, INT_MAX)));
+        if (ready >= 0 || errno != EINTR) return ready > 0 ? 1 : ready;
+    }
+}
+
+// A non-blocking TCP connection to the port on 127.0.0.1, made within the time; -1 when none is made.
+int connectToDebugger(int port, int milliseconds) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return -1;
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int failure = 0;
     if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        failure = errno;
+        if (failure == EINPROGRESS && waitReady(fd, POLLOUT, monotonicMilliseconds() + milliseconds) == 1) {
+            socklen_t length = sizeof failure;
+            if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &failure, &length) != 0) failure = errno;
+        }
+    }
+    if (failure != 0) {
         close(fd);
         return -1;
     }
     return fd;
 }
 
-// Reads exactly `count` bytes from a socket: without a time limit for the first byte of a frame (the debugger's
-// user is choosing), within kFrameTimeoutMs for the rest.
+// Whether the process has ended (and been reaped) within the time.
+bool reapedWithin(pid_t process, int milliseconds) {
+    const int64_t deadline = monotonicMilliseconds() + milliseconds;
+    for (;;) {
+        const pid_t done = waitpid(process, nullptr, WNOHANG);
+        if (done == process || (done < 0 && errno == ECHILD)) return true;
+        if (monotonicMilliseconds() >= deadline) return false;
+        sleepMilliseconds(10);
+    }
+}
+
+// Reads exactly `count` bytes from a socket: the first byte of a frame without a time limit (the debugger's user is
+// choosing), the rest of the frame within the limit counted from that byte.
 class SocketSource : public WireSource {
 public:
-    explicit SocketSource(int fd) : fd_(fd) {}
+    SocketSource(int fd, int limitMilliseconds) : fd_(fd), limit_(limitMilliseconds) {}
     bool read(void* into, std::size_t count, bool startsFrame, std::string& error) override {
         auto* out = static_cast<uint8_t*>(into);
         for (std::size_t done = 0; done < count;) {
-            pollfd waiting{fd_, POLLIN, 0};
-            const int ready = poll(&waiting, 1, startsFrame && done == 0 ? -1 : kFrameTimeoutMs);
-            if (ready < 0 && errno == EINTR) continue;
+            if (deadline_ < 0 && !(startsFrame && done == 0)) deadline_ = monotonicMilliseconds() + limit_;
+            const int ready = waitReady(fd_, POLLIN, deadline_);
             if (ready == 0) {
-                error = "the debugger stopped sending in the middle of a message";
+                error = "the debugger did not finish its message in time";
                 return false;
             }
             const ssize_t got = ready < 0 ? -1 : recv(fd_, out + done, count - done, 0);
-            if (got < 0 && errno == EINTR) continue;
+            if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
             if (got <= 0) {
                 error = got == 0 ? "the debugger closed the connection" : std::string("receive failed: ") + std::strerror(errno);
                 return false;
             }
+            // The frame has begun: the rest of it comes within the limit.
+            if (deadline_ < 0) deadline_ = monotonicMilliseconds() + limit_;
             done += static_cast<std::size_t>(got);
         }
         return true;
@@ -129,6 +161,8 @@ public:
 
 private:
     int fd_;
+    int limit_;
+    int64_t deadline_ = -1;  // none until the frame has begun
 };
 
 bool readInt(WireSource& source, int32_t& value, bool startsFrame, std::string& error) {
@@ -151,6 +185,12 @@ bool readText(WireSource& source, std::string& text, std::string& error) {
     }
     text.resize(static_cast<std::size_t>(length));
     return source.read(text.data(), text.size(), false, error);
+}
+
+// A text as the debugger is shown it: when longer than kUpdateMaxText, its first kUpdateMaxText bytes and "...".
+std::string shownText(std::string_view text) {
+    if (text.size() <= kUpdateMaxText) return std::string(text);
+    return std::string(text.substr(0, kUpdateMaxText)) + "...";
 }
 
 // The debugging context the link works on: the selected context while it is debugging, else none.
@@ -189,15 +229,9 @@ bool readDebuggerCommand(WireSource& source, DebuggerCommand& command, std::stri
     command = DebuggerCommand{};
     if (!readInt(source, command.code, true, error)) return false;
     if (command.code >= DBG_STEP_FIRST && command.code <= DBG_STEP_LAST) return true;
-    switch (command.code) {
-        case DBG_SET_BREAKPOINT:
-            return readText(source, command.file, error) && readInt(source, command.line, false, error) &&
-                   readInt(source, command.on, false, error);
-        case DBG_CLEAR_BREAKPOINTS: return true;
-        default:
-            error = "the debugger sent the unknown command " + std::to_string(command.code);
-            return false;
-    }
+    if (command.code != DBG_SET_BREAKPOINT) return true;
+    return readText(source, command.file, error) && readInt(source, command.line, false, error) &&
+           readInt(source, command.on, false, error);
 }
 
 DebuggerLink::~DebuggerLink() { endSession(); }
@@ -207,13 +241,21 @@ void DebuggerLink::endSession() {
     endProgram();
     pendingLog_.clear();
     updateBeforeNextCommand_ = 0;
+    programHeldUntil_ = 0;
 }
 
 void DebuggerLink::endProgram() {
     if (program_ < 0) return;
-    if (waitpid(program_, nullptr, WNOHANG) == 0) {
+    // A program that ignores SIGTERM is killed; one that even then does not end is left to itself.
+    if (!reapedWithin(program_, 0)) {
         kill(program_, SIGTERM);
-        waitpid(program_, nullptr, 0);
+        if (!reapedWithin(program_, kProgramEndMs)) {
+            kill(program_, SIGKILL);
+            if (!reapedWithin(program_, kProgramEndMs)) {
+                std::fprintf(stderr, "Debugger link: the debugger program (process %d) does not end.\n",
+                             static_cast<int>(program_));
+            }
+        }
     }
     program_ = -1;
 }
@@ -222,7 +264,7 @@ bool DebuggerLink::start() {
     // A program started earlier whose connection has gone is ended first.
     endProgram();
     const int port = debuggerPort();
-    const std::string program = findDebuggerProgram();
+    const std::string program = monotonicMilliseconds() >= programHeldUntil_ ? findDebuggerProgram() : std::string();
     if (!program.empty()) {
         const std::string portText = std::to_string(port);
         char* arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(portText.c_str()), nullptr};
@@ -233,17 +275,23 @@ bool DebuggerLink::start() {
         if (posix_spawn(&started, program.c_str(), nullptr, &attributes, arguments, environ) == 0) program_ = started;
         posix_spawnattr_destroy(&attributes);
     }
-    // A started program gets a while to begin listening; without one, a debugger must be listening already.
-    const int64_t deadline = monotonicMilliseconds() + (program_ >= 0 ? kProgramStartMs : 0);
+    // A started program gets a while to begin listening, unless it ends first; without one, a debugger must be
+    // listening already.
+    const bool started = program_ >= 0;
+    const int64_t deadline = monotonicMilliseconds() + (started ? kProgramStartMs : 0);
     for (;;) {
-        socket_ = connectToDebugger(port);
-        if (socket_ >= 0 || monotonicMilliseconds() >= deadline) break;
+        socket_ = connectToDebugger(port, exchangeLimit_);
+        if (socket_ >= 0) break;
+        if (program_ >= 0 && reapedWithin(program_, 0)) program_ = -1;
+        if (program_ < 0 || monotonicMilliseconds() >= deadline) break;
         sleepMilliseconds(50);
     }
     if (socket_ < 0) {
         endProgram();
+        if (started) programHeldUntil_ = monotonicMilliseconds() + kProgramRetryMs;
         return false;
     }
+    programHeldUntil_ = 0;
     updateBeforeNextCommand_ = 1;
     return true;
 }
@@ -255,16 +303,16 @@ void DebuggerLink::disconnect(const std::string& reason) {
 }
 
 bool DebuggerLink::sendAll(const std::string& bytes) {
+    // The whole message goes out within the limit, however slowly the debugger takes it.
+    const int64_t deadline = monotonicMilliseconds() + exchangeLimit_;
     for (std::size_t done = 0; done < bytes.size();) {
-        pollfd waiting{socket_, POLLOUT, 0};
-        const int ready = poll(&waiting, 1, kFrameTimeoutMs);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) {
+        const int ready = waitReady(socket_, POLLOUT, deadline);
+        if (ready == 0) {
             disconnect("the debugger does not take the messages sent to it");
             return false;
         }
-        const ssize_t sent = send(socket_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR) continue;
+        const ssize_t sent = ready < 0 ? -1 : send(socket_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (sent < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
         if (sent <= 0) {
             disconnect(std::string("send failed: ") + std::strerror(errno));
             return false;
@@ -281,15 +329,16 @@ void DebuggerLink::writeContext(WireWriter& out, const Context& context, int32_t
         for (int level = 0; level < levels; ++level) {
             DebugLevelView view;
             debugLevelAt(context, level, view);
-            out.putText(view.record ? view.record->signature.shortName() : std::string_view());
+            out.putText(shownText(view.record ? view.record->signature.shortName() : std::string_view()));
             out.putInt(view.record ? sourceLineAt(*view.record, view.offset) : -1);
-            out.putText(view.record ? std::string_view(view.mapping->module->name) : std::string_view());
-            out.putText(view.record ? std::string_view(sourceFileAt(*view.record, view.offset)) : std::string_view());
+            out.putText(shownText(view.record ? std::string_view(view.mapping->module->name) : std::string_view()));
+            out.putText(
+                shownText(view.record ? std::string_view(sourceFileAt(*view.record, view.offset)) : std::string_view()));
             const int32_t locals = std::min(debugLocalCount(view), kUpdateMaxLocals);
             out.putInt(locals);
             for (int32_t i = 0; i < locals; ++i) {
-                out.putText(debugLocalName(view, i));
-                out.putText(debugLocalDescription(context, view, i));
+                out.putText(shownText(debugLocalName(view, i)));
+                out.putText(shownText(debugLocalDescription(context, view, i, kUpdateMaxText + 1)));
             }
         }
     }
@@ -299,8 +348,8 @@ void DebuggerLink::writeContext(WireWriter& out, const Context& context, int32_t
             debugLevelAt(context, 0, view) ? std::min(debugGlobalCount(view), kUpdateMaxGlobals) : 0;
         out.putInt(globals);
         for (int32_t i = 0; i < globals; ++i) {
-            out.putText(debugGlobalName(view, i));
-            out.putText(debugGlobalDescription(context, view, i));
+            out.putText(shownText(debugGlobalName(view, i)));
+            out.putText(shownText(debugGlobalDescription(context, view, i, kUpdateMaxText + 1)));
         }
     }
 }
@@ -314,7 +363,7 @@ bool DebuggerLink::sendUpdate(const Context* context, bool force) {
     out.putInt(flags);
     const std::string& root = engine().repositories.module.getRoot();
     std::error_code error;
-    out.putText(!root.empty() ? root : std::filesystem::current_path(error).string());
+    out.putText(shownText(!root.empty() ? root : std::filesystem::current_path(error).string()));
     if (context) writeContext(out, *context, flags);
     if (flags & UPDATE_LOG) {
         out.putInt(static_cast<int32_t>(pendingLog_.size()));
@@ -335,13 +384,14 @@ int DebuggerLink::onDebugStep() {
     if (!context) return 1;
     if (!connected() && !start()) return 1;
     if (updateBeforeNextCommand_ != 0 && !sendUpdate(context, false)) return 1;
-    SocketSource source(socket_);
+    SocketSource source(socket_, exchangeLimit_);
     DebuggerCommand command;
     std::string error;
     if (!readDebuggerCommand(source, command, error)) {
         disconnect(error);
         return 1;
     }
+    // Every command but a step answers 0, which repeats the stop.
     int32_t step = 0;
     if (command.code >= DBG_STEP_FIRST && command.code <= DBG_STEP_LAST) {
         step = command.code;
@@ -349,7 +399,7 @@ int DebuggerLink::onDebugStep() {
         WireWriter reply;
         reply.putInt(setBreakPoint(command.file, command.line, command.on != 0) ? 1 : 0);
         if (!sendAll(reply.bytes())) return 1;
-    } else {
+    } else if (command.code == DBG_CLEAR_BREAKPOINTS) {
         engine().modules.clearBreakPoints();
     }
     updateBeforeNextCommand_ = step;
@@ -361,13 +411,13 @@ void DebuggerLink::flushLog() {
 }
 
 void DebuggerLink::queueLog(const Context& context, std::string_view text, std::string_view file, int32_t line) {
-    LogEntry entry{std::string(text), std::string(file), line};
+    LogEntry entry{shownText(text), shownText(file), line};
     if (file.empty()) {
         // The line of the innermost level stands for it.
         DebugLevelView view;
         entry.line = 0;
         if (debugLevelAt(context, 0, view) && view.record) {
-            entry.file = sourceFileAt(*view.record, view.offset);
+            entry.file = shownText(sourceFileAt(*view.record, view.offset));
             entry.line = sourceLineAt(*view.record, view.offset);
         }
     }

@@ -4,9 +4,14 @@
 // state and reads the debugger's command. Log lines and script errors go to the debugger too. Ints travel as 4
 // bytes, most significant first; a text as its byte count and its bytes.
 //
-// Nothing the link does touches the engine's last error. A peer that breaks the protocol (a frame cut short, a text
-// longer than the link accepts, an unknown command, a connection closed or stalled mid-frame) ends the session with
-// a message on stderr; the stop then goes on as after a continue command, and the next stop connects again.
+// Nothing the link does touches the engine's last error. An unknown command is answered with step 0: the stop
+// repeats and the next command is read. A peer that breaks the protocol (a frame cut short, a text longer than the
+// link accepts, a connection closed, a command frame not complete or a message not taken within the exchange limit)
+// ends the session with a message on stderr; the stop then goes on as after a continue command, and the next stop
+// connects again. Only the wait for a command's first byte has no limit: the debugger's user is choosing.
+//
+// A started program that does not begin listening is not started again at every stop: for a while after such a
+// failure the stops only try to reach a debugger that listens already.
 #pragma once
 
 #include <cstddef>
@@ -25,12 +30,16 @@ inline constexpr int kDebuggerDefaultPort = 10001;
 inline constexpr const char* kDebuggerPortVariable = "KESTREL_DEBUGGER_PORT";
 inline constexpr const char* kDebuggerProgramName = "krldbgui";
 
-// What an update message carries at most: call levels, locals per level and globals.
+// What an update message carries at most: call levels, locals per level and globals. A longer text (a value's
+// description, a name, a log line) goes as its first kUpdateMaxText bytes followed by "...".
 inline constexpr int kUpdateMaxLevels = 256;
 inline constexpr int kUpdateMaxLocals = 64;
 inline constexpr int kUpdateMaxGlobals = 1024;
+inline constexpr std::size_t kUpdateMaxText = 4096;
 // The longest text the link accepts from the debugger (a breakpoint's file name).
 inline constexpr int32_t kCommandMaxText = 64 * 1024;
+// How long one message may take to go out, and a command frame to come in once its first byte has come.
+inline constexpr int kExchangeLimitMs = 5000;
 
 // The update message's sections.
 enum UpdateFlag : int32_t {
@@ -67,9 +76,11 @@ private:
 class WireSource {
 public:
     virtual ~WireSource() = default;
-    // `startsFrame`: the first bytes of a command, which the debugger sends when its user has chosen.
+    // `startsFrame`: the first bytes of a command, which the debugger sends when its user has chosen; the rest of the
+    // frame follows them.
     virtual bool read(void* into, std::size_t count, bool startsFrame, std::string& error) = 0;
 };
+
 
 // A source over bytes in memory.
 class BufferSource : public WireSource {
@@ -92,8 +103,8 @@ struct DebuggerCommand {
     int32_t on = 0;
 };
 
-// Reads one command with its operands; false with the reason for a frame that is cut short, a text longer than
-// kCommandMaxText or a code that is no command. A negative text length reads as the empty text.
+// Reads one command with its operands; false with the reason for a frame that is cut short or a text longer than
+// kCommandMaxText. A code that is no command has no operands; a negative text length reads as the empty text.
 bool readDebuggerCommand(WireSource& source, DebuggerCommand& command, std::string& error);
 
 class DebuggerLink {
@@ -111,9 +122,11 @@ public:
     void reportError(std::string_view text);
 
     bool connected() const { return socket_ >= 0; }
-    // Ends the session: the connection closes, a program the link started ends and the pending log is dropped; the
-    // next stop connects anew. The engine's teardown does the same.
+    // Ends the session: the connection closes, a program the link started ends, the pending log is dropped and a
+    // failed start is forgotten; the next stop connects anew. The engine's teardown does the same.
     void endSession();
+    // The exchange limit, kExchangeLimitMs unless changed (tests shorten it).
+    void setExchangeLimit(int milliseconds) { exchangeLimit_ = milliseconds; }
 
 private:
     struct LogEntry {
@@ -138,6 +151,8 @@ private:
 
     int socket_ = -1;
     pid_t program_ = -1;  // the debugger program the link started, -1 for none
+    int64_t programHeldUntil_ = 0;  // after a started program failed to listen, it is not started again before this
+    int exchangeLimit_ = kExchangeLimitMs;
     int32_t updateBeforeNextCommand_ = 0;
     int64_t lastUpdateTime_ = 0;
     std::vector<LogEntry> pendingLog_;

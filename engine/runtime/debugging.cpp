@@ -2,6 +2,7 @@
 // level, and the level view with its value texts.
 #include "engine/runtime/debugging.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/runtime/engine.h"
@@ -226,7 +227,7 @@ std::string_view debugGlobalName(const DebugLevelView& view, int32_t index) {
     return view.mapping->module->globalNames.at(static_cast<std::size_t>(index));
 }
 
-std::string debugLocalDescription(const Context& ctx, const DebugLevelView& view, int32_t index) {
+std::string debugLocalDescription(const Context& ctx, const DebugLevelView& view, int32_t index, std::size_t limit) {
     if (!ctx.debugging || !view.cells || index < 0 || index >= debugLocalCount(view)) return {};
     const VarRecord* record = localRecord(*view.record, index);
     if (!record) return {};
@@ -245,10 +246,11 @@ std::string debugLocalDescription(const Context& ctx, const DebugLevelView& view
             address = cellOf(ctx.arrays[static_cast<std::size_t>(c - VALUE_INT_ARRAY)].base(), cell, kValueStackCells);
             break;
     }
-    return address ? describeValue(*record, address) : std::string();
+    return address ? describeValue(*record, address, limit) : std::string();
 }
 
-std::string debugGlobalDescription(const Context& ctx, const DebugLevelView& view, int32_t index) {
+std::string debugGlobalDescription(const Context& ctx, const DebugLevelView& view, int32_t index,
+                                   std::size_t limit) {
     if (!ctx.debugging || index < 0 || index >= debugGlobalCount(view)) return {};
     const VarRecord& record = view.mapping->module->globalRecords[static_cast<std::size_t>(index)];
     const MappedModule& m = *view.mapping;
@@ -265,26 +267,32 @@ std::string debugGlobalDescription(const Context& ctx, const DebugLevelView& vie
             break;
         }
     }
-    return address ? describeValue(record, address) : std::string();
+    return address ? describeValue(record, address, limit) : std::string();
 }
 
-std::string describeValue(const VarRecord& record, const void* cell) {
+std::string describeValue(const VarRecord& record, const void* cell, std::size_t limit) {
     if (record.flags & VAR_ARRAY) return {};
+    std::string description;
     switch (valueClassOfRecord(record)) {
-        case VALUE_INT: return intToNewString(*static_cast<const int32_t*>(cell));
-        case VALUE_FLOAT: {
+        case VALUE_INT: description = intToNewString(*static_cast<const int32_t*>(cell)); break;
+        case VALUE_FLOAT:
             // A whole number shows that it is a float; "NaN" and the infinities stay as they are.
-            std::string text = floatToText(*static_cast<const float*>(cell));
-            if (text.find_first_not_of("-0123456789") == std::string::npos) text += ".0";
-            return text;
-        }
+            description = floatToText(*static_cast<const float*>(cell));
+            if (description.find_first_not_of("-0123456789") == std::string::npos) description += ".0";
+            break;
         case VALUE_STRING: {
             const Text text = *static_cast<const Text*>(cell);
-            return "\"" + std::string(text, textLength(text)) + "\"";
+            description = "\"";
+            description.append(text, std::min(textLength(text), limit));
+            description += "\"";
+            break;
         }
-        case VALUE_OBJECT: return objectText(liveOrNull(*static_cast<ObjectHeader* const*>(cell)), 3, true);
+        case VALUE_OBJECT:
+            return objectText(liveOrNull(*static_cast<ObjectHeader* const*>(cell)), 3, true, limit);
         default: return {};
     }
+    if (description.size() > limit) description.resize(limit);
+    return description;
 }
 
 }  // namespace kestrel

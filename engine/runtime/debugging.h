@@ -27,7 +27,7 @@ void recordDebugLevel(Context& ctx, const FunctionEntry& entry, const int32_t* i
                       const Text* strings, ObjectHeader* const* objects);
 
 // Sets or clears a breakpoint at the line of the file in the loaded modules, or, with an empty file, in the selected
-// context's current function; whether one was set or cleared.
+// context's current function, where line 0 is the function's start; whether one was set or cleared.
 bool setBreakPoint(const std::string& file, int32_t line, bool on);
 
 // The markers that let the run go on without anything to decide: every one outside a debug session, and the line
@@ -62,13 +62,17 @@ int32_t debugLocalCount(const DebugLevelView& view);
 int32_t debugGlobalCount(const DebugLevelView& view);
 std::string_view debugLocalName(const DebugLevelView& view, int32_t index);
 std::string_view debugGlobalName(const DebugLevelView& view, int32_t index);
-// The value texts of a variable, empty when the context is not debugging or the value cannot be found.
-std::string debugLocalDescription(const Context& ctx, const DebugLevelView& view, int32_t index);
-std::string debugGlobalDescription(const Context& ctx, const DebugLevelView& view, int32_t index);
+// The value texts of a variable, empty when the context is not debugging or the value cannot be found; cut to their
+// first `limit` bytes.
+std::string debugLocalDescription(const Context& ctx, const DebugLevelView& view, int32_t index,
+                                  std::size_t limit = std::string::npos);
+std::string debugGlobalDescription(const Context& ctx, const DebugLevelView& view, int32_t index,
+                                   std::size_t limit = std::string::npos);
 
 // The text the debugger shows for the value in a cell of the record's value class: arrays empty, texts in double
 // quotes, floats always with a decimal point or exponent, ints, host handles and function pointers as numbers,
-// objects as their text three levels deep with field names.
-std::string describeValue(const VarRecord& record, const void* cell);
+// objects as their text three levels deep with field names. With a limit the text is cut to its first `limit` bytes,
+// and no more of a long value is copied than that needs.
+std::string describeValue(const VarRecord& record, const void* cell, std::size_t limit = std::string::npos);
 
 }  // namespace kestrel

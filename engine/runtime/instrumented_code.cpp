@@ -184,12 +184,19 @@ bool setFunctionBreakPoint(const FunctionRecord& record, const std::string* file
     if (!runsHooked(record)) return false;
     const std::vector<uint8_t>& code = record.module->instrumented[static_cast<std::size_t>(record.functionIndex)].bytes;
     const uint8_t wanted = on ? op::DBG_SRC_LINE_MARKER_START : op::DBG_SRC_LINE_MARKER_START__BREAKPOINT;
+    // Line 0 of the current function is its start: its first hook, whatever line that hook has.
+    const bool atStart = !file && line == 0;
     const int size = static_cast<int>(code.size());
     for (int position = 0; position < size;) {
         const int length = instructionLength(code.data(), size, position);
         if (length <= 0) break;
-        if (code[static_cast<std::size_t>(position)] == wanted && sourceLineAt(record, position) == line &&
-            (!file || sameName(sourceFileAt(record, position), *file))) {
+        const uint8_t opcode = code[static_cast<std::size_t>(position)];
+        const bool found =
+            atStart ? opcode == op::DBG_SRC_LINE_MARKER_START || opcode == op::DBG_SRC_LINE_MARKER_START__BREAKPOINT
+                    : opcode == wanted && sourceLineAt(record, position) == line &&
+                          (!file || sameName(sourceFileAt(record, position), *file));
+        if (found) {
+            if (opcode != wanted) return false;
             setHookByte(record, static_cast<std::size_t>(position),
                         on ? op::DBG_SRC_LINE_MARKER_START__BREAKPOINT : op::DBG_SRC_LINE_MARKER_START);
             return true;

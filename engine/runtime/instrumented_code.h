@@ -28,7 +28,8 @@ int32_t sourceLineAt(const FunctionRecord& record, int32_t runOffset);
 const std::string& sourceFileAt(const FunctionRecord& record, int32_t runOffset);
 
 // Sets or clears the breakpoint at the first hook of the function whose line is `line` and, unless `file` is null,
-// whose file is `file` (any case); false when the function is not instrumented or has no such hook.
+// whose file is `file` (any case); with a null file, line 0 names the function's first hook, before its first
+// statement. False when the function is not instrumented or has no such hook.
 bool setFunctionBreakPoint(const FunctionRecord& record, const std::string* file, int32_t line, bool on);
 
 }  // namespace kestrel

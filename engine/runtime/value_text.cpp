@@ -105,9 +105,11 @@ std::optional<std::string> unescapeString(const char* text, std::size_t length) 
 
 namespace {
 
-// The root is the object the text is made of; none while that object itself is being written.
+// The root is the object the text is made of; none while that object itself is being written. Appending stops once
+// the text has reached the limit.
 void appendObjectText(std::string& out, const ObjectHeader* object, int depth, bool withNames,
-                      const ObjectHeader* root) {
+                      const ObjectHeader* root, std::size_t limit) {
+    if (out.size() >= limit) return;
     if (depth <= 0) {
         out += "<...>";
         return;
@@ -124,7 +126,7 @@ void appendObjectText(std::string& out, const ObjectHeader* object, int depth, b
     if (withNames) out += cls.record->name + ":";
     out += '[';
     const FieldSlot* fields = object->fields();
-    for (std::size_t i = 0; i < cls.fieldCount(); ++i) {
+    for (std::size_t i = 0; i < cls.fieldCount() && out.size() < limit; ++i) {
         const FieldEntry& field = cls.record->fields[i];
         if (i > 0) out += ',';
         if (withNames) out += field.name + "=";
@@ -141,11 +143,11 @@ void appendObjectText(std::string& out, const ObjectHeader* object, int depth, b
                 break;
             case VALUE_STRING:
                 out += '"';
-                out.append(fields[i].text, textLength(fields[i].text));
+                out.append(fields[i].text, std::min(textLength(fields[i].text), limit - std::min(limit, out.size())));
                 out += '"';
                 break;
             case VALUE_OBJECT:
-                appendObjectText(out, fields[i].object, depth - 1, withNames, root ? root : object);
+                appendObjectText(out, fields[i].object, depth - 1, withNames, root ? root : object, limit);
                 break;
             default: out += "<?}"; break;
         }
@@ -155,9 +157,10 @@ void appendObjectText(std::string& out, const ObjectHeader* object, int depth, b
 
 }  // namespace
 
-std::string objectText(const ObjectHeader* object, int depth, bool withNames) {
+std::string objectText(const ObjectHeader* object, int depth, bool withNames, std::size_t limit) {
     std::string text;
-    appendObjectText(text, object, depth, withNames, nullptr);
+    appendObjectText(text, object, depth, withNames, nullptr, limit);
+    if (text.size() > limit) text.resize(limit);
     return text;
 }
 

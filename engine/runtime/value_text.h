@@ -51,8 +51,10 @@ std::optional<std::string> unescapeString(const char* text, std::size_t length);
 // The text of an object: "[" its fields in field order separated by "," "]", each a string in double quotes, a
 // float with six decimals, an int, a host handle as "#" and the int, an array as "<?}", an object as its own text
 // one level deeper. Below the depth "<...>", a null or deleted object "<Null>", the first object met again
-// "<Root>". With names the class name and ":" come first and each field is preceded by its name and "=".
-std::string objectText(const ObjectHeader* object, int depth, bool withNames);
+// "<Root>". With names the class name and ":" come first and each field is preceded by its name and "=". With a
+// limit the text is cut to its first `limit` bytes, and no more of it is made than that needs.
+std::string objectText(const ObjectHeader* object, int depth, bool withNames,
+                       std::size_t limit = std::string::npos);
 
 // Lower-cases A to Z in place, leaving every other byte as it is.
 void toLowerInPlace(std::string& text);

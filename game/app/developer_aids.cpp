@@ -1,4 +1,4 @@
-// Developer aids: the rolling graphs, the ship list panel and the sample question key.
+// Developer aids: the rolling graphs and the ship list panel.
 #include "game/app/developer_aids.h"
 
 #include <malloc.h>
@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/ui_kit/dialogs.h"
 #include "game/base/draw_text.h"
-#include "game/base/input_sampling.h"
 #include "game/base/session.h"
 #include "game/ships/ship_lists.h"
 #include "game/ships/cargo_carrier.h"
@@ -18,7 +16,6 @@
 #include "game/ships/station.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
-#include "platform/input.h"
 #include "platform/maths.h"
 #include "platform/text.h"
 
@@ -146,11 +143,6 @@ void drawShipListPanel(float x, float y, float /*width*/, float /*height*/) {
     }
     platform::setScale(1, 1);
     platform::setColor(255, 255, 255);
-}
-
-void askSampleQuestionOnKey() {
-    if (debugMode == 0 || !platform::keyDown(platform::key::kLeftShift) || keyHitThisFrame('Q') == 0) return;
-    askQuestion("Docking clearance received from the station. [br] Enter the station now?", {"Yes", "No"}, 1, 0);
 }
 
 int64_t allocatedMemoryBytes() { return static_cast<int64_t>(mallinfo2().uordblks); }

@@ -1,6 +1,6 @@
 // Developer aids: the rolling memory and frame-rate graphs, the profiler table (whose entry points do nothing in
-// this game), the list of simulated ships, and a key that shows the question dialog over the game. The frame
-// loop draws the graphs and the profiler table while showDebugInfo is on and the ship list while showShipList is.
+// this game) and the list of simulated ships. The frame loop draws the graphs and the profiler table while
+// showDebugInfo is on and the ship list while showShipList is.
 #pragma once
 
 #include <cstdint>
@@ -39,9 +39,6 @@ public:
 // picture, and beside them the ships kept while the player is elsewhere (specialShips2). The width and height
 // are not used.
 void drawShipListPanel(float x, float y, float width, float height);
-
-// In debug mode, Left Shift + Q asks a sample question over the game, to look at the question dialog.
-void askSampleQuestionOnKey();
 
 // Bytes the program has allocated on its heap.
 int64_t allocatedMemoryBytes();

@@ -148,7 +148,6 @@ const FrameStep kFrameSteps[] = {
      [] {
          if (platform::keyDown(platform::key::kLeftShift) && debugMode != 0) overlord->drawPeopleAvailable();
          else drawUpgradeDebugMenu();
-         askSampleQuestionOnKey();
      }},
     {"profiles", [] { return showDebugInfo != 0; }, [] { profiler::outputProfiles(20, 50); }},
     {"conversations", nullptr, [] { updateConversations(0, 0, 350, 170); }},

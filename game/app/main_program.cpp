@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 
-#include "game/frontend/developer_console.h"
 #include "game/frontend/menus.h"
 #include "game/base/camera.h"
 #include "game/ships/player_ship.h"
@@ -123,6 +122,7 @@ void mainProgram(const std::vector<std::string>& arguments) {
     shapeScrollBars();
     answerUniverseRequests();
     answerStationRequests();
+    answerSceneRequests();
 
     initCrcTable();
     const platform::ScreenSize desktop = platform::desktopSize();
@@ -153,7 +153,6 @@ void mainProgram(const std::vector<std::string>& arguments) {
     platform::flushKeys();
     platform::setScale(1, 1);
     loadResources2();
-    if (debugMode != 0) setupDeveloperConsole();  // F10 shows it in play
 
     std::string& audioDriver = settingsTexts[kSettingAudioDriver];
     if (audioDriver.empty() || audioDriver == "openal") audioDriver = "freeaudio";

@@ -38,8 +38,8 @@ std::shared_ptr<derelict> derelictNamed(const std::string& name) {
     return nullptr;
 }
 
-// The visit of the station's interior, frame by frame until the player leaves; what a frame asks for (a death, a
-// cut scene) is acted on before the next. Then the space outside fades in and the story director steps.
+// The visit of the station's interior, frame by frame until the player leaves; what a frame asks for (a cut scene,
+// a passenger's portraits) is acted on before the next. Then the space outside fades in and the story director steps.
 void visitStation(const std::shared_ptr<station>& at) {
     if (at && yourShip) {
         StationVisit visit(at);
@@ -50,6 +50,28 @@ void visitStation(const std::shared_ptr<station>& at) {
     overlord->update();
 }
 
+void actOn(const Request& request) {
+    switch (request.kind) {
+        case RequestKind::PassengerPortraits: loadPassengerImages(); break;
+        case RequestKind::BoardDerelict: boardDerelict(derelictNamed(request.text)); break;
+        case RequestKind::PlayerDied:
+            // A new game chosen there is a request of its own, started where requests are acted on: never inside
+            // the step that destroyed the ship (a mission's script may be running it).
+            deathScreen(lastPlayerDeath.killer, lastPlayerDeath.cargoExplosion);
+            break;
+        case RequestKind::NewGame: startNewGame(0); break;
+        case RequestKind::PlayCutScene: cutScene::runCutScene(request.text, request.detail); break;
+        case RequestKind::VisitStation: visitStation(findStationInShipLists(request.text)); break;
+    }
+}
+
+// A scene runs where it is asked for; the player's ship is read out before and after it, as for the queue.
+void runScene(const Request& request) {
+    refreshPlayerReadout();
+    actOn(request);
+    refreshPlayerReadout();
+}
+
 }  // namespace
 
 void actOnGameRequests() {
@@ -58,20 +80,13 @@ void actOnGameRequests() {
     bool actedOn = false;
     gameRequests.consume([&actedOn](const Request& request) {
         actedOn = true;
-        switch (request.kind) {
-            case RequestKind::PassengerPortraits: loadPassengerImages(); break;
-            case RequestKind::BoardDerelict: boardDerelict(derelictNamed(request.text)); break;
-            case RequestKind::PlayerDied:
-                deathScreen(lastPlayerDeath.killer, lastPlayerDeath.cargoExplosion);
-                break;
-            case RequestKind::NewGame: startNewGame(0); break;
-            case RequestKind::PlayCutScene: cutScene::runCutScene(request.text, request.detail); break;
-            case RequestKind::VisitStation: visitStation(findStationInShipLists(request.text)); break;
-        }
+        actOn(request);
     });
     // A request may have changed the player's ship (a new game, a visit's end): it is read out again.
     if (actedOn) refreshPlayerReadout();
 }
+
+void answerSceneRequests() { gameRequests.setSceneRunner(runScene); }
 
 void answerUniverseRequests() {
     universeRequests.buoyShutDown = forgetShutDownBuoy;

@@ -1,6 +1,6 @@
 // The program's side of the game's requests: what the world, ships and stations asked for is done here, once a
-// pass, after the world step and before the HUD and the open page are drawn. What the universe asks for is answered
-// at once, by the handlers set here at start-up.
+// pass, after the world step and before the HUD and the open page are drawn. The modal scenes, and what the
+// universe and the stations ask for, are answered at once, by the handlers set here at start-up.
 #pragma once
 
 namespace game {
@@ -8,6 +8,10 @@ namespace game {
 // Acts on every pending request, oldest first. The player readout is refreshed first, for the screens a request
 // opens and the panels drawn after, and again after acting on any request.
 void actOnGameRequests();
+
+// Sets the runner of the modal scenes (game/base/requests.h): a derelict's boarding, the death screen and a station
+// visit run where the step that asks for them stands.
+void answerSceneRequests();
 
 // Sets the handlers of the universe's requests (game/universe/universe_requests.h): a buoy that shut down loses its
 // HUD marker, a wormhole carries the player's ship through, a comet moves on to a system with stations, and a

@@ -3,7 +3,6 @@
 #include "game/app/save_games.h"
 
 #include "game/app/game_state.h"
-#include "game/app/requests_acted_on.h"
 
 #include <algorithm>
 #include <tuple>
@@ -240,6 +239,9 @@ void restoreTheWorld(const SaveGameData& d, const LoadTargets& t) {
     overlord->buildImportExportList();  // the export goods are restocked and the import goods emptied
 
     restoreThePlayer(d);
+    // The plot starts again in the loaded game, its player and ship in place; the story people the file holds
+    // take the place of any its start added.
+    overlord->restartPlotMissionScript();
     missionAddPeople.clear();
     for (const auto& p : d.storyPeople) {
         missionAddPeople.push_back({p.name, findStationInShipLists(p.station), p.station, p.script, p.preImage});
@@ -332,7 +334,6 @@ bool readSaveGame(const std::string& path, std::string& error) {
     // The running game's missions clean up against the game they belong to, before it goes.
     stopAllMissions();
     freeTutorial();
-    overlord->restartPlotMissionScript();
     shipToLoadFromPipe::loadAllShipsInPipe();
     dropTheRunningGame();
     pendingLoadFile.clear();
@@ -374,10 +375,8 @@ void processPendingLoad() {
     const auto here = yourShip->sys.lock();
     for (const auto& ship : specialShips2.snapshot())
         if (ship != yourShip && ship->sys.lock() == here) shipToLoadFromPipe::setShip(ship);
-    if (const auto at = yourShip->nearestStation.lock()) {
-        at->dock(yourShip, 0);
-        actOnGameRequests();  // the visit of the interior, before the system is loaded again
-    }
+    // Docked again, the station's interior runs until the player leaves.
+    if (const auto at = yourShip->nearestStation.lock()) at->dock(yourShip, 0);
     for (const auto& ship : shipsOfClass<playerControlled>(currentShips)) currentShips.remove(ship);
     if (here) here->loadSystem();
     activeScreen = kNoPage;

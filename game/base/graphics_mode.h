@@ -22,8 +22,9 @@ Resolution resolutionFromCode(int32_t& code);
 // The 18-pixel "data/fonts/times.ttf" and the 10-pixel "data/fonts/font8.ttf", loaded with every graphics mode.
 extern platform::FontPtr bigFont;
 extern platform::FontPtr smallFont;
-// "data/fonts/font8.ttf" at 8 pixels, for pages whose text rows stand 8 pixels apart: they were laid out for a
-// small font whose letters fit that pitch, and the 10-pixel small font's lines touch there.
+// "data/fonts/font8.ttf" at 8 pixels with lines 8 pixels high, for pages and HUD rows whose text rows stand 8
+// pixels apart: they were laid out for a small font whose letters fit that pitch, and the 10-pixel small font's
+// lines touch there.
 extern platform::FontPtr compactFont;
 
 // Loads the three fonts, the small one current.

@@ -1,7 +1,9 @@
 // The requests the game posts upward: world, ships and stations ask for what only the program or the screens can
 // do (collect portraits, open a screen, ...) by posting a request here; the frame loop acts on them, oldest first,
-// at one point of each pass. The kinds form one closed list; the queue is emptied with the game (a new game, a
-// load) so that nothing asked for in one game is acted on in the next.
+// at one point of each pass. The modal scenes (a derelict's boarding, the death screen, a station visit) are not
+// queued: they run at once, where the step that asks for them stands, through the handler the program sets, so
+// that the rest of the frame meets the world the scene left. The kinds form one closed list; the queue is emptied
+// with the game (a new game, a load) so that nothing asked for in one game is acted on in the next.
 #pragma once
 
 #include <cstdint>
@@ -13,11 +15,11 @@ namespace game {
 // The kinds of request: the kind, then what it asks for.
 #define VOIDREND_REQUEST_KINDS(X)                                                               \
     X(PassengerPortraits, "the player's passengers changed: collect their portraits anew")                  \
-    X(BoardDerelict, "the player's ship docked at the derelict named by the text: run its boarding scene")    \
-    X(PlayerDied, "the player's ship was destroyed (game/ships/player_death.h says how): show the death screen")  \
+    X(BoardDerelict, "the player's ship docked at the derelict named by the text: run its boarding scene (a scene)") \
+    X(PlayerDied, "the player's ship was destroyed (game/ships/player_death.h says how): the death screen (a scene)") \
     X(NewGame, "a screen asked for a new game: start it")                                                     \
     X(PlayCutScene, "a script started the cut scene of the file named by the text; the detail is its plot point") \
-    X(VisitStation, "the player's ship docked at the station named by the text: run the visit of its interior")
+    X(VisitStation, "the player's ship docked at the station named by the text: visit its interior (a scene)")
 
 enum class RequestKind : uint8_t {
 #define VOIDREND_REQUEST_KIND_ENUM(kind, what) kind,
@@ -38,12 +40,6 @@ public:
         pending_.push_back({kind, number, std::move(text), std::move(detail)});
     }
     bool empty() const { return pending_.empty(); }
-    // True while a request of that kind waits to be acted on.
-    bool holds(RequestKind kind) const {
-        for (const Request& request : pending_)
-            if (request.kind == kind) return true;
-        return false;
-    }
     // Drops every request not yet acted on.
     void clear() { pending_.clear(); }
 
@@ -59,8 +55,16 @@ public:
         }
     }
 
+    // A modal scene: the scene runner the program set acts on it at once and returns once the scene has ended.
+    // With no runner set it is not acted on.
+    void runScene(RequestKind kind, std::string text = {}) {
+        if (sceneRunner_) sceneRunner_({kind, 0, std::move(text), {}});
+    }
+    void setSceneRunner(void (*runner)(const Request&)) { sceneRunner_ = runner; }
+
 private:
     std::deque<Request> pending_;
+    void (*sceneRunner_)(const Request&) = nullptr;
 };
 
 // The game's one queue.

@@ -1,6 +1,7 @@
 // The save-game file's layout: one writer and one reader walking the sections in file order.
 #include "game/base/save_game_file.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/stream.h"
@@ -10,10 +11,12 @@ namespace game {
 namespace {
 
 // Reads values and remembers the first failure. A count is accepted only when that many records of at least
-// `minBytes` each could still follow, so no damaged count makes a huge allocation or a long loop.
+// `minBytes` each could still follow, so no damaged count makes a huge allocation or a long loop. A text longer
+// than `longestText` is cut to that many characters and the rest passed over unread.
 class SaveReader {
 public:
-    explicit SaveReader(platform::Stream& stream) : stream_(stream) {}
+    explicit SaveReader(platform::Stream& stream, size_t longestText = std::string::npos)
+        : stream_(stream), longestText_(longestText) {}
 
     // The section now being read, named in the error.
     void section(const char* name) {
@@ -25,7 +28,18 @@ public:
         section(tagText);
         tag();
     }
-    std::string text() { return ok() ? stream_.readSizedString() : std::string(); }
+    std::string text() {
+        if (!ok()) return {};
+        if (longestText_ == std::string::npos) return stream_.readSizedString();
+        const int32_t length = stream_.readInt();
+        if (length < 0 || length > remaining()) {
+            broken_ = true;
+            return {};
+        }
+        std::string kept = stream_.readString(std::min(static_cast<size_t>(length), longestText_));
+        skipBytes(length - static_cast<int64_t>(kept.size()));
+        return kept;
+    }
     int32_t i32() { return ok() ? stream_.readInt() : 0; }
     int64_t i64() { return ok() ? stream_.readLong() : 0; }
     uint8_t byte() { return ok() ? stream_.readByte() : 0; }
@@ -71,6 +85,7 @@ public:
 
 private:
     platform::Stream& stream_;
+    size_t longestText_;
     const char* section_ = "the header";
     bool broken_ = false;
 };
@@ -287,12 +302,12 @@ bool writeSaveGameData(platform::Stream& out, const SaveGameData& d) {
 }
 
 bool readSaveGameHeader(platform::Stream& stream, SaveGameHeader& header) {
-    SaveReader in(stream);
+    SaveReader in(stream, kLongestListedText);
     return versionTagMatches(in) && readHeaderAfterTag(in, header);
 }
 
 bool readSaveGameCaptain(platform::Stream& stream, size_t systemCount, std::string& captain) {
-    SaveReader in(stream);
+    SaveReader in(stream, kLongestListedText);
     SaveGameHeader header;
     if (!versionTagMatches(in) || !readHeaderAfterTag(in, header)) return false;
     const auto skipText = [&] { in.skipText(); };
@@ -319,7 +334,7 @@ bool readSaveGameCaptain(platform::Stream& stream, size_t systemCount, std::stri
 }
 
 bool isOtherVersionSave(platform::Stream& stream) {
-    SaveReader in(stream);
+    SaveReader in(stream, kLongestListedText);
     const std::string tag = in.text();
     return in.ok() && tag != kSaveGameVersionTag && tag.rfind(kSaveGameTagStem, 0) == 0;
 }

@@ -29,6 +29,9 @@ inline constexpr const char* kSaveGameTagStem = "2961VOIDRENDSAVE_";
 inline constexpr int64_t kMaxSavedListLength = 65535;
 // The most entries of the lists a save counts in one byte (the criminal record, missiles, data discs).
 inline constexpr size_t kMaxSavedByteListLength = 255;
+// The most characters the save list keeps of a text it reads (the header's fields, the captain's name): the
+// rest of a longer text is passed over unread, so a huge text in a file costs the listing nothing.
+inline constexpr size_t kLongestListedText = 256;
 inline constexpr const char* kSaveGameFolder = "save/";
 inline constexpr const char* kSaveGameExtension = ".2961";
 
@@ -156,11 +159,12 @@ bool writeSaveGameData(platform::Stream& stream, const SaveGameData& data);
 bool readSaveGameData(platform::Stream& stream, size_t systemCount, size_t stationCount, SaveGameData& data,
                       std::string& error);
 
-// Reads only the header (up to the ship's hull). False for a wrong version tag or a damaged header.
+// Reads only the header (up to the ship's hull), each text cut to kLongestListedText. False for a wrong version
+// tag or a damaged header.
 bool readSaveGameHeader(platform::Stream& stream, SaveGameHeader& header);
 
-// Reads from the start of the file up to the captain's name (the player section), keeping nothing else and
-// walking `systemCount` systems' goods. False when the file breaks before it.
+// Reads from the start of the file up to the captain's name (the player section, cut to kLongestListedText),
+// keeping nothing else and walking `systemCount` systems' goods. False when the file breaks before it.
 bool readSaveGameCaptain(platform::Stream& stream, size_t systemCount, std::string& captain);
 
 // True when the file starts with the version tag of another version of the game: a save the game cannot load

@@ -60,6 +60,11 @@ void drawGoods(playerControlled& ship, int32_t y, int32_t offset) {
 
 }  // namespace
 
+std::string cargoGaugeText(const smallShip& ship) {
+    const int64_t whole = platform::toInt(ship.actualCargoSize);
+    return std::to_string(whole - ship.freeCargoTonnes()) + " / " + std::to_string(whole);
+}
+
 void drawCargoScreen() {
     if (activeScreen != kCargoPage || !yourShip) return;
     playerControlled& ship = *yourShip;
@@ -70,13 +75,11 @@ void drawCargoScreen() {
     }
 
     const float capacity = ship.actualCargoSize;
-    const int32_t free = ship.getCargoFree();
-    const int32_t whole = platform::toInt(capacity);
     grey(100);
-    drawValueBar(10, static_cast<float>(top + 28), 249, 16, 255, 0, 0, capacity - static_cast<float>(free), capacity);
+    drawValueBar(10, static_cast<float>(top + 28), 249, 16, 255, 0, 0,
+                 capacity - static_cast<float>(ship.freeCargoTonnes()), capacity);
     platform::setColor(255, 255, 255);
-    drawButton(10, static_cast<float>(top + 45),
-               platform::intToText(whole - free) + " / " + platform::intToText(whole), 249, -1, -1, "");
+    drawButton(10, static_cast<float>(top + 45), cargoGaugeText(ship), 249, -1, -1, "");
     grey(120);
 
     int32_t goods = 0;
@@ -90,7 +93,7 @@ void drawCargoScreen() {
     }
     TScrollBar& bar = *cargoScrollBar;
 
-    if (static_cast<float>(free) == capacity) {
+    if (static_cast<float>(ship.freeCargoTonnes()) == capacity) {
         platform::setColor(255, 255, 255);
         platform::drawText("CARGO HOLD IS EMPTY", 6, static_cast<float>(top + 48));
     } else {

@@ -1,7 +1,7 @@
 // The online chat: the session shared by the chat page and the station computer's chat mode, and the page
 // (play opens it only when a chat service is set: onlineChatEnabled). The page asks once a run for the player's
 // handle, then fetches the posts every 500 frames while no line is being typed, edits the typed line and sends
-// it with a short description of the player. A fetch that failed is shown as the chat being offline.
+// it with a short description of the player. A failed fetch or send is shown in the status line.
 #include "game/frontend/chat_screen.h"
 
 #include <cctype>
@@ -51,13 +51,13 @@ void runChat(int32_t top) {
     const int32_t typed = platform::getChar();
     typeIntoChat(chatPage, typed, readRepeatingKey());
     drawShadowText("> " + chatPage.line, 11, 462);
-    if (chatPage.fetchState != 0 && chatPage.fetchState != platform::kChatSuccess) {
-        drawShadowText("THE CHAT IS OFFLINE.", 11, static_cast<float>(top + 40));
-        drawShadowText(chatPage.fetchState == platform::kChatBadReply ? "THE CHAT SERVICE ANSWERED WITH NONSENSE."
-                                                                      : "THE CHAT SERVICE CANNOT BE REACHED.",
-                       11, static_cast<float>(top + 52));
+    // A failed fetch or send says so in the words of the station computer's chat, inside the panel.
+    if (!chatPage.status.empty()) {
+        platform::setColor(255, 0, 0);
+        drawShadowText(chatPage.status, 11, static_cast<float>(top + 40));
+        platform::setColor(255, 255, 255);
     }
-    drawMessagePosts(chatPage.handle, 9, 135);
+    drawMessagePosts(chatHandle, 9, 135);
 }
 
 }  // namespace
@@ -73,15 +73,12 @@ void pumpChat(ChatSession& session) {
     const platform::ChatLibrary& chat = platform::chatLibrary;
     chat.OLKA_Update();
     if (chat.OLKA_Receive(kChatFetch) != 0) {
-        session.fetchState = chat.OLKA_GetState();
-        if (session.fetchState == platform::kChatSuccess) {
+        const int32_t state = chat.OLKA_GetState();
+        if (state == platform::kChatSuccess) {
             session.status.clear();
-            clearMessagePosts();
-            const int32_t lines = chat.OLKA_GetNbOfLines();
-            for (int32_t i = 1; i <= lines; i += 3)
-                addMessagePost(chat.OLKA__GetResult(i), chat.OLKA__GetResult(i + 1), chat.OLKA__GetResult(i + 2));
+            replaceMessagePosts(chat.OLKA_GetNbOfLines(), chat.OLKA__GetResult);
         } else {
-            session.status = "Unable to update the Chat! Error = " + platform::intToText(session.fetchState);
+            session.status = "Unable to update the Chat! Error = " + platform::intToText(state);
         }
     }
     if (chat.OLKA_Receive(kChatSend) != 0) {
@@ -104,16 +101,19 @@ void typeIntoChat(ChatSession& session, int32_t typed, int32_t key) {
     const auto here = yourShip ? yourShip->sys.lock() : nullptr;
     fetchPosts();
     platform::chatLibrary.OLKA__Send(kChatSend,
-                                     chatSendRequest(session.line, session.handle, here ? here->name : "",
+                                     chatSendRequest(session.line, chatHandle, here ? here->name : "",
                                                      you ? you->kills : 0, yourShip ? yourShip->getExperience() : 0),
                                      0, 0);
     session.line.clear();
     session.cursor = 0;
 }
 
-std::string askChatHandle() {
-    return askForText("What is your handle?", {"OK", "Cancel"}, "anon_" + platform::intToText(platform::Rand(1, 9999)),
-                      10, 1);
+bool askChatHandleOnce(ChatSession& session) {
+    if (!chatHandle.empty()) return false;
+    session.line.clear();
+    chatHandle = askForText("What is your handle?", {"OK", "Cancel"},
+                            "anon_" + platform::intToText(platform::Rand(1, 9999)), 10, 1);
+    return true;
 }
 
 void drawChatScreen() {
@@ -126,10 +126,7 @@ void drawChatScreen() {
         return;
     }
     if (chatPage.state == "begin") {
-        if (chatPage.handle.empty()) {
-            chatPage.line.clear();
-            chatPage.handle = askChatHandle();
-        }
+        askChatHandleOnce(chatPage);
         chatPage.state = "chat";
         chatPage.line.clear();
         chatPage.cursor = 0;

@@ -7,13 +7,15 @@
 
 namespace game {
 
-// One chat session: the handle, the line being typed and the traffic with the chat client.
+// The player's chat handle, asked once a run by the first of the chat page and the station computer's chat
+// that opens, and kept for both.
+inline std::string chatHandle;
+
+// One chat session: the line being typed and the traffic with the chat client.
 struct ChatSession {
-    std::string handle;
     std::string line;            // at most kMaxChatLine characters
     int32_t cursor = 0;          // the caret's index in line
     int32_t pollCountdown = 0;   // frames until the posts are fetched again
-    int32_t fetchState = 0;      // the chat client's state of the last finished fetch; 0 before the first
     std::string status;          // why the last fetch or send failed; empty when it worked
 };
 
@@ -33,15 +35,16 @@ std::string chatSendRequest(const std::string& message, const std::string& handl
                             int32_t kills, int32_t experience);
 
 // One frame of the session's traffic: takes in finished requests (a successful fetch's reply lines become the
-// message posts, three lines to a post: author, date, text; a failed fetch or send sets the status), then fetches
-// the posts when the countdown has run out while no line is being typed, every 500 frames.
+// message posts, three lines to a post: author, date, text, the newest kept; a failed fetch or send sets the
+// status), then fetches the posts when the countdown has run out while no line is being typed, every 500 frames.
 void pumpChat(ChatSession& session);
 // One frame of typing: the typed character and the editing key (Home, End, Delete; no key moves the caret by one
 // character) edit the line; Enter fetches the posts and sends the line with the player's description, then
 // empties it.
 void typeIntoChat(ChatSession& session, int32_t typed, int32_t key);
-// The handle question ("What is your handle?" with a proposal "anon_" + 1..9999); whatever it answers
-// ("cancel" on Escape) becomes the handle.
-std::string askChatHandle();
+// With no handle yet, asks for it ("What is your handle?" with a proposal "anon_" + 1..9999); whatever the
+// question answers ("cancel" on Escape) becomes chatHandle, and the session's typed line is emptied. True when
+// it asked.
+bool askChatHandleOnce(ChatSession& session);
 
 }  // namespace game

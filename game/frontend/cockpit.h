@@ -13,9 +13,6 @@
 
 namespace game {
 
-// The date button at the top right stands this far left of the screen's right edge.
-inline constexpr int32_t kDateButtonInset = 110;
-
 // The whole HUD for one frame (nothing while the developer console is open).
 void drawHud();
 

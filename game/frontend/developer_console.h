@@ -1,6 +1,7 @@
 // The developer console: a drop-down text window with an input line, an output list and a table of commands
 // that change the game directly (money, kills, time, date, story variables, economy, ships, news). F10 shows
-// and hides it. It exists only once setupDeveloperConsole has run (the game does so in debug mode).
+// and hides it. It exists only once setupDeveloperConsole has run, which the game itself never does; the frame
+// loop serves a console that exists.
 #pragma once
 
 #include <cstdint>

@@ -15,6 +15,7 @@
 
 namespace game {
 
+class smallShip;
 class upgrade;
 
 // ---- Online chat (switched off: nothing turns it on) ----
@@ -43,6 +44,9 @@ inline int32_t personalStatsView = 0;  // 1: the statistics view
 // How full the hold is, and every good aboard with its quantity and an EJECT button that arms its ejection.
 void drawCargoScreen();
 inline std::optional<TScrollBar> cargoScrollBar;  // made on the page's first frame
+// The text of the hold's gauges (this page's and the HUD's): the whole capacity less the free tonnes, " / ", the
+// whole capacity; counted wide, as a hold whose goods each saturate at INT32_MAX tonnes is far fuller than that.
+std::string cargoGaugeText(const smallShip& ship);
 
 // ---- Upgrades ----
 

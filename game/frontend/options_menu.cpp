@@ -19,6 +19,7 @@
 #include "game/base/graphics_mode.h"
 #include "game/base/input_sampling.h"
 #include "game/base/session.h"
+#include "game/base/settings.h"
 #include "game/base/music.h"
 #include "game/base/requests.h"
 #include "game/base/resources.h"
@@ -196,7 +197,7 @@ void setupOptionsScrollBar() {
 int32_t OptionsMenu::columnX() { return platform::graphicsWidth() / 2 - 388; }
 int32_t OptionsMenu::rowY() { return platform::graphicsHeight() / 2 + 30; }
 
-OptionsMenu::OptionsMenu(int32_t openedFromTitle) : fromTitle(openedFromTitle), settingsAtEntry_(settingsInts) {
+OptionsMenu::OptionsMenu(int32_t openedFromTitle) : fromTitle(openedFromTitle) {
     activeScreen = kNoPage;
     savedScrollVX = scrollVX, savedScrollVY = scrollVY;
     scrollVX = scrollVY = 0;
@@ -440,8 +441,6 @@ void OptionsMenu::finish() {
     scrollVX = savedScrollVX, scrollVY = savedScrollVY;
     platform::flushKeys();
     platform::setClsColor(clsRed, clsGreen, clsBlue);
-    // Changes are kept at once, so a crash or a killed game later does not lose them.
-    if (settingsInts != settingsAtEntry_ && !saveSettings(kSettingsFile)) logError("could not save the settings");
 }
 
 int32_t optionsMenu(int32_t fromTitle) {

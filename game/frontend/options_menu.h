@@ -9,7 +9,6 @@
 
 #include "game/frontend/menus.h"
 #include "game/ui_kit/scroll_bar.h"
-#include "game/base/settings.h"
 
 namespace game {
 
@@ -33,8 +32,8 @@ public:
     explicit OptionsMenu(int32_t fromTitle);
     // One frame.
     Step step();
-    // The closing work: timers and notifications run again, the texties go, scrolling comes back, and the
-    // settings file is written when a setting changed.
+    // The closing work: timers and notifications run again, the texties go, scrolling comes back. The settings
+    // changed stay in memory; the program's end writes them.
     void finish();
 
     // Where the button row and the pages start on this screen.
@@ -53,8 +52,6 @@ private:
     void gameplayPage(int32_t x, int32_t y);
     // The YES and NO of a confirmation; true once YES was chosen.
     bool confirmation(const std::string& question, int32_t x, int32_t y);
-
-    std::array<int32_t, kSettingCount> settingsAtEntry_{};
 };
 
 }  // namespace game

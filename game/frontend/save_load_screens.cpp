@@ -11,6 +11,7 @@
 #include "game/base/draw_helpers.h"
 #include "game/base/draw_text.h"
 #include "game/base/graphics_mode.h"
+#include "game/base/hud_sounds.h"
 #include "game/base/input_sampling.h"
 #include "game/base/session.h"
 #include "game/base/music.h"
@@ -215,7 +216,7 @@ int32_t saveGameDialog() {
     if (answer == "cancel") return 0;
     std::string name = cleanSaveName(answer);
     if (!name.empty() && platform::fileExists(kSaveGameFolder + name + kSaveGameExtension) &&
-        askQuestion("This file already exists. Do you want to overwrite it?", {"yes", "no"}, 0, 0) != "yes")
+        askQuestion("This file already exists. Do you want to overwrite it?", {"yes", "no"}, 1, 0) != "yes")
         return 0;
     name = name.empty() ? firstFreeSaveName() : name + kSaveGameExtension;
     if (writeSaveGame(kSaveGameFolder + name))
@@ -257,7 +258,7 @@ bool SaveListPage::deleteRow(const std::shared_ptr<saveGameFile>& entry) {
     const std::string quoted = mode_ == Mode::Save ? "'" + entry->fileName + "'" : entry->fileName;
     const std::string question = "Are you sure you want to delete this save game? [br] [br] " + quoted +
                                  " will be deleted. [br] [br] You won't be able to get it back.";
-    if (askQuestion(question, {"yes", "no"}, 0, 0) != "yes") return false;
+    if (askQuestion(question, {"yes", "no"}, 1, 0) != "yes") return false;
     platform::deleteFile(entry->fileName);
     saveGameList.remove(entry);
     if (selected_ == entry) selected_.reset();
@@ -266,21 +267,21 @@ bool SaveListPage::deleteRow(const std::shared_ptr<saveGameFile>& entry) {
 
 bool SaveListPage::useRow(const std::shared_ptr<saveGameFile>& entry) {
     if (mode_ == Mode::Save) {
-        if (askQuestion("Are you sure you'd like to overwrite this game?", {"yes", "no"}, 0, 0) != "yes") return false;
+        if (askQuestion("Are you sure you'd like to overwrite this game?", {"yes", "no"}, 1, 0) != "yes") return false;
         const std::string fileName = entry->fileName;
         closeList();
         presentClearedFrame();
-        if (writeSaveGame(fileName)) {
-            clearInformation();
-            postInformation("Game saved over '" + fileName + "'", 1, 0);
-        } else {
-            postInformation("The game could not be saved over '" + fileName + "'", 1, 0);
-        }
+        const bool written = writeSaveGame(fileName);
+        playHudSound(-1);
+        // An important message empties the ticker before it shows.
+        postInformation(written ? "Game saved over '" + fileName + "'"
+                                : "The game could not be saved over '" + fileName + "'",
+                        1, 0);
         return true;
     }
     if (yourShip && loadWithoutAsking == 0 &&
         askQuestion("Are you sure you'd like to load this game? [br] [br] You'll lose your current game.",
-                    {"yes", "no"}, 0, 0) != "yes")
+                    {"yes", "no"}, 1, 0) != "yes")
         return false;
     requestLoad(entry->fileName);
     ended_ = true;

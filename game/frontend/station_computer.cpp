@@ -302,16 +302,15 @@ void StationComputer::drawNewsPage() const {
 }
 
 void StationComputer::runChatMode() {
-    if (chat_.handle.empty()) {
-        chat_.handle = askChatHandle();
-        chat_.line.clear();
-        return;
-    }
+    if (askChatHandleOnce(chat_)) return;
     pumpChat(chat_);
     const int32_t typed = platform::getChar();
     typeIntoChat(chat_, typed, readRepeatingKey());
     if (keyHit(platform::key::kEscape)) computerMode = "station";
+    // What was typed is the chat's alone: neither the platform's keys nor this frame's key hits reach the HUD's
+    // shortcuts below (M would open the map over the terminal, R arm a missile).
     platform::flushKeys();
+    clearKeyHits();
     platform::setColor(255, 255, 255);
     drawShadowText("> " + chat_.line, 109, 470);
     drawMessagePostsWithInput(chat_.status, 106, 80);

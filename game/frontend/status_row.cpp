@@ -20,6 +20,7 @@
 #include "game/base/draw_helpers.h"
 #include "game/base/draw_text.h"
 #include "game/base/galactic_time.h"
+#include "game/base/graphics_mode.h"
 #include "game/base/geometry.h"
 #include "game/base/input_sampling.h"
 #include "game/base/resources.h"
@@ -54,12 +55,12 @@ int32_t textButton(float x, float y, const std::string& text, float width = -1) 
     return drawButton(x, y, text, width, -1, -1, "");
 }
 
-// The row's baseline: two lines of the small font and 6 pixels.
+// The row's baseline: two lines of the current font and 6 pixels. The row and the readouts around it are drawn in
+// the compact font, whose lines are 8 pixels high as the layout wants: the baseline is then 22, the row's boxes
+// end at 21, and the shield box (25) and the hull and department boxes (33) stand just below them.
 int32_t rowBaseline() { return 2 * platform::textHeight("A") + 6; }
 
-// The top of the shield box, the hull box 8 below it: 4 pixels below the row's boxes, which is 25 with the 8-pixel
-// font the row was laid out for; a taller font moves the row down, and the gauges with it, off the money.
-int32_t shieldBoxY() { return rowBaseline() + platform::textHeight("A") - 5; }
+constexpr int32_t kShieldBoxY = 25, kHullBoxY = 33, kDepartmentBoxY = 33;
 
 bool hasHydrogenFuel() { return yourShip->cargo[static_cast<size_t>(getGoodIndex("hydrogen fuel"))] > 0; }
 
@@ -77,7 +78,7 @@ bool drawDepartmentBoxes() {
     if (sum >= 400) return false;
 
     const int32_t ms = platform::millisecs();
-    const auto top = static_cast<float>(shieldBoxY()), y = top + 8;
+    constexpr auto y = static_cast<float>(kDepartmentBoxY);
     for (size_t i = 0; i < kShipDepartments.size(); ++i) {
         const ShipDepartment& box = kShipDepartments[i];
         const int32_t v = value[i];
@@ -107,7 +108,7 @@ bool drawDepartmentBoxes() {
             platform::setColor(255, 0, 0);
             platform::setScale(0.7f, 0.7f);
             platform::setAlpha(blink(0.87f, ms));
-            platform::drawImage(blobImages[0], x - 8, top);
+            platform::drawImage(blobImages[0], x - 8, kShieldBoxY);
             platform::setScale(1, 1);
             platform::setAlpha(1);
             platform::setColor(255, 255, 255);
@@ -123,11 +124,12 @@ bool drawDepartmentBoxes() {
 }
 
 void drawShieldAndHull() {
+    const CompactTextRows rows;
     statusBoxSlideTarget = yourShip->shield + yourShip->hull < 200 ? 5.0f : -40.0f;
     statusBoxSlide = easeValue(statusBoxSlide, statusBoxSlideTarget, 8, -1);
     // Rounded, so that the boxes come to rest at their target (the easing only ever nears it).
     const auto x = static_cast<float>(std::lround(5 + statusBoxSlide));
-    const int32_t shieldY = shieldBoxY(), hullY = shieldY + 8;
+    constexpr int32_t shieldY = kShieldBoxY, hullY = kHullBoxY;
     drawRoundedBoxTinted(x, static_cast<float>(shieldY), 30, 6, static_cast<float>(platform::toInt(yourShip->shield)));
     drawRoundedBoxTinted(x, static_cast<float>(hullY), 30, 6, static_cast<float>(platform::toInt(yourShip->hull)));
 
@@ -193,6 +195,7 @@ void drawSplitIndicator() {
 }  // namespace
 
 StatusRowPens drawStatusRow() {
+    const CompactTextRows rows;
     StatusRowPens pens;
     const auto r = static_cast<float>(rowBaseline());
 
@@ -251,8 +254,8 @@ StatusRowPens drawStatusRow() {
                static_cast<float>(temperatureWidth + 8));
     pens.x += static_cast<float>(temperatureWidth + 10);
 
-    // The speed readout, and the toggles below, stand above the ticker while it shows.
-    const int32_t bottom = platform::graphicsHeight() - tickerRise();
+    // The speed readout and the toggles along the bottom edge (a ticker message shows over them).
+    const int32_t bottom = platform::graphicsHeight();
     if (yourShip->warp == 0) {
         const std::string speed = yourShip->vel < 1.6f
                                       ? "STOPPED"
@@ -304,7 +307,7 @@ void drawExpertToggle(int32_t toggleX) {
     if (!shown && !pagesClosed) return;
     platform::setColor(shown ? 255 : 0, shown ? 0 : 255, 0);
     const int32_t x = shown ? toggleX : 20;
-    if (clicked(drawImageButton(expertImage, x, platform::graphicsHeight() - tickerRise() - 30, 0, "")) ||
+    if (clicked(drawImageButton(expertImage, x, platform::graphicsHeight() - 30, 0, "")) ||
         (pagesClosed && shortcut('U'))) {
         takeClick();
         hudButtonsShown = shown ? 0 : 1;
@@ -313,15 +316,15 @@ void drawExpertToggle(int32_t toggleX) {
 }
 
 void drawCargoGauge(float x) {
+    const CompactTextRows rows;
     const auto r = static_cast<float>(rowBaseline());
     const auto left = static_cast<float>(platform::toInt(x));
     const float capacity = yourShip->actualCargoSize;
-    const int32_t free = yourShip->getCargoFree();
     platform::setColor(100, 100, 100);
-    drawValueBar(left, r - 17, 128, 16, 255, 0, 0, capacity - static_cast<float>(free), capacity);
+    drawValueBar(left, r - 17, 128, 16, 255, 0, 0, capacity - static_cast<float>(yourShip->freeCargoTonnes()),
+                 capacity);
     platform::setColor(255, 255, 255);
-    const int32_t whole = platform::toInt(capacity);
-    textButton(left, r, platform::intToText(whole - free) + " / " + platform::intToText(whole), 128);
+    textButton(left, r, cargoGaugeText(*yourShip), 128);
 
     // The hint shows while the gauge is hovered (or help labels are on); a click on the gauge or on the hint
     // opens or closes the hold.
@@ -355,9 +358,11 @@ void drawStatusBoxes() {
     }
 
     gameTimer::drawAllTimers_Ex();
-    if (galacticTime)
-        textButton(static_cast<float>(platform::graphicsWidth() - kDateButtonInset), static_cast<float>(rowBaseline()),
+    if (galacticTime) {
+        const CompactTextRows rows;
+        textButton(static_cast<float>(platform::graphicsWidth() - 110), static_cast<float>(rowBaseline()),
                    galacticTime->GetDate() + "/" + galacticTime->getTime(0));
+    }
 
     drawShieldAndHull();
     drawReliabilityFlash();

@@ -291,25 +291,6 @@ bool objectLines(Pen& pen, const std::string& kind, const HudTarget& object) {
     return true;
 }
 
-// The title's words in lines no wider than `room` in the current font (a word wider than that stands alone).
-std::vector<std::string> titleLines(const std::string& title, int32_t room) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (size_t start = 0; start <= title.size();) {
-        const size_t end = std::min(title.find(' ', start), title.size());
-        const std::string word = title.substr(start, end - start);
-        if (!line.empty() && platform::textWidth(line + " " + word) > room) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line += (line.empty() ? "" : " ") + word;
-        }
-        start = end + 1;
-    }
-    lines.push_back(line);
-    return lines;
-}
-
 }  // namespace
 
 int32_t tractorRange() {
@@ -349,7 +330,11 @@ bool drawTargetPanel() {
     if (!isShip && std::find(std::begin(kOtherKinds), std::end(kOtherKinds), kind) == std::end(kOtherKinds))
         return true;
 
-    const std::string title = platform::upper(yourShip->targetName);
+    // A system targeted while unvisited was labelled "UNKNOWN"; once visited the panel names it, as its own lines
+    // (region, planets) and its marker already do.
+    const auto targetedSystem = kind == "system" ? object.as<system>() : nullptr;
+    const std::string title =
+        platform::upper(targetedSystem && targetedSystem->visible != 0 ? targetedSystem->name : yourShip->targetName);
     platform::setFont(bigFont);
     Pen pen;
     pen.w = std::max(240, platform::textWidth(title) + 17);
@@ -357,11 +342,10 @@ bool drawTargetPanel() {
     platform::setColor(255, 255, 255);
     platform::setAlpha(1);
     platform::setScale(1, 1);
-    // A long title breaks between its words where it would run under the date button; each line takes the
-    // title's advance.
-    const int32_t room = platform::graphicsWidth() - kDateButtonInset - 6 - pen.px;
-    for (const std::string& line : titleLines(title, room)) pen.line(line, kind == "asteroid" ? 20 : 23);
+    pen.line(title, kind == "asteroid" ? 20 : 23);
     platform::setFont(smallFont);
+    // The panel's lines stand 8 pixels apart: a line of the compact font.
+    const CompactTextRows rows;
 
     if (!(isShip ? shipLines(pen, kind, object) : objectLines(pen, kind, object))) return false;
 

@@ -76,6 +76,13 @@ std::string padLeft(const std::string& text, int32_t n) {
     return std::string(static_cast<size_t>(n - size), ' ') + text;
 }
 
+// The key's hits since the last query. The frame samples codes 8 to 190: for those it is this frame's hits, taken,
+// so a second query in the same frame answers 0. Any other code the frame leaves to the platform, whose count
+// only this query clears.
+int32_t keyHitSinceLastQuery(int32_t code) {
+    return code >= kFirstSampledKey && code < kKeyHitCount ? takeKeyHit(code) : platform::keyHit(code);
+}
+
 // Waits, frame by frame, for the first key hit; the key's code.
 int32_t waitForKey() {
     for (;;) {
@@ -195,7 +202,7 @@ constexpr Command kCommands[] = {
          pushInt(platform::instr(popString(), part, start));
      }},
     {"KeyDown%(%)", [] { pushInt(platform::keyDown(popInt()) ? 1 : 0); }},
-    {"KeyHit%(%)", [] { pushInt(keyHitThisFrame(popInt())); }},
+    {"KeyHit%(%)", [] { pushInt(keyHitSinceLastQuery(popInt())); }},
     {"Left$($,%)",
      [] {
          const int32_t n = popInt();
@@ -224,9 +231,8 @@ constexpr Command kCommands[] = {
     {"MouseZ%()", [] { pushInt(platform::mouseWheel()); }},
     {"MoveMouse(%,%)",
      [] {
-         // The platform layer does not move the pointer; the arguments are taken and ignored.
-         popInt();
-         popInt();
+         const int32_t y = popInt(), x = popInt();
+         platform::moveMouse(x, y);
      }},
     {"Notify($,%)",
      [] {

@@ -102,8 +102,8 @@ void derelict::dock(const std::shared_ptr<smallShip>& ship) {
     if (isYourShip(ship.get())) {
         insideDerelict = 1;
         yourShip->dockedWith = name;
-        gameRequests.post(RequestKind::BoardDerelict, 0, name);
-        return;  // the scene undocks the ship when the player leaves
+        gameRequests.runScene(RequestKind::BoardDerelict, name);
+        return;  // the scene has undocked the ship as the player left
     }
     unDock(ship, 1);
 }

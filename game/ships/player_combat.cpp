@@ -74,18 +74,21 @@ int32_t playerControlled::checkBulletHit(bullet& b, int32_t atX, int32_t atY) {
 }
 
 int32_t playerControlled::die(const Shooter& killer) {
-    if (playerDeathPending()) return 0;  // destroyed already: its death screen is on the way
+    if (playerDeathPending()) return 0;  // destroyed already: its death screen has run
     dieExplosion();
     reportPlayerDeath(killer, 0);
     return 0;
 }
 
-bool playerDeathPending() { return gameRequests.holds(RequestKind::PlayerDied); }
+bool playerDeathPending() {
+    const auto lost = lastPlayerDeath.ship.lock();
+    return lost && lost == yourShip;
+}
 
 void reportPlayerDeath(const Shooter& killer, int32_t cargoExplosion) {
-    if (playerDeathPending()) return;  // the first report stands until its screen has shown
-    lastPlayerDeath = {killer, cargoExplosion};
-    gameRequests.post(RequestKind::PlayerDied);
+    if (playerDeathPending()) return;  // the first report stands
+    lastPlayerDeath = {killer, cargoExplosion, yourShip};
+    gameRequests.runScene(RequestKind::PlayerDied);
 }
 
 void playerControlled::Draw(float, float) {

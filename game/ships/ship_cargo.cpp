@@ -25,9 +25,13 @@ constexpr int32_t kLootUpgradeOneIn = 30;
 
 }  // namespace
 
-int32_t smallShip::getCargoFree() const {
+int64_t smallShip::freeCargoTonnes() const {
     const int64_t carried = std::accumulate(cargo.begin(), cargo.begin() + kUpgradeSpace + 1, int64_t{0});
-    return static_cast<int32_t>(static_cast<double>(actualCargoSize) - static_cast<double>(carried));
+    return static_cast<int64_t>(static_cast<double>(actualCargoSize) - static_cast<double>(carried));
+}
+
+int32_t smallShip::getCargoFree() const {
+    return platform::toInt(static_cast<double>(freeCargoTonnes()));
 }
 
 int32_t smallShip::clearCargo() {

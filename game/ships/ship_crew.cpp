@@ -19,6 +19,8 @@ int32_t smallShip::addCrewmember(const std::string& person, const std::string& p
     if (role == "captain") {
         crew_captain = person;
     } else if (const CrewPost* crewPost = findCrewPost(role)) {
+        // The engineer's post is set like the others: left unset, hiring into the first free post would stall
+        // on a vacant engineer's post and a loaded save would lose its engineer.
         this->*crewPost->holder = person;
     } else if (role == "passenger" && dynamic_cast<playerControlled*>(this)) {
         if (crew_passengers.size() <= static_cast<size_t>(std::max(passenger_quarters, 0))) {

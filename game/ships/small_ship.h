@@ -247,8 +247,11 @@ public:
 
     // ---- Cargo (ship_cargo.cpp) and crew (ship_crew.cpp) ----
 
-    // Free tonnes of the hold: the usable capacity less the goods and the upgrades carried.
+    // Free tonnes of the hold: the usable capacity less the goods and the upgrades carried; saturated at the
+    // int32 range (an overfull hold is short of INT32_MIN at most).
     virtual int32_t getCargoFree() const;
+    // The same, counted wide: each good may hold up to INT32_MAX tonnes, so their sum can pass any int32.
+    int64_t freeCargoTonnes() const;
     // Empties the hold of goods; the room the upgrades take stays taken.
     virtual int32_t clearCargo();
     // An empty hold, but for one ship in five 3 to 5 tonnes of hydrogen fuel.

@@ -1,7 +1,10 @@
 // Message posts and line input.
 #include "game/stations/message_posts.h"
 
+#include <algorithm>
+
 #include "game/base/draw_text.h"
+#include "game/base/graphics_mode.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/program.h"
@@ -20,18 +23,34 @@ constexpr int kEnter = 13, kBackspace = 8, kDeleteBack = 4;
 std::string TInput::line;
 
 void addMessagePost(const std::string& author, const std::string& date, const std::string& msg) {
-    messagePosts.insert(messagePosts.begin(), PostType{author, date, msg});
+    messagePosts.insert(messagePosts.begin(), PostType{author.substr(0, kMaxPostLength),
+                                                       date.substr(0, kMaxPostLength), msg.substr(0, kMaxPostLength)});
+    if (messagePosts.size() > kMaxMessagePosts) messagePosts.pop_back();
 }
 
 void clearMessagePosts() { messagePosts.clear(); }
 
+void replaceMessagePosts(int32_t lineCount, const std::function<std::string(int32_t)>& lineAt) {
+    clearMessagePosts();
+    const int32_t posts = lineCount <= 0 ? 0 : (lineCount - 1) / 3 + 1;
+    const int32_t first = std::max(0, posts - static_cast<int32_t>(kMaxMessagePosts));
+    for (int32_t post = first; post < posts; ++post)
+        addMessagePost(lineAt(3 * post + 1), lineAt(3 * post + 2), lineAt(3 * post + 3));
+}
+
 void drawMessagePosts(const std::string& name, float x, float y) {
     const std::string you = platform::lower(name);
+    const auto bottom = static_cast<float>(platform::graphicsHeight());
     for (const PostType& post : messagePosts) {
+        if (y > bottom) break;
         platform::setAlpha(0.5f);
         platform::setColor(200, 200, 210);
-        drawShadowText(post.author, x, y);
-        drawShadowText(post.date, x, y + 8);
+        {
+            // The author and date rows stand 8 pixels apart, a line of the compact font.
+            const CompactTextRows rows;
+            drawShadowText(post.author, x, y);
+            drawShadowText(post.date, x, y + 8);
+        }
         platform::setAlpha(1);
         if (platform::lower(platform::trim(post.author)) == you) platform::setColor(0, 255, 0);
         else platform::setColor(255, 255, 255);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,14 +15,21 @@ struct PostType {
     std::string msg;
 };
 
-// The posts, newest first. Not saved: the board's owner fills it again.
+// The posts, newest first. Not saved: the board's owner fills it again. A chat service (or anything between it
+// and the player) decides what the board is filled with, so the board keeps only the newest kMaxMessagePosts
+// posts and cuts an author, date or text after kMaxPostLength characters.
 inline std::vector<PostType> messagePosts;
+inline constexpr size_t kMaxMessagePosts = 100;
+inline constexpr size_t kMaxPostLength = 200;
 
-// A post put at the front of messagePosts.
+// A post put at the front of messagePosts; the oldest post goes when there are more than kMaxMessagePosts.
 void addMessagePost(const std::string& author, const std::string& date, const std::string& msg);
 void clearMessagePosts();
-// Every post from (x, y) down, 33 pixels apart: author and date dimmed, the text white, or green for the posts
-// whose author (blanks around it dropped, any case) is `name`.
+// Every post replaced by those of a reply of `lineCount` lines (`lineAt` gives line 1..), three lines a post
+// (author, date, text) oldest first; only the lines of the newest kMaxMessagePosts posts are read.
+void replaceMessagePosts(int32_t lineCount, const std::function<std::string(int32_t)>& lineAt);
+// Every post from (x, y) down to the bottom of the screen, 33 pixels apart: author and date dimmed, the text
+// white, or green for the posts whose author (blanks around it dropped, any case) is `name`.
 void drawMessagePosts(const std::string& name, float x, float y);
 // The posts drawn with `text` as the name, then `text` itself in red at (x, 480) when it is not empty.
 void drawMessagePostsWithInput(const std::string& text, float x, float y);

@@ -132,7 +132,7 @@ void finishPlayerDocking(const station& at) {
     specialPrice::initialiseSpecialPrices();
     gameTimer::unPauseAllTimers();
     notification::unPauseAllNotifications();
-    gameRequests.post(RequestKind::VisitStation, 0, at.name);
+    gameRequests.runScene(RequestKind::VisitStation, at.name);
 }
 
 void offerShipsForSale(station& at, const playerControlled& player) {

@@ -32,8 +32,8 @@ void offerUpgrades(station& at, bool every);
 // The world fades to black: `worldFor` ms of world frames, then the black cover grows to full.
 void fadeToBlack(int32_t worldFor);
 // The end of a player's docking shared by every station: special prices, timers and notifications resumed, and
-// the interior visit asked of the program (a VisitStation request; the program runs it, then the fade-in and the
-// story director's step).
+// the interior visit (a VisitStation scene: the program runs it at once, then the fade-in and the story
+// director's step), so that the docking returns once the player has left again.
 void finishPlayerDocking(const station& at);
 
 }  // namespace game

@@ -49,9 +49,11 @@ uint8_t lowByte(float value) { return static_cast<uint8_t>(static_cast<int32_t>(
 
 std::string weaponName(const std::shared_ptr<weapon>& w, const char* none) { return w ? w->name : none; }
 
-// At most the first 255 entries of a list stored with a one-byte count.
-platform::TextList firstOfByteCount(const platform::TextList& list) {
-    return {list.begin(), list.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(list.size(), 255))};
+// A list stored with a one-byte count keeps its newest (last) entries, as many as the count can say: a longer
+// record (each unpaid docking fee adds a line) never stops a save.
+platform::TextList newestOfByteCount(const platform::TextList& list) {
+    const size_t kept = std::min(list.size(), kMaxSavedByteListLength);
+    return {list.end() - static_cast<std::ptrdiff_t>(kept), list.end()};
 }
 
 // A criminal record entry "crime$fine$...": commas in its fine field would break the record's readers.
@@ -77,7 +79,7 @@ void gatherRecord(const PlayerRecord& r, SaveGameData& d) {
     d.cluesFound = r.cluesFound;
     d.playerCounters = {r.bulletsFired, r.missilesFired, r.bulletsHit, r.missilesHit,
                         r.WarpedTimes,  r.minedFor,      r.dockedTimes};
-    d.dataDiscs = firstOfByteCount(r.ownedDataDiscs);
+    d.dataDiscs = newestOfByteCount(r.ownedDataDiscs);
     d.missionCounters = {r.missionsAccepted, r.missionsCompleted, r.missionsCancelled};
     d.moneyHistory = r.moneyHistory;
 }
@@ -106,7 +108,7 @@ SaveGameData gatherSaveGame(const playerControlled& ship, const man& player) {
     d.frontWeapon = weaponName(ship.currentWeapon, "NO WEAPON");
     d.turretWeapon = weaponName(ship.turretWeapon, "NO TURRET");
     for (const auto& missile : ship.missilesOnBoard) d.missiles.push_back(missile->name);
-    d.missiles = firstOfByteCount(d.missiles);
+    d.missiles = newestOfByteCount(d.missiles);
     std::copy_n(ship.cargo.begin(), d.cargo.size(), d.cargo.begin());
     for (size_t i = 0; i < kSavedDepartments.size(); ++i)
         d.departments[i] = ship.systemStatus[static_cast<size_t>(kSavedDepartments[i])];
@@ -130,7 +132,8 @@ SaveGameData gatherSaveGame(const playerControlled& ship, const man& player) {
     d.lootedDerelicts = player.lootedDerelicts;
     d.reliable = player.reliable;
     d.possessions = player.poss;
-    for (const auto& entry : firstOfByteCount(player.crim_record)) d.criminalRecord.push_back(recordEntryForSaving(entry));
+    for (const auto& entry : newestOfByteCount(player.crim_record))
+        d.criminalRecord.push_back(recordEntryForSaving(entry));
     d.contacts = player.contacts;
     d.contactsCompleted = player.successfullyCompletedMissions;
     d.contactsFailed = player.failedMissions;

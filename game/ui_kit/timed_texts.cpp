@@ -70,7 +70,7 @@ std::shared_ptr<texty> texty::Create(std::string_view text, int32_t x, int32_t y
 void texty::DrawBackground(std::string_view shown) const {
     if (background == 0) return;
     const KeepDrawState kept;
-    const auto w = static_cast<float>(platform::textWidth(shown) + 4 + (bigfont != 0 ? 10 : 0));
+    const auto w = static_cast<float>(platform::textWidth(shown) + 4 + (bigfont == 1 ? 10 : 0));
     const auto h = static_cast<float>(platform::textHeight(shown) + 6);
     const auto fx = static_cast<float>(x), top = static_cast<float>(y - 3);
     platform::setColor(255, 255, 255);
@@ -93,11 +93,16 @@ void texty::drawShown(std::string_view shown) const {
     platform::drawText(shown, static_cast<float>(x), static_cast<float>(y));
 }
 
+platform::FontPtr texty::font() const {
+    if (bigfont == 1) return bigFont;
+    return bigfont == kCompactTexty && compactFont ? compactFont : smallFont;
+}
+
 std::string texty::shownText() const { return platform::upper(platform::left(txt, currentIndex - 1)); }
 
 void texty::drawBox() const {
     if (background == 0) return;
-    platform::setFont(bigfont != 0 ? bigFont : smallFont);
+    platform::setFont(font());
     platform::setRotation(0);
     platform::setScale(1, 1);
     DrawBackground(shownText());
@@ -105,7 +110,7 @@ void texty::drawBox() const {
 }
 
 void texty::updateText() {
-    platform::setFont(bigfont != 0 ? bigFont : smallFont);
+    platform::setFont(font());
     platform::setRotation(0);
     platform::setScale(1, 1);
     const std::string shown = shownText();
@@ -144,14 +149,14 @@ void texty::updateText() {
     } else if (state == "fade") {
         if (currentAlpha < 0) {
             listOf(*this).remove(this);
-            if (bigfont != 0) platform::setFont(smallFont);
+            platform::setFont(smallFont);
             return;
         }
         currentAlpha -= 0.02f;
         platform::setAlpha(currentAlpha);
         drawShown(shown);
     }
-    if (bigfont != 0) platform::setFont(smallFont);
+    platform::setFont(smallFont);
 }
 
 void updateTexties() {
@@ -178,8 +183,6 @@ void postInformation(std::string_view text, int32_t important, int32_t middle) {
 }
 
 void clearInformation() { informationList.clear(); }
-
-int32_t tickerRise() { return informationList.empty() ? 0 : informationList.first()->yy; }
 
 void information::update() {
     if (soundPlayed == 0) {

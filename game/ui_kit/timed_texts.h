@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/font.h"
 #include "platform/object_list.h"
 #include "platform/sound.h"
 
@@ -22,8 +23,9 @@ namespace game {
 class texty {
 public:
     // A texty at (x, y) appended to its list (hintTexties when `background` is 1, else texties). stayTime -1
-    // keeps it until a fade-out call. A text that names one of the galaxy regions 1 to 5 (any case) takes that
-    // region's colour and a shadow.
+    // keeps it until a fade-out call. `bigfont` 1 draws it in the big font, kCompactTexty in the compact font
+    // (lines 8 pixels apart), anything else in the small font. A text that names one of the galaxy regions 1 to 5
+    // (any case) takes that region's colour and a shadow.
     static std::shared_ptr<texty> Create(std::string_view text, int32_t x, int32_t y, int32_t stayTime, int32_t r,
                                          int32_t g, int32_t b, int32_t bigfont, int32_t shadowed,
                                          int32_t background);
@@ -53,9 +55,13 @@ public:
     int32_t background = 0;
 
 private:
+    platform::FontPtr font() const;                // the font `bigfont` chooses
     std::string shownText() const;                 // the part typed so far, upper-cased
     void drawShown(std::string_view shown) const;  // the shadow (when shadowed) and the text at (x, y)
 };
+
+// The `bigfont` value of a texty drawn in the compact font.
+inline constexpr int32_t kCompactTexty = 2;
 
 extern platform::ObjectList<texty> texties;
 extern platform::ObjectList<texty> hintTexties;
@@ -94,9 +100,6 @@ extern platform::ObjectList<information> informationList;
 // The top of the shown message's text, or 12 pixels above the bottom of the screen when none is shown (the
 // frame loop draws its frame-rate text there).
 extern float informationTopY;
-// How far the panel of the message shown has risen from the bottom edge; 0 while none shows. The HUD's readouts
-// along the bottom edge stand above it, so that it covers none of them.
-int32_t tickerRise();
 // The channel the notification sound last played on.
 extern platform::ChannelId notifyChannel;
 

@@ -25,7 +25,7 @@ std::shared_ptr<nebulaPosition> nebulaPosition::createNebulaPosition(int32_t map
     n->mapy = mapy;
     n->radius = static_cast<float>(radius);
     n->m2 = 40;
-    n->m = platform::millisecs() + platform::Rand(0, 40);
+    n->m = platform::wrapAdd(platform::millisecs(), platform::Rand(0, 40));
     nebulaPositionList.add(n);
     return n;
 }
@@ -72,13 +72,16 @@ void nebulaPosition::update(int32_t force, const PlayerView& player) {
     if (platform::wrapSub(platform::millisecs(), m) > m2 || force != 0) {
         m = platform::millisecs();
         dis = static_cast<float>(getDistanceFrom(player.mapxx, player.mapyy));
+        // The list is put in order once its last nebula has measured again.
+        if (!nebulaPositionList.empty() && nebulaPositionList.last().get() == this)
+            nebulaPositionList.sort([](const nebulaPosition& l, const nebulaPosition& r) { return l.dis < r.dis; });
     }
     alpha = easeValue(alpha, alpha2, 20, -1);
 }
 
 void nebulaPosition::updateAll(int32_t force, const PlayerView& player) {
-    for (const auto& n : nebulaPositionList) n->update(force, player);
-    nebulaPositionList.sort([](const nebulaPosition& l, const nebulaPosition& r) { return l.dis < r.dis; });
+    // By place, as the last nebula's update sorts the list under the loop.
+    for (size_t i = 0; i < nebulaPositionList.size(); ++i) nebulaPositionList[i]->update(force, player);
 }
 
 int32_t nebulaPosition::getDistanceFrom(int32_t x, int32_t y) const {

@@ -28,9 +28,10 @@ public:
     static void drawOnMap();
     static void editNebulaWithMouse();
 
-    // Every nebula's update, then the list sorted nearest first.
+    // Every nebula's update, in list order.
     static void updateAll(int32_t force, const PlayerView& player);
-    // Every 40 ms (or when forced) the distance to the player's map position. Clears `closest`.
+    // Every 40 ms (or when forced) the distance to the player's map position, and when this is the last nebula of
+    // the list, the list sorted nearest first. Clears `closest`.
     void update(int32_t force, const PlayerView& player);
     int32_t getDistanceFrom(int32_t x, int32_t y) const;
 

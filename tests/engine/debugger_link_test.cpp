@@ -1,20 +1,24 @@
-// The debugger link driven by a debugger played by the test: a peer on a loopback port of the test's choosing
-// reads the update messages and sends commands in the wire encoding. A session over the link stops, steps, sets
-// and clears breakpoints and logs; updates keep within their caps; damaged or hostile traffic ends the session with
-// the host running on.
+// The debugger link driven by a debugger played by the test (debugger_peer.h). A session over the link stops,
+// steps, sets and clears breakpoints and logs; updates keep within their caps, long texts cut; an unknown command
+// repeats the stop; damaged or hostile traffic, a debugger that takes no messages or sends a command too slowly, and
+// a debugger program that neither listens nor ends cost a bounded time, with the host running on.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
-#include <functional>
+#include <filesystem>
+#include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "debugger_peer.h"
 #include "engine/runtime/debugger_link.h"
 #include "engine/runtime/engine.h"
 #include "engine_host.h"
@@ -23,167 +27,10 @@
 namespace kestrel {
 namespace {
 
-// What an update message carries, as the peer reads it.
-struct Update {
-    struct Frame {
-        std::string function;
-        int32_t line = 0;
-        std::string module;
-        std::string file;
-        std::vector<std::pair<std::string, std::string>> locals;
-    };
-    struct LogLine {
-        std::string text;
-        std::string file;
-        int32_t line = 0;
-    };
-    int32_t flags = 0;
-    std::string root;
-    std::vector<Frame> frames;
-    std::vector<std::pair<std::string, std::string>> globals;
-    std::vector<LogLine> log;
-};
-
-// The debugger's side: listens on a free loopback port, which the link is told through the environment, and plays
-// its part on a thread of its own. Every read waits 10 s at most, so a link that says nothing fails the test.
-class DebuggerPeer {
-public:
-    DebuggerPeer() {
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        EXPECT_EQ(listen(listener_, 4), 0);
-        EXPECT_EQ(getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length), 0);
-        setenv(kDebuggerPortVariable, std::to_string(ntohs(address.sin_port)).c_str(), 1);
-    }
-    ~DebuggerPeer() {
-        finish();
-        if (connection_ >= 0) close(connection_);
-        close(listener_);
-        unsetenv(kDebuggerPortVariable);
-    }
-
-    // Plays the part on the peer's thread; each `accept` in it takes the link's next connection.
-    void play(std::function<void(DebuggerPeer&)> part) {
-        thread_ = std::thread([this, part] { part(*this); });
-    }
-    void finish() {
-        if (thread_.joinable()) thread_.join();
-    }
-
-    void accept() {
-        if (connection_ >= 0) close(connection_);
-        connection_ = -1;
-        if (!wait(listener_)) return;
-        connection_ = ::accept(listener_, nullptr, nullptr);
-    }
-    void hangUp() {
-        if (connection_ >= 0) close(connection_);
-        connection_ = -1;
-    }
-
-    int32_t readInt() {
-        uint8_t bytes[4] = {};
-        readBytes(bytes, 4);
-        return static_cast<int32_t>(uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 |
-                                    bytes[3]);
-    }
-    std::string readText() {
-        const int32_t length = readInt();
-        if (length <= 0 || length > (1 << 20)) return {};
-        std::string text(static_cast<std::size_t>(length), '\0');
-        readBytes(text.data(), text.size());
-        return text;
-    }
-    Update readUpdate() {
-        Update update;
-        update.flags = readInt();
-        update.root = readText();
-        if (update.flags & UPDATE_STACK) {
-            for (int32_t n = readInt(); n > 0 && !failed_; --n) {
-                Update::Frame frame;
-                frame.function = readText();
-                frame.line = readInt();
-                frame.module = readText();
-                frame.file = readText();
-                for (int32_t m = readInt(); m > 0 && !failed_; --m) {
-                    std::string name = readText();
-                    frame.locals.emplace_back(name, readText());
-                }
-                update.frames.push_back(frame);
-            }
-        }
-        if (update.flags & UPDATE_GLOBALS) {
-            for (int32_t g = readInt(); g > 0 && !failed_; --g) {
-                std::string name = readText();
-                update.globals.emplace_back(name, readText());
-            }
-        }
-        if (update.flags & UPDATE_LOG) {
-            for (int32_t k = readInt(); k > 0 && !failed_; --k) {
-                Update::LogLine line;
-                line.text = readText();
-                line.file = readText();
-                line.line = readInt();
-                update.log.push_back(line);
-            }
-        }
-        return update;
-    }
-
-    void send(const std::string& bytes) {
-        if (connection_ < 0) return;
-        EXPECT_EQ(::send(connection_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
-    }
-    void sendCommand(int32_t code) {
-        WireWriter out;
-        out.putInt(code);
-        send(out.bytes());
-    }
-    void sendBreakPoint(const std::string& file, int32_t line, int32_t on) {
-        WireWriter out;
-        out.putInt(DBG_SET_BREAKPOINT);
-        out.putText(file);
-        out.putInt(line);
-        out.putInt(on);
-        send(out.bytes());
-    }
-
-    bool failed() const { return failed_; }
-
-private:
-    bool wait(int fd) {
-        pollfd waiting{fd, POLLIN, 0};
-        if (poll(&waiting, 1, 10000) == 1) return true;
-        ADD_FAILURE() << "the link sent nothing for 10 s";
-        failed_ = true;
-        return false;
-    }
-    void readBytes(void* into, std::size_t count) {
-        auto* out = static_cast<uint8_t*>(into);
-        for (std::size_t done = 0; done < count && !failed_;) {
-            if (connection_ < 0 || !wait(connection_)) {
-                failed_ = true;
-                return;
-            }
-            const ssize_t got = recv(connection_, out + done, count - done, 0);
-            if (got <= 0) {
-                ADD_FAILURE() << "the link closed the connection";
-                failed_ = true;
-                return;
-            }
-            done += static_cast<std::size_t>(got);
-        }
-    }
-
-    int listener_ = -1;
-    int connection_ = -1;
-    bool failed_ = false;
-    std::thread thread_;
-};
+using kestrel_test::DebuggerPeer;
+using kestrel_test::Update;
+using kestrel_test::wireInt;
+using kestrel_test::wireText;
 
 constexpr const char* kScript = R"(Global score% = 3
 Function add%(a%, b%)
@@ -205,16 +52,35 @@ End Function
 class DebuggerLinkTest : public kestrel_test::EngineTest {
 protected:
     void SetUp() override {
-        module_ = host.compile(kScript, KRL_CF_DEBUG_INFO | KRL_CF_VARIABLES_INFO);
-        ASSERT_NE(module_, 0u) << host.lastError();
-        ASSERT_EQ(KRL_MapModule_(host.context(), module_), 1) << host.lastError();
-        ASSERT_EQ(host.run(module_), 0) << host.lastError();
+        module_ = mapped(kScript);
+        ASSERT_NE(module_, 0u);
         ASSERT_EQ(KRL_StartDebug(host.context()), 1);
     }
     void TearDown() override {
         KRL_ClearBreakPoints();
         KRL_EndDebug(host.context());
         engine().debugger.endSession();
+        engine().debugger.setExchangeLimit(kExchangeLimitMs);
+    }
+
+    // The script compiled with debug and variable information, mapped into the context and its main program run;
+    // 0 with a test failure when any of that fails.
+    KRL_Module mapped(const std::string& script) {
+        const KRL_Module module = host.compile(script, KRL_CF_DEBUG_INFO | KRL_CF_VARIABLES_INFO);
+        EXPECT_NE(module, 0u) << host.lastError();
+        if (module == 0 || KRL_MapModule_(host.context(), module) != 1 || host.run(module) != 0) {
+            ADD_FAILURE() << host.lastError();
+            return 0;
+        }
+        return module;
+    }
+
+    // Selects the function and runs it to its first stop; false with a test failure when it does not stop.
+    bool stopIn(const char* function) {
+        EXPECT_EQ(KRL_SelectEntryPoint(KRL_FindEntryPoint(host.context(), module_, function)), 1);
+        const int result = KRL_Run();
+        EXPECT_EQ(result, 30) << host.lastError();
+        return result == 30;
     }
 
     // Runs the function to its end as a host does, answering every stop with what the link reads; its int result,
@@ -312,27 +178,37 @@ TEST_F(DebuggerLinkTest, ASessionOverTheLinkStopsStepsAndLogs) {
 }
 
 TEST_F(DebuggerLinkTest, UpdatesKeepWithinTheirCaps) {
-    // 1100 globals, a recursion 300 calls deep, and a function with 70 locals that stops at its end.
-    std::string script;
-    for (int g = 0; g < 1100; ++g) script += "Global g" + std::to_string(g) + "%\n";
+    // 1100 globals (the first two hold a text of 128 KB, alone and in an object), a recursion 300 calls deep, and a
+    // function with 70 locals that stops at its end.
+    std::string script = "Type Holder\n    Field name$\nEnd Type\nGlobal long$\nGlobal holder.Holder\n";
+    for (int g = 0; g < 1098; ++g) script += "Global g" + std::to_string(g) + "%\n";
     script += "Function many%()\n";
     for (int l = 0; l < 70; ++l) script += "    Local l" + std::to_string(l) + "% = " + std::to_string(l) + "\n";
+    script += "    Local i%\n    long = \"ab\"\n    For i = 1 To 16\n        long = long + long\n    Next\n";
+    script += "    holder = New Holder\n    holder\\name = long\n";
     script += "    Stop\n    Return l69\nEnd Function\n";
     script += "Function deep%(n%)\n    If n = 0 Then Return many()\n    Return deep(n - 1)\nEnd Function\n";
-    const KRL_Module big = host.compile(script, KRL_CF_DEBUG_INFO | KRL_CF_VARIABLES_INFO);
-    ASSERT_NE(big, 0u) << host.lastError();
-    ASSERT_EQ(KRL_MapModule_(host.context(), big), 1) << host.lastError();
-    ASSERT_EQ(host.run(big), 0);
+    const KRL_Module big = mapped(script);
+    ASSERT_NE(big, 0u);
 
     Update update;
+    std::vector<Update::LogLine> logged;
     DebuggerPeer peer;
     peer.play([&](DebuggerPeer& p) {
         p.accept();
-        update = p.readUpdate();
+        // Log-only messages first, then the stop's update.
+        while (!p.failed() && !((update = p.readUpdate()).flags & UPDATE_STACK)) {
+            logged.insert(logged.end(), update.log.begin(), update.log.end());
+        }
         p.sendCommand(1);
     });
     KRL_PushInt(300);
     ASSERT_EQ(KRL_SelectEntryPoint(KRL_FindEntryPoint(host.context(), big, "deep")), 1);
+    ASSERT_EQ(KRL_Run(), 30) << host.lastError();
+    // A log line of 100 KB from a file with a name as long.
+    KRL_DebugLog(std::string(100000, 't').c_str(), std::string(100000, 'f').c_str(), 3);
+    KRL_FlushDebugLog();
+    KRL_PushInt(KRL_OnDebugStep());
     int result;
     while ((result = KRL_Run()) == 30) KRL_PushInt(KRL_OnDebugStep());
     ASSERT_EQ(result, 0) << host.lastError();
@@ -345,24 +221,30 @@ TEST_F(DebuggerLinkTest, UpdatesKeepWithinTheirCaps) {
     EXPECT_EQ(update.frames[0].locals.back(), (std::pair<std::string, std::string>{"l63", "63"}));
     EXPECT_EQ(update.frames[1].function, "deep");
     EXPECT_EQ(update.globals.size(), static_cast<std::size_t>(kUpdateMaxGlobals));
+
+    // Long texts go as their first bytes and "..." (compared whole, shown by their sizes).
+    std::string abab;
+    for (std::size_t i = 0; i < kUpdateMaxText; ++i) abab += i % 2 ? 'b' : 'a';
+    const std::string holderText = "Holder:[name=\"";
+    ASSERT_GE(update.globals.size(), 2u);
+    EXPECT_EQ(update.globals[0].first, "long");
+    const std::pair<std::string, std::string> cut[] = {
+        {update.globals[0].second, "\"" + abab.substr(0, kUpdateMaxText - 1) + "..."},
+        {update.globals[1].second, holderText + abab.substr(0, kUpdateMaxText - holderText.size()) + "..."},
+        {logged.empty() ? "" : logged[0].text, std::string(kUpdateMaxText, 't') + "..."},
+        {logged.empty() ? "" : logged[0].file, std::string(kUpdateMaxText, 'f') + "..."},
+    };
+    for (const auto& [sent, expected] : cut) EXPECT_TRUE(sent == expected) << "a text of " << sent.size() << " bytes";
+    EXPECT_EQ(logged.size(), 1u);
 }
 
 TEST_F(DebuggerLinkTest, HostileTrafficEndsTheSessionAndTheHostRunsOn) {
-    const auto text = [](int32_t length) {
-        WireWriter out;
-        out.putInt(length);
-        return out.bytes();
-    };
-    const auto command = [](int32_t code) {
-        WireWriter out;
-        out.putInt(code);
-        return out.bytes();
-    };
+    const auto command = wireInt;
+    const auto text = wireInt;  // a text's length alone
     const struct {
         const char* what;
         std::string bytes;
     } cases[] = {
-        {"unknown command", command(99)},
         {"text past the cap", command(DBG_SET_BREAKPOINT) + text(kCommandMaxText + 1)},
         {"huge text length", command(DBG_SET_BREAKPOINT) + text(0x7FFFFFFF)},
         {"frame cut short", command(DBG_SET_BREAKPOINT) + text(10) + "abc"},
@@ -398,6 +280,124 @@ TEST_F(DebuggerLinkTest, HostileTrafficEndsTheSessionAndTheHostRunsOn) {
     peer.finish();
     EXPECT_EQ(reply, 1);
     EXPECT_TRUE(engine().debugger.connected());
+}
+
+
+// A code that is no command is answered with step 0: the stop repeats, and the repeated stop reads the next command
+// without sending an update first.
+TEST_F(DebuggerLinkTest, AnUnknownCommandRepeatsTheStopAndTheNextCommandIsRead) {
+    DebuggerPeer peer;
+    peer.play([](DebuggerPeer& p) {
+        p.accept();
+        p.readUpdate();
+        p.send(wireInt(0) + wireInt(8) + wireInt(99) + wireInt(-1) + wireInt(1));
+    });
+    EXPECT_EQ(call("halts"), 1);
+    peer.finish();
+    ASSERT_FALSE(peer.failed());
+    EXPECT_EQ(stops, 5);
+    EXPECT_TRUE(peer.quiet(0));
+    EXPECT_TRUE(engine().debugger.connected());
+}
+
+// A debugger that takes none of an update far larger than the socket buffers (261 levels, each with 13 texts of 8 KB
+// cut to 4 KB: some 13 MB): the stop gives up within the documented limit, the session ends and the host runs on.
+// The update is made of the stack, not of log lines, so that nothing goes out before the stop.
+TEST_F(DebuggerLinkTest, AStopWhoseUpdateTheDebuggerDoesNotTakeEndsWithinTheLimit) {
+    std::string script = "Function deep%(n%, s$)\n";
+    for (int l = 0; l < 12; ++l) script += "    Local l" + std::to_string(l) + "$ = s\n";
+    script += "    If n > 0 Then Return deep(n - 1, s)\n    Stop\n    Return 1\nEnd Function\n";
+    script += "Function start%()\n    Local s$ = \"ab\"\n    Local i%\n    For i = 1 To 12\n        s = s + s\n    Next\n";
+    script += "    Return deep(260, s)\nEnd Function\n";
+    const KRL_Module big = mapped(script);
+    ASSERT_NE(big, 0u);
+
+    DebuggerPeer peer;
+    peer.shrinkReceiveBuffer();
+    peer.play([](DebuggerPeer& p) {
+        p.accept();
+        p.idle(60000);
+    });
+    ASSERT_EQ(KRL_SelectEntryPoint(KRL_FindEntryPoint(host.context(), big, "start")), 1);
+    ASSERT_EQ(KRL_Run(), 30) << host.lastError();
+    const auto begin = std::chrono::steady_clock::now();
+    const int step = KRL_OnDebugStep();
+    const auto took = std::chrono::steady_clock::now() - begin;
+    peer.release();
+    EXPECT_EQ(step, 1);
+    EXPECT_LT(took, std::chrono::milliseconds(kExchangeLimitMs + 3000));
+    EXPECT_FALSE(engine().debugger.connected());
+    KRL_PushInt(step);
+    ASSERT_EQ(KRL_Run(), 0) << host.lastError();
+    EXPECT_EQ(KRL_PopInt(), 1);
+}
+
+// A command frame, once begun, has the exchange limit as a whole: a debugger that sends it one byte at a time, each
+// well within the limit, ends the session when the limit is up.
+TEST_F(DebuggerLinkTest, ACommandFrameSentAByteAtATimeHasTheLimitAsAWhole) {
+    constexpr int kLimit = 400;
+    constexpr int kPause = 250;
+    engine().debugger.setExchangeLimit(kLimit);
+    DebuggerPeer peer;
+    peer.play([](DebuggerPeer& p) {
+        p.accept();
+        p.readUpdate();
+        p.trickle(wireInt(DBG_SET_BREAKPOINT) + wireText("<string>") + wireInt(13) + wireInt(1), kPause);
+    });
+    ASSERT_TRUE(stopIn("halts"));
+    const auto begin = std::chrono::steady_clock::now();
+    const int step = KRL_OnDebugStep();
+    const auto took = std::chrono::steady_clock::now() - begin;
+    peer.finish();
+    EXPECT_EQ(step, 1);
+    EXPECT_LT(took, std::chrono::milliseconds(kPause + kLimit + 1500));  // all 24 bytes would take 6 s
+    EXPECT_FALSE(engine().debugger.connected());
+    KRL_PushInt(step);
+    ASSERT_EQ(KRL_Run(), 0) << host.lastError();
+    EXPECT_EQ(KRL_PopInt(), 1);
+}
+
+// A debugger program that never listens and ignores SIGTERM: the first stop waits the start time for it and ends it
+// within a bound; the next stop does not start it again.
+TEST_F(DebuggerLinkTest, AProgramThatNeitherListensNorEndsIsEndedAndNotStartedAtEveryStop) {
+    // Nothing listens on the port the link is told.
+    const int closed = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(closed, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(getsockname(closed, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    setenv(kDebuggerPortVariable, std::to_string(ntohs(address.sin_port)).c_str(), 1);
+    // The program, found in a folder at the head of PATH, notes its process id and sleeps, deaf to SIGTERM.
+    char folder[] = "/tmp/kestrel-debugger-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string starts = std::string(folder) + "/starts";
+    const std::string program = std::string(folder) + "/" + kDebuggerProgramName;
+    std::ofstream(program) << "#!/bin/sh\necho $$ >> '" << starts << "'\ntrap '' TERM\nexec sleep 60\n";
+    ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (std::string(folder) + ":" + path).c_str(), 1);
+
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_EQ(call("halts"), 1);
+    EXPECT_EQ(call("halts"), 1);
+    const auto took = std::chrono::steady_clock::now() - begin;
+    setenv("PATH", path.c_str(), 1);
+    unsetenv(kDebuggerPortVariable);
+    close(closed);
+
+    EXPECT_EQ(stops, 2);
+    EXPECT_FALSE(engine().debugger.connected());
+    std::ifstream startsFile(starts);
+    std::vector<int> started;
+    for (int pid; startsFile >> pid;) started.push_back(pid);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(kill(started[0], 0), -1);  // ended and reaped
+    EXPECT_EQ(errno, ESRCH);
+    // The start time of 1.5 s, the end, and a margin.
+    EXPECT_LT(took, std::chrono::milliseconds(1500 + 1000 + 4000));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
-
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -199,6 +199,56 @@ TEST_F(DebuggingTest, StepFiveEndsTheCallWithItsDefaultResultAndBadStepsFail) {
     EXPECT_EQ(KRL_Run(), -1);
     EXPECT_EQ(KRL_GetLastError(), 1);
     EXPECT_EQ(std::string(KRL_GetLastErrorMsg()), "Invalid value returned by KRL_DBG_OnDebugStep()");
+}
+
+// A host starts a call halted with an empty file and line 0: the run stops before the function's first statement,
+// whatever line that is; a main program stops before it runs its imports' main programs too.
+TEST_F(DebuggingTest, LineZeroOfTheCurrentFunctionHaltsBeforeItsFirstStatement) {
+    // The imported module's file lies in a module repository of the test's own.
+    struct Repository {
+        char folder[32] = "/tmp/kestrel-halt-XXXXXX";
+        Repository() { KRL_SetRepository(mkdtemp(folder), KRL_REPOSITORY_MODULE); }
+        ~Repository() {
+            KRL_SetRepository("", KRL_REPOSITORY_MODULE);
+            std::filesystem::remove_all(folder);
+        }
+    } repository;
+    const KRL_Module imported = KRL_CompileString("Print \"import\"\n", host.commandSet(), "halt_import.bbm",
+                                                  KRL_CF_DEBUG_INFO);
+    ASSERT_NE(imported, 0u) << host.lastError();
+    ASSERT_EQ(KRL_SaveModule(imported), 1) << host.lastError();
+    KRL_ReleaseModule(imported);
+    ASSERT_EQ(KRL_StartDebug(host.context()), 1);
+
+    const struct {
+        const char* what;
+        const char* script;
+        const char* function;
+        std::vector<std::string> printed;
+    } cases[] = {
+        {"a function", "Global g% = 1\nFunction f%()\n\n    Print \"f\"\n    Return g\nEnd Function\n", "f", {"f"}},
+        {"a main program", "\n\nPrint \"main\"\n", "_main", {"main"}},
+        {"a main program with an import", "Using \"halt_import.bbm\"\nPrint \"main\"\n", "_main",
+         {"import", "main"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const KRL_Module module = host.compile(c.script);
+        ASSERT_NE(module, 0u) << host.lastError();
+        ASSERT_EQ(KRL_MapModule_(host.context(), module), 1) << host.lastError();
+        if (std::string(c.function) != "_main") {
+            ASSERT_EQ(host.run(module), 0) << host.lastError();
+        }
+        host.printed.clear();
+        ASSERT_EQ(KRL_SelectEntryPoint(KRL_FindEntryPoint(host.context(), module, c.function)), 1);
+        ASSERT_EQ(KRL_SetBreakPoint("", 0, 1), 1);
+        ASSERT_EQ(runOn(), 30);
+        EXPECT_EQ(function(0), c.function);
+        EXPECT_TRUE(host.printed.empty());
+        ASSERT_EQ(step(1), 0) << host.lastError();
+        KRL_PopInt();
+        EXPECT_EQ(host.printed, c.printed);
+    }
 }
 
 TEST_F(DebuggingTest, EndingTheSessionGivesTheModuleItsPlainCodeBack) {

@@ -1,6 +1,7 @@
 // libFuzzer target for the save-game reader: reads the input as a save file of a galaxy of 38 systems and 40
-// stations, and the header alone; a file it accepts must write back to bytes that read to the very same game
-// and write again to the very same bytes.
+// stations, and as the save list reads it (the header, the captain's name, the version check), whose texts never
+// pass their bound; a file it accepts must write back to bytes that read to the very same game and write again to
+// the very same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +21,15 @@ bool readFrom(const void* data, size_t size, game::SaveGameData& game) {
     platform::Stream stream(file, static_cast<int64_t>(size));
     game::SaveGameHeader header;
     game::readSaveGameHeader(stream, header);
+    for (const std::string* listed : {&header.kindAndExperience, &header.date, &header.time, &header.realDate,
+                                      &header.realTime, &header.plotPoint, &header.dockedAt, &header.shipName,
+                                      &header.shipKind})
+        if (listed->size() > game::kLongestListedText) std::abort();
+    std::string captain;
+    if (!stream.seek(0)) std::abort();
+    game::readSaveGameCaptain(stream, kSystems, captain);
+    if (captain.size() > game::kLongestListedText || !stream.seek(0)) std::abort();
+    game::isOtherVersionSave(stream);
     if (!stream.seek(0)) std::abort();
     std::string error;
     const bool read = game::readSaveGameData(stream, kSystems, kStations, game, error);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "game/base/geometry.h"
 #include "game/base/resources.h"
@@ -130,6 +131,23 @@ TEST_F(BackgroundTraffic, ARovingShipFliesToAParkingPointNearAStationWaitsAndFli
     clock_.advance(12001);
     ASSERT_TRUE(stepUntil(*ship, Mode::goTo, 3)) << static_cast<int>(ship->mode);
     EXPECT_NE(ship->lastStation.lock(), parkedAt);
+}
+
+TEST_F(BackgroundTraffic, AWaitEndsAfterItsPeriodAcrossAClockWrap) {
+    const auto ship = backgroundShip::createbackgroundShip("BG-1", 0, 0, "rove");
+    clock_.set(std::numeric_limits<int32_t>::max() - 500);  // every wait lasts 1000 ms or more
+    ship->mode = Mode::beginWaiting;
+    ship->update();
+    ASSERT_EQ(ship->mode, Mode::wait);
+    clock_.advance(200);
+    ship->update();
+    EXPECT_EQ(ship->mode, Mode::wait) << "before the wrap";
+    clock_.advance(ship->waitPeriod - 200);
+    ship->update();
+    EXPECT_EQ(ship->mode, Mode::wait);
+    clock_.advance(1);
+    ship->update();
+    EXPECT_EQ(ship->mode, Mode::none);
 }
 
 TEST_F(BackgroundTraffic, WithOneStationARovingShipReturnsToItAndWithNoneItStaysIdle) {

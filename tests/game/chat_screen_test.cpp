@@ -1,6 +1,6 @@
 // The online chat page on the recording screen: the handle asked once, the typed line's editing, and, against a
 // loopback chat service, the posts fetched and shown, a line sent with the player's description as a safe
-// request, and nonsense answered with the chat shown offline.
+// request, and nonsense answered with the failed fetch in the status line.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,6 +23,7 @@ protected:
     ChatScreen() : InfoPagesTest(kChatPage) {}
     void TearDown() override {
         chatPage = {};
+        chatHandle.clear();
         clearMessagePosts();
         platform::unloadOlkaLibrary();
         InfoPagesTest::TearDown();
@@ -43,7 +44,7 @@ protected:
     }
     // The page past its handle question, chatting.
     void startChatting() {
-        chatPage.handle = "ace";
+        chatHandle = "ace";
         frame();
         ASSERT_EQ(chatPage.state, "chat");
     }
@@ -67,23 +68,24 @@ protected:
 TEST_F(ChatScreen, TheHandleIsAskedOnceWithAProposalAndEscapeGivesCancel) {
     queue(testing::keyHitsFrame({platform::key::kEnter}));
     frame();
-    EXPECT_TRUE(std::regex_match(chatPage.handle, std::regex("anon_[1-9][0-9]{0,3}"))) << chatPage.handle;
+    EXPECT_TRUE(std::regex_match(chatHandle, std::regex("anon_[1-9][0-9]{0,3}"))) << chatHandle;
     EXPECT_EQ(chatPage.state, "chat");
 
     // Closed with its "X" and opened again: no second question.
     clickAt(269 + 8, kTop + 7 + 8);
     EXPECT_EQ(activeScreen, kNoPage);
     EXPECT_EQ(chatPage.state, "begin");
-    const std::string handle = chatPage.handle;
+    const std::string handle = chatHandle;
     activeScreen = kChatPage;
     frame();
-    EXPECT_EQ(chatPage.handle, handle);
+    EXPECT_EQ(chatHandle, handle);
     EXPECT_EQ(chatPage.state, "chat");
 
     chatPage = {};
+    chatHandle.clear();
     queue(testing::keyHitsFrame({platform::key::kEscape}));
     frame();
-    EXPECT_EQ(chatPage.handle, "cancel");
+    EXPECT_EQ(chatHandle, "cancel");
 }
 
 TEST_F(ChatScreen, TheLineTakesFortyCharactersAndEditsAtTheCaret) {
@@ -152,15 +154,16 @@ TEST_F(ChatScreen, TheServicesPostsAreShownAndATypedLineArrivesThere) {
         << service.requests()[2];
 }
 
-TEST_F(ChatScreen, AServiceThatAnswersNonsenseLeavesThePostsAndShowsTheChatOffline) {
+// The page words a failed fetch as the station computer's chat does, so that one state reads the same in both.
+TEST_F(ChatScreen, AServiceThatAnswersNonsenseLeavesThePostsAndSaysSoAsTheComputerDoes) {
     addMessagePost("zed", "12/05", "kept");
     LoopbackHttpService service([](const std::string&) { return std::string("HTTP/1.1 200 OK\r\n\r\n\x01\x02"); });
     bindChat(service);
     startChatting();
-    frameUntil([] { return chatPage.fetchState != 0; });
+    frameUntil([] { return !chatPage.status.empty(); });
     frame();
-    EXPECT_EQ(chatPage.fetchState, platform::kChatBadReply);
-    EXPECT_EQ(textAt(11, kTop + 40), "THE CHAT IS OFFLINE.");
+    EXPECT_EQ(chatPage.status, "Unable to update the Chat! Error = " + std::to_string(platform::kChatBadReply));
+    EXPECT_EQ(textAt(11, kTop + 40), chatPage.status);
     ASSERT_EQ(messagePosts.size(), 1u);
     EXPECT_TRUE(drewText("kept"));
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <set>
+#include <string>
 
 #include "game/base/player_readout.h"
 #include "game/base/resources.h"
@@ -25,19 +27,17 @@ protected:
         HudTest::SetUp();
         ship->repair();
         ship->shield = ship->hull = 100;
+        // The status row and the readouts around it are drawn in the compact font, 8 pixels a line.
+        compactFont = testing::monospacedFont(8, 8);
     }
     void TearDown() override {
+        compactFont = nullptr;
+        clearInformation();
         universe = savedUniverse_;
         for (const auto& w : addedWeapons_) weaponList.remove(w);
         HudTest::TearDown();
     }
 
-    // The small font 8 pixels high, the height the status row's layout was made for: the shield box at y 25, the
-    // hull and department boxes at 33.
-    static void useEightPixelFont() {
-        smallFont = testing::monospacedFont(8, 8);
-        platform::setFont(smallFont);
-    }
     // The x of each box drawRoundedBoxTinted draws w wide at y (its inner rectangle starts a pixel lower).
     static std::vector<float> boxesAt(float y, float w) {
         std::set<float> xs;
@@ -60,7 +60,6 @@ protected:
 };
 
 TEST_F(Cockpit, ShieldAndHullAtFullSlideTheirBoxesOutWithoutHoverTexts) {
-    useEightPixelFont();
     mouseAt(10, 27);
     for (int i = 0; i < 80; ++i) {
         clearDrawing();
@@ -82,7 +81,6 @@ TEST_F(Cockpit, ShieldAndHullAtFullSlideTheirBoxesOutWithoutHoverTexts) {
 }
 
 TEST_F(Cockpit, AFailingEngineBlinksGlowsRedAndPushesTheHullTextAside) {
-    useEightPixelFont();
     ship->hull = 60;
     ship->setDamage("engines", 20);
     statusBoxSlide = 5;
@@ -113,7 +111,6 @@ TEST_F(Cockpit, AFailingEngineBlinksGlowsRedAndPushesTheHullTextAside) {
 }
 
 TEST_F(Cockpit, ADepartmentBoxStartsARepairOnlyWithItsCrewAndCancelsOne) {
-    useEightPixelFont();
     ship->setDamage("engines", 60);
     mouseAt(44, 35);
     mouseHit1 = 1;
@@ -129,22 +126,39 @@ TEST_F(Cockpit, ADepartmentBoxStartsARepairOnlyWithItsCrewAndCancelsOne) {
     EXPECT_EQ(ship->repair_engines, 0) << "a second click cancels the repair";
 }
 
-// With a font taller than 8 pixels the row's boxes grow down, and the shield and hull boxes stand below them
-// rather than over the money.
-TEST_F(Cockpit, TheShieldAndHullBoxesStandBelowTheStatusRowInATallFont) {
+// The small font is taller than 8 pixels; the row and its neighbours are laid out for 8-pixel lines, so they are
+// drawn in the compact font: the row's boxes end at 21, the shield and hull boxes stand at 25 and 33 below them,
+// the date sits on the row's baseline, and the speed readout and the bottom toggles keep their places at the
+// foot of the screen, a ticker message or not.
+TEST_F(Cockpit, TheStatusRowAndReadoutsKeepTheirPlacesInTheCompactFont) {
     ASSERT_GT(platform::textHeight("A"), 8);
     ship->shield = 50;
     statusBoxSlide = 5;
+    postInformation("Welcome aboard", 0, 0);
+    for (int i = 0; i < 30; ++i) updateInformation();
+    clearDrawing();
     drawStatusRow();
+    drawCargoGauge(200);
     drawStatusBoxes();
-    float rowBottom = 0, gaugeTop = 1000;
-    for (const auto& call : callsOf(DrawKind::Rect)) {
+    float rowBottom = 0;
+    for (const auto& call : callsOf(DrawKind::Rect))
         if (call.state.red == 30 && call.state.green == 30 && call.y < 100) rowBottom = std::max(rowBottom, call.y + call.height);
-        if (call.width == 30) gaugeTop = std::min(gaugeTop, call.y - 1);
+    EXPECT_EQ(rowBottom, 21) << "the money's, name's and gauge's boxes";
+    EXPECT_EQ(boxesAt(25, 30), std::vector<float>{10});
+    EXPECT_EQ(boxesAt(33, 30), std::vector<float>{10});
+    for (const auto& call : callsOf(DrawKind::Text)) {
+        if (call.y > 100 && call.y < 500) continue;  // the ticker's message
+        EXPECT_EQ(call.font, compactFont) << call.text;
     }
-    ASSERT_GT(rowBottom, 0) << "the money's box";
-    EXPECT_GE(gaugeTop, rowBottom + 4) << "the shield box 4 pixels below the row's boxes, as with an 8-pixel font";
-    EXPECT_TRUE(boxesAt(gaugeTop + 8, 30) == std::vector<float>{10}) << "the hull box 8 below it";
+    bool date = false, speed = false;
+    for (const auto& call : callsOf(DrawKind::Text)) {
+        date = date || (call.x == 800 - 110 + 3 && call.y == 22 - 12 && call.text.find('/') != std::string::npos);
+        speed = speed || (call.text == "STOPPED" && call.x == 5 + 3 && call.y == 600 - 10 - 12);
+    }
+    EXPECT_TRUE(date) << "the date on the row's baseline, 22";
+    EXPECT_TRUE(speed) << "the speed readout at (5, height - 10)";
+    EXPECT_EQ(drawsOf(hudImage).size(), 1u);
+    EXPECT_EQ(drawsOf(hudImage)[0].y, 600 - 30 + 10) << "the HUD toggle's picture centred on its button at height - 30";
 }
 
 TEST_F(Cockpit, QRefuelsFromTheHydrogenInTheHold) {
@@ -179,10 +193,21 @@ TEST_F(Cockpit, TheStatusRowShowsMoneyNameTemperatureAndCargo) {
     EXPECT_EQ(pens.toggleX, 130) << "one toggle in the bottom row";
 }
 
+// Each good of the hold saturates at INT32_MAX tonnes; two of them hold more than an int32 counts, which the
+// gauge's arithmetic overflowed on (the sanitized game aborted). The gauge counts wide.
+TEST_F(Cockpit, TheCargoGaugeCountsAHoldFullerThanAnInt32) {
+    ship->actualCargoSize = 100;
+    ship->cargo[0] = ship->cargo[1] = INT32_MAX;
+    EXPECT_EQ(ship->getCargoFree(), INT32_MIN) << "the free space saturates";
+    EXPECT_EQ(ship->freeCargoTonnes(), 100 - 2 * int64_t{INT32_MAX});
+    drawCargoGauge(200);
+    EXPECT_TRUE(drewText(std::to_string(2 * int64_t{INT32_MAX}) + " / 100"));
+}
+
 TEST_F(Cockpit, TheCargoGaugeOpensTheCargoHold) {
     ship->actualCargoSize = 100;
     const float x = drawStatusRow().x;
-    mouseAt(static_cast<int>(x) + 10, 30);
+    mouseAt(static_cast<int>(x) + 10, 15);
     clearDrawing();
     drawCargoGauge(x);
     EXPECT_TRUE(drewText("OPEN CARGO HOLD"));

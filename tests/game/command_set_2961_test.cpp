@@ -4,15 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include "game/base/input_sampling.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
 #include "tests/game/galaxy_fixture.h"
+#include "platform/input.h"
 #include "tests/game/script_host_fixture.h"
+#include "tests/game/scripted_input.h"
 
 namespace game {
 namespace {
 
 using Invoker = testing::ScriptHostTest;
+using testing::keyHitsFrame;
 
 TEST_F(Invoker, TheSetTextDeclaresEveryCommandOnItsOwnLine) {
     const std::string& text = KRL_MAIN_CMD_SET_DEF_();
@@ -59,6 +63,36 @@ End Function
     EXPECT_EQ(rects[0].state.red, 10);
     EXPECT_EQ(rects[0].state.blue, 30);
     EXPECT_EQ(texts(), std::vector<std::string>{"hello"});
+}
+
+// KeyHit answers the hits since the last query: of a key the frame samples, this frame's hit once (a second query
+// in the same update answers 0, and the game no longer sees it); of a code beyond those (220, the backslash
+// key), the platform's count, once. MoveMouse moves the pointer, and MouseX and MouseY answer the new place.
+TEST_F(Invoker, KeyHitAnswersTheHitsSinceTheLastQueryAndMoveMouseMovesThePointer) {
+    load(R"(
+Function space$()
+    Return KeyHit(32) + "," + KeyHit(32)
+End Function
+Function backslash$()
+    Return KeyHit(220) + "," + KeyHit(220)
+End Function
+Function moved$()
+    MoveMouse(123, 45)
+    Return MouseX() + "," + MouseY()
+End Function
+)");
+    const auto input = std::make_shared<platform::ScriptedInputSource>();
+    platform::setInputSource(input);
+    input->addFrame(keyHitsFrame({platform::key::kSpace, 220}));
+    platform::sampleInput();
+    updateFrameInput();
+    EXPECT_EQ(callText("space"), "1,0");
+    EXPECT_EQ(keyHitThisFrame(platform::key::kSpace), 0) << "taken by the script";
+    EXPECT_EQ(callText("backslash"), "1,0");
+    EXPECT_EQ(callText("moved"), "123,45");
+    EXPECT_EQ(platform::mouseX(), 123);
+    platform::setInputSource(nullptr);
+    clearKeyHits();
 }
 
 TEST_F(Invoker, ScriptsFindTheGamesSystemsAndMakeSystemsOfTheirOwn) {

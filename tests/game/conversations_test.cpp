@@ -133,8 +133,8 @@ TEST_F(ConversationTest, ACleanHailIsAnsweredAndTheGrantingReplyDocksThePlayer) 
     // The visit of the interior ends at once: the player arrives at the blast door and hits Enter.
     testing::copyInteriorData();
     platform::setInputSource(std::make_shared<testing::EnterEveryFrame>());
-    station_->update();
-    actOnGameRequests();  // as the frame loop does
+    answerSceneRequests();
+    station_->update();  // docks, and the visit runs within
     platform::setInputSource(nullptr);
     EXPECT_EQ(player_->record.dockedTimes, 1) << "docked and the visit run";
     EXPECT_EQ(player_->docked, 0) << "and left again";

@@ -14,6 +14,7 @@
 #include "game/app/save_games.h"
 #include "game/frontend/save_load_screens.h"
 #include "game/base/text_helpers.h"
+#include "game/ships/player_death.h"
 #include "game/ships/sentry_guns.h"
 #include "game/ships/weapons.h"
 #include "game/ships/station.h"
@@ -191,9 +192,26 @@ TEST_F(DeathScreenTest, AStationsGunsThatDestroyTheShipAreNamedAsTheCause) {
     click(40, 550);  // NEW GAME
     input_->addFrame(keyHitsFrame({platform::key::kEscape}));
     platform::recordingBackend()->clearCalls();
-    yourShip->damage(gun, 10, 0, 0);
-    actOnGameRequests();  // as the frame loop does
+    answerSceneRequests();
+    yourShip->damage(gun, 10, 0, 0);  // the death screen runs within the blow
     EXPECT_TRUE(drewRecordedText("YOU WERE KILLED BY KORA HUB'S TURRETS."));
+    actOnGameRequests();  // the new game chosen there starts as the frame loop acts on requests
+}
+
+// A new game chosen on the death screen starts where the frame acts on its requests, never inside the step that
+// destroyed the ship and ran the screen: that step may be a mission script's bomb, whose script is still running
+// and which a new game would drop.
+TEST_F(DeathScreenTest, ANewGameChosenThereWaitsUntilTheStepThatDestroyedTheShipHasReturned) {
+    answerSceneRequests();
+    const auto lost = yourShip;
+    input_->addFrame({});
+    click(40, 550);  // NEW GAME
+    input_->addFrame(keyHitsFrame({platform::key::kEscape}));
+    reportPlayerDeath(Shooter(), 1);  // as a mission's bomb reports it
+    EXPECT_EQ(loadWithoutAsking, 1) << "the death screen ran";
+    EXPECT_EQ(yourShip, lost) << "the game the step belongs to is still in place";
+    actOnGameRequests();
+    EXPECT_NE(yourShip, lost);
 }
 
 TEST_F(DeathScreenTest, AChosenSaveIsLoadedWithoutTheQuestion) {

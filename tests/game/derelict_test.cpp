@@ -1,12 +1,13 @@
 // Derelicts as the player meets them: the boarding check of a wreck's update, undocking in front of the wreck
 // with the launch animation (or without it on Escape) and the pause before boarding again, and the interior on
 // a fake clock with the built data set's pictures: the same scene on every visit, the door zone, the crate that
-// gives what the hold can take once, and a whole boarding from space back to space.
+// gives what the hold can take once, and a whole boarding from space back to space within the wreck's update.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "game/app/requests_acted_on.h"
 #include "game/base/requests.h"
@@ -45,6 +46,10 @@ protected:
                               "data/images/animations/launchA_200x160_17.png");
         initGoods();
         platform::setInputSource(input_);
+        // The scene runner notes each boarding asked for and runs none (a test that plays it sets the program's).
+        gameRequests.setSceneRunner([](const Request& request) {
+            if (request.kind == RequestKind::BoardDerelict) boardings().push_back(request.text);
+        });
         home_ = system::New();
         home_->name = "Andinti";
         wreck_ = derelict::Create("wreck.png", "unknown object 3", 1000, 2000, home_);
@@ -57,21 +62,19 @@ protected:
     }
     void TearDown() override {
         clearStationScene();
-        gameRequests.clear();
+        boardings().clear();
         insideDerelict = 0;
         platform::setInputSource(nullptr);
         you = nullptr;
         ShipTest::TearDown();
     }
 
-    // The names of the derelicts whose boarding was asked for since the last call.
-    static std::vector<std::string> boardingsAsked() {
-        std::vector<std::string> names;
-        gameRequests.consume([&names](const Request& request) {
-            if (request.kind == RequestKind::BoardDerelict) names.push_back(request.text);
-        });
+    static std::vector<std::string>& boardings() {
+        static std::vector<std::string> names;
         return names;
     }
+    // The names of the derelicts whose boarding was asked for since the last call.
+    static std::vector<std::string> boardingsAsked() { return std::exchange(boardings(), {}); }
     // The player's ship `distance` units from the wreck.
     void playerAt(double distance) {
         player_->x = wreck_->x + distance;
@@ -293,13 +296,14 @@ TEST_F(DerelictTest, TheCrateGivesWhatTheHoldTakesOnceEvenNothingToAFullHold) {
     EXPECT_EQ(again.crate(), nullptr) << "an opened crate is not offered again";
 }
 
-TEST_F(DerelictTest, ABoardingRunsFromTheFadeThroughTheInteriorBackToSpace) {
+// The boarding runs within the wreck's update, where the player's ship reached it: the fade, the interior and the
+// launch back into space have all passed when the update returns.
+TEST_F(DerelictTest, ABoardingRunsWithinTheWrecksUpdateFromTheFadeThroughTheInteriorBackToSpace) {
+    answerSceneRequests();
     playerAt(10);
-    wreck_->update();
-    ASSERT_EQ(player_->docked, 1);
     platform::setInputSource(std::make_shared<testing::EnterEveryFrame>());  // leaves at once through the door
     const int32_t start = platform::millisecs();
-    actOnGameRequests();  // as the frame loop does
+    wreck_->update();
     EXPECT_GE(platform::millisecs() - start, 1100) << "the world goes on before the fade";
     EXPECT_EQ(player_->docked, 0);
     EXPECT_EQ(insideDerelict, 0);

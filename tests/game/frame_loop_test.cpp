@@ -18,6 +18,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/recording_backend.h"
+#include "platform/text.h"
 #include "tests/game/scripted_input.h"
 #include "tests/platform/temp_folder.h"
 
@@ -167,6 +168,20 @@ TEST_F(FrameLoopTest, TheDeveloperConsoleTakesTheKeysWhileItShows) {
     EXPECT_FALSE(ran(pass(), "developer console"));
 }
 
+// Debug mode asks no question of its own: Left Shift held with a hit of Q asks nothing. (An Escape waits in the
+// input for a question that would be asked.)
+TEST_F(FrameLoopTest, InDebugModeShiftAndQAskNothing) {
+    debugMode = 1;
+    platform::ScriptedFrame shiftQ;
+    shiftQ.held = {platform::key::kLeftShift};
+    shiftQ.hits = {'Q'};
+    input_->addFrame(shiftQ);
+    pass(keyHitsFrame({platform::key::kEscape}));
+    debugMode = 0;
+    for (const auto& call : platform::recordingBackend()->calls())
+        EXPECT_EQ(platform::lower(call.text).find("clearance"), std::string::npos) << call.text;
+}
+
 TEST_F(FrameLoopTest, F12SavesANumberedScreenshot) {
     platform::ScriptedFrame f12;
     f12.hits = {platform::key::kF12};
@@ -235,26 +250,6 @@ TEST_F(FrameLoopTest, RequestedNewGameStartsOnceAndMouseHitsAreTaken) {
     trace = pass();
     EXPECT_FALSE(ran(trace, "new game"));
     EXPECT_EQ(mouseHit1, 0);
-}
-
-TEST_F(FrameLoopTest, InDebugModeShiftQAsksASampleQuestionOverTheGame) {
-    platform::ScriptedFrame shiftQ;
-    shiftQ.held = {platform::key::kLeftShift};
-    shiftQ.hits = {'Q'};
-    const auto asked = [&](bool answer) {
-        platform::recordingBackend()->clearCalls();
-        input_->addFrame(shiftQ);
-        if (answer) input_->addFrame(keyHitsFrame({platform::key::kEnter}));
-        frameLoopStep();
-        const auto& calls = platform::recordingBackend()->calls();
-        return std::any_of(calls.begin(), calls.end(), [](const platform::DrawCall& c) {
-            return c.kind == platform::DrawKind::Text && c.text.find("ENTER THE STATION NOW?") != std::string::npos;
-        });
-    };
-    EXPECT_FALSE(asked(false)) << "only in debug mode";
-    debugMode = 1;
-    EXPECT_TRUE(asked(true));
-    debugMode = 0;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "game/ui_kit/timed_texts.h"
@@ -15,7 +16,9 @@
 #include "game/stations/goods.h"
 #include "game/stations/trade_routes.h"
 #include "game/universe/factions.h"
+#include "game/frontend/cockpit.h"
 #include "game/frontend/galaxy_map.h"
+#include "game/frontend/pages.h"
 #include "platform/input.h"
 #include "tests/game/map_fixture.h"
 
@@ -72,6 +75,18 @@ TEST_F(GalaxyMap, AClickOnAVisitedSystemTypesItsDescriptionLineByLine) {
         EXPECT_EQ(texties[i]->stayTime, -1) << text;
     }
     EXPECT_EQ(texties[0]->bigfont, 1);
+    // The lines 8 pixels apart ran into each other in the small font: they are typed in the compact font.
+    compactFont = testing::monospacedFont(8, 8);
+    for (const auto& t : texties) {
+        t->currentIndex = static_cast<int32_t>(t->txt.size()) + 1;
+        t->state = "stay";
+    }
+    clearDrawing();
+    updateTexties();
+    const platform::FontPtr compact = std::exchange(compactFont, nullptr);
+    for (const auto& call : callsOf(DrawKind::Text))
+        EXPECT_EQ(call.font, call.text == "ALPHA" ? bigFont : compact) << call.text;
+    EXPECT_TRUE(drewText("INNER"));
 
     // Typed once per selection: later frames add nothing.
     mapFrame(100, 100);
@@ -216,6 +231,30 @@ TEST_F(GalaxyMap, CTogglesTheViewOfTheCurrentSystem) {
     EXPECT_EQ(mapSelectedSystem, nullptr);
     EXPECT_EQ(mapClosingSystem, alpha);
     mapFrame(kIdleX, kIdleY, {}, {kKeyC});
+    EXPECT_EQ(mapSelectedSystem, alpha);
+}
+
+// The map page closed and opened again by its key keeps the open view; the first C closes it.
+TEST_F(GalaxyMap, ReopenedWithItsViewOpenTheFirstCClosesTheView) {
+    const auto frame = [this](std::vector<int> keys) {
+        hitKeys(std::move(keys));
+        clearDrawing();
+        drawHudButtons();
+        drawActiveScreen();
+        updateTexties();
+    };
+    frame({kKeyM});
+    frame({kKeyC});
+    ASSERT_EQ(mapSelectedSystem, alpha);
+    frame({kKeyM});
+    ASSERT_EQ(activeScreen, kNoPage);
+    frame({kKeyM});
+    ASSERT_EQ(activeScreen, kMapPage);
+    EXPECT_EQ(mapSelectedSystem, alpha) << "the view stays open while the page is closed";
+    frame({});
+    frame({kKeyC});
+    EXPECT_EQ(mapSelectedSystem, nullptr);
+    frame({kKeyC});
     EXPECT_EQ(mapSelectedSystem, alpha);
 }
 

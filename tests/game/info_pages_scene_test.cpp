@@ -105,13 +105,16 @@ TEST_F(InfoPagesSceneTest, TheShipPageShowsItsReportOverThePanel) {
     }
 
     // The chat page, offline as it always is here, with a line being typed.
-    chatPage.state = "chat", chatPage.handle = "ace", chatPage.line = "anyone out there?";
-    chatPage.fetchState = platform::kChatOffline;
+    chatPage.state = "chat", chatHandle = "ace", chatPage.line = "anyone out there?";
+    chatPage.status = "Unable to update the Chat! Error = 3";
     drawPage(kChatPage);
-    EXPECT_GT(testing::countPixels(11, top + 38, 260, 28, testing::nearWhite), 100) << "the offline notice";
+    EXPECT_GT(testing::countPixels(11, top + 38, 260, 14, [](int r, int g, int b) { return r > 150 && g < 80 && b < 80; }),
+              50)
+        << "the status line, in red";
     EXPECT_GT(testing::countPixels(11, 460, 200, 14, testing::nearWhite), 50) << "the typed line";
     testing::saveSceneShot("chat_page.png", kWidth, kHeight);
     chatPage = {};
+    chatHandle.clear();
 
     // A photograph of the credit history page, shown as a thumbnail.
     takePhotograph();

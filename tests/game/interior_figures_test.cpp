@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "game/stations/interior_figures.h"
@@ -103,6 +107,52 @@ TEST_F(InteriorFiguresTest, ALayerKeepsItsPlaceOnTheDesignScreenAtAnyScreenSize)
         if (call.kind == platform::DrawKind::Text) texts.push_back(call.text);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back(), "COULD NOT FIND BACKGROUND.");
+}
+
+// The rooms' pictures come with the game: wherever the player can stand (the station's corridor and bar from x 37
+// to the walk limit 785, the wreck from 126 to 485), they fill the largest window the game opens, 1440 x 960.
+TEST_F(InteriorFiguresTest, TheRoomPicturesFillTheLargestWindowWhereverThePlayerStands) {
+    namespace fs = std::filesystem;
+    const fs::path built = fs::path(std::getenv("GAME_DIR")) / "data";
+    for (const char* folder : {"stations/backgrounds/corridor", "stations/backgrounds/bar", "stations/derelicts/backgrounds"}) {
+        fs::create_directories(fs::path("data") / folder);
+        fs::copy(built / folder, fs::path("data") / folder, fs::copy_options::recursive);
+    }
+    constexpr int kWidth = 1440, kHeight = 960;
+    platform::closeGraphics();
+    ASSERT_TRUE(platform::openGraphics(kWidth, kHeight));
+    struct Room {
+        std::vector<std::pair<const char*, int32_t>> layers;  // picture and design x, left to right
+        int32_t nearest, farthest;                           // the player's x
+    };
+    const Room rooms[] = {
+        {{{"data/stations/backgrounds/corridor/corridor1.png", 0}, {"data/stations/backgrounds/bar/bar1.png", 800}}, 37, 785},
+        {{{"data/stations/derelicts/backgrounds/hull1.png", 200}}, 126, 485},
+        {{{"data/stations/derelicts/backgrounds/hull2.png", 200}}, 126, 485},
+    };
+    for (const Room& room : rooms) {
+        clearStationScene();
+        playerPerson = station_person::New();
+        std::vector<std::shared_ptr<stationImage>> layers;
+        for (const auto& [file, x] : room.layers) layers.push_back(addStationLayer(file, x, 0, 5));
+        for (const int32_t at : {room.nearest, room.farthest}) {
+            SCOPED_TRACE(std::string(room.layers.back().first) + " at " + std::to_string(at));
+            playerPerson->x = at;
+            updateStationLayers();
+            float reached = 0;  // the screen is covered from its left edge to here
+            for (const auto& layer : layers) {
+                ASSERT_TRUE(layer->biggen);
+                const BigImage& picture = *layer->biggen;
+                const float left = kWidth / 2.0f + picture.x - picture.width / 2.0f;
+                const float top = kHeight / 2.0f + picture.y - picture.height / 2.0f;
+                EXPECT_LE(left, reached);
+                EXPECT_LE(top, 0);
+                EXPECT_GE(top + picture.height, kHeight);
+                reached = std::max(reached, left + picture.width);
+            }
+            EXPECT_GE(reached, kWidth);
+        }
+    }
 }
 
 TEST_F(InteriorFiguresTest, TheTintMixesTheSystemColourByItsStrength) {

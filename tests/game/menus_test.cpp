@@ -157,7 +157,8 @@ TEST_F(MenuTest, TheRingSpeedStaysWithinItsBoundsHoweverLongAnArrowIsHeld) {
     EXPECT_FLOAT_EQ(backdrop.ringSpeed, MenuBackdrop::kSlowestRing);
 }
 
-TEST_F(MenuTest, ASwitchChangedInTheOptionsIsSavedAndLeavingWithoutAChangeLeavesTheFileAlone) {
+// The options change the settings in memory only: the program's end writes them (ProgramEnd), not the menu.
+TEST_F(MenuTest, ASwitchChangedInTheOptionsChangesTheSettingsInMemoryOnly) {
     const std::string before = get(kSettingsFile);
     ASSERT_EQ(settingsInts[kSettingLightning], 1);
     click(kGameplay, kOptionsRow);
@@ -165,19 +166,7 @@ TEST_F(MenuTest, ASwitchChangedInTheOptionsIsSavedAndLeavingWithoutAChangeLeaves
     click(kBack, kOptionsRow);
     EXPECT_EQ(optionsMenu(0), 0);
     EXPECT_EQ(settingsInts[kSettingLightning], 0);
-    EXPECT_NE(get(kSettingsFile), before);
-    settingsInts[kSettingLightning] = 1;
-    loadSettings(kSettingsFile);
-    EXPECT_EQ(settingsInts[kSettingLightning], 0) << "the change reached the settings file";
-
-    // Opened and left with Escape (here from the sound page), nothing changes.
-    std::filesystem::remove(kSettingsFile);
-    click(kSound, kOptionsRow);
-    key(platform::key::kEscape);
-    EXPECT_EQ(optionsMenu(0), 0);
-    EXPECT_FALSE(std::filesystem::exists(kSettingsFile)) << "nothing changed, nothing written";
-    EXPECT_EQ(settingsInts[kSettingLightning], 0);
-    EXPECT_EQ(settingsInts[kSettingSoundEffects], 1);
+    EXPECT_EQ(get(kSettingsFile), before) << "the settings file is left as it was";
 }
 
 TEST_F(MenuTest, EscapeFromAConfirmationRestoresScrollingAndResumesNotifications) {
@@ -277,6 +266,7 @@ TEST_F(MenuTest, ASaveChosenInTheOptionsMenuInsideAStationEndsTheVisitAndTheLoad
     // The frame loop's next pass loads the save: the loaded game docks at its station, whose door the player
     // takes at once, and the game goes on in space with the HUD shown.
     platform::setInputSource(std::make_shared<EnterEveryFrame>());
+    answerSceneRequests();  // the loaded game's docking visits the station at once
     processPendingLoad();
     EXPECT_TRUE(pendingLoadFile.empty());
     ASSERT_TRUE(yourShip);

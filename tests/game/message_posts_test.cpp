@@ -73,6 +73,41 @@ TEST_F(MessagePostsTest, PostsAreDrawnNewestFirstWithTheNamedAuthorsInGreen) {
     EXPECT_TRUE(messagePosts.empty());
 }
 
+// What a reply fills the board with is bounded: the newest posts, each field cut, and only the rows on screen
+// drawn (the screen here is 600 high).
+TEST_F(MessagePostsTest, AReplyKeepsItsNewestPostsCutToLengthAndOnlyTheRowsOnScreenAreDrawn) {
+    const int32_t posts = 1000;
+    std::vector<int32_t> asked;
+    const int32_t lines = 3 * posts - 1;  // the last post's text missing
+    replaceMessagePosts(lines, [&asked](int32_t line) {
+        asked.push_back(line);
+        if (line > lines) return std::string();
+        if (line == lines - 1) return std::string(5000, 'x');
+        return "line " + std::to_string(line);
+    });
+    ASSERT_EQ(messagePosts.size(), kMaxMessagePosts);
+    EXPECT_EQ(messagePosts.front().author, std::string(kMaxPostLength, 'x')) << "the last post, newest, cut";
+    EXPECT_EQ(messagePosts.front().date, "line " + std::to_string(lines));
+    EXPECT_EQ(messagePosts.front().msg, "");
+    EXPECT_EQ(messagePosts.back().author, "line " + std::to_string(3 * (posts - kMaxMessagePosts) + 1));
+    EXPECT_EQ(asked.size(), 3 * kMaxMessagePosts) << "only the kept posts' lines are read";
+
+    drawMessagePosts("", 10, 80);
+    // Posts start every 33 pixels from y 80; the last one drawn starts at most at the screen's bottom.
+    EXPECT_EQ(frontTexts().size(), 3u * ((600 - 80) / 33 + 1));
+}
+
+// The author and date rows stand 8 pixels apart: in the small font (taller than that) they ran into each other.
+TEST_F(MessagePostsTest, TheAuthorAndDateRowsAreDrawnInTheCompactFont) {
+    compactFont = testing::monospacedFont(8, 8);
+    addMessagePost("Ada", "6 MAY 2960", "hello");
+    drawMessagePosts("", 100, 50);
+    for (const auto& call : callsOf(platform::DrawKind::Text))
+        EXPECT_EQ(call.font, call.text == "hello" ? smallFont : compactFont) << call.text;
+    EXPECT_EQ(platform::currentFont(), smallFont);
+    compactFont = nullptr;
+}
+
 TEST_F(MessagePostsTest, TheTypedTextIsDrawnInRedBelowThePostsOnlyWhenThereIsAny) {
     addMessagePost("Ada", "6 MAY 2960", "hello");
     drawMessagePostsWithInput("", 100, 50);

@@ -104,8 +104,8 @@ TEST_F(MissionTest, DockingAtAStationFillsItsBoard) {
     flyIn(home_);
     player_->x = at->x + 300;
     player_->y = at->y;
-    at->dock(player_, 0);
-    actOnGameRequests();  // as the frame loop does
+    answerSceneRequests();
+    at->dock(player_, 0);  // the visit runs within
     platform::setInputSource(nullptr);
     deleteWeaponImages();
     sentryList.clear();

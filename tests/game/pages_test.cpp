@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/base/save_game_file.h"
+#include "game/frontend/chat_screen.h"
 #include "game/frontend/save_load_screens.h"
 #include "platform/files.h"
 #include "platform/stream.h"
@@ -158,6 +159,8 @@ TEST_F(EveryPage, EachPageNumberThatCanBeSetDrawsItsPage) {
         activeScreen = kNoPage;
     }
     onlineChatEnabled = 0;
+    chatPage = {};
+    chatHandle.clear();
 }
 
 }  // namespace

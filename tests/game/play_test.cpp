@@ -96,7 +96,7 @@ int tickerTextPixels(const platform::Pixmap& shot) { return brightPixels(shot, 1
 
 // True while the HUD's speed readout has its wide box "<EXTRA-SOLAR, TIME DILATION IN EFFECT...>" over it: the
 // split drive runs beyond every planet of the ship's system. (Its right edge lies right of the narrower box
-// shown inside the planets' orbits; both rise with the speed readout above a ticker message.)
+// shown inside the planets' orbits.)
 bool extraSolarBoxShown(const platform::Pixmap& shot) {
     return brightPixels(shot, 270, kHeight - 100, 25, 60, 450) >= 5;
 }

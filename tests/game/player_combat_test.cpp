@@ -8,8 +8,10 @@
 
 #include "game/app/requests_acted_on.h"
 #include "game/base/session.h"
+#include "game/base/saved_game_values.h"
 #include "game/base/resources.h"
 #include "game/base/screen_shake.h"
+#include "game/ships/bullets.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
 #include "game/universe/nebulae.h"
@@ -127,19 +129,31 @@ TEST_F(PlayerCombat, BulletsFindThePlayersShipAndItsHitsShakeTheScreen) {
     EXPECT_LE(screenShake.amplitudeY, 5);
 }
 
-TEST_F(PlayerCombat, ADestroyedPlayersShipExplodesAndStays) {
+// A bullet that destroys the player's ship: the ship explodes and the death screen runs within the bullet pass,
+// so before the rest of the frame (the missions among it). The wreck stays in the world until the save chosen
+// there loads, and a further blow opens no second death screen.
+TEST_F(PlayerCombat, ABulletThatDestroysThePlayersShipRunsTheDeathScreenWithinTheBulletPass) {
+    answerSceneRequests();
     const auto player = flyingPlayer();
     player->shield = 0;
     player->hull = 10;
+    const auto enemy = shipAt(5000, 0, "PR-1");
+    player->Draw(0, 0);
+    bulletAt(testWeapon(0, 1, 50), 0, 0, enemy);
     pendingLoadFile = "save/any.2961";  // the death screen ends after its first frame, as when a save is chosen
-    player->damage(nullptr, 50, 0, 0);
-    actOnGameRequests();  // as the frame loop does
-    pendingLoadFile.clear();
+    loadWithoutAsking = 0;
+    updateAllBullets();
+    EXPECT_EQ(loadWithoutAsking, 1) << "the death screen ran before the pass returned";
+    const auto texts = testing::recordedCallsOf(platform::DrawKind::Text);
+    EXPECT_TRUE(
+        std::any_of(texts.begin(), texts.end(), [](const auto& c) { return c.text == "OH DEAR, YOU DIED..."; }));
     EXPECT_TRUE(currentShips.contains(player)) << "the player's ship is not cleared away";
     EXPECT_GE(explosionList.size(), 3u) << "its explosion";
-    const auto texts = testing::recordedCallsOf(platform::DrawKind::Text);
-    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const auto& c) { return c.text == "OH DEAR, YOU DIED..."; }))
-        << "the death screen opened";
+
+    loadWithoutAsking = 0;
+    player->damage(nullptr, 50, 0, 0);
+    EXPECT_EQ(loadWithoutAsking, 0) << "no second death screen";
+    pendingLoadFile.clear();
 }
 
 TEST_F(PlayerCombat, TheShipIsDrawnAtTheCentreBankingAsItTurnsAndLevelInTheSplitDrive) {

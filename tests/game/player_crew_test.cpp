@@ -55,6 +55,23 @@ TEST_F(PlayerCrewTest, HiringFillsThePostsInOrderAndTheBonusesFollowTheHoldersSk
     EXPECT_EQ(ship_->countCrewOnBoard(), 4);
 }
 
+// An engineer is hired into the engineer's post. Were the post left unset (the crew list's rule for any post but
+// captain, pilot, navigator and tactical), hiring into the first free post would stall on a vacant engineer's
+// post for ever, and a loaded save would lose its engineer.
+TEST_F(PlayerCrewTest, HiringIntoTheFirstFreePostDoesNotStallOnTheEngineersPost) {
+    ship_->addCrewmember("Ada Quell", "pilot", 0);
+    ship_->addCrewmember("Ben Orr", "navigator", 0);
+    ship_->addNextAvailableCrew("Cas Vey");
+    EXPECT_EQ(ship_->crew_engineer, "Cas Vey");
+    ship_->addNextAvailableCrew("Dee Lum");
+    EXPECT_EQ(ship_->crew_tactical, "Dee Lum") << "the next hire goes on to the tactical post";
+
+    auto trader = smallShip::New<smallShip>();
+    currentShips.remove(trader);
+    trader->addCrewmember("Eli Moss", "Engineer", 0);
+    EXPECT_EQ(trader->crew_engineer, "Eli Moss") << "any ship's engineer";
+}
+
 TEST_F(PlayerCrewTest, SwappingIntoAnOccupiedPostMovesItsHolderToThePersonsOldPost) {
     ship_->addCrewmember("Ada Quell", "pilot", 0);
     ship_->addCrewmember("Ben Orr", "navigator", 0);

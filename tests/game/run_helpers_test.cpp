@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "tests/engine/debugger_peer.h"
 #include "tests/game/script_host_fixture.h"
 
 namespace game {
@@ -40,6 +41,35 @@ TEST_F(RunHelpers, LoadAndInvokeRunsTheMainProgramOrAFunctionAndLeavesNothingBeh
     EXPECT_EQ(KRL_HELPER_LoadAndInvoke("missing.bbm", "", 0, 0, 0), 0);
     EXPECT_EQ(KRL_CountContexts(), 0);
     EXPECT_EQ(KRL_GetSelectedContext(), 0);
+}
+
+// A module mapped with the start-halted flag into a debugged context stops once for the debugger, before the main
+// program's first statement; the debugger's continue lets the main program run.
+TEST_F(RunHelpers, MapModuleStartedHaltedStopsOnceForTheDebugger) {
+    const int32_t module = compile("\nSetColor(1, 2, 3)\nSetColor(4, 5, 6)\n", KRL_CF_DEBUG_INFO);
+    const int32_t context = KRL_CreateContext(0);
+    ASSERT_EQ(KRL_StartDebug(context), 1);
+    std::vector<kestrel_test::Update> stops;
+    kestrel_test::DebuggerPeer peer;
+    peer.play([&](kestrel_test::DebuggerPeer& p) {
+        p.accept();
+        while (!p.failed() && !p.released()) {
+            if (p.quiet(50)) continue;
+            const kestrel_test::Update update = p.readUpdate();
+            if (!(update.flags & kestrel_test::kUpdateStack)) continue;  // a log-only message wants no answer
+            stops.push_back(update);
+            p.sendCommand(1);
+        }
+    });
+    EXPECT_EQ(KRL_MapModule(context, module, 1), 1) << KRL_GetLastErrorMsg();
+    peer.release();
+    peer.finish();
+    ASSERT_FALSE(peer.failed());
+    ASSERT_EQ(stops.size(), 1u);
+    ASSERT_EQ(stops[0].frames.size(), 1u);
+    EXPECT_EQ(stops[0].frames[0].function, "_main");
+    EXPECT_EQ(stops[0].frames[0].line, 2);
+    EXPECT_EQ(platform::currentDrawState().blue, 6);
 }
 
 TEST_F(RunHelpers, InterpretFileNumbersItsTemporaryModules) {

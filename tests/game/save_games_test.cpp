@@ -11,11 +11,18 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "game/app/requests_acted_on.h"
+#include "game/base/encoded_data.h"
+#include "game/base/hud_sounds.h"
+#include "game/base/music.h"
+#include "game/base/screen_shake.h"
+#include "game/base/settings.h"
 #include "game/frontend/menus.h"
 #include "game/frontend/loading_screen.h"
 #include "game/frontend/photographs.h"
@@ -51,9 +58,11 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/stream.h"
+#include "tests/game/audible_mixer.h"
 #include "tests/game/drawing_fixture.h"
 #include "tests/game/game_start_fixture.h"
 #include "tests/game/interior_fixture.h"
+#include "tests/game/scripted_input.h"
 
 namespace game {
 namespace {
@@ -64,6 +73,7 @@ class SaveGamesTest : public testing::GameStartTest {
 protected:
     void SetUp() override {
         GameStartTest::SetUp();
+        answerSceneRequests();  // a docking visits the station at once, as in the game
         for (const char* name : {"Sparrow", "Pulse laser", "Flak turret"}) {
             auto w = std::make_shared<weapon>();
             w->name = name;
@@ -80,6 +90,7 @@ protected:
         informationList.clear();
     }
     void TearDown() override {
+        gameRequests.setSceneRunner(nullptr);
         platform::setInputSource(nullptr);
         saveGameList.clear();
         invalidSaveList.clear();
@@ -814,6 +825,179 @@ TEST_F(SaveGamesTest, TypedSaveNamesLoseTheCharactersOfPathsAndEmptyNamesAreNumb
     put("save/save_001.2961", "");
     put("save/save_003.2961", "");
     EXPECT_EQ(firstFreeSaveName(), "save_002.2961");
+}
+
+// Every question of the save and load pages takes Escape for "no": the overwrite of the save dialog, deleting a
+// row, saving over a row, and loading over a running game. (An Enter queued after the Escape would answer "yes" to
+// a question that ignored Escape.)
+TEST_F(SaveGamesTest, EscapeAnswersEveryQuestionOfTheSavePagesWithNo) {
+    const auto escapeThenEnter = [](platform::ScriptedInputSource& input) {
+        input.addFrame(testing::keyHitsFrame({platform::key::kEscape}));
+        input.addFrame(testing::keyHitsFrame({platform::key::kEnter}));
+    };
+    const auto click = [](platform::ScriptedInputSource& input, int x, int y) {
+        platform::ScriptedFrame frame;
+        frame.mouseX = x, frame.mouseY = y;
+        frame.mouseHits = {1};
+        input.addFrame(frame);
+    };
+    // The first row lies at y 397 on the save page and 398 on the load page; "x" at x 523, "SAVE AS" and "LOAD"
+    // at x 542.
+    const auto onPage = [&](SaveListPage::Mode mode, int x) {
+        return [=](platform::ScriptedInputSource& input) {
+            listSaveGameFiles();
+            activeScreen = mode == SaveListPage::Mode::Save ? kSavePage : kLoadPage;
+            SaveListPage page(mode);
+            click(input, x, 405);
+            escapeThenEnter(input);
+            EXPECT_FALSE(page.step()) << "the page stays open";
+        };
+    };
+    struct Case {
+        const char* question;
+        std::function<void(platform::ScriptedInputSource&)> ask;
+    };
+    const Case cases[] = {
+        {"overwrite an existing file from the save dialog",
+         [&](platform::ScriptedInputSource& input) {
+             platform::ScriptedFrame typed;
+             typed.typed = "old";
+             input.addFrame(typed);
+             input.addFrame(testing::keyHitsFrame({platform::key::kEnter}));
+             for (int frame = 0; frame < 3; ++frame) input.addFrame({});  // the name is read a letter a frame
+             escapeThenEnter(input);
+             saveGameDialog();
+         }},
+        {"delete a row", onPage(SaveListPage::Mode::Save, 530)},
+        {"save over a row", onPage(SaveListPage::Mode::Save, 570)},
+        {"load over the running game", onPage(SaveListPage::Mode::Load, 570)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        yourShip->money = 100;
+        ASSERT_TRUE(writeSaveGame("save/old.2961"));
+        yourShip->money = 200;  // a save written over the old one would hold this
+        const auto input = std::make_shared<platform::ScriptedInputSource>();
+        platform::setInputSource(input);
+        loadWithoutAsking = 0;
+        c.ask(*input);
+        EXPECT_TRUE(std::filesystem::exists("save/old.2961")) << "not deleted";
+        if (std::filesystem::exists("save/old.2961")) {
+            EXPECT_EQ(savedData("save/old.2961").header.money, 100) << "not written over";
+        }
+        EXPECT_TRUE(pendingLoadFile.empty()) << "no load asked for";
+        pendingLoadFile.clear();
+    }
+}
+
+// Saving over a row: a HUD click, and the ticker shows that message alone.
+TEST_F(SaveGamesTest, SavingOverARowPlaysAHudClickAndTellsOfIt) {
+    testing::AudibleMixer audible;
+    const auto savedSounds = hudSounds;
+    const int32_t savedCount = hudSoundCount;
+    hudSounds.fill(nullptr);
+    hudSounds[0] = audible.sound;
+    hudSoundCount = 1;
+    settingsInts[kSettingSoundEffects] = 1;
+    ASSERT_TRUE(writeSaveGame("save/old.2961"));
+    postInformation("an earlier message", 0, 0);
+    const auto input = std::make_shared<platform::ScriptedInputSource>();
+    platform::setInputSource(input);
+    listSaveGameFiles();
+    activeScreen = kSavePage;
+    SaveListPage page(SaveListPage::Mode::Save);
+    platform::ScriptedFrame clickSaveAs;
+    clickSaveAs.mouseX = 570, clickSaveAs.mouseY = 405;
+    clickSaveAs.mouseHits = {1};
+    input->addFrame(clickSaveAs);
+    input->addFrame(testing::keyHitsFrame({platform::key::kEnter}));  // "yes"
+    const size_t channels = audible.mixer.channelCount();
+    EXPECT_TRUE(page.step());
+    EXPECT_EQ(audible.mixer.channelCount(), channels + 1) << "one HUD click";
+    EXPECT_EQ(posted(), std::vector<std::string>{"GAME SAVED OVER 'SAVE/OLD.2961'"});
+    hudSounds = savedSounds;
+    hudSoundCount = savedCount;
+    settingsInts[kSettingSoundEffects] = 0;
+}
+
+// The criminal record is saved with a one-byte count. A record of 300 lines (each unpaid docking fee adds one)
+// still autosaves on docking, keeping its newest 255, and loads back with them.
+TEST_F(SaveGamesTest, ARecordLongerThanItsCountAutosavesWithItsNewestLines) {
+    you->crim_record.clear();
+    for (int i = 0; i < 300; ++i) you->crim_record.push_back("CRIME " + std::to_string(i));
+    yourShip->money = 1000;  // the docking fee is paid: no line more
+    yourShip->nearestStation = home_;
+    testing::copyInteriorData();
+    platform::setInputSource(std::make_shared<testing::EnterEveryFrame>());
+    home_->dock(yourShip, 0);
+    ASSERT_TRUE(std::filesystem::exists("save/autosave.2961"));
+    const platform::TextList saved = savedData("save/autosave.2961").criminalRecord;
+    ASSERT_EQ(saved.size(), kMaxSavedByteListLength);
+    EXPECT_EQ(saved.front(), "CRIME 45");
+    EXPECT_EQ(saved.back(), "CRIME 299");
+
+    startNewGame(1);
+    loadWithEnterAnswering("save/autosave.2961");
+    ASSERT_TRUE(you);
+    EXPECT_EQ(you->crim_record, saved);
+}
+
+// The plot starts again once the loaded player and ship are in place: what its start reads is the loaded game.
+TEST_F(SaveGamesTest, ThePlotRestartedByALoadReadsTheLoadedPlayer) {
+    put("data/missions/plot/overlord/overlord.lua",
+        "setStoryVar(150, getKills()) setStoryVar(151, getMoney()) function update() end");
+    std::string error;
+    ASSERT_TRUE(encodeDataFile("data/missions/plot/overlord/overlord.lua", "data/missions/plot/overlord/overlord.ovl",
+                               error))
+        << error;
+    you->kills = 14;
+    yourShip->money = 4321;
+    ASSERT_TRUE(writeSaveGame("save/plot.2961"));
+    startNewGame(1);
+    you->kills = 0;  // the running game's player
+    yourShip->money = 1;
+    storyVars[150] = storyVars[151] = -1;
+    loadWithEnterAnswering("save/plot.2961");
+    EXPECT_EQ(storyVars[150], 14);
+    EXPECT_EQ(storyVars[151], 4321);
+}
+
+// A load's first step, taken even for a file that is then refused: a step of the screen shake as every frame takes
+// (a running shake goes on), one update of the music and the loading screen.
+TEST_F(SaveGamesTest, ALoadsFirstStepStepsTheShakeAndTheMusicOnce) {
+    startScreenShake(4, 4, 100000);
+    musicPlayer = std::make_shared<gameMusic>();
+    musicPlayer->fadeMode = kMusicFadeUpAndRandom;
+    musicPlayer->vol = 10;
+    musicPlayer->fadeSpeed = 3;
+    rearmLoadingScreen();
+    pendingLoadFile = "save/missing.2961";
+    processPendingLoad();
+    EXPECT_NE(screenShake.start, 0) << "the shake goes on";
+    EXPECT_FLOAT_EQ(screenShake.amplitudeX, 4 * 0.98f) << "one step";
+    EXPECT_FLOAT_EQ(musicPlayer->vol, 13) << "one music update";
+    EXPECT_EQ(loadingScreenShown, 1);
+    musicPlayer.reset();
+    screenShake = {};
+    platform::setOrigin(0, 0);
+}
+
+// The pages list a save by its first fields, each read only as far as a page shows it: a huge plot point or
+// captain's name is passed over, never read whole.
+TEST_F(SaveGamesTest, TheListReadsOnlyTheStartOfHugeTexts) {
+    yourShip->record.plotPoint = std::string(3'000'000, 'P');
+    captainName = std::string(3'000'000, 'C');
+    ASSERT_TRUE(writeSaveGame("save/huge texts.2961"));
+    listSaveGameFiles();
+    ASSERT_EQ(saveGameList.size(), 1u);
+    const saveGameFile& entry = *saveGameList[0];
+    // Sizes first: a failure does not print megabytes.
+    EXPECT_EQ(entry.plotPoint.size(), kLongestListedText);
+    EXPECT_EQ(entry.plotPoint.find_first_not_of('P'), std::string::npos);
+    EXPECT_EQ(entry.cap.size(), kLongestListedText);
+    EXPECT_EQ(entry.cap.find_first_not_of('C'), std::string::npos);
+    EXPECT_EQ(entry.name, yourShip->name) << "the fields after them are read in their places";
+    EXPECT_EQ(entry.dockedAt, platform::lower(home_->name));
 }
 
 }  // namespace

@@ -57,11 +57,11 @@ protected:
     static std::vector<std::string> texts() { return recordedTexts(); }
 
     // The module compiled from the script against "2961" (the set is made with the first context), under a name
-    // of its own; fails the test when it does not compile.
-    int32_t compile(const std::string& source) {
+    // of its own, with the compile flags; fails the test when it does not compile.
+    int32_t compile(const std::string& source, int32_t flags = 0) {
         if (KRL_gMainCmdSet_ == 0) KRL_DeleteContext(KRL_CreateContext(0));
         const int32_t module = KRL_CompileString(
-            source, KRL_gMainCmdSet_, "test_module" + std::to_string(modules_.size() + 1) + ".bbm", 0);
+            source, KRL_gMainCmdSet_, "test_module" + std::to_string(modules_.size() + 1) + ".bbm", flags);
         EXPECT_NE(module, 0) << KRL_GetLastErrorMsg();
         if (module != 0) modules_.push_back(module);
         return module;

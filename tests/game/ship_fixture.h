@@ -17,6 +17,7 @@
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/encoded_data.h"
 #include "game/base/name_helpers.h"
+#include "game/base/requests.h"
 #include "game/base/screen_shake.h"
 #include "game/ships/ship_lists.h"
 #include "game/ships/player_ship.h"
@@ -88,6 +89,7 @@ protected:
         resetShipWorld();
         universeRequests = {};
         stationRequests = {};
+        gameRequests.setSceneRunner(nullptr);
         shipKinds.clear();
         tempFileList.clear();
         universe.reset();

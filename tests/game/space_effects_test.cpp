@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -79,6 +80,33 @@ TEST_F(SpaceEffects, OnlyTheNearestNebulaCountsAndItsEdgeIsOutside) {
     updateNebulas(1, playerView());
     EXPECT_EQ(playerInNebula, 0);
     EXPECT_FLOAT_EQ(nebulaTargetIntensity, 0);
+}
+
+// The list is put in order once its last nebula measures again, not after every pass; a nebula measures again
+// once 40 ms have passed, also across a wrap of the millisecond clock.
+TEST_F(SpaceEffects, TheNebulaListIsSortedWhenItsLastNebulaMeasuresAgain) {
+    for (const int32_t start : {platform::kClockStart, std::numeric_limits<int32_t>::max() - 30}) {
+        SCOPED_TRACE(start);
+        nebulaPositionList.clear();
+        clock_.set(start);
+        const auto far = nebulaPosition::createNebulaPosition(100, 0, 10);
+        const auto near = nebulaPosition::createNebulaPosition(10, 0, 10);
+        shipOnMapAt(0, 0);
+        nebulaPosition::updateAll(1, playerView());
+        ASSERT_EQ(nebulaPositionList[0], near);
+
+        shipOnMapAt(300, 0);  // now 200 from the first, 290 from the second
+        clock_.advance(41);
+        far->m = clock_.now();  // the last of the list (now `far`) is not due
+        nebulaPosition::updateAll(0, playerView());
+        EXPECT_FLOAT_EQ(near->dis, 290) << "due after 41 ms";
+        EXPECT_EQ(nebulaPositionList[0], near) << "not sorted: the last nebula did not measure";
+
+        clock_.advance(41);
+        nebulaPosition::updateAll(0, playerView());
+        EXPECT_FLOAT_EQ(far->dis, 200);
+        EXPECT_EQ(nebulaPositionList[0], far) << "sorted as the last one measured";
+    }
 }
 
 TEST_F(SpaceEffects, EnteringANebulaHidesTheDebrisAndTheOverlayFadesInWithTheIntensity) {
@@ -358,6 +386,22 @@ TEST_F(SpaceEffects, AStormBurstsForkAfterForkFromTheLastEndAndIsDroppedOnceFade
     }
     EXPECT_TRUE(lightningStormList.empty());
     EXPECT_GE(frames, 20) << "forks stay bright for 12 to 14 frames and fade for about 14 more";
+}
+
+// A storm's forks come at their times after its start, also when the millisecond clock wraps meanwhile.
+TEST_F(SpaceEffects, AStormsForksComeAtTheirTimesAcrossAClockWrap) {
+    clock_.set(std::numeric_limits<int32_t>::max() - 5);  // the first fork is due 20 ms or more later
+    lightningStorm::create(100, 50, 0, 3, 8, 46);
+    const lightningStorm& storm = *lightningStormList[0];
+    clock_.advance(3);
+    lightningStorm::updateLightningStorms();
+    EXPECT_EQ(storm.forks.size(), 1u) << "before the wrap";
+    clock_.advance(storm.times[1] - 3);
+    lightningStorm::updateLightningStorms();
+    EXPECT_EQ(storm.forks.size(), 1u) << "not before its time";
+    clock_.advance(1);
+    lightningStorm::updateLightningStorms();
+    EXPECT_GE(storm.forks.size(), 2u);
 }
 
 TEST_F(SpaceEffects, AStormWithoutForksShowsOnlyItsFirstFork) {

@@ -1,6 +1,7 @@
 // The station computer's chat mode drawn in a real window (the test run provides a virtual display) with the
-// game's fonts and HUD pictures, its posts fetched from a loopback chat service. The computer's own F12
-// screenshot is checked; with VOIDREND_SCENE_SHOTS naming a folder it is also copied there.
+// game's fonts and HUD pictures, its posts fetched from a loopback chat service. The chat mode flushes every key
+// hit, the screenshot key's too, so the window is captured from outside; with VOIDREND_SCENE_SHOTS naming a
+// folder the capture is also copied there.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -35,6 +36,7 @@ protected:
     StationChatSceneTest() : TerminalSceneTest({"images/stations"}) {}
     void TearDown() override {
         onlineChatEnabled = 0;
+        chatHandle.clear();
         clearMessagePosts();
         platform::unloadOlkaLibrary();
         TerminalSceneTest::TearDown();
@@ -78,10 +80,9 @@ TEST_F(StationChatSceneTest, TheChatTabShowsThePostsOfTheService) {
         typed.typed = std::string(1, c);
         step(typed);
     }
-    step(screenshotFrame());
+    const auto shot = capturedWindow("station-chat.png");
     computer.finish();
 
-    const auto shot = savedScreenshot("screenshots/trade000.png", "station-chat.png");
     ASSERT_TRUE(shot);
     const auto white = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
     EXPECT_GT(pixels(*shot, 106, 80 + 18, 300, 10, white), 40) << "the newest post's text";

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -100,6 +101,7 @@ protected:
         walkerBase = nullptr;
         activeScreen = kNoPage;
         onlineChatEnabled = 0;
+        chatHandle.clear();
         clearMessagePosts();
         platform::unloadOlkaLibrary();
         storyVars[kStoryStage] = 0;
@@ -271,7 +273,7 @@ TEST_F(StationComputerTest, TheChatTabFetchesPostsSendsTypedLinesAndStopsOnEscap
     input_->addFrame({});
     input_->addFrame(testing::keyHitsFrame({key::kEnter}));
     computer.step();
-    EXPECT_EQ(computer.chat().handle.rfind("anon_", 0), 0u) << computer.chat().handle;
+    EXPECT_EQ(chatHandle.rfind("anon_", 0), 0u) << chatHandle;
 
     const auto until = [&](auto done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -306,6 +308,108 @@ TEST_F(StationComputerTest, TheChatTabFetchesPostsSendsTypedLinesAndStopsOnEscap
     frame(computer, clickAt(658 + 30, 512 + 8));
     EXPECT_EQ(computerMode, "station") << "STOP CHAT";
     EXPECT_EQ(computerExit, 0);
+}
+
+// The handle is the player's for the whole run: once given on the chat page, the computer's chat does not ask
+// again (an Escape queued for a question that would come answers it "cancel").
+TEST_F(StationComputerTest, TheChatHandleGivenOnThePageIsNotAskedAgain) {
+    onlineChatEnabled = 1;
+    chatHandle = "ace";
+    StationComputer computer;
+    frame(computer, tab(5));
+    ASSERT_EQ(computerMode, "chat");
+    platform::ScriptedFrame typed;
+    typed.typed = "x";
+    input_->addFrame(typed);
+    input_->addFrame(testing::keyHitsFrame({key::kEscape}));
+    computer.step();
+    EXPECT_EQ(chatHandle, "ace");
+    EXPECT_EQ(computer.chat().line, "x");
+}
+
+// A typed letter arrives both as a character and as a key hit; the chat line takes it and the HUD's shortcuts
+// (P personal page, M map, S ship page, R arm a missile) must not see it.
+TEST_F(StationComputerTest, LettersTypedIntoTheChatOpenNoPageAndArmNoMissile) {
+    onlineChatEnabled = 1;
+    std::shared_ptr<weapon> missile;
+    for (const auto& w : weaponList)
+        if (w->homing != 0) missile = w;
+    ASSERT_TRUE(missile);
+    player_->missilesOnBoard.add(missile);
+    StationComputer computer;
+    frame(computer, tab(5));
+    ASSERT_EQ(computerMode, "chat");
+    input_->addFrame({});
+    input_->addFrame(testing::keyHitsFrame({key::kEnter}));
+    computer.step();
+    ASSERT_FALSE(chatHandle.empty());
+
+    for (const char c : std::string("pmsr")) {
+        platform::ScriptedFrame typed = testing::keyHitsFrame({key::letter(static_cast<char>(std::toupper(c)))});
+        typed.typed = std::string(1, c);
+        frame(computer, typed);
+        EXPECT_EQ(activeScreen, kNoPage) << c;
+    }
+    EXPECT_EQ(computer.chat().line, "pmsr");
+    EXPECT_FALSE(player_->armedMissile);
+    // The terminal still takes clicks: STOP CHAT leaves the chat.
+    frame(computer, clickAt(658 + 30, 512 + 8));
+    EXPECT_EQ(computerMode, "station");
+    player_->missilesOnBoard.clear();
+}
+
+// A reply of millions of short lines (from the service or anything between it and the player) once became one
+// post a line, each drawn every frame: a megabyte stopped the game for a minute and a half. The board keeps the
+// newest posts and the frame draws those on screen, whatever the reply's size.
+TEST_F(StationComputerTest, AChatReplyOfMillionsOfLinesKeepsTheFramesShort) {
+    for (const size_t bytes : {size_t{1} << 20, platform::kMaxChatReplyBytes}) {
+        SCOPED_TRACE(bytes);
+        std::string flood;
+        flood.reserve(bytes);
+        while (flood.size() < bytes) flood += "a\nb\n";
+        LoopbackHttpService service([&flood](const std::string&) { return LoopbackHttpService::ok(flood); });
+        ASSERT_TRUE(platform::loadOlkaLibrary());
+        platform::chatLibrary.OLKA__SetServer(service.address());
+        onlineChatEnabled = 1;
+        StationComputer computer;
+        frame(computer, tab(5));
+        input_->addFrame({});
+        input_->addFrame(testing::keyHitsFrame({key::kEnter}));
+        computer.step();
+        ASSERT_EQ(computerMode, "chat");
+
+        auto slowest = std::chrono::steady_clock::duration::zero();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (messagePosts.empty() && std::chrono::steady_clock::now() < deadline) {
+            const auto started = std::chrono::steady_clock::now();
+            frame(computer);
+            slowest = std::max(slowest, std::chrono::steady_clock::now() - started);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_EQ(messagePosts.size(), kMaxMessagePosts) << "the newest posts only";
+        // The reply's last post comes first: line n of the flood reads "a" for odd n, "b" for even n.
+        const size_t lines = bytes / 2, last = (lines - 1) / 3 * 3 + 1;
+        const auto line = [lines](size_t n) { return n > lines ? "" : n % 2 == 1 ? "a" : "b"; };
+        EXPECT_EQ(messagePosts.front().author, line(last));
+        EXPECT_EQ(messagePosts.front().date, line(last + 1));
+        EXPECT_EQ(messagePosts.front().msg, line(last + 2));
+        platform::recordingBackend()->clearCalls();
+        const auto started = std::chrono::steady_clock::now();
+        frame(computer);
+        slowest = std::max(slowest, std::chrono::steady_clock::now() - started);
+
+        // Each post draws its author, date and text with a shadow; only the rows down to the screen's bottom.
+        const auto texts = drawnTexts();
+        const auto postTexts = std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t == "a" || t == "b"; });
+        EXPECT_GT(postTexts, 0);
+        EXPECT_LE(postTexts, 6 * (platform::graphicsHeight() / 33 + 1));
+        // Loose, for a loaded machine: the flood took minutes a frame before.
+        EXPECT_LT(slowest, std::chrono::seconds(1));
+        RecordProperty("slowest_frame_ms_" + std::to_string(bytes),
+                       std::to_string(std::chrono::duration<double, std::milli>(slowest).count()));
+        clearMessagePosts();
+        platform::unloadOlkaLibrary();
+    }
 }
 
 TEST_F(StationComputerTest, EachVisitLowersTheNewMarkOfTheStationsUpgrades) {

@@ -2,7 +2,8 @@
 // and cargo of its own, is first saved in-process; the built program loads it from its title menu, and in the
 // station the player clicks SAVE GAME, then SAVE AS... on the save page, and types a name. The program is quit
 // and started again, that save alone is loaded from the title menu, and the game it docks into is the one saved:
-// the same station, money and cargo (read from the save the station writes on arrival).
+// the same station, money and cargo (read from the save the station writes on arrival). And the save page's
+// questions (delete a row, save over a row, overwrite a file by its name) each take Escape for "no".
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -45,6 +46,12 @@ Kept readKept(const std::string& path, size_t systems, size_t stations) {
 
 class StationSavePlayTest : public testing::PlayFixture {
 protected:
+    // The page's question shows (the dialog saves its own screenshots); Escape answers it and the save page
+    // shows again.
+    void escapeTheQuestion() {
+        ASSERT_TRUE(screenShows("screenshots/question", 20));
+        xdotool("key Escape");
+    }
     // Waits up to `seconds` for the file to exist.
     bool fileAppears(const std::string& path, int seconds) {
         for (int waited = 0; waited < seconds * 10; ++waited) {
@@ -98,6 +105,40 @@ TEST_F(StationSavePlayTest, AGameSavedByHandInAStationLoadsDockedThereWithItsMon
     EXPECT_EQ(loaded.cargo, saved.cargo);
     EXPECT_EQ(loaded.cargo[static_cast<size_t>(getGoodIndex("gold"))], kGold);
     EXPECT_EQ(game_.terminate(), 0) << "the game wrote:\n" << get("run.log");
+}
+
+// The save page of the station: "x" and "SAVE AS" of the first row (the autosave of the arrival, the newest file)
+// and SAVE AS... with the name of a file that exists each ask their question; Escape answers "no" to each, and
+// no file is deleted or written.
+TEST_F(StationSavePlayTest, TheSavePagesQuestionsTakeEscapeForNo) {
+    const auto asItIs = [](station&, playerControlled&, platform::ScriptedInputSource&) {};
+    ASSERT_NO_FATAL_FAILURE(testing::writeDockedSave("save/start.2961", kStation, asItIs));
+    const std::string start = get("save/start.2961");
+    ASSERT_NO_FATAL_FAILURE(loadTheFirstSaveFromTheTitleMenu());
+    ASSERT_TRUE(fileAppears("save/autosave.2961", 30));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const std::string autosave = get("save/autosave.2961");
+
+    // The save page's big panel is 460 high, its top at 154: the first row lies at 251 to 268.
+    xdotool("mousemove 579 11 click 1");  // SAVE GAME
+    ASSERT_TRUE(screenShows("screenshots/save", 20));
+    xdotool("mousemove 531 259 click 1");  // "x": delete this save?
+    ASSERT_NO_FATAL_FAILURE(escapeTheQuestion());
+    ASSERT_TRUE(screenShows("screenshots/save", 20)) << "the page stays open";
+    xdotool("mousemove 576 259 click 1");  // "SAVE AS": overwrite this game?
+    ASSERT_NO_FATAL_FAILURE(escapeTheQuestion());
+    ASSERT_TRUE(screenShows("screenshots/save", 20));
+    xdotool("mousemove 556 184 click 1");  // SAVE AS...
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    xdotool("type --delay 100 start");
+    xdotool("key Return");  // the file exists: overwrite it?
+    ASSERT_NO_FATAL_FAILURE(escapeTheQuestion());
+    ASSERT_TRUE(screenShows("screenshots/station", 20)) << "the station goes on";
+    EXPECT_EQ(game_.terminate(), 0) << "the game wrote:\n" << get("run.log");
+
+    ASSERT_TRUE(std::filesystem::exists("save/autosave.2961")) << "not deleted";
+    EXPECT_EQ(get("save/autosave.2961"), autosave) << "not saved over";
+    EXPECT_EQ(get("save/start.2961"), start) << "not overwritten";
 }
 
 }  // namespace

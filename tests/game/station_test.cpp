@@ -73,6 +73,7 @@ class StationTest : public testing::ShipTest {
 protected:
     void SetUp() override {
         ShipTest::SetUp();
+        answerSceneRequests();  // a docking player visits the interior at once, as in the game
         const std::filesystem::path data = std::filesystem::path(std::getenv("GAME_DIR")) / "data";
         for (const char* folder : {"weapons", "upgrades", "images/stations", "images/animations"})
             std::filesystem::copy(data / folder, std::filesystem::path("data") / folder,
@@ -188,8 +189,7 @@ TEST_F(StationTest, AHailIsRefusedWhileBusyTowingOrSometimesForABoughtOffRecord)
     EXPECT_EQ(station_->undockLimit, 0);
     clock_.advance(1000);
     const int32_t docked = clock_.now();
-    station_->dock(player_, 0);
-    actOnGameRequests();  // the visit ends at once (its fades take some time) and the player undocks
+    station_->dock(player_, 0);  // the visit ends at once (its fades take some time) and the player undocks
     ASSERT_EQ(player_->docked, 0);
     EXPECT_GT(station_->undockLimit, docked);
     EXPECT_LE(station_->undockLimit, clock_.now());
@@ -230,6 +230,8 @@ TEST_F(StationTest, AHailIsRefusedWhileBusyTowingOrSometimesForABoughtOffRecord)
     EXPECT_TRUE(informationList.empty());
 }
 
+// The station's update docks the player, and the visit of the interior runs within it: when the update returns
+// the player has paid, visited and left again.
 TEST_F(StationTest, AGrantedPlayerIsQueuedOnceDockedByTheNextUpdatePaysAndLeavesAgain) {
     player_->currentWeapon = getWeaponByName("pulse laser");
     // Granted twice (a second hail while queued is granted again): a second entry would dock the player once more
@@ -241,8 +243,7 @@ TEST_F(StationTest, AGrantedPlayerIsQueuedOnceDockedByTheNextUpdatePaysAndLeaves
 
     const int32_t before = clock_.now();
     station_->update();
-    actOnGameRequests();  // as the frame loop does
-    ASSERT_EQ(station_->visits.size(), 1u);
+    ASSERT_EQ(station_->visits.size(), 1u) << "visited and left within the update";
     EXPECT_GE(clock_.now() - before, 1000) << "the world runs on for a second before the fade";
     EXPECT_EQ(player_->record.dockedTimes, 1);
     EXPECT_EQ(player_->money, 6);
@@ -302,7 +303,6 @@ TEST_F(StationTest, TheDockingFeeIsChargedOnlyWhereAndWhenItIsDue) {
         redockingAfterLoad = c.redocking;
         platform::recordingBackend()->clearCalls();
         station_->dock(player_, 0);
-        actOnGameRequests();  // as the frame loop does
         EXPECT_EQ(player_->money, c.moneyAfter);
         EXPECT_EQ(testing::lastInformation(), c.message);
         EXPECT_EQ(platform::contains(you->crim_record, "FAILURE TO PAY DOCKING FEE. FINE: $250"), c.fined);
@@ -505,7 +505,6 @@ TEST_F(StationTest, TheWalkerBaseIsPlacedTakesShipsInAndWelcomesThePlayerWithEve
 
     const int32_t before = clock_.now();
     base->dock(player_, 0);
-    actOnGameRequests();  // as the frame loop does
     ASSERT_EQ(base->visits.size(), 1u);
     EXPECT_GE(clock_.now() - before, 2000);
     EXPECT_EQ(testing::lastInformation(), "WELCOME ABOARD. BE WELL. BE THE TRUTH.");

@@ -2,6 +2,8 @@
 // piece; a second request while one is pending is refused; containers never expire and sit behind a towing ship.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/ui_kit/timed_texts.h"
 #include "game/ships/particle_pass.h"
 #include "game/universe/debris.h"
@@ -59,6 +61,22 @@ TEST_F(SuspectEquipment, TheAnalysisAnswersAfterFiveSecondsAndRenamesThePiece) {
 
     specialEquipment::removeAll();
     EXPECT_TRUE(particleList.empty());
+}
+
+TEST_F(SuspectEquipment, TheAnalysisAnswersAfterFiveSecondsAcrossAClockWrap) {
+    clock_.set(std::numeric_limits<int32_t>::max() - 2000);
+    const auto piece = specialEquipment::Create(10, 20, 1);
+    yourShip->targetObject(piece, 0);
+    ASSERT_EQ(analysisPending, 1);
+    clock_.advance(1000);
+    updateAllParticles();
+    EXPECT_EQ(piece->name, "SUSPECT EQUIPMENT") << "before the wrap";
+    clock_.advance(4000);
+    updateAllParticles();
+    EXPECT_EQ(piece->name, "SUSPECT EQUIPMENT");
+    clock_.advance(1);
+    updateAllParticles();
+    EXPECT_EQ(piece->name, "TESTED EQUIPMENT");
 }
 
 TEST_F(SuspectEquipment, AContainerNeverExpiresAndATowedOneSitsBehindTheShip) {

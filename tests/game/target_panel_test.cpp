@@ -168,6 +168,7 @@ TEST_F(TargetPanel, AHiddenSystemCountsItsPlanetsButHidesTheirNames) {
 
     panelOf(s);
     EXPECT_EQ(ship->targetName, "UNKNOWN");
+    EXPECT_TRUE(drewText("UNKNOWN"));
     EXPECT_TRUE(drewText("DISTANCE: 5.64 LY"));
     EXPECT_TRUE(drewText("CONTAINS 2 PLANETS"));
     const auto all = texts();
@@ -190,6 +191,45 @@ TEST_F(TargetPanel, AHiddenSystemCountsItsPlanetsButHidesTheirNames) {
         redRegion = redRegion || (call.text == "JIA KUN" && call.state.red == 255 &&
                                   call.state.green == 0);
     EXPECT_TRUE(redRegion) << "a visible system shows its region in red";
+}
+
+// Entering a system makes it visible while the player still targets it: the title names it with its planets.
+TEST_F(TargetPanel, ASystemTargetedUnvisitedIsNamedOnceVisited) {
+    auto s = std::make_shared<system>();
+    s->name = "Rub Ba";
+    s->distanceToPlayer = 700000;
+    panelOf(s);
+    EXPECT_TRUE(drewText("UNKNOWN"));
+    s->visible = 1;
+    redraw();
+    EXPECT_TRUE(drewText("RUB BA"));
+    EXPECT_FALSE(drewText("UNKNOWN"));
+    EXPECT_EQ(ship->targetName, "UNKNOWN") << "the target's label stays as targeting set it";
+}
+
+// The title is one line in the big font however long, 23 pixels above the first of the lines, which stand 8
+// pixels apart and so are drawn in the compact font (they ran into each other in the small font).
+TEST_F(TargetPanel, ALongTitleIsOneLineAndTheLinesAreCompact) {
+    compactFont = testing::monospacedFont(8, 8);
+    const auto trader = shipAt<cargoCarrier>("Long Haul Freighter Of The Outer Rim", 900, 0);
+    panelOf(trader);
+    compactFont = nullptr;
+    EXPECT_TRUE(drewText("LONG HAUL FREIGHTER OF THE OUTER RIM"));
+    float titleY = -1, distanceY = -1;
+    for (const auto& call : callsOf(platform::DrawKind::Text)) {
+        if (call.state.red == 0) continue;  // shadows
+        if (call.text == "LONG HAUL FREIGHTER OF THE OUTER RIM") {
+            titleY = call.y;
+            EXPECT_EQ(call.font, bigFont);
+        } else if (call.text.rfind("DISTANCE: ", 0) == 0 || call.text.rfind("ETA: ", 0) == 0) {
+            if (call.text[0] == 'D') distanceY = call.y;
+            EXPECT_NE(call.font, bigFont) << call.text;
+            EXPECT_NE(call.font, smallFont) << call.text;
+        }
+    }
+    EXPECT_EQ(titleY, 20);
+    EXPECT_EQ(distanceY, 43);
+    EXPECT_EQ(platform::currentFont(), smallFont);
 }
 
 TEST_F(TargetPanel, TheTractorBeamsValueGivesItsReach) {

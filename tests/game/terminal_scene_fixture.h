@@ -2,12 +2,15 @@
 // game's fonts, HUD buttons and cursor loaded from the built data, scripted input, and everything closed again.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
-#include <vector>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/base/graphics_mode.h"
 #include "game/base/resources.h"
@@ -17,6 +20,7 @@
 #include "platform/pixmap.h"
 #include "game/ships/station.h"
 #include "game/universe/star_system.h"
+#include "tests/game/program_runner.h"
 #include "tests/game/ship_fixture.h"
 
 namespace game::testing {
@@ -96,6 +100,25 @@ protected:
         auto shot = platform::loadPixmap(path);
         EXPECT_TRUE(shot) << platform::imageError();
         return shot;
+    }
+    // The last frame as the display shows the window, captured from outside (xdotool finds this process's 800 x 600
+    // window, ImageMagick's import reads it), for screens that take no screenshot of their own; kept like
+    // savedScreenshot's. nullptr (with a failure) when no such window shows.
+    static platform::PixmapPtr capturedWindow(const std::string& keptAs) {
+        const std::string path = "screenshots/" + keptAs;
+        std::filesystem::create_directories("screenshots");
+        std::istringstream windows(commandOutput("timeout 20 xdotool search --pid " + std::to_string(getpid())));
+        for (std::string id; windows >> id;) {
+            commandOutput("timeout 20 import -window " + id + " " + path + " 2>&1");
+            auto shot = std::filesystem::exists(path) ? platform::loadPixmap(path) : nullptr;
+            if (!shot || shot->width() != 800 || shot->height() != 600) continue;
+            if (const char* folder = std::getenv("VOIDREND_SCENE_SHOTS"))
+                std::filesystem::copy_file(path, std::filesystem::path(folder) / keptAs,
+                                           std::filesystem::copy_options::overwrite_existing);
+            return shot;
+        }
+        ADD_FAILURE() << "no window of this process showed";
+        return nullptr;
     }
 
     std::shared_ptr<platform::ScriptedInputSource> input_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 #include "game/ui_kit/timed_texts.h"
@@ -246,6 +247,35 @@ TEST_F(TractorBeam, AFullHoldEndsMiningAndAHeavyRockIsMinedWithoutBeingPulled) {
     EXPECT_FALSE(ship->tractor);
     EXPECT_FALSE(ship->target);
     EXPECT_EQ(heavy->visible, 1);
+}
+
+// The mining interval and a towed target's grace after the split drive are measured across a wrap of the
+// millisecond clock too.
+TEST_F(TractorBeam, MiningAndTheTowedGraceRunAcrossAClockWrap) {
+    const int ore = getGoodIndex("ore");
+    const auto heavy = rockAt(100, 0, 900);
+    clock_.set(std::numeric_limits<int32_t>::max() - 6000);
+    lockOn(heavy);
+    clock_.advance(3000);
+    beamFrames(1);
+    EXPECT_EQ(ship->cargo[static_cast<size_t>(ore)], 0) << "before the wrap: the interval's end lies past it";
+    clock_.advance(9000);
+    beamFrames(1);
+    EXPECT_EQ(ship->cargo[static_cast<size_t>(ore)], 0) << "a full interval has not passed";
+    clock_.advance(1);
+    beamFrames(1);
+    EXPECT_EQ(ship->cargo[static_cast<size_t>(ore)], 1);
+    releaseTractorBeam(ship);
+
+    const auto box = cargoContainer::Create(300, 0, 1);  // beyond the beam's reach: only a tow holds it
+    clock_.set(std::numeric_limits<int32_t>::max() - 1000);
+    ship->tractorSpeedCheck = clock_.now();
+    lockOn(box);
+    clock_.advance(3000);
+    EXPECT_EQ(beamFrames(1), 1) << "within the grace";
+    clock_.advance(1);
+    beamFrames(1);
+    EXPECT_FALSE(ship->tractor);
 }
 
 TEST_F(TractorBeam, AContainerIsPulledThenHeldAndFollowsThroughTheSplitDrive) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "game/base/geometry.h"
@@ -38,6 +39,13 @@ protected:
         yourShip->gridy = worldToMap(atY);
     }
 
+    // The hole whose x is `x`; null when there is none.
+    std::shared_ptr<wormHole> holeAt(double x) const {
+        for (const auto& hole : holes_)
+            if (hole->x == x) return hole;
+        return nullptr;
+    }
+
     std::vector<std::shared_ptr<wormHole>> holes_;
 };
 
@@ -61,11 +69,7 @@ TEST_F(Wormholes, StartUpMakesTwoPairsOfHolesAndSevenComets) {
 }
 
 TEST_F(Wormholes, FlyingIntoAHoleCarriesTheShipToItsPairAndNotStraightBack) {
-    std::shared_ptr<wormHole> there, back;
-    for (const auto& hole : holes_) {
-        if (hole->x == -8986480) there = hole;
-        if (hole->x == 7625335) back = hole;
-    }
+    const auto there = holeAt(-8986480), back = holeAt(7625335);
     ASSERT_TRUE(there && back);
     shipAt(there->x + 30, there->y);
     there->update(playerView());
@@ -87,12 +91,28 @@ TEST_F(Wormholes, FlyingIntoAHoleCarriesTheShipToItsPairAndNotStraightBack) {
     EXPECT_NEAR(yourShip->x, -8983127, 0.5) << "after the pause the way back lands beside the first hole";
 }
 
+// The pause after a transit is measured across a wrap of the millisecond clock too.
+TEST_F(Wormholes, ThePauseAfterATransitEndsAcrossAClockWrap) {
+    const auto back = holeAt(7625335);
+    ASSERT_TRUE(back);
+    shipAt(back->x, back->y);
+    clock_.set(std::numeric_limits<int32_t>::max() - 3000);
+    lastWormholeTransit = clock_.now();  // a transit has just ended on this hole
+    clock_.advance(1000);
+    back->update(playerView());
+    EXPECT_EQ(yourShip->x, back->x) << "within the pause, before the wrap";
+    clock_.advance(6000);
+    back->update(playerView());
+    EXPECT_EQ(yourShip->x, back->x) << "within the pause";
+    clock_.advance(1);
+    back->update(playerView());
+    EXPECT_NEAR(yourShip->x, -8983127, 0.5) << "carried back beside the first hole";
+}
+
 // The hole asks for the transit while the universe's pass updates it; the answer runs at once, so the pass
 // returns with the ship through and the system at the far end loaded (it joins the ship's footsteps).
 TEST_F(Wormholes, TheUniversesPassCarriesTheShipThroughAndLoadsTheSystemThere) {
-    std::shared_ptr<wormHole> there;
-    for (const auto& hole : holes_)
-        if (hole->x == 7609715) there = hole;
+    const auto there = holeAt(7609715);
     ASSERT_TRUE(there);
     shipAt(there->x, there->y - 20);
     yourShip->record.footsteps.clear();

@@ -83,9 +83,15 @@ Picture helmetFlare(const data_manifest::Entry& e) {
     return c;
 }
 
-// The inside of a dead hull: ribs, floor grating, pipes and dead light strips in cold darkness.
+// The inside of a dead hull: ribs, floor grating, pipes and dead light strips in cold darkness. The interior
+// centres the picture on design point (600, 300) of its 800 x 600 screen and the player floats from x 126 to 485,
+// so the picture reaches past the edges of the largest window (1440 x 960): the wreck is laid out on a 1000 x 600
+// design area in the middle, with the ceiling, the wall and the floor going on around it.
 Picture hullInterior(int index, const data_manifest::Entry& e) {
-    int w = e.width(), h = e.height();
+    const int w = e.width(), h = e.height();
+    constexpr int kDesignHeight = 600;
+    const int top = (h - kDesignHeight) / 2;  // the design area's top row
+    const auto at = [top](float y) { return y + static_cast<float>(top); };
     uint32_t seed = 3100 + index;
     Canvas c(w, h);
     for (int y = 0; y < h; ++y)
@@ -98,32 +104,34 @@ Picture hullInterior(int index, const data_manifest::Entry& e) {
     // Wall panels between ribs.
     int ribGap = 110 + index * 20;
     for (int x = 0; x < w; x += ribGap) {
-        c.rect(x, 60, 18, h - 120, Rgba{0.16f, 0.17f, 0.19f, 1});
-        c.rect(x + 2, 60, 3, h - 120, Rgba{0.25f, 0.26f, 0.28f, 1});
-        for (int y = 90; y < h - 90; y += 40) c.disc(x + 9.0f, static_cast<float>(y), 2, Rgba{0.08f, 0.08f, 0.09f, 1});
-        if (rng.uniform() < 0.5f) c.rect(x + 30, 140, ribGap - 50, 120, Rgba{0.11f, 0.12f, 0.14f, 1});
+        c.rect(x, top + 60, 18, kDesignHeight - 120, Rgba{0.16f, 0.17f, 0.19f, 1});
+        c.rect(x + 2, top + 60, 3, kDesignHeight - 120, Rgba{0.25f, 0.26f, 0.28f, 1});
+        for (int y = 90; y < kDesignHeight - 90; y += 40) c.disc(x + 9.0f, at(static_cast<float>(y)), 2, Rgba{0.08f, 0.08f, 0.09f, 1});
+        if (rng.uniform() < 0.5f) c.rect(x + 30, top + 140, ribGap - 50, 120, Rgba{0.11f, 0.12f, 0.14f, 1});
     }
-    // Ceiling and floor.
-    c.rect(0, 0, w, 60, Rgba{0.08f, 0.085f, 0.1f, 1});
-    c.rect(0, 56, w, 4, Rgba{0.2f, 0.21f, 0.23f, 1});
-    c.rect(0, h - 230, w, 230, Rgba{0.07f, 0.075f, 0.09f, 1});
-    c.rect(0, h - 232, w, 3, Rgba{0.24f, 0.25f, 0.27f, 1});
-    for (int x = 0; x < w; x += 12) c.rect(x, h - 228, 2, 40, Rgba{0.12f, 0.13f, 0.15f, 1});
+    // Ceiling and floor, each to the picture's edge.
+    c.rect(0, 0, w, top + 60, Rgba{0.08f, 0.085f, 0.1f, 1});
+    c.rect(0, top + 56, w, 4, Rgba{0.2f, 0.21f, 0.23f, 1});
+    const int floor = top + kDesignHeight - 230;
+    c.rect(0, floor, w, h - floor, Rgba{0.07f, 0.075f, 0.09f, 1});
+    c.rect(0, floor - 2, w, 3, Rgba{0.24f, 0.25f, 0.27f, 1});
+    for (int x = 0; x < w; x += 12) c.rect(x, floor + 2, 2, 40, Rgba{0.12f, 0.13f, 0.15f, 1});
     // Pipes along the ceiling, one of them broken and sagging.
     for (int k = 0; k < 3; ++k) {
-        float y = 70.0f + k * 14;
+        float y = at(70.0f + k * 14);
         c.line(0, y, static_cast<float>(w), y + (k == 1 ? 10 : 0), 7, Rgba{0.2f + 0.05f * k, 0.19f, 0.17f, 1});
         c.line(0, y - 2, static_cast<float>(w), y - 2 + (k == 1 ? 10 : 0), 1.5f, Rgba{0.35f, 0.33f, 0.3f, 1});
     }
     // Dead light strips with a few flickering survivors.
     for (int x = 40; x < w; x += 160) {
         bool alive = rng.uniform() < 0.3f;
-        c.rect(x, 40, 60, 6, alive ? Rgba{0.6f, 0.75f, 0.8f, 1} : Rgba{0.15f, 0.16f, 0.17f, 1});
-        if (alive) c.glow(x + 30.0f, 43, 70, Rgba{0.4f, 0.6f, 0.7f, 0.35f}, 2.0f);
+        c.rect(x, top + 40, 60, 6, alive ? Rgba{0.6f, 0.75f, 0.8f, 1} : Rgba{0.15f, 0.16f, 0.17f, 1});
+        if (alive) c.glow(x + 30.0f, at(43), 70, Rgba{0.4f, 0.6f, 0.7f, 0.35f}, 2.0f);
     }
-    // Hull breaches showing stars.
-    for (int k = 0; k < 2; ++k) {
-        float bx = rng.range(100, w - 100.0f), by = rng.range(150, 300), br = rng.range(25, 45);
+    // Hull breaches showing stars, one in each third of the wreck.
+    for (int k = 0; k < 3; ++k) {
+        float bx = rng.range(100, w / 3 - 100.0f) + static_cast<float>(k * w / 3), by = at(rng.range(150, 300)),
+              br = rng.range(25, 45);
         std::vector<Point> hole;
         for (int j = 0; j < 9; ++j) {
             float a = 2 * kPi * j / 9, r = br * rng.range(0.6f, 1.2f);

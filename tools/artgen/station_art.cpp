@@ -1,6 +1,8 @@
-// The station interior: the corridor and bar layers on the 800 x 600 design screen (floor line near y 310), the
-// blast door, the consoles' screens, the bar's news screen, the ticker window, the loading picture, and the
-// station's people and droids as side-on strips standing on the bottom edge of their cells.
+// The station interior: the corridor and bar layers on the 800 x 600 design screen (floor line near y 310), each
+// room going on past that screen as far as the largest window shows it, the blast door, the consoles' screens,
+// the bar's news screen, the ticker window, the loading picture, and the station's people and droids as side-on
+// strips standing on the bottom edge of their cells.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -18,22 +20,44 @@ const Rgba kSteel{0.32f, 0.34f, 0.38f, 1};
 const Rgba kDarkSteel{0.16f, 0.17f, 0.2f, 1};
 const Rgba kLight{0.75f, 0.85f, 0.9f, 1};
 
-// Wall, floor and ceiling of a room seen side on.
-void room(Canvas& c, const Rgba& wall, uint32_t seed) {
+constexpr int kDesignWidth = 800, kDesignHeight = 600;
+
+// Wall, floor and ceiling of a room seen side on, the design screen's top at row `top` of the canvas: the ceiling
+// above design y 43, the floor from design y 300 down to the canvas's bottom.
+void room(Canvas& c, const Rgba& wall, uint32_t seed, int top) {
     for (int y = 0; y < c.height(); ++y)
         for (int x = 0; x < c.width(); ++x) {
             float n = fbm2(x / 60.0f, y / 60.0f, seed, 4);
             c.set(x, y, scaled(wall, 0.85f + 0.3f * n));
         }
-    c.rect(0, 0, c.width(), 40, kDarkSteel);
-    c.rect(0, 40, c.width(), 3, kSteel);
-    // The floor plates widen toward the viewer and darken into the foreground.
-    for (int y = kFloor; y < c.height(); ++y) {
-        float depth = static_cast<float>(y - kFloor) / static_cast<float>(c.height() - kFloor);
+    c.rect(0, 0, c.width(), top + 40, kDarkSteel);
+    c.rect(0, top + 40, c.width(), 3, kSteel);
+    // The floor plates widen toward the viewer and darken into the foreground, darkest from the design screen's
+    // bottom on.
+    const int floor = top + kFloor;
+    for (int y = floor; y < c.height(); ++y) {
+        float depth = std::min(1.0f, static_cast<float>(y - floor) / static_cast<float>(kDesignHeight - kFloor));
         c.rect(0, y, c.width(), 1, scaled(Rgba{0.15f, 0.15f, 0.17f, 1}, 1 - 0.75f * depth));
     }
-    c.rect(0, kFloor, c.width(), 4, Rgba{0.4f, 0.42f, 0.45f, 1});
-    for (int y = kFloor + 10, k = 0; y < c.height(); y += 8 + k * 4, ++k) c.rect(0, y, c.width(), 1, Rgba{0.22f, 0.22f, 0.25f, 1});
+    c.rect(0, floor, c.width(), 4, Rgba{0.4f, 0.42f, 0.45f, 1});
+    for (int y = floor + 10, k = 0; y < c.height(); y += 8 + k * 4, ++k) c.rect(0, y, c.width(), 1, Rgba{0.22f, 0.22f, 0.25f, 1});
+}
+
+// A room picture: its things painted on the design screen (`paint` draws on a clear 800 x 600 canvas) and set in
+// the room, which the picture holds around them. The interior centres a picture on its layer's design position,
+// so the design screen stands in the middle of the picture's height, and `left` columns from its left edge;
+// the columns left of it are clear, the room of the layer before showing there.
+template <class Paint>
+Canvas roomPicture(const data_manifest::Entry& e, const Rgba& wall, uint32_t seed, int left, Paint paint) {
+    const int top = (e.height() - kDesignHeight) / 2;
+    Canvas c(e.width(), e.height());
+    room(c, wall, seed, top);
+    Canvas things(kDesignWidth, kDesignHeight, kClear);
+    paint(things);
+    c.draw(things, left, top);
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < left; ++x) c.set(x, y, kClear);
+    return c;
 }
 
 // A console body whose screen (29 x 19) sits with its top-left at (sx, sy).
@@ -45,53 +69,57 @@ void consoleBody(Canvas& c, int sx, int sy) {
     c.rect(sx - 4, kFloor - 6, 37, 6, kSteel);
 }
 
+// The corridor, centred on design x 400: the design screen's width, and the floor below it.
 Picture corridor(const data_manifest::Entry& e) {
-    Canvas c(e.width(), e.height());
-    room(c, Rgba{0.26f, 0.28f, 0.32f, 1}, 4100);
-    // Wall panels and light strips.
-    for (int x = 0; x < c.width(); x += 100) {
-        c.rect(x, 60, 2, kFloor - 60, kDarkSteel);
-        c.rect(x + 30, 50, 40, 4, kLight);
-        c.glow(x + 50.0f, 52, 60, Rgba{0.5f, 0.6f, 0.7f, 0.25f});
-    }
-    // The blast door's frame (the door itself is drawn over it from x 204).
-    c.rect(196, 0, 226, 300, kDarkSteel);
-    c.rect(200, 0, 218, 296, Rgba{0.05f, 0.05f, 0.06f, 1});
-    for (int y = 10; y < 290; y += 40) c.rect(196, y, 4, 20, Rgba{0.8f, 0.6f, 0.1f, 1});
-    // The trade and job consoles.
-    consoleBody(c, 436, 219);
-    consoleBody(c, 540, 219);
-    // A window onto space.
-    c.rect(620, 90, 150, 90, kDarkSteel);
-    c.rect(626, 96, 138, 78, Rgba{0.01f, 0.01f, 0.04f, 1});
-    Rng rng(4101);
-    for (int k = 0; k < 40; ++k)
-        c.plot(626 + static_cast<int>(rng.range(0, 137)), 96 + static_cast<int>(rng.range(0, 77)), Rgba{1, 1, 1, 1}, rng.uniform());
-    return c;
+    return roomPicture(e, Rgba{0.26f, 0.28f, 0.32f, 1}, 4100, 0, [](Canvas& c) {
+        // Wall panels and light strips.
+        for (int x = 0; x < c.width(); x += 100) {
+            c.rect(x, 60, 2, kFloor - 60, kDarkSteel);
+            c.rect(x + 30, 50, 40, 4, kLight);
+            c.glow(x + 50.0f, 52, 60, Rgba{0.5f, 0.6f, 0.7f, 0.25f});
+        }
+        // The blast door's frame (the door itself is drawn over it from x 204).
+        c.rect(196, 0, 226, 300, kDarkSteel);
+        c.rect(200, 0, 218, 296, Rgba{0.05f, 0.05f, 0.06f, 1});
+        for (int y = 10; y < 290; y += 40) c.rect(196, y, 4, 20, Rgba{0.8f, 0.6f, 0.1f, 1});
+        // The trade and job consoles.
+        consoleBody(c, 436, 219);
+        consoleBody(c, 540, 219);
+        // A window onto space.
+        c.rect(620, 90, 150, 90, kDarkSteel);
+        c.rect(626, 96, 138, 78, Rgba{0.01f, 0.01f, 0.04f, 1});
+        Rng rng(4101);
+        for (int k = 0; k < 40; ++k)
+            c.plot(626 + static_cast<int>(rng.range(0, 137)), 96 + static_cast<int>(rng.range(0, 77)), Rgba{1, 1, 1, 1}, rng.uniform());
+    });
 }
 
+// The bar, centred on design x 1200 and starting at 800: the player walks to x 785, where the room must reach the
+// right edge of the widest window, so it goes on right of the design screen (and, for the picture to be centred,
+// the same width of clear columns left of it, over the corridor).
 Picture bar(const data_manifest::Entry& e, bool pirate) {
-    Canvas c(e.width(), e.height());
-    room(c, pirate ? Rgba{0.3f, 0.2f, 0.18f, 1} : Rgba{0.22f, 0.2f, 0.28f, 1}, pirate ? 4200 : 4201);
-    // Shelves of bottles behind the counter.
-    Rng rng(pirate ? 4202 : 4203);
-    for (int shelf = 0; shelf < 3; ++shelf) {
-        int y = 110 + shelf * 40;
-        c.rect(180, y, 420, 4, kSteel);
-        for (int x = 190; x < 590; x += 14) {
-            Rgba glass{rng.range(0.2f, 0.9f), rng.range(0.2f, 0.9f), rng.range(0.2f, 0.9f), 0.9f};
-            int h = 14 + static_cast<int>(rng.range(0, 12));
-            c.rect(x, y - h, 8, h, glass);
-            c.rect(x + 2, y - h - 5, 4, 5, glass);
+    const int left = (e.width() - kDesignWidth) / 2;
+    return roomPicture(e, pirate ? Rgba{0.3f, 0.2f, 0.18f, 1} : Rgba{0.22f, 0.2f, 0.28f, 1}, pirate ? 4200 : 4201, left,
+                       [pirate](Canvas& c) {
+        // Shelves of bottles behind the counter.
+        Rng rng(pirate ? 4202 : 4203);
+        for (int shelf = 0; shelf < 3; ++shelf) {
+            int y = 110 + shelf * 40;
+            c.rect(180, y, 420, 4, kSteel);
+            for (int x = 190; x < 590; x += 14) {
+                Rgba glass{rng.range(0.2f, 0.9f), rng.range(0.2f, 0.9f), rng.range(0.2f, 0.9f), 0.9f};
+                int h = 14 + static_cast<int>(rng.range(0, 12));
+                c.rect(x, y - h, 8, h, glass);
+                c.rect(x + 2, y - h - 5, 4, 5, glass);
+            }
         }
-    }
-    // The counter: its top at the bar droid's feet.
-    c.rect(150, 231, 500, 6, Rgba{0.55f, 0.45f, 0.3f, 1});
-    c.rect(150, 237, 500, kFloor - 237, Rgba{0.3f, 0.22f, 0.16f, 1});
-    for (int x = 170; x < 650; x += 60) c.rect(x, 245, 30, 40, Rgba{0.36f, 0.27f, 0.2f, 1});
-    // The news screen's mount (the screen is drawn at x 547).
-    c.rect(541, 76, 132, 132, kDarkSteel);
-    return c;
+        // The counter: its top at the bar droid's feet.
+        c.rect(150, 231, 500, 6, Rgba{0.55f, 0.45f, 0.3f, 1});
+        c.rect(150, 237, 500, kFloor - 237, Rgba{0.3f, 0.22f, 0.16f, 1});
+        for (int x = 170; x < 650; x += 60) c.rect(x, 245, 30, 40, Rgba{0.36f, 0.27f, 0.2f, 1});
+        // The news screen's mount (the screen is drawn at x 547).
+        c.rect(541, 76, 132, 132, kDarkSteel);
+    });
 }
 
 Picture leftWall(const data_manifest::Entry& e) {
