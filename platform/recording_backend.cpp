@@ -17,6 +17,7 @@ bool RecordingBackend::open(int width, int height, int depth, int hertz, const s
     title_ = title;
     calls_.clear();
     framesPresented_ = 0;
+    onlyCurrentFrame_ = false;
     return true;
 }
 

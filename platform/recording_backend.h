@@ -13,6 +13,8 @@ class RecordingBackend : public DrawBackend {
 public:
     const std::vector<DrawCall>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
+    // Keeps only the calls of the frame being drawn: each present forgets those of the frame before (for long runs).
+    void keepOnlyTheCurrentFrame(bool only) { onlyCurrentFrame_ = only; }
     int framesPresented() const { return framesPresented_; }
     bool cursorVisible() const { return cursorVisible_; }
     bool lineSmoothing() const { return lineSmoothing_; }
@@ -27,13 +29,17 @@ public:
     void setLineSmoothing(bool on) override { lineSmoothing_ = on; }
 
     void draw(DrawCall&& call) override { calls_.push_back(std::move(call)); }
-    void present(int) override { ++framesPresented_; }
+    void present(int) override {
+        ++framesPresented_;
+        if (onlyCurrentFrame_) calls_.clear();
+    }
     // Nothing is rendered, so the screen reads as opaque black.
     Pixmap readPixels(int x, int y, int width, int height) override;
 
 private:
     std::vector<DrawCall> calls_;
     int framesPresented_ = 0;
+    bool onlyCurrentFrame_ = false;
     bool cursorVisible_ = true;
     bool lineSmoothing_ = false;
     std::string title_;

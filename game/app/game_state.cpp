@@ -88,7 +88,7 @@ void dropThePlayersShip() {
 
 }  // namespace
 
-void resetGameState() {
+void resetGameState(PlayersShip ship) {
     analysisPending = 0;
     freeTutorial();
     speechQueue.clear();
@@ -119,7 +119,7 @@ void resetGameState() {
     clearAllBullets();
     stopAllMissions();
     particleList.clear();
-    playerInNebula = 0;  // the ship it slowed is dropped below
+    playerInNebula = 0;  // the ship it slowed leaves or begins afresh
     clearAllPhotos();
     removeAllBuoys();  // also takes the buoys out of the universe's bodies
     clearGameWorld();
@@ -147,7 +147,7 @@ void resetGameState() {
     lastSaveGameFrom.clear();
     saveGamePlayingFrom.clear();
 
-    dropThePlayersShip();
+    if (ship == PlayersShip::Leaves) dropThePlayersShip();
     clearGameWorld();
 }
 

@@ -5,11 +5,15 @@
 
 namespace game {
 
+// What becomes of the player's ship when the game's state is reset.
+enum class PlayersShip { Leaves, Stays };
+
 // Empties every list and resets every game-wide value that a running game fills: the simulated world, missions,
 // timers, news, photographs, buoys, battles, messages, the story's values and the calendar (as at program
-// start); the looping sounds of space and stations fall silent and the player's ship leaves the game. The player
-// character stays, without possessions, record, contacts or missions. What the start-up loaders filled (the
-// galaxy, pictures, sounds) stays; the galaxy's systems become unseen again and its stations whole.
-void resetGameState();
+// start); the looping sounds of space and stations fall silent and the player's ship leaves the game (or, with
+// PlayersShip::Stays, stays the player's, out of the emptied world). The player character stays, without
+// possessions, record, contacts or missions. What the start-up loaders filled (the galaxy, pictures, sounds)
+// stays; the galaxy's systems become unseen again and its stations whole.
+void resetGameState(PlayersShip ship = PlayersShip::Leaves);
 
 }  // namespace game

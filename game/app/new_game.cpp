@@ -134,4 +134,12 @@ void startNewGame(int32_t skipIntro) {
     debugLog("startNewGame()->OUT");
 }
 
+void restartWorldAroundThePlayer() {
+    if (!yourShip) return;
+    resetGameState(PlayersShip::Stays);  // which ends by emptying the world
+    overlord->generateEconomy();
+    yourShip->update();
+    if (const auto here = yourShip->sys.lock()) here->loadSystem();
+}
+
 }  // namespace game

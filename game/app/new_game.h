@@ -12,4 +12,9 @@ namespace game {
 // resetGameState, then the new game's opening; with `skipIntro` 0 the intro plays first.
 void startNewGame(int32_t skipIntro);
 
+// The world begun afresh around the player's ship as it is (nothing without one): the game's state is reset with
+// the ship staying, the economy is generated anew, the ship updates once and its system is entered again. Play
+// does not call it.
+void restartWorldAroundThePlayer();
+
 }  // namespace game

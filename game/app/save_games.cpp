@@ -158,7 +158,7 @@ void makeTheShip(const SaveGameData& d, const LoadTargets& t) {
     ship.gridx = ship.gridy = 0;
     ship.money = you->money;
     if (!currentShips.contains(yourShip)) currentShips.add(yourShip);
-    if (!specialShips2.contains(yourShip)) specialShips2.add(yourShip);
+    if (!isInSpecialShips2(yourShip.get())) addToSpecialShips2(yourShip);
     placeAtStation(ship, t.dockedAt);
 
     ship.clearUpgrades();

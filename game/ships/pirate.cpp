@@ -15,6 +15,7 @@
 #include "game/ships/player_ship.h"
 #include "game/ships/police.h"
 #include "game/ships/registrations.h"
+#include "game/ships/ship_lists.h"
 #include "game/ships/ship_orders.h"
 #include "game/ships/wanted_list.h"
 #include "game/ships/weapons.h"
@@ -255,7 +256,7 @@ std::string pirate::createRandomPlea() {
 }
 
 int32_t pirate::offerBounty(const std::shared_ptr<smallShip>& killer) {
-    if (!killer || !isYourShip(killer.get()) || specialShips2.contains(this)) return 0;
+    if (!killer || !isYourShip(killer.get()) || isInSpecialShips2(this)) return 0;
     yourShip->changeMoney(bounty, "BOUNTY FOR " + platform::upper(name));
     const BountyThanks& thanks = pickRandomEntry(kBountyThanks);
     postInformation(std::string(thanks.before) + formatMoney(bounty) + std::string(thanks.after), 1, 0);

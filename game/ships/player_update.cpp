@@ -149,7 +149,7 @@ std::string playerControlled::update() {
     for (const auto& ship : currentShips.snapshot())
         if (ship != self && ship->name == name) currentShips.remove(ship);
     if (!currentShips.contains(self)) currentShips.add(self);
-    if (!specialShips2.contains(self)) specialShips2.add(self);
+    if (!isInSpecialShips2(self.get())) addToSpecialShips2(self);
 
     // 8. Cargo the player chose to eject leaves once the hatch has opened.
     if (readyToEjectCargo != 0 && platform::wrapSub(now, readyToEjectCargo) > 3250) {

@@ -17,4 +17,10 @@ std::shared_ptr<smallShip> getShipByName(const std::string& name) {
 
 void addToSpecialShips2(const std::shared_ptr<smallShip>& ship) { specialShips2.add(ship); }
 
+void removeFromSpecialShips2(const std::shared_ptr<smallShip>& ship) {
+    if (ship && ship->shipClass() != ShipClass::Station) specialShips2.remove(ship);
+}
+
+bool isInSpecialShips2(const smallShip* ship) { return specialShips2.contains(ship); }
+
 }  // namespace game

@@ -23,6 +23,10 @@ std::shared_ptr<smallShip> getShipByName(const std::string& name);
 
 // Appends the ship to specialShips2.
 void addToSpecialShips2(const std::shared_ptr<smallShip>& ship);
+// Takes the ship out of specialShips2, unless it is a station (the galaxy's stations stay for the whole run).
+void removeFromSpecialShips2(const std::shared_ptr<smallShip>& ship);
+// True when the ship is in specialShips2.
+bool isInSpecialShips2(const smallShip* ship);
 
 // The ships of the list that are of class T (or derived from it), in list order.
 template <class T>

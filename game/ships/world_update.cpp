@@ -133,7 +133,7 @@ void updateShipsInPlayerSystem() {
             ship->update();
             if (ship->beenGenerated == 0) ship->generateUp();
         } else if (ship->beenGenerated == 1) {
-            if (specialShips2.contains(ship)) continue;
+            if (isInSpecialShips2(ship.get())) continue;
             debugLog("oh oh, ship has left your system");
             ship->clearYourself();
         } else {

@@ -1,10 +1,15 @@
-// The nebula position list, its file reader and the distance updates.
+// The nebula position list, its file reader and writer, the distance updates and the editing aids.
 #include "game/universe/nebula_positions.h"
 
+#include "game/base/draw_helpers.h"
 #include "game/base/geometry.h"
+#include "game/base/input_sampling.h"
 #include "game/base/text_helpers.h"
 #include "game/universe/universe.h"
 #include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
 #include "platform/maths.h"
 #include "platform/random.h"
 #include "platform/stream.h"
@@ -34,6 +39,31 @@ void nebulaPosition::loadNebulaPositions(const std::string& path) {
         const auto field = [&line](int32_t n) { return platform::textToInt(getStringField(line, ",", n)); };
         createNebulaPosition(field(0), field(1), field(2));
     }
+}
+
+bool nebulaPosition::saveNebulaPositions(const std::string& path) {
+    return platform::writeFileAtomically(path, [](platform::Stream& out) {
+        for (const auto& n : nebulaPositionList)
+            out.writeLine(platform::intToText(n->mapx) + "," + platform::intToText(n->mapy) + "," +
+                          platform::floatToText(n->radius));
+        return true;
+    });
+}
+
+void nebulaPosition::drawOnMap() {
+    for (const auto& n : nebulaPositionList)
+        drawCircle(static_cast<float>(n->mapx), static_cast<float>(n->mapy), n->radius);
+}
+
+void nebulaPosition::editNebulaWithMouse() {
+    const int32_t mx = platform::mouseX(), my = platform::mouseY();
+    if (!editedNebula) {
+        if (mouseHit1 != 0 && platform::keyDown(platform::key::kLeftShift))
+            editedNebula = createNebulaPosition(mx, my, 0);
+        return;
+    }
+    if (platform::mouseDown(1)) editedNebula->radius = static_cast<float>(editedNebula->getDistanceFrom(mx, my));
+    else editedNebula.reset();
 }
 
 void nebulaPosition::update(int32_t force, const PlayerView& player) {

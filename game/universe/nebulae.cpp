@@ -2,6 +2,7 @@
 #include "game/universe/nebulae.h"
 
 #include "game/ui_kit/lamp_switches.h"
+#include "game/base/diagnostics.h"
 #include "game/base/draw_helpers.h"
 #include "game/base/geometry.h"
 #include "game/base/resources.h"
@@ -13,6 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/maths.h"
 #include "platform/random.h"
+#include "platform/text.h"
 
 namespace game {
 
@@ -162,6 +164,18 @@ void nebulaGrid1::showNewRandomPiece() {
             return;
         }
     }
+}
+
+void nebulaGrid1::testRandom() {
+    for (auto& column : grid)
+        for (int32_t& cell : column) cell = platform::Rand(1, 6) == 1 ? 1 : 0;
+}
+
+void nebulaGrid1::highlightPlayersCurrentGrid(int32_t a, int32_t b, int32_t x, int32_t y) {
+    if (vx <= 0 || vy <= 0) return;
+    hix = (x - a) / vx;
+    hiy = (y - b) / vy;
+    debugLog("nebula grid cell " + platform::intToText(hix) + ", " + platform::intToText(hiy));
 }
 
 int32_t nebulaGrid1::countPartsFoundPercentage() const {

@@ -76,6 +76,11 @@ public:
     int32_t countPartsFoundPercentage() const;
     // The revealed cells over the map with their part of the grid picture; the cell (hix, hiy) in green.
     void drawGrid() const;
+    // A test pattern: every cell, column by column, revealed with a chance of 1 in 6 and hidden otherwise.
+    void testRandom();
+    // Debugging aid: the cell under the map position (x, y), for a grid whose top-left cell is drawn at (a, b),
+    // becomes the highlighted cell (hix, hiy), which is traced. Nothing without a grid picture (no cell size).
+    void highlightPlayersCurrentGrid(int32_t a, int32_t b, int32_t x, int32_t y);
 
     std::array<std::array<int32_t, kCells>, kCells> grid{};  // [column][row]
     int32_t vx = 0, vy = 0;  // cell size in pixels

@@ -105,21 +105,29 @@ struct PlaceInSpace {
     int32_t x = 0, y = 0, heading = 0;
 };
 
-// The plot script the program runs every frame (the game folder's coded "overlord.ovl") gains a step: once the
-// ship named `shipName` has been `frames` frames in space since the game began or was loaded (its launch from
-// the station and the fade-in behind it), it is put at `at`, with its velocity as it was (none after a launch).
-inline void putTheShipInSpaceAfter(const std::string& shipName, int32_t frames, const PlaceInSpace& at) {
+// The plot script the program runs every frame (the game folder's coded "overlord.ovl") gains steps: `steps` (Lua)
+// run after the plot's own update in every frame the player spends in space, with `framesInSpace` counting those
+// frames since the game began or was loaded; `locals` (Lua) declares what the steps keep between frames.
+inline void addToThePlotUpdate(const std::string& locals, const std::string& steps) {
     const std::string coded = "data/missions/plot/overlord/overlord.ovl", plain = coded + ".plain";
     std::string error;
     ASSERT_TRUE(decodeDataFile(coded, plain, error)) << error;
     std::stringstream script;
-    script << std::ifstream(plain).rdbuf() << "\nlocal plotUpdate = update\nlocal framesInSpace = 0\n"
-           << "function update()\n  plotUpdate()\n  if youDockedAtAll() == 1 then return end\n"
-           << "  framesInSpace = framesInSpace + 1\n  if framesInSpace == " << frames << " then positionShipAt(\""
-           << shipName << "\", " << at.x << ", " << at.y << ", " << at.heading << ") end\nend\n";
+    script << std::ifstream(plain).rdbuf() << "\nlocal plotUpdate = update\nlocal framesInSpace = 0\n" << locals
+           << "\nfunction update()\n  plotUpdate()\n  if youDockedAtAll() == 1 then return end\n"
+           << "  framesInSpace = framesInSpace + 1\n" << steps << "\nend\n";
     std::ofstream(plain, std::ios::trunc) << script.str();
     ASSERT_TRUE(encodeDataFile(plain, coded, error)) << error;
     std::filesystem::remove(plain);
+}
+
+// Once the ship named `shipName` has been `frames` frames in space (its launch from the station and the fade-in
+// behind it), the plot script puts it at `at`, with its velocity as it was (none after a launch).
+inline void putTheShipInSpaceAfter(const std::string& shipName, int32_t frames, const PlaceInSpace& at) {
+    std::stringstream steps;
+    steps << "  if framesInSpace == " << frames << " then positionShipAt(\"" << shipName << "\", " << at.x << ", "
+          << at.y << ", " << at.heading << ") end";
+    addToThePlotUpdate("", steps.str());
 }
 
 }  // namespace game::testing

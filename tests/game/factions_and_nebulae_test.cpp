@@ -120,6 +120,29 @@ TEST_F(FilesTest, NebulaLinesGiveCentresAndRadii) {
     EXPECT_THROW(nebulaPosition::loadNebulaPositions((dir_ / "missing.ovl").string()), GalaxyError);
 }
 
+TEST_F(FilesTest, WrittenNebulaeReadBackTheSame) {
+    nebulaPosition::createNebulaPosition(332, 236, 22);
+    nebulaPosition::createNebulaPosition(-4, 610, 0);
+    nebulaPositionList[1]->radius = 57.5f;  // sized by dragging: written as a decimal number
+    const std::string path = (dir_ / "n0_pos.ovl").string();
+    ASSERT_TRUE(nebulaPosition::saveNebulaPositions(path));
+    std::ifstream in(path, std::ios::binary);
+    std::string firstLine;
+    std::getline(in, firstLine);
+    EXPECT_EQ(firstLine, "332,236,22.0000000\r");
+
+    nebulaPositionList.clear();
+    nebulaPosition::loadNebulaPositions(path);
+    ASSERT_EQ(nebulaPositionList.size(), 2u);
+    EXPECT_EQ(nebulaPositionList[0]->mapx, 332);
+    EXPECT_EQ(nebulaPositionList[0]->mapy, 236);
+    EXPECT_EQ(nebulaPositionList[0]->radius, 22.0f);
+    EXPECT_EQ(nebulaPositionList[1]->mapx, -4);
+    EXPECT_EQ(nebulaPositionList[1]->radius, 57.0f);  // read back by its leading digits
+    EXPECT_FALSE(nebulaPosition::saveNebulaPositions((dir_ / "no" / "such" / "folder.ovl").string()));
+    nebulaPositionList.clear();
+}
+
 TEST(DefaultData, NameListFactionsAndNebulae) {
     const std::string data = testing::sourceDataFolder();
     testing::resetWorld();

@@ -19,6 +19,7 @@
 #include "game/ships/combat_pilot.h"
 #include "game/ships/npc_plans.h"
 #include "game/ships/pirate.h"
+#include "game/ships/ship_load_queue.h"
 #include "game/ships/upgrades.h"
 #include "game/ships/weapons.h"
 #include "game/stations/goods.h"
@@ -188,6 +189,37 @@ TEST_F(NewGameTest, ANewGameFreesThePreviousPlayersShipAndWhatItFought) {
     EXPECT_TRUE(oldOrder.expired());
     EXPECT_TRUE(oldMarker.expired());
     EXPECT_TRUE(oldMissile.expired());
+}
+
+TEST_F(NewGameTest, RestartingTheWorldKeepsThePlayersShipWhereItIsAndBeginsItsSystemAfresh) {
+    restartWorldAroundThePlayer();  // no player's ship: nothing to begin around
+    EXPECT_FALSE(yourShip);
+
+    startNewGame(1);
+    const auto ship = yourShip;
+    ship->x += 1234;
+    const double x = ship->x, y = ship->y;
+    ship->changeMoney(500, "BOUNTY");
+    storyVars[100] = 7;
+    const auto trader = smallShip::New<cargoCarrier>();
+    trader->name = "TR-1";
+    bullet::New();
+    for (const auto& s : universe->systems) s->stock_BaseCost.fill(0);
+
+    restartWorldAroundThePlayer();
+    EXPECT_EQ(yourShip, ship) << "the same ship, where it was, with its money";
+    EXPECT_EQ(ship->x, x);
+    EXPECT_EQ(ship->y, y);
+    EXPECT_EQ(ship->money, 550);
+    EXPECT_TRUE(currentShips.contains(ship)) << "its system entered again";
+    EXPECT_TRUE(specialShips2.contains(ship));
+    EXPECT_FALSE(currentShips.contains(trader)) << "the world emptied";
+    EXPECT_FALSE(shipLoadQueue.empty()) << "the system's own ships queued to come back";
+    EXPECT_TRUE(bulletList.empty());
+    EXPECT_EQ(storyVars[100], 0);
+    int32_t prices = 0;
+    for (const int32_t price : home_->stock_BaseCost) prices += price;
+    EXPECT_GT(prices, 0) << "the economy generated anew";
 }
 
 TEST_F(NewGameTest, WithoutAHomeBeltTheShipStaysAtTheHomeStation) {

@@ -1,8 +1,9 @@
-// Looking up simulated ships by name.
+// Looking up simulated ships by name, and the ships kept while the player is elsewhere.
 #include <gtest/gtest.h>
 
 #include "game/ships/ship_lists.h"
 #include "game/ships/small_ship.h"
+#include "game/ships/station.h"
 
 namespace game {
 namespace {
@@ -21,6 +22,27 @@ TEST(ShipLists, GetCurrentShipByNameIgnoresCaseAndTakesTheFirst) {
     EXPECT_EQ(getShipByName("PV-XYZ"), nullptr);
     EXPECT_EQ(getShipByName(""), nullptr);
     currentShips.clear();
+    specialShips2.clear();
+}
+
+TEST(ShipLists, AKeptShipLeavesTheKeptListButAStationStays) {
+    auto kept = smallShip::New<smallShip>();
+    auto st = smallShip::New<station>();
+    auto elsewhere = smallShip::New<smallShip>();
+    currentShips.clear();
+    addToSpecialShips2(kept);
+    addToSpecialShips2(st);
+    EXPECT_TRUE(isInSpecialShips2(kept.get()));
+    EXPECT_FALSE(isInSpecialShips2(elsewhere.get()));
+    EXPECT_FALSE(isInSpecialShips2(nullptr));
+
+    removeFromSpecialShips2(kept);
+    removeFromSpecialShips2(st);
+    removeFromSpecialShips2(elsewhere);  // not there: nothing happens
+    removeFromSpecialShips2(nullptr);
+    EXPECT_FALSE(isInSpecialShips2(kept.get()));
+    EXPECT_TRUE(isInSpecialShips2(st.get())) << "stations are kept";
+    EXPECT_EQ(specialShips2.size(), 1u);
     specialShips2.clear();
 }
 

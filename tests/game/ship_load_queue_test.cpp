@@ -1,12 +1,18 @@
-// The ship load queue and the station prototypes.
+// The ship load queue, the station prototypes and the radio chatter sounds.
 #include "game/ships/ship_load_queue.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "game/ships/cargo_carrier.h"
+#include "game/ships/chatter_sounds.h"
 #include "game/ships/station.h"
 #include "game/universe/star_system.h"
+#include "tests/game/audible_mixer.h"
 #include "tests/game/ship_fixture.h"
+#include "tests/platform/audio_files.h"
 
 namespace game {
 namespace {
@@ -93,6 +99,42 @@ TEST_F(ShipLoadQueue, StationPrototypesAreFoundByPathIgnoringCaseAndShareTheirLi
     EXPECT_EQ(stationPrototype::findStationProximityLights("none"), nullptr);
     EXPECT_TRUE(stationPrototype::findStationImage("data/images/rebelBase1.png"));
     stationPrototypeList.clear();
+}
+
+TEST_F(ShipLoadQueue, ChatterIsLoadedFromEachFileOfItsFolderPickedAtRandomAndPlayedOnAChannelOfItsOwn) {
+    namespace fs = std::filesystem;
+    EXPECT_EQ(chatter::getRandomChatter(), nullptr);
+    fs::create_directories("chatter");
+    std::ofstream("chatter/b.wav", std::ios::binary) << testaudio::wavBytes(22050, 1, 300, [](int, int) { return 0.1; });
+    std::ofstream("chatter/A.wav", std::ios::binary) << testaudio::wavBytes(22050, 1, 100, [](int, int) { return 0.1; });
+    std::ofstream("chatter/notes.txt") << "not a sound";
+    chatter::loadAllChatter("chatter");
+    ASSERT_EQ(chatterList.size(), 3u);
+    ASSERT_TRUE(chatterList[0]->sound);
+    EXPECT_EQ(chatterList[0]->sound->frameCount(), 100) << "in the folder's order, ignoring case";
+    ASSERT_TRUE(chatterList[1]->sound);
+    EXPECT_EQ(chatterList[1]->sound->frameCount(), 300);
+    EXPECT_FALSE(chatterList[2]->sound) << "a file that is no sound gives a silent chatter";
+
+    bool picked[3] = {false, false, false};
+    for (int draw = 0; draw < 60; ++draw) {
+        const auto pick = chatter::getRandomChatter();
+        for (size_t i = 0; i < chatterList.size(); ++i) picked[i] = picked[i] || pick == chatterList[i];
+    }
+    EXPECT_TRUE(picked[0] && picked[1] && picked[2]) << "every chatter can be picked";
+
+    testing::AudibleMixer audible;
+    const platform::ChannelId first = chatterList[0]->play(), again = chatterList[0]->play();
+    EXPECT_TRUE(audible.mixer.isPlaying(first));
+    EXPECT_TRUE(audible.mixer.isPlaying(again));
+    EXPECT_NE(first, again) << "each play takes a channel of its own";
+    EXPECT_EQ(chatterList[2]->play(), 0u) << "a silent chatter plays nothing";
+    chatterList.clear();
+}
+
+TEST(ChatterValues, OnlyThreeAndFiveCount) {
+    for (int32_t value = -1; value <= 7; ++value)
+        EXPECT_EQ(chatter::chattyValue(value), value == 3 || value == 5) << value;
 }
 
 }  // namespace

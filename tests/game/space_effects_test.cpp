@@ -3,12 +3,14 @@
 // after fork and end.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <vector>
 
 #include "game/frontend/warning_lamps.h"
 #include "game/base/geometry.h"
+#include "game/base/input_sampling.h"
 #include "game/ships/player_ship.h"
 #include "game/base/screen_shake.h"
 #include "game/ships/bullets.h"
@@ -23,6 +25,8 @@
 #include "platform/recording_backend.h"
 #include "tests/game/combat_fixture.h"
 #include "tests/game/drawing_fixture.h"
+#include "tests/game/scripted_input.h"
+#include "tests/game/trace_capture.h"
 
 namespace game {
 namespace {
@@ -42,6 +46,7 @@ protected:
         nebulaPositionList.clear();
         nearestNebula.reset();
         nebulaCloudList.clear();
+        editedNebula.reset();
         spaceShitList.clear();
         spaceShitLimit = 0;
         lightningStormList.clear();
@@ -169,6 +174,100 @@ TEST_F(SpaceEffects, TheGridLightsOnlyItsPicturePiecesAndLeavesBlendingAsItFound
     ASSERT_FALSE(cells.empty());
     for (const auto& cell : cells) EXPECT_EQ(cell.state.blend, platform::kAlphaBlend);
     EXPECT_EQ(platform::currentDrawState().blend, platform::kAlphaBlend);
+}
+
+TEST_F(SpaceEffects, TheGridTestPatternDrawsEveryCellAfreshAboutOneInSix) {
+    nebulaGrid1 grid;
+    grid.showAll();
+    platform::seedRandom(77);
+    grid.testRandom();
+    int revealed = 0;
+    for (const auto& column : grid.grid)
+        for (const int32_t cell : column) revealed += cell;
+    EXPECT_GT(revealed, 400 / 6 - 30) << "about one cell in six";
+    EXPECT_LT(revealed, 400 / 6 + 30) << "cells revealed before are drawn afresh too";
+}
+
+TEST_F(SpaceEffects, TheCellUnderAMapPositionIsHighlightedAndTraced) {
+    nebulaGrid1 grid;
+    grid.highlightPlayersCurrentGrid(29, 102, 200, 200);
+    EXPECT_EQ(grid.hix, 0) << "no picture, no cell size: nothing changes";
+    EXPECT_EQ(grid.hiy, 0);
+
+    grid.setImage(platform::createImage(400, 200));  // cells of 20 x 10
+    const int32_t top = platform::graphicsHeight() / 2 - 198;
+    TraceCapture trace;
+    grid.highlightPlayersCurrentGrid(29, top, 29 + 3 * 20 + 19, top + 7 * 10);
+    EXPECT_EQ(grid.hix, 3);
+    EXPECT_EQ(grid.hiy, 7);
+    EXPECT_TRUE(trace.has("nebula grid cell 3, 7"));
+
+    grid.grid[0][0] = grid.grid[3][7] = 1;
+    platform::recordingBackend()->clearCalls();
+    grid.drawGrid();
+    int green = 0, white = 0;
+    for (const auto& cell : testing::recordedCallsOf(platform::DrawKind::Rect)) {
+        const bool isGreen = cell.state.red == 0 && cell.state.green == 255 && cell.state.blue == 0;
+        if (cell.x == 29 + 3 * 20 && cell.y == top + 7 * 10) {
+            EXPECT_TRUE(isGreen);
+        }
+        if (cell.x == 29 && cell.y == top) {
+            EXPECT_FALSE(isGreen) << "the cell (0, 0) is no longer the green one";
+        }
+        (isGreen ? green : white) += 1;
+    }
+    EXPECT_GT(green, 0);
+    EXPECT_GT(white, 0);
+}
+
+TEST_F(SpaceEffects, AShiftClickOnTheMapPlacesANebulaThatDraggingSizesAndEveryCircleIsDrawn) {
+    auto input = std::make_shared<platform::ScriptedInputSource>();
+    platform::setInputSource(input);
+    const auto frame = [&input](platform::ScriptedFrame keys) {
+        input->addFrame(std::move(keys));
+        platform::sampleInput();
+        sampleClicks();
+        nebulaPosition::editNebulaWithMouse();
+    };
+    platform::ScriptedFrame plainClick = testing::clickFrame(300, 200);
+    plainClick.mouseHeld = {1};
+    frame(plainClick);
+    EXPECT_TRUE(nebulaPositionList.empty()) << "a click without Shift makes nothing";
+    frame({});
+
+    platform::ScriptedFrame shiftClick = testing::clickFrame(300, 200);
+    shiftClick.held = {platform::key::kLeftShift};
+    shiftClick.mouseHeld = {1};
+    frame(shiftClick);
+    ASSERT_EQ(nebulaPositionList.size(), 1u);
+    const auto placed = nebulaPositionList[0];
+    EXPECT_EQ(placed, editedNebula);
+    EXPECT_EQ(placed->mapx, 300);
+    EXPECT_EQ(placed->mapy, 200);
+    EXPECT_EQ(placed->radius, 0.0f);
+
+    platform::ScriptedFrame drag = testing::mouseAtFrame(330, 240);
+    drag.mouseHeld = {1};
+    frame(drag);
+    EXPECT_EQ(placed->radius, 50.0f);
+    frame(testing::mouseAtFrame(390, 200));  // released: the radius stays
+    EXPECT_FALSE(editedNebula);
+    EXPECT_EQ(placed->radius, 50.0f);
+    frame(testing::mouseAtFrame(400, 200));
+    EXPECT_EQ(nebulaPositionList.size(), 1u);
+    platform::setInputSource(nullptr);
+
+    nebulaPosition::createNebulaPosition(100, 80, 20);
+    platform::recordingBackend()->clearCalls();
+    nebulaPosition::drawOnMap();
+    int onFirst = 0, onSecond = 0;
+    for (const auto& line : testing::recordedCallsOf(platform::DrawKind::Line)) {
+        if (std::abs(getDistance(300, 200, line.x, line.y) - 50) < 0.5) ++onFirst;
+        else if (std::abs(getDistance(100, 80, line.x, line.y) - 20) < 0.5) ++onSecond;
+        else ADD_FAILURE() << "a line off both circles at " << line.x << ", " << line.y;
+    }
+    EXPECT_GE(onFirst, 36);
+    EXPECT_GE(onSecond, 36);
 }
 
 TEST_F(SpaceEffects, DebrisLeavingTheScreenComesBackOnlyBelowTheLimitNearAStation) {
