@@ -241,7 +241,7 @@ TEST_F(GraphicsModeTest, AModeThatCannotOpenEndsTheProgramAndStoresTheSafeMode) 
             platform::addExitHandler(exitHandler);
             setGraphicsMode(0, 0);
         },
-        testing::ExitedWithCode(1),
+        ::testing::ExitedWithCode(1),
         "Your graphics card is unable to display 0 x 0 in either 16 Or 32 bit modes\\. Please restart the game\\.");
     unsetenv(kParentFolder);
     settingsInts.fill(0);
