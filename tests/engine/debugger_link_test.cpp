@@ -361,14 +361,9 @@ TEST_F(DebuggerLinkTest, ACommandFrameSentAByteAtATimeHasTheLimitAsAWhole) {
 // within a bound; the next stop does not start it again.
 TEST_F(DebuggerLinkTest, AProgramThatNeitherListensNorEndsIsEndedAndNotStartedAtEveryStop) {
     // Nothing listens on the port the link is told.
-    const int closed = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(bind(closed, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(getsockname(closed, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    setenv(kDebuggerPortVariable, std::to_string(ntohs(address.sin_port)).c_str(), 1);
+    const kestrel_test::RefusingPort closed = kestrel_test::bindRefusingPort();
+    ASSERT_NE(closed.number, 0);
+    setenv(kDebuggerPortVariable, std::to_string(closed.number).c_str(), 1);
     // The program, found in a folder at the head of PATH, notes its process id and sleeps, deaf to SIGTERM.
     char folder[] = "/tmp/kestrel-debugger-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
@@ -385,7 +380,7 @@ TEST_F(DebuggerLinkTest, AProgramThatNeitherListensNorEndsIsEndedAndNotStartedAt
     const auto took = std::chrono::steady_clock::now() - begin;
     setenv("PATH", path.c_str(), 1);
     unsetenv(kDebuggerPortVariable);
-    close(closed);
+    close(closed.socket);
 
     EXPECT_EQ(stops, 2);
     EXPECT_FALSE(engine().debugger.connected());

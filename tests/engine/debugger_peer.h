@@ -22,6 +22,26 @@
 
 namespace kestrel_test {
 
+// A loopback port bound but never listened on, so that a connection to it is refused (a debugger that is not
+// there). The socket holds the port until the test closes it; number 0 means the port could not be had.
+struct RefusingPort {
+    int socket = -1;
+    uint16_t number = 0;
+};
+inline RefusingPort bindRefusingPort() {
+    RefusingPort port;
+    port.socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (bind(port.socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(port.socket, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        port.number = ntohs(address.sin_port);
+    }
+    return port;
+}
+
 // The update message's sections and the debugger's commands, as the wire carries them.
 inline constexpr int32_t kUpdateStack = 1;
 inline constexpr int32_t kUpdateGlobals = 2;

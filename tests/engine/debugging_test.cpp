@@ -22,6 +22,7 @@
 #include "engine/runtime/module.h"
 #include "engine/runtime/run_code.h"
 #include "engine/runtime/value_text.h"
+#include "debugger_peer.h"
 #include "engine_host.h"
 #include "kestrel.h"
 
@@ -353,14 +354,9 @@ TEST(DescribeValue, EachKindHasItsText) {
 // clean run leaves none.
 TEST_F(DebuggingTest, TheLinkExportsLeaveTheHostsLastErrorAlone) {
     // A port that refuses connections stands for a debugger that is not there.
-    const int closed = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(bind(closed, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(getsockname(closed, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    const std::string port = std::to_string(ntohs(address.sin_port));
+    const kestrel_test::RefusingPort closed = kestrel_test::bindRefusingPort();
+    ASSERT_NE(closed.number, 0);
+    const std::string port = std::to_string(closed.number);
     setenv(kDebuggerPortVariable, port.c_str(), 1);
 
     const KRL_Module failing = host.compile("Function f%()\n    Local zero% = 0\n    Return 1 / zero\nEnd Function\n");
@@ -391,7 +387,7 @@ TEST_F(DebuggingTest, TheLinkExportsLeaveTheHostsLastErrorAlone) {
     }
     EXPECT_FALSE(engine().debugger.connected());
     unsetenv(kDebuggerPortVariable);
-    close(closed);
+    close(closed.socket);
 }
 
 }  // namespace

@@ -109,6 +109,8 @@ protected:
         std::filesystem::create_directories("screenshots");
         std::istringstream windows(commandOutput("timeout 20 xdotool search --pid " + std::to_string(getpid())));
         for (std::string id; windows >> id;) {
+            // Tests of other processes share the virtual display: what lies over the window would be read instead.
+            commandOutput("timeout 20 xdotool windowraise " + id + " 2>&1");
             commandOutput("timeout 20 import -window " + id + " " + path + " 2>&1");
             auto shot = std::filesystem::exists(path) ? platform::loadPixmap(path) : nullptr;
             if (!shot || shot->width() != 800 || shot->height() != 600) continue;
