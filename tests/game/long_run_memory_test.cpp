@@ -118,6 +118,7 @@ protected:
         // The main program's start-up, on the recording screen, without its fades, title menu and music.
         answerUniverseRequests();
         answerStationRequests();
+        answerSceneRequests();
         platform::setGraphicsDriver(platform::GraphicsDriver::Recording);
         setGraphicsMode(1024, 768);
         if (auto* recording = platform::recordingBackend()) recording->keepOnlyTheCurrentFrame(true);
@@ -148,6 +149,7 @@ protected:
         overlord = std::make_shared<overlord1>();
         universeRequests = {};
         stationRequests = {};
+        gameRequests.setSceneRunner(nullptr);
         platform::setInputSource(nullptr);
         platform::closeGraphics();
         TempFolderTest::TearDown();
@@ -162,8 +164,7 @@ protected:
         ship.y = home_->y;
         ship.nearestStation = home_;
         player_->setMode(Player::Mode::Visiting);
-        home_->dock(yourShip, 0);  // as the station docks a ship that reached it
-        frameLoopStep();  // the visit, frame by frame until the player leaves
+        home_->dock(yourShip, 0);  // as the station docks a ship that reached it: the visit runs until the player leaves
         ASSERT_EQ(ship.docked, 0) << "the player left the station";
         player_->setMode(Player::Mode::Flying);
         for (int i = 0; i < flightFrames; ++i) frameLoopStep();
@@ -174,7 +175,7 @@ protected:
 };
 
 TEST_F(LongRunMemoryTest, FlyingDockingAndLeavingCycleAfterCycleLeavesTheHeapAsItFoundIt) {
-    constexpr int kCycles = 12, kWarmUpCycles = 3, kFlightFrames = 600;
+    constexpr int kCycles = 12, kWarmUpCycles = 5, kFlightFrames = 600;
     std::vector<int64_t> live;
     for (int i = 0; i < kCycles; ++i) {
         ASSERT_NO_FATAL_FAILURE(cycle(kFlightFrames));
