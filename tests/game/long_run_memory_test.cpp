@@ -185,8 +185,10 @@ TEST_F(LongRunMemoryTest, FlyingDockingAndLeavingCycleAfterCycleLeavesTheHeapAsI
     for (const int64_t bytes : live) figures += " " + std::to_string(bytes / 1024) + " KB";
     RecordProperty("live_heap_after_each_cycle", figures);
     // What the game rightly keeps longer with every visit (a line of money history per docking fee, the systems
-    // the ship entered, the news of the days gone by) is a few hundred bytes a cycle.
-    EXPECT_LT(live.back() - live[kWarmUpCycles - 1], 256 * 1024) << "live heap after each cycle:" << figures;
+    // the ship entered, the news of the days gone by) is a few hundred bytes a cycle; a list whose storage doubles
+    // at a new high-water mark (the most draw calls a frame has made) steps the heap up by as much as a megabyte
+    // once. A leak of a kilobyte a frame adds over 4 MB in the cycles measured.
+    EXPECT_LT(live.back() - live[kWarmUpCycles - 1], 2 * 1024 * 1024) << "live heap after each cycle:" << figures;
 }
 
 }  // namespace
