@@ -185,21 +185,29 @@ TEST_F(ObjectRecordsTest, TheObjectsOfAFailedReadGoAtTheNextCollection) {
     EXPECT_EQ(live(), 0);
 }
 
+// A module whose ReadIt reads a Grid (one int array field) from the stream "grid";
+// and the start of such a stream, up to the array's dimensions.
+constexpr const char* kGridReader = "Type Grid\n"
+                                    "  Field values%[2]\n"
+                                    "End Type\n"
+                                    "Function ReadIt()\n"
+                                    "  Local g.Grid = ReadObject(\"grid\") As Grid\n"
+                                    "End Function\n";
+StreamBytes gridStreamStart() {
+    StreamBytes grid;
+    grid.number(kMarker).number(1).text("Grid").number(1).text("values").number(-3).number(0x8001);
+    return grid;
+}
+
 // A stream that claims an array larger than the script heap may hold is refused at the claim, before any cell is
 // asked for or kept; the host goes on.
 TEST(ObjectRecordStreamsTest, AnArrayClaimPastTheHeapLimitIsRefusedAtOnce) {
     const std::string limited = kClassesSet + "!heapLimit 16\n";
     ScriptHost host(EngineApi::linked(), limited.c_str());
-    const KRL_Module module = host.load("Type Grid\n"
-                                        "  Field values%[2]\n"
-                                        "End Type\n"
-                                        "Function ReadIt()\n"
-                                        "  Local g.Grid = ReadObject(\"grid\") As Grid\n"
-                                        "End Function\n");
+    const KRL_Module module = host.load(kGridReader);
     ASSERT_NE(module, 0u);
     ASSERT_EQ(host.run(module), 0) << host.lastError();
-    StreamBytes grid;
-    grid.number(kMarker).number(1).text("Grid").number(1).text("values").number(-3).number(0x8001);
+    StreamBytes grid = gridStreamStart();
     grid.number(1).number(1).number(1 << 27);  // one dimension of 2^27 ints, and no cell behind it
     host.streams["grid"] = grid.bytes;
     EXPECT_EQ(host.run(module, "ReadIt"), -1);
@@ -212,16 +220,10 @@ TEST(ObjectRecordStreamsTest, AnArrayClaimPastTheHeapLimitIsRefusedAtOnce) {
 // below the default limit) and ends after three of them leaves the read holding a few hundred bytes of them.
 TEST(ObjectRecordStreamsTest, AnArrayHoldsOnlyTheCellsTheStreamGave) {
     ScriptHost host(EngineApi::linked(), kClassesSet.c_str());
-    const KRL_Module module = host.load("Type Grid\n"
-                                        "  Field values%[2]\n"
-                                        "End Type\n"
-                                        "Function ReadIt()\n"
-                                        "  Local g.Grid = ReadObject(\"grid\") As Grid\n"
-                                        "End Function\n");
+    const KRL_Module module = host.load(kGridReader);
     ASSERT_NE(module, 0u);
     ASSERT_EQ(host.run(module), 0) << host.lastError();
-    StreamBytes grid;
-    grid.number(kMarker).number(1).text("Grid").number(1).text("values").number(-3).number(0x8001);
+    StreamBytes grid = gridStreamStart();
     grid.number(1).number(1).number(1 << 26).number(7).number(8).number(9);
     host.streams["grid"] = grid.bytes;
     const std::size_t before = kestrel::engine().scriptHeapBytes;
