@@ -8,10 +8,11 @@
 set -euo pipefail
 program=$1 filter=$2 part=$3 parts=$4
 
-# The program's tests, one full name (Suite.Name) a line, in the order it runs them.
+# The program's tests, one full name (Suite.Name) a line, in the order it runs them; disabled tests, which the
+# program lists but does not run, are left out.
 list_tests() {
     "$program" --gtest_list_tests "--gtest_filter=$1" |
-        awk '/^[^ ]/ { suite = $1; next } { print suite $1 }'
+        awk '/^[^ ]/ { suite = $1; next } suite !~ /^DISABLED_/ && $1 !~ /^DISABLED_/ { print suite $1 }'
 }
 mapfile -t every < <(list_tests '*')
 mapfile -t chosen < <(list_tests "$filter")
