@@ -38,6 +38,9 @@ constexpr int kPlacedEast = 200;  // units between the placed ship and the wreck
 // The launch sends the ship off at 4 units an update, and the speed falls by 1.6 % an update: after 250 the drift
 // left (0.1 a frame) cannot carry the ship out of the wreck's 75-unit reach on the way there.
 constexpr int kFramesBeforePlacing = 250;
+// The pushes that may float the player from the door to the crate: a few suffice at a steady frame rate, while on a
+// busy machine, whose frames come slowly, each push carries the player only a few pixels.
+constexpr int kPushesToTheCrate = 150;
 
 // The wreck of Andinti whose interior holds a crate, as the in-process game found it.
 struct Wreck {
@@ -278,7 +281,7 @@ TEST_P(DerelictPlayTest, AShipFliesToAWreckBoardsItTakesTheCrateAndLeavesWithThe
     ASSERT_TRUE(atDoor) << "UNDOCK is offered at the door";
     const int undockWidth = labelWidth(*atDoor);
     EXPECT_TRUE(hullFillsTheRightEdge(*atDoor)) << "the hull at the door reaches the window's right edge";
-    const auto atCrate = floatUntil("Right", "0.4", 40, [&](int width) { return width > undockWidth + 12; });
+    const auto atCrate = floatUntil("Right", "0.4", kPushesToTheCrate, [&](int width) { return width > undockWidth + 12; });
     ASSERT_TRUE(atCrate) << "OPEN CRATE never showed";
     EXPECT_TRUE(hullFillsTheRightEdge(*atCrate)) << "the hull further in reaches the window's right edge";
     // Enter opens the crate: now empty, it is no longer offered where the player floats, and the ticker types in what
