@@ -2,6 +2,7 @@
 #include "game/base/draw_helpers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,38 @@ void drawImageClipped(const platform::ImagePtr& image, float x, float y, float o
     platform::setViewport(platform::toInt(left), platform::toInt(top), clipW, clipH);
     platform::drawImage(image, x - offsetX, y - offsetY, frame);
     platform::setViewport(before.x, before.y, before.width, before.height);
+}
+
+namespace {
+
+// True when a shape drawn at (x, y) that reaches at most (reachX, reachY) from there before scaling lies wholly
+// outside the viewport, whatever its rotation; two pixels are kept as a margin for smoothing. False for a NaN
+// position or scale.
+bool whollyOutsideViewport(float x, float y, float reachX, float reachY) {
+    const platform::DrawState& state = platform::currentDrawState();
+    const float reach = std::hypot(reachX * state.scaleX, reachY * state.scaleY) + 2;
+    const float atX = x + state.originX, atY = y + state.originY;
+    const platform::Viewport& view = state.viewport;
+    return atX + reach < static_cast<float>(view.x) || atX - reach > static_cast<float>(view.x + view.width) ||
+           atY + reach < static_cast<float>(view.y) || atY - reach > static_cast<float>(view.y + view.height);
+}
+
+}  // namespace
+
+void drawImageIfVisible(const platform::ImagePtr& image, float x, float y, int frame) {
+    if (image) {
+        // The farthest corner from the handle, about which the image is scaled and rotated.
+        const auto w = static_cast<float>(image->width()), h = static_cast<float>(image->height());
+        const float reachX = std::max(std::abs(image->handleX()), std::abs(w - image->handleX()));
+        const float reachY = std::max(std::abs(image->handleY()), std::abs(h - image->handleY()));
+        if (whollyOutsideViewport(x, y, reachX, reachY)) return;
+    }
+    platform::drawImage(image, x, y, frame);
+}
+
+void drawRectIfVisible(float x, float y, float w, float h) {
+    if (whollyOutsideViewport(x, y, std::abs(w), std::abs(h))) return;
+    platform::drawRect(x, y, w, h);
 }
 
 void setScaleToSize(const platform::ImagePtr& image, float w, float h) {

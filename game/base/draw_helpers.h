@@ -56,6 +56,12 @@ void tileImageOverViewport(const platform::ImagePtr& image, float x, float y, in
 void drawImageClipped(const platform::ImagePtr& image, float x, float y, float offsetX, float offsetY, int clipW,
                       int clipH, int frame);
 
+// platform::drawImage and platform::drawRect, except that what the drawing state places wholly outside the
+// viewport is not handed to the backend at all: it would show nothing there. The busiest pass, the particles of a
+// large fight, draws mostly off the screen.
+void drawImageIfVisible(const platform::ImagePtr& image, float x, float y, int frame = 0);
+void drawRectIfVisible(float x, float y, float w, float h);
+
 // Sets the scale so that the image is drawn w x h pixels.
 void setScaleToSize(const platform::ImagePtr& image, float w, float h);
 

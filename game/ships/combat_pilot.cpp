@@ -10,6 +10,7 @@
 #include "game/base/geometry.h"
 #include "game/ships/cleaners.h"
 #include "game/ships/player_ship.h"
+#include "game/ships/ship_lists.h"
 #include "game/ships/small_ship.h"
 #include "game/ships/weapons.h"
 #include "game/universe/asteroid_belt.h"
@@ -309,7 +310,7 @@ int32_t AIModule::update() {
         return 0;
     }
     const auto enemy = flown->combatTarget.lock();
-    if (!enemy || !currentShips.contains(enemy)) {
+    if (!enemy || !isInCurrentShips(enemy.get())) {
         ship.reset();
         flown->AI.reset();
         flown->clearAllTasks();

@@ -21,6 +21,11 @@ extern platform::ObjectList<smallShip> specialShips2;
 // The first ship of currentShips whose name equals `name` ignoring case; null when there is none.
 std::shared_ptr<smallShip> getShipByName(const std::string& name);
 
+// True when the ship is in currentShips. Kept as a set beside the list, brought up to date when the list has
+// changed: the combat pilots ask it for their enemy every frame, which a scan of the list makes cost the square
+// of the number of ships.
+bool isInCurrentShips(const smallShip* ship);
+
 // Appends the ship to specialShips2.
 void addToSpecialShips2(const std::shared_ptr<smallShip>& ship);
 // Takes the ship out of specialShips2, unless it is a station (the galaxy's stations stay for the whole run).

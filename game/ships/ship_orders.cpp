@@ -14,6 +14,7 @@
 #include "game/ships/cleaners.h"
 #include "game/ships/combat_pilot.h"
 #include "game/ships/police.h"
+#include "game/ships/ship_lists.h"
 #include "game/ships/small_ship.h"
 #include "game/ships/station.h"
 #include "game/ships/system_stations.h"
@@ -117,7 +118,7 @@ bool stepAttack(smallShip& ship, taskThing& task) {
     const smallShip& enemy = *enemyShip;
     task.distance = getDistance(ship.x, ship.y, enemy.x, enemy.y);
     task.angle = getAngle(ship.x, ship.y, enemy.x, enemy.y) + 90;
-    if (ship.docked != 0 || enemy.docked != 0 || !currentShips.contains(enemyShip)) {
+    if (ship.docked != 0 || enemy.docked != 0 || !isInCurrentShips(enemyShip.get())) {
         ship.combatTarget.reset();
         ship.AI.reset();
         task.complete = 1;

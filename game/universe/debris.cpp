@@ -3,6 +3,7 @@
 #include "game/universe/debris.h"
 
 #include "game/ui_kit/timed_texts.h"
+#include "game/base/draw_helpers.h"
 #include "game/base/draw_text.h"
 #include "game/base/geometry.h"
 #include "game/base/input_sampling.h"
@@ -102,9 +103,9 @@ bool TExplosionBit::Draw(const PlayerView& player) {
     platform::setRotation(rotangel);
     if (containsCargo != 0 || !upgradeName.empty()) {
         platform::setAlpha(1);
-        platform::drawImage(flotsamImage, at.x, at.y);
+        drawImageIfVisible(flotsamImage, at.x, at.y);
     } else {
-        platform::drawImage(junkAnimImage, at.x, at.y, bitFrame);
+        drawImageIfVisible(junkAnimImage, at.x, at.y, bitFrame);
     }
     platform::setScale(1, 1);
     platform::setRotation(0);

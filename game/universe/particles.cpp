@@ -251,9 +251,9 @@ void cometFragments::Draw() {
     const ScreenPoint at = toScreen(x, y);
     platform::setAlpha(a);
     setZoomedScale(0.2);
-    platform::drawImage(blobImages[1], at.x, at.y);
+    drawImageIfVisible(blobImages[1], at.x, at.y);
     setZoomedScale(1);
-    platform::drawRect(at.x, at.y, 1, 1);
+    drawRectIfVisible(at.x, at.y, 1, 1);
     resetDrawing();
 }
 
@@ -284,7 +284,7 @@ void weaponMuzzleFlash::Draw() {
     platform::setColor(r, g, b);
     platform::setRotation(static_cast<float>(angle3));
     setZoomedScale(0.5, 2);
-    platform::drawImage(blobImages[1], at.x, at.y);
+    drawImageIfVisible(blobImages[1], at.x, at.y);
     resetDrawing();
 }
 
@@ -307,10 +307,10 @@ void TSparky::Draw() {
     platform::setColor(r, g, b);
     if (glowy != 0) {
         setZoomedScale(0.2);
-        platform::drawImage(blobImages[static_cast<std::size_t>(Rand(0, 1))], at.x, at.y);
+        drawImageIfVisible(blobImages[static_cast<std::size_t>(Rand(0, 1))], at.x, at.y);
     }
     setZoomedScale(1);
-    platform::drawRect(at.x, at.y, 1, 1);
+    drawRectIfVisible(at.x, at.y, 1, 1);
     resetDrawing();
 }
 
@@ -368,7 +368,7 @@ void TParticle_Smoke::Draw() {
     platform::setAlpha(fadedAlpha<0.05f>(fadeStep()));
     setZoomedScale(size);
     platform::setBlend(platform::kLightBlend);
-    platform::drawImage(smokeImage, at.x, at.y);
+    drawImageIfVisible(smokeImage, at.x, at.y);
 }
 
 std::shared_ptr<TParticle_Flame> TParticle_Flame::Create(float x, float y, int32_t) {
@@ -408,7 +408,7 @@ void TParticle_Flame::Draw() {
     platform::setAlpha(fadedAlpha<0.6f>(fadeStep()));
     setZoomedScale(size);
     platform::setBlend(platform::kLightBlend);
-    platform::drawImage(warpImage, at.x, at.y, platform::toInt(frame));
+    drawImageIfVisible(warpImage, at.x, at.y, platform::toInt(frame));
 }
 
 // ---- Balls of fire ----
@@ -473,12 +473,12 @@ void warpBuildUpParticle::Draw() {
         platform::setAlpha(0.21f);
         platform::setBlend(platform::kLightBlend);
         setZoomedScale(2.0 * size);
-        platform::drawImage(blobImages[0], at.x, at.y);
+        drawImageIfVisible(blobImages[0], at.x, at.y);
         platform::setBlend(platform::kAlphaBlend);
     }
     platform::setAlpha(a);
     setZoomedScale(size * cosAngy);
-    platform::drawImage(blobImages[1], at.x, at.y);
+    drawImageIfVisible(blobImages[1], at.x, at.y);
     resetDrawing();
 }
 
@@ -511,13 +511,13 @@ void ecmExplosion::Draw() {
     platform::setScale(0.7f, 0.7f);
     platform::setColor(cr, cg, cb);
     platform::setBlend(platform::kLightBlend);
-    platform::drawImage(flarePicture(1), at.x, at.y);
+    drawImageIfVisible(flarePicture(1), at.x, at.y);
     platform::setBlend(platform::kAlphaBlend);
     platform::setAlpha(a);
     setZoomedScale(size);
     platform::setRotation(rotangel);
     platform::setBlend(platform::kLightBlend);
-    platform::drawImage(sunImage, at.x, at.y);
+    drawImageIfVisible(sunImage, at.x, at.y);
     resetDrawing();
 }
 

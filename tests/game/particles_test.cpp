@@ -13,6 +13,7 @@
 #include "game/ships/upgrades.h"
 #include "game/universe/particles.h"
 #include "platform/graphics.h"
+#include "platform/random.h"
 #include "tests/game/effects_fixture.h"
 
 namespace game {
@@ -256,6 +257,47 @@ TEST_F(Particles, CometFragmentsSparksAndFlashesFadeOut) {
         ++passes;
     }
     EXPECT_NEAR(passes, 26, 1);  // 25 frames of light, removed in the pass after
+}
+
+TEST_F(Particles, WhatLiesWhollyOffTheScreenIsNotHandedToTheBackendButSetsTheSameStateAndDraws) {
+    // The screen is 800 x 600 with the galaxy origin at its centre; smoke is drawn from its top-left corner, up to
+    // 256 x 256 times its size.
+    struct Case {
+        double x;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {0, true},       // in the middle
+        {-420, true},    // 20 pixels left of the screen, its right part on it
+        {-520, false},   // 120 pixels left of it: wholly outside
+        {1000, false},   // right of it
+        {-5000, false},  // far away
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        particleList.clear();
+        clearCalls();
+        const auto smoke = TParticle_Smoke::Create(0, 0, 1);
+        smoke->x = c.x;
+        smoke->xvel = smoke->yvel = 0;
+        smoke->size = 0.09f;
+        updateAllParticles();
+        EXPECT_EQ(drawsOf(smokeImage).size(), c.drawn ? 1u : 0u);
+        EXPECT_FLOAT_EQ(platform::currentDrawState().scaleX, smoke->size);  // the state is set all the same
+    }
+
+    // A glowing spark draws which glow it shows whether or not it is seen, so the numbers that follow are the same.
+    std::vector<int32_t> next;
+    for (const double x : {0.0, -5000.0}) {
+        particleList.clear();
+        platform::seedRandom(9);
+        const auto spark = TSparky::create1(0, 0);
+        spark->x = x;
+        spark->glowy = 1;
+        updateAllParticles();
+        next.push_back(platform::Rand(1, 1000000));
+    }
+    EXPECT_EQ(next[0], next[1]);
 }
 
 }  // namespace

@@ -25,6 +25,34 @@ TEST(ShipLists, GetCurrentShipByNameIgnoresCaseAndTakesTheFirst) {
     specialShips2.clear();
 }
 
+TEST(ShipLists, MembershipOfCurrentShipsFollowsEveryChangeOfTheList) {
+    currentShips.clear();
+    const auto a = smallShip::New<smallShip>(), b = smallShip::New<smallShip>();  // each adds itself
+    EXPECT_TRUE(isInCurrentShips(a.get()));
+    EXPECT_TRUE(isInCurrentShips(b.get()));
+    const auto c = smallShip::New<smallShip>();  // added after a question
+    EXPECT_TRUE(isInCurrentShips(c.get()));
+
+    currentShips.remove(b);
+    EXPECT_FALSE(isInCurrentShips(b.get()));
+    EXPECT_TRUE(isInCurrentShips(a.get()));
+    EXPECT_TRUE(isInCurrentShips(c.get()));
+    currentShips.sweep([&](smallShip& ship) {
+        if (&ship == a.get()) currentShips.remove(c);  // gone at once, though its place closes only later
+        EXPECT_FALSE(isInCurrentShips(c.get()));
+        return true;
+    });
+    EXPECT_TRUE(isInCurrentShips(a.get()));
+    EXPECT_FALSE(isInCurrentShips(c.get()));
+
+    currentShips.clear();
+    EXPECT_FALSE(isInCurrentShips(a.get()));
+    EXPECT_FALSE(isInCurrentShips(nullptr));
+    currentShips.add(b);
+    EXPECT_TRUE(isInCurrentShips(b.get()));
+    currentShips.clear();
+}
+
 TEST(ShipLists, AKeptShipLeavesTheKeptListButAStationStays) {
     auto kept = smallShip::New<smallShip>();
     auto st = smallShip::New<station>();
