@@ -234,7 +234,7 @@ int Context::runLoop() {
     // Code that works on the context's stacks, the interpreter's copies published for it, threw (out of memory): the
     // copies are taken back from the context, where that code may have popped or pushed, and the position is put
     // after the first byte of the instruction at `at`, where the failure below expects it.
-    const auto takeBackAfterThrow = [&](const uint8_t* at) {
+    const auto takeBackAfterThrow = [&](const uint8_t* at) KRL_INLINE {
         reload();
         pc = at + 1;
     };
