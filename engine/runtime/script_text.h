@@ -31,8 +31,9 @@ struct SharedEmptyText {
 };
 inline SharedEmptyText sharedEmptyText;
 
-// The 256 texts of one byte. Their count starts so high that no run of retains and frees brings it to 0 or 1: such
-// a text is never freed and never changed in place, so the cells need no test for it.
+// The 256 texts of one byte. Each is counted like any other text, from a start so high that the cells holding it
+// never bring the count to 0 or 1: such a text is never freed and never changed in place, so the cells need no
+// test for it.
 struct SharedCharacterTexts {
     struct Entry {
         TextHeader header;
@@ -110,8 +111,13 @@ inline Text characterText(char byte) {
 
 // A new text holding a copy of the first length bytes.
 inline Text newText(const char* bytes, std::size_t length) {
-    if (length <= 1) {
-        return length == 0 ? emptyText() : characterText(bytes[0]);
+    if (length == 0) {
+        return emptyText();
+    }
+    if (length == 1) {
+        Text shared = characterText(bytes[0]);
+        ++headerOf(shared).references;
+        return shared;
     }
     Text text = allocateText(length);
     std::memcpy(text, bytes, length);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/runtime/engine.h"
+#include "engine/runtime/script_text.h"
 #include "engine_host.h"
 
 namespace kestrel_test {
@@ -103,11 +104,18 @@ TEST(ScriptHeapTest, WithoutALimitOfItsOwnAScriptStopsAtTheDefault) {
 // where a block each would be 24 MB more. Whoever joins onto one gets a text of its own; the shared one stays.
 TEST(ScriptHeapTest, OneCharacterTextsTakeNoMemoryAndStayUnchanged) {
     const std::string limited = withOptions("!classes\n!heapLimit 16\n");
+    // A shared text is counted as any other: once its cells have gone, its count is back where it was (a count
+    // that drifted would reach 0 and free the shared text in a long run).
+    const auto countOf = [](char c) {
+        return kestrel::headerOf(kestrel::characterText(c)).references;
+    };
+    const uint32_t sevens = countOf('7');
     const Outcome many = runAlone(limited,
                                   "Dim keep$(1000000)\nLocal i%\nFor i = 0 To 1000000\nkeep(i) = i Mod 10\nNext\n"
                                   "Print keep(7) + keep(1000000)\n");
     EXPECT_EQ(many.result, 0) << many.error;
     EXPECT_EQ(many.printed, (std::vector<std::string>{"70", ""}));
+    EXPECT_EQ(countOf('7'), sevens);
 
     // Each line builds on one-character texts (constants, a number's digit, a text read from a variable) the ways
     // that may grow a text in place, then prints the pieces again.
