@@ -18,7 +18,7 @@ platform::ObjectList<scrollerCredit> scrollerCreditList;
 
 namespace {
 
-constexpr float kRowHeight = 8;
+constexpr float kCreditLineHeight = 8;
 constexpr float kScrollPerFrame = 0.18f;
 constexpr float kLeaveBelowY = 50;
 
@@ -46,11 +46,11 @@ void scrollerCredit::loadScrollerCreditsUp() {
         const std::string text = bang == 0 ? line : platform::left(line, bang - 1);
         const std::string colour = bang == 0 ? "" : platform::mid(line, bang + 1);
         const auto channel = [&](int32_t i) { return platform::textToInt(getStringField(colour, "#", i)); };
-        addCredit(text, channel(0), channel(1), channel(2), left, top + kRowHeight * static_cast<float>(n));
+        addCredit(text, channel(0), channel(1), channel(2), left, top + kCreditLineHeight * static_cast<float>(n));
         ++n;
     }
     ++n;
-    addCredit("Thanks for playing!", 255, 255, 255, left, top + kRowHeight * static_cast<float>(n));
+    addCredit("Thanks for playing!", 255, 255, 255, left, top + kCreditLineHeight * static_cast<float>(n));
 }
 
 void scrollerCredit::updateScrollerCredits() {

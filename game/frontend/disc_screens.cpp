@@ -27,7 +27,7 @@ namespace {
 
 constexpr const char* kDiscFolder = "data/text/datadiscs/";
 constexpr const char* kTextFolder = "data/text/";
-constexpr int32_t kRowStep = 17;
+constexpr int32_t kDiscRowStep = 17;
 
 // Where the disc's file is: the disc folder first, then the text folder; "" when it is in neither. A disc's name
 // comes from a script or a save, so it is resolved inside the data folder: no name reaches a file outside it.
@@ -108,7 +108,7 @@ void drawDiscListScreen() {
     auto& discs = yourShip->record.ownedDataDiscs;
     setupDiscScrollBars();
     TScrollBar& bar = *discListScrollBar;
-    bar.autoRange(static_cast<int32_t>(discs.size()) * kRowStep, kRowStep, 17);
+    bar.autoRange(static_cast<int32_t>(discs.size()) * kDiscRowStep, kDiscRowStep, 17);
     bar.beginViewP();
     const ListedDiscs& listed = listedDiscs(discs);
     int32_t y = top + 46;
@@ -124,7 +124,7 @@ void drawDiscListScreen() {
         if (pageButton(212, r, 16, 16, "X") && expungeDisc(discs, i)) break;
         platform::setColor(120, 120, 120);
         if (pageButton(229, r, 34, 16, "READ")) readDisc(disc);
-        y += kRowStep;
+        y += kDiscRowStep;
     }
     bar.endViewP();
     bar.Render();

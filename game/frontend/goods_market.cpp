@@ -29,7 +29,7 @@ namespace game {
 
 namespace {
 
-constexpr int32_t kRow = 17;
+constexpr int32_t kMarketRow = 17;
 
 // The price indicator's colour: yellow at the base price, toward red the dearer, toward green the cheaper.
 void priceColour(int32_t basePrice, int32_t localPrice) {
@@ -201,7 +201,7 @@ void drawGoodsMarket(station& at, int32_t x0, int32_t y0) {
     playerControlled& ship = *yourShip;
     const int32_t x = x0 + 40;
     int32_t y = y0;
-    goodsScrollBar.autoRange(527, kRow, kRow);
+    goodsScrollBar.autoRange(527, kMarketRow, kMarketRow);
     drawHeaderAndGauges(ship, x, y);
     refuelButton(ship, *market);
     sellAllButton(ship, at);
@@ -221,7 +221,7 @@ void drawGoodsMarket(station& at, int32_t x0, int32_t y0) {
         if (static_cast<float>(i) > goodsReveal) continue;
         const int32_t r = y + goodsScrollOffset;
         if (r >= 120 && r <= 495) goodRow(ship, at, *market, i, x, r);
-        y += kRow;
+        y += kMarketRow;
     }
     goodsScrollBar.endViewP();
     goodsScrollBar.Render();

@@ -44,7 +44,6 @@ namespace game {
 
 namespace {
 
-bool shortcut(int32_t key) { return activeScreen != kChatPage && keyHitThisFrame(key) > 0; }
 
 void setGrey() { platform::setColor(120, 120, 120); }
 
@@ -102,7 +101,7 @@ void buoyButton(int32_t x, int32_t& y) {
 
     platform::setAlpha(0.8f);
     setGrey();
-    if (takeClickOn(drawImageButton(buoyImage, x, y, 0, "buoys (B)")) || shortcut('B')) {
+    if (takeClickOn(drawImageButton(buoyImage, x, y, 0, "buoys (B)")) || hudShortcut('B')) {
         playHudSound(-1);
         buoyMenuWidth = buoyMenuWidth == 0 ? 1 : 0;
         if (buoyMenuWidth != 0) buoyMenuTime = platform::millisecs();
@@ -176,7 +175,7 @@ void autopilotButton(int32_t x, int32_t& y) {
     }
     const std::string task =
         yourShip->tasks.empty() ? "AUTOPILOT" : platform::upper(yourShip->tasks.first()->description);
-    const bool pressed = takeClickOn(drawImageButton(hudAutopilotImage, x, y, 1, task + " (Z)")) || shortcut('Z');
+    const bool pressed = takeClickOn(drawImageButton(hudAutopilotImage, x, y, 1, task + " (Z)")) || hudShortcut('Z');
     if (pressed && hasTarget) toggleAutopilot();
     platform::setAlpha(1);
     setGrey();
@@ -188,7 +187,7 @@ void autopilotButton(int32_t x, int32_t& y) {
 void missileButton(int32_t x, int32_t& y) {
     const auto& missiles = yourShip->missilesOnBoard;
     if (missiles.empty()) return;
-    if (shortcut('R')) yourShip->armedMissile = missiles.first();
+    if (hudShortcut('R')) yourShip->armedMissile = missiles.first();
 
     setGrey();
     if (takeClickOn(drawImageButton(missilesImage, x, y, 0, ""))) {
@@ -300,26 +299,26 @@ void drawHudButtons() {
 
     platform::setAlpha(0.8f);
     setGrey();
-    if (takeClickOn(drawImageButton(youInfoImage, x, y, 0, "PERSONAL (P)")) || shortcut('P'))
+    if (takeClickOn(drawImageButton(youInfoImage, x, y, 0, "PERSONAL (P)")) || hudShortcut('P'))
         togglePage(kPersonalPages, kPersonalPage, true);
     y -= 25;
 
     const bool missions = playerHasActiveMissions();
-    if (takeClickOn(drawImageButton(shipInfoImage, x, y, 0, missions ? "" : "SHIP (S)")) || shortcut('S'))
+    if (takeClickOn(drawImageButton(shipInfoImage, x, y, 0, missions ? "" : "SHIP (S)")) || hudShortcut('S'))
         toggleShipPage();
     if (missions) {
         platform::setColor(255, 0, 0);
-        if (takeClickOn(drawImageButton(missionInfoImage, x - 21, y, 0, "MISSIONS (I)")) || shortcut('I'))
+        if (takeClickOn(drawImageButton(missionInfoImage, x - 21, y, 0, "MISSIONS (I)")) || hudShortcut('I'))
             togglePage(kShipPages, kMissionsPage, false);
         setGrey();
-    } else if (shortcut('I')) {
+    } else if (hudShortcut('I')) {
         postInformation("You do not have any active missions!", 1, 0);
     }
     y -= 25;
 
-    if (shortcut(platform::key::kF1)) helpLabelsOn = togglePage({kHelpPage}, kHelpPage, false) ? 1 : 0;
+    if (hudShortcut(platform::key::kF1)) helpLabelsOn = togglePage({kHelpPage}, kHelpPage, false) ? 1 : 0;
 
-    if (takeClickOn(drawImageButton(mapButtonImage, x, y, 0, "MAP (M)")) || shortcut('M')) {
+    if (takeClickOn(drawImageButton(mapButtonImage, x, y, 0, "MAP (M)")) || hudShortcut('M')) {
         static constexpr const char* kHints[3] = {"Hold down -N- to see visible systems",
                                                   "Press -C- to open current system",
                                                   "Mouse-over Systems to see information"};

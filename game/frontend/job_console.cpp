@@ -41,11 +41,10 @@ constexpr int32_t kSummaryY = 90;
 constexpr int32_t kCardX = 118, kCardWidth = 548, kCardHeight = 110, kCardStep = 114;
 constexpr int32_t kListX = 116, kListY = 108, kListWidth = 550, kListHeight = 379;
 
-bool keyHit(int32_t code) { return keyHitThisFrame(code) > 0; }
 bool clickedBox(int32_t over) { return over != 0 && mouseHit1 != 0; }
 
-void grey(int32_t level) { platform::setColor(level, level, level); }
-void white() { platform::setColor(255, 255, 255); }
+void consoleGrey(int32_t level) { platform::setColor(level, level, level); }
+void consoleWhite() { platform::setColor(255, 255, 255); }
 
 // The width the alien script takes: a glyph for every other character, 9 pixels apart.
 float alienTextWidth(std::string_view text) { return static_cast<float>((text.size() + 1) / 2 * 9); }
@@ -130,10 +129,10 @@ int32_t drawMissionOffer(const std::shared_ptr<LUAMission>& offer, int32_t x, in
     LUAMission& m = *offer;
     const int32_t W = w - 2;
     const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
-    grey(100);
+    consoleGrey(100);
     platform::setAlpha(0.7f);
     platform::drawRect(fx, fy, static_cast<float>(W), static_cast<float>(h));
-    white();
+    consoleWhite();
     platform::setAlpha(1);
 
     const bool unreadable = m.alien != 0 && yourShip->hasUpgrade("translator") == 0;
@@ -168,7 +167,7 @@ int32_t drawMissionOffer(const std::shared_ptr<LUAMission>& offer, int32_t x, in
         if (m.tempImage) m.tempImage->setHandle(0, static_cast<float>(m.tempImage->height()));
     }
 
-    white();
+    consoleWhite();
     platform::setScale(1, 1);
     platform::setAlpha(m.textWidthD);
     if (m.image) platform::drawImage(m.image, fx + 5, fy + 5);
@@ -187,7 +186,7 @@ int32_t drawMissionOffer(const std::shared_ptr<LUAMission>& offer, int32_t x, in
     const float prizeWidth = unreadable ? alienTextWidth(prize) : static_cast<float>(platform::textWidth(prize));
     drawCardText(prize, fx + 88 - prizeWidth, fy + 84, unreadable);
     platform::setAlpha(1);
-    grey(120);
+    consoleGrey(120);
 
     if (activeList != 0 && yourShip->hasUpgrade("show mission in map") != 0) drawMapButton(m, x + W - 69, y + h - 50);
 
@@ -212,14 +211,14 @@ int32_t drawMissionOffer(const std::shared_ptr<LUAMission>& offer, int32_t x, in
 
     if (m.tempImage) {
         platform::setAlpha(m.textWidthD);
-        white();
+        consoleWhite();
         platform::setScale(0.4f, 0.4f);
         platform::drawImage(m.tempImage, fx + 5, fy + 5 + static_cast<float>(imageHeight));
         platform::setScale(1, 1);
         platform::setAlpha(1);
     }
 
-    white();
+    consoleWhite();
     const float textX = fx + m.textWidthA;
     std::string title = platform::upper(m.small);
     if (debugMode != 0 && platform::keyDown(platform::key::kLeftShift)) title = platform::upper(m.filename);
@@ -230,7 +229,7 @@ int32_t drawMissionOffer(const std::shared_ptr<LUAMission>& offer, int32_t x, in
     platform::drawRect(textX, underlineY, underline, 1);
     platform::setColor(0, 0, 0);
     platform::drawRect(textX + 1, underlineY + 1, underline, 1);
-    white();
+    consoleWhite();
 
     if (unreadable) {
         for (std::size_t i = 0; i < kAlienFiller.size(); ++i)
@@ -245,7 +244,7 @@ int32_t drawMissionOffer(const std::shared_ptr<LUAMission>& offer, int32_t x, in
         platform::setAlpha(0.8f);
         platform::drawRect(fx, fy, static_cast<float>(W), static_cast<float>(h));
     }
-    white();
+    consoleWhite();
     platform::setAlpha(1);
     return (accept || cancel) && mouseHit1 != 0 ? 1 : 0;
 }
@@ -261,29 +260,29 @@ JobConsole::JobConsole() : station_(yourShip ? yourShip->nearestStation.lock() :
 
 void JobConsole::drawSummary() const {
     const playerControlled& ship = *yourShip;
-    grey(120);
+    consoleGrey(120);
     const auto passengers = static_cast<int32_t>(ship.crew_passengers.size());
     const int32_t overCabins = drawTextBox(120, kSummaryY, 110, 16,
                                            "CABINS: " + platform::intToText(passengers) + " / " +
                                                platform::intToText(ship.passenger_quarters),
                                            0, 0, -1, 1);
     if (clickedBox(overCabins) && togglePage(kShipPages, kShipInfoPage, false)) restartReportReveal();
-    grey(100);
+    consoleGrey(100);
     drawValueBar(232, kSummaryY, 60, 16, 255, 0, 0, static_cast<float>(passengers),
                  static_cast<float>(ship.passenger_quarters));
 
-    grey(120);
+    consoleGrey(120);
     const int32_t free = ship.getCargoFree();
     const int32_t overCargo = drawTextBox(294, kSummaryY, 110, 16,
                                           "CARGO: " + platform::intToText(ship.cargoSize - free) + " / " +
                                               platform::intToText(ship.cargoSize),
                                           0, 0, -1, 1);
     if (clickedBox(overCargo)) toggleCargoPage();
-    grey(100);
+    consoleGrey(100);
     drawValueBar(406, kSummaryY, 90, 16, 255, 0, 0, ship.actualCargoSize - static_cast<float>(free),
                  ship.actualCargoSize);
 
-    grey(120);
+    consoleGrey(120);
     const int32_t overKills =
         drawTextBox(498, kSummaryY, 84, 16, "KILLS: " + platform::intToText(you ? you->kills : 0), 0, 0, -1, 1);
     if (clickedBox(overKills)) togglePage(kPersonalPages, kPersonalPage, false);
@@ -293,7 +292,7 @@ void JobConsole::drawSummary() const {
 
 void JobConsole::drawOffers() const {
     if (missionBoard.empty()) {
-        grey(100);
+        consoleGrey(100);
         drawTextBox(132, 110, 428, 16, "THERE DON'T SEEM TO BE ANY MISSIONS AVAILABLE", 0, 0, -1, 1);
         return;
     }
@@ -321,7 +320,7 @@ bool JobConsole::step() {
         return true;
     }
     beginTerminalFrame();
-    if (keyHit(platform::key::kEnter)) computerExit = 1;
+    if (keyHitThisFrame(platform::key::kEnter) > 0) computerExit = 1;
     // Laid out on the design screen at the window's top left, as the station computer is.
     drawTerminalPanel(welcome_);
     drawTerminalStatusBar(station_.get(), 1, true);
@@ -331,7 +330,7 @@ bool JobConsole::step() {
     platform::setViewport(0, 0, platform::graphicsWidth(), platform::graphicsHeight());
     drawMonitor();
     updateAllMissions();
-    if (keyHit(platform::key::kEscape)) computerExit = 1;
+    if (keyHitThisFrame(platform::key::kEscape) > 0) computerExit = 1;
     runTerminalServices("screenshots/mission");
     return computerExit == 1;
 }

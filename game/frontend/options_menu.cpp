@@ -78,7 +78,6 @@ constexpr const char* kAboutLines[] = {
     "WRITE TO THE TEAM THROUGH THE GAME'S HOME PAGE.",
 };
 
-bool clicked(int32_t over) { return over != 0 && mouseHit1 != 0; }
 
 // A switch of the sound and gameplay pages: one button carrying the label, green while on, blue while off.
 bool colouredButton(int32_t x, int32_t y, const char* label, int32_t setting) {

@@ -57,7 +57,7 @@ std::string systemOfStation(const std::string& stationName) {
 }
 
 // The file name without folder and extension, upper-cased.
-std::string shownName(const saveGameFile& entry) {
+std::string shownSaveName(const saveGameFile& entry) {
     return platform::upper(platform::stripExtension(platform::stripFolder(entry.fileName)));
 }
 
@@ -305,7 +305,7 @@ void SaveListPage::drawRows(int32_t headerY) {
         platform::setBlend(platform::kAlphaBlend);
         platform::setAlpha(saving ? 1.0f : entry->alpha);
         platform::setColor(60, 60, 60);
-        drawTextBox(15, y, 278, kRowHeight, shownName(*entry), 0, 0, -1, 0);
+        drawTextBox(15, y, 278, kRowHeight, shownSaveName(*entry), 0, 0, -1, 0);
         drawTextBox(295, y, 84, kRowHeight, formatMoney(entry->money), 0, 0, saving ? 0 : -1, 0);
         const bool showJulian = debugMode != 0 && platform::keyDown(platform::key::kLeftShift);
         drawTextBox(381, y, 140, kRowHeight,

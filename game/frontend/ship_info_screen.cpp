@@ -42,9 +42,9 @@ constexpr int32_t kEnginesUnreadableStage = 2;
 // The float's text cut to `length` characters.
 std::string cutFloat(float value, int32_t length) { return platform::left(platform::floatToText(value), length); }
 
-std::string text(int64_t value) { return platform::intToText(value); }
+std::string numberText(int64_t value) { return platform::intToText(value); }
 
-void row(int32_t y, const std::string& label, const std::string& value) {
+void infoRow(int32_t y, const std::string& label, const std::string& value) {
     platform::drawText(label, 10, static_cast<float>(y));
     platform::drawText(value, 130, static_cast<float>(y));
 }
@@ -68,7 +68,7 @@ void pageHotkey(bool usable, int32_t x, int32_t y, std::string_view caption, std
 }
 
 // The buttons along the top: MISSIONS, CARGO (each dimmed and inert without missions or a hold) and UPGRADES.
-void drawPageButtons(int32_t top) {
+void drawInfoPageButtons(int32_t top) {
     const int32_t y = top + 7;
     pageHotkey(!playerMissions.empty(), 5, y, "MISSIONS", "i", 'I', kMissionsPage);
     pageHotkey(yourShip->cargoSize != 0, 71, y, "CARGO", "c", 'C', kCargoPage);
@@ -82,28 +82,28 @@ void drawPageButtons(int32_t top) {
 
 // The figures of the ship from y0 down; returns the y of the row after the weapons.
 int32_t drawFigures(playerControlled& ship, int32_t y0) {
-    row(y0, "GALACTIC ID:", ship.name);
-    row(y0 + 16, "CLASSIFICATION:", platform::upper(ship.shipLoaderName));
-    row(y0 + 24, "MASS:", text(platform::toInt(ship.actualCargoSize * 23.222341f)) + " T");
+    infoRow(y0, "GALACTIC ID:", ship.name);
+    infoRow(y0 + 16, "CLASSIFICATION:", platform::upper(ship.shipLoaderName));
+    infoRow(y0 + 24, "MASS:", numberText(platform::toInt(ship.actualCargoSize * 23.222341f)) + " T");
     if (ship.fuel > static_cast<float>(ship.fuelcells)) ship.fuel = static_cast<float>(ship.fuelcells);
-    row(y0 + 32, "FUEL AVAILABLE:", cutFloat(ship.fuel, 4) + " / " + text(ship.fuelcells));
+    infoRow(y0 + 32, "FUEL AVAILABLE:", cutFloat(ship.fuel, 4) + " / " + numberText(ship.fuelcells));
 
     const int32_t fuelOnBoard = ship.cargo[static_cast<size_t>(getGoodIndex("hydrogen fuel"))];
     if (fuelOnBoard == 0) platform::setColor(255, 0, 0);
-    row(y0 + 40, "FUEL ON BOARD:", text(fuelOnBoard) + " T");
+    infoRow(y0 + 40, "FUEL ON BOARD:", numberText(fuelOnBoard) + " T");
     platform::setColor(255, 255, 255);
 
-    row(y0 + 52, "ENGINE POWER:", cutFloat(ship.enginePower * 25, 4) + " U/PC");
+    infoRow(y0 + 52, "ENGINE POWER:", cutFloat(ship.enginePower * 25, 4) + " U/PC");
     std::string turn = cutFloat(ship.turnSpeed * 25, 4) + " D/PC";
     if (const auto thruster = getFittedUpgradeOfDepartment("thruster"))
         turn += " [ + " + cutFloat((thruster->value - 1) * 100, 4) + "% ]";
-    row(y0 + 60, "TURN SPEED:", turn);
-    row(y0 + 68, "SPLIT RATIO:", cutFloat(ship.warpSpeed, 5) + " U/PC");
-    row(y0 + 76, "CARGO SIZE:", text(platform::toInt(ship.actualCargoSize)) + " T");
-    row(y0 + 88, "PASSENGER CABINS:",
-        text(static_cast<int64_t>(ship.crew_passengers.size())) + "/" + text(ship.passenger_quarters));
-    row(y0 + 104, "MISSILE RACKS:", text(ship.maxMissiles));
-    row(y0 + 112, "MISSILES ON BOARD:", text(static_cast<int64_t>(ship.missilesOnBoard.size())));
+    infoRow(y0 + 60, "TURN SPEED:", turn);
+    infoRow(y0 + 68, "SPLIT RATIO:", cutFloat(ship.warpSpeed, 5) + " U/PC");
+    infoRow(y0 + 76, "CARGO SIZE:", numberText(platform::toInt(ship.actualCargoSize)) + " T");
+    infoRow(y0 + 88, "PASSENGER CABINS:",
+        numberText(static_cast<int64_t>(ship.crew_passengers.size())) + "/" + numberText(ship.passenger_quarters));
+    infoRow(y0 + 104, "MISSILE RACKS:", numberText(ship.maxMissiles));
+    infoRow(y0 + 112, "MISSILES ON BOARD:", numberText(static_cast<int64_t>(ship.missilesOnBoard.size())));
 
     platform::drawText("CURRENT WEAPON: " + weaponName(ship.currentWeapon), 10, static_cast<float>(y0 + 120));
     if (ship.turretPoint != 0) {
@@ -130,14 +130,14 @@ void drawSystemsReport(const playerControlled& ship, int32_t y) {
         const int32_t condition = ship.getDamage(kReportRows[k].department);
         drawRoundedBoxTinted(132, fy, 6, 6, static_cast<float>(condition));
         const bool unreadable = k == 0 && storyVars[kStoryStage] == kEnginesUnreadableStage;
-        platform::drawText(unreadable ? "UNKNOWN DAMAGE" : text(condition) + "%", 145, fy);
+        platform::drawText(unreadable ? "UNKNOWN DAMAGE" : numberText(condition) + "%", 145, fy);
     }
     const auto fy = static_cast<float>(y);
     platform::drawText("SHIELD/HULL: ", 10, fy);
     drawRoundedBoxTinted(132, fy, 6, 6, static_cast<float>(platform::toInt(ship.shield)));
     drawRoundedBoxTinted(140, fy, 6, 6, static_cast<float>(platform::toInt(ship.hull)));
-    platform::drawText(text(platform::toInt(std::ceil(ship.shield))) + "% / " +
-                           text(platform::toInt(std::ceil(ship.hull))) + "%",
+    platform::drawText(numberText(platform::toInt(std::ceil(ship.shield))) + "% / " +
+                           numberText(platform::toInt(std::ceil(ship.hull))) + "%",
                        155, fy);
 }
 
@@ -154,7 +154,7 @@ void drawShipInfoScreen() {
     const int32_t top = drawMediumPanel();
     platform::setColor(120, 120, 120);
     if (pageButton(269, top + 7, 17, 17, "X")) activeScreen = kNoPage;
-    drawPageButtons(top);
+    drawInfoPageButtons(top);
 
     platform::setColor(255, 255, 255);
     const int32_t imageHeight = ship.image ? ship.image->height() : 0;

@@ -56,7 +56,7 @@ constexpr int32_t kPageX = 80, kPageY = 118;
 constexpr int32_t kTabY = 98;
 constexpr int32_t kStatusY = kOriginY + 464;
 
-void green() { platform::setColor(75, 255, 75); }
+void computerGreen() { platform::setColor(75, 255, 75); }
 
 // The tabs of the bar, in slot order; the chat tab is shown only while the online chat is on, and the
 // wanted-pirates tab then moves one slot on.
@@ -80,7 +80,6 @@ int32_t tabOfPage(const std::string& page) {
     return -1;
 }
 
-bool keyHit(int32_t code) { return keyHitThisFrame(code) > 0; }
 
 // Page changes with the resets the pages start from.
 void openGoodsPage() {
@@ -176,7 +175,7 @@ void drawTerminalStatusBar(const station* at, float moneyTolerance, bool logoutO
         ship.docked != 0 ? stationName + " / " + systemName : systemName + " / " + stationName;
     drawTextBox(320, kStatusY, 320, 16, place, 0, 0, 0, 1);
 
-    green();
+    computerGreen();
     if (computerMode == "chat") {
         if (terminalButtonClicked(qButton(658, kStatusY, 64, 16, "STOP CHAT", 1, 0, 0, 1))) computerMode = "station";
         return;
@@ -223,7 +222,7 @@ void StationComputer::drawTabs() {
 
     const int32_t current = tabOfPage(computerPage);
     if (current >= 0 && (current != kWantedTab || wantedShown)) {
-        green();
+        computerGreen();
         tabButton(static_cast<Tab>(current));
         computerGrey();
     }
@@ -256,7 +255,7 @@ void StationComputer::offerRepair() {
 void StationComputer::dispatchPage() {
     // The arrow keys step through the pages in tab order; the page handled this frame is still drawn once.
     const bool pirate = station_ && station_->pirateStation != 0;
-    const bool left = keyHit(platform::key::kLeft), right = keyHit(platform::key::kRight);
+    const bool left = keyHitThisFrame(platform::key::kLeft) > 0, right = keyHitThisFrame(platform::key::kRight) > 0;
     const std::string page = computerPage;
     // Every page but the shipyard closes its detail view.
     if (page != "ships" && page != "goods analysis") shipyardSelection = nullptr;
@@ -306,7 +305,7 @@ void StationComputer::runChatMode() {
     pumpChat(chat_);
     const int32_t typed = platform::getChar();
     typeIntoChat(chat_, typed, readRepeatingKey());
-    if (keyHit(platform::key::kEscape)) computerMode = "station";
+    if (keyHitThisFrame(platform::key::kEscape) > 0) computerMode = "station";
     // What was typed is the chat's alone: neither the platform's keys nor this frame's key hits reach the HUD's
     // shortcuts below (M would open the map over the terminal, R arm a missile).
     platform::flushKeys();
@@ -365,7 +364,7 @@ void runTerminalServices(const std::string& screenshotPrefix) {
     platform::setAlpha(1);
     platform::setColor(255, 255, 255);
     drawScreenFrame();
-    if (keyHit(platform::key::kF12)) takeScreenshot(screenshotPrefix);
+    if (keyHitThisFrame(platform::key::kF12) > 0) takeScreenshot(screenshotPrefix);
     drawCursor();
     platform::flip(-1);
 }
@@ -386,7 +385,7 @@ bool StationComputer::step() {
     } else if (computerMode == "station") {
         drawTabs();
         previousComputerPage = computerPage;
-        if (keyHit(platform::key::kEscape)) computerExit = 1;
+        if (keyHitThisFrame(platform::key::kEscape) > 0) computerExit = 1;
         computerGrey();
         dispatchPage();
     }

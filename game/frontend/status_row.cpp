@@ -45,10 +45,7 @@ namespace game {
 
 namespace {
 
-// A shortcut key of the HUD: hit this frame and the online chat page is not open.
-bool shortcut(int32_t key) { return activeScreen != kChatPage && keyHitThisFrame(key) > 0; }
 
-bool clicked(int32_t over) { return over != 0 && mouseHit1 != 0; }
 
 // A text button of automatic size (or `width`) at (x, y), no fill bar, no second text.
 int32_t textButton(float x, float y, const std::string& text, float width = -1) {
@@ -226,7 +223,7 @@ StatusRowPens drawStatusRow() {
     platform::setAlpha(1);
     const auto nameX = static_cast<float>(platform::toInt(pens.x));
     const bool overName = mouseInRect(nameX, 0, static_cast<float>(nameWidth + 6), 18) != 0;
-    bool refuel = shortcut('Q');
+    bool refuel = hudShortcut('Q');
     if (overName) {
         if (takeClick()) refuel = true;
         if (hasHydrogenFuel())
@@ -277,7 +274,7 @@ StatusRowPens drawStatusRow() {
     // The toggles of the bottom row: the HUD layer and the system viewer.
     const auto toggleY = bottom - 30;
     platform::setColor(mainHud && mainHud->closed != 0 ? 255 : 0, mainHud && mainHud->closed != 0 ? 0 : 255, 0);
-    if ((clicked(drawImageButton(hudImage, pens.toggleX, toggleY, 0, "")) || shortcut('H')) && mainHud) {
+    if ((clicked(drawImageButton(hudImage, pens.toggleX, toggleY, 0, "")) || hudShortcut('H')) && mainHud) {
         takeClick();
         if (mainHud->closed != 0) {
             mainHud->openUp();
@@ -290,7 +287,7 @@ StatusRowPens drawStatusRow() {
     pens.toggleX += 30;
     if (yourShip->hasUpgrade("system planet viewer") != 0) {
         platform::setColor(systemViewerOn != 0 ? 0 : 255, systemViewerOn != 0 ? 255 : 0, 0);
-        if (clicked(drawImageButton(hudSystemImage, pens.toggleX, toggleY, 0, "")) || shortcut('V')) {
+        if (clicked(drawImageButton(hudSystemImage, pens.toggleX, toggleY, 0, "")) || hudShortcut('V')) {
             takeClick();
             systemViewerOn = systemViewerOn != 0 ? 0 : 1;
         }
@@ -308,7 +305,7 @@ void drawExpertToggle(int32_t toggleX) {
     platform::setColor(shown ? 255 : 0, shown ? 0 : 255, 0);
     const int32_t x = shown ? toggleX : 20;
     if (clicked(drawImageButton(expertImage, x, platform::graphicsHeight() - 30, 0, "")) ||
-        (pagesClosed && shortcut('U'))) {
+        (pagesClosed && hudShortcut('U'))) {
         takeClick();
         hudButtonsShown = shown ? 0 : 1;
     }

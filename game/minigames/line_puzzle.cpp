@@ -31,7 +31,7 @@ int32_t keptOnScreen(int32_t value, int32_t size) {
 }
 
 // A filled oval of `size` centred on (x, y).
-void centredOval(int32_t x, int32_t y, int32_t half) {
+void centredPointOval(int32_t x, int32_t y, int32_t half) {
     platform::drawOval(static_cast<float>(x - half), static_cast<float>(y - half), static_cast<float>(2 * half),
                        static_cast<float>(2 * half));
 }
@@ -64,11 +64,11 @@ void task_linegame_point::update(Puzzle& puzzle, const PointPtr& self) {
 
 void task_linegame_point::Draw() const {
     platform::setColor(255, 255, 255);
-    centredOval(x, y, static_cast<int32_t>(radius / 2));
+    centredPointOval(x, y, static_cast<int32_t>(radius / 2));
     if (over) {
         platform::setAlpha(0.4f);
         platform::setBlend(platform::kAlphaBlend);
-        centredOval(x, y, static_cast<int32_t>(radius * 1.3f));
+        centredPointOval(x, y, static_cast<int32_t>(radius * 1.3f));
         platform::setAlpha(1.0f);
     }
     platform::setColor(255, 255, 255);

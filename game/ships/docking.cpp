@@ -46,7 +46,7 @@ float approachFactor(const ApproachSpeeds& speeds, float distance) {
     return speeds.back();
 }
 
-struct Point {
+struct DockPoint {
     double x, y;
 };
 
@@ -58,19 +58,19 @@ struct OnStation {
 // A ship steps on every second frame, so a station turns this far between two of its steps.
 constexpr double kStationTurnPerStep = 2.0 * station::kTurnPerFrame;
 
-Point pointAt(const station& at, OnStation p, double heading) {
+DockPoint pointAt(const station& at, OnStation p, double heading) {
     const double a = heading + p.turn;
     return {at.x + platform::cosDeg(a) * p.distance, at.y + platform::sinDeg(a) * p.distance};
 }
 
 OnStation inFront(double distance) { return {distance, 0}; }
 
-float distanceTo(const smallShip& ship, Point p) { return getDistance(ship.x, ship.y, p.x, p.y); }
-float bearingTo(const smallShip& ship, Point p) { return getAngle(ship.x, ship.y, p.x, p.y) + 90; }
+float distanceTo(const smallShip& ship, DockPoint p) { return getDistance(ship.x, ship.y, p.x, p.y); }
+float bearingTo(const smallShip& ship, DockPoint p) { return getAngle(ship.x, ship.y, p.x, p.y) + 90; }
 
 // One step toward `target`, which moves by `drift` a step: once aligned with its bearing the ship flies at the
 // table's speed for the distance, carried along with the point; otherwise it turns. Returns the distance.
-float approach(smallShip& ship, Point target, Point drift, const ApproachSpeeds& speeds) {
+float approach(smallShip& ship, DockPoint target, DockPoint drift, const ApproachSpeeds& speeds) {
     const float d = distanceTo(ship, target);
     if (d > kReached) {
         const float bearing = bearingTo(ship, target);
@@ -89,8 +89,8 @@ float approach(smallShip& ship, Point target, Point drift, const ApproachSpeeds&
 // step and more, 350 units out), faster than the slowest approach speed (0.09): a ship that only flew toward
 // it would trail it for ever, so the ship also moves with it.
 float approach(smallShip& ship, const station& at, OnStation p, const ApproachSpeeds& speeds) {
-    const Point now = pointAt(at, p, at.angle);
-    const Point before = pointAt(at, p, at.angle - kStationTurnPerStep);
+    const DockPoint now = pointAt(at, p, at.angle);
+    const DockPoint before = pointAt(at, p, at.angle - kStationTurnPerStep);
     return approach(ship, now, {now.x - before.x, now.y - before.y}, speeds);
 }
 
@@ -155,7 +155,7 @@ void joinQueue(const Step& s) {
 void flyToQueuePlace(const Step& s) {
     const int32_t place = placeInQueue(s.at, s.ship.name);
     if (stoppedWithin(s.ship, approach(s.ship, s.at, queuePlace(s.at, place), kQueueApproach))) {
-        const Point faced = pointAt(s.at, inFront(kFacingPoint + kFacingPerPlace * place), s.at.angle);
+        const DockPoint faced = pointAt(s.at, inFront(kFacingPoint + kFacingPerPlace * place), s.at.angle);
         const float facing = bearingTo(s.ship, faced);
         if (s.ship.alignedWith(facing)) s.next("in a queue 2");
         else s.ship.turnToward(facing);
@@ -169,7 +169,7 @@ void waitInQueue(const Step& s) {
         return;
     }
     // Glide into the place (in double precision: galaxy positions are large).
-    const Point place = pointAt(s.at, queuePlace(s.at, placeInQueue(s.at, s.ship.name)), s.at.angle);
+    const DockPoint place = pointAt(s.at, queuePlace(s.at, placeInQueue(s.at, s.ship.name)), s.at.angle);
     s.ship.x += (place.x - s.ship.x) / kQueueGlide;
     s.ship.y += (place.y - s.ship.y) / kQueueGlide;
     s.ship.angle = s.at.angle - 90;
@@ -185,7 +185,7 @@ void lineUp(const Step& s) {
 }
 
 void finalApproach(const Step& s) {
-    const Point centre{static_cast<double>(platform::toInt(s.at.x)), static_cast<double>(platform::toInt(s.at.y))};
+    const DockPoint centre{static_cast<double>(platform::toInt(s.at.x)), static_cast<double>(platform::toInt(s.at.y))};
     if (approach(s.ship, centre, {0, 0}, kFinalApproach) <= kReached) s.next("dock");
 }
 

@@ -17,10 +17,10 @@ using platform::Rand;
 using platform::toInt;
 
 // A point r units from (x, y) at angle a, truncated.
-struct Point {
+struct PlanPoint {
     int32_t x, y;
 };
-Point around(double x, double y, int32_t a, int32_t r) {
+PlanPoint around(double x, double y, int32_t a, int32_t r) {
     return {toInt(x + platform::cosDeg(a) * r), toInt(y + platform::sinDeg(a) * r)};
 }
 
@@ -65,7 +65,7 @@ void planPlanetHop(smallShip& ship, int32_t waitLow, int32_t waitHigh) {
         const std::shared_ptr<planet> p = *at;
         planets.erase(at);
         const int32_t a = Rand(1, 360), r = Rand(400, 800);
-        const Point point = around(p->x, p->y, a, r);
+        const PlanPoint point = around(p->x, p->y, a, r);
         auto leg = taskThing::Create(self, "goto", point.x, point.y, "goto planet - " + p->name);
         leg->obj = p;
         leg->gotoDistance = Rand(200, 500);
@@ -79,7 +79,7 @@ bool planAsteroidRoam(smallShip& ship) {
     const auto belt = here->getRandomRoidBelt();
     if (!belt || Rand(1, 4) != 1) return false;
     const int32_t r = Rand(10, 80), a = Rand(1, 360);
-    const Point point = around(belt->x, belt->y, a, r);
+    const PlanPoint point = around(belt->x, belt->y, a, r);
     const auto self = ship.shared_from_this();
     auto leg = taskThing::Create(self, "goto", point.x, point.y, "goto asteroid belt");
     leg->obj = belt;

@@ -29,7 +29,6 @@ namespace game {
 namespace {
 
 constexpr float kOwnSoundVolume = 0.4f;  // the player's own gun is heard at this volume
-constexpr int kLevelFrame = 2;           // the roll frame of level flight
 constexpr float kEcmReachPerValue = 2;   // the ECM reaches twice its upgrade's value
 constexpr int32_t kHitShakeMillisecs = 250;
 

@@ -31,9 +31,9 @@ constexpr int32_t kNoLeadDistance = 20;
 // A searching gun turns to face the player's ship within this distance.
 constexpr int32_t kWatchPlayerDistance = 80;
 constexpr float kIdleAimTolerance = 2;
-constexpr int32_t kMuzzleDistance = 8;
+constexpr int32_t kSentryMuzzleDistance = 8;
 
-int32_t distanceTo(float fromX, float fromY, const smallShip& ship) {
+int32_t distanceToShip(float fromX, float fromY, const smallShip& ship) {
     return platform::toInt(getDistance(fromX, fromY, ship.x, ship.y));
 }
 
@@ -97,7 +97,7 @@ void normalSentry::update() {
     const auto on = s.lock();
     if (on && on->pirateStation != 0) return;
     const auto fought = target.lock();
-    const int32_t dist = fought ? distanceTo(x, y, *fought) : 0;
+    const int32_t dist = fought ? distanceToShip(x, y, *fought) : 0;
     if (mode.empty()) mode = "search";
     if (mode == "search") search();
     else if (mode == "destroy") fight(dist);
@@ -109,13 +109,13 @@ void normalSentry::search() {
         if (dynamic_cast<const police*>(ship.get()) || ship->docked != 0) continue;
         const bool hostile = beenAttackedBy.get() == ship.get() || (isYourShip(ship.get()) && playerIsWanted) ||
                              dynamic_cast<const pirate*>(ship.get()) != nullptr;
-        if (!hostile || ship->warp != 0 || distanceTo(x, y, *ship) >= maxRange) continue;
+        if (!hostile || ship->warp != 0 || distanceToShip(x, y, *ship) >= maxRange) continue;
         targetObject(ship);  // the walk goes on: the last hostile ship in range wins
         mode = "destroy";
     }
     const int32_t draw = platform::Rand(1, 600);
     if (draw == 1 && !target) look_angle = static_cast<float>(platform::Rnd(0, 360));
-    else if (draw != 1 && mode == "search" && yourShip && distanceTo(x, y, *yourShip) < kWatchPlayerDistance)
+    else if (draw != 1 && mode == "search" && yourShip && distanceToShip(x, y, *yourShip) < kWatchPlayerDistance)
         look_angle = getAngle(yourShip->x, yourShip->y, x, y);
     if (angleWithin(gunAngle, look_angle, kIdleAimTolerance) == 0)
         gunAngle += angleTurnStep(gunAngle, look_angle, static_cast<float>(turnSpeed));
@@ -163,8 +163,8 @@ void normalSentry::shoot() {
     shot->vx += static_cast<float>(platform::cosDeg(heading) * shot->speed);
     shot->vy += static_cast<float>(platform::sinDeg(heading) * shot->speed);
     shot->owner = shared_from_this();
-    weaponMuzzleFlash::create1(platform::toInt(shot->x + platform::cosDeg(heading) * kMuzzleDistance),
-                               platform::toInt(shot->y + platform::sinDeg(heading) * kMuzzleDistance),
+    weaponMuzzleFlash::create1(platform::toInt(shot->x + platform::cosDeg(heading) * kSentryMuzzleDistance),
+                               platform::toInt(shot->y + platform::sinDeg(heading) * kSentryMuzzleDistance),
                                platform::toInt(shot->Angle), shot->r, shot->g, shot->b);
 }
 

@@ -19,7 +19,6 @@ namespace game {
 
 namespace {
 
-constexpr size_t kUpgradeSpace = 32;  // the cargo entry of the space upgrades take
 constexpr float kNoDumpingWithin = 890;
 constexpr int32_t kLootUpgradeOneIn = 30;
 

@@ -26,8 +26,8 @@ constexpr float kAlignedWithin = 2.0f;       // degrees between heading and bear
 constexpr float kSplitDriveReach = 2400.0f;  // GoThere splits beyond this (or 17 x the split speed when nearer)
 constexpr float kSplitPerSpeed = 17.0f;
 constexpr int32_t kThrustWithin = 2000;      // GoThere thrusts (and drops out) nearer than this
-constexpr float kBuildUpPerSpeed = 16.0f;    // build-up milliseconds per unit of split speed
-constexpr double kDropOutSpeed = 12.0;
+constexpr float kGoThereBuildUpPerSpeed = 16.0f;    // build-up milliseconds per unit of split speed
+constexpr double kGoThereDropOutSpeed = 12.0;
 constexpr float kTravelHeardWithin = 4600.0f;  // the travel loop grows louder as the player nears
 constexpr float kOnScreenMargin = 70.0f;
 constexpr int32_t kDropOutStep = 5;  // degrees between the drop-out glow's particles
@@ -125,7 +125,7 @@ int32_t smallShip::warpON(int32_t immediate) {
     if (warpSpeed <= 0) return 0;  // without a split drive there is nothing to engage, at once or later
     immediateWarpSetting = immediate;
     warpBuildUpStart = platform::millisecs();
-    warpBuildUpTime = platform::toInt(warpSpeed * kBuildUpPerSpeed);
+    warpBuildUpTime = platform::toInt(warpSpeed * kGoThereBuildUpPerSpeed);
     if (soundEffectsOn()) warpBuildChannel = recueSound(warpBuildChannel, warpSounds[1], 0);
     return 0;
 }
@@ -134,7 +134,7 @@ int32_t smallShip::warpOFF() {
     warpBuildUpStart = 0;
     warpBuildUpTime = 0;
     if (warp != 0) {
-        setVelocityAlongHeading(kDropOutSpeed);
+        setVelocityAlongHeading(kGoThereDropOutSpeed);
         if (isOnScreen(static_cast<float>(dx), static_cast<float>(dy), kOnScreenMargin) != 0)
             for (int32_t a = 0; a <= 360; a += kDropOutStep)
                 warpBuildUpParticle::createwarpBuildUpParticleStop(static_cast<float>(x), static_cast<float>(y),

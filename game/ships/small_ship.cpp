@@ -37,7 +37,6 @@ namespace game {
 
 namespace {
 
-constexpr int kLevelFrame = 2;  // the roll frame of level flight
 constexpr int32_t kNoStationNear = 999999999;  // closeStation of a ship with no station in its world
 
 // The heading brought into [0, 360) from either side.

@@ -41,6 +41,9 @@ class weapon;
 // The class a ship was made as, by the classes the game tells apart; a subclass of one counts as it.
 enum class ShipClass : uint8_t { Other, Player, Pirate, Police, CargoCarrier, Cleaner, Station, Derelict };
 
+// The roll frame of level flight among a ship image's five.
+constexpr int kLevelFrame = 2;
+
 class smallShip : public std::enable_shared_from_this<smallShip> {
 protected:
     // Only New makes one, so that no ship escapes currentShips.

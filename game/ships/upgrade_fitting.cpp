@@ -15,7 +15,6 @@ namespace game {
 
 namespace {
 
-constexpr size_t kUpgradeSpace = 32;  // the cargo entry of the space upgrades take
 constexpr const char* kCargoExpander = "CARGO EXPANDER";
 constexpr const char* kShieldRecharger = "SHIELD RECHARGER";
 constexpr float kRechargePerValue = 0.001f;

@@ -12,6 +12,7 @@
 // definition to fit or remove it with a click (upgrade_debug_menu.cpp).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,6 +68,9 @@ public:
     int32_t everAvailable = 1;      // 0 for a file whose name holds "[never]": never offered
     int32_t newValue = 0;
 };
+
+// The cargo entry of the space fitted upgrades take.
+constexpr size_t kUpgradeSpace = 32;
 
 // Every definition, in load order (start-up then sorts it with sortUpgradeList).
 extern platform::ObjectList<upgrade> upgradeList;

@@ -111,7 +111,6 @@ const std::array<const char*, 39> kWalkerBaseLines = {
     "Incoming Message; 'Guild found my ship zone G.",
 };
 
-int32_t playerX() { return playerPerson ? playerPerson->x : 0; }
 
 // An advert's overlay frame: fewer adverts while the player is wanted.
 int32_t drawAdvertFrame() {

@@ -32,7 +32,6 @@ void systemColour(int32_t& red, int32_t& green, int32_t& blue) {
     red = here->r, green = here->g, blue = here->b;
 }
 
-int32_t playerX() { return playerPerson ? playerPerson->x : 0; }
 
 void tintChannels(int32_t red, int32_t green, int32_t blue, float strength, int32_t& r, int32_t& g, int32_t& b) {
     const auto base = static_cast<int32_t>(255 - strength);

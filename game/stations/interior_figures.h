@@ -185,6 +185,8 @@ public:
 inline platform::ObjectList<station_person> stationPeople;  // deepest first
 inline platform::ObjectList<stationImage> stationLayers;
 inline std::shared_ptr<station_person> playerPerson;
+// The player's figure's x in the station, 0 while there is none.
+inline int32_t playerX() { return playerPerson ? playerPerson->x : 0; }
 inline platform::ImagePtr shadowImage;
 // The frame of the station computer's screens, made for each visit.
 inline std::shared_ptr<BigImage> monitorImage;

@@ -43,7 +43,7 @@ void writePayOptions(std::ostringstream& out, int32_t money, int32_t fines) {
     else out << "option-on 6\n";
 }
 
-const char* greeting(int32_t roll) {
+const char* finesGreeting(int32_t roll) {
     switch (roll) {
         case 1: return "other:Hello there.";
         case 2: return "other:Hello, sir.";
@@ -64,7 +64,7 @@ std::string policeFinesScript(const std::string& officerName, int32_t fines, int
     out << "//end\n\n";
     out << "// dialog script file\n";
 
-    out << "@S // dialog startup entry point\n" << greeting(platform::Rand(1, 4)) << "\n";
+    out << "@S // dialog startup entry point\n" << finesGreeting(platform::Rand(1, 4)) << "\n";
     out << "option-on 1\noption-on 2\nreturn\n\n";
     const auto bribe = static_cast<int32_t>(fines * platform::Rnd(0.3, 0.6));
     const int32_t chance = platform::Rand(1, 10);

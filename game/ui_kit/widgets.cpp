@@ -19,6 +19,10 @@
 
 namespace game {
 
+bool clicked(int32_t over) { return over != 0 && mouseHit1 != 0; }
+
+bool hudShortcut(int32_t key) { return activeScreen != kChatPage && keyHitThisFrame(key) > 0; }
+
 std::string pendingTooltip;
 int32_t pendingTooltipX = 0, pendingTooltipY = 0, pendingTooltipHeight = 0;
 int32_t helpLabelsOn = 0;

@@ -55,6 +55,11 @@ int32_t drawImageButtonFrame(const platform::ImagePtr& image, int32_t x, int32_t
 // Draws the frame's tooltip, if any, and empties it. Called once per frame after everything else.
 void drawPendingTooltip();
 
+// Whether the widget that returned `over` this frame was clicked: the mouse is over it and button 1 was hit.
+bool clicked(int32_t over);
+// Whether the HUD's shortcut `key` was hit this frame; the shortcuts are off while the online chat page is open.
+bool hudShortcut(int32_t key);
+
 // A button that flashes five times, once a second, drawn by updateButtonFlashers.
 class ButtonFlasher {
 public:

@@ -129,11 +129,13 @@ TEST_F(Cockpit, ADepartmentBoxStartsARepairOnlyWithItsCrewAndCancelsOne) {
 // The small font is taller than 8 pixels; the row and its neighbours are laid out for 8-pixel lines, so they are
 // drawn in the compact font: the row's boxes end at 21, the shield and hull boxes stand at 25 and 33 below them,
 // the date sits on the row's baseline, and the speed readout and the bottom toggles keep their places at the
-// foot of the screen, a ticker message or not.
+// foot of the screen, a ticker message or not. The shield's value, shown while the mouse is over its box, is a
+// row of the same font.
 TEST_F(Cockpit, TheStatusRowAndReadoutsKeepTheirPlacesInTheCompactFont) {
     ASSERT_GT(platform::textHeight("A"), 8);
     ship->shield = 50;
     statusBoxSlide = 5;
+    mouseAt(10, 27);
     postInformation("Welcome aboard", 0, 0);
     for (int i = 0; i < 30; ++i) updateInformation();
     clearDrawing();
@@ -155,6 +157,7 @@ TEST_F(Cockpit, TheStatusRowAndReadoutsKeepTheirPlacesInTheCompactFont) {
         date = date || (call.x == 800 - 110 + 3 && call.y == 22 - 12 && call.text.find('/') != std::string::npos);
         speed = speed || (call.text == "STOPPED" && call.x == 5 + 3 && call.y == 600 - 10 - 12);
     }
+    EXPECT_TRUE(drewText("50%")) << "the shield's value";
     EXPECT_TRUE(date) << "the date on the row's baseline, 22";
     EXPECT_TRUE(speed) << "the speed readout at (5, height - 10)";
     EXPECT_EQ(drawsOf(hudImage).size(), 1u);

@@ -229,8 +229,12 @@ TEST_F(CombatPlayTest, AGunBoughtWithTheSavedGameFiresBulletsAlongTheShipsHeadin
     EXPECT_EQ(game_.terminate(), 0) << "the game wrote:\n" << get("run.log");
 }
 
-// Disabled: it passes in most runs, but in about one run in three no screenshot catches a hit's burst on the whole
-// target (the hits before the kill are few and short, and the shots are read back in bursts with gaps between).
+// Disabled: its screenshots do not yet tell a hit and a blast from what else shows at the target. The shots are read
+// back in bursts with a quiet second between, where the game runs at full speed unseen, longer than a hit's burst
+// lives (and a new xdotool for each key would cost some 0.3 s a shot). The trader is of a random kind, and on a
+// sand-coloured hull the change from shot to shot (a shield flash, a little drift) adds fire enough to pass for a
+// hit: a run with the hits' bursts taken out of the damage passed. The blast is only the fieriest shot after the
+// hit, which a later hit's burst gives as well: runs with the blast taken out passed.
 TEST_F(CombatPlayTest, DISABLED_AShipHeldBeforeTheGunIsHitAndBlowsUp) {
     SavedAt at;
     ASSERT_NO_FATAL_FAILURE(at = playToAnArmedSave());

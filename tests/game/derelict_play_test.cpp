@@ -6,7 +6,8 @@
 // its title menu, the player walks out and launches, and, once the ship is placed, flies to the wreck in pushes of
 // thrust, looking after each where the wreck shows, and boards it. Aboard, the player floats to the crate and opens it, opens the options menu (it offers
 // no LOAD or NEW GAME), floats back to the door and leaves: the launch animation plays and the ship is back in
-// space, where the options menu offers LOAD and NEW GAME again.
+// space, where the options menu offers LOAD and NEW GAME again. It is played in a 1024 x 768 and a 1280 x 720
+// window; in both the wreck's hull fills the window to its right edge wherever the player floats.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "game/frontend/derelict_interior.h"
@@ -30,14 +32,15 @@ namespace {
 
 using testing::brightness;
 using testing::brightPixels;
-using testing::kPlayHeight;
-using testing::kPlayWidth;
 
 constexpr const char* kStation = "Ajeothar Station 3";
 constexpr int kPlacedEast = 200;  // units between the placed ship and the wreck
 // The launch sends the ship off at 4 units an update, and the speed falls by 1.6 % an update: after 250 the drift
 // left (0.1 a frame) cannot carry the ship out of the wreck's 75-unit reach on the way there.
 constexpr int kFramesBeforePlacing = 250;
+// The pushes that may float the player from the door to the crate: a few suffice at a steady frame rate, while on a
+// busy machine, whose frames come slowly, each push carries the player only a few pixels.
+constexpr int kPushesToTheCrate = 150;
 
 // The wreck of Andinti whose interior holds a crate, as the in-process game found it.
 struct Wreck {
@@ -68,9 +71,9 @@ Wreck playToASaveInAndinti() {
 // (the interior's own screenshots are taken before it is drawn): the width of the grey text at the top of the
 // screen, 0 without one. The ceiling lamp there is blue.
 int labelWidth(const platform::Pixmap& shot) {
-    int left = kPlayWidth, right = -1;
+    int left = shot.width(), right = -1;
     for (int y = 36; y < 62; ++y)
-        for (int x = 150; x < kPlayWidth - 150; ++x) {
+        for (int x = 150; x < shot.width() - 150; ++x) {
             const auto p = shot.readPixel(x, y);
             const int r = platform::pixelRed(p), g = platform::pixelGreen(p), b = platform::pixelBlue(p);
             if (r > 90 && std::abs(r - g) < 16 && std::abs(g - b) < 16) {
@@ -82,28 +85,30 @@ int labelWidth(const platform::Pixmap& shot) {
 }
 
 // The information ticker along the bottom of the screen: its lit pixels.
-int tickerPixels(const platform::Pixmap& shot) { return brightPixels(shot, 0, kPlayHeight - 14, 600, 12, 150); }
+int tickerPixels(const platform::Pixmap& shot) { return brightPixels(shot, 0, shot.height() - 14, 600, 12, 150); }
 
 // The wreck as it shows 200 units west of the ship at the screen centre: many more bright pixels around that
 // point than around the point as far east.
 bool wreckShowsWest(const platform::Pixmap& shot) {
     constexpr int kOffset = kPlacedEast * 7 / 10, kBox = 90;  // the view's zoom is 0.7
-    const int west = brightPixels(shot, kPlayWidth / 2 - kOffset - kBox, kPlayHeight / 2 - kBox, 2 * kBox, 2 * kBox, 150);
-    const int east = brightPixels(shot, kPlayWidth / 2 + kOffset - kBox, kPlayHeight / 2 - kBox, 2 * kBox, 2 * kBox, 150);
+    const int middleX = shot.width() / 2, middleY = shot.height() / 2;
+    const int west = brightPixels(shot, middleX - kOffset - kBox, middleY - kBox, 2 * kBox, 2 * kBox, 150);
+    const int east = brightPixels(shot, middleX + kOffset - kBox, middleY - kBox, 2 * kBox, 2 * kBox, 150);
     return west > 400 && west > 3 * east;
 }
 
 // Where the wreck shows along the ship's line of flight, in pixels from the screen centre (west negative): the
 // middle column of the bright pixels in the band across the centre, the ship itself left out. The wreck fills
 // hundreds of them; the stars add a few, spread evenly. kNoWreck when too few show for a wreck.
-constexpr int kNoWreck = kPlayWidth;
+constexpr int kNoWreck = 1 << 16;
 int wreckColumn(const platform::Pixmap& shot) {
     constexpr int kBand = 90, kShip = 40;
+    const int middleX = shot.width() / 2, middleY = shot.height() / 2;
     std::vector<int> columns;
-    for (int y = kPlayHeight / 2 - kBand; y < kPlayHeight / 2 + kBand; ++y)
-        for (int x = kShip; x < kPlayWidth - kShip; ++x) {
-            if (std::abs(x - kPlayWidth / 2) < kShip && std::abs(y - kPlayHeight / 2) < kShip) continue;
-            if (brightness(shot.readPixel(x, y)) > 150) columns.push_back(x - kPlayWidth / 2);
+    for (int y = middleY - kBand; y < middleY + kBand; ++y)
+        for (int x = kShip; x < shot.width() - kShip; ++x) {
+            if (std::abs(x - middleX) < kShip && std::abs(y - middleY) < kShip) continue;
+            if (brightness(shot.readPixel(x, y)) > 150) columns.push_back(x - middleX);
         }
     if (columns.size() < 400) return kNoWreck;
     const auto middle = columns.begin() + static_cast<std::ptrdiff_t>(columns.size() / 2);
@@ -111,23 +116,38 @@ int wreckColumn(const platform::Pixmap& shot) {
     return *middle;
 }
 
-// The options menu's buttons right of its row at 1024 x 768: BACK, and LOAD and NEW GAME below it (their lit
-// pixels).
-constexpr int kMenuColumn = 1024 / 2 - 388 + 520, kMenuRow = 768 / 2 + 30;
-int backButton(const platform::Pixmap& shot) { return brightPixels(shot, kMenuColumn, kMenuRow, 128, 16, 150); }
+// The options menu's buttons right of its row, which stands 30 below the window's middle: BACK, and LOAD and NEW
+// GAME below it (their lit pixels).
+int menuColumn(const platform::Pixmap& shot) { return shot.width() / 2 - 388 + 520; }
+int menuRow(const platform::Pixmap& shot) { return shot.height() / 2 + 30; }
+int backButton(const platform::Pixmap& shot) { return brightPixels(shot, menuColumn(shot), menuRow(shot), 128, 16, 150); }
 int loadAndNewGameButtons(const platform::Pixmap& shot) {
-    return brightPixels(shot, kMenuColumn, kMenuRow + 20, 128, 36, 150);
+    return brightPixels(shot, menuColumn(shot), menuRow(shot) + 20, 128, 36, 150);
+}
+
+// The wreck's inner hull reaches the window's right edge: in a strip left of the frame's corner pieces, from below
+// the ceiling's lamps to the window's middle, nearly every pixel shows some of the dark hull (a room picture that
+// ends short of the edge leaves black there).
+bool hullFillsTheRightEdge(const platform::Pixmap& shot) {
+    constexpr int kStrip = 64, kFrame = 32, kTop = 64;
+    const int rows = shot.height() / 2 - kTop;
+    return brightPixels(shot, shot.width() - kFrame - kStrip, kTop, kStrip, rows, 4) > kStrip * rows * 9 / 10;
 }
 
 // The launch animation as the display shows it: a picture in the middle of the screen over black.
 bool launchShows(const platform::Pixmap& shot) {
-    const int middle = brightPixels(shot, kPlayWidth / 2 - 100, kPlayHeight / 2 - 80, 200, 160, 100);
-    const int all = brightPixels(shot, 0, 0, kPlayWidth, kPlayHeight, 100);
+    const int middle = brightPixels(shot, shot.width() / 2 - 100, shot.height() / 2 - 80, 200, 160, 100);
+    const int all = brightPixels(shot, 0, 0, shot.width(), shot.height(), 100);
     return middle > 500 && all - middle < middle / 10;
 }
 
-class DerelictPlayTest : public testing::PlayFixture {
+// The window's width and height.
+using WindowSize = std::pair<int, int>;
+
+class DerelictPlayTest : public testing::PlayFixture, public ::testing::WithParamInterface<WindowSize> {
 protected:
+    DerelictPlayTest() : PlayFixture(GetParam().first, GetParam().second) {}
+
     // F12 on a screen that numbers its shots with `prefix` ("screenshots/options"): that shot, read back once
     // written whole. F12 is pressed again every two seconds while none comes (the screen may not show yet).
     platform::PixmapPtr shotOf(const std::string& prefix) {
@@ -143,7 +163,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             if (!std::filesystem::exists(name(number))) continue;
             auto shot = platform::loadPixmap(name(number));
-            if (shot && shot->width() == kPlayWidth) return shot;
+            if (shot && shot->width() == width_) return shot;
         }
         ADD_FAILURE() << "no screenshot " << name(number) << "; the program wrote:\n" << get("run.log");
         return nullptr;
@@ -163,11 +183,15 @@ protected:
         while (std::filesystem::exists(screenshotName(shots_))) ++shots_;
     }
 
-    // The display itself, captured from outside the game, kept as "display" + a number + ".png".
+    // The display itself, captured from outside the game, kept as "display" + a number + ".png". On a busy machine
+    // the capture may be cut off by its time limit, leaving a picture that does not load: it is taken again.
     platform::PixmapPtr captureDisplay() {
-        const std::string name = "screenshots/display" + std::to_string(captures_++) + ".png";
-        testing::commandOutput("DISPLAY=" + display_.name() + " timeout 10 import -window root " + name + " 2>&1");
-        return std::filesystem::exists(name) ? platform::loadPixmap(name) : nullptr;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const std::string name = "screenshots/display" + std::to_string(captures_++) + ".png";
+            testing::commandOutput("DISPLAY=" + display_.name() + " timeout 10 import -window root " + name + " 2>&1");
+            if (auto shot = std::filesystem::exists(name) ? platform::loadPixmap(name) : nullptr) return shot;
+        }
+        return nullptr;
     }
 
     // Captures of the display every so often until one shows what `shown` looks for (up to `seconds`); the one
@@ -237,7 +261,7 @@ protected:
     int captures_ = 0;
 };
 
-TEST_F(DerelictPlayTest, AShipFliesToAWreckBoardsItTakesTheCrateAndLeavesWithTheLaunch) {
+TEST_P(DerelictPlayTest, AShipFliesToAWreckBoardsItTakesTheCrateAndLeavesWithTheLaunch) {
     Wreck wreck;
     ASSERT_NO_FATAL_FAILURE(wreck = playToASaveInAndinti());
     ASSERT_NO_FATAL_FAILURE(testing::putTheShipInSpaceAfter(
@@ -256,8 +280,10 @@ TEST_F(DerelictPlayTest, AShipFliesToAWreckBoardsItTakesTheCrateAndLeavesWithThe
     const auto atDoor = captureUntil([](const platform::Pixmap& shot) { return labelWidth(shot) > 0; }, 10);
     ASSERT_TRUE(atDoor) << "UNDOCK is offered at the door";
     const int undockWidth = labelWidth(*atDoor);
-    const auto atCrate = floatUntil("Right", "0.4", 40, [&](int width) { return width > undockWidth + 12; });
+    EXPECT_TRUE(hullFillsTheRightEdge(*atDoor)) << "the hull at the door reaches the window's right edge";
+    const auto atCrate = floatUntil("Right", "0.4", kPushesToTheCrate, [&](int width) { return width > undockWidth + 12; });
     ASSERT_TRUE(atCrate) << "OPEN CRATE never showed";
+    EXPECT_TRUE(hullFillsTheRightEdge(*atCrate)) << "the hull further in reaches the window's right edge";
     // Enter opens the crate: now empty, it is no longer offered where the player floats, and the ticker types in what
     // it held. On a busy machine the float may carry the player off the crate before Enter comes, so while the
     // ticker stays still the player looks for the crate again (back first, as the float ran on) and presses again.
@@ -300,7 +326,7 @@ TEST_F(DerelictPlayTest, AShipFliesToAWreckBoardsItTakesTheCrateAndLeavesWithThe
     catchUpWithTheInGameShots();
     // Only the frame loop saves in-game shots; the last shows space faded in again.
     const auto inSpace = screenshotOnce([](const platform::Pixmap& shot) {
-        return brightPixels(shot, 0, 0, kPlayWidth, kPlayHeight, 150) > 2000;
+        return brightPixels(shot, 0, 0, shot.width(), shot.height(), 150) > 2000;
     });
     ASSERT_TRUE(inSpace) << "the frame loop runs again in space";
 
@@ -310,6 +336,12 @@ TEST_F(DerelictPlayTest, AShipFliesToAWreckBoardsItTakesTheCrateAndLeavesWithThe
     EXPECT_GT(loadAndNewGameButtons(*menuInSpace), 20);
     EXPECT_EQ(game_.terminate(), 0) << "the game wrote:\n" << get("run.log");
 }
+
+// The game's default window, and a wider one of another shape.
+INSTANTIATE_TEST_SUITE_P(Windows, DerelictPlayTest, ::testing::Values(WindowSize{1024, 768}, WindowSize{1280, 720}),
+                         [](const ::testing::TestParamInfo<WindowSize>& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 }  // namespace
 }  // namespace game

@@ -1,5 +1,6 @@
 // The ship, personal and upgrades pages drawn in the game's own fonts: their text rows stand 8 pixels apart, and
-// the letters of one row never touch those of the row above or below (measured from the fonts' glyphs).
+// the letters of one row never touch those of the row above or below (measured from the fonts' glyphs). The HUD's
+// status row, laid out for the same 8-pixel lines, keeps its place above the shield box in these fonts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "game/base/graphics_mode.h"
+#include "game/frontend/cockpit.h"
 #include "game/ships/player_ship.h"
 #include "tests/game/info_pages_fixture.h"
 #include "tests/platform/temp_folder.h"
@@ -122,6 +124,19 @@ TEST_F(InfoPageRows, TheLettersOfTwoRowsKeepTwoEmptyPixelRowsBetweenThem) {
         unfitAll();
         upgradeRowsShown = 0;
     }
+}
+
+// The row's boxes (money, name, temperature, cargo, date) are as high as two lines of the font they are drawn in;
+// in the game's compact font, measured 8 pixels a line, they end at y 21, above the shield box at 25.
+TEST_F(InfoPageRows, TheStatusRowInTheGameFontsEndsAboveTheShieldBox) {
+    drawCargoGauge(drawStatusRow().x);
+    drawStatusBoxes();
+    float rowBottom = 0;
+    for (const auto& call : callsOf(platform::DrawKind::Rect))
+        if (call.state.red == 30 && call.state.green == 30 && call.y < 100)
+            rowBottom = std::max(rowBottom, call.y + call.height);
+    EXPECT_EQ(rowBottom, 21);
+    EXPECT_EQ(platform::currentFont(), smallFont);
 }
 
 }  // namespace

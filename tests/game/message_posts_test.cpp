@@ -73,8 +73,8 @@ TEST_F(MessagePostsTest, PostsAreDrawnNewestFirstWithTheNamedAuthorsInGreen) {
     EXPECT_TRUE(messagePosts.empty());
 }
 
-// What a reply fills the board with is bounded: the newest posts, each field cut, and only the rows on screen
-// drawn (the screen here is 600 high).
+// What a reply fills the board with is bounded: the newest posts (a post added to a full board pushes the oldest
+// out), each field cut, and only the rows on screen drawn (the screen here is 600 high).
 TEST_F(MessagePostsTest, AReplyKeepsItsNewestPostsCutToLengthAndOnlyTheRowsOnScreenAreDrawn) {
     const int32_t posts = 1000;
     std::vector<int32_t> asked;
@@ -91,6 +91,10 @@ TEST_F(MessagePostsTest, AReplyKeepsItsNewestPostsCutToLengthAndOnlyTheRowsOnScr
     EXPECT_EQ(messagePosts.front().msg, "");
     EXPECT_EQ(messagePosts.back().author, "line " + std::to_string(3 * (posts - kMaxMessagePosts) + 1));
     EXPECT_EQ(asked.size(), 3 * kMaxMessagePosts) << "only the kept posts' lines are read";
+    addMessagePost("newest", "", "");
+    ASSERT_EQ(messagePosts.size(), kMaxMessagePosts) << "a post added to a full board pushes the oldest out";
+    EXPECT_EQ(messagePosts.front().author, "newest");
+    EXPECT_EQ(messagePosts.back().author, "line " + std::to_string(3 * (posts - kMaxMessagePosts) + 4));
 
     drawMessagePosts("", 10, 80);
     // Posts start every 33 pixels from y 80; the last one drawn starts at most at the screen's bottom.

@@ -1,5 +1,5 @@
-// Test support for playing the built game: the program runs in a virtual display of the test's own, synthetic key
-// and mouse events reach it through xdotool, and what it shows is read back from its own numbered screenshots
+// Test support for playing the built game: the program runs in a virtual display of the test's own, in a window of
+// 1024 x 768 or another size of the game's settings, synthetic key and mouse events reach it through xdotool, and what it shows is read back from its own numbered screenshots
 // (F12), kept in a folder after the test when VOIDREND_PLAY_SHOTS names one.
 #pragma once
 
@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/base/settings.h"
 #include "platform/pixmap.h"
 #include "tests/game/program_runner.h"
 
@@ -39,10 +40,28 @@ inline int brightPixels(const platform::Pixmap& shot, int x, int y, int w, int h
 
 class PlayFixture : public GameProgramTest {
 protected:
+    // The game's window and the display are this size; the game folder's settings choose it when it is not the
+    // default 1024 x 768.
+    explicit PlayFixture(int width = kPlayWidth, int height = kPlayHeight) : width_(width), height_(height) {}
+
     void SetUp() override {
         ASSERT_FALSE(commandOutput("command -v xdotool").empty()) << "xdotool is needed (scripts/setup.sh installs it)";
         GameProgramTest::SetUp();
-        ASSERT_TRUE(display_.start(kPlayWidth, kPlayHeight)) << "Xvfb could not start";
+        ASSERT_TRUE(display_.start(width_, height_)) << "Xvfb could not start";
+        if (width_ != kPlayWidth || height_ != kPlayHeight)
+            writeSettings([this] { settingsInts[kSettingResolution] = width_ * 1000 + height_; });
+    }
+
+    // The game folder's settings file: the defaults as `change` leaves them. This process's settings are kept.
+    template <class Change>
+    static void writeSettings(Change change) {
+        const auto ints = settingsInts;
+        const auto texts = settingsTexts;
+        defaultSettings();
+        change();
+        EXPECT_TRUE(saveSettings(kSettingsFile));
+        settingsInts = ints;
+        settingsTexts = texts;
     }
 
     // An xdotool command on the game's display.
@@ -54,7 +73,8 @@ protected:
     void focusTheWindow() {
         const Window window = waitForWindow(display_.name());
         ASSERT_FALSE(window.id.empty());
-        EXPECT_EQ(window.width, kPlayWidth);
+        EXPECT_EQ(window.width, width_);
+        EXPECT_EQ(window.height, height_);
         xdotool("windowfocus --sync " + window.id);
         xdotool("mousemove 4 4");
     }
@@ -71,7 +91,7 @@ protected:
         const std::string name = screenshotName(shots_);
         if (!std::filesystem::exists(name)) return nullptr;
         auto shot = platform::loadPixmap(name);
-        return shot && shot->width() == kPlayWidth ? shot : nullptr;
+        return shot && shot->width() == width_ ? shot : nullptr;
     }
 
     // F12 makes the game save a numbered screenshot of the frame; it is read back once written whole.
@@ -154,13 +174,14 @@ protected:
         start({}, display_.name());
         ASSERT_NO_FATAL_FAILURE(focusTheWindow());
         ASSERT_TRUE(screenShows("screenshots/menu", 90));
-        xdotool("mousemove 463 422 click 1");  // LOAD GAME, the second button of the row at 1024 x 768
+        // LOAD GAME, the second button of the row below the window's middle (463, 422 at 1024 x 768).
+        xdotool("mousemove " + std::to_string(width_ / 2 - 49) + " " + std::to_string(height_ / 2 + 38) + " click 1");
         ASSERT_TRUE(screenShows("screenshots/load", 20));
-        // LOAD on the first row; a click that comes while the busy program is still laying out the page is
-        // lost, and is given again.
+        // LOAD on the first row (121 above the window's middle); a click that comes while the busy program is
+        // still laying out the page is lost, and is given again.
         bool docked = false;
         for (int click = 0; click < 3 && !docked; ++click) {
-            xdotool("mousemove 576 263 click 1");
+            xdotool("mousemove 576 " + std::to_string(height_ / 2 - 121) + " click 1");
             xdotool("mousemove 4 4");
             docked = screenShowsWithin("screenshots/station", 30);
         }
@@ -195,14 +216,14 @@ protected:
         // The total brightness of a shot, and how many of its points are as bright as the lit station.
         const auto total = [](const platform::Pixmap& shot) {
             double sum = 0;
-            for (int y = 0; y < kPlayHeight; y += 4)
-                for (int x = 0; x < kPlayWidth; x += 4) sum += brightness(shot.readPixel(x, y));
+            for (int y = 0; y < shot.height(); y += 4)
+                for (int x = 0; x < shot.width(); x += 4) sum += brightness(shot.readPixel(x, y));
             return sum;
         };
         const auto lit = [](const platform::Pixmap& shot) {
             int count = 0;
-            for (int y = 0; y < kPlayHeight; y += 4)
-                for (int x = 0; x < kPlayWidth; x += 4) count += brightness(shot.readPixel(x, y)) > 450 ? 1 : 0;
+            for (int y = 0; y < shot.height(); y += 4)
+                for (int x = 0; x < shot.width(); x += 4) count += brightness(shot.readPixel(x, y)) > 450 ? 1 : 0;
             return count;
         };
         for (int attempt = 0; attempt < 60; ++attempt) {
@@ -236,6 +257,7 @@ protected:
         GameProgramTest::TearDown();
     }
 
+    const int width_, height_;
     OwnDisplay display_;
     int shots_ = 0;
 };

@@ -1,5 +1,6 @@
 // The station computer's chat mode drawn in a real window (the test run provides a virtual display) with the
-// game's fonts and HUD pictures, its posts fetched from a loopback chat service. The chat mode flushes every key
+// game's fonts and HUD pictures, its posts fetched from a loopback chat service, in the design screen's size and
+// in the game's wider windows. The chat mode flushes every key
 // hit, the screenshot key's too, so the window is captured from outside; with VOIDREND_SCENE_SHOTS naming a
 // folder the capture is also copied there.
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "game/base/graphics_mode.h"
 #include "game/base/resources.h"
@@ -31,9 +33,12 @@ namespace {
 
 using testing_support::LoopbackHttpService;
 
-class StationChatSceneTest : public testing::TerminalSceneTest {
+// The window's width and height.
+using WindowSize = std::pair<int, int>;
+
+class StationChatSceneTest : public testing::TerminalSceneTest, public ::testing::WithParamInterface<WindowSize> {
 protected:
-    StationChatSceneTest() : TerminalSceneTest({"images/stations"}) {}
+    StationChatSceneTest() : TerminalSceneTest({"images/stations"}, GetParam().first, GetParam().second) {}
     void TearDown() override {
         onlineChatEnabled = 0;
         chatHandle.clear();
@@ -43,7 +48,9 @@ protected:
     }
 };
 
-TEST_F(StationChatSceneTest, TheChatTabShowsThePostsOfTheService) {
+// In every window the terminal stands on the design screen at the window's top left, as the interior does.
+TEST_P(StationChatSceneTest, TheChatTabShowsThePostsOfTheService) {
+    const auto [width, height] = GetParam();
     LoopbackHttpService service([](const std::string&) {
         return LoopbackHttpService::ok(
             "zed | Sys: Tolv | K: 3 | XP: 40\n12/05 10:01\nanyone docked at Korva? prices are mad here\n"
@@ -80,7 +87,9 @@ TEST_F(StationChatSceneTest, TheChatTabShowsThePostsOfTheService) {
         typed.typed = std::string(1, c);
         step(typed);
     }
-    const auto shot = capturedWindow("station-chat.png");
+    const auto shot = capturedWindow(width == 800 ? std::string("station-chat.png")
+                                                  : "station-chat-" + std::to_string(width) + "x" +
+                                                        std::to_string(height) + ".png");
     computer.finish();
 
     ASSERT_TRUE(shot);
@@ -91,6 +100,12 @@ TEST_F(StationChatSceneTest, TheChatTabShowsThePostsOfTheService) {
     EXPECT_GT(pixels(*shot, 658, 512, 64, 16, [](int r, int g, int b) { return g > r + 60 && g > b + 60; }), 300)
         << "the STOP CHAT button";
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, StationChatSceneTest,
+                         ::testing::Values(WindowSize{800, 600}, WindowSize{1024, 768}, WindowSize{1280, 720}),
+                         [](const ::testing::TestParamInfo<WindowSize>& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 }  // namespace
 }  // namespace game

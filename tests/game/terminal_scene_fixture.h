@@ -27,8 +27,9 @@ namespace game::testing {
 
 class TerminalSceneTest : public ShipTest {
 protected:
-    // The data folders the scene needs besides the fonts and the HUD pictures.
-    explicit TerminalSceneTest(std::initializer_list<const char*> folders) : folders_(folders) {}
+    // The data folders the scene needs besides the fonts and the HUD pictures, and the window's size.
+    explicit TerminalSceneTest(std::initializer_list<const char*> folders, int width = 800, int height = 600)
+        : folders_(folders), width_(width), height_(height) {}
 
     void SetUp() override {
         ShipTest::SetUp();
@@ -39,7 +40,7 @@ protected:
         for (const char* folder : folders_)
             fs::copy(data / folder, fs::path("data") / folder, fs::copy_options::recursive);
         platform::setGraphicsDriver(platform::GraphicsDriver::OpenGL);
-        ASSERT_TRUE(platform::openGraphics(800, 600)) << platform::graphicsError();
+        ASSERT_TRUE(platform::openGraphics(width_, height_)) << platform::graphicsError();
         loadGameFonts();
         buttonBackImage = platform::loadImage("data/images/hud/buttonback.png");
         buttonOverlayImage = platform::loadImage("data/images/hud/buttonoverlay.png");
@@ -101,10 +102,10 @@ protected:
         EXPECT_TRUE(shot) << platform::imageError();
         return shot;
     }
-    // The last frame as the display shows the window, captured from outside (xdotool finds this process's 800 x 600
-    // window, ImageMagick's import reads it), for screens that take no screenshot of their own; kept like
-    // savedScreenshot's. nullptr (with a failure) when no such window shows.
-    static platform::PixmapPtr capturedWindow(const std::string& keptAs) {
+    // The last frame as the display shows the window, captured from outside (xdotool finds this process's window
+    // of the scene's size, ImageMagick's import reads it), for screens that take no screenshot of their own; kept
+    // like savedScreenshot's. nullptr (with a failure) when no such window shows.
+    platform::PixmapPtr capturedWindow(const std::string& keptAs) const {
         const std::string path = "screenshots/" + keptAs;
         std::filesystem::create_directories("screenshots");
         std::istringstream windows(commandOutput("timeout 20 xdotool search --pid " + std::to_string(getpid())));
@@ -113,7 +114,7 @@ protected:
             commandOutput("timeout 20 xdotool windowraise " + id + " 2>&1");
             commandOutput("timeout 20 import -window " + id + " " + path + " 2>&1");
             auto shot = std::filesystem::exists(path) ? platform::loadPixmap(path) : nullptr;
-            if (!shot || shot->width() != 800 || shot->height() != 600) continue;
+            if (!shot || shot->width() != width_ || shot->height() != height_) continue;
             if (const char* folder = std::getenv("VOIDREND_SCENE_SHOTS"))
                 std::filesystem::copy_file(path, std::filesystem::path(folder) / keptAs,
                                            std::filesystem::copy_options::overwrite_existing);
@@ -127,6 +128,7 @@ protected:
 
 private:
     std::vector<const char*> folders_;
+    int width_, height_;
 };
 
 }  // namespace game::testing
