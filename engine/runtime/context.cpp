@@ -143,11 +143,8 @@ int Context::selectEntryPoint(int32_t entryPoint) {
         setError(kErrStackOverflow, "Stack overflow");
         return 0;
     }
-    const CallFrame suspended{
-        codeOffset(),
-        currentFunction, currentMappedIndex};
-    frames.push(suspended);
-    frames.push(CallFrame{positionAfterRequest ? 1 : 0, -1, -1});
+    frames.push(frameOfCurrent(*this, codeOffset()));
+    frames.push(CallFrame{positionAfterRequest ? 1 : 0, -1, -1, nullptr});
     positionAfterRequest = false;
     setCurrentModule(mappedIndex);
     setCurrentFunction(functionIndex);

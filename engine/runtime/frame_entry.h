@@ -9,6 +9,15 @@
 
 namespace kestrel {
 
+// The frame that brings the context's current function back at `codeOffset`: none current (a host frame's state)
+// when no function is.
+inline CallFrame frameOfCurrent(const Context& ctx, int32_t codeOffset) {
+    return {codeOffset, ctx.currentFunction, ctx.currentMappedIndex,
+            ctx.currentMapped && ctx.currentFunction >= 0
+                ? &ctx.currentMapped->functions[static_cast<std::size_t>(ctx.currentFunction)]
+                : nullptr};
+}
+
 // False, with nothing changed, when the frame does not fit on a stack.
 __attribute__((always_inline)) inline bool enterFrame(Context& ctx, const FunctionEntry& target, int32_t*& it,
                                                       float*& ft, Text*& st, ObjectHeader**& ot) {

@@ -238,9 +238,7 @@ int scheduleDeleteMethod(Context& ctx) {
     ObjectHeader* object = ctx.pendingDelete;
     if (!object) return 0;
     const MethodTarget& destructor = object->cls->specialMethods[SPECIAL_DELETE];
-    const CallFrame caller{
-        ctx.codeOffset(),
-        ctx.currentFunction, ctx.currentMappedIndex};
+    const CallFrame caller = frameOfCurrent(ctx, ctx.codeOffset());
     if (ctx.frames.used() >= kCallFrames - 1 || !ctx.objects.push(object)) {
         setError(kErrStackOverflow, "Stack overflow");
         return -1;

@@ -234,7 +234,7 @@ int Context::runLoop() {
     // Code that works on the context's stacks, the interpreter's copies published for it, threw (out of memory): the
     // copies are taken back from the context, where that code may have popped or pushed, and the position is put
     // after the first byte of the instruction at `at`, where the failure below expects it.
-    const auto takeBackAfterThrow = [&](const uint8_t* at) {
+    const auto takeBackAfterThrow = [&](const uint8_t* at) KRL_INLINE {
         reload();
         pc = at + 1;
     };
@@ -329,7 +329,7 @@ int Context::runLoop() {
         if (frame.mappedIndex != ctx.currentMappedIndex) {
             ctx.setCurrentModule(frame.mappedIndex);
         }
-        fn = &mapped->functions[static_cast<std::size_t>(frame.functionIndex)];
+        fn = frame.entry;
         pc = fn->code + frame.codeOffset;
     };
 
@@ -826,9 +826,7 @@ int Context::runLoop() {
         }
         KRL_OP(CALL) {
             const int32_t callee = readInt();
-            const CallFrame caller{static_cast<int32_t>(pc - fn->code),
-                                   fnIndex(),
-                                   ctx.currentMappedIndex};
+            const CallFrame caller{static_cast<int32_t>(pc - fn->code), fnIndex(), ctx.currentMappedIndex, fn};
             if (!enter(callee, caller)) KRL_FAIL_PLAIN_AFTER_OPERAND(kErrStackOverflow, "Stack overflow");
             KRL_CHECK_DEADLINE();
             KRL_NEXT;
@@ -849,9 +847,7 @@ int Context::runLoop() {
             if (target.shape != fn->pointerCallShape(static_cast<int32_t>(pc - 1 - fn->code))) {
                 KRL_FAIL_PLAIN(kErrGeneral, "Function pointer to a function of another signature");
             }
-            const CallFrame caller{static_cast<int32_t>(pc - fn->code),
-                                   fnIndex(),
-                                   ctx.currentMappedIndex};
+            const CallFrame caller{static_cast<int32_t>(pc - fn->code), fnIndex(), ctx.currentMappedIndex, fn};
             const int32_t callerMapped = ctx.currentMappedIndex;
             if (targetMapped != callerMapped) {
                 ctx.setCurrentModule(targetMapped);
@@ -1485,7 +1481,8 @@ int Context::runLoop() {
                                    fieldObject->cls->record->name.c_str());
 
         methodCall: {
-            const CallFrame caller{static_cast<int32_t>(continueAt - fn->code), fnIndex(), ctx.currentMappedIndex};
+            const CallFrame caller{static_cast<int32_t>(continueAt - fn->code), fnIndex(), ctx.currentMappedIndex,
+                                   fn};
             if (method->owner != mapped) {
                 ctx.setCurrentModule(method->owner->ownIndex);
             }

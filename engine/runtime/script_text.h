@@ -2,7 +2,8 @@
 // header in front that counts the cells holding the text and keeps its length and capacity. A text is never
 // changed while more than one cell holds it, so loading a variable hands out one more reference instead of a copy;
 // "a pushed text is a copy" holds for everything a script or host can observe. Every cell releases its text with
-// freeText. Empty texts share one engine-held text that is never freed.
+// freeText. Empty texts share one engine-held text that is never freed, and so do the texts of one character (a
+// text scanned a character at a time makes one per position).
 #pragma once
 
 #include <algorithm>
@@ -29,6 +30,24 @@ struct SharedEmptyText {
     char characters[1] = {0};
 };
 inline SharedEmptyText sharedEmptyText;
+
+// The 256 texts of one byte. Each is counted like any other text, from a start so high that the cells holding it
+// never bring the count to 0 or 1: such a text is never freed and never changed in place, so the cells need no
+// test for it.
+struct SharedCharacterTexts {
+    struct Entry {
+        TextHeader header;
+        char characters[4];
+    };
+    Entry entries[256];
+    constexpr SharedCharacterTexts() : entries{} {
+        for (int c = 0; c < 256; ++c) {
+            entries[c].header = TextHeader{1u << 31, 1, 1};
+            entries[c].characters[0] = static_cast<char>(c);
+        }
+    }
+};
+constinit inline SharedCharacterTexts sharedCharacterTexts;
 
 // The smallest block of the C allocator.
 inline constexpr std::size_t kSmallTextBlock = 24;
@@ -85,10 +104,20 @@ inline Text allocateText(std::size_t capacity) {
     return block + sizeof(TextHeader);
 }
 
+// The shared text of the one byte.
+inline Text characterText(char byte) {
+    return sharedCharacterTexts.entries[static_cast<unsigned char>(byte)].characters;
+}
+
 // A new text holding a copy of the first length bytes.
 inline Text newText(const char* bytes, std::size_t length) {
     if (length == 0) {
         return emptyText();
+    }
+    if (length == 1) {
+        Text shared = characterText(bytes[0]);
+        ++headerOf(shared).references;
+        return shared;
     }
     Text text = allocateText(length);
     std::memcpy(text, bytes, length);

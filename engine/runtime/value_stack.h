@@ -9,6 +9,7 @@
 
 namespace kestrel {
 
+struct FunctionEntry;
 struct ObjectHeader;
 struct ScriptArray;
 
@@ -55,10 +56,13 @@ public:
 // state that was current when the host selected an entry point; the host frame's code offset is 1 when that state
 // stood right after a host request (Context::positionAfterRequest), else 0.
 // Indexes are kept in 32 bits so that no function or mapping number can turn into the host marker.
+// `entry` is the function's entry in its mapping (none in a host frame), kept so that a return looks nothing up;
+// entries stay in place for as long as their mapping does, also when its module is replaced.
 struct CallFrame {
     int32_t codeOffset;
     int32_t functionIndex;
     int32_t mappedIndex;
+    const FunctionEntry* entry;
 };
 
 class FrameStack {

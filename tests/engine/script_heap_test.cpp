@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/runtime/engine.h"
+#include "engine/runtime/script_text.h"
 #include "engine_host.h"
 
 namespace kestrel_test {
@@ -97,6 +98,45 @@ TEST(ScriptHeapTest, WithoutALimitOfItsOwnAScriptStopsAtTheDefault) {
     const Outcome allowed = runAlone(withOptions("!heapLimit 2048\n"), twoLarge);
     EXPECT_EQ(allowed.result, 0) << allowed.error;
     EXPECT_EQ(allowed.printed, (std::vector<std::string>{"both", ""}));
+}
+
+// Texts of one character are shared, not made: a million of them cost only the array's cells (8 MB of the 16),
+// where a block each would be 24 MB more. Whoever joins onto one gets a text of its own; the shared one stays.
+TEST(ScriptHeapTest, OneCharacterTextsTakeNoMemoryAndStayUnchanged) {
+    const std::string limited = withOptions("!classes\n!heapLimit 16\n");
+    // A shared text is counted as any other: once its cells have gone, its count is back where it was (a count
+    // that drifted would reach 0 and free the shared text in a long run).
+    const auto countOf = [](char c) {
+        return kestrel::headerOf(kestrel::characterText(c)).references;
+    };
+    const uint32_t sevens = countOf('7');
+    const Outcome many = runAlone(limited,
+                                  "Dim keep$(1000000)\nLocal i%\nFor i = 0 To 1000000\nkeep(i) = i Mod 10\nNext\n"
+                                  "Print keep(7) + keep(1000000)\n");
+    EXPECT_EQ(many.result, 0) << many.error;
+    EXPECT_EQ(many.printed, (std::vector<std::string>{"70", ""}));
+    EXPECT_EQ(countOf('7'), sevens);
+
+    // Each line builds on one-character texts (constants, a number's digit, a text read from a variable) the ways
+    // that may grow a text in place, then prints the pieces again.
+    const struct {
+        const char* script;
+        std::vector<std::string> printed;
+    } cases[] = {
+        {"Local a$ = \"x\"\nLocal b$ = a\nb = b + \"y\"\nPrint a\nPrint b\nPrint \"x\"\n", {"x", "xy", "x"}},
+        {"Local c$\nLocal i%\nFor i = 1 To 3\nc = c + \"z\"\nNext\nPrint c\nPrint \"z\"\n", {"zzz", "z"}},
+        {"Local k$ = 5\nk = k + 6\nk = k + 7\nPrint k\nPrint 5\n", {"567", "5"}},
+        {"Local s$ = \"q\"\ns = s + s\ns = s + s\nPrint s\nPrint \"q\" + \"\"\n", {"qqqq", "q"}},
+        {"Local e$ = \"\xC3\"\nLocal f$ = e + \"\xA9\"\nPrint e\nPrint f\nPrint \"\xFF\"\n", {"\xC3", "\xC3\xA9", "\xFF"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const Outcome outcome = runAlone(kTestCommandSet, c.script);
+        EXPECT_EQ(outcome.result, 0) << outcome.error;
+        std::vector<std::string> expected = c.printed;
+        expected.push_back("");
+        EXPECT_EQ(outcome.printed, expected);
+    }
 }
 
 }  // namespace
