@@ -420,8 +420,13 @@ TEST_F(StationComputerTest, AChatReplyOfMillionsOfLinesKeepsTheFramesShort) {
         const auto postTexts = std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t == "a" || t == "b"; });
         EXPECT_GT(postTexts, 0);
         EXPECT_LE(postTexts, 6 * (platform::graphicsHeight() / 33 + 1));
-        // The worst frame of all, none left out.
+        // The worst frame of all, none left out. The sanitized debug build runs the same frame many times slower
+        // (its worst was 74 ms on a loaded machine); there the bound only tells seconds from milliseconds.
+#if defined(__SANITIZE_ADDRESS__)
+        EXPECT_LT(slowest, std::chrono::milliseconds(500));
+#else
         EXPECT_LT(slowest, std::chrono::milliseconds(50));
+#endif
         RecordProperty("slowest_frame_ms_" + std::to_string(bytes),
                        std::to_string(std::chrono::duration<double, std::milli>(slowest).count()));
         clearMessagePosts();
