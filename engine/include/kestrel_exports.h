@@ -259,8 +259,9 @@ KRL_EXPORT(int, KRL_ClearBreakPoints, (void))
    into, 4 step out, 5 end the call with its default result), read from the debugger; 1 when no context is
    selected, it is not debugging or no debugger answers. The debugger listens on 127.0.0.1, port 10001 or the one
    KESTREL_DEBUGGER_PORT names; the program krldbgui is started first when it lies beside the library or in an
-   absolute folder of PATH (one that does not listen within 1.5 s is ended and not started again for 30 s). A code
-   that is no command answers 0. An update not taken, or a command not complete, within 5 s ends the session (the
+   absolute folder of PATH (one that does not listen within 1.5 s is ended and not started again for 30 s); a
+   debugger that listens but does not take the connection within 5 s is not tried again for 30 s. A code that is
+   no command answers 0. An update not taken, or a command not complete, within 5 s ends the session (the
    answer is then 1); the wait for a command to begin has no limit. An update's texts are cut to 4096 bytes. */
 KRL_EXPORT(int, KRL_OnDebugStep, (void))
 /* While the selected context is debugging: sends the pending log lines now; queues a log line (an empty file

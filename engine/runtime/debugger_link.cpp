@@ -34,9 +34,10 @@ namespace kestrel {
 
 namespace {
 
-// How long a started program has to begin listening, and how long after it failed to the link starts it again.
+// How long a started program has to begin listening, and how long after a start that failed at a cost (a program
+// that did not listen, a connection the debugger did not take in time) the link tries that again.
 constexpr int kProgramStartMs = 1500;
-constexpr int64_t kProgramRetryMs = 30000;
+constexpr int64_t kRetryMs = 30000;
 // How long a program that is being ended has after SIGTERM, and then after SIGKILL.
 constexpr int kProgramEndMs = 500;
 // Log lines alone go out at most this often unless flushed.
@@ -98,8 +99,10 @@ int waitReady(int fd, short events, int64_t deadline) {
     }
 }
 
-// A non-blocking TCP connection to the port on 127.0.0.1, made within the time; -1 when none is made.
-int connectToDebugger(int port, int milliseconds) {
+// A non-blocking TCP connection to the port on 127.0.0.1, made within the time; -1 when none is made, with
+// `timedOut` set when the time ran out (something listens there but does not take the connection).
+int connectToDebugger(int port, int milliseconds, bool& timedOut) {
+    timedOut = false;
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return -1;
     sockaddr_in address{};
@@ -109,9 +112,11 @@ int connectToDebugger(int port, int milliseconds) {
     int failure = 0;
     if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         failure = errno;
-        if (failure == EINPROGRESS && waitReady(fd, POLLOUT, monotonicMilliseconds() + milliseconds) == 1) {
+        if (failure == EINPROGRESS) {
+            const int ready = waitReady(fd, POLLOUT, monotonicMilliseconds() + milliseconds);
+            timedOut = ready == 0;
             socklen_t length = sizeof failure;
-            if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &failure, &length) != 0) failure = errno;
+            if (ready == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &failure, &length) != 0) failure = errno;
         }
     }
     if (failure != 0) {
@@ -242,6 +247,7 @@ void DebuggerLink::endSession() {
     pendingLog_.clear();
     updateBeforeNextCommand_ = 0;
     programHeldUntil_ = 0;
+    reachHeldUntil_ = 0;
 }
 
 void DebuggerLink::endProgram() {
@@ -263,6 +269,7 @@ void DebuggerLink::endProgram() {
 bool DebuggerLink::start() {
     // A program started earlier whose connection has gone is ended first.
     endProgram();
+    if (monotonicMilliseconds() < reachHeldUntil_) return false;
     const int port = debuggerPort();
     const std::string program = monotonicMilliseconds() >= programHeldUntil_ ? findDebuggerProgram() : std::string();
     if (!program.empty()) {
@@ -279,16 +286,18 @@ bool DebuggerLink::start() {
     // listening already.
     const bool started = program_ >= 0;
     const int64_t deadline = monotonicMilliseconds() + (started ? kProgramStartMs : 0);
+    bool timedOut = false;
     for (;;) {
-        socket_ = connectToDebugger(port, exchangeLimit_);
-        if (socket_ >= 0) break;
+        socket_ = connectToDebugger(port, exchangeLimit_, timedOut);
+        if (socket_ >= 0 || timedOut) break;
         if (program_ >= 0 && reapedWithin(program_, 0)) program_ = -1;
         if (program_ < 0 || monotonicMilliseconds() >= deadline) break;
         sleepMilliseconds(50);
     }
     if (socket_ < 0) {
         endProgram();
-        if (started) programHeldUntil_ = monotonicMilliseconds() + kProgramRetryMs;
+        if (started) programHeldUntil_ = monotonicMilliseconds() + kRetryMs;
+        if (timedOut) reachHeldUntil_ = monotonicMilliseconds() + kRetryMs;
         return false;
     }
     programHeldUntil_ = 0;

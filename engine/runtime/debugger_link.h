@@ -10,8 +10,9 @@
 // ends the session with a message on stderr; the stop then goes on as after a continue command, and the next stop
 // connects again. Only the wait for a command's first byte has no limit: the debugger's user is choosing.
 //
-// A started program that does not begin listening is not started again at every stop: for a while after such a
-// failure the stops only try to reach a debugger that listens already.
+// A failed start is not tried again at every stop: for a while after a started program did not begin listening,
+// the stops only try to reach a debugger that listens already; for a while after a debugger that listens did not
+// take the connection within the exchange limit, the stops try nothing and go on as after a continue command.
 #pragma once
 
 #include <cstddef>
@@ -152,6 +153,7 @@ private:
     int socket_ = -1;
     pid_t program_ = -1;  // the debugger program the link started, -1 for none
     int64_t programHeldUntil_ = 0;  // after a started program failed to listen, it is not started again before this
+    int64_t reachHeldUntil_ = 0;    // after a connection was not taken in time, nothing is tried before this
     int exchangeLimit_ = kExchangeLimitMs;
     int32_t updateBeforeNextCommand_ = 0;
     int64_t lastUpdateTime_ = 0;

@@ -1,7 +1,8 @@
 // The debugger link driven by a debugger played by the test (debugger_peer.h). A session over the link stops,
 // steps, sets and clears breakpoints and logs; updates keep within their caps, long texts cut; an unknown command
 // repeats the stop; damaged or hostile traffic, a debugger that takes no messages or sends a command too slowly, and
-// a debugger program that neither listens nor ends cost a bounded time, with the host running on.
+// a debugger program that neither listens nor ends, and a debugger that listens but never takes the connection cost
+// a bounded time, with the host running on.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -393,6 +394,38 @@ TEST_F(DebuggerLinkTest, AProgramThatNeitherListensNorEndsIsEndedAndNotStartedAt
     // The start time of 1.5 s, the end, and a margin.
     EXPECT_LT(took, std::chrono::milliseconds(1500 + 1000 + 4000));
     std::filesystem::remove_all(folder);
+}
+
+// A debugger that listens but never takes a connection (its queue full): the first stop waits the exchange limit to
+// connect and gives up; the stops after it do not wait again, so that a run of stops costs one limit, not one each.
+TEST_F(DebuggerLinkTest, ADebuggerThatListensButNeverTakesTheConnectionCostsOneLimitNotOneAStop) {
+    constexpr int kLimit = 600;
+    constexpr int kStops = 5;
+    engine().debugger.setExchangeLimit(kLimit);
+    const kestrel_test::RefusingPort stalled = kestrel_test::bindRefusingPort();
+    ASSERT_NE(stalled.number, 0);
+    // A backlog of 0 queues one connection; the test's own fills it, and the kernel then drops the link's.
+    ASSERT_EQ(listen(stalled.socket, 0), 0);
+    const int queued = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(stalled.number);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(queued, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    setenv(kDebuggerPortVariable, std::to_string(stalled.number).c_str(), 1);
+
+    const auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < kStops; ++i) EXPECT_EQ(call("halts"), 1);
+    const auto took = std::chrono::steady_clock::now() - begin;
+    unsetenv(kDebuggerPortVariable);
+    close(queued);
+    close(stalled.socket);
+
+    EXPECT_EQ(stops, kStops);
+    EXPECT_FALSE(engine().debugger.connected());
+    // One limit and a margin; a wait at every stop would take kStops limits.
+    EXPECT_GE(took, std::chrono::milliseconds(kLimit));
+    EXPECT_LT(took, std::chrono::milliseconds(2 * kLimit + 600));
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 #include "game/frontend/station_computer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "game/frontend/info_pages.h"
@@ -41,6 +44,7 @@
 #include "platform/chat_client.h"
 #include "platform/input.h"
 #include "platform/pixmap.h"
+#include "platform/program.h"
 #include "platform/recording_backend.h"
 #include "tests/game/drawing_fixture.h"
 #include "tests/game/scripted_input.h"
@@ -122,6 +126,20 @@ protected:
         return f;
     }
     static platform::ScriptedFrame tab(int slot, int width = 64) { return clickAt(100 + 66 * slot + width / 2, 105); }
+    // The chat tab opened and its handle question answered with Enter.
+    void openChat(StationComputer& computer) {
+        frame(computer, tab(5));
+        input_->addFrame({});
+        input_->addFrame(testing::keyHitsFrame({key::kEnter}));
+        computer.step();
+    }
+    // A chat reply of `bytes` bytes of one-letter lines: "a\nb\na\nb\n...".
+    static std::string chatFlood(size_t bytes) {
+        std::string flood;
+        flood.reserve(bytes);
+        while (flood.size() < bytes) flood += "a\nb\n";
+        return flood;
+    }
     // The computer on the equipment shop with every row revealed.
     void openShop(StationComputer& computer) {
         frame(computer, tab(2));
@@ -359,31 +377,33 @@ TEST_F(StationComputerTest, LettersTypedIntoTheChatOpenNoPageAndArmNoMissile) {
 }
 
 // A reply of millions of short lines (from the service or anything between it and the player) once became one
-// post a line, each drawn every frame: a megabyte stopped the game for a minute and a half. The board keeps the
-// newest posts and the frame draws those on screen, whatever the reply's size.
+// post a line, each drawn every frame: a megabyte stopped the game for a minute and a half. The reply is read and
+// split off the frame, the board keeps the newest posts and the frame draws those on screen: every frame, while the
+// reply comes and is taken in and then with the full board, stays well under 50 ms.
 TEST_F(StationComputerTest, AChatReplyOfMillionsOfLinesKeepsTheFramesShort) {
+    constexpr int kFramesWithTheBoard = 100;
     for (const size_t bytes : {size_t{1} << 20, platform::kMaxChatReplyBytes}) {
         SCOPED_TRACE(bytes);
-        std::string flood;
-        flood.reserve(bytes);
-        while (flood.size() < bytes) flood += "a\nb\n";
+        const std::string flood = chatFlood(bytes);
         LoopbackHttpService service([&flood](const std::string&) { return LoopbackHttpService::ok(flood); });
         ASSERT_TRUE(platform::loadOlkaLibrary());
         platform::chatLibrary.OLKA__SetServer(service.address());
         onlineChatEnabled = 1;
         StationComputer computer;
-        frame(computer, tab(5));
-        input_->addFrame({});
-        input_->addFrame(testing::keyHitsFrame({key::kEnter}));
-        computer.step();
+        openChat(computer);
         ASSERT_EQ(computerMode, "chat");
 
+        // Each frame starts with nothing recorded, as a screen starts blank: the recorder's own growth over
+        // hundreds of frames is no part of a frame's cost.
         auto slowest = std::chrono::steady_clock::duration::zero();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (messagePosts.empty() && std::chrono::steady_clock::now() < deadline) {
+        int withTheBoard = 0;
+        while (withTheBoard < kFramesWithTheBoard && std::chrono::steady_clock::now() < deadline) {
+            platform::recordingBackend()->clearCalls();
             const auto started = std::chrono::steady_clock::now();
             frame(computer);
             slowest = std::max(slowest, std::chrono::steady_clock::now() - started);
+            if (!messagePosts.empty()) ++withTheBoard;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         ASSERT_EQ(messagePosts.size(), kMaxMessagePosts) << "the newest posts only";
@@ -393,24 +413,80 @@ TEST_F(StationComputerTest, AChatReplyOfMillionsOfLinesKeepsTheFramesShort) {
         EXPECT_EQ(messagePosts.front().author, line(last));
         EXPECT_EQ(messagePosts.front().date, line(last + 1));
         EXPECT_EQ(messagePosts.front().msg, line(last + 2));
-        platform::recordingBackend()->clearCalls();
-        const auto started = std::chrono::steady_clock::now();
-        frame(computer);
-        slowest = std::max(slowest, std::chrono::steady_clock::now() - started);
 
-        // Each post draws its author, date and text with a shadow; only the rows down to the screen's bottom.
+        // The last frame: each post draws its author, date and text with a shadow; only the rows down to the
+        // screen's bottom.
         const auto texts = drawnTexts();
         const auto postTexts = std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t == "a" || t == "b"; });
         EXPECT_GT(postTexts, 0);
         EXPECT_LE(postTexts, 6 * (platform::graphicsHeight() / 33 + 1));
-        // Loose, for a loaded machine: the flood took minutes a frame before.
-        EXPECT_LT(slowest, std::chrono::seconds(1));
+        // The worst frame of all, none left out. The sanitized debug build runs the same frame many times slower
+        // (its worst was 74 ms on a loaded machine); there the bound only tells seconds from milliseconds.
+#if defined(__SANITIZE_ADDRESS__)
+        EXPECT_LT(slowest, std::chrono::milliseconds(500));
+#else
+        EXPECT_LT(slowest, std::chrono::milliseconds(50));
+#endif
         RecordProperty("slowest_frame_ms_" + std::to_string(bytes),
                        std::to_string(std::chrono::duration<double, std::milli>(slowest).count()));
         clearMessagePosts();
         platform::unloadOlkaLibrary();
     }
 }
+
+// SIGTERM while a 10 MB reply of short lines is on its way in or being taken in (the signal goes this many ms after
+// the request came): the next frame ends the game through its exit handlers (status 0), and the transfer in flight
+// does not hold the end up. The game runs in a fresh process, which notes when the signal went (the monotonic clock
+// is the machine's) in a file named in the environment it inherits.
+class ChatSigtermTest : public StationComputerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ChatSigtermTest, SigtermDuringAFloodOfAChatReplyEndsTheGamePromptly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr const char* kSignalTimeFile = "VOIDREND_TEST_SIGNAL_TIME_FILE";
+    setenv(kSignalTimeFile, (std::filesystem::current_path() / "signal_time").c_str(), 0);
+    const std::string signalTimeFile = std::getenv(kSignalTimeFile);
+    const int delayMs = GetParam();
+    std::filesystem::remove(signalTimeFile);
+    EXPECT_EXIT(
+        {
+            platform::catchEndSignals();
+            const std::string flood = chatFlood(platform::kMaxChatReplyBytes);
+            LoopbackHttpService service([&](const std::string&) {
+                std::thread([&signalTimeFile, delayMs] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+                    std::ofstream(signalTimeFile) << std::chrono::steady_clock::now().time_since_epoch().count();
+                    kill(getpid(), SIGTERM);
+                }).detach();
+                return LoopbackHttpService::ok(flood);
+            });
+            platform::loadOlkaLibrary();
+            platform::chatLibrary.OLKA__SetServer(service.address());
+            onlineChatEnabled = 1;
+            StationComputer computer;
+            openChat(computer);
+            // The frames go on as the game's do; returning from here fails the test.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (std::chrono::steady_clock::now() < deadline) {
+                frame(computer);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::ifstream stamp(signalTimeFile);
+    std::chrono::steady_clock::rep signalled = 0;
+    const bool sent = static_cast<bool>(stamp >> signalled);
+    std::filesystem::remove(signalTimeFile);
+    unsetenv(kSignalTimeFile);
+    ASSERT_TRUE(sent) << "no signal was sent";
+    const auto took = std::chrono::steady_clock::now() -
+                      std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(signalled));
+    // A frame, the exit handlers, the transfer abandoned and the process reaped; generous for a loaded machine and
+    // the sanitizers (the game once went 30 s unanswered).
+    EXPECT_LT(took, std::chrono::seconds(5));
+    RecordProperty("sigterm_to_end_ms", std::to_string(std::chrono::duration<double, std::milli>(took).count()));
+}
+
+INSTANTIATE_TEST_SUITE_P(AtTimesDuringTheReply, ChatSigtermTest, ::testing::Values(0, 100, 300));
 
 TEST_F(StationComputerTest, EachVisitLowersTheNewMarkOfTheStationsUpgrades) {
     station_->upgradesAvailableToBuy.add(upgradeList[0]);

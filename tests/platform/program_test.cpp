@@ -149,12 +149,23 @@ TEST_F(ProgramEndTest, TerminationSignalEndsTheGameWhileAFatalErrorIsShown) {
     EXPECT_EQ(record(), "shown\nhandler\n");
 }
 
+// The forked helper stands in for the windowing library's, which leaves through the C runtime's exit although the
+// game has other threads (the watcher of end signals among them). Past the game's own exit-time step, the rest of
+// that exit (the leak check of a sanitized build, which takes locks another thread may have held at the fork) is
+// cut short by a step registered before the game's, which therefore runs after it.
+pid_t gameProcess = 0;
+void leaveAForkedHelperAtOnce(int status, void*) {
+    if (getpid() != gameProcess) _exit(status);
+}
+
 // A message box on X11 runs in a forked helper process. When the display went away, that helper ended through
 // the C runtime's exit, ran the game's exit handler (writing "data/ok" and the settings) and lived on after the
 // game. Now a process forked by the display never runs the handlers...
 TEST_F(ProgramEndTest, AProcessForkedByTheFatalErrorDisplayRunsNoExitHandler) {
     EXPECT_EXIT(
         {
+            gameProcess = getpid();
+            on_exit(leaveAForkedHelperAtOnce, nullptr);
             setFatalErrorDisplay([](const std::string&) {
                 const pid_t box = fork();
                 if (box == 0) std::exit(3);  // what the windowing library does when its display goes away
