@@ -40,6 +40,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/recording_backend.h"
+#include "tests/game/game_data.h"
 #include "tests/platform/temp_folder.h"
 
 namespace game {
@@ -109,11 +110,9 @@ int64_t liveHeapBytes() {
 class LongRunMemoryTest : public TempFolderTest {
 protected:
     void SetUp() override {
-        const char* gameDir = std::getenv("GAME_DIR");
-        ASSERT_NE(gameDir, nullptr);
+        ASSERT_NE(std::getenv("GAME_DIR"), nullptr);
         TempFolderTest::SetUp();
-        std::filesystem::copy(std::filesystem::path(gameDir) / "data", folder_ / "data",
-                              std::filesystem::copy_options::recursive);
+        testing::copyGameData("data");
         std::filesystem::remove("data/settings.ovl");
         platform::setInputSource(player_);
 

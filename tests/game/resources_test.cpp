@@ -15,6 +15,7 @@
 #include "platform/graphics.h"
 #include "platform/recording_backend.h"
 #include "tests/game/galaxy_fixture.h"
+#include "tests/game/game_data.h"
 #include "tests/platform/temp_folder.h"
 
 namespace game {
@@ -23,11 +24,9 @@ namespace {
 class StartupLoaders : public TempFolderTest {
 protected:
     void SetUp() override {
-        const char* gameDir = std::getenv("GAME_DIR");
-        ASSERT_NE(gameDir, nullptr);
+        ASSERT_NE(std::getenv("GAME_DIR"), nullptr);
         TempFolderTest::SetUp();
-        std::filesystem::copy(std::filesystem::path(gameDir) / "data", folder_ / "data",
-                              std::filesystem::copy_options::recursive);
+        testing::copyGameData("data");
         platform::setGraphicsDriver(platform::GraphicsDriver::Recording);
         ASSERT_TRUE(platform::openGraphics(800, 600));
         testing::resetWorld();

@@ -126,6 +126,13 @@ protected:
         return f;
     }
     static platform::ScriptedFrame tab(int slot, int width = 64) { return clickAt(100 + 66 * slot + width / 2, 105); }
+    // The last homing weapon the game's data defines; none when it defines none.
+    static std::shared_ptr<weapon> homingMissile() {
+        std::shared_ptr<weapon> missile;
+        for (const auto& w : weaponList)
+            if (w->homing != 0) missile = w;
+        return missile;
+    }
     // The chat tab opened and its handle question answered with Enter.
     void openChat(StationComputer& computer) {
         frame(computer, tab(5));
@@ -349,9 +356,7 @@ TEST_F(StationComputerTest, TheChatHandleGivenOnThePageIsNotAskedAgain) {
 // (P personal page, M map, S ship page, R arm a missile) must not see it.
 TEST_F(StationComputerTest, LettersTypedIntoTheChatOpenNoPageAndArmNoMissile) {
     onlineChatEnabled = 1;
-    std::shared_ptr<weapon> missile;
-    for (const auto& w : weaponList)
-        if (w->homing != 0) missile = w;
+    const std::shared_ptr<weapon> missile = homingMissile();
     ASSERT_TRUE(missile);
     player_->missilesOnBoard.add(missile);
     StationComputer computer;
@@ -639,9 +644,7 @@ TEST_F(StationComputerTest, AGunIsRefusedWithoutMoneyAnOccupiedMountingOrATurret
 }
 
 TEST_F(StationComputerTest, MissilesFillTheLauncherAndAreSoldOneAtATime) {
-    std::shared_ptr<weapon> missile;
-    for (const auto& w : weaponList)
-        if (w->homing != 0) missile = w;
+    const std::shared_ptr<weapon> missile = homingMissile();
     ASSERT_TRUE(missile);
     station_->weaponsAvailable.add(missile);
     StationComputer computer;
