@@ -306,7 +306,7 @@ void Context::reclaimDeletedObjects() {
 int Context::collectGarbage(bool endsRun) {
     // Nothing runs (no function is current), or a Delete run is under way, whose methods may still read what a
     // new sweep would free.
-    if (!currentRecord || collecting) return 0;
+    if (!currentEntry || collecting) return 0;
     if (!garbagePossible) return 0;
     collecting = true;
     markRoots(*this);

@@ -108,9 +108,9 @@ void changeRunningCode(Module& module, Change change) {
             const FunctionRecord* record = module.function(frame.functionIndex);
             if (record) kept.push_back({&frame.codeOffset, context, record, plainCodeOffset(*record, frame.codeOffset)});
         }
-        if (context->currentModule == &module && context->currentRecord) {
-            kept.push_back({nullptr, context, context->currentRecord,
-                            plainCodeOffset(*context->currentRecord, context->codeOffset())});
+        if (context->currentModule == &module && context->currentEntry) {
+            kept.push_back({nullptr, context, context->currentRecord(),
+                            plainCodeOffset(*context->currentRecord(), context->codeOffset())});
         }
     }
     change();
@@ -129,8 +129,7 @@ void changeRunningCode(Module& module, Change change) {
             *position.offset = offset;
         } else {
             Context& context = *position.context;
-            context.codePosition =
-                context.currentMapped->functions[static_cast<std::size_t>(context.currentFunction)].code + offset;
+            context.codePosition = context.currentEntry->code + offset;
             // A run stopped for the debugger on code that has lost its hooks goes on without the debugger's answer.
             if (context.resumption.request == kRunDebugStop && !runsHooked(*position.record)) {
                 context.resumption = context.resumptionAsLeft();
