@@ -203,10 +203,10 @@ int Context::runLoop() {
     static const void* dispatch[256];
     static bool dispatchReady = false;
 
-    // The current function's entry in the current mapping; the context's is brought up to date when the state is
-    // published. The mapping and the function's index are found where they are needed, which leaves the registers
-    // to the code position and the stack tops.
-    const FunctionEntry* fn = ctx.currentEntry;
+    // The current function's entry in the current mapping: the context's own, which calls and returns keep up to
+    // date, so that a run neither loads nor publishes it (kept in a register, it would take one from the stack tops).
+    // The mapping and the function's index are found where they are needed.
+    const FunctionEntry*& fn = ctx.currentEntry;
     MappedModule*& mapped = ctx.currentMapped;
 
     const auto publish = [&]() KRL_INLINE {
@@ -215,10 +215,6 @@ int Context::runLoop() {
         ctx.strings.top = st;
         ctx.objects.top = ot;
         ctx.codePosition = pc;
-        // Kept apart from the next store: merged with the entry's into one vector store, the position would not be
-        // forwarded to the next run's read of it, which then waits for the store to be written, on every command.
-        std::atomic_signal_fence(std::memory_order_seq_cst);
-        ctx.currentEntry = fn;
     };
     const auto reload = [&]() KRL_INLINE {
         it = ctx.ints.top;
@@ -226,7 +222,6 @@ int Context::runLoop() {
         st = ctx.strings.top;
         ot = ctx.objects.top;
         pc = ctx.codePosition;
-        fn = ctx.currentEntry;
     };
     // Code that works on the context's stacks, the interpreter's copies published for it, threw (out of memory): the
     // copies are taken back from the context, where that code may have popped or pushed, and the position is put
