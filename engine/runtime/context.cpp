@@ -146,7 +146,7 @@ int Context::selectEntryPoint(int32_t entryPoint) {
         return 0;
     }
     frames.push(frameOfCurrent(*this, codeOffset()));
-    frames.push(CallFrame{positionAfterRequest ? 1 : 0, -1, -1, nullptr});
+    frames.push(CallFrame{positionAfterRequest ? 1 : 0, -1, nullptr});
     positionAfterRequest = false;
     setCurrentModule(mappedIndex);
     setCurrentFunction(functionIndex);
@@ -213,12 +213,12 @@ std::string Context::stackTrace() const {
     entries.push_back({currentEntry->record, codeOffset() - (positionAfterRequest ? 1 : 0)});
     for (int i = frames.used() - 1; i >= 0; --i) {
         const CallFrame& frame = frames.at(i);
-        if (frame.functionIndex < 0 || frame.mappedIndex < 0 ||
+        if (!frame.entry || frame.mappedIndex < 0 ||
             static_cast<std::size_t>(frame.mappedIndex) >= mappedModules.size()) {
             break;
         }
         entries.push_back({mappedModules[static_cast<std::size_t>(frame.mappedIndex)]->module->function(
-                               frame.functionIndex),
+                               frame.entry->index),
                            frame.codeOffset - 1});
     }
     std::string text;

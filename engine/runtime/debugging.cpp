@@ -155,7 +155,7 @@ bool debugLevelAt(const Context& ctx, int level, DebugLevelView& view) {
         // A caller stands on its call, whose last byte lies just before the position it returns to.
         const CallFrame& frame = ctx.frames.at(height - level + 1);
         mappedIndex = frame.mappedIndex;
-        functionIndex = frame.functionIndex;
+        functionIndex = frame.entry ? frame.entry->index : -1;
         view.offset = frame.codeOffset - 1;
     }
     if (functionIndex < 0 || mappedIndex < 0 || static_cast<std::size_t>(mappedIndex) >= ctx.mappedModules.size()) {

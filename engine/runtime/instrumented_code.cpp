@@ -100,12 +100,12 @@ void changeRunningCode(Module& module, Change change) {
     for (Context* context : engine().liveContexts) {
         for (int i = 0; i < context->frames.used(); ++i) {
             CallFrame& frame = context->frames.at(i);
-            if (frame.functionIndex < 0 || frame.mappedIndex < 0 ||
+            if (!frame.entry || frame.mappedIndex < 0 ||
                 static_cast<std::size_t>(frame.mappedIndex) >= context->mappedModules.size() ||
                 context->mappedModules[static_cast<std::size_t>(frame.mappedIndex)]->module != &module) {
                 continue;
             }
-            const FunctionRecord* record = module.function(frame.functionIndex);
+            const FunctionRecord* record = module.function(frame.entry->index);
             if (record) kept.push_back({&frame.codeOffset, context, record, plainCodeOffset(*record, frame.codeOffset)});
         }
         if (context->currentModule == &module && context->currentEntry) {

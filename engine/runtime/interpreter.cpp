@@ -312,7 +312,7 @@ int Context::runLoop() {
 
     // Makes the mapping and function recorded in a frame current; a function index below 0 leaves none current.
     const auto resume = [&](const CallFrame& frame) KRL_INLINE {
-        if (frame.functionIndex < 0) {
+        if (!frame.entry) {
             ctx.setCurrentModule(-1);
             fn = nullptr;
             pc = nullptr;
@@ -384,7 +384,7 @@ int Context::runLoop() {
         leave();
         const CallFrame& frame = ctx.frames.top();
         ctx.frames.pop();
-        if (frame.functionIndex >= 0) {
+        if (frame.entry) {
             resume(frame);
             return false;
         }
@@ -819,7 +819,7 @@ int Context::runLoop() {
         }
         KRL_OP(CALL) {
             const int32_t callee = readInt();
-            const CallFrame caller{static_cast<int32_t>(pc - fn->code), fn->index, ctx.currentMappedIndex, fn};
+            const CallFrame caller{static_cast<int32_t>(pc - fn->code), ctx.currentMappedIndex, fn};
             if (!enter(callee, caller)) KRL_FAIL_PLAIN_AFTER_OPERAND(kErrStackOverflow, "Stack overflow");
             KRL_CHECK_DEADLINE();
             KRL_NEXT;
@@ -840,7 +840,7 @@ int Context::runLoop() {
             if (target.shape != fn->pointerCallShape(static_cast<int32_t>(pc - 1 - fn->code))) {
                 KRL_FAIL_PLAIN(kErrGeneral, "Function pointer to a function of another signature");
             }
-            const CallFrame caller{static_cast<int32_t>(pc - fn->code), fn->index, ctx.currentMappedIndex, fn};
+            const CallFrame caller{static_cast<int32_t>(pc - fn->code), ctx.currentMappedIndex, fn};
             const int32_t callerMapped = ctx.currentMappedIndex;
             if (targetMapped != callerMapped) {
                 ctx.setCurrentModule(targetMapped);
@@ -869,7 +869,7 @@ int Context::runLoop() {
                 reload();
                 KRL_NEXT;
             }
-            if (ctx.deleteRunDepth != 0 && ctx.frames.top().functionIndex < 0) [[unlikely]] {
+            if (ctx.deleteRunDepth != 0 && !ctx.frames.top().entry) [[unlikely]] {
                 // A Delete method that the host ran as an entry point while the collector's Delete run waits in a
                 // host call: the run it returns into cannot be the collector's.
                 leave();
@@ -885,7 +885,7 @@ int Context::runLoop() {
             }
             KRL_NEXT;
         KRL_OP(IRET) {
-            if (fn->index == 0 && ctx.frames.top().functionIndex < 0) {
+            if (fn->index == 0 && !ctx.frames.top().entry) {
                 // A main program returns to the host: first a collection, whose Delete methods run before the
                 // return, which then comes again.
                 --pc;
@@ -1477,8 +1477,7 @@ int Context::runLoop() {
                                    fieldObject->cls->record->name.c_str());
 
         methodCall: {
-            const CallFrame caller{static_cast<int32_t>(continueAt - fn->code), fn->index, ctx.currentMappedIndex,
-                                   fn};
+            const CallFrame caller{static_cast<int32_t>(continueAt - fn->code), ctx.currentMappedIndex, fn};
             if (method->owner != mapped) {
                 ctx.setCurrentModule(method->owner->ownIndex);
             }

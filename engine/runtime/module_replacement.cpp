@@ -59,8 +59,8 @@ std::set<int32_t> executingFunctions(const Module& module) {
         }
         for (int i = 0; i < context->frames.used(); ++i) {
             const CallFrame& frame = context->frames.at(i);
-            if (frame.functionIndex >= 0 && mappingOf(frame.mappedIndex) == &module) {
-                executing.insert(frame.functionIndex);
+            if (frame.entry && mappingOf(frame.mappedIndex) == &module) {
+                executing.insert(frame.entry->index);
             }
         }
     }
