@@ -266,14 +266,16 @@ TEST_F(CombatPlayTest, AGunBoughtWithTheSavedGameFiresBulletsAlongTheShipsHeadin
     EXPECT_EQ(game_.terminate(), 0) << "the game wrote:\n" << get("run.log");
 }
 
-// The fire a hit's burst shows at least, and how many times the fire of the fieriest shot before the kill the
-// blast shows at least. Measured: without the bursts, the gun's streaks alone show at most NN; a burst on the
-// target shows NN to NN, and the blast NN and more.
+// The fire a hit's burst shows at least at the target's near end, and how many times the fire of the fieriest shot
+// before the kill the blast shows at least all around it. Measured in 15 runs (and in runs with the bursts, then
+// the blast, taken out of the game): the gun's streaks alone show at most 23 at the near end; a hit's burst at its
+// fieriest 330 to 910; the blast 1760 to 17200, 2.9 to 34 times the fire before the kill; with the blast taken out, 2 after the kill.
 constexpr int kHitFire = 60;
-constexpr double kBlastOverHits = 2;
-// The shots of the blast: the last before the question. The game is shot at most once a frame, and at least every
-// second frame, so these are of the frames from the second after the kill on; the shots of the frames before the
-// kill are those taken at least kQuestionAfterKill shots before the last.
+constexpr double kBlastOverHits = 1.5;
+// The shots of the blast: the last before the question. The game is shot at most once a frame and, with F12 every
+// 20 ms or so, at least every second frame up to 60 frames a second, so these are of the frames from the second
+// after the kill on; the shots of the frames before the kill are those taken kQuestionAfterKill shots and more
+// before the last.
 constexpr int kBlastShots = 7;
 
 TEST_F(CombatPlayTest, AShipHeldBeforeTheGunIsHitAndBlowsUp) {
