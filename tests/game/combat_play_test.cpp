@@ -269,7 +269,8 @@ TEST_F(CombatPlayTest, AGunBoughtWithTheSavedGameFiresBulletsAlongTheShipsHeadin
 // The fire a hit's burst shows at least at the target's near end, and how many times the fire of the fieriest shot
 // before the kill the blast shows at least all around it. Measured in 15 runs (and in runs with the bursts, then
 // the blast, taken out of the game): the gun's streaks alone show at most 23 at the near end; a hit's burst at its
-// fieriest 330 to 910; the blast 1760 to 17200, 2.9 to 34 times the fire before the kill; with the blast taken out, 2 after the kill.
+// fieriest 330 to 910; the blast 1760 to 17200, 2.9 to 34 times the fire before the kill; with the blast taken
+// out, 2 after the kill.
 constexpr int kHitFire = 60;
 constexpr double kBlastOverHits = 1.5;
 // The shots of the blast: the last before the question. The game is shot at most once a frame and, with F12 every
@@ -307,7 +308,8 @@ TEST_F(CombatPlayTest, AShipHeldBeforeTheGunIsHitAndBlowsUp) {
     ASSERT_NO_FATAL_FAILURE(startShooting());
     for (int idle = 0; idle < 6000 && seen.size() < 6000 && !game_.ended();) {
         if (auto shot = nextScreenshotSaved()) {
-            keep({shots_, newFire(*held, *shot, kNearEnd), newFire(*held, *shot, kAround), shareOfTheTarget(*held, *shot)});
+            keep({shots_, newFire(*held, *shot, kNearEnd), newFire(*held, *shot, kAround),
+                  shareOfTheTarget(*held, *shot)});
             ++shots_;
             idle = 0;
         } else if (killCounted()) {
