@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/cache_line.h"
+
 namespace platform {
 
 template <class T>
@@ -98,7 +100,8 @@ public:
             if (i + kFetchAhead < items_.size())
                 if (const T* ahead = items_[i + kFetchAhead].get()) {
                     __builtin_prefetch(ahead);
-                    __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+                    if constexpr (sizeof(T) > kCacheLineBytes)
+                        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + kCacheLineBytes);
                 }
             T* object = items_[i].get();
             if (object && !visit(*object)) {
@@ -114,7 +117,9 @@ public:
     typename Storage::const_iterator end() const { return items_.end(); }
 
 private:
-    static constexpr std::size_t kFetchAhead = 8;  // places between an object fetched and the one visited
+    // Places between an object fetched and the one visited. A visit reads an object's first two cache lines at
+    // most, and only the first when its class fills no more than a line.
+    static constexpr std::size_t kFetchAhead = 16;
 
     // The sweeps running over this very list, and what was removed from it meanwhile (kept alive until the
     // outermost sweep ends, since it may be the object being visited). A copy of the list starts with neither.

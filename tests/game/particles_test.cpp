@@ -3,17 +3,23 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "game/base/resources.h"
 #include "game/ships/particle_pass.h"
 #include "game/ships/blasts.h"
 #include "game/ships/upgrades.h"
+#include "game/universe/junk.h"
 #include "game/universe/particles.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "platform/recording_backend.h"
 #include "tests/game/effects_fixture.h"
 
 namespace game {
@@ -257,6 +263,78 @@ TEST_F(Particles, CometFragmentsSparksAndFlashesFadeOut) {
         ++passes;
     }
     EXPECT_NEAR(passes, 26, 1);  // 25 frames of light, removed in the pass after
+}
+
+// A digest of everything a run of the pass shows: every call handed to the backend with its state, and every
+// particle's motion, look and life after each pass, with the generator's state. Two runs give the same digest
+// only if they draw the same numbers in the same order and make the same calls with the same arguments.
+class RunDigest {
+public:
+    template <class V>
+    void add(V value) {
+        uint64_t bits = 0;
+        if constexpr (std::is_same_v<V, float>) bits = std::bit_cast<uint32_t>(value);
+        else if constexpr (std::is_same_v<V, double>) bits = std::bit_cast<uint64_t>(value);
+        else bits = static_cast<uint64_t>(value);
+        for (int i = 0; i < 8; ++i) {
+            hash_ ^= (bits >> (8 * i)) & 0xff;
+            hash_ *= 1099511628211ull;
+        }
+    }
+    void addPass() {
+        for (const platform::DrawCall& c : platform::recordingBackend()->calls()) {
+            const auto& s = c.state;
+            for (const float v : {c.x, c.y, c.x2, c.y2, c.width, c.height, s.alpha, s.rotation, s.scaleX, s.scaleY})
+                add(v);
+            for (const int v : {static_cast<int>(c.kind), c.frame, s.red, s.green, s.blue, s.blend}) add(v);
+            add(c.image ? c.image->width() * 1000 + c.image->height() : -1);
+        }
+        platform::recordingBackend()->clearCalls();
+        add(particleList.size());
+        for (const auto& p : particleList) {
+            if (!p) continue;
+            for (const double v : {p->x, p->y, p->xvel, p->yvel}) add(v);
+            for (const float v : {p->size, p->a}) add(v);
+            for (const int32_t v :
+                 {p->lifeTime, p->maxLife, static_cast<int32_t>(p->dead), static_cast<int32_t>(p->kind)})
+                add(v);
+        }
+        add(platform::randomState());
+    }
+    uint64_t value() const { return hash_; }
+
+private:
+    uint64_t hash_ = 14695981039346656037ull;
+};
+
+TEST_F(Particles, ARunOfEveryKindMakesTheSameDrawsNumbersAndLivesAsBefore) {
+    // Every kind, made each frame in a fight around the screen's edge (partly on it, partly off), for 400 frames.
+    // Debris pieces draw a frame of their strip, blank here whatever an earlier test loaded.
+    const platform::ImagePtr loadedStrip = std::exchange(junkAnimImage, platform::createImage(32, 32, 15));
+    RunDigest digest;
+    for (int frame = 0; frame < 400; ++frame) {
+        const float edge = static_cast<float>(frame % 9) * 60 - 240;  // across the left edge at -400
+        for (int ship = 0; ship < 12; ++ship)
+            TParticle_Flame::Create(static_cast<float>(ship * 90 - 600), edge + static_cast<float>(ship * 25), 1);
+        createSparkSpray(frame % 7 * 150 - 500, 280, 12.0f * static_cast<float>(frame), 0.8f, 90, 6);
+        createRockSparkSpray(380, frame % 5 * 80 - 200, 5.0f * static_cast<float>(frame), 1.2f, 40, 4);
+        if (frame % 3 == 0) TParticle_Smoke::Create(static_cast<float>(frame % 11) * 90 - 450, -300, 1);
+        if (frame % 10 == 0) cometFragments::create1(frame % 13 * 70 - 450, 150)->xvel = 0.7;
+        if (frame % 15 == 0) weaponMuzzleFlash::create1(frame % 4 * 250 - 420, 0, frame, 200, 100, 50);
+        if (frame % 40 == 0) bigglow_explosion::Create(static_cast<float>(frame % 600) - 390, 100, frame % 80);
+        if (frame % 60 == 0) ecmExplosion::createAI(-300, 250, 1);
+        if (frame % 90 == 0) ecmExplosion::CreateSparkBoost(350, -250, 1);
+        if (frame % 100 == 0) {
+            warpBuildUpParticle::createwarpBuildUpParticle(0, 0, 1, 2);
+            warpBuildUpParticle::createwarpBuildUpParticle2(-390, 0, 1, 2);
+            warpBuildUpParticle::createwarpBuildUpParticleStart(390, 290, 1, 2);
+            warpBuildUpParticle::createwarpBuildUpParticleStop(-100, -295, 1, 2);
+        }
+        updateAllParticles();
+        digest.addPass();
+    }
+    junkAnimImage = loadedStrip;
+    EXPECT_EQ(digest.value(), 13855328278426857683u);
 }
 
 TEST_F(Particles, WhatLiesWhollyOffTheScreenIsNotHandedToTheBackendButSetsTheSameStateAndDraws) {
