@@ -19,8 +19,8 @@ constexpr const char* kWordsLua =
     "for w = 1, 1000 do words[w] = \"item\" .. ((w * 7919) % 1000) end\n";
 
 // The tokenizer's text: 8,000 statements such as "id413 = 872; ", 110,000 characters, a line each (a host measures
-// the text it is handed on every call, so a script scans long texts line by line); the Lua side keeps the codes of
-// the lines' characters, one after another, in a table.
+// the text it is handed on every call, so a script scans long texts line by line); one Lua side keeps the codes of
+// the lines' characters, one after another, in a table, the other keeps the lines.
 constexpr const char* kSourceScript =
     "Dim lines$(8000)\n"
     "Local line%\n"
@@ -33,6 +33,51 @@ constexpr const char* kSourceLua =
     "    local text = \"id\" .. ((line * 7) % 1000) .. \" = \" .. ((line * 13) % 997) .. \"; \"\n"
     "    for i = 1, #text do codes[#codes + 1] = text:byte(i) end\n"
     "end\n";
+constexpr const char* kSourceLinesLua =
+    "local lines = {}\n"
+    "for line = 1, 8000 do\n"
+    "    lines[line] = \"id\" .. ((line * 7) % 1000) .. \" = \" .. ((line * 13) % 997) .. \"; \"\n"
+    "end\n";
+
+// The tokenizer over the text, the engine's side of both scans.
+const std::string kTextScanScript = std::string(kSourceScript) +
+                                    "Function bench%()\n"
+                                    "    Local line%, text$, i%, c%, n%, state%, words%, numbers%, value%, total%\n"
+                                    "    For line = 1 To 8000\n"
+                                    "        text = lines(line)\n"
+                                    "        n = Len(text)\n"
+                                    "        For i = 1 To n\n"
+                                    "            c = Asc(Mid(text, i, 1))\n"
+                                    "            If c >= 48 And c <= 57 Then\n"
+                                    "                If state <> 2 Then numbers = numbers + 1\n"
+                                    "                value = value * 10 + c - 48\n"
+                                    "                state = 2\n"
+                                    "            ElseIf c >= 97 And c <= 122 Then\n"
+                                    "                If state <> 1 Then words = words + 1\n"
+                                    "                state = 1\n"
+                                    "            Else\n"
+                                    "                If state = 2 Then total = (total + value) Mod 1000003\n"
+                                    "                value = 0\n"
+                                    "                state = 0\n"
+                                    "            EndIf\n"
+                                    "        Next\n"
+                                    "    Next\n"
+                                    "    Return (words * 1000 + numbers) Mod 1000003 + total\n"
+                                    "End Function\n";
+// The tokenizer's step on the character code c, the Lua sides'.
+constexpr const char* kTokenStepLua =
+    "        if c >= 48 and c <= 57 then\n"
+    "            if state ~= 2 then numbers = numbers + 1 end\n"
+    "            value = value * 10 + c - 48\n"
+    "            state = 2\n"
+    "        elseif c >= 97 and c <= 122 then\n"
+    "            if state ~= 1 then words = words + 1 end\n"
+    "            state = 1\n"
+    "        else\n"
+    "            if state == 2 then total = (total + value) % 1000003 end\n"
+    "            value = 0\n"
+    "            state = 0\n"
+    "        end\n";
 
 // Binary trees: a tree of depth d is grown node by node and its nodes counted by walking it; the Lua side's trees
 // are tables, 64 of depth 10 and 4 of depth 16, left to Lua's collector.
@@ -800,47 +845,26 @@ const std::vector<SuiteCase>& suiteCases() {
          "end\n"},
         // A tokenizer: a long text scanned line by line, character by character (the host's Asc and Mid$ per
         // position), counting words and numbers and summing the numbers' values; Lua reads a table of the codes.
-        {"text scan, Asc/Mid$",
-         std::string(kSourceScript) +
-             "Function bench%()\n"
-             "    Local line%, text$, i%, c%, n%, state%, words%, numbers%, value%, total%\n"
-             "    For line = 1 To 8000\n"
-             "        text = lines(line)\n"
-             "        n = Len(text)\n"
-             "        For i = 1 To n\n"
-             "            c = Asc(Mid(text, i, 1))\n"
-             "            If c >= 48 And c <= 57 Then\n"
-             "                If state <> 2 Then numbers = numbers + 1\n"
-             "                value = value * 10 + c - 48\n"
-             "                state = 2\n"
-             "            ElseIf c >= 97 And c <= 122 Then\n"
-             "                If state <> 1 Then words = words + 1\n"
-             "                state = 1\n"
-             "            Else\n"
-             "                If state = 2 Then total = (total + value) Mod 1000003\n"
-             "                value = 0\n"
-             "                state = 0\n"
-             "            EndIf\n"
-             "        Next\n"
-             "    Next\n"
-             "    Return (words * 1000 + numbers) Mod 1000003 + total\n"
-             "End Function\n",
+        {"text scan, Asc/Mid$", kTextScanScript,
          std::string(kSourceLua) +
              "function bench()\n"
              "    local state, words, numbers, value, total = 0, 0, 0, 0, 0\n"
              "    for i = 1, #codes do\n"
-             "        local c = codes[i]\n"
-             "        if c >= 48 and c <= 57 then\n"
-             "            if state ~= 2 then numbers = numbers + 1 end\n"
-             "            value = value * 10 + c - 48\n"
-             "            state = 2\n"
-             "        elseif c >= 97 and c <= 122 then\n"
-             "            if state ~= 1 then words = words + 1 end\n"
-             "            state = 1\n"
-             "        else\n"
-             "            if state == 2 then total = (total + value) % 1000003 end\n"
-             "            value = 0\n"
-             "            state = 0\n"
+             "        local c = codes[i]\n" +
+             kTokenStepLua +
+             "    end\n"
+             "    return (words * 1000 + numbers) % 1000003 + total\n"
+             "end\n"},
+        // The same scan, Lua reading each line's characters with string.byte as it goes.
+        {"text scan, Lua string.byte", kTextScanScript,
+         std::string(kSourceLinesLua) +
+             "function bench()\n"
+             "    local state, words, numbers, value, total = 0, 0, 0, 0, 0\n"
+             "    for line = 1, #lines do\n"
+             "        local text = lines[line]\n"
+             "        for i = 1, #text do\n"
+             "            local c = string.byte(text, i)\n" +
+             kTokenStepLua +
              "        end\n"
              "    end\n"
              "    return (words * 1000 + numbers) % 1000003 + total\n"

@@ -92,20 +92,22 @@ void Context::setCurrentModule(int32_t mappedIndex) {
     currentMappedIndex = mappedIndex;
     currentMapped = mappedIndex < 0 ? nullptr : mappedModules[static_cast<std::size_t>(mappedIndex)].get();
     currentModule = currentMapped ? currentMapped->module : nullptr;
-    currentFunction = -1;
-    currentRecord = nullptr;
+    currentEntry = nullptr;
     codePosition = nullptr;
 }
 
 void Context::setCurrentFunction(int32_t functionIndex) {
-    currentFunction = functionIndex;
-    currentRecord = currentModule->function(functionIndex);
-    codePosition = currentMapped->functions[static_cast<std::size_t>(functionIndex)].code;
+    currentEntry = &currentMapped->functions[static_cast<std::size_t>(functionIndex)];
+    codePosition = currentEntry->code;
 }
 
+int32_t Context::currentFunction() const { return currentEntry ? currentEntry->index : -1; }
+
+const FunctionRecord* Context::currentRecord() const { return currentEntry ? currentEntry->record : nullptr; }
+
 int32_t Context::codeOffset() const {
-    if (!currentRecord) return 0;
-    return static_cast<int32_t>(codePosition - currentMapped->functions[static_cast<std::size_t>(currentFunction)].code);
+    if (!currentEntry) return 0;
+    return static_cast<int32_t>(codePosition - currentEntry->code);
 }
 
 int Context::selectEntryPoint(int32_t entryPoint) {
@@ -144,7 +146,7 @@ int Context::selectEntryPoint(int32_t entryPoint) {
         return 0;
     }
     frames.push(frameOfCurrent(*this, codeOffset()));
-    frames.push(CallFrame{positionAfterRequest ? 1 : 0, -1, -1, nullptr});
+    frames.push(CallFrame{positionAfterRequest ? 1 : 0, -1, nullptr});
     positionAfterRequest = false;
     setCurrentModule(mappedIndex);
     setCurrentFunction(functionIndex);
@@ -166,9 +168,8 @@ void Context::abandonFailedRun() {
 
 void Context::awaitRequestAnswer(int32_t code, int32_t runOffset) {
     resumption = resumptionAsLeft(code);
-    const int32_t offset = plainCodeOffset(*currentRecord, runOffset);
-    const std::vector<RequestSite>& requests =
-        currentMapped->functions[static_cast<std::size_t>(currentFunction)].requests;
+    const int32_t offset = plainCodeOffset(*currentEntry->record, runOffset);
+    const std::vector<RequestSite>& requests = currentEntry->requests;
     const auto site = std::lower_bound(requests.begin(), requests.end(), offset,
                                        [](const RequestSite& r, int32_t at) { return r.offset < at; });
     if (site != requests.end() && site->offset == offset) {
@@ -180,7 +181,7 @@ void Context::awaitRequestAnswer(int32_t code, int32_t runOffset) {
 }
 
 int32_t Context::selectedEntryPoint() const {
-    return currentFunction < 0 ? -1 : packEntryPoint(currentMappedIndex, currentFunction);
+    return currentEntry ? packEntryPoint(currentMappedIndex, currentEntry->index) : -1;
 }
 
 void Context::runtimeError(int code, const char* format, ...) {
@@ -189,17 +190,17 @@ void Context::runtimeError(int code, const char* format, ...) {
     va_start(arguments, format);
     std::vsnprintf(message, sizeof message, format, arguments);
     va_end(arguments);
-    if (!currentRecord) {
+    if (!currentEntry) {
         setError(code, "%s", message);
         return;
     }
     const int32_t offset = codeOffset();
-    setError(code, "Line %d of file '%s': %s", sourceLineAt(*currentRecord, offset),
-             sourceFileAt(*currentRecord, offset).c_str(), message);
+    setError(code, "Line %d of file '%s': %s", sourceLineAt(*currentEntry->record, offset),
+             sourceFileAt(*currentEntry->record, offset).c_str(), message);
 }
 
 std::string Context::stackTrace() const {
-    if (frames.used() == 0 || !currentRecord) {
+    if (frames.used() == 0 || !currentEntry) {
         return {};
     }
     struct Entry {
@@ -209,15 +210,15 @@ std::string Context::stackTrace() const {
     // Each entry is looked up at a byte of the instruction the level stands at: the current instruction, or the
     // request the host is serving; in a caller, the call, which ends where the frame's offset continues.
     std::vector<Entry> entries;
-    entries.push_back({currentRecord, codeOffset() - (positionAfterRequest ? 1 : 0)});
+    entries.push_back({currentEntry->record, codeOffset() - (positionAfterRequest ? 1 : 0)});
     for (int i = frames.used() - 1; i >= 0; --i) {
         const CallFrame& frame = frames.at(i);
-        if (frame.functionIndex < 0 || frame.mappedIndex < 0 ||
+        if (!frame.entry || frame.mappedIndex < 0 ||
             static_cast<std::size_t>(frame.mappedIndex) >= mappedModules.size()) {
             break;
         }
         entries.push_back({mappedModules[static_cast<std::size_t>(frame.mappedIndex)]->module->function(
-                               frame.functionIndex),
+                               frame.entry->index),
                            frame.codeOffset - 1});
     }
     std::string text;

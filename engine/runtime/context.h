@@ -79,12 +79,15 @@ public:
     // The modules whose mapping is being made, the outermost first: an import of one of them is a cycle.
     std::vector<const Module*> modulesBeingMapped;
 
-    // The current function: none is -1 / nullptr.
+    // The current mapping: none is -1 / nullptr.
     int32_t currentMappedIndex = -1;
     MappedModule* currentMapped = nullptr;
     Module* currentModule = nullptr;
-    int32_t currentFunction = -1;
-    const FunctionRecord* currentRecord = nullptr;
+    // The current function's entry in the current mapping, none when no function is current; its number and record
+    // are read from it, so that a run publishes one pointer for them.
+    const FunctionEntry* currentEntry = nullptr;
+    int32_t currentFunction() const;  // -1 when none
+    const FunctionRecord* currentRecord() const;
     const uint8_t* codePosition = nullptr;  // in the current function's run code (mapped_module.h)
     // The code position lies right after an instruction that handed a request to the host (the run ended with a
     // command id, or an Abort with a code): the request's own line is where the script stands. Cleared when a run
@@ -195,7 +198,7 @@ public:
     // its resumption allows; whatever the host did, no run reads or writes outside its stacks. Inline, as the host
     // resumes the run after every command: the run loop is the only call.
     int run(bool withTimeOut) {
-        if (!currentRecord || ints.top != resumption.ints || floats.top != resumption.floats ||
+        if (!currentEntry || ints.top != resumption.ints || floats.top != resumption.floats ||
             strings.top != resumption.strings || objects.top != resumption.objects) [[unlikely]] {
             return refuseRun();
         }

@@ -56,14 +56,14 @@ int KRL_SelectContext(KRL_Context context) {
         if (context != 0 && !(found = engine().findContext(context))) {
             return 0;
         }
-        engine().selectedContext = found;
+        hostSelection.context = found;
         return 1;
     });
 }
 
 KRL_Context KRL_GetSelectedContext(void) {
     return guardedExport(KRL_Context{0}, [] {
-        const Context* selected = engine().selectedContext;
+        const Context* selected = hostSelection.context;
         return selected ? selected->handle : KRL_Context{0};
     });
 }

@@ -200,7 +200,7 @@ std::string shownText(std::string_view text) {
 
 // The debugging context the link works on: the selected context while it is debugging, else none.
 Context* debuggedContext() {
-    Context* context = engine().selectedContext;
+    Context* context = hostSelection.context;
     return context && context->debugging ? context : nullptr;
 }
 

@@ -88,7 +88,7 @@ int failMarker(Context& ctx) {
 // and a later run goes on in the script once the host has taken that value.
 int endWithDefaultResult(Context& ctx) {
     ctx.resumption = ctx.resumptionAsLeft();
-    switch (const int c = valueClassOfRecord(ctx.currentRecord->signature.result)) {
+    switch (const int c = valueClassOfRecord(ctx.currentRecord()->signature.result)) {
         case -1: break;
         case VALUE_INT: *++ctx.ints.top = 0; break;
         case VALUE_FLOAT: *++ctx.floats.top = 0.0f; break;
@@ -135,8 +135,8 @@ int debugMarker(Context& ctx, int opcode) {
 
 bool setBreakPoint(const std::string& file, int32_t line, bool on) {
     if (!file.empty()) return engine().modules.setBreakPoint(file, line, on);
-    const Context* context = engine().selectedContext;
-    return context && context->currentRecord && setFunctionBreakPoint(*context->currentRecord, nullptr, line, on);
+    const Context* context = hostSelection.context;
+    return context && context->currentEntry && setFunctionBreakPoint(*context->currentRecord(), nullptr, line, on);
 }
 
 int debugStackHeight(const Context& ctx) { return ctx.frames.used() - 1; }
@@ -149,13 +149,13 @@ bool debugLevelAt(const Context& ctx, int level, DebugLevelView& view) {
     int32_t functionIndex;
     if (level == 0) {
         mappedIndex = ctx.currentMappedIndex;
-        functionIndex = ctx.currentFunction;
+        functionIndex = ctx.currentFunction();
         view.offset = ctx.codeOffset() - (ctx.positionAfterRequest ? 1 : 0);
     } else {
         // A caller stands on its call, whose last byte lies just before the position it returns to.
         const CallFrame& frame = ctx.frames.at(height - level + 1);
         mappedIndex = frame.mappedIndex;
-        functionIndex = frame.functionIndex;
+        functionIndex = frame.entry ? frame.entry->index : -1;
         view.offset = frame.codeOffset - 1;
     }
     if (functionIndex < 0 || mappedIndex < 0 || static_cast<std::size_t>(mappedIndex) >= ctx.mappedModules.size()) {

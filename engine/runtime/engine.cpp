@@ -19,7 +19,8 @@ Engine::Engine()
 
 Engine::~Engine() {
     deleteAllContexts();
-    freeText(poppedString);
+    freeText(hostSelection.poppedString);
+    hostSelection.poppedString = emptyText();
 }
 
 Handle Engine::createContext(Handle commandSetHandle, bool dynamicMode) {
@@ -34,16 +35,16 @@ Handle Engine::createContext(Handle commandSetHandle, bool dynamicMode) {
         context->heapLimit = static_cast<std::size_t>((*set)->options.heapLimitMegabytes) << 20;
     }
     context->handle = contexts.add(std::move(created));
-    if (!selectedContext) {
-        selectedContext = context;
+    if (!hostSelection.context) {
+        hostSelection.context = context;
     }
     liveContexts.push_back(context);
     return context->handle;
 }
 
 void Engine::deleteContext(Context& context) {
-    if (selectedContext == &context) {
-        selectedContext = nullptr;
+    if (hostSelection.context == &context) {
+        hostSelection.context = nullptr;
     }
     savedStackTrace = context.stackTrace();
     liveContexts.erase(std::remove(liveContexts.begin(), liveContexts.end(), &context), liveContexts.end());
@@ -51,7 +52,7 @@ void Engine::deleteContext(Context& context) {
 }
 
 void Engine::deleteAllContexts() {
-    selectedContext = nullptr;
+    hostSelection.context = nullptr;
     liveContexts.clear();
     contexts.clear();
 }

@@ -1,7 +1,8 @@
 // The one owner of the engine's state: the script heap's count, the last error, the built-in tables, the integer
-// maps, the repositories, the command sets, the loaded modules and the execution contexts with their selection, and
-// the texts handed to the host. The C interface carries no engine argument, so its exports reach the one engine
-// through engine(); everything below them is handed what it works on.
+// maps, the repositories, the command sets, the loaded modules and the execution contexts, and the texts handed to
+// the host. The C interface carries no engine argument, so its exports reach the one engine through engine();
+// everything below them is handed what it works on. The host's selection lies beside it (hostSelection), where the
+// exports of every host command reach it without the engine's made-on-first-use test.
 //
 // Teardown runs in a declared order: the contexts go first (they release their mappings of modules and free the
 // texts on their stacks), then the members in reverse order of declaration: modules, command sets, integer maps,
@@ -26,6 +27,14 @@ namespace kestrel {
 class CommandSet;
 class Context;
 class I2IMap;
+
+// The context the stack, entry-point and run exports act on, and the text of the last KRL_PopString, valid until
+// the next call that hands out another. Constant-initialised, so that reaching it costs no test.
+struct HostSelection {
+    Context* context = nullptr;
+    Text poppedString = sharedEmptyText.characters;
+};
+inline constinit HostSelection hostSelection;
 
 class Engine {
 public:
@@ -67,12 +76,9 @@ public:
 
     HandleRegistry<std::unique_ptr<Context>> contexts;
     std::vector<Context*> liveContexts;  // in creation order
-    Context* selectedContext = nullptr;
     std::string savedStackTrace;  // the stack trace of the context deleted last
 
-    // Handed to the host: the text of the last KRL_PopString and the last stack trace; each is valid until the
-    // next call that hands out another.
-    Text poppedString = emptyText();
+    // Handed to the host: the last stack trace, valid until the next call that hands out another.
     std::string stackTraceText;
     // The last variable name and the last value description the debugging queries handed out.
     std::string debugName;

@@ -12,10 +12,7 @@ namespace kestrel {
 // The frame that brings the context's current function back at `codeOffset`: none current (a host frame's state)
 // when no function is.
 inline CallFrame frameOfCurrent(const Context& ctx, int32_t codeOffset) {
-    return {codeOffset, ctx.currentFunction, ctx.currentMappedIndex,
-            ctx.currentMapped && ctx.currentFunction >= 0
-                ? &ctx.currentMapped->functions[static_cast<std::size_t>(ctx.currentFunction)]
-                : nullptr};
+    return {codeOffset, ctx.currentMappedIndex, ctx.currentEntry};
 }
 
 // False, with nothing changed, when the frame does not fit on a stack.

@@ -226,9 +226,9 @@ void finishFirstPending(Context& ctx) {
 
 // Makes the state a frame records current again.
 void restorePosition(Context& ctx, const CallFrame& frame) {
-    ctx.setCurrentModule(frame.functionIndex < 0 ? -1 : frame.mappedIndex);
-    if (frame.functionIndex < 0) return;
-    ctx.setCurrentFunction(frame.functionIndex);
+    ctx.setCurrentModule(frame.entry ? frame.mappedIndex : -1);
+    if (!frame.entry) return;
+    ctx.setCurrentFunction(frame.entry->index);
     ctx.codePosition += frame.codeOffset;
 }
 
@@ -306,7 +306,7 @@ void Context::reclaimDeletedObjects() {
 int Context::collectGarbage(bool endsRun) {
     // Nothing runs (no function is current), or a Delete run is under way, whose methods may still read what a
     // new sweep would free.
-    if (!currentRecord || collecting) return 0;
+    if (!currentEntry || collecting) return 0;
     if (!garbagePossible) return 0;
     collecting = true;
     markRoots(*this);

@@ -100,17 +100,17 @@ void changeRunningCode(Module& module, Change change) {
     for (Context* context : engine().liveContexts) {
         for (int i = 0; i < context->frames.used(); ++i) {
             CallFrame& frame = context->frames.at(i);
-            if (frame.functionIndex < 0 || frame.mappedIndex < 0 ||
+            if (!frame.entry || frame.mappedIndex < 0 ||
                 static_cast<std::size_t>(frame.mappedIndex) >= context->mappedModules.size() ||
                 context->mappedModules[static_cast<std::size_t>(frame.mappedIndex)]->module != &module) {
                 continue;
             }
-            const FunctionRecord* record = module.function(frame.functionIndex);
+            const FunctionRecord* record = module.function(frame.entry->index);
             if (record) kept.push_back({&frame.codeOffset, context, record, plainCodeOffset(*record, frame.codeOffset)});
         }
-        if (context->currentModule == &module && context->currentRecord) {
-            kept.push_back({nullptr, context, context->currentRecord,
-                            plainCodeOffset(*context->currentRecord, context->codeOffset())});
+        if (context->currentModule == &module && context->currentEntry) {
+            kept.push_back({nullptr, context, context->currentRecord(),
+                            plainCodeOffset(*context->currentRecord(), context->codeOffset())});
         }
     }
     change();
@@ -129,8 +129,7 @@ void changeRunningCode(Module& module, Change change) {
             *position.offset = offset;
         } else {
             Context& context = *position.context;
-            context.codePosition =
-                context.currentMapped->functions[static_cast<std::size_t>(context.currentFunction)].code + offset;
+            context.codePosition = context.currentEntry->code + offset;
             // A run stopped for the debugger on code that has lost its hooks goes on without the debugger's answer.
             if (context.resumption.request == kRunDebugStop && !runsHooked(*position.record)) {
                 context.resumption = context.resumptionAsLeft();

@@ -203,12 +203,11 @@ int Context::runLoop() {
     static const void* dispatch[256];
     static bool dispatchReady = false;
 
-    // The current function's entry in the current mapping; the context's current function and record are brought
-    // up to date when the state is published. The mapping and the function's index are found where they are
-    // needed, which leaves the registers to the code position and the stack tops.
-    const FunctionEntry* fn = &ctx.currentMapped->functions[static_cast<std::size_t>(ctx.currentFunction)];
+    // The current function's entry in the current mapping: the context's own, which calls and returns keep up to
+    // date, so that a run neither loads nor publishes it (kept in a register, it would take one from the stack tops).
+    // The mapping and the function's index are found where they are needed.
+    const FunctionEntry*& fn = ctx.currentEntry;
     MappedModule*& mapped = ctx.currentMapped;
-    const auto fnIndex = [&]() KRL_INLINE { return fn->index; };
 
     const auto publish = [&]() KRL_INLINE {
         ctx.ints.top = it;
@@ -216,11 +215,6 @@ int Context::runLoop() {
         ctx.strings.top = st;
         ctx.objects.top = ot;
         ctx.codePosition = pc;
-        // Kept apart from the next stores: merged with the record's into one vector store, the position would not be
-        // forwarded to the next run's read of it, which then waits for the store to be written, on every command.
-        std::atomic_signal_fence(std::memory_order_seq_cst);
-        ctx.currentFunction = fn ? fnIndex() : -1;
-        ctx.currentRecord = fn ? fn->record : nullptr;
     };
     const auto reload = [&]() KRL_INLINE {
         it = ctx.ints.top;
@@ -228,8 +222,6 @@ int Context::runLoop() {
         st = ctx.strings.top;
         ot = ctx.objects.top;
         pc = ctx.codePosition;
-        fn = mapped && ctx.currentFunction >= 0 ? &mapped->functions[static_cast<std::size_t>(ctx.currentFunction)]
-                                                : nullptr;
     };
     // Code that works on the context's stacks, the interpreter's copies published for it, threw (out of memory): the
     // copies are taken back from the context, where that code may have popped or pushed, and the position is put
@@ -320,7 +312,7 @@ int Context::runLoop() {
 
     // Makes the mapping and function recorded in a frame current; a function index below 0 leaves none current.
     const auto resume = [&](const CallFrame& frame) KRL_INLINE {
-        if (frame.functionIndex < 0) {
+        if (!frame.entry) {
             ctx.setCurrentModule(-1);
             fn = nullptr;
             pc = nullptr;
@@ -386,12 +378,13 @@ int Context::runLoop() {
     // A text array element that has been read, for what follows its read (textElementRead).
     Text textElement = nullptr;
 
-    // Leaves the current function; true when it returned into a host frame, which ends the run.
+    // Leaves the current function; true when it returned into a host frame, which ends the run. The frame is read
+    // where it lies (a pop leaves its cells as they are), not copied.
     const auto returnFromFunction = [&]() KRL_INLINE {
         leave();
-        const CallFrame frame = ctx.frames.top();
+        const CallFrame& frame = ctx.frames.top();
         ctx.frames.pop();
-        if (frame.functionIndex >= 0) {
+        if (frame.entry) {
             resume(frame);
             return false;
         }
@@ -826,7 +819,7 @@ int Context::runLoop() {
         }
         KRL_OP(CALL) {
             const int32_t callee = readInt();
-            const CallFrame caller{static_cast<int32_t>(pc - fn->code), fnIndex(), ctx.currentMappedIndex, fn};
+            const CallFrame caller{static_cast<int32_t>(pc - fn->code), ctx.currentMappedIndex, fn};
             if (!enter(callee, caller)) KRL_FAIL_PLAIN_AFTER_OPERAND(kErrStackOverflow, "Stack overflow");
             KRL_CHECK_DEADLINE();
             KRL_NEXT;
@@ -847,7 +840,7 @@ int Context::runLoop() {
             if (target.shape != fn->pointerCallShape(static_cast<int32_t>(pc - 1 - fn->code))) {
                 KRL_FAIL_PLAIN(kErrGeneral, "Function pointer to a function of another signature");
             }
-            const CallFrame caller{static_cast<int32_t>(pc - fn->code), fnIndex(), ctx.currentMappedIndex, fn};
+            const CallFrame caller{static_cast<int32_t>(pc - fn->code), ctx.currentMappedIndex, fn};
             const int32_t callerMapped = ctx.currentMappedIndex;
             if (targetMapped != callerMapped) {
                 ctx.setCurrentModule(targetMapped);
@@ -876,7 +869,7 @@ int Context::runLoop() {
                 reload();
                 KRL_NEXT;
             }
-            if (ctx.deleteRunDepth != 0 && ctx.frames.top().functionIndex < 0) [[unlikely]] {
+            if (ctx.deleteRunDepth != 0 && !ctx.frames.top().entry) [[unlikely]] {
                 // A Delete method that the host ran as an entry point while the collector's Delete run waits in a
                 // host call: the run it returns into cannot be the collector's.
                 leave();
@@ -892,7 +885,7 @@ int Context::runLoop() {
             }
             KRL_NEXT;
         KRL_OP(IRET) {
-            if (fnIndex() == 0 && ctx.frames.top().functionIndex < 0) {
+            if (fn->index == 0 && !ctx.frames.top().entry) {
                 // A main program returns to the host: first a collection, whose Delete methods run before the
                 // return, which then comes again.
                 --pc;
@@ -906,9 +899,11 @@ int Context::runLoop() {
                 if (collected == 1) KRL_NEXT;
                 ++pc;
             }
-            const int32_t v = *it--;
+            // The result goes straight to the cell where the caller finds it, below the cells that are left.
+            it[-fn->frame[VALUE_INT]] = *it;
+            --it;
             const bool ended = returnFromFunction();
-            *++it = v;
+            ++it;
             if (ended) {
                 publish();
                 return kRunReturned;
@@ -916,9 +911,10 @@ int Context::runLoop() {
             KRL_NEXT;
         }
         KRL_OP(FRET) {
-            const float v = *ft--;
+            ft[-fn->frame[VALUE_FLOAT]] = *ft;
+            --ft;
             const bool ended = returnFromFunction();
-            *++ft = v;
+            ++ft;
             if (ended) {
                 publish();
                 return kRunReturned;
@@ -1481,8 +1477,7 @@ int Context::runLoop() {
                                    fieldObject->cls->record->name.c_str());
 
         methodCall: {
-            const CallFrame caller{static_cast<int32_t>(continueAt - fn->code), fnIndex(), ctx.currentMappedIndex,
-                                   fn};
+            const CallFrame caller{static_cast<int32_t>(continueAt - fn->code), ctx.currentMappedIndex, fn};
             if (method->owner != mapped) {
                 ctx.setCurrentModule(method->owner->ownIndex);
             }
@@ -1783,7 +1778,7 @@ template int Context::runLoop<false>();
 template int Context::runLoop<true>();
 
 int Context::refuseRun() {
-    if (!currentRecord) {
+    if (!currentEntry) {
         setError(kErrGeneral, "No entry point selected");
         return kRunFailed;
     }

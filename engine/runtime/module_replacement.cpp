@@ -54,13 +54,13 @@ std::set<int32_t> executingFunctions(const Module& module) {
                        ? context->mappedModules[static_cast<std::size_t>(index)]->module
                        : nullptr;
         };
-        if (context->currentFunction >= 0 && mappingOf(context->currentMappedIndex) == &module) {
-            executing.insert(context->currentFunction);
+        if (context->currentEntry && mappingOf(context->currentMappedIndex) == &module) {
+            executing.insert(context->currentFunction());
         }
         for (int i = 0; i < context->frames.used(); ++i) {
             const CallFrame& frame = context->frames.at(i);
-            if (frame.functionIndex >= 0 && mappingOf(frame.mappedIndex) == &module) {
-                executing.insert(frame.functionIndex);
+            if (frame.entry && mappingOf(frame.mappedIndex) == &module) {
+                executing.insert(frame.entry->index);
             }
         }
     }
@@ -215,8 +215,8 @@ bool Module::replace(Module& replacement) {
     // Where suspended runs stand in this module's code, as plain-code offsets: the code moves with the new content.
     std::vector<std::pair<Context*, int32_t>> positions;
     for (Context* context : engine().liveContexts) {
-        if (context->currentModule == this && context->currentRecord) {
-            positions.emplace_back(context, plainCodeOffset(*context->currentRecord, context->codeOffset()));
+        if (context->currentModule == this && context->currentEntry) {
+            positions.emplace_back(context, plainCodeOffset(*context->currentRecord(), context->codeOffset()));
         }
     }
 
@@ -254,9 +254,8 @@ bool Module::replace(Module& replacement) {
         }
     }
     for (const auto& [context, offset] : positions) {
-        context->currentRecord = function(context->currentFunction);
-        context->codePosition = context->currentMapped->functions[static_cast<std::size_t>(context->currentFunction)].code +
-                                runCodeOffset(*context->currentRecord, offset);
+        // The entry stayed in place and now holds the new record and code.
+        context->codePosition = context->currentEntry->code + runCodeOffset(*context->currentRecord(), offset);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 // Exports that call scripts: entry points, the values the host pushes and pops on the selected context, running
 // with and without a time-out, and the stack trace. Pushes and pops check the selection and the stack's ends, so
-// a host mistake gets an error instead of touching memory outside the stacks.
+// a host mistake gets an error instead of touching memory outside the stacks; the host calls them for every
+// argument and result of every command, so their checks come first and the error is set out of their way.
 #include <bit>
 #include <limits>
 
@@ -19,38 +20,44 @@ namespace {
 
 constexpr int kMaxPackedIndex = 65535;
 
-Context* selectedOrFail() {
-    Context* selected = engine().selectedContext;
-    if (!selected) {
-        setError(kErrContext, "No context selected");
+// Sets the error of an export that found no context selected, or of a push or pop that found the stack's end
+// (`code`, `problem`) on the selected one.
+[[gnu::cold, gnu::noinline]] void refuse(const Context* context, int code, const char* problem) noexcept {
+    guardedExport([&] {
+        if (!context) {
+            setError(kErrContext, "No context selected");
+        } else {
+            setError(code, "%s", problem);
+        }
+    });
+}
+
+Context* selectedOrFail() noexcept {
+    Context* selected = hostSelection.context;
+    if (!selected) [[unlikely]] {
+        refuse(nullptr, 0, nullptr);
     }
     return selected;
 }
 
 template <class T>
-bool pushValue(ValueStack<T> Context::*stack, T value) {
-    Context* context = selectedOrFail();
-    if (!context) {
-        return false;
+bool pushValue(ValueStack<T> Context::*stack, T value) noexcept {
+    Context* context = hostSelection.context;
+    if (context && (context->*stack).push(value)) [[likely]] {
+        return true;
     }
-    if (!(context->*stack).push(value)) {
-        setError(kErrStackOverflow, "Stack overflow");
-        return false;
-    }
-    return true;
+    refuse(context, kErrStackOverflow, "Stack overflow");
+    return false;
 }
 
 template <class T>
-bool popValue(ValueStack<T> Context::*stack, T& value) {
-    Context* context = selectedOrFail();
-    if (!context) {
-        return false;
+bool popValue(ValueStack<T> Context::*stack, T& value) noexcept {
+    Context* context = hostSelection.context;
+    if (context && (context->*stack).pop(value)) [[likely]] {
+        return true;
     }
-    if (!(context->*stack).pop(value)) {
-        setError(kErrGeneral, "Value stack is empty");
-        return false;
-    }
-    return true;
+    refuse(context, kErrGeneral, "Value stack is empty");
+    return false;
 }
 
 // The mapping of the module searched from the last one, for the entry-point lookups; -1 when none.
@@ -136,7 +143,7 @@ int KRL_SelectEntryPoint(int entryPoint) {
 
 int KRL_GetSelectedEntryPoint(void) {
     return guardedExport(-1, [] {
-        const Context* selected = engine().selectedContext;
+        const Context* selected = hostSelection.context;
         return selected ? selected->selectedEntryPoint() : -1;
     });
 }
@@ -181,7 +188,7 @@ const char* KRL_PopString(void) {
             return kEmptyText;
         }
         // The popped text replaces the one handed out last.
-        Text& popped = engine().poppedString;
+        Text& popped = hostSelection.poppedString;
         freeText(popped);
         popped = value;
         return static_cast<const char*>(value);
@@ -210,7 +217,8 @@ int KRL_StartTimeOut(int milliseconds) {
 const char* KRL_GetStackTrace(void) {
     return guardedExport(kEmptyText, [] {
         Engine& state = engine();
-        state.stackTraceText = state.selectedContext ? state.selectedContext->stackTrace() : state.savedStackTrace;
+        const Context* selected = hostSelection.context;
+        state.stackTraceText = selected ? selected->stackTrace() : state.savedStackTrace;
         return state.stackTraceText.c_str();
     });
 }

@@ -8,7 +8,7 @@ namespace kestrel {
 
 void requireScriptHeapRoom(std::size_t bytes) {
     const Engine& theEngine = engine();
-    const Context* selected = theEngine.selectedContext;
+    const Context* selected = hostSelection.context;
     const std::size_t limit = selected != nullptr ? selected->heapLimit : kDefaultHeapLimitMegabytes << 20;
     if (bytes > limit || theEngine.scriptHeapBytes > limit - bytes) throw std::bad_alloc();
 }

@@ -52,15 +52,14 @@ public:
     T* top;  // the topmost used cell; emptyTop() when the stack is empty
 };
 
-// One level of calls: where the caller continues. A function index of -1 marks a host frame, below which lies the
-// state that was current when the host selected an entry point; the host frame's code offset is 1 when that state
-// stood right after a host request (Context::positionAfterRequest), else 0.
-// Indexes are kept in 32 bits so that no function or mapping number can turn into the host marker.
-// `entry` is the function's entry in its mapping (none in a host frame), kept so that a return looks nothing up;
-// entries stay in place for as long as their mapping does, also when its module is replaced.
+// One level of calls: where the caller continues, 16 bytes. `entry` is the function's entry in its mapping, kept so
+// that a return looks nothing up (the function's number is read from it); entries stay in place for as long as
+// their mapping does, also when its module is replaced. No entry marks a host frame, below which lies the state that
+// was current when the host selected an entry point (itself without an entry when no function was current); the
+// host frame's code offset is 1 when that state stood right after a host request (Context::positionAfterRequest),
+// else 0.
 struct CallFrame {
     int32_t codeOffset;
-    int32_t functionIndex;
     int32_t mappedIndex;
     const FunctionEntry* entry;
 };

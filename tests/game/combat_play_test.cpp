@@ -3,8 +3,8 @@
 // money is given, the equipment shop's FRONT button fits the cheapest gun, and the game is saved. The built program
 // then loads that save from its title menu, the player walks out of the station and launches, and Space fires the
 // gun: its screenshots show the bullets flying out from the ship along its heading. In a second game the gun is
-// fired at a trader held in front of the ship: the screenshots show the hits bursting on it and the trader blowing
-// up, and the game counts it killed by the player.
+// fired at a trader of one kind held in front of the ship: the screenshots show a hit bursting on it, then, in the
+// frames right after the game counts it killed by the player, a blast far fierier than any hit, and the trader gone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -114,8 +115,9 @@ double shareAlong(const std::vector<double>& angles, double heading, double spre
 constexpr int kRangeEast = 4000, kRangeSouth = 3000, kTargetAhead = 200;
 constexpr int kTargetX = kPlayWidth / 2 - kTargetAhead * 7 / 10, kTargetY = kPlayHeight / 2;
 // The holding begins once the ship has been this many frames in space (its launch and the fade-in behind it); the
-// question that tells of the kill comes this many frames after it, so that the blast is seen first.
-constexpr int kHoldFromFrame = 250, kQuestionAfterKill = 150;
+// question that tells of the kill comes this many frames after it, so that the blast is seen first. The question
+// stops the game where it stands: the last screenshot of the game before it is of one of those frames.
+constexpr int kHoldFromFrame = 250, kQuestionAfterKill = 15;
 
 // The plot script holds the ship and its target in place every frame, makes the target, and once the game counts
 // the target killed by the player (youHaveKilled, from the kills the damage records) asks a question that says so.
@@ -132,38 +134,73 @@ void holdATargetBeforeTheShip(const SavedAt& at) {
     testing::addToThePlotUpdate("local killedAt = -1", steps.str());
 }
 
+// The target's kind: the Grenmoor Freighter, a trader with a grey hull. Nothing of its hull, nor of its shield's
+// flash (cyan at the skill the plot script gives it), shows in the colours of fire, and its large hold makes its
+// blast five times a hit's burst (a glow and a burst more for every 80 tonnes, up to four).
+constexpr const char* kTargetKindFile = "data/ships/freighter.ovl";
+
+// A trader the plot script makes is of a kind drawn at random among the kinds with a split drive. In the test's
+// game folder every other kind loses its split drive (nothing here flies between systems), so that the draw can
+// only give the target's kind.
+void onlyTheTargetsKindHasASplitDrive() {
+    for (const auto& file : std::filesystem::directory_iterator("data/ships")) {
+        const std::string path = "data/ships/" + file.path().filename().string();
+        if (file.path().extension() != ".ovl" || file.path().filename().string().find('_') != std::string::npos ||
+            path == kTargetKindFile)
+            continue;
+        ASSERT_NO_FATAL_FAILURE(testing::editDataFile(path, [&path](const std::string& kind) {
+            const std::regex splitSpeed("split speed=[0-9.]+");
+            EXPECT_TRUE(std::regex_search(kind, splitSpeed)) << path;
+            return std::regex_replace(kind, splitSpeed, "split speed=0");
+        }));
+    }
+}
+
 // The target as it shows 140 pixels left of the ship: many bright pixels around that point, more than three times
 // as many as around the point as far right.
 bool targetShows(const platform::Pixmap& shot) {
-    constexpr int kBox = 60;
+    constexpr int kBox = 40;
     const int left = testing::brightPixels(shot, kTargetX - kBox, kTargetY - kBox, 2 * kBox, 2 * kBox, 150);
     const int right =
         testing::brightPixels(shot, kPlayWidth - kTargetX - kBox, kTargetY - kBox, 2 * kBox, 2 * kBox, 150);
-    return left > 150 && left > 3 * right;
+    return left > 300 && left > 3 * right;
 }
 
-// A pixel in the orange and yellow of fire (a hit's burst, a blast, the gun's streak) over the dark of space.
+// A pixel in the orange and yellow of fire, however faint: a hit's burst and its smoke, a blast and its glow, the
+// gun's streak. Nothing else at the target shows so: space there is blue-black and the target's hull grey.
 bool fiery(platform::Pixel p) {
     const int r = platform::pixelRed(p), g = platform::pixelGreen(p), b = platform::pixelBlue(p);
-    return r >= 200 && g >= 80 && b <= 160 && r - b >= 90;
+    return r - b >= 20 && r >= g;
 }
 
-// The fiery pixels around the target: a hit bursting on it fills thirty and more, a blast hundreds, a streak of the
-// gun a dozen.
-int fireAtTheTarget(const platform::Pixmap& shot) {
-    constexpr int kBox = 90;
+// A rectangle of the screen, as its left, top, right and bottom edges (the last two outside it).
+struct Area {
+    int left, top, right, bottom;
+};
+// Where a hit bursts: the target's near end, which the bullets strike. Where the blast shows: from 110 pixels behind
+// the target to 70 in front (well short of the player's ship), and 120 above and below.
+constexpr Area kNearEnd = {kTargetX - 10, kTargetY - 40, kTargetX + 70, kTargetY + 40};
+constexpr Area kAround = {kTargetX - 110, kTargetY - 120, kTargetX + 70, kTargetY + 120};
+
+// The fiery pixels of the area in `shot` with none within a pixel in `before`.
+int newFire(const platform::Pixmap& before, const platform::Pixmap& shot, const Area& area) {
     int fire = 0;
-    for (int y = kTargetY - kBox; y < kTargetY + kBox; ++y)
-        for (int x = kTargetX - kBox; x < kTargetX + kBox; ++x) fire += fiery(shot.readPixel(x, y)) ? 1 : 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            if (!fiery(shot.readPixel(x, y))) continue;
+            bool seenBefore = false;
+            for (int by = y - 1; by <= y + 1 && !seenBefore; ++by)
+                for (int bx = x - 1; bx <= x + 1 && !seenBefore; ++bx) seenBefore = fiery(before.readPixel(bx, by));
+            fire += seenBefore ? 0 : 1;
+        }
     return fire;
 }
 
 // How much of the held target a shot still shows: the share of its bright pixels in the shot before the firing that
-// have a pixel of much the same colour within 3 pixels (the target is held once a frame and drifts a little
-// between). A shot of the target whole shows 0.8 and more; once it is gone, stars, a streak and flying debris
-// leave half or less.
+// have a pixel of much the same colour within 3 pixels (the target is held once a frame and drifts and rolls a
+// little between). A shot of the target whole shows half and more; once it is gone, a fifth or less.
 double shareOfTheTarget(const platform::Pixmap& held, const platform::Pixmap& shot) {
-    constexpr int kBox = 60, kNear = 3, kSameColour = 30;
+    constexpr int kBox = 40, kNear = 3, kSameColour = 30;
     const auto same = [](platform::Pixel a, platform::Pixel b) {
         return std::abs(platform::pixelRed(a) - platform::pixelRed(b)) <= kSameColour &&
                std::abs(platform::pixelGreen(a) - platform::pixelGreen(b)) <= kSameColour &&
@@ -173,7 +210,7 @@ double shareOfTheTarget(const platform::Pixmap& held, const platform::Pixmap& sh
     for (int y = kTargetY - kBox; y < kTargetY + kBox; ++y)
         for (int x = kTargetX - kBox; x < kTargetX + kBox; ++x) {
             const platform::Pixel p = held.readPixel(x, y);
-            if (brightness(p) <= 150 || fiery(p)) continue;
+            if (brightness(p) <= 150) continue;
             ++bright;
             bool found = false;
             for (int sy = y - kNear; sy <= y + kNear && !found; ++sy)
@@ -183,16 +220,16 @@ double shareOfTheTarget(const platform::Pixmap& held, const platform::Pixmap& sh
     return bright == 0 ? 0 : static_cast<double>(kept) / bright;
 }
 
-// What a shot taken while firing shows at the target: the fiery pixels around it more than before the firing, and
-// how much of the held target still shows.
+// What a shot taken while firing shows at the target: the fire at its near end and around it that the shot before
+// the firing did not show, and how much of the held target still shows (half and more: it is there, if partly
+// hidden by a burst).
 struct AtTheTarget {
-    int shot = 0;  // the screenshot's number
-    int fire = 0;
+    int shot = 0;   // the screenshot's number
+    int burst = 0;  // the new fire at the target's near end
+    int fire = 0;   // the new fire all around the target
     double target = 0;
+    bool whole() const { return target >= 0.5; }
 };
-AtTheTarget lookAtTheTarget(int number, const platform::Pixmap& held, const platform::Pixmap& shot) {
-    return {number, fireAtTheTarget(shot) - fireAtTheTarget(held), shareOfTheTarget(held, shot)};
-}
 
 using CombatPlayTest = testing::PlayFixture;
 
@@ -229,63 +266,90 @@ TEST_F(CombatPlayTest, AGunBoughtWithTheSavedGameFiresBulletsAlongTheShipsHeadin
     EXPECT_EQ(game_.terminate(), 0) << "the game wrote:\n" << get("run.log");
 }
 
-// Disabled: its screenshots do not yet tell a hit and a blast from what else shows at the target. The shots are read
-// back in bursts with a quiet second between, where the game runs at full speed unseen, longer than a hit's burst
-// lives (and a new xdotool for each key would cost some 0.3 s a shot). The trader is of a random kind, and on a
-// sand-coloured hull the change from shot to shot (a shield flash, a little drift) adds fire enough to pass for a
-// hit: a run with the hits' bursts taken out of the damage passed. The blast is only the fieriest shot after the
-// hit, which a later hit's burst gives as well: runs with the blast taken out passed.
-TEST_F(CombatPlayTest, DISABLED_AShipHeldBeforeTheGunIsHitAndBlowsUp) {
+// The fire a hit's burst shows at least at the target's near end, and how many times the fire of the fieriest shot
+// before the kill the blast shows at least all around it. Measured in 15 runs (and in runs with the bursts, then
+// the blast, taken out of the game): the gun's streaks alone show at most 23 at the near end; a hit's burst at its
+// fieriest 330 to 910; the blast 1760 to 17200, 2.9 to 34 times the fire before the kill; with the blast taken
+// out, 2 after the kill.
+constexpr int kHitFire = 60;
+constexpr double kBlastOverHits = 1.5;
+// The shots of the blast: the last before the question. The game is shot at most once a frame and, with F12 every
+// 20 ms or so, at least every second frame up to 60 frames a second, so these are of the frames from the second
+// after the kill on; the shots of the frames before the kill are those taken kQuestionAfterKill shots and more
+// before the last.
+constexpr int kBlastShots = 7;
+
+TEST_F(CombatPlayTest, AShipHeldBeforeTheGunIsHitAndBlowsUp) {
     SavedAt at;
     ASSERT_NO_FATAL_FAILURE(at = playToAnArmedSave());
+    ASSERT_NO_FATAL_FAILURE(onlyTheTargetsKindHasASplitDrive());
     ASSERT_NO_FATAL_FAILURE(holdATargetBeforeTheShip(at));
     ASSERT_NO_FATAL_FAILURE(loadTheFirstSaveFromTheTitleMenu());
     ASSERT_TRUE(leaveTheStation());
     const auto held = screenshotOnce([](const platform::Pixmap& shot) { return targetShows(shot); }, 300);
     ASSERT_TRUE(held && targetShows(*held)) << "the target was never held before the ship";
 
-    // Space held, a shot every 0.1 s, read back in bursts, until the question tells of the kill. The bursts are not
-    // a time budget: at 3 frames a second the kill takes some 4 minutes, and the bound only ends a game that never
-    // kills the target.
-    xdotool("keydown space");
+    // Space held, and a shot of every frame or second frame read back as it comes, until the question tells of the
+    // kill. Only the last kQuestionAfterKill shots and the fieriest shot of the whole target before them are kept;
+    // of the others only what they showed. The bounds end a game that never kills the target: two minutes with no
+    // new shot, or 6000 shots (the kill takes a few hundred frames of firing).
     std::vector<AtTheTarget> seen;
-    bool killed = false;
-    for (int burst = 0; burst < 400 && !killed; ++burst) {
-        std::string keys = "key F12";
-        for (int i = 0; i < 29; ++i) keys += " sleep 0.1 key F12";
-        const auto shots = screenshotsOf(keys);
-        for (size_t i = 0; i < shots.size(); ++i)
-            seen.push_back(lookAtTheTarget(shots_ - static_cast<int>(shots.size() - i), *held, *shots[i]));
-        killed = std::filesystem::exists("screenshots/question000.png");
+    int hit = -1;
+    const auto keep = [&](const AtTheTarget& now) {
+        seen.push_back(now);
+        if (seen.size() <= kQuestionAfterKill) return;
+        int earlier = static_cast<int>(seen.size()) - 1 - kQuestionAfterKill;
+        const AtTheTarget& before = seen[static_cast<size_t>(earlier)];
+        if (before.whole() && (hit < 0 || before.burst > seen[static_cast<size_t>(hit)].burst)) std::swap(hit, earlier);
+        if (earlier >= 0) discardScreenshot(seen[static_cast<size_t>(earlier)].shot);
+    };
+    const auto killCounted = [] { return std::filesystem::exists("screenshots/question000.png"); };
+    xdotool("keydown space");
+    ASSERT_NO_FATAL_FAILURE(startShooting());
+    for (int idle = 0; idle < 6000 && seen.size() < 6000 && !game_.ended();) {
+        if (auto shot = nextScreenshotSaved()) {
+            keep({shots_, newFire(*held, *shot, kNearEnd), newFire(*held, *shot, kAround),
+                  shareOfTheTarget(*held, *shot)});
+            ++shots_;
+            idle = 0;
+        } else if (killCounted()) {
+            break;  // every shot before the question is read
+        } else {
+            ++idle;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     }
+    stopShooting();
     xdotool("keyup space");
-    ASSERT_TRUE(killed) << "the game never counted the target killed by the player";
-
-    // A hit: a burst of fire (thirty fiery pixels and more) on the target while half of it and more still shows (the
-    // burst hides the rest). The blast: the fieriest shot after the hit, with more fire than the hit. After the blast
-    // the target is gone: the last shots, taken once the game told of the kill, show little of it.
     std::stringstream seenAll;
+    seenAll << "; shot:burst/fire/target%:";
     for (const AtTheTarget& shot : seen)
-        seenAll << "\n  shot " << shot.shot << ": fire " << shot.fire << ", target " << shot.target;
-    int hit = -1, blast = -1;
-    for (size_t i = 0; i < seen.size() && hit < 0; ++i)
-        if (seen[i].fire >= 30 && seen[i].target >= 0.45) hit = static_cast<int>(i);
-    ASSERT_GE(hit, 0) << "no shot showed a burst on the target while it still showed:" << seenAll.str();
-    for (size_t i = static_cast<size_t>(hit) + 1; i < seen.size(); ++i)
-        if (seen[i].fire > seen[static_cast<size_t>(hit)].fire &&
-            (blast < 0 || seen[i].fire > seen[static_cast<size_t>(blast)].fire))
-            blast = static_cast<int>(i);
-    ASSERT_GE(blast, 0) << "no shot after the hit showed the target blowing up:" << seenAll.str();
-    ASSERT_GE(seen.size(), 3u);
+        seenAll << " " << shot.shot << ":" << shot.burst << "/" << shot.fire << "/" << std::lround(shot.target * 100);
+    ASSERT_TRUE(killCounted()) << "the game never counted the target killed by the player" << seenAll.str();
+    ASSERT_GT(seen.size(), static_cast<size_t>(kQuestionAfterKill)) << seenAll.str();
+
+    // A hit: a burst of fire on the target while it still shows, before the kill. The blast: fire many times that
+    // of any shot before the kill, in the shots right before the question. The target gone in the last shots.
+    ASSERT_GE(hit, 0) << "the target never showed whole while fired at" << seenAll.str();
+    EXPECT_GE(seen[static_cast<size_t>(hit)].burst, kHitFire)
+        << "no shot showed a burst on the target while it still showed" << seenAll.str();
+    int beforeTheKill = 0, blast = static_cast<int>(seen.size()) - kBlastShots;
+    for (size_t i = 0; i + kQuestionAfterKill < seen.size(); ++i) beforeTheKill = std::max(beforeTheKill, seen[i].fire);
+    for (size_t i = static_cast<size_t>(blast); i < seen.size(); ++i)
+        if (seen[i].fire > seen[static_cast<size_t>(blast)].fire) blast = static_cast<int>(i);
+    EXPECT_GE(seen[static_cast<size_t>(blast)].fire, kBlastOverHits * std::max(beforeTheKill, kHitFire))
+        << "the target was destroyed without a blast" << seenAll.str();
     for (size_t i = seen.size() - 3; i < seen.size(); ++i)
-        EXPECT_LT(seen[i].target, 0.5) << "the target is gone after the blast:" << seenAll.str();
+        EXPECT_FALSE(seen[i].whole()) << "the target is gone after the blast" << seenAll.str();
+    RecordProperty("hitBurst", seen[static_cast<size_t>(hit)].burst);
+    RecordProperty("fireBeforeTheKill", beforeTheKill);
+    RecordProperty("blastFire", seen[static_cast<size_t>(blast)].fire);
 
     // The hit and the blast are kept by name; the other shots of the firing are not kept.
-    const std::string hitShot = screenshotName(seen[static_cast<size_t>(hit)].shot);
-    const std::string blastShot = screenshotName(seen[static_cast<size_t>(blast)].shot);
-    std::filesystem::copy_file(hitShot, "screenshots/hit.png");
-    std::filesystem::copy_file(blastShot, "screenshots/blast.png");
-    for (const AtTheTarget& shot : seen) discardScreenshot(shot.shot);
+    std::filesystem::copy_file(screenshotName(seen[static_cast<size_t>(hit)].shot), "screenshots/hit.png");
+    std::filesystem::copy_file(screenshotName(seen[static_cast<size_t>(blast)].shot), "screenshots/blast.png");
+    discardScreenshot(seen[static_cast<size_t>(hit)].shot);
+    for (size_t i = seen.size() - kQuestionAfterKill; i < seen.size(); ++i) discardScreenshot(seen[i].shot);
     EXPECT_EQ(game_.terminate(), 0) << "the game wrote:\n" << get("run.log");
 }
 

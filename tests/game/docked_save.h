@@ -105,20 +105,30 @@ struct PlaceInSpace {
     int32_t x = 0, y = 0, heading = 0;
 };
 
+// A coded file of the game folder rewritten: `change` turns its plain text into the new one.
+template <class Change>
+void editDataFile(const std::string& coded, Change change) {
+    const std::string plain = coded + ".plain";
+    std::string error;
+    ASSERT_TRUE(decodeDataFile(coded, plain, error)) << error;
+    std::stringstream text;
+    text << std::ifstream(plain).rdbuf();
+    std::ofstream(plain, std::ios::trunc) << change(text.str());
+    ASSERT_TRUE(encodeDataFile(plain, coded, error)) << error;
+    std::filesystem::remove(plain);
+}
+
 // The plot script the program runs every frame (the game folder's coded "overlord.ovl") gains steps: `steps` (Lua)
 // run after the plot's own update in every frame the player spends in space, with `framesInSpace` counting those
 // frames since the game began or was loaded; `locals` (Lua) declares what the steps keep between frames.
 inline void addToThePlotUpdate(const std::string& locals, const std::string& steps) {
-    const std::string coded = "data/missions/plot/overlord/overlord.ovl", plain = coded + ".plain";
-    std::string error;
-    ASSERT_TRUE(decodeDataFile(coded, plain, error)) << error;
-    std::stringstream script;
-    script << std::ifstream(plain).rdbuf() << "\nlocal plotUpdate = update\nlocal framesInSpace = 0\n" << locals
-           << "\nfunction update()\n  plotUpdate()\n  if youDockedAtAll() == 1 then return end\n"
-           << "  framesInSpace = framesInSpace + 1\n" << steps << "\nend\n";
-    std::ofstream(plain, std::ios::trunc) << script.str();
-    ASSERT_TRUE(encodeDataFile(plain, coded, error)) << error;
-    std::filesystem::remove(plain);
+    editDataFile("data/missions/plot/overlord/overlord.ovl", [&](const std::string& plot) {
+        std::stringstream script;
+        script << plot << "\nlocal plotUpdate = update\nlocal framesInSpace = 0\n" << locals
+               << "\nfunction update()\n  plotUpdate()\n  if youDockedAtAll() == 1 then return end\n"
+               << "  framesInSpace = framesInSpace + 1\n" << steps << "\nend\n";
+        return script.str();
+    });
 }
 
 // Once the ship named `shipName` has been `frames` frames in space (its launch from the station and the fade-in

@@ -126,6 +126,19 @@ protected:
         return shots;
     }
 
+    // F12 pressed over and over, some 20 ms apart, by one xdotool left running until stopShooting: the game shots
+    // every frame or second frame it draws meanwhile, with no pause between (a new xdotool for each key would cost
+    // some 0.3 s). The shots are read back with nextScreenshotSaved while it runs.
+    void startShooting() {
+        ASSERT_TRUE(shooter_.start({"xdotool", "key", "--repeat", "100000000", "--repeat-delay", "10", "F12"},
+                                   {"DISPLAY=" + display_.name()}))
+            << "xdotool could not start";
+    }
+    void stopShooting() {
+        shooter_.kill();
+        xdotool("keyup F12");
+    }
+
     // A screenshot a second until one shows what `shown` looks for (up to `seconds`), keeping only the last;
     // null when a screenshot could not be read.
     template <class Shown>
@@ -259,6 +272,7 @@ protected:
 
     const int width_, height_;
     OwnDisplay display_;
+    ChildProcess shooter_;  // ended before the display goes
     int shots_ = 0;
 };
 
