@@ -1,8 +1,9 @@
-// The calling thread's stack bounds (asked of the system once per thread) and deep walks moved to a thread of
-// their own when the caller's stack is short.
+// The calling thread's stack bounds as the system reports them, and deep walks moved to a thread of their own when
+// the caller's stack is short.
 #include "engine/runtime/thread_stack.h"
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <exception>
 
@@ -33,11 +34,22 @@ StackBounds threadStackBounds() {
 
 std::uintptr_t currentFrame() { return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)); }
 
+// The calling thread's stack bounds. Asking the system reads /proc for the main thread, so its answer is kept; another
+// thread's comes from its descriptor. The library holds no thread_local storage: loaded with dlopen, such storage is
+// allocated on first use, and the sanitized build's leak checker misreads a block at some heap addresses as the
+// layout of an old C library and scans a wild range at exit, crashing.
+StackBounds callingThreadBounds() {
+    if (gettid() == getpid()) {
+        static const StackBounds mainThread = threadStackBounds();
+        return mainThread;
+    }
+    return threadStackBounds();
+}
+
 }  // namespace
 
 std::uintptr_t callingThreadStackBottom() {
-    // Asking the system reads /proc for the main thread: once per thread is enough, a thread's stack stays put.
-    static thread_local const StackBounds bounds = threadStackBounds();
+    const StackBounds bounds = callingThreadBounds();
     const std::uintptr_t frame = currentFrame();
     return bounds.known && frame > bounds.low && frame < bounds.high ? bounds.low : 0;
 }

@@ -303,7 +303,9 @@ TEST_F(DebuggerLinkTest, AnUnknownCommandRepeatsTheStopAndTheNextCommandIsRead) 
 
 // A debugger that takes none of an update far larger than the socket buffers (261 levels, each with 13 texts of 8 KB
 // cut to 4 KB: some 13 MB): the stop gives up within the documented limit, the session ends and the host runs on.
-// The update is made of the stack, not of log lines, so that nothing goes out before the stop.
+// The update is made of the stack, not of log lines, so that nothing goes out before the stop. The limit is timed
+// from the update's first bytes at the debugger: making the message is no part of the exchange, and on a loaded
+// machine a sanitized build takes seconds for it.
 TEST_F(DebuggerLinkTest, AStopWhoseUpdateTheDebuggerDoesNotTakeEndsWithinTheLimit) {
     std::string script = "Function deep%(n%, s$)\n";
     for (int l = 0; l < 12; ++l) script += "    Local l" + std::to_string(l) + "$ = s\n";
@@ -317,16 +319,19 @@ TEST_F(DebuggerLinkTest, AStopWhoseUpdateTheDebuggerDoesNotTakeEndsWithinTheLimi
     peer.shrinkReceiveBuffer();
     peer.play([](DebuggerPeer& p) {
         p.accept();
+        p.awaitBytes(60000);
         p.idle(60000);
     });
     ASSERT_EQ(KRL_SelectEntryPoint(KRL_FindEntryPoint(host.context(), big, "start")), 1);
     ASSERT_EQ(KRL_Run(), 30) << host.lastError();
-    const auto begin = std::chrono::steady_clock::now();
     const int step = KRL_OnDebugStep();
-    const auto took = std::chrono::steady_clock::now() - begin;
+    const auto end = std::chrono::steady_clock::now();
     peer.release();
+    peer.finish();
     EXPECT_EQ(step, 1);
-    EXPECT_LT(took, std::chrono::milliseconds(kExchangeLimitMs + 3000));
+    const auto began = peer.bytesCameAt();
+    ASSERT_TRUE(began.has_value()) << "no update reached the debugger";
+    EXPECT_LT(end - *began, std::chrono::milliseconds(kExchangeLimitMs + 3000));
     EXPECT_FALSE(engine().debugger.connected());
     KRL_PushInt(step);
     ASSERT_EQ(KRL_Run(), 0) << host.lastError();

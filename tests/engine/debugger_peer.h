@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -140,6 +141,13 @@ public:
     }
     void release() { released_ = true; }
     bool released() const { return released_; }
+    // Waits, reading nothing, until the link's next bytes have come (at most the time), and notes when: the start
+    // of an exchange, apart from the time the link took to make its message.
+    void awaitBytes(int milliseconds) {
+        if (connection_ >= 0 && wait(connection_, milliseconds)) bytesCameAt_ = std::chrono::steady_clock::now();
+    }
+    // When the bytes awaited last came; none when they did not. Read once the part is finished.
+    std::optional<std::chrono::steady_clock::time_point> bytesCameAt() const { return bytesCameAt_; }
     // True when the link has sent nothing more within the time.
     bool quiet(int milliseconds) { return connection_ >= 0 && !wait(connection_, milliseconds); }
 
@@ -237,6 +245,7 @@ private:
     int connection_ = -1;
     bool failed_ = false;
     std::atomic<bool> released_{false};
+    std::optional<std::chrono::steady_clock::time_point> bytesCameAt_;
     std::thread thread_;
 };
 

@@ -1,6 +1,7 @@
 // The exported interface as hosts see it: both editions load, export exactly the functions of the export table
-// under their plain names, answer the version and keep the last error.
+// under their plain names, answer the version, keep the last error and hold no thread-local storage.
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <cstdio>
 #include <functional>
@@ -82,6 +83,30 @@ TEST_P(EditionTest, KeepsTheLastErrorAcrossSuccessfulCalls) {
     EXPECT_EQ(setLastError(0, nullptr), 0);
     EXPECT_EQ(getLastError(), 0);
     EXPECT_STREQ(getLastErrorMsg(), "");
+}
+
+// A library loaded with dlopen gets its thread_local storage on first use, in a block that the sanitized build's leak
+// checker can misread and then crash at exit: the engine keeps none.
+TEST_P(EditionTest, HoldsNoThreadLocalStorage) {
+    EngineLibrary library(GetParam());
+    ASSERT_TRUE(library.loaded());
+    struct Search {
+        std::string path;
+        bool found = false;
+        std::size_t tlsBytes = 0;
+    } search{library.path()};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            auto* s = static_cast<Search*>(data);
+            if (info->dlpi_name == nullptr || s->path != info->dlpi_name) return 0;
+            s->found = true;
+            for (int i = 0; i < info->dlpi_phnum; ++i)
+                if (info->dlpi_phdr[i].p_type == PT_TLS) s->tlsBytes += info->dlpi_phdr[i].p_memsz;
+            return 1;
+        },
+        &search);
+    ASSERT_TRUE(search.found) << library.path();
+    EXPECT_EQ(search.tlsBytes, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, EditionTest,
