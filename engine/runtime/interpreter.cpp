@@ -66,11 +66,34 @@ inline bool comparisonJumps(int comparison, int jump, uint32_t outcomeIndex) {
     return (kJumpOutcomes >> (8 * comparison + (jump == JMPF ? 4 : 0) + outcomeIndex) & 1) != 0;
 }
 
-// Whether two texts are equal: the lengths, then the first and last bytes before the rest, as texts that share a
-// prefix ("item1", "item2") mostly differ in their last byte.
+// The bytes of a text at `at` as one word, without regard to alignment.
+template <typename Word>
+inline Word wordAt(const char* at) {
+    Word word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+// Whether the `length` bytes of two texts are equal, length at least sizeof(Word) and at most twice that: the first
+// and the last word, which may overlap, cover them all without reading past the last byte.
+template <typename Word>
+inline bool wordsEqual(const char* a, const char* b, std::size_t length) {
+    const std::size_t last = length - sizeof(Word);
+    return ((wordAt<Word>(a) ^ wordAt<Word>(b)) | (wordAt<Word>(a + last) ^ wordAt<Word>(b + last))) == 0;
+}
+
+// Whether two texts are equal: the lengths first. Texts of up to 16 bytes, the most compared (keys, names), are
+// compared where they stand, a word or a few bytes at a time, without a call; longer ones test their last byte
+// before the rest, as texts that share a prefix ("item1", "item2") mostly differ at their end.
 inline bool textsEqual(const char* a, std::size_t lengthA, const char* b, std::size_t lengthB) {
-    return lengthA == lengthB &&
-           (lengthA == 0 || (a[0] == b[0] && a[lengthA - 1] == b[lengthA - 1] && std::memcmp(a, b, lengthA) == 0));
+    if (lengthA != lengthB) return false;
+    const std::size_t length = lengthA;
+    if (length >= 8) {
+        if (length <= 16) return wordsEqual<uint64_t>(a, b, length);
+        return a[length - 1] == b[length - 1] && std::memcmp(a, b, length) == 0;
+    }
+    if (length >= 4) return wordsEqual<uint32_t>(a, b, length);
+    // 0 to 3 bytes: the first, middle and last byte are all of them.
+    return length == 0 || (a[0] == b[0] && a[length / 2] == b[length / 2] && a[length - 1] == b[length - 1]);
 }
 
 // The order of the first `count` bytes of two texts, unsigned, as memcmp gives it. An order is mostly decided within
