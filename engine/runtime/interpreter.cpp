@@ -398,7 +398,8 @@ int Context::runLoop() {
     ObjectHeader* deleting = nullptr;
     // The object of a field instruction that failed.
     ObjectHeader* fieldObject = nullptr;
-    // A text array element that has been read, for what follows its read (textElementRead).
+    // A text read where it stands (a variable, a field or an array element), not yet pushed, for what follows its
+    // read (textRead).
     Text textElement = nullptr;
 
     // Leaves the current function; true when it returned into a host frame, which ends the run. The frame is read
@@ -617,19 +618,10 @@ int Context::runLoop() {
         }
         KRL_OP(LILOAD) { const int32_t k = readInt(); const int32_t v = it[1 - k]; *++it = v; KRL_NEXT; }
         KRL_OP(LFLOAD) { const int32_t k = readInt(); const float v = ft[1 - k]; *++ft = v; KRL_NEXT; }
-        // A local text that a comparison takes at once is compared where it stands ("a = key").
         KRL_OP(LSLOAD) {
             const int32_t k = readInt();
-            if (*pc >= SEQ && *pc <= SLE) {
-                Text b = st[1 - k];
-                Text a = *st--;
-                const bool holds = textHolds(*pc++, a, textLength(a), b, textLength(b));
-                freeText(a);
-                KRL_TRUTH(holds);
-            }
-            Text v = retainText(st[1 - k]);
-            *++st = v;
-            KRL_NEXT;
+            textElement = st[1 - k];
+            goto textRead;
         }
         KRL_OP(LRLOAD) { const int32_t k = readInt(); ObjectHeader* v = liveOrNull(ot[1 - k]); *++ot = v; KRL_NEXT; }
         KRL_OP(LISTORE) { const int32_t k = readInt(); it[1 - k] = *it; --it; KRL_NEXT; }
@@ -650,11 +642,9 @@ int Context::runLoop() {
             KRL_NEXT;
         KRL_OP(GILOAD) *++it = mapped->intGlobals[static_cast<std::size_t>(readInt())]; KRL_NEXT;
         KRL_OP(GFLOAD) *++ft = mapped->floatGlobals[static_cast<std::size_t>(readInt())]; KRL_NEXT;
-        KRL_OP(GSLOAD) {
-            Text v = retainText(mapped->stringGlobals[static_cast<std::size_t>(readInt())]);
-            *++st = v;
-            KRL_NEXT;
-        }
+        KRL_OP(GSLOAD)
+            textElement = mapped->stringGlobals[static_cast<std::size_t>(readInt())];
+            goto textRead;
         KRL_OP(GRLOAD) *++ot = liveOrNull(mapped->objectGlobals[static_cast<std::size_t>(readInt())]); KRL_NEXT;
         KRL_OP(GAILOAD) KRL_OP(GAFLOAD) KRL_OP(GASLOAD) KRL_OP(GARLOAD) {
             opcode = pc[-1];
@@ -1128,7 +1118,11 @@ int Context::runLoop() {
         // Fields: each access checks that the object's class has a field of the instruction's value class there
         KRL_OP(IGETFIELD) { KRL_FIELD_READ(VALUE_INT); *++it = field->intValue; KRL_NEXT; }
         KRL_OP(FGETFIELD) { KRL_FIELD_READ(VALUE_FLOAT); *++ft = field->floatValue; KRL_NEXT; }
-        KRL_OP(SGETFIELD) { KRL_FIELD_READ(VALUE_STRING); Text v = retainText(field->text); *++st = v; KRL_NEXT; }
+        KRL_OP(SGETFIELD) {
+            KRL_FIELD_READ(VALUE_STRING);
+            textElement = field->text;
+            goto textRead;
+        }
         KRL_OP(RGETFIELD) { KRL_FIELD_READ(VALUE_OBJECT); *++ot = liveOrNull(field->object); KRL_NEXT; }
         KRL_OP(ISETFIELD) {
             const int32_t value = *it--;
@@ -1243,14 +1237,15 @@ int Context::runLoop() {
         KRL_OP(SGETELT)
             if (ScriptArray* array = lineArray(ctx, ARRAY_STRING, *it)) {
                 textElement = array->as<Text>()[*it--];
-                goto textElementRead;
+                goto textRead;
             }
             goto element;
-        textElementRead: {
+        textRead: {
+                // A text variable, field or element read is pushed with one more reference; a comparison that
+                // takes it at once compares it where it stands instead, without a reference taken and let go.
                 const Text element = textElement;
-                // An element that a comparison with a local text takes at once ("words(j) = key") is compared where
-                // it stands, without being retained and freed. The local is addressed as LSLOAD would see it with
-                // the element pushed, and must lie below it.
+                // With a local text after it ("words(j) = key", "a = b", "o\name = key"): the local is addressed as
+                // LSLOAD would see it with the text read pushed, and must lie below it.
                 if (*pc == LSLOAD && pc[5] >= SEQ && pc[5] <= SLE) {
                     const int32_t k = operandAt(pc + 1);
                     if (k >= 2) {
@@ -1260,7 +1255,7 @@ int Context::runLoop() {
                         KRL_TRUTH(textHolds(compare, element, textLength(element), local, textLength(local)));
                     }
                 }
-                // So is an element that a comparison takes at once with the text below it ("w(i) < w(i + 1)").
+                // With the text below it ("w(i) < w(i + 1)", "key = o\name", "a = key").
                 if (*pc >= SEQ && *pc <= SLE) {
                     const Text a = *st--;
                     const bool holds = textHolds(*pc++, a, textLength(a), element, textLength(element));
@@ -1714,7 +1709,7 @@ int Context::runLoop() {
         KRL_ELEMENT_OF_GLOBAL(INT_ELEMENT_OF_GLOBAL, ARRAY_INT, *++it = array->as<int32_t>()[index]; KRL_NEXT)
         KRL_ELEMENT_OF_GLOBAL(FLOAT_ELEMENT_OF_GLOBAL, ARRAY_FLOAT, *++ft = array->as<float>()[index]; KRL_NEXT)
         KRL_ELEMENT_OF_GLOBAL(TEXT_ELEMENT_OF_GLOBAL, ARRAY_STRING, textElement = array->as<Text>()[index];
-                              goto textElementRead)
+                              goto textRead)
         // The element is compared where it stands with the local (the same text is equal without a look at its
         // bytes) and the jump taken or not; in any other case the element access and what follows it run.
         KRL_ELEMENT_OF_GLOBAL(TEXT_ELEMENT_EQUALITY_BRANCH, ARRAY_STRING, {

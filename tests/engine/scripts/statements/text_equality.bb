@@ -1,8 +1,14 @@
 ; Text equality and inequality by every form a comparison takes (a constant, two locals, a global array element
-; against a local, two elements, function results, as a value and as a condition), over pairs that are equal or
-; differ only at the first, a middle or the last byte, or in length after an equal start: empty, one to three bytes,
-; four to seven, eight to sixteen (where the compare's words overlap or meet), and longer texts.
+; against a local, two elements, function results, a global, a field; as a value and as a condition), over pairs
+; that are equal or differ only at the first, a middle or the last byte, or in length after an equal start: empty,
+; one to three bytes, four to seven, eight to sixteen (where the compare's words overlap or meet), and longer texts.
+Type Pair
+    Field t$
+End Type
+
 Dim w$(1)
+Global g$
+Global p.Pair = New Pair
 
 Function made$(t$)
     Return t + ""
@@ -20,6 +26,10 @@ Function row$(a$, b$)
     If w(0) = b Then r = r + "1" Else r = r + "0"
     If w(0) <> b Then r = r + "1" Else r = r + "0"
     If w(0) = w(1) Then r = r + "1" Else r = r + "0"
+    g = a
+    p\t = a
+    r = r + (g = b) + (p\t <> b) + (b = p\t)
+    If p\t = b Then r = r + "1" Else r = r + "0"
     Return r
 End Function
 
@@ -27,8 +37,8 @@ End Function
 ; row of forms when they disagree.
 Function verdict$(a$, b$)
     Local r$ = row(a, b)
-    If r = "1010101010101" Then Return "1"
-    If r = "0101010101010" Then Return "0"
+    If r = "10101010101011011" Then Return "1"
+    If r = "01010101010100100" Then Return "0"
     Return "[" + r + "]"
 End Function
 
