@@ -400,7 +400,7 @@ int Context::runLoop() {
     ObjectHeader* fieldObject = nullptr;
     // A text read where it stands (a variable, a field or an array element), not yet pushed, for what follows its
     // read (textRead).
-    Text textElement = nullptr;
+    Text readText = nullptr;
 
     // Leaves the current function; true when it returned into a host frame, which ends the run. The frame is read
     // where it lies (a pop leaves its cells as they are), not copied.
@@ -620,7 +620,7 @@ int Context::runLoop() {
         KRL_OP(LFLOAD) { const int32_t k = readInt(); const float v = ft[1 - k]; *++ft = v; KRL_NEXT; }
         KRL_OP(LSLOAD) {
             const int32_t k = readInt();
-            textElement = st[1 - k];
+            readText = st[1 - k];
             goto textRead;
         }
         KRL_OP(LRLOAD) { const int32_t k = readInt(); ObjectHeader* v = liveOrNull(ot[1 - k]); *++ot = v; KRL_NEXT; }
@@ -643,7 +643,7 @@ int Context::runLoop() {
         KRL_OP(GILOAD) *++it = mapped->intGlobals[static_cast<std::size_t>(readInt())]; KRL_NEXT;
         KRL_OP(GFLOAD) *++ft = mapped->floatGlobals[static_cast<std::size_t>(readInt())]; KRL_NEXT;
         KRL_OP(GSLOAD)
-            textElement = mapped->stringGlobals[static_cast<std::size_t>(readInt())];
+            readText = mapped->stringGlobals[static_cast<std::size_t>(readInt())];
             goto textRead;
         KRL_OP(GRLOAD) *++ot = liveOrNull(mapped->objectGlobals[static_cast<std::size_t>(readInt())]); KRL_NEXT;
         KRL_OP(GAILOAD) KRL_OP(GAFLOAD) KRL_OP(GASLOAD) KRL_OP(GARLOAD) {
@@ -1120,7 +1120,7 @@ int Context::runLoop() {
         KRL_OP(FGETFIELD) { KRL_FIELD_READ(VALUE_FLOAT); *++ft = field->floatValue; KRL_NEXT; }
         KRL_OP(SGETFIELD) {
             KRL_FIELD_READ(VALUE_STRING);
-            textElement = field->text;
+            readText = field->text;
             goto textRead;
         }
         KRL_OP(RGETFIELD) { KRL_FIELD_READ(VALUE_OBJECT); *++ot = liveOrNull(field->object); KRL_NEXT; }
@@ -1236,14 +1236,14 @@ int Context::runLoop() {
             goto element;
         KRL_OP(SGETELT)
             if (ScriptArray* array = lineArray(ctx, ARRAY_STRING, *it)) {
-                textElement = array->as<Text>()[*it--];
+                readText = array->as<Text>()[*it--];
                 goto textRead;
             }
             goto element;
         textRead: {
                 // A text variable, field or element read is pushed with one more reference; a comparison that
                 // takes it at once compares it where it stands instead, without a reference taken and let go.
-                const Text element = textElement;
+                const Text text = readText;
                 // With a local text after it ("words(j) = key", "a = b", "o\name = key"): the local is addressed as
                 // LSLOAD would see it with the text read pushed, and must lie below it.
                 if (*pc == LSLOAD && pc[5] >= SEQ && pc[5] <= SLE) {
@@ -1252,17 +1252,17 @@ int Context::runLoop() {
                         const Text local = st[2 - k];
                         const int compare = pc[5];
                         pc += 6;
-                        KRL_TRUTH(textHolds(compare, element, textLength(element), local, textLength(local)));
+                        KRL_TRUTH(textHolds(compare, text, textLength(text), local, textLength(local)));
                     }
                 }
                 // With the text below it ("w(i) < w(i + 1)", "key = o\name", "a = key").
                 if (*pc >= SEQ && *pc <= SLE) {
                     const Text a = *st--;
-                    const bool holds = textHolds(*pc++, a, textLength(a), element, textLength(element));
+                    const bool holds = textHolds(*pc++, a, textLength(a), text, textLength(text));
                     freeText(a);
                     KRL_TRUTH(holds);
                 }
-                *++st = retainText(element);
+                *++st = retainText(text);
                 KRL_NEXT;
             }
         KRL_OP(ISETELT)
@@ -1708,7 +1708,7 @@ int Context::runLoop() {
     }
         KRL_ELEMENT_OF_GLOBAL(INT_ELEMENT_OF_GLOBAL, ARRAY_INT, *++it = array->as<int32_t>()[index]; KRL_NEXT)
         KRL_ELEMENT_OF_GLOBAL(FLOAT_ELEMENT_OF_GLOBAL, ARRAY_FLOAT, *++ft = array->as<float>()[index]; KRL_NEXT)
-        KRL_ELEMENT_OF_GLOBAL(TEXT_ELEMENT_OF_GLOBAL, ARRAY_STRING, textElement = array->as<Text>()[index];
+        KRL_ELEMENT_OF_GLOBAL(TEXT_ELEMENT_OF_GLOBAL, ARRAY_STRING, readText = array->as<Text>()[index];
                               goto textRead)
         // The element is compared where it stands with the local (the same text is equal without a look at its
         // bytes) and the jump taken or not; in any other case the element access and what follows it run.
