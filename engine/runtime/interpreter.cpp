@@ -66,11 +66,34 @@ inline bool comparisonJumps(int comparison, int jump, uint32_t outcomeIndex) {
     return (kJumpOutcomes >> (8 * comparison + (jump == JMPF ? 4 : 0) + outcomeIndex) & 1) != 0;
 }
 
-// Whether two texts are equal: the lengths, then the first and last bytes before the rest, as texts that share a
-// prefix ("item1", "item2") mostly differ in their last byte.
+// The bytes of a text at `at` as one word, without regard to alignment.
+template <typename Word>
+inline Word wordAt(const char* at) {
+    Word word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+// Whether the `length` bytes of two texts are equal, length at least sizeof(Word) and at most twice that: the first
+// and the last word, which may overlap, cover them all without reading past the last byte.
+template <typename Word>
+inline bool wordsEqual(const char* a, const char* b, std::size_t length) {
+    const std::size_t last = length - sizeof(Word);
+    return ((wordAt<Word>(a) ^ wordAt<Word>(b)) | (wordAt<Word>(a + last) ^ wordAt<Word>(b + last))) == 0;
+}
+
+// Whether two texts are equal: the lengths first. Texts of up to 16 bytes, the most compared (keys, names), are
+// compared where they stand, a word or a few bytes at a time, without a call; longer ones test their last byte
+// before the rest, as texts that share a prefix ("item1", "item2") mostly differ at their end.
 inline bool textsEqual(const char* a, std::size_t lengthA, const char* b, std::size_t lengthB) {
-    return lengthA == lengthB &&
-           (lengthA == 0 || (a[0] == b[0] && a[lengthA - 1] == b[lengthA - 1] && std::memcmp(a, b, lengthA) == 0));
+    if (lengthA != lengthB) return false;
+    const std::size_t length = lengthA;
+    if (length >= 8) {
+        if (length <= 16) return wordsEqual<uint64_t>(a, b, length);
+        return a[length - 1] == b[length - 1] && std::memcmp(a, b, length) == 0;
+    }
+    if (length >= 4) return wordsEqual<uint32_t>(a, b, length);
+    // 0 to 3 bytes: the first, middle and last byte are all of them.
+    return length == 0 || (a[0] == b[0] && a[length / 2] == b[length / 2] && a[length - 1] == b[length - 1]);
 }
 
 // The order of the first `count` bytes of two texts, unsigned, as memcmp gives it. An order is mostly decided within
@@ -375,8 +398,9 @@ int Context::runLoop() {
     ObjectHeader* deleting = nullptr;
     // The object of a field instruction that failed.
     ObjectHeader* fieldObject = nullptr;
-    // A text array element that has been read, for what follows its read (textElementRead).
-    Text textElement = nullptr;
+    // A text read where it stands (a variable, a field or an array element), not yet pushed, for what follows its
+    // read (textRead).
+    Text readText = nullptr;
 
     // Leaves the current function; true when it returned into a host frame, which ends the run. The frame is read
     // where it lies (a pop leaves its cells as they are), not copied.
@@ -594,19 +618,10 @@ int Context::runLoop() {
         }
         KRL_OP(LILOAD) { const int32_t k = readInt(); const int32_t v = it[1 - k]; *++it = v; KRL_NEXT; }
         KRL_OP(LFLOAD) { const int32_t k = readInt(); const float v = ft[1 - k]; *++ft = v; KRL_NEXT; }
-        // A local text that a comparison takes at once is compared where it stands ("a = key").
         KRL_OP(LSLOAD) {
             const int32_t k = readInt();
-            if (*pc >= SEQ && *pc <= SLE) {
-                Text b = st[1 - k];
-                Text a = *st--;
-                const bool holds = textHolds(*pc++, a, textLength(a), b, textLength(b));
-                freeText(a);
-                KRL_TRUTH(holds);
-            }
-            Text v = retainText(st[1 - k]);
-            *++st = v;
-            KRL_NEXT;
+            readText = st[1 - k];
+            goto textRead;
         }
         KRL_OP(LRLOAD) { const int32_t k = readInt(); ObjectHeader* v = liveOrNull(ot[1 - k]); *++ot = v; KRL_NEXT; }
         KRL_OP(LISTORE) { const int32_t k = readInt(); it[1 - k] = *it; --it; KRL_NEXT; }
@@ -627,11 +642,9 @@ int Context::runLoop() {
             KRL_NEXT;
         KRL_OP(GILOAD) *++it = mapped->intGlobals[static_cast<std::size_t>(readInt())]; KRL_NEXT;
         KRL_OP(GFLOAD) *++ft = mapped->floatGlobals[static_cast<std::size_t>(readInt())]; KRL_NEXT;
-        KRL_OP(GSLOAD) {
-            Text v = retainText(mapped->stringGlobals[static_cast<std::size_t>(readInt())]);
-            *++st = v;
-            KRL_NEXT;
-        }
+        KRL_OP(GSLOAD)
+            readText = mapped->stringGlobals[static_cast<std::size_t>(readInt())];
+            goto textRead;
         KRL_OP(GRLOAD) *++ot = liveOrNull(mapped->objectGlobals[static_cast<std::size_t>(readInt())]); KRL_NEXT;
         KRL_OP(GAILOAD) KRL_OP(GAFLOAD) KRL_OP(GASLOAD) KRL_OP(GARLOAD) {
             opcode = pc[-1];
@@ -1105,7 +1118,11 @@ int Context::runLoop() {
         // Fields: each access checks that the object's class has a field of the instruction's value class there
         KRL_OP(IGETFIELD) { KRL_FIELD_READ(VALUE_INT); *++it = field->intValue; KRL_NEXT; }
         KRL_OP(FGETFIELD) { KRL_FIELD_READ(VALUE_FLOAT); *++ft = field->floatValue; KRL_NEXT; }
-        KRL_OP(SGETFIELD) { KRL_FIELD_READ(VALUE_STRING); Text v = retainText(field->text); *++st = v; KRL_NEXT; }
+        KRL_OP(SGETFIELD) {
+            KRL_FIELD_READ(VALUE_STRING);
+            readText = field->text;
+            goto textRead;
+        }
         KRL_OP(RGETFIELD) { KRL_FIELD_READ(VALUE_OBJECT); *++ot = liveOrNull(field->object); KRL_NEXT; }
         KRL_OP(ISETFIELD) {
             const int32_t value = *it--;
@@ -1219,32 +1236,33 @@ int Context::runLoop() {
             goto element;
         KRL_OP(SGETELT)
             if (ScriptArray* array = lineArray(ctx, ARRAY_STRING, *it)) {
-                textElement = array->as<Text>()[*it--];
-                goto textElementRead;
+                readText = array->as<Text>()[*it--];
+                goto textRead;
             }
             goto element;
-        textElementRead: {
-                const Text element = textElement;
-                // An element that a comparison with a local text takes at once ("words(j) = key") is compared where
-                // it stands, without being retained and freed. The local is addressed as LSLOAD would see it with
-                // the element pushed, and must lie below it.
+        textRead: {
+                // A text variable, field or element read is pushed with one more reference; a comparison that
+                // takes it at once compares it where it stands instead, without a reference taken and let go.
+                const Text text = readText;
+                // With a local text after it ("words(j) = key", "a = b", "o\name = key"): the local is addressed as
+                // LSLOAD would see it with the text read pushed, and must lie below it.
                 if (*pc == LSLOAD && pc[5] >= SEQ && pc[5] <= SLE) {
                     const int32_t k = operandAt(pc + 1);
                     if (k >= 2) {
                         const Text local = st[2 - k];
                         const int compare = pc[5];
                         pc += 6;
-                        KRL_TRUTH(textHolds(compare, element, textLength(element), local, textLength(local)));
+                        KRL_TRUTH(textHolds(compare, text, textLength(text), local, textLength(local)));
                     }
                 }
-                // So is an element that a comparison takes at once with the text below it ("w(i) < w(i + 1)").
+                // With the text below it ("w(i) < w(i + 1)", "key = o\name", "a = key").
                 if (*pc >= SEQ && *pc <= SLE) {
                     const Text a = *st--;
-                    const bool holds = textHolds(*pc++, a, textLength(a), element, textLength(element));
+                    const bool holds = textHolds(*pc++, a, textLength(a), text, textLength(text));
                     freeText(a);
                     KRL_TRUTH(holds);
                 }
-                *++st = retainText(element);
+                *++st = retainText(text);
                 KRL_NEXT;
             }
         KRL_OP(ISETELT)
@@ -1690,8 +1708,8 @@ int Context::runLoop() {
     }
         KRL_ELEMENT_OF_GLOBAL(INT_ELEMENT_OF_GLOBAL, ARRAY_INT, *++it = array->as<int32_t>()[index]; KRL_NEXT)
         KRL_ELEMENT_OF_GLOBAL(FLOAT_ELEMENT_OF_GLOBAL, ARRAY_FLOAT, *++ft = array->as<float>()[index]; KRL_NEXT)
-        KRL_ELEMENT_OF_GLOBAL(TEXT_ELEMENT_OF_GLOBAL, ARRAY_STRING, textElement = array->as<Text>()[index];
-                              goto textElementRead)
+        KRL_ELEMENT_OF_GLOBAL(TEXT_ELEMENT_OF_GLOBAL, ARRAY_STRING, readText = array->as<Text>()[index];
+                              goto textRead)
         // The element is compared where it stands with the local (the same text is equal without a look at its
         // bytes) and the jump taken or not; in any other case the element access and what follows it run.
         KRL_ELEMENT_OF_GLOBAL(TEXT_ELEMENT_EQUALITY_BRANCH, ARRAY_STRING, {
