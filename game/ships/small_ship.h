@@ -45,6 +45,9 @@ enum class ShipClass : uint8_t { Other, Player, Pirate, Police, CargoCarrier, Cl
 constexpr int kLevelFrame = 2;
 
 class smallShip : public std::enable_shared_from_this<smallShip> {
+    // Set by New; first of the fields, as every pass over the ship lists reads it (see State).
+    ShipClass shipClass_ = ShipClass::Other;
+
 protected:
     // Only New makes one, so that no ship escapes currentShips.
     class ConstructionKey {
@@ -276,16 +279,29 @@ public:
 
     // ---- State (the ship's record; names as the game's other parts use them) ----
 
+    // First the fields that the passes over every ship of a frame read (the copy check, the stations' threat
+    // scans, the world update and drawing passes, the search for ships hunting the player), beside the class
+    // tag and the owner's counts that the list's snapshots touch anyway: such a pass then reads two or three
+    // cache lines of a ship instead of one line from each end of it.
+    std::string name;  // registration; the key of docking queues and lookups
+    std::string crew_captain;
+    platform::WeakRef<smallShip> combatTarget;
+    std::weak_ptr<system> sys;  // the star system the ship is in (the universe owns it)
+    double x = 0, y = 0;
+    int32_t docked = 1;  // 1 while inside a station
+    int32_t beenGenerated = 0;  // 1 while part of the player's system view
+    int32_t active = 0;  // 1 while taking part in the simulation
+    int32_t warp = 0;  // 1 while the split drive is engaged
+    int32_t drawnOnce = 0;  // set by Draw; the world's drawing pass clears it
+
     std::string dock_part = "none";  // step of the docking and undocking state machines
     std::shared_ptr<AIModule> AI;    // the combat pilot while fighting
     int32_t partOfASpaceBattle = 0, infoOpen = 0;
     std::string combatCommand, stationDockedName;
     int32_t visible = 1;  // 0: drawn faintly, without lights, trails, gauges or turret
-    double x = 0, y = 0;
     float angle = 0;  // heading in degrees: the velocity direction (cos angle, sin angle)
     int32_t gridx = 0, gridy = 0;  // galaxy-map position
     double vx = 0, vy = 0;
-    std::string name;  // registration; the key of docking queues and lookups
     double dx = 0, dy = 0;  // screen position, set by Draw
     int32_t distanceToPlayer = 0;
     int32_t updatesPerCycle = 0;  // updates since the frame loop last reset it
@@ -323,7 +339,6 @@ public:
     int32_t beingEscorted = 0;
     float securityRating = 1.0f;
     platform::WeakRef<smallShip> shipHelping;
-    std::weak_ptr<system> sys;  // the star system the ship is in (the universe owns it)
     platform::WeakRef<station> nearestStation;  // specialShips2 owns it
     int32_t ok_to_dock = 0, askedforpermission = 0;
     std::string stationState = "relaxing";
@@ -333,13 +348,10 @@ public:
     std::array<int32_t, 9> pInt{};
     std::array<std::string, 9> pStr;
     std::array<std::shared_ptr<void>, 9> pObj;
-    int32_t docked = 1;  // 1 while inside a station
     int32_t distressCallSent = 0;
-    int32_t active = 0;  // 1 while taking part in the simulation
     platform::ObjectList<weapon> missilesOnBoard;
     float distanceToTarget = 0, targetAngle = 0;
     int32_t getOrders = 1, planNumber = 0;
-    int32_t beenGenerated = 0;  // 1 while part of the player's system view
     int32_t createdWarpBlast = 0;
     std::string currentPlanIndex;
     int32_t playerIsResponsible = 0, make_it_so = 1;
@@ -365,17 +377,15 @@ public:
     int32_t maxCrew = 1;
     int32_t skill_level = 1;
     int32_t faction = 0;
-    int32_t warp = 0;  // 1 while the split drive is engaged
     std::array<int32_t, 34> cargo{};  // tonnes per good 0..31; 32: taken by upgrades
     int32_t money = 0;
-    std::string crew_captain, crew_navigator, crew_engineer, crew_tactical, crew_pilot;
+    std::string crew_navigator, crew_engineer, crew_tactical, crew_pilot;
     std::vector<std::string> crew_passengers;
     std::array<int32_t, 6> crewWages{}, crewComplained{};
     std::string randomSeed;  // makes the captain's name reproducible
     std::shared_ptr<tractorBeam> tractor;
     int32_t updateTime = 0;
     int32_t dirty = 1;  // alternate-call toggle of update
-    platform::WeakRef<smallShip> combatTarget;
     int32_t roamX = 0, roamY = 0, roamD = 0;
     float RoamAngleTemp = 0;
     std::string roamMode = "none", roamInfo;
@@ -390,7 +400,6 @@ public:
     float oldChangeDirection = 0, newChangeDirection = 0;
     platform::ChannelId warpChannel = 0, warpBuildChannel = 0;
     int32_t immediateWarpSetting = 0;
-    int32_t drawnOnce = 0;  // set by Draw; the world's drawing pass clears it
 
 protected:
     // Stations and wrecks do not move, take no orders and keep roll frame 0.
@@ -412,8 +421,6 @@ protected:
     void playSoundFromHere(const platform::SoundPtr& sound) const;
 
 private:
-    ShipClass shipClass_ = ShipClass::Other;
-
     // A fatal runtime error: the ship's class does not define an operation it was asked for.
     [[noreturn]] void undefinedOperation(const char* operation) const;
     // Steps 5 and 6 of Draw for a visible ship: trails, running lights, combat gauges, turret.
