@@ -279,10 +279,11 @@ public:
 
     // ---- State (the ship's record; names as the game's other parts use them) ----
 
-    // First the fields that the passes over every ship of a frame read (the copy check, the stations' threat
-    // scans, the world update and drawing passes, the search for ships hunting the player), beside the class
-    // tag and the owner's counts that the list's snapshots touch anyway: such a pass then reads two or three
-    // cache lines of a ship instead of one line from each end of it.
+    // Declared in the order a frame reads them: first the fields that the passes over every ship read (the copy
+    // check, the stations' threat scans, the world update and drawing passes, the search for ships hunting the
+    // player), next to the class tag and the owner's counts, which the lists' snapshots touch anyway; then those
+    // a ship's own update and drawing read. A frame thus reads the first ten of a ship's forty-three cache lines,
+    // so that the passes of a large fight find them still in the nearer caches.
     std::string name;  // registration; the key of docking queues and lookups
     std::string crew_captain;
     platform::WeakRef<smallShip> combatTarget;
