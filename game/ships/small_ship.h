@@ -45,6 +45,9 @@ enum class ShipClass : uint8_t { Other, Player, Pirate, Police, CargoCarrier, Cl
 constexpr int kLevelFrame = 2;
 
 class smallShip : public std::enable_shared_from_this<smallShip> {
+    // Set by New; first of the fields, as every pass over the ship lists reads it (see State).
+    ShipClass shipClass_ = ShipClass::Other;
+
 protected:
     // Only New makes one, so that no ship escapes currentShips.
     class ConstructionKey {
@@ -276,38 +279,67 @@ public:
 
     // ---- State (the ship's record; names as the game's other parts use them) ----
 
-    std::string dock_part = "none";  // step of the docking and undocking state machines
+    // Declared in the order a frame reads them: first the fields that the passes over every ship read (the copy
+    // check, the stations' threat scans, the world update and drawing passes, the search for ships hunting the
+    // player), next to the class tag and the owner's counts, which the lists' snapshots touch anyway; then those
+    // a ship's own update and drawing read. A frame thus reads the first ten of a ship's forty-three cache lines,
+    // so that the passes of a large fight find them still in the nearer caches.
+    std::string name;  // registration; the key of docking queues and lookups
+    std::string crew_captain;
+    platform::WeakRef<smallShip> combatTarget;
+    std::weak_ptr<system> sys;  // the star system the ship is in (the universe owns it)
+    double x = 0, y = 0;
+    int32_t docked = 1;  // 1 while inside a station
+    int32_t beenGenerated = 0;  // 1 while part of the player's system view
+    int32_t active = 0;  // 1 while taking part in the simulation
+    int32_t warp = 0;  // 1 while the split drive is engaged
+    int32_t drawnOnce = 0;  // set by Draw; the world's drawing pass clears it
+    // Then what a ship's own update and drawing read every frame.
+    float angle = 0;  // heading in degrees: the velocity direction (cos angle, sin angle)
+    double vx = 0, vy = 0;
+    double dx = 0, dy = 0;  // screen position, set by Draw
+    int32_t gridx = 0, gridy = 0;  // galaxy-map position
+    int32_t updatesPerCycle = 0;  // updates since the frame loop last reset it
+    float rndFireX = 0, rndFireY = 0;  // damage-smoke point: distance and angle from the centre
+    float roll = 0, rollVX = 0;
+    float amount_turned = 0;  // heading at the end of the last Draw (roll animation)
+    float size = 1.0f;
+    float showShieldAmount = 0;  // alpha of the shield flash
+    float shield = 0, hull = 0;
+    int32_t skill_level = 1;
+    int32_t dirty = 1;  // alternate-call toggle of update
+    int32_t closeStation = 0;  // distance to the nearest station, kept by update (pirates prey away from stations)
+    int32_t weaponSpeed = 0, weaponticker = 0;
+    int32_t turret_weaponticker = 0, turret_weaponSpeed = 0;
+    int32_t timeToUpdate = 0;  // milliseconds the last update took
+    int32_t immediateWarpSetting = 0;
+    int32_t visible = 1;  // 0: drawn faintly, without lights, trails, gauges or turret
+    int32_t shieldColour_red = 255, shieldColour_green = 255, shieldColour_blue = 255;
+    platform::WeakRef<station> nearestStation;  // specialShips2 owns it
+    platform::ImagePtr image;  // five roll frames
     std::shared_ptr<AIModule> AI;    // the combat pilot while fighting
+    std::shared_ptr<tractorBeam> tractor;
+    std::shared_ptr<weapon> currentWeapon, turretWeapon;
+    HudTarget target;  // current target: a ship, or for the player any object in space (with its kind)
+    platform::ObjectList<taskThing> tasks;  // the order queue; the first entry is the current order
+    platform::ObjectList<thrusterPositionT> thrusterPositions;
+    platform::ObjectList<proximity_light> proximity_Lights;
+
+    std::string dock_part = "none";  // step of the docking and undocking state machines
     int32_t partOfASpaceBattle = 0, infoOpen = 0;
     std::string combatCommand, stationDockedName;
-    int32_t visible = 1;  // 0: drawn faintly, without lights, trails, gauges or turret
-    double x = 0, y = 0;
-    float angle = 0;  // heading in degrees: the velocity direction (cos angle, sin angle)
-    int32_t gridx = 0, gridy = 0;  // galaxy-map position
-    double vx = 0, vy = 0;
-    std::string name;  // registration; the key of docking queues and lookups
-    double dx = 0, dy = 0;  // screen position, set by Draw
     int32_t distanceToPlayer = 0;
-    int32_t updatesPerCycle = 0;  // updates since the frame loop last reset it
     float ShootFromAngle = 0, shootFromD = 0;
     float turretFromAngle = 0, turretFromD = 0;
-    platform::ObjectList<thrusterPositionT> thrusterPositions;
     int32_t maxMissiles = 0;
-    float amount_turned = 0;  // heading at the end of the last Draw (roll animation)
-    float roll = 0, rollVX = 0;
-    float rndFireX = 0, rndFireY = 0;  // damage-smoke point: distance and angle from the centre
     std::string commsPerson;
     int32_t inView = 0, rollFrame = 0, inASpaceBattle = 0;
     float targetFutureX = 0, targetFutureY = 0;
     std::string rep;
-    platform::ImagePtr image;  // five roll frames
-    float size = 1.0f;
     std::array<int32_t, 6> combatData{};
     std::array<float, 6> combatFloatData{};
     std::string combatMode2;
     platform::WeakRef<smallShip> busyAttacking, beingAttackedBy, attacking_last;
-    int32_t timeToUpdate = 0;  // milliseconds the last update took
-    HudTarget target;  // current target: a ship, or for the player any object in space (with its kind)
     std::string shipLoaderName;    // the kind the ship was made of
     int32_t warpBuildUpTime = 0, warpBuildUpStart = 0;
     float shakeBuildUp = 0;
@@ -315,44 +347,31 @@ public:
     int32_t maxWeaponSlots = 0;
     float debugAngle = 0;
     int32_t currentWeaponIndex = 0;
-    std::shared_ptr<weapon> currentWeapon, turretWeapon;
     float turretAngle = 0;
-    int32_t turret_weaponticker = 0, turret_weaponSpeed = 0;
     int32_t turretPoint = 0;
     float warpSpeedup = 0;
     int32_t beingEscorted = 0;
     float securityRating = 1.0f;
     platform::WeakRef<smallShip> shipHelping;
-    std::weak_ptr<system> sys;  // the star system the ship is in (the universe owns it)
-    platform::WeakRef<station> nearestStation;  // specialShips2 owns it
     int32_t ok_to_dock = 0, askedforpermission = 0;
     std::string stationState = "relaxing";
-    platform::ObjectList<taskThing> tasks;  // the order queue; the first entry is the current order
     std::string combatmode;
     std::optional<platform::ObjectList<taskThing>> memory;  // orders put aside; none until rememberPlans
     std::array<int32_t, 9> pInt{};
     std::array<std::string, 9> pStr;
     std::array<std::shared_ptr<void>, 9> pObj;
-    int32_t docked = 1;  // 1 while inside a station
     int32_t distressCallSent = 0;
-    int32_t active = 0;  // 1 while taking part in the simulation
     platform::ObjectList<weapon> missilesOnBoard;
     float distanceToTarget = 0, targetAngle = 0;
     int32_t getOrders = 1, planNumber = 0;
-    int32_t beenGenerated = 0;  // 1 while part of the player's system view
     int32_t createdWarpBlast = 0;
     std::string currentPlanIndex;
     int32_t playerIsResponsible = 0, make_it_so = 1;
-    platform::ObjectList<proximity_light> proximity_Lights;
-    int32_t weaponSpeed = 0, weaponticker = 0;
     int32_t weaponID = 0;
     std::array<platform::WeakRef<smallShip>, 9> formationAngleTakenUp;
     platform::ChannelId otherShipWarpChannel = 0;
     std::string dock_mode = "a";
-    float showShieldAmount = 0;  // alpha of the shield flash
-    int32_t shieldColour_red = 255, shieldColour_green = 255, shieldColour_blue = 255;
     std::shared_ptr<weapon> armedMissile;
-    float shield = 0, hull = 0;
     int32_t cargoSize = 100;
     float actualCargoSize = 0;
     int32_t initialCargoSize = 0;
@@ -363,19 +382,14 @@ public:
     std::string imageFileName;  // the kind's picture, also the source of the light positions
     int32_t cost = 0;
     int32_t maxCrew = 1;
-    int32_t skill_level = 1;
     int32_t faction = 0;
-    int32_t warp = 0;  // 1 while the split drive is engaged
     std::array<int32_t, 34> cargo{};  // tonnes per good 0..31; 32: taken by upgrades
     int32_t money = 0;
-    std::string crew_captain, crew_navigator, crew_engineer, crew_tactical, crew_pilot;
+    std::string crew_navigator, crew_engineer, crew_tactical, crew_pilot;
     std::vector<std::string> crew_passengers;
     std::array<int32_t, 6> crewWages{}, crewComplained{};
     std::string randomSeed;  // makes the captain's name reproducible
-    std::shared_ptr<tractorBeam> tractor;
     int32_t updateTime = 0;
-    int32_t dirty = 1;  // alternate-call toggle of update
-    platform::WeakRef<smallShip> combatTarget;
     int32_t roamX = 0, roamY = 0, roamD = 0;
     float RoamAngleTemp = 0;
     std::string roamMode = "none", roamInfo;
@@ -385,12 +399,9 @@ public:
     platform::WeakRef<smallShip> shipToFollow;
     int32_t firstCommandGiven = 0;
     int32_t combatFriendly = 0;  // 1 for the lawful fighter kinds
-    int32_t closeStation = 0;  // distance to the nearest station, kept by update (pirates prey away from stations)
     int32_t changeCourseFor = 0;
     float oldChangeDirection = 0, newChangeDirection = 0;
     platform::ChannelId warpChannel = 0, warpBuildChannel = 0;
-    int32_t immediateWarpSetting = 0;
-    int32_t drawnOnce = 0;  // set by Draw; the world's drawing pass clears it
 
 protected:
     // Stations and wrecks do not move, take no orders and keep roll frame 0.
@@ -412,8 +423,6 @@ protected:
     void playSoundFromHere(const platform::SoundPtr& sound) const;
 
 private:
-    ShipClass shipClass_ = ShipClass::Other;
-
     // A fatal runtime error: the ship's class does not define an operation it was asked for.
     [[noreturn]] void undefinedOperation(const char* operation) const;
     // Steps 5 and 6 of Draw for a visible ship: trails, running lights, combat gauges, turret.

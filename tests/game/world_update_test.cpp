@@ -5,6 +5,7 @@
 
 #include "game/ships/cargo_carrier.h"
 #include "game/ships/station.h"
+#include "game/stations/walker_base.h"
 #include "game/universe/star_system.h"
 #include "platform/draw_backend.h"
 #include "tests/game/ship_fixture.h"
@@ -49,8 +50,10 @@ TEST_F(WorldUpdate, CopiesGoTheEarlierShipStaysAndStationsAreNeverCopies) {
     ship("gr-one", "BEN HOLT");      // the same name in other case
     ship("PV-TWO", "ada lund");      // the same captain
     ship("PV-THREE", "CORA DAY");
-    for (int i = 0; i < 2; ++i) {
-        auto st = station::Create("station.png", "Twin Station", 0, 0, home_);
+    // A station of a class derived from station (the walker base's) is a station too.
+    const std::shared_ptr<station> twins[] = {station::Create("station.png", "Twin Station", 0, 0, home_),
+                                              station::Create<tbase>("station.png", "Twin Station", 0, 0, home_)};
+    for (const auto& st : twins) {
         specialShips2.remove(st);
         currentShips.add(st);
     }
@@ -120,7 +123,7 @@ TEST_F(WorldUpdate, ShipsOfThePlayersSystemUpdateAndEnterTheViewOthersAreCleared
 
 TEST_F(WorldUpdate, StationsOfThePlayersSystemDrawFirstOtherShipsWhateverTheirSystem) {
     const auto image = getShipKindByName("Shuttle")->image;
-    auto mine = station::Create("station.png", "Mine", 0, 0, home_);
+    auto mine = station::Create<tbase>("station.png", "Mine", 0, 0, home_);  // a class derived from station
     auto theirs = station::Create("station.png", "Theirs", 0, 0, away_);
     auto trader = ship("GR-ONE", "ADA LUND");
     auto stranger = ship("GR-TWO", "BEN HOLT");
