@@ -13,7 +13,11 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOIDREND_WERROR=ON 
 cmake --build build-asan -j "$(nproc)"
 cd build-asan
 export SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1
+# The sanitizer's own record of dynamic thread-local blocks is not kept (intercept_tls_get_addr=0): with this C
+# library it can take a heap block that lies 16 bytes past a page boundary for an old library's thread header and
+# crash the leak check at exit ("Tracer caught signal 11") in any program that loads a library with thread-local
+# data, such as the graphics driver's. The leak check still reaches those blocks, as the dynamic linker made them.
+export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:intercept_tls_get_addr=0
 export LSAN_OPTIONS="suppressions=$PWD/../tests/sanitizers/lsan.supp:print_suppressions=0"
 # UndefinedBehaviorSanitizer halts at its first report (the code is built not to recover, and halt_on_error holds
 # for code built otherwise, such as flags given to CMake here), so a report fails the test it happens in.
