@@ -34,14 +34,6 @@ namespace {
 // station's subclasses keep station's. A tag read instead of a type check, as the passes ask it of every ship.
 bool isStation(const std::shared_ptr<smallShip>& ship) { return ship->shipClass() == ShipClass::Station; }
 
-// The stations of currentShips, in list order.
-std::vector<std::shared_ptr<station>> stationsOfCurrentShips() {
-    std::vector<std::shared_ptr<station>> found;
-    for (const auto& ship : currentShips)
-        if (isStation(ship)) found.push_back(std::static_pointer_cast<station>(ship));
-    return found;
-}
-
 std::string listSizes() {
     return "currentShips " + std::to_string(currentShips.size()) + ", specialShips2 " +
            std::to_string(specialShips2.size());
@@ -154,8 +146,8 @@ void updateShipsInPlayerSystem() {
 
 void drawShipsInPlayerSystem(float x, float y) {
     const auto here = yourShip ? yourShip->sys.lock() : nullptr;
-    for (const auto& st : stationsOfCurrentShips())
-        if (st->sys.lock() == here) st->Draw(x, y);
+    for (const auto& ship : currentShips.snapshot())
+        if (isStation(ship) && ship->sys.lock() == here) ship->Draw(x, y);
     for (const auto& ship : currentShips.snapshot())
         if (!isStation(ship)) ship->Draw(x, y);
     for (const auto& ship : currentShips) ship->drawnOnce = 0;
