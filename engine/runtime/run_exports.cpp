@@ -158,11 +158,14 @@ int KRL_PushFloat(float value) {
 
 int KRL_PushString(const char* text) {
     return guardedExport(0, [&] {
-        Text copy = newText(text);
-        if (!pushValue(&Context::strings, copy)) {
-            freeText(copy);
+        // The room is checked before the copy is made, so that a refused push makes and frees nothing.
+        Context* context = hostSelection.context;
+        if (!context || context->strings.full()) [[unlikely]] {
+            refuse(context, kErrStackOverflow, "Stack overflow");
             return 0;
         }
+        const Text copy = newText(text);
+        *++context->strings.top = copy;
         return 1;
     });
 }

@@ -28,10 +28,11 @@ public:
     T* emptyTop() const { return block_.get(); }
     int used() const { return static_cast<int>(top - block_.get()); }
     bool empty() const { return top == block_.get(); }
+    bool full() const { return used() >= kValueStackCells; }
 
     // Checked operations for callers outside the interpreter: false when the stack is full or empty.
     bool push(T value) {
-        if (used() >= kValueStackCells) {
+        if (full()) {
             return false;
         }
         *++top = value;
