@@ -3,6 +3,7 @@
 // a host mistake gets an error instead of touching memory outside the stacks; the host calls them for every
 // argument and result of every command, so their checks come first and the error is set out of their way.
 #include <bit>
+#include <cstring>
 #include <limits>
 
 #include "engine/runtime/context.h"
@@ -59,6 +60,12 @@ bool popValue(ValueStack<T> Context::*stack, T& value) noexcept {
     refuse(context, kErrGeneral, "Value stack is empty");
     return false;
 }
+
+// A copy of a host text of two bytes or more, and the release of the text the host was handed before when that was
+// its last reference: out of line, so that the pushes and pops of the host's commands, which mostly push a shared
+// text of no or one byte and drop one of several references, save no registers for them.
+[[gnu::noinline]] Text copyLongHostText(const char* text) { return newText(text, std::strlen(text)); }
+[[gnu::noinline]] void releaseHandedOut(Text text) noexcept { freeText(text); }
 
 // The mapping of the module searched from the last one, for the entry-point lookups; -1 when none.
 int lastMappingOf(const Context& context, const Module& module) {
@@ -164,7 +171,7 @@ int KRL_PushString(const char* text) {
             refuse(context, kErrStackOverflow, "Stack overflow");
             return 0;
         }
-        const Text copy = newText(text);
+        const Text copy = text && text[0] && text[1] ? copyLongHostText(text) : newText(text);
         *++context->strings.top = copy;
         return 1;
     });
@@ -191,9 +198,14 @@ const char* KRL_PopString(void) {
             return kEmptyText;
         }
         // The popped text replaces the one handed out last.
-        Text& popped = hostSelection.poppedString;
-        freeText(popped);
-        popped = value;
+        const Text before = hostSelection.poppedString;
+        hostSelection.poppedString = value;
+        TextHeader& header = headerOf(before);
+        if (header.references > 1) {
+            --header.references;
+        } else {
+            releaseHandedOut(before);
+        }
         return static_cast<const char*>(value);
     });
 }

@@ -1,10 +1,13 @@
 // Execution contexts through the exports: creation and selection, deletion with the kept stack trace, dynamic mode,
 // mapping and the mapped-module queries with their references, and the checked pushes and pops.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "bytecode_fixture.h"
 #include "engine/runtime/command_set.h"
 #include "engine/runtime/engine.h"
+#include "engine/runtime/script_text.h"
 
 namespace kestrel_test {
 namespace {
@@ -165,6 +168,55 @@ TEST_F(ContextTest, PushesAndPopsAreChecked) {
     EXPECT_EQ(KRL_SelectEntryPoint(0), 0);
     EXPECT_STREQ(getErrorMessage(), "No context selected");
     EXPECT_EQ(KRL_GetSelectedEntryPoint(), -1);
+}
+
+TEST_F(ContextTest, HostTextsComeBackWithTheirBytes) {
+    // Every kind of text a host pushes: empty, each byte value a C text can hold alone, and longer ones. Texts of no
+    // or one byte are shared, so pushing them holds no script memory, and every push and pop of one is counted.
+    std::vector<std::string> texts = {"", "ab", std::string(23, 'y'), std::string(5000, 'x') + "end"};
+    for (int c = 1; c < 256; ++c) {
+        texts.emplace_back(1, static_cast<char>(c));
+    }
+    std::vector<uint32_t> countsBefore;
+    for (int c = 0; c < 256; ++c) {
+        countsBefore.push_back(headerOf(characterText(static_cast<char>(c))).references);
+    }
+    const std::size_t heapBefore = engine().scriptHeapBytes;
+    ASSERT_EQ(KRL_PushString(""), 1);
+    ASSERT_EQ(KRL_PushString(nullptr), 1);
+    ASSERT_EQ(KRL_PushString("a"), 1);
+    EXPECT_EQ(engine().scriptHeapBytes, heapBefore);
+    EXPECT_STREQ(KRL_PopString(), "a");
+    EXPECT_STREQ(KRL_PopString(), "");
+    EXPECT_STREQ(KRL_PopString(), "");
+
+    for (const std::string& text : texts) {
+        ASSERT_EQ(KRL_PushString(text.c_str()), 1);
+    }
+    // Each text popped stays as it was while the host pushes more, and goes with the next pop.
+    for (auto text = texts.rbegin(); text != texts.rend(); ++text) {
+        const char* popped = KRL_PopString();
+        ASSERT_EQ(popped, *text);
+        ASSERT_EQ(KRL_PushString("z"), 1);
+        ASSERT_EQ(KRL_PushString("later"), 1);
+        ASSERT_EQ(popped, *text);
+        ASSERT_STREQ(KRL_PopString(), "later");
+        ASSERT_STREQ(KRL_PopString(), "z");
+    }
+    EXPECT_EQ(engine().findContext(context_)->strings.used(), 0);
+    EXPECT_EQ(engine().scriptHeapBytes, heapBefore);
+    for (int c = 0; c < 256; ++c) {
+        EXPECT_EQ(headerOf(characterText(static_cast<char>(c))).references, countsBefore[static_cast<std::size_t>(c)])
+            << "byte " << c;
+    }
+
+    // A push refused on the full stack makes no text.
+    for (int i = 0; i < kValueStackCells; ++i) {
+        ASSERT_EQ(KRL_PushString(""), 1);
+    }
+    EXPECT_EQ(KRL_PushString(texts.back().c_str()), 0);
+    EXPECT_EQ(getErrorCode(), 13);
+    EXPECT_EQ(engine().scriptHeapBytes, heapBefore);
 }
 
 TEST_F(ContextTest, SelectionThatDoesNotFitChangesNothing) {
