@@ -214,7 +214,7 @@ TEST_F(ContextTest, HostTextsComeBackWithTheirBytes) {
     for (int i = 0; i < kValueStackCells; ++i) {
         ASSERT_EQ(KRL_PushString(""), 1);
     }
-    EXPECT_EQ(KRL_PushString(texts.back().c_str()), 0);
+    EXPECT_EQ(KRL_PushString(texts[3].c_str()), 0);
     EXPECT_EQ(getErrorCode(), 13);
     EXPECT_EQ(engine().scriptHeapBytes, heapBefore);
 }
