@@ -177,6 +177,9 @@ TEST_F(ContextTest, HostTextsComeBackWithTheirBytes) {
     for (int c = 1; c < 256; ++c) {
         texts.emplace_back(1, static_cast<char>(c));
     }
+    // A text handed out before (by an earlier pop) is let go of first, so that the counts below are this test's.
+    ASSERT_EQ(KRL_PushString(""), 1);
+    KRL_PopString();
     std::vector<uint32_t> countsBefore;
     for (int c = 0; c < 256; ++c) {
         countsBefore.push_back(headerOf(characterText(static_cast<char>(c))).references);
@@ -203,6 +206,9 @@ TEST_F(ContextTest, HostTextsComeBackWithTheirBytes) {
         ASSERT_STREQ(KRL_PopString(), "later");
         ASSERT_STREQ(KRL_PopString(), "z");
     }
+    // The "z" handed out last is held until the next pop.
+    ASSERT_EQ(KRL_PushString(""), 1);
+    EXPECT_STREQ(KRL_PopString(), "");
     EXPECT_EQ(engine().findContext(context_)->strings.used(), 0);
     EXPECT_EQ(engine().scriptHeapBytes, heapBefore);
     for (int c = 0; c < 256; ++c) {
