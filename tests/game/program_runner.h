@@ -180,7 +180,13 @@ protected:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        ADD_FAILURE() << "no window showed; the program wrote:\n" << get("run.log");
+        // What the program and the display were doing, for a failure that does not repeat.
+        const std::string pid = std::to_string(game_.pid());
+        ADD_FAILURE() << "no window showed; the program wrote:\n"
+                      << get("run.log") << "its threads:\n"
+                      << commandOutput("command -v gdb >/dev/null && timeout 60 gdb -p " + pid +
+                                       " -batch -ex 'thread apply all bt 12' 2>&1 | grep -E '^(Thread|#)'")
+                      << "the display's windows:\n" << commandOutput(prefix + "xwininfo -root -tree 2>&1");
         return {};
     }
 
