@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "platform/clock.h"
@@ -215,8 +216,12 @@ public:
     }
 
 private:
+    // The video subsystem, started on first use; why it could not start goes to the error output, since the
+    // callers that ask for modes only see no mode.
     static bool videoReady() {
-        return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        std::fprintf(stderr, "no display: %s\n", SDL_GetError());
+        return false;
     }
 
     // A fatal error while the window is open also shows in a message box over it; the game's texts break

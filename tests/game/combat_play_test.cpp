@@ -325,7 +325,8 @@ TEST_F(CombatPlayTest, AShipHeldBeforeTheGunIsHitAndBlowsUp) {
     seenAll << "; shot:burst/fire/target%:";
     for (const AtTheTarget& shot : seen)
         seenAll << " " << shot.shot << ":" << shot.burst << "/" << shot.fire << "/" << std::lround(shot.target * 100);
-    ASSERT_TRUE(killCounted()) << "the game never counted the target killed by the player" << seenAll.str();
+    ASSERT_TRUE(killCounted()) << "the game never counted the target killed by the player" << seenAll.str() << "\n"
+                               << whatTheProgramDoes(display_.name());
     ASSERT_GT(seen.size(), static_cast<size_t>(kQuestionAfterKill)) << seenAll.str();
 
     // A hit: a burst of fire on the target while it still shows, before the kill. The blast: fire many times that

@@ -180,8 +180,19 @@ protected:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        ADD_FAILURE() << "no window showed; the program wrote:\n" << get("run.log");
+        ADD_FAILURE() << "no window showed; " << whatTheProgramDoes(display);
         return {};
+    }
+
+    // What the program wrote, its newest screenshots, where its threads are (when a debugger is installed) and the
+    // windows on `display`, for a failure that does not repeat.
+    std::string whatTheProgramDoes(const std::string& display = "") {
+        const std::string prefix = display.empty() ? "" : "DISPLAY=" + display + " ";
+        return "the program wrote:\n" + get("run.log") + "its newest screenshots:\n" +
+               commandOutput("ls -lt screenshots 2>&1 | head -5") + "its threads:\n" +
+               commandOutput("command -v gdb >/dev/null && timeout 60 gdb -p " + std::to_string(game_.pid()) +
+                             " -batch -ex 'thread apply all bt 12' 2>&1 | grep -E '^(Thread|#)'") +
+               "the display's windows:\n" + commandOutput(prefix + "timeout 20 xwininfo -root -tree 2>&1");
     }
 
     ChildProcess game_;
