@@ -171,7 +171,10 @@ int KRL_PushString(const char* text) {
             refuse(context, kErrStackOverflow, "Stack overflow");
             return 0;
         }
-        const Text copy = text && text[0] && text[1] ? copyLongHostText(text) : newText(text);
+        // Texts of no or one byte (a host hands out characters one at a time) are told by their first bytes,
+        // without measuring them, and are the shared ones.
+        const std::size_t shortLength = !text || text[0] == 0 ? 0 : text[1] == 0 ? 1 : 2;
+        const Text copy = shortLength < 2 ? newText(text, shortLength) : copyLongHostText(text);
         *++context->strings.top = copy;
         return 1;
     });

@@ -126,17 +126,7 @@ inline Text newText(const char* bytes, std::size_t length) {
     return text;
 }
 
-// A new text holding a copy of the NUL-terminated text; none gives the empty text. Texts of no or one byte (a host
-// hands out characters one at a time) are told by their first bytes, without measuring them.
-inline Text newText(const char* text) {
-    if (!text || text[0] == 0) {
-        return emptyText();
-    }
-    if (text[1] == 0) {
-        return newText(text, 1);
-    }
-    return newText(text, std::strlen(text));
-}
+inline Text newText(const char* text) { return text ? newText(text, std::strlen(text)) : emptyText(); }
 
 // One more cell holds the text.
 inline Text retainText(Text text) {
