@@ -63,6 +63,31 @@ void pngError(png_structp png, png_const_charp message) {
 }
 void pngWarning(png_structp, png_const_charp) {}
 
+// The libpng calls, in a function of their own whose frame holds nothing but plain data across the error
+// handler's long jump (a C++ object in the frame that sets the jump point could be left stale by it).
+enum class PngWritten { kOk, kNoMemory, kFailed };
+PngWritten writePNG(PngWriteState& state, int width, int height, int compression, png_bytep* rows) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, pngError, pngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return PngWritten::kNoMemory;
+    }
+    if (setjmp(state.jump)) {
+        png_destroy_write_struct(&png, &info);
+        return PngWritten::kFailed;
+    }
+    png_set_write_fn(png, &state, pngWriteData, pngFlush);
+    png_set_compression_level(png, compression < 0 ? 0 : compression > 9 ? 9 : compression);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return PngWritten::kOk;
+}
+
 // ---- JPEG ----
 
 struct JpegErrorManager {
@@ -78,41 +103,61 @@ void jpegErrorExit(j_common_ptr info) {
 }
 void jpegSilence(j_common_ptr) {}
 
-std::optional<Pixmap> decodeJPEG(const uint8_t* data, std::size_t size, std::string& error) {
-    jpeg_decompress_struct info;
-    JpegErrorManager manager;
-    info.err = jpeg_std_error(&manager.base);
-    manager.base.error_exit = jpegErrorExit;
-    manager.base.output_message = jpegSilence;
-    std::optional<Pixmap> out;
-    std::vector<uint8_t> row;
+// The libjpeg calls run in functions of their own, as libpng's do (see writePNG).
+
+// Reads the header and starts decompressing to RGB; on failure `info` is destroyed.
+bool startJPEG(jpeg_decompress_struct& info, JpegErrorManager& manager, const uint8_t* data, std::size_t size) {
     if (setjmp(manager.jump)) {
         jpeg_destroy_decompress(&info);
-        error = std::string("damaged JPEG file (") + manager.message + ")";
-        return std::nullopt;
+        return false;
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
-    if (!sizeAcceptable(info.output_width, info.output_height) || info.output_components != 3) {
+    return true;
+}
+
+// Reads every row into `pixels` through the one-row buffer `row`; `info` is destroyed either way.
+bool readJPEGRows(jpeg_decompress_struct& info, JpegErrorManager& manager, Pixel* pixels, JSAMPLE* row) {
+    if (setjmp(manager.jump)) {
         jpeg_destroy_decompress(&info);
-        error = "JPEG picture too large or of an unsupported kind";
-        return std::nullopt;
+        return false;
     }
-    out.emplace(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
-    row.resize(static_cast<std::size_t>(info.output_width) * 3);
     while (info.output_scanline < info.output_height) {
-        const int y = static_cast<int>(info.output_scanline);
-        JSAMPROW rows[1] = {row.data()};
+        Pixel* dst = pixels + static_cast<std::size_t>(info.output_scanline) * info.output_width;
+        JSAMPROW rows[1] = {row};
         jpeg_read_scanlines(&info, rows, 1);
-        Pixel* dst = out->data() + static_cast<std::size_t>(y) * info.output_width;
         for (JDIMENSION x = 0; x < info.output_width; ++x)
             dst[x] = makePixel(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
+    return true;
+}
+
+std::optional<Pixmap> decodeJPEG(const uint8_t* data, std::size_t size, std::string& error) {
+    jpeg_decompress_struct info;
+    JpegErrorManager manager;
+    info.err = jpeg_std_error(&manager.base);
+    manager.base.error_exit = jpegErrorExit;
+    manager.base.output_message = jpegSilence;
+    if (!startJPEG(info, manager, data, size)) {
+        error = std::string("damaged JPEG file (") + manager.message + ")";
+        return std::nullopt;
+    }
+    if (!sizeAcceptable(info.output_width, info.output_height) || info.output_components != 3) {
+        jpeg_destroy_decompress(&info);
+        error = "JPEG picture too large or of an unsupported kind";
+        return std::nullopt;
+    }
+    Pixmap out(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(info.output_width) * 3);
+    if (!readJPEGRows(info, manager, out.data(), row.data())) {
+        error = std::string("damaged JPEG file (") + manager.message + ")";
+        return std::nullopt;
+    }
     return out;
 }
 
@@ -342,27 +387,12 @@ bool encodePNG(const Pixmap& pixmap, int compression, std::vector<uint8_t>& out,
     PngWriteState state;
     state.out = &out;
     state.message[0] = 0;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, pngError, pngWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        error = "out of memory while writing PNG";
-        return false;
+    switch (writePNG(state, pixmap.width(), pixmap.height(), compression, rows.data())) {
+        case PngWritten::kOk: return true;
+        case PngWritten::kNoMemory: error = "out of memory while writing PNG"; return false;
+        case PngWritten::kFailed: error = std::string("cannot encode PNG (") + state.message + ")"; return false;
     }
-    if (setjmp(state.jump)) {
-        png_destroy_write_struct(&png, &info);
-        error = std::string("cannot encode PNG (") + state.message + ")";
-        return false;
-    }
-    png_set_write_fn(png, &state, pngWriteData, pngFlush);
-    png_set_compression_level(png, compression < 0 ? 0 : compression > 9 ? 9 : compression);
-    png_set_IHDR(png, info, pixmap.width(), pixmap.height(), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    return false;
 }
 
 void setImageError(std::string text) { g_imageError = std::move(text); }
