@@ -7,10 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-# A debug build (its checks and line information) optimised a little (-O1, as the sanitizers advise): unoptimised,
-# the game's frames were bound by its own logic on one core, and its played tests, which wait on the wall clock,
-# now and then ran out of time.
-flags='-O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined'
+flags='-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined'
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOIDREND_WERROR=ON -DVOIDREND_BENCHMARKS=OFF \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" "$@" >/dev/null
 cmake --build build-asan -j "$(nproc)"
