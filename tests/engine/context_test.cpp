@@ -146,6 +146,10 @@ TEST_F(ContextTest, PushesAndPopsAreChecked) {
     EXPECT_STREQ(KRL_PopString(), "host text");
     EXPECT_FLOAT_EQ(KRL_PopFloat(), 1.5f);
     EXPECT_EQ(KRL_PopInt(), 5);
+    // The text handed out is held until the next pop: popping an empty one lets it go, so no test after this
+    // one finds it held.
+    EXPECT_EQ(KRL_PushString(""), 1);
+    EXPECT_STREQ(KRL_PopString(), "");
 
     // Empty and full stacks refuse instead of stepping past their ends.
     clearError();
