@@ -282,7 +282,7 @@ TEST_P(DerelictPlayTest, AShipFliesToAWreckBoardsItTakesTheCrateAndLeavesWithThe
     const int undockWidth = labelWidth(*atDoor);
     EXPECT_TRUE(hullFillsTheRightEdge(*atDoor)) << "the hull at the door reaches the window's right edge";
     const auto atCrate = floatUntil("Right", "0.4", kPushesToTheCrate, [&](int width) { return width > undockWidth + 12; });
-    ASSERT_TRUE(atCrate) << "OPEN CRATE never showed";
+    ASSERT_TRUE(atCrate) << "OPEN CRATE never showed; " << whatTheProgramDoes(display_.name());
     EXPECT_TRUE(hullFillsTheRightEdge(*atCrate)) << "the hull further in reaches the window's right edge";
     // Enter opens the crate: now empty, it is no longer offered where the player floats, and the ticker types in what
     // it held. On a busy machine the float may carry the player off the crate before Enter comes, so while the

@@ -184,15 +184,19 @@ protected:
         return {};
     }
 
-    // What the program wrote, its newest screenshots, where its threads are (when a debugger is installed) and the
-    // windows on `display`, for a failure that does not repeat.
+    // What the program wrote, its newest screenshots, where its threads are (when a debugger is installed), the
+    // displays it was given and is connected to, and the windows on `display`, for a failure that does not repeat.
     std::string whatTheProgramDoes(const std::string& display = "") {
         const std::string prefix = display.empty() ? "" : "DISPLAY=" + display + " ";
+        const std::string pid = std::to_string(game_.pid());
         return "the program wrote:\n" + get("run.log") + "its newest screenshots:\n" +
                commandOutput("ls -lt screenshots 2>&1 | head -5") + "its threads:\n" +
-               commandOutput("command -v gdb >/dev/null && timeout 60 gdb -p " + std::to_string(game_.pid()) +
+               commandOutput("command -v gdb >/dev/null && timeout 60 gdb -p " + pid +
                              " -batch -ex 'thread apply all bt 12' 2>&1 | grep -E '^(Thread|#)'") +
-               "the display's windows:\n" + commandOutput(prefix + "timeout 20 xwininfo -root -tree 2>&1");
+               "its displays, the X servers and their sockets:\n" +
+               commandOutput("tr '\\0' '\\n' </proc/" + pid + "/environ | grep '^DISPLAY='; ps -eo pid,etime,args | "
+                             "grep '[X]vfb'; ss -xpn 2>/dev/null | grep -E 'pid=" + pid + ",|\"Xvfb\"'") +
+               "the windows on " + display + ":\n" + commandOutput(prefix + "timeout 20 xwininfo -root -tree 2>&1");
     }
 
     ChildProcess game_;
