@@ -241,6 +241,9 @@ TEST_F(PixmapTest, MissingOrDamagedFilesGiveAnErrorNotACrash) {
     truncatedPng.resize(truncatedPng.size() / 2);
     std::vector<uint8_t> jpegHead = jpegOf(8, 8, 1, 2, 3);
     jpegHead.resize(40);
+    // A second frame header after the picture's rows: the reader fails only once every row is read.
+    std::vector<uint8_t> jpegTwoFrames = jpegOf(8, 8, 1, 2, 3);
+    jpegTwoFrames.insert(jpegTwoFrames.end() - 2, {0xFF, 0xC0, 0, 11, 8, 0, 8, 0, 8, 1, 1, 0x11, 0});
     std::vector<uint8_t> shortBmp = bmp(300, 300, 24, 0, {}, {1, 2, 3});
     std::vector<uint8_t> hugeTga = tgaHeader(0, 2, 0, 0, 65535, 65535, 32, 0);
     std::vector<uint8_t> overrunRle = tgaHeader(0, 10, 0, 0, 2, 1, 24, 0);
@@ -254,6 +257,7 @@ TEST_F(PixmapTest, MissingOrDamagedFilesGiveAnErrorNotACrash) {
         {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', ' ', 'n', 'o', 't', ' ', 'a', 'n', ' ', 'i'}},
         {"truncated png", truncatedPng},
         {"truncated jpeg", jpegHead},
+        {"jpeg with two frames", jpegTwoFrames},
         {"short bmp", shortBmp},
         {"huge tga", hugeTga},
         {"overrunning tga", overrunRle},
