@@ -184,8 +184,9 @@ protected:
         return {};
     }
 
-    // What the program wrote, its newest screenshots, where its threads are (when a debugger is installed), the
-    // displays it was given and is connected to, and the windows on `display`, for a failure that does not repeat.
+    // What the program wrote, its newest screenshots, where its threads are (when a debugger is installed), its
+    // state and what traces it, the displays it was given and is connected to, and the windows on `display`, for a
+    // failure that does not repeat.
     std::string whatTheProgramDoes(const std::string& display = "") {
         const std::string prefix = display.empty() ? "" : "DISPLAY=" + display + " ";
         const std::string pid = std::to_string(game_.pid());
@@ -193,6 +194,9 @@ protected:
                commandOutput("ls -lt screenshots 2>&1 | head -5") + "its threads:\n" +
                commandOutput("command -v gdb >/dev/null && timeout 60 gdb -p " + pid +
                              " -batch -ex 'thread apply all bt 12' 2>&1 | grep -E '^(Thread|#)'") +
+               "its state and tracer:\n" +
+               commandOutput("grep -E '^(State|TracerPid)' /proc/" + pid + "/status; ps -o pid=,args= -p $(awk "
+                             "'/^TracerPid/ {print $2}' /proc/" + pid + "/status) 2>/dev/null") +
                "its displays, the X servers and their sockets:\n" +
                commandOutput("tr '\\0' '\\n' </proc/" + pid + "/environ | grep '^DISPLAY='; ps -eo pid,etime,args | "
                              "grep '[X]vfb'; ss -xpn 2>/dev/null | grep -E 'pid=" + pid + ",|\"Xvfb\"'") +
