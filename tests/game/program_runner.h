@@ -107,7 +107,9 @@ private:
 };
 
 // A virtual X display of its own (Xvfb on the first free display number), so that what the test does there
-// (keyboard focus, synthetic keys) cannot meet other tests' windows.
+// (keyboard focus, synthetic keys) cannot meet other tests' windows. The server does not reset when its last client
+// leaves (-noreset): the window library opens and closes a first connection to see that the display is there, and
+// the second one could meet the reset and fail, and the library then chose another video backend, off the display.
 class OwnDisplay {
 public:
     // False when Xvfb could not be started.
@@ -116,7 +118,7 @@ public:
         if (pipe(fds) != 0) return false;
         const bool started = server_.start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
                                             std::to_string(width) + "x" + std::to_string(height) + "x24",
-                                            "-nolisten", "tcp"});
+                                            "-nolisten", "tcp", "-noreset"});
         close(fds[1]);
         std::string number;
         char c;
@@ -150,10 +152,12 @@ protected:
     }
 
     // Starts the game with these arguments on `display` ("" keeps DISPLAY as it is); its output goes to run.log.
+    // On a display of its own the window library must use that X display: were it to fall back to an off-screen
+    // backend, the game would run with no window there, and the test would wait in vain.
     void start(std::vector<std::string> arguments, const std::string& display = "") {
         arguments.insert(arguments.begin(), "./voidrend");
         std::vector<std::string> environment;
-        if (!display.empty()) environment.push_back("DISPLAY=" + display);
+        if (!display.empty()) environment.insert(environment.end(), {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11"});
         ASSERT_TRUE(game_.start(arguments, environment, "run.log"));
     }
 
