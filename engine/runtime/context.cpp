@@ -146,7 +146,7 @@ int Context::selectEntryPoint(int32_t entryPoint) {
         return 0;
     }
     frames.push(frameOfCurrent(*this, codeOffset()));
-    frames.push(CallFrame{positionAfterRequest ? 1 : 0, -1, nullptr});
+    frames.push(CallFrame{positionAfterRequest ? 1 : 0, nullptr});
     positionAfterRequest = false;
     setCurrentModule(mappedIndex);
     setCurrentFunction(functionIndex);
@@ -213,13 +213,10 @@ std::string Context::stackTrace() const {
     entries.push_back({currentEntry->record, codeOffset() - (positionAfterRequest ? 1 : 0)});
     for (int i = frames.used() - 1; i >= 0; --i) {
         const CallFrame& frame = frames.at(i);
-        if (!frame.entry || frame.mappedIndex < 0 ||
-            static_cast<std::size_t>(frame.mappedIndex) >= mappedModules.size()) {
+        if (!frame.entry) {
             break;
         }
-        entries.push_back({mappedModules[static_cast<std::size_t>(frame.mappedIndex)]->module->function(
-                               frame.entry->index),
-                           frame.codeOffset - 1});
+        entries.push_back({frame.entry->record, frame.codeOffset - 1});
     }
     std::string text;
     std::size_t length = 0;

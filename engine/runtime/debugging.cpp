@@ -154,7 +154,7 @@ bool debugLevelAt(const Context& ctx, int level, DebugLevelView& view) {
     } else {
         // A caller stands on its call, whose last byte lies just before the position it returns to.
         const CallFrame& frame = ctx.frames.at(height - level + 1);
-        mappedIndex = frame.mappedIndex;
+        mappedIndex = frame.entry ? frame.entry->mappedIndex : -1;
         functionIndex = frame.entry ? frame.entry->index : -1;
         view.offset = frame.codeOffset - 1;
     }

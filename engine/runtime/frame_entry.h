@@ -12,7 +12,7 @@ namespace kestrel {
 // The frame that brings the context's current function back at `codeOffset`: none current (a host frame's state)
 // when no function is.
 inline CallFrame frameOfCurrent(const Context& ctx, int32_t codeOffset) {
-    return {codeOffset, ctx.currentMappedIndex, ctx.currentEntry};
+    return {codeOffset, ctx.currentEntry};
 }
 
 // False, with nothing changed, when the frame does not fit on a stack.
@@ -20,25 +20,34 @@ __attribute__((always_inline)) inline bool enterFrame(Context& ctx, const Functi
                                                       float*& ft, Text*& st, ObjectHeader**& ot) {
     const SlotCounts& room = target.room;
     const SlotCounts& reserve = target.reserve;
-    if ((it - ctx.ints.emptyTop()) + room[VALUE_INT] >= kValueStackCells) {
+    if (!ctx.ints.roomAbove(it, room[VALUE_INT])) {
         return false;
     }
     if (!target.intsOnly) {
-        if ((ft - ctx.floats.emptyTop()) + room[VALUE_FLOAT] >= kValueStackCells) {
+        if (!ctx.floats.roomAbove(ft, room[VALUE_FLOAT])) {
             return false;
         }
         if (!target.numbersOnly) {
-            if ((st - ctx.strings.emptyTop()) + room[VALUE_STRING] >= kValueStackCells ||
-                (ot - ctx.objects.emptyTop()) + room[VALUE_OBJECT] >= kValueStackCells) {
+            if (!ctx.strings.roomAbove(st, room[VALUE_STRING]) || !ctx.objects.roomAbove(ot, room[VALUE_OBJECT])) {
                 return false;
             }
             if (!target.scalarsOnly) {
                 for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
-                    if (ctx.arrays[static_cast<std::size_t>(c)].used() + room[VALUE_INT_ARRAY + c] >=
-                        kValueStackCells) {
+                    const auto& stack = ctx.arrays[static_cast<std::size_t>(c)];
+                    if (!stack.roomAbove(stack.top, room[VALUE_INT_ARRAY + c])) {
                         return false;
                     }
                 }
+            }
+        }
+    }
+    // Most functions that are called often have no locals beyond their parameters: one test for all stacks.
+    if (!target.reservesCells) {
+        return true;
+    }
+    if (!target.intsOnly) {
+        if (!target.numbersOnly) {
+            if (!target.scalarsOnly) {
                 for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
                     for (int32_t n = reserve[VALUE_INT_ARRAY + c]; n > 0; --n) {
                         *++ctx.arrays[static_cast<std::size_t>(c)].top = nullptr;

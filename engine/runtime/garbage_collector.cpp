@@ -226,7 +226,7 @@ void finishFirstPending(Context& ctx) {
 
 // Makes the state a frame records current again.
 void restorePosition(Context& ctx, const CallFrame& frame) {
-    ctx.setCurrentModule(frame.entry ? frame.mappedIndex : -1);
+    ctx.setCurrentModule(frame.entry ? frame.entry->mappedIndex : -1);
     if (!frame.entry) return;
     ctx.setCurrentFunction(frame.entry->index);
     ctx.codePosition += frame.codeOffset;
@@ -239,7 +239,7 @@ int scheduleDeleteMethod(Context& ctx) {
     if (!object) return 0;
     const MethodTarget& destructor = object->cls->specialMethods[SPECIAL_DELETE];
     const CallFrame caller = frameOfCurrent(ctx, ctx.codeOffset());
-    if (ctx.frames.used() >= kCallFrames - 1 || !ctx.objects.push(object)) {
+    if (!ctx.frames.roomForCall() || !ctx.objects.push(object)) {
         setError(kErrStackOverflow, "Stack overflow");
         return -1;
     }

@@ -100,9 +100,8 @@ void changeRunningCode(Module& module, Change change) {
     for (Context* context : engine().liveContexts) {
         for (int i = 0; i < context->frames.used(); ++i) {
             CallFrame& frame = context->frames.at(i);
-            if (!frame.entry || frame.mappedIndex < 0 ||
-                static_cast<std::size_t>(frame.mappedIndex) >= context->mappedModules.size() ||
-                context->mappedModules[static_cast<std::size_t>(frame.mappedIndex)]->module != &module) {
+            if (!frame.entry ||
+                context->mappedModules[static_cast<std::size_t>(frame.entry->mappedIndex)]->module != &module) {
                 continue;
             }
             const FunctionRecord* record = module.function(frame.entry->index);

@@ -293,7 +293,7 @@ int Context::runLoop() {
     // Enters function `callee` of the current mapping: the caller's frame, then the callee's (frame_entry.h).
     // False after "Stack overflow".
     const auto enterEntry = [&](const FunctionEntry* target, const CallFrame& caller) KRL_INLINE {
-        if (ctx.frames.used() >= kCallFrames - 1 || !enterFrame(ctx, *target, it, ft, st, ot)) {
+        if (!ctx.frames.roomForCall() || !enterFrame(ctx, *target, it, ft, st, ot)) {
             return false;
         }
         ctx.frames.push(caller);
@@ -341,8 +341,8 @@ int Context::runLoop() {
             pc = nullptr;
             return;
         }
-        if (frame.mappedIndex != ctx.currentMappedIndex) {
-            ctx.setCurrentModule(frame.mappedIndex);
+        if (frame.entry->mappedIndex != ctx.currentMappedIndex) {
+            ctx.setCurrentModule(frame.entry->mappedIndex);
         }
         fn = frame.entry;
         pc = fn->code + frame.codeOffset;
@@ -832,7 +832,7 @@ int Context::runLoop() {
         }
         KRL_OP(CALL) {
             const int32_t callee = readInt();
-            const CallFrame caller{static_cast<int32_t>(pc - fn->code), ctx.currentMappedIndex, fn};
+            const CallFrame caller{static_cast<int32_t>(pc - fn->code), fn};
             if (!enter(callee, caller)) KRL_FAIL_PLAIN_AFTER_OPERAND(kErrStackOverflow, "Stack overflow");
             KRL_CHECK_DEADLINE();
             KRL_NEXT;
@@ -853,7 +853,7 @@ int Context::runLoop() {
             if (target.shape != fn->pointerCallShape(static_cast<int32_t>(pc - 1 - fn->code))) {
                 KRL_FAIL_PLAIN(kErrGeneral, "Function pointer to a function of another signature");
             }
-            const CallFrame caller{static_cast<int32_t>(pc - fn->code), ctx.currentMappedIndex, fn};
+            const CallFrame caller{static_cast<int32_t>(pc - fn->code), fn};
             const int32_t callerMapped = ctx.currentMappedIndex;
             if (targetMapped != callerMapped) {
                 ctx.setCurrentModule(targetMapped);
@@ -1495,7 +1495,7 @@ int Context::runLoop() {
                                    fieldObject->cls->record->name.c_str());
 
         methodCall: {
-            const CallFrame caller{static_cast<int32_t>(continueAt - fn->code), ctx.currentMappedIndex, fn};
+            const CallFrame caller{static_cast<int32_t>(continueAt - fn->code), fn};
             if (method->owner != mapped) {
                 ctx.setCurrentModule(method->owner->ownIndex);
             }

@@ -112,12 +112,14 @@ bool MappedModule::gatherFunctions() {
         entry.fieldArrayReads = std::move(verified[static_cast<std::size_t>(i)].fieldArrayReads);
         entry.record = record;
         entry.index = i;
+        entry.mappedIndex = ownIndex;
         entry.runCode = prepareRunCode(activeCode(*record));
         entry.code = entry.runCode.data();
         entry.shape = record->callShape();
         entry.intsOnly = true;
         entry.numbersOnly = true;
         entry.scalarsOnly = true;
+        entry.reservesCells = false;
         const SlotCounts locals = record->slotCounts.locals();
         const SlotCounts parameters = record->slotCounts.parameters();
         const SlotCounts frame = record->slotCounts.frame();
@@ -125,6 +127,7 @@ bool MappedModule::gatherFunctions() {
             entry.room[c] = frame[c];
             entry.reserve[c] = locals[c] - parameters[c];
             entry.frame[c] = locals[c];
+            if (entry.reserve[c]) entry.reservesCells = true;
             if (c != VALUE_INT && (entry.room[c] || entry.reserve[c] || entry.frame[c])) {
                 entry.intsOnly = false;
                 if (c != VALUE_FLOAT) entry.numbersOnly = false;

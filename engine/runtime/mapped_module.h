@@ -29,6 +29,7 @@ class Module;
 struct alignas(64) FunctionEntry {
     const FunctionRecord* record = nullptr;
     int32_t index = 0;  // the function's number in its module, so that a running function's is read, not computed
+    int32_t mappedIndex = -1;  // its mapping's number in the context, read by returns and by views of the frames
     std::vector<uint8_t> runCode;
     const uint8_t* code = nullptr;  // runCode's bytes
     SlotCounts room{};
@@ -37,6 +38,7 @@ struct alignas(64) FunctionEntry {
     bool intsOnly = false;     // the function needs cells of the int stack only
     bool numbersOnly = false;  // the function needs cells of the int and float stacks only
     bool scalarsOnly = false;  // the function needs no cells of the array stacks
+    bool reservesCells = false;  // the function has locals beyond its parameters
     CallShape shape;        // what a call of the function takes and leaves
     std::vector<RequestSite> requests;  // what the host's answer to each of its requests must change, by offset
     std::vector<FieldArrayRead> fieldArrayReads;  // array field reads whose dimension count is checked, by offset

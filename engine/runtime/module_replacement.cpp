@@ -59,7 +59,7 @@ std::set<int32_t> executingFunctions(const Module& module) {
         }
         for (int i = 0; i < context->frames.used(); ++i) {
             const CallFrame& frame = context->frames.at(i);
-            if (frame.entry && mappingOf(frame.mappedIndex) == &module) {
+            if (frame.entry && mappingOf(frame.entry->mappedIndex) == &module) {
                 executing.insert(frame.entry->index);
             }
         }
