@@ -485,7 +485,8 @@ int Context::runLoop() {
         goto* dispatch[*pc++];    \
     } while (0)
 // An int or float result that the next instruction stores in a local is stored at once ("x = x + y", "s = s Mod m"):
-// one dispatch for the pair.
+// one dispatch for the pair. Each way dispatches on its own, so that neither jumps back to a shared dispatch,
+// wherever the compiler lays them out.
 #define KRL_NEXT_STORING(top, store)                  \
     do {                                              \
         if (*pc == (store)) {                         \
@@ -493,6 +494,7 @@ int Context::runLoop() {
             pc += 5;                                  \
             top[1 - k] = *top;                        \
             --top;                                    \
+            KRL_NEXT;                                 \
         }                                             \
         KRL_NEXT;                                     \
     } while (0)
@@ -1750,7 +1752,9 @@ int Context::runLoop() {
             ObjectHeader* current = ot[1 - operandAt(pc + 1)];
             if (!current || current->collected()) KRL_NEXT;
             ObjectHeader* after = current->next;
-            if (ctx.collecting && isCollectorGarbage(after)) after = nullptr;  // no way back to garbage
+            if (ctx.collecting) [[unlikely]] {
+                if (isCollectorGarbage(after)) after = nullptr;  // no way back to garbage
+            }
             *++ot = after;
             pc += 6;
             KRL_NEXT;

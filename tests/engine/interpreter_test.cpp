@@ -445,6 +445,44 @@ TEST_F(InterpreterTest, StackOverflowByFramesAndByCells) {
     EXPECT_LT(context->ints.used(), kValueStackCells);
 }
 
+TEST_F(InterpreterTest, AFrameFitsUpToOneCellShortOfEachFullStack) {
+    // The main program, which holds no cells when it calls on line 3, calls f, whose frame needs `cells` cells of one
+    // stack (its locals, and for the int stack also its result): 4095 fit, 4096 are refused before anything is
+    // reserved, with the error on the call's line.
+    Assembler main;
+    main.line(3).op(CALL, 1).line(4).op(IRET);
+    Assembler f;
+    f.line(7).op(ICONST, 5).op(IRET);
+    int n = 0;
+    for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
+        for (const int32_t cells : {kValueStackCells - 1, kValueStackCells}) {
+            SCOPED_TRACE("value class " + std::to_string(c) + ", " + std::to_string(cells) + " cells");
+            SlotCounts locals{};
+            locals[static_cast<std::size_t>(c)] = c == VALUE_INT ? cells - 1 : cells;
+            KRL_DeleteAllContexts();
+            context_ = KRL_CreateContext(commandSet_, 0);
+            const KRL_Module module = map("edge" + std::to_string(n++) + ".bbm",
+                                          {mainOf(main), FunctionDraft{"f", "f%()", f, {}, locals, ints(1)}});
+            const Context& context = *engine().findContext(context_);
+            if (cells < kValueStackCells) {
+                ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
+                EXPECT_EQ(KRL_PopInt(), 5);
+            } else {
+                EXPECT_EQ(call(module, 0), -1);
+                EXPECT_EQ(getErrorCode(), 13);
+                EXPECT_STREQ(getErrorMessage(), "Stack overflow");
+                EXPECT_STREQ(KRL_GetStackTrace(), "_main%() <test.bas:3>");
+                EXPECT_EQ(context.frames.used(), 2);
+            }
+            const int used[VALUE_CLASS_COUNT] = {context.ints.used(),      context.floats.used(),
+                                                 context.strings.used(),   context.objects.used(),
+                                                 context.arrays[0].used(), context.arrays[1].used(),
+                                                 context.arrays[2].used(), context.arrays[3].used()};
+            EXPECT_EQ(used[c], 0);
+        }
+    }
+}
+
 TEST_F(InterpreterTest, CommandCallsNestedCallsAndStackTraces) {
     // Functions 0 and 1 as in fibModule, but the main program calls g (function 2) and returns 7.
     // g: Print("hi " + 1) on line 5; return on line 6.
