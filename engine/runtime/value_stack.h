@@ -59,11 +59,11 @@ public:
 };
 
 // One level of calls: where the caller continues, 16 bytes. `entry` is the function's entry in its mapping, kept so
-// that a return looks nothing up (the function's number and its mapping's are read from it); entries stay in place for as long as
-// their mapping does, also when its module is replaced. No entry marks a host frame, below which lies the state that
-// was current when the host selected an entry point (itself without an entry when no function was current); the
-// host frame's code offset is 1 when that state stood right after a host request (Context::positionAfterRequest),
-// else 0.
+// that a return looks nothing up (the function's number and its mapping's are read from it); entries stay in place
+// for as long as their mapping does, also when its module is replaced. No entry marks a host frame, below which lies
+// the state that was current when the host selected an entry point (itself without an entry when no function was
+// current); the host frame's code offset is 1 when that state stood right after a host request
+// (Context::positionAfterRequest), else 0.
 struct CallFrame {
     int32_t codeOffset;
     const FunctionEntry* entry;
