@@ -42,17 +42,25 @@ std::shared_ptr<T> addParticle() {
     return particle;
 }
 
-// `kStart` / step, the alpha of smoke and flames at a fading step: read from a table for the steps their usual lives
+// start / step, the alpha of smoke or flames at a fading step: read from a table for the steps their usual lives
 // reach (up to 175 frames), divided for longer ones. The table holds the same floats the division gives.
-template <float kStart>
-float fadedAlpha(int32_t step) {
-    static constexpr auto kTable = [] {
-        std::array<float, 176> table{};
-        for (std::size_t k = 1; k < table.size(); ++k) table[k] = kStart / static_cast<float>(k);
-        return table;
-    }();
+struct FadeTable {
+    float start;
+    std::array<float, 176> alpha;
+};
+
+constexpr FadeTable makeFadeTable(float start) {
+    FadeTable table{start, {}};
+    for (std::size_t k = 1; k < table.alpha.size(); ++k) table.alpha[k] = start / static_cast<float>(k);
+    return table;
+}
+
+constexpr FadeTable kSmokeFade = makeFadeTable(0.05f);
+constexpr FadeTable kFlameFade = makeFadeTable(0.6f);
+
+float fadedAlpha(const FadeTable& table, int32_t step) {
     const auto k = static_cast<std::size_t>(step);
-    return k < kTable.size() ? kTable[k] : kStart / static_cast<float>(step);
+    return k < table.alpha.size() ? table.alpha[k] : table.start / static_cast<float>(step);
 }
 
 // Cos and Sin of an angle in degrees, times `speed`.
@@ -360,7 +368,7 @@ void TParticle_Smoke::Draw() {
     if (dead != 0) return;
     const ScreenPoint at = toScreenPixel(x, y);
     platform::setColor(255, 255, 255);
-    platform::setAlpha(fadedAlpha<0.05f>(fadeStep()));
+    platform::setAlpha(fadedAlpha(kSmokeFade, fadeStep()));
     setZoomedScale(size);
     platform::setBlend(platform::kLightBlend);
     drawImageIfVisible(smokeImage, at.x, at.y);
@@ -400,7 +408,7 @@ void TParticle_Flame::Draw() {
     }
     const ScreenPoint at = toScreenPixel(x, y);
     platform::setColor(255, 255, 255);
-    platform::setAlpha(fadedAlpha<0.6f>(fadeStep()));
+    platform::setAlpha(fadedAlpha(kFlameFade, fadeStep()));
     setZoomedScale(size);
     platform::setBlend(platform::kLightBlend);
     drawImageIfVisible(warpImage, at.x, at.y, platform::toInt(frame));
