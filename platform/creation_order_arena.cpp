@@ -1,6 +1,8 @@
 // The creation-order arena: blocks filled front to back, each counting the objects still in it.
 #include "platform/creation_order_arena.h"
 
+#include <sys/mman.h>
+
 namespace platform {
 
 // A block starts with its counts; objects follow from kObjectsStart.
@@ -14,10 +16,23 @@ namespace {
 constexpr std::size_t kObjectsStart = 64;  // the counts, padded to the largest alignment served
 constexpr std::size_t kLargestAlignment = 64;
 
-void freeBlock(void* block) noexcept {
-    // Unsized, as clang offers the sized aligned form only with -fsized-deallocation.
-    ::operator delete(block, std::align_val_t(CreationOrderArena::kBlockBytes));
+// A block of memory from the system, aligned to its size (a huge page where the system grants one).
+void* mapBlock() {
+    constexpr std::size_t kBytes = CreationOrderArena::kBlockBytes;
+    // Twice the size, so that an aligned block lies within it; the rest goes back at once.
+    void* mapped = mmap(nullptr, 2 * kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + kBytes - 1) & ~(kBytes - 1);
+    if (aligned > start) munmap(mapped, aligned - start);
+    if (const std::uintptr_t end = start + 2 * kBytes; end > aligned + kBytes)
+        munmap(reinterpret_cast<void*>(aligned + kBytes), end - aligned - kBytes);
+    void* block = reinterpret_cast<void*>(aligned);
+    madvise(block, kBytes, MADV_HUGEPAGE);  // advice: without huge pages the block still works
+    return block;
 }
+
+void freeBlock(void* block) noexcept { munmap(block, CreationOrderArena::kBlockBytes); }
 }  // namespace
 
 CreationOrderArena::~CreationOrderArena() {
@@ -55,7 +70,7 @@ CreationOrderArena::Block* CreationOrderArena::freshBlock() {
         spares_ = spares_->nextSpare;
         --spareCount_;
     } else {
-        memory = ::operator new(kBlockBytes, std::align_val_t(kBlockBytes));
+        memory = mapBlock();
     }
     auto* block = new (memory) Block;
     block->used = kObjectsStart;

@@ -1,7 +1,9 @@
 // Storage for many small, short-lived shared objects that a per-frame pass walks in creation order (particles).
 // Objects made one after another lie one after another in large blocks, so that walking them in creation order
 // walks memory in order instead of hopping across the heap; a block is handed back once its last object is gone.
-// Made for one thread: the arena and the objects in it are used by the thread that runs the game.
+// A block is one huge page of the system where it grants them, so that a pass over a hundred thousand objects
+// needs a few address translations instead of one per 4 KiB page. Made for one thread: the arena and the objects
+// in it are used by the thread that runs the game.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +16,7 @@ namespace platform {
 
 class CreationOrderArena {
 public:
-    static constexpr std::size_t kBlockBytes = 64 * 1024;  // also the blocks' alignment
+    static constexpr std::size_t kBlockBytes = 2 * 1024 * 1024;  // a huge page; also the blocks' alignment
     static constexpr std::size_t kLargestObject = kBlockBytes / 16;
 
     CreationOrderArena() = default;
@@ -36,10 +38,11 @@ private:
 
     Block* current_ = nullptr;
     // Emptied blocks kept for reuse (up to kSpareBlocks): a steady stream of objects empties blocks as fast as it
-    // fills them, and a block taken from the system (mapped memory at this size) costs far more than a reuse.
+    // fills them, and a block taken from the system (a fresh mapping, zeroed on first touch) costs far more than
+    // a reuse.
     Block* spares_ = nullptr;
     std::size_t spareCount_ = 0;
-    static constexpr std::size_t kSpareBlocks = 16;
+    static constexpr std::size_t kSpareBlocks = 2;
 };
 
 // An allocator over an arena for std::allocate_shared (which puts the object and its counts in one allocation).

@@ -25,6 +25,7 @@
 #include "game/universe/explosions.h"
 #include "game/universe/particles.h"
 #include "platform/collision.h"
+#include "platform/creation_order_arena.h"
 #include "platform/graphics.h"
 #include "platform/maths.h"
 #include "platform/random.h"
@@ -72,10 +73,17 @@ std::shared_ptr<smallShip> shipDrawnAs(const platform::CollisionIdentity& identi
     return currentShips[it->second];
 }
 
+// Where bullets are made: one after another in memory, in the order the pass over bulletList walks them. It lives
+// as long as the program, since bullets may outlive any static object.
+platform::CreationOrderArena& bulletArena() {
+    static auto* const arena = new platform::CreationOrderArena;  // never destroyed
+    return *arena;
+}
+
 }  // namespace
 
 std::shared_ptr<bullet> bullet::New() {
-    auto made = std::make_shared<bullet>(ConstructionKey{});
+    auto made = platform::makeInArena<bullet>(bulletArena(), ConstructionKey{});
     made->dir = platform::Rand(0, 1) == 1 ? 1 : -1;
     bulletList.add(made);
     return made;

@@ -18,11 +18,6 @@ namespace game {
 
 platform::ObjectList<TParticle> particleList;
 
-platform::CreationOrderArena& particleArena() {
-    static auto* const arena = new platform::CreationOrderArena;  // never destroyed: see the header
-    return *arena;
-}
-
 namespace {
 
 using platform::cosDeg;

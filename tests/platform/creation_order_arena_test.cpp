@@ -2,6 +2,7 @@
 // once the objects in it are gone, whatever order they go in.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -23,6 +24,11 @@ struct alignas(64) Aligned {
 
 std::uintptr_t addressOf(const void* object) { return reinterpret_cast<std::uintptr_t>(object); }
 
+// Enough objects to fill `blocks` blocks (each takes more than its own size, its counts beside it).
+constexpr int blocksWorth(int blocks) {
+    return static_cast<int>(static_cast<std::size_t>(blocks) * CreationOrderArena::kBlockBytes / sizeof(Small)) + 1;
+}
+
 std::vector<std::shared_ptr<Small>> makeMany(CreationOrderArena& arena, int count) {
     std::vector<std::shared_ptr<Small>> made;
     for (int i = 0; i < count; ++i) made.push_back(makeInArena<Small>(arena, Small{1.0, 2.0, i}));
@@ -32,7 +38,7 @@ std::vector<std::shared_ptr<Small>> makeMany(CreationOrderArena& arena, int coun
 // Each object follows the one made before it, a short step on, but where a block fills and the next begins.
 TEST(CreationOrderArena, ObjectsMadeInSequenceLieInSequence) {
     CreationOrderArena arena;
-    constexpr int kCount = 3000;
+    constexpr int kCount = blocksWorth(2);
     const auto made = makeMany(arena, kCount);
     constexpr std::uintptr_t kLongestStep = 128;  // the object with its counts
     int breaks = 0;
@@ -53,10 +59,10 @@ TEST(CreationOrderArena, EmptiedBlocksAreReused) {
     first.clear();
     EXPECT_EQ(addressOf(makeInArena<Small>(arena).get()), firstPlace) << "an empty current block starts again";
 
-    auto many = makeMany(arena, 5000);
+    auto many = makeMany(arena, blocksWorth(3));
     const auto kept = many[1];
     many.clear();  // every block but the kept object's and the current one empties
-    auto again = makeMany(arena, 5000);
+    auto again = makeMany(arena, blocksWorth(3));
     const std::uintptr_t keptAt = addressOf(kept.get());
     for (const auto& object : again) {
         const std::uintptr_t at = addressOf(object.get());
@@ -72,7 +78,7 @@ TEST(CreationOrderArena, WeakReferencesOutliveTheirObject) {
     {
         auto object = makeInArena<Small>(arena);
         watcher = object;
-        auto more = makeMany(arena, 4000);  // the block of `object` is no longer the current one
+        auto more = makeMany(arena, blocksWorth(1));  // the block of `object` is no longer the current one
     }
     EXPECT_TRUE(watcher.expired());
     EXPECT_EQ(watcher.lock(), nullptr);
