@@ -78,4 +78,13 @@ std::shared_ptr<T> makeInArena(CreationOrderArena& arena, Args&&... args) {
     return std::allocate_shared<T>(CreationOrderAllocator<T>(arena), std::forward<Args>(args)...);
 }
 
+// The arena of the objects of type T, one per type, so that a block of short-lived objects goes back as soon as they
+// are gone instead of being held by a long-lived object of another type made among them. It lives as long as the
+// program, since such objects may outlive any static object.
+template <class T>
+CreationOrderArena& arenaOf() {
+    static auto* const arena = new CreationOrderArena;  // never destroyed
+    return *arena;
+}
+
 }  // namespace platform

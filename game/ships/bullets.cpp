@@ -73,17 +73,11 @@ std::shared_ptr<smallShip> shipDrawnAs(const platform::CollisionIdentity& identi
     return currentShips[it->second];
 }
 
-// Where bullets are made: one after another in memory, in the order the pass over bulletList walks them. It lives
-// as long as the program, since bullets may outlive any static object.
-platform::CreationOrderArena& bulletArena() {
-    static auto* const arena = new platform::CreationOrderArena;  // never destroyed
-    return *arena;
-}
-
 }  // namespace
 
 std::shared_ptr<bullet> bullet::New() {
-    auto made = platform::makeInArena<bullet>(bulletArena(), ConstructionKey{});
+    // One after another in memory, in the order the pass over bulletList walks them.
+    auto made = platform::makeInArena<bullet>(platform::arenaOf<bullet>(), ConstructionKey{});
     made->dir = platform::Rand(0, 1) == 1 ? 1 : -1;
     bulletList.add(made);
     return made;

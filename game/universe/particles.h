@@ -86,20 +86,11 @@ protected:
 // All particles, in creation order.
 extern platform::ObjectList<TParticle> particleList;
 
-// Where particles of kind T are made: one after another in memory as in particleList, so that the pass walks
-// memory in order. Each kind has its own, so that a block of short-lived flames or sparks goes back as soon as they
-// are gone instead of being held by one long-lived puff of smoke or debris piece made among them. It lives as long
-// as the program, since particles may outlive any static object.
-template <class T>
-platform::CreationOrderArena& particleArena() {
-    static auto* const arena = new platform::CreationOrderArena;  // never destroyed
-    return *arena;
-}
-
-// A new particle of kind T, not yet in particleList.
+// A new particle of kind T, not yet in particleList. Particles of a kind lie one after another in memory as in
+// particleList, so that the pass walks memory in order.
 template <class T>
 std::shared_ptr<T> makeParticle() {
-    return platform::makeInArena<T>(particleArena<T>());
+    return platform::makeInArena<T>(platform::arenaOf<T>());
 }
 
 // What the player's ship meets in one pass of the particles: the pieces the player clicked to target them, in
