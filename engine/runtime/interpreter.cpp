@@ -777,9 +777,23 @@ int Context::runLoop() {
             KRL_NEXT;
         KRL_OP(FMOD) KRL_BINARY(ft, float, std::fmod(a, b)); KRL_NEXT;
         KRL_OP(FPOW) KRL_BINARY(ft, float, static_cast<float>(std::pow(double{a}, double{b}))); KRL_NEXT;
-        KRL_OP(OR) KRL_BINARY(it, int32_t, a | b); KRL_NEXT;
+        // An And or Or that a conditional jump takes at once is not pushed, as a comparison's truth is not:
+        // conditions joined by them branch in the same step. The jump tests the bitwise result against 0.
+#define KRL_BITWISE_CONDITION(operator)                                 \
+    do {                                                                \
+        const int32_t b = *it--;                                        \
+        const int32_t value = *it operator b;                           \
+        if (*pc == JMPT || *pc == JMPF) {                               \
+            --it;                                                       \
+            KRL_BRANCH_AFTER(0, value != 0);                            \
+        }                                                               \
+        *it = value;                                                    \
+        KRL_NEXT;                                                       \
+    } while (0)
+        KRL_OP(OR) KRL_BITWISE_CONDITION(|);
         KRL_OP(XOR) KRL_BINARY(it, int32_t, a ^ b); KRL_NEXT;
-        KRL_OP(AND) KRL_BINARY(it, int32_t, a & b); KRL_NEXT;
+        KRL_OP(AND) KRL_BITWISE_CONDITION(&);
+#undef KRL_BITWISE_CONDITION
         KRL_OP(NOT) *it = *it == 0 ? 1 : 0; KRL_NEXT;
         KRL_OP(SHL) KRL_BINARY(it, int32_t, static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31))); KRL_NEXT;
         KRL_OP(SHR) KRL_BINARY(it, int32_t, a >> (b & 31)); KRL_NEXT;
@@ -1671,10 +1685,21 @@ int Context::runLoop() {
             const float a = *ft--;
             KRL_TRUTH(floatHolds(compare, a, b));
         }
-        // A local compared with a constant for the jump after the comparison.
-        KRL_OP(INT_LOCAL_CONST_BRANCH) {
-            const uint32_t outcome = orderIndex(it[1 - operandAt(pc)], operandAt(pc + 5));
-            KRL_JUMP_AFTER(10, comparisonJumps(pc[9] - IEQ, pc[10], outcome));
+        // A local compared with a constant: the jump after the comparison taken or not, or the truth pushed where
+        // no jump follows (jumps begin no sequence, so the byte after the comparison tells).
+#define KRL_LOCAL_CONST_COMPARE(outcomeExpr, firstComparison)                          \
+    do {                                                                               \
+        const uint32_t outcome = (outcomeExpr);                                        \
+        const int jump = pc[10];                                                       \
+        if (jump == JMPT || jump == JMPF) {                                            \
+            KRL_JUMP_AFTER(10, comparisonJumps(pc[9] - (firstComparison), jump, outcome)); \
+        }                                                                              \
+        *++it = outcomeHolds(pc[9] - (firstComparison), 1u << outcome) ? 1 : 0;        \
+        pc += 10;                                                                      \
+        KRL_NEXT;                                                                      \
+    } while (0)
+        KRL_OP(INT_LOCAL_CONST_COMPARE) {
+            KRL_LOCAL_CONST_COMPARE(orderIndex(it[1 - operandAt(pc)], operandAt(pc + 5)), IEQ);
         }
         // A float local compared with a constant, and the body that the jump passes (a local plus or minus a
         // constant, stored in a local as its store sees it) run or not in place: the step goes on after the body
@@ -1689,10 +1714,10 @@ int Context::runLoop() {
             pc += 31;
             KRL_NEXT;
         }
-        KRL_OP(FLOAT_LOCAL_CONST_BRANCH) {
-            const uint32_t outcome = floatOrderIndex(ft[1 - operandAt(pc)], floatAt(pc + 5));
-            KRL_JUMP_AFTER(10, comparisonJumps(pc[9] - FEQ, pc[10], outcome));
+        KRL_OP(FLOAT_LOCAL_CONST_COMPARE) {
+            KRL_LOCAL_CONST_COMPARE(floatOrderIndex(ft[1 - operandAt(pc)], floatAt(pc + 5)), FEQ);
         }
+#undef KRL_LOCAL_CONST_COMPARE
         // The element of a global array at a local index; any other case runs the element access's general path
         // with the array and the index pushed, as the sequence's own instructions would.
 #define KRL_ELEMENT_OF_GLOBAL(name, arrayClass, onFound)                                                   \

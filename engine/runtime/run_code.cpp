@@ -106,10 +106,11 @@ Fused localLoadSequenceAt(const InstructionWalk& walk, int i, bool pairs) {
     const int next = walk.opcode(i + 2);
     const int form = arithmeticForm(next, cls, walk.operand(i + 1));
     if (form >= 0) return {run::INT_LOCAL_CONST_ADD + 4 * cls + form, 3};
+    if (!isComparison(next, cls)) return {};
     const int jump = walk.opcode(i + 3);
-    if (!isComparison(next, cls) || (jump != JMPT && jump != JMPF)) return {};
+    if (jump != JMPT && jump != JMPF) return {run::INT_LOCAL_CONST_COMPARE + cls, 3};
     if (cls == 1 && conditionalStepAt(walk, i + 3)) return {run::FLOAT_CONDITIONAL_STEP, 4};
-    return {run::INT_LOCAL_CONST_BRANCH + cls, 4};
+    return {run::INT_LOCAL_CONST_COMPARE + cls, 4};
 }
 
 // The sequences that begin with a local object's float field (LRLOAD; FGETFIELD or FSETFIELD), or {0, 1}.

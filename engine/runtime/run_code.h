@@ -21,7 +21,8 @@ namespace kestrel {
 // *_CONST_op: CONST c; op, the constant applied to the top ("n * 3", "x Mod m" with m not 0, "y + 0.25").
 // *_CONST_COMPARE: CONST c; comparison, the top compared with c.
 // *_LOCAL_CONST_op: LOAD local; CONST c; op, the local's value with c applied pushed ("i * 3").
-// *_LOCAL_CONST_BRANCH: LOAD local; CONST c; comparison; JMPT or JMPF ("If y > 16.0 Then").
+// *_LOCAL_CONST_COMPARE: LOAD local; CONST c; comparison, with the JMPT or JMPF after it when one follows ("If y >
+// 16.0 Then"), the truth pushed when none does ("c >= 48 And c <= 57").
 // FLOAT_CONDITIONAL_STEP: LFLOAD local; FCONST c; comparison; JMPT or JMPF past a body of LFLOAD local; FCONST c;
 // FADD or FSUB; LFSTORE local that follows the jump: the body run or not without a jump ("If y > 16.0 Then
 // y = y - 15.0"). The body keeps its own sequence for any other way into it.
@@ -68,8 +69,8 @@ namespace kestrel {
     X(FLOAT_LOCAL_CONST_SUB)   \
     X(FLOAT_LOCAL_CONST_MUL)   \
     X(FLOAT_LOCAL_CONST_DIV)   \
-    X(INT_LOCAL_CONST_BRANCH)  \
-    X(FLOAT_LOCAL_CONST_BRANCH) \
+    X(INT_LOCAL_CONST_COMPARE) \
+    X(FLOAT_LOCAL_CONST_COMPARE) \
     X(FLOAT_CONDITIONAL_STEP)  \
     X(FLOAT_LOCAL_LOCAL_ADD)   \
     X(FLOAT_LOCAL_LOCAL_SUB)   \

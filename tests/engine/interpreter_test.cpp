@@ -301,6 +301,97 @@ TEST_F(InterpreterTest, AConditionalStepOverABodyDoesWhatItsInstructionsSay) {
     }
 }
 
+// How a test's truth value is taken: pushed and added to the int below it, or by a JMPT or JMPF that adds 1 to that
+// int where the truth is not 0.
+enum class Taken { PUSHED, JMPT, JMPF };
+constexpr Taken kTakenForms[] = {Taken::PUSHED, Taken::JMPT, Taken::JMPF};
+const char* takenName(Taken taken) {
+    return taken == Taken::PUSHED ? "pushed" : taken == Taken::JMPT ? "JMPT" : "JMPF";
+}
+void takeTruth(Assembler& code, Taken taken) {
+    if (taken == Taken::PUSHED) code.op(IADD).op(IRET);
+    if (taken == Taken::JMPT) code.jump(JMPT, "add").op(IRET).label("add").op(ICONST, 1).op(IADD).op(IRET);
+    if (taken == Taken::JMPF) code.jump(JMPF, "end").op(ICONST, 1).op(IADD).label("end").op(IRET);
+}
+
+TEST_F(InterpreterTest, ALocalComparedWithAConstantPushesItsTruthOrJumps) {
+    // An int or float local a compared with the constant c, above an int 100 that must stay: the truth added to 100
+    // (no jump after the comparison), or 1 added only where a JMPT jumps or a JMPF does not. Each comparison's
+    // truths for a = 1, 2, 3 against c = 2, then (floats) a NaN local and a NaN constant.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        Opcode intCompare;
+        const char* holds;
+    } comparisons[] = {{IEQ, "01011"}, {INE, "10100"}, {IGT, "00100"},
+                       {IGE, "01100"}, {ILT, "10011"}, {ILE, "11011"}};
+    const float locals[] = {1, 2, 3, nan, 2};
+    const float constants[] = {2, 2, 2, 2, nan};
+    int n = 0;
+    for (const int cls : {0, 1}) {
+        for (const auto& comparison : comparisons) {
+            const auto compare = static_cast<Opcode>(comparison.intCompare + 6 * cls);
+            for (const Taken taken : kTakenForms) {
+                std::string truths;
+                for (std::size_t i = 0; i < (cls == 0 ? 3u : 5u); ++i) {
+                    Assembler main;
+                    if (cls == 0) {
+                        main.op(ICONST, static_cast<int32_t>(locals[i])).op(LISTORE, 2).op(ICONST, 100);
+                        main.op(LILOAD, 2).op(ICONST, static_cast<int32_t>(constants[i]));
+                    } else {
+                        main.fconst(locals[i]).op(LFSTORE, 2).op(ICONST, 100);
+                        main.op(LFLOAD, 1).fconst(constants[i]);
+                    }
+                    main.op(compare);
+                    takeTruth(main, taken);
+                    SlotCounts frame{};
+                    frame[cls == 0 ? VALUE_INT : VALUE_FLOAT] = 1;
+                    const KRL_Module module = map("compare" + std::to_string(n++) + ".bbm",
+                                                  {FunctionDraft{"_main", "_main%()", main, {}, frame, depthOf(4, 3)}});
+                    ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
+                    truths += std::to_string(KRL_PopInt() - 100);
+                }
+                EXPECT_EQ(truths, std::string(comparison.holds).substr(0, truths.size()))
+                    << opcodeInfo(compare).name << ", " << takenName(taken);
+            }
+        }
+    }
+
+    // A jump onto the constant runs the comparison on the value it finds, not on the local.
+    Assembler main;
+    main.op(ICONST, 3).jump(JMP, "constant").op(LILOAD, 1).label("constant").op(ICONST, 2).op(IGT).op(IRET);
+    const KRL_Module module =
+        map("middle.bbm", {FunctionDraft{"_main", "_main%()", main, {}, ints(1), depthOf(4)}});
+    ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
+    EXPECT_EQ(KRL_PopInt(), 1);
+}
+
+TEST_F(InterpreterTest, AndAndOrJumpOnTheirBitwiseResult) {
+    // a And b or a Or b above an int 100 that must stay: the result added to 100 (no jump after it), or 1 added only
+    // where a JMPT jumps or a JMPF does not, which is where the result is not 0.
+    const struct {
+        int32_t a;
+        Opcode op;
+        int32_t b;
+        int32_t result;
+    } cases[] = {
+        {2, AND, 1, 0}, {3, AND, 6, 2}, {1, AND, 1, 1}, {0, AND, -1, 0}, {-1, AND, 4, 4}, {kIntMin, AND, -1, kIntMin},
+        {2, OR, 1, 3},  {0, OR, 0, 0},  {0, OR, 1, 1},  {0, OR, -8, -8},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        for (const Taken taken : kTakenForms) {
+            Assembler main;
+            main.op(ICONST, 100).op(ICONST, c.a).op(ICONST, c.b).op(c.op);
+            takeTruth(main, taken);
+            const KRL_Module module = map("bitwise" + std::to_string(n++) + ".bbm", {mainOf(main)});
+            ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
+            const int32_t expected = taken == Taken::PUSHED ? 100 + c.result : c.result != 0 ? 101 : 100;
+            EXPECT_EQ(KRL_PopInt(), expected) << c.a << " " << opcodeInfo(c.op).name << " " << c.b << ", "
+                                              << takenName(taken);
+        }
+    }
+}
+
 TEST_F(InterpreterTest, BytesThatAreNoInstructionsStepOverAsNoOperations) {
     // Every byte value that is no instruction, 0 and those above the last opcode, between the instructions of
     // "1 + 2 * 3", among them the values the interpreter gives its own fused steps.
