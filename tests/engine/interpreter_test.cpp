@@ -775,6 +775,22 @@ TEST_F(InterpreterTest, TimeOutSuspendsAnEndlessLoopAndALaterRunContinuesIt) {
     EXPECT_EQ(getErrorCode(), 7);
 }
 
+TEST_F(InterpreterTest, TimeOutSuspendsALoopWhoseConditionIsJoinedByAnd) {
+    // Counts global 0 up while it is below 200 million And 1, the And's jump the back edge: far more passes than
+    // the deadline allows, so that a back edge that misses the deadline ends the run with 0 instead.
+    Assembler main;
+    main.label("top").op(GILOAD, 0).op(ICONST, 1).op(IADD).op(GISTORE, 0);
+    main.op(GILOAD, 0).op(ICONST, 200000000).op(ILT).op(ICONST, 1).op(AND).jump(JMPT, "top");
+    main.op(ICONST, 0).op(IRET);
+    const KRL_Module module = map("andloop.bbm", {mainOf(main)}, ints(1));
+    const int32_t& counter = engine().findContext(context_)->mappedModules[0]->intGlobals[0];
+    ASSERT_EQ(KRL_SelectEntryPoint(KRL_GetEntryPoint(context_, module, 0)), 1);
+    ASSERT_EQ(KRL_StartTimeOut(10), 1);
+    EXPECT_EQ(KRL_RunWithTimeOut(), 1);
+    EXPECT_GT(counter, 0);
+    EXPECT_LT(counter, 200000000);
+}
+
 TEST_F(InterpreterTest, WithoutADeadlineTheTimedRunMatchesThePlainRun) {
     // Before any KRL_StartTimeOut, and after clearing the deadline with -1.
     const KRL_Module module = map("fib2.bbm", fibModule(), ints(1));
