@@ -53,7 +53,8 @@ inline bool floatHolds(int compare, float a, float b) {
     return outcomeHolds(compare - FEQ, 1u << floatOrderIndex(a, b));
 }
 // Whether the conditional jump (JMPT or JMPF) after a comparison jumps: eight bits per comparison, the outcomes on
-// which JMPT jumps, then those on which JMPF does, so that one shift by the outcome's number decides.
+// which JMPT jumps, then those on which JMPF does, so that one shift by the outcome's number decides. Given any other
+// byte for the jump, it tells whether the comparison holds, as JMPT would.
 constexpr uint64_t kJumpOutcomes = [] {
     uint64_t table = 0;
     for (int comparison = 0; comparison < 6; ++comparison) {
@@ -1686,17 +1687,16 @@ int Context::runLoop() {
             KRL_TRUTH(floatHolds(compare, a, b));
         }
         // A local compared with a constant: the jump after the comparison taken or not, or the truth pushed where
-        // no jump follows (jumps begin no sequence, so the byte after the comparison tells).
-#define KRL_LOCAL_CONST_COMPARE(outcomeExpr, firstComparison)                          \
-    do {                                                                               \
-        const uint32_t outcome = (outcomeExpr);                                        \
-        const int jump = pc[10];                                                       \
-        if (jump == JMPT || jump == JMPF) {                                            \
-            KRL_JUMP_AFTER(10, comparisonJumps(pc[9] - (firstComparison), jump, outcome)); \
-        }                                                                              \
-        *++it = outcomeHolds(pc[9] - (firstComparison), 1u << outcome) ? 1 : 0;        \
-        pc += 10;                                                                      \
-        KRL_NEXT;                                                                      \
+        // no jump follows (jumps begin no sequence, so the byte after the comparison tells). The truth is whether a
+        // JMPT would jump, so both ways take the one lookup.
+#define KRL_LOCAL_CONST_COMPARE(outcomeExpr, firstComparison)                                \
+    do {                                                                                     \
+        const int next = pc[10];                                                             \
+        const bool result = comparisonJumps(pc[9] - (firstComparison), next, (outcomeExpr)); \
+        if (next == JMPT || next == JMPF) KRL_JUMP_AFTER(10, result);                        \
+        *++it = result ? 1 : 0;                                                              \
+        pc += 10;                                                                            \
+        KRL_NEXT;                                                                            \
     } while (0)
         KRL_OP(INT_LOCAL_CONST_COMPARE) {
             KRL_LOCAL_CONST_COMPARE(orderIndex(it[1 - operandAt(pc)], operandAt(pc + 5)), IEQ);
