@@ -53,8 +53,7 @@ inline bool floatHolds(int compare, float a, float b) {
     return outcomeHolds(compare - FEQ, 1u << floatOrderIndex(a, b));
 }
 // Whether the conditional jump (JMPT or JMPF) after a comparison jumps: eight bits per comparison, the outcomes on
-// which JMPT jumps, then those on which JMPF does, so that one shift by the outcome's number decides. Given any other
-// byte for the jump, it tells whether the comparison holds, as JMPT would.
+// which JMPT jumps, then those on which JMPF does, so that one shift by the outcome's number decides.
 constexpr uint64_t kJumpOutcomes = [] {
     uint64_t table = 0;
     for (int comparison = 0; comparison < 6; ++comparison) {
@@ -1687,16 +1686,16 @@ int Context::runLoop() {
             KRL_TRUTH(floatHolds(compare, a, b));
         }
         // A local compared with a constant: the jump after the comparison taken or not, or the truth pushed where
-        // no jump follows (jumps begin no sequence, so the byte after the comparison tells). The truth is whether a
-        // JMPT would jump, so both ways take the one lookup.
-#define KRL_LOCAL_CONST_COMPARE(outcomeExpr, firstComparison)                                \
-    do {                                                                                     \
-        const int next = pc[10];                                                             \
-        const bool result = comparisonJumps(pc[9] - (firstComparison), next, (outcomeExpr)); \
-        if (next == JMPT || next == JMPF) KRL_JUMP_AFTER(10, result);                        \
-        *++it = result ? 1 : 0;                                                              \
-        pc += 10;                                                                            \
-        KRL_NEXT;                                                                            \
+        // no jump follows (jumps begin no sequence, so the byte after the comparison tells). The outcomes on which
+        // JMPT jumps are those on which the comparison holds; kind is 0 for JMPF, 1 for JMPT.
+#define KRL_LOCAL_CONST_COMPARE(outcomeExpr, firstComparison)                                      \
+    do {                                                                                           \
+        const uint32_t kind = static_cast<uint32_t>(pc[10]) - JMPF;                                \
+        const uint32_t bit = 8 * static_cast<uint32_t>(pc[9] - (firstComparison)) + (outcomeExpr); \
+        if (kind <= 1) KRL_JUMP_AFTER(10, (kJumpOutcomes >> (bit + 4 - 4 * kind) & 1) != 0);       \
+        *++it = static_cast<int32_t>(kJumpOutcomes >> bit & 1);                                    \
+        pc += 10;                                                                                  \
+        KRL_NEXT;                                                                                  \
     } while (0)
         KRL_OP(INT_LOCAL_CONST_COMPARE) {
             KRL_LOCAL_CONST_COMPARE(orderIndex(it[1 - operandAt(pc)], operandAt(pc + 5)), IEQ);
