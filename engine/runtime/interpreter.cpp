@@ -1527,26 +1527,29 @@ int Context::runLoop() {
 
         // For loop back edges (run_code.h): the variable steps, is stored, and the loop runs on while the limit (on
         // top) and the new value pass the loop's test. A local is addressed as its load sees it, from the DUP.
-#define KRL_FOR_INT(name, cellExpr)                                                                    \
-    KRL_OP(name) {                                                                                     \
+#define KRL_FOR_INT(cellExpr)                                                                          \
+    do {                                                                                               \
         int32_t* cell = (cellExpr);                                                                    \
         const int32_t value =                                                                          \
             static_cast<int32_t>(static_cast<uint32_t>(*cell) + static_cast<uint32_t>(operandAt(pc + 6))); \
         *cell = value;                                                                                 \
         const bool again = intHolds(pc[17], *it, value);                                               \
         KRL_FOR_BACK_EDGE(again);                                                                      \
-    }
-#define KRL_FOR_FLOAT(name, cellExpr)                              \
-    KRL_OP(name) {                                                 \
+    } while (0)
+#define KRL_FOR_FLOAT(cellExpr)                                    \
+    do {                                                           \
         float* cell = (cellExpr);                                  \
         const float value = *cell + floatAt(pc + 6);               \
         *cell = value;                                             \
         const bool again = floatHolds(pc[17], *ft, value);         \
         KRL_FOR_BACK_EDGE(again);                                  \
-    }
-        KRL_FOR_INT(FOR_INT_LOCAL, it + 2 - operandAt(pc + 1))
-        KRL_FOR_INT(FOR_INT_GLOBAL, &mapped->intGlobals[static_cast<std::size_t>(operandAt(pc + 1))])
-        KRL_FOR_FLOAT(FOR_FLOAT_LOCAL, ft + 2 - operandAt(pc + 1))
+    } while (0)
+        KRL_OP(FOR_INT_LOCAL) KRL_FOR_INT(it + 2 - operandAt(pc + 1));
+        // The rarer loops over a float local and over an int global share a step, told apart by the load.
+        KRL_OP(FOR_FLOAT_LOCAL_OR_INT_GLOBAL) {
+            if (*pc == LFLOAD) KRL_FOR_FLOAT(ft + 2 - operandAt(pc + 1));
+            KRL_FOR_INT(&mapped->intGlobals[static_cast<std::size_t>(operandAt(pc + 1))]);
+        }
 #undef KRL_FOR_INT
 #undef KRL_FOR_FLOAT
 
@@ -1685,20 +1688,10 @@ int Context::runLoop() {
             const float a = *ft--;
             KRL_TRUTH(floatHolds(compare, a, b));
         }
-        // A local compared with a constant: the jump after the comparison taken or not, or the truth pushed where
-        // no jump follows (jumps begin no sequence, so the byte after the comparison tells). The outcomes on which
-        // JMPT jumps are those on which the comparison holds; kind is 0 for JMPF, 1 for JMPT.
-#define KRL_LOCAL_CONST_COMPARE(outcomeExpr, firstComparison)                                      \
-    do {                                                                                           \
-        const uint32_t kind = static_cast<uint32_t>(pc[10]) - JMPF;                                \
-        const uint32_t bit = 8 * static_cast<uint32_t>(pc[9] - (firstComparison)) + (outcomeExpr); \
-        if (kind <= 1) KRL_JUMP_AFTER(10, (kJumpOutcomes >> (bit + 4 - 4 * kind) & 1) != 0);       \
-        *++it = static_cast<int32_t>(kJumpOutcomes >> bit & 1);                                    \
-        pc += 10;                                                                                  \
-        KRL_NEXT;                                                                                  \
-    } while (0)
-        KRL_OP(INT_LOCAL_CONST_COMPARE) {
-            KRL_LOCAL_CONST_COMPARE(orderIndex(it[1 - operandAt(pc)], operandAt(pc + 5)), IEQ);
+        // A local compared with a constant for the jump after the comparison.
+        KRL_OP(INT_LOCAL_CONST_BRANCH) {
+            const uint32_t outcome = orderIndex(it[1 - operandAt(pc)], operandAt(pc + 5));
+            KRL_JUMP_AFTER(10, comparisonJumps(pc[9] - IEQ, pc[10], outcome));
         }
         // A float local compared with a constant, and the body that the jump passes (a local plus or minus a
         // constant, stored in a local as its store sees it) run or not in place: the step goes on after the body
@@ -1713,10 +1706,19 @@ int Context::runLoop() {
             pc += 31;
             KRL_NEXT;
         }
-        KRL_OP(FLOAT_LOCAL_CONST_COMPARE) {
-            KRL_LOCAL_CONST_COMPARE(floatOrderIndex(ft[1 - operandAt(pc)], floatAt(pc + 5)), FEQ);
+        KRL_OP(FLOAT_LOCAL_CONST_BRANCH) {
+            const uint32_t outcome = floatOrderIndex(ft[1 - operandAt(pc)], floatAt(pc + 5));
+            KRL_JUMP_AFTER(10, comparisonJumps(pc[9] - FEQ, pc[10], outcome));
         }
-#undef KRL_LOCAL_CONST_COMPARE
+        // An int or float local compared with a constant, no jump after it: the truth pushed ("c >= 48 And c <= 57").
+        KRL_OP(LOCAL_CONST_TRUTH) {
+            const int compare = pc[9];
+            const bool holds = compare >= FEQ ? floatHolds(compare, ft[1 - operandAt(pc)], floatAt(pc + 5))
+                                              : intHolds(compare, it[1 - operandAt(pc)], operandAt(pc + 5));
+            *++it = holds ? 1 : 0;
+            pc += 10;
+            KRL_NEXT;
+        }
         // The element of a global array at a local index; any other case runs the element access's general path
         // with the array and the index pushed, as the sequence's own instructions would.
 #define KRL_ELEMENT_OF_GLOBAL(name, arrayClass, onFound)                                                   \

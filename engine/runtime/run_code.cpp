@@ -53,8 +53,9 @@ int forBackEdge(const InstructionWalk& walk, int i, int cls) {
     }
     const int32_t loaded = walk.operand(i + 1);
     const int32_t stored = walk.operand(i + 5);
-    if (local) return loaded >= 3 && stored == loaded + 2 ? run::FOR_INT_LOCAL + 2 * cls : 0;
-    return cls == 0 && stored == loaded ? run::FOR_INT_GLOBAL : 0;
+    if (local && (loaded < 3 || stored != loaded + 2)) return 0;
+    if (local) return cls == 0 ? run::FOR_INT_LOCAL : run::FOR_FLOAT_LOCAL_OR_INT_GLOBAL;
+    return cls == 0 && stored == loaded ? run::FOR_FLOAT_LOCAL_OR_INT_GLOBAL : 0;
 }
 
 // The arithmetic form (0 add, 1 subtract, 2 multiply, 3 remainder or divide) of an instruction of value class cls
@@ -108,9 +109,9 @@ Fused localLoadSequenceAt(const InstructionWalk& walk, int i, bool pairs) {
     if (form >= 0) return {run::INT_LOCAL_CONST_ADD + 4 * cls + form, 3};
     if (!isComparison(next, cls)) return {};
     const int jump = walk.opcode(i + 3);
-    if (jump != JMPT && jump != JMPF) return {run::INT_LOCAL_CONST_COMPARE + cls, 3};
+    if (jump != JMPT && jump != JMPF) return {run::LOCAL_CONST_TRUTH, 3};
     if (cls == 1 && conditionalStepAt(walk, i + 3)) return {run::FLOAT_CONDITIONAL_STEP, 4};
-    return {run::INT_LOCAL_CONST_COMPARE + cls, 4};
+    return {run::INT_LOCAL_CONST_BRANCH + cls, 4};
 }
 
 // The sequences that begin with a local object's float field (LRLOAD; FGETFIELD or FSETFIELD), or {0, 1}.

@@ -17,12 +17,14 @@ namespace kestrel {
 // Only the first byte changes, and stores, jumps, comparisons and text loads never begin a sequence, so an
 // instruction that looks at the one after it still finds those.
 // FOR_*: a For loop's back edge from the limit's DUP: LOAD var; CONST step; ADD; DUP; STORE var; GE or LE; JMPT
-// body, the variable an int or float local (addressed as its load sees it) or an int global.
+// body, the variable an int local, or (one opcode for the two rarer kinds) a float local or an int global; a local
+// is addressed as its load sees it.
 // *_CONST_op: CONST c; op, the constant applied to the top ("n * 3", "x Mod m" with m not 0, "y + 0.25").
 // *_CONST_COMPARE: CONST c; comparison, the top compared with c.
 // *_LOCAL_CONST_op: LOAD local; CONST c; op, the local's value with c applied pushed ("i * 3").
-// *_LOCAL_CONST_COMPARE: LOAD local; CONST c; comparison, with the JMPT or JMPF after it when one follows ("If y >
-// 16.0 Then"), the truth pushed when none does ("c >= 48 And c <= 57").
+// *_LOCAL_CONST_BRANCH: LOAD local; CONST c; comparison; JMPT or JMPF ("If y > 16.0 Then").
+// LOCAL_CONST_TRUTH: LOAD local; CONST c; comparison with no jump after it, int or float, the truth pushed ("c >= 48
+// And c <= 57").
 // FLOAT_CONDITIONAL_STEP: LFLOAD local; FCONST c; comparison; JMPT or JMPF past a body of LFLOAD local; FCONST c;
 // FADD or FSUB; LFSTORE local that follows the jump: the body run or not without a jump ("If y > 16.0 Then
 // y = y - 15.0"). The body keeps its own sequence for any other way into it.
@@ -49,8 +51,7 @@ namespace kestrel {
 // field forms have no DIV (a field divided is rare, and the opcodes that a byte holds are all taken).
 #define KRL_RUN_OPCODE_LIST(X) \
     X(FOR_INT_LOCAL)           \
-    X(FOR_INT_GLOBAL)          \
-    X(FOR_FLOAT_LOCAL)         \
+    X(FOR_FLOAT_LOCAL_OR_INT_GLOBAL) \
     X(INT_CONST_ADD)           \
     X(INT_CONST_SUB)           \
     X(INT_CONST_MUL)           \
@@ -69,8 +70,9 @@ namespace kestrel {
     X(FLOAT_LOCAL_CONST_SUB)   \
     X(FLOAT_LOCAL_CONST_MUL)   \
     X(FLOAT_LOCAL_CONST_DIV)   \
-    X(INT_LOCAL_CONST_COMPARE) \
-    X(FLOAT_LOCAL_CONST_COMPARE) \
+    X(INT_LOCAL_CONST_BRANCH)  \
+    X(FLOAT_LOCAL_CONST_BRANCH) \
+    X(LOCAL_CONST_TRUTH)       \
     X(FLOAT_CONDITIONAL_STEP)  \
     X(FLOAT_LOCAL_LOCAL_ADD)   \
     X(FLOAT_LOCAL_LOCAL_SUB)   \
