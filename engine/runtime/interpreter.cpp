@@ -702,7 +702,16 @@ int Context::runLoop() {
         KRL_OP(SDUP) { Text v = retainText(*st); *++st = v; KRL_NEXT; }
         KRL_OP(RDUP) { ObjectHeader* v = *ot; *++ot = v; KRL_NEXT; }
         KRL_OP(AIDUP) KRL_OP(AFDUP) KRL_OP(ASDUP) KRL_OP(ARDUP) KRL_NEXT;
-        KRL_OP(NULL_REF) *++ot = nullptr; KRL_NEXT;
+        KRL_OP(NULL_REF) {
+            // Null that a comparison takes at once ("If t\l <> Null"): the comparison's truth, without pushing Null.
+            if (*pc == REQ || *pc == RNE) {
+                const bool equalWanted = *pc++ == REQ;
+                const bool isNull = *ot-- == nullptr;
+                KRL_TRUTH(isNull == equalWanted);
+            }
+            *++ot = nullptr;
+            KRL_NEXT;
+        }
         KRL_OP(NULL_FUNC_PTR) *++it = 0; KRL_NEXT;
         KRL_OP(ASSERT_DISABLED) --it; freeText(*st--); KRL_NEXT;
 
