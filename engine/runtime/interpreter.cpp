@@ -788,10 +788,10 @@ int Context::runLoop() {
         KRL_OP(FPOW) KRL_BINARY(ft, float, static_cast<float>(std::pow(double{a}, double{b}))); KRL_NEXT;
         // An And or Or that a conditional jump takes at once is not pushed, as a comparison's truth is not:
         // conditions joined by them branch in the same step. The jump tests the bitwise result against 0.
-#define KRL_BITWISE_CONDITION(operator)                                 \
+#define KRL_BITWISE_CONDITION(bitwise)                                  \
     do {                                                                \
         const int32_t b = *it--;                                        \
-        const int32_t value = *it operator b;                           \
+        const int32_t value = *it bitwise b;                            \
         if (*pc == JMPT || *pc == JMPF) {                               \
             --it;                                                       \
             KRL_BRANCH_AFTER(0, value != 0);                            \
