@@ -1719,15 +1719,6 @@ int Context::runLoop() {
             const uint32_t outcome = floatOrderIndex(ft[1 - operandAt(pc)], floatAt(pc + 5));
             KRL_JUMP_AFTER(10, comparisonJumps(pc[9] - FEQ, pc[10], outcome));
         }
-        // An int or float local compared with a constant, no jump after it: the truth pushed ("c >= 48 And c <= 57").
-        KRL_OP(LOCAL_CONST_TRUTH) {
-            const int compare = pc[9];
-            const bool holds = compare >= FEQ ? floatHolds(compare, ft[1 - operandAt(pc)], floatAt(pc + 5))
-                                              : intHolds(compare, it[1 - operandAt(pc)], operandAt(pc + 5));
-            *++it = holds ? 1 : 0;
-            pc += 10;
-            KRL_NEXT;
-        }
         // The element of a global array at a local index; any other case runs the element access's general path
         // with the array and the index pushed, as the sequence's own instructions would.
 #define KRL_ELEMENT_OF_GLOBAL(name, arrayClass, onFound)                                                   \
@@ -1792,6 +1783,15 @@ int Context::runLoop() {
             }
             *++ot = after;
             pc += 6;
+            KRL_NEXT;
+        }
+        // An int or float local compared with a constant, no jump after it: the truth pushed ("c >= 48 And c <= 57").
+        KRL_OP(LOCAL_CONST_TRUTH) {
+            const int compare = pc[9];
+            const bool holds = compare >= FEQ ? floatHolds(compare, ft[1 - operandAt(pc)], floatAt(pc + 5))
+                                              : intHolds(compare, it[1 - operandAt(pc)], operandAt(pc + 5));
+            *++it = holds ? 1 : 0;
+            pc += 10;
             KRL_NEXT;
         }
 
