@@ -242,4 +242,9 @@ void Context::holdCommandSet(Handle set) {
     for (const auto& mapped : mappedModules) mapped->unlinkCommands();
 }
 
+void Context::setDynamic(bool on) {
+    dynamic = on;
+    for (const auto& mapped : mappedModules) mapped->unlinkCommands();
+}
+
 }  // namespace kestrel

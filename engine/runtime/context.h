@@ -72,7 +72,7 @@ public:
     Handle handle = 0;
     Handle commandSetHandle;  // the command set the context holds (0: none); looked up on use, set by holdCommandSet
     std::string creationName;
-    bool dynamic;
+    bool dynamic;  // commands linked by name; changed with setDynamic
     int32_t createdAt;
     std::vector<std::unique_ptr<ContextExtension>> extensions;
     std::vector<std::unique_ptr<MappedModule>> mappedModules;
@@ -166,6 +166,9 @@ public:
     // Holds another command set (0: none). Commands linked by name in the old one are linked again on their next
     // call, since the new set may number them otherwise or lack them.
     void holdCommandSet(Handle set);
+    // Makes the context dynamic (its commands linked by name) or static (by their compiled ids); `dynamic` is
+    // changed only here, as the mappings' command links follow it.
+    void setDynamic(bool on);
 
     // Maps the module (one reference more) and returns the new mapped-module index, or -1 with the error set; a
     // failed mapping is destroyed and its reference dropped again. The modules it imports are mapped first (those

@@ -88,11 +88,11 @@ int KRL_SetContextDynamic(KRL_Context context, KRL_CommandSet commandSet) {
             // Switching to static deletes the command set the context holds.
             engine().commandSets.remove(found->commandSetHandle);
             found->holdCommandSet(0);
-            found->dynamic = false;
+            found->setDynamic(false);
             return 1;
         }
         if (found->commandSet()) {
-            found->dynamic = true;
+            found->setDynamic(true);
             return 1;
         }
         auto* given = engine().commandSets.findOrFail(commandSet, kErrCommandSetHandle, "Invalid command set handle");
@@ -107,7 +107,7 @@ int KRL_SetContextDynamic(KRL_Context context, KRL_CommandSet commandSet) {
             return 0;
         }
         found->holdCommandSet(commandSet);
-        found->dynamic = true;
+        found->setDynamic(true);
         return 1;
     });
 }

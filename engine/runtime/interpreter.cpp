@@ -186,9 +186,8 @@ int awaitCommandByName(Context& ctx) {
     const auto binding = static_cast<std::size_t>(~operandAt(ctx.codePosition - 4));
     MappedModule& mapped = *ctx.currentMapped;
     const CommandLink& link = mapped.commandLinks[binding];
-    const int32_t id = !ctx.dynamic           ? link.compiledId
-                       : link.dynamicId >= 0 ? link.dynamicId
-                                              : mapped.resolveCommandId(static_cast<int32_t>(binding), ctx.commandSet());
+    const int32_t id = ctx.dynamic ? mapped.resolveCommandId(static_cast<int32_t>(binding), ctx.commandSet())
+                                   : link.compiledId;
     if (id >= 0) {
         ctx.resumption = resumptionAfter(link, id, ctx.ints.top, ctx.floats.top, ctx.strings.top, ctx.objects.top);
         return id;
@@ -1003,9 +1002,9 @@ int Context::runLoop() {
                 return code;
             }
             const CommandLink& link = mapped->commandLinks[static_cast<std::size_t>(~code)];
-            if (ctx.dynamic || link.compiledId < 0) [[unlikely]] return awaitCommandByName(ctx);
-            ctx.resumption = resumptionAfter(link, link.compiledId, it, ft, st, ot);
-            return link.compiledId;
+            if (link.readyId < 0) [[unlikely]] return awaitCommandByName(ctx);
+            ctx.resumption = resumptionAfter(link, link.readyId, it, ft, st, ot);
+            return link.readyId;
         }
         KRL_OP(CALL_NATIVE) {
             const int32_t id = readInt();

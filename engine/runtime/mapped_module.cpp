@@ -96,6 +96,7 @@ bool MappedModule::gatherFunctions() {
     for (std::size_t b = 0; b < commandLinks.size(); ++b) {
         const CommandBinding& binding = module->commandBindings[b];
         commandLinks[b].compiledId = binding.commandId;
+        commandLinks[b].readyId = context->dynamic ? -1 : binding.commandId;
         CallShape shape;
         if (commandBindingShape(context->commandSet(), binding, shape)) {
             commandLinks[b].answer = answerChange(shape);
@@ -317,18 +318,22 @@ void MappedModule::adoptArray(ScriptArray* array) {
 }
 
 int32_t MappedModule::resolveCommandId(int32_t binding, CommandSet* commandSet) {
-    int32_t& linked = commandLinks[static_cast<std::size_t>(binding)].dynamicId;
-    if (linked == kCommandNotLinked) {
+    CommandLink& link = commandLinks[static_cast<std::size_t>(binding)];
+    if (link.dynamicId == kCommandNotLinked) {
         const CommandBinding& bound = module->commandBindings[static_cast<std::size_t>(binding)];
         const FuncSymbol* command =
             commandSet ? commandSet->findBoundCommand(bound.commandId, bound.commandName) : nullptr;
-        linked = command ? command->functionIndex : -1;
+        link.dynamicId = command ? command->functionIndex : -1;
+        link.readyId = link.dynamicId;
     }
-    return linked;
+    return link.dynamicId;
 }
 
 void MappedModule::unlinkCommands() {
-    for (CommandLink& link : commandLinks) link.dynamicId = kCommandNotLinked;
+    for (CommandLink& link : commandLinks) {
+        link.dynamicId = kCommandNotLinked;
+        link.readyId = context->dynamic ? -1 : link.compiledId;
+    }
 }
 
 }  // namespace kestrel

@@ -54,12 +54,15 @@ static_assert((sizeof(FunctionEntry) & (sizeof(FunctionEntry) - 1)) == 0, "funct
 inline constexpr int32_t kCommandNotLinked = -2;
 
 // How the mapping reaches one command binding: the id compiled into the module, the id resolved by name while the
-// context is dynamic (kCommandNotLinked until the first call, -1 when the set lacks the command), and what the
-// host's answer changes on the stacks; whether it changes none (a command without arguments or result), so that
-// such a call need not add the change up. 32 bytes, so that a link is found by a shift.
+// context is dynamic (kCommandNotLinked until the first call, -1 when the set lacks the command), the id a call
+// ends its run with at once (the compiled id in a static context, the resolved one in a dynamic context once
+// resolved; -1 while a call must link the command or fail), and what the host's answer changes on the stacks;
+// whether it changes none (a command without arguments or result), so that such a call need not add the change up.
+// 32 bytes, so that a link is found by a shift.
 struct alignas(32) CommandLink {
     int32_t compiledId = -1;
     int32_t dynamicId = kCommandNotLinked;
+    int32_t readyId = -1;
     AnswerChange answer{};
     bool answerKeepsStacks = true;
 };
@@ -98,7 +101,7 @@ public:
     // The id of command binding `binding` in the command set of a dynamic context, found by name on the binding's
     // first call, or -1 when the set (none: nothing) lacks the command; the answer stays for its later calls.
     int32_t resolveCommandId(int32_t binding, CommandSet* commandSet);
-    // Forgets the ids found by name, when the context holds another command set.
+    // Forgets the ids found by name, when the context holds another command set or becomes dynamic or static.
     void unlinkCommands();
 
     Context* context;

@@ -61,11 +61,20 @@ bool popValue(ValueStack<T> Context::*stack, T& value) noexcept {
     return false;
 }
 
-// A copy of a host text of two bytes or more, and the release of the text the host was handed before when that was
-// its last reference: out of line, so that the pushes and pops of the host's commands, which mostly push a shared
-// text of no or one byte and drop one of several references, save no registers for them.
-[[gnu::noinline]] Text copyLongHostText(const char* text) { return newText(text, std::strlen(text)); }
-[[gnu::noinline]] void releaseHandedOut(Text text) noexcept { freeText(text); }
+// The push of a host text of two bytes or more, which copies it, and the release of the text the host was handed
+// before when that was its last reference, answering the text handed out now: out of line and called last, so that
+// the pushes and pops of the host's commands, which mostly push a shared text of no or one byte and drop one of
+// several references, keep nothing for them.
+[[gnu::noinline]] int pushLongHostText(Context& context, const char* text) noexcept {
+    return guardedExport(0, [&] {
+        *++context.strings.top = newText(text, std::strlen(text));
+        return 1;
+    });
+}
+[[gnu::noinline]] const char* releaseHandedOut(Text before, Text now) noexcept {
+    freeText(before);
+    return now;
+}
 
 // The mapping of the module searched from the last one, for the entry-point lookups; -1 when none.
 int lastMappingOf(const Context& context, const Module& module) {
@@ -174,8 +183,8 @@ int KRL_PushString(const char* text) {
         // Texts of no or one byte (a host hands out characters one at a time) are told by their first bytes,
         // without measuring them, and are the shared ones.
         const std::size_t shortLength = !text || text[0] == 0 ? 0 : text[1] == 0 ? 1 : 2;
-        const Text copy = shortLength < 2 ? newText(text, shortLength) : copyLongHostText(text);
-        *++context->strings.top = copy;
+        if (shortLength == 2) return pushLongHostText(*context, text);
+        *++context->strings.top = newText(text, shortLength);
         return 1;
     });
 }
@@ -206,10 +215,9 @@ const char* KRL_PopString(void) {
         TextHeader& header = headerOf(before);
         if (header.references > 1) {
             --header.references;
-        } else {
-            releaseHandedOut(before);
+            return static_cast<const char*>(value);
         }
-        return static_cast<const char*>(value);
+        return releaseHandedOut(before, value);
     });
 }
 

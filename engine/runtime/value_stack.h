@@ -32,7 +32,7 @@ public:
     bool roomAbove(const T* from, int32_t cells) const { return from + cells <= last_; }
     int used() const { return static_cast<int>(top - block_.get()); }
     bool empty() const { return top == block_.get(); }
-    bool full() const { return used() >= kValueStackCells; }
+    bool full() const { return top > last_; }  // the top is on the stack's last cell
 
     // Checked operations for callers outside the interpreter: false when the stack is full or empty.
     bool push(T value) {

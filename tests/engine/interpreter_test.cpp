@@ -833,6 +833,44 @@ TEST_F(InterpreterTest, DynamicContextsLinkCommandsByName) {
     KRL_DeleteCommandSet(renumbered);
 }
 
+TEST_F(InterpreterTest, CommandLinksFollowTheContextBetweenDynamicAndStatic) {
+    // The module was compiled with Print as 256; sets a and b number it otherwise, each differently. Each phase
+    // calls it twice, the second time through the link the first call made.
+    const KRL_CommandSet a = KRL_CreateCommandSet(".set \"t\"\nAa()\nPrint(s$)\n");
+    const KRL_CommandSet b = KRL_CreateCommandSet(".set \"t\"\nAa()\nAb()\nPrint(s$)\n");
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    const auto printIn = [](KRL_CommandSet set) {
+        return (*engine().commandSets.find(set))->findFunction("Print", false);
+    };
+    const int inA = printIn(a)->functionIndex;
+    const int inB = printIn(b)->functionIndex;
+    ASSERT_TRUE(inA != 256 && inB != 256 && inA != inB);
+    KRL_DeleteAllContexts();
+    context_ = KRL_CreateContext(a, 1);
+    Assembler main;
+    main.sconst("x").op(CMD, ~0).sconst("y").op(CMD, ~0).op(ICONST, 0).op(IRET);
+    const KRL_Module module = map("relink.bbm", {mainOf(main)}, {}, {{256, printIn(a)->internalFullName()}});
+    const auto commandsCalled = [&] {
+        std::vector<int> ids;
+        int result = call(module, 0);
+        for (; result >= 256; result = KRL_Run()) {
+            ids.push_back(result);
+            KRL_PopString();
+        }
+        EXPECT_EQ(result, 0) << getErrorMessage();
+        KRL_PopInt();
+        return ids;
+    };
+    EXPECT_EQ(commandsCalled(), (std::vector<int>{inA, inA}));
+    ASSERT_EQ(KRL_SetContextDynamic(context_, 0), 1);  // static: the held set a goes
+    EXPECT_EQ(commandsCalled(), (std::vector<int>{256, 256}));
+    ASSERT_EQ(KRL_SetContextDynamic(context_, b), 1);
+    EXPECT_EQ(commandsCalled(), (std::vector<int>{inB, inB}));
+    KRL_DeleteAllContexts();
+    KRL_DeleteCommandSet(b);
+}
+
 // A built-in unit for the test: its store counts the calls of its one command, which adds two ints.
 class CountingStore : public ContextExtension {
 public:
