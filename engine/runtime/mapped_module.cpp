@@ -96,7 +96,7 @@ bool MappedModule::gatherFunctions() {
     for (std::size_t b = 0; b < commandLinks.size(); ++b) {
         const CommandBinding& binding = module->commandBindings[b];
         commandLinks[b].compiledId = binding.commandId;
-        commandLinks[b].readyId = context->dynamic ? -1 : binding.commandId;
+        commandLinks[b].unlink(context->dynamic);
         CallShape shape;
         if (commandBindingShape(context->commandSet(), binding, shape)) {
             commandLinks[b].answer = answerChange(shape);
@@ -330,10 +330,7 @@ int32_t MappedModule::resolveCommandId(int32_t binding, CommandSet* commandSet) 
 }
 
 void MappedModule::unlinkCommands() {
-    for (CommandLink& link : commandLinks) {
-        link.dynamicId = kCommandNotLinked;
-        link.readyId = context->dynamic ? -1 : link.compiledId;
-    }
+    for (CommandLink& link : commandLinks) link.unlink(context->dynamic);
 }
 
 }  // namespace kestrel

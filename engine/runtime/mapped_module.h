@@ -65,6 +65,12 @@ struct alignas(32) CommandLink {
     int32_t readyId = -1;
     AnswerChange answer{};
     bool answerKeepsStacks = true;
+
+    // As a first call finds it: the compiled id ready in a static context, nothing linked yet in a dynamic one.
+    void unlink(bool dynamic) {
+        dynamicId = kCommandNotLinked;
+        readyId = dynamic ? -1 : compiledId;
+    }
 };
 
 // A method-slot reference of the module as the mapping resolves it: the class it names and the slot of that class's
