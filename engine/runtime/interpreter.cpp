@@ -1534,23 +1534,25 @@ int Context::runLoop() {
         }
 
         // For loop back edges (run_code.h): the variable steps, is stored, and the loop runs on while the limit (on
-        // top) and the new value pass the loop's test. A local is addressed as its load sees it, from the DUP.
+        // top) and the new value pass the loop's test, >= counting up or <= counting down (the only tests the fused
+        // form is made with; a float <= holds with a NaN, as the comparison itself does). A local is addressed as
+        // its load sees it, from the DUP.
 #define KRL_FOR_INT(cellExpr)                                                                          \
     do {                                                                                               \
         int32_t* cell = (cellExpr);                                                                    \
         const int32_t value =                                                                          \
             static_cast<int32_t>(static_cast<uint32_t>(*cell) + static_cast<uint32_t>(operandAt(pc + 6))); \
         *cell = value;                                                                                 \
-        const bool again = intHolds(pc[17], *it, value);                                               \
+        const bool again = pc[17] == IGE ? *it >= value : *it <= value;                                \
         KRL_FOR_BACK_EDGE(again);                                                                      \
     } while (0)
-#define KRL_FOR_FLOAT(cellExpr)                                    \
-    do {                                                           \
-        float* cell = (cellExpr);                                  \
-        const float value = *cell + floatAt(pc + 6);               \
-        *cell = value;                                             \
-        const bool again = floatHolds(pc[17], *ft, value);         \
-        KRL_FOR_BACK_EDGE(again);                                  \
+#define KRL_FOR_FLOAT(cellExpr)                                            \
+    do {                                                                   \
+        float* cell = (cellExpr);                                          \
+        const float value = *cell + floatAt(pc + 6);                       \
+        *cell = value;                                                     \
+        const bool again = pc[17] == FGE ? *ft >= value : !(*ft > value);  \
+        KRL_FOR_BACK_EDGE(again);                                          \
     } while (0)
         KRL_OP(FOR_INT_LOCAL) KRL_FOR_INT(it + 2 - operandAt(pc + 1));
         // The rarer loops over a float local and over an int global share a step, told apart by the load.

@@ -1,8 +1,9 @@
 ; Every form of a For loop's step: up and down, by ints and by floats, a step of zero, a control variable that is
-; an int or float global, a local of a function or changed by the body, nested loops, and an int that wraps past
-; the limit.
+; an int or float global, a local of a function or changed by the body, nested loops, an int that wraps past the
+; limit, and a float that becomes NaN (the test up, >=, fails with it; the test down, <=, holds).
 Global g%, h#
-Local i%, n%, f#, s$
+Local i%, n%, f#, s$, zero#, nan#
+nan = zero / zero
 
 For i = 1 To 3
     s = s + i
@@ -56,6 +57,20 @@ For i = 2147483645 To 2147483647 Step 2
 Next
 Print "wraps " + s
 
+n = 0
+For f = 0.0 To 10.0
+    n = n + 1
+    f = nan
+Next
+Print "NaN up: " + n + " pass"
+n = 0
+For f = 10.0 To 0.0 Step -1.0
+    n = n + 1
+    f = nan
+    If n = 3 Then Exit
+Next
+Print "NaN down: " + n + " passes"
+
 Function table%(rows%, columns%)
     Local r%, c%, sum%
     For r = 1 To rows
@@ -75,4 +90,6 @@ Print "nested " + table(3, 4)
 ; expect: float global 0.5 0 -0.5 then -1
 ; expect: changed by the body 3,6,9,12,
 ; expect: wraps 2147483645,2147483647,-2147483647,
+; expect: NaN up: 1 pass
+; expect: NaN down: 3 passes
 ; expect: nested 60
