@@ -319,14 +319,13 @@ void MappedModule::adoptArray(ScriptArray* array) {
 
 int32_t MappedModule::resolveCommandId(int32_t binding, CommandSet* commandSet) {
     CommandLink& link = commandLinks[static_cast<std::size_t>(binding)];
-    if (link.dynamicId == kCommandNotLinked) {
+    if (link.readyId < 0) {
         const CommandBinding& bound = module->commandBindings[static_cast<std::size_t>(binding)];
         const FuncSymbol* command =
             commandSet ? commandSet->findBoundCommand(bound.commandId, bound.commandName) : nullptr;
-        link.dynamicId = command ? command->functionIndex : -1;
-        link.readyId = link.dynamicId;
+        link.readyId = command ? command->functionIndex : -1;
     }
-    return link.dynamicId;
+    return link.readyId;
 }
 
 void MappedModule::unlinkCommands() {

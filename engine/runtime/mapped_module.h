@@ -50,27 +50,19 @@ struct alignas(64) FunctionEntry {
 };
 static_assert((sizeof(FunctionEntry) & (sizeof(FunctionEntry) - 1)) == 0, "function entries found by a shift");
 
-// The dynamic id of a command binding not yet looked up in the context's command set.
-inline constexpr int32_t kCommandNotLinked = -2;
-
-// How the mapping reaches one command binding: the id compiled into the module, the id resolved by name while the
-// context is dynamic (kCommandNotLinked until the first call, -1 when the set lacks the command), the id a call
-// ends its run with at once (the compiled id in a static context, the resolved one in a dynamic context once
-// resolved; -1 while a call must link the command or fail), and what the host's answer changes on the stacks;
-// whether it changes none (a command without arguments or result), so that such a call need not add the change up.
+// How the mapping reaches one command binding: the id compiled into the module; the id a call ends its run with
+// at once (the compiled id in a static context, in a dynamic one the id found by name on the first call that finds
+// it; -1 while a call must link the command or fail); and what the host's answer changes on the stacks, and whether
+// it changes none (a command without arguments or result), so that such a call need not add the change up.
 // 32 bytes, so that a link is found by a shift.
 struct alignas(32) CommandLink {
     int32_t compiledId = -1;
-    int32_t dynamicId = kCommandNotLinked;
     int32_t readyId = -1;
     AnswerChange answer{};
     bool answerKeepsStacks = true;
 
     // As a first call finds it: the compiled id ready in a static context, nothing linked yet in a dynamic one.
-    void unlink(bool dynamic) {
-        dynamicId = kCommandNotLinked;
-        readyId = dynamic ? -1 : compiledId;
-    }
+    void unlink(bool dynamic) { readyId = dynamic ? -1 : compiledId; }
 };
 
 // A method-slot reference of the module as the mapping resolves it: the class it names and the slot of that class's
@@ -104,10 +96,11 @@ public:
     // Takes a new array into the chain of its element class.
     void adoptArray(ScriptArray* array);
 
-    // The id of command binding `binding` in the command set of a dynamic context, found by name on the binding's
-    // first call, or -1 when the set (none: nothing) lacks the command; the answer stays for its later calls.
+    // The id of command binding `binding` in the command set of a dynamic context, found by name until found, or
+    // -1 while the set (none: nothing) lacks the command; a found id stays ready for the binding's later calls.
     int32_t resolveCommandId(int32_t binding, CommandSet* commandSet);
-    // Forgets the ids found by name, when the context holds another command set or becomes dynamic or static.
+    // Sets every link as a first call finds it, when the context holds another command set or becomes dynamic or
+    // static: ids found by name are looked up again.
     void unlinkCommands();
 
     Context* context;
