@@ -339,6 +339,28 @@ TEST_F(ScriptGeneratorTest, ModulesJoinTheRegistryAtTheNextCount) {
     EXPECT_NE(KRL_GetLastError(), 77);
 }
 
+// A handler that prints the same child twice runs the child's handler twice with the one handle the node has; a
+// generation that follows a failed one starts afresh and prints everything.
+TEST_F(ScriptGeneratorTest, ChildPrintedTwiceKeepsItsHandleAndANewGenerationStartsAfresh) {
+    const std::string config = "Function initGenConfig%(config:GenConfig)\n    Return 0\nEnd Function\n";
+    addGenerator("a_fails", config + "Function CodeModule_gen%(m:NodeCodeModule)\n    p_(\"x\")\n"
+                                     "    Local f:NodeFunc = Null\n    f.gen()\n    Return 0\nEnd Function\n");
+    addGenerator("b_twice", "Global seen:NodeFunc = Null\n" + config +
+                                "Function CodeModule_gen%(m:NodeCodeModule)\n    Local f:NodeFunc = m.getFuncAt(0)\n"
+                                "    f.gen()\n    f.gen()\n    Return 0\nEnd Function\n"
+                                "Function IntFunc_gen%(f:NodeIntFunc)\n    If seen = Null\n        p_(\"first\")\n"
+                                "    Else\n        p_(\" again \" + (seen = f))\n    EndIf\n    seen = f\n"
+                                "    Return 0\nEnd Function\n");
+    const int count = KRL_CountInvokerGenerators();
+    ASSERT_EQ(count, static_cast<int>(registered) + 2);
+    int result = 0;
+    generate(count - 2, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(KRL_GetLastError(), 11);
+    EXPECT_EQ(generate(count - 1, &result), "first again 1");
+    EXPECT_EQ(result, 1) << KRL_GetLastErrorMsg();
+}
+
 TEST_F(ScriptGeneratorTest, InitGenConfigChoosesTheObjectOrientedForm) {
     // The outline generator asking for the object-oriented form: any value but 0 sets the flag, which reads back
     // as 1, and the module differs from the plain one.
