@@ -168,11 +168,11 @@ TEST_F(ModuleImportsTest, AnArrayFieldOfAnImportedClassKeepsThatClass) {
     EXPECT_EQ(host.printed, (std::vector<std::string>{"a main", "P", "4 5"}));
 }
 
-// Module files of format version 1, written before object-array fields carried their import, load and run as ever:
+// Module files written before object-array fields carried their import load and run as ever:
 // old_user.bbm imports old_base.bbm's class P and function MakeP; its class Holder has a field kids.Holder[1] and a
 // field p.P. Its main program prints p's x and the classes of the two fields, then writes its holder to a stream and
 // prints what it reads back.
-TEST_F(ModuleImportsTest, ModuleFilesOfTheFirstFormatVersionStillLoad) {
+TEST_F(ModuleImportsTest, ModuleFilesWrittenBeforeArrayFieldsCarriedTheirImportStillLoad) {
     for (const char* name : {"old_base.bbm", "old_user.bbm"}) {
         fs::copy_file(testData("version1_modules") / name, fs::path(folder_) / name);
     }
