@@ -123,6 +123,27 @@ TEST(ModuleFileTest, WriterRefusesWhatHasNoFileForm) {
     EXPECT_STREQ(getErrorMessage(), "Invalid function name");
 }
 
+// A function-pointer record always carries a signature, named or not, so the reader finds where the record ends.
+TEST(ModuleFileTest, FunctionPointerRecordsWithoutANamedSignatureStayReadable) {
+    for (const bool withSignature : {false, true}) {
+        auto module = smallModule();
+        FixedArray<VarRecord> parameters(2);
+        parameters[0].typeCode = VAR_TYPE_FUNCTION_POINTER;
+        if (withSignature) parameters[0].setSignature({});
+        parameters[1].typeCode = VAR_TYPE_INT;
+        parameters[1].slot = 7;
+        module->function(0)->signature.parameters = std::move(parameters);
+        ModuleStreamWriter out;
+        ASSERT_TRUE(module->write(out));
+        const auto back = readModule(out.bytes(), "p.bbm");
+        ASSERT_NE(back, nullptr) << getErrorMessage();
+        const auto& read = back->function(0)->signature.parameters;
+        ASSERT_EQ(read.size(), 2u);
+        EXPECT_EQ(read[0].typeCode, VAR_TYPE_FUNCTION_POINTER);
+        EXPECT_EQ(read[1].slot, 7) << "signature " << withSignature;
+    }
+}
+
 // The test host on a command set with a command that has a default; modules are compiled through the export.
 class CompiledModuleFileTest : public kestrel_test::EngineTest {
 protected:
