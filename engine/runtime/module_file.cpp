@@ -524,8 +524,7 @@ MethodSlotRef MethodSlotRef::read(ModuleStreamReader& in) {
 
 bool Module::write(ModuleStreamWriter& out) const {
     out.writeVarUInt(kModuleMagic);
-    out.writeVarUInt16(0);
-    out.writeVarUInt16(kModuleFormatVersion);
+    for (uint32_t word : kModuleHeaderWords) out.writeVarUInt16(word);
     if (commandSetName.empty()) {
         setError(kErrGeneral, "Invalid command set name in module '%s'", name.c_str());
         return false;
@@ -588,8 +587,7 @@ std::unique_ptr<Module> readModule(std::span<const uint8_t> bytes, const std::st
     try {
         ModuleStreamReader in(bytes);
         if (in.readVarUInt() != kModuleMagic) ModuleStreamReader::fail();
-        in.readVarUInt16();
-        if (in.readVarUInt16() > kModuleFormatVersion) ModuleStreamReader::fail();
+        for (int i = 0; i < 2; ++i) in.readVarUInt16();
         std::string commandSetName = in.readScrambledString();
         if (moduleName.empty()) {
             setError(kErrGeneral, "Invalid module name");

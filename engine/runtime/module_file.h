@@ -13,10 +13,8 @@ namespace kestrel {
 
 // The number every module file starts with.
 inline constexpr uint32_t kModuleMagic = 0x1FD0E75E;
-// The format version, the file's second header word. Files of version 1 (and the 0 of a header never set) leave out
-// the import of an object-array field's element class (such a class reads as one of the module's own); since version
-// 2 that field carries its import as a scalar class-typed field does. A reader takes these and refuses later ones.
-inline constexpr uint32_t kModuleFormatVersion = 2;
+// The two header words after the magic: written 0 and 1, ignored on reading (the file has no version).
+inline constexpr uint32_t kModuleHeaderWords[2] = {0, 1};
 
 // Reads a whole module file held in memory under the caller's name (the name is not in the file). None, with code
 // 1 and "Invalid module file format" (or "Invalid module name" for an empty name), when the bytes are not a module

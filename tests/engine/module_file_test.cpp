@@ -52,7 +52,7 @@ TEST(ModuleFileTest, SmallModuleGolden) {
     // Every byte below is the plain byte XOR 0xB6 (strings chained); the comments give the plain meaning.
     const Bytes golden = {
         0xB7, 0xC8, 0xF5, 0xF8, 0x68,                    // magic 0x1FD0E75E
-        0x36, 0x34,                                      // header words 0 and 2 (the format version)
+        0x36, 0x37,                                      // header words 0 and 1
         0x33, 0xDE, 0xB1, 0xC2, 0xB6, 0xB6,              // "host"
         0x36,                                            // flags 0
         0x37, 0x36, 0x36, 0x36, 0x36, 0x36, 0x36, 0x36,  // global counts 1 0 0 0 0 0 0 0
@@ -101,11 +101,11 @@ TEST(ModuleFileTest, SmallModuleGolden) {
     EXPECT_EQ(back->commandBindings[0].commandId, 256);
     EXPECT_EQ(back->annotations[0].value, "me");
 
-    // Files of the earlier versions read as ever; a later version is a format this reader does not know.
-    for (const auto& [version, reads] : {std::pair{0x36, true}, std::pair{0x37, true}, std::pair{0x35, false}}) {
+    // The file has no version: the reader ignores both header words, whatever they hold.
+    for (const auto& [at, stored] : {std::pair{5, 0x35}, std::pair{6, 0x36}, std::pair{6, 0x34}, std::pair{6, 0x30}}) {
         Bytes other = golden;
-        other[6] = static_cast<uint8_t>(version);
-        EXPECT_EQ(readModule(other, "t.bbm") != nullptr, reads) << "version byte " << version;
+        other[static_cast<std::size_t>(at)] = static_cast<uint8_t>(stored);
+        EXPECT_NE(readModule(other, "t.bbm"), nullptr) << "header byte " << at << " stored as " << stored;
     }
 }
 
@@ -121,6 +121,27 @@ TEST(ModuleFileTest, WriterRefusesWhatHasNoFileForm) {
     module->function(0)->signature.setNames("", "_main%()");
     EXPECT_FALSE(module->write(out));
     EXPECT_STREQ(getErrorMessage(), "Invalid function name");
+}
+
+// A function-pointer record always carries a signature, named or not, so the reader finds where the record ends.
+TEST(ModuleFileTest, FunctionPointerRecordsWithoutANamedSignatureStayReadable) {
+    for (const bool withSignature : {false, true}) {
+        auto module = smallModule();
+        FixedArray<VarRecord> parameters(2);
+        parameters[0].typeCode = VAR_TYPE_FUNCTION_POINTER;
+        if (withSignature) parameters[0].setSignature({});
+        parameters[1].typeCode = VAR_TYPE_INT;
+        parameters[1].slot = 7;
+        module->function(0)->signature.parameters = std::move(parameters);
+        ModuleStreamWriter out;
+        ASSERT_TRUE(module->write(out));
+        const auto back = readModule(out.bytes(), "p.bbm");
+        ASSERT_NE(back, nullptr) << getErrorMessage();
+        const auto& read = back->function(0)->signature.parameters;
+        ASSERT_EQ(read.size(), 2u);
+        EXPECT_EQ(read[0].typeCode, VAR_TYPE_FUNCTION_POINTER);
+        EXPECT_EQ(read[1].slot, 7) << "signature " << withSignature;
+    }
 }
 
 // The test host on a command set with a command that has a default; modules are compiled through the export.

@@ -168,11 +168,27 @@ TEST_F(ModuleImportsTest, AnArrayFieldOfAnImportedClassKeepsThatClass) {
     EXPECT_EQ(host.printed, (std::vector<std::string>{"a main", "P", "4 5"}));
 }
 
-// Module files of format version 1, written before object-array fields carried their import, load and run as ever:
+// The variable information of a global array of an imported class names that import, so the module file that keeps
+// it loads (its class index is no class of the importer's own).
+TEST_F(ModuleImportsTest, AGlobalArrayOfAnImportedClassKeepsItsImport) {
+    ASSERT_TRUE(saveModule("a.bbm", kModuleA));
+    ASSERT_TRUE(saveModule("b.bbm",
+                           "Using \"a.bbm\"\n"
+                           "Dim ps.P(1)\n"
+                           "ps(1) = MakeP(6)\n"
+                           "Print ps(1)\\x\n",
+                           KRL_CF_DEBUG_INFO | KRL_CF_VARIABLES_INFO));
+    KRL_Module b = 0;
+    ASSERT_EQ(loadAndMap("b.bbm", b), 1) << host.lastError();
+    EXPECT_EQ(host.run(b), 0) << host.lastError();
+    EXPECT_EQ(host.printed, (std::vector<std::string>{"a main", "6"}));
+}
+
+// Module files written before object-array fields carried their import load and run as ever:
 // old_user.bbm imports old_base.bbm's class P and function MakeP; its class Holder has a field kids.Holder[1] and a
 // field p.P. Its main program prints p's x and the classes of the two fields, then writes its holder to a stream and
 // prints what it reads back.
-TEST_F(ModuleImportsTest, ModuleFilesOfTheFirstFormatVersionStillLoad) {
+TEST_F(ModuleImportsTest, ModuleFilesWrittenBeforeArrayFieldsCarriedTheirImportStillLoad) {
     for (const char* name : {"old_base.bbm", "old_user.bbm"}) {
         fs::copy_file(testData("version1_modules") / name, fs::path(folder_) / name);
     }

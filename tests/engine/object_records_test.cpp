@@ -103,6 +103,32 @@ TEST_F(ObjectRecordsTest, AStreamWithoutTheMarkerReadsAsNull) {
     EXPECT_EQ(printed(), "1\n");
 }
 
+// A stream the host could not open (stream id 0) carries nothing: WriteObject yields 0 and ReadObject Null, and
+// neither asks the host for any stream operation.
+TEST_F(ObjectRecordsTest, NoStreamWritesAndReadsNothing) {
+    const KRL_Module module = host.load("Type T\n  Field n%\nEnd Type\n"
+                                        "Function W%()\n  Return WriteObject(\"w\", New T)\nEnd Function\n"
+                                        "Function R%()\n  Return ReadObject(\"r\") = Null\nEnd Function\n");
+    ASSERT_NE(module, 0u);
+    ASSERT_EQ(host.run(module), 0) << host.lastError();
+    const EngineApi& api = host.api();
+    for (const char* function : {"W", "R"}) {
+        ASSERT_EQ(api.KRL_SelectEntryPoint(api.KRL_FindEntryPoint(host.context(), module, function)), 1)
+            << host.lastError();
+        std::vector<int> requests;
+        int result;
+        while ((result = api.KRL_Run()) > 0) {
+            requests.push_back(result);
+            if (result != 40 && result != 41) break;
+            api.KRL_PopString();  // the stream's name
+            api.KRL_PushInt(0);   // not opened
+        }
+        EXPECT_EQ(result, 0) << function << ": " << host.lastError();
+        EXPECT_EQ(requests, std::vector<int>{std::string(function) == "W" ? 40 : 41}) << function;
+        EXPECT_EQ(api.KRL_PopInt(), std::string(function) == "W" ? 0 : 1) << function;
+    }
+}
+
 // A record written from inside another one's OnWriteObject method runs on its own stream.
 TEST_F(ObjectRecordsTest, ARecordInsideAnotherKeepsItsOwnState) {
     ASSERT_EQ(runScript("Type Leaf\n"
