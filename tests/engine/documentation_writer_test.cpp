@@ -2,13 +2,17 @@
 // for well-formedness with xmllint; the access levels and the property option; and the failures with their errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "engine/runtime/error_state.h"
@@ -136,6 +140,37 @@ TEST_F(DocumentationWriterTest, FailuresSetTheirErrors) {
     EXPECT_EQ(KRL_GetLastError(), 2);
     EXPECT_NE(std::string(KRL_GetLastErrorMsg()).find("broken.bb"), std::string::npos) << KRL_GetLastErrorMsg();
     EXPECT_FALSE(std::filesystem::exists(out));
+    // A script that resolves but cannot be read: the process's own memory file, a regular file whose first bytes
+    // give a read error whoever the user is.
+    ASSERT_EQ(KRL_SetRepository("/proc/self", KRL_REPOSITORY_SCRIPT), 1);
+    expectError(KRL_GenerateDoc("mem", set, out.c_str(), "", "", "", 0, 0), 3, "Source file 'mem' not found");
+}
+
+// A document that cannot be written whole fails the call and leaves the file it would replace as it was, with
+// nothing beside it: the process may write no file longer than a few bytes while it is written.
+TEST_F(DocumentationWriterTest, FailedWriteKeepsTheOldFile) {
+    ASSERT_NE(makeSet(true), 0u);
+    const std::string out = (folder / "out.xml").string();
+    std::ofstream(out) << "the old document";
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 64;
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int result = KRL_GenerateDoc("docs/cargo_hold.bb", set, out.c_str(), "", "", "", 3, 1);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(KRL_GetLastError(), 3);
+    EXPECT_EQ(std::string(KRL_GetLastErrorMsg()), "Unable to open file '" + out + "' for writing");
+    EXPECT_EQ(readFile(out), "the old document");
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        entries.push_back(entry.path().filename().string());
+    }
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"docs", "out.xml", "pricing.bbm"}));
 }
 
 }  // namespace
