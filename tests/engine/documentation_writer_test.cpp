@@ -117,6 +117,24 @@ TEST_F(DocumentationWriterTest, AccessLevelAndPropertiesChooseTheMembers) {
     EXPECT_EQ(countOf(xml, "<method name=\"setLoad\" return=\"%\">"), 1u);
 }
 
+// The document is named after the script without its extension; a dot in a folder's name is no extension.
+TEST_F(DocumentationWriterTest, DocumentNameDropsOnlyTheFileExtension) {
+    ASSERT_NE(makeSet(true), 0u);
+    std::filesystem::create_directories(folder / "v1.2");
+    std::filesystem::copy_file(testData("docs/cargo_hold.bb"), folder / "v1.2/notes");
+    std::filesystem::copy_file(testData("docs/cargo_hold.bb"), folder / "plain");
+    struct Case {
+        const char* script;
+        const char* name;
+    };
+    for (const Case& c : {Case{"docs/cargo_hold.bb", "docs/cargo_hold"}, Case{"plain", "plain"},
+                          Case{"v1.2/notes", "v1.2/notes"}}) {
+        const std::string xml = document(c.script, 0, 0);
+        EXPECT_EQ(countOf(xml, std::string("<doc name=\"") + c.name + "\" root="), 1u) << c.script << "\n" << xml;
+        EXPECT_EQ(countOf(xml, std::string("<code path=\"") + c.script + "\"/>"), 1u) << c.script;
+    }
+}
+
 TEST_F(DocumentationWriterTest, FailuresSetTheirErrors) {
     ASSERT_NE(makeSet(true), 0u);
     const std::string out = (folder / "out.xml").string();
