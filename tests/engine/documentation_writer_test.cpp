@@ -175,10 +175,11 @@ TEST_F(DocumentationWriterTest, FailedWriteKeepsTheOldFile) {
     rlimit small = old;
     small.rlim_cur = 64;
     const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int result = KRL_GenerateDoc("docs/cargo_hold.bb", set, out.c_str(), "", "", "", 3, 1);
+    const bool limited = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    const int result = limited ? KRL_GenerateDoc("docs/cargo_hold.bb", set, out.c_str(), "", "", "", 3, 1) : -1;
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldSignal);
+    ASSERT_TRUE(limited);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(KRL_GetLastError(), 3);
     EXPECT_EQ(std::string(KRL_GetLastErrorMsg()), "Unable to open file '" + out + "' for writing");
