@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -236,13 +235,11 @@ int writeScriptDocumentation(const DocumentationRequest& request) {
     std::string document;
     CodeWriter(&document).writeString(
         DocumentWriter(*compilation, request).write(scripts.relativePath(request.scriptFile, false).value_or(*path)));
-    std::FILE* file = std::fopen(request.outputFile.c_str(), "wb");
-    if (!file) {
-        setError(kErrFile, "Unable to open file '%s' for writing", request.outputFile.c_str());
-        return 0;
-    }
-    const bool written = std::fwrite(document.data(), 1, document.size(), file) == document.size();
-    if (std::fclose(file) != 0 || !written) {
+    // Written beside the output and put in its place once complete, so that a failed write leaves no partial
+    // document and an older one stays as it was.
+    bool writeFailed = false;
+    if (!writeFileReplacing(request.outputFile,
+                            {reinterpret_cast<const uint8_t*>(document.data()), document.size()}, writeFailed)) {
         setError(kErrFile, "Unable to open file '%s' for writing", request.outputFile.c_str());
         return 0;
     }

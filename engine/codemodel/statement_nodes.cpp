@@ -58,7 +58,6 @@ ObjSelect::ObjSelect(CodeModelBuilder* builder, NodeRef test)
     : ObjFlowControlStatement(builder), test_(test), cases_(required(builder->createCaseList()).as<ObjCaseList>()) {}
 
 bool ObjSelect::onCase(std::vector<NodeRef> values) {
-    openDefault_ = nullptr;
     openCase_ = builder()->createCaseStmt(values).as<ObjCaseStmt>();
     if (openCase_) cases_->appendCase(openCase_);
     return true;
@@ -72,7 +71,8 @@ bool ObjSelect::onDefault() {
 }
 
 void ObjSelect::addStatement(NodeRef stmt) {
-    // With no case open (none yet, or the last one could not be made) the statement is dropped, not misplaced.
+    // Once the default case is open it takes every statement. With no case open (none yet, or the last one could
+    // not be made) the statement is dropped, not misplaced.
     if (openDefault_) {
         openDefault_->addStatement(stmt);
     } else if (openCase_) {

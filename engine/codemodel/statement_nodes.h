@@ -128,7 +128,8 @@ public:
     bool onCase(std::vector<NodeRef> values) override;
     bool onDefault() override;
     bool onEndSelect() override { return false; }
-    // Into the case or default case opened last; dropped before the first, or when that one could not be made.
+    // Into the default case once it is open, else into the case opened last; dropped before the first case, or
+    // when the case or default case could not be made.
     void addStatement(NodeRef stmt) override;
 
     NodeRef getTestExpr() const { return test_; }

@@ -106,6 +106,11 @@ TEST_F(CodeModelTest, CursorRoutesIfElseAndLeavesOnlyOnTheClosingMarker) {
     EXPECT_EQ(i->getTrueStmtList()->get(0), s1);
     ASSERT_NE(i->getFalseStmtList(), nullptr);
     EXPECT_EQ(i->getFalseStmtList()->get(0), s2);
+    // A second Else keeps the false list and what it holds.
+    NodeRef s3 = call("S3");
+    Cursor(ifStmt) << Else << s3 << EndIf;
+    ASSERT_EQ(i->getFalseStmtList()->count(), 2);
+    EXPECT_EQ(i->getFalseStmtList()->get(1), s3);
 
     NodeRef loop = b.createWhile(b.makeLiteral(true));
     Cursor inWhile = Cursor(f) << loop << EndIf << Next << Forever << EndSelect;
@@ -139,6 +144,16 @@ TEST_F(CodeModelTest, SelectPutsStatementsIntoTheLastCaseThenTheDefault) {
     NodeRef only = b.createSelect(b.makeLiteral(0));
     Cursor(f) << only << call("Lost") << Default << d << EndSelect;
     EXPECT_EQ(print(only), "Select 0\n\tDefault \n\t\tD()\nEnd Select\n");
+
+    // Once there is a default case it takes the statements, also those that follow a later case.
+    NodeRef late = b.createSelect(b.makeLiteral(0));
+    NodeRef afterCase = call("AfterCase");
+    Cursor(f) << late << Case{b.makeLiteral(1)} << Default << Case{b.makeLiteral(2)} << afterCase << EndSelect;
+    const ObjCaseList* lateCases = late.as<ObjSelect>()->getCaseList();
+    ASSERT_EQ(lateCases->getCaseCount(), 2);
+    EXPECT_EQ(lateCases->getCaseAt(1)->getStmtList()->count(), 0);
+    ASSERT_EQ(lateCases->getDefaultCase()->getStmtList()->count(), 1);
+    EXPECT_EQ(lateCases->getDefaultCase()->getStmtList()->get(0), afterCase);
 }
 
 TEST_F(CodeModelTest, ParameterAndArgumentListsSkipExactlySelf) {

@@ -2,13 +2,17 @@
 // for well-formedness with xmllint; the access levels and the property option; and the failures with their errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "engine/runtime/error_state.h"
@@ -113,6 +117,24 @@ TEST_F(DocumentationWriterTest, AccessLevelAndPropertiesChooseTheMembers) {
     EXPECT_EQ(countOf(xml, "<method name=\"setLoad\" return=\"%\">"), 1u);
 }
 
+// The document is named after the script without its extension; a dot in a folder's name is no extension.
+TEST_F(DocumentationWriterTest, DocumentNameDropsOnlyTheFileExtension) {
+    ASSERT_NE(makeSet(true), 0u);
+    std::filesystem::create_directories(folder / "v1.2");
+    std::filesystem::copy_file(testData("docs/cargo_hold.bb"), folder / "v1.2/notes");
+    std::filesystem::copy_file(testData("docs/cargo_hold.bb"), folder / "plain");
+    struct Case {
+        const char* script;
+        const char* name;
+    };
+    for (const Case& c : {Case{"docs/cargo_hold.bb", "docs/cargo_hold"}, Case{"plain", "plain"},
+                          Case{"v1.2/notes", "v1.2/notes"}}) {
+        const std::string xml = document(c.script, 0, 0);
+        EXPECT_EQ(countOf(xml, std::string("<doc name=\"") + c.name + "\" root="), 1u) << c.script << "\n" << xml;
+        EXPECT_EQ(countOf(xml, std::string("<code path=\"") + c.script + "\"/>"), 1u) << c.script;
+    }
+}
+
 TEST_F(DocumentationWriterTest, FailuresSetTheirErrors) {
     ASSERT_NE(makeSet(true), 0u);
     const std::string out = (folder / "out.xml").string();
@@ -136,6 +158,38 @@ TEST_F(DocumentationWriterTest, FailuresSetTheirErrors) {
     EXPECT_EQ(KRL_GetLastError(), 2);
     EXPECT_NE(std::string(KRL_GetLastErrorMsg()).find("broken.bb"), std::string::npos) << KRL_GetLastErrorMsg();
     EXPECT_FALSE(std::filesystem::exists(out));
+    // A script that resolves but cannot be read: the process's own memory file, a regular file whose first bytes
+    // give a read error whoever the user is.
+    ASSERT_EQ(KRL_SetRepository("/proc/self", KRL_REPOSITORY_SCRIPT), 1);
+    expectError(KRL_GenerateDoc("mem", set, out.c_str(), "", "", "", 0, 0), 3, "Source file 'mem' not found");
+}
+
+// A document that cannot be written whole fails the call and leaves the file it would replace as it was, with
+// nothing beside it: the process may write no file longer than a few bytes while it is written.
+TEST_F(DocumentationWriterTest, FailedWriteKeepsTheOldFile) {
+    ASSERT_NE(makeSet(true), 0u);
+    const std::string out = (folder / "out.xml").string();
+    std::ofstream(out) << "the old document";
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 64;
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    const bool limited = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    const int result = limited ? KRL_GenerateDoc("docs/cargo_hold.bb", set, out.c_str(), "", "", "", 3, 1) : -1;
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    ASSERT_TRUE(limited);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(KRL_GetLastError(), 3);
+    EXPECT_EQ(std::string(KRL_GetLastErrorMsg()), "Unable to open file '" + out + "' for writing");
+    EXPECT_EQ(readFile(out), "the old document");
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        entries.push_back(entry.path().filename().string());
+    }
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"docs", "out.xml", "pricing.bbm"}));
 }
 
 }  // namespace
