@@ -244,6 +244,35 @@ TEST_F(ContextTest, SelectionThatDoesNotFitChangesNothing) {
     EXPECT_EQ(engine().findContext(context_)->ints.used(), kValueStackCells - 50);
 }
 
+TEST_F(ContextTest, SelectionRefusesHandlesOutsideTheContextAndMissingArguments) {
+    // f%(a%, b#): the host must have pushed an int and a float before selecting it.
+    Assembler main;
+    main.op(INITIALIZED).op(ICONST, 0).op(IRET);
+    Assembler f;
+    f.op(LILOAD, 1).op(IRET);
+    const KRL_Module module = map("args.bbm", {FunctionDraft{"_main", "_main%()", main, {}, {}, {1}},
+                                               FunctionDraft{"f", "f%(%,#)", f, {1, 1}, {1, 1}, {2, 1}}});
+    ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
+    KRL_PopInt();
+    // A handle of a mapping or function the context does not have selects nothing.
+    for (const int handle : {1, 2 << 16}) {
+        clearError();
+        EXPECT_EQ(KRL_SelectEntryPoint(handle), 0);
+        EXPECT_EQ(getErrorCode(), 1);
+        EXPECT_STREQ(getErrorMessage(), "Invalid entry point");
+    }
+    const int entry = KRL_GetEntryPoint(context_, module, 1);
+    KRL_PushInt(3);
+    EXPECT_EQ(KRL_SelectEntryPoint(entry), 0);
+    EXPECT_EQ(getErrorCode(), 1);
+    EXPECT_STREQ(getErrorMessage(), "The entry point 'f%(%,#)' takes more arguments than the host pushed");
+    EXPECT_EQ(engine().findContext(context_)->frames.used(), 0);
+    KRL_PushFloat(0.5f);
+    ASSERT_EQ(KRL_SelectEntryPoint(entry), 1) << getErrorMessage();
+    ASSERT_EQ(KRL_Run(), 0) << getErrorMessage();
+    EXPECT_EQ(KRL_PopInt(), 3);
+}
+
 TEST_F(ContextTest, AStackFilledToItsLastCellRefusesEverySelection) {
     // A main program that takes int cells only: a full float or string stack refuses it all the same, and one cell
     // less lets it run. The host fills each stack it can push on in turn.
