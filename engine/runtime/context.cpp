@@ -141,7 +141,8 @@ int Context::selectEntryPoint(int32_t entryPoint) {
             return 0;
         }
     }
-    if (!enterFrame(*this, callee, ints.top, floats.top, strings.top, objects.top)) {
+    if (!frameFitsEveryStack(*this, callee) ||
+        !enterFrame(*this, callee, ints.top, floats.top, strings.top, objects.top)) {
         setError(kErrStackOverflow, "Stack overflow");
         return 0;
     }

@@ -276,9 +276,9 @@ std::string describeValue(const VarRecord& record, const void* cell, std::size_t
     switch (valueClassOfRecord(record)) {
         case VALUE_INT: description = intToNewString(*static_cast<const int32_t*>(cell)); break;
         case VALUE_FLOAT:
-            // A whole number shows that it is a float; "NaN" and the infinities stay as they are.
+            // A text without a decimal point or an exponent shows that it is a float with ".0".
             description = floatToText(*static_cast<const float*>(cell));
-            if (description.find_first_not_of("-0123456789") == std::string::npos) description += ".0";
+            if (description.find_first_of(".eE") == std::string::npos) description += ".0";
             break;
         case VALUE_STRING: {
             const Text text = *static_cast<const Text*>(cell);

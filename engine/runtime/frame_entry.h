@@ -15,7 +15,24 @@ inline CallFrame frameOfCurrent(const Context& ctx, int32_t codeOffset) {
     return {codeOffset, ctx.currentEntry};
 }
 
-// False, with nothing changed, when the frame does not fit on a stack.
+// Whether the function's frame fits on each of the eight stacks as they stand, the stacks it takes no cells of
+// included: a stack the host filled to its last cell refuses every selection.
+inline bool frameFitsEveryStack(const Context& ctx, const FunctionEntry& target) {
+    const SlotCounts& room = target.room;
+    bool fits = ctx.ints.roomAbove(ctx.ints.top, room[VALUE_INT]) &&
+                ctx.floats.roomAbove(ctx.floats.top, room[VALUE_FLOAT]) &&
+                ctx.strings.roomAbove(ctx.strings.top, room[VALUE_STRING]) &&
+                ctx.objects.roomAbove(ctx.objects.top, room[VALUE_OBJECT]);
+    for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
+        const auto& stack = ctx.arrays[static_cast<std::size_t>(c)];
+        fits = fits && stack.roomAbove(stack.top, room[VALUE_INT_ARRAY + c]);
+    }
+    return fits;
+}
+
+// False, with nothing changed, when the frame does not fit on a stack. The stacks the function takes no cells of
+// are not looked at: inside a run none stands on its last cell, since the selection of the run's entry point found
+// room on every stack (frameFitsEveryStack) and each frame stays below its stack's last cell.
 __attribute__((always_inline)) inline bool enterFrame(Context& ctx, const FunctionEntry& target, int32_t*& it,
                                                       float*& ft, Text*& st, ObjectHeader**& ot) {
     const SlotCounts& room = target.room;

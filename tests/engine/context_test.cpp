@@ -244,5 +244,74 @@ TEST_F(ContextTest, SelectionThatDoesNotFitChangesNothing) {
     EXPECT_EQ(engine().findContext(context_)->ints.used(), kValueStackCells - 50);
 }
 
+TEST_F(ContextTest, SelectionRefusesHandlesOutsideTheContextAndMissingArguments) {
+    // f%(a%, b#): the host must have pushed an int and a float before selecting it.
+    Assembler main;
+    main.op(INITIALIZED).op(ICONST, 0).op(IRET);
+    Assembler f;
+    f.op(LILOAD, 1).op(IRET);
+    const KRL_Module module = map("args.bbm", {FunctionDraft{"_main", "_main%()", main, {}, {}, {1}},
+                                               FunctionDraft{"f", "f%(%,#)", f, {1, 1}, {1, 1}, {2, 1}}});
+    ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
+    KRL_PopInt();
+    // A handle of a mapping or function the context does not have selects nothing.
+    for (const int handle : {1, 2 << 16}) {
+        clearError();
+        EXPECT_EQ(KRL_SelectEntryPoint(handle), 0);
+        EXPECT_EQ(getErrorCode(), 1);
+        EXPECT_STREQ(getErrorMessage(), "Invalid entry point");
+    }
+    const int entry = KRL_GetEntryPoint(context_, module, 1);
+    KRL_PushInt(3);
+    EXPECT_EQ(KRL_SelectEntryPoint(entry), 0);
+    EXPECT_EQ(getErrorCode(), 1);
+    EXPECT_STREQ(getErrorMessage(), "The entry point 'f%(%,#)' takes more arguments than the host pushed");
+    EXPECT_EQ(engine().findContext(context_)->frames.used(), 0);
+    KRL_PushFloat(0.5f);
+    ASSERT_EQ(KRL_SelectEntryPoint(entry), 1) << getErrorMessage();
+    ASSERT_EQ(KRL_Run(), 0) << getErrorMessage();
+    EXPECT_EQ(KRL_PopInt(), 3);
+}
+
+TEST_F(ContextTest, AStackFilledToItsLastCellRefusesEverySelection) {
+    // A main program that takes int cells only: a full float or string stack refuses it all the same, and one cell
+    // less lets it run. The host fills each stack it can push on in turn.
+    Assembler main;
+    main.op(ICONST, 0).op(IRET);
+    const KRL_Module module = map("ints.bbm", {FunctionDraft{"_main", "_main%()", main, {}, {}, {1, 0, 0, 0}}});
+    struct HostStack {
+        const char* name;
+        std::function<void()> push, pop;
+    };
+    const std::vector<HostStack> stacks = {
+        {"int", [] { KRL_PushInt(1); }, [] { KRL_PopInt(); }},
+        {"float", [] { KRL_PushFloat(1.0f); }, [] { KRL_PopFloat(); }},
+        {"string", [] { KRL_PushString(""); }, [] { KRL_PopString(); }},
+    };
+    for (const HostStack& stack : stacks) {
+        SCOPED_TRACE(stack.name);
+        for (int i = 0; i < kValueStackCells; ++i) stack.push();
+        clearError();
+        EXPECT_EQ(KRL_SelectEntryPoint(KRL_GetEntryPoint(context_, module, 0)), 0);
+        EXPECT_EQ(getErrorCode(), 13);
+        EXPECT_STREQ(getErrorMessage(), "Stack overflow");
+        EXPECT_EQ(KRL_GetSelectedEntryPoint(), -1);
+        EXPECT_EQ(engine().findContext(context_)->frames.used(), 0);
+
+        stack.pop();
+        if (&stack == &stacks[0]) {
+            // The main program's own int cell does not fit above 4095 ints.
+            EXPECT_EQ(KRL_SelectEntryPoint(KRL_GetEntryPoint(context_, module, 0)), 0);
+        } else {
+            ASSERT_EQ(KRL_SelectEntryPoint(KRL_GetEntryPoint(context_, module, 0)), 1) << getErrorMessage();
+            ASSERT_EQ(KRL_Run(), 0) << getErrorMessage();
+            EXPECT_EQ(KRL_PopInt(), 0);
+        }
+        for (int i = 1; i < kValueStackCells; ++i) stack.pop();
+    }
+    const Context& context = *engine().findContext(context_);
+    EXPECT_EQ(context.ints.used() + context.floats.used() + context.strings.used(), 0);
+}
+
 }  // namespace
 }  // namespace kestrel_test

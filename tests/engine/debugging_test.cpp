@@ -332,13 +332,12 @@ TEST(DescribeValue, EachKindHasItsText) {
         return r;
     };
     const int32_t handle = 17;
-    const float floats[] = {2.0f, 0.5f, 1e20f, -3.0f};
-    const char* const floatTexts[] = {"2.0", "0.5", "1e+020", "-3.0"};
+    // ".0" goes after every text without ".", "e" or "E", the special values' included.
+    const float floats[] = {2.0f, 0.5f, 1e20f, -3.0f, kFloatNaN, kFloatInfinity, kFloatNegativeInfinity};
+    const char* const floatTexts[] = {"2.0", "0.5", "1e+020", "-3.0", "NaN.0", "Infinity.0", "-Infinity.0"};
     for (std::size_t i = 0; i < std::size(floats); ++i) {
         EXPECT_EQ(describeValue(record(VAR_TYPE_FLOAT), &floats[i]), floatTexts[i]);
     }
-    const float notANumber = kFloatNaN;
-    EXPECT_EQ(describeValue(record(VAR_TYPE_FLOAT), &notANumber), "NaN");
     EXPECT_EQ(describeValue(record(VAR_TYPE_INT), &handle), "17");
     EXPECT_EQ(describeValue(record(VAR_TYPE_FUNCTION_POINTER), &handle), "17");
     EXPECT_EQ(describeValue(record(0, VAR_HOST_TYPE), &handle), "17");

@@ -197,6 +197,59 @@ End Function
     EXPECT_EQ(host.printed.back(), "got 42");
 }
 
+TEST(GarbageCollector, ACollectionAskedForDuringTheDeleteRunAnswersZeroAndChangesNothing) {
+    // The Delete method makes an object and asks the host for a value; the host collects while serving it. Another
+    // collection now would set the running method up a second time on its own object, and could free what the
+    // method still reads.
+    CollectingHost host;
+    const KRL_Module module = host.loadCollectable(R"(
+Type Spare
+    Field name$
+End Type
+
+Type Thing
+    Field name$
+    Method Delete()
+        Local spare.Spare = New Spare
+        spare\name = "spare"
+        Print "deleted " + name + " " + Get() + " " + spare\name
+    End Method
+End Type
+
+Function Work()
+    Local t.Thing = New Thing
+    t\name = "one"
+    t = Null
+    Print "got " + Get()
+End Function
+)", {"Thing", "Spare"});
+    ASSERT_TRUE(host.startDeleteRunInWork(module)) << host.lastError();
+    ASSERT_EQ(host.api().KRL_Run(), kGetCommand) << host.lastError();
+    Context& ctx = host.ctx();
+    ASSERT_TRUE(ctx.garbagePossible) << "the Delete method made an object";
+    const ObjectHeader* running = ctx.pendingDelete;
+    const int frames = ctx.frames.used();
+    EXPECT_EQ(host.api().KRL_GarbageCollect_(host.context()), 0);
+    EXPECT_TRUE(ctx.collecting);
+    EXPECT_EQ(ctx.pendingDelete, running);
+    EXPECT_EQ(ctx.frames.used(), frames);
+    EXPECT_EQ(host.liveObjects(), 1) << "the spare stays";
+
+    // The Delete run ends once, then the pending Get of Work resumes; the spare is garbage for the next collection.
+    host.api().KRL_PushInt(5);
+    int result;
+    while ((result = host.api().KRL_Run()) >= kGetCommand) host.serve(result);
+    ASSERT_EQ(result, 0) << host.lastError();
+    EXPECT_EQ(host.printed, std::vector<std::string>{"deleted one 5 spare"});
+    EXPECT_FALSE(ctx.collecting);
+    host.api().KRL_PushInt(7);
+    while ((result = host.api().KRL_Run()) >= kGetCommand) host.serve(result);
+    ASSERT_EQ(result, 0) << host.lastError();
+    EXPECT_EQ(host.printed.back(), "got 7");
+    EXPECT_EQ(host.collectedObjects(), 1);
+    EXPECT_EQ(host.liveObjects(), 1);
+}
+
 TEST(GarbageCollector, AnswersZeroAndCodeSevenForAnInvalidContext) {
     CollectingHost host;
     EXPECT_EQ(host.api().KRL_GarbageCollect_(0), 0);
