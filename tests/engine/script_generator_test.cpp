@@ -319,8 +319,10 @@ TEST_F(ScriptGeneratorTest, EachRepositoryGivesItsOwnGenerators) {
     EXPECT_EQ(result, 1) << KRL_GetLastErrorMsg();
 }
 
-// A module added after a count is listed from the next count on; a module that cannot be read is listed with the
-// defaults and its error, while a count that reads every module leaves the host's error alone.
+// A module added after a count is listed from the next count on. Reading a module clears the last error first, so
+// after a count the last error is what reading its last new module left: none when it was read, its load error when
+// it could not be (a damaged file, a link out of the repository's root), listed with the defaults all the same. A
+// count that reads no new module leaves the host's error alone.
 TEST_F(ScriptGeneratorTest, ModulesJoinTheRegistryAtTheNextCount) {
     const int count = KRL_CountInvokerGenerators();
     addGenerator("late", "@@name = \"Late\"\nFunction initGenConfig%(config:GenConfig)\n    Return 0\nEnd Function\n");
@@ -329,14 +331,49 @@ TEST_F(ScriptGeneratorTest, ModulesJoinTheRegistryAtTheNextCount) {
     KRL_SetLastError(77, "the host's own");
     EXPECT_EQ(KRL_CountInvokerGenerators(), count + 1);
     EXPECT_STREQ(KRL_GetInvokerGeneratorName(count), "Late");
+    EXPECT_EQ(KRL_GetLastError(), 0);
+    EXPECT_STREQ(KRL_GetLastErrorMsg(), "");
+    KRL_SetLastError(77, "the host's own");
+    EXPECT_EQ(KRL_CountInvokerGenerators(), count + 1);
     EXPECT_EQ(KRL_GetLastError(), 77);
-    EXPECT_STREQ(KRL_GetLastErrorMsg(), "the host's own");
 
-    std::ofstream(folder / "invgen_broken.bbm") << "not a module";
-    EXPECT_EQ(KRL_CountInvokerGenerators(), count + 2);
-    EXPECT_STREQ(KRL_GetInvokerGeneratorName(count + 1), "Unknown generator");
-    EXPECT_NE(KRL_GetLastError(), 0);
-    EXPECT_NE(KRL_GetLastError(), 77);
+    // A valid generator module outside the root, which a link inside the root leads to.
+    const std::filesystem::path outside = folder / "invgen_late.bbm";
+    const std::filesystem::path root = folder / "root";
+    std::filesystem::create_directories(root);
+    ASSERT_EQ(KRL_SetRepository(root.c_str(), 7), 1);
+    struct Case {
+        const char* file;
+        bool linkOut;  // a link to the module outside, else a file that is no module
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"invgen_damaged.bbm", false, 1, "Invalid module file format"},
+        {"invgen_linked.bbm", true, 3, "Module 'invgen_linked.bbm' not found"},
+    };
+    int listed = KRL_CountInvokerGenerators();
+    for (const Case& c : cases) {
+        if (c.linkOut) {
+            std::filesystem::create_symlink(outside, root / c.file);
+        } else {
+            std::ofstream(root / c.file) << "not a module";
+        }
+        KRL_SetLastError(77, "the host's own");
+        EXPECT_EQ(KRL_CountInvokerGenerators(), listed + 1) << c.file;
+        EXPECT_STREQ(KRL_GetInvokerGeneratorName(listed), "Unknown generator") << c.file;
+        EXPECT_EQ(KRL_GetLastError(), c.code) << c.file;
+        EXPECT_STREQ(KRL_GetLastErrorMsg(), c.message) << c.file;
+        ++listed;
+    }
+    // A module that could not be read is followed by one that can: the later read clears the earlier error.
+    std::ofstream(root / "invgen_x_damaged.bbm") << "not a module";
+    std::filesystem::copy_file(outside, root / "invgen_y_good.bbm");
+    KRL_SetLastError(77, "the host's own");
+    EXPECT_EQ(KRL_CountInvokerGenerators(), listed + 2);
+    EXPECT_STREQ(KRL_GetInvokerGeneratorName(listed), "Unknown generator");
+    EXPECT_STREQ(KRL_GetInvokerGeneratorName(listed + 1), "Late");
+    EXPECT_EQ(KRL_GetLastError(), 0) << KRL_GetLastErrorMsg();
 }
 
 TEST_F(ScriptGeneratorTest, InitGenConfigChoosesTheObjectOrientedForm) {
