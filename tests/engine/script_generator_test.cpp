@@ -185,6 +185,8 @@ TEST_F(ScriptGeneratorTest, MissingHandlersPrintTheirMarker) {
     int result = 0;
     EXPECT_EQ(generate(count - 2, &result), "<!!! missing CodeModule_gen !!!>");
     EXPECT_EQ(result, 1);
+    // Looking up the handlers a script lacks is no error of the generation: none is left behind.
+    EXPECT_EQ(KRL_GetLastError(), 0) << KRL_GetLastErrorMsg();
     const std::string partial = generate(count - 1, &result);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(partial, "head\r\ntest: <!!! missing IntFunc_gen !!!>\r\nend") << partial;
@@ -206,6 +208,15 @@ TEST_F(ScriptGeneratorTest, WriterCommandsPrintAtTheIndentLevel) {
     EXPECT_STREQ(KRL_GetInvokerGeneratorFileExt(index, 1), "");
     int result = 0;
     EXPECT_EQ(generate(index, &result), "\t\t2961\r\nb\r\n\tc\"abc\"\r\n\t\"x");
+    EXPECT_EQ(result, 1) << KRL_GetLastErrorMsg();
+
+    // The level stops at 1000 either way, so that one line cannot carry billions of tabs.
+    addGenerator("writer_deep", "Function initGenConfig%(config:GenConfig)\n    Return 0\nEnd Function\n"
+                                "Function CodeModule_gen%(m:NodeCodeModule)\n"
+                                "    i_(2000000000); i_(2000000000); p_(\"x\"); n_()\n"
+                                "    u_(2000000000); u_(2000000000); u_(2000000000); i_(1001); p_(\"y\")\n"
+                                "    Return 0\nEnd Function\n");
+    EXPECT_EQ(generate(KRL_CountInvokerGenerators() - 1, &result), std::string(1000, '\t') + "x\r\n\ty");
     EXPECT_EQ(result, 1) << KRL_GetLastErrorMsg();
 }
 
