@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 
 #include <unistd.h>
@@ -278,6 +279,9 @@ TEST_F(ScriptGeneratorTest, FailingOrRunawayScriptsGiveTheirErrors) {
         {"h_flood", "Function initGenConfig%(config:GenConfig)\n    While 1\n        p_(\"0123456789\"); n_()\n"
                     "    Wend\n    Return 0\nEnd Function\n",
          1, "Generator script stopped: its output would grow past 4096 bytes"},
+        {"i_after_null", config + "Function CodeModule_gen%(m:NodeCodeModule)\n    Local f:NodeFunc = Null\n"
+                                  "    p_(\"x\")\n    Local g:NodeFunc = After f\n    Return 0\nEnd Function\n",
+         11, "Object does not exist"},
     };
     for (const Case& c : cases) addGenerator(c.name, c.source);
     const int count = KRL_CountInvokerGenerators();
@@ -404,6 +408,24 @@ TEST_F(ScriptGeneratorTest, InitGenConfigChoosesTheObjectOrientedForm) {
     EXPECT_EQ(text.substr(0, header.size()), header);
     const std::string golden = readFile(sourcePath("tests/engine/data/2961_invoker_outline.txt"));
     EXPECT_NE(text.substr(header.size()), golden.substr(golden.find('\n') + 1));
+}
+
+// The engine's requests on the nodes a script holds: a type's first and last, a node's neighbours, moving a node
+// within its type's list, and a node's text. Nodes enter the front of their type's list when first handed over.
+TEST_F(ScriptGeneratorTest, ScriptsWalkTheNodesTheyHold) {
+    addGenerator("walks", "Function initGenConfig%(config:GenConfig)\n    Return 0\nEnd Function\n"
+                          "Function CodeModule_gen%(m:NodeCodeModule)\n"
+                          "    Local a:NodeFunc = m.getFuncAt(0)\n"
+                          "    Local b:NodeFunc = m.getFuncAt(1)\n"
+                          "    p_((First NodeFunc = b) + \" \" + (After b = a) + \" \" + (After a = Null) + \" \")\n"
+                          "    p_((Last NodeFunc = a) + \" \" + (Before a = b) + \" \" + (Before b = Null) + \" \")\n"
+                          "    Insert b After a\n"
+                          "    p_((First NodeFunc = a) + \" \" + (Last NodeFunc = b) + \" \" + Str(a))\n"
+                          "    Return 0\nEnd Function\n");
+    int result = 0;
+    const std::string text = generate(KRL_CountInvokerGenerators() - 1, &result);
+    EXPECT_EQ(result, 1) << KRL_GetLastErrorMsg();
+    EXPECT_TRUE(std::regex_match(text, std::regex(R"(1 1 1 1 1 1 1 1 \[0x[0-9a-f]{8}\])"))) << text;
 }
 
 }  // namespace
