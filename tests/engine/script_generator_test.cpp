@@ -172,8 +172,9 @@ TEST_F(ScriptGeneratorTest, ShippedOutlineGeneratorGivesTheGoldenModule) {
 TEST_F(ScriptGeneratorTest, MissingHandlersPrintTheirMarker) {
     const std::string config = "Function initGenConfig%(config:GenConfig)\n    Return 0\nEnd Function\n";
     addGenerator("bare", "@@name = \"Bare\"\n" + config);
+    // Handlers are found without regard to case.
     addGenerator("partial", "p_(\"head\"); n_()\n" + config +
-                                "Function CodeModule_gen%(m:NodeCodeModule)\n"
+                                "Function codemodule_GEN%(m:NodeCodeModule)\n"
                                 "    p_(m.getName() + \": \")\n    Local f:NodeFunc = m.getFuncAt(0)\n    f.gen(); n_()\n"
                                 "    p_(\"end\")\n    Return 0\nEnd Function\n");
     const int count = KRL_CountInvokerGenerators();
