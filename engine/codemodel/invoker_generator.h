@@ -52,9 +52,9 @@ public:
     // Adds what is not registered yet: the built-in generators (Blitz3D/BlitzPlus at 0, BlitzMax at 1) once, then
     // an entry for each generator module of the module repository's folder that has none, in the folder's order.
     // A module is known by its folder and file name, so another repository's module of the same name gets an
-    // entry of its own. False, with the last error set, when a new module could not be read; its entry is added
-    // with the defaults all the same.
-    bool fill();
+    // entry of its own. Reading a new module clears the last error first, so the last error is then what reading
+    // the last new module left; a module that could not be read is added with the defaults all the same.
+    void fill();
 
 private:
     std::vector<std::unique_ptr<InvokerGenerator>> entries_;

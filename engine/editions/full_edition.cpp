@@ -30,16 +30,7 @@ extern "C" {
 
 int KRL_CountInvokerGenerators(void) {
     return guardedExport(0, [] {
-        // Reading new generator modules clears the last error; when they all could be read, the host's comes back.
-        const int code = getErrorCode();
-        const std::string message = getErrorMessage();
-        if (invokerGenerators().fill()) {
-            if (code == kErrNone) {
-                clearError();
-            } else {
-                setError(code, "%s", message.c_str());
-            }
-        }
+        invokerGenerators().fill();
         return static_cast<int>(invokerGenerators().size());
     });
 }

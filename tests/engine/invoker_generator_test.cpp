@@ -66,8 +66,8 @@ protected:
     std::vector<KRL_CommandSet> sets;
 };
 
-// Only counting fills the registry: before it every index is refused, also by the generation; a count or a query
-// that succeeds leaves the host's last error as it was.
+// Only counting fills the registry: before it every index is refused, also by the generation; a count that reads
+// no generator module, or a query that succeeds, leaves the host's last error as it was.
 TEST_F(InvokerGeneratorTest, OnlyCountingFillsTheRegistry) {
     KRL_CommandSet set = commandSet(".set \"demo\"\n");
     ASSERT_NE(set, 0u);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 
 #include <unistd.h>
@@ -171,8 +172,9 @@ TEST_F(ScriptGeneratorTest, ShippedOutlineGeneratorGivesTheGoldenModule) {
 TEST_F(ScriptGeneratorTest, MissingHandlersPrintTheirMarker) {
     const std::string config = "Function initGenConfig%(config:GenConfig)\n    Return 0\nEnd Function\n";
     addGenerator("bare", "@@name = \"Bare\"\n" + config);
+    // Handlers are found without regard to case.
     addGenerator("partial", "p_(\"head\"); n_()\n" + config +
-                                "Function CodeModule_gen%(m:NodeCodeModule)\n"
+                                "Function codemodule_GEN%(m:NodeCodeModule)\n"
                                 "    p_(m.getName() + \": \")\n    Local f:NodeFunc = m.getFuncAt(0)\n    f.gen(); n_()\n"
                                 "    p_(\"end\")\n    Return 0\nEnd Function\n");
     const int count = KRL_CountInvokerGenerators();
@@ -185,6 +187,8 @@ TEST_F(ScriptGeneratorTest, MissingHandlersPrintTheirMarker) {
     int result = 0;
     EXPECT_EQ(generate(count - 2, &result), "<!!! missing CodeModule_gen !!!>");
     EXPECT_EQ(result, 1);
+    // Looking up the handlers a script lacks is no error of the generation: none is left behind.
+    EXPECT_EQ(KRL_GetLastError(), 0) << KRL_GetLastErrorMsg();
     const std::string partial = generate(count - 1, &result);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(partial, "head\r\ntest: <!!! missing IntFunc_gen !!!>\r\nend") << partial;
@@ -206,6 +210,15 @@ TEST_F(ScriptGeneratorTest, WriterCommandsPrintAtTheIndentLevel) {
     EXPECT_STREQ(KRL_GetInvokerGeneratorFileExt(index, 1), "");
     int result = 0;
     EXPECT_EQ(generate(index, &result), "\t\t2961\r\nb\r\n\tc\"abc\"\r\n\t\"x");
+    EXPECT_EQ(result, 1) << KRL_GetLastErrorMsg();
+
+    // The level stops at 1000 either way, so that one line cannot carry billions of tabs.
+    addGenerator("writer_deep", "Function initGenConfig%(config:GenConfig)\n    Return 0\nEnd Function\n"
+                                "Function CodeModule_gen%(m:NodeCodeModule)\n"
+                                "    i_(2000000000); i_(2000000000); p_(\"x\"); n_()\n"
+                                "    u_(2000000000); u_(2000000000); u_(2000000000); i_(1001); p_(\"y\")\n"
+                                "    Return 0\nEnd Function\n");
+    EXPECT_EQ(generate(KRL_CountInvokerGenerators() - 1, &result), std::string(1000, '\t') + "x\r\n\ty");
     EXPECT_EQ(result, 1) << KRL_GetLastErrorMsg();
 }
 
@@ -267,6 +280,9 @@ TEST_F(ScriptGeneratorTest, FailingOrRunawayScriptsGiveTheirErrors) {
         {"h_flood", "Function initGenConfig%(config:GenConfig)\n    While 1\n        p_(\"0123456789\"); n_()\n"
                     "    Wend\n    Return 0\nEnd Function\n",
          1, "Generator script stopped: its output would grow past 4096 bytes"},
+        {"i_after_null", config + "Function CodeModule_gen%(m:NodeCodeModule)\n    Local f:NodeFunc = Null\n"
+                                  "    p_(\"x\")\n    Local g:NodeFunc = After f\n    Return 0\nEnd Function\n",
+         11, "Object does not exist"},
     };
     for (const Case& c : cases) addGenerator(c.name, c.source);
     const int count = KRL_CountInvokerGenerators();
@@ -319,8 +335,10 @@ TEST_F(ScriptGeneratorTest, EachRepositoryGivesItsOwnGenerators) {
     EXPECT_EQ(result, 1) << KRL_GetLastErrorMsg();
 }
 
-// A module added after a count is listed from the next count on; a module that cannot be read is listed with the
-// defaults and its error, while a count that reads every module leaves the host's error alone.
+// A module added after a count is listed from the next count on. Reading a module clears the last error first, so
+// after a count the last error is what reading its last new module left: none when it was read, its load error when
+// it could not be (a damaged file, a link out of the repository's root), listed with the defaults all the same. A
+// count that reads no new module leaves the host's error alone.
 TEST_F(ScriptGeneratorTest, ModulesJoinTheRegistryAtTheNextCount) {
     const int count = KRL_CountInvokerGenerators();
     addGenerator("late", "@@name = \"Late\"\nFunction initGenConfig%(config:GenConfig)\n    Return 0\nEnd Function\n");
@@ -329,14 +347,49 @@ TEST_F(ScriptGeneratorTest, ModulesJoinTheRegistryAtTheNextCount) {
     KRL_SetLastError(77, "the host's own");
     EXPECT_EQ(KRL_CountInvokerGenerators(), count + 1);
     EXPECT_STREQ(KRL_GetInvokerGeneratorName(count), "Late");
+    EXPECT_EQ(KRL_GetLastError(), 0);
+    EXPECT_STREQ(KRL_GetLastErrorMsg(), "");
+    KRL_SetLastError(77, "the host's own");
+    EXPECT_EQ(KRL_CountInvokerGenerators(), count + 1);
     EXPECT_EQ(KRL_GetLastError(), 77);
-    EXPECT_STREQ(KRL_GetLastErrorMsg(), "the host's own");
 
-    std::ofstream(folder / "invgen_broken.bbm") << "not a module";
-    EXPECT_EQ(KRL_CountInvokerGenerators(), count + 2);
-    EXPECT_STREQ(KRL_GetInvokerGeneratorName(count + 1), "Unknown generator");
-    EXPECT_NE(KRL_GetLastError(), 0);
-    EXPECT_NE(KRL_GetLastError(), 77);
+    // A valid generator module outside the root, which a link inside the root leads to.
+    const std::filesystem::path outside = folder / "invgen_late.bbm";
+    const std::filesystem::path root = folder / "root";
+    std::filesystem::create_directories(root);
+    ASSERT_EQ(KRL_SetRepository(root.c_str(), 7), 1);
+    struct Case {
+        const char* file;
+        bool linkOut;  // a link to the module outside, else a file that is no module
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"invgen_damaged.bbm", false, 1, "Invalid module file format"},
+        {"invgen_linked.bbm", true, 3, "Module 'invgen_linked.bbm' not found"},
+    };
+    int listed = KRL_CountInvokerGenerators();
+    for (const Case& c : cases) {
+        if (c.linkOut) {
+            std::filesystem::create_symlink(outside, root / c.file);
+        } else {
+            std::ofstream(root / c.file) << "not a module";
+        }
+        KRL_SetLastError(77, "the host's own");
+        EXPECT_EQ(KRL_CountInvokerGenerators(), listed + 1) << c.file;
+        EXPECT_STREQ(KRL_GetInvokerGeneratorName(listed), "Unknown generator") << c.file;
+        EXPECT_EQ(KRL_GetLastError(), c.code) << c.file;
+        EXPECT_STREQ(KRL_GetLastErrorMsg(), c.message) << c.file;
+        ++listed;
+    }
+    // A module that could not be read is followed by one that can: the later read clears the earlier error.
+    std::ofstream(root / "invgen_x_damaged.bbm") << "not a module";
+    std::filesystem::copy_file(outside, root / "invgen_y_good.bbm");
+    KRL_SetLastError(77, "the host's own");
+    EXPECT_EQ(KRL_CountInvokerGenerators(), listed + 2);
+    EXPECT_STREQ(KRL_GetInvokerGeneratorName(listed), "Unknown generator");
+    EXPECT_STREQ(KRL_GetInvokerGeneratorName(listed + 1), "Late");
+    EXPECT_EQ(KRL_GetLastError(), 0) << KRL_GetLastErrorMsg();
 }
 
 // A handler that prints the same child twice runs the child's handler twice with the one handle the node has; a
@@ -378,6 +431,24 @@ TEST_F(ScriptGeneratorTest, InitGenConfigChoosesTheObjectOrientedForm) {
     EXPECT_EQ(text.substr(0, header.size()), header);
     const std::string golden = readFile(sourcePath("tests/engine/data/2961_invoker_outline.txt"));
     EXPECT_NE(text.substr(header.size()), golden.substr(golden.find('\n') + 1));
+}
+
+// The engine's requests on the nodes a script holds: a type's first and last, a node's neighbours, moving a node
+// within its type's list, and a node's text. Nodes enter the front of their type's list when first handed over.
+TEST_F(ScriptGeneratorTest, ScriptsWalkTheNodesTheyHold) {
+    addGenerator("walks", "Function initGenConfig%(config:GenConfig)\n    Return 0\nEnd Function\n"
+                          "Function CodeModule_gen%(m:NodeCodeModule)\n"
+                          "    Local a:NodeFunc = m.getFuncAt(0)\n"
+                          "    Local b:NodeFunc = m.getFuncAt(1)\n"
+                          "    p_((First NodeFunc = b) + \" \" + (After b = a) + \" \" + (After a = Null) + \" \")\n"
+                          "    p_((Last NodeFunc = a) + \" \" + (Before a = b) + \" \" + (Before b = Null) + \" \")\n"
+                          "    Insert b After a\n"
+                          "    p_((First NodeFunc = a) + \" \" + (Last NodeFunc = b) + \" \" + Str(a))\n"
+                          "    Return 0\nEnd Function\n");
+    int result = 0;
+    const std::string text = generate(KRL_CountInvokerGenerators() - 1, &result);
+    EXPECT_EQ(result, 1) << KRL_GetLastErrorMsg();
+    EXPECT_TRUE(std::regex_match(text, std::regex(R"(1 1 1 1 1 1 1 1 \[0x[0-9a-f]{8}\])"))) << text;
 }
 
 }  // namespace

@@ -705,8 +705,6 @@ End Type
 Type GenConfig
 	Field generateAsOO%
 End Type
-
-.endset
 )invgen";
 
 const InvgenSet* InvgenSet::get() {

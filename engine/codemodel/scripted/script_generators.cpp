@@ -28,7 +28,6 @@ ScriptInvokerGenerator::Description describe(const std::string& moduleFileName) 
         if (getErrorCode() == kErrNone) setError(kErrFile, "Module '%s' not found", moduleFileName.c_str());
         return descriptor;
     }
-    descriptor.loaded = true;
     if (std::string name = annotation(*module, "name"); !name.empty()) descriptor.name = std::move(name);
     if (std::string text = annotation(*module, "description"); !text.empty()) descriptor.description = std::move(text);
     // Every piece between bars is an extension, empty ones included.
