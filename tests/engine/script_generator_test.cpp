@@ -299,7 +299,7 @@ TEST_F(ScriptGeneratorTest, EachRepositoryGivesItsOwnGenerators) {
     ASSERT_STREQ(KRL_GetInvokerGeneratorName(first), "first");
 
     const std::filesystem::path other = folder / "other";
-    std::filesystem::create_directories(other / "invgen_folder.bbm");  // a folder is no generator
+    std::filesystem::create_directories(other);
     ASSERT_EQ(KRL_SetRepository(other.c_str(), 7), 1);
     addGenerator("same", printing("second"));
     const int second = KRL_CountInvokerGenerators() - 1;
@@ -337,6 +337,12 @@ TEST_F(ScriptGeneratorTest, ModulesJoinTheRegistryAtTheNextCount) {
     EXPECT_STREQ(KRL_GetInvokerGeneratorName(count + 1), "Unknown generator");
     EXPECT_NE(KRL_GetLastError(), 0);
     EXPECT_NE(KRL_GetLastError(), 77);
+
+    // A folder named like a module is listed too, and fails as a module that cannot be opened.
+    std::filesystem::create_directory(folder / "invgen_folder.bbm");
+    EXPECT_EQ(KRL_CountInvokerGenerators(), count + 3);
+    EXPECT_STREQ(KRL_GetInvokerGeneratorName(count + 2), "Unknown generator");
+    EXPECT_EQ(KRL_GetLastError(), 3) << KRL_GetLastErrorMsg();
 }
 
 TEST_F(ScriptGeneratorTest, InitGenConfigChoosesTheObjectOrientedForm) {
