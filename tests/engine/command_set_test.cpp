@@ -381,6 +381,31 @@ TEST_F(CommandSetFiles, HostTypesSharingAnInternalNameKeepTheFirst) {
     EXPECT_EQ(set.commandsByInternalFullName.at("Size%(#)")->owner, set.findClass("A", false));
 }
 
+// A file's line longer than 2047 characters is read as pieces of 2047, each a line of its own; a text's line is
+// read whole.
+TEST_F(CommandSetFiles, LongFileLinesAreReadInPieces) {
+    const std::string longComment = ";" + std::string(2046, 'x') + "cut()\n";
+    const std::string body = longComment + "1bad\n";
+    write("long.bcs", ".set \"long\"\n" + body);
+    write("part.bcs", body);
+    // "cut()" is the long line's second piece, so the bad line is counted one further.
+    EXPECT_EQ(loadCommandSetFile("long.bcs", resolver_).errorMessage,
+              "Command set parse error: invalid first character in function identifier (line 4)");
+    EXPECT_EQ(parse(".set \"long\"\nInclude \"part.bcs\"\n").errorMessage,
+              "Command set parse error: invalid first character in function identifier (line 5)");
+    write("long.bcs", ".set \"long\"\n" + longComment);
+    const CommandSetResult loaded = loadCommandSetFile("long.bcs", resolver_);
+    ASSERT_NE(loaded.set, nullptr) << loaded.errorMessage;
+    EXPECT_NE(loaded.set->findFunction("cut", false), nullptr);
+    // Exactly 2047 characters and the line feed: the line feed is a piece of its own, an empty line.
+    write("long.bcs", ".set \"long\"\n;" + std::string(2046, 'x') + "\n1bad\n");
+    EXPECT_EQ(loadCommandSetFile("long.bcs", resolver_).errorMessage,
+              "Command set parse error: invalid first character in function identifier (line 4)");
+
+    CommandSet& fromText = parseOk(".set \"long\"\n" + longComment);
+    EXPECT_EQ(fromText.findFunction("cut", false), nullptr);
+}
+
 TEST_F(CommandSetFiles, IncludeReadsIntoTheSameSetAndKeepsCounting) {
     write("part.bcs", "; included\nfromFile%()\nGlobal inFile\n");
     write("other.bcs", "fromOther()\n");
