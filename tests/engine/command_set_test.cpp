@@ -103,6 +103,11 @@ TEST_F(CommandSetFiles, BadTextsFailWithTheirMessage) {
         {".set \"s\"\nType T\nEndType\n", 2, "Command set parse error: 'Type' expected (line 3)"},
         {".set \"s\"\nType T\nFunction f()\n", 2, "Command set parse error: 'Field' expected (line 3)"},
         {".set \"s\"\nType T\nField a,\n", 2, "Command set parse error: field name expected (line 3)"},
+        // A nameless field or parent is refused wherever it stands: nothing could name it, and the written text of
+        // a nameless parent would not read back.
+        {".set \"s\"\nType T\nField %, a\n", 2, "Command set parse error: field name expected (line 3)"},
+        {".set \"s\"\nType T\nField ; note\n", 2, "Command set parse error: field name expected (line 3)"},
+        {".set \"s\"\nType T Extends ;\n", 2, "Command set parse error: name of type expected (line 2)"},
         {".set \"s\"\nType T\nField a% b%\n", 2, "Command set parse error: expecting a coma (line 3)"},
         {".set \"s\"\nType T\nField a b\n", 2, "Command set parse error: unknown type for field 'a' (line 3)"},
         {".set \"s\"\nType T\nMethod m()\nMethod M%()\n", 2,
