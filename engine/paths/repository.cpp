@@ -181,18 +181,11 @@ std::vector<std::string> listFolderFiles(const std::string& folder, std::string_
     auto matchesAt = [](const std::string& name, std::size_t at, std::string_view part) {
         return strncasecmp(name.c_str() + at, std::string(part).c_str(), part.size()) == 0;
     };
-    // Only files are listed: a folder (or a link to one) named like a file is not.
-    auto isFile = [&dir](const dirent& entry) {
-        if (entry.d_type == DT_REG) return true;
-        if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
-        struct stat info {};
-        return fstatat(dirfd(dir.get()), entry.d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
-    };
+    // Every entry of any kind is listed; a folder that matches fails later, where it is read as a file.
     while (const dirent* entry = readdir(dir.get())) {
         const std::string name = entry->d_name;
-        if (name.size() < prefix.size() + extension.size()) continue;
-        if (matchesAt(name, 0, prefix) && matchesAt(name, name.size() - extension.size(), extension) &&
-            isFile(*entry)) {
+        if (name == "." || name == ".." || name.size() < prefix.size() + extension.size()) continue;
+        if (matchesAt(name, 0, prefix) && matchesAt(name, name.size() - extension.size(), extension)) {
             names.push_back(name);
         }
     }

@@ -51,9 +51,9 @@ private:
     std::string root_;
 };
 
-// The names (no folder part) of the files of the folder ("" is the current folder) that begin with the prefix and
-// end with the extension, sorted by name; folders are left out (so are "." and ".."), and a link counts as what it
-// leads to. Empty when the folder cannot be read.
+// The names (no folder part) of the entries of the folder ("" is the current folder) that begin with the prefix and
+// end with the extension, sorted by name: entries of every kind (files, folders, links), but never "." and "..".
+// Empty when the folder cannot be read.
 std::vector<std::string> listFolderFiles(const std::string& folder, std::string_view prefix,
                                          std::string_view extension);
 

@@ -49,14 +49,20 @@ bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isIdentifierChar(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
 
-// The lines of one input (a text or a file's contents), each with its line feed.
+// A file's line is read in pieces of at most this many characters, each piece a line of its own.
+constexpr size_t fileLinePiece = 2047;
+
+// The lines of one input (a text or a file's contents), each with its line feed; a line longer than the piece
+// length comes in pieces of that length.
 class LineSource {
 public:
-    explicit LineSource(std::string_view input) : input_(input) {}
+    explicit LineSource(std::string_view input, size_t pieceLength = std::string_view::npos)
+        : input_(input), pieceLength_(pieceLength) {}
     bool next(std::string& line) {
         if (position_ >= input_.size()) return false;
         size_t end = input_.find('\n', position_);
         end = end == std::string_view::npos ? input_.size() : end + 1;
+        end = std::min(end, position_ + std::min(pieceLength_, input_.size() - position_));
         line.assign(input_.substr(position_, end - position_));
         position_ = end;
         return true;
@@ -64,6 +70,7 @@ public:
 
 private:
     std::string_view input_;
+    size_t pieceLength_;
     size_t position_ = 0;
 };
 
@@ -279,7 +286,8 @@ private:
                 fail(parseErrorCode, formatText("Command set parse error: included files too large (more than %zu "
                                                 "MB, line %d)", IncludeBudget::kMaxMegabytes, lineNumber_));
         }
-        LineSource fileSource(std::string_view(reinterpret_cast<const char*>(contents.data()), contents.size()));
+        LineSource fileSource(std::string_view(reinterpret_cast<const char*>(contents.data()), contents.size()),
+                              fileLinePiece);
         parseSetBody(set, fileSource, depth - 1);
     }
 
@@ -675,9 +683,10 @@ private:
     IncludeBudget includeBudget_;
 };
 
-void parseAndNumberHere(std::string_view input, const CommandSetFileResolver& resolver, CommandSetResult& result) {
+void parseAndNumberHere(std::string_view input, size_t pieceLength, const CommandSetFileResolver& resolver,
+                        CommandSetResult& result) {
     try {
-        LineSource source(input);
+        LineSource source(input, pieceLength);
         std::unique_ptr<CommandSet> set = Parser(resolver).parse(source);
         int functions = 0;
         int classes = 0;
@@ -693,17 +702,17 @@ void parseAndNumberHere(std::string_view input, const CommandSetFileResolver& re
     }
 }
 
-CommandSetResult parseAndNumber(std::string_view input, const CommandSetFileResolver& resolver) {
+CommandSetResult parseAndNumber(std::string_view input, size_t pieceLength, const CommandSetFileResolver& resolver) {
     CommandSetResult result;
     // Nested sets and included files are read recursively: on a stack of known size, whatever thread calls.
-    runWithDeepStack([&] { parseAndNumberHere(input, resolver, result); });
+    runWithDeepStack([&] { parseAndNumberHere(input, pieceLength, resolver, result); });
     return result;
 }
 
 }  // namespace
 
 CommandSetResult createCommandSetFromText(std::string_view text, const CommandSetFileResolver& resolver) {
-    return parseAndNumber(text, resolver);
+    return parseAndNumber(text, std::string_view::npos, resolver);
 }
 
 CommandSetResult loadCommandSetFile(const std::string& fileName, const CommandSetFileResolver& resolver) {
@@ -714,7 +723,7 @@ CommandSetResult loadCommandSetFile(const std::string& fileName, const CommandSe
         result.errorMessage = formatText("Command set file '%s' not found", fileName.c_str());
         return result;
     }
-    return parseAndNumber(*contents, resolver);
+    return parseAndNumber(*contents, fileLinePiece, resolver);
 }
 
 }  // namespace kestrel

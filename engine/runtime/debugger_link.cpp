@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/paths/repository.h"
 #include "engine/runtime/context.h"
 #include "engine/runtime/debugging.h"
 #include "engine/runtime/engine.h"
@@ -371,8 +372,7 @@ bool DebuggerLink::sendUpdate(const Context* context, bool force) {
     WireWriter out;
     out.putInt(flags);
     const std::string& root = engine().repositories.module.getRoot();
-    std::error_code error;
-    out.putText(shownText(!root.empty() ? root : std::filesystem::current_path(error).string()));
+    out.putText(shownText(!root.empty() ? root : getCurrentFolder()));
     if (context) writeContext(out, *context, flags);
     if (flags & UPDATE_LOG) {
         out.putInt(static_cast<int32_t>(pendingLog_.size()));

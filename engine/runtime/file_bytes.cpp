@@ -18,11 +18,10 @@ FileBytes readFileBytes(const std::string& path, std::size_t maxBytes) {
     FileBytes result;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return result;
+    // Closed on every way out, also when growing the result throws.
+    const std::unique_ptr<const int, void (*)(const int*)> closer(&fd, [](const int* open) { ::close(*open); });
     struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return result;
-    }
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return result;
     result.status = FileReadStatus::Ok;
     // The size is a hint: the file is read until the end, however long it turns out to be. It is read straight
     // into the result (room for one byte more than the size shows the end), never through a buffer on the stack,
@@ -49,7 +48,6 @@ FileBytes readFileBytes(const std::string& path, std::size_t maxBytes) {
         size += static_cast<std::size_t>(got);
     }
     bytes.resize(size);
-    ::close(fd);
     return result;
 }
 

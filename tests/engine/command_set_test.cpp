@@ -103,6 +103,11 @@ TEST_F(CommandSetFiles, BadTextsFailWithTheirMessage) {
         {".set \"s\"\nType T\nEndType\n", 2, "Command set parse error: 'Type' expected (line 3)"},
         {".set \"s\"\nType T\nFunction f()\n", 2, "Command set parse error: 'Field' expected (line 3)"},
         {".set \"s\"\nType T\nField a,\n", 2, "Command set parse error: field name expected (line 3)"},
+        // A nameless field or parent is refused wherever it stands: nothing could name it, and the written text of
+        // a nameless parent would not read back.
+        {".set \"s\"\nType T\nField %, a\n", 2, "Command set parse error: field name expected (line 3)"},
+        {".set \"s\"\nType T\nField ; note\n", 2, "Command set parse error: field name expected (line 3)"},
+        {".set \"s\"\nType T Extends ;\n", 2, "Command set parse error: name of type expected (line 2)"},
         {".set \"s\"\nType T\nField a% b%\n", 2, "Command set parse error: expecting a coma (line 3)"},
         {".set \"s\"\nType T\nField a b\n", 2, "Command set parse error: unknown type for field 'a' (line 3)"},
         {".set \"s\"\nType T\nMethod m()\nMethod M%()\n", 2,
@@ -379,6 +384,31 @@ TEST_F(CommandSetFiles, HostTypesSharingAnInternalNameKeepTheFirst) {
         "Type B\n\tMethod size<Size>%(y#)\nEnd Type\n");
     EXPECT_EQ(set.commandsByInternalFullName.size(), 1u);
     EXPECT_EQ(set.commandsByInternalFullName.at("Size%(#)")->owner, set.findClass("A", false));
+}
+
+// A file's line longer than 2047 characters is read as pieces of 2047, each a line of its own; a text's line is
+// read whole.
+TEST_F(CommandSetFiles, LongFileLinesAreReadInPieces) {
+    const std::string longComment = ";" + std::string(2046, 'x') + "cut()\n";
+    const std::string body = longComment + "1bad\n";
+    write("long.bcs", ".set \"long\"\n" + body);
+    write("part.bcs", body);
+    // "cut()" is the long line's second piece, so the bad line is counted one further.
+    EXPECT_EQ(loadCommandSetFile("long.bcs", resolver_).errorMessage,
+              "Command set parse error: invalid first character in function identifier (line 4)");
+    EXPECT_EQ(parse(".set \"long\"\nInclude \"part.bcs\"\n").errorMessage,
+              "Command set parse error: invalid first character in function identifier (line 5)");
+    write("long.bcs", ".set \"long\"\n" + longComment);
+    const CommandSetResult loaded = loadCommandSetFile("long.bcs", resolver_);
+    ASSERT_NE(loaded.set, nullptr) << loaded.errorMessage;
+    EXPECT_NE(loaded.set->findFunction("cut", false), nullptr);
+    // Exactly 2047 characters and the line feed: the line feed is a piece of its own, an empty line.
+    write("long.bcs", ".set \"long\"\n;" + std::string(2046, 'x') + "\n1bad\n");
+    EXPECT_EQ(loadCommandSetFile("long.bcs", resolver_).errorMessage,
+              "Command set parse error: invalid first character in function identifier (line 4)");
+
+    CommandSet& fromText = parseOk(".set \"long\"\n" + longComment);
+    EXPECT_EQ(fromText.findFunction("cut", false), nullptr);
 }
 
 TEST_F(CommandSetFiles, IncludeReadsIntoTheSameSetAndKeepsCounting) {

@@ -155,6 +155,8 @@ TEST_F(DebuggerLinkTest, ASessionOverTheLinkStopsStepsAndLogs) {
     EXPECT_EQ(logged, std::vector<std::string>{"at the breakpoint@<string>:8"});
     const Update& stop = updates[0];
     EXPECT_EQ(stop.flags, UPDATE_STACK | UPDATE_GLOBALS | UPDATE_LOG);
+    // Without a module repository the update names the current folder.
+    EXPECT_EQ(stop.root, std::filesystem::current_path().string());
     ASSERT_EQ(stop.log.size(), 1u);
     EXPECT_EQ(stop.log[0].text, "second");
     EXPECT_EQ(stop.log[0].file, "other.bb");

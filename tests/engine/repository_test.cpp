@@ -140,17 +140,20 @@ TEST_F(RepositoryTest, FolderListingsGiveTheMatchingFilesInNameOrder) {
     touch(root_ / "INVGEN_a.BBM");
     touch(root_ / "invgen_c.bbs");
     touch(root_ / "xinvgen_d.bbm");
-    // Only files are listed: a folder named like one is not, a link counts as what it leads to.
+    // Entries of every kind are listed: folders and links too.
     fs::create_directories(root_ / "invgen_dir.bbm");
     fs::create_directory_symlink(root_ / "invgen_dir.bbm", root_ / "invgen_dirlink.bbm");
     fs::create_symlink(root_ / "invgen_b.bbm", root_ / "invgen_link.bbm");
-    const std::vector<std::string> expected = {"INVGEN_a.BBM", "invgen_b.bbm", "invgen_link.bbm"};
+    const std::vector<std::string> expected = {"INVGEN_a.BBM", "invgen_b.bbm", "invgen_dir.bbm", "invgen_dirlink.bbm",
+                                               "invgen_link.bbm"};
     EXPECT_EQ(listFolderFiles(root_.string(), "invgen_", ".bbm"), expected);
     EXPECT_TRUE(listFolderFiles((root_ / "none").string(), "invgen_", ".bbm").empty());
     // "." and ".." are never listed, and the empty folder is the current one.
-    const std::vector<std::string> all = listFolderFiles(root_.string(), "", "");
-    EXPECT_EQ(std::count(all.begin(), all.end(), "."), 0);
-    EXPECT_EQ(std::count(all.begin(), all.end(), ".."), 0);
+    for (const std::vector<std::string>& all : {listFolderFiles(root_.string(), "", ""),
+                                                listFolderFiles(root_.string(), "", ".")}) {
+        EXPECT_EQ(std::count(all.begin(), all.end(), "."), 0);
+        EXPECT_EQ(std::count(all.begin(), all.end(), ".."), 0);
+    }
     const fs::path before = fs::current_path();
     fs::current_path(root_);
     EXPECT_EQ(listFolderFiles("", "invgen_", ".bbm"), expected);

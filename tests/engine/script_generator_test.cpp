@@ -315,7 +315,7 @@ TEST_F(ScriptGeneratorTest, EachRepositoryGivesItsOwnGenerators) {
     ASSERT_STREQ(KRL_GetInvokerGeneratorName(first), "first");
 
     const std::filesystem::path other = folder / "other";
-    std::filesystem::create_directories(other / "invgen_folder.bbm");  // a folder is no generator
+    std::filesystem::create_directories(other);
     ASSERT_EQ(KRL_SetRepository(other.c_str(), 7), 1);
     addGenerator("same", printing("second"));
     const int second = KRL_CountInvokerGenerators() - 1;
@@ -390,6 +390,13 @@ TEST_F(ScriptGeneratorTest, ModulesJoinTheRegistryAtTheNextCount) {
     EXPECT_STREQ(KRL_GetInvokerGeneratorName(listed), "Unknown generator");
     EXPECT_STREQ(KRL_GetInvokerGeneratorName(listed + 1), "Late");
     EXPECT_EQ(KRL_GetLastError(), 0) << KRL_GetLastErrorMsg();
+
+    // A folder named like a module is listed too, and fails as a module that cannot be opened.
+    std::filesystem::create_directory(root / "invgen_z_folder.bbm");
+    KRL_SetLastError(77, "the host's own");
+    EXPECT_EQ(KRL_CountInvokerGenerators(), listed + 3);
+    EXPECT_STREQ(KRL_GetInvokerGeneratorName(listed + 2), "Unknown generator");
+    EXPECT_EQ(KRL_GetLastError(), 3) << KRL_GetLastErrorMsg();
 }
 
 // A handler that prints the same child twice runs the child's handler twice with the one handle the node has; a
