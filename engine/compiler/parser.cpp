@@ -280,7 +280,7 @@ void Parser::expect(int token) {
 
 // A syntax error names the line of the token that no rule takes; an error reported before it stays the error.
 void Parser::syntaxError() {
-    if (c_.scanner.reportedError) throw CompileError{kErrParse, *c_.scanner.reportedError};
+    c_.stopAtReportedError();
     c_.failAt(nextLine(), "parse error");
 }
 
