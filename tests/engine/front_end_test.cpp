@@ -353,6 +353,9 @@ TEST_F(FrontEnd, ReportedErrorEndsTheParseAtTheNextNode) {
          "Line 1 of file '<string>': 'Private' access specifier used on a function instead of a method"},
         {"Type T\nMethod ToString%()\nEnd Method\nMethod Compare$(o.T)\nEnd Method\nEnd Type\n",
          "Line 2 of file '<string>': Invalid signature for T.ToString"},
+        // A wrong signature on a second method of one name stays the error, not the duplicate name.
+        {"Type T\nMethod ToString$()\nEnd Method\nMethod ToString%()\nEnd Method\nEnd Type\n",
+         "Line 4 of file '<string>': Invalid signature for T.ToString"},
         {"Local a:Int = 1\nPrint a\n", "Line 1 of file '<string>': 'Int' keyword requires option 'altSyntax'"},
         {"x = 'a\nx = )\n", "Line 1 of file '<string>': Unexpected character '"},
         {"Public Function f()\nEnd Function\nx = )\n",
