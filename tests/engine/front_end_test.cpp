@@ -500,6 +500,24 @@ TEST_F(FrontEnd, ObjectStatementsAndLoopsOverInstances) {
     }
 }
 
+// The enumerator variables of EachIn loops are numbered within each compilation, so that the same script gives the
+// same variable names (kept in the module with variable information) however many scripts the process compiled.
+TEST_F(FrontEnd, EachInEnumeratorsAreNumberedPerCompilation) {
+    const std::string script =
+        "Type Cursor\nMethod MoveNext%()\nEnd Method\nMethod GetItem%()\nEnd Method\nEnd Type\n"
+        "Type Bag\nMethod GetEnumerator.Cursor()\nEnd Method\nEnd Type\n"
+        "Local b.Bag = New Bag\nFor x = EachIn b\nNext\nFor y = EachIn b\nNext\n";
+    for (int compile = 0; compile < 2; ++compile) {
+        ASSERT_TRUE(this->compile(script)) << error_;
+        std::vector<std::string> enumerators;
+        for (const auto& local : compilation_->parsedFunctions[function("_main")].locals) {
+            const std::string name(local->name.view());
+            if (name.rfind("_tmpEnumerator", 0) == 0) enumerators.push_back(name);
+        }
+        EXPECT_EQ(enumerators, (std::vector<std::string>{"_tmpEnumerator1", "_tmpEnumerator2"})) << compile;
+    }
+}
+
 TEST_F(FrontEnd, PropertiesReflectionAndAlternativeSyntax) {
     useOptions("!properties\n");
     EXPECT_EQ(statementOf("img.Img = Null\nx = img\\Size"),
