@@ -134,8 +134,8 @@ void Compilation::parse(std::string_view text, std::string sourceName) {
     // The declaration pass's tree is dropped once read (the symbols it declared keep no node): its room takes the
     // full pass's nodes.
     const AstArena::Mark start = nodes.mark();
-    // An error reported while the parse went on does not stop it: the full pass runs all the same, a later report
-    // replaces it, and the compilation fails with the last one once both passes are read.
+    // An error reported while the parse goes on ends the compilation at the next node made, or at the end of the
+    // pass that reported it: the full pass does not run after an error of the declaration pass.
     scanner.reportedError.reset();
     for (int pass = 1; pass <= 2; ++pass) {
         if (pass == 2) {
@@ -147,8 +147,8 @@ void Compilation::parse(std::string_view text, std::string sourceName) {
         scanner.docCommentsEnabled = collectDocumentation;
         line = 0;
         parseScript(*this);
+        stopAtReportedError();
     }
-    if (scanner.reportedError) throw CompileError{kErrParse, *scanner.reportedError};
     scanner.releaseInput();
 }
 
@@ -186,6 +186,11 @@ void Compilation::report(const char* format, ...) {
     const std::string message = formatted(format, arguments);
     va_end(arguments);
     scanner.reportedError = compileErrorText(line, scanner.currentSourceName, message.c_str());
+}
+
+void Compilation::stopAtReportedError() const {
+    // The recorded text already holds its position: it is thrown as it stands.
+    if (scanner.reportedError) throw CompileError{kErrParse, *scanner.reportedError};
 }
 
 void Compilation::failAt(int32_t atLine, const char* format, ...) {

@@ -119,9 +119,11 @@ public:
     [[noreturn]] void fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // The same at the given line.
     [[noreturn]] void failAt(int32_t atLine, const char* format, ...) __attribute__((format(printf, 3, 4)));
-    // Reports a compile error at the current line and goes on; the compilation fails with the last such report once
-    // both passes are read (Scanner::reportedError).
+    // Reports a compile error at the current line and goes on (Scanner::reportedError): a later report replaces it,
+    // and the compilation fails with it at the next node made or at the end of the pass.
     void report(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Throws the error reported while the parse went on, when there is one.
+    void stopAtReportedError() const;
 
     // The symbols the compile makes while it builds its tables and parses come from its pool (first: it goes last).
     SymbolPool symbols;

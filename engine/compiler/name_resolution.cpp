@@ -275,7 +275,7 @@ namespace {
     if (options.funcpointers) {
         const bool native = c.commandSet != nullptr && c.commandSet->findFunction(name, true) != nullptr;
         FuncSymbol* function = native ? nullptr : c.functions.find(name);
-        if (native || (function != nullptr && function->functionIndex < 0)) {
+        if (native || (function != nullptr && (function->isBuiltin || function->functionIndex < 0))) {
             c.fail("Cannot get function pointer of native function ('%s')", name.c_str());
         }
         if (function != nullptr) {

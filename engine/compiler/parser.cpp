@@ -280,7 +280,7 @@ void Parser::expect(int token) {
 
 // A syntax error names the line of the token that no rule takes; an error reported before it stays the error.
 void Parser::syntaxError() {
-    if (c_.scanner.reportedError) throw CompileError{kErrParse, *c_.scanner.reportedError};
+    c_.stopAtReportedError();
     c_.failAt(nextLine(), "parse error");
 }
 
@@ -802,6 +802,7 @@ AstNode* Parser::parseFunctionPass1(const Name& name, int32_t access) {
     if (c_.currentClass != nullptr) {
         checkMethodSignature(*function);
         if (!declareMethod(function)) {
+            c_.stopAtReportedError();  // a wrong signature reported just above stays the error
             c_.fail("Duplicate method name '%s' in class '%s'", name.text.c_str(), c_.currentClass->name.c_str());
         }
     } else {

@@ -88,8 +88,8 @@ public:
     std::string currentSourceName;
     bool sourceFileChanged = false;  // raised on every switch into or out of an included file
     // A compile error reported while scanning and parsing went on (its whole text, position in front): a later
-    // report (of either pass) replaces it, a syntax error does not, and the compilation fails with it once both
-    // passes are read.
+    // report replaces it, a syntax error does not, and the compilation fails with it at the next node made or at
+    // the end of the pass (Compilation::stopAtReportedError).
     std::optional<std::string> reportedError;
 
     AnnotationList pendingClassAnnotations;

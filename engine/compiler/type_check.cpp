@@ -381,6 +381,8 @@ namespace {
 }  // namespace
 
 AstNode* finishNode(Compilation& c, AstNode* node) {
+    // After a reported error no node is made: the compilation ends with that error.
+    c.stopAtReportedError();
     node->line = c.line;
     if (!typedAtOnce(node) && !checkByKind(c, node)) {
         c.fail("Invalid conversion");

@@ -251,8 +251,13 @@ TEST_F(FrontEnd, FunctionPointers) {
               "(EMPTY_EXPR) (INT_LITERAL 1:%)) (INT_LITERAL 2:%))))");
     EXPECT_EQ(errorOf("Local op%(a#) = add\nFunction add%(a%, b%)\nEnd Function"),
               "Line 1 of file '<string>': Invalid conversion");
+    // Neither a command of the command set nor a built-in command of the engine has a pointer.
     EXPECT_EQ(errorOf("Local p%(a%) = Print"),
               "Line 1 of file '<string>': Cannot get function pointer of native function ('Print')");
+    EXPECT_EQ(errorOf("Local p%(a%) = GetListSize"),
+              "Line 1 of file '<string>': Cannot get function pointer of native function ('GetListSize')");
+    EXPECT_EQ(errorOf("Local p%\np = GetListSize"),
+              "Line 2 of file '<string>': Cannot get function pointer of native function ('GetListSize')");
 }
 
 TEST_F(FrontEnd, ConstantsAndArrays) {
@@ -335,10 +340,10 @@ TEST_F(FrontEnd, CompileErrors) {
     }
 }
 
-// Some errors are reported while the parse goes on: the compilation fails all the same, with the last such report,
-// which a later syntax error does not hide. One reported while declarations are read does not stop the full pass,
-// whose errors come later and replace it.
-TEST_F(FrontEnd, ReportedErrorsLetTheParseGoOn) {
+// Some errors are reported while the parse goes on: a later report replaces one, but the next node made (a
+// parameter, a declaration's empty statement, an expression), a syntax error or the end of the pass ends the
+// compilation with it. An error of the declaration pass so keeps the full pass from running.
+TEST_F(FrontEnd, ReportedErrorEndsTheParseAtTheNextNode) {
     useOptions("!classes\n!scoping\n");
     const struct {
         const char* text;
@@ -347,7 +352,10 @@ TEST_F(FrontEnd, ReportedErrorsLetTheParseGoOn) {
         {"Private Function f()\nEnd Function\nx = f()\n",
          "Line 1 of file '<string>': 'Private' access specifier used on a function instead of a method"},
         {"Type T\nMethod ToString%()\nEnd Method\nMethod Compare$(o.T)\nEnd Method\nEnd Type\n",
-         "Line 4 of file '<string>': Invalid signature for T.Compare"},
+         "Line 2 of file '<string>': Invalid signature for T.ToString"},
+        // A wrong signature on a second method of one name stays the error, not the duplicate name.
+        {"Type T\nMethod ToString$()\nEnd Method\nMethod ToString%()\nEnd Method\nEnd Type\n",
+         "Line 4 of file '<string>': Invalid signature for T.ToString"},
         {"Local a:Int = 1\nPrint a\n", "Line 1 of file '<string>': 'Int' keyword requires option 'altSyntax'"},
         {"x = 'a\nx = )\n", "Line 1 of file '<string>': Unexpected character '"},
         {"Public Function f()\nEnd Function\nx = )\n",
@@ -362,11 +370,13 @@ TEST_F(FrontEnd, ReportedErrorsLetTheParseGoOn) {
     useOptions("!explicit\n!classes\n!scoping\n");
     const std::string function = "Function f()\n Print undefinedThing\nEnd Function\n";
     const std::string type = "Type T\n Method ToString%()\n End Method\nEnd Type\n";
-    EXPECT_EQ(errorOf(function + type), "Line 2 of file '<string>': Undeclared variable 'undefinedThing'");
-    EXPECT_EQ(errorOf(type + "Print undefinedThing\n"),
-              "Line 5 of file '<string>': Undeclared variable 'undefinedThing'");
-    EXPECT_EQ(errorOf(type + "Private Function g()\nEnd Function\n"),
-              "Line 5 of file '<string>': 'Private' access specifier used on a function instead of a method");
+    const std::string typeError = "Invalid signature for T.ToString";
+    EXPECT_EQ(errorOf(function + type), "Line 5 of file '<string>': " + typeError);
+    EXPECT_EQ(errorOf(type + "Print undefinedThing\n"), "Line 2 of file '<string>': " + typeError);
+    EXPECT_EQ(errorOf(type + "Local s.T = 1\n"), "Line 2 of file '<string>': " + typeError);
+    EXPECT_EQ(errorOf(type + "Private Function g()\nEnd Function\n"), "Line 2 of file '<string>': " + typeError);
+    // Before any node is made, a resolver's error replaces the report.
+    EXPECT_EQ(errorOf("Local x\nx = 'y\n"), "Line 2 of file '<string>': Undeclared variable 'y'");
 }
 
 TEST_F(FrontEnd, OptionsChangeResolution) {
@@ -487,6 +497,24 @@ TEST_F(FrontEnd, ObjectStatementsAndLoopsOverInstances) {
     };
     for (const auto& c : errors) {
         EXPECT_EQ(errorOf(c.text), c.message) << c.text;
+    }
+}
+
+// The enumerator variables of EachIn loops are numbered within each compilation, so that the same script gives the
+// same variable names (kept in the module with variable information) however many scripts the process compiled.
+TEST_F(FrontEnd, EachInEnumeratorsAreNumberedPerCompilation) {
+    const std::string script =
+        "Type Cursor\nMethod MoveNext%()\nEnd Method\nMethod GetItem%()\nEnd Method\nEnd Type\n"
+        "Type Bag\nMethod GetEnumerator.Cursor()\nEnd Method\nEnd Type\n"
+        "Local b.Bag = New Bag\nFor x = EachIn b\nNext\nFor y = EachIn b\nNext\n";
+    for (int compile = 0; compile < 2; ++compile) {
+        ASSERT_TRUE(this->compile(script)) << error_;
+        std::vector<std::string> enumerators;
+        for (const auto& local : compilation_->parsedFunctions[function("_main")].locals) {
+            const std::string name(local->name.view());
+            if (name.rfind("_tmpEnumerator", 0) == 0) enumerators.push_back(name);
+        }
+        EXPECT_EQ(enumerators, (std::vector<std::string>{"_tmpEnumerator1", "_tmpEnumerator2"})) << compile;
     }
 }
 
