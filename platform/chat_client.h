@@ -1,7 +1,7 @@
 // The online chat client: the thirteen calls of the chat library, which sends numbered requests to the chat
 // service and keeps the reply lines of the last finished one. The calls go through a table of function pointers
 // that starts at do-nothing stubs (0, or an empty text), so that the chat is offline until loadOlkaLibrary binds
-// the table to the HTTP client (chat_http_client.cpp).
+// the table to the HTTP client in chat_client.cpp.
 #pragma once
 
 #include <cstdint>

@@ -25,8 +25,6 @@ constexpr int32_t kRowStep = 17;
 // The height of the list's view: rows beyond it need the scroll bar.
 constexpr int32_t kListViewHeight = 256;
 
-void grey(int32_t level) { platform::setColor(level, level, level); }
-
 // The EJECT button's alpha: dimmed while docked, pulsing while this good's ejection is armed.
 float ejectAlpha(const playerControlled& ship, int32_t good) {
     if (ship.readyToEjectCargo != 0 && ship.readyToEjectCargoIndex == good)

@@ -41,11 +41,6 @@ constexpr int32_t kSummaryY = 90;
 constexpr int32_t kCardX = 118, kCardWidth = 548, kCardHeight = 110, kCardStep = 114;
 constexpr int32_t kListX = 116, kListY = 108, kListWidth = 550, kListHeight = 379;
 
-bool clickedBox(int32_t over) { return over != 0 && mouseHit1 != 0; }
-
-void consoleGrey(int32_t level) { platform::setColor(level, level, level); }
-void consoleWhite() { platform::setColor(255, 255, 255); }
-
 // The width the alien script takes: a glyph for every other character, 9 pixels apart.
 float alienTextWidth(std::string_view text) { return static_cast<float>((text.size() + 1) / 2 * 9); }
 
@@ -129,10 +124,10 @@ int32_t drawMissionOffer(const std::shared_ptr<LUAMission>& offer, int32_t x, in
     LUAMission& m = *offer;
     const int32_t W = w - 2;
     const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
-    consoleGrey(100);
+    grey(100);
     platform::setAlpha(0.7f);
     platform::drawRect(fx, fy, static_cast<float>(W), static_cast<float>(h));
-    consoleWhite();
+    white();
     platform::setAlpha(1);
 
     const bool unreadable = m.alien != 0 && yourShip->hasUpgrade("translator") == 0;
@@ -167,7 +162,7 @@ int32_t drawMissionOffer(const std::shared_ptr<LUAMission>& offer, int32_t x, in
         if (m.tempImage) m.tempImage->setHandle(0, static_cast<float>(m.tempImage->height()));
     }
 
-    consoleWhite();
+    white();
     platform::setScale(1, 1);
     platform::setAlpha(m.textWidthD);
     if (m.image) platform::drawImage(m.image, fx + 5, fy + 5);
@@ -186,7 +181,7 @@ int32_t drawMissionOffer(const std::shared_ptr<LUAMission>& offer, int32_t x, in
     const float prizeWidth = unreadable ? alienTextWidth(prize) : static_cast<float>(platform::textWidth(prize));
     drawCardText(prize, fx + 88 - prizeWidth, fy + 84, unreadable);
     platform::setAlpha(1);
-    consoleGrey(120);
+    grey(120);
 
     if (activeList != 0 && yourShip->hasUpgrade("show mission in map") != 0) drawMapButton(m, x + W - 69, y + h - 50);
 
@@ -211,14 +206,14 @@ int32_t drawMissionOffer(const std::shared_ptr<LUAMission>& offer, int32_t x, in
 
     if (m.tempImage) {
         platform::setAlpha(m.textWidthD);
-        consoleWhite();
+        white();
         platform::setScale(0.4f, 0.4f);
         platform::drawImage(m.tempImage, fx + 5, fy + 5 + static_cast<float>(imageHeight));
         platform::setScale(1, 1);
         platform::setAlpha(1);
     }
 
-    consoleWhite();
+    white();
     const float textX = fx + m.textWidthA;
     std::string title = platform::upper(m.small);
     if (debugMode != 0 && platform::keyDown(platform::key::kLeftShift)) title = platform::upper(m.filename);
@@ -229,7 +224,7 @@ int32_t drawMissionOffer(const std::shared_ptr<LUAMission>& offer, int32_t x, in
     platform::drawRect(textX, underlineY, underline, 1);
     platform::setColor(0, 0, 0);
     platform::drawRect(textX + 1, underlineY + 1, underline, 1);
-    consoleWhite();
+    white();
 
     if (unreadable) {
         for (std::size_t i = 0; i < kAlienFiller.size(); ++i)
@@ -244,7 +239,7 @@ int32_t drawMissionOffer(const std::shared_ptr<LUAMission>& offer, int32_t x, in
         platform::setAlpha(0.8f);
         platform::drawRect(fx, fy, static_cast<float>(W), static_cast<float>(h));
     }
-    consoleWhite();
+    white();
     platform::setAlpha(1);
     return (accept || cancel) && mouseHit1 != 0 ? 1 : 0;
 }
@@ -260,39 +255,39 @@ JobConsole::JobConsole() : station_(yourShip ? yourShip->nearestStation.lock() :
 
 void JobConsole::drawSummary() const {
     const playerControlled& ship = *yourShip;
-    consoleGrey(120);
+    grey(120);
     const auto passengers = static_cast<int32_t>(ship.crew_passengers.size());
     const int32_t overCabins = drawTextBox(120, kSummaryY, 110, 16,
                                            "CABINS: " + platform::intToText(passengers) + " / " +
                                                platform::intToText(ship.passenger_quarters),
                                            0, 0, -1, 1);
-    if (clickedBox(overCabins) && togglePage(kShipPages, kShipInfoPage, false)) restartReportReveal();
-    consoleGrey(100);
+    if (clicked(overCabins) && togglePage(kShipPages, kShipInfoPage, false)) restartReportReveal();
+    grey(100);
     drawValueBar(232, kSummaryY, 60, 16, 255, 0, 0, static_cast<float>(passengers),
                  static_cast<float>(ship.passenger_quarters));
 
-    consoleGrey(120);
+    grey(120);
     const int32_t free = ship.getCargoFree();
     const int32_t overCargo = drawTextBox(294, kSummaryY, 110, 16,
                                           "CARGO: " + platform::intToText(ship.cargoSize - free) + " / " +
                                               platform::intToText(ship.cargoSize),
                                           0, 0, -1, 1);
-    if (clickedBox(overCargo)) toggleCargoPage();
-    consoleGrey(100);
+    if (clicked(overCargo)) toggleCargoPage();
+    grey(100);
     drawValueBar(406, kSummaryY, 90, 16, 255, 0, 0, ship.actualCargoSize - static_cast<float>(free),
                  ship.actualCargoSize);
 
-    consoleGrey(120);
+    grey(120);
     const int32_t overKills =
         drawTextBox(498, kSummaryY, 84, 16, "KILLS: " + platform::intToText(you ? you->kills : 0), 0, 0, -1, 1);
-    if (clickedBox(overKills)) togglePage(kPersonalPages, kPersonalPage, false);
+    if (clicked(overKills)) togglePage(kPersonalPages, kPersonalPage, false);
     drawTextBox(584, kSummaryY, 83, 16,
                 "MISSIONS: " + platform::intToText(static_cast<int32_t>(playerMissions.size())), 0, 0, -1, 1);
 }
 
 void JobConsole::drawOffers() const {
     if (missionBoard.empty()) {
-        consoleGrey(100);
+        grey(100);
         drawTextBox(132, 110, 428, 16, "THERE DON'T SEEM TO BE ANY MISSIONS AVAILABLE", 0, 0, -1, 1);
         return;
     }

@@ -6,6 +6,7 @@
 #include "game/frontend/info_pages.h"
 #include "game/frontend/pages.h"
 #include "game/ui_kit/timed_texts.h"
+#include "game/ui_kit/widgets.h"
 #include "game/base/draw_text.h"
 #include "game/base/graphics_mode.h"
 #include "game/base/resources.h"
@@ -25,8 +26,6 @@ namespace {
 // The separator between a contact's name and what the contact does (Latin-1 0xAC).
 constexpr const char* kContactSeparator = "\xAC";
 constexpr int32_t kContactStep = 20;
-
-void white() { platform::setColor(255, 255, 255); }
 
 }  // namespace
 

@@ -1,5 +1,5 @@
-// Loading the script engine library by name and binding its exports: the folder search, the export lookup with
-// its decorated fall-backs, the binding stubs every pointer starts with, and the failing stubs that stand in for a
+// Loading the script engine library by name and binding its exports: the folder search, the export lookup by
+// plain name, the binding stubs every pointer starts with, and the failing stubs that stand in for a
 // library that could not be bound.
 #include "game/scripthost/engine_binding.h"
 
@@ -80,17 +80,9 @@ void* loadSharedLibrary(const std::string& name, const std::vector<std::string>&
     return nullptr;
 }
 
-// The address of the export under its plain name or one of its decorated forms; null when absent.
-void* libraryFunction(void* library, const std::string& name) {
-    if (void* address = dlsym(library, name.c_str())) return address;
-    for (int bytes = 0; bytes <= 20; bytes += 4)
-        if (void* address = dlsym(library, (name + "@" + std::to_string(bytes)).c_str())) return address;
-    return nullptr;
-}
-
 template <class F>
 bool bindExport(void* library, const char* name, F*& pointer, std::string& error) {
-    void* address = libraryFunction(library, name);
+    void* address = dlsym(library, name);
     if (!address) {
         error = std::string("Cannot find function '") + name + "'";
         return false;

@@ -37,7 +37,6 @@ constexpr int32_t kFrameTimeLimit = 1000;
 
 // The drawing settings found when a game starts, put back when it ends. A slot of its own: what the game draws may
 // use the shared one.
-// The drawing state a game found when it began.
 platform::DrawState drawingBeforeGame;
 
 void writeLog(platform::Stream* log, const std::string& line) {

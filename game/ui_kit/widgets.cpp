@@ -21,6 +21,9 @@ namespace game {
 
 bool clicked(int32_t over) { return over != 0 && mouseHit1 != 0; }
 
+void grey(int32_t level) { platform::setColor(level, level, level); }
+void white() { platform::setColor(255, 255, 255); }
+
 bool hudShortcut(int32_t key) { return activeScreen != kChatPage && keyHitThisFrame(key) > 0; }
 
 std::string pendingTooltip;

@@ -57,6 +57,9 @@ void drawPendingTooltip();
 
 // Whether the widget that returned `over` this frame was clicked: the mouse is over it and button 1 was hit.
 bool clicked(int32_t over);
+// Sets the drawing colour to the grey `level` (0-255), or to white.
+void grey(int32_t level);
+void white();
 // Whether the HUD's shortcut `key` was hit this frame; the shortcuts are off while the online chat page is open.
 bool hudShortcut(int32_t key);
 
