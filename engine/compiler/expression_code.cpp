@@ -408,6 +408,23 @@ void emitStoreVariable(const VarSymbol& variable, CodeGenContext& context) {
     return context.emit(op::GISTORE + cls, variable.slot);
 }
 
+namespace {
+
+// Whether an assignment's target is one that a store reaches: a variable or a field.
+bool isStoreTarget(const AstNode& target) {
+    switch (target.kind) {
+        case VAR_VALUE:
+        case VAR_SUPER_VALUE:
+        case VAR_IDENT:
+        case SUPER_VAR_IDENT: return target.variable != nullptr;
+        case FIELD_VALUE:
+        case FIELD_IDENT: return target.field != nullptr;
+        default: return false;
+    }
+}
+
+}  // namespace
+
 void emitStoreTarget(const AstNode& target, CodeGenContext& context) {
     switch (target.kind) {
         case VAR_VALUE:
@@ -465,6 +482,8 @@ void generateExpressionCode(const AstNode& node, CodeGenContext& context) {
             if (node.variable) emitLoadVariable(*node.variable, context);
             return;
         case ASSIGN:
+            // Only variables and fields are stored to; any other target (a function's name) makes no code.
+            if (!isStoreTarget(*node.child(0))) return;
             codeOf(node.child(1), context);
             emitStoreTarget(*node.child(0), context);
             return;
