@@ -348,32 +348,6 @@ void objectRecord(const AstNode& node, bool write, CodeGenContext& context) {
     context.emit(write ? op::END_WRITE_OBJ_REC : op::END_READ_OBJ_REC, 0, 0, result);
 }
 
-// "s = s + a + b ..." on a script variable s: the pieces after s are joined first and then appended to s with one
-// instruction right before the store, where the interpreter appends to the variable's own text in place instead of
-// copying the growing text once per piece. Joining is associative and the operands run in the order written. Gives
-// the pieces in order, or none when the assignment is not such a chain of two pieces or more.
-std::vector<const AstNode*> piecesAppendedTo(const AstNode& assignment) {
-    const AstNode& target = *assignment.child(0);
-    const VarSymbol* variable = target.variable;
-    if ((target.kind != VAR_VALUE && target.kind != VAR_IDENT) || variable == nullptr ||
-        variable->isHostVariable || variable->storageClass == STORAGE_CONSTANT ||
-        valueClassOf(variable->type) != VALUE_STRING) {
-        return {};
-    }
-    // The chain is measured before any list is made: most string assignments are no such chain.
-    std::size_t count = 0;
-    const AstNode* left = assignment.child(1);
-    for (; left->kind == ADD && valueClassOf(*left->valueType) == VALUE_STRING; left = left->child(0)) {
-        ++count;
-    }
-    if (count < 2 || left->kind != VAR_VALUE || left->variable != variable) return {};
-    std::vector<const AstNode*> pieces(count);
-    for (const AstNode* link = assignment.child(1); count > 0; link = link->child(0)) {
-        pieces[--count] = link->child(1);
-    }
-    return pieces;
-}
-
 // The host answers requests on its global arrays element by element: the array as a whole (its size, a new Dim,
 // passing or assigning it) is not the script's to reach.
 void refuseWholeHostArray(const VarSymbol& variable, CodeGenContext& context) {
@@ -434,6 +408,23 @@ void emitStoreVariable(const VarSymbol& variable, CodeGenContext& context) {
     return context.emit(op::GISTORE + cls, variable.slot);
 }
 
+namespace {
+
+// Whether an assignment's target is one that a store reaches: a variable or a field.
+bool isStoreTarget(const AstNode& target) {
+    switch (target.kind) {
+        case VAR_VALUE:
+        case VAR_SUPER_VALUE:
+        case VAR_IDENT:
+        case SUPER_VAR_IDENT: return target.variable != nullptr;
+        case FIELD_VALUE:
+        case FIELD_IDENT: return target.field != nullptr;
+        default: return false;
+    }
+}
+
+}  // namespace
+
 void emitStoreTarget(const AstNode& target, CodeGenContext& context) {
     switch (target.kind) {
         case VAR_VALUE:
@@ -490,21 +481,12 @@ void generateExpressionCode(const AstNode& node, CodeGenContext& context) {
         case SUPER_VAR_IDENT:
             if (node.variable) emitLoadVariable(*node.variable, context);
             return;
-        case ASSIGN: {
-            const std::vector<const AstNode*> pieces = piecesAppendedTo(node);
-            if (pieces.empty()) {
-                codeOf(node.child(1), context);
-            } else {
-                emitLoadVariable(*node.child(0)->variable, context);
-                for (std::size_t i = 0; i < pieces.size(); ++i) {
-                    codeOf(pieces[i], context);
-                    if (i > 0) context.emit(op::SADD);
-                }
-                context.emit(op::SADD);
-            }
+        case ASSIGN:
+            // Only variables and fields are stored to; any other target (a function's name) makes no code.
+            if (!isStoreTarget(*node.child(0))) return;
+            codeOf(node.child(1), context);
             emitStoreTarget(*node.child(0), context);
             return;
-        }
         case FIELD_VALUE:
         case FIELD_IDENT:
             if (node.field) emitFieldLoad(*node.child(0), *node.field, context);

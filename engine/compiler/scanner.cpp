@@ -796,7 +796,8 @@ int Scanner::scanSymbol(bool& produced) {
             }
             return TOK_STATEMENT_SEPARATOR;
         case '\'':  // only reached in the standard syntax of the full pass, where it is refused and skipped
-            advance();
+            // with the character after it; a line end after it stays to end the line.
+            advance(peek(1) == '\n' || pos_ + 1 >= size_ ? 1 : 2);
             report("Unexpected character '");
             produced = false;
             return kNoToken;

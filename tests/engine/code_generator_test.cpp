@@ -116,10 +116,9 @@ TEST_F(CompileTest, GoldenListings) {
          "0022 CMD -1\n0027 JMP 28 (-> 0060)\n0032 IDUP\n0033 ICONST 1\n0038 IEQ\n0039 JMPF 15 (-> 0059)\n"
          "0044 SCONST \"one\"\n0049 CMD -1\n0054 JMP 1 (-> 0060)\n0059 STOP\n0060 IPOP\n0061 ICONST 0\n"
          "0066 IRET\n"},
-        // A text chain onto the variable it assigns joins its pieces first and appends them to the variable once,
-        // right before the store, where the variable's text grows in place.
+        // A text chain is added from its left: each piece is appended to the text made so far.
         {"Function t$(s$, i%)\ns = s + i + \",\"\nReturn s\nEnd Function\n", "t",
-         "0000 LSLOAD 1\n0005 LILOAD 1\n0010 I2S\n0011 SCONST \",\"\n0014 SADD\n0015 SADD\n0016 LSSTORE 2\n"
+         "0000 LSLOAD 1\n0005 LILOAD 1\n0010 I2S\n0011 SADD\n0012 SCONST \",\"\n0015 SADD\n0016 LSSTORE 2\n"
          "0021 LSLOAD 1\n0026 SRET\n0027 SCONST \"\"\n0029 SRET\n"},
     };
     for (const auto& c : cases) {

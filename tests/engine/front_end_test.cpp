@@ -375,8 +375,8 @@ TEST_F(FrontEnd, ReportedErrorEndsTheParseAtTheNextNode) {
     EXPECT_EQ(errorOf(type + "Print undefinedThing\n"), "Line 2 of file '<string>': " + typeError);
     EXPECT_EQ(errorOf(type + "Local s.T = 1\n"), "Line 2 of file '<string>': " + typeError);
     EXPECT_EQ(errorOf(type + "Private Function g()\nEnd Function\n"), "Line 2 of file '<string>': " + typeError);
-    // Before any node is made, a resolver's error replaces the report.
-    EXPECT_EQ(errorOf("Local x\nx = 'y\n"), "Line 2 of file '<string>': Undeclared variable 'y'");
+    // Before any node is made, a resolver's error replaces the report (the quote takes the "z" with it).
+    EXPECT_EQ(errorOf("Local x\nx = 'zy\n"), "Line 2 of file '<string>': Undeclared variable 'y'");
 }
 
 TEST_F(FrontEnd, OptionsChangeResolution) {

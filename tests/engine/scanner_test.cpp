@@ -424,6 +424,25 @@ TEST(Scanner, ErrorsCarryLineAndFile) {
     }
 }
 
+// A refused quote is skipped with the character after it, unless that ends the line.
+TEST(Scanner, RefusedQuoteTakesTheNextCharacterWithIt) {
+    const struct {
+        const char* text;
+        std::vector<int> tokens;
+    } cases[] = {
+        {"'xy z", {TOK_IDENTIFIER, TOK_IDENTIFIER}},
+        {"'$ z", {TOK_IDENTIFIER}},
+        {"'\nb", {TOK_END_OF_LINE, TOK_IDENTIFIER}},
+        {"a '", {TOK_IDENTIFIER}},
+    };
+    for (const auto& c : cases) {
+        const Scanned s = scanAll(c.text);
+        EXPECT_EQ(s.tokens, c.tokens) << c.text;
+        EXPECT_EQ(s.error, "Line 1 of file '<string>': Unexpected character '") << c.text;
+    }
+    EXPECT_EQ(scanAll("'xy z").texts[0], "y");
+}
+
 TEST(Scanner, DeclarationPassSeesOnlyHeads) {
     const Scanned s = scanAll(
         "x = 1 : Print \"Function\"\n"
