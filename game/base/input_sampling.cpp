@@ -28,6 +28,9 @@ int32_t* hitOf(int32_t button) {
     }
 }
 
+// The hits of each sampled key since a script last asked for them: every frame adds its own.
+std::array<int32_t, kKeyHitCount> unqueriedKeyHits{};
+
 // The clock of each key's last hit seen by keyDoubleHit.
 std::array<int32_t, kKeyHitCount + 1> lastKeyHitTime{};
 
@@ -47,7 +50,10 @@ void animateMoney(PlayerReadout& shown) {
 
 void updateFrameInput() {
     animateMoney(playerReadout);
-    for (int32_t code = kFirstSampledKey; code < kKeyHitCount; ++code) keyHits[code] = platform::keyHit(code);
+    for (int32_t code = kFirstSampledKey; code < kKeyHitCount; ++code) {
+        keyHits[code] = platform::keyHit(code);
+        unqueriedKeyHits[code] += keyHits[code];
+    }
 }
 
 int32_t keyHitThisFrame(int32_t code) { return sampled(code) ? keyHits[code] : 0; }
@@ -55,7 +61,14 @@ int32_t keyHitThisFrame(int32_t code) { return sampled(code) ? keyHits[code] : 0
 int32_t takeKeyHit(int32_t code) { return sampled(code) ? std::exchange(keyHits[code], 0) : 0; }
 
 void clearKeyHits() {
-    for (int32_t code = kFirstSampledKey; code < kKeyHitCount; ++code) keyHits[code] = 0;
+    keyHits.fill(0);
+    unqueriedKeyHits.fill(0);
+}
+
+int32_t takeKeyHitsSinceLastQuery(int32_t code) {
+    if (!sampled(code)) return 0;
+    keyHits[code] = 0;
+    return std::exchange(unqueriedKeyHits[code], 0);
 }
 
 int32_t keyDoubleHit(int32_t code, int32_t milliseconds) {

@@ -41,8 +41,13 @@ int32_t keyHitThisFrame(int32_t code);
 // the options menu).
 int32_t takeKeyHit(int32_t code);
 
-// Forgets this frame's hits (a screen that consumed all input).
+// Forgets this frame's hits and those no script has asked for yet (a screen that consumed all input, a script's
+// FlushKeys).
 void clearKeyHits();
+
+// The hits of the key since the last call for it, over every frame sampled since (0 for a code not sampled),
+// taken together with this frame's hits: the count a script's KeyHit answers.
+int32_t takeKeyHitsSinceLastQuery(int32_t code);
 
 // 1 when the key was hit this frame and its previous hit seen here was at most `milliseconds` ago.
 int32_t keyDoubleHit(int32_t code, int32_t milliseconds);

@@ -241,7 +241,7 @@ void rollfray_ai::update() {
     const double tilt = h0 - angle;
     if (tilt > 0.1)
         frame -= frameChangeSpeed;
-    else if (tilt < -0.1)
+    else if (tilt < 0.1)
         frame += frameChangeSpeed;
     turning = 0;
 }

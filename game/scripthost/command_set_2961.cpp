@@ -76,11 +76,11 @@ std::string padLeft(const std::string& text, int32_t n) {
     return std::string(static_cast<size_t>(n - size), ' ') + text;
 }
 
-// The key's hits since the last query. The frame samples codes 8 to 190: for those it is this frame's hits, taken,
-// so a second query in the same frame answers 0. Any other code the frame leaves to the platform, whose count
-// only this query clears.
+// The key's hits since the last query. The frame samples codes 8 to 190: for those it is the hits of every frame
+// since, this frame's taken with them. Any other code the frame leaves to the platform, whose count only this
+// query clears.
 int32_t keyHitSinceLastQuery(int32_t code) {
-    return code >= kFirstSampledKey && code < kKeyHitCount ? takeKeyHit(code) : platform::keyHit(code);
+    return code >= kFirstSampledKey && code < kKeyHitCount ? takeKeyHitsSinceLastQuery(code) : platform::keyHit(code);
 }
 
 // Waits, frame by frame, for the first key hit; the key's code.
@@ -177,7 +177,10 @@ constexpr Command kCommands[] = {
     {"Exp#(#)", floatOfFloat<std::exp>},
     {"Flip(%)", [] { platform::flip(popInt()); }},
     {"Floor#(#)", floatOfFloat<std::floor>},
-    {"FlushKeys()", [] { platform::flushKeys(); }},
+    {"FlushKeys()", [] {
+         platform::flushKeys();
+         clearKeyHits();
+     }},
     {"FlushMouse()", [] { platform::flushMouse(); }},
     {"getSystemFromName:system($)",
      [] {

@@ -65,9 +65,10 @@ End Function
     EXPECT_EQ(texts(), std::vector<std::string>{"hello"});
 }
 
-// KeyHit answers the hits since the last query: of a key the frame samples, this frame's hit once (a second query
-// in the same update answers 0, and the game no longer sees it); of a code beyond those (220, the backslash
-// key), the platform's count, once. MoveMouse moves the pointer, and MouseX and MouseY answer the new place.
+// KeyHit answers the hits since the last query: of a key the frame samples, the hits of every frame since, once (a
+// second query answers 0, and the game no longer sees this frame's hit); a hit asked about only in a later frame
+// still counts, and FlushKeys forgets it; of a code beyond those (220, the backslash key), the platform's count,
+// once. MoveMouse moves the pointer, and MouseX and MouseY answer the new place.
 TEST_F(Invoker, KeyHitAnswersTheHitsSinceTheLastQueryAndMoveMouseMovesThePointer) {
     load(R"(
 Function space$()
@@ -75,6 +76,10 @@ Function space$()
 End Function
 Function backslash$()
     Return KeyHit(220) + "," + KeyHit(220)
+End Function
+Function flush$()
+    FlushKeys()
+    Return ""
 End Function
 Function moved$()
     MoveMouse(123, 45)
@@ -89,6 +94,15 @@ End Function
     EXPECT_EQ(callText("space"), "1,0");
     EXPECT_EQ(keyHitThisFrame(platform::key::kSpace), 0) << "taken by the script";
     EXPECT_EQ(callText("backslash"), "1,0");
+    for (const bool flushed : {false, true}) {
+        input->addFrame(keyHitsFrame({platform::key::kSpace}));
+        platform::sampleInput();
+        updateFrameInput();
+        platform::sampleInput();
+        updateFrameInput();
+        if (flushed) callText("flush");
+        EXPECT_EQ(callText("space"), flushed ? "0,0" : "1,0") << flushed;
+    }
     EXPECT_EQ(callText("moved"), "123,45");
     EXPECT_EQ(platform::mouseX(), 123);
     platform::setInputSource(nullptr);

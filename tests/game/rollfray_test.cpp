@@ -404,7 +404,9 @@ TEST_F(RollfrayTest, AComputerCarHeadsHomeOnceItsChainIsWorthItsScore) {
     EXPECT_EQ(car->state, "ball");
 }
 
-TEST_F(RollfrayTest, AComputerCarBanksOnlyWhileItTurns) {
+// A computer car's bank follows the change of heading this frame: a turn to lower headings (more than 0.1) banks
+// one way, anything else, driving straight included, the other.
+TEST_F(RollfrayTest, AComputerCarBanksOneWayTurningDownAndTheOtherWayOtherwise) {
     auto arena = emptyArena("normal");
     arena->addCaptureAt(700, 500, 43);
     auto car = std::static_pointer_cast<rollfray_ai>(arena->addCarAt("AI 1", 200, 300, "ai"));
@@ -413,7 +415,7 @@ TEST_F(RollfrayTest, AComputerCarBanksOnlyWhileItTurns) {
     car->state = "idle";  // decides where to go, without steering yet
     car->update();
     EXPECT_EQ(car->angle, 90);
-    EXPECT_EQ(car->frame, 0.0f);
+    EXPECT_EQ(car->frame, car->frameChangeSpeed);
 }
 
 TEST_F(RollfrayTest, RankingPrefersPointsThenNearnessAndSeesANearerComputerCar) {
