@@ -27,6 +27,7 @@ void emptyTheWorld() {
     asteroidBelts.clear();
     asteroidPool.clear();
     spaceShitList.clear();
+    spaceShitLimit = 0;  // as the loaders leave it: no piece shown until a system's entry shows some
     specialShips2.clear();
     backgroundShip::clearAllBackgroundShips();
     shipToLoadFromPipe::clearUp();
