@@ -1,7 +1,7 @@
 // Every game test ends with the game's state reset whole, as a new game and a load reset it, with what the
-// start-up loaders filled released, and with the galaxy-wide world a generated galaxy and the loaders leave (belts,
-// stations, drifting debris, background traffic, storms, trade routes, collision layers, the open page) emptied:
-// no test leaves state to the tests after it in the same process, in any order.
+// start-up loaders filled released, and with what a new game keeps emptied: the galaxy-wide world a generated
+// galaxy and the loaders leave (belts, stations, drifting debris, background traffic, storms, trade routes), the
+// collision layers, the open page and the timed texts. No test leaves state to the tests after it, in any order.
 #include <gtest/gtest.h>
 
 #include "game/app/game_state.h"
@@ -11,6 +11,7 @@
 #include "game/ships/ship_lists.h"
 #include "game/ships/ship_load_queue.h"
 #include "game/stations/trade_routes.h"
+#include "game/ui_kit/timed_texts.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/drifting_debris.h"
 #include "game/universe/explosions.h"
@@ -39,6 +40,8 @@ void emptyTheWorld() {
     clearTradeRoutes();
     platform::collisionLayers().clear();
     activeScreen = kNoPage;
+    fadeOutTexties(1);  // a new game only makes them fade
+    fadeOutHintTexties(1);
 }
 
 class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
