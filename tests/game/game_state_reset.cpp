@@ -1,11 +1,13 @@
 // Every game test ends with the game's state reset whole, as a new game and a load reset it, with what the
 // start-up loaders filled released, and with what a new game keeps emptied: the galaxy-wide world a generated
 // galaxy and the loaders leave (belts, stations, drifting debris, background traffic, storms, trade routes), the
-// collision layers, the open page and the timed texts. No test leaves state to the tests after it, in any order.
+// collision layers, the open page, the timed texts and the key hits not taken. No test leaves state to the tests
+// after it, in any order.
 #include <gtest/gtest.h>
 
 #include "game/app/game_state.h"
 #include "game/app/startup.h"
+#include "game/base/input_sampling.h"
 #include "game/base/open_page.h"
 #include "game/ships/background_ships.h"
 #include "game/ships/ship_lists.h"
@@ -42,6 +44,7 @@ void emptyTheWorld() {
     activeScreen = kNoPage;
     fadeOutTexties(1);  // a new game only makes them fade
     fadeOutHintTexties(1);
+    clearKeyHits();  // a key hit a scene left untaken would be the next test's (an Escape closes its page)
 }
 
 class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
