@@ -1,6 +1,8 @@
 // Acting on the game's requests.
 #include "game/app/requests_acted_on.h"
 
+#include <malloc.h>
+
 #include "game/app/new_game.h"
 #include "game/base/requests.h"
 #include "game/base/session.h"
@@ -40,11 +42,16 @@ std::shared_ptr<derelict> derelictNamed(const std::string& name) {
 
 // The visit of the station's interior, frame by frame until the player leaves; what a frame asks for (a cut scene,
 // a passenger's portraits) is acted on before the next. Then the space outside fades in and the story director steps.
+// The heap's free pages go back to the system once the interior is built and again once it is left: a docking or
+// a load frees as much as a hundred megabytes (the space scene, the game replaced), which the allocator would
+// otherwise keep, and the next visit would add its own high water on top.
 void visitStation(const std::shared_ptr<station>& at) {
     if (at && yourShip) {
         StationVisit visit(at);
+        malloc_trim(0);
         while (visit.step()) actOnGameRequests();
         visit.leave();
+        malloc_trim(0);
     }
     screenFadeAlpha = 1.0f;
     overlord->update();

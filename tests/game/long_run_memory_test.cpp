@@ -30,8 +30,6 @@
 #include "game/ships/weapon_images.h"
 #include "game/ships/weapons.h"
 #include "game/stations/story_director.h"
-#include "game/universe/asteroid_belt.h"
-#include "game/universe/drifting_debris.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
 #include "game/universe/universe_requests.h"
@@ -147,10 +145,6 @@ protected:
         deleteWeaponImages();
         upgradeList.clear();
         shipKinds.clear();
-        // The galaxy's belts and what the loaders made to drift in space would be drawn by the next test's frames.
-        asteroidBelts.clear();
-        asteroidPool.clear();
-        spaceShitList.clear();
         overlord = std::make_shared<overlord1>();
         universeRequests = {};
         stationRequests = {};
