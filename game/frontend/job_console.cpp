@@ -10,6 +10,7 @@
 #include "game/frontend/pages.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/ui_kit/widgets.h"
+#include "game/base/graphics_mode.h"
 #include "game/base/draw_helpers.h"
 #include "game/base/draw_text.h"
 #include "game/base/geometry.h"
@@ -217,14 +218,17 @@ int32_t drawMissionOffer(const std::shared_ptr<LUAMission>& offer, int32_t x, in
     const float textX = fx + m.textWidthA;
     std::string title = platform::upper(m.small);
     if (debugMode != 0 && platform::keyDown(platform::key::kLeftShift)) title = platform::upper(m.filename);
-    drawCardText(unreadable ? m.small : title, textX, fy + 5, unreadable);
-    // The underline sits on the title's last pixel row (y + 12 with the 8-pixel font), a black shadow under it.
-    const auto underline = static_cast<float>(platform::textWidth(platform::upper(m.small)) + 1);
-    const float underlineY = fy + 4 + static_cast<float>(platform::textHeight(title));
-    platform::drawRect(textX, underlineY, underline, 1);
-    platform::setColor(0, 0, 0);
-    platform::drawRect(textX + 1, underlineY + 1, underline, 1);
-    white();
+    {
+        // The title and its underline in the compact font, whose 8-pixel letters end above the underline at y + 12;
+        // a black shadow line under it.
+        const CompactTextRows compact;
+        drawCardText(unreadable ? m.small : title, textX, fy + 5, unreadable);
+        const auto underline = static_cast<float>(platform::textWidth(platform::upper(m.small)) + 1);
+        platform::drawRect(textX, fy + 12, underline, 1);
+        platform::setColor(0, 0, 0);
+        platform::drawRect(textX + 1, fy + 13, underline, 1);
+        white();
+    }
 
     if (unreadable) {
         for (std::size_t i = 0; i < kAlienFiller.size(); ++i)
@@ -286,11 +290,6 @@ void JobConsole::drawSummary() const {
 }
 
 void JobConsole::drawOffers() const {
-    if (missionBoard.empty()) {
-        grey(100);
-        drawTextBox(132, 110, 428, 16, "THERE DON'T SEEM TO BE ANY MISSIONS AVAILABLE", 0, 0, -1, 1);
-        return;
-    }
     jobScrollBar.setViewP(kListX, kListY, kListWidth, kListHeight);
     jobScrollBar.beginViewP();
     int32_t y = 110;

@@ -121,11 +121,13 @@ TEST_F(JobConsoleTest, EnterEscapeAndLogoutLeaveIt) {
     }
 }
 
-TEST_F(JobConsoleTest, AnEmptyBoardSaysSoAndTheSummaryOpensPages) {
+// The board always exists, so an empty one draws its list with no cards and no message.
+TEST_F(JobConsoleTest, AnEmptyBoardDrawsNoCardsAndTheSummaryOpensPages) {
     player_->crew_passengers = {"A PASSENGER"};
     JobConsole console;
     frame(console);
-    EXPECT_TRUE(drew("THERE DON'T SEEM TO BE ANY MISSIONS AVAILABLE"));
+    EXPECT_FALSE(drew("THERE DON'T SEEM TO BE ANY MISSIONS AVAILABLE"));
+    EXPECT_FALSE(drew("ACCEPT"));
     EXPECT_TRUE(drew("KILLS: 7"));
     EXPECT_TRUE(drew("MISSIONS: 0"));
     EXPECT_TRUE(drew("CABINS: 1 / " + platform::intToText(player_->passenger_quarters)));
@@ -168,6 +170,32 @@ TEST_F(JobConsoleTest, CardsShowTheOffersAndAcceptTakesOne) {
     frame(console, clickAt(kAcceptX, kButtonY + 114));
     EXPECT_EQ(playerMissions.size(), 4u);
     EXPECT_EQ(testing::lastInformation(), "YOU CANNOT TAKE THIS MISSION AS YOU ALREADY HAVE 4 ACTIVE.");
+}
+
+// A card's title stands in the compact font, whose 8-pixel letters end above the underline: a white line at
+// y + 12 as wide as the title plus 1, its black shadow one pixel right and down.
+TEST_F(JobConsoleTest, TheTitleIsUnderlinedAtItsCardsLayoutInTheCompactFont) {
+    compactFont = testing::monospacedFont(5, 8);
+    offer("Deliver ore", 1500);
+    JobConsole console;
+    frame(console);
+    const auto titles = testing::recordedCallsOf(platform::DrawKind::Text);
+    // The title is drawn last over its shadow.
+    const auto title = std::find_if(titles.rbegin(), titles.rend(), [](const auto& c) { return c.text == "DELIVER ORE"; });
+    ASSERT_NE(title, titles.rend());
+    EXPECT_EQ(title->font, compactFont);
+    const float width = static_cast<float>(11 * 5 + 1);
+    int lines = 0;
+    for (const auto& rect : testing::recordedCallsOf(platform::DrawKind::Rect)) {
+        if (rect.height != 1 || rect.width != width) continue;
+        const bool white = rect.state.red == 255;
+        EXPECT_EQ(rect.y, 110 + (white ? 12 : 13));
+        EXPECT_EQ(rect.x, title->x + (white ? 0 : 1));
+        ++lines;
+    }
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(platform::currentFont(), smallFont);
+    compactFont = nullptr;
 }
 
 TEST_F(JobConsoleTest, HagglingOnceWithTheSkill) {
