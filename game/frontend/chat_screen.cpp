@@ -49,7 +49,7 @@ void runChat(int32_t top) {
     pumpChat(chatPage);
     platform::setColor(255, 255, 255);
     const int32_t typed = platform::getChar();
-    typeIntoChat(chatPage, typed, readRepeatingKey());
+    typeIntoChat(chatPage, chatHandle, typed, readRepeatingKey());
     drawShadowText("> " + chatPage.line, 11, 462);
     // A failed fetch or send says so in the words of the station computer's chat, inside the panel.
     if (!chatPage.status.empty()) {
@@ -94,25 +94,25 @@ void pumpChat(ChatSession& session) {
     }
 }
 
-void typeIntoChat(ChatSession& session, int32_t typed, int32_t key) {
+void typeIntoChat(ChatSession& session, const std::string& handle, int32_t typed, int32_t key) {
     // The chat's caret moves only to the start (Home) or the end (End) of the line.
     if (key == platform::key::kLeft || key == platform::key::kRight) key = 0;
     if (!editTextLine(session.line, session.cursor, kMaxChatLine, typed, key)) return;
     const auto here = yourShip ? yourShip->sys.lock() : nullptr;
     fetchPosts();
     platform::chatLibrary.OLKA__Send(kChatSend,
-                                     chatSendRequest(session.line, chatHandle, here ? here->name : "",
+                                     chatSendRequest(session.line, handle, here ? here->name : "",
                                                      you ? you->kills : 0, yourShip ? yourShip->getExperience() : 0),
                                      0, 0);
     session.line.clear();
     session.cursor = 0;
 }
 
-bool askChatHandleOnce(ChatSession& session) {
-    if (!chatHandle.empty()) return false;
+bool askChatHandleOnce(ChatSession& session, std::string& handle) {
+    if (!handle.empty()) return false;
     session.line.clear();
-    chatHandle = askForText("What is your handle?", {"OK", "Cancel"},
-                            "anon_" + platform::intToText(platform::Rand(1, 9999)), 10, 1);
+    handle = askForText("What is your handle?", {"OK", "Cancel"},
+                        "anon_" + platform::intToText(platform::Rand(1, 9999)), 10, 1);
     return true;
 }
 
@@ -126,7 +126,7 @@ void drawChatScreen() {
         return;
     }
     if (chatPage.state == "begin") {
-        askChatHandleOnce(chatPage);
+        askChatHandleOnce(chatPage, chatHandle);
         chatPage.state = "chat";
         chatPage.line.clear();
         chatPage.cursor = 0;

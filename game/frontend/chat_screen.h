@@ -7,8 +7,8 @@
 
 namespace game {
 
-// The player's chat handle, asked once a run by the first of the chat page and the station computer's chat
-// that opens, and kept for both.
+// The chat page's handle, asked at its first opening and kept for the run (the station computer asks for a
+// handle of its own on every visit).
 inline std::string chatHandle;
 
 // One chat session: the line being typed and the traffic with the chat client.
@@ -39,12 +39,12 @@ std::string chatSendRequest(const std::string& message, const std::string& handl
 // status), then fetches the posts when the countdown has run out while no line is being typed, every 500 frames.
 void pumpChat(ChatSession& session);
 // One frame of typing: the typed character and the editing key (Home, End, Delete; no key moves the caret by one
-// character) edit the line; Enter fetches the posts and sends the line with the player's description, then
-// empties it.
-void typeIntoChat(ChatSession& session, int32_t typed, int32_t key);
-// With no handle yet, asks for it ("What is your handle?" with a proposal "anon_" + 1..9999); whatever the
-// question answers ("cancel" on Escape) becomes chatHandle, and the session's typed line is emptied. True when
+// character) edit the line; Enter fetches the posts and sends the line with `handle` and the player's
+// description, then empties it.
+void typeIntoChat(ChatSession& session, const std::string& handle, int32_t typed, int32_t key);
+// With `handle` empty, asks for it ("What is your handle?" with a proposal "anon_" + 1..9999); whatever the
+// question answers ("cancel" on Escape) becomes the handle, and the session's typed line is emptied. True when
 // it asked.
-bool askChatHandleOnce(ChatSession& session);
+bool askChatHandleOnce(ChatSession& session, std::string& handle);
 
 }  // namespace game

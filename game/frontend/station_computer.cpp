@@ -301,10 +301,10 @@ void StationComputer::drawNewsPage() const {
 }
 
 void StationComputer::runChatMode() {
-    if (askChatHandleOnce(chat_)) return;
+    if (askChatHandleOnce(chat_, chatHandle_)) return;
     pumpChat(chat_);
     const int32_t typed = platform::getChar();
-    typeIntoChat(chat_, typed, readRepeatingKey());
+    typeIntoChat(chat_, chatHandle_, typed, readRepeatingKey());
     if (keyHitThisFrame(platform::key::kEscape) > 0) computerMode = "station";
     // What was typed is the chat's alone: neither the platform's keys nor this frame's key hits reach the HUD's
     // shortcuts below (M would open the map over the terminal, R arm a missile).

@@ -44,6 +44,7 @@ public:
 
     const std::string& welcomeLine() const { return welcome_; }
     const ChatSession& chat() const { return chat_; }
+    const std::string& chatHandle() const { return chatHandle_; }
 
 private:
     void drawTabs();
@@ -54,7 +55,8 @@ private:
     void runChatMode();
 
     std::shared_ptr<station> station_;
-    ChatSession chat_;  // begins empty on every visit
+    ChatSession chat_;        // begins empty on every visit
+    std::string chatHandle_;  // asked for again on every visit
     std::string welcome_;
 };
 

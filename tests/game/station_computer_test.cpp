@@ -298,7 +298,7 @@ TEST_F(StationComputerTest, TheChatTabFetchesPostsSendsTypedLinesAndStopsOnEscap
     input_->addFrame({});
     input_->addFrame(testing::keyHitsFrame({key::kEnter}));
     computer.step();
-    EXPECT_EQ(chatHandle.rfind("anon_", 0), 0u) << chatHandle;
+    EXPECT_EQ(computer.chatHandle().rfind("anon_", 0), 0u) << computer.chatHandle();
 
     const auto until = [&](auto done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -335,21 +335,25 @@ TEST_F(StationComputerTest, TheChatTabFetchesPostsSendsTypedLinesAndStopsOnEscap
     EXPECT_EQ(computerExit, 0);
 }
 
-// The handle is the player's for the whole run: once given on the chat page, the computer's chat does not ask
-// again (an Escape queued for a question that would come answers it "cancel").
-TEST_F(StationComputerTest, TheChatHandleGivenOnThePageIsNotAskedAgain) {
+// The computer's chat asks for a handle on every visit, whatever the chat page's handle is: the question takes
+// the typed "x" and the Escape queued for it, and answers "cancel".
+TEST_F(StationComputerTest, TheComputerAsksForAChatHandleOnEveryVisit) {
     onlineChatEnabled = 1;
     chatHandle = "ace";
-    StationComputer computer;
-    frame(computer, tab(5));
-    ASSERT_EQ(computerMode, "chat");
-    platform::ScriptedFrame typed;
-    typed.typed = "x";
-    input_->addFrame(typed);
-    input_->addFrame(testing::keyHitsFrame({key::kEscape}));
-    computer.step();
-    EXPECT_EQ(chatHandle, "ace");
-    EXPECT_EQ(computer.chat().line, "x");
+    for (int visit = 1; visit <= 2; ++visit) {
+        StationComputer computer;
+        frame(computer, tab(5));
+        ASSERT_EQ(computerMode, "chat");
+        platform::ScriptedFrame typed;
+        typed.typed = "x";
+        input_->addFrame(typed);
+        input_->addFrame(testing::keyHitsFrame({key::kEscape}));
+        computer.step();
+        EXPECT_EQ(computer.chatHandle(), "cancel") << visit;
+        EXPECT_EQ(computer.chat().line, "") << visit;
+        computer.finish();
+    }
+    EXPECT_EQ(chatHandle, "ace") << "the chat page keeps its own";
 }
 
 // A typed letter arrives both as a character and as a key hit; the chat line takes it and the HUD's shortcuts
@@ -365,7 +369,7 @@ TEST_F(StationComputerTest, LettersTypedIntoTheChatOpenNoPageAndArmNoMissile) {
     input_->addFrame({});
     input_->addFrame(testing::keyHitsFrame({key::kEnter}));
     computer.step();
-    ASSERT_FALSE(chatHandle.empty());
+    ASSERT_FALSE(computer.chatHandle().empty());
 
     for (const char c : std::string("pmsr")) {
         platform::ScriptedFrame typed = testing::keyHitsFrame({key::letter(static_cast<char>(std::toupper(c)))});
