@@ -330,11 +330,7 @@ bool drawTargetPanel() {
     if (!isShip && std::find(std::begin(kOtherKinds), std::end(kOtherKinds), kind) == std::end(kOtherKinds))
         return true;
 
-    // A system targeted while unvisited was labelled "UNKNOWN"; once visited the panel names it, as its own lines
-    // (region, planets) and its marker already do.
-    const auto targetedSystem = kind == "system" ? object.as<system>() : nullptr;
-    const std::string title =
-        platform::upper(targetedSystem && targetedSystem->visible != 0 ? targetedSystem->name : yourShip->targetName);
+    const std::string title = platform::upper(yourShip->targetName);
     platform::setFont(bigFont);
     Pen pen;
     pen.w = std::max(240, platform::textWidth(title) + 17);

@@ -193,8 +193,9 @@ TEST_F(TargetPanel, AHiddenSystemCountsItsPlanetsButHidesTheirNames) {
     EXPECT_TRUE(redRegion) << "a visible system shows its region in red";
 }
 
-// Entering a system makes it visible while the player still targets it: the title names it with its planets.
-TEST_F(TargetPanel, ASystemTargetedUnvisitedIsNamedOnceVisited) {
+// The title is the target's name as targeting set it: a system targeted unvisited stays "UNKNOWN" when it becomes
+// visible, while its lines follow the system (its region now shown) until it is targeted again.
+TEST_F(TargetPanel, TheTitleIsTheNameTargetingGave) {
     auto s = std::make_shared<system>();
     s->name = "Rub Ba";
     s->distanceToPlayer = 700000;
@@ -202,9 +203,11 @@ TEST_F(TargetPanel, ASystemTargetedUnvisitedIsNamedOnceVisited) {
     EXPECT_TRUE(drewText("UNKNOWN"));
     s->visible = 1;
     redraw();
+    EXPECT_TRUE(drewText("UNKNOWN"));
+    EXPECT_FALSE(drewText("RUB BA"));
+    ship->targetObject(s, 0);
+    redraw();
     EXPECT_TRUE(drewText("RUB BA"));
-    EXPECT_FALSE(drewText("UNKNOWN"));
-    EXPECT_EQ(ship->targetName, "UNKNOWN") << "the target's label stays as targeting set it";
 }
 
 // The title is one line in the big font however long, 23 pixels above the first of the lines, which stand 8
