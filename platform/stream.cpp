@@ -107,14 +107,14 @@ void Stream::readTextList(std::vector<std::string>& list) {
     }
 }
 
-std::string Stream::readLine() {
+std::string Stream::readLine(size_t maxLength) {
     std::string line;
     if (!file_) return line;
     prepare(LastOp::Read);
     for (int c; (c = std::getc(file_)) != EOF;) {
         ++position_;
         if (c == '\n') break;
-        if (c != '\r') line.push_back(static_cast<char>(c));
+        if (c != '\r' && line.size() < maxLength) line.push_back(static_cast<char>(c));
     }
     return line;
 }

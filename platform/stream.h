@@ -45,7 +45,8 @@ public:
     // damaged stream cannot give whole.
     void readTextList(std::vector<std::string>& list);
     // Bytes up to the next LF (which is consumed), without any CR; at the end of the stream, what is left.
-    std::string readLine();
+    // At most `maxLength` bytes are kept; the rest of a longer line is read past and dropped.
+    std::string readLine(size_t maxLength = SIZE_MAX);
 
     void writeInt(int32_t value);
     void writeLong(int64_t value);

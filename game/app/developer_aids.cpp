@@ -69,8 +69,8 @@ void memPointHolder::drawMemPoints(float x, float y, float width, float height, 
         platform::setAlpha(1);
         for (const int64_t s : memPoints) {
             const float pointX = x + offset, pointY = y + height - height * share(s);
-            const auto red = static_cast<int>(255 * share(s));
-            platform::setColor(red, 255 - red, 0);
+            const float redShare = 255 * share(s);
+            platform::setColor(static_cast<int>(redShare), static_cast<int>(255 - redShare), 0);
             platform::drawLine(lastX, lastY, pointX, pointY);
             lastX = pointX, lastY = pointY;
             offset += step;

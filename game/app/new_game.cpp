@@ -75,22 +75,28 @@ void putThePlayerInAnAsteroidBelt() {
     }
 }
 
+// The reset a new game begins with: the keys flushed, the game's state reset, the screen cleared to black, the
+// calendar at 6 May 2960, 12:45:05, and the fade-in from black begun.
+void clearWorldForNewGame(PlayersShip ship) {
+    platform::flushKeys();
+    resetGameState(ship);
+    platform::setColor(0, 0, 0);
+    platform::setAlpha(1);
+    platform::cls();
+    platform::setColor(255, 255, 255);
+    galacticTime->setDate(6, 5, 2960);
+    galacticTime->setTime(12, 45, 5);
+    screenFadeAlpha2 = 1;
+}
+
 }  // namespace
 
 void startNewGame(int32_t skipIntro) {
     debugLog("startNewGame()->IN");
-    platform::flushKeys();
-    resetGameState();
-    platform::setColor(0, 0, 0);
-    platform::setAlpha(1);
-    platform::cls();
-    galacticTime->setDate(6, 5, 2960);
-    galacticTime->setTime(12, 45, 5);
-    screenFadeAlpha2 = 1;
+    clearWorldForNewGame(PlayersShip::Leaves);
     if (mainHud) mainHud->openUp();
     dockedYet = 5;
 
-    platform::setColor(255, 255, 255);
     debugLog("running intro...");
     if (skipIntro == 0) playIntroSequence();
     debugLog("getting new news story...");
@@ -136,7 +142,7 @@ void startNewGame(int32_t skipIntro) {
 
 void restartWorldAroundThePlayer() {
     if (!yourShip) return;
-    resetGameState(PlayersShip::Stays);  // which ends by emptying the world
+    clearWorldForNewGame(PlayersShip::Stays);  // which empties the world
     overlord->generateEconomy();
     yourShip->update();
     if (const auto here = yourShip->sys.lock()) here->loadSystem();

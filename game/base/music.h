@@ -32,8 +32,8 @@ public:
     // Closes the stream.
     void stop();
     void play();
-    // One frame: the fade mode's step, then the volume (clamped to 0..100) applied; nothing while there is no
-    // stream.
+    // One frame: the fade mode's step, then the volume (clamped to 0..100) applied. The fades run without a
+    // stream too (music off).
     void update();
 
     int stream = 0;  // music stream handle, 0 when none

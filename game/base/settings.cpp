@@ -16,6 +16,8 @@ std::array<std::string, kSettingCount> settingsTexts{};
 namespace {
 
 const std::string kSeparator(29, '-');
+// Longer than any setting needs (the longest, the chat service's address, is a web address).
+constexpr size_t kLongestSettingLine = 1024;
 
 // Indexes a preset sets and their values in the "low", "medium" and "high" columns.
 struct PresetRow {
@@ -50,19 +52,19 @@ void loadSettings(const std::string& path) {
         defaultSettings();
         if (!saveSettings(path)) platform::runtimeError("Could not write the settings file " + path);
     }
-    const auto lines = platform::readAllLines(path);
-    if (!lines) platform::runtimeError("Could not read the settings file " + path);
+    auto in = platform::Stream::open(path, platform::OpenMode::Read);
+    if (!in) platform::runtimeError("Could not read the settings file " + path);
 
-    // What the file does not hold, or holds damaged, keeps its default.
-    defaultSettings();
-    const std::size_t count = lines->size();
-    for (std::size_t i = 0; i < kSettingCount && i < count; ++i) {
-        const std::string& line = (*lines)[i];
-        if (platform::isNumberText(line, true)) settingsInts[i] = platform::textToInt(line);
+    // Only the lines the settings use are read, each cut to kLongestSettingLine, so an oversized file costs no
+    // more memory than a sound one. What a short file lacks keeps the value memory holds.
+    int integersRead = 0;
+    for (; integersRead < kSettingCount && !in->eof(); ++integersRead)
+        settingsInts[integersRead] = platform::textToInt(in->readLine(kLongestSettingLine));
+    if (integersRead == kSettingCount) {
+        in->readLine(0);  // the separator
+        for (int i = 0; i < kSettingCount && !in->eof(); ++i) settingsTexts[i] = in->readLine(kLongestSettingLine);
     }
-    // The texts follow the integers and the separator line.
-    for (std::size_t i = 0; i < kSettingCount && kSettingCount + 1 + i < count; ++i)
-        settingsTexts[i] = (*lines)[kSettingCount + 1 + i];
+    in->close();
 
     platform::selectAudioBackend(settingsTexts[kSettingAudioDriver]);
     if (settingsInts[kSettingLineSmoothing] != 0) platform::setLineSmoothing(true);

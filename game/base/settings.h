@@ -1,6 +1,6 @@
 // The game's options: 50 integer and 50 text settings kept in the plain text file "data/settings.ovl", their
-// defaults and the three detail presets. The file is written when a missing one is created, when the options
-// menu closes after a change, and at program end.
+// defaults and the three detail presets. The file is written when a missing one is created and at program end;
+// the options menu changes the settings in memory only.
 #pragma once
 
 #include <array>
@@ -44,11 +44,11 @@ inline bool soundEffectsOn() { return settingsInts[kSettingSoundEffects] != 0; }
 // Writes the default values into the arrays; entries without a default keep their values.
 void defaultSettings();
 
-// Reads the settings file, first creating it with the defaults when there is none. Each integer line that
-// holds a whole number sets that setting; a line that is missing or cannot be read as one keeps the default,
-// and so do the texts of a file too short to hold them (they follow the 50 integers and a separator line).
-// Then selects the audio back-end named by text setting 4 and turns on line smoothing when integer setting
-// 14 is on. A file that can neither be created nor read ends the program with a runtime error.
+// Reads the settings file, first creating it with the defaults when there is none. Each of the 50 integer lines
+// is read as its leading whole number ("12abc" is 12, a line without one 0); the 50 texts follow a separator
+// line and are read only when all 50 integers were there. Lines the file lacks keep the values in memory, and
+// each line is cut to 1024 characters. Then selects the audio back-end named by text setting 4 and turns on
+// line smoothing when integer setting 14 is on. A file that can neither be created nor read ends the program with a runtime error.
 void loadSettings(const std::string& path);
 
 // Writes the arrays to the file (CR LF lines: the integers, a line of 29 dashes, the texts), replacing it only

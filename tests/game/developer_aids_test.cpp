@@ -95,6 +95,8 @@ TEST_F(DeveloperAidsTest, AGraphDrawsItsLineInsideItsBoxAndItsLabelsAboveIt) {
     EXPECT_FLOAT_EQ(lines[1].y2, 250 - 25) << "half the scale reaches half the box's height";
     EXPECT_GT(lines[1].state.red, lines[0].state.red) << "higher samples are redder";
     EXPECT_LT(lines[1].state.green, lines[0].state.green);
+    EXPECT_EQ(lines[1].state.red, 127) << "255 x 0.5, truncated";
+    EXPECT_EQ(lines[1].state.green, 127) << "255 - 255 x 0.5, truncated";
 
     // Samples of 0 give the graph no scale yet: the line runs along the bottom.
     memPointHolder idle("fps");

@@ -205,8 +205,20 @@ TEST_F(NewGameTest, RestartingTheWorldKeepsThePlayersShipWhereItIsAndBeginsItsSy
     trader->name = "TR-1";
     bullet::New();
     for (const auto& s : universe->systems) s->stock_BaseCost.fill(0);
+    galacticTime->setDate(9, 9, 2961);
+    galacticTime->setTime(1, 2, 3);
+    screenFadeAlpha2 = 0;
+    const auto input = std::make_shared<platform::ScriptedInputSource>();
+    platform::setInputSource(input);
+    input->addFrame(testing::keyHitsFrame({platform::key::kEscape}));
+    platform::sampleInput();
 
     restartWorldAroundThePlayer();
+    EXPECT_EQ(platform::keyHit(platform::key::kEscape), 0) << "the keys flushed";
+    platform::setInputSource(nullptr);
+    EXPECT_EQ(galacticTime->GetDate(), "6 MAY 2960");
+    EXPECT_EQ(galacticTime->getTime(1), "12:45:05");
+    EXPECT_FLOAT_EQ(screenFadeAlpha2, 1.0f) << "the fade-in from black begun";
     EXPECT_EQ(yourShip, ship) << "the same ship, where it was, with its money";
     EXPECT_EQ(ship->x, x);
     EXPECT_EQ(ship->y, y);

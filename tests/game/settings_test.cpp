@@ -70,19 +70,19 @@ TEST_F(SettingsTest, SavedValuesReadBackIncludingEmptyTexts) {
     EXPECT_EQ(settingsTexts[49], "last text");
 }
 
-TEST_F(SettingsTest, ShortFilesSetWhatTheyHoldAndTheRestKeepsItsDefaults) {
-    // Three integers: taken; the others and the texts get their defaults, whatever was in memory before.
+TEST_F(SettingsTest, ShortFilesSetWhatTheyHoldAndTheRestKeepsMemorysValues) {
+    // Three integers: taken; the other integers and the texts keep what memory held.
     settingsInts.fill(5);
     settingsTexts.fill("old");
     put("short.ovl", "7\r\n8\n9\r\n");
     loadSettings("short.ovl");
     EXPECT_EQ(settingsInts[0], 7);
     EXPECT_EQ(settingsInts[2], 9);
-    EXPECT_EQ(settingsInts[3], 0);
-    EXPECT_EQ(settingsInts[4], 1);  // sound effects on by default
-    EXPECT_EQ(settingsInts[16], 1);
-    EXPECT_EQ(settingsTexts[0], "");
-    EXPECT_EQ(settingsTexts[4], "freeaudio");
+    EXPECT_EQ(settingsInts[3], 5);
+    EXPECT_EQ(settingsInts[16], 5);
+    EXPECT_EQ(settingsInts[49], 5);
+    EXPECT_EQ(settingsTexts[0], "old");
+    EXPECT_EQ(settingsTexts[4], "old");
 
     // All integers and two texts: the texts present are taken.
     std::string file;
@@ -93,28 +93,42 @@ TEST_F(SettingsTest, ShortFilesSetWhatTheyHoldAndTheRestKeepsItsDefaults) {
     EXPECT_EQ(settingsInts[49], 49);
     EXPECT_EQ(settingsTexts[0], "alpha");
     EXPECT_EQ(settingsTexts[1], "beta");
-    EXPECT_EQ(settingsTexts[2], "1.3");
+    EXPECT_EQ(settingsTexts[2], "old");
 }
 
-// A damaged file used to read as all zeros, turning every option off: each line that is not a whole number
-// keeps its default, the readable lines keep their values.
-TEST_F(SettingsTest, DamagedLinesKeepTheirDefaults) {
-    std::string file;
-    for (int i = 0; i < 50; ++i)
-        file += (i == 5 ? " 0 " : i == 16 ? "1280720" : "\x7f\x02garbage") + std::string("\r\n");
-    file += "-----------------------------\r\n";
-    put("damaged.ovl", file);
-    loadSettings("damaged.ovl");
-    EXPECT_EQ(settingsInts[0], 1);  // clouds, damaged: default on
-    EXPECT_EQ(settingsInts[4], 1);  // sound effects, damaged: default on
-    EXPECT_EQ(settingsInts[5], 0);  // music, readable: off as written
-    EXPECT_EQ(settingsInts[16], 1280720);
-    EXPECT_EQ(settingsInts[13], 0);
-    for (const char* line : {"12abc", "", "-", "1.5", "+"}) {
-        put("one.ovl", std::string(line) + "\r\n");
+TEST_F(SettingsTest, IntegerLinesReadAsTheirLeadingWholeNumber) {
+    struct Case {
+        const char* line;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"12abc", 12}, {"", 0}, {"-", 0}, {"1.5", 1}, {" -7x", -7}, {"+3", 3}, {"\x7f\x02garbage", 0},
+    };
+    for (const Case& c : cases) {
+        settingsInts.fill(5);
+        put("one.ovl", std::string(c.line) + "\r\n");
         loadSettings("one.ovl");
-        EXPECT_EQ(settingsInts[0], 1) << '"' << line << '"';
+        EXPECT_EQ(settingsInts[0], c.value) << '"' << c.line << '"';
+        EXPECT_EQ(settingsInts[1], 5) << '"' << c.line << '"';
     }
+}
+
+// An enormous line is cut as it is read, so neither memory nor the file written back holds it.
+TEST_F(SettingsTest, OversizedLinesAreCut) {
+    const std::string huge(2 * 1024 * 1024, '7');
+    std::string file = "3" + std::string(2 * 1024 * 1024, 'x') + "\r\n";
+    for (int i = 1; i < 50; ++i) file += "1\r\n";
+    file += "-----------------------------" + huge + "\r\n";
+    for (int i = 0; i < 50; ++i) file += (i == 5 ? huge : "t") + std::string("\r\n");
+    file += std::string(1024 * 1024, '\n');
+    put("data/settings.ovl", file);
+    loadSettings("data/settings.ovl");
+    EXPECT_EQ(settingsInts[0], 3);
+    EXPECT_EQ(settingsTexts[4], "t");
+    EXPECT_EQ(settingsTexts[5], huge.substr(0, 1024));
+    EXPECT_EQ(settingsTexts[6], "t");
+    ASSERT_TRUE(saveSettings("data/settings.ovl"));
+    EXPECT_LT(std::filesystem::file_size("data/settings.ovl"), 2048u);
 }
 
 TEST_F(SettingsTest, DetailPresets) {
