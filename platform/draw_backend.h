@@ -17,9 +17,11 @@ enum class DrawKind { Clear, Plot, Rect, Line, Oval, Text, Image, Tile, Polygon 
 struct DrawCall {
     DrawKind kind = DrawKind::Clear;
     DrawState state;
-    // Position as the caller gave it (the origin is in `state`); a line ends at (x2, y2).
+    // Position as the caller gave it (the origin is in `state`); a line ends at (x2, y2), that pixel drawn only
+    // with `lastPixel`.
     float x = 0, y = 0;
     float x2 = 0, y2 = 0;
+    bool lastPixel = false;
     // Size drawn: rectangles, ovals and images (images: the frame size, or the size asked for).
     float width = 0, height = 0;
     // Images: the frame, the part of it drawn and the handle in drawn pixels.
@@ -41,8 +43,10 @@ public:
 
     virtual ScreenSize desktopSize() = 0;
     virtual bool modeExists(int width, int height, int depth, int hertz) = 0;
-    // Opens the mode; false with `error` set when it cannot.
-    virtual bool open(int width, int height, int depth, int hertz, const std::string& title, std::string& error) = 0;
+    // Opens the mode with the buffers `flags` asks for (kGraphics... of graphics.h); false with `error` set when it
+    // cannot.
+    virtual bool open(int width, int height, int depth, int hertz, int flags, const std::string& title,
+                      std::string& error) = 0;
     virtual void close() = 0;
     virtual void setTitle(const std::string& title) = 0;
     virtual void setCursorVisible(bool visible) = 0;

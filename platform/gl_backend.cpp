@@ -13,6 +13,7 @@
 #include "platform/draw_backend.h"
 #include "platform/font.h"
 #include "platform/frame_pacer.h"
+#include "platform/graphics.h"
 #include "platform/maths.h"
 #include "platform/program.h"
 
@@ -64,7 +65,8 @@ public:
         return false;
     }
 
-    bool open(int width, int height, int depth, int hertz, const std::string& title, std::string& error) override {
+    bool open(int width, int height, int depth, int hertz, int flags, const std::string& title,
+              std::string& error) override {
         if (!videoReady()) {
             error = std::string("no display: ") + SDL_GetError();
             return false;
@@ -75,10 +77,17 @@ public:
         }
         fullscreen_ = depth != 0;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (flags & kGraphicsBackBuffer) != 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, (flags & kGraphicsAlphaBuffer) != 0 ? 8 : 0);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, (flags & kGraphicsDepthBuffer) != 0 ? 24 : 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, (flags & kGraphicsStencilBuffer) != 0 ? 8 : 0);
+        const int accumulation = (flags & kGraphicsAccumBuffer) != 0 ? 16 : 0;
+        for (const SDL_GLattr size : {SDL_GL_ACCUM_RED_SIZE, SDL_GL_ACCUM_GREEN_SIZE, SDL_GL_ACCUM_BLUE_SIZE,
+                                      SDL_GL_ACCUM_ALPHA_SIZE})
+            SDL_GL_SetAttribute(size, accumulation);
         window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_OPENGL | (fullscreen_ ? SDL_WINDOW_FULLSCREEN : 0));
         if (window_ && fullscreen_) {
@@ -174,6 +183,12 @@ public:
                 glVertex2f(t.screenX(0, 0), t.screenY(0, 0));
                 glVertex2f(t.screenX(dx, dy), t.screenY(dx, dy));
                 glEnd();
+                // A line leaves out the pixel it ends on; the point puts it in.
+                if (call.lastPixel) {
+                    glBegin(GL_POINTS);
+                    glVertex2f(t.screenX(dx, dy), t.screenY(dx, dy));
+                    glEnd();
+                }
                 break;
             }
             case DrawKind::Oval: drawOval(call); break;

@@ -109,10 +109,10 @@ bool graphicsModeExists(int width, int height, int depth, int hertz) {
     return backend().modeExists(width, height, depth, hertz);
 }
 
-bool openGraphics(int width, int height, int depth, int hertz) {
+bool openGraphics(int width, int height, int depth, int hertz, int flags) {
     closeGraphics();
     g_error.clear();
-    if (!backend().open(width, height, depth, hertz, g_title, g_error)) {
+    if (!backend().open(width, height, depth, hertz, flags, g_title, g_error)) {
         showErrorsWithoutWindow();
         return false;
     }
@@ -184,10 +184,11 @@ void drawRect(float x, float y, float width, float height) {
     backend().draw(std::move(call));
 }
 
-void drawLine(float x1, float y1, float x2, float y2) {
+void drawLine(float x1, float y1, float x2, float y2, bool lastPixel) {
     if (!g_open) return;
     DrawCall call = makeCall(DrawKind::Line, x1, y1);
     call.x2 = x2, call.y2 = y2;
+    call.lastPixel = lastPixel;
     backend().draw(std::move(call));
 }
 

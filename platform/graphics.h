@@ -78,10 +78,17 @@ ScreenSize desktopSize();
 // exists when the display lists that size and depth at that refresh rate (hertz 0: any rate).
 bool graphicsModeExists(int width, int height, int depth = 0, int hertz = 60);
 
-// Opens a window (depth 0) or the full screen (depth 16 or 32). Any open mode is closed first. The drawing
-// state is reset, with the viewport covering the screen. False when it cannot be opened; graphicsError() says
-// why.
-bool openGraphics(int width, int height, int depth = 0, int hertz = 60);
+// The buffers a graphics mode asks for, or-ed together as openGraphics's flags.
+inline constexpr int kGraphicsBackBuffer = 2;
+inline constexpr int kGraphicsAlphaBuffer = 4;
+inline constexpr int kGraphicsDepthBuffer = 8;
+inline constexpr int kGraphicsStencilBuffer = 16;
+inline constexpr int kGraphicsAccumBuffer = 32;
+
+// Opens a window (depth 0) or the full screen (depth 16 or 32) with the buffers `flags` asks for. Any open mode
+// is closed first. The drawing state is reset, with the viewport covering the screen. False when it cannot be
+// opened; graphicsError() says why.
+bool openGraphics(int width, int height, int depth = 0, int hertz = 60, int flags = kGraphicsBackBuffer);
 void closeGraphics();
 bool graphicsOpen();
 // The open mode's size; 0 x 0 while none is open.
@@ -147,7 +154,8 @@ inline void setClsColor(int red, int green, int blue) {
 void cls();  // fills the viewport with the clear colour
 void plot(float x, float y);
 void drawRect(float x, float y, float width, float height);
-void drawLine(float x1, float y1, float x2, float y2);
+// A line from (x1, y1) to (x2, y2); its last pixel, at (x2, y2), only when `lastPixel` is set.
+void drawLine(float x1, float y1, float x2, float y2, bool lastPixel = false);
 void drawOval(float x, float y, float width, float height);
 // Bytes drawn as Latin-1 in the current font (font.h), its top-left at (x, y).
 void drawText(std::string_view text, float x, float y);

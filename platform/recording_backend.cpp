@@ -7,7 +7,7 @@ bool RecordingBackend::modeExists(int width, int height, int depth, int) {
     return width > 0 && height > 0 && (depth == 0 || depth == 16 || depth == 24 || depth == 32);
 }
 
-bool RecordingBackend::open(int width, int height, int depth, int hertz, const std::string& title,
+bool RecordingBackend::open(int width, int height, int depth, int hertz, int flags, const std::string& title,
                             std::string& error) {
     if (!modeExists(width, height, depth, hertz)) {
         error = "no such graphics mode: " + std::to_string(width) + " x " + std::to_string(height) + " x " +
@@ -15,6 +15,7 @@ bool RecordingBackend::open(int width, int height, int depth, int hertz, const s
         return false;
     }
     title_ = title;
+    openFlags_ = flags;
     calls_.clear();
     framesPresented_ = 0;
     onlyCurrentFrame_ = false;

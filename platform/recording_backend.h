@@ -19,10 +19,12 @@ public:
     bool cursorVisible() const { return cursorVisible_; }
     bool lineSmoothing() const { return lineSmoothing_; }
     const std::string& title() const { return title_; }
+    int openFlags() const { return openFlags_; }
 
     ScreenSize desktopSize() override { return {1920, 1080}; }
     bool modeExists(int width, int height, int depth, int hertz) override;
-    bool open(int width, int height, int depth, int hertz, const std::string& title, std::string& error) override;
+    bool open(int width, int height, int depth, int hertz, int flags, const std::string& title,
+              std::string& error) override;
     void close() override {}
     void setTitle(const std::string& title) override { title_ = title; }
     void setCursorVisible(bool visible) override { cursorVisible_ = visible; }
@@ -43,6 +45,7 @@ private:
     bool cursorVisible_ = true;
     bool lineSmoothing_ = false;
     std::string title_;
+    int openFlags_ = 0;
 };
 
 // The active backend when the driver is Recording, else nullptr.

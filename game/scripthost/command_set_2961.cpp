@@ -142,9 +142,9 @@ constexpr Command kCommands[] = {
      }},
     {"DrawLine(#,#,#,#,%)",
      [] {
-         popInt();  // draw-last-pixel: lines are drawn whole
+         const bool lastPixel = popInt() != 0;
          const float y2 = popFloat(), x2 = popFloat(), y1 = popFloat(), x1 = popFloat();
-         platform::drawLine(x1, y1, x2, y2);
+         platform::drawLine(x1, y1, x2, y2, lastPixel);
      }},
     {"drawMapAtHere(%,%,%,%,%,%)",
      [] {
@@ -189,9 +189,8 @@ constexpr Command kCommands[] = {
      }},
     {"Graphics(%,%,%,%,%)",
      [] {
-         popInt();  // flags: the drawing layer chooses its own buffers
-         const int32_t hertz = popInt(), depth = popInt(), h = popInt(), w = popInt();
-         platform::openGraphics(w, h, depth, hertz);
+         const int32_t flags = popInt(), hertz = popInt(), depth = popInt(), h = popInt(), w = popInt();
+         platform::openGraphics(w, h, depth, hertz, flags);
      }},
     {"GraphicsDepth%()", [] { pushInt(platform::graphicsDepth()); }},
     {"GraphicsHeight%()", [] { pushInt(platform::graphicsHeight()); }},
@@ -239,7 +238,7 @@ constexpr Command kCommands[] = {
      }},
     {"Notify($,%)",
      [] {
-         popInt();
+         popInt();  // the serious flag: the game's question dialog has one look
          askQuestion(popString(), {"OK"}, 1, 0);
      }},
     {"Plot(%,%)",

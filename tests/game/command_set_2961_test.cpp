@@ -65,6 +65,60 @@ End Function
     EXPECT_EQ(texts(), std::vector<std::string>{"hello"});
 }
 
+// DrawLine hands its last-pixel flag to the drawing layer, and Graphics its buffer flags.
+TEST_F(Invoker, DrawLineAndGraphicsPassTheirFlagsOn) {
+    load(R"(
+Function lines$()
+    DrawLine(1, 2, 30, 40, 1)
+    DrawLine(1, 2, 30, 40, 0)
+    Return ""
+End Function
+Function mode$()
+    Graphics(640, 480, 0, 60, 2 + 8)
+    Return GraphicsWidth() + "," + GraphicsHeight()
+End Function
+)");
+    callText("lines");
+    const auto lines = callsOf(platform::DrawKind::Line);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].lastPixel);
+    EXPECT_FALSE(lines[1].lastPixel);
+    EXPECT_EQ(lines[0].x2, 30);
+    EXPECT_EQ(callText("mode"), "640,480");
+    EXPECT_EQ(platform::recordingBackend()->openFlags(), platform::kGraphicsBackBuffer | platform::kGraphicsDepthBuffer);
+}
+
+// Confirm asks yes or no in the game's question dialog and answers 1 for yes (Enter takes the first answer,
+// Escape is not offered); Notify shows its text with an OK that Escape also closes.
+TEST_F(Invoker, ConfirmAndNotifyAskInTheQuestionDialog) {
+    load(R"(
+Function confirm$()
+    Return Confirm("Sell the ship?", 1)
+End Function
+Function notify$()
+    Notify("Docking refused.", 0)
+    Return "shown"
+End Function
+)");
+    const auto input = std::make_shared<platform::ScriptedInputSource>();
+    platform::setInputSource(input);
+    const auto answer = [&](std::vector<int> keys, const char* function) {
+        input->addFrame({});
+        input->addFrame(keyHitsFrame(keys));
+        return callText(function);
+    };
+    EXPECT_EQ(answer({platform::key::kEnter}, "confirm"), "1");
+    input->addFrame({});
+    input->addFrame(keyHitsFrame({platform::key::kEscape}));
+    platform::ScriptedFrame clickNo;
+    clickNo.mouseX = 231 + 66 + 10, clickNo.mouseY = 355 + 5, clickNo.mouseHits = {1};
+    input->addFrame(clickNo);
+    EXPECT_EQ(callText("confirm"), "0") << "Escape is no answer; No is";
+    EXPECT_EQ(answer({platform::key::kEscape}, "notify"), "shown");
+    platform::setInputSource(nullptr);
+    clearKeyHits();
+}
+
 // KeyHit answers the hits since the last query: of a key the frame samples, the hits of every frame since, once (a
 // second query answers 0, and the game no longer sees this frame's hit); a hit asked about only in a later frame
 // still counts, and FlushKeys forgets it; of a code beyond those (220, the backslash key), the platform's count,
