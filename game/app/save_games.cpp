@@ -229,8 +229,8 @@ void restoreTheWorld(const SaveGameData& d, const LoadTargets& t) {
         route->life = r.life;
         route->profit = r.profit;
     }
-    // Making a route draws its systems' prices and stock again, so the saved markets go in after the routes.
-    // Prices, like the systems' flags below, go to the system the file names at that place.
+    // Making a route only reads its systems' prices for a profit, which the saved one replaces; the saved
+    // markets go to the system the file names at that place, like the systems' flags below.
     for (size_t i = 0; i < d.stock.size() && i < t.systems.size(); ++i) {
         system& s = *t.systems[i];
         for (size_t good = 0; good < d.stock[i].size(); ++good)

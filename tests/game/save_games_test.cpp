@@ -62,6 +62,7 @@
 #include "tests/game/drawing_fixture.h"
 #include "tests/game/game_start_fixture.h"
 #include "tests/game/interior_fixture.h"
+#include "tests/game/mission_fixture.h"
 #include "tests/game/scripted_input.h"
 
 namespace game {
@@ -940,6 +941,36 @@ TEST_F(SaveGamesTest, ARecordLongerThanItsCountAutosavesWithItsNewestLines) {
     loadWithEnterAnswering("save/autosave.2961");
     ASSERT_TRUE(you);
     EXPECT_EQ(you->crim_record, saved);
+}
+
+// However long the record grows (each unpaid docking fee adds a line), a script's "dead/alive" crime still
+// goes on it and puts the player on the wanted board, as a data disc still goes to the catalogue. Saving keeps
+// 255 lines: the newest, but never the wanted line or the officer-kill rung the police climb near the oldest.
+TEST_F(SaveGamesTest, ALongRecordTakesTheWantedCrimeAndItsSaveKeepsTheLinesThatMakeThePlayerWanted) {
+    const std::string fee = "FAILURE TO PAY DOCKING FEE. FINE: $250";
+    you->crim_record = {"MURDERING AN OFFICER - $8000"};
+    you->crim_record.insert(you->crim_record.end(), 260, fee);
+    yourShip->record.ownedDataDiscs.clear();
+    for (int i = 0; i < 300; ++i) yourShip->record.ownedDataDiscs.push_back("disc " + std::to_string(i));
+    ASSERT_EQ(wantedList.isOnTheWantedList("john tamber"), 0);
+    testing::expectLua({"addCriminalRecord('Wanted dead/alive') giveDataDisc('disc x') return 'done'", true, "'done'"});
+    EXPECT_EQ(you->crim_record.size(), 262u);
+    EXPECT_EQ(you->crim_record.back(), "WANTED DEAD/ALIVE");
+    EXPECT_EQ(wantedList.isOnTheWantedList("john tamber"), 1);
+    EXPECT_EQ(yourShip->record.ownedDataDiscs.back(), "disc x");
+
+    ASSERT_TRUE(writeSaveGame("save/wanted.2961"));
+    const platform::TextList saved = savedData("save/wanted.2961").criminalRecord;
+    ASSERT_EQ(saved.size(), kMaxSavedByteListLength);
+    EXPECT_EQ(saved.front(), "MURDERING AN OFFICER - $8000");
+    EXPECT_EQ(saved.back(), "WANTED DEAD/ALIVE");
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), fee), 253);
+
+    startNewGame(1);
+    loadWithEnterAnswering("save/wanted.2961");
+    ASSERT_TRUE(you);
+    EXPECT_EQ(you->crim_record, saved);
+    EXPECT_EQ(wantedList.isOnTheWantedList("john tamber"), 1);
 }
 
 // The plot starts again once the loaded player and ship are in place: what its start reads is the loaded game.
