@@ -209,21 +209,21 @@ SaveGameData gatherSaveGame(const playerControlled& ship, const man& player) {
 
 }  // namespace
 
-bool writeSaveGame(const std::string& path) {
-    if (!yourShip || !you || !universe) {
-        logError("writeSaveGame: there is no game to save");
+bool writeSaveGame(const std::string& path, std::string* reason) {
+    const auto refuse = [&](const std::string& why) {
+        logError("Could not write the save game " + path + ": " + why);
+        if (reason) *reason = why;
         return false;
-    }
+    };
+    if (!yourShip || !you || !universe) return refuse("there is no game to save");
     clearAllPhotos();  // a save never keeps the recon photographs
     const SaveGameData data = gatherSaveGame(*yourShip, *you);
     const std::string folder = platform::folderPart(platform::resolvePath(path));
     if (!folder.empty()) platform::createFolder(folder);
-    const bool written = platform::writeFileAtomically(
-        path, [&](platform::Stream& stream) { return writeSaveGameData(stream, data); });
-    if (!written) {
-        logError("Could not write the save game " + path);
-        return false;
-    }
+    std::string why;
+    if (!platform::writeFileAtomically(
+            path, [&](platform::Stream& stream) { return writeSaveGameData(stream, data); }, &why))
+        return refuse(why);
     debugLog("Wrote " + path + " save game. size: " + platform::intToText(platform::fileSize(path)));
     return true;
 }

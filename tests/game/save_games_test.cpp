@@ -805,6 +805,31 @@ TEST_F(SaveGamesTest, TheSavePageDeletesAfterAskingAndTheDialogSavesUnderTheClea
     EXPECT_TRUE(std::filesystem::exists("save/direct.2961"));
 }
 
+// A save that cannot be written (here a file stands where the save folder goes) tells the player and the error
+// log why, from the save dialog as from the page's direct save.
+TEST_F(SaveGamesTest, ARefusedSaveTellsThePlayerAndTheLogWhy) {
+    put("save", "not a folder");
+    const auto input = std::make_shared<platform::ScriptedInputSource>();
+    platform::setInputSource(input);
+    platform::ScriptedFrame typed;
+    typed.typed = "blocked";
+    input->addFrame(typed);
+    input->addFrame(testing::keyHitsFrame({platform::key::kEnter}));
+    saveGameDialog();
+    const std::string why = "cannot create a file in its folder (Not a directory)";
+    EXPECT_EQ(posted(), std::vector<std::string>{platform::upper("The game could not be saved as 'blocked.2961': " + why)});
+
+    informationList.clear();
+    activeScreen = kSavePage;
+    saveScreenMenu("save/direct.2961");
+    EXPECT_EQ(posted(), std::vector<std::string>{platform::upper("The game could not be saved as 'save/direct.2961': " + why)});
+    const std::string log = get(kErrorLogPath);
+    for (const char* path : {"save/blocked.2961", "save/direct.2961"})
+        EXPECT_NE(log.find("Could not write the save game " + std::string(path) + ": " + why), std::string::npos) << log;
+    EXPECT_EQ(get("save"), "not a folder");
+    activeScreen = kNoPage;
+}
+
 TEST_F(SaveGamesTest, ALoadRequestedOnTheLoadPageHappensAtTheNextFrame) {
     ASSERT_TRUE(writeSaveGame("save/quick.2961"));
     listSaveGamesForLoad();
