@@ -998,6 +998,21 @@ TEST_F(SaveGamesTest, ALongRecordTakesTheWantedCrimeAndItsSaveKeepsTheLinesThatM
     EXPECT_EQ(wantedList.isOnTheWantedList("john tamber"), 1);
 }
 
+// A save's department conditions come back held to 0 to 100, whatever finite values the file holds: none of
+// them makes the HUD's sum or the repair quote overflow.
+TEST_F(SaveGamesTest, LoadedDepartmentConditionsAreHeldToWhatTheGameWrites) {
+    ASSERT_TRUE(writeSaveGame("save/sound.2961"));
+    SaveGameData data = savedData("save/sound.2961");
+    data.departments = {3e38f, -1e30f, -1e30f, 55.5f};  // engineering, piloting, navigation, weapons
+    data.header.hull = 100;
+    writeData("save/odd.2961", data);
+    loadWithEnterAnswering("save/odd.2961");
+    ASSERT_TRUE(pendingLoadFile.empty());
+    EXPECT_EQ(yourShip->systemStatus, (std::array<float, 6>{0, 0, 0, 100, 55.5f, 0}));
+    EXPECT_EQ(yourShip->getTotalDamageAmount(), 155);
+    EXPECT_EQ(yourShip->getDamageQuote(), 200 - (155 / 4 + 100));
+}
+
 // The plot starts again once the loaded player and ship are in place: what its start reads is the loaded game.
 TEST_F(SaveGamesTest, ThePlotRestartedByALoadReadsTheLoadedPlayer) {
     put("data/missions/plot/overlord/overlord.lua",
