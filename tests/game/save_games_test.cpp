@@ -817,15 +817,18 @@ TEST_F(SaveGamesTest, ARefusedSaveTellsThePlayerAndTheLogWhy) {
     input->addFrame(testing::keyHitsFrame({platform::key::kEnter}));
     saveGameDialog();
     const std::string why = "cannot create a file in its folder (Not a directory)";
-    EXPECT_EQ(posted(), std::vector<std::string>{platform::upper("The game could not be saved as 'blocked.2961': " + why)});
+    EXPECT_EQ(posted(),
+              std::vector<std::string>{platform::upper("The game could not be saved as 'blocked.2961': " + why)});
 
     informationList.clear();
     activeScreen = kSavePage;
     saveScreenMenu("save/direct.2961");
-    EXPECT_EQ(posted(), std::vector<std::string>{platform::upper("The game could not be saved as 'save/direct.2961': " + why)});
+    EXPECT_EQ(posted(),
+              std::vector<std::string>{platform::upper("The game could not be saved as 'save/direct.2961': " + why)});
     const std::string log = get(kErrorLogPath);
     for (const char* path : {"save/blocked.2961", "save/direct.2961"})
-        EXPECT_NE(log.find("Could not write the save game " + std::string(path) + ": " + why), std::string::npos) << log;
+        EXPECT_NE(log.find("Could not write the save game " + std::string(path) + ": " + why), std::string::npos)
+            << log;
     EXPECT_EQ(get("save"), "not a folder");
     activeScreen = kNoPage;
 }
