@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/stream.h"
@@ -211,9 +212,13 @@ int32_t removeAtomicWriteLeftovers(std::string_view folder) {
     return removed;
 }
 
-bool writeFileAtomically(std::string_view path, const std::function<bool(Stream&)>& fill) {
+bool writeFileAtomically(std::string_view path, const std::function<bool(Stream&)>& fill, std::string* reason) {
+    const auto fail = [reason](const char* step, int error) {
+        if (reason) *reason = error != 0 ? std::string(step) + " (" + std::strerror(error) + ")" : step;
+        return false;
+    };
     const std::string target = resolvePath(path);
-    if (target.empty()) return false;
+    if (target.empty()) return fail("the path names no file", 0);
     const std::string folder = folderOf(target);
 
     // A fresh hidden name beside the target; created exclusively, so the file is ours alone.
@@ -223,9 +228,9 @@ bool writeFileAtomically(std::string_view path, const std::function<bool(Stream&
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = folder + "/" + atomicWriteName(stripFolder(target), counter++);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
+        if (fd < 0 && errno != EEXIST) return fail("cannot create a file in its folder", errno);
     }
-    if (fd < 0) return false;
+    if (fd < 0) return fail("cannot create a file in its folder", EEXIST);
 
     // A file that is replaced keeps its permissions.
     struct stat old {};
@@ -233,26 +238,35 @@ bool writeFileAtomically(std::string_view path, const std::function<bool(Stream&
 
     std::FILE* file = fdopen(fd, "wb");
     if (!file) {
+        const int error = errno;
         ::close(fd);
         unlink(temp.c_str());
-        return false;
+        return fail("cannot open the new file", error);
     }
-    bool ok = false;
+    bool filled = false;
+    int writeError = 0;
+    bool written = false;
     {
         Stream stream(file, 0);
         try {
-            ok = fill(stream);
+            filled = fill(stream);
         } catch (...) {
             stream.close();
             unlink(temp.c_str());
             throw;
         }
-        ok = ok && !stream.failed() && stream.sync();
-        ok = stream.close() && ok;
+        written = !stream.failed() && (!filled || stream.sync());
+        written = stream.close() && written;
+        writeError = stream.writeError();
     }
-    if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
+    if (!written || !filled) {
         unlink(temp.c_str());
-        return false;
+        return !written ? fail("writing failed", writeError) : fail("the content was refused", 0);
+    }
+    if (std::rename(temp.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        unlink(temp.c_str());
+        return fail("cannot put the new file in place", error);
     }
     // Make the rename itself durable.
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

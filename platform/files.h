@@ -57,7 +57,10 @@ int32_t removeAtomicWriteLeftovers(std::string_view folder);
 
 // Writes a file so that it is never left half-written: `fill` writes a temporary file in the same folder,
 // which then replaces `path` by a rename. True only when `fill` returned true, every write reached the disk
-// and the rename worked; otherwise the old file is left as it was and the temporary file is removed.
-bool writeFileAtomically(std::string_view path, const std::function<bool(Stream&)>& fill);
+// and the rename worked; otherwise the old file is left as it was, the temporary file is removed and `reason`
+// (when given) says which step failed and the system's error ("cannot create a file in its folder (Not a
+// directory)").
+bool writeFileAtomically(std::string_view path, const std::function<bool(Stream&)>& fill,
+                         std::string* reason = nullptr);
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 
 #include "platform/files.h"
 
@@ -119,9 +120,14 @@ std::string Stream::readLine(size_t maxLength) {
     return line;
 }
 
+void Stream::failWrite(int error) {
+    if (!writeFailed_) writeError_ = error;
+    writeFailed_ = true;
+}
+
 void Stream::writeBytes(const void* data, size_t count) {
     if (!file_) {
-        writeFailed_ = true;
+        failWrite(0);
         return;
     }
     if (count == 0) return;
@@ -129,7 +135,7 @@ void Stream::writeBytes(const void* data, size_t count) {
     const size_t put = std::fwrite(data, 1, count, file_);
     position_ += static_cast<int64_t>(put);
     size_ = std::max(size_, position_);
-    if (put < count) writeFailed_ = true;
+    if (put < count) failWrite(errno);
 }
 
 void Stream::writeInt(int32_t value) { writeLittleEndian(*this, static_cast<uint32_t>(value), 4); }
@@ -164,13 +170,13 @@ bool Stream::seek(int64_t offset) {
 
 bool Stream::sync() {
     if (!file_) return false;
-    if (std::fflush(file_) != 0 || fsync(fileno(file_)) != 0) writeFailed_ = true;
+    if (std::fflush(file_) != 0 || fsync(fileno(file_)) != 0) failWrite(errno);
     return !writeFailed_;
 }
 
 bool Stream::close() {
     if (!file_) return !writeFailed_;
-    if (std::fclose(file_) != 0) writeFailed_ = true;
+    if (std::fclose(file_) != 0) failWrite(errno);
     file_ = nullptr;
     return !writeFailed_;
 }

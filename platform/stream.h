@@ -65,6 +65,8 @@ public:
     bool eof() const { return position_ >= size_; }
     // True once a read came up short or a write was not completed.
     bool failed() const { return readShort_ || writeFailed_; }
+    // The system's error number of the first write that failed (0: none, or no file to write to).
+    int writeError() const { return writeError_; }
 
     // Flushes and closes; false when anything written could not be stored. The destructor closes too.
     bool close();
@@ -74,12 +76,15 @@ public:
 private:
     enum class LastOp { None, Read, Write };
     void prepare(LastOp op);
+    // Marks the stream failed, keeping the error number of its first failed write.
+    void failWrite(int error);
 
     std::FILE* file_;
     int64_t position_ = 0;
     int64_t size_;
     bool readShort_ = false;
     bool writeFailed_ = false;
+    int writeError_ = 0;
     LastOp lastOp_ = LastOp::None;
 };
 

@@ -22,6 +22,7 @@
 #include "game/ships/ship_lists.h"
 #include "game/base/text_helpers.h"
 #include "game/ships/world_update.h"
+#include "game/ships/departments.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/ship_kinds.h"
 #include "game/ships/ship_load_queue.h"
@@ -171,8 +172,11 @@ void makeTheShip(const SaveGameData& d, const LoadTargets& t) {
     for (const auto& missileName : d.missiles)
         if (const auto missile = getWeaponByName(missileName)) ship.missilesOnBoard.add(missile);
     std::copy(d.cargo.begin(), d.cargo.end(), ship.cargo.begin());
+    // A condition is 0 to 100 (one above 100 is only the passing step of an in-flight repair, whose order no
+    // save keeps); a file's other values are held to that, so that no sum or price made of them overflows.
     for (size_t i = 0; i < kSavedDepartments.size(); ++i)
-        ship.systemStatus[static_cast<size_t>(kSavedDepartments[i])] = d.departments[i];
+        ship.systemStatus[static_cast<size_t>(kSavedDepartments[i])] =
+            std::clamp(d.departments[i], 0.0f, static_cast<float>(kPerfectCondition));
     for (size_t post = 0; post < d.crew.size(); ++post)
         ship.addCrewmember(d.crew[post], kSavedCrewPosts[post], d.crewValues[post]);
 }
@@ -229,8 +233,8 @@ void restoreTheWorld(const SaveGameData& d, const LoadTargets& t) {
         route->life = r.life;
         route->profit = r.profit;
     }
-    // Making a route draws its systems' prices and stock again, so the saved markets go in after the routes.
-    // Prices, like the systems' flags below, go to the system the file names at that place.
+    // Making a route only reads its systems' prices for a profit, which the saved one replaces; the saved
+    // markets go to the system the file names at that place, like the systems' flags below.
     for (size_t i = 0; i < d.stock.size() && i < t.systems.size(); ++i) {
         system& s = *t.systems[i];
         for (size_t good = 0; good < d.stock[i].size(); ++good)

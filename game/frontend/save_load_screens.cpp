@@ -219,10 +219,11 @@ int32_t saveGameDialog() {
         askQuestion("This file already exists. Do you want to overwrite it?", {"yes", "no"}, 1, 0) != "yes")
         return 0;
     name = name.empty() ? firstFreeSaveName() : name + kSaveGameExtension;
-    if (writeSaveGame(kSaveGameFolder + name))
+    std::string why;
+    if (writeSaveGame(kSaveGameFolder + name, &why))
         postInformation("Game saved as '" + name + "'", 1, 0);
     else
-        postInformation("The game could not be saved as '" + name + "'", 1, 0);
+        postInformation("The game could not be saved as '" + name + "': " + why, 1, 0);
     return 0;
 }
 
@@ -271,11 +272,12 @@ bool SaveListPage::useRow(const std::shared_ptr<saveGameFile>& entry) {
         const std::string fileName = entry->fileName;
         closeList();
         presentClearedFrame();
-        const bool written = writeSaveGame(fileName);
+        std::string why;
+        const bool written = writeSaveGame(fileName, &why);
         playHudSound(-1);
         // An important message empties the ticker before it shows.
         postInformation(written ? "Game saved over '" + fileName + "'"
-                                : "The game could not be saved over '" + fileName + "'",
+                                : "The game could not be saved over '" + fileName + "': " + why,
                         1, 0);
         return true;
     }
@@ -443,7 +445,8 @@ bool SaveListPage::step() {
 int32_t saveScreenMenu(const std::string& path) {
     if (activeScreen != kSavePage) return 0;
     if (!path.empty()) {
-        writeSaveGame(path);
+        if (std::string why; !writeSaveGame(path, &why))
+            postInformation("The game could not be saved as '" + path + "': " + why, 1, 0);
         return 0;
     }
     SaveListPage page(SaveListPage::Mode::Save);

@@ -116,10 +116,12 @@ StationVisit::StationVisit(std::shared_ptr<station> at) : at_(std::move(at)) {
     stationChannels = {};
     stationChannels[0] = playFile("data/sounds/station/loaded" + platform::intToText(platform::Rand(1, 4)) + ".ogg",
                                   false, soundEffectsOn() ? 0.6f : 0.0f);
-    // A failed autosave (a full disk, a folder that cannot be written) leaves the previous one; the player is told.
+    // A failed autosave (a full disk, a folder that cannot be written) leaves the previous one; the player is told
+    // why.
+    std::string whyNotSaved;
     if (yourShip && yourShip->nearestStation.lock() && !playerHasActiveMissions() &&
-        !writeSaveGame("save\\autosave.2961"))
-        postInformation("The game could not be autosaved: the previous autosave is kept", 1, 0);
+        !writeSaveGame("save\\autosave.2961", &whyNotSaved))
+        postInformation("The game could not be autosaved (" + whyNotSaved + "): the previous autosave is kept", 1, 0);
     autosaved = 1;
     wantedList.jiggle(0, 0);
 

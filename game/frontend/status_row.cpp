@@ -67,7 +67,7 @@ float blink(float base, int32_t ms) { return static_cast<float>(base + 0.9 * pla
 // The department boxes; true when any department is below 100.
 bool drawDepartmentBoxes() {
     std::array<int32_t, kShipDepartments.size()> value{};
-    int32_t sum = 0;
+    int64_t sum = 0;  // four conditions near the int32 limits would overflow 32 bits
     for (size_t i = 0; i < kShipDepartments.size(); ++i) {
         value[i] = yourShip->getDamage(std::string(kShipDepartments[i].word));
         sum += value[i];

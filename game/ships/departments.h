@@ -12,6 +12,9 @@
 
 namespace game {
 
+// A department's condition when whole; damage takes it down towards 0.
+inline constexpr int32_t kPerfectCondition = 100;
+
 struct ShipDepartment {
     std::string_view word;
     size_t statusIndex;

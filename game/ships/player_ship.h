@@ -108,10 +108,10 @@ public:
     // How long a repair of the department takes, by its condition: below 20 "HOURS", below 40 "HALF AN HOUR",
     // below 80 "A FEW MINUTES", below 90 "NOT LONG", exactly 100 "PERFECT", else "".
     std::string EstimateTimeToRepair(const std::string& department) const;
-    // The four conditions added up.
-    int32_t getTotalDamageAmount() const;
-    // The station's repair quote: 200 less (the total / 4 + hull) (0 for a whole ship, 200 for a wreck), and its
-    // price at $18 a point.
+    // The four conditions added up (in 64 bits: no conditions overflow it).
+    int64_t getTotalDamageAmount() const;
+    // The station's repair quote: 200 less (the total / 4 + hull) (0 for a whole ship, 200 for a wreck), held to
+    // 0 to 200 so that no condition or hull makes a negative price, and its price at $18 a point.
     int32_t getDamageQuote() const;
     int32_t getDamageCost() const;
     // The crew's in-flight repairs, once a second: each department under a repair order gains its serving crew

@@ -1,6 +1,7 @@
 // The player's fuel and the conditions of its departments: refuelling from hydrogen in the hold, the condition
 // of engines, thrusters, split drive and weapons, the damage hits through the shield do them, the repair and its
 // price, the repair-time texts, and the crew's in-flight repairs.
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -21,6 +22,9 @@ const ShipDepartment* findDepartment(const std::string& word) { return findShipD
 // A hit through the shield takes Rnd(20, 30) off the department it strikes.
 constexpr double kHitLeast = 20, kHitMost = 30;
 
+// The repair quote of a wreck (every condition and the hull at 0), the most a quote can be.
+constexpr int64_t kWreckQuote = 200;
+
 // A whole repair costs this much per point of the quote.
 constexpr int32_t kDollarsPerRepairPoint = 18;
 
@@ -32,7 +36,6 @@ struct RepairTimeBand {
 constexpr std::array<RepairTimeBand, 4> kRepairTimes = {{
     {20, "HOURS"}, {40, "HALF AN HOUR"}, {80, "A FEW MINUTES"}, {90, "NOT LONG"},
 }};
-constexpr int32_t kPerfect = 100;
 
 }  // namespace
 
@@ -63,7 +66,7 @@ int32_t playerControlled::damage(const Shooter& attacker, float amount, int32_t 
 
 int32_t playerControlled::repair() {
     smallShip::repair();
-    for (const ShipDepartment& d : kShipDepartments) systemStatus[d.statusIndex] = kPerfect;
+    for (const ShipDepartment& d : kShipDepartments) systemStatus[d.statusIndex] = kPerfectCondition;
     return 0;
 }
 
@@ -80,17 +83,19 @@ std::string playerControlled::EstimateTimeToRepair(const std::string& department
     const int32_t condition = getDamage(department);
     for (const RepairTimeBand& band : kRepairTimes)
         if (condition < band.below) return std::string(band.text);
-    return condition == kPerfect ? "PERFECT" : "";
+    return condition == kPerfectCondition ? "PERFECT" : "";
 }
 
-int32_t playerControlled::getTotalDamageAmount() const {
-    int32_t total = 0;
+int64_t playerControlled::getTotalDamageAmount() const {
+    int64_t total = 0;
     for (const ShipDepartment& d : kShipDepartments) total += getDamage(std::string(d.word));
     return total;
 }
 
 int32_t playerControlled::getDamageQuote() const {
-    return 200 - platform::toInt(getTotalDamageAmount() / 4 + hull);
+    const int64_t quote =
+        kWreckQuote - platform::toInt(static_cast<double>(getTotalDamageAmount() / 4) + static_cast<double>(hull));
+    return static_cast<int32_t>(std::clamp<int64_t>(quote, 0, kWreckQuote));
 }
 
 int32_t playerControlled::getDamageCost() const { return getDamageQuote() * kDollarsPerRepairPoint; }
@@ -102,7 +107,7 @@ void playerControlled::updateYourShipRepairs() {
         if (this->*d.repairOrder == 0) continue;
         const std::string word(d.word);
         const float before = systemStatus[d.statusIndex];
-        wasWhole[i] = before > kPerfect;
+        wasWhole[i] = before > kPerfectCondition;
         setDamage(word, static_cast<float>(getDamage(word)) + getMultiplier(word));
         debugLog("repairing " + word + ": " + platform::floatToText(systemStatus[d.statusIndex]));
     }
@@ -110,7 +115,7 @@ void playerControlled::updateYourShipRepairs() {
         const ShipDepartment& d = kShipDepartments[i];
         if (this->*d.repairOrder == 0 || !wasWhole[i]) continue;
         this->*d.repairOrder = 0;
-        systemStatus[d.statusIndex] = kPerfect;
+        systemStatus[d.statusIndex] = kPerfectCondition;
     }
 }
 

@@ -149,6 +149,11 @@ std::shared_ptr<police> launchOne(const std::shared_ptr<station>& from, int32_t 
 
 }  // namespace
 
+bool isOfficerKillRung(std::string_view entry) {
+    return std::any_of(kOfficerKillLadder.begin(), kOfficerKillLadder.end(),
+                       [&](const CrimeRung& rung) { return rung.holds == entry; });
+}
+
 int32_t police::setup() {
     name = "GP-" + generateShipRegistration(3);
     skill_level = Rand(3, 5);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/ships/small_ship.h"
@@ -52,6 +53,10 @@ public:
     int32_t receiveDistress(const std::shared_ptr<smallShip>& sender, const std::string& kind,
                             const std::vector<std::shared_ptr<smallShip>>& details) override;
 };
+
+// True for a criminal-record line of the officer-kill ladder: the line each killed officer climbs where it
+// stands in the record.
+bool isOfficerKillRung(std::string_view entry);
 
 // When police were last called to the player's system (milliseconds; 0: no call waiting).
 inline int32_t policeCalledAt = 0;

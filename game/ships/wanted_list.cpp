@@ -115,6 +115,10 @@ void sendPoliceAfter(const std::shared_ptr<pirate>& raider, const std::shared_pt
 
 }  // namespace
 
+bool crimePutsPlayerOnBoard(std::string_view crime) {
+    return platform::lower(crime).find("dead/alive") != std::string::npos;
+}
+
 int32_t wantedNumber(const std::string& entry, int32_t n) {
     return platform::textToInt(platform::replace(field(entry, n), "$", ""));
 }

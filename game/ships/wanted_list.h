@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/text.h"
 
@@ -52,6 +53,9 @@ public:
 };
 
 inline pirateWantedList wantedList;
+
+// True for a crime that puts the player on the board: one that names them wanted "dead/alive", in any case.
+bool crimePutsPlayerOnBoard(std::string_view crime);
 
 // A bounty or kills field as a number: trimmed, any "$" removed.
 int32_t wantedNumber(const std::string& entry, int32_t field);

@@ -13,7 +13,6 @@
 #include "game/base/diagnostics.h"
 #include "game/base/requests.h"
 #include "game/base/resources.h"
-#include "game/base/save_game_file.h"
 #include "game/base/text_helpers.h"
 #include "game/ships/player_death.h"
 #include "game/ships/player_ship.h"
@@ -268,12 +267,8 @@ int addCriminalRecord(E& e) {
     const HostArgs a(e, "addCriminalRecord", 1);
     const std::string offence = a.text(0);
     const std::string entry = platform::upper(offence);
-    if (!platform::contains(scriptPlayer().crim_record, entry)) {
-        a.roomFor(scriptPlayer().crim_record.size(), kMaxSavedByteListLength, "the criminal record");
-        scriptPlayer().crim_record.push_back(entry);
-    }
-    if (platform::lower(offence).find("dead/alive") != std::string::npos &&
-        wantedList.isOnTheWantedList("john tamber") == 0)
+    if (!platform::contains(scriptPlayer().crim_record, entry)) scriptPlayer().crim_record.push_back(entry);
+    if (crimePutsPlayerOnBoard(offence) && wantedList.isOnTheWantedList("john tamber") == 0)
         wantedList.addPlayerEntry();
     return 0;
 }
@@ -309,7 +304,6 @@ int giveDataDisc(E& e) {
     const HostArgs a(e, "giveDataDisc", 1);
     const std::string disc = a.text(0);
     if (platform::contains(scriptPlayerShip().record.ownedDataDiscs, disc)) return 0;
-    a.roomFor(scriptPlayerShip().record.ownedDataDiscs.size(), kMaxSavedByteListLength, "the data discs");
     notifyImage(youInfoImage, 2500);
     scriptPlayerShip().record.ownedDataDiscs.push_back(disc);
     postInformation("A new data disc has been added to your catalogue.", 0, 0);

@@ -11,6 +11,7 @@
 #include "game/base/session.h"
 #include "game/base/text_helpers.h"
 #include "game/ships/person.h"
+#include "game/ships/police.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/recon_photographs.h"
 #include "game/ships/ship_lists.h"
@@ -50,10 +51,35 @@ uint8_t lowByte(float value) { return static_cast<uint8_t>(static_cast<int32_t>(
 std::string weaponName(const std::shared_ptr<weapon>& w, const char* none) { return w ? w->name : none; }
 
 // A list stored with a one-byte count keeps its newest (last) entries, as many as the count can say: a longer
-// record (each unpaid docking fee adds a line) never stops a save.
+// list never stops a save.
 platform::TextList newestOfByteCount(const platform::TextList& list) {
     const size_t kept = std::min(list.size(), kMaxSavedByteListLength);
     return {list.end() - static_cast<std::ptrdiff_t>(kept), list.end()};
+}
+
+// A line of the criminal record that a save must keep: one that puts the player on the wanted board, or the
+// officer-kill rung, which the police climb where it was first written, near the oldest lines.
+bool recordLineMustStay(const std::string& entry) { return crimePutsPlayerOnBoard(entry) || isOfficerKillRung(entry); }
+
+// The criminal record as its one-byte count can hold it: a longer record (each unpaid docking fee and each
+// dumping near a station adds a line) keeps every line that must stay and, in the room left, its newest other
+// lines, all in record order.
+platform::TextList recordLinesForSaving(const platform::TextList& record) {
+    if (record.size() <= kMaxSavedByteListLength) return record;
+    const auto mustStay = static_cast<size_t>(std::count_if(record.begin(), record.end(), recordLineMustStay));
+    size_t staying = std::min(mustStay, kMaxSavedByteListLength);
+    size_t others = kMaxSavedByteListLength - staying;
+    std::vector<bool> kept(record.size());
+    for (size_t i = record.size(); i-- > 0;) {
+        size_t& room = recordLineMustStay(record[i]) ? staying : others;
+        if (room == 0) continue;
+        kept[i] = true;
+        --room;
+    }
+    platform::TextList lines;
+    for (size_t i = 0; i < record.size(); ++i)
+        if (kept[i]) lines.push_back(record[i]);
+    return lines;
 }
 
 // A criminal record entry "crime$fine$...": commas in its fine field would break the record's readers.
@@ -132,7 +158,7 @@ SaveGameData gatherSaveGame(const playerControlled& ship, const man& player) {
     d.lootedDerelicts = player.lootedDerelicts;
     d.reliable = player.reliable;
     d.possessions = player.poss;
-    for (const auto& entry : newestOfByteCount(player.crim_record))
+    for (const auto& entry : recordLinesForSaving(player.crim_record))
         d.criminalRecord.push_back(recordEntryForSaving(entry));
     d.contacts = player.contacts;
     d.contactsCompleted = player.successfullyCompletedMissions;
@@ -183,21 +209,21 @@ SaveGameData gatherSaveGame(const playerControlled& ship, const man& player) {
 
 }  // namespace
 
-bool writeSaveGame(const std::string& path) {
-    if (!yourShip || !you || !universe) {
-        logError("writeSaveGame: there is no game to save");
+bool writeSaveGame(const std::string& path, std::string* reason) {
+    const auto refuse = [&](const std::string& why) {
+        logError("Could not write the save game " + path + ": " + why);
+        if (reason) *reason = why;
         return false;
-    }
+    };
+    if (!yourShip || !you || !universe) return refuse("there is no game to save");
     clearAllPhotos();  // a save never keeps the recon photographs
     const SaveGameData data = gatherSaveGame(*yourShip, *you);
     const std::string folder = platform::folderPart(platform::resolvePath(path));
     if (!folder.empty()) platform::createFolder(folder);
-    const bool written = platform::writeFileAtomically(
-        path, [&](platform::Stream& stream) { return writeSaveGameData(stream, data); });
-    if (!written) {
-        logError("Could not write the save game " + path);
-        return false;
-    }
+    std::string why;
+    if (!platform::writeFileAtomically(
+            path, [&](platform::Stream& stream) { return writeSaveGameData(stream, data); }, &why))
+        return refuse(why);
     debugLog("Wrote " + path + " save game. size: " + platform::intToText(platform::fileSize(path)));
     return true;
 }

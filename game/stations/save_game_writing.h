@@ -9,7 +9,7 @@ namespace game {
 
 // Writes the whole game to the save file `path` (e.g. the autosave on docking), replacing it only once the new
 // file is complete. Every recon photograph is discarded first. False when there is no game or the file could
-// not be written.
-bool writeSaveGame(const std::string& path);
+// not be written; the error log then has the reason, which `reason` (when given) receives for the player.
+bool writeSaveGame(const std::string& path, std::string* reason = nullptr);
 
 }  // namespace game

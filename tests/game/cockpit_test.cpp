@@ -12,6 +12,7 @@
 #include "game/base/resources.h"
 #include "game/frontend/cockpit.h"
 #include "game/base/input_sampling.h"
+#include "game/ships/departments.h"
 #include "game/ships/weapons.h"
 #include "game/universe/buoys.h"
 #include "tests/game/hud_fixture.h"
@@ -78,6 +79,14 @@ TEST_F(Cockpit, ShieldAndHullAtFullSlideTheirBoxesOutWithoutHoverTexts) {
     }
     EXPECT_EQ(boxesAt(25, 30), std::vector<float>{10});
     EXPECT_TRUE(drewText("50%"));
+}
+
+// The department boxes show only while the conditions add up to less than 400; conditions beyond the 32-bit
+// range add up in 64 bits, so they never wrap round to a small sum.
+TEST_F(Cockpit, DepartmentConditionsFarAboveWholeShowNoBoxes) {
+    for (const ShipDepartment& d : kShipDepartments) ship->systemStatus[d.statusIndex] = 3e38f;
+    drawStatusBoxes();
+    EXPECT_TRUE(boxesAt(33, 6).empty());
 }
 
 TEST_F(Cockpit, AFailingEngineBlinksGlowsRedAndPushesTheHullTextAside) {

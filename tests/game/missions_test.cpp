@@ -18,7 +18,6 @@
 #include "game/frontend/photographs.h"
 #include "game/base/diagnostics.h"
 #include "game/base/geometry.h"
-#include "game/base/save_game_file.h"
 #include "game/base/session.h"
 #include "game/ships/ship_lists.h"
 #include "game/ships/cleaners.h"
@@ -448,11 +447,6 @@ TEST_F(MissionTest, ScriptsCannotGrowTheGameWithoutBound) {
          "giveYouPoss: the possessions may hold", [] { you->poss.clear(); }},
         {"addContact('contact ' .. i, 'trader')", [] { return you->contacts.size(); }, kMaxScriptMade,
          "addContact: the contacts may hold", [] { you->contacts.clear(); }},
-        {"addCriminalRecord('crime ' .. i)", [] { return you->crim_record.size(); }, kMaxSavedByteListLength,
-         "addCriminalRecord: the criminal record may hold no more than 255", [] { you->crim_record.clear(); }},
-        {"giveDataDisc('disc ' .. i)", [&] { return player_->record.ownedDataDiscs.size(); },
-         kMaxSavedByteListLength, "giveDataDisc: the data discs may hold",
-         [&] { player_->record.ownedDataDiscs.clear(); }},
         {"addPersonToStation('person ' .. i, '" + station + "', 'data/talk.txt')", [] { return missionAddPeople.size(); },
          kMaxScriptMade, "addPersonToStation: the story people may hold", [] { missionAddPeople.clear(); }},
         {"createCleanerTrigger('dreadnought', 3, '" + here + "', 1)", [] { return triggerList.size(); },

@@ -82,6 +82,9 @@ TEST_F(PlayerDepartments, TheRepairQuoteIsTwoHundredLessHalfTheConditionsAndTheH
         {{0, 0, 0, 0}, 0, 200},
         {{50, 60, 70, 80.9f}, 50.5f, 85},  // 260 / 4 + 50.5, truncated
         {{99, 99, 99, 100}, 100, 1},       // 397 / 4 is 99
+        // Conditions past the 32-bit range add up in 64 bits, and no condition or hull makes a price below 0.
+        {{3e38f, 3e38f, 3e38f, 3e38f}, 100, 0},
+        {{100, 100, 100, 100}, 150, 0},
     };
     for (const Case& c : cases) {
         for (size_t i = 0; i < kDepartments.size(); ++i) ship_->setDamage(kDepartments[i], c.conditions[i]);

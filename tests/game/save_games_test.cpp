@@ -62,6 +62,7 @@
 #include "tests/game/drawing_fixture.h"
 #include "tests/game/game_start_fixture.h"
 #include "tests/game/interior_fixture.h"
+#include "tests/game/mission_fixture.h"
 #include "tests/game/scripted_input.h"
 
 namespace game {
@@ -804,6 +805,34 @@ TEST_F(SaveGamesTest, TheSavePageDeletesAfterAskingAndTheDialogSavesUnderTheClea
     EXPECT_TRUE(std::filesystem::exists("save/direct.2961"));
 }
 
+// A save that cannot be written (here a file stands where the save folder goes) tells the player and the error
+// log why, from the save dialog as from the page's direct save.
+TEST_F(SaveGamesTest, ARefusedSaveTellsThePlayerAndTheLogWhy) {
+    put("save", "not a folder");
+    const auto input = std::make_shared<platform::ScriptedInputSource>();
+    platform::setInputSource(input);
+    platform::ScriptedFrame typed;
+    typed.typed = "blocked";
+    input->addFrame(typed);
+    input->addFrame(testing::keyHitsFrame({platform::key::kEnter}));
+    saveGameDialog();
+    const std::string why = "cannot create a file in its folder (Not a directory)";
+    EXPECT_EQ(posted(),
+              std::vector<std::string>{platform::upper("The game could not be saved as 'blocked.2961': " + why)});
+
+    informationList.clear();
+    activeScreen = kSavePage;
+    saveScreenMenu("save/direct.2961");
+    EXPECT_EQ(posted(),
+              std::vector<std::string>{platform::upper("The game could not be saved as 'save/direct.2961': " + why)});
+    const std::string log = get(kErrorLogPath);
+    for (const char* path : {"save/blocked.2961", "save/direct.2961"})
+        EXPECT_NE(log.find("Could not write the save game " + std::string(path) + ": " + why), std::string::npos)
+            << log;
+    EXPECT_EQ(get("save"), "not a folder");
+    activeScreen = kNoPage;
+}
+
 TEST_F(SaveGamesTest, ALoadRequestedOnTheLoadPageHappensAtTheNextFrame) {
     ASSERT_TRUE(writeSaveGame("save/quick.2961"));
     listSaveGamesForLoad();
@@ -940,6 +969,51 @@ TEST_F(SaveGamesTest, ARecordLongerThanItsCountAutosavesWithItsNewestLines) {
     loadWithEnterAnswering("save/autosave.2961");
     ASSERT_TRUE(you);
     EXPECT_EQ(you->crim_record, saved);
+}
+
+// However long the record grows (each unpaid docking fee adds a line), a script's "dead/alive" crime still
+// goes on it and puts the player on the wanted board, as a data disc still goes to the catalogue. Saving keeps
+// 255 lines: the newest, but never the wanted line or the officer-kill rung the police climb near the oldest.
+TEST_F(SaveGamesTest, ALongRecordTakesTheWantedCrimeAndItsSaveKeepsTheLinesThatMakeThePlayerWanted) {
+    const std::string fee = "FAILURE TO PAY DOCKING FEE. FINE: $250";
+    you->crim_record = {"MURDERING AN OFFICER - $8000"};
+    you->crim_record.insert(you->crim_record.end(), 260, fee);
+    yourShip->record.ownedDataDiscs.clear();
+    for (int i = 0; i < 300; ++i) yourShip->record.ownedDataDiscs.push_back("disc " + std::to_string(i));
+    ASSERT_EQ(wantedList.isOnTheWantedList("john tamber"), 0);
+    testing::expectLua({"addCriminalRecord('Wanted dead/alive') giveDataDisc('disc x') return 'done'", true, "'done'"});
+    EXPECT_EQ(you->crim_record.size(), 262u);
+    EXPECT_EQ(you->crim_record.back(), "WANTED DEAD/ALIVE");
+    EXPECT_EQ(wantedList.isOnTheWantedList("john tamber"), 1);
+    EXPECT_EQ(yourShip->record.ownedDataDiscs.back(), "disc x");
+
+    ASSERT_TRUE(writeSaveGame("save/wanted.2961"));
+    const platform::TextList saved = savedData("save/wanted.2961").criminalRecord;
+    ASSERT_EQ(saved.size(), kMaxSavedByteListLength);
+    EXPECT_EQ(saved.front(), "MURDERING AN OFFICER - $8000");
+    EXPECT_EQ(saved.back(), "WANTED DEAD/ALIVE");
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), fee), 253);
+
+    startNewGame(1);
+    loadWithEnterAnswering("save/wanted.2961");
+    ASSERT_TRUE(you);
+    EXPECT_EQ(you->crim_record, saved);
+    EXPECT_EQ(wantedList.isOnTheWantedList("john tamber"), 1);
+}
+
+// A save's department conditions come back held to 0 to 100, whatever finite values the file holds: none of
+// them makes the HUD's sum or the repair quote overflow.
+TEST_F(SaveGamesTest, LoadedDepartmentConditionsAreHeldToWhatTheGameWrites) {
+    ASSERT_TRUE(writeSaveGame("save/sound.2961"));
+    SaveGameData data = savedData("save/sound.2961");
+    data.departments = {3e38f, -1e30f, -1e30f, 55.5f};  // engineering, piloting, navigation, weapons
+    data.header.hull = 100;
+    writeData("save/odd.2961", data);
+    loadWithEnterAnswering("save/odd.2961");
+    ASSERT_TRUE(pendingLoadFile.empty());
+    EXPECT_EQ(yourShip->systemStatus, (std::array<float, 6>{0, 0, 0, 100, 55.5f, 0}));
+    EXPECT_EQ(yourShip->getTotalDamageAmount(), 155);
+    EXPECT_EQ(yourShip->getDamageQuote(), 200 - (155 / 4 + 100));
 }
 
 // The plot starts again once the loaded player and ship are in place: what its start reads is the loaded game.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/base/diagnostics.h"
 #include "game/base/graphics_mode.h"
 #include "game/base/session.h"
 #include "game/ui_kit/timed_texts.h"
@@ -181,12 +182,14 @@ TEST_F(StationInteriorTest, AVisitBuildsTheSceneWalksUsesTheTradeConsoleAndLeave
     EXPECT_EQ(stationChannels, (std::array<platform::ChannelId, 3>{}));
 }
 
-// Docking autosaves; when that fails (here a folder stands where the file goes) the player is told and what was
-// there stays.
-TEST_F(StationInteriorTest, AFailedAutosaveTellsThePlayer) {
+// Docking autosaves; when that fails (here a folder stands where the file goes) the player is told why, the
+// error log has the reason, and what was there stays.
+TEST_F(StationInteriorTest, AFailedAutosaveTellsThePlayerWhy) {
     const auto told = [] {
         return std::any_of(informationList.begin(), informationList.end(), [](const auto& line) {
-            return platform::upper(line->txt).find("COULD NOT BE AUTOSAVED") != std::string::npos;
+            return platform::upper(line->txt).find(
+                       "COULD NOT BE AUTOSAVED (CANNOT PUT THE NEW FILE IN PLACE (IS A DIRECTORY))") !=
+                   std::string::npos;
         });
     };
     informationList.clear();
@@ -202,6 +205,9 @@ TEST_F(StationInteriorTest, AFailedAutosaveTellsThePlayer) {
     station_->dock(player_, 1);
     StationVisit visit(station_);
     EXPECT_TRUE(told());
+    EXPECT_NE(get(kErrorLogPath).find("Could not write the save game save\\autosave.2961: cannot put the new file "
+                                      "in place (Is a directory)"),
+              std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory("save/autosave.2961/in the way"));
     visit.leave();
     informationList.clear();

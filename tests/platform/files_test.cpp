@@ -131,6 +131,23 @@ TEST_F(FilesTest, AtomicWritesReplaceWholeOrNotAtAll) {
     EXPECT_EQ(fileSize("data/new.bin"), 4);
     EXPECT_FALSE(writeFileAtomically("nowhere/new.bin", writeLines));
     EXPECT_FALSE(fileExists("nowhere"));
+
+    // A failure says which step failed and why.
+    const struct {
+        const char* path;
+        bool fills;
+        const char* reason;
+    } refusals[] = {
+        {"nowhere/new.bin", true, "cannot create a file in its folder (No such file or directory)"},
+        {"data", true, "cannot put the new file in place (Is a directory)"},
+        {"data/settings.ovl", false, "the content was refused"},
+    };
+    for (const auto& r : refusals) {
+        std::string reason;
+        EXPECT_FALSE(writeFileAtomically(r.path, [&](Stream& s) { return writeLines(s) && r.fills; }, &reason));
+        EXPECT_EQ(reason, r.reason) << r.path;
+    }
+    EXPECT_EQ(get("data/settings.ovl"), "1\r\n-----------------------------\r\n");
 }
 
 // What an interrupted atomic write leaves is recognised by its name alone and removed only from the folder itself:
