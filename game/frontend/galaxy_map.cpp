@@ -72,12 +72,12 @@ std::vector<std::shared_ptr<planet>> planetsOf(const system& s) {
 }
 
 // Types out the description of the selected system at the map's left edge: the name in the big font, the other
-// lines, 8 pixels apart where they follow each other closely, in the compact font.
+// lines in the small font.
 void typeDescription(const system& s, int32_t x, int32_t y) {
     fadeOutTexties(1);
     int32_t d = 0;
     const auto line = [&](const std::string& text, int32_t left, int32_t big, int32_t step) {
-        texty::Create(text, left, y + 70 + d, -1, 255, 255, 255, big != 0 ? 1 : kCompactTexty, 0, 0);
+        texty::Create(text, left, y + 70 + d, -1, 255, 255, 255, big, 0, 0);
         d += step;
     };
     const bool visible = s.visible != 0, destroyed = s.destroyed != 0;

@@ -94,8 +94,7 @@ void texty::drawShown(std::string_view shown) const {
 }
 
 platform::FontPtr texty::font() const {
-    if (bigfont == 1) return bigFont;
-    return bigfont == kCompactTexty && compactFont ? compactFont : smallFont;
+    return bigfont == 1 ? bigFont : smallFont;
 }
 
 std::string texty::shownText() const { return platform::upper(platform::left(txt, currentIndex - 1)); }

@@ -23,9 +23,8 @@ namespace game {
 class texty {
 public:
     // A texty at (x, y) appended to its list (hintTexties when `background` is 1, else texties). stayTime -1
-    // keeps it until a fade-out call. `bigfont` 1 draws it in the big font, kCompactTexty in the compact font
-    // (lines 8 pixels apart), anything else in the small font. A text that names one of the galaxy regions 1 to 5
-    // (any case) takes that region's colour and a shadow.
+    // keeps it until a fade-out call. `bigfont` 1 draws it in the big font, anything else in the small font. A text
+    // that names one of the galaxy regions 1 to 5 (any case) takes that region's colour and a shadow.
     static std::shared_ptr<texty> Create(std::string_view text, int32_t x, int32_t y, int32_t stayTime, int32_t r,
                                          int32_t g, int32_t b, int32_t bigfont, int32_t shadowed,
                                          int32_t background);
@@ -59,9 +58,6 @@ private:
     std::string shownText() const;                 // the part typed so far, upper-cased
     void drawShown(std::string_view shown) const;  // the shadow (when shadowed) and the text at (x, y)
 };
-
-// The `bigfont` value of a texty drawn in the compact font.
-inline constexpr int32_t kCompactTexty = 2;
 
 extern platform::ObjectList<texty> texties;
 extern platform::ObjectList<texty> hintTexties;

@@ -1,6 +1,7 @@
 // The factions file reader and writer.
 #include "game/universe/factions.h"
 
+#include "game/base/diagnostics.h"
 #include "game/base/text_helpers.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
@@ -39,6 +40,7 @@ void loadFactions(Tuniverse& u, const std::string& path) {
         if (in->failed()) break;  // a record cut short by the end of the file is dropped
         u.regionLabels.add(label);
     }
+    debugLog("factions (" + std::to_string(regionNames.size()) + ") loaded");
 }
 
 bool saveFactions(const Tuniverse& u, const std::string& path) {

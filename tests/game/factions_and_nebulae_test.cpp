@@ -11,6 +11,7 @@
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
 #include "tests/game/galaxy_fixture.h"
+#include "tests/game/trace_capture.h"
 
 namespace game {
 namespace {
@@ -52,7 +53,9 @@ TEST_F(FilesTest, FactionLinesMatchNamesIgnoringCaseAndTheLaterLineWins) {
     const auto c = addSystem("Zetia");
     const std::string file = "chej=2\r\nAOLOL=4\r\nChej=5\r\n" + int32Bytes(2) + "Taoist\r\n" + int32Bytes(120) +
                              int32Bytes(-7) + "Colonial\r\n" + int32Bytes(300) + int32Bytes(410);
+    const TraceCapture trace;
     loadFactions(*universe, write("factions.ovl", file));
+    EXPECT_TRUE(trace.has("factions (6) loaded"));
     EXPECT_EQ(a->factionID, 4);
     EXPECT_EQ(b->factionID, 5);
     EXPECT_EQ(c->factionID, 0);  // no line names it

@@ -75,17 +75,17 @@ TEST_F(GalaxyMap, AClickOnAVisitedSystemTypesItsDescriptionLineByLine) {
         EXPECT_EQ(texties[i]->stayTime, -1) << text;
     }
     EXPECT_EQ(texties[0]->bigfont, 1);
-    // The lines 8 pixels apart ran into each other in the small font: they are typed in the compact font.
-    compactFont = testing::monospacedFont(8, 8);
+    // The name in the big font, every other line in the small font (not the HUD's compact one).
     for (const auto& t : texties) {
         t->currentIndex = static_cast<int32_t>(t->txt.size()) + 1;
         t->state = "stay";
     }
+    compactFont = testing::monospacedFont(8, 8);
     clearDrawing();
     updateTexties();
-    const platform::FontPtr compact = std::exchange(compactFont, nullptr);
+    compactFont = nullptr;
     for (const auto& call : callsOf(DrawKind::Text))
-        EXPECT_EQ(call.font, call.text == "ALPHA" ? bigFont : compact) << call.text;
+        EXPECT_EQ(call.font, call.text == "ALPHA" ? bigFont : smallFont) << call.text;
     EXPECT_TRUE(drewText("INNER"));
 
     // Typed once per selection: later frames add nothing.

@@ -123,6 +123,26 @@ TEST_F(SystemMap, ADestroyedSystemShowsDebrisWithoutOrbitsRingsOrGlows) {
     ringImage = nullptr;
 }
 
+// A ring follows the map's scale like its planet: three times the planet's size, so it stays on a small map
+// instead of being drawn many times wider than the map itself.
+TEST_F(SystemMap, APlanetsRingIsScaledToTheMap) {
+    outer->ring = 1;
+    ringImage = std::make_shared<platform::Image>(16, 16, 1, 0);
+    for (const float size : {70.0f, 100.0f, 300.0f}) {
+        drawAlpha(size);
+        const auto rings = drawsOf(ringImage);
+        EXPECT_EQ(rings.size(), 1u) << size;
+        if (rings.size() != 1) continue;
+        const float k = size * 0.46f / 200000;
+        EXPECT_NEAR(rings[0].state.scaleX, outer->sx * 3 * k, 1e-6) << size;
+        EXPECT_NEAR(rings[0].state.scaleY, outer->sx * 3 * k, 1e-6) << size;
+        EXPECT_LT(16 * rings[0].state.scaleX, size) << "the ring fits on the map";
+        EXPECT_NEAR(rings[0].x, static_cast<float>(outer->drawnMapX), 1) << "around its planet";
+        EXPECT_NEAR(rings[0].y, static_cast<float>(outer->drawnMapY), 1) << "around its planet";
+    }
+    ringImage = nullptr;
+}
+
 TEST_F(SystemMap, LabelsAppearUnderTheMouseOnlyForVisitedSystemsOnMapsAboveTenPixels) {
     const struct {
         const char* what;
