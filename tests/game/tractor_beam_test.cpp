@@ -146,7 +146,7 @@ TEST_F(TractorBeam, DebrisIsPulledInAndItsGoodsLoadedWhatFits) {
     EXPECT_EQ(testing::lastInformation(), "8 TONNES OF FIREWINE HAS BEEN LOADED INTO THE CARGO BAY");
     EXPECT_FALSE(ship->target);
 
-    // A piece with more than the hold's free space: what fits comes aboard, the rest stays in the piece.
+    // A piece with more than the hold's free space: what fits comes aboard, the rest is lost with the piece.
     ship->cargo[static_cast<size_t>(firewine)] = 17;
     const auto big = TExplosionBit::Create(3, 0, 1);
     big->nowContains(firewine, 9, "");
@@ -155,30 +155,22 @@ TEST_F(TractorBeam, DebrisIsPulledInAndItsGoodsLoadedWhatFits) {
     EXPECT_EQ(ship->cargo[static_cast<size_t>(firewine)], 20);
     EXPECT_EQ(testing::lastInformation(), "3 TONNES OF FIREWINE FROM A POSSIBLE 9 HAVE BEEN LOADED");
     EXPECT_FALSE(ship->tractor);
-    EXPECT_EQ(big->dead, 0);
-    EXPECT_EQ(big->howMuchCargo, 6);
-
-    // With the hold made room in, the rest comes aboard.
-    ship->cargo[static_cast<size_t>(firewine)] = 0;
-    lockOn(big);
-    beamFrames(1);
-    EXPECT_EQ(ship->cargo[static_cast<size_t>(firewine)], 6);
     EXPECT_EQ(big->dead, 1);
+    EXPECT_FALSE(ship->target);
 }
 
-TEST_F(TractorBeam, AnUpgradeInDebrisIsFittedWhenThereIsRoomAndKeptInThePieceOtherwise) {
+TEST_F(TractorBeam, AnUpgradeInDebrisIsFittedWhenThereIsRoomAndLostWithThePieceOtherwise) {
     define("SPARE SCANNER", 5);
     struct Case {
         std::string upgrade;
         int freeSpace;
         std::string posted;
         bool fitted;
-        bool pieceGoes;  // an unknown upgrade cannot be kept either
     };
-    const Case cases[] = {{"SPARE SCANNER", 20, "SPARE SCANNER HAS BEEN FITTED TO THE SHIP", true, true},
+    const Case cases[] = {{"SPARE SCANNER", 20, "SPARE SCANNER HAS BEEN FITTED TO THE SHIP", true},
                           {"SPARE SCANNER", 4, "SPARE SCANNER COULD NOT BE LOADED BECAUSE THERE IS NO ROOM ON BOARD",
-                           false, false},
-                          {"NO SUCH THING", 20, "", false, true}};
+                           false},
+                          {"NO SUCH THING", 20, "", false}};
     for (const Case& c : cases) {
         std::erase(ship->upgrades, "SPARE SCANNER");
         ship->cargo = {};
@@ -190,7 +182,8 @@ TEST_F(TractorBeam, AnUpgradeInDebrisIsFittedWhenThereIsRoomAndKeptInThePieceOth
         beamFrames(1);
         EXPECT_EQ(testing::lastInformation(), c.posted) << c.upgrade << " " << c.freeSpace;
         EXPECT_EQ(ship->hasUpgrade(c.upgrade) != 0, c.fitted) << c.upgrade << " " << c.freeSpace;
-        EXPECT_EQ(piece->dead != 0, c.pieceGoes) << c.upgrade << " " << c.freeSpace;
+        EXPECT_EQ(piece->dead, 1) << c.upgrade << " " << c.freeSpace;
+        EXPECT_FALSE(ship->target) << c.upgrade << " " << c.freeSpace;
         EXPECT_FALSE(ship->tractor);
     }
 }
@@ -328,18 +321,21 @@ TEST_F(TractorBeam, TheBeamBreaksWhenItsTargetIsTooFar) {
 TEST_F(TractorBeam, AShipIsPulledUntilNearThenHeldOnItsBearing) {
     struct Bearing {
         double x, y;  // where the towed ship comes within reach; it starts twice as far on the same line
+        int locked;   // the beam's direction there, less 180 degrees
     };
-    // Below the holder, and straight left of it (a bearing of 180 degrees from the beam's direction).
-    for (const Bearing b : {Bearing{0, 70}, Bearing{-70, 0}}) {
+    // Below the holder, right of it and above it.
+    for (const Bearing b : {Bearing{0, 70, -90}, Bearing{70, 0, -180}, Bearing{0, -70, 90}}) {
         ship->x = 0, globalX = 0;
         const auto other = shipAt<smallShip>("TOWED", b.x * 150 / 70, b.y * 150 / 70);
         lockOn(other);
         beamFrames(1);
         EXPECT_NEAR(std::hypot(other->vx, other->vy), 0.001, 1e-9) << b.x;
         EXPECT_LT(other->vx * b.x + other->vy * b.y, 0) << "pulled toward the holder " << b.x;
+        EXPECT_EQ(ship->tractor->objectLocked, 0) << "still pulling " << b.x;
         other->vx = other->vy = 0;
         other->x = b.x, other->y = b.y;
         beamFrames(1);
+        EXPECT_EQ(ship->tractor->objectLocked, b.locked) << b.x << " " << b.y;
         ship->x = 30;  // the holder moves on: the towed ship is held 79 units away on its bearing from the holder
         globalX = 30;
         beamFrames(1);
