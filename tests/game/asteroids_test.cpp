@@ -8,6 +8,7 @@
 
 #include "game/ships/bullets.h"
 #include "game/base/geometry.h"
+#include "game/base/story_state.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/asteroid_fields.h"
 #include "game/universe/asteroid_belt.h"
@@ -40,6 +41,7 @@ protected:
     void TearDown() override {
         asteroidPool.clear();
         asteroidPosition::clearSpecialAsteroids();
+        missionAddRoids.clear();
         asteroidParticleImages = {};
         CombatTest::TearDown();
     }
@@ -163,6 +165,30 @@ TEST_F(Asteroids, ASpecialAsteroidTakesAFieldEntryAndIsHiddenWithTheField) {
     yourShip->x = 3400;
     updateAndDrawAsteroids();
     EXPECT_EQ(visibleCount(), 0);
+}
+
+// A field of 50 rocks, as systems make them, uses pool entries 1 to 49: every showing puts the special asteroid
+// and the story item on one of those, never past the pool and never on entry 0, which hiding would leave shown.
+TEST_F(Asteroids, EveryShowingOfAFullFieldPlacesItsSpecialAsteroidAndStoryItem) {
+    const auto belt = beltAt(0, 50);
+    const auto showAndHide = [](int32_t atX, int32_t atY) {
+        for (int showing = 0; showing < 200; ++showing) {
+            yourShip->x = 3300;
+            updateAndDrawAsteroids();
+            int placed = 0;
+            for (const auto& rock : asteroidPool) placed += rock->visible != 0 && rock->x == atX && rock->y == atY;
+            EXPECT_EQ(placed, 1) << atX << " showing " << showing;
+            EXPECT_EQ(asteroidPool[0]->visible, 0) << atX << " showing " << showing;
+            yourShip->x = 3400;
+            updateAndDrawAsteroids();
+            ASSERT_EQ(visibleCount(), 0) << atX << " showing " << showing;
+        }
+    };
+    belt->makeSpecialAsteroidHere(40, 50, 7, 0, 0, 0.4f);
+    showAndHide(40, 50);
+    asteroidPosition::clearSpecialAsteroids();
+    missionAddRoids.push_back({-30, 20, "Gold", 3});
+    showAndHide(-30, 20);
 }
 
 TEST_F(Asteroids, AShownRockTurnsWrapsItsFrameAndWritesTheCollisionLayer) {
