@@ -261,8 +261,9 @@ bool TAsteroid::Draw(const PlayerView& player, AsteroidScan scan) {
     const auto px = static_cast<float>(dx), py = static_cast<float>(dy);
     const int shown = platform::toInt(frame);
 
+    const auto scale = static_cast<float>(size * zoom);
     platform::setAlpha(1);
-    platform::setScale(size, size);
+    platform::setScale(scale, scale);
     rotangel += rotspeed;
     platform::setColor(platform::toInt(r), platform::toInt(g), platform::toInt(b));
     platform::setRotation(rotangel);
@@ -289,9 +290,10 @@ void TAsteroid::shadeByWorth(float px, float py, int shown, const PlayerView& pl
     platform::setBlend(platform::kLightBlend);
     platform::setAlpha(static_cast<float>(0.2 + 0.8 / basePrice * cost));
     platform::setRotation(rotangel);
-    platform::setScale(size, size);
+    const auto scale = static_cast<float>(size * zoom);
+    platform::setScale(scale, scale);
     platform::drawImage(image, px, py, shown);
-    platform::setScale(1.4f * size, 1.4f * size);
+    platform::setScale(1.4f * scale, 1.4f * scale);
     platform::drawImage(universe->sunFlares[1], px, py);
     platform::setScale(1, 1);
     platform::setAlpha(1);

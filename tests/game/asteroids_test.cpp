@@ -8,11 +8,13 @@
 
 #include "game/ships/bullets.h"
 #include "game/base/geometry.h"
+#include "game/base/goods_table.h"
 #include "game/base/story_state.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/asteroid_fields.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/star_system.h"
+#include "game/universe/universe.h"
 #include "platform/draw_backend.h"
 #include "platform/recording_backend.h"
 #include "tests/game/combat_fixture.h"
@@ -43,6 +45,7 @@ protected:
         asteroidPosition::clearSpecialAsteroids();
         missionAddRoids.clear();
         asteroidParticleImages = {};
+        zoom = 1;
         CombatTest::TearDown();
     }
 
@@ -211,6 +214,28 @@ TEST_F(Asteroids, AShownRockTurnsWrapsItsFrameAndWritesTheCollisionLayer) {
     rock.Draw(playerView());
     EXPECT_EQ(testing::recordedDrawsOf(rock.image).size(), 1u);
     EXPECT_FLOAT_EQ(rock.rotangel, 2);
+}
+
+// A rock follows the zoom, and so does the range scanner's overlay of it.
+TEST_F(Asteroids, ARockAndItsScannerOverlayDrawAtItsSizeTimesTheZoom) {
+    TAsteroid& rock = *asteroidPool[3];
+    rock.visible = 1;
+    rock.x = rock.y = 0;
+    rock.size = 0.6f;
+    rock.oreIndex = 5;
+    const int32_t basePrice = goodBasePrice[5];
+    goodBasePrice[5] = 100;
+    here_->stock_BaseCost[5] = 100;
+    universe->sunFlares[1] = platform::createImage(32, 32);
+    zoom = 0.5;
+    rock.Draw(playerView(), AsteroidScan::TargetAndShade);
+    goodBasePrice[5] = basePrice;
+    const auto draws = testing::recordedDrawsOf(rock.image);
+    EXPECT_EQ(draws.size(), 2u) << "the rock and its overlay";
+    for (const auto& draw : draws) EXPECT_FLOAT_EQ(draw.state.scaleX, 0.3f);
+    const auto flares = testing::recordedDrawsOf(universe->sunFlares[1]);
+    EXPECT_EQ(flares.size(), 1u);
+    for (const auto& flare : flares) EXPECT_FLOAT_EQ(flare.state.scaleX, 1.4f * 0.3f);
 }
 
 TEST_F(Asteroids, ABulletExplodesOnARockAndCountsItsHits) {
