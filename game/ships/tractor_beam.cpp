@@ -175,7 +175,8 @@ void tractorBeam::update() {
         const auto colour = 0xFF000000u | static_cast<uint32_t>(packRGB(r, g, b));
         TPoly::Line(trailImage, 0, x1, y1, colour, x2, y2, colour, kTrailWidth, 1, 0);
         platform::setColor(r, g, b);
-        platform::setScale(kPulseScale, kPulseScale);
+        const auto pulse = static_cast<float>(kPulseScale * zoom);
+        platform::setScale(pulse, pulse);
         platform::setBlend(platform::kLightBlend);
         if (universe)
             platform::drawImage(universe->sunFlares[kPulseFlare],

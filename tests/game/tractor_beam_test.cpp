@@ -38,6 +38,7 @@ protected:
         screenShake = {};
         for (const auto& made : defined_) upgradeList.remove(made);
         universe.reset();
+        zoom = 1;
         HudTest::TearDown();
     }
 
@@ -388,10 +389,19 @@ TEST_F(TractorBeam, TheBeamIsDrawnFromTheScreenCentreToTheTarget) {
     }
     EXPECT_FLOAT_EQ(lines[0].state.alpha, 0.3f);
     EXPECT_FLOAT_EQ(lines[1].state.alpha, 0.99f);
-    EXPECT_EQ(drawsOf(universe->sunFlares[4]).size(), 1u) << "the pulse travelling along the beam";
+    const auto pulses = drawsOf(universe->sunFlares[4]);
+    ASSERT_EQ(pulses.size(), 1u) << "the pulse travelling along the beam";
+    EXPECT_FLOAT_EQ(pulses[0].state.scaleX, 0.045f);
     EXPECT_FALSE(callsOf(platform::DrawKind::Polygon).empty()) << "the textured trail";
     EXPECT_EQ(platform::currentDrawState().lineWidth, 1);
     EXPECT_EQ(platform::currentDrawState().blend, platform::kAlphaBlend);
+
+    zoom = 0.5;  // the pulse follows the zoom
+    clearDrawing();
+    beamFrames(1);
+    const auto zoomed = drawsOf(universe->sunFlares[4]);
+    ASSERT_EQ(zoomed.size(), 1u);
+    EXPECT_FLOAT_EQ(zoomed[0].state.scaleX, 0.0225f);
 }
 
 }  // namespace
