@@ -158,6 +158,16 @@ TEST_F(TractorBeam, DebrisIsPulledInAndItsGoodsLoadedWhatFits) {
     EXPECT_FALSE(ship->tractor);
     EXPECT_EQ(big->dead, 1);
     EXPECT_FALSE(ship->target);
+
+    // A hold already over its size takes nothing and loses nothing.
+    ship->cargo[static_cast<size_t>(firewine)] = 23;
+    const auto more = TExplosionBit::Create(3, 0, 1);
+    more->nowContains(firewine, 4, "");
+    lockOn(more);
+    beamFrames(1);
+    EXPECT_EQ(ship->cargo[static_cast<size_t>(firewine)], 23);
+    EXPECT_EQ(testing::lastInformation(), "0 TONNES OF FIREWINE FROM A POSSIBLE 4 HAVE BEEN LOADED");
+    EXPECT_EQ(more->dead, 1);
 }
 
 TEST_F(TractorBeam, AnUpgradeInDebrisIsFittedWhenThereIsRoomAndLostWithThePieceOtherwise) {
