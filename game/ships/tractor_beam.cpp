@@ -175,7 +175,8 @@ void tractorBeam::update() {
         const auto colour = 0xFF000000u | static_cast<uint32_t>(packRGB(r, g, b));
         TPoly::Line(trailImage, 0, x1, y1, colour, x2, y2, colour, kTrailWidth, 1, 0);
         platform::setColor(r, g, b);
-        platform::setScale(kPulseScale, kPulseScale);
+        const auto pulse = static_cast<float>(kPulseScale * zoom);
+        platform::setScale(pulse, pulse);
         platform::setBlend(platform::kLightBlend);
         if (universe)
             platform::drawImage(universe->sunFlares[kPulseFlare],
@@ -235,7 +236,7 @@ void tractorBeam::update() {
             heldShip->vx += backX * kShipPull;
             heldShip->vy += backY * kShipPull;
         } else {
-            objectLocked = 1;
+            objectLocked = platform::toInt(angle - 180);  // the bearing back to the holder marks the lock
         }
     } else if (piece) {
         if (d > kDebrisReach) {
@@ -246,37 +247,28 @@ void tractorBeam::update() {
         shake(2, 3, 470);
         piece->xvel += backX * kCollectNudge;
         piece->yvel += backY * kCollectNudge;
+        // The piece goes whatever it held: goods that do not fit, or an upgrade without room, go with it.
         const int32_t free = yourShip ? std::max(0, yourShip->getCargoFree()) : 0;
-        bool emptied = true;  // the piece gave up all it held and goes; otherwise it drifts on with the rest
         if (piece->upgradeName.empty()) {
             const std::string good = nameOfGood(piece->whichCargo);
-            const bool known = isGood(piece->whichCargo);
-            if (piece->howMuchCargo <= free) {
-                if (known) ship->cargo[static_cast<size_t>(piece->whichCargo)] += piece->howMuchCargo;
+            const int32_t loaded = std::min(piece->howMuchCargo, free);
+            if (isGood(piece->whichCargo)) ship->cargo[static_cast<size_t>(piece->whichCargo)] += loaded;
+            if (piece->howMuchCargo <= free)
                 postImportant(platform::intToText(piece->howMuchCargo) + " TONNES OF " + good +
                               " HAS BEEN LOADED INTO THE CARGO BAY");
-            } else {
+            else
                 postImportant(platform::intToText(free) + " TONNES OF " + good + " FROM A POSSIBLE " +
                               platform::intToText(piece->howMuchCargo) + " HAVE BEEN LOADED");
-                if (known) {
-                    ship->cargo[static_cast<size_t>(piece->whichCargo)] += free;
-                    piece->howMuchCargo -= free;
-                    emptied = false;
-                }
-            }
         } else if (const auto loot = getUpgradeByName(piece->upgradeName)) {
             if (free >= loot->cargoSpaceTaken) {
                 givePlayerUpgrade(piece->upgradeName, 1);
                 postImportant(piece->upgradeName + " HAS BEEN FITTED TO THE SHIP");
             } else {
                 postImportant(piece->upgradeName + " COULD NOT BE LOADED BECAUSE THERE IS NO ROOM ON BOARD");
-                emptied = false;
             }
         }
-        if (emptied) {
-            piece->dead = 1;
-            if (yourShip) yourShip->targetObject(nullptr, 0);
-        }
+        piece->dead = 1;
+        if (yourShip) yourShip->targetObject(nullptr, 0);
         if (yourShip) releaseTractorBeam(yourShip);
         playCollectSound();
     } else if (dropped) {

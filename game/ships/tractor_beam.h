@@ -39,7 +39,7 @@ public:
     int32_t minetime = 0;  // milliseconds between mining steps
     float mineAmount = 1;  // tonnes per mining step
     int32_t maxMass = 0;   // heaviest asteroid the beam pulls (heavier ones are still mined)
-    int32_t objectLocked = 0;  // flag: 1 once a ship is brought in and held, 0 while pulling
+    int32_t objectLocked = 0;  // 0 while pulling; a ship brought in is held: Int(angle - 180) of that moment
     int32_t maxDistance = 0;   // screen distance at which the player's beam breaks
 };
 

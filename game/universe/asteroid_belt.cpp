@@ -2,6 +2,7 @@
 // asteroids of mining carriers, the nearest-system search and the ore an asteroid yields.
 #include "game/universe/asteroid_belt.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -63,6 +64,10 @@ void drawSpecialAsteroids(const system& lit) {
     }
 }
 
+// The last pool entry a field of `number` rocks uses: it uses entries 1 to this one (none when below 1), and
+// hiding the field hides exactly these.
+int32_t lastFieldEntry(int32_t number) { return std::min(number, static_cast<int32_t>(asteroidPool.size()) - 1); }
+
 }  // namespace
 
 int32_t getRandomOreName(int32_t rare) {
@@ -119,7 +124,7 @@ void asteroidPosition::update(const PlayerView& player) {
 }
 
 void asteroidPosition::hideAsteroidField() {
-    for (int32_t i = 1; i <= number && i <= static_cast<int32_t>(asteroidPool.size()) - 1; ++i) {
+    for (int32_t i = 1; i <= lastFieldEntry(number); ++i) {
         TAsteroid& rock = *asteroidPool[static_cast<std::size_t>(i)];
         rock.visible = 0;
         rock.beenHit = 0;
@@ -132,7 +137,8 @@ void asteroidPosition::generateAsteroidField(const PlayerView& player) {
         if (sys) rock.tint(static_cast<float>(sys->r), static_cast<float>(sys->g), static_cast<float>(sys->b));
         rock.visible = 1;
     };
-    for (int32_t i = 1; i <= number && i <= static_cast<int32_t>(asteroidPool.size()) - 1; ++i) {
+    const int32_t last = lastFieldEntry(number);
+    for (int32_t i = 1; i <= last; ++i) {
         TAsteroid& rock = *asteroidPool[static_cast<std::size_t>(i)];
         lightOn(rock);
         rock.mass = platform::toInt(platform::Rand(23, 67) * rock.size);
@@ -144,12 +150,10 @@ void asteroidPosition::generateAsteroidField(const PlayerView& player) {
         rock.y = static_cast<float>(y + platform::sinDeg(ang) * dist);
     }
     placeStoryItems(player);
-    if (!specialAsteroidList || asteroidPool.empty() || number < 1) return;
+    if (!specialAsteroidList || last < 1) return;
     for (const auto& special : *specialAsteroidList) {
         // From the field's own entries, so that hideAsteroidField hides it again.
-        const int32_t pick = platform::Rand(1, number);
-        if (pick >= static_cast<int32_t>(asteroidPool.size())) continue;
-        TAsteroid& rock = *asteroidPool[static_cast<std::size_t>(pick)];
+        TAsteroid& rock = *asteroidPool[static_cast<std::size_t>(platform::Rand(1, last))];
         lightOn(rock);
         rock.mass = platform::toInt(platform::Rand(5, 12) * rock.size);
         rock.oreIndex = special->index;
@@ -164,11 +168,10 @@ void asteroidPosition::placeStoryItems(const PlayerView& player) const {
     for (const auto& item : missionAddRoids) {
         const double distance = std::hypot(static_cast<double>(item.x) - x, static_cast<double>(item.y) - y);
         for (const auto& belt : asteroidBelts) {
-            if (belt->closestSystem.lock() != here || belt->radius + 150 <= distance || belt->number < 1) continue;
+            const int32_t last = lastFieldEntry(belt->number);
+            if (belt->closestSystem.lock() != here || belt->radius + 150 <= distance || last < 1) continue;
             // From the field's own entries, so that hiding the field hides the item again.
-            const int32_t pick = platform::Rand(1, belt->number);
-            if (pick >= static_cast<int32_t>(asteroidPool.size())) continue;
-            TAsteroid& rock = *asteroidPool[static_cast<std::size_t>(pick)];
+            TAsteroid& rock = *asteroidPool[static_cast<std::size_t>(platform::Rand(1, last))];
             rock.visible = 1;
             rock.mass = static_cast<int32_t>(static_cast<float>(item.amount + platform::Rand(5, 12)) * rock.size);
             rock.oreIndex = getGoodIndex(item.item);
@@ -258,8 +261,9 @@ bool TAsteroid::Draw(const PlayerView& player, AsteroidScan scan) {
     const auto px = static_cast<float>(dx), py = static_cast<float>(dy);
     const int shown = platform::toInt(frame);
 
+    const auto scale = static_cast<float>(size * zoom);
     platform::setAlpha(1);
-    platform::setScale(size, size);
+    platform::setScale(scale, scale);
     rotangel += rotspeed;
     platform::setColor(platform::toInt(r), platform::toInt(g), platform::toInt(b));
     platform::setRotation(rotangel);
@@ -286,9 +290,10 @@ void TAsteroid::shadeByWorth(float px, float py, int shown, const PlayerView& pl
     platform::setBlend(platform::kLightBlend);
     platform::setAlpha(static_cast<float>(0.2 + 0.8 / basePrice * cost));
     platform::setRotation(rotangel);
-    platform::setScale(size, size);
+    const auto scale = static_cast<float>(size * zoom);
+    platform::setScale(scale, scale);
     platform::drawImage(image, px, py, shown);
-    platform::setScale(1.4f * size, 1.4f * size);
+    platform::setScale(1.4f * scale, 1.4f * scale);
     platform::drawImage(universe->sunFlares[1], px, py);
     platform::setScale(1, 1);
     platform::setAlpha(1);

@@ -94,7 +94,8 @@ void buoy::Draw(float, float, const PlayerView&) {
         platform::setScale(0.03f * zoom, 0.035f * zoom);
         platform::drawImage(flarePicture(2), drawX, drawY);
         platform::setColor(255, 0, 0);
-        platform::setScale(0.3f, 0.3f);
+        const auto beams = static_cast<float>(0.3 * zoom);
+        platform::setScale(beams, beams);
         platform::setAlpha(pulse);
         platform::setRotation(static_cast<float>(now));
         platform::drawImage(flashyLightImage, drawX, drawY);

@@ -142,7 +142,7 @@ bool cargoContainer::Draw(const PlayerView& player) {
     platform::setBlend(platform::kAlphaBlend);
     if (playerInNebula != 0) platform::setColor(109, 54, 37);
     else platform::setColor(255, 255, 255);
-    platform::setScale(size, size);
+    platform::setScale(static_cast<float>(size * zoom), static_cast<float>(size * zoom));
     platform::setRotation(rotangel);
     platform::setAlpha(1);
     platform::drawImage(containersImage, at.x, at.y, index);

@@ -88,7 +88,8 @@ void junk::update(const PlayerView& player) {
     platform::setAlpha(1);
     platform::setColor(255, 255, 255);
     platform::setRotation(rotation);
-    platform::setScale(sx, sx);
+    const auto scale = static_cast<float>(sx * zoom);
+    platform::setScale(scale, scale);
     platform::drawImage(image, px, py, frame < 0 ? 0 : frame);
     platform::setScale(1, 1);
     platform::setRotation(0);

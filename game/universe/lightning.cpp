@@ -132,10 +132,20 @@ bool lightningStorm::over() const {
 }
 
 void lightningStorm::updateLightningStorms() {
-    lightningStormList.sweep([](lightningStorm& storm) {
+    // A fork's widest line takes the alpha in effect, which a storm left at 0 once all its forks have faded.
+    // Such a storm is dropped, and the one after it remembers to start from alpha 0; the last storm stays
+    // until another follows it, so that the next strike starts from alpha 0 too.
+    const std::size_t count = lightningStormList.size();
+    std::size_t index = 0;
+    bool afterFaded = false;
+    lightningStormList.sweep([&](lightningStorm& storm) {
+        const bool last = ++index >= count;
+        if (afterFaded) storm.followsFaded = true;
+        if (storm.followsFaded) platform::setAlpha(0);
         storm.update();
         storm.draw();
-        return !storm.over();
+        afterFaded = !last && storm.over();
+        return !afterFaded;
     });
 }
 

@@ -38,7 +38,8 @@ public:
     // The storm joins lightningStormList; returns null.
     static std::shared_ptr<lightningStorm> create(int32_t x, int32_t y, float angle, int32_t forks, float delta1,
                                                   float delta2);
-    // Updates and draws every storm; drops a storm whose bursts have all come and whose forks have all faded.
+    // Updates and draws every storm; drops a storm whose bursts have all come and whose forks have all faded,
+    // unless it is the last.
     static void updateLightningStorms();
 
     void start(float heading, int32_t forkCount, int32_t x, int32_t y, float d1, float d2);
@@ -57,6 +58,7 @@ public:
     std::vector<int32_t> times;  // ms after `begin` of burst i (element 0 unused)
     int32_t begin = 0;
     std::vector<int32_t> done;  // 1 once burst i has come
+    bool followsFaded = false;  // the storm before it faded and was dropped: it starts from alpha 0
 };
 
 // Every storm still showing.

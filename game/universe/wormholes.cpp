@@ -96,7 +96,8 @@ void wormHole::Draw(float, float, const PlayerView&) {
 
     const auto glow = [this](float alpha, float scale, int32_t flare) {
         platform::setAlpha(alpha);
-        platform::setScale(sx * scale, sx * scale);
+        const auto zoomed = static_cast<float>(sx * scale * zoom);
+        platform::setScale(zoomed, zoomed);
         platform::drawImage(flarePicture(flare), drawX, drawY);
     };
     glow(0.3f, 5.5f, 4);

@@ -8,10 +8,13 @@
 
 #include "game/ships/bullets.h"
 #include "game/base/geometry.h"
+#include "game/base/goods_table.h"
+#include "game/base/story_state.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/asteroid_fields.h"
 #include "game/universe/asteroid_belt.h"
 #include "game/universe/star_system.h"
+#include "game/universe/universe.h"
 #include "platform/draw_backend.h"
 #include "platform/recording_backend.h"
 #include "tests/game/combat_fixture.h"
@@ -40,7 +43,9 @@ protected:
     void TearDown() override {
         asteroidPool.clear();
         asteroidPosition::clearSpecialAsteroids();
+        missionAddRoids.clear();
         asteroidParticleImages = {};
+        zoom = 1;
         CombatTest::TearDown();
     }
 
@@ -165,6 +170,30 @@ TEST_F(Asteroids, ASpecialAsteroidTakesAFieldEntryAndIsHiddenWithTheField) {
     EXPECT_EQ(visibleCount(), 0);
 }
 
+// A field of 50 rocks, as systems make them, uses pool entries 1 to 49: every showing puts the special asteroid
+// and the story item on one of those, never past the pool and never on entry 0, which hiding would leave shown.
+TEST_F(Asteroids, EveryShowingOfAFullFieldPlacesItsSpecialAsteroidAndStoryItem) {
+    const auto belt = beltAt(0, 50);
+    const auto showAndHide = [](int32_t atX, int32_t atY) {
+        for (int showing = 0; showing < 200; ++showing) {
+            yourShip->x = 3300;
+            updateAndDrawAsteroids();
+            int placed = 0;
+            for (const auto& rock : asteroidPool) placed += rock->visible != 0 && rock->x == atX && rock->y == atY;
+            EXPECT_EQ(placed, 1) << atX << " showing " << showing;
+            EXPECT_EQ(asteroidPool[0]->visible, 0) << atX << " showing " << showing;
+            yourShip->x = 3400;
+            updateAndDrawAsteroids();
+            ASSERT_EQ(visibleCount(), 0) << atX << " showing " << showing;
+        }
+    };
+    belt->makeSpecialAsteroidHere(40, 50, 7, 0, 0, 0.4f);
+    showAndHide(40, 50);
+    asteroidPosition::clearSpecialAsteroids();
+    missionAddRoids.push_back({-30, 20, "Gold", 3});
+    showAndHide(-30, 20);
+}
+
 TEST_F(Asteroids, AShownRockTurnsWrapsItsFrameAndWritesTheCollisionLayer) {
     TAsteroid& rock = *asteroidPool[3];
     rock.visible = 1;
@@ -185,6 +214,28 @@ TEST_F(Asteroids, AShownRockTurnsWrapsItsFrameAndWritesTheCollisionLayer) {
     rock.Draw(playerView());
     EXPECT_EQ(testing::recordedDrawsOf(rock.image).size(), 1u);
     EXPECT_FLOAT_EQ(rock.rotangel, 2);
+}
+
+// A rock follows the zoom, and so does the range scanner's overlay of it.
+TEST_F(Asteroids, ARockAndItsScannerOverlayDrawAtItsSizeTimesTheZoom) {
+    TAsteroid& rock = *asteroidPool[3];
+    rock.visible = 1;
+    rock.x = rock.y = 0;
+    rock.size = 0.6f;
+    rock.oreIndex = 5;
+    const int32_t basePrice = goodBasePrice[5];
+    goodBasePrice[5] = 100;
+    here_->stock_BaseCost[5] = 100;
+    universe->sunFlares[1] = platform::createImage(32, 32);
+    zoom = 0.5;
+    rock.Draw(playerView(), AsteroidScan::TargetAndShade);
+    goodBasePrice[5] = basePrice;
+    const auto draws = testing::recordedDrawsOf(rock.image);
+    EXPECT_EQ(draws.size(), 2u) << "the rock and its overlay";
+    for (const auto& draw : draws) EXPECT_FLOAT_EQ(draw.state.scaleX, 0.3f);
+    const auto flares = testing::recordedDrawsOf(universe->sunFlares[1]);
+    EXPECT_EQ(flares.size(), 1u);
+    for (const auto& flare : flares) EXPECT_FLOAT_EQ(flare.state.scaleX, 1.4f * 0.3f);
 }
 
 TEST_F(Asteroids, ABulletExplodesOnARockAndCountsItsHits) {

@@ -1,6 +1,6 @@
 // Buoys: a dropped buoy is named after the player's stock of buoys and marked on the HUD; its battery runs down
 // over galactic days (across midnight too) only for the player's own buoys; its beacon is heard within 1200 units
-// unless the ship is docked.
+// unless the ship is docked. Buoys and junk pieces draw at the zoom.
 #include "game/universe/buoys.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +9,13 @@
 #include "game/ships/player_buoys.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/galactic_time.h"
+#include "game/base/geometry.h"
 #include "game/base/resources.h"
 #include "game/base/settings.h"
+#include "game/universe/junk.h"
 #include "game/universe/star_system.h"
+#include "platform/recording_backend.h"
+#include "tests/game/drawing_fixture.h"
 #include "tests/game/audible_mixer.h"
 #include "tests/game/ship_fixture.h"
 
@@ -32,6 +36,9 @@ protected:
     }
     void TearDown() override {
         settingsInts[kSettingSoundEffects] = 0;
+        flashyLightImage.reset();
+        junkList.clear();
+        zoom = 1;
         ShipTest::TearDown();
     }
     static bool inUniverse(const std::shared_ptr<buoy>& b) { return universe->bodies.contains(b); }
@@ -113,6 +120,27 @@ TEST_F(Buoys, TheBeaconIsHeardWithin1200UnitsWhileUndocked) {
         EXPECT_EQ(audio.mixer.isPlaying(beaconChannel), c.heard) << c.cameraX << " docked " << c.docked;
     }
     beaconChannel = 0;
+}
+
+TEST_F(Buoys, TheBuoysBeamsAndJunkPiecesDrawAtTheZoom) {
+    flashyLightImage = platform::createImage(8, 64);
+    const auto strip = platform::createImage(32, 32, 15);
+    zoom = 0.5;
+    globalX = globalY = 0;
+    yourShip->gridx = worldToMap(0);
+    yourShip->gridy = worldToMap(0);
+    const auto piece = junk::Create(0, 0, here_, strip, 15);
+    piece->sx = 1.2f;
+    const auto b = dropBuoy(yourShip, 0, 0, -1);
+    platform::recordingBackend()->clearCalls();
+    b->Draw(0, 0, playerView());
+    updateAllJunk(playerView());
+    const auto beams = testing::recordedDrawsOf(flashyLightImage);
+    ASSERT_EQ(beams.size(), 2u);
+    for (const auto& beam : beams) EXPECT_FLOAT_EQ(beam.state.scaleX, 0.15f);
+    const auto drawn = testing::recordedDrawsOf(strip);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_FLOAT_EQ(drawn[0].state.scaleX, 0.6f);
 }
 
 }  // namespace

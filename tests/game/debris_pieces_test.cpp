@@ -31,6 +31,9 @@ protected:
     void TearDown() override {
         flotsamImage.reset();
         junkAnimImage.reset();
+        containersImage.reset();
+        selectedHudImage.reset();
+        zoom = 1;
         mouseHit1 = 0;
         screenShake = {};
         platform::setInputSource(nullptr);
@@ -171,6 +174,28 @@ TEST_F(DebrisPieces, ClickingTargetsOnlyALoadedPieceAndAnEndingPieceIsLetGo) {
     EXPECT_FALSE(ship->target);
     EXPECT_FALSE(ship->tractor) << "the beam lets go of a piece that ends";
     upgradeList.remove(beamUpgrade);
+}
+
+// Containers and suspect equipment follow the zoom like every other particle; their marker does not.
+TEST_F(DebrisPieces, ContainersAndEquipmentDrawAtTheirSizeTimesTheZoom) {
+    containersImage = platform::createImage(50, 50, 5);
+    selectedHudImage = platform::createImage(64, 64);
+    for (const double atZoom : {0.7, 0.5}) {
+        zoom = atZoom;
+        particleList.clear();
+        cargoContainer::Create(0, 0, 1);
+        specialEquipment::Create(40, 0, 1)->size = 2;
+        clearCalls();
+        updateAllParticles();
+        const auto boxes = drawsOf(containersImage);
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_FLOAT_EQ(boxes[0].state.scaleX, static_cast<float>(atZoom));
+        EXPECT_FLOAT_EQ(boxes[0].state.scaleY, static_cast<float>(atZoom));
+        EXPECT_FLOAT_EQ(boxes[1].state.scaleX, static_cast<float>(2 * atZoom)) << "the equipment's own size";
+        const auto markers = drawsOf(selectedHudImage);
+        ASSERT_EQ(markers.size(), 2u);
+        for (const auto& marker : markers) EXPECT_EQ(marker.state.scaleX, 1) << "the marker is not zoomed";
+    }
 }
 
 }  // namespace

@@ -359,7 +359,8 @@ TEST_F(SpaceEffects, ShootingAShownPiecePaysTwoDollarsAndReplacesIt) {
 TEST_F(SpaceEffects, AStormBurstsForkAfterForkFromTheLastEndAndIsDroppedOnceFaded) {
     lightningStorm::create(100, 50, 0, 3, 8, 46);
     ASSERT_EQ(lightningStormList.size(), 1u);
-    const lightningStorm& storm = *lightningStormList[0];
+    const auto held = lightningStormList[0];
+    const lightningStorm& storm = *held;
     ASSERT_EQ(storm.forks.size(), 1u);
     const auto& first = *storm.forks[0];
     EXPECT_EQ(first.x1, 100);
@@ -380,12 +381,55 @@ TEST_F(SpaceEffects, AStormBurstsForkAfterForkFromTheLastEndAndIsDroppedOnceFade
     EXPECT_NE(screenShake.start, 0);
 
     int frames = 0;
-    while (!lightningStormList.empty() && frames < 100) {
+    while (!storm.over() && frames < 100) {
         lightningStorm::updateLightningStorms();
         ++frames;
     }
-    EXPECT_TRUE(lightningStormList.empty());
+    EXPECT_TRUE(storm.over());
     EXPECT_GE(frames, 20) << "forks stay bright for 12 to 14 frames and fade for about 14 more";
+    lightningStorm::create(0, 0, 0, 0, 8, 46);
+    lightningStorm::updateLightningStorms();
+    ASSERT_EQ(lightningStormList.size(), 1u) << "a faded storm goes once another follows it";
+    EXPECT_EQ(lightningStormList[0]->startx, 0);
+}
+
+// The widest line of a fork takes the alpha in effect: after a faded storm that is 0, also once the faded storm
+// has been dropped, whether it was the last storm or lay between two others.
+TEST_F(SpaceEffects, AStormAfterAFadedOneStartsInvisibleAsIfTheFadedOneWereStillDrawn) {
+    const auto fadeOut = [](std::shared_ptr<lightningStorm> storm) {  // kept while the list drops it
+        for (int frame = 0; frame < 100 && !storm->over(); ++frame) lightningStorm::updateLightningStorms();
+        ASSERT_TRUE(storm->over());
+    };
+    // The widest line of the first fork of the last storm, drawn with the alpha 1 other drawing left.
+    const auto firstLineOfNewest = [] {
+        platform::setAlpha(1);
+        platform::recordingBackend()->clearCalls();
+        lightningStorm::updateLightningStorms();
+        const auto lines = testing::recordedCallsOf(platform::DrawKind::Line);
+        EXPECT_GE(lines.size(), 3u);
+        return lines.size() >= 3 ? lines[lines.size() - 3].state : platform::DrawState{};
+    };
+
+    lightningStorm::create(0, 0, 0, 0, 8, 46);
+    fadeOut(lightningStormList[0]);
+    lightningStorm::create(10, 0, 0, 0, 8, 46);
+    const auto afterLast = firstLineOfNewest();
+    EXPECT_EQ(afterLast.alpha, 0) << "the first storm was the last when it faded";
+    EXPECT_EQ(afterLast.lineWidth, 5);
+
+    // A long storm still bursting, then a short one that fades before it, then a new strike.
+    lightningStormList.clear();
+    lightningStorm::create(0, 0, 0, 17, 8, 46);
+    const auto longStorm = lightningStormList[0];
+    lightningStorm::create(20, 0, 0, 0, 8, 46);
+    fadeOut(lightningStormList[1]);
+    ASSERT_FALSE(longStorm->over());
+    longStorm->spout();  // its newest fork is bright
+    lightningStorm::create(30, 0, 0, 0, 8, 46);
+    EXPECT_EQ(firstLineOfNewest().alpha, 0) << "the short storm lay between";
+    EXPECT_EQ(lightningStormList.size(), 2u);
+    lightningStorm::create(40, 0, 0, 0, 8, 46);
+    EXPECT_FLOAT_EQ(firstLineOfNewest().alpha, 0.5f) << "after a storm still showing, its last fork's alpha";
 }
 
 // A storm's forks come at their times after its start, also when the millisecond clock wraps meanwhile.

@@ -38,6 +38,7 @@ protected:
         screenShake = {};
         for (const auto& made : defined_) upgradeList.remove(made);
         universe.reset();
+        zoom = 1;
         HudTest::TearDown();
     }
 
@@ -146,7 +147,7 @@ TEST_F(TractorBeam, DebrisIsPulledInAndItsGoodsLoadedWhatFits) {
     EXPECT_EQ(testing::lastInformation(), "8 TONNES OF FIREWINE HAS BEEN LOADED INTO THE CARGO BAY");
     EXPECT_FALSE(ship->target);
 
-    // A piece with more than the hold's free space: what fits comes aboard, the rest stays in the piece.
+    // A piece with more than the hold's free space: what fits comes aboard, the rest is lost with the piece.
     ship->cargo[static_cast<size_t>(firewine)] = 17;
     const auto big = TExplosionBit::Create(3, 0, 1);
     big->nowContains(firewine, 9, "");
@@ -155,30 +156,32 @@ TEST_F(TractorBeam, DebrisIsPulledInAndItsGoodsLoadedWhatFits) {
     EXPECT_EQ(ship->cargo[static_cast<size_t>(firewine)], 20);
     EXPECT_EQ(testing::lastInformation(), "3 TONNES OF FIREWINE FROM A POSSIBLE 9 HAVE BEEN LOADED");
     EXPECT_FALSE(ship->tractor);
-    EXPECT_EQ(big->dead, 0);
-    EXPECT_EQ(big->howMuchCargo, 6);
-
-    // With the hold made room in, the rest comes aboard.
-    ship->cargo[static_cast<size_t>(firewine)] = 0;
-    lockOn(big);
-    beamFrames(1);
-    EXPECT_EQ(ship->cargo[static_cast<size_t>(firewine)], 6);
     EXPECT_EQ(big->dead, 1);
+    EXPECT_FALSE(ship->target);
+
+    // A hold already over its size takes nothing and loses nothing.
+    ship->cargo[static_cast<size_t>(firewine)] = 23;
+    const auto more = TExplosionBit::Create(3, 0, 1);
+    more->nowContains(firewine, 4, "");
+    lockOn(more);
+    beamFrames(1);
+    EXPECT_EQ(ship->cargo[static_cast<size_t>(firewine)], 23);
+    EXPECT_EQ(testing::lastInformation(), "0 TONNES OF FIREWINE FROM A POSSIBLE 4 HAVE BEEN LOADED");
+    EXPECT_EQ(more->dead, 1);
 }
 
-TEST_F(TractorBeam, AnUpgradeInDebrisIsFittedWhenThereIsRoomAndKeptInThePieceOtherwise) {
+TEST_F(TractorBeam, AnUpgradeInDebrisIsFittedWhenThereIsRoomAndLostWithThePieceOtherwise) {
     define("SPARE SCANNER", 5);
     struct Case {
         std::string upgrade;
         int freeSpace;
         std::string posted;
         bool fitted;
-        bool pieceGoes;  // an unknown upgrade cannot be kept either
     };
-    const Case cases[] = {{"SPARE SCANNER", 20, "SPARE SCANNER HAS BEEN FITTED TO THE SHIP", true, true},
+    const Case cases[] = {{"SPARE SCANNER", 20, "SPARE SCANNER HAS BEEN FITTED TO THE SHIP", true},
                           {"SPARE SCANNER", 4, "SPARE SCANNER COULD NOT BE LOADED BECAUSE THERE IS NO ROOM ON BOARD",
-                           false, false},
-                          {"NO SUCH THING", 20, "", false, true}};
+                           false},
+                          {"NO SUCH THING", 20, "", false}};
     for (const Case& c : cases) {
         std::erase(ship->upgrades, "SPARE SCANNER");
         ship->cargo = {};
@@ -190,7 +193,8 @@ TEST_F(TractorBeam, AnUpgradeInDebrisIsFittedWhenThereIsRoomAndKeptInThePieceOth
         beamFrames(1);
         EXPECT_EQ(testing::lastInformation(), c.posted) << c.upgrade << " " << c.freeSpace;
         EXPECT_EQ(ship->hasUpgrade(c.upgrade) != 0, c.fitted) << c.upgrade << " " << c.freeSpace;
-        EXPECT_EQ(piece->dead != 0, c.pieceGoes) << c.upgrade << " " << c.freeSpace;
+        EXPECT_EQ(piece->dead, 1) << c.upgrade << " " << c.freeSpace;
+        EXPECT_FALSE(ship->target) << c.upgrade << " " << c.freeSpace;
         EXPECT_FALSE(ship->tractor);
     }
 }
@@ -328,18 +332,21 @@ TEST_F(TractorBeam, TheBeamBreaksWhenItsTargetIsTooFar) {
 TEST_F(TractorBeam, AShipIsPulledUntilNearThenHeldOnItsBearing) {
     struct Bearing {
         double x, y;  // where the towed ship comes within reach; it starts twice as far on the same line
+        int locked;   // the beam's direction there, less 180 degrees
     };
-    // Below the holder, and straight left of it (a bearing of 180 degrees from the beam's direction).
-    for (const Bearing b : {Bearing{0, 70}, Bearing{-70, 0}}) {
+    // Below the holder, right of it and above it.
+    for (const Bearing b : {Bearing{0, 70, -90}, Bearing{70, 0, -180}, Bearing{0, -70, 90}}) {
         ship->x = 0, globalX = 0;
         const auto other = shipAt<smallShip>("TOWED", b.x * 150 / 70, b.y * 150 / 70);
         lockOn(other);
         beamFrames(1);
         EXPECT_NEAR(std::hypot(other->vx, other->vy), 0.001, 1e-9) << b.x;
         EXPECT_LT(other->vx * b.x + other->vy * b.y, 0) << "pulled toward the holder " << b.x;
+        EXPECT_EQ(ship->tractor->objectLocked, 0) << "still pulling " << b.x;
         other->vx = other->vy = 0;
         other->x = b.x, other->y = b.y;
         beamFrames(1);
+        EXPECT_EQ(ship->tractor->objectLocked, b.locked) << b.x << " " << b.y;
         ship->x = 30;  // the holder moves on: the towed ship is held 79 units away on its bearing from the holder
         globalX = 30;
         beamFrames(1);
@@ -392,10 +399,19 @@ TEST_F(TractorBeam, TheBeamIsDrawnFromTheScreenCentreToTheTarget) {
     }
     EXPECT_FLOAT_EQ(lines[0].state.alpha, 0.3f);
     EXPECT_FLOAT_EQ(lines[1].state.alpha, 0.99f);
-    EXPECT_EQ(drawsOf(universe->sunFlares[4]).size(), 1u) << "the pulse travelling along the beam";
+    const auto pulses = drawsOf(universe->sunFlares[4]);
+    ASSERT_EQ(pulses.size(), 1u) << "the pulse travelling along the beam";
+    EXPECT_FLOAT_EQ(pulses[0].state.scaleX, 0.045f);
     EXPECT_FALSE(callsOf(platform::DrawKind::Polygon).empty()) << "the textured trail";
     EXPECT_EQ(platform::currentDrawState().lineWidth, 1);
     EXPECT_EQ(platform::currentDrawState().blend, platform::kAlphaBlend);
+
+    zoom = 0.5;  // the pulse follows the zoom
+    clearDrawing();
+    beamFrames(1);
+    const auto zoomed = drawsOf(universe->sunFlares[4]);
+    ASSERT_EQ(zoomed.size(), 1u);
+    EXPECT_FLOAT_EQ(zoomed[0].state.scaleX, 0.0225f);
 }
 
 }  // namespace

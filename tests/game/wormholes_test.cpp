@@ -10,8 +10,12 @@
 #include <vector>
 
 #include "game/base/geometry.h"
+#include "game/base/resources.h"
 #include "game/ships/player_ship.h"
 #include "game/universe/star_system.h"
+#include "game/universe/universe.h"
+#include "platform/recording_backend.h"
+#include "tests/game/drawing_fixture.h"
 #include "tests/game/ship_fixture.h"
 
 namespace game {
@@ -30,6 +34,8 @@ protected:
     }
     void TearDown() override {
         lastWormholeTransit = 0;
+        wormholeImages[0].reset();
+        zoom = 1;
         ShipTest::TearDown();
     }
     // The player's ship at (atX, atY), undocked, with its map cell.
@@ -135,6 +141,28 @@ TEST_F(Wormholes, AHoleMoreThanFourMapCellsFromTheShipIsIgnored) {
     hole->update(playerView());
     EXPECT_EQ(yourShip->x, hole->x);
     EXPECT_EQ(lastWormholeTransit, 0);
+}
+
+// The hole and its glows all follow the zoom.
+TEST_F(Wormholes, TheHoleAndItsGlowsDrawAtTheZoom) {
+    wormholeImages[0] = platform::createImage(64, 64);
+    for (std::size_t i = 3; i <= 5; ++i) universe->sunFlares[i] = platform::createImage(32, 32);
+    zoom = 0.5;
+    platform::recordingBackend()->clearCalls();
+    holes_[0]->Draw(0, 0, playerView());
+    const auto hole = testing::recordedDrawsOf(wormholeImages[0]);
+    ASSERT_EQ(hole.size(), 2u);
+    EXPECT_FLOAT_EQ(hole[0].state.scaleX, 0.4f);
+    EXPECT_FLOAT_EQ(hole[0].state.scaleY, 0.43f);
+    const auto scaleOf = [](std::size_t flare) {
+        std::vector<float> scales;
+        for (const auto& draw : testing::recordedDrawsOf(universe->sunFlares[flare])) scales.push_back(draw.state.scaleX);
+        return scales;
+    };
+    // The glows are 5.5, 1.3, 7.3 and 12.3 times the hole's size factor 2, at zoom 0.5.
+    EXPECT_EQ(scaleOf(4), std::vector<float>({5.5f}));
+    EXPECT_EQ(scaleOf(5), std::vector<float>({1.3f, 12.3f}));
+    EXPECT_EQ(scaleOf(3), std::vector<float>({7.3f}));
 }
 
 }  // namespace
