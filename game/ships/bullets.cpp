@@ -159,15 +159,8 @@ void bullet::update() {
 void bullet::hitShips() {
     auto& hits = hitsFound();
     const bool byThePlayer = yourShip && owner.is(yourShip.get());
+    // Three passes over what the query found, in this order: ships, drifting debris, asteroids.
     for (const auto& identity : hits) {
-        if (const auto rock = drawnAs(asteroidPool, identity)) {
-            hitAsteroid(*rock);
-            continue;
-        }
-        if (const auto piece = drawnAs(spaceShitList, identity)) {
-            hitDebris(*piece);
-            continue;
-        }
         const auto ship = shipDrawnAs(identity);
         if (!ship || owner.is(ship.get())) continue;
         const auto* cleaner = dynamic_cast<const cleanerScout*>(ship.get());
@@ -182,7 +175,11 @@ void bullet::hitShips() {
         }
         if (byThePlayer) ++(isMissile() ? yourShip->record.missilesHit : yourShip->record.bulletsHit);
     }
-    hits.clear();  // the ships found are not kept alive past their hit
+    for (const auto& identity : hits)
+        if (const auto piece = drawnAs(spaceShitList, identity)) hitDebris(*piece);
+    for (const auto& identity : hits)
+        if (const auto rock = drawnAs(asteroidPool, identity)) hitAsteroid(*rock);
+    hits.clear();  // the objects found are not kept alive past their hit
 }
 
 void bullet::hitAsteroid(TAsteroid& rock) {

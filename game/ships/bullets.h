@@ -1,11 +1,9 @@
 // Bullets and missiles in flight. Every shot in space is a `bullet`: guns fire straight ones, missiles are homing
 // ones that steer toward a target ship. Once per frame updateAllBullets moves, steers, draws and hit-tests every
 // bullet and removes those whose life has ended. The hit test is pixel-accurate: the bullet's weapon picture is
-// queried once against collision layer 1, into which the ships drew themselves earlier in the frame, and every
-// ship found other than the bullet's shooter takes the hit (a cleaner scout's shield may deflect it in sparks);
-// bullets near a station gun end there.
-//
-// Drifting debris and asteroids write no collision pictures yet, so bullets pass through them.
+// queried once against collision layer 1, into which the ships, drifting debris and asteroids drew themselves
+// earlier in the frame. Every ship found other than the bullet's shooter takes the hit (a cleaner scout's shield
+// may deflect it in sparks), then every piece of debris, then every asteroid; bullets near a station gun end there.
 #pragma once
 
 #include <cstdint>
@@ -62,7 +60,8 @@ public:
     float drawx = 0, drawy = 0;      // screen position this frame
 
 private:
-    // The hits of this frame's collision query: the ships, asteroids and debris found take the bullet.
+    // The hits of this frame's collision query: the ships found take the bullet, then the debris, then the
+    // asteroids.
     void hitShips();
     // A rock of the asteroid pool is hit: an explosion on it, and from its seventh hit on, now and then a piece
     // of its ore flies off.

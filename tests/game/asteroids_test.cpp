@@ -253,5 +253,25 @@ TEST_F(Asteroids, ABulletExplodesOnARockAndCountsItsHits) {
     EXPECT_EQ(yourShip->record.bulletsHit, 0) << "a rock is not a ship hit";
 }
 
+// What one bullet overlaps takes it ships first, whatever was drawn first: here the rock drew itself before the
+// ship, yet the ship's hit explodes before the rock's.
+TEST_F(Asteroids, ABulletOnARockAndAShipHitsTheShipFirst) {
+    TAsteroid& rock = *asteroidPool[3];
+    rock.visible = 1;
+    rock.x = 5;
+    rock.y = 0;
+    rock.Draw(playerView());
+    const auto ship = shipAt(0, 0, "TR-1");
+    ship->shield = 0;
+    ship->Draw(0, 0);
+    const auto shot = bulletAt(testWeapon(0), 0, 0, shipAt(-9000, 0, "TR-2"));
+    updateAllBullets();
+    EXPECT_FLOAT_EQ(ship->hull, 90);
+    EXPECT_EQ(rock.beenHit, 1);
+    ASSERT_EQ(explosionList.size(), 2u);
+    EXPECT_FLOAT_EQ(explosionList[0]->x, 0) << "the ship's hit";
+    EXPECT_FLOAT_EQ(explosionList[1]->x, 5) << "then the rock's";
+}
+
 }  // namespace
 }  // namespace game

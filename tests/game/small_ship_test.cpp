@@ -16,6 +16,7 @@
 #include "game/ships/derelict.h"
 #include "game/universe/star_system.h"
 #include "game/ships/tractor_beam.h"
+#include "game/ships/weapons.h"
 #include "game/stations/walker_base.h"
 #include "platform/draw_backend.h"
 #include "tests/game/drawing_fixture.h"
@@ -185,6 +186,42 @@ TEST_F(SmallShip, ShipsMadeWithinOneMillisecondStillDiffer) {
     EXPECT_EQ(seeds.size(), 4u);
     EXPECT_EQ(captains.size(), 4u);
     EXPECT_EQ(names.size(), 4u);
+}
+
+// A ship that keeps what createAt gives it: its own set-up adds nothing.
+class PlainShip : public smallShip {
+public:
+    using smallShip::smallShip;
+    int32_t setup() override { return 0; }
+};
+
+// A ship of skill 2 and up carries one draw of 1 to the kind's most missiles; as that draw's bounds are taken
+// either way round, a kind that carries none still gives 0 or 1.
+TEST_F(SmallShip, MissilesComeFromSkillTwoOnUpToTheKindsMost) {
+    auto missile = std::make_shared<weapon>();
+    missile->name = "test missile";
+    missile->homing = 1;
+    weaponList.add(missile);
+    const auto here = system::New();
+    const auto kind = getShipKindByName("F-Bill");
+    const struct {
+        int32_t most, skill;
+        std::size_t fewest, largest;
+    } cases[] = {{3, 1, 0, 0}, {3, 2, 1, 3}, {0, 2, 0, 1}};
+    for (const auto& c : cases) {
+        kind->maxMissiles = c.most;
+        std::set<std::size_t> counts;
+        for (int i = 0; i < 40; ++i) {
+            auto ship = smallShip::New<PlainShip>();
+            ship->skill_level = c.skill;
+            ship->createAt(nullptr, here, kind, 1);
+            counts.insert(ship->missilesOnBoard.size());
+            ship->clearYourself();
+        }
+        EXPECT_EQ(*counts.begin(), c.fewest) << c.most << " at skill " << c.skill;
+        EXPECT_EQ(*counts.rbegin(), c.largest) << c.most << " at skill " << c.skill;
+    }
+    weaponList.clear();
 }
 
 TEST_F(SmallShip, AShipMadeOfAKindCopiesItsValuesAndItsLights) {
