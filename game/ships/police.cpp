@@ -131,8 +131,9 @@ void climbOfficerKillLadder(const police& dead) {
     record.emplace_back(kFirstOfficerKill);
 }
 
-// The police ship a station launches, docked inside it: it waits `waitMs` and undocks.
-std::shared_ptr<police> launchOne(const std::shared_ptr<station>& from, int32_t waitMs) {
+// The police ship a station launches, docked inside it: it waits waitLow..waitHigh ms (drawn once the ship is
+// made) and undocks.
+std::shared_ptr<police> launchOne(const std::shared_ptr<station>& from, int32_t waitLow, int32_t waitHigh) {
     const auto here = yourShip ? yourShip->sys.lock() : from->sys.lock();
     auto officer = newPoliceAt(yourShip ? yourShip->nearestStation.lock() : nullptr, here);
     officer->createAt(nullptr, here, getShipKindByName("police viper"), 1);
@@ -141,7 +142,7 @@ std::shared_ptr<police> launchOne(const std::shared_ptr<station>& from, int32_t 
     officer->setActive();
     officer->make_it_so = 1;
     officer->getOrders = 1;
-    orderWait(*officer, waitMs);
+    orderWait(*officer, Rand(waitLow, waitHigh));
     taskThing::Create(officer, "undock", platform::toInt(from->x), platform::toInt(from->y), "undock - " + from->name)
         ->obj = from;
     return officer;
@@ -277,7 +278,7 @@ std::shared_ptr<police> newPoliceAt(const std::shared_ptr<station>& at, const st
 
 void launchPoliceFromStation(const std::shared_ptr<station>& from) {
     if (!from) return;
-    for (int32_t i = Rand(1, 3); i > 0; --i) shipToLoadFromPipe::setShip(launchOne(from, Rand(1000, 25000)));
+    for (int32_t i = Rand(1, 3); i > 0; --i) shipToLoadFromPipe::setShip(launchOne(from, 1000, 25000));
 }
 
 void sendPoliceAfterPlayer(int32_t count) {
@@ -286,7 +287,7 @@ void sendPoliceAfterPlayer(int32_t count) {
     const auto from = yourShip ? yourShip->nearestStation.lock() : nullptr;
     if (!from) return;  // no station to send them from
     for (int32_t i = 0; i < ships; ++i) {
-        const auto officer = launchOne(from, Rand(500, 2000));
+        const auto officer = launchOne(from, 500, 2000);
         orderAttack(*officer, yourShip);
         shipToLoadFromPipe::setShip(officer);
     }

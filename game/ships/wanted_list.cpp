@@ -250,8 +250,9 @@ void pirateWantedList::loadFromEntries(const platform::TextList& entries) {
 }
 
 void pirateWantedList::addPlayerEntry() {
-    wanted.insert(wanted.begin(), freshPlayerEntry());
-    sortByBounty();
+    wanted.push_back("JOHN TAMBER, $" + platform::intToText(kPlayerBounty) + ", " +
+                     platform::intToText(you ? you->kills : 0) + ", " + (yourShip ? yourShip->name : "") + ", " +
+                     playerSystemName());
 }
 
 void pirateWantedList::preparePirateWantedList() {

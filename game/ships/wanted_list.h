@@ -43,7 +43,8 @@ public:
     void sortByBounty();
     // The board as read from a save: the stored player entry is replaced by a fresh one at the front.
     void loadFromEntries(const platform::TextList& entries);
-    // Puts the player's own entry (bounty, kills, ship and system as they are now) on the board.
+    // Appends the player's own entry as the story script brands the player: "JOHN TAMBER", "$250000000", the
+    // kills, the ship and its system as they are now. The board is sorted at its next drift or load.
     void addPlayerEntry();
 
     // A new game's board.

@@ -168,6 +168,19 @@ TEST_F(DutyTasks, ATaskThatRunsOutDispleasesTheCaptainUnlessThePlayerIsTheCaptai
     }
 }
 
+TEST_F(DutyTasks, ATaskThatRunsOutHandsTheTurnToTheNext) {
+    auto first = task_repair_engine::create(5);
+    auto next = task_touchRect::create(0, 0, 5, 5);
+    addTask(first);
+    addTask(next);
+    clock_.advance(25000);
+    frame();
+    ASSERT_EQ(taskList.size(), 1u);
+    EXPECT_EQ(taskList.first(), next);
+    EXPECT_EQ(next->running, 1) << "the queue does not stall behind a task that ran out";
+    EXPECT_EQ(next->minimised, 0);
+}
+
 TEST_F(DutyTasks, DockingEndsEveryTaskAtOnceWithoutComplaint) {
     addTask(task_repair_engine::create(3));
     addTask(task_touchRect::create(0, 0, 5, 5));

@@ -670,13 +670,15 @@ TEST_F(MissionTest, ScriptsPlaceAndFindCargoContainersUncoverTheMapAndAskPhotogr
 
 TEST_F(MissionTest, AWantedDeadOrAliveRecordPutsThePlayerOnTheWantedListOnce) {
     wantedList.wanted = {"ORA VENN, 5000, 3, AB-1, Chej"};
+    you->kills = 4;
     expectLua({"addCriminalRecord('Wanted dead/alive') addCriminalRecord('wanted DEAD/ALIVE') "
                "addCriminalRecord('smuggling') return 1",
                true, number(1)});
     EXPECT_EQ(you->crim_record, (platform::TextList{"WANTED DEAD/ALIVE", "SMUGGLING"}));
-    ASSERT_EQ(wantedList.wanted.size(), 2u);
+    EXPECT_EQ(wantedList.wanted, (platform::TextList{"ORA VENN, 5000, 3, AB-1, Chej",
+                                                     "JOHN TAMBER, $250000000, 4, " + player_->name + ", " +
+                                                         home_->name}));
     EXPECT_EQ(wantedList.isOnTheWantedList("john tamber"), 1);
-    EXPECT_EQ(wantedList.wanted[1], "ORA VENN, 5000, 3, AB-1, Chej");
     wantedList.wanted.clear();
 }
 

@@ -14,6 +14,8 @@
 #include "game/ships/person.h"
 #include "game/ships/station.h"
 #include "game/universe/star_system.h"
+#include "platform/random.h"
+#include "tests/game/random_rewind.h"
 #include "tests/game/ship_fixture.h"
 
 namespace game {
@@ -184,6 +186,11 @@ TEST_F(Police, SentAfterThePlayerOfficersUndockAndAttackAndTheStationTurnsThePla
         sendPoliceAfterPlayer(-1);
         ASSERT_EQ(queuedPolice().size(), 1u) << "-1 sends exactly one ship";
     }
+    // The wait is drawn once the ship is made, just before the load queue draws its delay.
+    const int32_t drawn = platform::randomState();
+    platform::setRandomState(testing::randomStateBefore(drawn, 2));
+    EXPECT_EQ(platform::Rand(500, 2000), queuedPolice().front()->tasks[0]->m1);
+    platform::setRandomState(drawn);
     std::set<std::size_t> counts;
     for (int i = 0; i < 40; ++i) {
         shipLoadQueue.clear();
