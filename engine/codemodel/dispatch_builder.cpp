@@ -4,6 +4,8 @@
 //
 // Locals are declared on first use, the latest first, so each is obtained just before the statement that first
 // uses it, never inside the arguments of a call whose evaluation order C++ leaves open.
+#include <algorithm>
+
 #include "engine/codemodel/building_helpers.h"
 #include "engine/codemodel/command_set_reading.h"
 #include "engine/runtime/value_text.h"
@@ -171,11 +173,9 @@ void DispatchBuilder::build() {
         add(b_.createComment("End of handling of main app types"));
     }
 
-    bool hasGlobals = false;
-    for (const VarSymbol* global : set_.rootSet->globalsBySlot) {
-        hasGlobals = hasGlobals || (global && global->storageClass == STORAGE_GLOBAL);
-    }
-    if (hasGlobals) {
+    // Any global or constant of the set opens the section; only globals of storage class global get cases.
+    const auto& slots = set_.rootSet->globalsBySlot;
+    if (std::any_of(slots.begin(), slots.end(), [](const VarSymbol* global) { return global != nullptr; })) {
         add(b_.createComment("Handling of the global variables of the main appplication"));
         add(b_.createComment("(the global variables of the modules are handled in a different, more efficent, way)"));
         globalCases(false);

@@ -18,7 +18,7 @@ const InvokerGenerator* InvokerGeneratorRegistry::at(int index) const {
     return entries_[static_cast<std::size_t>(index)].get();
 }
 
-void InvokerGeneratorRegistry::fill() {
+void InvokerGeneratorRegistry::registerInvokerGenerators() {
     if (entries_.empty()) {
         entries_.push_back(std::make_unique<BlitzBasicGenerator>());
         entries_.push_back(std::make_unique<BlitzMaxGenerator>());

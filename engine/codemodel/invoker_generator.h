@@ -54,7 +54,7 @@ public:
     // A module is known by its folder and file name, so another repository's module of the same name gets an
     // entry of its own. Reading a new module clears the last error first, so the last error is then what reading
     // the last new module left; a module that could not be read is added with the defaults all the same.
-    void fill();
+    void registerInvokerGenerators();
 
 private:
     std::vector<std::unique_ptr<InvokerGenerator>> entries_;

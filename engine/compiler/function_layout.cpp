@@ -127,6 +127,11 @@ RecordStore::Owned<FunctionRecord> layOutFunction(std::string_view shortName, co
             r.localRecords[i] = VarRecord::fromType(locals[i]->type, locals[i]->slot);
         }
         r.localNames.shrink();
+    } else if (!r.pointerCalls.empty()) {
+        // The records of the locals, without names, carry the signatures a module read from a file derives the
+        // shapes of its calls through pointers from.
+        r.localRecords = FixedArray<VarRecord>(locals.size(), &store);
+        for (std::size_t i = 0; i < locals.size(); ++i) r.localRecords[i] = VarRecord::fromType(locals[i]->type, locals[i]->slot);
     }
     return laidOut;
 }

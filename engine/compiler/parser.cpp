@@ -229,7 +229,8 @@ private:
     AstNode* binary(AstNodeKind kind, AstNode* left, AstNode* right);
     AstNode* variableValue(const Name& name);
     AstNode* arrayElement(const Name& name, AstNode* indexes);
-    AstNode* fieldOf(AstNode* object, const Name& field, const char* objectMessage);
+    // A link of a statement's field path reports a missing property without "(or not accessible)".
+    AstNode* fieldOf(AstNode* object, const Name& field, const char* objectMessage, bool statementPath = false);
     ClassSymbol* classNamed(const std::string& className);
     void checkSuffix(const Name& name, const TypeDesc& actual, const char* format);
 
@@ -1195,31 +1196,22 @@ AstNode* Parser::parseNameStatement() {
     }
 }
 
-// name = value. With the option properties, inside a method a name that is neither a variable nor a field of the
-// class is a property written through its setter on Self, when the class has a setter that takes the value.
+// name = value. With the option properties, a name that does not resolve is, inside a method, a property written
+// through its setter on Self.
 AstNode* Parser::assignment(const Name& name, AstNode* value) {
-    const bool properties = c_.options().properties;
-    VarSymbol* self = c_.currentFunction != nullptr ? findVariableByName(c_, "self") : nullptr;
-    if (properties && self != nullptr && c_.currentClass != nullptr && !sameName(name.text, "self") &&
-        findVariableByName(c_, name.text) == nullptr && c_.currentClass->findField(name.text) == nullptr) {
-        try {
-            return resolveCall(c_, "set" + name.text, argumentLink(c_, nullptr, value), false,
-                               makeVariableNode(c_, VAR_VALUE, self));
-        } catch (const CompileError&) {
-            if (c_.options().explicitDeclarations) {
-                c_.fail("Field or property '%s' not found in type '%s'", name.text.c_str(),
-                        c_.currentClass->name.c_str());
-            }
-        }
-    }
     AstNode* target = nullptr;
     try {
         target = resolveVariable(c_, name.text, name.type, false);
     } catch (const CompileError&) {
-        if (properties) {
-            c_.fail("Field or property '%s'", name.text.c_str());
+        if (!c_.options().properties) throw;
+        VarSymbol* self = c_.currentFunction != nullptr ? findVariableByName(c_, "self") : nullptr;
+        if (self == nullptr || c_.currentClass == nullptr) c_.fail("Field or property '%s'", name.text.c_str());
+        try {
+            return resolveCall(c_, "set" + name.text, argumentLink(c_, nullptr, value), false,
+                               makeVariableNode(c_, VAR_VALUE, self));
+        } catch (const CompileError&) {
+            c_.fail("Field or property '%s' not found in type '%s'", name.text.c_str(), c_.currentClass->name.c_str());
         }
-        throw;
     }
     checkSuffix(name, *target->valueType, "Variable type mismatch for '%s'");
     return makeNode(c_, ASSIGN, {target, value});
@@ -1270,7 +1262,7 @@ AstNode* Parser::parseFieldPathStatement(const Name& first) {
     }
     while (accept(TOK_FIELD_ACCESS)) {
         const Name next = parseDeclaredName(false);
-        object = fieldOf(object, pending, "Variable must be a type instance");
+        object = fieldOf(object, pending, "Variable must be a type instance", true);
         pending = next;
     }
     if (accept(TOK_EQ)) {
@@ -1287,7 +1279,7 @@ AstNode* Parser::parseFieldPathStatement(const Name& first) {
                         objectClass->name.c_str());
             }
         }
-        return makeNode(c_, ASSIGN, {fieldOf(object, pending, "Variable must be a type instance"), value});
+        return makeNode(c_, ASSIGN, {fieldOf(object, pending, "Variable must be a type instance", true), value});
     }
     if (!accept(TOK_LBRACKET)) {
         syntaxError();
@@ -1296,7 +1288,7 @@ AstNode* Parser::parseFieldPathStatement(const Name& first) {
     expect(TOK_RBRACKET);
     expect(TOK_EQ);
     AstNode* value = parseExpression();
-    AstNode* field = fieldOf(object, pending, "Expression must be a type instance");
+    AstNode* field = fieldOf(object, pending, "Expression must be a type instance", true);
     const int dimensions = field->valueType->dimensionCount;
     if (dimensions == 0) {
         fail("Expression is not an array");
@@ -1860,7 +1852,7 @@ AstNode* Parser::arrayElement(const Name& name, AstNode* indexes) {
 }
 
 // The field of an object, or with the option properties its getter.
-AstNode* Parser::fieldOf(AstNode* object, const Name& field, const char* objectMessage) {
+AstNode* Parser::fieldOf(AstNode* object, const Name& field, const char* objectMessage, bool statementPath) {
     if (!isObjectType(*object->valueType)) {
         fail(objectMessage);
     }
@@ -1871,6 +1863,10 @@ AstNode* Parser::fieldOf(AstNode* object, const Name& field, const char* objectM
             try {
                 return resolveCall(c_, "get" + field.text, makeNode(c_, EMPTY_EXPR), true, object);
             } catch (const CompileError&) {
+                if (statementPath) {
+                    c_.fail("Field or property '%s' not found in type '%s'", field.text.c_str(),
+                            objectClass->name.c_str());
+                }
                 c_.fail("Field or property '%s' not found (or not accessible) in type '%s'", field.text.c_str(),
                         objectClass->name.c_str());
             }

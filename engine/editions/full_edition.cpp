@@ -30,7 +30,7 @@ extern "C" {
 
 int KRL_CountInvokerGenerators(void) {
     return guardedExport(0, [] {
-        invokerGenerators().fill();
+        invokerGenerators().registerInvokerGenerators();
         return static_cast<int>(invokerGenerators().size());
     });
 }

@@ -153,7 +153,7 @@ std::optional<std::string> Repository::resolve(std::string_view name, bool forWr
     const bool exists = stat(result.c_str(), &info) == 0;
     if (forWriting) {
         if (exists ? S_ISDIR(info.st_mode) : !isFolder(current)) return std::nullopt;
-    } else if (!exists || !S_ISREG(info.st_mode)) {
+    } else if (!exists) {  // whatever it is: opening it decides whether it can be read
         return std::nullopt;
     }
     return result;

@@ -27,7 +27,7 @@ public:
     // with the root unchanged, when the folder does not exist or the path is too long.
     bool setRoot(std::string_view path);
 
-    // The full path of the name: for reading an existing file, for writing a file (new or not, never a folder) in
+    // The full path of the name: for reading a name that exists, for writing a file (new or not, never a folder) in
     // an existing folder. None when the name does not resolve or leads outside the root.
     std::optional<std::string> resolve(std::string_view name, bool forWriting,
                                        NameSource source = NameSource::Host) const;

@@ -195,6 +195,7 @@ private:
     int32_t operand(int32_t at, int which = 0) const { return readInt32(&code()[static_cast<std::size_t>(at) + 1 + 4 * which]); }
     const FixedArray<uint8_t>& code() const { return function_.code; }
     int32_t hostMemberId(int32_t at) const;
+    const FunctionSignature* pointerSignature(int32_t at, const State& state) const;
     void hostRequestChange(int32_t at, int32_t request, SlotCounts& taken, SlotCounts& given) const;
     void merge(int32_t at, const State& incoming, std::vector<std::pair<int32_t, State>>& work);
 
@@ -282,6 +283,54 @@ void FunctionWalk::hostRequestChange(int32_t at, int32_t request, SlotCounts& ta
     const int givenClass = info->answered == HostValue::MEMBER ? memberClass : valueClassOf(info->answered);
     if (takenClass >= 0) ++taken[static_cast<std::size_t>(takenClass)];
     if (givenClass >= 0) ++given[static_cast<std::size_t>(givenClass)];
+}
+
+// The shape of a call with this signature.
+CallShape callShapeOf(const FunctionSignature& signature) {
+    CallShape shape;
+    for (const VarRecord& parameter : signature.parameters) {
+        const int cls = valueClassOfRecord(parameter);
+        if (cls >= 0) ++shape.parameters[static_cast<std::size_t>(cls)];
+    }
+    shape.resultClass = valueClassOfRecord(signature.result);
+    return shape;
+}
+
+// The signature behind the pointer a CALLPTR at `at` pops, from the instruction that pushed it just before: a
+// function's own (FUNCPTR, FUNCPTR_EXT), a call's result, or the record of the int variable read (a parameter, a
+// local with its record, a global with the module's variable information). None when nothing there tells.
+const FunctionSignature* FunctionWalk::pointerSignature(int32_t at, const State& state) const {
+    const int32_t before = previous_[static_cast<std::size_t>(at)];
+    if (before < 0 || targets_[static_cast<std::size_t>(at)]) return nullptr;
+    const int opcode = code()[static_cast<std::size_t>(before)];
+    const auto withSlot = [](const auto& records, int32_t slot) -> const FunctionSignature* {
+        for (const VarRecord& record : records) {
+            if (record.slot == slot && valueClassOfRecord(record) == VALUE_INT) return record.signature();
+        }
+        return nullptr;
+    };
+    switch (opcode) {
+        case FUNCPTR:
+        case CALL: {
+            const FunctionRecord* callee = module_.function(operand(before));
+            if (!callee) return nullptr;
+            return opcode == CALL ? callee->signature.result.signature() : &callee->signature;
+        }
+        case FUNCPTR_EXT:
+        case CALL_EXT: {
+            const FunctionRecord* callee = module_.importedFunction(operand(before), operand(before, 1));
+            if (!callee) return nullptr;
+            return opcode == CALL_EXT ? callee->signature.result.signature() : &callee->signature;
+        }
+        case LILOAD: {
+            // The cell read, counted from the bottom of the frame; the load pushed the pointer on top.
+            const int32_t slot = locals_[VALUE_INT] + state.depth[VALUE_INT] - 1 - operand(before);
+            if (const FunctionSignature* found = withSlot(function_.signature.parameters, slot)) return found;
+            return withSlot(function_.localRecords, slot);
+        }
+        case GILOAD: return withSlot(module_.globalRecords, operand(before));
+        default: return nullptr;
+    }
 }
 
 bool FunctionWalk::step(int32_t at, State& state, VerifiedFunction& out) {
@@ -401,8 +450,17 @@ bool FunctionWalk::step(int32_t at, State& state, VerifiedFunction& out) {
             } else if (opcode == CALLPTR) {
                 const auto& calls = function_.pointerCalls;
                 const auto found = std::find_if(calls.begin(), calls.end(), [&](const PointerCall& call) { return call.offset == at; });
-                if (found == calls.end()) throw Failure("call through a function pointer without its signature", at);
-                shape = found->shape;
+                if (found != calls.end()) {
+                    shape = found->shape;
+                } else {
+                    const FunctionSignature* signature = pointerSignature(at, state);
+                    if (!signature) throw Failure("call through a function pointer without its signature", at);
+                    shape = callShapeOf(*signature);
+                    auto& derived = out.derivedPointerCalls;
+                    if (std::none_of(derived.begin(), derived.end(), [&](const PointerCall& call) { return call.offset == at; })) {
+                        derived.push_back({at, shape});
+                    }
+                }
                 if (shape.resultClass >= VALUE_INT_ARRAY) throw Failure("call through a function pointer returning an array", at);
             } else if (first >= 0) {  // VIRT_CALL; -1 does nothing
                 shape = facts_.methodShapes[static_cast<std::size_t>(first)];

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/module.h"
 #include "engine/runtime/symbol_table.h"
 
 namespace kestrel {
@@ -44,6 +45,9 @@ struct VerifiedFunction {
     std::vector<RequestSite> requests;  // host requests by offset (commands are the same at every call)
     int32_t resultArray = -1;           // the dimension count of the arrays it returns, -1 when none
     std::vector<FieldArrayRead> fieldArrayReads;  // by offset
+    // Calls through a pointer whose shape the module does not keep (a module read from a file): the shape of the
+    // signature behind the pointer, taken from what pushed the pointer just before the call.
+    std::vector<PointerCall> derivedPointerCalls;
 };
 
 // Verifies every function of the module, which is linked (the shapes of virtual calls come from the methods their

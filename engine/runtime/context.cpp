@@ -88,6 +88,26 @@ int Context::findMappedIndex(const std::string& moduleName) const {
     return -1;
 }
 
+bool Context::runsFunction(const Module& module, std::string_view functionName) const {
+    const auto named = [&](int32_t mappedIndex, int32_t functionIndex) {
+        if (mappedIndex < 0 || static_cast<std::size_t>(mappedIndex) >= mappedModules.size()) return false;
+        const Module& owner = *mappedModules[static_cast<std::size_t>(mappedIndex)]->module;
+        return &owner == &module && functionIndex >= 0 && functionIndex < owner.functionCount() &&
+               sameName(owner.function(functionIndex)->signature.shortName(), functionName);
+    };
+    for (int i = 0; i < frames.used(); ++i) {
+        const CallFrame& frame = frames.at(i);
+        if (frame.entry && named(frame.entry->mappedIndex, frame.entry->index)) return true;  // no host marker
+    }
+    return currentEntry && named(currentMappedIndex, currentFunction());
+}
+
+bool anyContextRunsFunction(const Module& module, std::string_view functionName) {
+    const auto& contexts = engine().liveContexts;
+    return std::any_of(contexts.begin(), contexts.end(),
+                       [&](const Context* context) { return context->runsFunction(module, functionName); });
+}
+
 void Context::setCurrentModule(int32_t mappedIndex) {
     currentMappedIndex = mappedIndex;
     currentMapped = mappedIndex < 0 ? nullptr : mappedModules[static_cast<std::size_t>(mappedIndex)].get();

@@ -176,6 +176,9 @@ public:
     int mapModule(Module& module);
     // Index of the first mapping of a module of that name (any case), or -1.
     int findMappedIndex(const std::string& moduleName) const;
+    // Whether the context stands in a function of the module of that short name (any case): one its call frames
+    // return to, from the bottom, or the current function, in which a suspended run goes on.
+    bool runsFunction(const Module& module, std::string_view functionName) const;
 
     // Makes the mapping at the index current (index -1: none), with no current function.
     void setCurrentModule(int32_t mappedIndex);
@@ -234,6 +237,9 @@ private:
     // Frees the objects still waiting for their Delete methods (the context goes).
     void freePendingObjects();
 };
+
+// Whether some live context runs the function of the module (Context::runsFunction).
+bool anyContextRunsFunction(const Module& module, std::string_view functionName);
 
 // The monotonic clock in milliseconds that time-outs are measured on.
 int64_t monotonicMilliseconds();

@@ -111,6 +111,7 @@ bool MappedModule::gatherFunctions() {
         FunctionEntry& entry = functions[static_cast<std::size_t>(i)];
         entry.requests = std::move(verified[static_cast<std::size_t>(i)].requests);
         entry.fieldArrayReads = std::move(verified[static_cast<std::size_t>(i)].fieldArrayReads);
+        entry.derivedPointerCalls = std::move(verified[static_cast<std::size_t>(i)].derivedPointerCalls);
         entry.record = record;
         entry.index = i;
         entry.mappedIndex = ownIndex;
@@ -284,6 +285,9 @@ bool MappedModule::mapClasses() {
 CallShape FunctionEntry::pointerCallShape(int32_t runOffset) const {
     const int32_t offset = plainCodeOffset(*record, runOffset);
     for (const PointerCall& call : record->pointerCalls) {
+        if (call.offset == offset) return call.shape;
+    }
+    for (const PointerCall& call : derivedPointerCalls) {
         if (call.offset == offset) return call.shape;
     }
     return {};  // the verifier saw every call through a pointer

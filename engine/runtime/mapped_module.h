@@ -42,6 +42,7 @@ struct alignas(64) FunctionEntry {
     CallShape shape;        // what a call of the function takes and leaves
     std::vector<RequestSite> requests;  // what the host's answer to each of its requests must change, by offset
     std::vector<FieldArrayRead> fieldArrayReads;  // array field reads whose dimension count is checked, by offset
+    std::vector<PointerCall> derivedPointerCalls;  // shapes of pointer calls the record does not keep
 
     // The shape of the signature the function's call through a pointer at the offset was made for.
     CallShape pointerCallShape(int32_t runOffset) const;

@@ -4,7 +4,6 @@
 // references, and every mapping of it is gathered again in place, so that objects, globals and suspended runs go on.
 #include <cstdarg>
 #include <cstdio>
-#include <set>
 
 #include "engine/runtime/code_verifier.h"
 #include "engine/runtime/context.h"
@@ -42,29 +41,6 @@ bool sameAnnotationNames(const AnnotationList& a, const AnnotationList& b, std::
         if (!sameName(a[differing].name, b[differing].name)) return false;
     }
     return true;
-}
-
-// The functions of the module that some live context is executing: its current function and every function its
-// call frames return to.
-std::set<int32_t> executingFunctions(const Module& module) {
-    std::set<int32_t> executing;
-    for (const Context* context : engine().liveContexts) {
-        const auto mappingOf = [&](int32_t index) -> const Module* {
-            return index >= 0 && static_cast<std::size_t>(index) < context->mappedModules.size()
-                       ? context->mappedModules[static_cast<std::size_t>(index)]->module
-                       : nullptr;
-        };
-        if (context->currentEntry && mappingOf(context->currentMappedIndex) == &module) {
-            executing.insert(context->currentFunction());
-        }
-        for (int i = 0; i < context->frames.used(); ++i) {
-            const CallFrame& frame = context->frames.at(i);
-            if (frame.entry && mappingOf(frame.entry->mappedIndex) == &module) {
-                executing.insert(frame.entry->index);
-            }
-        }
-    }
-    return executing;
 }
 
 }  // namespace
@@ -139,8 +115,8 @@ bool Module::checkReplaceable(const Module& replacement) const {
                           function(f)->signature.shortName().data());
         }
     }
-    for (int32_t f : executingFunctions(*this)) {
-        if (!sameCode(*function(f), *n.function(f))) {
+    for (int32_t f = 0; f < functionCount(); ++f) {
+        if (anyContextRunsFunction(*this, function(f)->signature.shortName()) && !sameCode(*function(f), *n.function(f))) {
             return refuse(*this, n,
                           "the code of function or method '%s' must be identical because it is currently execting",
                           function(f)->signature.shortName().data());

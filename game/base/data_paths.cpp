@@ -2,6 +2,7 @@
 #include "game/base/data_paths.h"
 
 #include "engine/paths/repository.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace game {
@@ -37,7 +38,9 @@ std::optional<std::string> dataFilePath(const std::string& path, bool mayBeMissi
     const auto rest = insideData(path);
     if (!root || !rest) return std::nullopt;
     const auto full = root->resolve(*rest, mayBeMissing, kestrel::NameSource::Script);
-    return full ? std::optional(gamePath(*root, *full)) : std::nullopt;
+    // Resolving for reading asks only that the name exists: a file the game reads is a regular one.
+    if (!full || (!mayBeMissing && platform::fileType(*full) != platform::FileType::File)) return std::nullopt;
+    return gamePath(*root, *full);
 }
 
 std::optional<std::string> dataFolderPath(const std::string& path) {

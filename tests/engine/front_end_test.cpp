@@ -527,6 +527,12 @@ TEST_F(FrontEnd, PropertiesReflectionAndAlternativeSyntax) {
               "(VAR_VALUE img:Img)))");
     EXPECT_EQ(errorOf("img.Img = Null\nx = img\\Weight\n"),
               "Line 2 of file '<string>': Field or property 'Weight' not found (or not accessible) in type 'Img'");
+    // A middle link of a statement's field path, also before an element assignment or a call.
+    for (const char* statement : {"img\\Weight\\Size = 3", "img\\Weight\\Size[0] = 3", "img\\Weight\\Size()"}) {
+        EXPECT_EQ(errorOf(std::string("img.Img = Null\n") + statement + "\n"),
+                  "Line 2 of file '<string>': Field or property 'Weight' not found in type 'Img'")
+            << statement;
+    }
     useOptions("");
     EXPECT_EQ(errorOf("img.Img = Null\nimg\\Size = 3\n"),
               "Line 2 of file '<string>': Field 'Size' not found in type 'Img'");

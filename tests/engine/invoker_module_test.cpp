@@ -136,7 +136,7 @@ TEST(DispatchBuilderTest, CasesOfTheDispatchSelectInOrder) {
          true,
          {{0}, {1}, {30}, {20}, {21}, {22}, {23}, {-1}}},
         {"commands", ".set \"f\"\nFunction b()\nFunction A%(%)\n", true, {{0}, {1}, {30}, {-1}, {256}, {257}}},
-        {"constants only", ".set \"k\"\nConst limit% = 3\n", true, {{0}, {1}, {30}, {-1}}},
+        {"constants only", ".set \"k\"\nConst limit% = 3\n", true, {{0}, {1}, {30}, {20}, {21}, {22}, {23}, {-1}}},
     };
     for (const Row& row : rows) {
         std::unique_ptr<CommandSet> set = parse(row.text);
@@ -455,6 +455,13 @@ End Function
     EXPECT_NE(text.find("KRL_CreateUninitializedContext_(KRL_gMainCmdSet_%, \"none\", bDynamic%, 0)"),
               std::string::npos);
     EXPECT_EQ(text.find("KRL_SetClassDescendantCount_"), std::string::npos);
+
+    // The class table of a set spans its included sets: the context keeps a list for their classes too.
+    std::unique_ptr<CommandSet> nested = parse(".set \"outer\"\nType A\nEnd Type\n.set \"inner\"\nType B\nEnd Type\n.endset\n");
+    const std::string withInner = MaxBuild(*nested, &CodeModelBuilder::buildCreateContext).functions();
+    EXPECT_NE(withInner.find("KRL_CreateUninitializedContext_(KRL_gMainCmdSet_%, \"outer\", bDynamic%, 2)"),
+              std::string::npos) << withInner;
+    EXPECT_NE(withInner.find("KRL_SetClassDescendantCount_(hContext%, 1, 0)"), std::string::npos) << withInner;
 }
 
 TEST(MemoryFlushBuilderTest, FlushMemAndFlushMemAll) {

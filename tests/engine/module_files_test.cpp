@@ -143,8 +143,8 @@ TEST_P(ModuleFilesTest, FilesThatCannotBeUsedAreRefusedWithTheirReason) {
 
     EXPECT_EQ(compileFile(host, "nope.bb", "n.bbm"), 0u);
     expectError(3, "Script file 'nope.bb', not found");
-    EXPECT_EQ(compileFile(host, "lib", "n.bbm"), 0u);  // a folder is no script
-    expectError(3, "Script file 'lib', not found");
+    EXPECT_EQ(compileFile(host, "lib", "n.bbm"), 0u);  // a folder exists, but it cannot be read as a script
+    expectError(3, "Source file 'lib' not found");
     EXPECT_EQ(compileFile(host, "../outside.bb", "n.bbm"), 0u);
     expectError(3, "Script file '../outside.bb', not found");
     EXPECT_EQ(compileFile(host, "main.bb", "no/n.bbm"), 0u);

@@ -98,6 +98,30 @@ TEST_F(ModuleReplacementTest, ARunSuspendedInAFunctionGoesOnOnlyWithThatFunction
     EXPECT_EQ(call(old, "Value", 3), -2);
 }
 
+// A function a suspended run returns to counts as executing as well as the one it stands in.
+TEST_F(ModuleReplacementTest, AFunctionASuspendedRunReturnsToMustKeepItsCode) {
+    const std::string nested =
+        "Print \"r \" + Caller(1)\nFunction Caller%(n%)\n  Return Callee(n) + 1\nEnd Function\n"
+        "Function Callee%(n%)\n  Return Get() + n\nEnd Function\n";
+    const KRL_Module old = host.compile(nested.c_str(), kWithNames, "old.bbm");
+    ASSERT_NE(old, 0u) << host.lastError();
+    ASSERT_EQ(api().KRL_MapModule_(host.context(), old), 1) << host.lastError();
+    ASSERT_EQ(api().KRL_SelectEntryPoint(api().KRL_FindEntryPoint(host.context(), old, "_main")), 1);
+    ASSERT_EQ(api().KRL_Run(), kGetCommand);  // suspended in Callee, called by Caller
+
+    const KRL_Module changed = api().KRL_CompileString(replaced(nested, "Callee(n) + 1", "Callee(n) + 2").c_str(),
+                                                       host.commandSet(), "changed.bbm", kWithNames);
+    ASSERT_NE(changed, 0u) << host.lastError();
+    EXPECT_EQ(api().KRL_ReplaceModule(old, changed), 0);
+    EXPECT_EQ(host.lastError(),
+              "Cannot replace module 'old.bbm' with module 'changed.bbm' : the code of function or method 'Caller' must "
+              "be identical because it is currently execting");
+    api().KRL_ReleaseModule(changed);
+    api().KRL_PushInt(40);
+    ASSERT_EQ(api().KRL_Run(), kPrintCommand) << host.lastError();
+    EXPECT_STREQ(api().KRL_PopString(), "r 42");
+}
+
 TEST_F(ModuleReplacementTest, EachDifferenceIsRefusedWithItsMessage) {
     const KRL_Module old = host.compile(kCounter, kWithNames, "old.bbm");
     ASSERT_NE(old, 0u) << host.lastError();

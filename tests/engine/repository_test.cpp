@@ -100,7 +100,7 @@ TEST_F(RepositoryTest, NamesResolveOnlyInsideTheRoot) {
         {"up/outside.bbm", false, std::nullopt},
         {"up/root/t.bbm", false, "t.bbm"},  // out by a link and back in: the result counts
         {"missing.bbm", false, std::nullopt},
-        {"sub", false, std::nullopt},  // a folder is no file
+        {"sub", false, "sub"},  // reading asks only that the name exists; opening a folder then fails
         {"", false, std::nullopt},
         {"sub/new.bbm", true, "sub/new.bbm"},  // a new file in an existing folder
         {"t.bbm", true, "t.bbm"},

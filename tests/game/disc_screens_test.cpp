@@ -39,12 +39,13 @@ protected:
 
 TEST_F(DiscScreens, DiscsAreListedByNameInTheShadeOfWhetherTheirFileExists) {
     put("data/text/datadiscs/notes/orders.txt", "Go north.");
-    ship->record.ownedDataDiscs = {"notes/orders.txt", "lost.txt"};
+    ship->record.ownedDataDiscs = {"notes/orders.txt", "lost.txt", "notes"};
     frame();
     EXPECT_EQ(textCall("::/ORDERS").y, kFirstRow + 4);
     EXPECT_EQ(textCall("::/LOST").y, kFirstRow + 21);
     EXPECT_EQ(rowShade(0), 120) << "the file exists";
     EXPECT_EQ(rowShade(1), 100) << "the file is missing";
+    EXPECT_EQ(rowShade(2), 100) << "a folder is no disc";
 }
 
 TEST_F(DiscScreens, ExpungingAsksFirstAndNoKeepsTheDisc) {

@@ -1,7 +1,8 @@
 ; options: !classes !properties
 ; A property is a getter "get" + name and a setter "set" + name: o\Name reads through the getter and o\Name = v
-; writes through the setter, from outside the class and by the bare name inside its methods; a subclass overrides
-; an accessor and keeps the property.
+; writes through the setter from outside the class; inside a method a bare name is read through the getter, but an
+; assignment to it declares a new local when names need no declaration (so t\Fahrenheit = 32 changes nothing); a
+; subclass overrides an accessor and keeps the property.
 Type Thermo
     Field degrees#
     Method getCelsius#()
@@ -44,6 +45,6 @@ r\Celsius = 21.4
 Print r\Celsius + " " + r\Report()
 
 ; expect: 100 212 212F
-; expect: 0 32F
+; expect: 100 212F
 ; expect: -273
 ; expect: 21 71F
