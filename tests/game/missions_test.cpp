@@ -680,8 +680,13 @@ TEST_F(MissionTest, ScriptsPlaceAndFindCargoContainersUncoverTheMapAndAskPhotogr
     EXPECT_NEAR(getDistance(crate->x, crate->y, at->x, at->y), 300, 1);
     crate->x = at->x + 1300;  // towed away
     expectLua({"return ItemIsOutsideStation('Medical Crate', '" + at->name + "')", true, number(0)});
+    // A second crate of that name outside counts, though the first one listed is far away.
+    expectLua({"putCargoContainerOutsideStation('Medical Crate', '" + at->name + "', 'Ada') "
+               "return ItemIsOutsideStation('Medical Crate', '" + at->name + "')",
+               true, number(1)});
     expectLua({"removeCargoContainer('Medical Crate') removeCargoContainer('Medical Crate') return 1", true, number(1)});
     EXPECT_FALSE(particleList.contains(crate));
+    for (const auto& p : particleList) EXPECT_FALSE(std::dynamic_pointer_cast<cargoContainer>(p));
 
     // A scene that exists plays to its end (Escape here) and the script goes on.
     std::ofstream("data/scene.txt") << "text\r\n{\r\nThe end\r\n}\r\n";
