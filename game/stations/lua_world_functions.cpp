@@ -458,8 +458,13 @@ int removeCargoContainer(E& e) {
 int ItemIsOutsideStation(E& e) {
     const HostArgs a(e, "ItemIsOutsideStation", 2);
     const auto at = namedStation(a.text(1));
-    const auto container = namedContainer(a.text(0));
-    return a.yesNo(container && getDistance(container->x, container->y, at->x, at->y) < 1200);
+    const std::string name = a.text(0);
+    // Any container of that name counts, not only the first one listed.
+    return a.yesNo(std::any_of(particleList.begin(), particleList.end(), [&](const auto& particle) {
+        const auto* container = dynamic_cast<const cargoContainer*>(particle.get());
+        return container && container->dead == 0 && container->name == name &&
+               getDistance(container->x, container->y, at->x, at->y) < 1200;
+    }));
 }
 
 int photoContains(E& e) {

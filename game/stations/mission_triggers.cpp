@@ -61,7 +61,8 @@ std::shared_ptr<LUAMission> missionBountyTrigger::findLUAMissionInvolving(const 
     const std::string wanted = platform::lower(shipID);
     for (size_t i = 0; i < playerMissions.size(); ++i) {
         const auto& m = playerMissions[i];
-        if (m && platform::lower(m->destination) == wanted) return m;
+        // The script is asked: a mission may change its destination after it was taken.
+        if (m && platform::lower(m->getDestination()) == wanted) return m;
     }
     return nullptr;
 }
@@ -79,10 +80,6 @@ void missionBountyTrigger::update() {
         return;
     }
     if (!playerIsHere()) return;
-    if (missionOrientated != 0 && !findLUAMissionInvolving(ShipID)) {
-        triggerList.remove(this);  // its mission ended before the ship appeared
-        return;
-    }
     const auto here = playerSystem();
     auto ship = smallShip::New<pirate>();
     ship->createAt(nullptr, here, nullptr, 1);

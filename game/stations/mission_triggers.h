@@ -23,7 +23,8 @@ public:
                                                                             int32_t skill, int32_t bounty,
                                                                             int32_t important,
                                                                             const std::string& system);
-    // The first active mission whose destination is the ship, ignoring case; none when there is none.
+    // The first active mission whose script names the ship as its destination, ignoring case; none when there is
+    // none.
     static std::shared_ptr<LUAMission> findLUAMissionInvolving(const std::string& shipID);
 
     // Waits while the screen is faded; spawns the pirate when the player is in the system. A spawned trigger

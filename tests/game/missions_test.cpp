@@ -229,12 +229,13 @@ TEST_F(MissionTest, ABountyTriggerSpawnsThePirateAndDestroyingItPays) {
     updateMissionTriggers();
     EXPECT_TRUE(triggerList.empty()) << "no mission needs the ship any more";
 
-    // A bounty given up before its pirate appears leaves no pirate behind.
+    // A bounty given up before its pirate appears still spawns it once, then its trigger goes.
     const auto dropped = LUAMission::createMission("bounty");
     ASSERT_TRUE(dropped);
     takeMission(dropped);
     ASSERT_EQ(triggerList.size(), 1u);
-    const auto unused = getSystemFromName(triggerList.first()->system);
+    const auto armed = triggerList.first();
+    const auto unused = getSystemFromName(armed->system);
     ASSERT_TRUE(unused);
     dropped->cancel(1);
     updateAllMissions();
@@ -242,8 +243,28 @@ TEST_F(MissionTest, ABountyTriggerSpawnsThePirateAndDestroyingItPays) {
     flyIn(unused);
     updateMissionTriggers();
     shipToLoadFromPipe::loadAllShipsInPipe();
+    EXPECT_EQ(armed->triggered, 1);
+    EXPECT_TRUE(triggerList.contains(armed));
+    EXPECT_TRUE(getShipByName(dropped->destination));
+    updateMissionTriggers();
     EXPECT_TRUE(triggerList.empty());
-    EXPECT_FALSE(getShipByName(dropped->destination));
+}
+
+TEST_F(MissionTest, TheMissionInvolvingAShipIsTheOneWhoseScriptNamesItNow) {
+    writeMission("moving", R"(
+        dest = "zz-first"
+        function prototype() return 1 end
+        function getPrize() return 10 end
+        function getDestination() return dest end
+        function update() dest = "zz-second" return 0 end)");
+    const auto moving = LUAMission::createMission("moving");
+    ASSERT_TRUE(moving);
+    takeMission(moving);
+    EXPECT_EQ(missionBountyTrigger::findLUAMissionInvolving("ZZ-First").get(), moving.get());
+    updateMissionsLater();
+    ASSERT_TRUE(playerMissions.contains(moving));
+    EXPECT_EQ(missionBountyTrigger::findLUAMissionInvolving("zz-second").get(), moving.get());
+    EXPECT_EQ(missionBountyTrigger::findLUAMissionInvolving("zz-first"), nullptr);
 }
 
 TEST_F(MissionTest, TriggersFireInTheirSystemOnce) {
@@ -653,8 +674,13 @@ TEST_F(MissionTest, ScriptsPlaceAndFindCargoContainersUncoverTheMapAndAskPhotogr
     EXPECT_NEAR(getDistance(crate->x, crate->y, at->x, at->y), 300, 1);
     crate->x = at->x + 1300;  // towed away
     expectLua({"return ItemIsOutsideStation('Medical Crate', '" + at->name + "')", true, number(0)});
+    // A second crate of that name outside counts, though the first one listed is far away.
+    expectLua({"putCargoContainerOutsideStation('Medical Crate', '" + at->name + "', 'Ada') "
+               "return ItemIsOutsideStation('Medical Crate', '" + at->name + "')",
+               true, number(1)});
     expectLua({"removeCargoContainer('Medical Crate') removeCargoContainer('Medical Crate') return 1", true, number(1)});
     EXPECT_FALSE(particleList.contains(crate));
+    for (const auto& p : particleList) EXPECT_FALSE(std::dynamic_pointer_cast<cargoContainer>(p));
 
     // A scene that exists plays to its end (Escape here) and the script goes on.
     std::ofstream("data/scene.txt") << "text\r\n{\r\nThe end\r\n}\r\n";
