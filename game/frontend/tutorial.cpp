@@ -103,6 +103,7 @@ void tutorialPoint::update() {
                 temp = 0;
                 id = 1005;
             } else if (yourShip && yourShip->docked != 0) {
+                temp = 0;  // no longer a distance: the next step times its wait from the first docked frame
                 id = 1005;
             }
             break;

@@ -225,6 +225,16 @@ TEST_F(Dialogs, TextInputButtonsAndEscape) {
     }
 }
 
+TEST_F(Dialogs, TheEnterThatAcceptsATextIsSpentWithTheDialog) {
+    // The screen below samples its keys right after the dialog returns: the Enter that named a save must not
+    // also reach it (a station's door would launch the ship).
+    queue(testing::keyHitsFrame({key::kEnter}));
+    EXPECT_EQ(askForText("Specify a save file name", {"ok", "cancel"}, "save1", 20, 1), "save1");
+    updateFrameInput();
+    EXPECT_EQ(keyHitThisFrame(key::kEnter), 0);
+    EXPECT_EQ(takeKeyHitsSinceLastQuery(key::kEnter), 0);
+}
+
 TEST_F(Dialogs, AHeldKeyRepeatsEveryHundredMilliseconds) {
     RepeatingKeyReader reader;
     std::vector<int> returnedAt;

@@ -160,6 +160,7 @@ TEST_F(TutorialTest, DockingWithoutAskingStillReachesTheWelcomeOnBoard) {
     frameAfter(16);
     EXPECT_EQ(tutorial->id, 1005);
     frameAfter(16);
+    EXPECT_EQ(boxTitle(), "") << "the welcome waits half a second from the first docked frame";
     frameAfter(600);
     EXPECT_EQ(boxTitle(), "Welcome on board");
 }
