@@ -74,12 +74,11 @@ bool slowIntroText::update() {
     const KeepDrawState kept;
     platform::setRotation(0);
     platform::setScale(1, 1);
+    // The line draws at the alpha it had when the frame began; the ease below shows from the next frame.
+    platform::setAlpha(a);
     platform::setColor(255, 255, 255);
     platform::setFont(bigFont);
-    const auto draw = [&] {
-        platform::setAlpha(a);
-        drawWrappedText(txt, x, y, 700, 0);
-    };
+    const auto draw = [&] { drawWrappedText(txt, x, y, 700, 0); };
     if (state == "up") {
         a2 = 1;
         a = easeValue(a, a2, 16, -1);

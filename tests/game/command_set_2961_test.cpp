@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/base/input_sampling.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
@@ -21,6 +23,8 @@ using testing::keyHitsFrame;
 TEST_F(Invoker, TheSetTextDeclaresEveryCommandOnItsOwnLine) {
     const std::string& text = KRL_MAIN_CMD_SET_DEF_();
     EXPECT_EQ(mainCommandCount(), 74);
+    EXPECT_EQ(text.size(), 2161u);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 103);
     EXPECT_EQ(text.rfind(".set \"2961\"\n!explicit\n!classes\n!altsyntax\nFunction ACos#(#)\n", 0), 0u);
     EXPECT_NE(text.find("Function WaitMouse%()\nType system\nEnd Type\nType TImage\nEnd Type\nGlobal ALIGN_CENTRE%\n"),
               std::string::npos);

@@ -77,6 +77,25 @@ TEST_F(SequenceTest, AnIntroLineFadesInHoldsFromFullAlphaFadesOutAndOnlyTheFirst
     EXPECT_TRUE(drewRecordedText("VOIDREND"));
 }
 
+// A frame draws the line at the alpha it had when the frame began: the ease of that frame shows one frame later.
+TEST_F(SequenceTest, AnIntroLineDrawsAtTheAlphaItHadBeforeTheFramesEase) {
+    const auto line = slowIntroText::Create(50, 460, "2130 - Humanity", 1);
+    const auto lastTextAlpha = [] { return recordedCallsOf(platform::DrawKind::Text).back().state.alpha; };
+    updateIntroTexts();
+    EXPECT_FLOAT_EQ(lastTextAlpha(), 0.0f) << "the first frame of the fade-in is still invisible";
+    EXPECT_GT(line->a, 0.0f);
+    float before = line->a;
+    updateIntroTexts();
+    EXPECT_FLOAT_EQ(lastTextAlpha(), before);
+    int frames = 0;
+    while (line->state != "down" && frames < 1000) clock_.advance(1), updateIntroTexts(), ++frames;
+    ASSERT_EQ(line->state, "down");
+    before = line->a;
+    updateIntroTexts();
+    EXPECT_FLOAT_EQ(lastTextAlpha(), before) << "the first frame of the fade-out";
+    EXPECT_LT(line->a, before);
+}
+
 TEST_F(SequenceTest, EscapeSkipsTheIntroAtOnceWithoutTheFadeToBlack) {
     screenFadeAlpha2 = 0.5f;
     IntroSequence intro;
