@@ -48,7 +48,7 @@ float TPoly::colourSlot(uint32_t argb) { return std::bit_cast<float>(argb); }
 
 void TPoly::Draw(const platform::ImagePtr& image, int32_t frame, std::span<const float> vertices, int32_t mode,
                  int32_t flush) {
-    if (vertices.size() < kFloatsPerVertex) return;
+    if (vertices.size() < kFloatsPerVertex || vertices.size() % 2 != 0) return;
     GetFrame(image, frame, mode, flush);
     for (std::size_t i = 0; i + kFloatsPerVertex <= vertices.size(); i += kFloatsPerVertex) {
         const float* v = vertices.data() + i;

@@ -26,8 +26,8 @@ public:
     // begins a new primitive only when `flush` is 1, else the open one goes on.
     static void GetFrame(const platform::ImagePtr& image, int32_t frame, int32_t mode, int32_t flush);
     // Adds the vertices of `vertices` (9 floats each, see kFloatsPerVertex) to the primitive of the frame and
-    // draws it when `flush` is 1. Arrays shorter than one vertex are ignored; a trailing part shorter than a
-    // whole vertex is not read.
+    // draws it when `flush` is 1. Arrays shorter than one vertex or of odd length are ignored; a trailing part
+    // shorter than a whole vertex is not read.
     static void Draw(const platform::ImagePtr& image, int32_t frame, std::span<const float> vertices, int32_t mode,
                      int32_t flush);
     // A line `width` pixels either side of (x1, y1)-(x2, y2), colour1 fading to colour2 (0xAARRGGBB). With caps

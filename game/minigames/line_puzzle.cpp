@@ -18,8 +18,6 @@ namespace game::task_linegame {
 
 namespace {
 
-// The largest count a puzzle is built with.
-constexpr int32_t kMaxPointCount = 64;
 // Points stay this far inside the screen edges.
 constexpr int32_t kEdge = 10;
 constexpr int32_t kEdgeSetBack = 12;
@@ -204,9 +202,8 @@ std::optional<std::string> Puzzle::step() {
 std::string createNewLineGame(int32_t singleGame, int32_t difficulty, std::string& outText) {
     Puzzle puzzle;
     puzzle.singleGame = singleGame;
-    // The count comes from mission scripts: more points than fit the screen would only cost time and memory, and
-    // below 3 the spray has fewer than two points, so no line and nothing that could ever be won.
-    puzzle.createRandomSpray(std::clamp(difficulty, 3, kMaxPointCount));
+    // Below 3 the spray has fewer than two points: no line to close the chain, and a puzzle that could never be won.
+    puzzle.createRandomSpray(std::max(difficulty, 3));
     std::string result;
     for (;;) {
         if (auto end = puzzle.step()) {

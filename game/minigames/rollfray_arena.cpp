@@ -325,12 +325,12 @@ bool rollfray_arena::playerWinsStep(rollfray_car& car) {
         FT->DrawEffect(FonEffect::Wiggle, "PRESS ESCAPE", f(w / 2), f(h / 2 + 80), f(-ms / 4), 5, 20, true, 5);
         platform::setScale(1, 1);
     }
-    playerWhoWon = dynamic_cast<rollfray_ai*>(&car) ? "AI" : car.name;
     frameEnd();
     return true;
 }
 
 void rollfray_arena::playerWins(rollfray_car& car) {
+    // Set before the first frame: an Escape already pending ends the screen at once, and the win still counts.
     playerWhoWon = dynamic_cast<rollfray_ai*>(&car) ? "AI" : car.name;
     while (playerWinsStep(car)) {
     }

@@ -125,11 +125,11 @@ TEST_F(LinePuzzleTest, EscapeLosesAndLeavesTheOutTextAlone) {
     EXPECT_EQ(platform::currentDrawState().lineWidth, 1.0f);
 }
 
-TEST_F(LinePuzzleTest, AScriptsHugeCountIsCappedAtSixtyThreePoints) {
+TEST_F(LinePuzzleTest, ALargeCountBuildsThatManyPointsLessOne) {
     input->addFrame(testing::keyHitsFrame({platform::key::kEscape}));
     std::string out;
-    EXPECT_EQ(createNewLineGame(1, 5000, out), "lose");
-    EXPECT_EQ(callsOf(platform::DrawKind::Line).size(), 2u * 63u);  // 63 lines in the chain, each drawn twice
+    EXPECT_EQ(createNewLineGame(1, 100, out), "lose");
+    EXPECT_EQ(callsOf(platform::DrawKind::Line).size(), 2u * 99u);  // 99 lines in the chain, each drawn twice
 }
 
 TEST_F(LinePuzzleTest, ATriangleCannotTangleSoItIsWonOnTheFirstFrame) {

@@ -335,6 +335,16 @@ TEST_F(RollfrayTest, ADeliveryShortOfTheTargetScoresAndShowsItsValue) {
     EXPECT_NE(car->scoreDip, 0);
 }
 
+TEST_F(RollfrayTest, ADeliveredBallUnderACarIsNotCollectedAgain) {
+    auto arena = emptyArena("normal");
+    auto car = arena->addCarAt("vark", 200, 200, "player 1");
+    auto delivered = ballOf(*arena, "red", 200, 200);
+    delivered->disable();
+    car->update();
+    EXPECT_EQ(car->countCargo(), 0);
+    EXPECT_EQ(delivered->collected, 0);
+}
+
 TEST_F(RollfrayTest, InGetOnlyAMixedChainIsDestroyedWithoutScoring) {
     auto arena = emptyArena("getonly", "red", 4);
     auto ring = arena->addCaptureAt(400, 300, 43);

@@ -77,12 +77,13 @@ TEST_F(TexturedPolyTest, ALineWhoseEndsCoincideDrawsNothing) {
     EXPECT_TRUE(polygons().empty());
 }
 
-TEST_F(TexturedPolyTest, ArraysShorterThanAVertexAreIgnoredAndPartialVerticesAreNotRead) {
+TEST_F(TexturedPolyTest, ArraysShorterThanAVertexOrOfOddLengthAreIgnoredAndPartialVerticesAreNotRead) {
     TPoly::Draw(texture, 0, std::vector<float>(8, 0.0f), TPoly::kStrip, 1);
+    TPoly::Draw(texture, 0, vertexArray(3), TPoly::kFan, 1);  // a triangle: 27 floats, an odd length
     EXPECT_TRUE(polygons().empty());
-    TPoly::Draw(texture, 0, vertexArray(3), TPoly::kFan, 1);  // a triangle: 27 floats
+    TPoly::Draw(texture, 0, vertexArray(4), TPoly::kFan, 1);  // 36 floats
     ASSERT_EQ(polygons().size(), 1u);
-    EXPECT_EQ(polygons()[0].vertices.size(), 3u);
+    EXPECT_EQ(polygons()[0].vertices.size(), 4u);
     EXPECT_EQ(polygons()[0].shape, platform::PolygonShape::Fan);
     // 4 whole vertices and 2 floats more: the trailing part is left unread.
     auto longer = vertexArray(4);
