@@ -109,8 +109,9 @@ void weaponRow(playerControlled& ship, const std::shared_ptr<weapon>& w, int32_t
 
     if (w->homing != 0) {
         const auto carried = static_cast<int32_t>(std::count(ship.missilesOnBoard.begin(), ship.missilesOnBoard.end(), w));
+        // A missile in the launcher shows how many are carried; one not carried is fitted nowhere.
         if (carried > 0) green();
-        computerBox(x + 271, r, 64, platform::intToText(carried));
+        computerBox(x + 271, r, 64, carried > 0 ? platform::intToText(carried) : "NO");
         computerGrey();
         const bool room = static_cast<int32_t>(ship.missilesOnBoard.size()) < ship.maxMissiles;
         if (actionButton(x + 337, r, 90, "BUY", room, over) && ship.money >= w->cost) {

@@ -96,6 +96,24 @@ constexpr struct {
 // The contact separator " ¬ " (the sign is Latin-1 0xAC).
 constexpr const char* kContactSeparator = " \xAC ";
 
+// Story characters whose portrait is always their own character file, not one picked by the name.
+constexpr struct {
+    const char* name;  // lower case
+    const char* file;
+} kFixedPortraits[3] = {
+    {"orsel line", "data/stations/special characters/PlotPasswordGuy_50x108_4.person"},
+    {"marlo venn", "data/stations/special characters/marlo_50x108_1.person"},
+    {"iska dorr", "data/stations/special characters/iska_50x108_1.person"},
+};
+
+// A portrait strip whose file name gives its frame size and count; nullptr for no file or a name without them.
+platform::ImagePtr loadPortraitStrip(const std::string& file) {
+    if (file.empty()) return nullptr;
+    const SpriteFileName strip = parseSpriteFileName(file);
+    if (strip.frameWidth <= 0 || strip.frameHeight <= 0 || strip.frameCount <= 0) return nullptr;
+    return platform::loadAnimImage(file, strip.frameWidth, strip.frameHeight, 0, strip.frameCount);
+}
+
 bool isPlayerCharacter(const std::string& name) { return you && equalsIgnoreCase(you->name, name); }
 
 // The index of the first contact containing the name (both lower-cased); -1 when none does.
@@ -323,15 +341,14 @@ void man::drawSmallInfo(int32_t x, int32_t y, int32_t width, int32_t height, int
 
 platform::ImagePtr loadPersonPortrait(std::string_view personName) {
     const std::string lowerName = platform::lower(personName);
+    for (const auto& fixed : kFixedPortraits)
+        if (lowerName == fixed.name) return loadPortraitStrip(fixed.file);
     platform::seedRandom(seedFromString(lowerName));
     const std::string file = pickRandomFile(lowerName.find("officer") != std::string::npos
                                                 ? "data/stations/police"
                                                 : "data/stations/standing_at_bar");
     platform::seedRandom(platform::millisecs());
-    if (file.empty()) return nullptr;
-    const SpriteFileName strip = parseSpriteFileName(file);
-    if (strip.frameWidth <= 0 || strip.frameHeight <= 0 || strip.frameCount <= 0) return nullptr;
-    return platform::loadAnimImage(file, strip.frameWidth, strip.frameHeight, 0, strip.frameCount);
+    return loadPortraitStrip(file);
 }
 
 }  // namespace game

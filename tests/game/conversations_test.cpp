@@ -546,6 +546,33 @@ TEST_F(FigureConversationTest, AStationPersonSpeaksOverItsHeadAndAPlotCharacterC
     EXPECT_EQ(player_->lastPersonYouSpokeTosName, "Orsel Line");
 }
 
+// Escape is the conversation's only at its reply menu: while bubbles show it is left for the interior (whose
+// options menu then opens over the conversation), and a plot character's conversation never takes it.
+TEST_F(FigureConversationTest, EscapeEndsAStationConversationOnlyAtItsReplyMenu) {
+    put("bar.txt", "//begin\r\n// [x] 1 - \"bye\"\r\n//end\r\n@S\r\nother:welcome\r\nreturn\r\n@1\r\nstop\r\n");
+    for (const bool important : {false, true}) {
+        SCOPED_TRACE(important ? "a plot character" : "a patron");
+        barman_->important = important ? 1 : 0;
+        topic::Create("bar.txt", nullptr, barman_, "barman", 0, -1, 0);
+        clock_.advance(500);
+        frame();                              // the start entry queues the bubble
+        keyHits[platform::key::kEscape] = 1;  // while it shows
+        updateConversations(0, 0, 350, 170);
+        EXPECT_EQ(keyHits[platform::key::kEscape], 1) << "left for the interior";
+        clearKeyHits();
+        EXPECT_EQ(topicQueue.size(), 1u);
+        EXPECT_EQ(conversationHold, 1);
+        untilReplies("TALKING TO ORSEL LINE");
+        keyHits[platform::key::kEscape] = 1;
+        updateConversations(0, 0, 350, 170);
+        EXPECT_EQ(topicQueue.empty(), !important);
+        EXPECT_EQ(conversationHold, important ? 1 : 0) << "the player may walk again once it is stopped";
+        EXPECT_EQ(keyHits[platform::key::kEscape], important ? 1 : 0) << "a stop takes the key";
+        clearKeyHits();
+        endCurrentConversation();
+    }
+}
+
 TEST_F(FigureConversationTest, SmallTalkEndsWhenThePlayerWalksAway) {
     barman_->x = 400 + 500;  // screen x 500: 100 pixels from the player
     const auto talk = topic::Create("", nullptr, barman_, "none", 0, -1, 0);

@@ -15,6 +15,7 @@
 #include "platform/random.h"
 #include "platform/stream.h"
 #include "tests/game/drawing_fixture.h"
+#include "tests/game/game_data.h"
 #include "tests/game/scripted_input.h"
 #include "tests/platform/temp_folder.h"
 
@@ -55,6 +56,25 @@ TEST_F(PersonTest, TheSameNameGivesTheSamePerson) {
     platform::FakeClock clock(123456789);
     createPerson("Ada Quist", "none", 0, -1, 0);
     EXPECT_EQ(platform::randomState(), 123456789);
+}
+
+// Three story characters always show their own character file; anybody else gets a portrait picked by the
+// name from the bar folder, here left out, so only the story characters get one.
+TEST_F(PersonTest, StoryCharactersHaveTheirOwnPortraits) {
+    testing::copyGameData("data/stations/special characters");
+    struct Case {
+        const char* name;
+        int frames;
+    };
+    for (const Case& c : {Case{"Orsel Line", 4}, Case{"MARLO VENN", 1}, Case{"iska dorr", 1}}) {
+        SCOPED_TRACE(c.name);
+        const auto portrait = loadPersonPortrait(c.name);
+        ASSERT_TRUE(portrait);
+        EXPECT_EQ(portrait->frameCount(), c.frames);
+        EXPECT_EQ(portrait->width(), 50);
+        EXPECT_EQ(portrait->height(), 108);
+    }
+    EXPECT_FALSE(loadPersonPortrait("Ada Quist"));
 }
 
 TEST_F(PersonTest, GenerationStaysInItsRanges) {

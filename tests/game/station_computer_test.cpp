@@ -650,12 +650,23 @@ TEST_F(StationComputerTest, AGunIsRefusedWithoutMoneyAnOccupiedMountingOrATurret
 TEST_F(StationComputerTest, MissilesFillTheLauncherAndAreSoldOneAtATime) {
     const std::shared_ptr<weapon> missile = homingMissile();
     ASSERT_TRUE(missile);
+    station_->weaponsAvailable.clear();  // the missile's row alone
     station_->weaponsAvailable.add(missile);
     StationComputer computer;
     openShop(computer);
+    // The FITTED column: the number carried, or "NO" while the launcher holds none of it.
+    const auto fittedShown = [&](const std::string& text) {
+        platform::recordingBackend()->clearCalls();
+        frame(computer, testing::mouseAtFrame(5, 5));
+        return drew(text);
+    };
+    EXPECT_TRUE(fittedShown("NO"));
+    EXPECT_FALSE(drew("0"));
 
     for (int i = 0; i < 3; ++i) clickShop(computer, 0, 337);
     EXPECT_EQ(player_->missilesOnBoard.size(), 2u);  // the launcher holds two
+    EXPECT_TRUE(fittedShown("2"));
+    EXPECT_FALSE(drew("NO"));
     EXPECT_EQ(player_->money, 100000 - 2 * missile->cost);
     clickShop(computer, 0, 429);
     EXPECT_EQ(player_->missilesOnBoard.size(), 1u);
