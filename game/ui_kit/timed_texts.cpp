@@ -95,7 +95,10 @@ void texty::drawShown(std::string_view shown) const {
 
 platform::FontPtr texty::font() const {
     if (bigfont == 1) return bigFont;
-    return bigfont == kCompactTexty && compactFont ? compactFont : smallFont;
+    // A boxed line stands 12 pixels below the one before: in the compact font its box (8 + 6 high) leaves the
+    // line above whole, which the taller small font's box would not.
+    const bool compact = bigfont == kCompactTexty || background != 0;
+    return compact && compactFont ? compactFont : smallFont;
 }
 
 std::string texty::shownText() const { return platform::upper(platform::left(txt, currentIndex - 1)); }
@@ -161,9 +164,7 @@ void texty::updateText() {
 
 void updateTexties() {
     for (const auto& t : texties.snapshot()) t->update();
-    const auto hints = hintTexties.snapshot();
-    for (const auto& t : hints) t->drawBox();
-    for (const auto& t : hints) t->updateText();
+    for (const auto& t : hintTexties.snapshot()) t->update();
 }
 
 void fadeOutTexties(int32_t now) { fadeOutAll(texties, now); }
