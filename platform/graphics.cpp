@@ -22,7 +22,6 @@ GraphicsDriver g_driver = GraphicsDriver::OpenGL;
 // Owned, but never destroyed at program end on purpose: static destructors run after the libraries a window
 // needs may have shut down. Switching drivers deletes it.
 DrawBackend* g_backend = nullptr;
-ScreenOffset g_offset;
 bool g_open = false;
 int g_depth = 0, g_hertz = 0;
 std::string g_title;
@@ -45,12 +44,6 @@ DrawCall makeCall(DrawKind kind, float x, float y) {
     DrawCall call;
     call.kind = kind;
     call.state = detail::drawState;
-    if (kind != DrawKind::Clear) {
-        call.state.originX += static_cast<float>(g_offset.x);
-        call.state.originY += static_cast<float>(g_offset.y);
-        call.state.viewport.x += g_offset.x;
-        call.state.viewport.y += g_offset.y;
-    }
     call.x = x;
     call.y = y;
     return call;
@@ -118,7 +111,6 @@ bool openGraphics(int width, int height, int depth, int hertz, int flags) {
     }
     g_open = true;
     detail::openWidth = width, detail::openHeight = height, g_depth = depth, g_hertz = hertz;
-    g_offset = {};
     resetDrawState();
     backend().setCursorVisible(g_cursorVisible);
     backend().setLineSmoothing(g_lineSmoothing);
@@ -157,8 +149,6 @@ void setLineSmoothing(bool on) {
     if (g_open) backend().setLineSmoothing(on);
 }
 
-void setScreenOffset(ScreenOffset offset) { g_offset = offset; }
-ScreenOffset screenOffset() { return g_offset; }
 
 // ---- Drawing state ----
 

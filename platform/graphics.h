@@ -108,16 +108,6 @@ void hideMouse();
 // Anti-aliased lines (the game's anti-aliasing setting).
 void setLineSmoothing(bool on);
 
-// A translation of the whole screen, for a screen laid out for a smaller window and drawn centred in a larger
-// one: every drawing position and viewport moves by it (clearing the screen does not), and the mouse position
-// read (input.h) moves back by it, so that what is drawn and what is pointed at agree. (0, 0) when none.
-struct ScreenOffset {
-    int x = 0;
-    int y = 0;
-};
-void setScreenOffset(ScreenOffset offset);
-ScreenOffset screenOffset();
-
 // ---- Drawing state ----
 
 inline const DrawState& currentDrawState() { return detail::drawState; }

@@ -294,12 +294,11 @@ bool keyDown(int code) { return state().isKeyDown(code); }
 int getChar() { return state().takeChar(); }
 void flushKeys() { state().flushKeys(); }
 
-int mouseX() { return state().mouseX() - screenOffset().x; }
-int mouseY() { return state().mouseY() - screenOffset().y; }
+int mouseX() { return state().mouseX(); }
+int mouseY() { return state().mouseY(); }
 void moveMouse(int x, int y) {
-    const ScreenOffset offset = screenOffset();
-    state().mouseMoved(x + offset.x, y + offset.y);
-    currentSource()->movePointer(x + offset.x, y + offset.y);
+    state().mouseMoved(x, y);
+    currentSource()->movePointer(x, y);
 }
 int mouseWheel() { return state().wheel(); }
 int mouseWheelSpeed() { return state().takeWheelSpeed(); }

@@ -263,15 +263,4 @@ void drawCursor() {
     platform::drawImage(cursorImage, static_cast<float>(platform::mouseX()), static_cast<float>(platform::mouseY()));
 }
 
-platform::ScreenOffset centredDesignScreen() {
-    return {std::max(0, (platform::graphicsWidth() - kDesignScreenWidth) / 2),
-            std::max(0, (platform::graphicsHeight() - kDesignScreenHeight) / 2)};
-}
-
-ScreenOffsetScope::ScreenOffsetScope(platform::ScreenOffset offset) : previous_(platform::screenOffset()) {
-    platform::setScreenOffset(offset);
-}
-
-ScreenOffsetScope::~ScreenOffsetScope() { platform::setScreenOffset(previous_); }
-
 }  // namespace game

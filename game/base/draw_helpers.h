@@ -89,26 +89,6 @@ void drawScreenBorder(float inset, float width);
 // drawing of every frame.
 void drawCursor();
 
-// The screen the death screen and the station terminals are laid out on.
-inline constexpr int32_t kDesignScreenWidth = 800, kDesignScreenHeight = 600;
-
-// The screen offset that centres the design screen in a larger window; (0, 0) in a window no larger than it.
-platform::ScreenOffset centredDesignScreen();
-
-// While it lives, drawing and the mouse are placed by `offset` (platform::setScreenOffset): the design screen
-// centred for a page laid out on it, or (0, 0) for a dialog that covers the whole window over such a page. Puts
-// back the offset it found, so scopes nest.
-class ScreenOffsetScope {
-public:
-    explicit ScreenOffsetScope(platform::ScreenOffset offset);
-    ~ScreenOffsetScope();
-    ScreenOffsetScope(const ScreenOffsetScope&) = delete;
-    ScreenOffsetScope& operator=(const ScreenOffsetScope&) = delete;
-
-private:
-    platform::ScreenOffset previous_;
-};
-
 // Keeps the drawing state of a scope: saves the whole state (colour, alpha, blend mode, rotation, scale, origin,
 // viewport, line width, clear colour) when made and sets it back when the scope ends, however it ends. Scopes
 // nest: each sets back what it found.

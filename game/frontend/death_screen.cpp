@@ -97,11 +97,10 @@ float drawCause(const Shooter& killer, int32_t cargoExplosion, float y) {
 
 enum class Choice { None, NewGame, Load, Quit };
 
-// One frame of the page on the design screen, centred in the window: the picture, the report and the three
-// buttons; the button clicked.
+// One frame of the page from the window's top-left corner: the picture, the report and the three buttons; the
+// button clicked.
 Choice drawDeathScreenFrame(const platform::ImagePtr& picture, const Shooter& killer, int32_t cargoExplosion,
                             const std::string& quip) {
-    const ScreenOffsetScope centred(centredDesignScreen());
     platform::setScale(1, 1);
     platform::setRotation(0);
     platform::setColor(255, 255, 255);
@@ -195,6 +194,7 @@ int32_t deathScreen(const Shooter& killer, int32_t cargoExplosion) {
         if (!pendingLoadFile.empty()) {
             platform::cls();
             platform::flip(-1);
+            titleMenuOpen = 0;
             gameStartedFromMenu = 1;
             return 0;
         }

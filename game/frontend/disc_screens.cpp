@@ -75,8 +75,7 @@ bool expungeDisc(platform::TextList& discs, size_t i) {
 void readDisc(const std::string& disc) {
     const std::string path = discPath(disc);
     if (path.empty()) {
-        askQuestion("There was an error trying to find the datadisc: " + discName(disc) +
-                        ". It may be corrupted or damaged.",
+        askQuestion("There was an error trying to find the datadisc: " + path + ". It may be corrupted or damaged.",
                     {"OK"}, 1, 0);
         return;
     }

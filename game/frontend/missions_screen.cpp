@@ -34,7 +34,7 @@ void backToShipPage() {
 }  // namespace
 
 void drawMissionsScreen() {
-    if (activeScreen != kMissionsPage) return;
+    if (activeScreen != kMissionsPage || !yourShip) return;
     const int32_t top = platform::graphicsHeight() - bigPanelHeight() - 50;
     platform::setColor(255, 255, 255);
     platform::setAlpha(1);

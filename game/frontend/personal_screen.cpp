@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "game/frontend/chat_screen.h"
 #include "game/frontend/info_pages.h"
 #include "game/frontend/pages.h"
 #include "game/ui_kit/widgets.h"
@@ -213,7 +214,11 @@ void drawPersonalScreen() {
 
     if (ship.docked == 0 && onlineChatEnabled != 0) {
         platform::setColor(120, 120, 120);
-        if (pageButton(5, 448, 150, 16, "DEVAD IRARU CHAT")) activeScreen = kChatPage;
+        if (pageButton(5, 448, 150, 16, "DEVAD IRARU CHAT")) {
+            activeScreen = kChatPage;
+            chatPage.line.clear();  // a line left half-typed when the page was last closed is dropped
+            chatPage.cursor = 0;
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "game/base/diagnostics.h"
 #include "game/base/draw_helpers.h"
 #include "game/base/draw_text.h"
+#include "game/base/graphics_mode.h"
 #include "game/base/input_sampling.h"
 #include "game/base/session.h"
 #include "game/base/music.h"
@@ -88,9 +89,10 @@ bool TitleMenu::step() {
         return false;
     }
     platform::setAlpha(0.8f);
-    // On the bottom edge: 8 pixels up, or the font's height when it is taller, so that it is not cut.
-    const int32_t versionY = platform::graphicsHeight() - std::max(8, platform::textHeight("v") + 1);
-    drawShadowText("v" + versionText, 4, static_cast<float>(versionY));
+    {
+        const CompactTextRows compact;  // 8 pixels high: whole on the bottom edge
+        drawShadowText("v" + versionText, 4, static_cast<float>(platform::graphicsHeight() - 8));
+    }
     platform::setAlpha(1);
     updateInformation();
     if (keyHitThisFrame(platform::key::kF12) != 0) takeScreenshot("screenshots/menu");

@@ -203,7 +203,6 @@ std::string QuestionDialog::finish() {
 
 std::string askQuestion(std::string_view question, const std::vector<std::string>& answers, int32_t escapeAllowed,
                         int32_t timeout) {
-    const ScreenOffsetScope wholeWindow({});  // a dialog covers the window, also over a centred page
     QuestionDialog dialog(question, answers, escapeAllowed, timeout);
     while (!dialog.step()) {
     }
@@ -270,7 +269,6 @@ bool TextInputDialog::step() {
 
 std::string askForText(std::string_view prompt, const std::vector<std::string>& captions,
                        std::string_view initialText, int32_t maxLength, int32_t escapeAllowed) {
-    const ScreenOffsetScope wholeWindow({});
     TextInputDialog dialog(prompt, captions, initialText, maxLength, escapeAllowed);
     while (!dialog.step()) {
     }

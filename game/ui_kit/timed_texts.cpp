@@ -94,7 +94,10 @@ void texty::drawShown(std::string_view shown) const {
 }
 
 platform::FontPtr texty::font() const {
-    return bigfont == 1 ? bigFont : smallFont;
+    if (bigfont == 1) return bigFont;
+    // A boxed line stands 12 pixels below the one before: in the compact font its box (8 + 6 high) leaves the
+    // line above whole, which the taller small font's box would not.
+    return background != 0 && compactFont ? compactFont : smallFont;
 }
 
 std::string texty::shownText() const { return platform::upper(platform::left(txt, currentIndex - 1)); }
@@ -160,9 +163,7 @@ void texty::updateText() {
 
 void updateTexties() {
     for (const auto& t : texties.snapshot()) t->update();
-    const auto hints = hintTexties.snapshot();
-    for (const auto& t : hints) t->drawBox();
-    for (const auto& t : hints) t->updateText();
+    for (const auto& t : hintTexties.snapshot()) t->update();
 }
 
 void fadeOutTexties(int32_t now) { fadeOutAll(texties, now); }

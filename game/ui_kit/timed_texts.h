@@ -23,8 +23,9 @@ namespace game {
 class texty {
 public:
     // A texty at (x, y) appended to its list (hintTexties when `background` is 1, else texties). stayTime -1
-    // keeps it until a fade-out call. `bigfont` 1 draws it in the big font, anything else in the small font. A text
-    // that names one of the galaxy regions 1 to 5 (any case) takes that region's colour and a shadow.
+    // keeps it until a fade-out call. `bigfont` 1 draws it in the big font, anything else in the small font, but a
+    // boxed texty in the compact font. A text that names one of the galaxy regions 1 to 5 (any case) takes that
+    // region's colour and a shadow.
     static std::shared_ptr<texty> Create(std::string_view text, int32_t x, int32_t y, int32_t stayTime, int32_t r,
                                          int32_t g, int32_t b, int32_t bigfont, int32_t shadowed,
                                          int32_t background);
@@ -35,10 +36,6 @@ public:
         drawBox();
         updateText();
     }
-    // The box behind the part shown now (nothing for a plain texty), in the texty's font.
-    void drawBox() const;
-    // One frame of the text alone: types, stays or fades, and draws.
-    void updateText();
 
     std::string txt;
     int32_t x = 0, y = 0;
@@ -54,7 +51,11 @@ public:
     int32_t background = 0;
 
 private:
-    platform::FontPtr font() const;                // the font `bigfont` chooses
+    // The box behind the part shown now (nothing for a plain texty), in the texty's font.
+    void drawBox() const;
+    // One frame of the text alone: types, stays or fades, and draws.
+    void updateText();
+    platform::FontPtr font() const;                // the font `bigfont` and `background` choose
     std::string shownText() const;                 // the part typed so far, upper-cased
     void drawShown(std::string_view shown) const;  // the shadow (when shadowed) and the text at (x, y)
 };
@@ -66,8 +67,7 @@ extern platform::ObjectList<texty> hintTexties;
 // texts clears it, so that the map types it again.
 inline int32_t mapInfoTyped = 0;
 
-// Once per frame: update on every plain texty, then the boxed ones: all their boxes first, then their texts, so
-// that the box of a line does not cover the foot of the line above it when the font is taller than their spacing.
+// Once per frame: update on every plain texty, then on every boxed one.
 void updateTexties();
 // 1 empties the plain texties at once; 0 makes each fade (alpha 1, stay time 1000). Either way the galaxy map
 // posts its texts again.

@@ -2,11 +2,14 @@
 // save loaded without the usual question.
 #include "game/frontend/death_screen.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "game/frontend/pages.h"
+#include "game/base/conversation_active.h"
 #include "game/base/graphics_mode.h"
 #include "game/base/session.h"
 #include "game/app/new_game.h"
@@ -214,11 +217,53 @@ TEST_F(DeathScreenTest, ANewGameChosenThereWaitsUntilTheStepThatDestroyedTheShip
     EXPECT_NE(yourShip, lost);
 }
 
+// In a window larger than 800 x 600 the page stays at the top-left corner: the picture at (0, 0), the buttons
+// where the page places them.
+TEST_F(DeathScreenTest, InALargerWindowThePictureIsDrawnFromTheTopLeftCorner) {
+    copyGameData("data/images/hud/youdied.png");
+    const auto picture = platform::loadImage("data/images/hud/youdied.png");
+    ASSERT_TRUE(picture);
+    platform::closeGraphics();
+    ASSERT_TRUE(platform::openGraphics(1280, 720));
+    platform::recordingBackend()->clearCalls();
+    click(40, 550);    // NEW GAME at the top left
+    click(280, 610);   // where it would stand on a centred page, so that the page ends either way
+    input_->addFrame(keyHitsFrame({platform::key::kEscape}));
+    EXPECT_EQ(deathScreen(nullptr, 0), 0);
+    bool drawn = false;
+    for (const auto& call : recordedCallsOf(platform::DrawKind::Image)) {
+        if (call.width != static_cast<float>(picture->width()) || call.height != static_cast<float>(picture->height()))
+            continue;
+        drawn = true;
+        EXPECT_EQ(call.x + call.state.originX, 0);
+        EXPECT_EQ(call.y + call.state.originY, 0);
+    }
+    EXPECT_TRUE(drawn) << "the picture was drawn";
+    actOnGameRequests();
+}
+
+// A ship destroyed while a conversation runs: the page's buttons are its only way on, so they stay usable. (A
+// hidden QUIT GAME would leave the page waiting: the alarm then ends it with a signal instead of the exit code.)
+TEST_F(DeathScreenTest, TheButtonsStayUsableDuringAConversation) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(20);
+            conversationActive = 1;
+            input_->addFrame({});
+            click(300, 550);  // QUIT GAME
+            deathScreen(nullptr, 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(DeathScreenTest, AChosenSaveIsLoadedWithoutTheQuestion) {
     ASSERT_TRUE(writeSaveGame("save/before.2961"));
     click(170, 550);  // LOAD A SAVE GAME: the load page opens and runs
     click(570, 405);  // the first row's LOAD; a question would wait here for an answer that never comes
+    titleMenuOpen = 1;
     EXPECT_EQ(deathScreen(nullptr, 1), 0);
+    EXPECT_EQ(titleMenuOpen, 0);
     EXPECT_EQ(pendingLoadFile, "save/before.2961");
     EXPECT_EQ(gameStartedFromMenu, 1);
     EXPECT_EQ(activeScreen, kNoPage);

@@ -67,6 +67,7 @@ protected:
         invalidSaveList.clear();
         scrollerCreditList.clear();
         scrollVX = scrollVY = 0;
+        compactFont = nullptr;
         dropFonts();
         GameStartTest::TearDown();
     }
@@ -110,21 +111,34 @@ TEST_F(MenuTest, LoadGameEndsTheMenuInTheFrameASaveIsChosenForTheFrameLoopToLoad
     EXPECT_EQ(titleMenuOpen, 0);
 }
 
-// The version label at the bottom left stands whole inside the window in a font taller than 8 pixels.
-TEST_F(MenuTest, TheTitlesVersionLabelIsNotCutByTheWindowsEdge) {
+// The version labels at the bottom left stand at (4, height - 8) in the compact font (8 pixels high), whole
+// inside the window, also where the small font is taller: the title's always, the options menu's while the mouse
+// is within the bottom 10 pixels.
+TEST_F(MenuTest, TheVersionLabelsStandInTheCompactFontOnTheBottomEdge) {
     ASSERT_GT(platform::textHeight("A"), 8);
+    compactFont = monospacedFont(6, 8);
+    const auto labelAt = [](const std::string& label) {
+        bool drawn = false;
+        for (const auto& call : testing::recordedCallsOf(platform::DrawKind::Text)) {
+            if (call.text != label || call.x != 4) continue;  // the label, not its shadow one pixel right
+            drawn = true;
+            EXPECT_EQ(call.y, 600 - 8);
+            EXPECT_EQ(call.font, compactFont);
+        }
+        EXPECT_TRUE(drawn) << label;
+    };
     input_->addFrame({});
     TitleMenu menu;
     platform::recordingBackend()->clearCalls();
     EXPECT_TRUE(menu.step());
-    bool drawn = false;
-    for (const auto& call : testing::recordedCallsOf(platform::DrawKind::Text)) {
-        if (call.text != "v" + versionText) continue;
-        drawn = true;
-        EXPECT_LE(call.y + static_cast<float>(platform::textHeight(call.text)), platform::graphicsHeight());
-    }
-    EXPECT_TRUE(drawn);
+    labelAt("v" + versionText);
     menu.finish();
+
+    platform::recordingBackend()->clearCalls();
+    input_->addFrame(mouseAtFrame(300, 595));
+    key(platform::key::kEscape);
+    optionsMenu(0);
+    labelAt("DAZEVA: " + versionText);
 }
 
 TEST_F(MenuTest, EscapeEndsTheProgramFromTheTitleMenu) {

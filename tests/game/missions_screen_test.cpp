@@ -63,6 +63,17 @@ TEST_F(MissionsScreen, WithoutMissionsTheShipPageShowsInstead) {
     EXPECT_EQ(activeScreen, kShipInfoPage);
 }
 
+// As on its sibling pages, without the player's ship (its cards read the ship's upgrades) nothing is drawn.
+TEST_F(MissionsScreen, WithoutThePlayersShipNothingIsDrawn) {
+    activeMission("First run")->alien = 1;
+    activeScreen = kMissionsPage;
+    yourShip = nullptr;
+    frame();
+    yourShip = ship;
+    EXPECT_TRUE(calls().empty());
+    EXPECT_EQ(activeScreen, kMissionsPage);
+}
+
 TEST_F(MissionsScreen, ThePassengersPageListsOnlyPassengerMissions) {
     activeScreen = kPassengersPage;
     frame();

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "game/base/player_readout.h"
+#include "game/frontend/chat_screen.h"
 #include "game/base/session.h"
 #include "tests/game/info_pages_fixture.h"
 
@@ -17,6 +18,7 @@ protected:
     PersonalScreen() : InfoPagesTest(kPersonalPage) {}
     void TearDown() override {
         debugMode = 0;
+        chatPage = {};
         InfoPagesTest::TearDown();
     }
     std::string valueAt(int32_t offset) { return textAt(150, kTop + offset); }
@@ -122,8 +124,11 @@ TEST_F(PersonalScreen, CreditHistoryAndChatButtonsNeedTheirUpgradeAndTheChat) {
     frame();
     for (const auto& text : texts()) EXPECT_EQ(text.find("DEVAD"), std::string::npos);
     onlineChatEnabled = 1;
+    chatPage.line = "half-typ", chatPage.cursor = 8;  // left when the chat page was closed with Escape
     clickAt(20, 456);
     EXPECT_EQ(activeScreen, kChatPage);
+    EXPECT_EQ(chatPage.line, "") << "the chat opens on an empty line";
+    EXPECT_EQ(chatPage.cursor, 0);
 }
 
 TEST_F(PersonalScreen, InDebugModeShiftAShowsTheStatistics) {

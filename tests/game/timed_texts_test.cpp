@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "game/base/graphics_mode.h"
 #include "game/universe/factions.h"
@@ -26,6 +28,7 @@ protected:
     void TearDown() override {
         texties.clear();
         hintTexties.clear();
+        compactFont = nullptr;
         clearInformation();
         hudPieceImage = hudPieceExtImage = nullptr;
         FrontEndTest::TearDown();
@@ -117,10 +120,11 @@ TEST_F(TimedTexts, FadingOutPlainOrBoxedTexties) {
     EXPECT_TRUE(hintTexties.empty());
 }
 
-// The tutorial's lines stand 12 pixels apart, less than a box of the small font is high: every box is drawn
-// before any text, so that no box covers the foot of the line above it.
-TEST_F(TimedTexts, HintBoxesGoUnderEveryHintText) {
-    ASSERT_GT(platform::textHeight("A") + 6, 12) << "the fixture's font makes the boxes of lines 12 apart overlap";
+// The tutorial's lines stand 12 pixels apart: each texty draws its box, then its text, one after the other, in
+// the compact font, whose box (8 + 6 high) leaves the line above whole. A boxed title keeps the big font.
+TEST_F(TimedTexts, HintTextsDrawBoxThenTextInTheCompactFont) {
+    compactFont = testing::monospacedFont(6, 8);
+    texty::Create("Title", 20, 76, -1, 0, 0, 0, 1, 0, 1);
     for (int line = 0; line < 3; ++line) texty::Create("- hint line", 20, 100 + 12 * line, -1, 0, 0, 0, 0, 0, 1);
     for (int i = 0; i < 100; ++i) {
         clock_.advance(30);
@@ -128,13 +132,19 @@ TEST_F(TimedTexts, HintBoxesGoUnderEveryHintText) {
     }
     platform::recordingBackend()->clearCalls();
     updateTexties();
-    const auto firstText = std::find_if(calls().begin(), calls().end(),
-                                        [](const platform::DrawCall& c) { return c.kind == DrawKind::Text; });
-    ASSERT_NE(firstText, calls().end());
-    EXPECT_EQ(std::count_if(calls().begin(), firstText,
-                            [](const platform::DrawCall& c) { return c.kind == DrawKind::Rect && c.state.red == 255; }),
-              3) << "the three white boxes come before the first text";
-    EXPECT_EQ(texts().size(), 3u);
+    std::vector<std::string> order;  // "box" and the texts, in drawing order
+    for (const auto& c : calls()) {
+        if (c.kind == DrawKind::Rect && c.state.red == 255) {
+            order.push_back("box");
+            EXPECT_EQ(c.height, c.y == 73 ? 24 + 6 : 8 + 6) << "at " << c.y;
+        }
+        if (c.kind == DrawKind::Text) {
+            order.push_back(c.text);
+            EXPECT_EQ(c.font, c.text == "TITLE" ? bigFont : compactFont) << c.text;
+        }
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"box", "TITLE", "box", "- HINT LINE", "box", "- HINT LINE", "box",
+                                                "- HINT LINE"}));
 }
 
 TEST_F(TimedTexts, TickerMessagesShowOneAfterAnother) {
