@@ -28,7 +28,6 @@
 #include "game/base/settings.h"
 #include "game/ships/duty_tasks.h"
 #include "game/ships/player_ship.h"
-#include "game/ships/space_battles.h"
 #include "game/ships/wanted_list.h"
 #include "game/stations/bio_reader.h"
 #include "game/stations/conversation_driver.h"
@@ -472,7 +471,6 @@ bool StationVisit::step() {
         return autosaved == 1;
     }
     controlPlayer();
-    spaceBattle::ageAllSpaceBattles();
     drawTopBar();
     drawStationLabel();
     if (pendingLoadFile.empty()) {

@@ -103,11 +103,6 @@ void spaceBattle::updateAllSpaceBattles() {
     for (const auto& battle : spaceBattleList.snapshot()) battle->update();
 }
 
-void spaceBattle::ageAllSpaceBattles() {
-    for (const auto& battle : spaceBattleList.snapshot())
-        if (--battle->life < 0) spaceBattleList.remove(battle);
-}
-
 void spaceBattle::init() {
     if (inited != 0 || !yourShip) return;
     const auto here = yourShip->sys.lock();

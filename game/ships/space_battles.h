@@ -1,7 +1,6 @@
 // Local space battles between police and a pirate gang at a point of a star system. A battle is dormant while
 // the player is elsewhere or docked; while the player is undocked in its system it spawns its ships around its
-// centre and keeps giving them targets. It lasts a number of frames (undocked ones and those of a station
-// interior) and goes at the next docking after, or in the interior frame that runs it out.
+// centre and keeps giving them targets. It lasts a number of undocked frames and goes at the next docking after.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +29,6 @@ public:
     static void clearAllSpaceBattles();
     // One step of every battle; a battle may leave the list during the pass.
     static void updateAllSpaceBattles();
-    // One station interior frame: every battle loses 1 from its life and one that drops below 0 leaves the list.
-    static void ageAllSpaceBattles();
     // 1 when a battle of the list is in `in`.
     static int32_t spaceBattleExistsInSystem(const system& in);
 
@@ -43,7 +40,7 @@ public:
     std::shared_ptr<smallShip> getRandomPolice() const;
     void update();
 
-    int32_t life = 0;          // frames left; lowered in every undocked frame and every interior frame
+    int32_t life = 0;          // frames left; lowered in every frame the player is undocked
     int32_t x = 0, y = 0;      // galaxy position of the centre
     std::weak_ptr<system> sys;  // the universe owns it
     int32_t inited = 0;        // 1 while the battle's ships exist

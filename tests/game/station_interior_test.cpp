@@ -384,27 +384,6 @@ TEST_F(StationInteriorTest, TheTellerOfANearbyBattleCallsForPilotsAndLeavesWhenI
     visit.leave();
 }
 
-// Battles age while the player is inside: one step of life per interior frame, and one run out goes at once.
-TEST_F(StationInteriorTest, BattlesLoseOneLifeAnInteriorFrameAndGoOnceRunOut) {
-    spaceBattleList.clear();  // the docking may have started one elsewhere
-    const auto lasting = createSpaceBattle(home_);
-    const auto elsewhere = system::New();
-    const auto ending = createSpaceBattle(elsewhere);
-    ASSERT_TRUE(lasting && ending);
-    lasting->life = 100;
-    ending->life = 1;
-    StationVisit visit(station_);
-    ASSERT_TRUE(frame(visit));
-    EXPECT_EQ(lasting->life, 99);
-    EXPECT_EQ(ending->life, 0);
-    EXPECT_TRUE(spaceBattleList.contains(ending)) << "0 is not yet below 0";
-    ASSERT_TRUE(frame(visit));
-    EXPECT_EQ(lasting->life, 98);
-    EXPECT_FALSE(spaceBattleList.contains(ending));
-    EXPECT_TRUE(spaceBattleList.contains(lasting));
-    visit.leave();
-}
-
 // In a real window (the test run provides a virtual display): F12 saves the interior as the player sees it.
 // With VOIDREND_INTERIOR_SHOT set, the picture is also copied to that path.
 TEST_F(StationInteriorTest, F12SavesThePictureOfTheInteriorAsThePlayerSeesIt) {
