@@ -3,7 +3,18 @@
 // with KRL_Run (or that the run completes, when the collection began at a main program's return).
 //
 // Marking follows an explicit stack (Context::markStack), so however deep an object graph is, the collector does
-// not run out of native stack. A reference to a deleted object held in a field, an array element or a global
+// not run out of native stack.
+//
+// A collection costs in proportion to what may be garbage and what may reach it, not to every live object: a live
+// object of an ordinary (not collectable) class whose class has no object or array field is neither marked nor
+// swept (MappedClass::liveObjectsUntraced). Such an object may well be reached (from a field, an array, a store, a
+// handle, a stack or a global), but that decides nothing: as a live ordinary object it is a root of every
+// collection, so it stays, and it refers to nothing, so looking into it marks nothing. The full mark and sweep would
+// only set its mark and clear it again. So the roots pass over its class, a trace that reaches it stops there, the
+// sweep leaves its class's live list alone, and where the collection asks whether an object was marked (the
+// handles) it counts as marked. Once deleted it is traced like every deleted object, so it is freed when nothing
+// reaches it; collectable objects are always traced. The outcomes (what is freed, which Delete methods run, in which
+// order) are those of marking everything. A reference to a deleted object held in a field, an array element or a global
 // becomes null when the collector meets it (loads read it as null anyway), so deleted objects are freed as soon as
 // only such references remain. The same trace, with every live object as a root, frees explicitly deleted objects
 // between collections (Context::reclaimDeletedObjects).
@@ -34,7 +45,7 @@ struct Tracer {
 
     void object(ObjectHeader* object) {
         if (!object || (object->flags & (OBJECT_MARKED | objectBit))) return;
-        if (deletedOnly && !object->collected()) return;
+        if (!object->collected() && (deletedOnly || object->cls->liveObjectsUntraced())) return;
         object->flags |= objectBit;
         if (recordKept) ctx.keptForDelete.push_back(object);
         ctx.markStack.push_back(object);
@@ -96,13 +107,14 @@ void forEachOnStack(const ValueStack<T>& stack, auto&& visit) {
 }
 
 // Marks from every root. With `deletedOnly` (the trace between collections) objects that are not deleted are not
-// marked and not looked into, and the live lists are left to the caller.
+// marked and not looked into, and the live lists are left to the caller. The live objects of ordinary classes are
+// roots; those that refer to nothing are kept without a mark.
 void markRoots(Context& ctx, bool deletedOnly = false) {
     Tracer tracer{ctx, OBJECT_MARKED, kArrayMarked, false, deletedOnly};
     const MarkFunction markStored = deletedOnly ? markDeletedFromStore : markFromStore;
     for (const auto& mapped : ctx.mappedModules) {
         for (MappedClass& cls : mapped->classes) {
-            if (cls.collectable || deletedOnly) continue;
+            if (cls.collectable || !cls.holdsReferences || deletedOnly) continue;
             for (ObjectHeader* object = cls.first; object; object = object->next) tracer.object(object);
         }
     }
@@ -132,13 +144,14 @@ void markRoots(Context& ctx, bool deletedOnly = false) {
 bool hasDeleteMethod(const MappedClass& cls) { return static_cast<bool>(cls.specialMethods[SPECIAL_DELETE]); }
 
 // The objects whose Delete methods are to run (already pending, or unreachable now) may still read what they refer
-// to: it is kept through the sweep and stays garbage until the Delete run has ended.
+// to: it is kept through the sweep and stays garbage until the Delete run has ended. Live objects found unreachable
+// are of collectable classes only.
 void keepForPendingDelete(Context& ctx) {
     Tracer keeper{ctx, OBJECT_KEPT_FOR_DELETE, kArrayKeptForDelete, true};
     for (ObjectHeader* object = ctx.pendingDelete; object; object = object->next) keeper.object(object);
     for (const auto& mapped : ctx.mappedModules) {
         for (MappedClass& cls : mapped->classes) {
-            if (!hasDeleteMethod(cls)) continue;
+            if (!cls.collectable || !hasDeleteMethod(cls)) continue;
             for (ObjectHeader* object = cls.first; object; object = object->next) {
                 if (!(object->flags & OBJECT_MARKED)) keeper.object(object);
             }
@@ -211,7 +224,9 @@ void sweep(Context& ctx) {
     for (ObjectHeader* object = ctx.pendingDelete; object; object = object->next) object->flags &= ~OBJECT_MARKED;
     for (const auto& mapped : ctx.mappedModules) {
         sweepArrays(*mapped);
-        for (MappedClass& cls : mapped->classes) sweepInstances(ctx, cls);
+        for (MappedClass& cls : mapped->classes) {
+            if (!cls.liveObjectsUntraced()) sweepInstances(ctx, cls);
+        }
         for (MappedClass& cls : mapped->classes) sweepCollected(cls);
     }
 }
@@ -281,9 +296,7 @@ void Context::reclaimDeletedObjects() {
     std::size_t traced = 0;
     for (const auto& mapped : mappedModules) {
         for (MappedClass& cls : mapped->classes) {
-            const bool refers = std::any_of(cls.fieldClasses.begin(), cls.fieldClasses.end(),
-                                            [](uint8_t valueClass) { return valueClass >= VALUE_OBJECT; });
-            if (!refers) continue;
+            if (!cls.holdsReferences) continue;
             for (ObjectHeader* object = cls.first; object; object = object->next) {
                 tracer.lookInto(object);
                 ++traced;

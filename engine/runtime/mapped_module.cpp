@@ -206,8 +206,10 @@ bool MappedModule::mapClasses() {
     for (std::size_t i = 0; i < count; ++i) {
         MappedClass& cls = classes[i];
         cls.collectable = cls.record->collectable();
+        cls.holdsReferences = false;
         for (const FieldEntry& field : cls.record->fields) {
             const int valueClass = field.valueClass();
+            if (valueClass >= VALUE_OBJECT) cls.holdsReferences = true;
             if (valueClass >= VALUE_INT_ARRAY) {
                 if (!validArrayField(field)) {
                     setError(kErrGeneral, "Cannot map module '%s': array field '%s' of class '%s' has invalid sizes",

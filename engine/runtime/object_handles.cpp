@@ -26,7 +26,7 @@ void ObjectHandles::markKeptAlive(Context* context, MarkFunction mark) const {
 void ObjectHandles::dropUnmarked() {
     for (auto it = byText.begin(); it != byText.end();) {
         ObjectHeader* object = it->second.object;
-        if (object && !(object->flags & OBJECT_MARKED)) {
+        if (object && !keptByCollection(*object)) {
             byObject.erase(object);
             it = byText.erase(it);
         } else {

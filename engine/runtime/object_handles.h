@@ -29,7 +29,7 @@ struct ObjectHandles {
 
     // Hands the object of every kept-alive handle to the collector (a deleted object is not kept).
     void markKeptAlive(Context* context, MarkFunction mark) const;
-    // Drops the handles whose objects the collector did not mark: the sweep that follows frees them or makes them
+    // Drops the handles whose objects the collection does not keep: the sweep that follows frees them or makes them
     // wait for their Delete method, after which they read as Null anyway.
     void dropUnmarked();
 };

@@ -106,6 +106,11 @@ struct MappedClass {
     int32_t depth = 0;
     std::vector<const MappedClass*> subclasses;  // the direct subclasses, in class-index order
     bool collectable = false;
+    bool holdsReferences = false;  // it has an object or an array field: its objects can reach objects and arrays
+
+    // An ordinary class whose objects reach nothing: every collection keeps its live objects (they are roots) and
+    // finds nothing through them, so the collector neither marks nor sweeps them (garbage_collector.cpp).
+    bool liveObjectsUntraced() const { return !collectable && !holdsReferences; }
 
     bool isSameOrSubclassOf(const MappedClass& other) const {
         return other.depth <= depth && lineage[static_cast<std::size_t>(other.depth)] == &other;
@@ -119,6 +124,12 @@ struct MappedClass {
         return slot < fieldCount() && fieldClasses[slot] == valueClass;
     }
 };
+
+// Whether the collection under way keeps the object: its mark phase marked it, or it is a live object of a class
+// whose live objects are kept unmarked.
+inline bool keptByCollection(const ObjectHeader& object) {
+    return (object.flags & OBJECT_MARKED) || (!object.collected() && object.cls->liveObjectsUntraced());
+}
 
 // Creates an object of the class with its fields at their initial values (array fields get new arrays, chained
 // into the owner mapping) and appends it to the class's live list.

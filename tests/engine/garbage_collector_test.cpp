@@ -65,6 +65,21 @@ public:
     int collectedObjects() const {
         return objectsOn([](const MappedClass& cls) { return static_cast<int>(cls.collected.size()); });
     }
+    // The live and the collected objects of the named class.
+    int liveOf(const char* name) const {
+        const MappedClass& cls = classNamed(name);
+        int count = 0;
+        for (ObjectHeader* object = cls.first; object; object = object->next) ++count;
+        return count;
+    }
+    int collectedOf(const char* name) const { return static_cast<int>(classNamed(name).collected.size()); }
+    const MappedClass& classNamed(const char* name) const {
+        for (const MappedClass& cls : ctx().mappedModules.back()->classes) {
+            if (sameName(cls.record->name, name)) return cls;
+        }
+        ADD_FAILURE() << "no class " << name;
+        return ctx().mappedModules.back()->classes.front();
+    }
     int heldObjects() const {
         int pending = 0;
         for (ObjectHeader* object = ctx().pendingDelete; object; object = object->next) ++pending;
@@ -414,6 +429,168 @@ End Function
         // The failed Delete run is over: the context collects again.
         EXPECT_FALSE(host.ctx().collecting);
     }
+}
+
+// Objects of ordinary classes that refer to nothing are neither marked nor swept while they live; once deleted they
+// are traced like every other object. A deleted one stays while a local of a suspended run holds it, and goes when
+// it no longer does; the fields, globals, array cells, containers and handles that held the others read as Null and
+// let them go. A collectable class that refers to nothing is collected as every collectable class is, and an
+// ordinary object that refers to others (here through array fields) keeps them however unreferenced it is itself.
+TEST(GarbageCollector, DeletedObjectsThatReferToNothingStayWhileALocalHoldsThem) {
+    CollectingHost host;
+    const KRL_Module module = host.loadCollectable(R"(
+Type Plain
+    Field n%
+End Type
+
+Type Holder
+    Field plain.Plain
+End Type
+
+Type Dust
+    Field n%
+End Type
+
+Type Shelf
+    Field dusts.Dust[1]
+    Field counts%[1]
+End Type
+
+Global inGlobal.Plain, holder.Holder, list%, dic%, bag%, handle$
+Dim cells.Plain(1)
+
+Function Hold()
+    Local onStack.Plain = New Plain, p.Plain, d.Dust, shelf.Shelf = New Shelf
+    shelf\dusts[1] = New Dust
+    shelf\counts[1] = 7
+    shelf = Null
+    list = CreateList()
+    dic = CreateDictionary()
+    bag = CreateBag()
+    holder = New Holder
+    inGlobal = New Plain
+    holder\plain = New Plain
+    cells(0) = New Plain
+    p = New Plain
+    InsertListElement list, 0, p
+    p = New Plain
+    AddDicElement dic, "k", p
+    p = New Plain
+    AddBagElement bag, p
+    p = New Plain
+    handle = ObjectToHandle(p, 1)
+    p = Null
+    d = New Dust
+    InsertListElement list, 1, d
+    d = New Dust
+    d = Null
+    Delete Each Plain
+    Get()
+    Print "" + (onStack = Null) + (inGlobal = Null) + (holder\plain = Null) + (cells(0) = Null) + (GetListElement(list, 0) = Null) + (ObjectFromHandle(handle) = Null)
+End Function
+
+Function Release()
+    DeleteList list
+    DeleteDictionary dic
+    EraseBag bag
+    Local d.Dust = New Dust, shelf.Shelf = First Shelf
+    Get()
+    Print shelf\counts[1] + " " + (shelf\dusts[1] <> Null)
+End Function
+)", {"Dust"});
+    ASSERT_EQ(host.run(module), 0) << host.lastError();
+    const EngineApi& api = host.api();
+    ASSERT_EQ(api.KRL_SelectEntryPoint(api.KRL_FindEntryPoint(host.context(), module, "Hold")), 1);
+    ASSERT_EQ(api.KRL_Run(), kGetCommand) << host.lastError();
+    ASSERT_EQ(host.collectedOf("Plain"), 8);
+    ASSERT_EQ(host.liveOf("Dust"), 3);
+    // No Delete method is due: the collection answers 0 having freed the garbage, the next one 0 at once.
+    EXPECT_EQ(api.KRL_GarbageCollect_(host.context()), 0) << host.lastError();
+    EXPECT_EQ(host.collectedOf("Plain"), 1) << "the local's";
+    EXPECT_EQ(host.liveOf("Dust"), 2) << "the listed one and the one on the shelf that nothing refers to";
+    EXPECT_TRUE(host.ctx().handles.byText.empty()) << "a handle of a deleted object goes";
+    EXPECT_EQ(host.liveOf("Holder"), 1);
+    EXPECT_EQ(api.KRL_GarbageCollect_(host.context()), 0);
+    EXPECT_EQ(host.collectedOf("Plain"), 1);
+    api.KRL_PushInt(0);
+    int result;
+    while ((result = api.KRL_Run()) >= kGetCommand) host.serve(result);
+    ASSERT_EQ(result, 0) << host.lastError();
+    EXPECT_EQ(host.printed, std::vector<std::string>{"111111"});
+
+    ASSERT_EQ(host.runCollecting(module, "Release"), 0) << host.lastError();
+    EXPECT_EQ(host.collectedOf("Plain"), 0);
+    EXPECT_EQ(host.liveOf("Dust"), 2) << "the shelf's and Release's own";
+    EXPECT_EQ(host.printed.back(), "7 1");
+}
+
+// Live objects of an ordinary class that refers to nothing are never garbage, however they are reached: the
+// collector runs no Delete method of theirs, a weak handle keeps leading to them, and a Delete method that the
+// collector runs may store them anywhere, even the one that only its garbage object reached. A collection asked for
+// during the Delete run answers 0 and changes nothing.
+TEST(GarbageCollector, LiveOrdinaryObjectsThatReferToNothingAreNeverGarbage) {
+    CollectingHost host;
+    const KRL_Module module = host.loadCollectable(R"(
+Global saved.Plain, keeper.Keeper, weak$
+Dim cells.Plain(1)
+
+Type Plain
+    Field n%
+    Method Delete()
+        Print "plain " + n + " deleted"
+    End Method
+End Type
+
+Type Keeper
+    Field plain.Plain
+End Type
+
+Type Thing
+    Field plain.Plain
+    Method Delete()
+        saved = plain
+        keeper\plain = First Plain
+        cells(0) = Last Plain
+        Local back.Plain = ObjectFromHandle(weak) As Plain
+        Print "thing of " + plain\n + ", weak " + back\n + ", got " + Get()
+    End Method
+End Type
+
+Function Work()
+    Local p.Plain, i%, t.Thing
+    keeper = New Keeper
+    For i = 1 To 3
+        p = New Plain
+        p\n = i
+    Next
+    weak = ObjectToHandle(First Plain, 0)
+    t = New Thing
+    t\plain = p
+    t = Null
+    p = Null
+    Get()
+    Print "after " + saved\n + " " + keeper\plain\n + " " + cells(0)\n
+End Function
+)", {"Thing"});
+    ASSERT_TRUE(host.startDeleteRunInWork(module)) << host.lastError();
+    const EngineApi& api = host.api();
+    // The Delete method of the thing asks for a value; the host collects while serving it.
+    ASSERT_EQ(api.KRL_Run(), kGetCommand) << host.lastError();
+    EXPECT_EQ(api.KRL_GarbageCollect_(host.context()), 0);
+    EXPECT_EQ(host.liveOf("Plain"), 3);
+    api.KRL_PushInt(7);
+    int result;
+    while ((result = api.KRL_Run()) >= kGetCommand) host.serve(result);
+    ASSERT_EQ(result, 0) << host.lastError();
+    EXPECT_EQ(host.printed, std::vector<std::string>{"thing of 3, weak 1, got 7"});
+    EXPECT_EQ(api.KRL_GarbageCollect_(host.context()), 0) << "no object was made since";
+    api.KRL_PushInt(0);
+    while ((result = api.KRL_Run()) >= kGetCommand) host.serve(result);
+    ASSERT_EQ(result, 0) << host.lastError();
+    EXPECT_EQ(host.printed.back(), "after 3 1 3");
+    EXPECT_EQ(host.liveOf("Plain"), 3);
+    EXPECT_EQ(host.collectedOf("Thing"), 1);
+    EXPECT_EQ(host.ctx().handles.byText.size(), 1u);
 }
 
 TEST(GarbageCollector, MemoryStaysBoundedWhileAMillionObjectsComeAndGo) {
