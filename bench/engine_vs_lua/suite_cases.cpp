@@ -572,6 +572,54 @@ const std::vector<SuiteCase>& suiteCases() {
          "    for i = 1, #movers do total = total + movers[i].x * 4.0 + movers[i].y * 4.0 end\n"
          "    return total\n"
          "end\n"},
+        // A frame loop whose host collects garbage once a frame: 12,000 objects that refer to nothing stay, and each
+        // of 500 frames deletes the 60 oldest and makes 60 new ones. Lua's tables in a ring of 12,000 slots, each
+        // new one dropping the oldest, with one step of Lua's incremental collector a frame.
+        {"12000 objects, collect/frame",
+         "Type Spark\n"
+         "    Field x#, y#, age%\n"
+         "End Type\n"
+         "Function bench%()\n"
+         "    Local i%, f%, s.Spark, made%, total%\n"
+         "    For i = 1 To 12000\n"
+         "        made = made + 1\n"
+         "        s = New Spark\n"
+         "        s\\x = made Mod 64\n"
+         "        s\\age = made\n"
+         "    Next\n"
+         "    For f = 1 To 500\n"
+         "        For i = 1 To 60\n"
+         "            s = First Spark\n"
+         "            total = (total + s\\age * 3) Mod 1000003\n"
+         "            Delete s\n"
+         "            made = made + 1\n"
+         "            s = New Spark\n"
+         "            s\\x = made Mod 64\n"
+         "            s\\age = made\n"
+         "        Next\n"
+         "        Collect()\n"
+         "    Next\n"
+         "    Delete Each Spark\n"
+         "    Collect()\n"
+         "    Return total\n"
+         "End Function\n",
+         "function bench()\n"
+         "    local sparks, made, total = {}, 0, 0\n"
+         "    for i = 1, 12000 do\n"
+         "        made = made + 1\n"
+         "        sparks[i] = {x = made % 64, y = 0.0, age = made}\n"
+         "    end\n"
+         "    for f = 1, 500 do\n"
+         "        for i = 1, 60 do\n"
+         "            local slot = made % 12000 + 1\n"
+         "            total = (total + sparks[slot].age * 3) % 1000003\n"
+         "            made = made + 1\n"
+         "            sparks[slot] = {x = made % 64, y = 0.0, age = made}\n"
+         "        end\n"
+         "        collectgarbage(\"step\")\n"
+         "    end\n"
+         "    return total\n"
+         "end\n"},
         // A physics step over eight bodies kept in an array: each pair's distance read through the array's
         // elements, colliding pairs swapping their velocities, then gravity, movement and the walls (a field is
         // written through a local: the language assigns no field of an element). Positions and velocities stay
