@@ -98,6 +98,14 @@ public:
         }
     }
 
+    // Answers the pending Get and runs on to the end, serving the commands (Get answers 42); the run's result.
+    int answerAndRun(int answer) {
+        api().KRL_PushInt(answer);
+        int result;
+        while ((result = api().KRL_Run()) >= kGetCommand) serve(result);
+        return result;
+    }
+
     // Runs the function to its end, collecting at each Get; the run's result.
     int runCollecting(KRL_Module module, const char* function) {
         if (api().KRL_SelectEntryPoint(api().KRL_FindEntryPoint(context(), module, function)) != 1) return -2;
@@ -512,10 +520,7 @@ End Function
     EXPECT_EQ(host.liveOf("Holder"), 1);
     EXPECT_EQ(api.KRL_GarbageCollect_(host.context()), 0);
     EXPECT_EQ(host.collectedOf("Plain"), 1);
-    api.KRL_PushInt(0);
-    int result;
-    while ((result = api.KRL_Run()) >= kGetCommand) host.serve(result);
-    ASSERT_EQ(result, 0) << host.lastError();
+    ASSERT_EQ(host.answerAndRun(0), 0) << host.lastError();
     EXPECT_EQ(host.printed, std::vector<std::string>{"111111"});
 
     ASSERT_EQ(host.runCollecting(module, "Release"), 0) << host.lastError();
@@ -578,15 +583,10 @@ End Function
     ASSERT_EQ(api.KRL_Run(), kGetCommand) << host.lastError();
     EXPECT_EQ(api.KRL_GarbageCollect_(host.context()), 0);
     EXPECT_EQ(host.liveOf("Plain"), 3);
-    api.KRL_PushInt(7);
-    int result;
-    while ((result = api.KRL_Run()) >= kGetCommand) host.serve(result);
-    ASSERT_EQ(result, 0) << host.lastError();
+    ASSERT_EQ(host.answerAndRun(7), 0) << host.lastError();
     EXPECT_EQ(host.printed, std::vector<std::string>{"thing of 3, weak 1, got 7"});
     EXPECT_EQ(api.KRL_GarbageCollect_(host.context()), 0) << "no object was made since";
-    api.KRL_PushInt(0);
-    while ((result = api.KRL_Run()) >= kGetCommand) host.serve(result);
-    ASSERT_EQ(result, 0) << host.lastError();
+    ASSERT_EQ(host.answerAndRun(0), 0) << host.lastError();
     EXPECT_EQ(host.printed.back(), "after 3 1 3");
     EXPECT_EQ(host.liveOf("Plain"), 3);
     EXPECT_EQ(host.collectedOf("Thing"), 1);
