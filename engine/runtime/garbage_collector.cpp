@@ -3,21 +3,20 @@
 // with KRL_Run (or that the run completes, when the collection began at a main program's return).
 //
 // Marking follows an explicit stack (Context::markStack), so however deep an object graph is, the collector does
-// not run out of native stack.
-//
-// A collection costs in proportion to what may be garbage and what may reach it, not to every live object: a live
-// object of an ordinary (not collectable) class whose class has no object or array field is neither marked nor
-// swept (MappedClass::liveObjectsUntraced). Such an object may well be reached (from a field, an array, a store, a
-// handle, a stack or a global), but that decides nothing: as a live ordinary object it is a root of every
-// collection, so it stays, and it refers to nothing, so looking into it marks nothing. The full mark and sweep would
-// only set its mark and clear it again. So the roots pass over its class, a trace that reaches it stops there, the
-// sweep leaves its class's live list alone, and where the collection asks whether an object was marked (the
-// handles) it counts as marked. Once deleted it is traced like every deleted object, so it is freed when nothing
-// reaches it; collectable objects are always traced. The outcomes (what is freed, which Delete methods run, in which
-// order) are those of marking everything. A reference to a deleted object held in a field, an array element or a global
+// not run out of native stack. A reference to a deleted object held in a field, an array element or a global
 // becomes null when the collector meets it (loads read it as null anyway), so deleted objects are freed as soon as
 // only such references remain. The same trace, with every live object as a root, frees explicitly deleted objects
 // between collections (Context::reclaimDeletedObjects).
+//
+// A collection costs in proportion to what may be garbage and what may reach it, not to every live object: a live
+// object of an ordinary (not collectable) class that has no object or array field is neither marked nor swept
+// (MappedClass::liveObjectsUntraced). Such an object may well be reached (from a field, an array, a store, a
+// handle, a stack or a global), but that decides nothing: as a live ordinary object it is a root of every
+// collection, so it stays, and it refers to nothing, so looking into it marks nothing; the full mark and sweep would
+// only set its mark and clear it again. So the roots pass over its class, a trace that reaches it stops there, the
+// sweep leaves its class's live list alone, and where the collection asks whether an object was marked (the
+// handles) it counts as marked. Once deleted it is traced like every deleted object, and collectable objects are
+// always traced, so what is freed, which Delete methods run and in which order are those of marking everything.
 #include <algorithm>
 #include <cstdint>
 
