@@ -19,10 +19,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     game::KRL_SetLibraryFolders_(argv[1]);
-    if (!game::KRL_BindLibrary_()) {
-        std::fprintf(stderr, "game_module_compiler: %s\n", game::KRL_BindingError_().c_str());
-        return 1;
-    }
+    game::KRL_BindLibrary_();  // a library that cannot be bound ends the program, saying why
     std::ifstream in(argv[2], std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "game_module_compiler: cannot read %s\n", argv[2]);

@@ -16,12 +16,10 @@ namespace game {
 
 std::string writeTempScript(const std::string& prefix, const std::string& extension,
                             const std::function<std::string()>& compose) {
-    constexpr const char* kTempScriptFolder = "data/scripts/temp/";
     std::error_code ignored;
-    std::filesystem::create_directories(kTempScriptFolder, ignored);
+    std::filesystem::create_directories(std::filesystem::path(prefix).parent_path(), ignored);
     for (int attempt = 0; attempt < 20; ++attempt) {
-        const std::string path =
-            kTempScriptFolder + prefix + platform::intToText(platform::Rand(1, 99999)) + extension;
+        const std::string path = prefix + platform::intToText(platform::Rand(1, 99999)) + extension;
         std::FILE* file = std::fopen(path.c_str(), "wbx");
         if (!file) continue;
         registerTempFile(path);

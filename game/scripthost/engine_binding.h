@@ -1,7 +1,7 @@
 // The game's binding of the script engine library. The game never links against the engine: it loads the library
-// by name at run time, the first time any export is called, and looks every export up by name. When the library
-// or one of its exports cannot be found the game goes on without scripts: every export then answers its failure
-// result, and the engine's last error reads as the binding's error.
+// by name at run time, the first time any export is called, and looks every export up by name. A library or an
+// export that cannot be found ends the program ("Cannot load shared library 'kestrel'", "Cannot find function
+// 'NAME'").
 //
 // The exports are reached through kestrel() with the engine's own argument types, or through the host functions
 // below, which take and return the game's strings (a null text from the engine reads as ""). The exports that
@@ -31,15 +31,16 @@ struct KestrelApi {
 const KestrelApi& kestrel();
 
 // Replaces the folders searched for the library with the pieces of `folders` split at "|". Until it is called the
-// search tries "." and then "" (the system's own search path). A binding that failed is forgotten, so that the
-// next call of an export searches the new folders; a bound library stays bound.
+// search tries "." and then "" (the system's own search path).
 void KRL_SetLibraryFolders_(const std::string& folders);
 
-// Binds the library "kestrel" and every export, once. True when bound; false when the library or an export was
-// not found, with KRL_BindingError_ saying which ("Cannot load shared library 'kestrel'", "Cannot find function
-// 'NAME'").
-bool KRL_BindLibrary_();
-const std::string& KRL_BindingError_();
+// The library "lib" + name + ".so" loaded from the first folder that has it (unset: "." then ""); ends the
+// program when no folder has it.
+void* KRL_LoadSharedLibrary_(const std::string& name, const std::optional<std::vector<std::string>>& folders);
+// The address of the library's export `name`; ends the program when the library has no such export.
+void* KRL_GetLibraryFunction_(void* library, const std::string& name);
+// Loads the library "kestrel" and binds every export, once; later calls return at once.
+void KRL_BindLibrary_();
 // Whether the library has been loaded and bound.
 bool KRL_LibraryLoaded_();
 

@@ -36,16 +36,8 @@ private:
     bool selected_ = false;
 };
 
-// Runs the selected entry point with the invoker, with no limit for a negative `milliseconds`, else suspending it
-// once that time has passed: KRL_Invoke's answer.
-int32_t invokeWithin(int32_t milliseconds) {
-    if (milliseconds < 0) return KRL_Invoke(0);
-    KRL_StartTimeOut(milliseconds);
-    return KRL_Invoke(1);
-}
-
 // Runs the entry point to its end with the invoker; true when it finished.
-bool runEntryPoint(int32_t entryPoint) { return KRL_RunEntryPointWithin_(entryPoint, -1) == 1; }
+bool runEntryPoint(int32_t entryPoint) { return KRL_SelectEntryPoint(entryPoint) != 0 && KRL_Invoke(0) == 1; }
 
 // Steps 2 to 7 of the load-and-run helpers for a module the caller holds one reference of: runs its main program
 // in a new "2961" context, then the named function; releases the module and deletes the context on every path.
@@ -107,17 +99,13 @@ int32_t KRL_CreateContext(int32_t dynamic) {
     return context;
 }
 
-int32_t KRL_RunEntryPointWithin_(int32_t entryPoint, int32_t milliseconds) {
-    return KRL_SelectEntryPoint(entryPoint) != 0 ? invokeWithin(milliseconds) : 0;
-}
-
-int32_t KRL_MapModule(int32_t context, int32_t module, int32_t startHalted, int32_t milliseconds) {
+int32_t KRL_MapModule(int32_t context, int32_t module, int32_t startHalted) {
     const ContextSwitch selection(context);
     if (!selection.selected() || KRL_MapModule_(context, module) == 0) return 0;
     const int32_t entryPoint = KRL_FindEntryPoint(context, module, kMainProgram);
     if (KRL_SelectEntryPoint(entryPoint) == 0) return 0;
     if (startHalted != 0) KRL_SetBreakPoint("", 0, 1);
-    if (invokeWithin(milliseconds) != 1) return 0;
+    if (KRL_Invoke(0) != 1) return 0;
     KRL_PopInt();
     return 1;
 }

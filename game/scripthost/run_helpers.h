@@ -21,13 +21,8 @@ extern int32_t KRL_TempModuleCounter;
 int32_t KRL_CreateContext(int32_t dynamic);
 
 // Maps the module into the context and runs its main program ("_main"); with `startHalted` the engine breaks at
-// its start; with `milliseconds` of 0 or more the main program is stopped once it has run that long. 1, or 0 when
-// a step failed (the engine's last error says why) or the time ran out.
-int32_t KRL_MapModule(int32_t context, int32_t module, int32_t startHalted, int32_t milliseconds = -1);
-// Runs the entry point in the selected context, stopping it once it has run `milliseconds` (no limit when
-// negative): 1 when it finished (its result on the engine's stacks), -1 when the time ran out (the run stays
-// suspended), 0 on an error.
-int32_t KRL_RunEntryPointWithin_(int32_t entryPoint, int32_t milliseconds);
+// its start. 1, or 0 when a step failed (the engine's last error says why).
+int32_t KRL_MapModule(int32_t context, int32_t module, int32_t startHalted);
 
 // Loads a module, runs its main program in a new context and then the named function (nothing more for "" or
 // "_main"), and frees the module and the context. 1 when every step worked; the function's result stays on the

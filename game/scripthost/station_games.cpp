@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <tuple>
 
 #include "game/ui_kit/widgets.h"
 #include "game/scripthost/engine_binding.h"
@@ -30,14 +29,6 @@ constexpr const char* kGamesFolder = "data/games/";
 constexpr const char* kLoadLogPath = "debugfiles/load games.txt";
 // The game area of the station screen.
 constexpr int32_t kAreaX = 86, kAreaY = 54, kAreaWidth = 639, kAreaHeight = 479;
-// How long one call into a game's module may run before it is stopped: its main program, getInfo, init and deinit,
-// and one update a frame.
-constexpr int32_t kLoadTimeLimit = 2000;
-constexpr int32_t kFrameTimeLimit = 1000;
-
-// The drawing settings found when a game starts, put back when it ends. A slot of its own: what the game draws may
-// use the shared one.
-platform::DrawState drawingBeforeGame;
 
 void writeLog(platform::Stream* log, const std::string& line) {
     if (log) log->writeLine(line);
@@ -57,9 +48,14 @@ bool listed(const std::string& path) {
 // Lets go of what a game holds in the engine.
 void releaseGame(KRLGame& game) {
     if (game.hModule != 0) KRL_ReleaseModule(game.hModule);
-    game.closeContext();
-    game.hModule = 0;
+    if (game.hContext != 0) KRL_DeleteContext(game.hContext);
+    game.hModule = game.hContext = 0;
     game.gameImage = nullptr;
+}
+
+// A failed step of loading a game ends the program with the engine's reason.
+void requireLoaded(bool done) {
+    if (!done) platform::runtimeError(KRL_GetLastErrorMsg());
 }
 
 }  // namespace
@@ -88,93 +84,58 @@ void KRLGame::loadAllAvailableGames(const std::string& folder, int32_t credits, 
             if (!std::filesystem::is_symlink(path, ignored)) loadAllAvailableGames(path, credits, log);
         } else if (type == platform::FileType::File && platform::lower(platform::extension(path)) == "bbm") {
             if (listed(path)) continue;
-            std::string error;
-            if (Ref game = loadGame(path, credits, error)) {
+            if (Ref game = loadGame(path, credits)) {
                 availableGames.push_back(std::move(game));
                 writeLog(log, "Adding '" + entry + "' to games list.");
-            } else {
-                // A broken module leaves the list without it; the rest of the station goes on.
-                writeLog(log, "Skipping '" + entry + "': " + error);
             }
         }
     }
 }
 
-KRLGame::Ref KRLGame::loadGame(const std::string& path, int32_t credits, std::string& error) {
-    if (!platform::fileExists(path)) {
-        error = "no file";
-        return nullptr;
-    }
+KRLGame::Ref KRLGame::loadGame(const std::string& path, int32_t credits) {
+    if (!platform::fileExists(path)) return nullptr;
     auto game = std::make_shared<KRLGame>();
     game->filename = path;
     game->gameDir = platform::folderPart(path);
-    KRL_ClearLastError_();
     game->hModule = KRL_LoadModule(path);
-    if (game->hModule == 0 || !game->openContext() || !game->getInfo()) {
-        error = KRL_GetLastErrorMsg();
-        if (error.empty()) error = "no answer in time";
-        releaseGame(*game);
-        return nullptr;
+    requireLoaded(game->hModule != 0);
+    game->hContext = KRL_CreateContext(1);
+    requireLoaded(game->hContext != 0);
+    requireLoaded(KRL_MapModule(game->hContext, game->hModule, 0) != 0);
+    KRL_SelectContext(game->hContext);
+    int32_t* entryPoints[] = {&game->hGetInfo, &game->hUpdate, &game->hInit, &game->hDeInit};
+    const char* names[] = {"getInfo", "update", "init", "deinit"};
+    for (size_t i = 0; i < std::size(names); ++i) {
+        *entryPoints[i] = KRL_FindEntryPoint(game->hContext, game->hModule, names[i]);
+        requireLoaded(*entryPoints[i] != -1);
     }
+    game->getInfo();
     game->playable = game->canPlay(credits);
     return game;
 }
 
-bool KRLGame::openContext() {
-    hContext = KRL_CreateContext(1);
-    if (hContext == 0 || KRL_MapModule(hContext, hModule, 0, kLoadTimeLimit) == 0) return false;
-    int32_t* entryPoints[] = {&hGetInfo, &hUpdate, &hInit, &hDeInit};
-    const char* names[] = {"getInfo", "update", "init", "deinit"};
-    for (size_t i = 0; i < std::size(names); ++i) {
-        *entryPoints[i] = KRL_FindEntryPoint(hContext, hModule, names[i]);
-        if (*entryPoints[i] == -1) return false;
-    }
-    return true;
-}
-
-void KRLGame::closeContext() {
-    if (hContext != 0) KRL_DeleteContext(hContext);
-    hContext = 0;
-}
-
-int32_t KRLGame::callWithin(int32_t entryPoint, int32_t milliseconds) {
-    if (hContext == 0) return 0;
+void KRLGame::getInfo() {
     KRL_SelectContext(hContext);
-    const int32_t ran = KRL_RunEntryPointWithin_(entryPoint, milliseconds);
-    // The stopped call stays on the context's stacks and every later call would stack on it: the context goes,
-    // and the next run of the game opens a new one.
-    if (ran == -1) closeContext();
-    return ran;
-}
-
-bool KRLGame::getInfo() {
-    if (callWithin(hGetInfo, kLoadTimeLimit) != 1) return false;
-    const std::vector<std::string> fields = KRL_SplitText_(KRL_PopString(), ",").value_or(std::vector<std::string>{});
+    const std::vector<std::string> fields =
+        KRL_SplitText_(KRL_Call_getInfo(hGetInfo), ",").value_or(std::vector<std::string>{});
     const auto field = [&](size_t index) { return index < fields.size() ? fields[index] : std::string(); };
     name = field(0);
     author = field(1);
-    // A negative price would pay the player for playing.
+    // Blanks, then decimal digits: a sign is no digit, so a negative price reads as no number, 0.
     credits = std::max(0, platform::textToInt(field(2)));
     gameImageFile = field(3);
     gameImage = gameImageFile.empty() ? nullptr : platform::loadImage(joinPath(gameDir, gameImageFile));
-    return true;
 }
 
 // ---- Playing ----
 
-bool KRLGame::beginRun() {
-    drawingBeforeGame = platform::currentDrawState();
+void KRLGame::beginRun() {
     platform::setViewport(kAreaX, kAreaY, kAreaWidth, kAreaHeight);
     platform::setOrigin(kAreaX, kAreaY);
     platform::setBlend(platform::kAlphaBlend);
     platform::hideMouse();
-    if (hContext == 0 && !openContext()) {
-        closeContext();
-        return false;
-    }
-    const int32_t ran = callWithin(hInit, kLoadTimeLimit);
-    if (ran == 1) KRL_PopInt();
-    return ran != -1;
+    KRL_SelectContext(hContext);
+    KRL_Call_init(hInit);
 }
 
 bool KRLGame::runFrame() {
@@ -182,31 +143,23 @@ bool KRLGame::runFrame() {
     platform::sampleInput();
     updateFrameInput();
     if (keyHitThisFrame(platform::key::kEscape) > 0) return false;
-    // A module whose update does not return in time ends its game rather than freezing the station.
-    const int32_t ran = callWithin(hUpdate, kFrameTimeLimit);
-    if (ran == -1 || (ran == 1 && KRL_PopInt() == -1)) return false;
+    // The game's script clears and presents the frame itself.
+    if (KRL_Call_update(hUpdate) == -1) return false;
     platform::sleepMillisecs(1);
     return true;
 }
 
 void KRLGame::endRun() {
-    // After a stopped call the game's state went with its context: there is nothing left to end.
-    if (callWithin(hDeInit, kLoadTimeLimit) == 1) KRL_PopInt();
+    KRL_SelectContext(hContext);
+    KRL_Call_deinit(hDeInit);
     platform::showMouse();
-    // The drawing state comes back as the game found it, but for the whole screen as viewport, no origin and the
-    // clear colour the game left.
-    platform::DrawState back = drawingBeforeGame;
-    back.viewport = platform::Viewport{0, 0, platform::graphicsWidth(), platform::graphicsHeight()};
-    back.originX = back.originY = 0;
-    const platform::DrawState& left = platform::currentDrawState();
-    std::tie(back.clsRed, back.clsGreen, back.clsBlue) = std::tie(left.clsRed, left.clsGreen, left.clsBlue);
-    platform::setDrawState(back);
+    platform::setViewport(0, 0, platform::graphicsWidth(), platform::graphicsHeight());
+    platform::setOrigin(0, 0);
 }
 
 void KRLGame::run() {
-    if (beginRun()) {
-        while (runFrame()) {
-        }
+    beginRun();
+    while (runFrame()) {
     }
     endRun();
 }

@@ -48,45 +48,31 @@ public:
 
     // Releases every listed game's module, context and picture, and empties the list.
     static void clearAvailableGames();
-    // Rebuilds the list from the modules under `folder` (subfolders included), writing what it loads or refuses
-    // to "debugfiles/load games.txt".
+    // Rebuilds the list from the modules under `folder` (subfolders included), writing what it loads to
+    // "debugfiles/load games.txt".
     static void refresh(const std::string& folder, int32_t credits);
     static void loadAllAvailableGames(const std::string& folder, int32_t credits, platform::Stream* log);
-    // The game of the module at `path`; null when nothing is there, or when the module cannot be loaded, mapped
-    // or run, lacks one of the four functions or its getInfo does not finish (`error` then says why).
-    static Ref loadGame(const std::string& path, int32_t credits, std::string& error);
-
-    // Deletes the game's context, if it has one.
-    void closeContext();
+    // The game of the module at `path`; null when nothing is there. A module that cannot be loaded, mapped or
+    // run, or that lacks one of the four functions, ends the program with the engine's last error message.
+    static Ref loadGame(const std::string& path, int32_t credits);
 
     int32_t canPlay(int32_t money) const { return money >= credits ? 1 : 0; }
-    // Asks the game's script for its name, author, price and picture file, and loads the picture. False when
-    // getInfo did not finish in time or failed.
-    bool getInfo();
+    // Asks the game's script for its name, author, price and picture file, and loads the picture.
+    void getInfo();
 
     // Plays the game: beginRun, runFrame until it answers false, endRun.
     void run();
-    // Saves the drawing settings, sets up the game area, opens a new context when a stopped call took the last
-    // one, and calls init; false when the context could not be opened or init was stopped.
-    bool beginRun();
-    // One frame: samples input, then calls update unless Escape was hit. False once Escape was hit, update
-    // answered -1 or it did not return within its time.
+    // Sets up the game area (viewport, origin, alpha blending, no mouse pointer) and calls init.
+    void beginRun();
+    // One frame: samples input, then calls update unless Escape was hit. False once Escape was hit or update
+    // answered -1.
     bool runFrame();
-    // Calls deinit (not after a call that was stopped: the game's state went with it) and gives the screen back
-    // with the drawing settings beginRun found.
+    // Calls deinit and gives the screen back: the mouse pointer, the whole screen as viewport and no origin.
     void endRun();
 
     // Draws the list at (x, y) and handles its buttons: REFRESH rebuilds the list from "data/games/"; PLAY
     // charges the player the game's price and runs it when the player can pay.
     static void drawStationGames(const station* st, int32_t x, int32_t y);
-
-private:
-    // Makes the game's context: a new one with the module mapped, its main program run, and the four functions
-    // found. False when a step failed or the main program did not finish in time.
-    bool openContext();
-    // Runs one of the game's functions in its context, stopping it once it has run `milliseconds`:
-    // KRL_RunEntryPointWithin_'s answer, 0 without a context. A stopped call deletes the context.
-    int32_t callWithin(int32_t entryPoint, int32_t milliseconds);
 };
 
 }  // namespace game

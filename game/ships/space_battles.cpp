@@ -212,7 +212,7 @@ std::string spaceBattle::generateConversationAboutYourself(const spaceBattle& ba
         for (const auto& line : block) out << line << "\n";
         out << "\n";
     }
-    return writeTempScript("tsf_s", ".tmp", [&] { return out.str(); });
+    return writeTempScript("data/scripts/temp/tsf_s", ".tmp", [&] { return out.str(); });
 }
 
 }  // namespace game

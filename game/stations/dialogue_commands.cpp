@@ -1,6 +1,5 @@
 // The command pass of a conversation: what a dialogue script's command words do to the player, the player's
 // ship, the story and the conversation itself.
-#include <algorithm>
 
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/diagnostics.h"
@@ -42,16 +41,7 @@ void renameDockedShip(const std::string& oldName, const std::string& newName) {
 void changeShipKind(const std::string& kindName) {
     const std::string oldName = yourShip->name;
     debugLog("ship changed to " + kindName + " from conversation.");
-    const bool known = std::any_of(shipKinds.begin(), shipKinds.end(), [&](const auto& kind) {
-        return equalsIgnoreCase(kind->ShipName, kindName);
-    });
-    if (!known) {
-        // A data error in the script: logged, and the game goes on with the ship as it is.
-        const std::string line = "Cannot change the ship to '" + kindName + "' from a conversation: no such ship kind";
-        debugLog(line);
-        logError(line);
-        return;
-    }
+    // A kind of no such name ends the game with the lookup's error.
     const auto kind = getShipKindByName(kindName);
     changePlayerShipKind(kind, 1);
     yourShip->name = generateShipRegistration(-1);

@@ -5,7 +5,6 @@
 
 #include <initializer_list>
 #include <sstream>
-#include <stdexcept>
 
 #include "game/base/name_helpers.h"
 #include "game/base/text_helpers.h"
@@ -31,14 +30,18 @@ namespace game {
 
 namespace {
 
-// A script being written: one line per call, a blank line after each entry.
+// Where the scripts are written: the dealers' and the job seeker's, and the upgrade and trade-route talks'.
+constexpr const char* kDealerScriptPrefix = "data/scripts/tsf_j";
+constexpr const char* kTalkScriptPrefix = "data/scripts/tsf_";
+
+// A script being written: one line per call, each ending CR LF, and a blank line after each entry.
 class Script {
 public:
     Script& operator<<(const std::string& line) {
-        out_ << line << '\n';
+        out_ << line << "\r\n";
         return *this;
     }
-    void endEntry() { out_ << '\n'; }
+    void endEntry() { out_ << "\r\n"; }
     std::string text() const { return out_.str(); }
 
     // The reply block: one line per reply, listed from the start or hidden.
@@ -396,10 +399,7 @@ std::string upgradeScript(const std::string& name, const upgrade& u, int32_t onS
 std::string tradeRouteScript(const std::string& name, const std::string& question, int32_t money) {
     platform::seedRandom(seedFromString(name));
     const auto first = pickProfitableTradeRoute();
-    if (!first) {
-        reseedFromClock();
-        return "";
-    }
+    if (!first) return "";  // the generator stays seeded from the name
     const auto second = platform::Rand(1, 12) >= 10 ? pickTradeRouteFrom(first->toStation.lock()) : nullptr;
 
     Script s;
@@ -479,20 +479,21 @@ std::string tradeRouteScript(const std::string& name, const std::string& questio
 }
 
 void startCrimRecordConversation(const std::string& name) {
-    const std::string path =
-        writeTempScript("tsf_j", ".tmp", [] { return crimRecordScript(you ? you->getTotalFines() : 0, playerMoney()); });
+    const std::string path = writeTempScript(
+        kDealerScriptPrefix, ".tmp", [] { return crimRecordScript(you ? you->getTotalFines() : 0, playerMoney()); });
     startWith(path, name);
 }
 
 void startChangeRegConversation(const std::string& name) {
-    const std::string path = writeTempScript("tsf_j", ".tmp", [] { return changeRegScript(playerMoney()); });
+    const std::string path =
+        writeTempScript(kDealerScriptPrefix, ".tmp", [] { return changeRegScript(playerMoney()); });
     startWith(path, name);
 }
 
 void createAndStartJobConversation(const std::string& name) {
     const auto seeker = createPerson(name, "none", 0, -1, 0);
     const int32_t wage = seeker->getExpectedPay();
-    const std::string path = writeTempScript("tsf_j", ".tmp", [&] {
+    const std::string path = writeTempScript(kDealerScriptPrefix, ".tmp", [&] {
         return jobScript(name, wage, seeker->bestAt, seeker->bestAt2, playerMoney());
     });
     startWith(path, name);
@@ -508,13 +509,14 @@ void startUpgradeConversation(const std::string& name) {
         for (const auto& offered : nearest->upgradesAvailableToBuy)
             if (offered == u) onSale = 1;
     }
-    const std::string path = writeTempScript("tsf_", ".tmp", [&] { return upgradeScript(name, *u, onSale); });
+    const std::string path =
+        writeTempScript(kTalkScriptPrefix, ".tmp", [&] { return upgradeScript(name, *u, onSale); });
     startWith(path, name);
 }
 
 void startTradeRouteConversation(const std::string& name) {
     bool told = false;
-    const std::string path = writeTempScript("tsf_", ".tmp", [&] {
+    const std::string path = writeTempScript(kTalkScriptPrefix, ".tmp", [&] {
         const std::string question =
             oneOf({"Know any good trade routes?", "Got anything I can use?", "I need some trade routes. Got any?",
                    "I'm looking for some trade routes. I can't seem to find any.", "Know of any trade lines I can use?",
@@ -531,12 +533,9 @@ void startTradeRouteConversation(const std::string& name) {
 
 namespace {
 
-// A script naming someone not at the station gets a script error before anything is written or started.
 template <void (*Start)(const std::string&)>
 int startFromScript(TLuaScriptEngine& engine) {
-    const std::string name = HostArgs(engine, "createAndStartConversation", 1).text(0);
-    if (!findStationPerson(name)) throw std::runtime_error("Cannot find person " + name);
-    Start(name);
+    Start(HostArgs(engine, "createAndStartConversation", 1).text(0));
     return 0;
 }
 

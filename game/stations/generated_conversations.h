@@ -17,7 +17,7 @@ class upgrade;
 
 // The scripts, for the player's fines or money as given. The criminal-record and registration dealers use the
 // generator as they find it; the others seed it from the person's name, so the same person says the same.
-// Every script generator reseeds the generator from the clock before it returns.
+// Every script generator reseeds the generator from the clock before it returns a script.
 std::string crimRecordScript(int32_t fines, int32_t money);
 std::string changeRegScript(int32_t money);
 // The job seeker `name`, asking for `wage`, best at `bestAt` (a skill) and `bestAt2` (a trade).
@@ -25,7 +25,8 @@ std::string jobScript(const std::string& name, int32_t wage, const std::string& 
                       int32_t money);
 // `onSale`: 1 when the nearest station sells the upgrade, 0 when it does not, -1 when that is not known.
 std::string upgradeScript(const std::string& name, const upgrade& u, int32_t onSale);
-// `question` is the player's opening question; "" when there is no profitable route to tell of.
+// `question` is the player's opening question; "" when there is no profitable route to tell of (the generator is
+// then left seeded from the name).
 std::string tradeRouteScript(const std::string& name, const std::string& question, int32_t money);
 
 // Write the script for the player now and start it with the station person `name`. An unknown person is the

@@ -24,6 +24,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/maths.h"
+#include "platform/program.h"
 #include "platform/random.h"
 #include "platform/text.h"
 
@@ -343,13 +344,8 @@ void givePlayerMission(const std::string& file) {
 
 void giveMissionFromConversation(const std::string& file) {
     debugLog("trying to giveMission " + file + "...");
-    if (!platform::fileExists(file)) {
-        // A conversation naming a mission that is not there is a data error: logged, and the game goes on.
-        const std::string line = "Cannot find mission file '" + file + "' run from conversation file";
-        debugLog(line);
-        logError(line);
-        return;
-    }
+    if (!platform::fileExists(file))
+        platform::runtimeError("Cannot find mission file '" + file + "' run from conversation file");
     debugLog("making mission...");
     const auto m = LUAMission::fromScript(file);
     if (!m) return;

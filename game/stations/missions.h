@@ -145,8 +145,8 @@ void removePlayerMission(const std::string& file);
 // 2 when a mission of that file was failed, else 1 when one was completed, else 0.
 int32_t missionHasFinished(const std::string& file);
 // The conversation command "givemission": the mission of the file becomes active when its script lets the
-// player take it (a refusal is only traced; no mission is stopped). A missing file is logged as an error, a
-// damaged one traced; either gives nothing.
+// player take it (a refusal is only traced; no mission is stopped). A missing file ends the game; a damaged one
+// is traced and gives nothing.
 void giveMissionFromConversation(const std::string& file);
 // Cancels (forced) the first active mission whose long description mentions the text, ignoring case.
 void cancelMissionMentioning(const std::string& text);

@@ -125,7 +125,7 @@ std::string policeFinesScript(const std::string& officerName, int32_t fines, int
 }
 
 std::string writePoliceFinesScript(const std::string& officerName) {
-    return writeTempScript("tsf_p", "", [&] {
+    return writeTempScript("data/scripts/temp/tsf_p", "", [&] {
         const int32_t fines = you ? you->getTotalFines() : 0;
         const int32_t money = yourShip ? yourShip->money : 0;
         const std::string firstCrime =

@@ -31,13 +31,15 @@ inline void resetConversations() {
     conversationHold = 0;
 }
 
-// The lines of a script text.
+// The lines of a script text, without their line ends (CR LF or LF).
 inline platform::TextList scriptTextLines(const std::string& text) {
     platform::TextList found;
     std::size_t from = 0;
     while (from < text.size()) {
         const std::size_t end = text.find('\n', from);
-        found.push_back(text.substr(from, end - from));
+        std::string line = text.substr(from, end - from);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        found.push_back(std::move(line));
         from = end == std::string::npos ? text.size() : end + 1;
     }
     return found;

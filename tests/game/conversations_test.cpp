@@ -347,29 +347,26 @@ TEST_F(ConversationTest, GiveMissionTakesWhatTheScriptAllowsAndOnlyTracesARefusa
     playerMissions.clear();
 }
 
-TEST_F(ConversationTest, ACommandNamingAMissingShipKindOrMissionFileIsLoggedNotFatal) {
-    // A data error in a script must not end a game the player may not have saved: the command does nothing and
-    // the error log says why.
+TEST_F(ConversationTest, ACommandNamingAMissingShipKindOrMissionFileEndsTheGame) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct Case {
         const char* line;
-        const char* logged;
+        const char* message;
     };
     const Case cases[] = {
-        {"changeship no such kind", "Cannot change the ship to 'no such kind' from a conversation: no such ship kind"},
+        {"changeship no such kind", "Could not find ship no such kind\n"},
         {"givemission data/missions/gone.ovl",
          "Cannot find mission file 'data/missions/gone.ovl' run from conversation file"},
     };
-    const std::string registration = player_->name;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        std::filesystem::remove_all("debugfiles");
-        start(std::string("@S\r\n") + c.line + "\r\nstop\r\n");
-        clock_.advance(500);
-        frame();
-        EXPECT_TRUE(topicQueue.empty());
-        EXPECT_NE(get(kErrorLogPath).find(std::string("] = ") + c.logged), std::string::npos) << get(kErrorLogPath);
-        EXPECT_EQ(player_->name, registration) << "the ship is as it was";
-        EXPECT_TRUE(playerMissions.empty());
+        EXPECT_EXIT(
+            {
+                start(std::string("@S\r\n") + c.line + "\r\nstop\r\n");
+                clock_.advance(500);
+                frame();
+            },
+            ::testing::ExitedWithCode(1), c.message);
     }
 }
 

@@ -1,9 +1,13 @@
 // The binding of the engine library: splitting the folder list, binding on the first call, and a missing library
-// that leaves the game running without scripts.
+// or export that ends the program.
 #include "game/scripthost/engine_binding.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "game/scripthost/run_helpers.h"
@@ -33,27 +37,51 @@ TEST(EngineBinding, SplitsTheFolderListAtOneCharacterSeparators) {
     EXPECT_FALSE(KRL_SplitText_("a", "").has_value());
 }
 
-TEST(EngineBinding, AMissingLibraryMakesEveryExportFailWithAClearErrorUntilItIsFound) {
-    // A bound library stays bound; this needs a process that has not bound it yet (ctest runs each test alone).
-    if (KRL_LibraryLoaded_()) GTEST_SKIP() << "the library was bound by an earlier test of this process";
-    std::vector<std::string> trace;
-    setDebugOutput([&](const std::string& line) { trace.push_back(line); });
-    KRL_SetLibraryFolders_("/nonexistent-folder|" + testing::gameFolder() + "/no-such-sub-folder");
+TEST(EngineBinding, TheFirstCallOfAnExportBindsTheLibraryFromTheFoldersGiven) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child process has bound nothing yet.
+    EXPECT_EXIT(
+        {
+            std::vector<std::string> trace;
+            setDebugOutput([&](const std::string& line) { trace.push_back(line); });
+            KRL_SetLibraryFolders_("/nonexistent-folder|" + testing::gameFolder());
+            const bool boundBefore = KRL_LibraryLoaded_();
+            const bool answered = kestrel().KRL_GetVersion() == KRL_VERSION;
+            const bool found = trace == std::vector<std::string>{"Found library kestrel in folder \"" +
+                                                                  testing::gameFolder() + "/\""};
+            KRL_GetLastError();
+            std::_Exit(!boundBefore && answered && found && KRL_LibraryLoaded_() && trace.size() == 1 ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
-    EXPECT_EQ(KRL_GetLastError(), 1);
-    EXPECT_EQ(KRL_GetLastErrorMsg(), "Cannot load shared library 'kestrel'");
-    EXPECT_FALSE(KRL_BindLibrary_());
-    EXPECT_EQ(KRL_CreateContext(0), 0);
-    EXPECT_EQ(KRL_GetLastErrorMsg(), "Cannot load shared library 'kestrel'");
-    EXPECT_EQ(KRL_LoadModule("data/games/star_dodger.bbm"), 0);
-    EXPECT_EQ(KRL_PopString(), "");
+TEST(EngineBinding, AMissingLibraryOrExportEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            KRL_SetLibraryFolders_("/nonexistent-folder|" + testing::gameFolder() + "/no-such-sub-folder");
+            KRL_GetLastError();
+        },
+        ::testing::ExitedWithCode(1), "Cannot load shared library 'kestrel'");
 
-    // Naming the right folder lets the next call bind the library; the first call answers as the export does.
-    KRL_SetLibraryFolders_(testing::gameFolder());
-    EXPECT_EQ(kestrel().KRL_GetVersion(), KRL_VERSION);
-    EXPECT_TRUE(KRL_BindLibrary_());
-    EXPECT_EQ(trace.back(), "Found library kestrel in folder \"" + testing::gameFolder() + "/\"");
-    setDebugOutput(nullptr);
+    // A library of that name without the engine's exports.
+    void* const maths = dlopen("libm.so.6", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(maths, nullptr);
+    Dl_info mathLibrary{};
+    ASSERT_NE(dladdr(dlsym(maths, "cos"), &mathLibrary), 0);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("voidrend-binding-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(mathLibrary.dli_fname, folder / "libkestrel.so",
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EXIT(
+        {
+            KRL_SetLibraryFolders_(folder.string());
+            KRL_GetLastError();
+        },
+        ::testing::ExitedWithCode(1), "Cannot find function 'KRL_[A-Za-z_]+'");
+    std::filesystem::remove_all(folder);
+    dlclose(maths);
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "game/base/encoded_data.h"
 #include "game/base/graphics_mode.h"
+#include "game/base/name_helpers.h"
 #include "game/base/text_helpers.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
@@ -121,7 +123,10 @@ TEST_F(GeneratedConversationsTest, AgreeingWithTheDealersTakesTheMoneyAndDoesThe
     const auto crimScript = running();
     ASSERT_EQ(topicQueue.first()->drone, dealer_) << "the person is found ignoring case";
     const std::string crimFile = topicQueue.first()->file;
-    EXPECT_EQ(crimFile.rfind("data/scripts/temp/tsf_j", 0), 0u) << crimFile;
+    EXPECT_EQ(crimFile.rfind("data/scripts/tsf_j", 0), 0u) << crimFile;
+    const std::string written = get(crimFile);
+    EXPECT_NE(written.find("\r\n@S // dialog startup entry point\r\n"), std::string::npos) << written;
+    EXPECT_EQ(platform::replace(written, "\r\n", "").find('\n'), std::string::npos) << "every line ends CR LF";
     EXPECT_TRUE(std::find(tempFileList.begin(), tempFileList.end(), crimFile) != tempFileList.end());
     const int32_t fee = amountIn(scriptEntry(crimScript, "5"), "takeMoney,");
     testing::converse(clock_, {2, 2});
@@ -184,6 +189,9 @@ TEST_F(GeneratedConversationsTest, TheUpgradeTalkNamesAnUnfittedUpgradeAndWhethe
     upgradeList.add(u);
     startUpgradeConversation("moss tanner");
     const auto script = running();
+    const std::string file = topicQueue.first()->file;
+    EXPECT_EQ(file.rfind("data/scripts/tsf_", 0), 0u) << file;
+    EXPECT_NE(file.substr(17, 1), "j") << file;
     const auto start = scriptEntry(script, "S");
     EXPECT_NE(start.at(1).find("FUEL SCOOP"), std::string::npos) << start.at(1);
     const auto about = scriptEntry(script, "1");
@@ -225,6 +233,12 @@ TEST_F(GeneratedConversationsTest, TheTradeRouteTipIsSoldOnlyForAProfitableRoute
     route->profit = 7;
     startTradeRouteConversation("moss tanner");
     EXPECT_TRUE(topicQueue.empty()) << "a profit of 7 is no tip";
+    // Without a tip the generator is left as the name seeded it.
+    EXPECT_EQ(tradeRouteScript("moss tanner", "Q?", 0), "");
+    const int32_t next = platform::Rand(1, 1000000000);
+    platform::seedRandom(seedFromString("moss tanner"));
+    EXPECT_EQ(pickProfitableTradeRoute(), nullptr);
+    EXPECT_EQ(platform::Rand(1, 1000000000), next);
 
     route->profit = 8;
     player_->money = 100000;
@@ -277,12 +291,15 @@ TEST_F(GeneratedConversationsTest, ScriptsStartTheConversationsByThePersonsName)
     EXPECT_EQ(topicQueue.first()->drone, dealer_);
     EXPECT_EQ(scriptChoices(running()).at(0).text, "Hey, can you help me change my ship's reg?");
 
-    // Someone not at the station is a script error, and nothing starts.
+    // Someone not at the station ends the game.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     ASSERT_EQ(engine.SetScriptText("createAndStartCrimRecordConversation('Nobody Here')", "test"), 1);
-    EXPECT_EQ(engine.RunScript(), 0);
-    EXPECT_NE(engine.GetLastErrorString().find("Cannot find person Nobody Here"), std::string::npos)
-        << engine.GetLastErrorString();
-    EXPECT_EQ(topicQueue.size(), 1u);
+    EXPECT_EXIT(
+        {
+            engine.RunScript();
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(1), "Cannot find person Nobody Here");
 }
 
 }  // namespace

@@ -68,15 +68,14 @@ TEST_F(StationGames, InfoFieldsSplitAtCommasAndANegativePriceCountsAsFree) {
     } cases[] = {
         {"Pong,Someone,250,pong.png", "Pong", "Someone", 250, "pong.png"},
         {"Solo", "Solo", "", 0, ""},
-        {"a,,-500", "a", "", 0, ""},  // a negative price would pay the player
+        {"a,,-500", "a", "", 0, ""},  // a sign is no digit: no number
     };
     for (const auto& c : cases) {
         const std::string path = "games/" + std::string(c.name) + ".bbm";  // a module name is loaded once
         saveGame(path, std::string("Function getInfo$()\n Return \"") + c.info + "\"\nEnd Function\n" +
                            kEmptyGameFunctions);
-        std::string error;
-        const KRLGame::Ref game = KRLGame::loadGame(path, 0, error);
-        ASSERT_NE(game, nullptr) << error;
+        const KRLGame::Ref game = KRLGame::loadGame(path, 0);
+        ASSERT_NE(game, nullptr);
         EXPECT_EQ(game->name, c.name) << c.info;
         EXPECT_EQ(game->author, c.author) << c.info;
         EXPECT_EQ(game->credits, c.credits) << c.info;
@@ -84,78 +83,12 @@ TEST_F(StationGames, InfoFieldsSplitAtCommasAndANegativePriceCountsAsFree) {
     }
 }
 
-TEST_F(StationGames, AnUpdateThatNeverReturnsEndsTheGameAndTheDrawingSettingsComeBack) {
-    saveGame("games/hang.bbm",
-             "Function getInfo$()\n Return \"Hang,Me,5\"\nEnd Function\n"
-             "Function init%()\n setScale(2, 3)\n setAlpha(0.25)\nEnd Function\n"
-             "Function update%()\n While 1\n Wend\nEnd Function\nFunction deinit%()\nEnd Function\n");
-    std::string error;
-    const KRLGame::Ref game = KRLGame::loadGame("games/hang.bbm", 0, error);
-    ASSERT_NE(game, nullptr) << error;
-    platform::setAlpha(0.5f);
-    game->beginRun();
-    EXPECT_EQ(platform::currentDrawState().scaleX, 2.0f);
-    EXPECT_FALSE(game->runFrame());
-    game->endRun();
-    EXPECT_EQ(platform::currentDrawState().scaleX, 1.0f);
-    EXPECT_EQ(platform::currentDrawState().scaleY, 1.0f);
-    EXPECT_EQ(platform::currentDrawState().alpha, 0.5f);
-}
-
-TEST_F(StationGames, AStoppedUpdateLeavesNothingUnderTheNextCall) {
-    // update goes 300 calls deep, then hangs while the left arrow is held: a stopped call kept on the stacks
-    // would leave the next one too little room to go as deep.
-    saveGame("games/deep.bbm",
-             "Function getInfo$()\n Return \"Deep,Me,0\"\nEnd Function\n"
-             "Function dive%(n%)\n If n > 0 Then Return dive(n - 1)\n While KeyDown(37)\n Wend\n"
-             " DrawText(\"BOTTOM\", 0, 0)\n Return -1\nEnd Function\n"
-             "Function init%()\nEnd Function\nFunction update%()\n Return dive(300)\nEnd Function\n"
-             "Function deinit%()\n DrawText(\"DEINIT\", 0, 0)\nEnd Function\n");
-    std::string error;
-    const KRLGame::Ref game = KRLGame::loadGame("games/deep.bbm", 0, error);
-    ASSERT_NE(game, nullptr) << error;
-    platform::ScriptedFrame hold;
-    hold.held = {37};
-    input_->addFrame(hold);
-    ASSERT_TRUE(game->beginRun());
-    EXPECT_FALSE(game->runFrame());
-    game->endRun();
-    EXPECT_EQ(countOf("DEINIT"), 0u);  // its state went with the stopped call
-
-    input_->addFrame(platform::ScriptedFrame{});
-    ASSERT_TRUE(game->beginRun());
-    EXPECT_FALSE(game->runFrame());  // update answered -1
-    EXPECT_EQ(countOf("BOTTOM"), 1u);
-    game->endRun();
-    EXPECT_EQ(countOf("DEINIT"), 1u);
-}
-
-TEST_F(StationGames, AGameWhoseInfoOrInitNeverFinishesIsNeitherListedNorPlayed) {
-    saveGame("games/mute.bbm", std::string("Function getInfo$()\n While 1\n Wend\nEnd Function\n") +
-                                   kEmptyGameFunctions);
-    std::string error;
-    EXPECT_EQ(KRLGame::loadGame("games/mute.bbm", 0, error), nullptr);
-    EXPECT_FALSE(error.empty());
-
-    saveGame("games/stuck.bbm",
-             "Function getInfo$()\n Return \"Stuck,Me,0\"\nEnd Function\nFunction init%()\n While 1\n Wend\n"
-             "End Function\nFunction update%()\n DrawText(\"UPDATE\", 0, 0)\n Return -1\nEnd Function\n"
-             "Function deinit%()\n DrawText(\"DEINIT\", 0, 0)\nEnd Function\n");
-    const KRLGame::Ref game = KRLGame::loadGame("games/stuck.bbm", 0, error);
-    ASSERT_NE(game, nullptr) << error;
-    game->run();
-    EXPECT_EQ(countOf("UPDATE"), 0u);
-    EXPECT_EQ(countOf("DEINIT"), 0u);
-    EXPECT_TRUE(platform::recordingBackend()->cursorVisible());  // the screen is given back
-}
-
-TEST_F(StationGames, RefreshFindsModulesInSubfoldersInAnyCaseAndSkipsABrokenOneInsteadOfEndingTheGame) {
+TEST_F(StationGames, RefreshFindsModulesInSubfoldersInAnyCase) {
     ASSERT_TRUE(fs::exists(kAuthoredGame)) << kAuthoredGame;
     fs::create_directories("games/more");
     fs::copy_file(kAuthoredGame, "games/a.bbm");
     fs::copy_file(kAuthoredGame, "games/more/B.BBM");
     put("games/notes.txt", "not a game");
-    put("games/broken.bbm", "not a module");
     fs::create_directory_symlink("..", "games/more/up");  // a link back up the tree is not followed
 
     for (int pass = 0; pass < 2; ++pass) {  // a second refresh starts from an empty list
@@ -174,14 +107,26 @@ TEST_F(StationGames, RefreshFindsModulesInSubfoldersInAnyCaseAndSkipsABrokenOneI
     const std::string log = get("debugfiles/load games.txt");
     EXPECT_NE(log.find("Adding 'a.bbm' to games list.\r\n"), std::string::npos) << log;
     EXPECT_NE(log.find("Adding 'B.BBM' to games list.\r\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("Skipping 'broken.bbm': "), std::string::npos) << log;
     EXPECT_EQ(log.find("notes"), std::string::npos) << log;
 }
 
+TEST_F(StationGames, AModuleThatCannotBeLoadedOrLacksAFunctionEndsTheProgramWithTheEnginesReason) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    put("games/broken.bbm", "not a module");
+    EXPECT_EXIT(KRLGame::refresh("games", 1000), ::testing::ExitedWithCode(1), ".+");
+    fs::remove("games/broken.bbm");
+
+    saveGame("games/no_update.bbm",
+             "Function getInfo$()\n Return \"x\"\nEnd Function\nFunction init%()\nEnd Function\n"
+             "Function deinit%()\nEnd Function\n");
+    EXPECT_EXIT(KRLGame::loadGame("games/no_update.bbm", 0), ::testing::ExitedWithCode(1), "update");
+
+    EXPECT_EQ(KRLGame::loadGame("games/missing.bbm", 0), nullptr);
+}
+
 TEST_F(StationGames, TheAuthoredGamePlaysFrameByFrameInTheGameAreaUntilEscape) {
-    std::string error;
-    const KRLGame::Ref game = KRLGame::loadGame(kAuthoredGame.string(), 1000, error);
-    ASSERT_NE(game, nullptr) << error;
+    const KRLGame::Ref game = KRLGame::loadGame(kAuthoredGame.string(), 1000);
+    ASSERT_NE(game, nullptr);
 
     game->beginRun();
     EXPECT_EQ(platform::currentDrawState().viewport, (platform::Viewport{86, 54, 639, 479}));
@@ -213,13 +158,40 @@ TEST_F(StationGames, AGameThatEndsOnItsFirstUpdateStillRunsItsDeinit) {
              "Function getInfo$()\n Return \"Quick,Me,5\"\nEnd Function\nFunction init%()\nEnd Function\n"
              "Function update%()\n Return -1\nEnd Function\nFunction deinit%()\n SetClsColor(7, 8, 9)\nEnd Function\n");
 
-    std::string error;
-    const KRLGame::Ref game = KRLGame::loadGame("games/quick.bbm", 0, error);
-    ASSERT_NE(game, nullptr) << error;
+    const KRLGame::Ref game = KRLGame::loadGame("games/quick.bbm", 0);
+    ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->gameImageFile, "");
     EXPECT_EQ(game->playable, 0);
     game->run();
     EXPECT_EQ(platform::currentDrawState().clsBlue, 9);
+}
+
+TEST_F(StationGames, AFailingUpdateGoesOnUntilEscapeAndTheScreenComesBackWithAlphaBlending) {
+    // A script error makes the call wrapper answer 0: the game goes on. What the game set stays but for the
+    // viewport and the origin.
+    saveGame("games/failing.bbm",
+             "Function getInfo$()\n Return \"Failing,Me,5\"\nEnd Function\n"
+             "Function init%()\n setScale(2, 3)\nEnd Function\n"
+             "Function update%()\n Local a% = 0\n Return 1 / a\nEnd Function\nFunction deinit%()\nEnd Function\n");
+    const KRLGame::Ref game = KRLGame::loadGame("games/failing.bbm", 0);
+    ASSERT_NE(game, nullptr);
+    platform::setBlend(platform::kSolidBlend);
+    game->beginRun();
+    input_->addFrame({});
+    input_->addFrame({});
+    EXPECT_TRUE(game->runFrame());
+    EXPECT_TRUE(game->runFrame());
+    platform::ScriptedFrame escape;
+    escape.hits = {27};
+    input_->addFrame(escape);
+    EXPECT_FALSE(game->runFrame());
+    game->endRun();
+    const platform::DrawState& state = platform::currentDrawState();
+    EXPECT_EQ(state.blend, platform::kAlphaBlend);
+    EXPECT_EQ(state.scaleX, 2.0f);
+    EXPECT_EQ(state.viewport, (platform::Viewport{0, 0, 800, 600}));
+    EXPECT_EQ(state.originX, 0);
+    EXPECT_TRUE(platform::recordingBackend()->cursorVisible());
 }
 
 TEST_F(StationGames, PlayChargesThePriceAndRunsTheGameOnlyWhenThePlayerCanPay) {
