@@ -30,7 +30,6 @@
 #include "game/universe/nebulae.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
-#include "platform/chat_client.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -219,12 +218,6 @@ void release(platform::ChannelId& channel) {
 
 const std::vector<std::string>& missingResources() { return missing; }
 
-void startOnlineChat() {
-    const std::string& address = settingsTexts[kSettingChatService];
-    onlineChatEnabled = !address.empty() && platform::loadOlkaLibrary() ? 1 : 0;
-    if (onlineChatEnabled != 0) platform::chatLibrary.OLKA__SetServer(address);
-}
-
 void loadResources() {
     missing.clear();
     platform::setMaskColor(255, 0, 255);
@@ -244,7 +237,7 @@ void loadResources() {
     debugLog("loading sounds...");
     loadHudSounds();
     loadSounds();
-    startOnlineChat();
+    onlineChatEnabled = 0;  // the online chat stays off: nothing in play binds the chat client
     ringImage = picture("planets/ring.png");
     beaconChannel = cue(beaconSound);
     warningChannel = cue(warningSound);

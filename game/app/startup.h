@@ -8,9 +8,6 @@
 
 namespace game {
 
-// Turns the online chat on when the settings name a chat service (onlineChatEnabled), with the chat client
-// bound and pointed at it; off otherwise. Part of the first loader.
-void startOnlineChat();
 // The first loader, before the logo fades in.
 void loadResources();
 // The second loader, after the logo has faded in.

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/maths.h"
+#include "platform/program.h"
 #include "platform/stream.h"
 #include "platform/text.h"
 
@@ -101,14 +102,14 @@ const std::string& fonTextError() { return lastError; }
 
 std::shared_ptr<FonText> FonText::Create(const std::string& sheetPath, int imageFlags) {
     auto sheet = platform::loadImage(sheetPath, imageFlags);
-    if (!sheet) return fail("Could not load Image " + sheetPath + " (" + platform::imageError() + ")");
+    if (!sheet) platform::runtimeError("Could not load Image " + sheetPath);
     const std::string description =
         sheetPath.substr(0, sheetPath.size() - std::min<std::size_t>(3, sheetPath.size())) + "ini";
     if (const int64_t size = platform::fileSize(description); size > kMaxDescriptionBytes)
         return fail("Font description " + description + " is too large: " + platform::intToText(size) +
                     " bytes, at most " + platform::intToText(kMaxDescriptionBytes));
     const auto lines = platform::readAllLines(description);
-    if (!lines) return fail("Could not find " + description);
+    if (!lines) platform::runtimeError("Could not find " + description);
     return fromDescription(std::move(sheet), *lines, description);
 }
 

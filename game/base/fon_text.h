@@ -37,8 +37,9 @@ public:
     // The glyph tables cover every byte value.
     static constexpr int kGlyphs = 256;
 
-    // Loads the sheet with the image flags and reads its description file. A sheet that cannot be loaded, a
-    // missing description file or a damaged one gives nullptr, and fonTextError() says why.
+    // Loads the sheet with the image flags and reads its description file. A sheet that cannot be loaded or a
+    // missing description file ends the program with a runtime error naming it; a damaged description gives
+    // nullptr, and fonTextError() says why.
     static std::shared_ptr<FonText> Create(const std::string& sheetPath, int imageFlags);
     // The font of a sheet already loaded and the lines of its description file; nullptr when the lines are
     // damaged (fonTextError() says how; `name` names the file in that message).

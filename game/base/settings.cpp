@@ -16,7 +16,7 @@ std::array<std::string, kSettingCount> settingsTexts{};
 namespace {
 
 const std::string kSeparator(29, '-');
-// Longer than any setting needs (the longest, the chat service's address, is a web address).
+// Longer than any setting needs; a longer line is cut as it is read.
 constexpr size_t kLongestSettingLine = 1024;
 
 // Indexes a preset sets and their values in the "low", "medium" and "high" columns.

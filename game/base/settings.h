@@ -31,9 +31,6 @@ inline constexpr int kSettingAnimateMoney = 22;
 inline constexpr int kSettingGraphicsFallback = 23;  // 1: the last mode failed to open, start in a window
 // Text settings read by name elsewhere.
 inline constexpr int kSettingAudioDriver = 4;
-// The online chat service's address (for example "http://chat.example:8080/"); empty, as by default, keeps the
-// chat off.
-inline constexpr int kSettingChatService = 5;
 
 extern std::array<int32_t, kSettingCount> settingsInts;
 extern std::array<std::string, kSettingCount> settingsTexts;

@@ -1,5 +1,5 @@
 // The online chat: the session shared by the chat page and the station computer's chat mode, and the page
-// (play opens it only when a chat service is set: onlineChatEnabled). The page asks once a run for the player's
+// (switched off in play: nothing sets onlineChatEnabled). The page asks once a run for the player's
 // handle, then fetches the posts every 500 frames while no line is being typed, edits the typed line and sends
 // it with a short description of the player. A failed fetch or send is shown in the status line.
 #include "game/frontend/chat_screen.h"

@@ -145,8 +145,10 @@ void drawPhotograph(photograph& photo, int32_t x, int32_t y, float scale) {
     photo.scrollBar.endViewP();
     photo.scrollBar.Render();
 
+    // DELETE closes the thumbnail's frame: 373 below its top, which is y = 488 on the 600-high design screen; a
+    // fixed 488 would cover the contents list in every taller window.
     platform::setColor(120, 120, 120);
-    if (pageButton(x, 488, w, 16, "DELETE")) photo.clear();
+    if (pageButton(x, y + 373, w, 16, "DELETE")) photo.clear();
 }
 
 void takePhotograph() {

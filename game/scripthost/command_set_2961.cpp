@@ -503,7 +503,7 @@ int32_t KRL_Push_TImage(const platform::ImagePtr& object) {
     return 1;
 }
 
-std::shared_ptr<system> KRL_Pop_system() { return KRL_Hnd2RealObj_<system>(KRL_PopInt()); }
-platform::ImagePtr KRL_Pop_TImage() { return KRL_Hnd2RealObj_<platform::Image>(KRL_PopInt()); }
+std::shared_ptr<system> KRL_Pop_system() { return KRL_TContext::PopObject<system>(); }
+platform::ImagePtr KRL_Pop_TImage() { return KRL_TContext::PopObject<platform::Image>(); }
 
 }  // namespace game

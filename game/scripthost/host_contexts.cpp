@@ -179,6 +179,9 @@ std::string KRL_TContext::HostAppObj2String_Hnd_(int32_t linkHandle) {
     return link ? hostHandleText(link->Value()) : "[Null]";
 }
 
+void KRL_TContext::PushObject_Internal_(int32_t handle) { KRL_PushInt(handle); }
+int32_t KRL_TContext::PopObject_Internal_() { return KRL_PopInt(); }
+
 // ---- Walking ----
 
 KRL_TLinkRef KRL_TContext::First_(int32_t classIndex) const {

@@ -90,6 +90,17 @@ public:
     void ReleaseAllHostAppObjectsOfType_(int32_t classIndex);
     void ReleaseAllHostAppObjects_();
     static std::string HostAppObj2String_Hnd_(int32_t linkHandle);
+    // Registers the object under the class index and pushes its link handle on the engine's value stack.
+    template <class T>
+    void PushObject(const std::shared_ptr<T>& object, int32_t classIndex) {
+        PushObject_Internal_(RegisterObject(object, classIndex));
+    }
+    // Pops a link handle from the engine's value stack: the object of type T that its link carries, or null.
+    template <class T>
+    static std::shared_ptr<T> PopObject();
+    // Push and pop a handle unchanged.
+    static void PushObject_Internal_(int32_t handle);
+    static int32_t PopObject_Internal_();
 
     // ---- Walking the lists (the _Hnd_ twins take and give link handles, 0 for none) ----
     KRL_TLinkRef First_(int32_t classIndex) const;
@@ -171,6 +182,11 @@ std::shared_ptr<T> KRL_Hnd2RealObj_(int32_t linkHandle) {
     const KRL_TLinkRef link = linkOfHandle(linkHandle);
     return link ? hostObject<T>(link->Value()) : nullptr;
 }
+template <class T>
+std::shared_ptr<T> KRL_TContext::PopObject() {
+    return KRL_Hnd2RealObj_<T>(PopObject_Internal_());
+}
+
 // Registers the object in the current context under the class index; its link handle, 0 for no object or no
 // current context.
 template <class T>

@@ -87,15 +87,20 @@ TEST_F(FonTextTest, DamagedDescriptionsAndMissingFilesGiveClearErrors) {
     }
 
     ScopedTempFolder folder;
-    EXPECT_FALSE(FonText::Create("nothing.png", 0));
-    EXPECT_EQ(fonTextError().rfind("Could not load Image nothing.png", 0), 0u) << fonTextError();
     ASSERT_TRUE(platform::savePixmapPNG(platform::Pixmap(8, 8), "sheet.png"));
-    EXPECT_FALSE(FonText::Create("sheet.png", 0));
-    EXPECT_EQ(fonTextError(), "Could not find sheet.ini");
     // A description of more than 1 MB (here of newlines) is refused before it is read.
     put("sheet.ini", std::string((1 << 20) + 1, '\n'));
     EXPECT_FALSE(FonText::Create("sheet.png", 0));
     EXPECT_EQ(fonTextError(), "Font description sheet.ini is too large: 1048577 bytes, at most 1048576");
+}
+
+// A missing sheet or description file ends the program, naming the file.
+TEST_F(FonTextTest, AMissingSheetOrDescriptionEndsTheProgramNamingIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ScopedTempFolder folder;
+    EXPECT_EXIT(FonText::Create("nothing.png", 0), ::testing::ExitedWithCode(1), "Could not load Image nothing.png\n");
+    ASSERT_TRUE(platform::savePixmapPNG(platform::Pixmap(8, 8), "sheet.png"));
+    EXPECT_EXIT(FonText::Create("sheet.png", 0), ::testing::ExitedWithCode(1), "Could not find sheet.ini\n");
 }
 
 TEST_F(FonTextTest, GlyphQuadsFollowThePenAndTheRotation) {

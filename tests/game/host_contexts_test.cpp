@@ -42,6 +42,22 @@ TEST_F(HostContexts, AnObjectRoundTripsThroughItsHandleAndAStaleHandleGivesNull)
     EXPECT_EQ(KRL_Hnd2RealObj_<Thing>(0), nullptr);
 }
 
+TEST_F(HostContexts, PushedObjectsTravelTheValueStackAsLinkHandles) {
+    KRL_SelectContext(KRL_CreateContext(0));
+    const KRL_TContext::Ref current = KRL_TContext::gCurrent_;
+    auto thing = std::make_shared<Thing>();
+    current->PushObject(thing, kSystemClass);
+    const int32_t link = KRL_TContext::PopObject_Internal_();
+    EXPECT_NE(link, 0);
+    EXPECT_EQ(link, current->First_Hnd_(kSystemClass)) << "pushing registers the object";
+    KRL_TContext::PushObject_Internal_(link);
+    EXPECT_EQ(KRL_TContext::PopObject<Thing>(), thing);
+    current->PushObject(std::shared_ptr<Thing>(), kSystemClass);
+    EXPECT_EQ(KRL_TContext::PopObject_Internal_(), 0) << "no object pushes 0";
+    KRL_TContext::PushObject_Internal_(987654);
+    EXPECT_EQ(KRL_TContext::PopObject<Thing>(), nullptr) << "a handle naming no link pops no object";
+}
+
 TEST_F(HostContexts, WalksOverAClassAndItsDescendantsInIndexOrder) {
     const KRL_TContext::Ref c = context(3);
     c->SetClassDescendantCount(0, 2);

@@ -98,6 +98,22 @@ TEST_F(Photographs, ThePageZoomsInAndOutAndDeletes) {
     EXPECT_FALSE(photos.contains(first));
 }
 
+// In a taller window the page is centred lower and DELETE goes with it, below the contents list.
+TEST_F(Photographs, InATallerWindowDeleteStaysBelowTheContentsList) {
+    platform::closeGraphics();
+    ASSERT_TRUE(platform::openGraphics(1024, 768));
+    take();
+    // The page's top is 384 - 230 + 7 = 161, the thumbnail's 199: the contents list from 389, DELETE at 572.
+    mouseAt(20, 496);
+    mouseHit1 = 1;
+    drawPage();
+    EXPECT_EQ(photos.size(), 1u) << "a click on the contents list deletes nothing";
+    mouseAt(20, 580);
+    mouseHit1 = 1;
+    drawPage();
+    EXPECT_TRUE(photos.empty());
+}
+
 TEST_F(Photographs, DeletingTheEnlargedPhotographReturnsToTheThumbnails) {
     const auto photo = take();
     selectedPhoto = photo;

@@ -8,9 +8,12 @@
 #include <cstdlib>
 
 #include "game/base/draw_helpers.h"
+#include "game/base/settings.h"
+#include "game/frontend/info_pages.h"
 #include "game/universe/body.h"
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
+#include "platform/chat_client.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/recording_backend.h"
@@ -95,6 +98,19 @@ TEST_F(StartupLoaders, TwoRunsGiveEverySystemTheSameBackgroundFrame) {
     loadBoth();
     EXPECT_EQ(frames(), first);
     EXPECT_NE(std::count(first.begin(), first.end(), first[0]), static_cast<long>(first.size()));
+}
+
+// The online chat is built but switched off: the loader clears its flag and binds no chat client, whatever the
+// settings file holds.
+TEST_F(StartupLoaders, TheOnlineChatStaysOffWhateverTheSettingsHold) {
+    const std::string kept = settingsTexts[5];
+    settingsTexts[5] = "http://127.0.0.1:1/";
+    onlineChatEnabled = 1;
+    loadResources();
+    settingsTexts[5] = kept;
+    EXPECT_EQ(onlineChatEnabled, 0);
+    platform::chatLibrary.OLKA__Send(2, "OLKA_Chat.php?option=getchat", 0, 0);
+    EXPECT_EQ(platform::chatLibrary.OLKA_GetNumberOfCommandsInQueue(), 0) << "the chat client is not bound";
 }
 
 TEST_F(StartupLoaders, AMissingOrDamagedGalaxyMapEndsStartUpSayingWhich) {

@@ -1,6 +1,6 @@
 // The station computer's chat mode drawn in a real window (the test run provides a virtual display) with the
 // game's fonts and HUD pictures, its posts fetched from a loopback chat service, in the design screen's size and
-// in the game's wider windows. The chat mode flushes every key
+// in the game's wider windows. Play never switches the chat on; the test sets its flag and binds the client. The chat mode flushes every key
 // hit, the screenshot key's too, so the window is captured from outside; with VOIDREND_SCENE_SHOTS naming a
 // folder the capture is also copied there.
 #include <gtest/gtest.h>
