@@ -1,7 +1,8 @@
 // The online chat: the session shared by the chat page and the station computer's chat mode, and the page
 // (switched off in play: nothing sets onlineChatEnabled). The page asks once a run for the player's
 // handle, then fetches the posts every 500 frames while no line is being typed, edits the typed line and sends
-// it with a short description of the player. A failed fetch or send is shown in the status line.
+// it with a short description of the player. The page shows nothing for a failed fetch or send (the posts stay as
+// they are); only the station computer's chat mode words it.
 #include "game/frontend/chat_screen.h"
 
 #include <cctype>
@@ -45,18 +46,12 @@ std::string percentEncoded(const std::string& text) {
 
 void fetchPosts() { platform::chatLibrary.OLKA__Send(kChatFetch, kFetchRequest, 0, 0); }
 
-void runChat(int32_t top) {
+void runChat() {
     pumpChat(chatPage);
     platform::setColor(255, 255, 255);
     const int32_t typed = platform::getChar();
     typeIntoChat(chatPage, chatHandle, typed, readRepeatingKey());
     drawShadowText("> " + chatPage.line, 11, 462);
-    // A failed fetch or send says so in the words of the station computer's chat, inside the panel.
-    if (!chatPage.status.empty()) {
-        platform::setColor(255, 0, 0);
-        drawShadowText(chatPage.status, 11, static_cast<float>(top + 40));
-        platform::setColor(255, 255, 255);
-    }
     drawMessagePosts(chatHandle, 9, 135);
 }
 
@@ -132,7 +127,7 @@ void drawChatScreen() {
         chatPage.cursor = 0;
         return;
     }
-    if (chatPage.state == "chat") runChat(top);
+    if (chatPage.state == "chat") runChat();
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 // The online chat page on the recording screen: the handle asked once, the typed line's editing, and, against a
 // loopback chat service, the posts fetched and shown, a line sent with the player's description as a safe
-// request, and nonsense answered with the failed fetch in the status line.
+// request, and nonsense answered by keeping the posts, the page showing nothing of the failed fetch.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -154,8 +154,9 @@ TEST_F(ChatScreen, TheServicesPostsAreShownAndATypedLineArrivesThere) {
         << service.requests()[2];
 }
 
-// The page words a failed fetch as the station computer's chat does, so that one state reads the same in both.
-TEST_F(ChatScreen, AServiceThatAnswersNonsenseLeavesThePostsAndSaysSoAsTheComputerDoes) {
+// A failed fetch leaves the posts as they were; the page shows nothing for it (the session still records it for
+// the station computer's chat mode, which words it).
+TEST_F(ChatScreen, AServiceThatAnswersNonsenseLeavesThePostsAndThePageShowsNothingOfIt) {
     addMessagePost("zed", "12/05", "kept");
     LoopbackHttpService service([](const std::string&) { return std::string("HTTP/1.1 200 OK\r\n\r\n\x01\x02"); });
     bindChat(service);
@@ -163,7 +164,7 @@ TEST_F(ChatScreen, AServiceThatAnswersNonsenseLeavesThePostsAndSaysSoAsTheComput
     frameUntil([] { return !chatPage.status.empty(); });
     frame();
     EXPECT_EQ(chatPage.status, "Unable to update the Chat! Error = " + std::to_string(platform::kChatBadReply));
-    EXPECT_EQ(textAt(11, kTop + 40), chatPage.status);
+    EXPECT_FALSE(drewText(chatPage.status));
     ASSERT_EQ(messagePosts.size(), 1u);
     EXPECT_TRUE(drewText("kept"));
 }
