@@ -1,6 +1,7 @@
 // The compile figures: a table of program shapes (mixed 20-line functions, many small functions with ten locals,
-// long functions, deep expressions, many globals), each written in the engine's language and in Lua 5.4 with about
-// the same lines. The engine compiles with line tables and variable names, which Lua's load always keeps.
+// many 10-line functions, long functions, deep expressions, many globals), each written in the engine's language
+// and in Lua 5.4 with about the same lines. The engine compiles with line tables and variable names, which Lua's
+// load always keeps.
 #include "compile_figures.h"
 
 
@@ -66,6 +67,21 @@ void smallFunctions(bool lua, int lines, std::string& text) {
             text += lua ? "    local " + local + value : "    Local " + local + "%" + value;
         }
         text += lua ? "    return v10 - v1\nend\n" : "    Return v10 - v1\nEnd Function\n";
+    }
+}
+
+// 10-line functions: two locals, a condition with both branches, a result.
+void tenLineFunctions(bool lua, int lines, std::string& text) {
+    for (int k = 1; k <= lines / 10; ++k) {
+        const std::string n = std::to_string(k);
+        if (lua) {
+            text += "function t" + n + "(a, b)\n    local x = a * 2 + b\n    local y = b - 1\n    if x > y then\n"
+                    "        x = x - y\n    else\n        y = y + " + n + "\n    end\n    return x + y\nend\n";
+        } else {
+            text += "Function t" + n + "%(a%, b%)\n    Local x% = a * 2 + b\n    Local y% = b - 1\n"
+                    "    If x > y Then\n        x = x - y\n    Else\n        y = y + " + n +
+                    "\n    EndIf\n    Return x + y\nEnd Function\n";
+        }
     }
 }
 
@@ -136,6 +152,8 @@ constexpr Shape kShapes[] = {
     {"20-line functions", 20000, mixedFunctions},
     {"small functions, 10 locals", 20000, smallFunctions},
     {"small functions, 10 locals", 200000, smallFunctions},
+    {"10-line functions", 2000, tenLineFunctions},
+    {"10-line functions", 20000, tenLineFunctions},
     {"long functions (2000 lines)", 20000, longFunctions},
     {"deep expressions (32 levels)", 20000, deepExpressions},
     {"many globals (10000)", 20000, manyGlobals},
@@ -173,32 +191,51 @@ bool childFigures(const char* self, const char* option, double* figures, int cou
 
 }  // namespace
 
-int measureFirstCompile(FirstCompile side, int shape) {
+int measureCompilesInProcess(CompileChild side, int shape, int laterCompiles) {
     if (shape < 0 || shape >= kShapeCount) return 2;
-    if (side == FirstCompile::LUA) {
+    if (side == CompileChild::LUA) {
         const std::string lua = program(shape, true);
         // Cold, as the engine's side is: the state is made, but nothing was compiled in this process before.
         LuaSide lua54(LuaKind::LUA54);
         lua54.open();
         const long faults = minorFaults();
-        const double luaMs = milliseconds([&] { lua54.load(lua); });
-        std::printf("%.3f %ld\n", luaMs, minorFaults() - faults);
+        const double firstMs = milliseconds([&] { lua54.load(lua); });
+        const long firstFaults = minorFaults() - faults;
+        double laterMs = 1e30;
+        for (int i = 0; i < laterCompiles; ++i) {
+            lua54.dropLoaded();
+            laterMs = std::min(laterMs, milliseconds([&] { lua54.load(lua); }));
+        }
+        std::printf("%.3f %ld %.3f\n", firstMs, firstFaults, laterMs);
         return 0;
     }
     const std::string script = program(shape, false);
     EngineSide engine;
-    if (side == FirstCompile::ENGINE_MEMORY) {
+    if (side == CompileChild::ENGINE_MEMORY) {
+        // Nothing is kept yet, so every chunk the compile takes comes from the heap and counts in its peak.
         openHeapWindow();
-        engine.release(engine.compile(script, kFlags));
-        std::printf("%lld\n", static_cast<long long>(closeHeapWindow().live));
+        const KRL_Module module = engine.compile(script, kFlags);
+        const HeapWindow compiled = heapWindow();
+        const long keptCompiled = EngineSide::keptBytes();
+        engine.release(module);
+        const HeapWindow released = closeHeapWindow();
+        const long kept = EngineSide::keptBytes();
+        std::printf("%lld %lld %lld %ld\n", static_cast<long long>(compiled.peak),
+                    static_cast<long long>(compiled.live - keptCompiled), static_cast<long long>(released.live - kept),
+                    kept);
         return 0;
     }
     KRL_Module module = 0;
     const long faults = minorFaults();
-    const double engineMs = milliseconds([&] { module = engine.compile(script, kFlags); });
-    const long engineFaults = minorFaults() - faults;
+    const double firstMs = milliseconds([&] { module = engine.compile(script, kFlags); });
+    const long firstFaults = minorFaults() - faults;
     engine.release(module);
-    std::printf("%.3f %ld\n", engineMs, engineFaults);
+    double laterMs = 1e30;
+    for (int i = 0; i < laterCompiles; ++i) {
+        laterMs = std::min(laterMs, milliseconds([&] { module = engine.compile(script, kFlags); }));
+        engine.release(module);
+    }
+    std::printf("%.3f %ld %.3f\n", firstMs, firstFaults, laterMs);
     return 0;
 }
 
@@ -207,15 +244,16 @@ namespace {
 // The figures of one shape; [0] the engine, [1] Lua 5.4.
 struct ShapeFigures {
     double sourceBytes[2] = {};
-    double steadyMs[2] = {1e30, 1e30};
+    double laterMs[2] = {1e30, 1e30};
     double firstMs[2] = {1e30, 1e30};
     double firstFaults[2] = {1e30, 1e30};
-    bool first = true;
+    bool measured = true;  // false when a child process failed
     double peak[2] = {};      // bytes per source byte
     double held[2] = {};      // the compiled program held, times its source
     double saved[2] = {};     // the module file / Lua's dump with its debug information, times its source
-    double left = 0;          // bytes left allocated after release
+    double left = 0;          // bytes left allocated after release, besides the chunks kept for the next compile
     double firstLeft = -1;    // the same after the first release in a process; -1 when the child failed
+    double kept = -1;         // the chunks kept then
 };
 
 ShapeFigures measureShape(const char* self, int shape, int runs) {
@@ -225,33 +263,46 @@ ShapeFigures measureShape(const char* self, int shape, int runs) {
     f.sourceBytes[0] = static_cast<double>(script.size());
     f.sourceBytes[1] = static_cast<double>(lua.size());
 
-    EngineSide engine;
-    LuaSide lua54(LuaKind::LUA54);
-    lua54.prepare("function bench() return 0 end\n");
-
-    // Steady speed: the best of several, after a first compile that is not counted.
-    engine.release(engine.compile(script, kFlags));
-    for (int i = 0; i < runs; ++i) {
-        KRL_Module module = 0;
-        f.steadyMs[0] = std::min(f.steadyMs[0], milliseconds([&] { module = engine.compile(script, kFlags); }));
-        engine.release(module);
-        f.steadyMs[1] = std::min(f.steadyMs[1], milliseconds([&] { lua54.load(lua); }));
-        lua54.dropLoaded();
+    // Speed, each side in fresh processes of its own, the two sides taking turns: the first compile of each process
+    // and the later ones, each the best of all processes. A fresh process also keeps what this one compiled and
+    // freed before from shaping the heap that the later compiles find.
+    const std::string which = numbered("=", shape) + "," + std::to_string(runs);
+    for (int i = 0; f.measured && i < runs; ++i) {
+        double engineRun[3];
+        double luaRun[3];
+        f.measured = childFigures(self, ("--compiles" + which).c_str(), engineRun, 3) &&
+                     childFigures(self, ("--loads-lua" + which).c_str(), luaRun, 3);
+        if (!f.measured) break;
+        for (int side = 0; side < 2; ++side) {
+            const double* run = side == 0 ? engineRun : luaRun;
+            f.firstMs[side] = std::min(f.firstMs[side], run[0]);
+            f.firstFaults[side] = std::min(f.firstFaults[side], run[1]);
+            f.laterMs[side] = std::min(f.laterMs[side], run[2]);
+        }
     }
 
-    // Memory of the engine: the peak while compiling, what the module holds, what stays after its release.
+    // Memory of the engine: the peak while compiling, what the module holds, what stays after its release, first in
+    // a fresh process, where every chunk comes from the heap, and then what stays after a later compile's release.
+    double memory[4];
+    if (childFigures(self, ("--first-compile-memory" + numbered("=", shape)).c_str(), memory, 4)) {
+        f.peak[0] = memory[0] / f.sourceBytes[0];
+        f.held[0] = memory[1] / f.sourceBytes[0];
+        f.firstLeft = memory[2];
+        f.kept = memory[3];
+    }
+    EngineSide engine;
+    engine.release(engine.compile(script, kFlags));
+    const long keptBefore = EngineSide::keptBytes();
     openHeapWindow();
-    const KRL_Module module = engine.compile(script, kFlags);
-    const HeapWindow compiled = heapWindow();
-    engine.release(module);
-    f.left = static_cast<double>(closeHeapWindow().live);
-    f.peak[0] = static_cast<double>(compiled.peak) / f.sourceBytes[0];
-    f.held[0] = static_cast<double>(compiled.live) / f.sourceBytes[0];
+    engine.release(engine.compile(script, kFlags));
+    f.left = static_cast<double>(closeHeapWindow().live - (EngineSide::keptBytes() - keptBefore));
     const KRL_Module saved = engine.compile(script, kFlags);
     f.saved[0] = static_cast<double>(engine.moduleFileSize(saved)) / f.sourceBytes[0];
     engine.release(saved);
 
     // Memory of Lua 5.4, by its allocator: the peak while loading and what the loaded function holds.
+    LuaSide lua54(LuaKind::LUA54);
+    lua54.prepare("function bench() return 0 end\n");
     const int64_t luaBefore = lua54.heldBytes();
     lua54.resetPeak();
     lua54.load(lua);
@@ -259,22 +310,6 @@ ShapeFigures measureShape(const char* self, int shape, int runs) {
     f.held[1] = static_cast<double>(lua54.heldBytes() - luaBefore) / f.sourceBytes[1];
     f.saved[1] = static_cast<double>(lua54.dumpedBytes()) / f.sourceBytes[1];
     lua54.dropLoaded();
-
-    // Each side's first compile in a fresh process of its own, the best of several such processes, the two sides
-    // taking turns.
-    const std::string which = numbered("=", shape);
-    for (int i = 0; f.first && i < runs; ++i) {
-        double engineRun[2];
-        double luaRun[2];
-        f.first = childFigures(self, ("--first-compile" + which).c_str(), engineRun, 2) &&
-                  childFigures(self, ("--first-load-lua" + which).c_str(), luaRun, 2);
-        if (!f.first) break;
-        f.firstMs[0] = std::min(f.firstMs[0], engineRun[0]);
-        f.firstFaults[0] = std::min(f.firstFaults[0], engineRun[1]);
-        f.firstMs[1] = std::min(f.firstMs[1], luaRun[0]);
-        f.firstFaults[1] = std::min(f.firstFaults[1], luaRun[1]);
-    }
-    if (!childFigures(self, ("--first-compile-memory" + which).c_str(), &f.firstLeft, 1)) f.firstLeft = -1;
     return f;
 }
 
@@ -282,26 +317,28 @@ ShapeFigures measureShape(const char* self, int shape, int runs) {
 
 void printCompileFigures(const char* self, int runs) {
     std::printf("\nCompiling, engine against Lua 5.4's load, by program shape (the engine keeps line tables and "
-                "variable names,\nas Lua does). ms: best of %d; first: the first compile in a process of its own, "
-                "best of %d; faults: its\nfresh pages touched; peak: bytes per source byte while compiling; held: "
-                "the compiled program in memory,\ntimes its source; saved: the module file (Lua: its dump), "
-                "times its source; left: bytes still\nallocated after release (steady / first in a process).\n\n",
-                runs, runs);
-    std::printf("%-29s %6s | %7s %7s %5s | %7s %7s %5s | %6s %6s | %4s %4s | %4s %4s | %4s %4s | %s\n", "shape",
+                "variable names,\nas Lua does), each side in %d fresh processes of its own that compile the program "
+                "%d times.\nms: the later compiles, best of all; first: the first compile in a process, best of "
+                "all; faults: its\nfresh pages touched; peak: bytes per source byte while compiling; held: the "
+                "compiled program in memory,\ntimes its source; saved: the module file (Lua: its dump), times its "
+                "source; left: bytes still\nallocated after release (later / first in a process), besides kept: "
+                "the freed chunks the engine\nkeeps for its next compile after the first.\n\n",
+                runs, runs + 1);
+    std::printf("%-29s %6s | %7s %7s %5s | %7s %7s %5s | %6s %6s | %4s %4s | %4s %4s | %4s %4s | %s | %s\n", "shape",
                 "lines", "ms", "Lua", "ratio", "first", "Lua", "ratio", "faults", "Lua", "peak", "Lua", "held",
-                "Lua", "saved", "Lua", "left");
+                "Lua", "saved", "Lua", "left", "kept");
     for (int shape = 0; shape < kShapeCount; ++shape) {
         const ShapeFigures f = measureShape(self, shape, runs);
-        std::printf("%-29s %6d | %7.2f %7.2f %5.2f | ", kShapes[shape].name, kShapes[shape].lines, f.steadyMs[0],
-                    f.steadyMs[1], f.steadyMs[0] / f.steadyMs[1]);
-        if (f.first) {
-            std::printf("%7.2f %7.2f %5.2f | %6.0f %6.0f | ", f.firstMs[0], f.firstMs[1], f.firstMs[0] / f.firstMs[1],
+        std::printf("%-29s %6d | ", kShapes[shape].name, kShapes[shape].lines);
+        if (f.measured) {
+            std::printf("%7.2f %7.2f %5.2f | %7.2f %7.2f %5.2f | %6.0f %6.0f | ", f.laterMs[0], f.laterMs[1],
+                        f.laterMs[0] / f.laterMs[1], f.firstMs[0], f.firstMs[1], f.firstMs[0] / f.firstMs[1],
                         f.firstFaults[0], f.firstFaults[1]);
         } else {
-            std::printf("%7s %7s %5s | %6s %6s | ", "failed", "", "", "", "");
+            std::printf("%7s %7s %5s | %7s %7s %5s | %6s %6s | ", "failed", "", "", "", "", "", "", "");
         }
-        std::printf("%4.1f %4.1f | %4.2f %4.2f | %4.2f %4.2f | %.0f / %.0f\n", f.peak[0], f.peak[1], f.held[0],
-                    f.held[1], f.saved[0], f.saved[1], f.left, f.firstLeft);
+        std::printf("%4.1f %4.1f | %4.2f %4.2f | %4.2f %4.2f | %.0f / %.0f | %.0f\n", f.peak[0], f.peak[1],
+                    f.held[0], f.held[1], f.saved[0], f.saved[1], f.left, f.firstLeft, f.kept);
     }
 }
 

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/runtime/engine.h"
+
 namespace bench {
 
 namespace {
@@ -47,6 +49,8 @@ KRL_Module EngineSide::compile(const std::string& script, int flags) {
 void EngineSide::release(KRL_Module module) {
     if (KRL_ReleaseModule(module) != 1) failed("release");
 }
+
+long EngineSide::keptBytes() { return static_cast<long>(kestrel::engine().chunkReserve.keptBytes()); }
 
 long EngineSide::moduleFileSize(KRL_Module module) {
     namespace fs = std::filesystem;

@@ -6,9 +6,10 @@
 //   engine_vs_lua [--runs=N] [--only=TEXT] [--no-compile] [--engine-only]
 //
 // --engine-only runs the engine's side alone (for profiles), once per case after the first run.
-// --first-compile=SHAPE (the engine) and --first-load-lua=SHAPE (Lua 5.4) each print the milliseconds and page
-// faults of the side's first compile of that program shape in this fresh process; --first-compile-memory=SHAPE
-// prints what the engine keeps after it. The compile figures run this program again with them.
+// --compiles=SHAPE,N (the engine) and --loads-lua=SHAPE,N (Lua 5.4) each print the milliseconds and page faults of
+// the side's first compile of that program shape in this fresh process, then the milliseconds of the best of N
+// later ones; --first-compile-memory=SHAPE prints the engine's memory figures of its first. The compile figures
+// run this program again with them.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -76,12 +77,14 @@ int profileEngine(const Options& options) {
 
 int main(int argc, char** argv) {
     if (argc == 2) {
-        const std::pair<const char*, FirstCompile> children[] = {{"--first-compile=", FirstCompile::ENGINE},
-                                                                 {"--first-load-lua=", FirstCompile::LUA},
-                                                                 {"--first-compile-memory=", FirstCompile::ENGINE_MEMORY}};
+        const std::pair<const char*, CompileChild> children[] = {{"--compiles=", CompileChild::ENGINE},
+                                                                 {"--loads-lua=", CompileChild::LUA},
+                                                                 {"--first-compile-memory=", CompileChild::ENGINE_MEMORY}};
         for (const auto& [option, side] : children) {
             const std::size_t length = std::strlen(option);
-            if (std::strncmp(argv[1], option, length) == 0) return measureFirstCompile(side, std::atoi(argv[1] + length));
+            if (std::strncmp(argv[1], option, length) != 0) continue;
+            const char* later = std::strchr(argv[1] + length, ',');
+            return measureCompilesInProcess(side, std::atoi(argv[1] + length), later ? std::atoi(later + 1) : 0);
         }
     }
     const Options options = parse(argc, argv);

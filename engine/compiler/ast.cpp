@@ -8,6 +8,7 @@
 #include <new>
 
 #include "engine/compiler/compiler_tables.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/symbol_table.h"
 #include "engine/runtime/value_text.h"
 
@@ -75,9 +76,10 @@ void AstChildren::grow(AstArena& arena) {
 
 namespace {
 
-// A small script's nodes fit the first blocks of ordinary pages. Past them a tree grows by huge pages: a fresh page
-// costs about as much to fault in as a huge page costs per 30 of them, so a long function's first compile in a
-// process, which would fault in megabytes page by page, takes one huge page per 2 MB.
+// A small script's nodes fit the first blocks of ordinary pages, which come from the engine's chunk reserve and go
+// back to it. Past them a tree grows by huge pages: a fresh page costs about as much to fault in as a huge page
+// costs per 30 of them, so a long function's first compile in a process, which would fault in megabytes page by
+// page, takes one huge page per 2 MB.
 constexpr std::size_t kFirstBlockBytes = std::size_t{32} << 10;
 constexpr std::size_t kSmallBlocks = 2;  // 32 KB, 64 KB
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
@@ -85,7 +87,14 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 }  // namespace
 
 AstArena::~AstArena() {
-    for (Block& block : blocks_) std::free(block.bytes);
+    ChunkReserve& reserve = engine().chunkReserve;
+    for (Block& block : blocks_) {
+        if (block.capacity >= kHugePage) {
+            std::free(block.bytes);
+        } else {
+            reserve.give(block.bytes, block.capacity);
+        }
+    }
 }
 
 void AstArena::nextBlock(std::size_t bytes) {
@@ -98,14 +107,10 @@ void AstArena::nextBlock(std::size_t bytes) {
         blocks_.reserve(blocks_.size() + 1);
         if (capacity >= kHugePage) {
             capacity = (capacity + kHugePage - 1) / kHugePage * kHugePage;  // whole huge pages
-            if (posix_memalign(&storage, kHugePage, capacity) == 0) {
-                madvise(storage, capacity, MADV_HUGEPAGE);  // a hint: without huge pages the block works the same
-            }
+            if (posix_memalign(&storage, kHugePage, capacity) != 0) throw std::bad_alloc();
+            madvise(storage, capacity, MADV_HUGEPAGE);  // a hint: without huge pages the block works the same
         } else {
-            storage = std::malloc(capacity);
-        }
-        if (storage == nullptr) {
-            throw std::bad_alloc();
+            storage = engine().chunkReserve.take(capacity);  // the blocks of earlier compiles
         }
         blocks_.push_back({static_cast<std::byte*>(storage), capacity});
     }

@@ -6,7 +6,7 @@
 //
 // Teardown runs in a declared order: the contexts go first (they release their mappings of modules and free the
 // texts on their stacks), then the members in reverse order of declaration: modules, command sets, integer maps,
-// their value cells, the built-in tables. Nothing is left behind when the library unloads.
+// their value cells, the built-in tables, the chunk reserve. Nothing is left behind when the library unloads.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/runtime/builtin_commands.h"
+#include "engine/runtime/chunk_reserve.h"
 #include "engine/runtime/debugger_link.h"
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/handle_registry.h"
@@ -54,6 +55,9 @@ public:
     // Bytes held by scripts' values now, in all contexts (script_heap.h). First, so that it outlives every member
     // that frees such values.
     std::size_t scriptHeapBytes = 0;
+    // The chunks that compiles' stores and modules' record stores gave back, for the next compile. Before the
+    // modules, which give theirs back as they go.
+    ChunkReserve chunkReserve;
 
     LastError lastError;
 

@@ -1,20 +1,24 @@
-// Record stores: chunks from the heap, handed out from the front of the newest one.
+// Record stores: chunks from the engine's chunk reserve, handed out from the front of the newest one, and given
+// back to it when the store goes.
 #include "engine/runtime/record_store.h"
 
 #include <algorithm>
 #include <utility>
 
+#include "engine/runtime/engine.h"
+
 namespace kestrel {
 
 struct RecordStore::Chunk {
     Chunk* previous;
+    std::size_t bytes;  // the whole chunk, header included
 };
 
 namespace {
 
-// The chunk header, rounded so that the room behind it starts fully aligned.
-constexpr std::size_t kHeaderBytes = (sizeof(void*) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
-                                     alignof(std::max_align_t);
+// The chunk header (Chunk), rounded so that the room behind it starts fully aligned.
+constexpr std::size_t kHeaderBytes = (sizeof(void*) + sizeof(std::size_t) + alignof(std::max_align_t) - 1) /
+                                     alignof(std::max_align_t) * alignof(std::max_align_t);
 
 std::byte* alignUp(std::byte* at, std::size_t alignment) {
     const auto address = reinterpret_cast<uintptr_t>(at);
@@ -43,9 +47,10 @@ RecordStore& RecordStore::operator=(RecordStore&& other) noexcept {
 RecordStore::~RecordStore() { release(); }
 
 void RecordStore::release() noexcept {
+    ChunkReserve& reserve = engine().chunkReserve;
     while (chunks_) {
         Chunk* previous = chunks_->previous;
-        ::operator delete(chunks_);
+        reserve.give(chunks_, chunks_->bytes);
         chunks_ = previous;
     }
     next_ = end_ = nullptr;
@@ -71,8 +76,10 @@ void* RecordStore::allocateBytes(std::size_t size, std::size_t alignment) {
 }
 
 std::byte* RecordStore::newChunk(std::size_t bytes, bool behind) {
+    static_assert(sizeof(Chunk) <= kHeaderBytes);
     if (bytes > SIZE_MAX - kHeaderBytes) throw std::bad_array_new_length();
-    auto* chunk = static_cast<Chunk*>(::operator new(kHeaderBytes + bytes));
+    auto* chunk = static_cast<Chunk*>(engine().chunkReserve.take(kHeaderBytes + bytes));
+    chunk->bytes = kHeaderBytes + bytes;
     if (behind && chunks_) {
         chunk->previous = chunks_->previous;
         chunks_->previous = chunk;

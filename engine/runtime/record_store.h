@@ -1,8 +1,9 @@
 // The memory a compiled module keeps its function records and their arrays in: blocks handed out one after another
-// from a few large chunks, all given back at once when the store goes. A module of many functions so takes a few
-// dozen heap blocks instead of several per function, without a heap header and rounding on each. Nothing goes back
-// earlier: a block its record drops (a table made again) stays unused until the store goes, so a store lives as
-// long as the one set of records it was made for, and a module that takes over another's records takes its store.
+// from a few large chunks, all given back at once when the store goes (to the engine's chunk reserve, where the next
+// module's store finds them, chunk_reserve.h). A module of many functions so takes a few dozen chunks instead of
+// several heap blocks per function, without a heap header and rounding on each. Nothing goes back earlier: a block
+// its record drops (a table made again) stays unused until the store goes, so a store lives as long as the one set
+// of records it was made for, and a module that takes over another's records takes its store.
 #pragma once
 
 #include <cstddef>

@@ -7,6 +7,8 @@
 #include <functional>
 #include <new>
 
+#include "engine/runtime/engine.h"
+
 namespace kestrel {
 
 namespace {
@@ -37,7 +39,8 @@ SymbolPool::~SymbolPool() {
         lastChunk = nullptr;
         lastChunkPool = nullptr;
     }
-    for (char* chunk : chunks_) ::operator delete(chunk);
+    ChunkReserve& reserve = engine().chunkReserve;
+    for (char* chunk : chunks_) reserve.give(chunk, kChunkBytes);
 }
 
 SymbolPool::Active::Active(SymbolPool& pool) : previous_(activePool) { activePool = &pool; }
@@ -67,7 +70,7 @@ void* SymbolPool::allocate(std::size_t bytes) {
     } else {
         if (static_cast<std::size_t>(end_ - next_) < bytes) {
             if (chunks_.size() == chunks_.capacity()) chunks_.reserve(std::max<std::size_t>(8, 2 * chunks_.size()));
-            char* chunk = static_cast<char*>(::operator new(kChunkBytes));
+            char* chunk = static_cast<char*>(engine().chunkReserve.take(kChunkBytes));
             chunks_.insert(std::upper_bound(chunks_.begin(), chunks_.end(), chunk, before), chunk);
             next_ = chunk;
             end_ = chunk + kChunkBytes;

@@ -1,5 +1,6 @@
 // The block store a compile makes its variable and function symbols from: they come from a few large blocks
-// instead of one heap allocation each, and the compile hands all blocks back at once when it ends.
+// instead of one heap allocation each, and the compile hands all blocks back at once when it ends (to the engine's
+// chunk reserve, for the next compile).
 #pragma once
 
 #include <array>

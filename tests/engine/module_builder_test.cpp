@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -261,6 +262,44 @@ TEST_F(ModuleBuilderTest, BuildErrorsWaitForTheParseAndComeInTheModulesOrder) {
         EXPECT_TRUE(builtAfterReading(test.script, name, 0, wholeError).empty()) << test.script;
         EXPECT_EQ(eagerError, test.error) << test.script;
         EXPECT_EQ(wholeError, test.error) << test.script;
+    }
+}
+
+// A compile takes the chunks that earlier compiles and released modules gave back, written all over by them: the
+// module it builds and the errors it reports are those of the same compile before, also right after compiles that
+// failed half-way (in the declarations, or in a body once the functions before it were built).
+TEST_F(ModuleBuilderTest, ALaterCompileBuildsTheSameModuleAndErrorsOnTheChunksOfEarlierOnes) {
+    std::string program = "Const LIMIT% = 1000\nGlobal total%\nType Point\n    Field x%, y#, name$\nEnd Type\n";
+    for (int k = 1; k <= 400; ++k) {
+        const std::string n = std::to_string(k);
+        program += "Function f" + n + "%(a%, b#)\n"
+                   "    Local x% = a * 2 + " + n + ", s$ = \"text " + n + "\", p.Point = New Point\n"
+                   "    If x > LIMIT Then x = x - b Else p\\x = x\n"
+                   "    s = s + x\n"
+                   "    Return x + Twice(x)" + (k > 1 ? " + f" + std::to_string(k - 1) + "(x, b)" : "") + "\n"
+                   "End Function\n";
+    }
+    program += "Function Long%(a%)\n";  // code past a record chunk's quarter: a chunk of its own
+    for (int line = 0; line < 600; ++line) program += "    a = a * 3 + " + std::to_string(line) + "\n";
+    program += "    Return a\nEnd Function\ntotal = f400(1, 2.5) + Long(3)\n";
+    const std::string brokenBody = program + "Function Tail%()\n    Return Undeclared(3)\nEnd Function\n";
+    const std::string brokenHead = "Function Broken%(a%, )\nEnd Function\n" + program;
+    const std::string bodyError = "Line " + std::to_string(std::count(program.begin(), program.end(), '\n') + 2) +
+                                  " of file '<string>': Function or Method 'Undeclared' not found";
+    const std::string headError = "Line 1 of file '<string>': parse error";
+
+    for (int flags : {0, kModuleDebugInfo | kModuleVariableInfo}) {
+        std::string error;
+        const Bytes first = builtWhileReading(program, host.moduleName(), flags, error);
+        ASSERT_FALSE(first.empty()) << error;
+        for (const std::string* broken : {&brokenBody, &brokenHead, &brokenBody}) {
+            std::string brokenError;
+            EXPECT_TRUE(builtWhileReading(*broken, host.moduleName(), flags, brokenError).empty());
+            EXPECT_EQ(brokenError, broken == &brokenBody ? bodyError : headError);
+            const Bytes again = builtWhileReading(program, host.moduleName(), flags, error);
+            ASSERT_FALSE(again.empty()) << error;
+            EXPECT_TRUE(again == first) << "flags " << flags << ", after the error " << brokenError;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // Compiling a module and releasing it gives back everything the compilation and the module took: a round of
 // compilations (every script file of the script tests, a long generated program, a script that fails to compile),
-// each module released, leaves the engine holding exactly what it held before the round.
+// each module released, leaves the engine holding exactly what it held before the round, besides the chunks it
+// keeps for its next compile, and the rounds after it hold no more.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "allocation_counter.h"
+#include "engine/runtime/engine.h"
 #include "engine_host.h"
 #include "kestrel.h"
 
@@ -78,17 +80,24 @@ TEST(ModuleRelease, CompilingAndReleasingLeavesNothingAllocated) {
     scripts.push_back("Function Broken%(\n");  // a compile error half-way through a declaration
     KRL_SetLastError(0, "");  // the engine itself is made on first use
 
-    // From the first compilation in the process on: nothing is built on first use and kept.
+    // From the first compilation in the process on: nothing is built on first use and kept but the chunk reserve's
+    // chunks, each counted here at its heap block's size, which is at most a grain larger than the chunk.
+    const kestrel::ChunkReserve& reserve = kestrel::engine().chunkReserve;
     const LiveAllocations before = liveAllocations();
+    const auto keptChunks = static_cast<int64_t>(reserve.keptChunks());
+    const auto keptBytes = static_cast<int64_t>(reserve.keptBytes());
     ASSERT_GE(compileAndReleaseAll(scripts), static_cast<int>(scripts.size()));
     const LiveAllocations afterFirst = liveAllocations();
-    EXPECT_EQ(afterFirst.blocks, before.blocks);
-    EXPECT_EQ(afterFirst.bytes, before.bytes);
+    const int64_t newlyKept = static_cast<int64_t>(reserve.keptChunks()) - keptChunks;
+    const int64_t newlyKeptBytes = static_cast<int64_t>(reserve.keptBytes()) - keptBytes;
+    EXPECT_EQ(afterFirst.blocks, before.blocks + newlyKept);
+    EXPECT_GE(afterFirst.bytes, before.bytes + newlyKeptBytes);
+    EXPECT_LE(afterFirst.bytes, before.bytes + newlyKeptBytes + newlyKept * int64_t{alignof(std::max_align_t)});
 
     for (int round = 0; round < 3; ++round) compileAndReleaseAll(scripts);
     const LiveAllocations after = liveAllocations();
-    EXPECT_EQ(after.blocks, before.blocks);
-    EXPECT_EQ(after.bytes, before.bytes);
+    EXPECT_EQ(after.blocks, afterFirst.blocks);
+    EXPECT_EQ(after.bytes, afterFirst.bytes);
 }
 
 }  // namespace
