@@ -145,20 +145,32 @@ Fused eachStepAt(const InstructionWalk& walk, int i) {
     return {run::EACH_STEP, 5};
 }
 
+// A Select's Case whose DUP of value class cls (int 0, float 1, text 2) is instruction i (SELECT_CASE), or {0, 1}. A
+// local must lie below the DUP's copy, and the jump must go forward, so that a chain of Cases tested in one step ends.
+Fused selectCaseAt(const InstructionWalk& walk, int i, int cls) {
+    const int load = walk.opcode(i + 1);
+    const bool value = load == ICONST + cls || load == GILOAD + cls || (load == LILOAD + cls && walk.operand(i + 1) >= 2);
+    if (!value || walk.opcode(i + 2) != IEQ + 6 * cls || walk.opcode(i + 3) != JMPF || walk.operand(i + 3) < 0) {
+        return {};
+    }
+    return {run::SELECT_CASE, 4};
+}
+
 Fused sequenceAt(const InstructionWalk& walk, int i) {
     const int opcode = walk.opcode(i);
     if (opcode == LRLOAD) return floatFieldSequenceAt(walk, i);
     if (opcode == RDUP) return eachStepAt(walk, i);
-    if (opcode == IDUP || opcode == FDUP) {
-        const int fused = forBackEdge(walk, i, opcode - IDUP);
-        return fused ? Fused{fused, 8} : Fused{};
+    if (opcode >= IDUP && opcode <= SDUP) {
+        const int cls = opcode - IDUP;
+        const int fused = cls < 2 ? forBackEdge(walk, i, cls) : 0;
+        return fused ? Fused{fused, 8} : selectCaseAt(walk, i, cls);
     }
     if (opcode == ICONST || opcode == FCONST) {
         const int cls = opcode - ICONST;
         const int next = walk.opcode(i + 1);
         const int form = arithmeticForm(next, cls, walk.operand(i));
         if (form >= 0) return {run::INT_CONST_ADD + 4 * cls + form, 2};
-        if (isComparison(next, cls)) return {run::INT_CONST_COMPARE + cls, 2};
+        if (isComparison(next, cls)) return {run::CONST_COMPARE, 2};
         return {};
     }
     if (opcode == LILOAD || opcode == LFLOAD) return localLoadSequenceAt(walk, i, true);

@@ -20,7 +20,11 @@ namespace kestrel {
 // body, the variable an int local, or (one opcode for the two rarer kinds) a float local or an int global; a local
 // is addressed as its load sees it.
 // *_CONST_op: CONST c; op, the constant applied to the top ("n * 3", "x Mod m" with m not 0, "y + 0.25").
-// *_CONST_COMPARE: CONST c; comparison, the top compared with c.
+// CONST_COMPARE: CONST c; comparison, the int or float top compared with c (told apart by the comparison).
+// SELECT_CASE: DUP; LOAD v; EQ; JMPF next, a Select's Case: the int, float or text top compared for equality with a
+// value v of its class, a constant, a local below the DUP's copy or a global (told apart by the load), the top kept
+// and the forward jump taken unless the comparison holds; where the jump reaches another SELECT_CASE of the same
+// load, its test follows in the same step, so a chain of Cases is tested in its order in one step.
 // *_LOCAL_CONST_op: LOAD local; CONST c; op, the local's value with c applied pushed ("i * 3").
 // *_LOCAL_CONST_BRANCH: LOAD local; CONST c; comparison; JMPT or JMPF ("If y > 16.0 Then").
 // LOCAL_CONST_TRUTH: LOAD local; CONST c; comparison with no jump after it, int or float, the truth pushed ("c >= 48
@@ -60,8 +64,8 @@ namespace kestrel {
     X(FLOAT_CONST_SUB)         \
     X(FLOAT_CONST_MUL)         \
     X(FLOAT_CONST_DIV)         \
-    X(INT_CONST_COMPARE)       \
-    X(FLOAT_CONST_COMPARE)     \
+    X(CONST_COMPARE)           \
+    X(SELECT_CASE)             \
     X(INT_LOCAL_CONST_ADD)     \
     X(INT_LOCAL_CONST_SUB)     \
     X(INT_LOCAL_CONST_MUL)     \
