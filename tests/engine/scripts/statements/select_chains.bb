@@ -40,7 +40,9 @@ Function floats$(x#)
         Return "half"
     Case gFloat
         Return "global"
-    Case 0
+    Case 4
+        Return "four"
+    Case 0.0
         Return "zero"
     End Select
     Return "none"
@@ -109,7 +111,7 @@ Print ints(1) + " " + ints(2) + " " + ints(3) + " " + ints(7) + " " + ints(-2147
 trace = ""
 Print ints(5) + " " + ints(0) + trace
 Local zero#, negativeZero# = -0.0
-Print floats(1.5) + " " + floats(0.5) + " " + floats(2.5) + " " + floats(negativeZero) + " " + floats(3) + " " + floats(zero / zero)
+Print floats(1.5) + " " + floats(0.5) + " " + floats(2.5) + " " + floats(negativeZero) + " " + floats(3) + " " + floats(4) + " " + floats(zero / zero)
 Print nanCase(1.0) + " " + nanCase(2.0) + " " + nanCase(3.0)
 gText = "delta"
 Print texts("alpha") + " " + texts("beta") + " " + texts("delta") + " " + texts("") + " " + texts("a text of more than sixteen bytes") + " " + texts("alphA") + " " + texts("a text of more than sixteen byteS") + " " + texts("gamma")
@@ -131,7 +133,7 @@ Print s + " " + i
 
 ; expect: one again none three limit min  5 5 5
 ; expect: five other 5 5
-; expect: 1.5 half global zero none zero
+; expect: 1.5 half global zero none four zero
 ; expect: nan two nan
 ; expect: joined B G empty long A2 other a text of more than sixteen byteS other gamma
 ; expect: 1x11 1y11 1?11 22 d3
