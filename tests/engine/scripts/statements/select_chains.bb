@@ -31,6 +31,18 @@ Function ints$(n%)
     Return r
 End Function
 
+Function repeated$(n%)
+    Select n
+    Case 1
+        Return "first one"
+    Case 2
+        Return "two"
+    Case 1
+        Return "later one"
+    End Select
+    Return "none"
+End Function
+
 Function floats$(x#)
     Local half# = 0.5
     Select x
@@ -110,6 +122,7 @@ Local i%, s$
 Print ints(1) + " " + ints(2) + " " + ints(3) + " " + ints(7) + " " + ints(-2147483647) + " " + trace
 trace = ""
 Print ints(5) + " " + ints(0) + trace
+Print repeated(1) + " " + repeated(2) + " " + repeated(3)
 Local zero#, negativeZero# = -0.0
 Print floats(1.5) + " " + floats(0.5) + " " + floats(2.5) + " " + floats(negativeZero) + " " + floats(3) + " " + floats(4) + " " + floats(zero / zero)
 Print nanCase(1.0) + " " + nanCase(2.0) + " " + nanCase(3.0)
@@ -133,6 +146,7 @@ Print s + " " + i
 
 ; expect: one again none three limit min  5 5 5
 ; expect: five other 5 5
+; expect: later one two none
 ; expect: 1.5 half global zero none four zero
 ; expect: nan two nan
 ; expect: joined B G empty long A2 other a text of more than sixteen byteS other gamma
