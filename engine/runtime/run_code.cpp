@@ -252,7 +252,10 @@ Fused sequenceAt(const InstructionWalk& walk, int i) {
 }  // namespace
 
 std::vector<uint8_t> prepareRunCode(std::span<const uint8_t> code) {
+    // One byte of 0 follows the code: a step that reads an instruction's first two bytes (SELECT_CASE, at a jump's
+    // target) stays within the run code when that instruction is the code's last byte.
     std::vector<uint8_t> runCode(code.begin(), code.end());
+    runCode.push_back(0);
     const InstructionWalk walk(code);
     // The instructions inside a sequence keep their opcodes: a jump into the sequence runs them one by one.
     std::vector<int> intCases;

@@ -415,6 +415,13 @@ TEST_F(InterpreterTest, ASelectsCasesDoWhatTheirInstructionsSay) {
         map("copy.bbm", {FunctionDraft{"_main", "_main%()", main, {}, ints(1), depthOf(4)}});
     ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
     EXPECT_EQ(KRL_PopInt(), 10);
+
+    // A Case whose jump reaches the code's last byte, a one-byte instruction.
+    Assembler last;
+    last.op(ICONST, 4).op(IDUP).op(ICONST, 5).op(IEQ).jump(JMPF, "end").op(IPOP).op(ICONST, 10).label("end").op(IRET);
+    const KRL_Module lastModule = map("last.bbm", {mainOf(last)});
+    ASSERT_EQ(call(lastModule, 0), 0) << getErrorMessage();
+    EXPECT_EQ(KRL_PopInt(), 4);
 }
 
 TEST_F(InterpreterTest, AndAndOrJumpOnTheirBitwiseResult) {
