@@ -163,6 +163,8 @@ inline int32_t operandAt(const uint8_t* at) {
     std::memcpy(&value, at, sizeof value);
     return value;
 }
+// The byte at `at` and the one after it, the first in the low bits.
+inline int bytePairAt(const uint8_t* at) { return at[0] | at[1] << 8; }
 inline float floatAt(const uint8_t* at) {
     float value;
     std::memcpy(&value, at, sizeof value);
@@ -1684,20 +1686,108 @@ int Context::runLoop() {
         KRL_FLOAT_MULTIPLY_THEN(ADD, +)
         KRL_FLOAT_MULTIPLY_THEN(SUB, -)
 #undef KRL_FLOAT_MULTIPLY_THEN
-        KRL_OP(INT_CONST_COMPARE) {
-            const int32_t b = operandAt(pc);
+        // The int or float top compared with a constant, told apart by the comparison.
+        KRL_OP(CONST_COMPARE) {
             const int compare = pc[4];
             pc += 5;
+            if (compare >= FEQ) {
+                const float a = *ft--;
+                KRL_TRUTH(floatHolds(compare, a, floatAt(pc - 5)));
+            }
             const int32_t a = *it--;
-            KRL_TRUTH(intHolds(compare, a, b));
+            KRL_TRUTH(intHolds(compare, a, operandAt(pc - 5)));
         }
-        KRL_OP(FLOAT_CONST_COMPARE) {
-            const float b = floatAt(pc);
-            const int compare = pc[4];
-            pc += 5;
-            const float a = *ft--;
-            KRL_TRUTH(floatHolds(compare, a, b));
+        // A Select's Case (run_code.h) at `at`: the load of its value (`length` bytes), EQ and JMPF follow the first
+        // byte. Its comparison with the selector gave `equal`: on into the Case's body, or on at the jump's target,
+        // where a Case of the same load is tested in this step, so that a chain of Cases is one step. Its jumps go
+        // forward, so the chain ends.
+#define KRL_SELECT_CASE_TESTED(load, length, equal)                                      \
+    if (equal) {                                                                         \
+        pc = at + (length) + 7;                                                          \
+        KRL_NEXT;                                                                        \
+    }                                                                                    \
+    at += static_cast<std::ptrdiff_t>(operandAt(at + (length) + 3)) + (length) + 7;     \
+    if (bytePairAt(at) != (SELECT_CASE | (load) << 8)) {                                 \
+        pc = at;                                                                         \
+        KRL_NEXT;                                                                        \
+    }
+        KRL_OP(SELECT_CASE) {
+            // The selector is on top: the DUP's copy is not made, and a local is addressed as its load sees it
+            // above that copy.
+            const uint8_t* at = pc - 1;
+            if (*pc == kIntCaseTable) {
+                // A chain of int constant Cases, looked up in its table, the Case written first tried first.
+                const uint8_t* table = at + operandAt(at + 2);
+                const int32_t selector = *it;
+                const uint8_t* const end = table + 8 + 8 * static_cast<std::ptrdiff_t>(operandAt(table));
+                for (const uint8_t* entry = table + 8; entry != end; entry += 8) {
+                    if (operandAt(entry) == selector) {
+                        pc = at + operandAt(entry + 4);
+                        KRL_NEXT;
+                    }
+                }
+                pc = at + operandAt(table + 4);
+                KRL_NEXT;
+            }
+            if (*pc == ICONST) {
+                const int32_t selector = *it;
+                for (;;) { KRL_SELECT_CASE_TESTED(ICONST, 5, operandAt(at + 2) == selector) }
+            }
+            switch (*pc) {
+                case LILOAD: {
+                    const int32_t selector = *it;
+                    for (;;) { KRL_SELECT_CASE_TESTED(LILOAD, 5, it[2 - operandAt(at + 2)] == selector) }
+                }
+                case GILOAD: {
+                    const int32_t selector = *it;
+                    for (;;) {
+                        KRL_SELECT_CASE_TESTED(
+                            GILOAD, 5, mapped->intGlobals[static_cast<std::size_t>(operandAt(at + 2))] == selector)
+                    }
+                }
+                case FCONST: {
+                    const float selector = *ft;
+                    for (;;) { KRL_SELECT_CASE_TESTED(FCONST, 5, floatHolds(FEQ, selector, floatAt(at + 2))) }
+                }
+                case LFLOAD: {
+                    const float selector = *ft;
+                    for (;;) {
+                        KRL_SELECT_CASE_TESTED(LFLOAD, 5, floatHolds(FEQ, selector, ft[2 - operandAt(at + 2)]))
+                    }
+                }
+                case GFLOAD: {
+                    const float selector = *ft;
+                    for (;;) {
+                        const float value = mapped->floatGlobals[static_cast<std::size_t>(operandAt(at + 2))];
+                        KRL_SELECT_CASE_TESTED(GFLOAD, 5, floatHolds(FEQ, selector, value))
+                    }
+                }
+                case SCONST: {
+                    const Text selector = *st;
+                    const std::size_t selectorLength = textLength(selector);
+                    for (;;) {
+                        const auto* text = reinterpret_cast<const char*>(at + 2);
+                        const std::size_t length = std::strlen(text);
+                        KRL_SELECT_CASE_TESTED(SCONST, length + 2, textsEqual(selector, selectorLength, text, length))
+                    }
+                }
+                default: {
+                    // LSLOAD or GSLOAD: the same text is equal without a look at its bytes.
+                    const uint8_t load = *pc;
+                    const Text selector = *st;
+                    const std::size_t selectorLength = textLength(selector);
+                    for (;;) {
+                        const Text value = load == LSLOAD
+                                               ? st[2 - operandAt(at + 2)]
+                                               : mapped->stringGlobals[static_cast<std::size_t>(operandAt(at + 2))];
+                        const bool equal =
+                            value == selector || textsEqual(selector, selectorLength, value, textLength(value));
+                        KRL_SELECT_CASE_TESTED(load, 5, equal)
+                    }
+                }
+            }
         }
+#undef KRL_SELECT_CASE_TESTED
         // A local compared with a constant for the jump after the comparison.
         KRL_OP(INT_LOCAL_CONST_BRANCH) {
             const uint32_t outcome = orderIndex(it[1 - operandAt(pc)], operandAt(pc + 5));

@@ -145,20 +145,88 @@ Fused eachStepAt(const InstructionWalk& walk, int i) {
     return {run::EACH_STEP, 5};
 }
 
+// A Select's Case whose DUP of value class cls (int 0, float 1, text 2) is instruction i (SELECT_CASE), or {0, 1}. A
+// local must lie below the DUP's copy, and the jump must go forward, so that a chain of Cases tested in one step ends.
+Fused selectCaseAt(const InstructionWalk& walk, int i, int cls) {
+    const int load = walk.opcode(i + 1);
+    const bool value = load == ICONST + cls || load == GILOAD + cls || (load == LILOAD + cls && walk.operand(i + 1) >= 2);
+    if (!value || walk.opcode(i + 2) != IEQ + 6 * cls || walk.opcode(i + 3) != JMPF || walk.operand(i + 3) < 0) {
+        return {};
+    }
+    return {run::SELECT_CASE, 4};
+}
+
+// Whether instruction i is a Case of an int constant (SELECT_CASE; ICONST).
+bool isIntConstantCase(const InstructionWalk& walk, int i) {
+    return walk.opcode(i) == IDUP && walk.opcode(i + 1) == ICONST && selectCaseAt(walk, i, 0).opcode != 0;
+}
+
+// Which instructions a jump lands on.
+std::vector<bool> jumpTargetsOf(const InstructionWalk& walk) {
+    std::vector<bool> targeted(static_cast<std::size_t>(walk.count()));
+    for (int i = 0; i < walk.count(); ++i) {
+        const int opcode = walk.opcode(i);
+        if (opcode < JMP || opcode > JMPT) continue;
+        const int target = walk.jumpTarget(i);
+        if (target >= 0) targeted[static_cast<std::size_t>(target)] = true;
+    }
+    return targeted;
+}
+
+// The chain of int constant Cases whose first Case is instruction i, as a table behind the code (kIntCaseTable), when
+// the chain has more than one Case and no jump lands inside the first Case: a Case that is not the first of its
+// value in the chain's order never holds, and the others are listed in the order they are written. The chain's
+// other Cases are marked in `chained`, so that none of them makes a table of its own.
+void addIntCaseTable(const InstructionWalk& walk, int i, const std::vector<bool>& targeted, std::vector<bool>& chained,
+                     std::vector<uint8_t>& runCode) {
+    const int32_t first = walk.start(i);
+    std::vector<std::pair<int32_t, int32_t>> cases;  // value and body, in the order the chain tests them
+    int32_t exit = 0;
+    for (int j = i;;) {
+        const int32_t value = walk.operand(j + 1);
+        if (std::none_of(cases.begin(), cases.end(), [&](const auto& c) { return c.first == value; })) {
+            cases.emplace_back(value, walk.start(j + 4) - first);
+        }
+        exit = walk.start(j + 3) + 5 + walk.operand(j + 3) - first;
+        const int next = walk.jumpTarget(j + 3);
+        if (next < 0 || !isIntConstantCase(walk, next)) break;
+        chained[static_cast<std::size_t>(next)] = true;
+        j = next;
+    }
+    for (int inside = i + 1; inside <= i + 3; ++inside) {
+        if (targeted[static_cast<std::size_t>(inside)]) return;
+    }
+    if (cases.size() < 2) return;
+    const auto at = static_cast<std::size_t>(first);
+    runCode[at + 1] = kIntCaseTable;
+    writeInt32(&runCode[at + 2], static_cast<int32_t>(runCode.size()) - first);
+    const auto word = [&](int32_t value) {
+        runCode.resize(runCode.size() + 4);
+        writeInt32(&runCode[runCode.size() - 4], value);
+    };
+    word(static_cast<int32_t>(cases.size()));
+    word(exit);
+    for (auto c = cases.rbegin(); c != cases.rend(); ++c) {
+        word(c->first);
+        word(c->second);
+    }
+}
+
 Fused sequenceAt(const InstructionWalk& walk, int i) {
     const int opcode = walk.opcode(i);
     if (opcode == LRLOAD) return floatFieldSequenceAt(walk, i);
     if (opcode == RDUP) return eachStepAt(walk, i);
-    if (opcode == IDUP || opcode == FDUP) {
-        const int fused = forBackEdge(walk, i, opcode - IDUP);
-        return fused ? Fused{fused, 8} : Fused{};
+    if (opcode >= IDUP && opcode <= SDUP) {
+        const int cls = opcode - IDUP;
+        const int fused = cls < 2 ? forBackEdge(walk, i, cls) : 0;
+        return fused ? Fused{fused, 8} : selectCaseAt(walk, i, cls);
     }
     if (opcode == ICONST || opcode == FCONST) {
         const int cls = opcode - ICONST;
         const int next = walk.opcode(i + 1);
         const int form = arithmeticForm(next, cls, walk.operand(i));
         if (form >= 0) return {run::INT_CONST_ADD + 4 * cls + form, 2};
-        if (isComparison(next, cls)) return {run::INT_CONST_COMPARE + cls, 2};
+        if (isComparison(next, cls)) return {run::CONST_COMPARE, 2};
         return {};
     }
     if (opcode == LILOAD || opcode == LFLOAD) return localLoadSequenceAt(walk, i, true);
@@ -184,9 +252,13 @@ Fused sequenceAt(const InstructionWalk& walk, int i) {
 }  // namespace
 
 std::vector<uint8_t> prepareRunCode(std::span<const uint8_t> code) {
+    // One byte of 0 follows the code: a step that reads an instruction's first two bytes (SELECT_CASE, at a jump's
+    // target) stays within the run code when that instruction is the code's last byte.
     std::vector<uint8_t> runCode(code.begin(), code.end());
+    runCode.push_back(0);
     const InstructionWalk walk(code);
     // The instructions inside a sequence keep their opcodes: a jump into the sequence runs them one by one.
+    std::vector<int> intCases;
     for (int i = 0; i < walk.count();) {
         uint8_t& first = runCode[static_cast<std::size_t>(walk.start(i))];
         if (!isOpcode(walk.opcode(i))) {
@@ -196,7 +268,15 @@ std::vector<uint8_t> prepareRunCode(std::span<const uint8_t> code) {
         }
         const Fused fused = sequenceAt(walk, i);
         if (fused.opcode != 0) first = static_cast<uint8_t>(fused.opcode);
+        if (fused.opcode == run::SELECT_CASE && walk.opcode(i + 1) == ICONST) intCases.push_back(i);
         i += fused.length;
+    }
+    if (!intCases.empty()) {
+        const std::vector<bool> targeted = jumpTargetsOf(walk);
+        std::vector<bool> chained(targeted.size());
+        for (const int i : intCases) {
+            if (!chained[static_cast<std::size_t>(i)]) addIntCaseTable(walk, i, targeted, chained, runCode);
+        }
     }
     return runCode;
 }

@@ -1,8 +1,9 @@
 // The code a mapping runs: a copy of each verified function's code in which the first instruction of some common
 // sequences carries an opcode of its own, above the last opcode of the instruction set, so that the interpreter runs
-// the whole sequence in one step. Every other byte stays as it is, so positions, jump displacements, call frames and
-// line lookups are those of the module's code, and a jump into the middle of such a sequence runs the rest of it
-// instruction by instruction. Bytes that are no instruction become 0, so they stay no-operations.
+// the whole sequence in one step. Every other byte stays as it is (save the first Case of a chain of int constant
+// Cases, see kIntCaseTable), so positions, jump displacements, call frames and line lookups are those of the
+// module's code, and a jump into the middle of such a sequence runs the rest of it instruction by instruction. Bytes
+// that are no instruction become 0, so they stay no-operations.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,12 @@ namespace kestrel {
 // body, the variable an int local, or (one opcode for the two rarer kinds) a float local or an int global; a local
 // is addressed as its load sees it.
 // *_CONST_op: CONST c; op, the constant applied to the top ("n * 3", "x Mod m" with m not 0, "y + 0.25").
-// *_CONST_COMPARE: CONST c; comparison, the top compared with c.
+// CONST_COMPARE: CONST c; comparison, the int or float top compared with c (told apart by the comparison).
+// SELECT_CASE: DUP; LOAD v; EQ; JMPF next, a Select's Case: the int, float or text top compared for equality with a
+// value v of its class, a constant, a local below the DUP's copy or a global (told apart by the load), the top kept
+// and the forward jump taken unless the comparison holds; where the jump reaches another SELECT_CASE of the same
+// load, its test follows in the same step, so a chain of Cases is tested in its order in one step. A chain of more
+// than one int constant Case is looked up in a table instead (kIntCaseTable).
 // *_LOCAL_CONST_op: LOAD local; CONST c; op, the local's value with c applied pushed ("i * 3").
 // *_LOCAL_CONST_BRANCH: LOAD local; CONST c; comparison; JMPT or JMPF ("If y > 16.0 Then").
 // LOCAL_CONST_TRUTH: LOAD local; CONST c; comparison with no jump after it, int or float, the truth pushed ("c >= 48
@@ -60,8 +66,8 @@ namespace kestrel {
     X(FLOAT_CONST_SUB)         \
     X(FLOAT_CONST_MUL)         \
     X(FLOAT_CONST_DIV)         \
-    X(INT_CONST_COMPARE)       \
-    X(FLOAT_CONST_COMPARE)     \
+    X(CONST_COMPARE)           \
+    X(SELECT_CASE)             \
     X(INT_LOCAL_CONST_ADD)     \
     X(INT_LOCAL_CONST_SUB)     \
     X(INT_LOCAL_CONST_MUL)     \
@@ -97,6 +103,15 @@ namespace kestrel {
     X(FLOAT_FIELD_CONST_BRANCH) \
     X(EACH_STEP)               \
     X(FLOAT_LOCAL_PAIR)
+
+// The first Case of a chain of int constant Cases (SELECT_CASE; ICONST, each JMPF reaching the next Case) is looked
+// up in a table that the run code holds behind the function's code: the byte after its SELECT_CASE is
+// kIntCaseTable and the constant's operand the table's offset from the SELECT_CASE. The table is the number of
+// Cases, the offset where the chain goes on when none holds, then each Case's value and the offset of its body, in
+// the order the Cases are written, each value once: where the chain holds a value twice, the Case it tests first,
+// the one written later, holds. Testing constants has no effect, so the table gives the chain's outcome. It is made
+// only where no jump lands inside the first Case, whose bytes after the first nothing else reads.
+inline constexpr uint8_t kIntCaseTable = 0;
 
 namespace run {
 #define KRL_RUN_OPCODE_ENUM(name) name,

@@ -365,6 +365,65 @@ TEST_F(InterpreterTest, ALocalComparedWithAConstantPushesItsTruthOrJumps) {
     EXPECT_EQ(KRL_PopInt(), 1);
 }
 
+TEST_F(InterpreterTest, ASelectsCasesDoWhatTheirInstructionsSay) {
+    // Two Cases (DUP; load; EQ; JMPF) of a Select on the int selector, each body storing its number (10, 20) in the
+    // local r below the selector and jumping to the end, where 30 is stored when no Case holds. Each row enters the
+    // chain its own way, so that a Case's test runs from where the jump lands: on a Case's DUP, its load, its EQ or
+    // its JMPF, or through a local load that reads the DUP's copy.
+    const auto firstCase = [](Assembler& code, int32_t value) {
+        code.label("first").op(IDUP).label("firstLoad").op(ICONST, value).label("firstEqual").op(IEQ);
+        code.label("firstJump").jump(JMPF, "second").op(ICONST, 10).op(LISTORE, 3).jump(JMP, "end");
+    };
+    const auto secondCase = [](Assembler& code, int32_t value) {
+        code.label("second").op(IDUP).label("secondLoad").op(ICONST, value).op(IEQ).jump(JMPF, "none");
+        code.op(ICONST, 20).op(LISTORE, 3).jump(JMP, "end");
+        code.label("none").op(ICONST, 30).op(LISTORE, 3).label("end").op(IPOP).op(LILOAD, 1).op(IRET);
+    };
+    const struct {
+        const char* what;
+        std::function<void(Assembler&)> entry;  // pushes the selector and jumps into the chain
+        int32_t expected;
+    } cases[] = {
+        {"from the first Case", [](Assembler& c) { c.op(ICONST, 2); }, 20},
+        {"onto the second Case, past a first that would hold", [](Assembler& c) { c.op(ICONST, 1).jump(JMP, "second"); },
+         30},
+        {"onto the second Case's constant", [](Assembler& c) { c.op(ICONST, 2).op(IDUP).jump(JMP, "secondLoad"); }, 20},
+        {"onto the first Case's constant, the copy another value",
+         [](Assembler& c) { c.op(ICONST, 2).op(ICONST, 1).jump(JMP, "firstLoad"); }, 10},
+        {"onto the first Case's EQ", [](Assembler& c) { c.op(ICONST, 1).op(IDUP).op(ICONST, 1).jump(JMP, "firstEqual"); },
+         10},
+        {"onto the first Case's JMPF with a false truth",
+         [](Assembler& c) { c.op(ICONST, 1).op(ICONST, 0).jump(JMP, "firstJump"); }, 30},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        Assembler main;
+        c.entry(main);
+        firstCase(main, 1);
+        secondCase(main, 2);
+        const KRL_Module module =
+            map("case" + std::to_string(n++) + ".bbm", {FunctionDraft{"_main", "_main%()", main, {}, ints(1), depthOf(4)}});
+        ASSERT_EQ(call(module, 0), 0) << c.what << ": " << getErrorMessage();
+        EXPECT_EQ(KRL_PopInt(), c.expected) << c.what;
+    }
+
+    // A local load that reads the DUP's own copy compares the selector with itself.
+    Assembler main;
+    main.op(ICONST, 4).op(IDUP).op(LILOAD, 1).op(IEQ).jump(JMPF, "none").op(ICONST, 10).op(LISTORE, 3);
+    main.jump(JMP, "end").label("none").op(ICONST, 30).op(LISTORE, 3).label("end").op(IPOP).op(LILOAD, 1).op(IRET);
+    const KRL_Module module =
+        map("copy.bbm", {FunctionDraft{"_main", "_main%()", main, {}, ints(1), depthOf(4)}});
+    ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
+    EXPECT_EQ(KRL_PopInt(), 10);
+
+    // A Case whose jump reaches the code's last byte, a one-byte instruction.
+    Assembler last;
+    last.op(ICONST, 4).op(IDUP).op(ICONST, 5).op(IEQ).jump(JMPF, "end").op(IPOP).op(ICONST, 10).label("end").op(IRET);
+    const KRL_Module lastModule = map("last.bbm", {mainOf(last)});
+    ASSERT_EQ(call(lastModule, 0), 0) << getErrorMessage();
+    EXPECT_EQ(KRL_PopInt(), 4);
+}
+
 TEST_F(InterpreterTest, AndAndOrJumpOnTheirBitwiseResult) {
     // a And b or a Or b above an int 100 that must stay: the result added to 100 (no jump after it), or 1 added only
     // where a JMPT jumps or a JMPF does not, which is where the result is not 0.
@@ -789,6 +848,19 @@ TEST_F(InterpreterTest, TimeOutSuspendsALoopWhoseConditionIsJoinedByAnd) {
     EXPECT_EQ(KRL_RunWithTimeOut(), 1);
     EXPECT_GT(counter, 0);
     EXPECT_LT(counter, 200000000);
+}
+
+TEST_F(InterpreterTest, TimeOutSuspendsALoopWhoseBackEdgeIsACasesJump) {
+    // Counts global 0 up while the selector 1 is not 2: the Case's JMPF is the loop's back edge.
+    Assembler main;
+    main.op(ICONST, 1).label("top").op(GILOAD, 0).op(ICONST, 1).op(IADD).op(GISTORE, 0);
+    main.op(IDUP).op(ICONST, 2).op(IEQ).jump(JMPF, "top").op(IRET);
+    const KRL_Module module = map("caseloop.bbm", {mainOf(main)}, ints(1));
+    const int32_t& counter = engine().findContext(context_)->mappedModules[0]->intGlobals[0];
+    ASSERT_EQ(KRL_SelectEntryPoint(KRL_GetEntryPoint(context_, module, 0)), 1);
+    ASSERT_EQ(KRL_StartTimeOut(10), 1);
+    EXPECT_EQ(KRL_RunWithTimeOut(), 1);
+    EXPECT_GT(counter, 0);
 }
 
 TEST_F(InterpreterTest, WithoutADeadlineTheTimedRunMatchesThePlainRun) {
