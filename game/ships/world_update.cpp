@@ -125,11 +125,8 @@ void updateShipsInPlayerSystem() {
     keepThePlayersShipOnce();
     if (!yourShip) return;  // before the first game there is no player's system
     const auto here = yourShip->sys.lock();
-    const auto ships = currentShips.snapshot();
-    const uint64_t asTaken = currentShips.stamp();
-    for (const auto& ship : ships) {
-        // While the list is as the snapshot took it, every ship of the snapshot is still in it.
-        if (currentShips.stamp() != asTaken && !currentShips.contains(ship)) continue;
+    for (const auto& ship : currentShips.snapshot()) {
+        if (!isInCurrentShips(ship.get())) continue;  // taken out by an earlier ship's update
         ship->sys = ship->getClosestSystem();
         if (here && ship->sys.lock() == here) {
             ship->update();
