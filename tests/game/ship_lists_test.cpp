@@ -50,9 +50,13 @@ TEST(ShipLists, MembershipOfCurrentShipsFollowsEveryChangeOfTheList) {
     EXPECT_FALSE(isInCurrentShips(a.get()));
     currentShips.add(a);
 
+    bool cRemoved = false;
     currentShips.sweep([&](smallShip& ship) {
-        if (&ship == a.get()) currentShips.remove(c);  // gone at once, though its place closes only later
-        EXPECT_FALSE(isInCurrentShips(c.get()));
+        if (&ship == a.get()) {
+            currentShips.remove(c);  // gone at once, though its place closes only later
+            cRemoved = true;
+        }
+        EXPECT_FALSE(cRemoved && isInCurrentShips(c.get()));
         return &ship != b.get();
     });
     EXPECT_TRUE(isInCurrentShips(a.get()));
