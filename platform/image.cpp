@@ -23,6 +23,9 @@ ImagePtr finishImage(ImagePtr image) {
 Image::Image(int width, int height, int frames, int flags)
     : width_(width), height_(height), flags_(flags), frames_(frames, Pixmap(width, height)), revisions_(frames, 0) {}
 
+Image::Image(int width, int height, std::vector<Pixmap> frames, int flags)
+    : width_(width), height_(height), flags_(flags), frames_(std::move(frames)), revisions_(frames_.size(), 0) {}
+
 FrameView Image::frame(int index) const {
     if (!hasFrame(index)) return FrameView{};
     return FrameView{width_, height_, frames_[index].data(), handleX_, handleY_};
@@ -73,18 +76,26 @@ ImagePtr animImageFromPixmap(const Pixmap& pixmap, int cellWidth, int cellHeight
                               std::to_string(first + count) + " asked for");
         return nullptr;
     }
-    auto image = std::make_shared<Image>(cellWidth, cellHeight, count, resolveFlags(flags));
-    for (int i = 0; i < count; ++i) {
-        const int cell = first + i;
-        image->setFramePixels(i, pixmap.window(cell % across * cellWidth, cell / across * cellHeight, cellWidth,
-                                               cellHeight));
+    flags = resolveFlags(flags);
+    std::vector<Pixmap> frames;
+    frames.reserve(static_cast<std::size_t>(count));
+    for (int cell = first; cell < first + count; ++cell) {
+        frames.push_back(pixmap.window(cell % across * cellWidth, cell / across * cellHeight, cellWidth, cellHeight));
+        if (flags & kMaskedImage) applyMask(frames.back());
     }
-    return finishImage(image);
+    return finishImage(std::make_shared<Image>(cellWidth, cellHeight, std::move(frames), flags));
 }
 
 ImagePtr loadImage(const std::string& path, int flags) {
     PixmapPtr pixmap = loadPixmap(path);
-    return pixmap ? imageFromPixmap(*pixmap, flags) : nullptr;
+    if (!pixmap) return nullptr;
+    // The picture read is the image's one frame as it stands: no copy.
+    flags = resolveFlags(flags);
+    if (flags & kMaskedImage) applyMask(*pixmap);
+    const int width = pixmap->width(), height = pixmap->height();
+    std::vector<Pixmap> frames;
+    frames.push_back(std::move(*pixmap));
+    return finishImage(std::make_shared<Image>(width, height, std::move(frames), flags));
 }
 
 ImagePtr loadAnimImage(const std::string& path, int cellWidth, int cellHeight, int first, int count, int flags) {

@@ -43,6 +43,8 @@ public:
     // Frames of width x height, every pixel transparent; flags as given (kDefaultImageFlags is resolved by the
     // creating functions below, not here). The handle starts at (0, 0).
     Image(int width, int height, int frames, int flags);
+    // The given frames, each of width x height, as they are.
+    Image(int width, int height, std::vector<Pixmap> frames, int flags);
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -36,7 +36,7 @@ std::optional<Pixmap> decodePNG(const uint8_t* data, std::size_t size, std::stri
     }
     // BGRA bytes are exactly the in-memory layout of 0xAARRGGBB pixels.
     image.format = PNG_FORMAT_BGRA;
-    Pixmap out(static_cast<int>(image.width), static_cast<int>(image.height));
+    Pixmap out(static_cast<int>(image.width), static_cast<int>(image.height), Pixmap::Unset{});
     if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) {
         error = std::string("damaged PNG file (") + image.message + ")";
         png_image_free(&image);
@@ -152,7 +152,7 @@ std::optional<Pixmap> decodeJPEG(const uint8_t* data, std::size_t size, std::str
         error = "JPEG picture too large or of an unsupported kind";
         return std::nullopt;
     }
-    Pixmap out(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+    Pixmap out(static_cast<int>(info.output_width), static_cast<int>(info.output_height), Pixmap::Unset{});
     std::vector<JSAMPLE> row(static_cast<std::size_t>(info.output_width) * 3);
     if (!readJPEGRows(info, manager, out.data(), row.data())) {
         error = std::string("damaged JPEG file (") + manager.message + ")";
@@ -227,7 +227,7 @@ std::optional<Pixmap> decodeBMP(const uint8_t* data, std::size_t size, std::stri
     if (pixelOffset > size || stride * height > size - pixelOffset) return std::nullopt;
 
     const ChannelMask red(masks[0]), green(masks[1]), blue(masks[2]), alpha(masks[3]);
-    Pixmap out(width, static_cast<int>(height));
+    Pixmap out(width, static_cast<int>(height), Pixmap::Unset{});
     for (int64_t row = 0; row < height; ++row) {
         const uint8_t* src = data + pixelOffset + row * stride;
         const int y = static_cast<int>(topDown ? row : height - 1 - row);
@@ -328,7 +328,7 @@ std::optional<Pixmap> decodeTGA(const uint8_t* data, std::size_t size, std::stri
     }
     const bool rightToLeft = descriptor & 0x10;
     const bool topToBottom = descriptor & 0x20;
-    Pixmap out(width, height);
+    Pixmap out(width, height, Pixmap::Unset{});
     for (int row = 0; row < height; ++row) {
         const int y = topToBottom ? row : height - 1 - row;
         for (int col = 0; col < width; ++col) {

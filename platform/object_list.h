@@ -3,7 +3,8 @@
 // only for sorting, which is stable. The per-frame passes over particles, explosions and the like walk their list
 // with `sweep`, which lets objects join and leave while it runs. Every change of members or order gives the list a
 // new stamp, so that a search kept beside a list knows when to redo itself; a second stamp changes with every
-// change but an addition at the end, so that such a search can instead look at the objects added since.
+// change but an addition at the end, so that such a search can instead look at the objects added since. A list
+// may also tell each object as it takes or leaves a place, so that the object carries its own membership mark.
 #pragma once
 
 #include <algorithm>
@@ -21,12 +22,29 @@ class ObjectList {
 public:
     using Ref = std::shared_ptr<T>;
     using Storage = std::vector<Ref>;
+    // Told of every object that takes (+1) or leaves (-1) a place of this very list.
+    using PlaceCounter = void (*)(T& object, int change);
+
+    ObjectList() = default;
+    explicit ObjectList(PlaceCounter counter) : counter_{counter} {}
+    // A copy is another list: it tells no one. Assigned to, a list tells of the objects it drops and takes.
+    ObjectList(const ObjectList&) = default;
+    ObjectList& operator=(const ObjectList& other) {
+        if (this == &other) return *this;
+        countAll(-1);
+        items_ = other.items_;
+        countAll(+1);
+        reordered();
+        return *this;
+    }
 
     void add(Ref object) {
+        count(object.get(), +1);
         items_.push_back(std::move(object));
         changed();
     }
     void addFirst(Ref object) {
+        count(object.get(), +1);
         items_.insert(items_.begin(), std::move(object));
         reordered();
     }
@@ -35,6 +53,7 @@ public:
     bool remove(const T* object) {
         auto it = std::find_if(items_.begin(), items_.end(), [object](const Ref& r) { return r.get() == object; });
         if (it == items_.end()) return false;
+        count(it->get(), -1);
         if (sweep_.depth > 0) sweep_.removed.push_back(std::move(*it));  // the sweep closes the gap when it ends
         else items_.erase(it);
         reordered();
@@ -59,6 +78,7 @@ public:
 
     void clear() {
         reordered();
+        countAll(-1);
         if (sweep_.depth == 0) {
             items_.clear();
             return;
@@ -105,6 +125,7 @@ public:
                 }
             T* object = items_[i].get();
             if (object && !visit(*object)) {
+                count(items_[i].get(), -1);
                 items_[i].reset();
                 reordered();
             }
@@ -131,6 +152,22 @@ private:
         SweepState& operator=(const SweepState&) { return *this; }
     };
 
+    // The list's own counter; a copy of the list starts with none.
+    struct Counter {
+        PlaceCounter tell = nullptr;
+        Counter() = default;
+        Counter(PlaceCounter t) : tell(t) {}  // NOLINT: set by the list's constructor
+        Counter(const Counter&) {}
+        Counter& operator=(const Counter&) { return *this; }
+    };
+    void count(T* object, int change) {
+        if (counter_.tell && object) counter_.tell(*object, change);
+    }
+    void countAll(int change) {
+        if (counter_.tell)
+            for (const Ref& r : items_) count(r.get(), change);
+    }
+
     // A fresh stamp on construction, copy and every change.
     struct Stamp {
         uint64_t value = ++last;
@@ -149,6 +186,7 @@ private:
     }
 
     Storage items_;
+    Counter counter_;
     SweepState sweep_;
     Stamp stamp_, order_;
 };

@@ -14,6 +14,9 @@ Pixmap::Pixmap(int width, int height)
       height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * height_, 0) {}
 
+Pixmap::Pixmap(int width, int height, Unset)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(static_cast<std::size_t>(width_) * height_) {}
+
 Pixel Pixmap::readPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     return pixels_[static_cast<std::size_t>(y) * width_ + x];
@@ -27,9 +30,22 @@ void Pixmap::writePixel(int x, int y, Pixel value) {
 void Pixmap::fill(Pixel value) { std::fill(pixels_.begin(), pixels_.end(), value); }
 
 Pixmap Pixmap::window(int x, int y, int w, int h) const {
-    Pixmap out(w, h);
-    for (int row = 0; row < out.height(); ++row)
-        for (int col = 0; col < out.width(); ++col) out.writePixel(col, row, readPixel(x + col, y + row));
+    Pixmap out(w, h, Unset{});
+    // The columns of the window that lie inside this buffer, the same on every row.
+    const int64_t inFrom = std::clamp<int64_t>(-int64_t{x}, 0, out.width_);
+    const int64_t inTo = std::clamp<int64_t>(int64_t{width_} - x, inFrom, out.width_);
+    for (int row = 0; row < out.height_; ++row) {
+        Pixel* to = out.data() + static_cast<std::size_t>(row) * out.width_;
+        const int64_t fromRow = int64_t{y} + row;
+        if (fromRow < 0 || fromRow >= height_) {
+            std::fill(to, to + out.width_, Pixel{0});
+            continue;
+        }
+        const Pixel* fromStart = data() + fromRow * width_;
+        std::fill(to, to + inFrom, Pixel{0});
+        std::copy(fromStart + (x + inFrom), fromStart + (x + inTo), to + inFrom);
+        std::fill(to + inTo, to + out.width_, Pixel{0});
+    }
     return out;
 }
 

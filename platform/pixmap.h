@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -21,10 +23,34 @@ inline constexpr int pixelRed(Pixel p) { return static_cast<int>((p >> 16) & 255
 inline constexpr int pixelGreen(Pixel p) { return static_cast<int>((p >> 8) & 255); }
 inline constexpr int pixelBlue(Pixel p) { return static_cast<int>(p & 255); }
 
+// Allocates as std::allocator does, but an element made without a value is left unset instead of zeroed, so that
+// a buffer about to be written whole is not written twice.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnsetAllocator<U>;
+    };
+    UnsetAllocator() = default;
+    template <class U>
+    UnsetAllocator(const UnsetAllocator<U>&) noexcept {}  // NOLINT: converts as std::allocator does
+    template <class U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class V>
+    void construct(U* at, V&& value) {
+        ::new (static_cast<void*>(at)) U(std::forward<V>(value));
+    }
+};
+
 class Pixmap {
 public:
     // A buffer of the given size, every pixel 0 (transparent black); negative sizes count as 0.
     Pixmap(int width, int height);
+    // The same with its pixels unset, for a writer that sets every one of them (a picture file's decoder).
+    struct Unset {};
+    Pixmap(int width, int height, Unset);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -46,7 +72,7 @@ public:
 private:
     int width_;
     int height_;
-    std::vector<Pixel> pixels_;
+    std::vector<Pixel, UnsetAllocator<Pixel>> pixels_;
 };
 
 using PixmapPtr = std::shared_ptr<Pixmap>;

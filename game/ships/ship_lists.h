@@ -21,9 +21,9 @@ extern platform::ObjectList<smallShip> specialShips2;
 // The first ship of currentShips whose name equals `name` ignoring case; null when there is none.
 std::shared_ptr<smallShip> getShipByName(const std::string& name);
 
-// True when the ship is in currentShips. Kept as a set beside the list, brought up to date when the list has
-// changed: the combat pilots ask it for their enemy every frame, which a scan of the list makes cost the square
-// of the number of ships.
+// True when the ship is in currentShips: a mark the list keeps in each ship as it joins and leaves, as the combat
+// pilots ask it for their enemy every frame, which a scan of the list would make cost the square of the number
+// of ships.
 bool isInCurrentShips(const smallShip* ship);
 
 // Appends the ship to specialShips2.

@@ -47,6 +47,10 @@ constexpr int kLevelFrame = 2;
 class smallShip : public std::enable_shared_from_this<smallShip> {
     // Set by New; first of the fields, as every pass over the ship lists reads it (see State).
     ShipClass shipClass_ = ShipClass::Other;
+    // The places of currentShips holding this ship, kept by the list as ships join and leave it.
+    int32_t placesInCurrentShips_ = 0;
+    friend void countPlaceInCurrentShips(smallShip& ship, int change);
+    friend bool isInCurrentShips(const smallShip* ship);
 
 protected:
     // Only New makes one, so that no ship escapes currentShips.

@@ -40,40 +40,38 @@ std::string listSizes() {
 }
 
 // The ships kept so far by one key (name or captain), found by the key ignoring case: an open-addressed table of
-// views into the ships' own texts, emptied for each pass and kept between passes, so that a frame's pass neither
-// copies a text nor allocates once the table has grown to the list.
+// views into the ships' own texts with their hashes, emptied for each pass and kept between passes, so that a
+// frame's pass neither copies a text nor allocates once the table has grown to the list.
 class KeptByKey {
 public:
+    struct Slot {
+        std::string_view key;
+        uint64_t hash = 0;
+        const smallShip* ship = nullptr;  // none: the slot is free
+    };
     // Empty, with room for `keys` keys.
     void reset(std::size_t keys) {
         std::size_t size = 16;
         while (size < 2 * keys) size *= 2;
         slots_.assign(size, Slot{});
     }
-    // True when a ship other than `ship` is kept under `key` (a ship listed twice is no copy of itself).
-    bool copies(std::string_view key, const smallShip* ship) const {
-        const smallShip* kept = slots_[find(key)].ship;
-        return kept != nullptr && kept != ship;
-    }
-    // Keeps `ship` under `key` unless a ship is kept under it already.
-    void keep(std::string_view key, const smallShip* ship) {
-        Slot& slot = slots_[find(key)];
-        if (slot.ship == nullptr) slot = {key, ship};
-    }
-
-private:
-    struct Slot {
-        std::string_view key;
-        const smallShip* ship = nullptr;
-    };
-    // The slot holding `key`, or the empty slot where it would go.
-    std::size_t find(std::string_view key) const {
+    // The slot of the ship kept under `key`; with none, the free slot where one would be kept, given the key.
+    Slot& slotFor(std::string_view key) {
         uint64_t hash = 14695981039346656037ull;  // FNV-1a over the key in lower case
         for (const char c : key) hash = (hash ^ static_cast<unsigned char>(platform::lowerChar(c))) * 1099511628211ull;
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = hash & mask;; i = (i + 1) & mask)
-            if (slots_[i].ship == nullptr || equalsIgnoreCase(slots_[i].key, key)) return i;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (slot.ship == nullptr) {
+                slot.key = key;
+                slot.hash = hash;
+                return slot;
+            }
+            if (slot.hash == hash && equalsIgnoreCase(slot.key, key)) return slot;
+        }
     }
+
+private:
     std::vector<Slot> slots_;
 };
 
@@ -89,12 +87,15 @@ void removeCopies() {
     for (const auto& ship : currentShips) {
         if (isStation(ship)) continue;
         const smallShip* self = ship.get();
-        if (!keptNames.copies(ship->name, self) && !keptCaptains.copies(ship->crew_captain, self)) {
-            keptNames.keep(ship->name, self);
-            keptCaptains.keep(ship->crew_captain, self);
+        KeptByKey::Slot& byName = keptNames.slotFor(ship->name);
+        KeptByKey::Slot& byCaptain = keptCaptains.slotFor(ship->crew_captain);
+        // A ship listed twice is no copy of itself.
+        if ((byName.ship != nullptr && byName.ship != self) || (byCaptain.ship != nullptr && byCaptain.ship != self)) {
+            copies.push_back(ship);
             continue;
         }
-        copies.push_back(ship);
+        byName.ship = self;
+        byCaptain.ship = self;
     }
     for (const auto& ship : copies) {
         debugLog("removed " + ship->name + " from currentShips as it was a copy.");
@@ -125,11 +126,8 @@ void updateShipsInPlayerSystem() {
     keepThePlayersShipOnce();
     if (!yourShip) return;  // before the first game there is no player's system
     const auto here = yourShip->sys.lock();
-    const auto ships = currentShips.snapshot();
-    const uint64_t asTaken = currentShips.stamp();
-    for (const auto& ship : ships) {
-        // While the list is as the snapshot took it, every ship of the snapshot is still in it.
-        if (currentShips.stamp() != asTaken && !currentShips.contains(ship)) continue;
+    for (const auto& ship : currentShips.snapshot()) {
+        if (!isInCurrentShips(ship.get())) continue;  // taken out by an earlier ship's update
         ship->sys = ship->getClosestSystem();
         if (here && ship->sys.lock() == here) {
             ship->update();

@@ -37,17 +37,38 @@ TEST(ShipLists, MembershipOfCurrentShipsFollowsEveryChangeOfTheList) {
     EXPECT_FALSE(isInCurrentShips(b.get()));
     EXPECT_TRUE(isInCurrentShips(a.get()));
     EXPECT_TRUE(isInCurrentShips(c.get()));
+    currentShips.addFirst(b);  // back, in another place
+    currentShips.sort([](const smallShip& x, const smallShip& y) { return &x < &y; });
+    EXPECT_TRUE(isInCurrentShips(a.get()));
+    EXPECT_TRUE(isInCurrentShips(b.get()));
+    EXPECT_TRUE(isInCurrentShips(c.get()));
+
+    currentShips.add(a);  // listed twice, as the world update finds the player's ship at times
+    currentShips.remove(a);
+    EXPECT_TRUE(isInCurrentShips(a.get())) << "one place left";
+    currentShips.remove(a);
+    EXPECT_FALSE(isInCurrentShips(a.get()));
+    currentShips.add(a);
+
+    bool cRemoved = false;
     currentShips.sweep([&](smallShip& ship) {
-        if (&ship == a.get()) currentShips.remove(c);  // gone at once, though its place closes only later
-        EXPECT_FALSE(isInCurrentShips(c.get()));
-        return true;
+        if (&ship == a.get()) {
+            currentShips.remove(c);  // gone at once, though its place closes only later
+            cRemoved = true;
+        }
+        EXPECT_FALSE(cRemoved && isInCurrentShips(c.get()));
+        return &ship != b.get();
     });
     EXPECT_TRUE(isInCurrentShips(a.get()));
+    EXPECT_FALSE(isInCurrentShips(b.get())) << "dropped by the sweep";
     EXPECT_FALSE(isInCurrentShips(c.get()));
 
-    currentShips.clear();
+    a->clearYourself();  // the way a ship leaves the game
     EXPECT_FALSE(isInCurrentShips(a.get()));
     EXPECT_FALSE(isInCurrentShips(nullptr));
+    currentShips.add(b);
+    currentShips.clear();
+    EXPECT_FALSE(isInCurrentShips(b.get()));
     currentShips.add(b);
     EXPECT_TRUE(isInCurrentShips(b.get()));
     currentShips.clear();

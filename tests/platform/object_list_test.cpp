@@ -1,4 +1,5 @@
-// Object lists: sweeping a list while its objects join and leave it, and the stamps that tell a change.
+// Object lists: sweeping a list while its objects join and leave it, the stamps that tell a change, and the count
+// a list keeps in its objects of the places they hold.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@ namespace {
 
 struct Thing {
     int id;
+    int places = 0;  // kept by a counting list
 };
 
 ObjectList<Thing> listOf(std::initializer_list<int> ids) {
@@ -115,6 +117,58 @@ TEST(ObjectListSweep, RemovingAndClearingDuringASweepNeitherSkipsNorRepeats) {
         EXPECT_TRUE(copy.empty());
         return true;
     });
+}
+
+// A counting list tells each object as it takes or leaves a place, through every way in and out, so that the
+// object's own count says whether (and how often) the list holds it.
+TEST(ObjectListPlaces, EachObjectCountsThePlacesItHoldsThroughEveryChange) {
+    ObjectList<Thing> list{[](Thing& t, int change) { t.places += change; }};
+    const auto a = std::make_shared<Thing>(Thing{1}), b = std::make_shared<Thing>(Thing{2}),
+               c = std::make_shared<Thing>(Thing{3}), d = std::make_shared<Thing>(Thing{4});
+    auto places = [&] { return std::vector<int>{a->places, b->places, c->places, d->places}; };
+    list.add(a);
+    list.add(b);
+    list.addFirst(c);
+    list.add(a);  // twice
+    EXPECT_EQ(places(), (std::vector<int>{2, 1, 1, 0}));
+    list.sort([](const Thing& x, const Thing& y) { return x.id > y.id; });
+    EXPECT_FALSE(list.remove(d));
+    EXPECT_EQ(places(), (std::vector<int>{2, 1, 1, 0})) << "reordering and a failed removal change no count";
+    list.remove(a);
+    EXPECT_EQ(places(), (std::vector<int>{1, 1, 1, 0})) << "one of its two places";
+    list.remove(a);
+    list.add(a);
+    EXPECT_EQ(places(), (std::vector<int>{1, 1, 1, 0})) << "removed and added again";
+
+    list.sweep([&](Thing& t) {
+        if (t.id == 3) {
+            list.remove(b);  // its place closes only when the sweep ends
+            EXPECT_EQ(b->places, 0);
+        }
+        if (t.id == 1) list.add(d);
+        return t.id != 3;
+    });
+    EXPECT_EQ(places(), (std::vector<int>{1, 0, 0, 1})) << "rejected by the sweep, removed and added during it";
+    list.sweep([&](Thing& t) {
+        if (t.id == 1) list.clear();
+        return true;
+    });
+    EXPECT_EQ(places(), (std::vector<int>{0, 0, 0, 0})) << "cleared during a sweep";
+    list.add(b);
+    list.add(c);
+    list.clear();
+    EXPECT_EQ(places(), (std::vector<int>{0, 0, 0, 0})) << "cleared";
+
+    list.add(a);
+    ObjectList<Thing> copy = list;
+    copy.add(b);
+    copy.remove(a);
+    EXPECT_EQ(places(), (std::vector<int>{1, 0, 0, 0})) << "a copy is another list and counts nothing";
+    list = copy;
+    EXPECT_EQ(places(), (std::vector<int>{0, 1, 0, 0})) << "assigned to, the list drops its objects and takes the others";
+    const ObjectList<Thing>& same = list;
+    list = same;
+    EXPECT_EQ(places(), (std::vector<int>{0, 1, 0, 0}));
 }
 
 }  // namespace

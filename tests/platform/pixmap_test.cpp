@@ -109,6 +109,27 @@ TEST_F(PixmapTest, ReadsWhatWasWrittenAndIgnoresPixelsOutside) {
     EXPECT_EQ(p->window(2, 1, 3, 3).readPixel(2, 1), 0u);  // beyond the source
 }
 
+// A window is the part of the buffer under the rectangle, and 0 wherever the rectangle overhangs the buffer: across
+// each edge, around the whole buffer, or wholly beside it.
+TEST_F(PixmapTest, AWindowCopiesThePixelsUnderItAndZeroesWhatOverhangs) {
+    Pixmap source(5, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) source.writePixel(x, y, 0xFF000000u | static_cast<Pixel>(y * 16 + x + 1));
+    const struct {
+        int x, y, w, h;
+    } rectangles[] = {{0, 0, 5, 4}, {1, 1, 3, 2}, {-2, 0, 4, 4}, {3, 0, 4, 4}, {0, -3, 5, 5},
+                      {0, 2, 5, 6}, {-1, -1, 7, 6}, {6, 0, 2, 2},  {0, 5, 3, 1}, {-4, -4, 3, 3}};
+    for (const auto& r : rectangles) {
+        const Pixmap window = source.window(r.x, r.y, r.w, r.h);
+        ASSERT_EQ(window.width(), r.w);
+        ASSERT_EQ(window.height(), r.h);
+        for (int y = 0; y < r.h; ++y)
+            for (int x = 0; x < r.w; ++x)
+                EXPECT_EQ(window.readPixel(x, y), source.readPixel(r.x + x, r.y + y))
+                    << "window " << r.x << ", " << r.y << ", " << r.w << " x " << r.h << " at " << x << ", " << y;
+    }
+}
+
 TEST_F(PixmapTest, ImpossibleSizesGiveNullNotAnAllocationFailure) {
     for (auto [w, h] : {std::pair{0, 5}, {5, -1}, {100000, 10}, {16384, 16384}, {-2147483647, -2147483647}}) {
         EXPECT_EQ(createPixmap(w, h), nullptr) << w << " x " << h;
