@@ -109,9 +109,9 @@ TEST_F(InfoPagesSceneTest, TheShipPageShowsItsReportOverThePanel) {
     chatPage.state = "chat", chatHandle = "ace", chatPage.line = "anyone out there?";
     chatPage.status = "Unable to update the Chat! Error = 3";
     drawPage(kChatPage);
-    EXPECT_GT(testing::countPixels(11, top + 38, 260, 14, [](int r, int g, int b) { return r > 150 && g < 80 && b < 80; }),
-              50)
-        << "the status line, in red";
+    EXPECT_EQ(testing::countPixels(11, top + 38, 260, 14, [](int r, int g, int b) { return r > 150 && g < 80 && b < 80; }),
+              0)
+        << "a failed fetch shows nothing on the page";
     EXPECT_GT(testing::countPixels(11, 460, 200, 14, testing::nearWhite), 50) << "the typed line";
     testing::saveSceneShot("chat_page.png", kSceneWidth, kSceneHeight);
     chatPage = {};
