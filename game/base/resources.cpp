@@ -56,7 +56,8 @@ platform::ImagePtr loadCentredImage(const std::string& path, int flags) {
 platform::ImagePtr loadImageOrQuit(const std::string& path) {
     auto image = platform::loadImage(path);
     if (image) return image;
-    if (!platform::fileExists(path)) platform::runtimeError("Could not find image\r" + path + "\rplease reinstall.");
+    if (!platform::fileExists(path) || platform::fileSize(path) == 0)
+        platform::runtimeError("Could not find image\r" + path + "\rplease reinstall.");
     // The file is there but damaged: say what is wrong with it.
     platform::runtimeError("Could not read image\r" + path + "\r" + platform::imageError() + "\rplease reinstall.");
 }

@@ -57,7 +57,7 @@ void purgeTempFiles(const std::string& folder);
 // A picture with its handle at its centre; null when it cannot be loaded.
 platform::ImagePtr loadCentredImage(const std::string& path, int flags = platform::kDefaultImageFlags);
 
-// Loads a required picture. When it is missing the program ends with "Could not find image", the path and
+// Loads a required picture. When it is missing or empty the program ends with "Could not find image", the path and
 // "please reinstall."; when it is there but cannot be read, with "Could not read image", the path, the reason
 // and "please reinstall.".
 platform::ImagePtr loadImageOrQuit(const std::string& path);

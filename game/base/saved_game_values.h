@@ -8,13 +8,12 @@
 
 namespace game {
 
-// 1 once the load page has queued a save game (leaving a station then shows no launch); a docking clears it.
+// 1 once a load of a save game has been asked for, until the next docking clears it: leaving a station
+// meanwhile (as the load ends the visit) shows no launch.
 inline int32_t loadQueued = 0;
 // 1 while the player's ship is docked again right after a save game was loaded: that docking neither fades nor
 // charges the fee, and clears it.
 inline int32_t redockingAfterLoad = 0;
-// Set by a load request; the docking code reads it when undocking.
-inline int32_t gameJustLoaded = 0;
 
 // 1 makes the load page load a save without asking (the death screen sets it).
 inline int32_t loadWithoutAsking = 0;

@@ -232,7 +232,6 @@ void requestLoad(const std::string& fileName) {
     pendingLoadFile = fileName;
     loadQueued = 1;
     autosaved = 0;  // a station visit ends for the load
-    gameJustLoaded = 1;
     screenFadeAlpha = 1;
     activeScreen = kNoPage;
     saveGameList.clear();

@@ -43,7 +43,9 @@ constexpr std::array<const char*, 25> kFixedNames = {
     "GRETA VOSS",     "OBI HALLORAN",  "MERRICK DUSK",    "TESS CALLOWAY",  "RHYS KORBEN",
 };
 
-std::string field(const std::string& entry, int32_t n) { return platform::trim(getStringField(entry, ",", n)); }
+// Field n of an entry as split at the commas: fields 1 to 4 keep the blank after their comma.
+std::string splitField(const std::string& entry, int32_t n) { return getStringField(entry, ",", n); }
+std::string field(const std::string& entry, int32_t n) { return platform::trim(splitField(entry, n)); }
 
 bool isPlayerEntry(const std::string& entry) {
     return platform::lower(field(entry, 0)).find("john tamber") != std::string::npos;
@@ -193,8 +195,8 @@ void pirateWantedList::loadSystemAndThinkAboutIt(const system& entered) {
         raider->setActive();
         raider->decideWhatToDo(1, {}, "");
         raider->bounty = wantedNumber(entry, 1);
-        raider->name = field(entry, 3);
-        raider->crew_captain = field(entry, 0);
+        raider->name = splitField(entry, 3);
+        raider->crew_captain = splitField(entry, 0);
         raider->securityAdd = 0.09f;
         shipToLoadFromPipe::setShip(raider);
         if (Rand(1, 10) == 1) sendPoliceAfter(raider, in);
@@ -224,9 +226,9 @@ void pirateWantedList::drawWantedList(const station& /*at*/, int32_t x, int32_t 
         const std::string& entry = wanted[i];
         const float step = 255.0f / n * static_cast<float>(i);
         platform::setColor(static_cast<int32_t>(255.0f - step), static_cast<int32_t>(step), 0);
-        const std::array<std::string, 5> cells = {field(entry, 0), formatMoney(wantedNumber(entry, 1)),
-                                                  platform::intToText(wantedNumber(entry, 2)), field(entry, 3),
-                                                  field(entry, 4)};
+        const std::array<std::string, 5> cells = {splitField(entry, 0), formatMoney(wantedNumber(entry, 1)),
+                                                  platform::intToText(wantedNumber(entry, 2)), splitField(entry, 3),
+                                                  splitField(entry, 4)};
         const int32_t rowY = y + 20 + static_cast<int32_t>(i) * 18;
         for (std::size_t c = 0; c < kColumns.size(); ++c)
             drawTextBox(x + kColumns[c].dx, rowY, kColumns[c].width, 16, cells[c], 0, 0, -1, 0);

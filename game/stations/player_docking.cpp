@@ -69,7 +69,8 @@ bool technologyAllows(const system& in, float needed) {
     return in.technology >= needed + static_cast<float>(platform::Rnd(-0.01, 0.01));
 }
 
-// The launch animation over the sun's colour with the system's name and map; Escape ends it.
+// The launch animation over the sun's colour with the system's name and map (whose planets and moons are named
+// under the mouse); Escape ends it.
 void playLaunchAnimation(const system& here) {
     const std::string text = platform::upper("Entering " + here.name + " system...");
     const auto tint = [](int32_t channel) { return platform::toInt(200 + 0.21568627 * channel); };
@@ -80,7 +81,7 @@ void playLaunchAnimation(const system& here) {
                                   const float textY = centreY + stripHeight - 20;
                                   platform::drawText(text, textX, textY);
                                   drawMapOfYourself(here, platform::toInt(textX + 80), platform::toInt(textY - 350),
-                                                    200, 0, 0, 0, 0, 0);
+                                                    200, 1, 0, 1, 0, 0);
                               });
 }
 

@@ -206,8 +206,10 @@ void comet::Draw(float, float, const PlayerView& player) {
         platform::setAlpha(1);
         platform::setRotation(debrisA[i]);
         setScaleBoth(0.08 * zoom);
-        platform::drawImage(asteroidParticleImages[0], static_cast<float>(drawX + cosDeg(debrisA1[i]) * debrisD[i]),
-                            static_cast<float>(drawY + sinDeg(debrisA1[i]) * debrisD[i]), debris[i]);
+        // The piece's kind (0 or 1) chooses its asteroid picture.
+        platform::drawImage(asteroidParticleImages[static_cast<std::size_t>(debris[i] == 1 ? 1 : 0)],
+                            static_cast<float>(drawX + cosDeg(debrisA1[i]) * debrisD[i]),
+                            static_cast<float>(drawY + sinDeg(debrisA1[i]) * debrisD[i]));
     }
     platform::setRotation(static_cast<float>(angle + 27));
     platform::setColor(255, 255, 255);

@@ -202,7 +202,6 @@ void nebulaGrid1::drawGrid() const {
             platform::setBlend(platform::kLightBlend);
             platform::drawSubImageRect(image, cx, cy, w, h, static_cast<float>(i * vx), static_cast<float>(j * vy),
                                        w, h);
-            platform::setBlend(platform::kAlphaBlend);
         }
     }
     platform::setAlpha(1);

@@ -74,7 +74,9 @@ public:
     void showNewRandomPiece();
     // Revealed cells in percent (each cell counts a quarter), 0 to 100.
     int32_t countPartsFoundPercentage() const;
-    // The revealed cells over the map with their part of the grid picture; the cell (hix, hiy) in green.
+    // The revealed cells over the map with their part of the grid picture, lit additively; the cell (hix, hiy)
+    // in green. After the first lit piece the blend stays additive, for the cells after it and for what the
+    // caller draws next.
     void drawGrid() const;
     // A test pattern: every cell, column by column, revealed with a chance of 1 in 6 and hidden otherwise.
     void testRandom();

@@ -1,17 +1,22 @@
 // Every game test ends with the game's state reset whole, as a new game and a load reset it, with what the
 // start-up loaders filled released, and with what a new game keeps emptied: the galaxy-wide world a generated
 // galaxy and the loaders leave (belts, stations, drifting debris, background traffic, storms, trade routes), the
-// collision layers, the open page, the timed texts and the key hits not taken. No test leaves state to the tests
-// after it, in any order.
+// collision layers, the open page, the timed texts, the key hits not taken, the story director with its plot
+// script, the wanted board, the music player and the camera. No test leaves state to the tests after it, in any
+// order.
 #include <gtest/gtest.h>
 
 #include "game/app/game_state.h"
 #include "game/app/startup.h"
+#include "game/base/camera.h"
 #include "game/base/input_sampling.h"
+#include "game/base/music.h"
 #include "game/base/open_page.h"
 #include "game/ships/background_ships.h"
 #include "game/ships/ship_lists.h"
 #include "game/ships/ship_load_queue.h"
+#include "game/ships/wanted_list.h"
+#include "game/stations/story_director.h"
 #include "game/stations/trade_routes.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/universe/asteroid_belt.h"
@@ -45,6 +50,17 @@ void emptyTheWorld() {
     fadeOutTexties(1);  // a new game only makes them fade
     fadeOutHintTexties(1);
     clearKeyHits();  // a key hit a scene left untaken would be the next test's (an Escape closes its page)
+    // The story director as the program makes it, its plot script not started: a new game's plot would run on in
+    // the frames of the next test, drawing from the random sequence and spawning ships.
+    overlord = std::make_shared<overlord1>();
+    wantedList = pirateWantedList{};  // its pirates would turn up in the systems the next test enters
+    if (musicPlayer) musicPlayer->stop();  // no music yet: a track's fades would draw its next track at random
+    musicPlayer.reset();
+    currentMusicName.clear();
+    zoom = 1;  // the camera as the program starts, still (a scroll left over drifts every screen layer)
+    targetZoom = 0;
+    globalX = globalY = 0;
+    scrollVX = scrollVY = 0;
 }
 
 class ResetAfterEachTest : public ::testing::EmptyTestEventListener {

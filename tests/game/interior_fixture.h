@@ -23,11 +23,19 @@ inline void copyInteriorData() {
 
 class EnterEveryFrame final : public platform::InputSource {
 public:
+    EnterEveryFrame() = default;
+    // The mouse stays at (x, y) meanwhile.
+    EnterEveryFrame(int mouseX, int mouseY) : mouseX_(mouseX), mouseY_(mouseY) {}
+
     void poll(platform::InputEvents& events) override {
+        if (mouseX_ >= 0) events.mouseMoved(mouseX_, mouseY_);
         events.keyDown(platform::key::kEnter, false);
         events.keyUp(platform::key::kEnter);
     }
     std::string clipboardText() override { return ""; }
+
+private:
+    int mouseX_ = -1, mouseY_ = -1;
 };
 
 }  // namespace game::testing

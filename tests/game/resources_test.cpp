@@ -113,9 +113,13 @@ TEST_F(StartupLoaders, TheOnlineChatStaysOffWhateverTheSettingsHold) {
     EXPECT_EQ(platform::chatLibrary.OLKA_GetNumberOfCommandsInQueue(), 0) << "the chat client is not bound";
 }
 
+// A missing or empty picture is not found; one that is there but cannot be read says why.
 TEST_F(StartupLoaders, AMissingOrDamagedGalaxyMapEndsStartUpSayingWhich) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     std::filesystem::remove("data/images/hud/nebula_map.png");
+    EXPECT_EXIT(loadResources(), ::testing::ExitedWithCode(1),
+                "Could not find image\ndata/images/hud/nebula_map.png\nplease reinstall.");
+    put("data/images/hud/nebula_map.png", "");
     EXPECT_EXIT(loadResources(), ::testing::ExitedWithCode(1),
                 "Could not find image\ndata/images/hud/nebula_map.png\nplease reinstall.");
     put("data/images/hud/nebula_map.png", "\x89PNG\r\n\x1a\n truncated");

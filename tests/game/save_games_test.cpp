@@ -621,6 +621,22 @@ TEST_F(SaveGamesTest, ThePagesListTheSavesWithTheirHeaders) {
     }
 }
 
+// A save docked at a station this galaxy does not have is listed with its station and no system: listing the
+// saves never ends the program, nor loads the player's system again to look for it.
+TEST_F(SaveGamesTest, ASaveDockedAtAnUnknownStationIsListedWithoutItsSystem) {
+    ASSERT_TRUE(writeSaveGame("save/good.2961"));
+    SaveGameData lost = savedData("save/good.2961");
+    lost.header.dockedAt = "nowhere station";
+    writeData("save/lost.2961", lost);
+    const size_t ships = currentShips.size();
+    listSaveGamesForLoad();
+    ASSERT_EQ(saveGameList.size(), 2u);
+    const auto entry = saveGameList[0]->fileName == "save/lost.2961" ? saveGameList[0] : saveGameList[1];
+    EXPECT_EQ(entry->dockedAt, "nowhere station");
+    EXPECT_EQ(entry->sys_docked, "");
+    EXPECT_EQ(currentShips.size(), ships);
+}
+
 // The save folder as a crash, another version or a hostile hand leaves it: a FIFO named like a save, leftovers of
 // interrupted saves, a save of another version, damaged files and a save whose lists claim millions of entries.
 // The list takes only what reads as a save, the start-up removes only the game's own leftovers, and DELETE asks and
@@ -841,7 +857,7 @@ TEST_F(SaveGamesTest, ALoadRequestedOnTheLoadPageHappensAtTheNextFrame) {
     EXPECT_EQ(pendingLoadFile, "save/quick.2961");
     EXPECT_EQ(activeScreen, kNoPage);
     EXPECT_EQ(loadWithoutAsking, 0);
-    EXPECT_EQ(gameJustLoaded, 1);
+    EXPECT_EQ(loadQueued, 1);
     EXPECT_TRUE(saveGameList.empty());
 }
 

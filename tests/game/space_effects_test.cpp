@@ -160,7 +160,9 @@ TEST_F(SpaceEffects, TheGridRevealsOneHiddenCellPerDockingAndCountsPercent) {
     EXPECT_EQ(grid.countPartsFoundPercentage(), 0);
 }
 
-TEST_F(SpaceEffects, TheGridLightsOnlyItsPicturePiecesAndLeavesBlendingAsItFoundIt) {
+// Each revealed cell: its box and outline, then its piece of the picture lit additively; the blend stays
+// additive after the first piece, for the boxes of the cells after it and for what is drawn after the grid.
+TEST_F(SpaceEffects, TheGridLightsItsPicturePiecesAndLeavesTheBlendAdditive) {
     nebulaGrid1 grid;
     grid.setImage(platform::createImage(400, 200));
     grid.grid[0][0] = grid.grid[1][0] = 1;
@@ -170,10 +172,11 @@ TEST_F(SpaceEffects, TheGridLightsOnlyItsPicturePiecesAndLeavesBlendingAsItFound
     const auto pieces = testing::recordedCallsOf(platform::DrawKind::Image);
     ASSERT_EQ(pieces.size(), 2u);
     for (const auto& piece : pieces) EXPECT_EQ(piece.state.blend, platform::kLightBlend);
-    const auto cells = testing::recordedCallsOf(platform::DrawKind::Rect);
-    ASSERT_FALSE(cells.empty());
-    for (const auto& cell : cells) EXPECT_EQ(cell.state.blend, platform::kAlphaBlend);
-    EXPECT_EQ(platform::currentDrawState().blend, platform::kAlphaBlend);
+    std::vector<int> boxBlends;
+    for (const auto& call : testing::recordedCallsOf(platform::DrawKind::Rect))
+        if (call.width == 20 && call.height == 10) boxBlends.push_back(call.state.blend);
+    EXPECT_EQ(boxBlends, (std::vector<int>{platform::kAlphaBlend, platform::kLightBlend}));
+    EXPECT_EQ(platform::currentDrawState().blend, platform::kLightBlend);
 }
 
 TEST_F(SpaceEffects, TheGridTestPatternDrawsEveryCellAfreshAboutOneInSix) {

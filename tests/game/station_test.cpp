@@ -29,6 +29,7 @@
 #include "game/ships/station.h"
 #include "game/stations/player_docking.h"
 #include "game/stations/walker_base.h"
+#include "game/universe/body.h"
 #include "game/universe/star_system.h"
 #include "game/ships/tractor_beam.h"
 #include "platform/maths.h"
@@ -312,8 +313,34 @@ TEST_F(StationTest, TheDockingFeeIsChargedOnlyWhereAndWhenItIsDue) {
     }
 }
 
+// Leaving shows the launch animation with the map of the system under it, whose planets are named under the
+// mouse as on the galaxy map's own view.
+TEST_F(StationTest, TheLaunchShowsTheSystemsMapWithItsPlanetsNamedUnderTheMouse) {
+    auto star = std::make_shared<sun>();
+    home_->sun1 = star;
+    home_->planets.add(star);
+    auto world = std::make_shared<planet>();
+    world->name = "Korva Prime";
+    world->parent = star;
+    world->orbitRadius = 50000;
+    home_->planets.add(world);
+
+    station_->dock(player_, 0);  // the mouse far away: the map only
+    ASSERT_EQ(station_->visits.size(), 1u);
+    EXPECT_FALSE(testing::drewRecordedText("KORVA PRIME"));
+    ASSERT_GT(world->drawnMapX, 0) << "the launch drew the map";
+
+    platform::setInputSource(std::make_shared<testing::EnterEveryFrame>(world->drawnMapX, world->drawnMapY));
+    platform::recordingBackend()->clearCalls();
+    station_->dock(player_, 0);
+    ASSERT_EQ(station_->visits.size(), 2u);
+    EXPECT_TRUE(testing::drewRecordedText("KORVA PRIME"));
+}
+
 TEST_F(StationTest, ADockingWithTheFlagStopsOnceTheShipIsDocked) {
+    loadQueued = 1;
     station_->dock(player_, 1);
+    EXPECT_EQ(loadQueued, 0) << "a docking ends the wait for a load";
     EXPECT_EQ(player_->docked, 1);
     EXPECT_EQ(player_->dockedWith, "Korva");
     EXPECT_EQ(player_->record.dockedTimes, 1);

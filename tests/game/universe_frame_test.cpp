@@ -331,5 +331,27 @@ TEST_F(UniverseFrame, ACometNearItsSunMovesOnToASystemWithStations) {
     EXPECT_NEAR(std::hypot(c->x - home->x, c->y - home->y), c->distanceFromSun, 1.0);
 }
 
+// A comet's debris pieces are drawn with the asteroid picture their kind chooses (a kind of 0 is drawn again
+// each frame until it comes out 1), its nucleus with the first.
+TEST_F(UniverseFrame, ACometsDebrisPiecesShowTheAsteroidPictureOfTheirKind) {
+    const auto saved = asteroidParticleImages;
+    asteroidParticleImages = {platform::createImage(150, 100, 21), platform::createImage(160, 120, 31)};
+    comet c;
+    c.drawX = 400, c.drawY = 300;
+    PlayerView player;
+    player.present = true;
+    for (int frame = 0; frame < 100; ++frame) c.Draw(1, 1, player);  // every piece's kind has come out 1
+    ASSERT_EQ(std::count(c.debris.begin(), c.debris.end(), 1), 8);
+    platform::recordingBackend()->clearCalls();
+    c.Draw(1, 1, player);
+    const auto pieces = drawsOf(asteroidParticleImages[1]);
+    EXPECT_EQ(pieces.size(), 8u);
+    for (const auto& piece : pieces) EXPECT_EQ(piece.frame, 0);
+    const auto nucleus = drawsOf(asteroidParticleImages[0]);
+    ASSERT_EQ(nucleus.size(), 1u);
+    EXPECT_EQ(nucleus[0].frame, 0);
+    asteroidParticleImages = saved;
+}
+
 }  // namespace
 }  // namespace game

@@ -155,7 +155,7 @@ TEST_F(WantedList, PiratesLastSeenInAnEnteredSystemTurnUpThere) {
     ASSERT_EQ(pirates.size(), 2u);
     EXPECT_EQ(pirates[0]->crew_captain, "IVO MARSH");
     EXPECT_EQ(pirates[0]->bounty, 40000);
-    EXPECT_EQ(pirates[0]->name, "KX-11");
+    EXPECT_EQ(pirates[0]->name, " KX-11") << "the ship id as split, with the blank after its comma";
     EXPECT_FLOAT_EQ(pirates[0]->securityAdd, 0.09f);
     EXPECT_EQ(pirates[0]->sys.lock(), lawless);
     EXPECT_EQ(pirates[1]->crew_captain, "RUE DANE");
@@ -221,7 +221,7 @@ TEST_F(WantedList, TheBoardIsDrawnAsATableShadingFromRedToGreen) {
     wantedList.drawWantedList(*smallShip::New<station>(), 100, 50);
     EXPECT_EQ(testing::recordedTexts(),
               (std::vector<std::string>{"NAME", "BOUNTY", "KILLS", "SHIP ID", "LAST SEEN ...", "IVO MARSH", "$40,000",
-                                        "3", "KX-11", "WOLF", "RUE DANE", "$3,000", "2", "KX-22", "ANDINTI"}));
+                                        "3", " KX-11", " WOLF", "RUE DANE", "$3,000", "2", " KX-22", " ANDINTI"}));
     const auto boxes = testing::recordedCallsOf(platform::DrawKind::Rect);
     ASSERT_EQ(boxes.size(), 15u);
     EXPECT_EQ(boxes[0].state.red, 120);
