@@ -5,10 +5,11 @@
 // later dockings and loads keep it near that figure: they free what the visit before them loaded. (A measured
 // run: 306 MB after the first docking, 309 to 324 MB after the others.) The bound allows a quarter more, far
 // from what a run measures, and still well below what a visit's pictures and sounds kept docking after docking
-// would add up to.
+// would add up to. The run takes minutes, so it plays only when VOIDREND_MEMORY_PLAY is set (see the README).
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -75,6 +76,7 @@ protected:
 };
 
 TEST_F(MemoryPlayTest, DockingsAndLoadsKeepTheResidentSetNearWhereTheFirstDockingLeftIt) {
+    if (std::getenv("VOIDREND_MEMORY_PLAY") == nullptr) GTEST_SKIP() << "set VOIDREND_MEMORY_PLAY to play this run";
     const auto asItIs = [](station&, playerControlled&, platform::ScriptedInputSource&) {};
     ASSERT_NO_FATAL_FAILURE(testing::writeDockedSave("save/start.2961", kStation, asItIs));
 
