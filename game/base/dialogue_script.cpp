@@ -23,7 +23,7 @@ std::string writeTempScript(const std::string& prefix, const std::string& extens
         std::FILE* file = std::fopen(path.c_str(), "wbx");
         if (!file) continue;
         registerTempFile(path);
-        const std::string text = compose();
+        const std::string text = platform::replace(compose(), "\n", "\r\n");
         const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
         if (std::fclose(file) != 0 || !written) return "";
         return path;

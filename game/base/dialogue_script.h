@@ -17,7 +17,8 @@ namespace game {
 
 // Creates a new temporary script file, prefix (a path, its folder made when missing) + Rand(1, 99999) +
 // extension (never opened over a file already there: a taken name draws again), registers it for deletion at
-// exit, then writes into it the text `compose` returns. The path, or "" when no file could be made or written.
+// exit, then writes into it the text `compose` returns (lines ending LF), each line ending CR LF as dialogue
+// scripts do. The path, or "" when no file could be made or written.
 std::string writeTempScript(const std::string& prefix, const std::string& extension,
                             const std::function<std::string()>& compose);
 

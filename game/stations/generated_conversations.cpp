@@ -34,14 +34,14 @@ namespace {
 constexpr const char* kDealerScriptPrefix = "data/scripts/tsf_j";
 constexpr const char* kTalkScriptPrefix = "data/scripts/tsf_";
 
-// A script being written: one line per call, each ending CR LF, and a blank line after each entry.
+// A script being written: one line per call and a blank line after each entry (the file gets CR LF line ends).
 class Script {
 public:
     Script& operator<<(const std::string& line) {
-        out_ << line << "\r\n";
+        out_ << line << "\n";
         return *this;
     }
-    void endEntry() { out_ << "\r\n"; }
+    void endEntry() { out_ << "\n"; }
     std::string text() const { return out_.str(); }
 
     // The reply block: one line per reply, listed from the start or hidden.

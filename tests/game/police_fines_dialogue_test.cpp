@@ -60,6 +60,9 @@ TEST_F(PoliceFinesTest, TheScriptIsADialogueScriptAndOneOfficerAnswersAlike) {
     const std::size_t registered = tempFileList.size();
     const std::string path = writePoliceFinesScript("SGT. VOSS");
     ASSERT_EQ(path.rfind("data/scripts/temp/tsf_p", 0), 0u) << path;
+    const std::string written = ::get(path);
+    EXPECT_NE(written.find("\r\n@S // dialog startup entry point\r\n"), std::string::npos) << written;
+    EXPECT_EQ(platform::replace(written, "\r\n", "").find('\n'), std::string::npos) << "every line ends CR LF";
     EXPECT_TRUE(std::find(tempFileList.begin(), tempFileList.end(), path) != tempFileList.end());
     const platform::TextList script = readScriptLines(path);
 

@@ -206,6 +206,9 @@ TEST_F(SpaceBattles, TheBarConversationTellsWhereAndHowManyPirates) {
     const std::string path = spaceBattle::generateConversationAboutYourself(*battle);
     ASSERT_EQ(path.rfind("data/scripts/temp/tsf_s", 0), 0u) << path;
     EXPECT_EQ(path.substr(path.size() - 4), ".tmp");
+    const std::string written = ::get(path);
+    EXPECT_EQ(written.rfind("//begin\r\n// [x] 1 - ", 0), 0u) << written;
+    EXPECT_EQ(platform::replace(written, "\r\n", "").find('\n'), std::string::npos) << "every line ends CR LF";
     EXPECT_TRUE(std::find(tempFileList.begin(), tempFileList.end(), path) != tempFileList.end());
 
     const auto lines = readScriptLines(path);
