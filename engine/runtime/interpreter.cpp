@@ -121,17 +121,44 @@ inline bool textHolds(int compare, const char* a, std::size_t lengthA, const cha
     }
 }
 
-// The cells of the one-dimensional array on top of the class's array stack when the index lies within it, the
-// reference popped; null, with nothing popped, for any other case, which the general element path handles.
-inline ScriptArray* lineArray(Context& ctx, int arrayClass, int32_t index) {
+// Whether the index lies within a dimension of that element count.
+inline bool within(int32_t index, int32_t count) { return static_cast<uint32_t>(index) < static_cast<uint32_t>(count); }
+
+// The array on top of the class's array stack when each index lies within its dimension, the reference popped and
+// `cell` set to the element's cell; null, with nothing popped, for any other case, which the general element path
+// reports. The indexes end at `lastIndex`, one per dimension of the array, the first index lowest.
+inline ScriptArray* elementArray(Context& ctx, int arrayClass, const int32_t* lastIndex, std::size_t& cell) {
     ValueStack<ScriptArray*>& stack = ctx.arrays[static_cast<std::size_t>(arrayClass)];
     ScriptArray* array = *stack.top;
-    if (!array || array->dimensionCount() != 1 ||
-        static_cast<uint32_t>(index) >= static_cast<uint32_t>(array->counts[0])) {
-        return nullptr;
+    if (!array) return nullptr;
+    const int32_t* counts = array->counts.data();
+    const int n = array->dimensionCount();
+    if (n == 1) {
+        if (!within(*lastIndex, counts[0])) return nullptr;
+        cell = static_cast<uint32_t>(*lastIndex);
+    } else {
+        // The first index varies fastest: the cell is ((i[n] x c[n-1] + i[n-1]) x c[n-2] + ...) x c[1] + i[1].
+        const int32_t* indexes = lastIndex - (n - 1);
+        std::size_t at = 0;
+        for (int d = n - 1; d >= 0; --d) {
+            if (!within(indexes[d], counts[d])) return nullptr;
+            at = at * static_cast<uint32_t>(counts[d]) + static_cast<uint32_t>(indexes[d]);
+        }
+        cell = at;
     }
     --stack.top;
     return array;
+}
+
+// The cell of element (i) of a one-dimensional array, or (i, j) of a two-dimensional one (`second`), when the
+// array exists with that many dimensions and the indexes lie within them; -1 for any other case.
+inline std::ptrdiff_t cellAtLocals(const ScriptArray* array, bool second, int32_t i, int32_t j) {
+    if (!array || array->dimensionCount() != (second ? 2 : 1)) return -1;
+    const int32_t* counts = array->counts.data();
+    if (!within(i, counts[0])) return -1;
+    if (!second) return i;
+    if (!within(j, counts[1])) return -1;
+    return static_cast<std::ptrdiff_t>(j) * counts[0] + i;
 }
 
 // Integer division and remainder; the smallest int divided by -1 gives the smallest int and remainder 0 instead of
@@ -1244,26 +1271,35 @@ int Context::runLoop() {
             *++ctx.arrays[c].top = array;
             KRL_NEXT;
         }
-        // Elements of one-dimensional arrays within their bounds are reached at once (lineArray); a store's value
-        // lies above the index.
-        KRL_OP(IGETELT)
-            if (ScriptArray* array = lineArray(ctx, ARRAY_INT, *it)) {
-                *it = array->as<int32_t>()[*it];
+        // Elements within their array's bounds are reached at once (elementArray); a store's value lies above the
+        // indexes.
+        KRL_OP(IGETELT) {
+            std::size_t cell;
+            if (ScriptArray* array = elementArray(ctx, ARRAY_INT, it, cell)) {
+                it -= array->dimensionCount() - 1;
+                *it = array->as<int32_t>()[cell];
                 KRL_NEXT;
             }
             goto element;
-        KRL_OP(FGETELT)
-            if (ScriptArray* array = lineArray(ctx, ARRAY_FLOAT, *it)) {
-                *++ft = array->as<float>()[*it--];
+        }
+        KRL_OP(FGETELT) {
+            std::size_t cell;
+            if (ScriptArray* array = elementArray(ctx, ARRAY_FLOAT, it, cell)) {
+                it -= array->dimensionCount();
+                *++ft = array->as<float>()[cell];
                 KRL_NEXT;
             }
             goto element;
-        KRL_OP(SGETELT)
-            if (ScriptArray* array = lineArray(ctx, ARRAY_STRING, *it)) {
-                readText = array->as<Text>()[*it--];
+        }
+        KRL_OP(SGETELT) {
+            std::size_t cell;
+            if (ScriptArray* array = elementArray(ctx, ARRAY_STRING, it, cell)) {
+                it -= array->dimensionCount();
+                readText = array->as<Text>()[cell];
                 goto textRead;
             }
             goto element;
+        }
         textRead: {
                 // A text variable, field or element read is pushed with one more reference; a comparison that
                 // takes it at once compares it where it stands instead, without a reference taken and let go.
@@ -1289,42 +1325,56 @@ int Context::runLoop() {
                 *++st = retainText(text);
                 KRL_NEXT;
             }
-        KRL_OP(ISETELT)
-            if (ScriptArray* array = lineArray(ctx, ARRAY_INT, it[-1])) {
-                array->as<int32_t>()[it[-1]] = *it;
-                it -= 2;
+        KRL_OP(ISETELT) {
+            std::size_t cell;
+            if (ScriptArray* array = elementArray(ctx, ARRAY_INT, it - 1, cell)) {
+                array->as<int32_t>()[cell] = *it;
+                it -= array->dimensionCount() + 1;
                 KRL_NEXT;
             }
             goto element;
-        KRL_OP(FSETELT)
-            if (ScriptArray* array = lineArray(ctx, ARRAY_FLOAT, *it)) {
-                array->as<float>()[*it--] = *ft--;
+        }
+        KRL_OP(FSETELT) {
+            std::size_t cell;
+            if (ScriptArray* array = elementArray(ctx, ARRAY_FLOAT, it, cell)) {
+                it -= array->dimensionCount();
+                array->as<float>()[cell] = *ft--;
                 KRL_NEXT;
             }
             goto element;
-        KRL_OP(SSETELT)
-            if (ScriptArray* array = lineArray(ctx, ARRAY_STRING, *it)) {
-                Text& slot = array->as<Text>()[*it--];
+        }
+        KRL_OP(SSETELT) {
+            std::size_t cell;
+            if (ScriptArray* array = elementArray(ctx, ARRAY_STRING, it, cell)) {
+                it -= array->dimensionCount();
+                Text& slot = array->as<Text>()[cell];
                 freeText(slot);
                 slot = *st--;
                 KRL_NEXT;
             }
             goto element;
-        KRL_OP(RGETELT)
-            if (ScriptArray* array = lineArray(ctx, ARRAY_OBJECT, *it)) {
-                *++ot = liveOrNull(array->as<ObjectHeader*>()[*it--]);
+        }
+        KRL_OP(RGETELT) {
+            std::size_t cell;
+            if (ScriptArray* array = elementArray(ctx, ARRAY_OBJECT, it, cell)) {
+                it -= array->dimensionCount();
+                *++ot = liveOrNull(array->as<ObjectHeader*>()[cell]);
                 KRL_NEXT;
             }
             goto element;
+        }
         // While the collector runs, a store takes the general path, which refuses to store its garbage.
-        KRL_OP(RSETELT)
+        KRL_OP(RSETELT) {
+            std::size_t cell;
             if (!ctx.collecting) {
-                if (ScriptArray* array = lineArray(ctx, ARRAY_OBJECT, *it)) {
-                    array->as<ObjectHeader*>()[*it--] = *ot--;
+                if (ScriptArray* array = elementArray(ctx, ARRAY_OBJECT, it, cell)) {
+                    it -= array->dimensionCount();
+                    array->as<ObjectHeader*>()[cell] = *ot--;
                     KRL_NEXT;
                 }
             }
             goto element;
+        }
         element: {
             opcode = pc[-1];
             const bool store = opcode >= ISETELT;
@@ -1720,40 +1770,54 @@ int Context::runLoop() {
             const uint32_t outcome = floatOrderIndex(ft[1 - operandAt(pc)], floatAt(pc + 5));
             KRL_JUMP_AFTER(10, comparisonJumps(pc[9] - FEQ, pc[10], outcome));
         }
-        // The element of a global array at a local index; any other case runs the element access's general path
-        // with the array and the index pushed, as the sequence's own instructions would.
-#define KRL_ELEMENT_OF_GLOBAL(name, arrayClass, onFound)                                                   \
-    KRL_OP(name) {                                                                                         \
-        ScriptArray* array = mapped->arrayGlobals[arrayClass][static_cast<std::size_t>(operandAt(pc))];     \
-        const int32_t index = it[1 - operandAt(pc + 5)];                                                   \
-        pc += 10;                                                                                          \
-        if (array && array->dimensionCount() == 1 &&                                                       \
-            static_cast<uint32_t>(index) < static_cast<uint32_t>(array->counts[0])) {                      \
-            onFound;                                                                                       \
-        }                                                                                                  \
-        *++ctx.arrays[arrayClass].top = array;                                                             \
-        *++it = index;                                                                                     \
-        goto element;                                                                                      \
+        // The element of a global array at one local index or two, told apart by the instruction after the first
+        // (run_code.h); any other case runs the element access's general path with the array and the indexes pushed,
+        // as the sequence's own instructions would. The plain forms (`places`) also stand for the array and the
+        // indexes without the element access after them: they are pushed, and what follows runs.
+#define KRL_ELEMENT_OF_GLOBAL(name, arrayClass, places, onFound)                                               \
+    KRL_OP(name) {                                                                                             \
+        ScriptArray* array = mapped->arrayGlobals[arrayClass][static_cast<std::size_t>(operandAt(pc))];        \
+        const int32_t first = it[1 - operandAt(pc + 5)];                                                       \
+        const bool second = pc[9] == LILOAD;                                                                   \
+        const int32_t secondIndex = second ? it[2 - operandAt(pc + 10)] : 0;                                   \
+        const int after = second ? 14 : 9; /* the element access, or what follows the indexes */               \
+        if ((places) && pc[after] != IGETELT + int{arrayClass}) {                                              \
+            pc += after;                                                                                       \
+            *++ctx.arrays[arrayClass].top = array;                                                             \
+            *++it = first;                                                                                     \
+            if (second) *++it = secondIndex;                                                                   \
+            KRL_NEXT;                                                                                          \
+        }                                                                                                      \
+        pc += after + 1;                                                                                       \
+        const std::ptrdiff_t index = cellAtLocals(array, second, first, secondIndex);                          \
+        if (index >= 0) {                                                                                      \
+            onFound;                                                                                           \
+        }                                                                                                      \
+        *++ctx.arrays[arrayClass].top = array;                                                                 \
+        *++it = first;                                                                                         \
+        if (second) *++it = secondIndex;                                                                       \
+        goto element;                                                                                          \
     }
-        KRL_ELEMENT_OF_GLOBAL(INT_ELEMENT_OF_GLOBAL, ARRAY_INT, *++it = array->as<int32_t>()[index]; KRL_NEXT)
-        KRL_ELEMENT_OF_GLOBAL(FLOAT_ELEMENT_OF_GLOBAL, ARRAY_FLOAT, *++ft = array->as<float>()[index]; KRL_NEXT)
-        KRL_ELEMENT_OF_GLOBAL(TEXT_ELEMENT_OF_GLOBAL, ARRAY_STRING, readText = array->as<Text>()[index];
+        KRL_ELEMENT_OF_GLOBAL(INT_ELEMENT_OF_GLOBAL, ARRAY_INT, true, *++it = array->as<int32_t>()[index]; KRL_NEXT)
+        KRL_ELEMENT_OF_GLOBAL(FLOAT_ELEMENT_OF_GLOBAL, ARRAY_FLOAT, true,
+                              *++ft = array->as<float>()[index]; KRL_NEXT)
+        KRL_ELEMENT_OF_GLOBAL(TEXT_ELEMENT_OF_GLOBAL, ARRAY_STRING, true, readText = array->as<Text>()[index];
                               goto textRead)
         // The element is compared where it stands with the local (the same text is equal without a look at its
         // bytes) and the jump taken or not; in any other case the element access and what follows it run.
-        KRL_ELEMENT_OF_GLOBAL(TEXT_ELEMENT_EQUALITY_BRANCH, ARRAY_STRING, {
+        KRL_ELEMENT_OF_GLOBAL(TEXT_ELEMENT_EQUALITY_BRANCH, ARRAY_STRING, false, {
             const Text element = array->as<Text>()[index];
             const Text local = st[2 - operandAt(pc + 1)];
             const bool equal =
                 element == local || textsEqual(element, textLength(element), local, textLength(local));
             KRL_BRANCH_AFTER(6, equal == (pc[5] == SEQ));
         })
-        KRL_ELEMENT_OF_GLOBAL(OBJECT_ELEMENT_OF_GLOBAL, ARRAY_OBJECT,
+        KRL_ELEMENT_OF_GLOBAL(OBJECT_ELEMENT_OF_GLOBAL, ARRAY_OBJECT, true,
                               *++ot = liveOrNull(array->as<ObjectHeader*>()[index]);
                               KRL_NEXT)
         // The element's float field pushed; a null or deleted element, or one without the field, leaves the element
         // access and FGETFIELD to run and report.
-        KRL_ELEMENT_OF_GLOBAL(FLOAT_FIELD_OF_ELEMENT, ARRAY_OBJECT, {
+        KRL_ELEMENT_OF_GLOBAL(FLOAT_FIELD_OF_ELEMENT, ARRAY_OBJECT, false, {
             ObjectHeader* object = liveOrNull(array->as<ObjectHeader*>()[index]);
             if (const FieldSlot* field = fieldOf(object, operandAt(pc + 1), VALUE_FLOAT)) {
                 pc += 5;

@@ -145,6 +145,41 @@ Fused eachStepAt(const InstructionWalk& walk, int i) {
     return {run::EACH_STEP, 5};
 }
 
+// The sequences that begin with the load of a global array (GAxLOAD) and go on with one or two local indexes, or
+// {0, 1}. With an element access after the indexes: the element read, and what takes it at once. Without one: the
+// array and the indexes pushed for what follows them (an element stored, an index computed from the locals, an
+// element read and stored back), told apart from the reads by the instruction after the indexes, which never
+// begins a sequence when it is an element access and so keeps its opcode.
+Fused globalElementSequenceAt(const InstructionWalk& walk, int i) {
+    constexpr int kElementOfGlobal[] = {run::INT_ELEMENT_OF_GLOBAL, run::FLOAT_ELEMENT_OF_GLOBAL,
+                                        run::TEXT_ELEMENT_OF_GLOBAL, run::OBJECT_ELEMENT_OF_GLOBAL};
+    const int opcode = walk.opcode(i);
+    const int cls = opcode - GAILOAD;
+    if (walk.opcode(i + 1) != LILOAD) return {};
+    // A second index must be read from a cell below the first one's copy, which the step does not push before it;
+    // the step tells the forms apart by the instruction after the first index alone, so a load of the copy leaves
+    // the whole sequence to its instructions.
+    const bool second = walk.opcode(i + 2) == LILOAD;
+    if (second && walk.operand(i + 2) < 2) return {};
+    const int indexes = second ? 2 : 1;
+    const int access = i + 1 + indexes;  // where the element access stands, if there is one
+    if (access >= walk.count()) return {};
+    if (walk.opcode(access) != IGETELT + cls) return {kElementOfGlobal[cls], 1 + indexes};
+    const int read = 2 + indexes;
+    if (opcode == GARLOAD) {
+        return walk.opcode(access + 1) == FGETFIELD ? Fused{run::FLOAT_FIELD_OF_ELEMENT, read + 1}
+                                                    : Fused{run::OBJECT_ELEMENT_OF_GLOBAL, read};
+    }
+    // The local text must lie below the element, as its load sees it with the element pushed.
+    const int compare = walk.opcode(access + 2);
+    const int jump = walk.opcode(access + 3);
+    if (opcode == GASLOAD && walk.opcode(access + 1) == LSLOAD && walk.operand(access + 1) >= 2 &&
+        (compare == SEQ || compare == SNE) && (jump == JMPT || jump == JMPF)) {
+        return {run::TEXT_ELEMENT_EQUALITY_BRANCH, read + 3};
+    }
+    return {kElementOfGlobal[cls], read};
+}
+
 Fused sequenceAt(const InstructionWalk& walk, int i) {
     const int opcode = walk.opcode(i);
     if (opcode == LRLOAD) return floatFieldSequenceAt(walk, i);
@@ -162,22 +197,7 @@ Fused sequenceAt(const InstructionWalk& walk, int i) {
         return {};
     }
     if (opcode == LILOAD || opcode == LFLOAD) return localLoadSequenceAt(walk, i, true);
-    if (opcode >= GAILOAD && opcode <= GARLOAD) {
-        const int cls = opcode - GAILOAD;
-        if (walk.opcode(i + 1) != LILOAD || walk.opcode(i + 2) != IGETELT + cls) return {};
-        if (opcode == GARLOAD) {
-            return walk.opcode(i + 3) == FGETFIELD ? Fused{run::FLOAT_FIELD_OF_ELEMENT, 4}
-                                                   : Fused{run::OBJECT_ELEMENT_OF_GLOBAL, 3};
-        }
-        // The local text must lie below the element, as its load sees it with the element pushed.
-        const int compare = walk.opcode(i + 4);
-        const int jump = walk.opcode(i + 5);
-        if (opcode == GASLOAD && walk.opcode(i + 3) == LSLOAD && walk.operand(i + 3) >= 2 &&
-            (compare == SEQ || compare == SNE) && (jump == JMPT || jump == JMPF)) {
-            return {run::TEXT_ELEMENT_EQUALITY_BRANCH, 6};
-        }
-        return {run::INT_ELEMENT_OF_GLOBAL + cls, 3};
-    }
+    if (opcode >= GAILOAD && opcode <= GARLOAD) return globalElementSequenceAt(walk, i);
     return {};
 }
 
