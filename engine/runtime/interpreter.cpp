@@ -136,6 +136,10 @@ inline ScriptArray* elementArray(Context& ctx, int arrayClass, const int32_t* la
     if (n == 1) {
         if (!within(*lastIndex, counts[0])) return nullptr;
         cell = static_cast<uint32_t>(*lastIndex);
+    } else if (n == 2) {
+        if (!within(lastIndex[-1], counts[0]) || !within(*lastIndex, counts[1])) return nullptr;
+        cell = static_cast<std::size_t>(static_cast<uint32_t>(*lastIndex)) * static_cast<uint32_t>(counts[0]) +
+               static_cast<uint32_t>(lastIndex[-1]);
     } else {
         // The first index varies fastest: the cell is ((i[n] x c[n-1] + i[n-1]) x c[n-2] + ...) x c[1] + i[1].
         const int32_t* indexes = lastIndex - (n - 1);
@@ -284,6 +288,19 @@ int Context::runLoop() {
         std::memcpy(&value, pc, sizeof value);
         pc += 4;
         return value;
+    };
+
+    // An index of a step of element access at `at`: LILOAD, addressed as it sees the stack with `pushed` cells of
+    // the step's own on it, then ICONST and IADD or ISUB when they follow it; `at` moves past them.
+    const auto indexAt = [&](const uint8_t*& at, int pushed) KRL_INLINE {
+        auto value = static_cast<uint32_t>(it[1 + pushed - operandAt(at + 1)]);
+        at += 5;
+        if (*at == ICONST && (at[5] == IADD || at[5] == ISUB)) {
+            const auto c = static_cast<uint32_t>(operandAt(at + 1));
+            value = at[5] == IADD ? value + c : value - c;
+            at += 6;
+        }
+        return static_cast<int32_t>(value);
     };
 
     // The string variable that the instruction at pc stores into, when it holds `text`; else none.
@@ -1770,25 +1787,26 @@ int Context::runLoop() {
             const uint32_t outcome = floatOrderIndex(ft[1 - operandAt(pc)], floatAt(pc + 5));
             KRL_JUMP_AFTER(10, comparisonJumps(pc[9] - FEQ, pc[10], outcome));
         }
-        // The element of a global array at one local index or two, told apart by the instruction after the first
-        // (run_code.h); any other case runs the element access's general path with the array and the indexes pushed,
-        // as the sequence's own instructions would. The plain forms (`places`) also stand for the array and the
-        // indexes without the element access after them: they are pushed, and what follows runs.
+        // The element of a global array at one index or two, each a local or a local plus or minus a constant, read
+        // from the instructions as they stand (run_code.h); any other case runs the element access's general path
+        // with the array and the indexes pushed, as the sequence's own instructions would. The plain forms
+        // (`places`) also stand for the array and the indexes without the element access after them: they are
+        // pushed, and what follows runs.
 #define KRL_ELEMENT_OF_GLOBAL(name, arrayClass, places, onFound)                                               \
     KRL_OP(name) {                                                                                             \
         ScriptArray* array = mapped->arrayGlobals[arrayClass][static_cast<std::size_t>(operandAt(pc))];        \
-        const int32_t first = it[1 - operandAt(pc + 5)];                                                       \
-        const bool second = pc[9] == LILOAD;                                                                   \
-        const int32_t secondIndex = second ? it[2 - operandAt(pc + 10)] : 0;                                   \
-        const int after = second ? 14 : 9; /* the element access, or what follows the indexes */               \
-        if ((places) && pc[after] != IGETELT + int{arrayClass}) {                                              \
-            pc += after;                                                                                       \
+        const uint8_t* at = pc + 4;                                                                            \
+        const int32_t first = indexAt(at, 0);                                                                  \
+        const bool second = *at == LILOAD;                                                                     \
+        const int32_t secondIndex = second ? indexAt(at, 1) : 0;                                               \
+        if ((places) && *at != IGETELT + int{arrayClass}) {                                                    \
+            pc = at;                                                                                           \
             *++ctx.arrays[arrayClass].top = array;                                                             \
             *++it = first;                                                                                     \
             if (second) *++it = secondIndex;                                                                   \
             KRL_NEXT;                                                                                          \
         }                                                                                                      \
-        pc += after + 1;                                                                                       \
+        pc = at + 1;                                                                                           \
         const std::ptrdiff_t index = cellAtLocals(array, second, first, secondIndex);                          \
         if (index >= 0) {                                                                                      \
             onFound;                                                                                           \
@@ -1798,9 +1816,34 @@ int Context::runLoop() {
         if (second) *++it = secondIndex;                                                                       \
         goto element;                                                                                          \
     }
-        KRL_ELEMENT_OF_GLOBAL(INT_ELEMENT_OF_GLOBAL, ARRAY_INT, true, *++it = array->as<int32_t>()[index]; KRL_NEXT)
-        KRL_ELEMENT_OF_GLOBAL(FLOAT_ELEMENT_OF_GLOBAL, ARRAY_FLOAT, true,
-                              *++ft = array->as<float>()[index]; KRL_NEXT)
+        // An int element that IADD adds at once is added to the top, a float one that FMUL or FADD takes at once is
+        // multiplied with it or added to it ("n = n + g(x, y)", "s = s + a(i, k) * b(k, j)"), the result stored at
+        // once when the next instruction stores it in a local: one dispatch for the pair.
+        KRL_ELEMENT_OF_GLOBAL(INT_ELEMENT_OF_GLOBAL, ARRAY_INT, true, {
+            const int32_t v = array->as<int32_t>()[index];
+            if (*pc == IADD) {
+                ++pc;
+                *it = static_cast<int32_t>(static_cast<uint32_t>(*it) + static_cast<uint32_t>(v));
+                KRL_NEXT_STORING(it, LISTORE);
+            }
+            *++it = v;
+            KRL_NEXT;
+        })
+        KRL_ELEMENT_OF_GLOBAL(FLOAT_ELEMENT_OF_GLOBAL, ARRAY_FLOAT, true, {
+            const float v = array->as<float>()[index];
+            if (*pc == FMUL) {
+                ++pc;
+                *ft = *ft * v;
+                KRL_NEXT_STORING(ft, LFSTORE);
+            }
+            if (*pc == FADD) {
+                ++pc;
+                *ft = *ft + v;
+                KRL_NEXT_STORING(ft, LFSTORE);
+            }
+            *++ft = v;
+            KRL_NEXT;
+        })
         KRL_ELEMENT_OF_GLOBAL(TEXT_ELEMENT_OF_GLOBAL, ARRAY_STRING, true, readText = array->as<Text>()[index];
                               goto textRead)
         // The element is compared where it stands with the local (the same text is equal without a look at its

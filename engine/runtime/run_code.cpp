@@ -145,27 +145,36 @@ Fused eachStepAt(const InstructionWalk& walk, int i) {
     return {run::EACH_STEP, 5};
 }
 
-// The sequences that begin with the load of a global array (GAxLOAD) and go on with one or two local indexes, or
-// {0, 1}. With an element access after the indexes: the element read, and what takes it at once. Without one: the
-// array and the indexes pushed for what follows them (an element stored, an index computed from the locals, an
-// element read and stored back), told apart from the reads by the instruction after the indexes, which never
-// begins a sequence when it is an element access and so keeps its opcode.
+// Where an index that begins with LILOAD at instruction i ends: after ICONST; IADD or ISUB when they follow it (a
+// local plus or minus a constant), else after the load.
+int indexEnd(const InstructionWalk& walk, int i) {
+    const int op = walk.opcode(i + 2);
+    return walk.opcode(i + 1) == ICONST && (op == IADD || op == ISUB) ? i + 3 : i + 1;
+}
+
+// The sequences that begin with the load of a global array (GAxLOAD) and go on with one or two indexes, each a
+// local or a local plus or minus a constant, or {0, 1}. With an element access after the indexes: the element read,
+// and what takes it at once. Without one: the array and the indexes pushed for what follows them (an element
+// stored, or read and stored back), told apart from the reads by the instruction after the indexes, which never
+// begins a sequence when it is an element access and so keeps its opcode. The step reads the indexes' instructions
+// as they stand, so each index takes its constant whenever one follows, and the instruction after the indexes is
+// never the last one (the step looks one instruction into what follows).
 Fused globalElementSequenceAt(const InstructionWalk& walk, int i) {
     constexpr int kElementOfGlobal[] = {run::INT_ELEMENT_OF_GLOBAL, run::FLOAT_ELEMENT_OF_GLOBAL,
                                         run::TEXT_ELEMENT_OF_GLOBAL, run::OBJECT_ELEMENT_OF_GLOBAL};
     const int opcode = walk.opcode(i);
     const int cls = opcode - GAILOAD;
     if (walk.opcode(i + 1) != LILOAD) return {};
-    // A second index must be read from a cell below the first one's copy, which the step does not push before it;
-    // the step tells the forms apart by the instruction after the first index alone, so a load of the copy leaves
-    // the whole sequence to its instructions.
-    const bool second = walk.opcode(i + 2) == LILOAD;
-    if (second && walk.operand(i + 2) < 2) return {};
-    const int indexes = second ? 2 : 1;
-    const int access = i + 1 + indexes;  // where the element access stands, if there is one
-    if (access >= walk.count()) return {};
-    if (walk.opcode(access) != IGETELT + cls) return {kElementOfGlobal[cls], 1 + indexes};
-    const int read = 2 + indexes;
+    const int next = indexEnd(walk, i + 1);
+    // A second index must be read from a cell below the first one's, which the step does not push before it; the
+    // step tells one index from two by the load alone, so a load of the first one leaves the sequence to its
+    // instructions.
+    const bool second = walk.opcode(next) == LILOAD;
+    if (second && walk.operand(next) < 2) return {};
+    const int access = second ? indexEnd(walk, next) : next;  // where the element access stands, if there is one
+    if (access + 1 >= walk.count()) return {};
+    if (walk.opcode(access) != IGETELT + cls) return {kElementOfGlobal[cls], access - i};
+    const int read = access + 1 - i;
     if (opcode == GARLOAD) {
         return walk.opcode(access + 1) == FGETFIELD ? Fused{run::FLOAT_FIELD_OF_ELEMENT, read + 1}
                                                     : Fused{run::OBJECT_ELEMENT_OF_GLOBAL, read};

@@ -1,8 +1,8 @@
 ; Elements of two-dimensional arrays of every element type at two local indexes, read and written up to the last
-; index of each dimension: an element read and stored back (c(i, j) = c(i, j) + x), at swapped and computed
-; indexes, a float field of an element, a text element compared with a local, a one-dimensional element stored from
-; a local and read and stored back, a NaN stored and read, a deleted object and a Null element read as Null, and a
-; Dim again with another shape, whose elements start afresh.
+; index of each dimension: an element read and stored back (c(i, j) = c(i, j) + x), elements added up and
+; multiplied, at swapped and computed indexes, a float field of an element, a text element compared with a local, a
+; one-dimensional element stored from a local and read and stored back, a NaN stored, read and added to, a deleted
+; object and a Null element read as Null, and a Dim again with another shape, whose elements start afresh.
 Type Body
     Field x#
 End Type
@@ -46,6 +46,16 @@ Next
 Print row(2, 3) + " | " + row(1, 1)
 Print "" + find("a12!") + " " + find("a00!") + " " + find("a23!") + " " + find("a12")
 
+Local total%, s2#
+For i = 0 To 2
+    For j = 1 To 3
+        total = total + n(i, j)
+        s2 = s2 + f(i, j) * f(j - 1, i)
+        s2 = s2 + f(i, j - 1)
+    Next
+Next
+Print "" + total + " " + s2
+
 For i = 1 To 2
     For j = 1 To 3
         sum = sum + n(i - 1, j) * n(i, j - 1)
@@ -75,7 +85,9 @@ j = 2
 f(i, j) = z / z
 Print f(1, 2) + " " + f(i, j) + " " + (f(i, j) = 1.0) + (f(i, j) <> 1.0) + (f(i, j) < 0.0) + (f(i, j) > 0.0)
 f(i, j) = f(i, j) + 1.0
-Print f(i, j)
+s2 = 1.0
+s2 = s2 + f(i, j)
+Print f(i, j) + " " + s2 + " " + (2.0 * f(i, j))
 
 Delete o(i, i)
 o(2, 3) = Null
@@ -93,10 +105,11 @@ Print n(3, 1)
 ; expect: 0 0 a00 0 0 | 23 2.75 a23 11 0 | 12 1.5 a12 6 0 | 20 2 a20 8 0 | 3 0.75 a03 3 0
 ; expect: 123 5.5 a23! 11 0 | 111 2.5 a11! 5 0
 ; expect: 12 0 23 -1
+; expect: 1008 102
 ; expect: 74626 13 57 2
 ; expect: 0 3 21
 ; expect: NaN NaN 1010
-; expect: NaN
+; expect: NaN NaN NaN
 ; expect: 110
 ; expect: 1
 ; expect: 0 4 x 2
