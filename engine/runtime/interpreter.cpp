@@ -154,14 +154,12 @@ inline ScriptArray* elementArray(Context& ctx, int arrayClass, const int32_t* la
     return array;
 }
 
-// The cell of element (i) of a one-dimensional array, or (i, j) of a two-dimensional one (`second`), when the
-// array exists with that many dimensions and the indexes lie within them; -1 for any other case.
-inline std::ptrdiff_t cellAtLocals(const ScriptArray* array, bool second, int32_t i, int32_t j) {
-    if (!array || array->dimensionCount() != (second ? 2 : 1)) return -1;
+// The cell of element (i, j) of a two-dimensional array when the array exists with two dimensions and the indexes
+// lie within them; -1 for any other case.
+inline std::ptrdiff_t cellInPlane(const ScriptArray* array, int32_t i, int32_t j) {
+    if (!array || array->dimensionCount() != 2) return -1;
     const int32_t* counts = array->counts.data();
-    if (!within(i, counts[0])) return -1;
-    if (!second) return i;
-    if (!within(j, counts[1])) return -1;
+    if (!within(i, counts[0]) || !within(j, counts[1])) return -1;
     return static_cast<std::ptrdiff_t>(j) * counts[0] + i;
 }
 
@@ -1789,25 +1787,32 @@ int Context::runLoop() {
         }
         // The element of a global array at one index or two, each a local or a local plus or minus a constant, read
         // from the instructions as they stand (run_code.h); any other case runs the element access's general path
-        // with the array and the indexes pushed, as the sequence's own instructions would. The plain forms
-        // (`places`) also stand for the array and the indexes without the element access after them: they are
-        // pushed, and what follows runs.
-#define KRL_ELEMENT_OF_GLOBAL(name, arrayClass, places, onFound)                                               \
+        // with the array and the indexes pushed, as the sequence's own instructions would. Without the element access
+        // after the indexes, the array and the indexes are pushed and what follows runs.
+#define KRL_ELEMENT_OF_GLOBAL(name, arrayClass, onFound)                                                       \
     KRL_OP(name) {                                                                                             \
         ScriptArray* array = mapped->arrayGlobals[arrayClass][static_cast<std::size_t>(operandAt(pc))];        \
         const uint8_t* at = pc + 4;                                                                            \
         const int32_t first = indexAt(at, 0);                                                                  \
-        const bool second = *at == LILOAD;                                                                     \
-        const int32_t secondIndex = second ? indexAt(at, 1) : 0;                                               \
-        if ((places) && *at != IGETELT + int{arrayClass}) {                                                    \
-            pc = at;                                                                                           \
-            *++ctx.arrays[arrayClass].top = array;                                                             \
-            *++it = first;                                                                                     \
-            if (second) *++it = secondIndex;                                                                   \
-            KRL_NEXT;                                                                                          \
+        bool second = false;                                                                                   \
+        int32_t secondIndex = 0;                                                                               \
+        std::ptrdiff_t index = -1;                                                                             \
+        if (*at == IGETELT + int{arrayClass}) {                                                                \
+            pc = at + 1;                                                                                       \
+            if (array && array->dimensionCount() == 1 && within(first, array->counts[0])) index = first;       \
+        } else {                                                                                               \
+            second = *at == LILOAD;                                                                            \
+            if (second) secondIndex = indexAt(at, 1);                                                          \
+            if (!second || *at != IGETELT + int{arrayClass}) {                                                 \
+                pc = at;                                                                                       \
+                *++ctx.arrays[arrayClass].top = array;                                                         \
+                *++it = first;                                                                                 \
+                if (second) *++it = secondIndex;                                                               \
+                KRL_NEXT;                                                                                      \
+            }                                                                                                  \
+            pc = at + 1;                                                                                       \
+            index = cellInPlane(array, first, secondIndex);                                                    \
         }                                                                                                      \
-        pc = at + 1;                                                                                           \
-        const std::ptrdiff_t index = cellAtLocals(array, second, first, secondIndex);                          \
         if (index >= 0) {                                                                                      \
             onFound;                                                                                           \
         }                                                                                                      \
@@ -1819,7 +1824,7 @@ int Context::runLoop() {
         // An int element that IADD adds at once is added to the top, a float one that FMUL or FADD takes at once is
         // multiplied with it or added to it ("n = n + g(x, y)", "s = s + a(i, k) * b(k, j)"), the result stored at
         // once when the next instruction stores it in a local: one dispatch for the pair.
-        KRL_ELEMENT_OF_GLOBAL(INT_ELEMENT_OF_GLOBAL, ARRAY_INT, true, {
+        KRL_ELEMENT_OF_GLOBAL(INT_ELEMENT_OF_GLOBAL, ARRAY_INT, {
             const int32_t v = array->as<int32_t>()[index];
             if (*pc == IADD) {
                 ++pc;
@@ -1829,7 +1834,7 @@ int Context::runLoop() {
             *++it = v;
             KRL_NEXT;
         })
-        KRL_ELEMENT_OF_GLOBAL(FLOAT_ELEMENT_OF_GLOBAL, ARRAY_FLOAT, true, {
+        KRL_ELEMENT_OF_GLOBAL(FLOAT_ELEMENT_OF_GLOBAL, ARRAY_FLOAT, {
             const float v = array->as<float>()[index];
             if (*pc == FMUL) {
                 ++pc;
@@ -1844,23 +1849,23 @@ int Context::runLoop() {
             *++ft = v;
             KRL_NEXT;
         })
-        KRL_ELEMENT_OF_GLOBAL(TEXT_ELEMENT_OF_GLOBAL, ARRAY_STRING, true, readText = array->as<Text>()[index];
+        KRL_ELEMENT_OF_GLOBAL(TEXT_ELEMENT_OF_GLOBAL, ARRAY_STRING, readText = array->as<Text>()[index];
                               goto textRead)
         // The element is compared where it stands with the local (the same text is equal without a look at its
         // bytes) and the jump taken or not; in any other case the element access and what follows it run.
-        KRL_ELEMENT_OF_GLOBAL(TEXT_ELEMENT_EQUALITY_BRANCH, ARRAY_STRING, false, {
+        KRL_ELEMENT_OF_GLOBAL(TEXT_ELEMENT_EQUALITY_BRANCH, ARRAY_STRING, {
             const Text element = array->as<Text>()[index];
             const Text local = st[2 - operandAt(pc + 1)];
             const bool equal =
                 element == local || textsEqual(element, textLength(element), local, textLength(local));
             KRL_BRANCH_AFTER(6, equal == (pc[5] == SEQ));
         })
-        KRL_ELEMENT_OF_GLOBAL(OBJECT_ELEMENT_OF_GLOBAL, ARRAY_OBJECT, true,
+        KRL_ELEMENT_OF_GLOBAL(OBJECT_ELEMENT_OF_GLOBAL, ARRAY_OBJECT,
                               *++ot = liveOrNull(array->as<ObjectHeader*>()[index]);
                               KRL_NEXT)
         // The element's float field pushed; a null or deleted element, or one without the field, leaves the element
         // access and FGETFIELD to run and report.
-        KRL_ELEMENT_OF_GLOBAL(FLOAT_FIELD_OF_ELEMENT, ARRAY_OBJECT, false, {
+        KRL_ELEMENT_OF_GLOBAL(FLOAT_FIELD_OF_ELEMENT, ARRAY_OBJECT, {
             ObjectHeader* object = liveOrNull(array->as<ObjectHeader*>()[index]);
             if (const FieldSlot* field = fieldOf(object, operandAt(pc + 1), VALUE_FLOAT)) {
                 pc += 5;

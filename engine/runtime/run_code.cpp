@@ -146,10 +146,12 @@ Fused eachStepAt(const InstructionWalk& walk, int i) {
 }
 
 // Where an index that begins with LILOAD at instruction i ends: after ICONST; IADD or ISUB when they follow it (a
-// local plus or minus a constant), else after the load.
+// local plus or minus a constant), else after the load; -1 when the load begins a sequence of its own that the index
+// does not take ("i Mod 100"), which keeps it: its first byte then is no LILOAD.
 int indexEnd(const InstructionWalk& walk, int i) {
     const int op = walk.opcode(i + 2);
-    return walk.opcode(i + 1) == ICONST && (op == IADD || op == ISUB) ? i + 3 : i + 1;
+    if (walk.opcode(i + 1) == ICONST && (op == IADD || op == ISUB)) return i + 3;
+    return localLoadSequenceAt(walk, i, false).opcode == 0 ? i + 1 : -1;
 }
 
 // The sequences that begin with the load of a global array (GAxLOAD) and go on with one or two indexes, each a
@@ -164,14 +166,14 @@ Fused globalElementSequenceAt(const InstructionWalk& walk, int i) {
                                         run::TEXT_ELEMENT_OF_GLOBAL, run::OBJECT_ELEMENT_OF_GLOBAL};
     const int opcode = walk.opcode(i);
     const int cls = opcode - GAILOAD;
-    if (walk.opcode(i + 1) != LILOAD) return {};
-    const int next = indexEnd(walk, i + 1);
+    const int next = walk.opcode(i + 1) == LILOAD ? indexEnd(walk, i + 1) : -1;
+    if (next < 0) return {};
     // A second index must be read from a cell below the first one's, which the step does not push before it; the
     // step tells one index from two by the load alone, so a load of the first one leaves the sequence to its
     // instructions.
-    const bool second = walk.opcode(next) == LILOAD;
-    if (second && walk.operand(next) < 2) return {};
-    const int access = second ? indexEnd(walk, next) : next;  // where the element access stands, if there is one
+    const int secondEnd = walk.opcode(next) == LILOAD ? indexEnd(walk, next) : -1;
+    if (secondEnd >= 0 && walk.operand(next) < 2) return {};
+    const int access = secondEnd >= 0 ? secondEnd : next;  // where the element access stands, if there is one
     if (access + 1 >= walk.count()) return {};
     if (walk.opcode(access) != IGETELT + cls) return {kElementOfGlobal[cls], access - i};
     const int read = access + 1 - i;

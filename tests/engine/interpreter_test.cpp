@@ -689,7 +689,7 @@ TEST_F(InterpreterTest, ArraysKeepTheirShapeAndCheckIndexes) {
     EXPECT_EQ(KRL_PopInt(), 42);
     const ScriptArray* array = engine().findContext(context_)->mappedModules[0]->arrayGlobals[ARRAY_INT][0];
     ASSERT_NE(array, nullptr);
-    EXPECT_EQ(array->counts, (std::vector<int32_t>{3, 4}));
+    EXPECT_EQ(std::vector<int32_t>(array->counts.begin(), array->counts.end()), (std::vector<int32_t>{3, 4}));
     EXPECT_EQ(array->as<int32_t>()[7], 42);
 
     struct Case {
