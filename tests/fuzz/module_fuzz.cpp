@@ -1,6 +1,7 @@
 // libFuzzer target for the module-file reader: reads the input as a module file; a module it accepts must pass
-// or fail linking (its classes, virtual tables and method slots) and the verifier's checks cleanly, be listable,
-// and write back to a file that reads and writes again to the very same bytes.
+// or fail linking (its classes, virtual tables and method slots) and the verifier's checks cleanly, have the code
+// it runs prepared when it passes them, be listable, and write back to a file that reads and writes again to the
+// very same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,13 +13,19 @@
 #include "engine/runtime/disassembler.h"
 #include "engine/runtime/module_file.h"
 #include "engine/runtime/module_stream.h"
+#include "engine/runtime/run_code.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<kestrel::Module> module = kestrel::readModule({data, size}, "fuzz.bbm");
     if (!module) return 0;
     std::vector<kestrel::VerifiedFunction> verified;
     std::string problem;
-    if (module->link()) kestrel::verifyModule(*module, nullptr, verified, problem);
+    if (module->link() && kestrel::verifyModule(*module, nullptr, verified, problem)) {
+        // Verified code is what a mapping prepares to run: its sequences must be found without reading past it.
+        for (const auto& function : module->functions) {
+            kestrel::prepareRunCode({function->code.data(), function->code.size()});
+        }
+    }
     kestrel::disassembleModule(*module);
 
     kestrel::ModuleStreamWriter first;

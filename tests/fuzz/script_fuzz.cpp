@@ -1,7 +1,8 @@
 // libFuzzer target for the script compiler: the first two bytes switch the command set's language options on, one bit
 // each; the rest, up to a zero byte, is a script compiled against a small host command set through both front-end
 // passes and the module builder (code generation and layout). Run it with -max_len of a megabyte or more, so that
-// inputs reach the nesting and length limits. Every module that compiles must pass the verifier.
+// inputs reach the nesting and length limits. Every module that compiles must pass the verifier, and have the code
+// it runs prepared.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -14,6 +15,7 @@
 #include "engine/runtime/code_verifier.h"
 #include "engine/runtime/command_set.h"
 #include "engine/runtime/module.h"
+#include "engine/runtime/run_code.h"
 
 namespace {
 
@@ -62,6 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<kestrel::VerifiedFunction> verified;
         std::string error;
         if (!module->link() || !kestrel::verifyModule(*module, set, verified, error)) __builtin_trap();
+        // And what a mapping prepares to run is found in it.
+        for (const auto& function : module->functions) {
+            kestrel::prepareRunCode({function->code.data(), function->code.size()});
+        }
     } catch (const kestrel::CompileError&) {
     }
     return 0;
