@@ -1792,15 +1792,18 @@ int Context::runLoop() {
 #define KRL_ELEMENT_OF_GLOBAL(name, arrayClass, onFound)                                                       \
     KRL_OP(name) {                                                                                             \
         ScriptArray* array = mapped->arrayGlobals[arrayClass][static_cast<std::size_t>(operandAt(pc))];        \
-        const uint8_t* at = pc + 4;                                                                            \
-        const int32_t first = indexAt(at, 0);                                                                  \
+        int32_t first = it[1 - operandAt(pc + 5)];                                                             \
         bool second = false;                                                                                   \
         int32_t secondIndex = 0;                                                                               \
-        std::ptrdiff_t index = -1;                                                                             \
-        if (*at == IGETELT + int{arrayClass}) {                                                                \
-            pc = at + 1;                                                                                       \
-            if (array && array->dimensionCount() == 1 && within(first, array->counts[0])) index = first;       \
+        if (pc[9] == IGETELT + int{arrayClass}) { /* the most common form: a local index, then the access */  \
+            pc += 10;                                                                                          \
+            if (array && array->dimensionCount() == 1 && within(first, array->counts[0])) {                    \
+                const std::ptrdiff_t index = first;                                                            \
+                onFound;                                                                                       \
+            }                                                                                                  \
         } else {                                                                                               \
+            const uint8_t* at = pc + 4;                                                                        \
+            first = indexAt(at, 0);                                                                            \
             second = *at == LILOAD;                                                                            \
             if (second) secondIndex = indexAt(at, 1);                                                          \
             if (!second || *at != IGETELT + int{arrayClass}) {                                                 \
@@ -1811,10 +1814,10 @@ int Context::runLoop() {
                 KRL_NEXT;                                                                                      \
             }                                                                                                  \
             pc = at + 1;                                                                                       \
-            index = cellInPlane(array, first, secondIndex);                                                    \
-        }                                                                                                      \
-        if (index >= 0) {                                                                                      \
-            onFound;                                                                                           \
+            const std::ptrdiff_t index = cellInPlane(array, first, secondIndex);                               \
+            if (index >= 0) {                                                                                  \
+                onFound;                                                                                       \
+            }                                                                                                  \
         }                                                                                                      \
         *++ctx.arrays[arrayClass].top = array;                                                                 \
         *++it = first;                                                                                         \
