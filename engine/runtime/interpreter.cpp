@@ -121,17 +121,46 @@ inline bool textHolds(int compare, const char* a, std::size_t lengthA, const cha
     }
 }
 
-// The cells of the one-dimensional array on top of the class's array stack when the index lies within it, the
-// reference popped; null, with nothing popped, for any other case, which the general element path handles.
-inline ScriptArray* lineArray(Context& ctx, int arrayClass, int32_t index) {
+// Whether the index lies within a dimension of that element count.
+inline bool within(int32_t index, int32_t count) { return static_cast<uint32_t>(index) < static_cast<uint32_t>(count); }
+
+// The array on top of the class's array stack when each index lies within its dimension, the reference popped and
+// `cell` set to the element's cell; null, with nothing popped, for any other case, which the general element path
+// reports. The indexes end at `lastIndex`, one per dimension of the array, the first index lowest.
+inline ScriptArray* elementArray(Context& ctx, int arrayClass, const int32_t* lastIndex, std::size_t& cell) {
     ValueStack<ScriptArray*>& stack = ctx.arrays[static_cast<std::size_t>(arrayClass)];
     ScriptArray* array = *stack.top;
-    if (!array || array->dimensionCount() != 1 ||
-        static_cast<uint32_t>(index) >= static_cast<uint32_t>(array->counts[0])) {
-        return nullptr;
+    if (!array) return nullptr;
+    const int32_t* counts = array->counts.data();
+    const int n = array->dimensionCount();
+    if (n == 1) {
+        if (!within(*lastIndex, counts[0])) return nullptr;
+        cell = static_cast<uint32_t>(*lastIndex);
+    } else if (n == 2) {
+        if (!within(lastIndex[-1], counts[0]) || !within(*lastIndex, counts[1])) return nullptr;
+        cell = static_cast<std::size_t>(static_cast<uint32_t>(*lastIndex)) * static_cast<uint32_t>(counts[0]) +
+               static_cast<uint32_t>(lastIndex[-1]);
+    } else {
+        // The first index varies fastest: the cell is ((i[n] x c[n-1] + i[n-1]) x c[n-2] + ...) x c[1] + i[1].
+        const int32_t* indexes = lastIndex - (n - 1);
+        std::size_t at = 0;
+        for (int d = n - 1; d >= 0; --d) {
+            if (!within(indexes[d], counts[d])) return nullptr;
+            at = at * static_cast<uint32_t>(counts[d]) + static_cast<uint32_t>(indexes[d]);
+        }
+        cell = at;
     }
     --stack.top;
     return array;
+}
+
+// The cell of element (i, j) of a two-dimensional array when the array exists with two dimensions and the indexes
+// lie within them; -1 for any other case.
+inline std::ptrdiff_t cellInPlane(const ScriptArray* array, int32_t i, int32_t j) {
+    if (!array || array->dimensionCount() != 2) return -1;
+    const int32_t* counts = array->counts.data();
+    if (!within(i, counts[0]) || !within(j, counts[1])) return -1;
+    return static_cast<std::ptrdiff_t>(j) * counts[0] + i;
 }
 
 // Integer division and remainder; the smallest int divided by -1 gives the smallest int and remainder 0 instead of
@@ -259,6 +288,19 @@ int Context::runLoop() {
         std::memcpy(&value, pc, sizeof value);
         pc += 4;
         return value;
+    };
+
+    // An index of a step of element access at `at`: LILOAD, addressed as it sees the stack with `pushed` cells of
+    // the step's own on it, then ICONST and IADD or ISUB when they follow it; `at` moves past them.
+    const auto indexAt = [&](const uint8_t*& at, int pushed) KRL_INLINE {
+        auto value = static_cast<uint32_t>(it[1 + pushed - operandAt(at + 1)]);
+        at += 5;
+        if (*at == ICONST && (at[5] == IADD || at[5] == ISUB)) {
+            const auto c = static_cast<uint32_t>(operandAt(at + 1));
+            value = at[5] == IADD ? value + c : value - c;
+            at += 6;
+        }
+        return static_cast<int32_t>(value);
     };
 
     // The string variable that the instruction at pc stores into, when it holds `text`; else none.
@@ -1246,26 +1288,35 @@ int Context::runLoop() {
             *++ctx.arrays[c].top = array;
             KRL_NEXT;
         }
-        // Elements of one-dimensional arrays within their bounds are reached at once (lineArray); a store's value
-        // lies above the index.
-        KRL_OP(IGETELT)
-            if (ScriptArray* array = lineArray(ctx, ARRAY_INT, *it)) {
-                *it = array->as<int32_t>()[*it];
+        // Elements within their array's bounds are reached at once (elementArray); a store's value lies above the
+        // indexes.
+        KRL_OP(IGETELT) {
+            std::size_t cell;
+            if (ScriptArray* array = elementArray(ctx, ARRAY_INT, it, cell)) {
+                it -= array->dimensionCount() - 1;
+                *it = array->as<int32_t>()[cell];
                 KRL_NEXT;
             }
             goto element;
-        KRL_OP(FGETELT)
-            if (ScriptArray* array = lineArray(ctx, ARRAY_FLOAT, *it)) {
-                *++ft = array->as<float>()[*it--];
+        }
+        KRL_OP(FGETELT) {
+            std::size_t cell;
+            if (ScriptArray* array = elementArray(ctx, ARRAY_FLOAT, it, cell)) {
+                it -= array->dimensionCount();
+                *++ft = array->as<float>()[cell];
                 KRL_NEXT;
             }
             goto element;
-        KRL_OP(SGETELT)
-            if (ScriptArray* array = lineArray(ctx, ARRAY_STRING, *it)) {
-                readText = array->as<Text>()[*it--];
+        }
+        KRL_OP(SGETELT) {
+            std::size_t cell;
+            if (ScriptArray* array = elementArray(ctx, ARRAY_STRING, it, cell)) {
+                it -= array->dimensionCount();
+                readText = array->as<Text>()[cell];
                 goto textRead;
             }
             goto element;
+        }
         textRead: {
                 // A text variable, field or element read is pushed with one more reference; a comparison that
                 // takes it at once compares it where it stands instead, without a reference taken and let go.
@@ -1291,42 +1342,56 @@ int Context::runLoop() {
                 *++st = retainText(text);
                 KRL_NEXT;
             }
-        KRL_OP(ISETELT)
-            if (ScriptArray* array = lineArray(ctx, ARRAY_INT, it[-1])) {
-                array->as<int32_t>()[it[-1]] = *it;
-                it -= 2;
+        KRL_OP(ISETELT) {
+            std::size_t cell;
+            if (ScriptArray* array = elementArray(ctx, ARRAY_INT, it - 1, cell)) {
+                array->as<int32_t>()[cell] = *it;
+                it -= array->dimensionCount() + 1;
                 KRL_NEXT;
             }
             goto element;
-        KRL_OP(FSETELT)
-            if (ScriptArray* array = lineArray(ctx, ARRAY_FLOAT, *it)) {
-                array->as<float>()[*it--] = *ft--;
+        }
+        KRL_OP(FSETELT) {
+            std::size_t cell;
+            if (ScriptArray* array = elementArray(ctx, ARRAY_FLOAT, it, cell)) {
+                it -= array->dimensionCount();
+                array->as<float>()[cell] = *ft--;
                 KRL_NEXT;
             }
             goto element;
-        KRL_OP(SSETELT)
-            if (ScriptArray* array = lineArray(ctx, ARRAY_STRING, *it)) {
-                Text& slot = array->as<Text>()[*it--];
+        }
+        KRL_OP(SSETELT) {
+            std::size_t cell;
+            if (ScriptArray* array = elementArray(ctx, ARRAY_STRING, it, cell)) {
+                it -= array->dimensionCount();
+                Text& slot = array->as<Text>()[cell];
                 freeText(slot);
                 slot = *st--;
                 KRL_NEXT;
             }
             goto element;
-        KRL_OP(RGETELT)
-            if (ScriptArray* array = lineArray(ctx, ARRAY_OBJECT, *it)) {
-                *++ot = liveOrNull(array->as<ObjectHeader*>()[*it--]);
+        }
+        KRL_OP(RGETELT) {
+            std::size_t cell;
+            if (ScriptArray* array = elementArray(ctx, ARRAY_OBJECT, it, cell)) {
+                it -= array->dimensionCount();
+                *++ot = liveOrNull(array->as<ObjectHeader*>()[cell]);
                 KRL_NEXT;
             }
             goto element;
+        }
         // While the collector runs, a store takes the general path, which refuses to store its garbage.
-        KRL_OP(RSETELT)
+        KRL_OP(RSETELT) {
+            std::size_t cell;
             if (!ctx.collecting) {
-                if (ScriptArray* array = lineArray(ctx, ARRAY_OBJECT, *it)) {
-                    array->as<ObjectHeader*>()[*it--] = *ot--;
+                if (ScriptArray* array = elementArray(ctx, ARRAY_OBJECT, it, cell)) {
+                    it -= array->dimensionCount();
+                    array->as<ObjectHeader*>()[cell] = *ot--;
                     KRL_NEXT;
                 }
             }
             goto element;
+        }
         element: {
             opcode = pc[-1];
             const bool store = opcode >= ISETELT;
@@ -1810,23 +1875,73 @@ int Context::runLoop() {
             const uint32_t outcome = floatOrderIndex(ft[1 - operandAt(pc)], floatAt(pc + 5));
             KRL_JUMP_AFTER(10, comparisonJumps(pc[9] - FEQ, pc[10], outcome));
         }
-        // The element of a global array at a local index; any other case runs the element access's general path
-        // with the array and the index pushed, as the sequence's own instructions would.
-#define KRL_ELEMENT_OF_GLOBAL(name, arrayClass, onFound)                                                   \
-    KRL_OP(name) {                                                                                         \
-        ScriptArray* array = mapped->arrayGlobals[arrayClass][static_cast<std::size_t>(operandAt(pc))];     \
-        const int32_t index = it[1 - operandAt(pc + 5)];                                                   \
-        pc += 10;                                                                                          \
-        if (array && array->dimensionCount() == 1 &&                                                       \
-            static_cast<uint32_t>(index) < static_cast<uint32_t>(array->counts[0])) {                      \
-            onFound;                                                                                       \
-        }                                                                                                  \
-        *++ctx.arrays[arrayClass].top = array;                                                             \
-        *++it = index;                                                                                     \
-        goto element;                                                                                      \
+        // The element of a global array at one index or two, each a local or a local plus or minus a constant, read
+        // from the instructions as they stand (run_code.h); any other case runs the element access's general path
+        // with the array and the indexes pushed, as the sequence's own instructions would. Without the element access
+        // after the indexes, the array and the indexes are pushed and what follows runs.
+#define KRL_ELEMENT_OF_GLOBAL(name, arrayClass, onFound)                                                       \
+    KRL_OP(name) {                                                                                             \
+        ScriptArray* array = mapped->arrayGlobals[arrayClass][static_cast<std::size_t>(operandAt(pc))];        \
+        int32_t first = it[1 - operandAt(pc + 5)];                                                             \
+        bool second = false;                                                                                   \
+        int32_t secondIndex = 0;                                                                               \
+        if (pc[9] == IGETELT + int{arrayClass}) { /* the most common form: a local index, then the access */  \
+            pc += 10;                                                                                          \
+            if (array && array->dimensionCount() == 1 && within(first, array->counts[0])) {                    \
+                const std::ptrdiff_t index = first;                                                            \
+                onFound;                                                                                       \
+            }                                                                                                  \
+        } else {                                                                                               \
+            const uint8_t* at = pc + 4;                                                                        \
+            first = indexAt(at, 0);                                                                            \
+            second = *at == LILOAD;                                                                            \
+            if (second) secondIndex = indexAt(at, 1);                                                          \
+            if (!second || *at != IGETELT + int{arrayClass}) {                                                 \
+                pc = at;                                                                                       \
+                *++ctx.arrays[arrayClass].top = array;                                                         \
+                *++it = first;                                                                                 \
+                if (second) *++it = secondIndex;                                                               \
+                KRL_NEXT;                                                                                      \
+            }                                                                                                  \
+            pc = at + 1;                                                                                       \
+            const std::ptrdiff_t index = cellInPlane(array, first, secondIndex);                               \
+            if (index >= 0) {                                                                                  \
+                onFound;                                                                                       \
+            }                                                                                                  \
+        }                                                                                                      \
+        *++ctx.arrays[arrayClass].top = array;                                                                 \
+        *++it = first;                                                                                         \
+        if (second) *++it = secondIndex;                                                                       \
+        goto element;                                                                                          \
     }
-        KRL_ELEMENT_OF_GLOBAL(INT_ELEMENT_OF_GLOBAL, ARRAY_INT, *++it = array->as<int32_t>()[index]; KRL_NEXT)
-        KRL_ELEMENT_OF_GLOBAL(FLOAT_ELEMENT_OF_GLOBAL, ARRAY_FLOAT, *++ft = array->as<float>()[index]; KRL_NEXT)
+        // An int element that IADD adds at once is added to the top, a float one that FMUL or FADD takes at once is
+        // multiplied with it or added to it ("n = n + g(x, y)", "s = s + a(i, k) * b(k, j)"), the result stored at
+        // once when the next instruction stores it in a local: one dispatch for the pair.
+        KRL_ELEMENT_OF_GLOBAL(INT_ELEMENT_OF_GLOBAL, ARRAY_INT, {
+            const int32_t v = array->as<int32_t>()[index];
+            if (*pc == IADD) {
+                ++pc;
+                *it = static_cast<int32_t>(static_cast<uint32_t>(*it) + static_cast<uint32_t>(v));
+                KRL_NEXT_STORING(it, LISTORE);
+            }
+            *++it = v;
+            KRL_NEXT;
+        })
+        KRL_ELEMENT_OF_GLOBAL(FLOAT_ELEMENT_OF_GLOBAL, ARRAY_FLOAT, {
+            const float v = array->as<float>()[index];
+            if (*pc == FMUL) {
+                ++pc;
+                *ft = *ft * v;
+                KRL_NEXT_STORING(ft, LFSTORE);
+            }
+            if (*pc == FADD) {
+                ++pc;
+                *ft = *ft + v;
+                KRL_NEXT_STORING(ft, LFSTORE);
+            }
+            *++ft = v;
+            KRL_NEXT;
+        })
         KRL_ELEMENT_OF_GLOBAL(TEXT_ELEMENT_OF_GLOBAL, ARRAY_STRING, readText = array->as<Text>()[index];
                               goto textRead)
         // The element is compared where it stands with the local (the same text is equal without a look at its

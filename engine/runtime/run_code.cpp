@@ -212,6 +212,52 @@ void addIntCaseTable(const InstructionWalk& walk, int i, const std::vector<bool>
     }
 }
 
+// Where an index that begins with LILOAD at instruction i ends: after ICONST; IADD or ISUB when they follow it (a
+// local plus or minus a constant), else after the load; -1 when the load begins a sequence of its own that the index
+// does not take ("i Mod 100"), which keeps it: its first byte then is no LILOAD.
+int indexEnd(const InstructionWalk& walk, int i) {
+    const int op = walk.opcode(i + 2);
+    if (walk.opcode(i + 1) == ICONST && (op == IADD || op == ISUB)) return i + 3;
+    return localLoadSequenceAt(walk, i, false).opcode == 0 ? i + 1 : -1;
+}
+
+// The sequences that begin with the load of a global array (GAxLOAD) and go on with one or two indexes, each a
+// local or a local plus or minus a constant, or {0, 1}. With an element access after the indexes: the element read,
+// and what takes it at once. Without one: the array and the indexes pushed for what follows them (an element
+// stored, or read and stored back), told apart from the reads by the instruction after the indexes, which never
+// begins a sequence when it is an element access and so keeps its opcode. The step reads the indexes' instructions
+// as they stand, so each index takes its constant whenever one follows, and the instruction after the indexes is
+// never the last one (the step looks one instruction into what follows).
+Fused globalElementSequenceAt(const InstructionWalk& walk, int i) {
+    constexpr int kElementOfGlobal[] = {run::INT_ELEMENT_OF_GLOBAL, run::FLOAT_ELEMENT_OF_GLOBAL,
+                                        run::TEXT_ELEMENT_OF_GLOBAL, run::OBJECT_ELEMENT_OF_GLOBAL};
+    const int opcode = walk.opcode(i);
+    const int cls = opcode - GAILOAD;
+    const int next = walk.opcode(i + 1) == LILOAD ? indexEnd(walk, i + 1) : -1;
+    if (next < 0) return {};
+    // A second index must be read from a cell below the first one's, which the step does not push before it; the
+    // step tells one index from two by the load alone, so a load of the first one leaves the sequence to its
+    // instructions.
+    const int secondEnd = walk.opcode(next) == LILOAD ? indexEnd(walk, next) : -1;
+    if (secondEnd >= 0 && walk.operand(next) < 2) return {};
+    const int access = secondEnd >= 0 ? secondEnd : next;  // where the element access stands, if there is one
+    if (access + 1 >= walk.count()) return {};
+    if (walk.opcode(access) != IGETELT + cls) return {kElementOfGlobal[cls], access - i};
+    const int read = access + 1 - i;
+    if (opcode == GARLOAD) {
+        return walk.opcode(access + 1) == FGETFIELD ? Fused{run::FLOAT_FIELD_OF_ELEMENT, read + 1}
+                                                    : Fused{run::OBJECT_ELEMENT_OF_GLOBAL, read};
+    }
+    // The local text must lie below the element, as its load sees it with the element pushed.
+    const int compare = walk.opcode(access + 2);
+    const int jump = walk.opcode(access + 3);
+    if (opcode == GASLOAD && walk.opcode(access + 1) == LSLOAD && walk.operand(access + 1) >= 2 &&
+        (compare == SEQ || compare == SNE) && (jump == JMPT || jump == JMPF)) {
+        return {run::TEXT_ELEMENT_EQUALITY_BRANCH, read + 3};
+    }
+    return {kElementOfGlobal[cls], read};
+}
+
 Fused sequenceAt(const InstructionWalk& walk, int i) {
     const int opcode = walk.opcode(i);
     if (opcode == LRLOAD) return floatFieldSequenceAt(walk, i);
@@ -230,22 +276,7 @@ Fused sequenceAt(const InstructionWalk& walk, int i) {
         return {};
     }
     if (opcode == LILOAD || opcode == LFLOAD) return localLoadSequenceAt(walk, i, true);
-    if (opcode >= GAILOAD && opcode <= GARLOAD) {
-        const int cls = opcode - GAILOAD;
-        if (walk.opcode(i + 1) != LILOAD || walk.opcode(i + 2) != IGETELT + cls) return {};
-        if (opcode == GARLOAD) {
-            return walk.opcode(i + 3) == FGETFIELD ? Fused{run::FLOAT_FIELD_OF_ELEMENT, 4}
-                                                   : Fused{run::OBJECT_ELEMENT_OF_GLOBAL, 3};
-        }
-        // The local text must lie below the element, as its load sees it with the element pushed.
-        const int compare = walk.opcode(i + 4);
-        const int jump = walk.opcode(i + 5);
-        if (opcode == GASLOAD && walk.opcode(i + 3) == LSLOAD && walk.operand(i + 3) >= 2 &&
-            (compare == SEQ || compare == SNE) && (jump == JMPT || jump == JMPF)) {
-            return {run::TEXT_ELEMENT_EQUALITY_BRANCH, 6};
-        }
-        return {run::INT_ELEMENT_OF_GLOBAL + cls, 3};
-    }
+    if (opcode >= GAILOAD && opcode <= GARLOAD) return globalElementSequenceAt(walk, i);
     return {};
 }
 

@@ -15,8 +15,8 @@
 namespace kestrel {
 
 // The sequences, by the opcode that their first byte gets, numbered on from the last opcode of the instruction set.
-// Only the first byte changes, and stores, jumps, comparisons and text loads never begin a sequence, so an
-// instruction that looks at the one after it still finds those.
+// Only the first byte changes, and stores, jumps, comparisons, arithmetic, element accesses and text loads never
+// begin a sequence, so an instruction that looks at the one after it still finds those.
 // FOR_*: a For loop's back edge from the limit's DUP: LOAD var; CONST step; ADD; DUP; STORE var; GE or LE; JMPT
 // body, the variable an int local, or (one opcode for the two rarer kinds) a float local or an int global; a local
 // is addressed as its load sees it.
@@ -37,13 +37,15 @@ namespace kestrel {
 // FLOAT_LOCAL_LOCAL_op: LOAD local; LOAD local; op, the two locals' values combined and pushed ("z + v").
 // FLOAT_LOCAL_PAIR: LFLOAD local; LFLOAD local, both pushed, where no other sequence takes either ("mix(y, z)").
 // FLOAT_MULTIPLY_ADD, _SUB: LOAD local; LOAD local; CONST c; MUL; ADD or SUB, a + b * c pushed ("x + v * 0.5").
-// *_ELEMENT_OF_GLOBAL: GAxLOAD array; LILOAD index; xGETELT, the element of a global array at a local index.
-// OBJECT_ELEMENT_OF_GLOBAL: GARLOAD array; LILOAD index; RGETELT, the object element of a global array at a local
-// index ("bodies(i)").
-// FLOAT_FIELD_OF_ELEMENT: GARLOAD array; LILOAD index; RGETELT; FGETFIELD field, the float field of that element
-// pushed ("heap(c)\time").
-// TEXT_ELEMENT_EQUALITY_BRANCH: GASLOAD array; LILOAD index; SGETELT; LSLOAD text; SEQ or SNE; JMPT or JMPF, the
-// element compared with a local text for the jump ("If words(j) = key Then").
+// *_ELEMENT_OF_GLOBAL (OBJECT_ELEMENT_OF_GLOBAL too): GAxLOAD array; index; xGETELT, the element of a global array
+// ("bodies(i)"), or GAxLOAD; index; index; xGETELT ("a(i, k)", "g(x - 1, y + 1)"), where an index is LILOAD local,
+// followed by ICONST c; IADD or ISUB when they come next (a local plus or minus a constant); the step reads the
+// indexes from the instructions. The same opcode on GAxLOAD and one or two indexes with no element access after them
+// pushes the array and the indexes for what follows ("c(i, j) = s", "c(i, j) = c(i, j) + x").
+// FLOAT_FIELD_OF_ELEMENT: GARLOAD array; one or two indexes; RGETELT; FGETFIELD field, the float field of that
+// element pushed ("heap(c)\time").
+// TEXT_ELEMENT_EQUALITY_BRANCH: GASLOAD array; one or two indexes; SGETELT; LSLOAD text; SEQ or SNE; JMPT or JMPF,
+// the element compared with a local text for the jump ("If words(j) = key Then").
 // FLOAT_FIELD_OF_LOCAL: LRLOAD object; FGETFIELD field, the float field of an object in a local pushed ("m\x").
 // FLOAT_FIELD_STORE_OF_LOCAL: LRLOAD object; FSETFIELD field, the top stored in a local object's field.
 // FLOAT_FIELD_FIELD_op: LRLOAD object; FGETFIELD field; LRLOAD object; FGETFIELD field; op, two float fields of

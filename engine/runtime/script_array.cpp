@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <span>
 
 namespace kestrel {
 
@@ -27,7 +28,7 @@ std::size_t arrayBytes(ArrayClass elementClass, std::size_t cellCount) {
 // The cells an arriving array starts with room for.
 constexpr std::size_t kFirstArrivingCells = 64;
 
-std::size_t cellProduct(const std::vector<int32_t>& counts) {
+std::size_t cellProduct(std::span<const int32_t> counts) {
     std::size_t total = 1;
     for (int32_t count : counts) total *= static_cast<std::size_t>(count);
     return total;
@@ -63,9 +64,9 @@ ScriptArray* createScriptArray(ArrayClass elementClass, const int32_t* sizes, in
     chargeScriptHeap(arrayBytes(elementClass, total));
     auto array = new ScriptArray();
     array->elementClass = elementClass;
-    array->counts.assign(sizes, sizes + dimensionCount);
-    for (int32_t& count : array->counts) {
-        ++count;
+    array->counts = FixedArray<int32_t>(static_cast<std::size_t>(dimensionCount));
+    for (int i = 0; i < dimensionCount; ++i) {
+        array->counts[static_cast<std::size_t>(i)] = sizes[i] + 1;
     }
     array->cellCount = total;
     array->cells = std::calloc(total == 0 ? 1 : total, cellSize(elementClass));
@@ -90,13 +91,14 @@ ScriptArray* createArrivingArray(ArrayClass elementClass, const std::vector<int3
     const char* error = nullptr;
     ScriptArray* array = createScriptArray(elementClass, &firstSize, 1, error);
     if (!array) throw std::bad_alloc();  // the size is valid: what fails is memory
-    array->counts = counts;
+    array->counts = FixedArray<int32_t>(counts);
     return array;
 }
 
 void makeRoomForCell(ScriptArray& array, std::size_t index) {
     if (index < array.cellCount) return;
-    const std::size_t count = std::min(cellProduct(array.counts), std::max(index + 1, 2 * array.cellCount));
+    const std::size_t count = std::min(cellProduct({array.counts.data(), array.counts.size()}),
+                                       std::max(index + 1, 2 * array.cellCount));
     const std::size_t growth = arrayBytes(array.elementClass, count) - arrayBytes(array.elementClass, array.cellCount);
     chargeScriptHeap(growth);
     void* cells = std::realloc(array.cells, count * cellSize(array.elementClass));

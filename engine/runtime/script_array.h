@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/runtime/fixed_array.h"
 #include "engine/runtime/script_text.h"
 #include "engine/runtime/value_stack.h"
 
@@ -23,7 +24,7 @@ struct ScriptArray {
     ScriptArray* next = nullptr;  // the array of the same class created before this one in the same mapping
     uint32_t mark = 0;  // the collector's: kArrayMarked, kArrayKeptForDelete
     ArrayClass elementClass = ARRAY_INT;
-    std::vector<int32_t> counts;  // element count per dimension, the first dimension first
+    FixedArray<int32_t> counts;  // element count per dimension, the first dimension first
     std::size_t cellCount = 0;
     void* cells = nullptr;
 

@@ -748,7 +748,7 @@ TEST_F(InterpreterTest, ArraysKeepTheirShapeAndCheckIndexes) {
     EXPECT_EQ(KRL_PopInt(), 42);
     const ScriptArray* array = engine().findContext(context_)->mappedModules[0]->arrayGlobals[ARRAY_INT][0];
     ASSERT_NE(array, nullptr);
-    EXPECT_EQ(array->counts, (std::vector<int32_t>{3, 4}));
+    EXPECT_EQ(std::vector<int32_t>(array->counts.begin(), array->counts.end()), (std::vector<int32_t>{3, 4}));
     EXPECT_EQ(array->as<int32_t>()[7], 42);
 
     struct Case {
@@ -777,6 +777,95 @@ TEST_F(InterpreterTest, ArraysKeepTheirShapeAndCheckIndexes) {
         EXPECT_STREQ(getErrorMessage(), test.message) << test.what;
         if (test.result == 0) {
             EXPECT_EQ(KRL_PopInt(), test.value) << test.what;
+        }
+    }
+}
+
+TEST_F(InterpreterTest, ElementsAtLocalIndexesCheckEveryDimension) {
+    // Int locals i and j; global int arrays 0 (sizes 2, 3: element counts 3 x 4, element (1, 2) = 42), 1 (sizes 1,
+    // 2, 3, element (1, 2, 3) = 77) and 2 (size 3). The tail reads or writes elements in the forms the compiler gives element access with
+    // local indexes: a global array and two locals (each addressed as its load sees it) read at once, or pushed for
+    // an element stored, read and stored back, or read at a further index.
+    const auto read2 = [](Assembler& c) { c.op(GAILOAD, 0).op(LILOAD, 2).op(LILOAD, 2).op(IGETELT); };
+    const auto store2 = [](Assembler& c) {
+        c.op(GAILOAD, 0).op(LILOAD, 2).op(LILOAD, 2).op(ICONST, 5).op(ISETELT);
+        c.op(GAILOAD, 0).op(LILOAD, 2).op(LILOAD, 2).op(IGETELT);
+    };
+    const auto readAndStoreBack = [](Assembler& c) {
+        c.op(GAILOAD, 0).op(LILOAD, 2).op(LILOAD, 2).op(GAILOAD, 0).op(LILOAD, 4).op(LILOAD, 4).op(IGETELT);
+        c.op(ICONST, 1).op(IADD).op(ISETELT).op(ICONST, 1).op(ICONST, 2).op(GAILOAD, 0).op(IGETELT);
+    };
+    const auto read3 = [](int32_t third) {
+        return [=](Assembler& c) { c.op(GAILOAD, 1).op(LILOAD, 2).op(LILOAD, 2).op(ICONST, third).op(IGETELT); };
+    };
+    // A one-dimensional element stored from a local: the same loads as a two-dimensional element's.
+    const auto storeLocal1 = [](Assembler& c) {
+        c.op(GAILOAD, 2).op(LILOAD, 2).op(LILOAD, 2).op(ISETELT).op(GAILOAD, 2).op(LILOAD, 2).op(IGETELT);
+    };
+    // The second index read from the first one's copy: element (i, i).
+    const auto readCopy = [](Assembler& c) { c.op(GAILOAD, 0).op(LILOAD, 2).op(LILOAD, 1).op(IGETELT); };
+    const char* const bound = "Line 9 of file 'test.bas': Index #%d out of bound, found %d but should be in [0..%d]";
+    const auto outside = [&](int position, int found, int last) {
+        char message[128];
+        std::snprintf(message, sizeof message, bound, position, found, last);
+        return std::string(message);
+    };
+    const struct {
+        const char* what;
+        int32_t i, j;
+        std::function<void(Assembler&)> tail;
+        int32_t value;        // the int left when the run succeeds
+        std::string failure;  // the message when it fails
+    } cases[] = {
+        {"read (1, 2)", 1, 2, read2, 42, ""},
+        {"read (2, 3)", 2, 3, read2, 0, ""},
+        {"read, first index past", 3, 0, read2, 0, outside(1, 3, 2)},
+        {"read, second index past", 0, 4, read2, 0, outside(2, 4, 3)},
+        {"read, first index below 0", -1, 0, read2, 0, outside(1, -1, 2)},
+        {"read, second index below 0", 0, -1, read2, 0, outside(2, -1, 3)},
+        {"read, both indexes past: the last is named", 3, 4, read2, 0, outside(2, 4, 3)},
+        {"store (2, 3)", 2, 3, store2, 5, ""},
+        {"store, first index past", 3, 1, store2, 0, outside(1, 3, 2)},
+        {"store, second index past", 1, 4, store2, 0, outside(2, 4, 3)},
+        {"store, second index below 0", 1, -2, store2, 0, outside(2, -2, 3)},
+        {"read and store back (1, 2)", 1, 2, readAndStoreBack, 43, ""},
+        {"read and store back, first index past", 3, 2, readAndStoreBack, 0, outside(1, 3, 2)},
+        {"read and store back, second index past", 1, 4, readAndStoreBack, 0, outside(2, 4, 3)},
+        {"three dimensions (1, 2, 3)", 1, 2, read3(3), 77, ""},
+        {"three dimensions, first index past", 2, 0, read3(0), 0, outside(1, 2, 1)},
+        {"three dimensions, second index past", 0, 3, read3(0), 0, outside(2, 3, 2)},
+        {"three dimensions, third index past", 0, 0, read3(4), 0, outside(3, 4, 3)},
+        {"three dimensions, third index below 0", 0, 0, read3(-1), 0, outside(3, -1, 3)},
+        {"one dimension stored from a local", 3, 9, storeLocal1, 9, ""},
+        {"one dimension stored from a local, index past", 4, 9, storeLocal1, 0, outside(1, 4, 3)},
+        {"second index from the first one's copy", 1, 2, readCopy, 0, ""},
+        {"second index from the first one's copy, past", 4, 1, readCopy, 0, outside(2, 4, 3)},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        Assembler main;
+        main.line(1).op(ICONST, 2).op(ICONST, 3).op(INEWARRAY, 2).op(GAISTORE, 0);
+        main.op(ICONST, 1).op(ICONST, 2).op(ICONST, 3).op(INEWARRAY, 3).op(GAISTORE, 1);
+        main.op(ICONST, 3).op(INEWARRAY, 1).op(GAISTORE, 2);
+        main.op(ICONST, 1).op(ICONST, 2).op(GAILOAD, 0).op(ICONST, 42).op(ISETELT);
+        main.op(ICONST, 1).op(ICONST, 2).op(ICONST, 3).op(GAILOAD, 1).op(ICONST, 77).op(ISETELT);
+        main.op(ICONST, c.i).op(LISTORE, 3).op(ICONST, c.j).op(LISTORE, 2);
+        main.line(9);
+        c.tail(main);
+        main.op(IRET);
+        SlotCounts globals{};
+        globals[VALUE_INT_ARRAY] = 3;
+        const KRL_Module module = map("elt" + std::to_string(n++) + ".bbm",
+                                      {FunctionDraft{"_main", "_main%()", main, {}, ints(2), depthOf(8)}}, globals);
+        clearError();
+        const int result = call(module, 0);
+        if (c.failure.empty()) {
+            ASSERT_EQ(result, 0) << c.what << ": " << getErrorMessage();
+            EXPECT_EQ(KRL_PopInt(), c.value) << c.what;
+        } else {
+            EXPECT_EQ(result, -1) << c.what;
+            EXPECT_EQ(getErrorCode(), 10) << c.what;
+            EXPECT_EQ(getErrorMessage(), c.failure) << c.what;
         }
     }
 }
