@@ -252,6 +252,10 @@ TEST_F(DataManifest, EveryFixedDataPathTheGameCodeNamesIsListed) {
         "data/ok",                                    // written at exit
         "data/text/rollfray/defaultlevel_backup.txt",  // written by the arena editor
         "data/scripts/temp/",                         // generated conversations
+        "data/scripts/temp/tsf_p",                    // the start of a police fines script's name
+        "data/scripts/temp/tsf_s",                    // the start of a space battle script's name
+        "data/scripts/tsf_j",                         // the starts of a generated talk's script names
+        "data/scripts/tsf_",
         "data/compiled",                              // the generated weapon pictures
         "data/scripts/plot/gerihge/gerighe1.ovl",     // a misspelt name mended in old saves' contacts, never opened
     };
