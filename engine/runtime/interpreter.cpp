@@ -154,8 +154,12 @@ inline ScriptArray* elementArray(Context& ctx, int arrayClass, const int32_t* la
     return array;
 }
 
-// The cell of element (i, j) of a two-dimensional array when the array exists with two dimensions and the indexes
-// lie within them; -1 for any other case.
+// The cell of element (i) of a one-dimensional array, or (i, j) of a two-dimensional one, when the array exists with
+// that many dimensions and the indexes lie within them; -1 for any other case.
+inline std::ptrdiff_t cellInLine(const ScriptArray* array, int32_t i) {
+    if (!array || array->dimensionCount() != 1 || !within(i, array->counts[0])) return -1;
+    return i;
+}
 inline std::ptrdiff_t cellInPlane(const ScriptArray* array, int32_t i, int32_t j) {
     if (!array || array->dimensionCount() != 2) return -1;
     const int32_t* counts = array->counts.data();
@@ -1896,7 +1900,7 @@ int Context::runLoop() {
             first = indexAt(at, 0);                                                                            \
             second = *at == LILOAD;                                                                            \
             if (second) secondIndex = indexAt(at, 1);                                                          \
-            if (!second || *at != IGETELT + int{arrayClass}) {                                                 \
+            if (*at != IGETELT + int{arrayClass}) {                                                            \
                 pc = at;                                                                                       \
                 *++ctx.arrays[arrayClass].top = array;                                                         \
                 *++it = first;                                                                                 \
@@ -1904,7 +1908,8 @@ int Context::runLoop() {
                 KRL_NEXT;                                                                                      \
             }                                                                                                  \
             pc = at + 1;                                                                                       \
-            const std::ptrdiff_t index = cellInPlane(array, first, secondIndex);                               \
+            const std::ptrdiff_t index =                                                                       \
+                second ? cellInPlane(array, first, secondIndex) : cellInLine(array, first);                    \
             if (index >= 0) {                                                                                  \
                 onFound;                                                                                       \
             }                                                                                                  \
