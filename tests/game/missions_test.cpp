@@ -440,8 +440,6 @@ TEST_F(MissionTest, HostFunctionsAnswerGoodAndBadArguments) {
     EXPECT_EQ(runLua("return canGivePlayerMission('data/missions/courier1.ovl')").text, "''");
 }
 
-// Amounts a script hands in are clamped where they enter: money and cargo stay within what they hold, a timer
-// text of any size gives a countdown from 0 to the longest one (the sanitized build halts on any overflow).
 TEST_F(MissionTest, AConversationWithSomeoneNotAtTheStationEndsTheGame) {
     std::ofstream("data/talk.txt") << "@S\r\nother:hello\r\n";
     const auto figure = station_person::New();
@@ -449,7 +447,8 @@ TEST_F(MissionTest, AConversationWithSomeoneNotAtTheStationEndsTheGame) {
     expectLua({"startConversation('ANN', 'data/talk.txt')", true, "nil"});
     ASSERT_EQ(topicQueue.size(), 1u);
     EXPECT_EQ(topicQueue.first()->drone, figure);
-    topicQueue.clear();
+    EXPECT_EQ(conversationHold, 1);
+    endCurrentConversation();  // also lets the player's figure go again
     stationPeople.clear();
 
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -461,6 +460,8 @@ TEST_F(MissionTest, AConversationWithSomeoneNotAtTheStationEndsTheGame) {
         ::testing::ExitedWithCode(1), "Cannot find person Nobody");
 }
 
+// Amounts a script hands in are clamped where they enter: money and cargo stay within what they hold, a timer
+// text of any size gives a countdown from 0 to the longest one (the sanitized build halts on any overflow).
 TEST_F(MissionTest, AmountsFromScriptsAreClampedWhereTheyEnter) {
     player_->money = 200;
     player_->cargo[0] = 5;
