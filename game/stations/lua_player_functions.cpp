@@ -35,6 +35,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/maths.h"
+#include "platform/program.h"
 #include "platform/random.h"
 #include "platform/text.h"
 
@@ -409,7 +410,7 @@ int startConversation(E& e) {
     const HostArgs a(e, "startConversation", 2);
     const std::string name = a.text(0);
     const auto person = findStationPerson(name);
-    if (!person) throw std::runtime_error("Cannot find person " + name);
+    if (!person) platform::runtimeError("Cannot find person " + name);
     topic::Create(scriptDataFile(a.text(1), "conversation file ", Need::InsideOnly), nullptr, person, "none", 0, -1,
                   0);
     return 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iostream>
 #include <optional>
 #include <span>
 
@@ -74,18 +75,15 @@ std::shared_ptr<LUAMission> LUAMission::fromScript(const std::string& file) {
     m->se = createMissionEngine();
     m->filename = file;
     m->recordKey_ = platform::lower(randomTempName(platform::stripExtension(file)));
+    // A script that cannot be read is reported as one that fails to run; the mission is made all the same.
     std::string problem;
-    if (!runScriptFileIn(*m->se, file, problem)) {
-        debugLog("************ MISSION DROPPED " + file + ": " + problem);
-        return nullptr;
-    }
+    if (!runScriptFileIn(*m->se, file, problem)) std::cout << "Error: " << problem << std::endl;
     m->startUpdate = platform::millisecs();
     return m;
 }
 
 std::shared_ptr<LUAMission> LUAMission::createMission(const std::string& kind) {
     auto m = fromScript("data/missions/" + kind + ".ovl");
-    if (!m) return nullptr;
     if (m->CreatePrototype() == 0) {
         debugLog("************ COULD NOT COMPILE " + m->filename + ".");
         const std::string error = m->se->GetLastErrorString();
@@ -324,7 +322,7 @@ void generateMissionBoard(int32_t pirate, int32_t allKinds) {
 std::string canGivePlayerMission(const std::string& file) {
     if (playerMissions.size() >= static_cast<size_t>(kMaxActiveMissions)) return "You already have too many missions.";
     const auto scratch = LUAMission::fromScript(file);
-    if (!scratch || scratch->CreatePrototype() == 0) return "That mission is not available.";
+    if (scratch->CreatePrototype() == 0) return "That mission is not available.";
     return platform::lower(scratch->canTakeMission());
 }
 
@@ -332,7 +330,6 @@ void givePlayerMission(const std::string& file) {
     if (!playerMissions.empty()) stopAllMissions();
     debugLog("binding LUAMission function registers...");
     const auto m = LUAMission::fromScript(file);
-    if (!m) return;
     debugLog("getting prototype...");
     m->CreatePrototype();
     debugLog("getting descriptions...");
@@ -348,7 +345,6 @@ void giveMissionFromConversation(const std::string& file) {
         platform::runtimeError("Cannot find mission file '" + file + "' run from conversation file");
     debugLog("making mission...");
     const auto m = LUAMission::fromScript(file);
-    if (!m) return;
     debugLog("getting proto");
     if (m->CreatePrototype() == 0) return;
     // A refusal is only traced: the player asked for nothing here.

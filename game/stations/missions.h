@@ -22,10 +22,10 @@ class missionBountyTrigger;
 class LUAMission : public std::enable_shared_from_this<LUAMission> {
 public:
     // A new offer of the kind ("data/missions/" + kind + ".ovl") appended to missionBoard; none (with a trace)
-    // when the script is missing or damaged, gives no prototype or offers no prize.
+    // when the script gives no prototype (as a missing or damaged one does) or offers no prize.
     static std::shared_ptr<LUAMission> createMission(const std::string& kind);
-    // A mission made from a script file in a fresh engine, not yet on any list. A script that cannot be read or
-    // decoded is traced and gives none; one that fails to run is reported and kept (its calls then fail).
+    // A mission made from a script file in a fresh engine, not yet on any list. A script that cannot be read,
+    // decoded or run is reported on standard output as "Error: " + why; the mission is kept (its calls fail).
     static std::shared_ptr<LUAMission> fromScript(const std::string& file);
 
     // Takes the offer when the script lets it: missionsAccepted + 1, joins playerMissions (staying on the board)
@@ -138,7 +138,7 @@ inline bool playerHasActiveMissions() { return !playerMissions.empty(); }
 // What scripts and conversations do with missions.
 // "You already have too many missions." with four active, else the script's refusal lower-cased ("" to allow).
 std::string canGivePlayerMission(const std::string& file);
-// Stops every active mission, then makes the file's mission active at once.
+// Stops every active mission, then makes the file's mission active at once, even when its script cannot run.
 void givePlayerMission(const std::string& file);
 // Removes the first active mission of that file name without calling its script.
 void removePlayerMission(const std::string& file);
@@ -146,7 +146,7 @@ void removePlayerMission(const std::string& file);
 int32_t missionHasFinished(const std::string& file);
 // The conversation command "givemission": the mission of the file becomes active when its script lets the
 // player take it (a refusal is only traced; no mission is stopped). A missing file ends the game; a damaged one
-// is traced and gives nothing.
+// is reported and still asked for its prototype, which it then cannot give.
 void giveMissionFromConversation(const std::string& file);
 // Cancels (forced) the first active mission whose long description mentions the text, ignoring case.
 void cancelMissionMentioning(const std::string& text);

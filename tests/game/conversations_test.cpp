@@ -345,6 +345,18 @@ TEST_F(ConversationTest, GiveMissionTakesWhatTheScriptAllowsAndOnlyTracesARefusa
                                                "getting proto"}));
     EXPECT_TRUE(trace.has("mission data/missions/willing.lua added to list from convo..."));
     playerMissions.clear();
+
+    // A script that cannot be run is reported and still asked for its prototype, which it then cannot give.
+    put("data/missions/damaged.ovl", "not a coded file");
+    TraceCapture damagedTrace;
+    ::testing::internal::CaptureStdout();
+    start("@S\r\ngivemission data/missions/damaged.ovl\r\nstop\r\n");
+    clock_.advance(500);
+    frame();
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("Error: cannot decode data/missions/damaged.ovl"), std::string::npos) << printed;
+    EXPECT_TRUE(damagedTrace.has("getting proto"));
+    EXPECT_TRUE(playerMissions.empty());
 }
 
 TEST_F(ConversationTest, ACommandNamingAMissingShipKindOrMissionFileEndsTheGame) {

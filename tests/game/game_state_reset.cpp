@@ -1,9 +1,9 @@
 // Every game test ends with the game's state reset whole, as a new game and a load reset it, with what the
 // start-up loaders filled released, and with what a new game keeps emptied: the galaxy-wide world a generated
 // galaxy and the loaders leave (belts, stations, drifting debris, background traffic, storms, trade routes), the
-// collision layers, the open page, the timed texts, the key hits not taken, the story director with its plot
-// script, the wanted board, the music player and the camera. No test leaves state to the tests after it, in any
-// order.
+// collision layers, the open page, the timed texts, the key hits not taken, the conversations with the hold and
+// the flag they set, the story director with its plot script, the wanted board, the music player and the camera.
+// No test leaves state to the tests after it, in any order.
 #include <gtest/gtest.h>
 
 #include "game/app/game_state.h"
@@ -25,6 +25,7 @@
 #include "game/universe/lightning.h"
 #include "game/universe/nebulae.h"
 #include "platform/collision.h"
+#include "tests/game/conversation_fixture.h"
 
 namespace game {
 namespace {
@@ -50,6 +51,8 @@ void emptyTheWorld() {
     fadeOutTexties(1);  // a new game only makes them fade
     fadeOutHintTexties(1);
     clearKeyHits();  // a key hit a scene left untaken would be the next test's (an Escape closes its page)
+    // A conversation's hold on the player's figure would keep the next test's station visit from ever ending.
+    testing::resetConversations();
     // The story director as the program makes it, its plot script not started: a new game's plot would run on in
     // the frames of the next test, drawing from the random sequence and spawning ships.
     overlord = std::make_shared<overlord1>();

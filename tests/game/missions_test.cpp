@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -295,25 +296,43 @@ TEST_F(MissionTest, TriggersFireInTheirSystemOnce) {
     EXPECT_EQ(currentShips.size(), ships);
 }
 
-TEST_F(MissionTest, BrokenMissionScriptsAreDroppedWithATrace) {
+TEST_F(MissionTest, BrokenMissionScriptsAreReportedAndGiveNoOffer) {
     writeMission("syntax", "function prototype( return 1 end");
     writeMission("noprize", "function prototype() return 1 end function getPrize() return 0 end");
     writeMission("explodes", "function prototype() error('boom') end");
     std::ofstream("data/missions/damaged.ovl") << "not a coded file at all";
     struct Case {
         const char* kind;
+        const char* printed;  // on standard output
         const char* trace;
     };
-    for (const Case& c : {Case{"nosuch", "************ MISSION DROPPED data/missions/nosuch.ovl: cannot open"},
-                          Case{"damaged", "************ MISSION DROPPED data/missions/damaged.ovl"},
-                          Case{"syntax", "Error: "}, Case{"explodes", "************ COULD NOT COMPILE"},
-                          Case{"noprize", "attempting to load LUA file: data/missions/noprize.ovl"}}) {
+    for (const Case& c :
+         {Case{"nosuch", "Error: cannot open data/missions/nosuch.ovl\n",
+               "************ COULD NOT COMPILE data/missions/nosuch.ovl."},
+          Case{"damaged", "Error: cannot decode data/missions/damaged.ovl", "************ COULD NOT COMPILE"},
+          Case{"syntax", "Error: ", "Error: "}, Case{"explodes", "", "************ COULD NOT COMPILE"},
+          Case{"noprize", "", "attempting to load LUA file: data/missions/noprize.ovl"}}) {
         SCOPED_TRACE(c.kind);
         TraceCapture traces;
+        ::testing::internal::CaptureStdout();
         EXPECT_FALSE(LUAMission::createMission(c.kind));
+        const std::string printed = ::testing::internal::GetCapturedStdout();
+        if (*c.printed == '\0') {
+            EXPECT_EQ(printed, "");
+        } else {
+            EXPECT_EQ(printed.rfind(c.printed, 0), 0u) << printed;
+        }
         EXPECT_FALSE(traces.startingWith(c.trace).empty());
     }
     EXPECT_TRUE(missionBoard.empty());
+
+    // Given by a script, a mission whose script cannot be read is still made.
+    ::testing::internal::CaptureStdout();
+    givePlayerMission("data/missions/damaged.ovl");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout().rfind("Error: cannot decode data/missions/damaged.ovl", 0), 0u);
+    ASSERT_EQ(playerMissions.size(), 1u);
+    EXPECT_EQ(playerMissions.first()->filename, "data/missions/damaged.ovl");
+    playerMissions.clear();
 
     // A script failing in its update is kept and asked again.
     writeMission("flaky", R"(
@@ -397,7 +416,6 @@ TEST_F(MissionTest, HostFunctionsAnswerGoodAndBadArguments) {
         {"return timerFinished('no such timer')", true, number(1)},
         {"return getStoryVar()", false, "getStoryVar expects 1 argument"},
         {"return getStoryVar({})", false, "number expected, got table"},
-        {"startConversation('Nobody', 'x')", false, "Cannot find person Nobody"},
         {"positionShipAt_Planet('x', 'no planet')", false, "There is no planet 'no planet'"},
         {"runFile('data/none.lua', 'a')", false, "Cannot find file data/none.lua."},
         {"runFile('data/damaged.ovl', 'a')", false, "Cannot run file data/damaged.ovl"},
@@ -420,6 +438,26 @@ TEST_F(MissionTest, HostFunctionsAnswerGoodAndBadArguments) {
               "'You already have too many missions.'");
     playerMissions.clear();
     EXPECT_EQ(runLua("return canGivePlayerMission('data/missions/courier1.ovl')").text, "''");
+}
+
+TEST_F(MissionTest, AConversationWithSomeoneNotAtTheStationEndsTheGame) {
+    std::ofstream("data/talk.txt") << "@S\r\nother:hello\r\n";
+    const auto figure = station_person::New();
+    figure->name = "ann";
+    expectLua({"startConversation('ANN', 'data/talk.txt')", true, "nil"});
+    ASSERT_EQ(topicQueue.size(), 1u);
+    EXPECT_EQ(topicQueue.first()->drone, figure);
+    EXPECT_EQ(conversationHold, 1);
+    endCurrentConversation();  // also lets the player's figure go again
+    stationPeople.clear();
+
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            runLua("startConversation('Nobody', 'data/talk.txt')");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(1), "Cannot find person Nobody");
 }
 
 // Amounts a script hands in are clamped where they enter: money and cargo stay within what they hold, a timer
@@ -510,13 +548,17 @@ TEST_F(MissionTest, ScriptPathsStayInsideTheDataFolder) {
     const auto headline = [] { return currentNews.empty() ? "" : currentNews.front()->subject; };
     const std::string refusedPaths[] = {outside, "data/../secret.txt", "../secret.txt", "data/text/link.txt",
                                         "data/up/secret.txt", "data\\..\\secret.txt", "/etc/passwd", "secret.txt"};
+    const auto figure = station_person::New();
+    figure->name = "ann";
     for (const std::string& path : refusedPaths) {
         for (const std::string& call : {"releaseNewsStory('" + path + "')", "startCutScene('" + path + "', 'x')",
-                                        "startConversation('Nobody', '" + path + "')",
+                                        "startConversation('Ann', '" + path + "')",
                                         "setPersonScriptFile('Ann', '" + path + "')",
                                         "addPersonToStation('Ann', 'nowhere', '" + path + "')"})
             expectLua({call, false, "Cannot find"});
     }
+    stationPeople.clear();
+    EXPECT_TRUE(topicQueue.empty()) << "no conversation starts on a refused file";
     expectLua({"runFile('data/link.lua', 'a')", false, "Cannot find file data/link.lua."});
     expectLua({"runFile('data/up/secret.lua', 'a')", false, "Cannot find file data/up/secret.lua."});
     EXPECT_EQ(storyVars[9], 0);
