@@ -283,6 +283,7 @@ void FonText::DrawJustified(std::string_view text, float x, float y, bool centre
             // lacks with no width but its spacing. (Such a character is never drawn, so `left` stays above 0
             // into the next word, which is then not measured.)
             float wordWidth = 0;
+            left = 0;  // a drawn space the font defines may have taken it below 0
             for (std::size_t j = i; j < text.size() && text[j] != ' ' && text[j] != '\r'; ++j) {
                 ++left;
                 wordWidth += (static_cast<float>(glyphWidth(static_cast<unsigned char>(text[j]))) + spacing) * pen.sx;

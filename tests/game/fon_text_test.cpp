@@ -190,6 +190,15 @@ TEST_F(FonTextTest, JustifiedTextWrapsWordsAndBreaksAtCarriageReturns) {
     EXPECT_FLOAT_EQ(drawn[1].x, 10 + 10 + 4.8f);
     EXPECT_FLOAT_EQ(drawn[1].sourceX, 30) << "the space's glyph";
     EXPECT_FLOAT_EQ(drawn[2].x, 10 + 10 + 4.8f + 6);
+
+    // A measured word counts its own characters, whatever a drawn space left behind: "ACC" keeps two undrawn
+    // glyphs to go past the next space, so "AAAA" is not measured at its first glyph, which stays on the line.
+    clear();
+    spaced->DrawJustified("A ACC AAAA", 10, 20, false, 0, 50, false);
+    drawn = glyphs();
+    ASSERT_EQ(drawn.size(), 8u);
+    EXPECT_FLOAT_EQ(drawn[4].y, 20) << "the last word's first glyph";
+    EXPECT_FLOAT_EQ(drawn[5].y, 20 + 12) << "its second glyph, measured with the rest of the word";
 }
 
 TEST_F(FonTextTest, EffectsMoveResizeAndSwingEachGlyph) {
