@@ -93,6 +93,11 @@ public:
     // command id, or an Abort with a code): the request's own line is where the script stands. Cleared when a run
     // starts; kept in the host frame of an entry point selected above it.
     bool positionAfterRequest = false;
+    // A text chain onto a string variable (s = s + i + ",") that grows the variable's text in place before the store
+    // that overwrites it (interpreter.cpp): the variable, and the length its text had before the chain, which it
+    // gets back when memory runs out before the store. None between chains.
+    Text* chainCell = nullptr;
+    uint32_t chainStart = 0;
 
     // The most the engine's script heap may hold while the context is selected (script_heap.h).
     std::size_t heapLimit = kDefaultHeapLimitMegabytes << 20;

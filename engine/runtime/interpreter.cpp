@@ -238,6 +238,64 @@ int awaitCommandByName(Context& ctx) {
 // The bytes of a For loop's back edge after the limit's DUP (run_code.h).
 constexpr int kForBackEdgeLength = 23;
 
+// The string variable that the store at `at` (LSSTORE or GSSTORE) writes, with the string stack's top at `st` when
+// it runs; none for a local store onto the top itself.
+inline Text* storedCell(const uint8_t* at, Text* st, Text* globals) {
+    const int32_t operand = operandAt(at + 1);
+    if (*at == GSSTORE) return &globals[operand];
+    return operand != 1 ? st + 1 - operand : nullptr;
+}
+
+// The most pieces that chainStoredCell looks over: a chain written on one line has a handful.
+constexpr int kChainPieces = 8;
+
+// The string variable holding `text`, the top of the string stack at `st`, that the code at `at` overwrites once it
+// has appended a chain of pieces to the top one by one (the rest of "s = s + i + \",\""), each piece a text
+// constant, a text variable that does not hold `text`, or an int or float constant or variable made text, and each
+// followed by its SADD; none for any other code. No piece jumps, reads or changes the variable or ends the run short
+// of running out of memory, and each leaves the top where `st` is, so the code runs as it stands up to the store and
+// the variable's text may grow in place. The pieces are instructions of the module's code: a load that begins a
+// sequence of the run code has another opcode and ends the chain. Out of the run loop, with the cold code: only a
+// text held by the variable and the stack comes here, where the text would be copied otherwise. The first piece
+// that grows the text notes the variable and the text's length in the context (Context::chainCell).
+__attribute__((cold, noinline)) Text* chainStoredCell(Context& ctx, const uint8_t* at, Text* st, Text* globals,
+                                                      Text text) {
+    for (int pieces = 0; pieces < kChainPieces; ++pieces) {
+        switch (*at) {
+            case SCONST: at += std::strlen(reinterpret_cast<const char*>(at + 1)) + 2; break;
+            case LSLOAD:
+                if (st[1 - operandAt(at + 1)] == text) return nullptr;
+                at += 5;
+                break;
+            case GSLOAD:
+                if (globals[operandAt(at + 1)] == text) return nullptr;
+                at += 5;
+                break;
+            case ICONST:
+            case LILOAD:
+            case GILOAD:
+            case FCONST:
+            case LFLOAD:
+            case GFLOAD:
+                if (at[5] != (*at == ICONST || *at == LILOAD || *at == GILOAD ? I2S : F2S)) return nullptr;
+                at += 6;
+                break;
+            default: return nullptr;
+        }
+        if (*at++ != SADD) return nullptr;
+        if (*at == LSSTORE || *at == GSSTORE) {
+            Text* cell = storedCell(at, st, globals);
+            if (!cell || *cell != text) return nullptr;
+            if (!ctx.chainCell) {
+                ctx.chainCell = cell;
+                ctx.chainStart = headerOf(text).length;
+            }
+            return cell;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 // The helpers below share the loop's variables; they are always inlined, so that those variables stay in
@@ -307,32 +365,27 @@ int Context::runLoop() {
         return static_cast<int32_t>(value);
     };
 
-    // The string variable that the instruction at pc stores into, when it holds `text`; else none.
-    const auto cellStoredNext = [&](Text text) KRL_INLINE -> Text* {
-        if (*pc != LSSTORE && *pc != GSSTORE) {
-            return nullptr;
-        }
-        int32_t operand;
-        std::memcpy(&operand, pc + 1, sizeof operand);
-        Text* cell = nullptr;
-        if (*pc == GSSTORE) {
-            cell = &mapped->stringGlobals[static_cast<std::size_t>(operand)];
-        } else if (operand != 1) {
-            cell = st + 1 - operand;  // the result is the top when the store runs
-        }
+    // The string variable holding `text` that the instruction at pc overwrites, or, with `chains`, that it overwrites
+    // after a chain of pieces (chainStoredCell); else none.
+    const auto cellStoredNext = [&](Text text, bool chains) KRL_INLINE -> Text* {
+        Text* const globals = mapped->stringGlobals.data();
+        if (*pc != LSSTORE && *pc != GSSTORE) return chains ? chainStoredCell(ctx, pc, st, globals, text) : nullptr;
+        Text* cell = storedCell(pc, st, globals);  // the result is the top when the store runs
         return cell && *cell == text ? cell : nullptr;
     };
 
     // Replaces the text on top of the string stack by what `join` makes of it. The text grows in place when the
     // stack holds the only reference, or when the other one is the variable that the next instruction overwrites
-    // with the result (s = s + x): nothing can observe the change.
-    const auto appendToTop = [&](auto join) KRL_INLINE {
+    // with the result (s = s + x) or, with `chains`, does so after pieces that cannot observe the change
+    // (s = s + i + ",").
+    const auto appendToTop = [&](auto join, bool chains) KRL_INLINE {
         Text a = *st;
         const uint32_t references = a == emptyText() ? 0 : headerOf(a).references;
-        Text* overwritten = references == 2 ? cellStoredNext(a) : nullptr;
+        Text* overwritten = references == 2 ? cellStoredNext(a, chains) : nullptr;
         Text joined = join(a, references == 1 || overwritten);
         if (overwritten) {
             *overwritten = joined;
+            if (*pc == LSSTORE || *pc == GSSTORE) ctx.chainCell = nullptr;
         }
         *st = joined;
     };
@@ -820,7 +873,7 @@ int Context::runLoop() {
         KRL_OP(FADD) KRL_BINARY(ft, float, a + b); KRL_NEXT_STORING(ft, LFSTORE);
         KRL_OP(SADD) {
             Text b = *st--;
-            appendToTop([&](Text a, bool ownsA) KRL_INLINE { return appendText(a, b, ownsA); });
+            appendToTop([&](Text a, bool ownsA) KRL_INLINE { return appendText(a, b, ownsA); }, true);
             KRL_NEXT;
         }
         KRL_OP(ISUB) KRL_BINARY(it, uint32_t, static_cast<int32_t>(a - b)); KRL_NEXT_STORING(it, LISTORE);
@@ -860,12 +913,15 @@ int Context::runLoop() {
         KRL_OP(I2F) *++ft = static_cast<float>(*it--); KRL_NEXT;
         KRL_OP(I2S) {
             // The digits that the next instruction appends to a text go there at once ("w" + n), without a text
-            // of their own.
+            // of their own, unless a text held by a variable may grow in place after more pieces (s = s + i + ","):
+            // the SADD looks over the chain.
             char digits[kIntDigits];
             const auto length = static_cast<std::size_t>(writeIntDigits(digits, *it--) - digits);
-            if (*pc == SADD) {
+            if (*pc == SADD && !(*st != emptyText() && headerOf(*st).references == 2 && pc[1] != LSSTORE &&
+                                 pc[1] != GSSTORE)) {
                 ++pc;
-                appendToTop([&](Text a, bool ownsA) KRL_INLINE { return appendBytes(a, digits, length, ownsA); });
+                appendToTop([&](Text a, bool ownsA) KRL_INLINE { return appendBytes(a, digits, length, ownsA); },
+                            false);
                 KRL_NEXT;
             }
             *++st = newText(digits, length);
@@ -2010,7 +2066,13 @@ int Context::runLoop() {
         op_NOP:
             KRL_NEXT;
     } catch (const std::bad_alloc&) {
-        // Out of memory inside an instruction: the position is somewhere in it; the run does not go on.
+        // Out of memory inside an instruction: the position is somewhere in it; the run does not go on. A variable
+        // that a chain was growing in place keeps the text it had.
+        if (Text* cell = ctx.chainCell) {
+            headerOf(*cell).length = ctx.chainStart;
+            (*cell)[ctx.chainStart] = 0;
+            ctx.chainCell = nullptr;
+        }
         pc -= 1;
         publish();
         ctx.resumption.endRun();

@@ -84,10 +84,11 @@ public:
     }
 
     // Compiles under the name (a fresh one when none is given) against the set (the harness's by default).
-    KRL_Module compile(const std::string& script, std::string name = {}, KRL_CommandSet against = 0) {
+    KRL_Module compile(const std::string& script, std::string name = {}, KRL_CommandSet against = 0,
+                       int flags = KRL_CF_DEBUG_INFO) {
         if (name.empty()) name = "script" + std::to_string(++compiled_) + ".bbm";
         const KRL_Module module =
-            KRL_CompileString(script.c_str(), against ? against : set_, name.c_str(), KRL_CF_DEBUG_INFO);
+            KRL_CompileString(script.c_str(), against ? against : set_, name.c_str(), flags);
         if (module) modules_.push_back(module);
         return module;
     }
@@ -286,6 +287,43 @@ TEST_F(HostObjectsTest, HostGlobalsAndGlobalArraysAreRequestsWithTheVariableId) 
     EXPECT_EQ(registry.log, expected);
     EXPECT_EQ(registry.global(title).s, "Captain");
     EXPECT_EQ(registry.global(grid, {1, 2}).i, 21);
+}
+
+// A text chain onto a host global requests the global once and stores it once; one onto a script global that takes a
+// host global as a piece leaves the script global as it was while the host answers, as a debugger sees it.
+TEST_F(HostObjectsTest, TextChainsWithAHostGlobalLeaveTheScriptGlobalAsItWasWhileTheHostAnswers) {
+    HostRegistry& registry = *host.registry;
+    const int title = registry.globalId("title");
+    registry.global(title).s = "Cap";
+    const KRL_Module module = host.compile("Global g$ = \"gg\"\n"
+                                           "title = title + 1 + \"!\"\n"
+                                           "g = g + \"<\" + title + \">\"\n"
+                                           "title = g\n",
+                                           {}, 0, KRL_CF_DEBUG_INFO | KRL_CF_VARIABLES_INFO);
+    ASSERT_NE(module, 0u) << KRL_GetLastErrorMsg();
+    ASSERT_EQ(KRL_MapModule_(host.context(), module), 1) << KRL_GetLastErrorMsg();
+    ASSERT_EQ(KRL_StartDebug(host.context()), 1);
+    const auto shownG = [&] {
+        for (int i = 0; i < KRL_CountContextGlobals(host.context(), 0); ++i) {
+            if (std::string(KRL_GetContextGlobalVarName(host.context(), 0, i)) == "g") {
+                return std::string(KRL_GetContextGlobalVarDesc(host.context(), 0, i));
+            }
+        }
+        return std::string("(no g)");
+    };
+    std::vector<std::string> seen;  // g at each load of the host global
+    ASSERT_EQ(KRL_SelectEntryPoint(KRL_FindEntryPoint(host.context(), module, "_main")), 1);
+    int result;
+    while ((result = KRL_Run()) >= 2 && result != 30) {
+        if (result == 20) seen.push_back(shownG());
+        ASSERT_TRUE(registry.serve(result));
+    }
+    ASSERT_EQ(result, 0) << KRL_GetLastErrorMsg();
+    KRL_PopInt();
+    EXPECT_EQ(KRL_EndDebug(host.context()), 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"\"gg\"", "\"gg\""}));
+    EXPECT_EQ(registry.codes(), (std::vector<int>{20, 21, 20, 21}));
+    EXPECT_EQ(registry.global(title).s, "gg<Cap1!>");
 }
 
 TEST_F(HostObjectsTest, ObjectsAreMadeListedMovedNamedAndDeletedByTheHost) {

@@ -88,6 +88,30 @@ TEST(ScriptHeapTest, FillingTheBuiltInContainersStopsAtTheLimit) {
     }
 }
 
+// A text chain onto a global grows the global's text in place piece by piece; running out of memory before its store
+// leaves the global with the text it had, as when the pieces are joined to a copy.
+TEST(ScriptHeapTest, AChainThatRunsOutOfMemoryLeavesItsVariableAsItWas) {
+    ScriptHost host(EngineApi::linked(), withOptions("!heapLimit 16\n").c_str());
+    // g takes 2 MB and big 8 MB; g with "x" fits, g with big too does not.
+    const KRL_Module module = host.load(
+        "Global g$ = \"g\"\n"
+        "Function show()\nPrint g\nEnd Function\n"
+        "Function grow()\n"
+        "Local i%, big$ = \"b\"\n"
+        "For i = 1 To 21\ng = g + g\nbig = big + big\nNext\n"
+        "big = big + big\nbig = big + big\n"
+        "g = g + \"x\" + big\n"
+        "End Function\n");
+    ASSERT_NE(module, 0u);
+    ASSERT_EQ(host.run(module), 0) << host.lastError();
+    EXPECT_EQ(host.run(module, "grow"), -1);
+    EXPECT_EQ(host.lastError(), "Out of memory");
+    ASSERT_EQ(host.run(module, "show"), 0) << host.lastError();
+    ASSERT_EQ(host.printed.size(), 1u);
+    EXPECT_TRUE(host.printed[0] == std::string(std::size_t{1} << 21, 'g'))
+        << host.printed[0].size() << " bytes";
+}
+
 TEST(ScriptHeapTest, WithoutALimitOfItsOwnAScriptStopsAtTheDefault) {
     // Two arrays of 800 MB each (never touched, so they take no pages): one fits under the default of 1 GB, two do
     // not; a command set may allow more.
