@@ -126,6 +126,19 @@ public:
     std::shared_ptr<asteroidPosition> getNearestAsteroidBelt() const;
     std::shared_ptr<system> getClosestSystem() const;
 
+    // ---- Fetching ahead ----
+
+    // A pass over the ships asks the processor to fetch, a few ships ahead of the one it visits, what that ship's
+    // update and drawing read, so that the waits for memory overlap. The fields that the passes over every ship
+    // and a ship's own update and drawing read (those declared first, under State), with the counts of its
+    // references just before them:
+    virtual void prefetchOwnFields() const;
+    // then the list of its orders, read from those fields; then its current order and its combat pilot, read
+    // from that list and those fields. A pass asks each step some ships after the step before, when what it reads
+    // has arrived.
+    void prefetchOrderList() const;
+    void prefetchOrderAndPilot() const;
+
     // ---- Operations of the concrete ship classes (fatal runtime errors where a class does not define them) ----
 
     virtual int32_t setup();
