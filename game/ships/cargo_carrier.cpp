@@ -105,6 +105,11 @@ int32_t cargoCarrier::assignInitialCargo() {
     return 0;
 }
 
+void cargoCarrier::prefetchOwnFields() const {
+    smallShip::prefetchOwnFields();
+    __builtin_prefetch(&sentDistress);
+}
+
 std::string cargoCarrier::update() {
     if (sentDistress >= 0) --sentDistress;
     smallShip::update();

@@ -50,6 +50,8 @@ public:
     // Killed by the player, the carrier adds the next crime of destroying private vessels, the third with a
     // news story.
     int32_t die(const Shooter& killer) override;
+    // Also the carrier's own countdown, which its update reads first.
+    void prefetchOwnFields() const override;
 
     int32_t sentDistress = 0;  // steps before the next distress call may be sent; counts down to -1
     int32_t onHelpMission = 0, fightDecisionMade = 0;

@@ -1,6 +1,9 @@
 // Distress calls: a ship under attack (or stranded) calls the ships around it for help. A station may call the
 // police, the player is told, and another ship answers when its response rating says so.
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/diagnostics.h"
@@ -65,7 +68,14 @@ int32_t smallShip::sendDistress(const std::string& kind, const std::vector<std::
     const int32_t stopsOneIn = broadcastStopsOneIn(kind);
     if (stopsOneIn == 0) return 0;
     const auto self = shared_from_this();
-    for (const auto& ship : currentShips.snapshot()) {
+    // The ships listed when the call goes out, in list order, walked in place: a broadcast reaches a few ships,
+    // and a copy of the whole list for each call would make the calls of a large fight cost the square of its
+    // ships. Ships listed while it goes on lie beyond its first `listed` places and hear nothing. A receiver that
+    // took ships out of the list or reordered it (none does) would end the broadcast.
+    const std::size_t listed = currentShips.size();
+    const uint64_t order = currentShips.orderStamp();
+    for (std::size_t i = 0; i < listed && currentShips.orderStamp() == order; ++i) {
+        const std::shared_ptr<smallShip> ship = currentShips[i];  // held while it answers
         if (ship == self) continue;
         ship->receiveDistress(self, kind, details);
         if (platform::Rand(1, stopsOneIn) == 1) break;

@@ -258,9 +258,9 @@ int32_t police::receiveDistress(const std::shared_ptr<smallShip>& sender, const 
 int32_t countPoliceInPlayerSystem() {
     if (!yourShip) return 0;
     const auto here = yourShip->sys.lock();
-    const auto ships = shipsOfClass<police>(currentShips);
+    const auto& ships = shipsOfClassKept<police>(currentShips);  // asked by each station a distress call reaches
     return static_cast<int32_t>(
-        std::count_if(ships.begin(), ships.end(), [&](const auto& ship) { return ship->sys.lock() == here; }));
+        std::count_if(ships.begin(), ships.end(), [&](const police* ship) { return ship->sys.lock() == here; }));
 }
 
 void recordPoliceCall() { policeCalledAt = platform::millisecs(); }

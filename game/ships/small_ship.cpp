@@ -6,6 +6,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "game/ships/combat_pilot.h"
 #include "game/ships/hud_markers.h"
 #include "game/base/diagnostics.h"
 #include "game/base/draw_helpers.h"
@@ -16,6 +17,7 @@
 #include "game/base/settings.h"
 #include "game/ships/pirate.h"
 #include "game/ships/player_ship.h"
+#include "game/ships/ship_orders.h"
 #include "game/ships/police.h"
 #include "game/ships/weapons.h"
 #include "game/ships/station.h"
@@ -25,6 +27,7 @@
 #include "game/universe/star_system.h"
 #include "game/ships/tractor_beam.h"
 #include "game/universe/universe.h"
+#include "platform/cache_line.h"
 #include "platform/clock.h"
 #include "platform/collision.h"
 #include "platform/graphics.h"
@@ -443,6 +446,41 @@ std::shared_ptr<system> smallShip::getClosestSystem() const {
         }
     }
     return nearest;
+}
+
+// ---- Fetching ahead ----
+
+namespace {
+
+// Starts fetching the cache lines of [begin, end).
+void prefetchBytes(const void* begin, const void* end) {
+    const auto* from = static_cast<const char*>(begin);
+    const auto* to = static_cast<const char*>(end);
+    for (; from < to; from += platform::kCacheLineBytes) __builtin_prefetch(from);
+    __builtin_prefetch(to - 1);
+}
+
+// An object made by make_shared, with the counts its shared references change just before it.
+template <class T>
+void prefetchShared(const T* object) {
+    if (object == nullptr) return;
+    const auto* at = reinterpret_cast<const char*>(object);
+    prefetchBytes(at - 2 * sizeof(void*), at + sizeof(T));
+}
+
+}  // namespace
+
+void smallShip::prefetchOwnFields() const {
+    prefetchBytes(reinterpret_cast<const char*>(this) - 2 * sizeof(void*), &proximity_Lights + 1);
+}
+
+void smallShip::prefetchOrderList() const {
+    if (!tasks.empty()) __builtin_prefetch(&tasks.first());
+}
+
+void smallShip::prefetchOrderAndPilot() const {
+    if (!tasks.empty()) prefetchShared(tasks.first().get());
+    prefetchShared(AI.get());
 }
 
 // ---- Operations of the concrete classes ----

@@ -126,6 +126,19 @@ public:
     std::shared_ptr<asteroidPosition> getNearestAsteroidBelt() const;
     std::shared_ptr<system> getClosestSystem() const;
 
+    // ---- Fetching ahead ----
+
+    // A pass over the ships asks the processor to fetch, a few ships ahead of the one it visits, what that ship's
+    // update and drawing read, so that the waits for memory overlap. The fields that the passes over every ship
+    // and a ship's own update and drawing read (those declared first, under State), with the counts of its
+    // references just before them:
+    virtual void prefetchOwnFields() const;
+    // then the list of its orders, read from those fields; then its current order and its combat pilot, read
+    // from that list and those fields. A pass asks each step some ships after the step before, when what it reads
+    // has arrived.
+    void prefetchOrderList() const;
+    void prefetchOrderAndPilot() const;
+
     // ---- Operations of the concrete ship classes (fatal runtime errors where a class does not define them) ----
 
     virtual int32_t setup();
@@ -286,7 +299,7 @@ public:
     // Declared in the order a frame reads them: first the fields that the passes over every ship read (the copy
     // check, the stations' threat scans, the world update and drawing passes, the search for ships hunting the
     // player), next to the class tag and the owner's counts, which the lists' snapshots touch anyway; then those
-    // a ship's own update and drawing read. A frame thus reads the first ten of a ship's forty-three cache lines,
+    // a ship's own update and drawing read. A frame thus reads the first eleven of a ship's forty-three cache lines,
     // so that the passes of a large fight find them still in the nearer caches.
     std::string name;  // registration; the key of docking queues and lookups
     std::string crew_captain;
@@ -317,6 +330,10 @@ public:
     int32_t turret_weaponticker = 0, turret_weaponSpeed = 0;
     int32_t timeToUpdate = 0;  // milliseconds the last update took
     int32_t immediateWarpSetting = 0;
+    int32_t warpBuildUpTime = 0, warpBuildUpStart = 0;  // the split drive's build-up, looked at by each update
+    float warpSpeed = 250.0f;  // the flight values of the ship's kind, read by each steering step
+    float enginePower = 0.02f;
+    float turnSpeed = 0.79f;
     int32_t visible = 1;  // 0: drawn faintly, without lights, trails, gauges or turret
     int32_t shieldColour_red = 255, shieldColour_green = 255, shieldColour_blue = 255;
     platform::WeakRef<station> nearestStation;  // specialShips2 owns it
@@ -345,7 +362,6 @@ public:
     std::string combatMode2;
     platform::WeakRef<smallShip> busyAttacking, beingAttackedBy, attacking_last;
     std::string shipLoaderName;    // the kind the ship was made of
-    int32_t warpBuildUpTime = 0, warpBuildUpStart = 0;
     float shakeBuildUp = 0;
     platform::ObjectList<weapon> weaponSlots;
     int32_t maxWeaponSlots = 0;
@@ -379,9 +395,6 @@ public:
     int32_t cargoSize = 100;
     float actualCargoSize = 0;
     int32_t initialCargoSize = 0;
-    float warpSpeed = 250.0f;
-    float enginePower = 0.02f;
-    float turnSpeed = 0.79f;
     int32_t passenger_quarters = 4;
     std::string imageFileName;  // the kind's picture, also the source of the light positions
     int32_t cost = 0;

@@ -34,6 +34,17 @@ namespace {
 // station's subclasses keep station's. A tag read instead of a type check, as the passes ask it of every ship.
 bool isStation(const std::shared_ptr<smallShip>& ship) { return ship->shipClass() == ShipClass::Station; }
 
+// The ships lie far apart in memory, their orders and combat pilots elsewhere again. While a pass visits the ship
+// at `visiting`, it has the processor fetch what the ships after it will read, in steps: a ship's own fields six
+// places ahead, the list of its orders (read from those fields) four places ahead, its current order and pilot
+// (read from that list) two places ahead. Each step thus finds what it reads already fetched, and the waits for
+// memory overlap instead of following each other.
+void fetchAheadOfUpdate(const std::vector<std::shared_ptr<smallShip>>& ships, std::size_t visiting) {
+    if (visiting + 6 < ships.size()) ships[visiting + 6]->prefetchOwnFields();
+    if (visiting + 4 < ships.size()) ships[visiting + 4]->prefetchOrderList();
+    if (visiting + 2 < ships.size()) ships[visiting + 2]->prefetchOrderAndPilot();
+}
+
 std::string listSizes() {
     return "currentShips " + std::to_string(currentShips.size()) + ", specialShips2 " +
            std::to_string(specialShips2.size());
@@ -126,7 +137,10 @@ void updateShipsInPlayerSystem() {
     keepThePlayersShipOnce();
     if (!yourShip) return;  // before the first game there is no player's system
     const auto here = yourShip->sys.lock();
-    for (const auto& ship : currentShips.snapshot()) {
+    const auto ships = currentShips.snapshot();
+    for (std::size_t i = 0; i < ships.size(); ++i) {
+        fetchAheadOfUpdate(ships, i);
+        const auto& ship = ships[i];
         if (!isInCurrentShips(ship.get())) continue;  // taken out by an earlier ship's update
         ship->sys = ship->getClosestSystem();
         if (here && ship->sys.lock() == here) {
@@ -146,8 +160,11 @@ void drawShipsInPlayerSystem(float x, float y) {
     const auto here = yourShip ? yourShip->sys.lock() : nullptr;
     for (const auto& ship : currentShips.snapshot())
         if (isStation(ship) && ship->sys.lock() == here) ship->Draw(x, y);
-    for (const auto& ship : currentShips.snapshot())
-        if (!isStation(ship)) ship->Draw(x, y);
+    const auto ships = currentShips.snapshot();
+    for (std::size_t i = 0; i < ships.size(); ++i) {
+        if (i + 2 < ships.size()) ships[i + 2]->prefetchOwnFields();  // a drawing reads no order or pilot
+        if (!isStation(ships[i])) ships[i]->Draw(x, y);
+    }
     for (const auto& ship : currentShips) ship->drawnOnce = 0;
 }
 

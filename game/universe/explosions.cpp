@@ -8,6 +8,7 @@
 #include "game/base/resources.h"
 #include "game/universe/body.h"
 #include "game/universe/particles.h"
+#include "platform/creation_order_arena.h"
 #include "platform/graphics.h"
 #include "platform/maths.h"
 #include "platform/random.h"
@@ -66,10 +67,13 @@ void animation::getRidOfYourself() {
 // ---- Explosions ----
 
 std::shared_ptr<explosion> explosion::create(float x, float y) {
-    auto e = std::make_shared<explosion>();
+    // An explosion and its animation lie side by side, after the explosions made before them: the pass walks
+    // them in that order.
+    auto& arena = platform::arenaOf<explosion>();
+    auto e = platform::makeInArena<explosion>(arena);
     e->x = x;
     e->y = y;
-    e->anim = std::make_shared<animation>();
+    e->anim = platform::makeInArena<animation>(arena);
     e->anim->setAnimation(nullptr, explosionImages[0], 9, static_cast<float>(platform::Rnd(0.26, 0.4)), 0, 1);
     const auto angle = static_cast<float>(platform::Rnd(0, 360));
     const auto size = static_cast<float>(platform::Rnd(0.9, 1.5));

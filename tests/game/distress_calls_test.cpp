@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -22,16 +23,18 @@
 namespace game {
 namespace {
 
-// A ship that only counts the calls it receives.
+// A ship that only counts the calls it receives, and does `onCall` as it receives one.
 class Listener : public smallShip {
 public:
     using smallShip::smallShip;
     int32_t receiveDistress(const std::shared_ptr<smallShip>&, const std::string&,
                             const std::vector<std::shared_ptr<smallShip>>&) override {
         ++calls;
+        if (onCall) onCall();
         return 0;
     }
     int32_t calls = 0;
+    std::function<void()> onCall;
 };
 
 class DistressCall : public testing::CombatTest {
@@ -63,6 +66,15 @@ protected:
         std::vector<std::shared_ptr<Listener>> made;
         for (int i = 0; i < count; ++i) made.push_back(smallShip::New<Listener>());
         return made;
+    }
+    // A seed after which the first `draws` draws of 1..oneIn are none of them 1: a broadcast goes on that long.
+    static int32_t seedGoingOn(int32_t oneIn, int32_t draws) {
+        for (int32_t seed = 1;; ++seed) {
+            platform::seedRandom(seed);
+            int32_t n = 0;
+            while (n < draws && platform::Rand(1, oneIn) != 1) ++n;
+            if (n == draws) return seed;
+        }
     }
     static int32_t callsHeard(const std::vector<std::shared_ptr<Listener>>& all) {
         int32_t n = 0;
@@ -97,6 +109,33 @@ TEST_F(DistressCall, ABroadcastStopsAfterEachReceiverWithItsKindsChance) {
     for (const auto& l : all) l->calls = 0;
     sender->sendDistress("help", {sender});
     EXPECT_EQ(callsHeard(all), 0) << "other kinds reach nobody";
+}
+
+TEST_F(DistressCall, ABroadcastReachesTheShipsListedAsItWentOutAndHoldsNoneItHasNotReached) {
+    const auto sender = shipAt(0, 0, "TR-1");
+    const auto all = listeners(3);
+    const auto late = smallShip::New<Listener>();
+    currentShips.remove(late);
+    long heldLast = 0;
+    all[0]->onCall = [&] {
+        heldLast = all[2].use_count();
+        currentShips.add(late);  // listed while the broadcast goes on
+    };
+    platform::seedRandom(seedGoingOn(4, 4));  // no draw stops it: it would reach a fourth receiver
+    sender->sendDistress("attack", {sender});
+    EXPECT_EQ(callsHeard(all), 3);
+    EXPECT_EQ(late->calls, 0) << "a ship listed after the call went out does not hear it";
+    EXPECT_EQ(heldLast, 2) << "only the list and this test hold a ship not yet reached: the broadcast copies no list";
+}
+
+TEST_F(DistressCall, AReceiverThatTakesAShipOutOfTheListEndsTheBroadcast) {
+    const auto sender = shipAt(0, 0, "TR-1");
+    const auto all = listeners(3);
+    all[0]->onCall = [&] { all[2]->clearYourself(); };
+    platform::seedRandom(seedGoingOn(4, 4));
+    sender->sendDistress("attack", {sender});
+    EXPECT_EQ(all[0]->calls, 1);
+    EXPECT_EQ(all[1]->calls + all[2]->calls, 0);
 }
 
 TEST_F(DistressCall, ABroadcastAmongShipsThatWorkOutTheirAnswerStillReachesAboutFour) {

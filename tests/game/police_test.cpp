@@ -219,6 +219,21 @@ TEST_F(Police, SentAfterThePlayerOfficersUndockAndAttackAndTheStationTurnsThePla
     EXPECT_TRUE(queuedPolice().empty()) << "no station to send them from";
 }
 
+TEST_F(Police, TheCountOfPoliceInThePlayersSystemFollowsTheList) {
+    player();
+    const auto first = shipAt("GP-1", 0, 0);
+    shipAt("GP-2", 0, 0);
+    shipAt<pirate>("PI-1", 0, 0);
+    shipAt("GP-3", 0, 0)->sys = system::New();  // another system's
+    EXPECT_EQ(countPoliceInPlayerSystem(), 2);
+    shipAt("GP-4", 0, 0);
+    EXPECT_EQ(countPoliceInPlayerSystem(), 3);
+    first->clearYourself();
+    EXPECT_EQ(countPoliceInPlayerSystem(), 2);
+    shipAt("GP-5", 0, 0)->sys = system::New();
+    EXPECT_EQ(countPoliceInPlayerSystem(), 2);
+}
+
 TEST_F(Police, CallingThePoliceOffClearsTheOrdersOfThoseAfterThePlayer) {
     const auto p = player();
     const auto hunter = shipAt("GP-1", 0, 0);
