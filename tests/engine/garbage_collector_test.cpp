@@ -294,6 +294,34 @@ Print "main ends"
     EXPECT_EQ(host.ctx().ints.used(), 0) << "the main program's result was popped";
 }
 
+// Objects a collection found unreachable wait for their Delete methods off every instance list; a context deleted
+// before it runs them frees them with it.
+TEST(GarbageCollector, ObjectsWaitingForTheirDeleteMethodsGoWithTheirContext) {
+    CollectingHost host;
+    const std::size_t heapBefore = engine().scriptHeapBytes;
+    const KRL_Module module = host.loadCollectable(R"(
+Type Heavy
+    Field cells%[100000]
+    Method Delete()
+        Print "deleted"
+    End Method
+End Type
+
+Function Work()
+    Local h.Heavy = New Heavy
+    h = New Heavy
+    h = Null
+    Print "got " + Get()
+End Function
+)", {"Heavy"});
+    ASSERT_TRUE(host.startDeleteRunInWork(module)) << host.lastError();
+    ASSERT_NE(host.ctx().pendingDelete, nullptr);
+    EXPECT_GT(engine().scriptHeapBytes, heapBefore + 2 * 100000 * sizeof(int32_t));
+    host.renewContext();
+    EXPECT_LT(engine().scriptHeapBytes, heapBefore + 100000 * sizeof(int32_t)) << "the waiting objects are freed";
+    EXPECT_TRUE(host.printed.empty()) << "their Delete methods never ran";
+}
+
 TEST(GarbageCollector, KeepsWhatEveryRootReachesAndFreesTheRest) {
     CollectingHost host;
     const KRL_Module module = host.loadCollectable(std::string(kThingScript) + R"(
