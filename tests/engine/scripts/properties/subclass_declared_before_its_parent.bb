@@ -1,0 +1,29 @@
+; options: !classes !reflection !properties
+; A subclass declared before its parent numbers its properties after the parent's: its getter that overrides an
+; inherited one serves the inherited property, and its own new property comes next.
+Type Loud Extends Quiet
+    Method getVolume%()
+        Return 11
+    End Method
+    Method getPitch$()
+        Return "high"
+    End Method
+End Type
+
+Type Quiet
+    Field level%
+    Method getVolume%()
+        Return level
+    End Method
+    Method setVolume(v%)
+        level = v
+    End Method
+End Type
+
+Local loud.Loud = New Loud
+Local h% = GetObjectClass(loud)
+Print CountClassProperties(h) + " " + GetPropertyName(h, 0) + " " + GetPropertyName(h, 1)
+Print SetIntProperty(loud, 0, 3) + " " + loud\level + " " + GetIntProperty(loud, 0) + " " + GetStringProperty(loud, 1)
+
+; expect: 2 Volume Pitch
+; expect: 0 3 11 high
