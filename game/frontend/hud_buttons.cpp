@@ -118,9 +118,8 @@ void buoyButton(int32_t x, int32_t& y) {
                 postInformation("You cannot drop a buoy while splitting. Disengage your split-engine first.", 0, 0);
                 continue;
             }
-            // A standard buoy is used up only when one was dropped.
-            if (dropBuoy(yourShip, platform::toInt(yourShip->x), platform::toInt(yourShip->y), 300000))
-                platform::removeFirst(yourShip->upgrades, "STANDARD BUOY");
+            dropBuoy(yourShip, platform::toInt(yourShip->x), platform::toInt(yourShip->y), 300000);
+            platform::removeFirst(yourShip->upgrades, "STANDARD BUOY");
             buoyMenuTime = platform::millisecs();
             buoyMenuWidth = 0;
         }

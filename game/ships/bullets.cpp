@@ -114,8 +114,8 @@ void bulletFromWeapon(bullet& b, const std::shared_ptr<weapon>& w) {
 }
 
 void bullet::update() {
-    if (const auto homingOn = target.lock()) {
-        const auto toward = static_cast<float>(platform::toInt(getAngle(x, y, homingOn->x, homingOn->y) - 270));
+    if (target) {
+        const auto toward = static_cast<float>(platform::toInt(getAngle(x, y, target->x, target->y) - 270));
         // Kept within one turn, so that a missile circling its target never drifts out of the range the turn
         // step compares in.
         Angle = wrapAngle(Angle + angleTurnStep(Angle, toward, turnSpeed));

@@ -12,7 +12,6 @@
 
 #include "game/ships/shooter.h"
 #include "platform/object_list.h"
-#include "platform/weak_ref.h"
 
 namespace game {
 
@@ -49,7 +48,9 @@ public:
     float damage = 0;                // dealt on a hit
     float Angle = 0;                 // heading in degrees
     float speed = 0;                 // along the heading (the weapon's projectileSpeed)
-    platform::WeakRef<smallShip> target;  // homing target; none for guns
+    // The homing target; none for guns. Held, so that a missile follows a ship destroyed on its way to where
+    // the ship ended.
+    std::shared_ptr<smallShip> target;
     int32_t Life = 0;                // frames left; the bullet ends at 0 or below
     int32_t maxLife = 0;
     Shooter owner;                   // never hit by its own bullets

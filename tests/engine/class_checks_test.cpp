@@ -1,7 +1,8 @@
 // Classes of modules that no compiler made: linking refuses class records that name what the module lacks, chains
 // without end, and overrides, method-slot references and special methods whose calls would not match the called
 // method; the verifier refuses class, field and method-slot operands outside the module's classes; and at run time
-// a field access or a virtual call on an object of another class than the code was made for fails cleanly.
+// a field access or a virtual call on an object of another class than the code was made for, or a class walk from
+// a deleted object, fails cleanly.
 #include <array>
 #include <string>
 #include <vector>
@@ -145,6 +146,19 @@ TEST_F(ClassChecksTest, AnObjectOfAnotherClassFailsCleanly) {
         EXPECT_EQ(getErrorCode(), 1);
         EXPECT_STREQ(getErrorMessage(), c.message);
     }
+}
+
+// Compiled code reaches the next instance of a class walk from a variable, which reads a deleted object as Null;
+// code that still holds the deleted object itself meets the same failure, and never walks the deleted objects.
+TEST_F(ClassChecksTest, TheWalkAfterADeletedObjectFailsAsAfterNull) {
+    const ClassDrafts classes{{ClassDraft{"A", {VALUE_INT}}}, {}};
+    ASSERT_EQ(mapWith({mainWith(returning(Assembler().op(NEW, 0).op(NEW, 0).op(RPOP).op(RDUP).op(DEL).line(6)
+                                              .op(AFTER_SUB, -1, 0).op(RPOP)))},
+                      classes),
+              "mapped");
+    EXPECT_EQ(call(modules_.back()->handle, 0), -1);
+    EXPECT_EQ(getErrorCode(), 1);
+    EXPECT_STREQ(getErrorMessage(), "Object does not exist");
 }
 
 TEST_F(ClassChecksTest, AFloatFieldOfAnArrayElementOfAnotherClassFailsCleanly) {

@@ -187,6 +187,23 @@ TEST_F(DebuggingTest, StopHaltsOnlyADebuggedContext) {
     EXPECT_EQ(KRL_PopInt(), 2);
 }
 
+// A caller's level names the line of its call, not that of the statement the call returns to.
+TEST_F(DebuggingTest, ACallersLevelNamesTheLineOfTheCall) {
+    const KRL_Module caller =
+        host.compile("Function pause()\n    Stop\n    Local k% = 1\nEnd Function\npause()\nLocal z% = 3\n",
+                     KRL_CF_DEBUG_INFO | KRL_CF_VARIABLES_INFO);
+    ASSERT_NE(caller, 0u) << host.lastError();
+    ASSERT_EQ(KRL_MapModule_(host.context(), caller), 1) << host.lastError();
+    ASSERT_EQ(KRL_StartDebug(host.context()), 1);
+    ASSERT_EQ(KRL_SelectEntryPoint(KRL_FindEntryPoint(host.context(), caller, "_main")), 1);
+    ASSERT_EQ(runOn(), 30);
+    EXPECT_EQ(function(0), "pause");
+    EXPECT_EQ(line(0), 3);  // Stop halts at the line after it
+    EXPECT_EQ(line(1), 5);
+    ASSERT_EQ(step(1), 0) << host.lastError();
+    KRL_PopInt();
+}
+
 TEST_F(DebuggingTest, StepFiveEndsTheCallWithItsDefaultResultAndBadStepsFail) {
     ASSERT_EQ(KRL_StartDebug(host.context()), 1);
     ASSERT_EQ(KRL_SetBreakPoint("<string>", kInnerReturnLine, 1), 1);
@@ -385,6 +402,32 @@ TEST_F(DebuggingTest, TheLinkExportsLeaveTheHostsLastErrorAlone) {
         EXPECT_EQ(std::string(KRL_GetLastErrorMsg()), "");
     }
     EXPECT_FALSE(engine().debugger.connected());
+    unsetenv(kDebuggerPortVariable);
+    close(closed.socket);
+}
+
+// The engine opens no window: a script error reported while the selected context is debugged is shown on stderr
+// (where a message box would show it); otherwise nothing is shown.
+TEST_F(DebuggingTest, AReportedScriptErrorGoesToStderrOnlyWhileDebugging) {
+    const kestrel_test::RefusingPort closed = kestrel_test::bindRefusingPort();
+    ASSERT_NE(closed.number, 0);
+    const std::string port = std::to_string(closed.number);
+    setenv(kDebuggerPortVariable, port.c_str(), 1);
+    ASSERT_EQ(KRL_SelectContext(host.context()), 1);
+    for (const bool debugging : {false, true}) {
+        if (debugging) {
+            ASSERT_EQ(KRL_StartDebug(host.context()), 1);
+        }
+        ::testing::internal::CaptureStderr();
+        KRL_ReportDebugError("Line 3 of file 'a.bb': Division by zero");
+        const std::string shown = ::testing::internal::GetCapturedStderr();
+        if (debugging) {
+            EXPECT_NE(shown.find("Script error: Line 3 of file 'a.bb': Division by zero\n"), std::string::npos) << shown;
+        } else {
+            EXPECT_EQ(shown, "");
+        }
+    }
+    KRL_EndDebug(host.context());
     unsetenv(kDebuggerPortVariable);
     close(closed.socket);
 }

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <stdlib.h>
 #include <sys/mman.h>
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -221,6 +223,26 @@ private:
     KRL_Context context_ = 0;
     std::vector<KRL_Module> modules_;
     int compiled_ = 0;
+};
+
+// A module repository in a folder of its own for as long as it lives.
+class TemporaryRepository {
+public:
+    explicit TemporaryRepository(const EngineApi& api) : api_(api) {
+        char pattern[] = "/tmp/kestrel-repository-XXXXXX";
+        if (mkdtemp(pattern)) folder_ = pattern;
+        EXPECT_EQ(api_.KRL_SetRepository(folder_.c_str(), KRL_REPOSITORY_MODULE), 1);
+    }
+    ~TemporaryRepository() {
+        api_.KRL_SetRepository("", KRL_REPOSITORY_MODULE);
+        if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    }
+    TemporaryRepository(const TemporaryRepository&) = delete;
+    TemporaryRepository& operator=(const TemporaryRepository&) = delete;
+
+private:
+    const EngineApi& api_;
+    std::string folder_;
 };
 
 // The in-process engine with a test host on the test command set or another.

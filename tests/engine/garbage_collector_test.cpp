@@ -294,6 +294,42 @@ Print "main ends"
     EXPECT_EQ(host.ctx().ints.used(), 0) << "the main program's result was popped";
 }
 
+// Objects a collection found unreachable wait for their Delete methods off every instance list; a context deleted
+// before it runs them frees them with it, and the texts they hold.
+TEST(GarbageCollector, ObjectsWaitingForTheirDeleteMethodsGoWithTheirContext) {
+    CollectingHost host;
+    const std::size_t heapBefore = engine().scriptHeapBytes;
+    const KRL_Module module = host.loadCollectable(R"(
+Type Heavy
+    Field text$
+    Method Delete()
+        Print "deleted"
+    End Method
+End Type
+
+Function Work()
+    Local s$ = "x"
+    For i = 1 To 17
+        s = s + s
+    Next
+    Local h.Heavy = New Heavy
+    h\text = s
+    h = New Heavy
+    h\text = s
+    h = Null
+    s = ""
+    Print "got " + Get()
+End Function
+)", {"Heavy"});
+    constexpr std::size_t kText = std::size_t{1} << 17;
+    ASSERT_TRUE(host.startDeleteRunInWork(module)) << host.lastError();
+    ASSERT_NE(host.ctx().pendingDelete, nullptr);
+    EXPECT_GT(engine().scriptHeapBytes, heapBefore + kText);  // one text, which both objects share
+    host.renewContext();
+    EXPECT_LT(engine().scriptHeapBytes, heapBefore + kText) << "the waiting objects and their texts are freed";
+    EXPECT_TRUE(host.printed.empty()) << "their Delete methods never ran";
+}
+
 TEST(GarbageCollector, KeepsWhatEveryRootReachesAndFreesTheRest) {
     CollectingHost host;
     const KRL_Module module = host.loadCollectable(std::string(kThingScript) + R"(

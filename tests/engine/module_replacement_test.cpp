@@ -165,6 +165,31 @@ TEST_F(ModuleReplacementTest, EachDifferenceIsRefusedWithItsMessage) {
     EXPECT_EQ(api().KRL_CountFunctions(old), 3);
 }
 
+// A mapping keeps the mappings of its module's imports, so a new module must import the same modules, even where
+// the module it imports instead offers the same functions.
+TEST_F(ModuleReplacementTest, ANewModuleThatImportsOtherModulesIsRefused) {
+    const TemporaryRepository repository(api());
+    const std::string library = "Function Helper%()\n  Return 1\nEnd Function\n";
+    for (const char* name : {"first.bbm", "second.bbm"}) {
+        const KRL_Module imported = host.compile(library, kWithNames, name);
+        ASSERT_NE(imported, 0u) << name << ": " << host.lastError();
+        ASSERT_EQ(api().KRL_SaveModule(imported), 1) << name << ": " << host.lastError();
+    }
+    const KRL_Module old =
+        host.compile("Using \"first.bbm\"\n" + std::string(kCounter), kWithNames, "old.bbm");
+    ASSERT_NE(old, 0u) << host.lastError();
+    const KRL_Module candidate = api().KRL_CompileString(("Using \"second.bbm\"\n" + std::string(kCounter)).c_str(),
+                                                         host.commandSet(), "new.bbm", kWithNames);
+    ASSERT_NE(candidate, 0u) << host.lastError();
+    EXPECT_EQ(api().KRL_ReplaceModule(old, candidate), 0);
+    EXPECT_EQ(host.lastError(),
+              "Cannot replace module 'old.bbm' with module 'new.bbm' : the new module imports other modules");
+    EXPECT_EQ(host.lastCode(), 1);
+    EXPECT_STREQ(api().KRL_GetModuleName(candidate), "new.bbm");
+    EXPECT_STREQ(api().KRL_GetImportedModule(old, 0), "first.bbm");
+    api().KRL_ReleaseModule(candidate);
+}
+
 TEST_F(ModuleReplacementTest, FieldsAndUseOfTheNewModuleAreChecked) {
     const std::string withType = std::string(kCounter) + "Type T\n  Field f%\n  Field g$\nEnd Type\n";
     const KRL_Module old = host.compile(withType, kWithNames, "old.bbm");

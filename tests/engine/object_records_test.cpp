@@ -65,6 +65,34 @@ TEST_F(ObjectRecordsTest, AChangedClassReadsByFieldNameWithConversions) {
     EXPECT_EQ(printed(), "Kite 3 7 42 -3\n3 0.125 150 100\n1\n");
 }
 
+// An object read for a field the class lost is deleted only when the graph holds it nowhere else: not the object a
+// kept field also holds, and not the object read itself.
+TEST_F(ObjectRecordsTest, AnObjectReadForALostFieldStaysWhereTheGraphHoldsItElsewhere) {
+    ASSERT_EQ(runScript("Type Ship\n"
+                        "  Field name$\n"
+                        "  Field cargo.Ship, spare.Ship, itself.Ship\n"
+                        "End Type\n"
+                        "Local s.Ship = New Ship\n"
+                        "s\\name = \"Kite\"\n"
+                        "s\\cargo = New Ship\n"
+                        "s\\cargo\\name = \"Crate\"\n"
+                        "s\\spare = s\\cargo\n"
+                        "s\\itself = s\n"
+                        "WriteObject(\"ship\", s)\n"),
+              0)
+        << host.lastError();
+    ASSERT_EQ(runScript("Type Ship\n"
+                        "  Field name$\n"
+                        "  Field cargo.Ship\n"
+                        "End Type\n"
+                        "Local s.Ship = (ReadObject(\"ship\") As Ship)\n"
+                        "Print (s <> Null) + \" \" + (s\\cargo <> Null)\n"
+                        "Print s\\name + \" \" + s\\cargo\\name\n"),
+              0)
+        << host.lastError();
+    EXPECT_EQ(printed(), "1 1\nKite Crate\n");
+}
+
 TEST_F(ObjectRecordsTest, AnObjectOfAnotherClassIsRefusedForAField) {
     // OnReadObject gives an object of an unrelated class in the place of the Wheel the field holds.
     const int result = runScript("Type Wheel\n"

@@ -4,8 +4,6 @@
 // N and the whole message). "; options: !name ..." gives the test host's command set those language options, with
 // their values ("!heapLimit 8"). Each script runs as compiled, and again from its module file: saved to the module
 // repository and loaded back, it must do the same. A failure shows the file, the expected and the actual outcome.
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -71,26 +69,6 @@ std::string commandSetFor(const std::string& script) {
     }
     return text;
 }
-
-// A module repository in a folder of its own for as long as it lives.
-class TemporaryRepository {
-public:
-    explicit TemporaryRepository(const EngineApi& api) : api_(api) {
-        char pattern[] = "/tmp/kestrel-scripts-XXXXXX";
-        if (mkdtemp(pattern)) folder_ = pattern;
-        EXPECT_EQ(api_.KRL_SetRepository(folder_.c_str(), KRL_REPOSITORY_MODULE), 1);
-    }
-    ~TemporaryRepository() {
-        api_.KRL_SetRepository("", KRL_REPOSITORY_MODULE);
-        if (!folder_.empty()) fs::remove_all(folder_);
-    }
-    TemporaryRepository(const TemporaryRepository&) = delete;
-    TemporaryRepository& operator=(const TemporaryRepository&) = delete;
-
-private:
-    const EngineApi& api_;
-    std::string folder_;
-};
 
 // The module the script compiles to, or, through its file, the module its saved file loads as; 0 after an error.
 KRL_Module moduleOf(ScriptHost& host, const std::string& script, bool throughFile) {

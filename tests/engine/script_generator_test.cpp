@@ -440,6 +440,20 @@ TEST_F(ScriptGeneratorTest, InitGenConfigChoosesTheObjectOrientedForm) {
     EXPECT_NE(text.substr(header.size()), golden.substr(golden.find('\n') + 1));
 }
 
+// A script's index outside a list's count reaches no node: the getter answers Null.
+TEST_F(ScriptGeneratorTest, IndexedGettersAnswerNullOutsideTheCount) {
+    addGenerator("bounds", "Function initGenConfig%(config:GenConfig)\n    Return 0\nEnd Function\n"
+                           "Function CodeModule_gen%(m:NodeCodeModule)\n"
+                           "    Local n% = m.getFuncCount()\n"
+                           "    p_((m.getFuncAt(0) <> Null) + \" \" + (m.getFuncAt(n - 1) <> Null) + \" \")\n"
+                           "    p_((m.getFuncAt(-1) = Null) + \" \" + (m.getFuncAt(n) = Null) + \" \")\n"
+                           "    p_((m.getFuncAt(2000000000) = Null) + \" \" + (m.getConstAt(-7) = Null))\n"
+                           "    Return 0\nEnd Function\n");
+    int result = 0;
+    EXPECT_EQ(generate(KRL_CountInvokerGenerators() - 1, &result), "1 1 1 1 1 1");
+    EXPECT_EQ(result, 1) << KRL_GetLastErrorMsg();
+}
+
 // The engine's requests on the nodes a script holds: a type's first and last, a node's neighbours, moving a node
 // within its type's list, and a node's text. Nodes enter the front of their type's list when first handed over.
 TEST_F(ScriptGeneratorTest, ScriptsWalkTheNodesTheyHold) {

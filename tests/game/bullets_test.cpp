@@ -161,6 +161,28 @@ TEST_F(Bullet, MissilesTurnTowardTheirTargetAtTheirTurnRate) {
     EXPECT_FLOAT_EQ(wrapAngle(missile->Angle), -5);
 }
 
+// A missile holds its target: a ship that leaves space on the missile's way is still followed, to where it
+// ended, until the missile's own life is over.
+TEST_F(Bullet, AMissileFollowsATargetThatLeftSpaceUntilItsOwnEnd) {
+    std::weak_ptr<smallShip> gone;
+    auto missile = bulletAt(testWeapon(1), 0, 0, nullptr);
+    missile->Angle = 60;
+    {
+        const auto target = shipAt(0, 500, "TR-1");  // straight down the screen: heading 90
+        missile->target = target;
+        gone = target;
+        currentShips.remove(target);
+    }
+    ASSERT_FALSE(gone.expired());
+    updateAllBullets();
+    EXPECT_FLOAT_EQ(missile->Angle, 65) << "it still turns toward the ship";
+    missile->Life = 0;
+    updateAllBullets();
+    EXPECT_FALSE(bulletList.contains(missile)) << "its life is over";
+    missile.reset();
+    EXPECT_TRUE(gone.expired()) << "the ended missile lets the ship go";
+}
+
 TEST_F(Bullet, StationGunsEndBulletsWithinNineteenUnitsButNotTheirOwn) {
     auto gun = std::make_shared<sentryGun>();
     gun->x = 100;

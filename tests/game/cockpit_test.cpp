@@ -1,10 +1,11 @@
 // The cockpit around the markers: the shield, hull and department boxes with their repair orders, the status
-// row (money, refuelling, cargo gauge), the HUD buttons and their keys (pages, help, missions, buoys, missiles)
-// and expert mode.
+// row (money, refuelling, cargo gauge), the split build-up indicator, the HUD buttons and their keys (pages,
+// help, missions, buoys, missiles) and expert mode.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -87,6 +88,26 @@ TEST_F(Cockpit, DepartmentConditionsFarAboveWholeShowNoBoxes) {
     for (const ShipDepartment& d : kShipDepartments) ship->systemStatus[d.statusIndex] = 3e38f;
     drawStatusBoxes();
     EXPECT_TRUE(boxesAt(33, 6).empty());
+}
+
+// A split build-up of no length (split settings can make it 0 ms) shows no indicator, whose turn would otherwise
+// grow without bound and stay broken for every later build-up.
+TEST_F(Cockpit, ASplitBuildUpOfNoLengthShowsNoIndicator) {
+    const auto savedSplitImage = splitImage;
+    splitImage = std::make_shared<platform::Image>(16, 16, 1, 0);
+    splitIndicatorRotation = 0;
+    ship->warpBuildUpStart = platform::millisecs() - 100;
+    ship->warpBuildUpTime = 1000;
+    drawStatusBoxes();
+    EXPECT_EQ(drawsOf(splitImage).size(), 1u) << "a build-up under way shows it";
+    clearDrawing();
+    ship->warpBuildUpTime = 0;
+    drawStatusBoxes();
+    EXPECT_TRUE(drawsOf(splitImage).empty());
+    EXPECT_TRUE(std::isfinite(splitIndicatorRotation));
+    ship->warpBuildUpStart = 0;
+    splitIndicatorRotation = 0;
+    splitImage = savedSplitImage;
 }
 
 TEST_F(Cockpit, AFailingEngineBlinksGlowsRedAndPushesTheHullTextAside) {
@@ -331,6 +352,36 @@ TEST_F(Cockpit, TheBuoyMenuWidensAndTakesClicksOnceNearlyOpen) {
     EXPECT_EQ(ship->target.get(), placed[1].get());
     EXPECT_EQ(buoyMenuWidth, 0);
     EXPECT_TRUE(drewText("BUOY II >> "));
+}
+
+// A carried buoy's entry drops a buoy at the ship, named after the stock it came from, and uses up one standard
+// buoy; while splitting it drops nothing and keeps the stock.
+TEST_F(Cockpit, ACarriedBuoysEntryDropsOneAtTheShipAndUsesUpAStandardBuoy) {
+    universe = std::make_shared<Tuniverse>();
+    for (int i = 0; i < 2; ++i) fit("STANDARD BUOY", "BUOY");
+    ship->x = 1234;
+    ship->y = -567;
+    const auto clickFirstCarriedEntry = [&] {
+        buoyMenuWidth = 100;  // open wide enough to take clicks
+        mouseAt(800 - 50 + 5, 600 - 50 + 5);
+        mouseHit1 = 1;
+        drawHudButtons();
+    };
+    ship->warp = 1;
+    clickFirstCarriedEntry();
+    EXPECT_EQ(ship->countUpgradesOwned("standard buoy"), 2);
+    EXPECT_TRUE(universe->bodies.empty());
+
+    ship->warp = 0;
+    clickFirstCarriedEntry();
+    EXPECT_EQ(ship->countUpgradesOwned("standard buoy"), 1);
+    ASSERT_EQ(universe->bodies.size(), 1u);
+    const auto dropped = std::dynamic_pointer_cast<buoy>(universe->bodies.first());
+    ASSERT_TRUE(dropped);
+    EXPECT_EQ(dropped->name, "buoy II");
+    EXPECT_EQ(dropped->x, 1234);
+    EXPECT_EQ(dropped->y, -567);
+    EXPECT_EQ(buoyMenuWidth, 0) << "the menu closes";
 }
 
 TEST_F(Cockpit, MissilesArmByKeyAndByTheirMenu) {

@@ -1,6 +1,7 @@
 // Reading dialogue scripts: entries found by their headers (a shorter name finds a longer header first), the
 // reply lines of every block, speech lines cut at their second colon, the command word that decides a line,
-// files that are empty, missing, unclosed or hold a huge line, and the scripts the game ships.
+// files that are empty, missing, unclosed or hold a huge line, the scripts the game ships, and generated scripts
+// written only to files of their own.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,8 @@
 
 #include "game/base/encoded_data.h"
 #include "game/base/dialogue_script.h"
+#include "platform/random.h"
+#include "platform/text.h"
 #include "tests/platform/temp_folder.h"
 
 namespace game {
@@ -142,6 +145,29 @@ TEST_F(DialogueScriptTest, BrokenFilesReadAsFewerLinesNeverFail) {
     const auto lines = readScriptLines("huge.txt");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(scriptEntry(lines, "S")[0].size(), huge.size() + 6);
+}
+
+// A generated script never opens a file that is already there: a file or a link planted at the name drawn stays
+// as it was, and the script goes to the next name drawn.
+TEST_F(DialogueScriptTest, AGeneratedScriptIsWrittenOnlyToANewFile) {
+    namespace fs = std::filesystem;
+    put("victim.txt", "keep me");
+    platform::seedRandom(77);
+    const std::string first = "data/scripts/tsf_" + platform::intToText(platform::Rand(1, 99999)) + ".tmp";
+    const std::string second = "data/scripts/tsf_" + platform::intToText(platform::Rand(1, 99999)) + ".tmp";
+    fs::create_directories("data/scripts");
+    fs::create_symlink(fs::absolute("victim.txt"), first);
+    const std::size_t registered = tempFileList.size();
+
+    platform::seedRandom(77);
+    const std::string path = writeTempScript("data/scripts/tsf_", ".tmp", [] { return std::string("@S\nstop\n"); });
+    EXPECT_EQ(path, second);
+    EXPECT_EQ(get(second), "@S\r\nstop\r\n");
+    EXPECT_EQ(get("victim.txt"), "keep me");
+    EXPECT_TRUE(fs::is_symlink(first));
+    ASSERT_EQ(tempFileList.size(), registered + 1);
+    EXPECT_EQ(tempFileList.back(), second) << "only the file made is registered";
+    tempFileList.resize(registered);
 }
 
 // Every shipped script has a start entry and an entry for each reply, and none of its speech lines holds a

@@ -76,6 +76,32 @@ TEST_F(HostContexts, WalksOverAClassAndItsDescendantsInIndexOrder) {
     EXPECT_FALSE(c->IsA_(0, 2));
 }
 
+// A class index outside the command set's classes (a script or module may name any) registers nothing and finds
+// nothing; a descendant count reaching past the last class walks only the classes there are.
+TEST_F(HostContexts, ClassIndexesOutsideTheSetReachNothing) {
+    const KRL_TContext::Ref c = context(2);
+    const auto thing = std::make_shared<Thing>();
+    const int32_t inside = c->RegisterObject(thing, 1);
+    for (const int32_t i : {-1, 2, 1000000}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(c->RegisterObject(std::make_shared<Thing>(), i), 0);
+        c->SetClassDescendantCount(i, 5);
+        EXPECT_EQ(c->First_Hnd_(i), 0);
+        EXPECT_EQ(c->Last_Hnd_(i), 0);
+        EXPECT_EQ(c->FirstRec_Hnd_(i), 0);
+        EXPECT_EQ(c->LastRec_Hnd_(i), 0);
+        EXPECT_EQ(c->AfterRec_Hnd_(inside, i), 0);
+        EXPECT_EQ(c->BeforeRec_Hnd_(inside, i), 0);
+        EXPECT_FALSE(c->IsA_(1, i));
+        c->ReleaseAllHostAppObjectsOfType_(i);
+    }
+    c->SetClassDescendantCount(0, 1000);
+    EXPECT_EQ(c->FirstRec_Hnd_(0), inside);
+    EXPECT_EQ(c->LastRec_Hnd_(0), inside);
+    EXPECT_EQ(c->AfterRec_Hnd_(inside, 0), 0);
+    EXPECT_EQ(KRL_Hnd2RealObj_<Thing>(inside), thing);
+}
+
 TEST_F(HostContexts, LinksMoveOnlyWithinTheirOwnClass) {
     const KRL_TContext::Ref c = context(2);
     const int32_t first = c->RegisterObject(std::make_shared<Thing>(), 0);

@@ -258,6 +258,21 @@ TEST_F(HudMarkers, OnlyTheFirstOfTwoMarkersOfAnObjectSurvives) {
     EXPECT_EQ(mainHud->getHudItemFromObject(world.get()), first);
 }
 
+// A marker does not keep its object in the game: once the object is gone, the layer's next draw drops the marker.
+TEST_F(HudMarkers, AMarkerWhoseObjectLeftTheGameGoesAtTheNextDraw) {
+    auto kept = std::make_shared<planet>();
+    auto gone = std::make_shared<planet>();
+    const auto keptMarker = hud_item::Create(mainHud, kept, 1, 0);
+    std::weak_ptr<hud_item> goneMarker = hud_item::Create(mainHud, gone, 1, 0);
+    std::weak_ptr<planet> goneObject = gone;
+    gone.reset();
+    EXPECT_TRUE(goneObject.expired()) << "the marker does not hold it";
+    drawMainAt(400, 300);
+    ASSERT_EQ(mainHud->items.size(), 1u);
+    EXPECT_EQ(mainHud->items[0], keptMarker);
+    EXPECT_TRUE(goneMarker.expired());
+}
+
 TEST_F(HudMarkers, ClosingTheLayerMovesTheRingOutAndOpeningBringsItBack) {
     auto world = std::make_shared<planet>();
     world->x = 30000;

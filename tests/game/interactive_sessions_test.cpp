@@ -1,6 +1,6 @@
 // Interactive sessions: typed lines run against the main program's globals, which keep their values between
-// updates; lines that do not compile leave the old code, and a deleted session frees what it held and takes no
-// more lines.
+// updates; lines that do not compile, or whose module cannot replace the session's, leave the old code, and a
+// deleted session frees what it held and takes no more lines.
 #include "game/scripthost/interactive_sessions.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +42,17 @@ TEST_F(InteractiveSessions, TypedLinesSeeTheGlobalsOfEarlierUpdates) {
     platform::setColor(0, 0, 0);
     EXPECT_EQ(KRL_UpdateInteractiveSession(first, "SetColor(g + 1, 0, 0)"), 1);
     EXPECT_EQ(red(), 11);
+}
+
+// Lines that compile but whose module the engine will not put in place (here they add a function) leave the
+// session as it was and open to the next lines, which compile under the same module name.
+TEST_F(InteractiveSessions, ARefusedReplacementLeavesTheSessionTakingLines) {
+    const int32_t session = KRL_CreateInteractiveSession("game.bcs", "Global g% = 4", 0);
+    EXPECT_EQ(KRL_UpdateInteractiveSession(session, "End Function\nFunction more__()"), 0);
+    EXPECT_EQ(KRL_GetLastError(), 1) << KRL_GetLastErrorMsg();
+    EXPECT_EQ(KRL_UpdateInteractiveSession(session, "SetColor(g, 0, 0)"), 1) << KRL_GetLastErrorMsg();
+    EXPECT_EQ(red(), 4);
+    KRL_DeleteInteractiveSession(session);
 }
 
 // A deleted session gives back everything it held, its command set and its own handle too: kept, they would

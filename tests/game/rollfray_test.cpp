@@ -542,6 +542,26 @@ TEST_F(RollfrayMenuTest, TheEditorDrawsItsTilesTakesItsOwnScreenshotsAndQEndsThe
         ::testing::ExitedWithCode(0), "");
 }
 
+// The menus draw their sine-size texts with the amplitude 20, a share in percent of the glyph's size: glyphs grow
+// and shrink by a fifth at most (read as a factor, they would swing to 21 times their size).
+TEST_F(RollfrayMenuTest, SineSizeTextsGrowAndShrinkTheirGlyphsByAFifthAtMost) {
+    rollfray_arena arena;
+    ASSERT_TRUE(arena.loadAssets());
+    int32_t money = 1000;
+    std::string screen = "main", item = "bet";
+    input->addFrame({});
+    platform::recordingBackend()->clearCalls();
+    EXPECT_TRUE(arena.menuStep(money, screen, item));
+    const auto glyphs = drawsOf(arena.FT->sheet());
+    ASSERT_GT(glyphs.size(), 20u);
+    const auto block = static_cast<float>(arena.FT->blockHeight());
+    for (const auto& glyph : glyphs) {
+        EXPECT_GE(glyph.height, 0.8f * block - 0.01f);
+        EXPECT_LE(glyph.height, 1.2f * block + 0.01f);
+    }
+    arena.releaseAssets();
+}
+
 TEST_F(RollfrayMenuTest, EscapeDuringAGameCountsAsAComputerWin) {
     rollfray_arena arena;
     escapeFrame();  // the wait screen's first phase cannot be skipped

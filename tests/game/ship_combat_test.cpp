@@ -105,8 +105,9 @@ TEST_F(ShipCombat, ADestroyedShipLeavesTheDockingQueueAndTheNextInLineIsToldToDo
 }
 
 // A destroyed ship leaves memory although other ships still refer to it: the police ship hunting it (its target,
-// combat target and attack order) and a missile homing on it; the ship itself had the player as its target.
-TEST_F(ShipCombat, ADestroyedShipLeavesMemoryWhateverStillRefersToIt) {
+// combat target and attack order); the ship itself had the player as its target. (A missile homing on it holds it
+// until the missile's own end.)
+TEST_F(ShipCombat, ADestroyedShipLeavesMemoryWhateverShipsStillReferToIt) {
     const auto player = makePlayer();
     const auto hunter = shipAt<police>(0, 0, "GP-1");
     std::weak_ptr<smallShip> gone;
@@ -118,7 +119,6 @@ TEST_F(ShipCombat, ADestroyedShipLeavesMemoryWhateverStillRefersToIt) {
         victim->target = player;
         victim->combatTarget = player;
         victim->beingAttackedBy = hunter;
-        bulletAt(testWeapon(1), 50, 0, hunter)->target = victim;
         victim->shield = 0;
         pendingLoadFile = "save/any.2961";  // should the blast kill the player, the death screen ends at once
         victim->damage(hunter, 150, 100, 0);
@@ -127,7 +127,6 @@ TEST_F(ShipCombat, ADestroyedShipLeavesMemoryWhateverStillRefersToIt) {
     }
     EXPECT_TRUE(gone.expired());
     EXPECT_FALSE(hunter->combatTarget);
-    EXPECT_FALSE(bulletList.first()->target);
 }
 
 TEST_F(ShipCombat, RepairRestoresShieldHullAndRunningLights) {
