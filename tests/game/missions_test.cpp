@@ -418,13 +418,18 @@ TEST_F(MissionTest, HostFunctionsAnswerGoodAndBadArguments) {
         {"return getStoryVar({})", false, "number expected, got table"},
         {"positionShipAt_Planet('x', 'no planet')", false, "There is no planet 'no planet'"},
         {"runFile('data/none.lua', 'a')", false, "Cannot find file data/none.lua."},
-        {"runFile('data/damaged.ovl', 'a')", false, "Cannot run file data/damaged.ovl"},
         {"runFile('data/itself.lua', 'a') return getStoryVar(9)", true, number(kMaxRunLuaFileDepth)},
         {"changeShipTo('flying brick')", false, "There is no ship kind 'flying brick'"},
         {"return io.open('x')", false, "attempt to index global 'io'"},
     };
     for (const LuaCase& c : cases) expectLua(c);
     EXPECT_EQ(you->contacts, (platform::TextList{"jim - trader", "bobby - pilot"})) << "only the first bob goes";
+
+    // A file that cannot be run is reported, and the script that ran it goes on.
+    ::testing::internal::CaptureStdout();
+    expectLua({"runFile('data/damaged.ovl', 'a') return 'went on'", true, "'went on'"});
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.rfind("Error: cannot decode data/damaged.ovl", 0), 0u) << printed;
 
     const std::string letters = runLua("return getFirstLetterOfSystem('" + home_->name + "')").text;
     const std::string name = home_->name;
