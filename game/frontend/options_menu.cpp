@@ -331,7 +331,7 @@ OptionsMenu::Step OptionsMenu::drawPage(int32_t x, int32_t y) {
             } else {
                 platform::cls();
                 platform::flip(-1);
-                gameRequests.post(RequestKind::NewGame);
+                gameRequests.runScene(RequestKind::NewGame);  // begun before the menu returns
             }
             return Step::NewGame;
         }

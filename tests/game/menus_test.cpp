@@ -21,6 +21,7 @@
 #include "game/frontend/title_menu.h"
 #include "game/base/encoded_data.h"
 #include "game/base/graphics_mode.h"
+#include "game/base/requests.h"
 #include "game/base/session.h"
 #include "game/base/music.h"
 #include "game/app/new_game.h"
@@ -204,6 +205,7 @@ TEST_F(MenuTest, EscapeFromAConfirmationRestoresScrollingAndResumesNotifications
 }
 
 TEST_F(MenuTest, NewGameFromTheOptionsStartsInSpaceAndIsOnlyRequestedWhileDocked) {
+    answerSceneRequests();  // as the program does at start-up
     for (const int32_t docked : {0, 1}) {
         SCOPED_TRACE(docked ? "docked" : "in space");
         const auto before = yourShip;
@@ -213,9 +215,9 @@ TEST_F(MenuTest, NewGameFromTheOptionsStartsInSpaceAndIsOnlyRequestedWhileDocked
         click(20, 375);   // YES
         key(platform::key::kEscape);  // skips the intro of the game started in space
         EXPECT_EQ(optionsMenu(0), -1);
-        actOnGameRequests();  // as the frame loop does
         EXPECT_EQ(newGameRequested, docked);
         EXPECT_EQ(yourShip == before, docked == 1) << "in space the new game has begun before the menu returns";
+        EXPECT_TRUE(gameRequests.empty()) << "nothing is left for the frame loop to act on";
     }
 }
 
