@@ -384,6 +384,24 @@ TEST_F(StationInteriorTest, TheTellerOfANearbyBattleCallsForPilotsAndLeavesWhenI
     visit.leave();
 }
 
+// A battle's life counts undocked frames only: an interior frame takes none of it, and a battle whose life has run
+// out goes in the visit's frame, at the docking after (the frame loop never meets the player docked).
+TEST_F(StationInteriorTest, AnInteriorFrameAgesNoBattleAndOneRunOutGoes) {
+    spaceBattleList.clear();  // the docking may have started one elsewhere
+    const auto lasting = createSpaceBattle(home_);
+    const auto ending = createSpaceBattle(system::New());
+    ASSERT_TRUE(lasting && ending);
+    lasting->life = 100;
+    ending->life = -1;
+    StationVisit visit(station_);
+    ASSERT_TRUE(frame(visit));
+    ASSERT_TRUE(frame(visit));
+    EXPECT_EQ(lasting->life, 100);
+    EXPECT_TRUE(spaceBattleList.contains(lasting));
+    EXPECT_FALSE(spaceBattleList.contains(ending));
+    visit.leave();
+}
+
 // In a real window (the test run provides a virtual display): F12 saves the interior as the player sees it.
 // With VOIDREND_INTERIOR_SHOT set, the picture is also copied to that path.
 TEST_F(StationInteriorTest, F12SavesThePictureOfTheInteriorAsThePlayerSeesIt) {
