@@ -19,6 +19,7 @@
 #include "game/stations/bar_life.h"
 #include "game/stations/conversations.h"
 #include "game/stations/interior_figures.h"
+#include "game/stations/interior_population.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
 #include "game/frontend/station_computer.h"
@@ -306,6 +307,26 @@ TEST_F(StationInteriorTest, TwelvePeopleGiveTenStandersAndOneFigureThatIsNeverDr
     EXPECT_FALSE(findStationPerson("person 12"));
     EXPECT_FALSE(frame(visit, testing::keyHitsFrame({kEnter})));
     visit.leave();
+}
+
+// Room is made around a special figure: every figure within 38 pixels of it moves 30 pixels right, the player's
+// figure too (its screen x is measured against the others' scene places).
+TEST_F(StationInteriorTest, EveryoneWithin38PixelsOfASpecialFigureStepsAsideThePlayerToo) {
+    const auto placed = [](int32_t x, const char* position) {
+        auto figure = station_person::New();
+        figure->x = x;
+        figure->position = position;
+        return figure;
+    };
+    playerPerson = placed(160, "");
+    const auto dealer = placed(150, "well special");
+    const auto near = placed(113, "normal");
+    const auto far = placed(112, "normal");
+    makeRoomAroundSpecialFigures();
+    EXPECT_EQ(playerPerson->x, 190);
+    EXPECT_EQ(near->x, 143);
+    EXPECT_EQ(far->x, 112);
+    EXPECT_EQ(dealer->x, 150);
 }
 
 TEST_F(StationInteriorTest, TheBioReaderPostsTheFacedPersonsBioOnceAndOnlyWithTheUpgrade) {
