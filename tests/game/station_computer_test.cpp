@@ -826,7 +826,8 @@ TEST_F(StationComputerTest, HoldingInfoShowsThePanelAndLettingGoDropsItsPicture)
     EXPECT_TRUE(pulse->image2);
 }
 
-TEST_F(StationComputerTest, AHeldUpgradeInfoKeepsItsPictureInsteadOfLoadingItEveryFrame) {
+// The upgrade panel's picture is dropped at the start of every frame and loaded again while INFO is held.
+TEST_F(StationComputerTest, AHeldUpgradeInfoLoadsItsPictureAnewEveryFrameAndLettingGoDropsIt) {
     ASSERT_FALSE(upgradeList.empty());
     const auto u = upgradeList.first();
     station_->upgradesAvailableToBuy.add(u);
@@ -841,7 +842,8 @@ TEST_F(StationComputerTest, AHeldUpgradeInfoKeepsItsPictureInsteadOfLoadingItEve
     const auto picture = u->image;
     ASSERT_TRUE(picture);
     frame(computer, holdInfo);
-    EXPECT_EQ(u->image, picture) << "the same picture, not loaded again";
+    ASSERT_TRUE(u->image);
+    EXPECT_NE(u->image, picture) << "loaded again";
     frame(computer, testing::mouseAtFrame(kShopX + 475 + 20, kFirstShopRow + 3 * 17 + 8));
     EXPECT_FALSE(u->image) << "dropped once let go";
 }
