@@ -40,9 +40,7 @@ void replaceMessagePosts(int32_t lineCount, const std::function<std::string(int3
 
 void drawMessagePosts(const std::string& name, float x, float y) {
     const std::string you = platform::lower(name);
-    const auto bottom = static_cast<float>(platform::graphicsHeight());
     for (const PostType& post : messagePosts) {
-        if (y > bottom) break;
         platform::setAlpha(0.5f);
         platform::setColor(200, 200, 210);
         {
