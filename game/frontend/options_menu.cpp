@@ -275,7 +275,6 @@ OptionsMenu::Step OptionsMenu::step() {
     const int32_t h = platform::graphicsHeight();
     if (platform::mouseY() > h - 10) {
         platform::setAlpha(0.24f);
-        const CompactTextRows compact;  // 8 pixels high: whole on the bottom edge
         drawShadowText("DAZEVA: " + versionText, 4, static_cast<float>(h - 8));
         platform::setAlpha(1);
     }

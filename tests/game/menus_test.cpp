@@ -68,7 +68,6 @@ protected:
         invalidSaveList.clear();
         scrollerCreditList.clear();
         scrollVX = scrollVY = 0;
-        compactFont = nullptr;
         dropFonts();
         GameStartTest::TearDown();
     }
@@ -112,19 +111,17 @@ TEST_F(MenuTest, LoadGameEndsTheMenuInTheFrameASaveIsChosenForTheFrameLoopToLoad
     EXPECT_EQ(titleMenuOpen, 0);
 }
 
-// The version labels at the bottom left stand at (4, height - 8) in the compact font (8 pixels high), whole
-// inside the window, also where the small font is taller: the title's always, the options menu's while the mouse
-// is within the bottom 10 pixels.
-TEST_F(MenuTest, TheVersionLabelsStandInTheCompactFontOnTheBottomEdge) {
-    ASSERT_GT(platform::textHeight("A"), 8);
-    compactFont = monospacedFont(6, 8);
+// The version labels at the bottom left stand at (4, height - 8) in the game's small font: the title's always, the
+// options menu's while the mouse is within the bottom 10 pixels.
+TEST_F(MenuTest, TheVersionLabelsStandInTheSmallFontOnTheBottomEdge) {
+    useGameFonts();
     const auto labelAt = [](const std::string& label) {
         bool drawn = false;
         for (const auto& call : testing::recordedCallsOf(platform::DrawKind::Text)) {
             if (call.text != label || call.x != 4) continue;  // the label, not its shadow one pixel right
             drawn = true;
             EXPECT_EQ(call.y, 600 - 8);
-            EXPECT_EQ(call.font, compactFont);
+            EXPECT_EQ(call.font, smallFont);
         }
         EXPECT_TRUE(drawn) << label;
     };

@@ -102,15 +102,14 @@ TEST_F(MessagePostsTest, AReplyKeepsItsNewestPostsCutToLengthAndAllOfThemAreDraw
     EXPECT_EQ(std::get<2>(drawn.back()), 80 + 33 * static_cast<float>(kMaxMessagePosts - 1) + 18);
 }
 
-// The author and date rows stand 8 pixels apart: in the small font (taller than that) they ran into each other.
-TEST_F(MessagePostsTest, TheAuthorAndDateRowsAreDrawnInTheCompactFont) {
-    compactFont = testing::monospacedFont(8, 8);
+// A post's author, date and text are all drawn in the small font, the current one (the game's own fonts here).
+TEST_F(MessagePostsTest, AuthorDateAndTextAreDrawnInTheSmallFont) {
+    testing::useGameFonts();
     addMessagePost("Ada", "6 MAY 2960", "hello");
     drawMessagePosts("", 100, 50);
-    for (const auto& call : callsOf(platform::DrawKind::Text))
-        EXPECT_EQ(call.font, call.text == "hello" ? smallFont : compactFont) << call.text;
-    EXPECT_EQ(platform::currentFont(), smallFont);
-    compactFont = nullptr;
+    const auto texts = callsOf(platform::DrawKind::Text);
+    EXPECT_EQ(texts.size(), 6u) << "three rows, each with its shadow";
+    for (const auto& call : texts) EXPECT_EQ(call.font, smallFont) << call.text;
 }
 
 TEST_F(MessagePostsTest, TheTypedTextIsDrawnInRedBelowThePostsOnlyWhenThereIsAny) {

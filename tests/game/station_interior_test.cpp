@@ -439,7 +439,7 @@ TEST_F(StationInteriorTest, F12SavesThePictureOfTheInteriorAsThePlayerSeesIt) {
     ASSERT_TRUE(frame(visit, testing::keyHitsFrame({platform::key::kF12})));
     visit.leave();
     platform::setFont(nullptr);
-    bigFont = smallFont = compactFont = nullptr;
+    bigFont = smallFont = nullptr;
 
     const auto shot = platform::loadPixmap("screenshots/station000.png");
     ASSERT_TRUE(shot);
