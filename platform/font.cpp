@@ -44,7 +44,7 @@ int Font::textWidth(std::string_view text) const {
     return width;
 }
 
-FontPtr loadFont(const std::string& path, int pixelSize, bool smooth, int lineHeight) {
+FontPtr loadFont(const std::string& path, int pixelSize, bool smooth) {
     if (pixelSize < 1) return failFont(path + ": font size must be at least 1 pixel");
     std::vector<uint8_t> bytes;
     std::string error;
@@ -61,7 +61,7 @@ FontPtr loadFont(const std::string& path, int pixelSize, bool smooth, int lineHe
     }
     const int ascent = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
     const int descent = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
-    auto font = std::make_shared<Font>(pixelSize, lineHeight > 0 ? lineHeight : ascent + descent);
+    auto font = std::make_shared<Font>(pixelSize, ascent + descent);
     const FT_Int32 loadFlags = FT_LOAD_RENDER | (smooth ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
     const int imageFlags = smooth ? kFilteredImage : 0;
     for (int code = 32; code < 256; ++code) {

@@ -23,7 +23,7 @@ public:
     Font(int pixelSize, int height) : pixelSize_(pixelSize), height_(height) {}
 
     int pixelSize() const { return pixelSize_; }
-    int height() const { return height_; }  // the line height texts are measured with
+    int height() const { return height_; }  // the line height texts are measured with: ascent plus descent
     const Glyph& glyph(unsigned char code) const { return glyphs_[code]; }
     Glyph& glyph(unsigned char code) { return glyphs_[code]; }
     int textWidth(std::string_view text) const;
@@ -36,10 +36,10 @@ private:
 
 using FontPtr = std::shared_ptr<Font>;
 
-// Loads a TrueType (or other FreeType-readable) font at a pixel size, anti-aliased when `smooth`. Texts are
-// measured `lineHeight` high, or the face's ascent plus descent when it is 0 (a descender may then reach below a
-// line). A missing or damaged file, or a size below 1, gives nullptr and fontError() says why.
-FontPtr loadFont(const std::string& path, int pixelSize, bool smooth = true, int lineHeight = 0);
+// Loads a TrueType (or other FreeType-readable) font at a pixel size, anti-aliased when `smooth`; texts are
+// measured with the face's ascent plus descent. A missing or damaged file, or a size below 1, gives nullptr and
+// fontError() says why.
+FontPtr loadFont(const std::string& path, int pixelSize, bool smooth = true);
 const std::string& fontError();
 
 void setFont(FontPtr font);

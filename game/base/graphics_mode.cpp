@@ -10,7 +10,6 @@ namespace game {
 
 platform::FontPtr bigFont;
 platform::FontPtr smallFont;
-platform::FontPtr compactFont;
 
 namespace {
 
@@ -53,7 +52,6 @@ void applyResolutionSetting() {
 void loadGameFonts() {
     bigFont = platform::loadFont("data/fonts/times.ttf", 18, true);
     smallFont = platform::loadFont("data/fonts/font8.ttf", 10, true);
-    compactFont = platform::loadFont("data/fonts/font8.ttf", 8, true, 8);
     platform::setFont(smallFont);
 }
 

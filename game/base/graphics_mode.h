@@ -22,27 +22,9 @@ Resolution resolutionFromCode(int32_t& code);
 // The 18-pixel "data/fonts/times.ttf" and the 10-pixel "data/fonts/font8.ttf", loaded with every graphics mode.
 extern platform::FontPtr bigFont;
 extern platform::FontPtr smallFont;
-// "data/fonts/font8.ttf" at 8 pixels with lines 8 pixels high, for pages and HUD rows whose text rows stand 8
-// pixels apart: they were laid out for a small font whose letters fit that pitch, and the 10-pixel small font's
-// lines touch there.
-extern platform::FontPtr compactFont;
 
-// Loads the three fonts, the small one current.
+// Loads the two fonts, the small one current.
 void loadGameFonts();
-
-// While one lives, texts are drawn in the compact font (when it is loaded); the font current before comes back.
-class CompactTextRows {
-public:
-    CompactTextRows() : saved_(platform::currentFont()) {
-        if (compactFont) platform::setFont(compactFont);
-    }
-    ~CompactTextRows() { platform::setFont(saved_); }
-    CompactTextRows(const CompactTextRows&) = delete;
-    CompactTextRows& operator=(const CompactTextRows&) = delete;
-
-private:
-    platform::FontPtr saved_;
-};
 
 // Opens the graphics mode of the stored resolution code. When the last mode failed to open (integer setting 23)
 // it clears that flag and turns full screen off first.

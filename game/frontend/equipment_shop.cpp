@@ -39,8 +39,7 @@ constexpr int32_t kTopRow = 121, kBottomRow = 495;
 constexpr float kDimmed = 0.08f;
 constexpr int32_t kNotifyMs = 2500;
 
-// The items whose panels were shown last frame: their pictures are dropped once their INFO button is let go.
-std::shared_ptr<upgrade> shownUpgrade;
+// The weapon whose panel was shown last frame: its picture is dropped once its INFO button is let go.
 std::shared_ptr<weapon> shownWeapon;
 
 void green() { platform::setColor(120, 255, 120); }
@@ -305,11 +304,9 @@ void sectionRows(const List& list, int32_t first, int32_t& y, DrawRow drawRow) {
     }
 }
 
-// Pictures of panels no longer shown are dropped, so that holding INFO again loads them anew.
-void dropClosedPanelPictures() {
-    if (shownUpgrade && shownUpgrade != upgradeInfo) shownUpgrade->image = nullptr;
+// The picture of a weapon panel no longer shown is dropped, so that holding INFO again loads it anew.
+void dropClosedWeaponPicture() {
     if (shownWeapon && shownWeapon != weaponInfo) shownWeapon->image2 = nullptr;
-    shownUpgrade = upgradeInfo;
     shownWeapon = weaponInfo;
 }
 
@@ -326,6 +323,8 @@ void drawEquipmentShop(station& at, int32_t x0, int32_t y0) {
     playerControlled& ship = *yourShip;
     const int32_t x = x0 + 40;
     int32_t y = y0;
+    // The picture of the upgrade whose panel was shown goes every frame: a held INFO loads it again.
+    if (upgradeInfo) upgradeInfo->image = nullptr;
     upgradeInfo = nullptr;
     weaponInfo = nullptr;
 
@@ -403,7 +402,7 @@ void drawEquipmentShop(station& at, int32_t x0, int32_t y0) {
     sectionRows(at.dataDiscAvailable, weapons + upgrades, y,
                 [&](const std::string& disc, int32_t row) { discRow(ship, disc, price, x, row); });
 
-    dropClosedPanelPictures();
+    dropClosedWeaponPicture();
     if (upgradeInfo) drawUpgradePanel(*upgradeInfo, ship);
     if (weaponInfo) drawWeaponPanel(*weaponInfo, ship);
     platform::setColor(255, 255, 255);

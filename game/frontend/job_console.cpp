@@ -10,7 +10,6 @@
 #include "game/frontend/pages.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/ui_kit/widgets.h"
-#include "game/base/graphics_mode.h"
 #include "game/base/draw_helpers.h"
 #include "game/base/draw_text.h"
 #include "game/base/geometry.h"
@@ -218,17 +217,13 @@ int32_t drawMissionOffer(const std::shared_ptr<LUAMission>& offer, int32_t x, in
     const float textX = fx + m.textWidthA;
     std::string title = platform::upper(m.small);
     if (debugMode != 0 && platform::keyDown(platform::key::kLeftShift)) title = platform::upper(m.filename);
-    {
-        // The title and its underline in the compact font, whose 8-pixel letters end above the underline at y + 12;
-        // a black shadow line under it.
-        const CompactTextRows compact;
-        drawCardText(unreadable ? m.small : title, textX, fy + 5, unreadable);
-        const auto underline = static_cast<float>(platform::textWidth(platform::upper(m.small)) + 1);
-        platform::drawRect(textX, fy + 12, underline, 1);
-        platform::setColor(0, 0, 0);
-        platform::drawRect(textX + 1, fy + 13, underline, 1);
-        white();
-    }
+    // The title, underlined at y + 12 with a black shadow line under it.
+    drawCardText(unreadable ? m.small : title, textX, fy + 5, unreadable);
+    const auto underline = static_cast<float>(platform::textWidth(platform::upper(m.small)) + 1);
+    platform::drawRect(textX, fy + 12, underline, 1);
+    platform::setColor(0, 0, 0);
+    platform::drawRect(textX + 1, fy + 13, underline, 1);
+    white();
 
     if (unreadable) {
         for (std::size_t i = 0; i < kAlienFiller.size(); ++i)

@@ -275,7 +275,6 @@ OptionsMenu::Step OptionsMenu::step() {
     const int32_t h = platform::graphicsHeight();
     if (platform::mouseY() > h - 10) {
         platform::setAlpha(0.24f);
-        const CompactTextRows compact;  // 8 pixels high: whole on the bottom edge
         drawShadowText("DAZEVA: " + versionText, 4, static_cast<float>(h - 8));
         platform::setAlpha(1);
     }
@@ -331,7 +330,7 @@ OptionsMenu::Step OptionsMenu::drawPage(int32_t x, int32_t y) {
             } else {
                 platform::cls();
                 platform::flip(-1);
-                gameRequests.post(RequestKind::NewGame);
+                gameRequests.runScene(RequestKind::NewGame);  // begun before the menu returns
             }
             return Step::NewGame;
         }

@@ -10,7 +10,6 @@
 #include "game/frontend/info_pages.h"
 #include "game/frontend/pages.h"
 #include "game/ui_kit/widgets.h"
-#include "game/base/graphics_mode.h"
 #include "game/base/input_sampling.h"
 #include "game/base/session.h"
 #include "game/ships/ship_lists.h"
@@ -204,13 +203,10 @@ void drawPersonalScreen() {
     if (drawPageButtons(ship, top)) return;
 
     platform::setColor(255, 255, 255);
-    {
-        const CompactTextRows rows;
-        if (personalStatsView == 0)
-            drawProfile(ship.record, playerReadout, *you, top);
-        else
-            drawStatistics(ship.record, ship, top);
-    }
+    if (personalStatsView == 0)
+        drawProfile(ship.record, playerReadout, *you, top);
+    else
+        drawStatistics(ship.record, ship, top);
 
     if (ship.docked == 0 && onlineChatEnabled != 0) {
         platform::setColor(120, 120, 120);

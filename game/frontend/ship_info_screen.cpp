@@ -10,7 +10,6 @@
 #include "game/frontend/pages.h"
 #include "game/ui_kit/widgets.h"
 #include "game/base/draw_helpers.h"
-#include "game/base/graphics_mode.h"
 #include "game/base/input_sampling.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/upgrades.h"
@@ -162,11 +161,8 @@ void drawShipInfoScreen() {
     platform::drawImage(ship.image, static_cast<float>(imageHeight + 17), static_cast<float>(top + 65), 2);
     platform::setRotation(0);
 
-    {
-        const CompactTextRows rows;
-        const int32_t afterWeapons = drawFigures(ship, top + 65 + imageHeight / 2 - 10);
-        drawSystemsReport(ship, afterWeapons);
-    }
+    const int32_t afterWeapons = drawFigures(ship, top + 65 + imageHeight / 2 - 10);
+    drawSystemsReport(ship, afterWeapons);
 
     platform::setAlpha(1);
     platform::setColor(120, 120, 120);

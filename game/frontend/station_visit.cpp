@@ -28,6 +28,7 @@
 #include "game/base/settings.h"
 #include "game/ships/duty_tasks.h"
 #include "game/ships/player_ship.h"
+#include "game/ships/space_battles.h"
 #include "game/ships/wanted_list.h"
 #include "game/stations/bio_reader.h"
 #include "game/stations/conversation_driver.h"
@@ -471,6 +472,9 @@ bool StationVisit::step() {
         return autosaved == 1;
     }
     controlPlayer();
+    // The battles take their step here too: docked, none of them ages (their life counts undocked frames only),
+    // and one whose life ran out goes, at the docking after, as the frame loop never sees the player docked.
+    spaceBattle::updateAllSpaceBattles();
     drawTopBar();
     drawStationLabel();
     if (pendingLoadFile.empty()) {

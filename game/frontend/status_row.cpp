@@ -20,7 +20,6 @@
 #include "game/base/draw_helpers.h"
 #include "game/base/draw_text.h"
 #include "game/base/galactic_time.h"
-#include "game/base/graphics_mode.h"
 #include "game/base/geometry.h"
 #include "game/base/input_sampling.h"
 #include "game/base/resources.h"
@@ -52,9 +51,7 @@ int32_t textButton(float x, float y, const std::string& text, float width = -1) 
     return drawButton(x, y, text, width, -1, -1, "");
 }
 
-// The row's baseline: two lines of the current font and 6 pixels. The row and the readouts around it are drawn in
-// the compact font, whose lines are 8 pixels high as the layout wants: the baseline is then 22, the row's boxes
-// end at 21, and the shield box (25) and the hull and department boxes (33) stand just below them.
+// The row's baseline: two lines of the current font and 6 pixels.
 int32_t rowBaseline() { return 2 * platform::textHeight("A") + 6; }
 
 constexpr int32_t kShieldBoxY = 25, kHullBoxY = 33, kDepartmentBoxY = 33;
@@ -121,7 +118,6 @@ bool drawDepartmentBoxes() {
 }
 
 void drawShieldAndHull() {
-    const CompactTextRows rows;
     statusBoxSlideTarget = yourShip->shield + yourShip->hull < 200 ? 5.0f : -40.0f;
     statusBoxSlide = easeValue(statusBoxSlide, statusBoxSlideTarget, 8, -1);
     // Rounded, so that the boxes come to rest at their target (the easing only ever nears it).
@@ -192,7 +188,6 @@ void drawSplitIndicator() {
 }  // namespace
 
 StatusRowPens drawStatusRow() {
-    const CompactTextRows rows;
     StatusRowPens pens;
     const auto r = static_cast<float>(rowBaseline());
 
@@ -313,7 +308,6 @@ void drawExpertToggle(int32_t toggleX) {
 }
 
 void drawCargoGauge(float x) {
-    const CompactTextRows rows;
     const auto r = static_cast<float>(rowBaseline());
     const auto left = static_cast<float>(platform::toInt(x));
     const float capacity = yourShip->actualCargoSize;
@@ -355,11 +349,9 @@ void drawStatusBoxes() {
     }
 
     gameTimer::drawAllTimers_Ex();
-    if (galacticTime) {
-        const CompactTextRows rows;
+    if (galacticTime)
         textButton(static_cast<float>(platform::graphicsWidth() - 110), static_cast<float>(rowBaseline()),
                    galacticTime->GetDate() + "/" + galacticTime->getTime(0));
-    }
 
     drawShieldAndHull();
     drawReliabilityFlash();

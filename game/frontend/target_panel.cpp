@@ -340,8 +340,6 @@ bool drawTargetPanel() {
     platform::setScale(1, 1);
     pen.line(title, kind == "asteroid" ? 20 : 23);
     platform::setFont(smallFont);
-    // The panel's lines stand 8 pixels apart: a line of the compact font.
-    const CompactTextRows rows;
 
     if (!(isShip ? shipLines(pen, kind, object) : objectLines(pen, kind, object))) return false;
 

@@ -10,7 +10,6 @@
 #include "game/base/diagnostics.h"
 #include "game/base/draw_helpers.h"
 #include "game/base/draw_text.h"
-#include "game/base/graphics_mode.h"
 #include "game/base/input_sampling.h"
 #include "game/base/session.h"
 #include "game/base/music.h"
@@ -89,10 +88,7 @@ bool TitleMenu::step() {
         return false;
     }
     platform::setAlpha(0.8f);
-    {
-        const CompactTextRows compact;  // 8 pixels high: whole on the bottom edge
-        drawShadowText("v" + versionText, 4, static_cast<float>(platform::graphicsHeight() - 8));
-    }
+    drawShadowText("v" + versionText, 4, static_cast<float>(platform::graphicsHeight() - 8));
     platform::setAlpha(1);
     updateInformation();
     if (keyHitThisFrame(platform::key::kF12) != 0) takeScreenshot("screenshots/menu");

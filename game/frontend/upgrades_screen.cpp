@@ -7,7 +7,6 @@
 #include "game/frontend/pages.h"
 #include "game/ui_kit/widgets.h"
 #include "game/base/draw_text.h"
-#include "game/base/graphics_mode.h"
 #include "game/base/input_sampling.h"
 #include "game/base/resources.h"
 #include "game/ships/player_ship.h"
@@ -32,7 +31,6 @@ platform::TextList distinctUpgrades(const platform::TextList& fitted) {
 }
 
 void drawList(const playerControlled& ship, int32_t top) {
-    const CompactTextRows rows;
     const int32_t panelHeight = mediumPanelImage ? mediumPanelImage->height() : 0;
     platform::setViewport(5, top + 30, 283, 330);
     platform::setColor(255, 255, 255);
@@ -75,12 +73,9 @@ void drawDetails(upgrade& shown, int32_t top) {
     }
     platform::setColor(255, 255, 255);
     drawShadowText(platform::upper(shown.name), 10, static_cast<float>(top + 113));
-    {
-        const CompactTextRows rows;
-        platform::drawText("CARGO USED: " + platform::intToText(shown.cargoSpaceTaken) + " T", 10,
-                           static_cast<float>(top + 131));
-        platform::drawText("DEPARTMENT: " + platform::upper(shown.department), 10, static_cast<float>(top + 139));
-    }
+    platform::drawText("CARGO USED: " + platform::intToText(shown.cargoSpaceTaken) + " T", 10,
+                       static_cast<float>(top + 131));
+    platform::drawText("DEPARTMENT: " + platform::upper(shown.department), 10, static_cast<float>(top + 139));
     drawWrappedText(shown.desc, 10, top + 151, 250, 1);
 }
 

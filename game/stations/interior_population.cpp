@@ -358,20 +358,14 @@ void makePirateSpecials() {
     }
 }
 
-// Everyone but the player may be talking; no one stands within 38 pixels of a special figure. The player's
-// figure is left where it is: its x is a screen position, not a place in the scene, and it must arrive in front
-// of the door.
+// Everyone but the player may be talking; then room is made around the special figures.
 void settleCrowd() {
     for (const auto& figure : stationPeople) {
         if (figure == playerPerson) continue;
         figure->talking = platform::Rand(0, 1);
         figure->alone = 0;
     }
-    for (const auto& special : stationPeople) {
-        if (special->position != "well special") continue;
-        for (const auto& other : stationPeople)
-            if (other != special && other != playerPerson && std::abs(other->x - special->x) < 38) other->x += 30;
-    }
+    makeRoomAroundSpecialFigures();
 }
 
 void makePlotCharacter(InteriorCast& cast) {
@@ -417,6 +411,14 @@ void makeFrijaFigures(const station& at) {
 }
 
 }  // namespace
+
+void makeRoomAroundSpecialFigures() {
+    for (const auto& special : stationPeople) {
+        if (special->position != "well special") continue;
+        for (const auto& other : stationPeople)
+            if (other != special && std::abs(other->x - special->x) < 38) other->x += 30;
+    }
+}
 
 InteriorCast buildStationScene(const station& at) {
     InteriorCast cast;

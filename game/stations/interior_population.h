@@ -43,4 +43,10 @@ struct InteriorCast {
 // Builds the scene of the station into the scene's lists and the cast, the generator seeded from its name.
 InteriorCast buildStationScene(const station& at);
 
+// One step of the building: every figure standing within 38 pixels of a special figure ("well special"), the
+// player's figure too, moves 30 pixels to the right, so that no one stands in front of it. The player's x is a
+// screen position compared with the others' scene places, so at a pirate station the player may start 30 pixels
+// right of the door.
+void makeRoomAroundSpecialFigures();
+
 }  // namespace game

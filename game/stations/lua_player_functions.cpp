@@ -1,8 +1,10 @@
 // Lua host functions for the player and the story: money and statistics, the player's ship and character, the
 // story variables, conversations and files, countdown timers, the player's missions and messages. A name the
-// script gives that the game cannot find fails the script call with a clear message (never the game).
+// script gives that the game cannot find fails the script call with a clear message, except where the script cannot
+// go on without it (a person to talk to, a file to run, a ship kind to become): that ends the game naming it.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <stdexcept>
 
 #include "game/ui_kit/dialogs.h"
@@ -58,12 +60,18 @@ int32_t* storyVar(int32_t index) {
 // but perhaps not there (a conversation, opened when it starts and reporting a missing file itself).
 enum class Need { NonEmpty, InsideOnly };
 
-// The game path of a file the script names inside the data folder (see dataFilePath); a script error naming
-// `what` when the path leads outside it or the file is not there as needed.
+// The game path of a file the script names inside the data folder (see dataFilePath); none when the path leads
+// outside it or the file is not there as needed.
+std::optional<std::string> foundDataFile(const std::string& path, Need need) {
+    auto file = dataFilePath(path, need == Need::InsideOnly);
+    if (file && need == Need::NonEmpty && platform::fileSize(*file) <= 0) return std::nullopt;
+    return file;
+}
+
+// The same, a script error naming `what` when there is none.
 std::string scriptDataFile(const std::string& path, const char* what, Need need) {
-    const auto file = dataFilePath(path, need == Need::InsideOnly);
-    if (!file || (need == Need::NonEmpty && platform::fileSize(*file) <= 0))
-        throw std::runtime_error(std::string("Cannot find ") + what + path + ".");
+    const auto file = foundDataFile(path, need);
+    if (!file) throw std::runtime_error(std::string("Cannot find ") + what + path + ".");
     return *file;
 }
 
@@ -189,12 +197,8 @@ int removeUpgrade(E& e) {
 
 int changeShipTo(E& e) {
     const HostArgs a(e, "changeShipTo", 1);
-    const std::string kindName = a.text(0);
     playerControlled& s = scriptPlayerShip();
-    const bool known = std::any_of(shipKinds.begin(), shipKinds.end(), [&](const auto& kind) {
-        return platform::lower(kind->ShipName) == platform::lower(kindName);
-    });
-    if (!known) throw std::runtime_error("There is no ship kind '" + kindName + "'");
+    const auto kind = getShipKindByName(a.text(0));  // an unknown kind ends the game
     s.clearCargo();
     s.clearUpgrades();
     s.repair();
@@ -202,7 +206,7 @@ int changeShipTo(E& e) {
     s.currentWeapon.reset();
     s.turretWeapon.reset();
     s.missilesOnBoard.clear();
-    s.makeThisOfShipKind(getShipKindByName(kindName));
+    s.makeThisOfShipKind(kind);
     s.name = generateShipRegistration(-1);
     return 0;
 }
@@ -418,7 +422,10 @@ int startConversation(E& e) {
 
 int runFile(E& e) {
     const HostArgs a(e, "runFile", 2);
-    runLuaFile(scriptDataFile(a.text(0), "file ", Need::NonEmpty), platform::lower(a.text(1)));
+    const std::string path = a.text(0);
+    const auto file = foundDataFile(path, Need::NonEmpty);
+    if (!file) platform::runtimeError("Cannot find file " + path + ".");
+    runLuaFile(*file, platform::lower(a.text(1)));
     return 0;
 }
 

@@ -516,18 +516,17 @@ int32_t TLuaScriptEngine::ProcessError(int32_t code) {
     return 0;
 }
 
-bool runScriptFileIn(TLuaScriptEngine& engine, const std::string& path, std::string& problem,
-                     const std::string& errorPrefix) {
+void runScriptFileIn(TLuaScriptEngine& engine, const std::string& path, const std::string& errorPrefix) {
     std::string text;
-    if (!readScriptFile(path, text)) {
+    std::string problem;
+    if (!readScriptFile(path, text))
         problem = text;
-        return false;
-    }
-    if (engine.SetScriptText(text, "@" + path) == 0 || engine.RunScript() == 0) {
-        std::cout << errorPrefix << engine.GetLastErrorString() << std::endl;
-        debugLog(errorPrefix + engine.GetLastErrorString());
-    }
-    return true;
+    else if (engine.SetScriptText(text, "@" + path) == 0 || engine.RunScript() == 0)
+        problem = engine.GetLastErrorString();
+    else
+        return;
+    std::cout << errorPrefix << problem << std::endl;
+    debugLog(errorPrefix + problem);
 }
 
 void runLuaFile(const std::string& path, const std::string& argument) {
@@ -540,8 +539,7 @@ void runLuaFile(const std::string& path, const std::string& argument) {
         ~Nesting() { --depth; }
     } nesting;
     auto engine = createMissionEngine();
-    std::string problem;
-    if (!runScriptFileIn(*engine, path, problem)) throw std::runtime_error("Cannot run file " + path + ": " + problem);
+    runScriptFileIn(*engine, path);
     engine->BeginLUAFunctionCall();
     engine->AddStringParameter(argument);
     engine->CallFunction("main", 0);

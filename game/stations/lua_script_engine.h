@@ -172,19 +172,17 @@ private:
 // in `text` when it is outside that folder or cannot be read or decoded.
 bool readScriptFile(const std::string& path, std::string& text);
 
-// Reads a script file (as readScriptFile does) and runs it in `engine`. False, with the reason in `problem`, when
-// the file cannot be read and nothing ran. A script that fails to load or run is reported on standard output and
-// in the debug log as `errorPrefix` + the error; that still returns true.
-bool runScriptFileIn(TLuaScriptEngine& engine, const std::string& path, std::string& problem,
-                     const std::string& errorPrefix = "Error: ");
+// Reads a script file (as readScriptFile does) and runs it in `engine`. A file that cannot be read, or a script
+// that fails to load or run, is reported on standard output and in the debug log as `errorPrefix` + the reason.
+void runScriptFileIn(TLuaScriptEngine& engine, const std::string& path, const std::string& errorPrefix = "Error: ");
 
 // How deeply files run by runLuaFile may run each other.
 constexpr int32_t kMaxRunLuaFileDepth = 8;
 
 // Runs a Lua file (decoded as readScriptFile does) in a fresh mission engine and calls its function "main" with
-// `argument`. A file that cannot be read, or one run more than kMaxRunLuaFileDepth files deep, throws
-// std::runtime_error ("Cannot run file " + path + ": " + why); one that fails to load is reported on standard
-// output as "Error: " + the error.
+// `argument`. A file that cannot be read or fails to run is reported on standard output as "Error: " + the reason,
+// and "main" is called all the same. One run more than kMaxRunLuaFileDepth files deep throws std::runtime_error
+// ("Cannot run file " + path + ": files run each other too deeply").
 void runLuaFile(const std::string& path, const std::string& argument);
 
 }  // namespace game

@@ -1,10 +1,11 @@
 // Lua host functions for places, ships and items: star systems, stations and planets, the ships scripts make,
 // move and watch, cleaners and mission triggers, cargo containers, junk, photographs, equipment availability,
-// random names and the line puzzle. A system, station, planet or ship the script names that does not exist gives 0 or "" where a plain
-// answer exists, and otherwise fails the script call with a clear message (never the game).
+// random names and the line puzzle. A system, station, planet or ship the script names that does not exist gives 0
+// or "" where a plain answer exists; the functions that must find it (a ship to move or measure, a station to put a
+// container by or look around) end the game with a message naming it, as a script naming what the game lacks is
+// broken.
 #include <algorithm>
 #include <filesystem>
-#include <stdexcept>
 
 #include "game/ships/registrations.h"
 #include "game/ships/system_stations.h"
@@ -42,6 +43,7 @@
 #include "game/universe/star_system.h"
 #include "game/universe/universe.h"
 #include "platform/maths.h"
+#include "platform/program.h"
 #include "platform/random.h"
 #include "platform/text.h"
 
@@ -331,9 +333,9 @@ int positionShipAtPlanet(E& e) {
     const std::string shipName = a.text(0), planetName = a.text(1);
     debugLog("LUA-> putting ship " + shipName + " at planet " + planetName);
     const auto p = universe ? universe->getPlanetbyName(planetName) : nullptr;
-    if (!p) throw std::runtime_error("Error in script. There is no planet '" + planetName + "'");
+    if (!p) platform::runtimeError("Error in script. There is no planet '" + planetName + "'");
     const auto found = getShipByName(shipName);
-    if (!found) throw std::runtime_error("Error in script. There is no ship '" + shipName + "'");
+    if (!found) platform::runtimeError("Error in script. There is no ship '" + shipName + "'");
     const int32_t d = Rand(40, 250), angle = Rand(1, 360);
     found->positionShip(toInt(p->x + platform::cosDeg(angle) * d), toInt(p->y + platform::sinDeg(angle) * d), 1);
     return 0;
@@ -343,7 +345,7 @@ int shipWithinRangeOf(E& e) {
     const HostArgs a(e, "shipWithinRangeOf", 3);
     const std::string first = a.text(0), second = a.text(1);
     const auto s1 = getShipByName(first), s2 = getShipByName(second);
-    if (!s1 || !s2) throw std::runtime_error("Cannot find ship called " + first + " or " + second);
+    if (!s1 || !s2) platform::runtimeError("Cannot find ship called " + first + " or " + second);
     return a.yesNo(toInt(getDistance(s1->x, s1->y, s2->x, s2->y)) < a.integer(2));
 }
 
@@ -414,10 +416,10 @@ int createMissionBountyTrigger(E& e) {
 
 // ---- Objects in space ----
 
-// The station a script names; a script error when there is none.
+// The station a script names; the game ends when there is none.
 std::shared_ptr<station> namedStation(const std::string& name) {
     const auto found = findStationByName(name);
-    if (!found) throw std::runtime_error("Cannot find station " + name);
+    if (!found) platform::runtimeError("Cannot find station " + name);
     return found;
 }
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "game/base/draw_text.h"
-#include "game/base/graphics_mode.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/program.h"
@@ -40,17 +39,11 @@ void replaceMessagePosts(int32_t lineCount, const std::function<std::string(int3
 
 void drawMessagePosts(const std::string& name, float x, float y) {
     const std::string you = platform::lower(name);
-    const auto bottom = static_cast<float>(platform::graphicsHeight());
     for (const PostType& post : messagePosts) {
-        if (y > bottom) break;
         platform::setAlpha(0.5f);
         platform::setColor(200, 200, 210);
-        {
-            // The author and date rows stand 8 pixels apart, a line of the compact font.
-            const CompactTextRows rows;
-            drawShadowText(post.author, x, y);
-            drawShadowText(post.date, x, y + 8);
-        }
+        drawShadowText(post.author, x, y);
+        drawShadowText(post.date, x, y + 8);
         platform::setAlpha(1);
         if (platform::lower(platform::trim(post.author)) == you) platform::setColor(0, 255, 0);
         else platform::setColor(255, 255, 255);

@@ -28,8 +28,8 @@ void clearMessagePosts();
 // Every post replaced by those of a reply of `lineCount` lines (`lineAt` gives line 1..), three lines a post
 // (author, date, text) oldest first; only the lines of the newest kMaxMessagePosts posts are read.
 void replaceMessagePosts(int32_t lineCount, const std::function<std::string(int32_t)>& lineAt);
-// Every post from (x, y) down to the bottom of the screen, 33 pixels apart: author and date dimmed, the text
-// white, or green for the posts whose author (blanks around it dropped, any case) is `name`.
+// Every post from (x, y) down, 33 pixels apart: author and date dimmed, the text white, or green for the posts
+// whose author (blanks around it dropped, any case) is `name`.
 void drawMessagePosts(const std::string& name, float x, float y);
 // The posts drawn with `text` as the name, then `text` itself in red at (x, 480) when it is not empty.
 void drawMessagePostsWithInput(const std::string& text, float x, float y);

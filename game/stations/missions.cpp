@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <iostream>
 #include <optional>
 #include <span>
 
@@ -76,8 +75,7 @@ std::shared_ptr<LUAMission> LUAMission::fromScript(const std::string& file) {
     m->filename = file;
     m->recordKey_ = platform::lower(randomTempName(platform::stripExtension(file)));
     // A script that cannot be read is reported as one that fails to run; the mission is made all the same.
-    std::string problem;
-    if (!runScriptFileIn(*m->se, file, problem)) std::cout << "Error: " << problem << std::endl;
+    runScriptFileIn(*m->se, file);
     m->startUpdate = platform::millisecs();
     return m;
 }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 #include "game/ui_kit/notifications.h"
 #include "game/ui_kit/timed_texts.h"
@@ -57,9 +56,7 @@ void overlord1::startPlotMission() {
     plotMission = std::make_shared<LUAMission>();
     plotMission->se = createMissionEngine();
     plotMission->filename = kPlotScript;
-    std::string problem;
-    if (!runScriptFileIn(*plotMission->se, kPlotScript, problem, "Plot Mission Error: "))
-        std::cout << "Plot Mission Error: " << problem << std::endl;
+    runScriptFileIn(*plotMission->se, kPlotScript, "Plot Mission Error: ");
 }
 
 void overlord1::updatePlotMissionScript() {

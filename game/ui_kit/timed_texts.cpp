@@ -93,12 +93,7 @@ void texty::drawShown(std::string_view shown) const {
     platform::drawText(shown, static_cast<float>(x), static_cast<float>(y));
 }
 
-platform::FontPtr texty::font() const {
-    if (bigfont == 1) return bigFont;
-    // A boxed line stands 12 pixels below the one before: in the compact font its box (8 + 6 high) leaves the
-    // line above whole, which the taller small font's box would not.
-    return background != 0 && compactFont ? compactFont : smallFont;
-}
+platform::FontPtr texty::font() const { return bigfont == 1 ? bigFont : smallFont; }
 
 std::string texty::shownText() const { return platform::upper(platform::left(txt, currentIndex - 1)); }
 

@@ -23,9 +23,8 @@ namespace game {
 class texty {
 public:
     // A texty at (x, y) appended to its list (hintTexties when `background` is 1, else texties). stayTime -1
-    // keeps it until a fade-out call. `bigfont` 1 draws it in the big font, anything else in the small font, but a
-    // boxed texty in the compact font. A text that names one of the galaxy regions 1 to 5 (any case) takes that
-    // region's colour and a shadow.
+    // keeps it until a fade-out call. `bigfont` 1 draws it in the big font, anything else in the small font. A text
+    // that names one of the galaxy regions 1 to 5 (any case) takes that region's colour and a shadow.
     static std::shared_ptr<texty> Create(std::string_view text, int32_t x, int32_t y, int32_t stayTime, int32_t r,
                                          int32_t g, int32_t b, int32_t bigfont, int32_t shadowed,
                                          int32_t background);
@@ -55,7 +54,7 @@ private:
     void drawBox() const;
     // One frame of the text alone: types, stays or fades, and draws.
     void updateText();
-    platform::FontPtr font() const;                // the font `bigfont` and `background` choose
+    platform::FontPtr font() const;                // the font `bigfont` chooses
     std::string shownText() const;                 // the part typed so far, upper-cased
     void drawShown(std::string_view shown) const;  // the shadow (when shadowed) and the text at (x, y)
 };

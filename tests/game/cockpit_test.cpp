@@ -29,11 +29,8 @@ protected:
         HudTest::SetUp();
         ship->repair();
         ship->shield = ship->hull = 100;
-        // The status row and the readouts around it are drawn in the compact font, 8 pixels a line.
-        compactFont = testing::monospacedFont(8, 8);
     }
     void TearDown() override {
-        compactFont = nullptr;
         clearInformation();
         universe = savedUniverse_;
         for (const auto& w : addedWeapons_) weaponList.remove(w);
@@ -156,13 +153,14 @@ TEST_F(Cockpit, ADepartmentBoxStartsARepairOnlyWithItsCrewAndCancelsOne) {
     EXPECT_EQ(ship->repair_engines, 0) << "a second click cancels the repair";
 }
 
-// The small font is taller than 8 pixels; the row and its neighbours are laid out for 8-pixel lines, so they are
-// drawn in the compact font: the row's boxes end at 21, the shield and hull boxes stand at 25 and 33 below them,
-// the date sits on the row's baseline, and the speed readout and the bottom toggles keep their places at the
-// foot of the screen, a ticker message or not. The shield's value, shown while the mouse is over its box, is a
-// row of the same font.
-TEST_F(Cockpit, TheStatusRowAndReadoutsKeepTheirPlacesInTheCompactFont) {
-    ASSERT_GT(platform::textHeight("A"), 8);
+// In the game's own fonts the row and the readouts around it are drawn in the small font: the row's baseline is two
+// of its lines and 6 pixels down, its boxes reach from 17 above the baseline a line and 8 pixels down, the shield
+// and hull boxes stand at 25 and 33 whatever the font, the date sits on the row's baseline, and the speed readout
+// and the bottom toggles keep their places at the foot of the screen, a ticker message or not. The shield's value,
+// shown while the mouse is over its box, is drawn in the same font.
+TEST_F(Cockpit, TheStatusRowAndReadoutsAreDrawnInTheSmallFont) {
+    testing::useGameFonts();
+    const int line = platform::textHeight("A"), baseline = 2 * line + 6;
     ship->shield = 50;
     statusBoxSlide = 5;
     mouseAt(10, 27);
@@ -175,20 +173,21 @@ TEST_F(Cockpit, TheStatusRowAndReadoutsKeepTheirPlacesInTheCompactFont) {
     float rowBottom = 0;
     for (const auto& call : callsOf(DrawKind::Rect))
         if (call.state.red == 30 && call.state.green == 30 && call.y < 100) rowBottom = std::max(rowBottom, call.y + call.height);
-    EXPECT_EQ(rowBottom, 21) << "the money's, name's and gauge's boxes";
+    EXPECT_EQ(rowBottom, static_cast<float>(baseline - 17 + line + 8)) << "the money's, name's and gauge's boxes";
     EXPECT_EQ(boxesAt(25, 30), std::vector<float>{10});
     EXPECT_EQ(boxesAt(33, 30), std::vector<float>{10});
     for (const auto& call : callsOf(DrawKind::Text)) {
         if (call.y > 100 && call.y < 500) continue;  // the ticker's message
-        EXPECT_EQ(call.font, compactFont) << call.text;
+        EXPECT_EQ(call.font, smallFont) << call.text;
     }
     bool date = false, speed = false;
     for (const auto& call : callsOf(DrawKind::Text)) {
-        date = date || (call.x == 800 - 110 + 3 && call.y == 22 - 12 && call.text.find('/') != std::string::npos);
+        date = date || (call.x == 800 - 110 + 3 && call.y == static_cast<float>(baseline - 12) &&
+                        call.text.find('/') != std::string::npos);
         speed = speed || (call.text == "STOPPED" && call.x == 5 + 3 && call.y == 600 - 10 - 12);
     }
     EXPECT_TRUE(drewText("50%")) << "the shield's value";
-    EXPECT_TRUE(date) << "the date on the row's baseline, 22";
+    EXPECT_TRUE(date) << "the date on the row's baseline";
     EXPECT_TRUE(speed) << "the speed readout at (5, height - 10)";
     EXPECT_EQ(drawsOf(hudImage).size(), 1u);
     EXPECT_EQ(drawsOf(hudImage)[0].y, 600 - 30 + 10) << "the HUD toggle's picture centred on its button at height - 30";
@@ -240,7 +239,7 @@ TEST_F(Cockpit, TheCargoGaugeCountsAHoldFullerThanAnInt32) {
 TEST_F(Cockpit, TheCargoGaugeOpensTheCargoHold) {
     ship->actualCargoSize = 100;
     const float x = drawStatusRow().x;
-    mouseAt(static_cast<int>(x) + 10, 15);
+    mouseAt(static_cast<int>(x) + 10, 30);  // over the gauge, from 17 above the row's baseline (38) down
     clearDrawing();
     drawCargoGauge(x);
     EXPECT_TRUE(drewText("OPEN CARGO HOLD"));

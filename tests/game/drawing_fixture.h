@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +31,14 @@ inline void useMonospacedFonts() {
     smallFont = monospacedFont();
     bigFont = monospacedFont(20, 24);
     platform::setFont(smallFont);
+}
+// The game's own fonts (loadGameFonts), read from the built game folder (GAME_DIR), the small one current.
+inline void useGameFonts() {
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(std::getenv("GAME_DIR"));
+    loadGameFonts();
+    std::filesystem::current_path(previous);
+    ASSERT_TRUE(smallFont && bigFont);
 }
 inline void dropFonts() {
     platform::setFont(nullptr);

@@ -75,15 +75,13 @@ TEST_F(GalaxyMap, AClickOnAVisitedSystemTypesItsDescriptionLineByLine) {
         EXPECT_EQ(texties[i]->stayTime, -1) << text;
     }
     EXPECT_EQ(texties[0]->bigfont, 1);
-    // The name in the big font, every other line in the small font (not the HUD's compact one).
+    // The name in the big font, every other line in the small font.
     for (const auto& t : texties) {
         t->currentIndex = static_cast<int32_t>(t->txt.size()) + 1;
         t->state = "stay";
     }
-    compactFont = testing::monospacedFont(8, 8);
     clearDrawing();
     updateTexties();
-    compactFont = nullptr;
     for (const auto& call : callsOf(DrawKind::Text))
         EXPECT_EQ(call.font, call.text == "ALPHA" ? bigFont : smallFont) << call.text;
     EXPECT_TRUE(drewText("INNER"));

@@ -172,10 +172,10 @@ TEST_F(JobConsoleTest, CardsShowTheOffersAndAcceptTakesOne) {
     EXPECT_EQ(testing::lastInformation(), "YOU CANNOT TAKE THIS MISSION AS YOU ALREADY HAVE 4 ACTIVE.");
 }
 
-// A card's title stands in the compact font, whose 8-pixel letters end above the underline: a white line at
-// y + 12 as wide as the title plus 1, its black shadow one pixel right and down.
-TEST_F(JobConsoleTest, TheTitleIsUnderlinedAtItsCardsLayoutInTheCompactFont) {
-    compactFont = testing::monospacedFont(5, 8);
+// A card's title stands in the small font, underlined by a white line at y + 12 as wide as the title plus 1, its
+// black shadow one pixel right and down.
+TEST_F(JobConsoleTest, TheTitleIsUnderlinedAtItsCardsLayoutInTheSmallFont) {
+    testing::useGameFonts();
     offer("Deliver ore", 1500);
     JobConsole console;
     frame(console);
@@ -183,8 +183,8 @@ TEST_F(JobConsoleTest, TheTitleIsUnderlinedAtItsCardsLayoutInTheCompactFont) {
     // The title is drawn last over its shadow.
     const auto title = std::find_if(titles.rbegin(), titles.rend(), [](const auto& c) { return c.text == "DELIVER ORE"; });
     ASSERT_NE(title, titles.rend());
-    EXPECT_EQ(title->font, compactFont);
-    const float width = static_cast<float>(11 * 5 + 1);
+    EXPECT_EQ(title->font, smallFont);
+    const auto width = static_cast<float>(smallFont->textWidth("DELIVER ORE") + 1);
     int lines = 0;
     for (const auto& rect : testing::recordedCallsOf(platform::DrawKind::Rect)) {
         if (rect.height != 1 || rect.width != width) continue;
@@ -194,8 +194,6 @@ TEST_F(JobConsoleTest, TheTitleIsUnderlinedAtItsCardsLayoutInTheCompactFont) {
         ++lines;
     }
     EXPECT_EQ(lines, 2);
-    EXPECT_EQ(platform::currentFont(), smallFont);
-    compactFont = nullptr;
 }
 
 TEST_F(JobConsoleTest, HagglingOnceWithTheSkill) {

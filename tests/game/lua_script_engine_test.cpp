@@ -529,8 +529,19 @@ TEST_F(LuaScriptFileTest, RunLuaFileCallsMainWithItsArgument) {
     runLuaFile("data/scripts/hello.lua", "there");
     runLuaFile("data/scripts/coded.ovl", "copy");
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "hello there\ndecoded copy\n");
-    // A file that cannot be read fails the caller (a script's runFile) instead of running nothing.
-    EXPECT_THROW(runLuaFile("data/scripts/missing.lua", "nobody"), std::runtime_error);
+}
+
+// A file that fails to run, or cannot be read at all, is reported and its main is still called.
+TEST_F(LuaScriptFileTest, RunLuaFileReportsAFileThatFailsAndCallsMainAllTheSame) {
+    put("data/scripts/half.lua", "function main(who) print('main ' .. who) end error('boom')");
+    put("data/scripts/damaged.ovl", "not a coded file");
+    ::testing::internal::CaptureStdout();
+    runLuaFile("data/scripts/half.lua", "still");
+    runLuaFile("data/scripts/damaged.ovl", "nobody");
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    const std::string expected =
+        "Error: data/scripts/half.lua:1: boom\nmain still\nError: cannot decode data/scripts/damaged.ovl";
+    EXPECT_EQ(printed.rfind(expected, 0), 0u) << printed;
 }
 
 }  // namespace

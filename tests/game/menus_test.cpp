@@ -21,6 +21,7 @@
 #include "game/frontend/title_menu.h"
 #include "game/base/encoded_data.h"
 #include "game/base/graphics_mode.h"
+#include "game/base/requests.h"
 #include "game/base/session.h"
 #include "game/base/music.h"
 #include "game/app/new_game.h"
@@ -67,7 +68,6 @@ protected:
         invalidSaveList.clear();
         scrollerCreditList.clear();
         scrollVX = scrollVY = 0;
-        compactFont = nullptr;
         dropFonts();
         GameStartTest::TearDown();
     }
@@ -111,19 +111,17 @@ TEST_F(MenuTest, LoadGameEndsTheMenuInTheFrameASaveIsChosenForTheFrameLoopToLoad
     EXPECT_EQ(titleMenuOpen, 0);
 }
 
-// The version labels at the bottom left stand at (4, height - 8) in the compact font (8 pixels high), whole
-// inside the window, also where the small font is taller: the title's always, the options menu's while the mouse
-// is within the bottom 10 pixels.
-TEST_F(MenuTest, TheVersionLabelsStandInTheCompactFontOnTheBottomEdge) {
-    ASSERT_GT(platform::textHeight("A"), 8);
-    compactFont = monospacedFont(6, 8);
+// The version labels at the bottom left stand at (4, height - 8) in the game's small font: the title's always, the
+// options menu's while the mouse is within the bottom 10 pixels.
+TEST_F(MenuTest, TheVersionLabelsStandInTheSmallFontOnTheBottomEdge) {
+    useGameFonts();
     const auto labelAt = [](const std::string& label) {
         bool drawn = false;
         for (const auto& call : testing::recordedCallsOf(platform::DrawKind::Text)) {
             if (call.text != label || call.x != 4) continue;  // the label, not its shadow one pixel right
             drawn = true;
             EXPECT_EQ(call.y, 600 - 8);
-            EXPECT_EQ(call.font, compactFont);
+            EXPECT_EQ(call.font, smallFont);
         }
         EXPECT_TRUE(drawn) << label;
     };
@@ -204,6 +202,7 @@ TEST_F(MenuTest, EscapeFromAConfirmationRestoresScrollingAndResumesNotifications
 }
 
 TEST_F(MenuTest, NewGameFromTheOptionsStartsInSpaceAndIsOnlyRequestedWhileDocked) {
+    answerSceneRequests();  // as the program does at start-up
     for (const int32_t docked : {0, 1}) {
         SCOPED_TRACE(docked ? "docked" : "in space");
         const auto before = yourShip;
@@ -213,9 +212,9 @@ TEST_F(MenuTest, NewGameFromTheOptionsStartsInSpaceAndIsOnlyRequestedWhileDocked
         click(20, 375);   // YES
         key(platform::key::kEscape);  // skips the intro of the game started in space
         EXPECT_EQ(optionsMenu(0), -1);
-        actOnGameRequests();  // as the frame loop does
         EXPECT_EQ(newGameRequested, docked);
         EXPECT_EQ(yourShip == before, docked == 1) << "in space the new game has begun before the menu returns";
+        EXPECT_TRUE(gameRequests.empty()) << "nothing is left for the frame loop to act on";
     }
 }
 

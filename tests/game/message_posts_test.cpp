@@ -74,8 +74,8 @@ TEST_F(MessagePostsTest, PostsAreDrawnNewestFirstWithTheNamedAuthorsInGreen) {
 }
 
 // What a reply fills the board with is bounded: the newest posts (a post added to a full board pushes the oldest
-// out), each field cut, and only the rows on screen drawn (the screen here is 600 high).
-TEST_F(MessagePostsTest, AReplyKeepsItsNewestPostsCutToLengthAndOnlyTheRowsOnScreenAreDrawn) {
+// out), each field cut. Every post kept is drawn, those below the screen too.
+TEST_F(MessagePostsTest, AReplyKeepsItsNewestPostsCutToLengthAndAllOfThemAreDrawn) {
     const int32_t posts = 1000;
     std::vector<int32_t> asked;
     const int32_t lines = 3 * posts - 1;  // the last post's text missing
@@ -97,19 +97,19 @@ TEST_F(MessagePostsTest, AReplyKeepsItsNewestPostsCutToLengthAndOnlyTheRowsOnScr
     EXPECT_EQ(messagePosts.back().author, "line " + std::to_string(3 * (posts - kMaxMessagePosts) + 4));
 
     drawMessagePosts("", 10, 80);
-    // Posts start every 33 pixels from y 80; the last one drawn starts at most at the screen's bottom.
-    EXPECT_EQ(frontTexts().size(), 3u * ((600 - 80) / 33 + 1));
+    const auto drawn = frontTexts();
+    ASSERT_EQ(drawn.size(), 3u * kMaxMessagePosts);
+    EXPECT_EQ(std::get<2>(drawn.back()), 80 + 33 * static_cast<float>(kMaxMessagePosts - 1) + 18);
 }
 
-// The author and date rows stand 8 pixels apart: in the small font (taller than that) they ran into each other.
-TEST_F(MessagePostsTest, TheAuthorAndDateRowsAreDrawnInTheCompactFont) {
-    compactFont = testing::monospacedFont(8, 8);
+// A post's author, date and text are all drawn in the small font, the current one (the game's own fonts here).
+TEST_F(MessagePostsTest, AuthorDateAndTextAreDrawnInTheSmallFont) {
+    testing::useGameFonts();
     addMessagePost("Ada", "6 MAY 2960", "hello");
     drawMessagePosts("", 100, 50);
-    for (const auto& call : callsOf(platform::DrawKind::Text))
-        EXPECT_EQ(call.font, call.text == "hello" ? smallFont : compactFont) << call.text;
-    EXPECT_EQ(platform::currentFont(), smallFont);
-    compactFont = nullptr;
+    const auto texts = callsOf(platform::DrawKind::Text);
+    EXPECT_EQ(texts.size(), 6u) << "three rows, each with its shadow";
+    for (const auto& call : texts) EXPECT_EQ(call.font, smallFont) << call.text;
 }
 
 TEST_F(MessagePostsTest, TheTypedTextIsDrawnInRedBelowThePostsOnlyWhenThereIsAny) {

@@ -416,15 +416,17 @@ TEST_F(MissionTest, HostFunctionsAnswerGoodAndBadArguments) {
         {"return timerFinished('no such timer')", true, number(1)},
         {"return getStoryVar()", false, "getStoryVar expects 1 argument"},
         {"return getStoryVar({})", false, "number expected, got table"},
-        {"positionShipAt_Planet('x', 'no planet')", false, "There is no planet 'no planet'"},
-        {"runFile('data/none.lua', 'a')", false, "Cannot find file data/none.lua."},
-        {"runFile('data/damaged.ovl', 'a')", false, "Cannot run file data/damaged.ovl"},
         {"runFile('data/itself.lua', 'a') return getStoryVar(9)", true, number(kMaxRunLuaFileDepth)},
-        {"changeShipTo('flying brick')", false, "There is no ship kind 'flying brick'"},
         {"return io.open('x')", false, "attempt to index global 'io'"},
     };
     for (const LuaCase& c : cases) expectLua(c);
     EXPECT_EQ(you->contacts, (platform::TextList{"jim - trader", "bobby - pilot"})) << "only the first bob goes";
+
+    // A file that cannot be run is reported, and the script that ran it goes on.
+    ::testing::internal::CaptureStdout();
+    expectLua({"runFile('data/damaged.ovl', 'a') return 'went on'", true, "'went on'"});
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.rfind("Error: cannot decode data/damaged.ovl", 0), 0u) << printed;
 
     const std::string letters = runLua("return getFirstLetterOfSystem('" + home_->name + "')").text;
     const std::string name = home_->name;
@@ -458,6 +460,40 @@ TEST_F(MissionTest, AConversationWithSomeoneNotAtTheStationEndsTheGame) {
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(1), "Cannot find person Nobody");
+}
+
+// A script that names what the game lacks where it cannot go on without it (a ship kind to become, a file to run, a
+// planet or ship to move, ships to measure, a station to put a container by or look around) ends the game with
+// the function's message.
+TEST_F(MissionTest, HostFunctionsThatMustFindWhatTheScriptNamesEndTheGameWithoutIt) {
+    std::string planet;
+    for (const auto& b : home_->planets)
+        if (const auto p = std::dynamic_pointer_cast<game::planet>(b)) planet = p->name;
+    ASSERT_FALSE(planet.empty());
+    const std::string ship = player_->name;
+    struct Case {
+        std::string call;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"changeShipTo('flying brick')", "Could not find ship flying brick"},
+        {"runFile('data/none.lua', 'a')", "Cannot find file data/none.lua"},
+        {"positionShipAt_Planet('" + ship + "', 'no planet')", "Error in script. There is no planet 'no planet'"},
+        {"positionShipAt_Planet('nobody', '" + planet + "')", "Error in script. There is no ship 'nobody'"},
+        {"return shipWithinRangeOf('" + ship + "', 'nobody', 100)", "Cannot find ship called " + ship + " or nobody"},
+        {"putCargoContainerOutsideStation('crate', 'Nowhere Station', 'Ada')", "Cannot find station Nowhere Station"},
+        {"return ItemIsOutsideStation('crate', 'Nowhere Station')", "Cannot find station Nowhere Station"},
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        EXPECT_EXIT(
+            {
+                runLua(c.call);
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(1), c.message);
+    }
 }
 
 // Amounts a script hands in are clamped where they enter: money and cargo stay within what they hold, a timer
@@ -559,9 +595,16 @@ TEST_F(MissionTest, ScriptPathsStayInsideTheDataFolder) {
     }
     stationPeople.clear();
     EXPECT_TRUE(topicQueue.empty()) << "no conversation starts on a refused file";
-    expectLua({"runFile('data/link.lua', 'a')", false, "Cannot find file data/link.lua."});
-    expectLua({"runFile('data/up/secret.lua', 'a')", false, "Cannot find file data/up/secret.lua."});
-    EXPECT_EQ(storyVars[9], 0);
+    // A file to run that is not found there ends the game (the file is not run, or the game would go on).
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char* path : {"data/link.lua", "data/up/secret.lua"}) {
+        EXPECT_EXIT(
+            {
+                runLua(std::string("runFile('") + path + "', 'a')");
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(1), std::string("Cannot find file ") + path);
+    }
     for (const char* folder : {"data/up", "/etc", "data/..", "data/text/../../", ""})
         expectLua({std::string("return getRandomFileFrom('") + folder + "')", true, "''"});
     EXPECT_NE(headline(), "Secret subject");
@@ -688,8 +731,6 @@ TEST_F(MissionTest, ScriptsPlaceAndFindCargoContainersUncoverTheMapAndAskPhotogr
          "return ItemIsOutsideStation('Medical Crate', '" + at->name + "')",
          true, number(1)},
         {"return ItemIsOutsideStation('medical crate', '" + at->name + "')", true, number(0)},
-        {"putCargoContainerOutsideStation('x', 'Nowhere Station', 'Ada')", false, "Cannot find station Nowhere Station"},
-        {"return ItemIsOutsideStation('Medical Crate', 'Nowhere Station')", false, "Cannot find station"},
         {"return photoContains('Red Moon')", true, number(1)},
         {"return photoContains('ships')", true, number(0)},
         {"startCutScene('data/scenes/none.txt', 'x')", false, "Cannot find scene file data/scenes/none.txt."},

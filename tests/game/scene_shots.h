@@ -35,7 +35,6 @@ inline void closeSceneWindow() {
     platform::setFont(nullptr);
     bigFont.reset();
     smallFont.reset();
-    compactFont.reset();
     platform::closeGraphics();
     platform::setGraphicsDriver(platform::GraphicsDriver::Recording);
 }

@@ -19,6 +19,7 @@
 #include "game/stations/bar_life.h"
 #include "game/stations/conversations.h"
 #include "game/stations/interior_figures.h"
+#include "game/stations/interior_population.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
 #include "game/frontend/station_computer.h"
@@ -308,6 +309,26 @@ TEST_F(StationInteriorTest, TwelvePeopleGiveTenStandersAndOneFigureThatIsNeverDr
     visit.leave();
 }
 
+// Room is made around a special figure: every figure within 38 pixels of it moves 30 pixels right, the player's
+// figure too (its screen x is measured against the others' scene places).
+TEST_F(StationInteriorTest, EveryoneWithin38PixelsOfASpecialFigureStepsAsideThePlayerToo) {
+    const auto placed = [](int32_t x, const char* position) {
+        auto figure = station_person::New();
+        figure->x = x;
+        figure->position = position;
+        return figure;
+    };
+    playerPerson = placed(160, "");
+    const auto dealer = placed(150, "well special");
+    const auto near = placed(113, "normal");
+    const auto far = placed(112, "normal");
+    makeRoomAroundSpecialFigures();
+    EXPECT_EQ(playerPerson->x, 190);
+    EXPECT_EQ(near->x, 143);
+    EXPECT_EQ(far->x, 112);
+    EXPECT_EQ(dealer->x, 150);
+}
+
 TEST_F(StationInteriorTest, TheBioReaderPostsTheFacedPersonsBioOnceAndOnlyWithTheUpgrade) {
     StationVisit visit(station_);
     while (playerPerson->x < 350) ASSERT_TRUE(frame(visit, holding(kRight)));
@@ -384,6 +405,24 @@ TEST_F(StationInteriorTest, TheTellerOfANearbyBattleCallsForPilotsAndLeavesWhenI
     visit.leave();
 }
 
+// A battle's life counts undocked frames only: an interior frame takes none of it, and a battle whose life has run
+// out goes in the visit's frame, at the docking after (the frame loop never meets the player docked).
+TEST_F(StationInteriorTest, AnInteriorFrameAgesNoBattleAndOneRunOutGoes) {
+    spaceBattleList.clear();  // the docking may have started one elsewhere
+    const auto lasting = createSpaceBattle(home_);
+    const auto ending = createSpaceBattle(system::New());
+    ASSERT_TRUE(lasting && ending);
+    lasting->life = 100;
+    ending->life = -1;
+    StationVisit visit(station_);
+    ASSERT_TRUE(frame(visit));
+    ASSERT_TRUE(frame(visit));
+    EXPECT_EQ(lasting->life, 100);
+    EXPECT_TRUE(spaceBattleList.contains(lasting));
+    EXPECT_FALSE(spaceBattleList.contains(ending));
+    visit.leave();
+}
+
 // In a real window (the test run provides a virtual display): F12 saves the interior as the player sees it.
 // With VOIDREND_INTERIOR_SHOT set, the picture is also copied to that path.
 TEST_F(StationInteriorTest, F12SavesThePictureOfTheInteriorAsThePlayerSeesIt) {
@@ -400,7 +439,7 @@ TEST_F(StationInteriorTest, F12SavesThePictureOfTheInteriorAsThePlayerSeesIt) {
     ASSERT_TRUE(frame(visit, testing::keyHitsFrame({platform::key::kF12})));
     visit.leave();
     platform::setFont(nullptr);
-    bigFont = smallFont = compactFont = nullptr;
+    bigFont = smallFont = nullptr;
 
     const auto shot = platform::loadPixmap("screenshots/station000.png");
     ASSERT_TRUE(shot);

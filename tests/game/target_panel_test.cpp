@@ -210,13 +210,12 @@ TEST_F(TargetPanel, TheTitleIsTheNameTargetingGave) {
     EXPECT_TRUE(drewText("RUB BA"));
 }
 
-// The title is one line in the big font however long, 23 pixels above the first of the lines, which stand 8
-// pixels apart and so are drawn in the compact font (they ran into each other in the small font).
-TEST_F(TargetPanel, ALongTitleIsOneLineAndTheLinesAreCompact) {
-    compactFont = testing::monospacedFont(8, 8);
+// The title is one line in the big font however long, 23 pixels above the first of the lines, which are drawn in
+// the small font (the game's own fonts here).
+TEST_F(TargetPanel, ALongTitleIsOneLineAndTheLinesAreInTheSmallFont) {
+    testing::useGameFonts();
     const auto trader = shipAt<cargoCarrier>("Long Haul Freighter Of The Outer Rim", 900, 0);
     panelOf(trader);
-    compactFont = nullptr;
     EXPECT_TRUE(drewText("LONG HAUL FREIGHTER OF THE OUTER RIM"));
     float titleY = -1, distanceY = -1;
     for (const auto& call : callsOf(platform::DrawKind::Text)) {
@@ -226,8 +225,7 @@ TEST_F(TargetPanel, ALongTitleIsOneLineAndTheLinesAreCompact) {
             EXPECT_EQ(call.font, bigFont);
         } else if (call.text.rfind("DISTANCE: ", 0) == 0 || call.text.rfind("ETA: ", 0) == 0) {
             if (call.text[0] == 'D') distanceY = call.y;
-            EXPECT_NE(call.font, bigFont) << call.text;
-            EXPECT_NE(call.font, smallFont) << call.text;
+            EXPECT_EQ(call.font, smallFont) << call.text;
         }
     }
     EXPECT_EQ(titleY, 20);

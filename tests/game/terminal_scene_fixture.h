@@ -55,7 +55,6 @@ protected:
         platform::setFont(nullptr);
         bigFont.reset();
         smallFont.reset();
-        compactFont.reset();
         platform::closeGraphics();
         platform::setGraphicsDriver(platform::GraphicsDriver::Recording);
         ShipTest::TearDown();

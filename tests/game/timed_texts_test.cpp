@@ -28,7 +28,6 @@ protected:
     void TearDown() override {
         texties.clear();
         hintTexties.clear();
-        compactFont = nullptr;
         clearInformation();
         hudPieceImage = hudPieceExtImage = nullptr;
         FrontEndTest::TearDown();
@@ -120,10 +119,10 @@ TEST_F(TimedTexts, FadingOutPlainOrBoxedTexties) {
     EXPECT_TRUE(hintTexties.empty());
 }
 
-// The tutorial's lines stand 12 pixels apart: each texty draws its box, then its text, one after the other, in
-// the compact font, whose box (8 + 6 high) leaves the line above whole. A boxed title keeps the big font.
-TEST_F(TimedTexts, HintTextsDrawBoxThenTextInTheCompactFont) {
-    compactFont = testing::monospacedFont(6, 8);
+// Each boxed texty draws its box, then its text, one after the other, in the small font; a boxed title in the big
+// font (the game's own fonts here). The box is the font's height plus 6 high.
+TEST_F(TimedTexts, HintTextsDrawBoxThenTextInTheSmallFont) {
+    testing::useGameFonts();
     texty::Create("Title", 20, 76, -1, 0, 0, 0, 1, 0, 1);
     for (int line = 0; line < 3; ++line) texty::Create("- hint line", 20, 100 + 12 * line, -1, 0, 0, 0, 0, 0, 1);
     for (int i = 0; i < 100; ++i) {
@@ -136,11 +135,11 @@ TEST_F(TimedTexts, HintTextsDrawBoxThenTextInTheCompactFont) {
     for (const auto& c : calls()) {
         if (c.kind == DrawKind::Rect && c.state.red == 255) {
             order.push_back("box");
-            EXPECT_EQ(c.height, c.y == 73 ? 24 + 6 : 8 + 6) << "at " << c.y;
+            EXPECT_EQ(c.height, static_cast<float>((c.y == 73 ? bigFont : smallFont)->height() + 6)) << "at " << c.y;
         }
         if (c.kind == DrawKind::Text) {
             order.push_back(c.text);
-            EXPECT_EQ(c.font, c.text == "TITLE" ? bigFont : compactFont) << c.text;
+            EXPECT_EQ(c.font, c.text == "TITLE" ? bigFont : smallFont) << c.text;
         }
     }
     EXPECT_EQ(order, (std::vector<std::string>{"box", "TITLE", "box", "- HINT LINE", "box", "- HINT LINE", "box",

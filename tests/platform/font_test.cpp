@@ -42,17 +42,6 @@ TEST_F(FontTest, TextWidthIsStableAndGrowsWithThePixelSize) {
     EXPECT_EQ(textWidth(""), 0);
 }
 
-// A font laid out for lines of its pixel size is measured that high; its glyphs are the same as without.
-TEST_F(FontTest, AGivenLineHeightIsTheHeightTextsAreMeasuredWith) {
-    const FontPtr natural = loadFont(kFontPath, 8), pitched = loadFont(kFontPath, 8, true, 8);
-    ASSERT_TRUE(natural && pitched);
-    EXPECT_GT(natural->height(), 8) << "ascent and descent of an 8-pixel face";
-    setFont(pitched);
-    EXPECT_EQ(textHeight("A"), 8);
-    EXPECT_EQ(pitched->textWidth(kPangram), natural->textWidth(kPangram));
-    EXPECT_EQ(pitched->glyph('A').top, natural->glyph('A').top);
-}
-
 TEST_F(FontTest, BytesAboveAsciiAreLatin1Characters) {
     FontPtr font = loadFont(kFontPath, 16);
     ASSERT_TRUE(font);
