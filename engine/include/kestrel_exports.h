@@ -74,7 +74,8 @@ KRL_EXPORT(KRL_Module, KRL_LoadModule, (const char* moduleName))
 KRL_EXPORT(int, KRL_ReleaseModule, (KRL_Module module))
 /* Writes the module file under the module's name in the module repository, replacing an old file only once the
    new one is complete; 1, or 0 with code 5, code 3 "Unable to find file '%s'" (its folder does not exist there or
-   the file cannot be created) or code 1 "Write error (file '%s')". */
+   the file cannot be created) or code 1 "Write error (file '%s')" (it could not be written whole), each naming the
+   file by the module's name; a file that was there keeps its bytes. */
 KRL_EXPORT(int, KRL_SaveModule, (KRL_Module module))
 /* The module's name; NULL with code 5 "Invalid module handle". */
 KRL_EXPORT(const char*, KRL_GetModuleName, (KRL_Module module))
@@ -318,7 +319,8 @@ KRL_EXPORT(int, KRL_GenerateInvoker, (KRL_CommandSet commandSet, const char* out
    a stylesheet line when styleSheet is not empty, class members up to the access level writerOption (0 public to
    3 private, below 0 none), and the items that are not exported when includeImplementation is not 0. 1, or 0 with
    code 3 "Script file '%s', not found", code 4 "Invalid Command set handle", code 3 "Source file '%s' not found",
-   code 2 (compile errors, no file written) or code 3 "Unable to open file '%s' for writing". */
+   code 2 (compile errors, no file written), code 3 "Unable to open file '%s' for writing" or code 1 "Write error
+   (file '%s')" (the document could not be written whole; a file that was there keeps its bytes). */
 KRL_EXPORT(int, KRL_GenerateDoc,
            (const char* scriptFile, KRL_CommandSet commandSet, const char* outputFile, const char* root,
             const char* styleSheet, const char* styleSheetType, int writerOption, int includeImplementation))
