@@ -297,9 +297,11 @@ KRL_EXPORT(int, KRL_I2IMap_Clear_, (KRL_I2IMap map))
 
 /* Fills the registry of invoker generators and answers its size: the two built-in generators, then one per generator
    module "invgen_*.bbm" of the module repository's folder not registered yet (known by folder and file name);
-   entries are never removed. A module that cannot be read is registered with its defaults and leaves its error;
-   otherwise the last error stays as it was. Only this export fills the registry: the others address it by index
-   from 0 to the count - 1 and leave the last error alone when they succeed. */
+   entries are never removed. The last error is cleared before each new module is read, and a module that cannot be
+   read is registered with its defaults and sets its error (code 3 "Module '%s' not found" when loading set none):
+   after a count that read new modules the last error is what reading the last of them left (code 0 when it read
+   cleanly); a count that read none leaves it as it was. Only this export fills the registry: the others address it
+   by index from 0 to the count - 1 and leave the last error alone when they succeed. */
 KRL_EXPORT(int, KRL_CountInvokerGenerators, (void))
 /* The generator's name, description, number of file extensions and extension at the index; "" (0 for the count)
    with code 1 "Generator invoker index out of bounds", "" with code 1 "Invalid index" for an extension index
