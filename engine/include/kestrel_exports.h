@@ -182,9 +182,10 @@ KRL_EXPORT(int, KRL_GetEntryPoint, (KRL_Context context, KRL_Module module, int 
    code 1 "Function '%s' not found", code 1 for indexes beyond 65535). */
 KRL_EXPORT(int, KRL_FindEntryPoint, (KRL_Context context, KRL_Module module, const char* functionName))
 /* Makes the entry point the function the next run enters, above whatever state the context is in (a host may call
-   into the script while a run waits on a command); the host pushes the arguments first, last argument last. 1; 0
-   with no error for -1; 0 with code 1 "Module mapping not initialized (the main program was not called)", code 1
-   "The entry point '%s' takes more arguments than the host pushed", or code 13 "Stack overflow". */
+   into the script while a run waits on a command); the host pushes the arguments first, last argument last. After
+   a run of the context ended with -1 it first lets that run go (see KRL_Run). 1; 0 with no error for -1; 0 with
+   code 1 "Module mapping not initialized (the main program was not called)", code 1 "The entry point '%s' takes
+   more arguments than the host pushed", or code 13 "Stack overflow". */
 KRL_EXPORT(int, KRL_SelectEntryPoint, (int entryPoint))
 /* The entry-point handle of the selected context's current function; -1 when none. */
 KRL_EXPORT(int, KRL_GetSelectedEntryPoint, (void))
@@ -200,11 +201,15 @@ KRL_EXPORT(int, KRL_PopInt, (void))
 KRL_EXPORT(float, KRL_PopFloat, (void))
 KRL_EXPORT(const char*, KRL_PopString, (void))
 /* Runs the selected context from where it stands. Results: 0 the selected entry point returned (its result on
-   its stack) or the script stopped; -1 an error (the last error says which; the run cannot be resumed); 2 to 255
-   a request of the host-call protocol; 256 and above the id of a command to carry out. After a request or
-   command the host pops its arguments and pushes its answer before running again; a run resumes only when the
-   stacks are as the request needs them, else it fails with code 1 "Cannot resume the run: ..." and touches
-   nothing. */
+   its stack) or the script stopped; -1 an error (the last error says which); 2 to 255 a request of the host-call
+   protocol; 256 and above the id of a command to carry out. After a request or command the host pops its
+   arguments and pushes its answer before running again; a run resumes only when the stacks are as the request
+   needs them, else it fails with code 1 "Cannot resume the run: ..." and touches nothing. A run that ended with an
+   error cannot be resumed, nor can a run it was called above while that one waited on a command; their frames and
+   values stay for KRL_GetStackTrace and the debugging queries until the next KRL_SelectEntryPoint on the context,
+   which lets them go with every other value on the context's stacks but those on top that the new entry point
+   takes as its arguments (texts are freed, objects left to the next collection). The context then stands as
+   between runs. */
 KRL_EXPORT(int, KRL_Run, (void))
 /* As KRL_Run, and answers 1 when the deadline set by KRL_StartTimeOut has passed; the run is then suspended and
    resumes with the stacks as it left them. */
