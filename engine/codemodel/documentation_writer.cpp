@@ -240,7 +240,11 @@ int writeScriptDocumentation(const DocumentationRequest& request) {
     bool writeFailed = false;
     if (!writeFileReplacing(request.outputFile,
                             {reinterpret_cast<const uint8_t*>(document.data()), document.size()}, writeFailed)) {
-        setError(kErrFile, "Unable to open file '%s' for writing", request.outputFile.c_str());
+        if (writeFailed) {
+            setError(kErrGeneral, "Write error (file '%s')", request.outputFile.c_str());
+        } else {
+            setError(kErrFile, "Unable to open file '%s' for writing", request.outputFile.c_str());
+        }
         return 0;
     }
     return 1;

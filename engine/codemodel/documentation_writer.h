@@ -21,9 +21,10 @@ struct DocumentationRequest {
 };
 
 // Writes the documentation file; 1, or 0 with the engine's last error set: code 3 "Script file '%s', not found",
-// code 4 "Invalid Command set handle", code 3 "Source file '%s' not found", the compile error (code 2) or code 3
-// "Unable to open file '%s' for writing" (also when the document could not be written whole). No file is made unless
-// the script parsed, and a failed write leaves the output file as it was.
+// code 4 "Invalid Command set handle", code 3 "Source file '%s' not found", the compile error (code 2), code 3
+// "Unable to open file '%s' for writing" (the file cannot be created) or code 1 "Write error (file '%s')" (the
+// document could not be written whole). No file is made unless the script parsed, and a failed write leaves the
+// output file as it was.
 int writeScriptDocumentation(const DocumentationRequest& request);
 
 }  // namespace kestrel

@@ -74,7 +74,8 @@ KRL_EXPORT(KRL_Module, KRL_LoadModule, (const char* moduleName))
 KRL_EXPORT(int, KRL_ReleaseModule, (KRL_Module module))
 /* Writes the module file under the module's name in the module repository, replacing an old file only once the
    new one is complete; 1, or 0 with code 5, code 3 "Unable to find file '%s'" (its folder does not exist there or
-   the file cannot be created) or code 1 "Write error (file '%s')". */
+   the file cannot be created) or code 1 "Write error (file '%s')" (it could not be written whole), each naming the
+   file by the module's name; a file that was there keeps its bytes. */
 KRL_EXPORT(int, KRL_SaveModule, (KRL_Module module))
 /* The module's name; NULL with code 5 "Invalid module handle". */
 KRL_EXPORT(const char*, KRL_GetModuleName, (KRL_Module module))
@@ -181,9 +182,10 @@ KRL_EXPORT(int, KRL_GetEntryPoint, (KRL_Context context, KRL_Module module, int 
    code 1 "Function '%s' not found", code 1 for indexes beyond 65535). */
 KRL_EXPORT(int, KRL_FindEntryPoint, (KRL_Context context, KRL_Module module, const char* functionName))
 /* Makes the entry point the function the next run enters, above whatever state the context is in (a host may call
-   into the script while a run waits on a command); the host pushes the arguments first, last argument last. 1; 0
-   with no error for -1; 0 with code 1 "Module mapping not initialized (the main program was not called)", code 1
-   "The entry point '%s' takes more arguments than the host pushed", or code 13 "Stack overflow". */
+   into the script while a run waits on a command); the host pushes the arguments first, last argument last. After
+   a run of the context ended with -1 it first lets that run go (see KRL_Run). 1; 0 with no error for -1; 0 with
+   code 1 "Module mapping not initialized (the main program was not called)", code 1 "The entry point '%s' takes
+   more arguments than the host pushed", or code 13 "Stack overflow". */
 KRL_EXPORT(int, KRL_SelectEntryPoint, (int entryPoint))
 /* The entry-point handle of the selected context's current function; -1 when none. */
 KRL_EXPORT(int, KRL_GetSelectedEntryPoint, (void))
@@ -199,11 +201,15 @@ KRL_EXPORT(int, KRL_PopInt, (void))
 KRL_EXPORT(float, KRL_PopFloat, (void))
 KRL_EXPORT(const char*, KRL_PopString, (void))
 /* Runs the selected context from where it stands. Results: 0 the selected entry point returned (its result on
-   its stack) or the script stopped; -1 an error (the last error says which; the run cannot be resumed); 2 to 255
-   a request of the host-call protocol; 256 and above the id of a command to carry out. After a request or
-   command the host pops its arguments and pushes its answer before running again; a run resumes only when the
-   stacks are as the request needs them, else it fails with code 1 "Cannot resume the run: ..." and touches
-   nothing. */
+   its stack) or the script stopped; -1 an error (the last error says which); 2 to 255 a request of the host-call
+   protocol; 256 and above the id of a command to carry out. After a request or command the host pops its
+   arguments and pushes its answer before running again; a run resumes only when the stacks are as the request
+   needs them, else it fails with code 1 "Cannot resume the run: ..." and touches nothing. A run that ended with an
+   error cannot be resumed, nor can a run it was called above while that one waited on a command; their frames and
+   values stay for KRL_GetStackTrace and the debugging queries until the next KRL_SelectEntryPoint on the context,
+   which lets them go with every other value on the context's stacks but those on top that the new entry point
+   takes as its arguments (texts are freed, objects left to the next collection). The context then stands as
+   between runs. */
 KRL_EXPORT(int, KRL_Run, (void))
 /* As KRL_Run, and answers 1 when the deadline set by KRL_StartTimeOut has passed; the run is then suspended and
    resumes with the stacks as it left them. */
@@ -296,9 +302,11 @@ KRL_EXPORT(int, KRL_I2IMap_Clear_, (KRL_I2IMap map))
 
 /* Fills the registry of invoker generators and answers its size: the two built-in generators, then one per generator
    module "invgen_*.bbm" of the module repository's folder not registered yet (known by folder and file name);
-   entries are never removed. A module that cannot be read is registered with its defaults and leaves its error;
-   otherwise the last error stays as it was. Only this export fills the registry: the others address it by index
-   from 0 to the count - 1 and leave the last error alone when they succeed. */
+   entries are never removed. The last error is cleared before each new module is read, and a module that cannot be
+   read is registered with its defaults and sets its error (code 3 "Module '%s' not found" when loading set none):
+   after a count that read new modules the last error is what reading the last of them left (code 0 when it read
+   cleanly); a count that read none leaves it as it was. Only this export fills the registry: the others address it
+   by index from 0 to the count - 1 and leave the last error alone when they succeed. */
 KRL_EXPORT(int, KRL_CountInvokerGenerators, (void))
 /* The generator's name, description, number of file extensions and extension at the index; "" (0 for the count)
    with code 1 "Generator invoker index out of bounds", "" with code 1 "Invalid index" for an extension index
@@ -318,7 +326,8 @@ KRL_EXPORT(int, KRL_GenerateInvoker, (KRL_CommandSet commandSet, const char* out
    a stylesheet line when styleSheet is not empty, class members up to the access level writerOption (0 public to
    3 private, below 0 none), and the items that are not exported when includeImplementation is not 0. 1, or 0 with
    code 3 "Script file '%s', not found", code 4 "Invalid Command set handle", code 3 "Source file '%s' not found",
-   code 2 (compile errors, no file written) or code 3 "Unable to open file '%s' for writing". */
+   code 2 (compile errors, no file written), code 3 "Unable to open file '%s' for writing" or code 1 "Write error
+   (file '%s')" (the document could not be written whole; a file that was there keeps its bytes). */
 KRL_EXPORT(int, KRL_GenerateDoc,
            (const char* scriptFile, KRL_CommandSet commandSet, const char* outputFile, const char* root,
             const char* styleSheet, const char* styleSheetType, int writerOption, int includeImplementation))

@@ -145,15 +145,17 @@ int Context::selectEntryPoint(int32_t entryPoint) {
         setError(kErrGeneral, "Module mapping not initialized (the main program was not called)");
         return 0;
     }
+    const FunctionEntry& callee = mapping.functions[static_cast<std::size_t>(functionIndex)];
+    const SlotCounts parameters = callee.record->slotCounts.parameters();
+    // A run that failed stood until now; the entry point is selected on an idle context instead of above it.
+    if (currentEntry && !resumption.resumable()) [[unlikely]] endFailedRuns(parameters);
     if (frames.used() + 2 > kCallFrames - 1) {
         setError(kErrStackOverflow, "Stack overflow");
         return 0;
     }
-    const FunctionEntry& callee = mapping.functions[static_cast<std::size_t>(functionIndex)];
     // The host pushed the arguments: the parameters' cells must be there, or the function would read below its
     // stacks.
     const int32_t used[4] = {ints.used(), floats.used(), strings.used(), objects.used()};
-    const SlotCounts parameters = callee.record->slotCounts.parameters();
     for (int c = 0; c < 4; ++c) {
         if (used[c] < parameters[static_cast<std::size_t>(c)]) {
             setError(kErrGeneral, "The entry point '%s' takes more arguments than the host pushed",
@@ -175,6 +177,42 @@ int Context::selectEntryPoint(int32_t entryPoint) {
     resumption = resumptionAsLeft();
     if (debugging) recordDebugLevel(*this, callee, ints.top, floats.top, strings.top, objects.top);
     return 1;
+}
+
+namespace {
+
+// Takes every cell off a stack but the `kept` cells on top, which move down to its base. Each cell taken is handed to
+// `release` first.
+template <class T, class Release>
+void keepTopCells(ValueStack<T>& stack, int32_t kept, Release release) {
+    const int32_t ended = stack.used() - kept;
+    if (ended <= 0) return;
+    T* const first = stack.base();
+    for (T* cell = first; cell < first + ended; ++cell) release(*cell);
+    std::move(first + ended, stack.top + 1, first);
+    stack.top -= ended;
+}
+
+}  // namespace
+
+void Context::endFailedRuns(const SlotCounts& arguments) {
+    const auto cut = [&](auto& stack, int valueClass, auto release) {
+        keepTopCells(stack, arguments[static_cast<std::size_t>(valueClass)], release);
+    };
+    // Only texts belong to their cells; objects and arrays stay with their mappings until a collection.
+    const auto nothingToFree = [](auto) {};
+    cut(ints, VALUE_INT, nothingToFree);
+    cut(floats, VALUE_FLOAT, nothingToFree);
+    cut(strings, VALUE_STRING, [](Text text) { freeText(text); });
+    cut(objects, VALUE_OBJECT, nothingToFree);
+    for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
+        cut(arrays[static_cast<std::size_t>(c)], VALUE_INT_ARRAY + c, nothingToFree);
+    }
+    frames.clear();
+    selectedAbove.clear();
+    resumption = Resumption{};
+    positionAfterRequest = false;
+    setCurrentModule(-1);
 }
 
 void Context::endEntryPoint() {

@@ -239,6 +239,11 @@ private:
     int refuseRun();
 
     void releaseMappings();
+    // Ends a failed run, which stood for the stack trace and the debugging queries until the host selected the next
+    // entry point, and every run it was selected above: every frame goes, and every cell of every stack (the texts
+    // freed) but the `arguments` cells on top of each, which the host pushed for the entry point being selected and
+    // which move down to the stack's base. The context is then idle.
+    void endFailedRuns(const SlotCounts& arguments);
     // Frees the objects still waiting for their Delete methods (the context goes).
     void freePendingObjects();
 };

@@ -277,7 +277,9 @@ public:
 
     // Writes the whole module file; false, with the error set (code 1), when the module cannot be written.
     bool write(ModuleStreamWriter& out) const;
-    // Writes the module file at the full path, replacing any file there only once the new one is complete.
+    // Writes the module file at the full path, replacing any file there only once the new one is complete; false,
+    // the file there as it was, with code 3 "Unable to find file '%s'" (it cannot be created) or code 1 "Write error
+    // (file '%s')" (it could not be written whole), both naming the module's file by the module's name.
     bool save(const std::string& fullPath) const;
 
     // Debugging (instrumented_code.cpp). The first debugging user instruments every function, the last one removes

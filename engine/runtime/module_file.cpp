@@ -574,9 +574,9 @@ bool Module::save(const std::string& fullPath) const {
     bool writeFailed = false;
     if (!writeFileReplacing(fullPath, out.bytes(), writeFailed)) {
         if (writeFailed) {
-            setError(kErrGeneral, "Write error (file '%s')", fullPath.c_str());
+            setError(kErrGeneral, "Write error (file '%s')", name.c_str());
         } else {
-            setError(kErrFile, "Unable to find file '%s'", fullPath.c_str());
+            setError(kErrFile, "Unable to find file '%s'", name.c_str());
         }
         return false;
     }

@@ -41,7 +41,7 @@ public:
     // resolve or the file does not open (no error set), or with the error of a signature or file-format failure.
     Module* loadModule(std::string_view name, const Repository& repository);
     // Writes the module's file under its name in the module repository; false with code 3 "Unable to find file
-    // '%s'" when it cannot be written there, or the writer's error.
+    // '%s'" (named by the module's name) when its folder is not there, or the error of Module::save.
     bool saveModule(const Module& module, const Repository& repository);
 
     // Sets or clears a breakpoint in the loaded modules, tried in name order: the first module that has a hook at the

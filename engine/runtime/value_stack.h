@@ -89,6 +89,7 @@ public:
         ++next_;
     }
     void pop() { --next_; }
+    void clear() { next_ = block_.get(); }
 
 private:
     std::unique_ptr<CallFrame[]> block_;

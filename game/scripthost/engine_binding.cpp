@@ -14,6 +14,21 @@ namespace {
 
 constexpr const char* kLibraryName = "kestrel";
 
+// The bound exports are the table's but one, each named once (a member named twice would not compile), and the one
+// left out is the context's command-set name.
+constexpr int kTableExports = 0
+#define KRL_EXPORT(result, name, params) +1
+#include "engine/include/kestrel_exports.h"
+#undef KRL_EXPORT
+    ;
+#define KRL_COUNT_BOUND(name) +1
+constexpr int kBoundExports = 0 KRL_BOUND_EXPORTS(KRL_COUNT_BOUND);
+#undef KRL_COUNT_BOUND
+static_assert(kBoundExports == kTableExports - 1);
+template <class Api>
+concept BindsContextCmdSetName = requires(Api api) { api.KRL_GetContextCmdSetName; };
+static_assert(!BindsContextCmdSetName<KestrelApi>);
+
 struct Binding {
     void* library = nullptr;  // the loaded flag
     std::optional<std::vector<std::string>> folders;  // unset: "." then ""
@@ -37,10 +52,9 @@ Stubs<R, A...> stubsOf(R (*)(A...));
 Binding& binding() {
     static Binding b = [] {
         Binding fresh;
-#define KRL_EXPORT(result, name, params) \
-    fresh.api.name = &decltype(stubsOf(fresh.api.name))::template bindFirst<&KestrelApi::name>;
-#include "engine/include/kestrel_exports.h"
-#undef KRL_EXPORT
+#define KRL_BIND_STUB(name) fresh.api.name = &decltype(stubsOf(fresh.api.name))::template bindFirst<&KestrelApi::name>;
+        KRL_BOUND_EXPORTS(KRL_BIND_STUB)
+#undef KRL_BIND_STUB
         return fresh;
     }();
     return b;
@@ -74,10 +88,9 @@ void KRL_BindLibrary_() {
     Binding& b = binding();
     if (b.library) return;
     b.library = KRL_LoadSharedLibrary_(kLibraryName, b.folders);
-#define KRL_EXPORT(result, name, params) \
-    b.api.name = reinterpret_cast<decltype(b.api.name)>(KRL_GetLibraryFunction_(b.library, #name));
-#include "engine/include/kestrel_exports.h"
-#undef KRL_EXPORT
+#define KRL_BIND(name) b.api.name = reinterpret_cast<decltype(b.api.name)>(KRL_GetLibraryFunction_(b.library, #name));
+    KRL_BOUND_EXPORTS(KRL_BIND)
+#undef KRL_BIND
 }
 
 bool KRL_LibraryLoaded_() { return binding().library != nullptr; }

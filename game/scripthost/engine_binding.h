@@ -1,7 +1,7 @@
 // The game's binding of the script engine library. The game never links against the engine: it loads the library
-// by name at run time, the first time any export is called, and looks every export up by name. A library or an
-// export that cannot be found ends the program ("Cannot load shared library 'kestrel'", "Cannot find function
-// 'NAME'").
+// by name at run time, the first time any export is called, and looks the exports it uses up by name, in a fixed
+// order. A library or an export that cannot be found ends the program ("Cannot load shared library 'kestrel'",
+// "Cannot find function 'NAME'", naming the first export missing).
 //
 // The exports are reached through kestrel() with the engine's own argument types, or through the host functions
 // below, which take and return the game's strings (a null text from the engine reads as ""). The exports that
@@ -19,11 +19,36 @@
 
 namespace game {
 
-// One function pointer per export of the engine's table, named after the export.
+// The exports the game binds, in the order it binds them: every export of the engine's table but
+// KRL_GetContextCmdSetName, which the game answers from its own context record (host_contexts.h).
+#define KRL_BOUND_EXPORTS(X) \
+    X(KRL_SelectContext) X(KRL_CreateContext) X(KRL_DeleteContext) X(KRL_SetContextDynamic) X(KRL_IsContextDynamic) \
+    X(KRL_StartDebug) X(KRL_EndDebug) X(KRL_GetContextStackHeight) X(KRL_GetContextFuncName) \
+    X(KRL_GetContextModuleName) X(KRL_GetContextSourceFileName) X(KRL_GetContextSourceLine) X(KRL_CountContextLocals) \
+    X(KRL_GetContextLocalVarName) X(KRL_GetContextLocalVarDesc) X(KRL_CountContextGlobals) \
+    X(KRL_GetContextGlobalVarName) X(KRL_GetContextGlobalVarDesc) X(KRL_CountContexts) X(KRL_GetContext) \
+    X(KRL_DeleteAllContexts) X(KRL_GetSelectedContext) X(KRL_GetEntryPoint) X(KRL_FindEntryPoint) X(KRL_MapModule_) \
+    X(KRL_CountMappedModules) X(KRL_GetMappedModule) X(KRL_FindMappedModule) X(KRL_I2IMap_Create_) \
+    X(KRL_I2IMap_Delete_) X(KRL_I2IMap_Find_) X(KRL_I2IMap_Insert_) X(KRL_I2IMap_SetValue_) X(KRL_I2IMap_GetValue_) \
+    X(KRL_I2IMap_Erase_) X(KRL_I2IMap_Clear_) X(KRL_ReplaceModule) X(KRL_CountImportedModules) \
+    X(KRL_GetImportedModule) X(KRL_GenerateDoc) X(KRL_CountModuleAnnotations) X(KRL_GetModuleAnnotationName) \
+    X(KRL_GetModuleAnnotationValue) X(KRL_FindModuleAnnotationByName) X(KRL_SignModule) X(KRL_AddModuleSignature) \
+    X(KRL_ClearModuleSignatures) X(KRL_SetBreakPoint) X(KRL_ClearBreakPoints) X(KRL_GetVersion) \
+    X(KRL_GetModuleCmdSetName) X(KRL_RunWithTimeOut) X(KRL_StartTimeOut) X(KRL_SetRepository) X(KRL_GetRepository) \
+    X(KRL_SetLastError) X(KRL_GetLastError) X(KRL_GetLastErrorMsg) X(KRL_LoadCommandSet) X(KRL_CreateCommandSet) \
+    X(KRL_DeleteCommandSet) X(KRL_GenerateInvoker) X(KRL_CountInvokerGenerators) X(KRL_GetInvokerGeneratorName) \
+    X(KRL_GetInvokerGeneratorDescr) X(KRL_GetInvokerGeneratorFileExtCount) X(KRL_GetInvokerGeneratorFileExt) \
+    X(KRL_CompileFile) X(KRL_CompileString) X(KRL_LoadModule) X(KRL_ReleaseModule) X(KRL_SelectEntryPoint) \
+    X(KRL_GetSelectedEntryPoint) X(KRL_Run) X(KRL_FindFunction) X(KRL_SaveModule) X(KRL_GetModuleName) \
+    X(KRL_CountFunctions) X(KRL_GetFunctionName) X(KRL_GetFullFuncName) X(KRL_PushInt) X(KRL_PushFloat) \
+    X(KRL_PushString) X(KRL_PopInt) X(KRL_PopFloat) X(KRL_PopString) X(KRL_GetStackTrace) X(KRL_GarbageCollect_) \
+    X(KRL_OnDebugStep) X(KRL_FlushDebugLog) X(KRL_DebugLog) X(KRL_ReportDebugError)
+
+// One function pointer per bound export, named after the export.
 struct KestrelApi {
-#define KRL_EXPORT(result, name, params) result(*name) params = nullptr;
-#include "engine/include/kestrel_exports.h"
-#undef KRL_EXPORT
+#define KRL_BOUND_POINTER(name) decltype(&::name) name = nullptr;
+    KRL_BOUND_EXPORTS(KRL_BOUND_POINTER)
+#undef KRL_BOUND_POINTER
 };
 
 // The exports. Before the library is bound each pointer calls KRL_BindLibrary_ and then the export, so the first
@@ -39,7 +64,8 @@ void KRL_SetLibraryFolders_(const std::string& folders);
 void* KRL_LoadSharedLibrary_(const std::string& name, const std::optional<std::vector<std::string>>& folders);
 // The address of the library's export `name`; ends the program when the library has no such export.
 void* KRL_GetLibraryFunction_(void* library, const std::string& name);
-// Loads the library "kestrel" and binds every export, once; later calls return at once.
+// Loads the library "kestrel" and binds the exports in the order of KRL_BOUND_EXPORTS, once; later calls return at
+// once.
 void KRL_BindLibrary_();
 // Whether the library has been loaded and bound.
 bool KRL_LibraryLoaded_();

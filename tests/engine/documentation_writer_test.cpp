@@ -3,20 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "engine/runtime/error_state.h"
 #include "kestrel.h"
+#include "tests/engine/file_size_limit.h"
 #include "tests/engine/source_files.h"
 
 namespace {
@@ -170,19 +170,13 @@ TEST_F(DocumentationWriterTest, FailedWriteKeepsTheOldFile) {
     ASSERT_NE(makeSet(true), 0u);
     const std::string out = (folder / "out.xml").string();
     std::ofstream(out) << "the old document";
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 64;
-    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    const bool limited = setrlimit(RLIMIT_FSIZE, &small) == 0;
-    const int result = limited ? KRL_GenerateDoc("docs/cargo_hold.bb", set, out.c_str(), "", "", "", 3, 1) : -1;
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldSignal);
-    ASSERT_TRUE(limited);
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(KRL_GetLastError(), 3);
-    EXPECT_EQ(std::string(KRL_GetLastErrorMsg()), "Unable to open file '" + out + "' for writing");
+    const std::optional<int> result = kestrel_test::withFileSizeLimit(
+        64, [&] { return KRL_GenerateDoc("docs/cargo_hold.bb", set, out.c_str(), "", "", "", 3, 1); });
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, 0);
+    // The file was opened: what failed is the write.
+    EXPECT_EQ(KRL_GetLastError(), 1);
+    EXPECT_EQ(std::string(KRL_GetLastErrorMsg()), "Write error (file '" + out + "')");
     EXPECT_EQ(readFile(out), "the old document");
     std::vector<std::string> entries;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {

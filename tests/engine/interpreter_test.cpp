@@ -525,6 +525,10 @@ TEST_F(InterpreterTest, RunTimeErrorsCarryTheirPosition) {
         {"CALLPTR of 0", [](Assembler& c) { c.op(ICONST, 0).callPointer({}); }, 1, "Function does not exist"},
         {"CALLPTR out of range", [](Assembler& c) { c.op(ICONST, 7 << 16).callPointer({}); }, 1,
          "Function does not exist"},
+        // The main program, of no parameters, called through a pointer the call takes as f%(%).
+        {"CALLPTR of another signature",
+         [](Assembler& c) { c.op(ICONST, 5).op(FUNCPTR, 0).callPointer({ints(1), VALUE_INT}).op(IPOP); }, 1,
+         "Function pointer to a function of another signature"},
     };
     int n = 0;
     for (const ErrorCase& test : cases) {
@@ -881,6 +885,18 @@ TEST_F(InterpreterTest, FunctionsReturningArraysReturn) {
     ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
     EXPECT_EQ(KRL_PopInt(), 5);
     EXPECT_EQ(engine().findContext(context_)->arrays[ARRAY_STRING].used(), 0);
+}
+
+TEST_F(InterpreterTest, DiscardedArraysLeaveTheirStack) {
+    // a(): a new int array. The main program discards one result alone and two at once: none stays on the stack.
+    Assembler a;
+    a.op(ICONST, 2).op(INEWARRAY, 1).op(AIRET);
+    Assembler main;
+    main.op(CALL, 1).op(AIPOP).op(CALL, 1).op(CALL, 1).op(AIPOP_x, 2).op(ICONST, 0).op(IRET);
+    const KRL_Module module = map("discard.bbm", {mainOf(main), FunctionDraft{"a", "a%[]()", a, {}, {}, depthOf(1)}});
+    ASSERT_EQ(call(module, 0), 0) << getErrorMessage();
+    EXPECT_EQ(KRL_PopInt(), 0);
+    EXPECT_EQ(engine().findContext(context_)->arrays[ARRAY_INT].used(), 0);
 }
 
 TEST_F(InterpreterTest, ArrayFunctionFallingOffItsEndReturnsANullArray) {

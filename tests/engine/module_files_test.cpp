@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/runtime/engine.h"
 #include "engine/runtime/module_signatures.h"
 #include "engine_host.h"
+#include "file_size_limit.h"
 
 namespace kestrel_test {
 namespace {
@@ -160,6 +162,27 @@ TEST_P(ModuleFilesTest, FilesThatCannotBeUsedAreRefusedWithTheirReason) {
     fs::remove_all(top_ / "modules/out");
     EXPECT_EQ(api_.KRL_SaveModule(module), 0);
     expectError(3, "Unable to find file 'out/gone.bbm'");
+}
+
+// A save that cannot be written whole (the process may write no file past a few bytes) fails with its own code and
+// the file's name as the other failures give it, and the older file at that name keeps its bytes, with nothing left
+// beside it.
+TEST_P(ModuleFilesTest, ASaveThatCannotBeCompletedKeepsTheOlderFile) {
+    ScriptHost host(api_);
+    const KRL_Module module = host.compile("Print \"new\"\n", 0, "out/kept.bbm");
+    ASSERT_NE(module, 0u) << host.lastError();
+    ASSERT_EQ(api_.KRL_SaveModule(module), 1);
+    ASSERT_GT(bytesOf("modules/out/kept.bbm").size(), 16u);
+    write("modules/out/kept.bbm", "the older file");
+    const std::optional<int> saved = withFileSizeLimit(16, [&] { return api_.KRL_SaveModule(module); });
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(*saved, 0);
+    expectError(1, "Write error (file 'out/kept.bbm')");
+    const std::vector<uint8_t> older = bytesOf("modules/out/kept.bbm");
+    EXPECT_EQ(std::string(older.begin(), older.end()), "the older file");
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(top_ / "modules/out")) files.push_back(entry.path().filename());
+    EXPECT_EQ(files, std::vector<std::string>{"kept.bbm"});
 }
 
 TEST_P(ModuleFilesTest, IncludesResolveInTheScriptRepository) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/context.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/script_text.h"
 #include "engine_host.h"
@@ -161,6 +162,68 @@ TEST(ScriptHeapTest, OneCharacterTextsTakeNoMemoryAndStayUnchanged) {
         expected.push_back("");
         EXPECT_EQ(outcome.printed, expected);
     }
+}
+
+// A host that runs again after every failure: a failed run keeps its frames and values for the stack trace until
+// the next selection on its context, which lets them go. A thousand failures that each held a text of 1 MB under a
+// limit of 64 MB leave the heap and the stacks where they were, and so does a failure in a call the host made while a
+// command waited; after "Stack overflow" the context selects and runs again.
+TEST(ScriptHeapTest, AFailedRunsValuesGoWhenTheNextEntryPointIsSelected) {
+    ScriptHost host(EngineApi::linked(), withOptions("!heapLimit 64\n").c_str());
+    const KRL_Module module = host.load(
+        "Global zero%\n"
+        "Function fail%()\n"
+        "Local i%, big$ = \"b\"\n"
+        "For i = 1 To 20\nbig = big + big\nNext\n"
+        "Return i / zero\n"
+        "End Function\n"
+        "Function deep%(n%)\nReturn deep(n + 1)\nEnd Function\n"
+        "Function add%(a%, b%)\nReturn a + b\nEnd Function\n"
+        "Print \"waiting\"\n");
+    ASSERT_NE(module, 0u);
+    ASSERT_EQ(host.run(module), 0) << host.lastError();
+    const EngineApi& api = host.api();
+    const kestrel::Context& context = *kestrel::engine().findContext(host.context());
+    const auto addsUp = [&] {
+        api.KRL_PushInt(2);
+        api.KRL_PushInt(3);
+        return host.run(module, "add") == 0 && api.KRL_PopInt() == 5;
+    };
+    ASSERT_TRUE(addsUp()) << host.lastError();
+    const int intsBetweenRuns = context.ints.used();
+    const int stringsBetweenRuns = context.strings.used();
+
+    ASSERT_EQ(host.run(module, "fail"), -1);
+    const std::size_t heapAfterAFailure = kestrel::engine().scriptHeapBytes;
+    for (int run = 1; run < 1000; ++run) {
+        ASSERT_EQ(host.run(module, "fail"), -1) << "run " << run;
+        ASSERT_EQ(host.lastError(), "Line 7 of file '<string>': Division by zero") << "run " << run;
+        ASSERT_EQ(kestrel::engine().scriptHeapBytes, heapAfterAFailure) << "run " << run;
+        ASSERT_EQ(context.frames.used(), 2) << "run " << run;
+    }
+    EXPECT_EQ(std::string(api.KRL_GetStackTrace()), "fail%() <<string>:7>");
+    ASSERT_TRUE(addsUp()) << host.lastError();
+    EXPECT_EQ(context.frames.used(), 0);
+    EXPECT_EQ(context.ints.used(), intsBetweenRuns);
+    EXPECT_EQ(context.strings.used(), stringsBetweenRuns);
+    EXPECT_LT(kestrel::engine().scriptHeapBytes, heapAfterAFailure - (std::size_t{1} << 20));
+
+    // The main program waits on its Print while the host calls fail: both runs end at the next selection.
+    ASSERT_EQ(api.KRL_SelectEntryPoint(api.KRL_FindEntryPoint(host.context(), module, "_main")), 1);
+    ASSERT_EQ(api.KRL_Run(), kPrintCommand);
+    EXPECT_EQ(std::string(api.KRL_PopString()), "waiting");
+    EXPECT_EQ(host.run(module, "fail"), -1);
+    EXPECT_EQ(std::string(api.KRL_GetStackTrace()), "fail%() <<string>:7>");
+    ASSERT_TRUE(addsUp()) << host.lastError();
+    EXPECT_EQ(context.frames.used(), 0);
+    EXPECT_EQ(context.ints.used(), intsBetweenRuns);
+
+    api.KRL_PushInt(0);
+    EXPECT_EQ(host.run(module, "deep"), -1);
+    EXPECT_EQ(host.lastCode(), 13);
+    ASSERT_TRUE(addsUp()) << host.lastError();
+    EXPECT_EQ(context.frames.used(), 0);
+    EXPECT_EQ(context.ints.used(), intsBetweenRuns);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST(EngineBinding, AMissingLibraryOrExportEndsTheProgram) {
         },
         ::testing::ExitedWithCode(1), "Cannot load shared library 'kestrel'");
 
-    // A library of that name without the engine's exports.
+    // A library of that name without the engine's exports: the first export bound is the one missing.
     void* const maths = dlopen("libm.so.6", RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(maths, nullptr);
     Dl_info mathLibrary{};
@@ -79,7 +79,7 @@ TEST(EngineBinding, AMissingLibraryOrExportEndsTheProgram) {
             KRL_SetLibraryFolders_(folder.string());
             KRL_GetLastError();
         },
-        ::testing::ExitedWithCode(1), "Cannot find function 'KRL_[A-Za-z_]+'");
+        ::testing::ExitedWithCode(1), "Cannot find function 'KRL_SelectContext'");
     std::filesystem::remove_all(folder);
     dlclose(maths);
 }
