@@ -1,5 +1,5 @@
 // Loading the script engine library by name and binding its exports: the folder search, the export lookup by
-// plain name, and the binding stubs every pointer starts with. A library or an export that cannot be found
+// plain name with its decorated fall-backs, and the binding stubs every pointer starts with. A library or an export that cannot be found
 // ends the program.
 #include "game/scripthost/engine_binding.h"
 
@@ -79,8 +79,12 @@ void* KRL_LoadSharedLibrary_(const std::string& name, const std::optional<std::v
     platform::runtimeError("Cannot load shared library '" + name + "'");
 }
 
+// The plain name first, then the decorated forms name@0 to name@20 of a library built with them. ELF keeps "@" for
+// symbol versions, so a library built here always has the plain names.
 void* KRL_GetLibraryFunction_(void* library, const std::string& name) {
     if (void* address = dlsym(library, name.c_str())) return address;
+    for (int bytes = 0; bytes <= 20; bytes += 4)
+        if (void* address = dlsym(library, (name + "@" + std::to_string(bytes)).c_str())) return address;
     platform::runtimeError("Cannot find function '" + name + "'");
 }
 
