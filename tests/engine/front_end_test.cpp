@@ -360,6 +360,11 @@ TEST_F(FrontEnd, ReportedErrorEndsTheParseAtTheNextNode) {
         {"x = 'a\nx = )\n", "Line 1 of file '<string>': Unexpected character '"},
         {"Public Function f()\nEnd Function\nx = )\n",
          "Line 1 of file '<string>': 'Public' access specifier used on a function instead of a method"},
+        // The declaration pass ends at the reported function too, before a later declaration's own error.
+        {"Private Function g()\nEnd Function\nFunction g()\nEnd Function\n",
+         "Line 1 of file '<string>': 'Private' access specifier used on a function instead of a method"},
+        {"Private Function g()\nEnd Function\nEndInner\n",
+         "Line 1 of file '<string>': 'Private' access specifier used on a function instead of a method"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(errorOf(c.text), c.message) << c.text;
