@@ -60,8 +60,7 @@ bool GeneratorScript::resolveHandlers() {
     for (int i = 0; i < kScriptHandlerCount; ++i) {
         handlers_[static_cast<std::size_t>(i)] = KRL_FindEntryPoint(engineContext, module_, kHandlerNames[i]);
     }
-    // A handler the script lacks prints its marker; it is no error of the load.
-    clearError();
+    // A handler the script lacks prints its marker, and its look-up's "not found" stays the last error.
     return true;
 }
 
