@@ -243,6 +243,13 @@ TEST_F(ScriptGeneratorTest, CommandSetFileMakesTheScriptRebuiltFromItsSource) {
     EXPECT_EQ(generate(index, &result), "");
     EXPECT_EQ(result, 0);
     EXPECT_EQ(KRL_GetLastError(), 2);
+    // An "invgen.bcs" that does not parse gives the rebuild no command set: the stored module is not used either.
+    std::ofstream(folder / "invgen_REBUILT.bbs") << head + "\"rebuilt\"" + tail;
+    std::ofstream(folder / "invgen.bcs") << ".set \"invgen\"\nbroken(\n";
+    EXPECT_EQ(generate(index, &result), "");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(KRL_GetLastError(), 4);
+    EXPECT_STREQ(KRL_GetLastErrorMsg(), "Invalid Command set handle");
 }
 
 // A script that fails, loops, nests without end or writes without bound fails the generation with its own error;
