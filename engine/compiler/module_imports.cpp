@@ -174,9 +174,8 @@ void Importer::declareFunctions() {
                 known = false;
                 break;
             }
-            const std::string_view localName = record.localName(static_cast<int>(p));
-            auto symbol = std::make_unique<VarSymbol>(localName.empty() ? "p" + std::to_string(p) : std::string(localName),
-                                                      *type, STORAGE_LOCAL);
+            // The importer sees the parameters by position only, named "param0", "param1", ...
+            auto symbol = std::make_unique<VarSymbol>("param" + std::to_string(p), *type, STORAGE_LOCAL);
             if (parameter.flags & VAR_HAS_DEFAULT) {
                 ++defaults;
                 symbol->setValue() = VarDefault{parameter.intDefault(), parameter.floatDefault(), parameter.textDefault()};

@@ -319,7 +319,9 @@ KRL_EXPORT(const char*, KRL_GetInvokerGeneratorFileExt, (int generatorIndex, int
    it that replaces it only when the generation succeeded; 1, or 0 with the output file as it was and code 3 "Can't
    write source file '%s'", code 4 "Invalid Command set handle", code 1 "Generator invoker index out of bounds", or
    the generator's error (code 1 "Cannot generate invoker." when it set none; a generator script's own error, also
-   of a handler run by another; code 1 when a script runs too long or writes too much). */
+   of a handler run by another; code 1 when a script runs too long or writes too much; code 4 when an "invgen.bcs"
+   of the command-set repository does not parse). A generator script may lack handlers: its generation succeeds and
+   leaves the code 1 "Function '%s' not found" of the last handler it lacks. */
 KRL_EXPORT(int, KRL_GenerateInvoker, (KRL_CommandSet commandSet, const char* outputFile, int generatorIndex))
 /* Parses a script of the script repository against the command set (no module is made) and writes its XML
    documentation into the output file, every line ending in CR LF: the root text as the document's root attribute,

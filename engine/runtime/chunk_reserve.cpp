@@ -1,5 +1,5 @@
-// The reserve of store chunks: one list per kept size, the chunks linked through their first bytes. Under
-// AddressSanitizer a kept chunk is poisoned, so that a use of a released symbol, node or record is still reported.
+// The reserve of store chunks: one list per kept size. Under AddressSanitizer a kept chunk is poisoned whole, so that
+// a use of a released symbol, node or record is still reported.
 #include "engine/runtime/chunk_reserve.h"
 
 #include <sanitizer/asan_interface.h>
@@ -9,15 +9,20 @@
 
 namespace kestrel {
 
+ChunkReserve::ChunkReserve() {
+    for (std::size_t list = 0; list < kSizes; ++list) kept_[list].reserve(kLimit / (kSmallestKept << list));
+}
+
 ChunkReserve::~ChunkReserve() {
-    for (void* chunk : kept_) {
-        while (chunk != nullptr) {
-            ASAN_UNPOISON_MEMORY_REGION(chunk, sizeof(void*));
-            void* next = *static_cast<void**>(chunk);
-            ::operator delete(chunk);
-            chunk = next;
-        }
+    for (const std::vector<void*>& list : kept_) {
+        for (void* chunk : list) ::operator delete(chunk);
     }
+}
+
+std::size_t ChunkReserve::keptChunks() const {
+    std::size_t count = 0;
+    for (const std::vector<void*>& list : kept_) count += list.size();
+    return count;
 }
 
 std::size_t ChunkReserve::listOf(std::size_t bytes) {
@@ -27,12 +32,11 @@ std::size_t ChunkReserve::listOf(std::size_t bytes) {
 
 void* ChunkReserve::take(std::size_t bytes) {
     const std::size_t list = listOf(bytes);
-    if (list == kSizes || kept_[list] == nullptr) return ::operator new(bytes);
-    void* chunk = kept_[list];
+    if (list == kSizes || kept_[list].empty()) return ::operator new(bytes);
+    void* chunk = kept_[list].back();
+    kept_[list].pop_back();
     ASAN_UNPOISON_MEMORY_REGION(chunk, bytes);
-    kept_[list] = *static_cast<void**>(chunk);
     keptBytes_ -= bytes;
-    --keptChunks_;
     return chunk;
 }
 
@@ -43,11 +47,9 @@ void ChunkReserve::give(void* chunk, std::size_t bytes) noexcept {
         ::operator delete(chunk);
         return;
     }
-    *static_cast<void**>(chunk) = kept_[list];
+    kept_[list].push_back(chunk);  // within the room the list was made with
     ASAN_POISON_MEMORY_REGION(chunk, bytes);
-    kept_[list] = chunk;
     keptBytes_ += bytes;
-    ++keptChunks_;
 }
 
 }  // namespace kestrel

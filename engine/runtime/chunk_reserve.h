@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
 namespace kestrel {
 
@@ -19,7 +20,7 @@ public:
     // The most bytes kept at once; a chunk given back beyond it goes to the heap.
     static constexpr std::size_t kLimit = std::size_t{16} << 20;
 
-    ChunkReserve() = default;
+    ChunkReserve();
     ChunkReserve(const ChunkReserve&) = delete;
     ChunkReserve& operator=(const ChunkReserve&) = delete;
     ~ChunkReserve();
@@ -31,7 +32,7 @@ public:
     void give(void* chunk, std::size_t bytes) noexcept;
 
     std::size_t keptBytes() const { return keptBytes_; }
-    std::size_t keptChunks() const { return keptChunks_; }
+    std::size_t keptChunks() const;
 
 private:
     static constexpr std::size_t kSizes = 7;  // 1 KB to 64 KB
@@ -40,9 +41,11 @@ private:
     // The list a chunk of that size is kept in, or kSizes for a size not kept.
     static std::size_t listOf(std::size_t bytes);
 
-    std::array<void*, kSizes> kept_{};  // per size, each kept chunk naming the next in its first bytes
+    // Per size, the kept chunks. The lists live outside the chunks, so that every kept chunk stays reachable to the
+    // leak checker and the whole of it can be poisoned; each has room from the start for as many chunks as the limit
+    // allows, so that keeping a chunk never allocates.
+    std::array<std::vector<void*>, kSizes> kept_;
     std::size_t keptBytes_ = 0;
-    std::size_t keptChunks_ = 0;
 };
 
 }  // namespace kestrel

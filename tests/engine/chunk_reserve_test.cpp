@@ -1,5 +1,6 @@
 // The chunk reserve: a chunk given back serves a later take of its own size only, each kept chunk is handed out
-// once, and sizes the stores do not use or chunks past the limit go back to the heap.
+// once, sizes the stores do not use or chunks past the limit go back to the heap, and kept chunks stay reachable to
+// the leak checker.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +8,9 @@
 #include <vector>
 
 #include "engine/runtime/chunk_reserve.h"
+
+// The leak checker's check of the moment, where the program runs under it (the sanitized build); absent elsewhere.
+extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
 
 namespace kestrel {
 namespace {
@@ -60,6 +64,19 @@ TEST(ChunkReserve, OtherSizesAndChunksPastTheLimitGoBackToTheHeap) {
     for (void* chunk : chunks) reserve.give(chunk, bytes);
     EXPECT_EQ(reserve.keptBytes(), ChunkReserve::kLimit);
     EXPECT_EQ(reserve.keptChunks(), ChunkReserve::kLimit / bytes);
+}
+
+// Chunks the reserve keeps are memory in use, not leaks: a leak check while they are kept finds none of them.
+TEST(ChunkReserve, KeptChunksAreNoLeaks) {
+    if (__lsan_do_recoverable_leak_check == nullptr) GTEST_SKIP() << "no leak checker in this build";
+    ChunkReserve reserve;
+    std::vector<void*> chunks;
+    for (int i = 0; i < 4; ++i) chunks.push_back(reserve.take(ChunkReserve::kLargestKept));
+    for (void* chunk : chunks) reserve.give(chunk, ChunkReserve::kLargestKept);
+    chunks.clear();
+    chunks.shrink_to_fit();  // the test keeps no pointer to them
+    EXPECT_EQ(reserve.keptChunks(), 4u);
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Front end: parse trees with their precedence and conversions, declarations, name resolution and the compile
 // errors of both passes, through the front end and through the compile export.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "engine/compiler/ast.h"
@@ -360,6 +362,11 @@ TEST_F(FrontEnd, ReportedErrorEndsTheParseAtTheNextNode) {
         {"x = 'a\nx = )\n", "Line 1 of file '<string>': Unexpected character '"},
         {"Public Function f()\nEnd Function\nx = )\n",
          "Line 1 of file '<string>': 'Public' access specifier used on a function instead of a method"},
+        // The declaration pass ends at the reported function too, before a later declaration's own error.
+        {"Private Function g()\nEnd Function\nFunction g()\nEnd Function\n",
+         "Line 1 of file '<string>': 'Private' access specifier used on a function instead of a method"},
+        {"Private Function g()\nEnd Function\nEndInner\n",
+         "Line 1 of file '<string>': 'Private' access specifier used on a function instead of a method"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(errorOf(c.text), c.message) << c.text;
@@ -572,6 +579,39 @@ TEST_F(FrontEnd, DeeplyNestedSourceStopsWithStackOverflow) {
     // Deeper than the nesting limit, whatever the stack frames of the build.
     const std::string text = "x = " + std::string(20000, '(') + "1" + std::string(20000, ')');
     EXPECT_EQ(errorOf(text), "Line 1 of file '<string>': parser stack overflow");
+}
+
+// An imported function's parameters are known by position only: "param0", "param1", ..., also when the module
+// carries its functions' local names.
+TEST_F(FrontEnd, ImportedFunctionsNameTheirParametersByPosition) {
+    char pattern[] = "/tmp/kestrel-front-end-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    // The module repository and the command set go with the test, whatever its outcome.
+    struct Repository {
+        std::string folder;
+        KRL_CommandSet handle = KRL_CreateCommandSet(kHostSet);
+        ~Repository() {
+            KRL_DeleteCommandSet(handle);
+            KRL_SetRepository("", KRL_REPOSITORY_MODULE);
+            std::filesystem::remove_all(folder);
+        }
+    } repository{pattern};
+    ASSERT_EQ(KRL_SetRepository(pattern, KRL_REPOSITORY_MODULE), 1);
+    const KRL_CommandSet handle = repository.handle;
+    const KRL_Module module =
+        KRL_CompileString("Function Scaled#(count%, factor# = 2.0)\n Return count * factor\nEnd Function\n", handle,
+                          "lib.bbm", KRL_CF_DEBUG_INFO | KRL_CF_VARIABLES_INFO);
+    ASSERT_NE(module, 0u) << KRL_GetLastErrorMsg();
+    EXPECT_EQ(KRL_SaveModule(module), 1) << KRL_GetLastErrorMsg();
+    KRL_ReleaseModule(module);
+
+    EXPECT_EQ(errorOf("Using \"lib.bbm\"\nx# = Scaled(3)\n"), "compiled");
+    const FuncSymbol* scaled = function("Scaled");
+    ASSERT_NE(scaled, nullptr);
+    ASSERT_EQ(scaled->parameterCount(), 2);
+    EXPECT_EQ(scaled->parameterName(0), "param0");
+    EXPECT_EQ(scaled->parameterName(1), "param1");
+    EXPECT_EQ(scaled->defaultCount, 1);
 }
 
 TEST_F(FrontEnd, CompileStringExportReportsCompileErrors) {

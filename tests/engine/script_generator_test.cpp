@@ -187,8 +187,9 @@ TEST_F(ScriptGeneratorTest, MissingHandlersPrintTheirMarker) {
     int result = 0;
     EXPECT_EQ(generate(count - 2, &result), "<!!! missing CodeModule_gen !!!>");
     EXPECT_EQ(result, 1);
-    // Looking up the handlers a script lacks is no error of the generation: none is left behind.
-    EXPECT_EQ(KRL_GetLastError(), 0) << KRL_GetLastErrorMsg();
+    // The generation succeeds, and the look-up of the last handler the script lacks leaves its "not found".
+    EXPECT_EQ(KRL_GetLastError(), 1);
+    EXPECT_STREQ(KRL_GetLastErrorMsg(), "Function 'ScriptCurrentContext_gen' not found");
     const std::string partial = generate(count - 1, &result);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(partial, "head\r\ntest: <!!! missing IntFunc_gen !!!>\r\nend") << partial;
@@ -242,6 +243,13 @@ TEST_F(ScriptGeneratorTest, CommandSetFileMakesTheScriptRebuiltFromItsSource) {
     EXPECT_EQ(generate(index, &result), "");
     EXPECT_EQ(result, 0);
     EXPECT_EQ(KRL_GetLastError(), 2);
+    // An "invgen.bcs" that does not parse gives the rebuild no command set: the stored module is not used either.
+    std::ofstream(folder / "invgen_REBUILT.bbs") << head + "\"rebuilt\"" + tail;
+    std::ofstream(folder / "invgen.bcs") << ".set \"invgen\"\nbroken(\n";
+    EXPECT_EQ(generate(index, &result), "");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(KRL_GetLastError(), 4);
+    EXPECT_STREQ(KRL_GetLastErrorMsg(), "Invalid Command set handle");
 }
 
 // A script that fails, loops, nests without end or writes without bound fails the generation with its own error;

@@ -41,11 +41,13 @@ bool GeneratorScript::load() {
     }
     context_ = InvgenContext::create("invgen", false);
     if (!context_) return false;
+    // With "invgen.bcs" the module is rebuilt from its source against that set; a file that does not parse gives
+    // no set, and the rebuild fails for want of one.
     rebuildSet_ = KRL_LoadCommandSet("invgen.bcs");
-    if (rebuildSet_ != 0) {
+    if (rebuildSet_ != 0 || getErrorCode() != kErrFile) {
         module_ = KRL_CompileFile(sourceNameOf(moduleFileName_).c_str(), rebuildSet_, moduleFileName_.c_str(), 0);
         if (module_ != 0) KRL_SaveModule(module_);
-    } else if (getErrorCode() == kErrFile) {
+    } else {
         module_ = KRL_LoadModule(moduleFileName_.c_str());
     }
     if (module_ == 0) return false;
@@ -60,8 +62,7 @@ bool GeneratorScript::resolveHandlers() {
     for (int i = 0; i < kScriptHandlerCount; ++i) {
         handlers_[static_cast<std::size_t>(i)] = KRL_FindEntryPoint(engineContext, module_, kHandlerNames[i]);
     }
-    // A handler the script lacks prints its marker; it is no error of the load.
-    clearError();
+    // A handler the script lacks prints its marker, and its look-up's "not found" stays the last error.
     return true;
 }
 
