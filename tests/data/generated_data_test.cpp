@@ -19,6 +19,8 @@
 
 #include "game/base/encoded_data.h"
 #include "game/universe/running_lights.h"
+#include "platform/font.h"
+#include "platform/image.h"
 #include "platform/pixmap.h"
 #include "tools/data_manifest.h"
 
@@ -313,6 +315,24 @@ fs::path generate(const std::string& tool, const fs::path& out, const std::vecto
 }
 
 }  // namespace
+
+// The small font is loaded at 10 pixels and its rows (the HUD's status row, hint boxes, page rows) lie 8 pixels
+// apart: the strokes of its capitals and digits (pixels at least half covered; J and Q hang below) end within the
+// 8 pixel rows from the text's top, above the next row and its box.
+TEST(GeneratedData, TheSmallFontsCapitalsAndDigitsFitRowsEightPixelsApart) {
+    const platform::FontPtr font = platform::loadFont((gameDir() / "data/fonts/font8.ttf").string(), 10, true);
+    ASSERT_TRUE(font) << platform::fontError();
+    for (const char c : std::string_view("ABCDEFGHIKLMNOPRSTUVWXYZ0123456789")) {
+        const platform::Glyph& glyph = font->glyph(static_cast<unsigned char>(c));
+        ASSERT_TRUE(glyph.image) << c;
+        const platform::Pixmap& pixels = glyph.image->framePixels(0);
+        int lowest = -1;
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x)
+                if (platform::pixelAlpha(pixels.readPixel(x, y)) >= 128) lowest = glyph.top + y;
+        EXPECT_LT(lowest, 8) << c;
+    }
+}
 
 TEST(GeneratedData, TwoRunsGiveIdenticalBytes) {
     const std::vector<std::string> pictures = {"data/images/planets/3.png", "data/images/particles/asteroid1.png",
