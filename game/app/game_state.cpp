@@ -71,6 +71,18 @@ void removeBountyPirates() {
     }
 }
 
+// What the player's game leaves with its ship: the player character's mission history and the save it was played
+// from. A world begun afresh around the ship keeps them.
+void forgetThePlayersGame() {
+    if (you) {
+        you->recentlyAcceptedMissions.clear();
+        you->failedMissions.clear();
+        you->successfullyCompletedMissions.clear();
+    }
+    lastSaveGameFrom.clear();
+    saveGamePlayingFrom.clear();
+}
+
 // The player's ship and every copy of it under its name leave the game.
 void dropThePlayersShip() {
     if (!yourShip) return;
@@ -135,19 +147,17 @@ void resetGameState(PlayersShip ship) {
         you->poss.clear();
         you->crim_record.clear();
         you->contacts.clear();
-        you->recentlyAcceptedMissions.clear();
-        you->failedMissions.clear();
-        you->successfullyCompletedMissions.clear();
     }
     removeBountyPirates();
     if (universe) setAllSystemsInvisible();
     for (const auto& st : shipsOfClass<station>(specialShips2)) st->destroyed = 0;
     gameTimer::removeAllTimers();
     *galacticTime = galacticTime1();
-    lastSaveGameFrom.clear();
-    saveGamePlayingFrom.clear();
 
-    if (ship == PlayersShip::Leaves) dropThePlayersShip();
+    if (ship == PlayersShip::Leaves) {
+        forgetThePlayersGame();
+        dropThePlayersShip();
+    }
     clearGameWorld();
 }
 

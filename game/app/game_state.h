@@ -10,10 +10,11 @@ enum class PlayersShip { Leaves, Stays };
 
 // Empties every list and resets every game-wide value that a running game fills: the simulated world, missions,
 // timers, news, photographs, buoys, battles, messages, the story's values and the calendar (as at program
-// start); the looping sounds of space and stations fall silent and the player's ship leaves the game (or, with
-// PlayersShip::Stays, stays the player's, out of the emptied world). The player character stays, without
-// possessions, record, contacts or missions. What the start-up loaders filled (the galaxy, pictures, sounds)
-// stays; the galaxy's systems become unseen again and its stations whole.
+// start); the looping sounds of space and stations fall silent and the player's ship leaves the game with the
+// player character's mission history and the names of the save it was played from (or, with PlayersShip::Stays,
+// stays the player's, out of the emptied world, and those stay with it). The player character stays, without
+// possessions, record or contacts. What the start-up loaders filled (the galaxy, pictures, sounds) stays; the
+// galaxy's systems become unseen again and its stations whole.
 void resetGameState(PlayersShip ship = PlayersShip::Leaves);
 
 }  // namespace game

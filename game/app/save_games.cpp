@@ -181,6 +181,15 @@ void makeTheShip(const SaveGameData& d, const LoadTargets& t) {
         ship.addCrewmember(d.crew[post], kSavedCrewPosts[post], d.crewValues[post]);
 }
 
+// The criminal record as the game keeps it: each entry one line. The game never writes a line break into an
+// entry, but a save edited by hand may hold one; the police officer's fines talk quotes the first entry in a
+// dialogue script, where a line of its own would run as a command, so each line break becomes a blank.
+platform::TextList recordOnOneLineEach(platform::TextList record) {
+    for (std::string& entry : record)
+        std::replace_if(entry.begin(), entry.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    return record;
+}
+
 platform::TextList withoutExtensions(const platform::TextList& scripts) {
     platform::TextList stripped;
     for (const auto& script : scripts) stripped.push_back(platform::stripExtension(script));
@@ -198,7 +207,7 @@ void restoreThePlayer(const SaveGameData& d) {
     player.lootedDerelicts = d.lootedDerelicts;
     player.reliable = d.reliable;
     player.poss = d.possessions;
-    player.crim_record = d.criminalRecord;
+    player.crim_record = recordOnOneLineEach(d.criminalRecord);
     player.contacts.clear();
     for (const auto& contact : d.contacts)
         player.contacts.push_back(contact.find(kMisspeltPlotScript) == std::string::npos

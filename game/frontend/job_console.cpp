@@ -30,6 +30,7 @@
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/maths.h"
 #include "platform/random.h"
 #include "platform/text.h"
 
@@ -106,7 +107,7 @@ void haggleOverPrize(LUAMission& m) {
     if (platform::Rand(1, rating) == 1) {
         // A won roll pays only a player who has accepted and completed missions before.
         if (experienced) {
-            m.prize = static_cast<int32_t>(static_cast<float>(m.prize) * m.haggleExtra);
+            m.prize = platform::toInt(static_cast<float>(m.prize) * m.haggleExtra);
             postInformation(m.successHaggle, 1, 0);
         } else {
             postInformation(m.failedHaggle, 1, 0);

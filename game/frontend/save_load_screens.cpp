@@ -64,16 +64,9 @@ std::string shownSaveName(const saveGameFile& entry) {
 // A file of the invalid list that no version of the game can read; saves of other versions are kept.
 bool isDamaged(const std::shared_ptr<saveGameFile>& entry) { return !entry->otherVersion; }
 
-// Asks, then deletes the damaged files of the invalid list (a link itself, never what it points to) and
-// forgets them.
+// Deletes the damaged files of the invalid list (a link itself, never what it points to) and forgets them. The
+// page's own question ("DO YOU WANT TO DELETE THEM?") is what the DELETE button answers, so it asks nothing more.
 void deleteDamagedFiles() {
-    std::string names;
-    for (const auto& entry : invalidSaveList)
-        if (isDamaged(entry)) names += (names.empty() ? "" : ", ") + platform::stripFolder(entry->fileName);
-    if (askQuestion("Are you sure you want to delete these damaged files? [br] [br] " + names +
-                        " [br] [br] Saves of other versions of the game are kept.",
-                    {"yes", "no"}, 1, 0) != "yes")
-        return;
     for (const auto& entry : invalidSaveList.snapshot()) {
         if (!isDamaged(entry)) continue;
         platform::deleteFile(entry->fileName);

@@ -124,7 +124,6 @@ StationVisit::StationVisit(std::shared_ptr<station> at) : at_(std::move(at)) {
         !writeSaveGame("save\\autosave.2961", &whyNotSaved))
         postInformation("The game could not be autosaved (" + whyNotSaved + "): the previous autosave is kept", 1, 0);
     autosaved = 1;
-    wantedList.jiggle(0, 0);
 
     platform::seedRandom(seedFromString(at_->name));
     platform::flushKeys();
@@ -158,6 +157,8 @@ StationVisit::StationVisit(std::shared_ptr<station> at) : at_(std::move(at)) {
     }
     announcements_.lastTime = platform::millisecs();
     announcements_.delay = platform::Rand(40, 120);
+    // The wanted board drifts once a visit, drawing on from the station's seed.
+    wantedList.jiggle(0, 0);
     platform::seedRandom(platform::millisecs());
     platform::setClsColor(0, 0, 0);
 }

@@ -114,8 +114,10 @@ public:
     // 0 to 200 so that no condition or hull makes a negative price, and its price at $18 a point.
     int32_t getDamageQuote() const;
     int32_t getDamageCost() const;
-    // The crew's in-flight repairs, once a second: each department under a repair order gains its serving crew
-    // member's bonus; an order whose department was above 100 before the step ends with it at 100.
+    // One step of in-flight repairs by the crew: each department under a repair order gains its serving crew
+    // member's bonus; an order whose department was above 100 before the step ends with it at 100. The flight
+    // never takes this step: a repair order only marks its department (the HUD's box blinks), and repairs are
+    // bought at a station.
     void updateYourShipRepairs();
 
     // ---- Crew posts (player_crew.cpp) ----

@@ -176,10 +176,8 @@ std::string playerControlled::update() {
     missilesAroundYou = missilesAround(1000);
     if (hit(controls::kEcm) && getFittedUpgradeOfDepartment("ecm")) fireECM();
 
-    // 11. The speed, measured once a second, and the time to the target at that speed; the crew's in-flight
-    // repairs go on at the same pace.
+    // 11. The speed, measured once a second, and the time to the target at that speed.
     if (platform::wrapSub(now, lastSecondAgo) > 1000) {
-        updateYourShipRepairs();
         vel = getDistance(lastSecondX, lastSecondY, x, y);
         if (target && targettedObjectDistance != 0 && vel > 0)
             ETA = static_cast<float>(targettedObjectDistance) / vel;

@@ -98,14 +98,12 @@ void smallShip::createAt(const std::shared_ptr<station>& at, const std::shared_p
     sys = in;
     gridx = worldToMap(platform::toInt(x));
     gridy = worldToMap(platform::toInt(y));
-    // The captain's name is a function of the ship's seed text. The generator then goes on from where it was:
-    // reseeding it from the clock here made every ship created within one millisecond draw the same seed text,
-    // kind and place as the one before, and the world update removed them as copies.
-    {
-        const platform::RandomSequenceKept sequence;
-        platform::seedRandom(seedFromString(randomSeed));
-        crew_captain = randomPersonName(1);
-    }
+    // The captain, weapons, kind, missiles and set-up are a function of the ship's seed text. The generator then
+    // goes on from where it was: reseeding it from the clock here made every ship created within one millisecond
+    // draw the same seed text, kind and place as the one before, and the world update removed them as copies.
+    const platform::RandomSequenceKept sequence;
+    platform::seedRandom(seedFromString(randomSeed));
+    crew_captain = randomPersonName(1);
     const bool player = isYourShip(this);
     if (!player) setMainWeaponByName("random");
     if (shipClass() != ShipClass::Pirate) makeThisOfShipKind(kind ? kind : getRandomShipKind(splitDriveOnly));

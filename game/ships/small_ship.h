@@ -86,8 +86,8 @@ public:
     // ---- Creation and the system view ----
 
     // Places the ship at the station (or, with none, in open space at a random heading), gives it its system,
-    // its captain (a function of its seed text, drawn aside from the generator's sequence), weapons, kind
-    // (`kind`, or a random one; pirates choose their own) and missiles, then calls setup.
+    // its captain, weapons, kind (`kind`, or a random one; pirates choose their own) and missiles, then calls
+    // setup; all but the heading are drawn from its seed text, aside from the generator's sequence.
     virtual void createAt(const std::shared_ptr<station>& at, const std::shared_ptr<system>& in,
                           const std::shared_ptr<loadedShip>& kind, int32_t splitDriveOnly);
     // Copies the kind's values into the ship.

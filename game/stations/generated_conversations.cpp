@@ -22,6 +22,7 @@
 #include "game/universe/random_pick.h"
 #include "game/universe/star_system.h"
 #include "platform/clock.h"
+#include "platform/maths.h"
 #include "platform/program.h"
 #include "platform/random.h"
 #include "platform/text.h"
@@ -428,8 +429,8 @@ std::string tradeRouteScript(const std::string& name, const std::string& questio
         case 5: s << "ego:I'm listening."; break;
         default: s << "ego:How much do you want?";
     }
-    auto price = static_cast<int32_t>(platform::Rnd(1.9, 4.8) * first->profit);
-    if (second) price = static_cast<int32_t>(price + platform::Rnd(2.0, 3.0) * second->profit);
+    int32_t price = platform::toInt(platform::Rnd(1.9, 4.8) * first->profit);
+    if (second) price = platform::toInt(price + platform::Rnd(2.0, 3.0) * second->profit);
     const std::string cost = formatMoney(price);
     switch (platform::Rand(1, 4)) {
         case 1: s << "other:It's gonna cost you " + cost + "."; break;

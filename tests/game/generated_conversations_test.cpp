@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -258,6 +259,35 @@ TEST_F(GeneratedConversationsTest, TheTradeRouteTipIsSoldOnlyForAProfitableRoute
     testing::converse(clock_, {1, 1, 1});
     EXPECT_EQ(player_->money, 100000 - price);
     EXPECT_EQ(player_->record.moneyHistory.front(), "trade route tip from moss tanner,-" + std::to_string(price));
+}
+
+// A route whose profit a save or a script made huge prices its tip at the largest sum money holds, told alone or
+// as the second route of a tip (which adds to the first one's price).
+TEST_F(GeneratedConversationsTest, ATipOnARouteOfHugeProfitCostsTheLargestSum) {
+    testing::resetWorld();
+    const auto a = system::New(), b = system::New(), c = system::New();
+    a->name = "Kelt";
+    b->name = "Ormo";
+    c->name = "Zarn";
+    auto lone = goodTradeRoute::create(a, c, 5);
+    lone->profit = 2'000'000'000;
+    EXPECT_EQ(amountIn(scriptEntry(lines(tradeRouteScript("informer", "Q?", 0)), "5"), "takeMoney,"), INT32_MAX);
+
+    tradeRoutes.clear();
+    goodTradeRoute::create(a, b, 5)->profit = 8;
+    goodTradeRoute::create(b, c, 5)->profit = 2'000'000'000;
+    int toldAfterAnother = 0;
+    for (int i = 0; i < 200; ++i) {
+        const std::string name = "informer " + std::to_string(i);
+        const auto tip = scriptEntry(lines(tradeRouteScript(name, "Q?", 0)), "5");
+        const bool huge = std::any_of(tip.begin(), tip.end(),
+                                      [](const std::string& l) { return l.find("Zarn") != std::string::npos; });
+        toldAfterAnother += huge && hasLine(tip, "other:Then, I've also got one from there too.");
+        const int32_t price = amountIn(tip, "takeMoney,");
+        if (huge) EXPECT_EQ(price, INT32_MAX) << name;
+        else EXPECT_LE(price, static_cast<int32_t>(4.8 * 8)) << name;
+    }
+    EXPECT_GT(toldAfterAnother, 0) << "some informers tell the huge route second";
 }
 
 TEST_F(GeneratedConversationsTest, ASecondRouteThatIsTheFirstIsToldOnce) {

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/frontend/pages.h"
@@ -223,6 +225,19 @@ TEST_F(JobConsoleTest, AnInexperiencedPlayerNeverWinsAHaggle) {
         EXPECT_EQ(m.prize, 1000);
         EXPECT_EQ(m.haggled, 1);
         EXPECT_EQ(testing::lastInformation(), "NO DEAL.");
+    }
+}
+
+// A prize a script made huge, raised by a won haggle, stops at the largest sum money holds (either way).
+TEST_F(JobConsoleTest, AHaggleRaisesAHugePrizeToTheLargestSumAndNoFurther) {
+    player_->record.missionsAccepted = player_->record.missionsCompleted = 3;
+    for (const auto& [prize, raised] : {std::pair{2'000'000'000, INT32_MAX}, std::pair{-2'000'000'000, INT32_MIN}}) {
+        LUAMission m;
+        m.prize = prize;
+        m.haggleRating = 1;  // always won
+        m.haggleExtra = 1.4f;
+        haggleOverPrize(m);
+        EXPECT_EQ(m.prize, raised) << prize;
     }
 }
 

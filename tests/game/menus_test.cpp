@@ -3,6 +3,7 @@
 // scrolling credits.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -19,11 +20,13 @@
 #include "game/frontend/options_menu.h"
 #include "game/frontend/pages.h"
 #include "game/frontend/title_menu.h"
+#include "game/base/dialogue_script.h"
 #include "game/base/encoded_data.h"
 #include "game/base/graphics_mode.h"
 #include "game/base/requests.h"
 #include "game/base/session.h"
 #include "game/base/music.h"
+#include "game/base/requests.h"
 #include "game/app/new_game.h"
 #include "game/app/save_games.h"
 #include "game/frontend/save_load_screens.h"
@@ -33,6 +36,7 @@
 #include "game/ships/station.h"
 #include "game/frontend/station_visit.h"
 #include "game/stations/interior_figures.h"
+#include "game/stations/police_fines_dialogue.h"
 #include "game/universe/star_system.h"
 #include "platform/input.h"
 #include "tests/game/drawing_fixture.h"
@@ -288,6 +292,63 @@ TEST_F(MenuTest, ASaveChosenInTheOptionsMenuInsideAStationEndsTheVisitAndTheLoad
     platform::recordingBackend()->clearCalls();
     drawHud();
     EXPECT_TRUE(drewRecordedText(yourShip->name)) << "the HUD's status row shows the ship";
+    loadWithoutAsking = loadQueued = autosaved = 0;
+}
+
+// A save edited by hand with line breaks in the criminal record, the first entry ending in a dialogue command on a
+// line of its own: whichever LOAD page loads it, the player's record comes back one line an entry, so the police
+// officer's fines talk quotes the entry as speech and runs nothing of it.
+TEST_F(MenuTest, LineBreaksInASavedRecordLoadAsBlanksThroughEitherLoadPage) {
+    copyInteriorData();
+    const auto at = compileStationsHere(*yourShip->sys.lock(), 1).front();
+    yourShip->stationDockedName = platform::lower(at->name);
+    you->crim_record = {"SPEEDING\nchangeship NoSuchKind", "DUMPING\r\nfixship"};
+    ASSERT_TRUE(writeSaveGame("save/edited.2961"));
+    std::filesystem::last_write_time("save/edited.2961",
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+    const auto recordCameBackOnOneLineEach = [](const char* page) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(you);
+        EXPECT_EQ(you->crim_record, (platform::TextList{"SPEEDING changeship NoSuchKind", "DUMPING  fixship"}));
+        const auto lines = readScriptLines(writePoliceFinesScript("Officer Dane"));
+        EXPECT_TRUE(platform::contains(lines, "other:Amongst other things, SPEEDING changeship NoSuchKind"));
+        for (const auto& line : lines) EXPECT_NE(platform::lower(line).rfind("changeship", 0), 0u) << line;
+    };
+    // The loaded game docks at its station and leaves it at once.
+    const auto load = [] {
+        platform::setInputSource(std::make_shared<EnterEveryFrame>());
+        answerSceneRequests();
+        processPendingLoad();
+        gameRequests.setSceneRunner(nullptr);
+    };
+    loadWithoutAsking = 1;
+
+    // The title menu's LOAD GAME, its first row (the edited save, the newest).
+    click(kLoadGameX, kTitleRow);
+    click(570, 405);
+    TitleMenu menu;
+    EXPECT_FALSE(menu.step());
+    menu.finish();
+    ASSERT_EQ(pendingLoadFile, "save/edited.2961");
+    load();
+    recordCameBackOnOneLineEach("the title menu");
+
+    // The station's LOAD GAME, its first row.
+    you->crim_record.clear();
+    platform::setInputSource(input_);
+    yourShip->nearestStation = at;
+    at->dock(yourShip, 1);
+    ASSERT_EQ(yourShip->docked, 1);
+    loadWithoutAsking = 1;
+    StationVisit visit(at);
+    click(300, 10);   // LOAD GAME in the top bar
+    click(570, 405);  // the first row's LOAD
+    EXPECT_FALSE(visit.step());
+    ASSERT_EQ(pendingLoadFile, "save/edited.2961");
+    visit.leave();
+    clearStationScene();
+    load();
+    recordCameBackOnOneLineEach("the station");
     loadWithoutAsking = loadQueued = autosaved = 0;
 }
 

@@ -13,6 +13,7 @@
 #include "game/ships/system_stations.h"
 #include "game/stations/countdown_timers.h"
 #include "game/base/galactic_time.h"
+#include "game/base/saved_game_values.h"
 #include "game/base/session.h"
 #include "game/ships/bullets.h"
 #include "game/ships/cargo_carrier.h"
@@ -119,6 +120,10 @@ TEST_F(NewGameTest, ANewGameOverARunningOneClearsWhatThatGameFilled) {
     homeStation->destroyed = 1;
     readNews.push_back("OLD NEWS");
     you->crim_record.push_back("SPEEDING");
+    you->recentlyAcceptedMissions = {"cargo1"};
+    you->successfullyCompletedMissions = {"cargo2"};
+    you->failedMissions = {"cargo3"};
+    lastSaveGameFrom = saveGamePlayingFrom = "old station";
     const auto photo = std::make_shared<photograph>();
     photos.add(photo);
     selectedPhoto = photo;
@@ -140,6 +145,11 @@ TEST_F(NewGameTest, ANewGameOverARunningOneClearsWhatThatGameFilled) {
     ASSERT_EQ(currentNews.size(), 1u);
     EXPECT_FALSE(currentNews.front()->subject.empty());
     EXPECT_TRUE(you->crim_record.empty());
+    EXPECT_TRUE(you->recentlyAcceptedMissions.empty());
+    EXPECT_TRUE(you->successfullyCompletedMissions.empty());
+    EXPECT_TRUE(you->failedMissions.empty());
+    EXPECT_EQ(lastSaveGameFrom, "");
+    EXPECT_EQ(saveGamePlayingFrom, "");
     EXPECT_TRUE(photos.empty());
     EXPECT_EQ(selectedPhoto, nullptr) << "no enlarged photograph of the old game";
     EXPECT_FLOAT_EQ(screenFadeAlpha2, 1.0f);
@@ -208,6 +218,11 @@ TEST_F(NewGameTest, RestartingTheWorldKeepsThePlayersShipWhereItIsAndBeginsItsSy
     galacticTime->setDate(9, 9, 2961);
     galacticTime->setTime(1, 2, 3);
     screenFadeAlpha2 = 0;
+    you->crim_record = {"SPEEDING"};
+    you->recentlyAcceptedMissions = {"cargo1"};
+    you->successfullyCompletedMissions = {"cargo2"};
+    you->failedMissions = {"cargo3"};
+    lastSaveGameFrom = saveGamePlayingFrom = "old station";
     const auto input = std::make_shared<platform::ScriptedInputSource>();
     platform::setInputSource(input);
     input->addFrame(testing::keyHitsFrame({platform::key::kEscape}));
@@ -229,6 +244,13 @@ TEST_F(NewGameTest, RestartingTheWorldKeepsThePlayersShipWhereItIsAndBeginsItsSy
     EXPECT_FALSE(shipLoadQueue.empty()) << "the system's own ships queued to come back";
     EXPECT_TRUE(bulletList.empty());
     EXPECT_EQ(storyVars[100], 0);
+    EXPECT_TRUE(you->crim_record.empty()) << "the player character's record goes with the world";
+    // What the player's game keeps besides its ship: the mission history and the save it was played from.
+    EXPECT_EQ(you->recentlyAcceptedMissions, platform::TextList{"cargo1"});
+    EXPECT_EQ(you->successfullyCompletedMissions, platform::TextList{"cargo2"});
+    EXPECT_EQ(you->failedMissions, platform::TextList{"cargo3"});
+    EXPECT_EQ(lastSaveGameFrom, "old station");
+    EXPECT_EQ(saveGamePlayingFrom, "old station");
     int32_t prices = 0;
     for (const int32_t price : home_->stock_BaseCost) prices += price;
     EXPECT_GT(prices, 0) << "the economy generated anew";

@@ -356,6 +356,24 @@ TEST_F(PlayerUpdateTest, TheSpeedIsMeasuredOnceASecondAndTheCaptainCarriesThePla
     EXPECT_EQ(you->money, 1234);
 }
 
+// A repair order given in flight marks its department and no more: with an engineer aboard and the engines
+// ordered repaired, seconds of flight leave them as they were; repairs are bought at a station.
+TEST_F(PlayerUpdateTest, InFlightTheCrewRepairsNothing) {
+    ship_->crew_engineer = "Cas Vey";
+    ship_->crewBonus[3] = 4;
+    ASSERT_GT(ship_->getMultiplier("engines"), 0) << "the engineer would add to the engines";
+    ship_->setDamage("engines", 50);
+    ship_->repair_engines = 1;
+    ship_->lastSecondAgo = clock_.now();
+    for (int second = 0; second < 2; ++second) {
+        clock_.advance(1001);
+        frame({}, {}, false);
+    }
+    EXPECT_EQ(ship_->lastSecondAgo, clock_.now()) << "the once-a-second step ran";
+    EXPECT_EQ(ship_->getDamage("engines"), 50);
+    EXPECT_EQ(ship_->repair_engines, 1) << "the order stands";
+}
+
 TEST_F(PlayerUpdateTest, ReachingAnotherSystemOrChoosingOneOnTheMapEntersIt) {
     frame();
     EXPECT_TRUE(ship_->record.footsteps.empty()) << "still the system it was in";

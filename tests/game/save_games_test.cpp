@@ -639,8 +639,8 @@ TEST_F(SaveGamesTest, ASaveDockedAtAnUnknownStationIsListedWithoutItsSystem) {
 
 // The save folder as a crash, another version or a hostile hand leaves it: a FIFO named like a save, leftovers of
 // interrupted saves, a save of another version, damaged files and a save whose lists claim millions of entries.
-// The list takes only what reads as a save, the start-up removes only the game's own leftovers, and DELETE asks and
-// removes only the damaged files.
+// The list takes only what reads as a save, the start-up removes only the game's own leftovers, and DELETE removes
+// only the damaged files.
 TEST_F(SaveGamesTest, TheSaveFolderKeepsSavesOfOtherVersionsAndDropsOnlyWhatIsDamaged) {
     ASSERT_TRUE(writeSaveGame("save/good.2961"));
     const std::string good = get("save/good.2961");
@@ -691,7 +691,8 @@ TEST_F(SaveGamesTest, TheSaveFolderKeepsSavesOfOtherVersionsAndDropsOnlyWhatIsDa
                                   error));
     EXPECT_EQ(error, "[SHIP] is damaged or cut short");
 
-    // DELETE asks; Escape keeps everything, yes deletes the damaged files and nothing else.
+    // DELETE answers the page's own question: the damaged files go at once, without a second question (a frame
+    // answering one with Escape follows, and would keep them), and nothing else goes.
     const auto input = std::make_shared<platform::ScriptedInputSource>();
     platform::setInputSource(input);
     SaveListPage page(SaveListPage::Mode::Load);
@@ -699,16 +700,11 @@ TEST_F(SaveGamesTest, TheSaveFolderKeepsSavesOfOtherVersionsAndDropsOnlyWhatIsDa
     clickDelete.mouseX = 450;
     clickDelete.mouseY = 500;
     clickDelete.mouseHits = {1};
-    for (const int answer : {platform::key::kEscape, platform::key::kEnter}) {
-        platform::ScriptedFrame answered;
-        answered.hits = {answer};
-        input->addFrame(clickDelete);
-        input->addFrame(answered);
-        EXPECT_FALSE(page.step());
-        const bool yes = answer == platform::key::kEnter;
-        for (const char* damaged : {"save/cut.2961", "save/notes.txt", "save/.hidden.tmp"})
-            EXPECT_EQ(fs::exists(damaged), !yes) << damaged;
-    }
+    input->addFrame(clickDelete);
+    input->addFrame(testing::keyHitsFrame({platform::key::kEscape}));
+    EXPECT_FALSE(page.step());
+    for (const char* damaged : {"save/cut.2961", "save/notes.txt", "save/.hidden.tmp"})
+        EXPECT_FALSE(fs::exists(damaged)) << damaged;
     EXPECT_TRUE(fs::exists("save/older.2961"));
     EXPECT_TRUE(fs::exists("save/stuck.2961"));
     EXPECT_TRUE(fs::exists("save/good.2961"));

@@ -19,6 +19,7 @@
 #include "game/ships/weapons.h"
 #include "game/stations/walker_base.h"
 #include "platform/draw_backend.h"
+#include "platform/random.h"
 #include "tests/game/drawing_fixture.h"
 #include "tests/game/ship_fixture.h"
 
@@ -197,6 +198,39 @@ public:
 
 // A ship of skill 2 and up carries one draw of 1 to the kind's most missiles; as that draw's bounds are taken
 // either way round, a kind that carries none still gives 0 or 1.
+// All that making a ship in open space gives it but its heading comes from its seed text: two ships of one seed
+// text made from different points of the generator's sequence come out alike. The sequence then goes on as if
+// only the heading had been drawn.
+TEST_F(SmallShip, AShipIsMadeFromItsSeedTextAsideFromTheGeneratorsSequence) {
+    const auto here = system::New();
+    struct Made {
+        std::string captain, kind, registration;
+        int32_t skill = 0;
+        size_t missiles = 0;
+        bool operator==(const Made&) const = default;
+    };
+    // Each ship leaves before the next is made, so that its registration is free again.
+    const auto madeAfter = [&](int32_t seed) {
+        auto ship = smallShip::New<cargoCarrier>();
+        ship->randomSeed = "KX7Q2";
+        platform::seedRandom(seed);
+        ship->createAt(nullptr, here, nullptr, 1);
+        const Made made{ship->crew_captain, ship->shipLoaderName, ship->name, ship->skill_level,
+                        ship->missilesOnBoard.size()};
+        currentShips.remove(ship);
+        return made;
+    };
+    const Made first = madeAfter(1);
+    EXPECT_FALSE(first.captain.empty());
+    EXPECT_TRUE(madeAfter(2) == first);
+
+    platform::seedRandom(3);
+    platform::Rand(1, 360);  // the heading
+    const int32_t next = platform::Rand(1, 1'000'000'000);
+    madeAfter(3);
+    EXPECT_EQ(platform::Rand(1, 1'000'000'000), next);
+}
+
 TEST_F(SmallShip, MissilesComeFromSkillTwoOnUpToTheKindsMost) {
     auto missile = std::make_shared<weapon>();
     missile->name = "test missile";

@@ -24,12 +24,15 @@
 #include "game/ships/station.h"
 #include "game/frontend/station_computer.h"
 #include "game/ships/speech_queue.h"
+#include "game/ships/wanted_list.h"
 #include "game/frontend/station_visit.h"
 #include "game/universe/star_system.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/pixmap.h"
+#include "platform/random.h"
+#include "platform/text.h"
 #include "tests/game/interior_fixture.h"
 #include "tests/game/scripted_input.h"
 #include "tests/game/ship_fixture.h"
@@ -98,6 +101,15 @@ protected:
     bool frame(StationVisit& visit, platform::ScriptedFrame input = {}) {
         input_->addFrame(std::move(input));
         return visit.step();
+    }
+    // Enter in front of the door, where the player arrives, ends the visit; the ship docks again for the next one,
+    // with the same people aboard the station (undocking forgets them).
+    void leaveAndDockAgain(StationVisit& visit) {
+        EXPECT_FALSE(frame(visit, testing::keyHitsFrame({kEnter})));
+        const auto people = station_->population;
+        visit.leave();
+        station_->population = people;
+        station_->dock(player_, 1);
     }
     static platform::ScriptedFrame holding(int key) {
         platform::ScriptedFrame f;
@@ -280,11 +292,7 @@ TEST_F(StationInteriorTest, ASecondVisitWithTheSamePeopleShowsTheSameLayersConso
         Seen seen{standers(), {}, 0, visit.cast().tradeConsole->frame};
         for (const auto& layer : stationLayers) seen.layerDepths.push_back(layer->z);
         for (const auto& p : stationPeople) seen.sitters += p->position == "sitting" ? 1 : 0;
-        EXPECT_FALSE(frame(visit, testing::keyHitsFrame({kEnter})));
-        const auto people = station_->population;
-        visit.leave();
-        station_->population = people;  // undocking forgets them
-        station_->dock(player_, 1);
+        leaveAndDockAgain(visit);
         return seen;
     };
     const Seen first = look();
@@ -294,6 +302,27 @@ TEST_F(StationInteriorTest, ASecondVisitWithTheSamePeopleShowsTheSameLayersConso
     EXPECT_EQ(first.layerDepths, second.layerDepths);
     EXPECT_EQ(first.sitters, second.sitters);
     EXPECT_EQ(first.tradeFrame, second.tradeFrame);
+}
+
+// The wanted board drifts once on arrival, drawing on from the station's own seed: two arrivals at one station
+// from a board alike drift it alike, whatever the generator held before. The board is long enough that an
+// arrival moves some of its entries (each with a chance of 1 in 450).
+TEST_F(StationInteriorTest, TheWantedBoardDriftsOnArrivalFromTheStationsSeed) {
+    platform::TextList board;
+    for (int32_t i = 0; i < 2000; ++i)
+        board.push_back("PIRATE " + platform::intToText(i) + ", " + platform::intToText(900000 - i) + ", 3, AB-" +
+                        platform::intToText(i) + ", Andinti");
+    const auto arrive = [&](int32_t seed) {
+        wantedList.wanted = board;
+        platform::seedRandom(seed);
+        StationVisit visit(station_);
+        const platform::TextList drifted = wantedList.wanted;
+        leaveAndDockAgain(visit);
+        return drifted;
+    };
+    const platform::TextList first = arrive(1);
+    EXPECT_NE(first, board) << "the arrival drifted the board";
+    EXPECT_EQ(arrive(987654), first);
 }
 
 TEST_F(StationInteriorTest, TwelvePeopleGiveTenStandersAndOneFigureThatIsNeverDrawn) {

@@ -23,6 +23,7 @@
 #include "game/ships/station.h"
 #include "game/stations/story_director.h"
 #include "game/universe/star_system.h"
+#include "platform/random.h"
 #include "tests/game/drawing_fixture.h"
 #include "tests/game/scripted_input.h"
 #include "tests/game/ship_fixture.h"
@@ -228,6 +229,14 @@ TEST_F(StoryDirectorTest, StoryItemsBecomeAsteroidsOfABeltGeneratedNearThem) {
     ASSERT_EQ(asteroidBelts.size(), 1u);
     const auto belt = asteroidBelts.first();
     belt->closestSystem = home_;
+    // Belts of other systems, wide enough to reach the item, place nothing: an item by a shown belt takes one of
+    // its rocks, not one for every belt of the galaxy.
+    const auto elsewhere = system::New();
+    for (int i = 0; i < 3; ++i) {
+        asteroidPosition::Create(50000 + i, 0, 1200, 5, 100);
+        asteroidBelts.last()->closestSystem = elsewhere;
+    }
+    platform::seedRandom(4);
     overlord->addRoidProtocol(1200, 1100, "Gold", 20);
     overlord->addRoidProtocol(9000, 9000, "Gold", 20);  // far from the belt
     overlord->addRoidProtocol(5, 5, "Iron", 1);
