@@ -343,8 +343,8 @@ TEST_F(PlayTest, TheSplitDriveCarriesTheShipFromAndintiIntoANeighbouringSystem) 
     xdotool("key w");
     const int beforeShot = shots_ - 1;
     bool tickerCleared = false, arrived = false;
-    // A busy machine slows the game's frames, and with them the flight.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(360);
+    // A busy machine slows the game's frames, and with them the flight: over 5 minutes on 2 loaded cores.
+    const auto giveUp = deadline(900);
     while (!arrived && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::seconds(2));
         const platform::PixmapPtr shot = screenshot();
