@@ -3,8 +3,8 @@
 // of Andinti whose interior holds a crate is found there (wrecks and their interiors come from the system's seed,
 // so the built program lays out the same ones). The game folder's plot script then puts the ship 200 units east
 // of that wreck, heading for it, once the drift of its launch from the station has died down. The built program loads the save from
-// its title menu, the player walks out and launches, and, once the ship is placed, flies to the wreck in pushes of
-// thrust, looking after each where the wreck shows, and boards it. Aboard, the player floats to the crate and opens it, opens the options menu (it offers
+// its title menu, the player walks out and launches, and, once the ship is placed, flies to the wreck with thrust
+// held, looking every second where the wreck shows, and boards it. Aboard, the player floats to the crate and opens it, opens the options menu (it offers
 // no LOAD or NEW GAME), floats back to the door and leaves: the launch animation plays and the ship is back in
 // space, where the options menu offers LOAD and NEW GAME again. It is played in a 1024 x 768 and a 1280 x 720
 // window; in both the wreck's hull fills the window to its right edge wherever the player floats.
@@ -218,29 +218,47 @@ protected:
         return nullptr;
     }
 
-    // Flies the placed ship, heading west, into the wreck as a player does on a slow machine: a push of thrust, then
-    // a look at where the wreck shows, over and again while the wreck keeps coming nearer. Frames may be slow (the
-    // flight takes some 215 of them), so the flight is not timed: it goes on while it makes headway. A push that
-    // finds the wreck behind the ship is reverse thrust, which brings it back. True once the ship has boarded (the
-    // wreck's interior takes screenshots of its own).
+    // Flies the placed ship, heading west, into the wreck as a player does: thrust held toward the wreck, and a look
+    // each second at where it shows in the game's own shot, over and again while the wreck keeps coming nearer.
+    // Frames may be slow (the flight takes some 215 of them), so the flight is not timed: it goes on while it makes
+    // headway. A look that finds the wreck behind the ship turns the thrust to reverse, which brings it back. True
+    // once the ship has boarded (F12 then makes the wreck interior's shots, no longer the frame loop's).
     bool flyIntoTheWreck() {
         constexpr int kLooksWithoutHeadway = 12;
         int nearest = kNoWreck, withoutHeadway = 0;
-        for (int push = 0; push < 300 && withoutHeadway < kLooksWithoutHeadway; ++push) {
-            const auto shot = captureDisplay();
-            const int column = shot ? wreckColumn(*shot) : kNoWreck;
-            const char* key = column != kNoWreck && column > 0 ? "Down" : "Up";
-            xdotool(std::string("keydown ") + key);
-            const bool boarded = screenShowsWithin("screenshots/derelict", 1);
-            xdotool(std::string("keyup ") + key);
-            if (boarded) return true;
+        std::string held;
+        const auto release = [&] {
+            if (!held.empty()) xdotool("keyup " + held);
+        };
+        for (int look = 0; look < 300 && withoutHeadway < kLooksWithoutHeadway; ++look) {
+            catchUpWithTheShots();
+            const int interiorShots = shotsOf("screenshots/derelict");
+            const auto boarded = [&] { return shotsOf("screenshots/derelict") > interiorShots; };
+            platform::PixmapPtr shot;
+            pressUntil("key F12", [&] { return boarded() || (shot = nextScreenshotSaved()) != nullptr; },
+                       deadline(kSignSeconds), std::chrono::seconds(5));
+            if (boarded()) {
+                release();
+                return true;
+            }
+            if (!shot) break;
+            discardScreenshot(shots_++);
+            const int column = wreckColumn(*shot);
+            const std::string key = column != kNoWreck && column > 0 ? "Down" : "Up";
+            if (key != held) {
+                release();
+                xdotool("keydown " + key);
+                held = key;
+            }
             if (column != kNoWreck && std::abs(column) < nearest) {
                 nearest = std::abs(column);
                 withoutHeadway = 0;
             } else {
                 ++withoutHeadway;
             }
+            std::this_thread::sleep_for(std::chrono::seconds(1));
         }
+        release();
         ADD_FAILURE() << "the ship never boarded the wreck; it came within " << nearest
                       << " pixels of it on the screen; the program wrote:\n" << get("run.log");
         return false;
