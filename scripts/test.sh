@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and runs every test under one virtual display and no audio device: each test program
 # runs whole, cut into parts of consecutive tests that CTest spreads over the cores, each part in one process, so
-# that a test leaving state behind for the next one fails the run; the play tests run alone, one at a time.
+# that a test leaving state behind for the next one fails the run; each suite of play tests is a part of its own.
 # (`ctest` in build/ runs these parts and also each test in a process of its own.)
 set -euo pipefail
 cd "$(dirname "$0")/.."

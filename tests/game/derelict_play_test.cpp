@@ -3,8 +3,8 @@
 // of Andinti whose interior holds a crate is found there (wrecks and their interiors come from the system's seed,
 // so the built program lays out the same ones). The game folder's plot script then puts the ship 200 units east
 // of that wreck, heading for it, once the drift of its launch from the station has died down. The built program loads the save from
-// its title menu, the player walks out and launches, and, once the ship is placed, flies to the wreck in pushes of
-// thrust, looking after each where the wreck shows, and boards it. Aboard, the player floats to the crate and opens it, opens the options menu (it offers
+// its title menu, the player walks out and launches, and, once the ship is placed, flies to the wreck with thrust
+// held, looking every second where the wreck shows, and boards it. Aboard, the player floats to the crate and opens it, opens the options menu (it offers
 // no LOAD or NEW GAME), floats back to the door and leaves: the launch animation plays and the ship is back in
 // space, where the options menu offers LOAD and NEW GAME again. It is played in a 1024 x 768 and a 1280 x 720
 // window; in both the wreck's hull fills the window to its right edge wherever the player floats.
@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -148,39 +147,28 @@ class DerelictPlayTest : public testing::PlayFixture, public ::testing::WithPara
 protected:
     DerelictPlayTest() : PlayFixture(GetParam().first, GetParam().second) {}
 
-    // F12 on a screen that numbers its shots with `prefix` ("screenshots/options"): that shot, read back once
-    // written whole. F12 is pressed again every two seconds while none comes (the screen may not show yet).
-    platform::PixmapPtr shotOf(const std::string& prefix) {
-        const auto name = [&](int number) {
-            char text[96];
-            std::snprintf(text, sizeof text, "%s%03d.png", prefix.c_str(), number);
-            return std::string(text);
-        };
+    // Escape opens the options menu over the screen that saves its shots as `here` ("screenshots/derelict" aboard,
+    // "screenshots/ingame" in space), F12 takes its picture and Escape closes it again: that picture. Escape toggles
+    // the menu, so it is pressed again only while the screen below still draws frames after it (or, to close it,
+    // while the menu does).
+    platform::PixmapPtr optionsMenuShot(const std::string& here) {
         int number = 0;
-        while (std::filesystem::exists(name(number))) ++number;
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            if (attempt % 20 == 0) xdotool("key F12");
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (!std::filesystem::exists(name(number))) continue;
-            auto shot = platform::loadPixmap(name(number));
-            if (shot && shot->width() == width_) return shot;
+        while (std::filesystem::exists(screenshotName(number, "screenshots/options"))) ++number;
+        const std::string name = screenshotName(number, "screenshots/options");
+        platform::PixmapPtr shot;
+        const auto saved = [&] {
+            if (!shot && std::filesystem::exists(name)) shot = platform::loadPixmap(name);
+            if (shot && shot->width() != width_) shot = nullptr;
+            return shot != nullptr;
+        };
+        if (!actUntil("key Escape", here, saved)) {
+            ADD_FAILURE() << "no screenshot " << name << "; the program wrote:\n" << get("run.log");
+            return nullptr;
         }
-        ADD_FAILURE() << "no screenshot " << name(number) << "; the program wrote:\n" << get("run.log");
-        return nullptr;
-    }
-
-    // Escape opens the options menu, F12 takes its picture and Escape closes it again: that picture.
-    platform::PixmapPtr optionsMenuShot() {
-        xdotool("key Escape");
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        auto shot = shotOf("screenshots/options");
-        xdotool("key Escape");
+        const int below = shotsOf(here);
+        EXPECT_TRUE(actUntil("key Escape", "screenshots/options", [&] { return shotsOf(here) > below; }))
+            << "Escape never closed the options menu; the program wrote:\n" << get("run.log");
         return shot;
-    }
-
-    // The in-game shots that F12 made on the way (pressed while waiting for other screens) are counted.
-    void catchUpWithTheInGameShots() {
-        while (std::filesystem::exists(screenshotName(shots_))) ++shots_;
     }
 
     // The display itself, captured from outside the game, kept as "display" + a number + ".png". On a busy machine
@@ -230,29 +218,47 @@ protected:
         return nullptr;
     }
 
-    // Flies the placed ship, heading west, into the wreck as a player does on a slow machine: a push of thrust, then
-    // a look at where the wreck shows, over and again while the wreck keeps coming nearer. Frames may be slow (the
-    // flight takes some 215 of them), so the flight is not timed: it goes on while it makes headway. A push that
-    // finds the wreck behind the ship is reverse thrust, which brings it back. True once the ship has boarded (the
-    // wreck's interior takes screenshots of its own).
+    // Flies the placed ship, heading west, into the wreck as a player does: thrust held toward the wreck, and a look
+    // each second at where it shows in the game's own shot, over and again while the wreck keeps coming nearer.
+    // Frames may be slow (the flight takes some 215 of them), so the flight is not timed: it goes on while it makes
+    // headway. A look that finds the wreck behind the ship turns the thrust to reverse, which brings it back. True
+    // once the ship has boarded (F12 then makes the wreck interior's shots, no longer the frame loop's).
     bool flyIntoTheWreck() {
         constexpr int kLooksWithoutHeadway = 12;
         int nearest = kNoWreck, withoutHeadway = 0;
-        for (int push = 0; push < 300 && withoutHeadway < kLooksWithoutHeadway; ++push) {
-            const auto shot = captureDisplay();
-            const int column = shot ? wreckColumn(*shot) : kNoWreck;
-            const char* key = column != kNoWreck && column > 0 ? "Down" : "Up";
-            xdotool(std::string("keydown ") + key);
-            const bool boarded = screenShowsWithin("screenshots/derelict", 1);
-            xdotool(std::string("keyup ") + key);
-            if (boarded) return true;
+        std::string held;
+        const auto release = [&] {
+            if (!held.empty()) xdotool("keyup " + held);
+        };
+        for (int look = 0; look < 300 && withoutHeadway < kLooksWithoutHeadway; ++look) {
+            catchUpWithTheShots();
+            const int interiorShots = shotsOf("screenshots/derelict");
+            const auto boarded = [&] { return shotsOf("screenshots/derelict") > interiorShots; };
+            platform::PixmapPtr shot;
+            pressUntil("key F12", [&] { return boarded() || (shot = nextScreenshotSaved()) != nullptr; },
+                       deadline(kSignSeconds), std::chrono::seconds(5));
+            if (boarded()) {
+                release();
+                return true;
+            }
+            if (!shot) break;
+            discardScreenshot(shots_++);
+            const int column = wreckColumn(*shot);
+            const std::string key = column != kNoWreck && column > 0 ? "Down" : "Up";
+            if (key != held) {
+                release();
+                xdotool("keydown " + key);
+                held = key;
+            }
             if (column != kNoWreck && std::abs(column) < nearest) {
                 nearest = std::abs(column);
                 withoutHeadway = 0;
             } else {
                 ++withoutHeadway;
             }
+            std::this_thread::sleep_for(std::chrono::seconds(1));
         }
+        release();
         ADD_FAILURE() << "the ship never boarded the wreck; it came within " << nearest
                       << " pixels of it on the screen; the program wrote:\n" << get("run.log");
         return false;
@@ -274,10 +280,10 @@ TEST_P(DerelictPlayTest, AShipFliesToAWreckBoardsItTakesTheCrateAndLeavesWithThe
     const auto placed = screenshotOnce([](const platform::Pixmap& shot) { return wreckShowsWest(shot); }, 180);
     ASSERT_TRUE(placed && wreckShowsWest(*placed)) << "the ship was never put beside the wreck";
     ASSERT_TRUE(flyIntoTheWreck());
-    catchUpWithTheInGameShots();
 
     // Aboard: the door's UNDOCK where the player starts, then the crate further in, opened with Enter.
-    const auto atDoor = captureUntil([](const platform::Pixmap& shot) { return labelWidth(shot) > 0; }, 10);
+    const auto atDoor =
+        captureUntil([](const platform::Pixmap& shot) { return labelWidth(shot) > 0; }, kSignSeconds);
     ASSERT_TRUE(atDoor) << "UNDOCK is offered at the door";
     const int undockWidth = labelWidth(*atDoor);
     EXPECT_TRUE(hullFillsTheRightEdge(*atDoor)) << "the hull at the door reaches the window's right edge";
@@ -305,7 +311,7 @@ TEST_P(DerelictPlayTest, AShipFliesToAWreckBoardsItTakesTheCrateAndLeavesWithThe
     EXPECT_TRUE(opened) << "the crate was not opened";
 
     // The options menu aboard offers BACK but no LOAD or NEW GAME.
-    const auto menuAboard = optionsMenuShot();
+    const auto menuAboard = optionsMenuShot("screenshots/derelict");
     ASSERT_TRUE(menuAboard);
     EXPECT_GT(backButton(*menuAboard), 20);
     EXPECT_LT(loadAndNewGameButtons(*menuAboard), 10);
@@ -323,7 +329,6 @@ TEST_P(DerelictPlayTest, AShipFliesToAWreckBoardsItTakesTheCrateAndLeavesWithThe
         if (!launched && screenShowsWithin("screenshots/ingame", 3)) break;
     }
     EXPECT_TRUE(launched) << "no capture of the display showed the launch animation";
-    catchUpWithTheInGameShots();
     // Only the frame loop saves in-game shots; the last shows space faded in again.
     const auto inSpace = screenshotOnce([](const platform::Pixmap& shot) {
         return brightPixels(shot, 0, 0, shot.width(), shot.height(), 150) > 2000;
@@ -331,7 +336,7 @@ TEST_P(DerelictPlayTest, AShipFliesToAWreckBoardsItTakesTheCrateAndLeavesWithThe
     ASSERT_TRUE(inSpace) << "the frame loop runs again in space";
 
     // In space the options menu offers LOAD and NEW GAME again.
-    const auto menuInSpace = optionsMenuShot();
+    const auto menuInSpace = optionsMenuShot("screenshots/ingame");
     ASSERT_TRUE(menuInSpace);
     EXPECT_GT(loadAndNewGameButtons(*menuInSpace), 20);
     EXPECT_EQ(game_.terminate(), 0) << "the game wrote:\n" << get("run.log");

@@ -42,10 +42,9 @@ protected:
         std::fflush(stdout);
     }
 
-    // On the load page, LOAD on its first row (the newest save) and "yes" to losing the running game; true once
-    // the station of that save shows.
+    // On the load page (shown), LOAD on its first row (the newest save) and "yes" to losing the running game; true
+    // once the station of that save shows.
     bool loadTheFirstRow() {
-        if (!screenShows("screenshots/load", 20)) return false;
         for (int click = 0; click < 3; ++click) {
             xdotool("mousemove 576 " + std::to_string(height_ / 2 - 121) + " click 1");
             xdotool("mousemove 4 4");
@@ -82,16 +81,15 @@ TEST_F(MemoryPlayTest, DockingsAndLoadsKeepTheResidentSetNearWhereTheFirstDockin
 
     start({"-kenzdebug"}, display_.name());
     ASSERT_NO_FATAL_FAILURE(focusTheWindow());
-    ASSERT_TRUE(screenShows("screenshots/menu", 90));
+    ASSERT_TRUE(screenShows("screenshots/menu"));
     measure("title");
-    xdotool("mousemove 333 422 click 1");  // NEW GAME
-    xdotool("mousemove 4 4");
-    ASSERT_TRUE(screenShows("screenshots/ingame", 60));
+    ASSERT_TRUE(clickUntilShown(333, 422, "screenshots/menu", "screenshots/ingame"));  // NEW GAME
     measure("new game");
 
-    xdotool("key Escape");  // the options menu, then its LOAD
-    ASSERT_TRUE(screenShows("screenshots/options", 20));
-    xdotool("mousemove 707 442 click 1");
+    // The options menu, then its LOAD.
+    const int options = shotsOf("screenshots/options");
+    ASSERT_TRUE(actUntil("key Escape", "screenshots/ingame", [&] { return shotsOf("screenshots/options") > options; }));
+    ASSERT_TRUE(clickUntilShown(707, 442, "screenshots/options", "screenshots/load"));
     ASSERT_TRUE(loadTheFirstRow());
     measure("load 1 (docked)");
 
@@ -100,7 +98,8 @@ TEST_F(MemoryPlayTest, DockingsAndLoadsKeepTheResidentSetNearWhereTheFirstDockin
         measure("docking " + std::to_string(docking));
     }
 
-    xdotool("mousemove 447 11 click 1");  // LOAD GAME in the station's top bar
+    // LOAD GAME in the station's top bar.
+    ASSERT_TRUE(clickUntilShown(447, 11, "screenshots/station", "screenshots/load"));
     ASSERT_TRUE(loadTheFirstRow());
     measure("load 2 (docked)");
     ASSERT_TRUE(leaveAndDockAgain());

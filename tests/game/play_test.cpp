@@ -158,13 +158,15 @@ HintBoxLines hintBoxLines(const platform::Pixmap& shot) {
 class PlayTest : public testing::PlayFixture {
 protected:
     // The game started without the logo fades, and NEW GAME chosen on its title menu: the first new game begins
-    // without the intro; the window focused and the mouse out of the way.
+    // without the intro; the window focused and the mouse out of the way. Done once the game is in flight (the
+    // frame loop saves its shots).
     void startNewGame() {
         start({"-kenzdebug"}, display_.name());
         ASSERT_NO_FATAL_FAILURE(focusTheWindow());
-        ASSERT_TRUE(screenShows("screenshots/menu", 90));
-        xdotool("mousemove 333 422 click 1");  // NEW GAME, the first button of the row at 1024 x 768
-        xdotool("mousemove 4 4");
+        ASSERT_TRUE(screenShows("screenshots/menu"));
+        // NEW GAME, the first button of the row at 1024 x 768.
+        ASSERT_TRUE(clickUntilShown(333, 422, "screenshots/menu", "screenshots/ingame"))
+            << "the new game never showed in flight; the program wrote:\n" << get("run.log");
     }
 
     // Waits until the player's ship of a new game shows at the centre of a settled scene: the screen fades in from
@@ -190,7 +192,7 @@ protected:
             return first && second && third && brightPixelsAtTheCentre(*third, 64) > 40 && steady(first, second) &&
                    steady(second, third) && steady(first, third);
         };
-        for (int attempt = 0; attempt < 60 && !settled(); ++attempt) {
+        for (const auto until = deadline(kSignSeconds); !settled() && std::chrono::steady_clock::now() < until;) {
             std::this_thread::sleep_for(std::chrono::seconds(1));
             first = second;
             second = third;
@@ -211,12 +213,12 @@ TEST_F(PlayTest, HoldingTheThrustKeyMovesTheShipAgainstTheStars) {
     ASSERT_TRUE(stillIdle);
 
     // Thrust: the ship stays at the centre under the camera, the scene moves the other way. Four seconds carry it
-    // well past ten pixels; a busy machine draws fewer frames in that time, so the key stays down (up to 20 s)
+    // well past ten pixels; a busy machine draws fewer frames in that time, so the key stays down (up to 60 s)
     // until the scene has moved that far.
     xdotool("keydown Up");
     platform::PixmapPtr moving;
     SceneChange flown;
-    for (int held = 4; held <= 20; held += 2) {
+    for (int held = 4; held <= 60; held += 2) {
         std::this_thread::sleep_for(std::chrono::seconds(held == 4 ? 4 : 2));
         moving = screenshot();
         if (!moving) break;
@@ -300,7 +302,6 @@ TEST_F(PlayTest, AFiredMissileFliesAwayFromTheShip) {
         const NewLight light = newLightNearTheShip(*armed, shot);
         return light.pixels < 10 || std::hypot(light.x - last.x, light.y - last.y) > 40;
     };
-    std::this_thread::sleep_for(std::chrono::seconds(2));
     const platform::PixmapPtr later = screenshotOnce(goneFromThere);
     ASSERT_TRUE(later);
     EXPECT_TRUE(goneFromThere(*later)) << "the missile's light stays where it was last seen";
@@ -310,7 +311,8 @@ TEST_F(PlayTest, AFiredMissileFliesAwayFromTheShip) {
 TEST_F(PlayTest, TheSplitDriveCarriesTheShipFromAndintiIntoANeighbouringSystem) {
     ASSERT_NO_FATAL_FAILURE(startNewGame());
     platform::PixmapPtr before;
-    for (int attempt = 0; attempt < 60 && !(before && brightPixelsAtTheCentre(*before, 64) > 40); ++attempt) {
+    for (const auto until = deadline(kSignSeconds);
+         !(before && brightPixelsAtTheCentre(*before, 64) > 40) && std::chrono::steady_clock::now() < until;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         before = screenshot();
         ASSERT_TRUE(before);
@@ -341,8 +343,8 @@ TEST_F(PlayTest, TheSplitDriveCarriesTheShipFromAndintiIntoANeighbouringSystem) 
     xdotool("key w");
     const int beforeShot = shots_ - 1;
     bool tickerCleared = false, arrived = false;
-    // A busy machine slows the game's frames, and with them the flight.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(360);
+    // A busy machine slows the game's frames, and with them the flight: over 5 minutes on 2 loaded cores.
+    const auto giveUp = deadline(900);
     while (!arrived && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::seconds(2));
         const platform::PixmapPtr shot = screenshot();
@@ -355,11 +357,13 @@ TEST_F(PlayTest, TheSplitDriveCarriesTheShipFromAndintiIntoANeighbouringSystem) 
     ASSERT_TRUE(tickerCleared) << "the new game's message never left the ticker";
     ASSERT_TRUE(arrived) << "the ship never entered another system (" << shots_ << " screenshots)";
 
-    // W again: the ship drops out in the new system's space, at the centre of a scene without Andinti's belt.
+    // W again: the ship drops out in the new system's space (the speed readout loses its box), at the centre of a
+    // scene without Andinti's belt.
     xdotool("key w");
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const platform::PixmapPtr after = screenshot();
+    const platform::PixmapPtr after =
+        screenshotOnce([](const platform::Pixmap& shot) { return !extraSolarBoxShown(shot); });
     ASSERT_TRUE(after);
+    EXPECT_FALSE(extraSolarBoxShown(*after)) << "the split drive never stopped";
     EXPECT_GT(brightPixelsAtTheCentre(*after, 64), 40) << "the ship stays at the centre";
     EXPECT_EQ(game_.terminate(), 0) << "the game wrote:\n" << get("run.log");
 }
@@ -377,6 +381,20 @@ int captionGreyPixels(const platform::Pixmap& shot, int x, int y, int w, int h) 
     return grey;
 }
 
+// True while the galaxy map page shows the row of its buttons ("SHOW NEBULA" to "X") along its top at 1024 x 768:
+// most of the band there is in their grey (a system's view puts its BACK button there instead).
+bool mapButtonsShown(const platform::Pixmap& shot) {
+    constexpr int kX = 130, kY = 164, kW = 500, kH = 13;
+    int grey = 0;
+    for (int y = kY; y < kY + kH; ++y)
+        for (int x = kX; x < kX + kW; ++x) {
+            const platform::Pixel p = shot.readPixel(x, y);
+            const auto inGrey = [](int c) { return c >= 75 && c <= 115; };
+            grey += inGrey(platform::pixelRed(p)) && inGrey(platform::pixelGreen(p)) && inGrey(platform::pixelBlue(p));
+        }
+    return grey > kW * kH / 2;
+}
+
 // M opens the galaxy map; a click on the glow of the player's system, Andinti, opens its view: the side panel
 // slides in with its "PLANETS" box, and a right click closes the view again.
 TEST_F(PlayTest, TheMapOpensTheViewOfAClickedSystem) {
@@ -387,11 +405,12 @@ TEST_F(PlayTest, TheMapOpensTheViewOfAClickedSystem) {
     const auto panelGrey = [&](const platform::Pixmap& shot) {
         return captionGreyPixels(shot, kBoxX, kBoxY, kBoxW, kBoxH);
     };
+    // The click waits for the map: M toggles it, and a click that came before it shows would land in space.
     xdotool("key m");
     xdotool("mousemove " + std::to_string(kAndintiX) + " " + std::to_string(kAndintiY));
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const platform::PixmapPtr map = screenshot();
+    const platform::PixmapPtr map = screenshotOnce(mapButtonsShown);
     ASSERT_TRUE(map);
+    ASSERT_TRUE(mapButtonsShown(*map)) << "M never opened the galaxy map";
     EXPECT_LT(panelGrey(*map), kBoxW * kBoxH / 4) << "no view is open yet";
 
     xdotool("click 1");

@@ -44,20 +44,51 @@ Kept readKept(const std::string& path, size_t systems, size_t stations) {
     return {data.header.dockedAt, data.header.money, data.cargo};
 }
 
+// True when a question dialog's shot shows its box, which reaches higher than the name dialog's (the grey of
+// the box in the band above where the name dialog's box begins, at 1024 x 768).
+bool questionBoxShows(const platform::Pixmap& shot) {
+    int grey = 0;
+    for (int y = 311; y < 317; ++y)
+        for (int x = 400; x < 630; ++x) {
+            const platform::Pixel p = shot.readPixel(x, y);
+            grey += platform::pixelRed(p) == 100 && platform::pixelGreen(p) == 100 && platform::pixelBlue(p) == 100;
+        }
+    return grey > 230 * 6 / 2;
+}
+
 class StationSavePlayTest : public testing::PlayFixture {
 protected:
-    // The page's question shows (the dialog saves its own screenshots); Escape answers it and the save page
-    // shows again.
-    void escapeTheQuestion() {
-        ASSERT_TRUE(screenShows("screenshots/question", 20));
-        xdotool("key Escape");
+    // The save page's question shows (the dialogs save their own screenshots); Escape answers it, and the screen
+    // `below` ("screenshots/save", "screenshots/station") shows again.
+    void escapeTheQuestion(const std::string& below) {
+        const auto questionShows = [] {
+            const platform::PixmapPtr shot = newestQuestionShot();
+            return shot && questionBoxShows(*shot);
+        };
+        ASSERT_TRUE(pressUntil("key F12", questionShows, deadline(kSignSeconds), std::chrono::seconds(1)))
+            << "the question never showed; the program wrote:\n" << get("run.log");
+        const int before = shotsOf(below);
+        ASSERT_TRUE(actUntil("key Escape", "screenshots/question", [&] { return shotsOf(below) > before; }))
+            << below << " never showed after the question; the program wrote:\n" << get("run.log");
     }
-    // Waits up to `seconds` for the file to exist.
-    bool fileAppears(const std::string& path, int seconds) {
-        for (int waited = 0; waited < seconds * 10; ++waited) {
-            if (std::filesystem::exists(path)) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
+    // The newest shot of a dialog, once written whole; null while there is none.
+    static platform::PixmapPtr newestQuestionShot() {
+        const int shots = shotsOf("screenshots/question");
+        return shots == 0 ? nullptr : platform::loadPixmap(screenshotName(shots - 1, "screenshots/question"));
+    }
+    // SAVE AS... on the save page opens the dialog that asks for a name (the dialogs save their own screenshots),
+    // and the name is typed there, with Enter.
+    void saveAs(const std::string& name) {
+        ASSERT_TRUE(clickUntilShown(556, 184, "screenshots/save", "screenshots/question"))
+            << "the name was never asked for; the program wrote:\n" << get("run.log");
+        xdotool("type --delay 100 " + name);
+        xdotool("key Return");
+    }
+    // Waits for the file to exist.
+    bool fileAppears(const std::string& path) {
+        if (pressUntil("", [&] { return std::filesystem::exists(path); }, deadline(kSignSeconds),
+                       std::chrono::seconds(1)))
+            return true;
         ADD_FAILURE() << path << " was never written; the program wrote:\n" << get("run.log");
         return false;
     }
@@ -78,14 +109,10 @@ TEST_F(StationSavePlayTest, AGameSavedByHandInAStationLoadsDockedThereWithItsMon
     ASSERT_NO_FATAL_FAILURE(loadTheFirstSaveFromTheTitleMenu());
     // SAVE GAME in the station's top bar (no countdown timers: it sits right of the window's middle), then on
     // the save page SAVE AS... (the big panel 460 high: its top at 154), then the name and Enter.
-    xdotool("mousemove 579 11 click 1");
-    ASSERT_TRUE(screenShows("screenshots/save", 20));
-    xdotool("mousemove 556 184 click 1");
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    xdotool("type --delay 100 byhand");
-    xdotool("key Return");
-    ASSERT_TRUE(fileAppears("save/byhand.2961", 20));
-    ASSERT_TRUE(screenShows("screenshots/station", 20)) << "the station goes on after the save";
+    ASSERT_TRUE(clickUntilShown(579, 11, "screenshots/station", "screenshots/save"));
+    ASSERT_NO_FATAL_FAILURE(saveAs("byhand"));
+    ASSERT_TRUE(fileAppears("save/byhand.2961"));
+    ASSERT_TRUE(screenShows("screenshots/station")) << "the station goes on after the save";
     EXPECT_EQ(game_.terminate(), 0) << "the game wrote:\n" << get("run.log");
 
     // Only the hand-made save stays, so that the first row of the load page is that one.
@@ -97,8 +124,7 @@ TEST_F(StationSavePlayTest, AGameSavedByHandInAStationLoadsDockedThereWithItsMon
     EXPECT_EQ(byHand.cargo, saved.cargo);
 
     ASSERT_NO_FATAL_FAILURE(loadTheFirstSaveFromTheTitleMenu());
-    ASSERT_TRUE(fileAppears("save/autosave.2961", 30));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(fileAppears("save/autosave.2961"));
     const Kept loaded = readKept("save/autosave.2961", systems, stations);
     EXPECT_EQ(loaded.dockedAt, platform::lower(kStation));
     EXPECT_EQ(loaded.money, kMoney) << "no docking fee after a load";
@@ -115,25 +141,21 @@ TEST_F(StationSavePlayTest, TheSavePagesQuestionsTakeEscapeForNo) {
     ASSERT_NO_FATAL_FAILURE(testing::writeDockedSave("save/start.2961", kStation, asItIs));
     const std::string start = get("save/start.2961");
     ASSERT_NO_FATAL_FAILURE(loadTheFirstSaveFromTheTitleMenu());
-    ASSERT_TRUE(fileAppears("save/autosave.2961", 30));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(fileAppears("save/autosave.2961"));
     const std::string autosave = get("save/autosave.2961");
 
-    // The save page's big panel is 460 high, its top at 154: the first row lies at 251 to 268.
-    xdotool("mousemove 579 11 click 1");  // SAVE GAME
-    ASSERT_TRUE(screenShows("screenshots/save", 20));
-    xdotool("mousemove 531 259 click 1");  // "x": delete this save?
-    ASSERT_NO_FATAL_FAILURE(escapeTheQuestion());
-    ASSERT_TRUE(screenShows("screenshots/save", 20)) << "the page stays open";
-    xdotool("mousemove 576 259 click 1");  // "SAVE AS": overwrite this game?
-    ASSERT_NO_FATAL_FAILURE(escapeTheQuestion());
-    ASSERT_TRUE(screenShows("screenshots/save", 20));
-    xdotool("mousemove 556 184 click 1");  // SAVE AS...
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    xdotool("type --delay 100 start");
-    xdotool("key Return");  // the file exists: overwrite it?
-    ASSERT_NO_FATAL_FAILURE(escapeTheQuestion());
-    ASSERT_TRUE(screenShows("screenshots/station", 20)) << "the station goes on";
+    // The save page's big panel is 460 high, its top at 154: the first row lies at 251 to 268. Each question is
+    // answered with Escape once it shows, and the save page shows again: the page stays open.
+    ASSERT_TRUE(clickUntilShown(579, 11, "screenshots/station", "screenshots/save"));  // SAVE GAME
+    // "x": delete this save?
+    ASSERT_TRUE(clickUntilShown(531, 259, "screenshots/save", "screenshots/question"));
+    ASSERT_NO_FATAL_FAILURE(escapeTheQuestion("screenshots/save"));
+    // "SAVE AS": overwrite this game?
+    ASSERT_TRUE(clickUntilShown(576, 259, "screenshots/save", "screenshots/question"));
+    ASSERT_NO_FATAL_FAILURE(escapeTheQuestion("screenshots/save"));
+    // SAVE AS... with the name of a file that exists: overwrite it? The station goes on after the answer.
+    ASSERT_NO_FATAL_FAILURE(saveAs("start"));
+    ASSERT_NO_FATAL_FAILURE(escapeTheQuestion("screenshots/station"));
     EXPECT_EQ(game_.terminate(), 0) << "the game wrote:\n" << get("run.log");
 
     ASSERT_TRUE(std::filesystem::exists("save/autosave.2961")) << "not deleted";
