@@ -24,7 +24,32 @@ FunctionDraft mainOf(Assembler code, SlotCounts depth = depthOf(4, 4, 4, 2), con
     return FunctionDraft{"_main", fullName, std::move(code), {}, {}, depth};
 }
 
-class InterpreterTest : public BytecodeTest {};
+class InterpreterTest : public BytecodeTest {
+protected:
+    // Runs the main program of a module of element cases: without a failure expected it leaves `value`, else it
+    // fails on line 9 with `failure` (code 10 for an index out of bound, else 1).
+    void expectElementCase(KRL_Module module, const char* what, int32_t value, const std::string& failure) {
+        clearError();
+        const int result = call(module, 0);
+        if (failure.empty()) {
+            ASSERT_EQ(result, 0) << what << ": " << getErrorMessage();
+            EXPECT_EQ(KRL_PopInt(), value) << what;
+        } else {
+            EXPECT_EQ(result, -1) << what;
+            EXPECT_EQ(getErrorCode(), failure.find("out of bound") != std::string::npos ? 10 : 1) << what;
+            EXPECT_EQ(getErrorMessage(), failure) << what;
+        }
+    }
+};
+
+// The failure of an element access on line 9 whose index at `position` lies outside [0..last].
+std::string indexOutOfBound(int position, int found, int last) {
+    char message[128];
+    std::snprintf(message, sizeof message,
+                  "Line 9 of file 'test.bas': Index #%d out of bound, found %d but should be in [0..%d]", position,
+                  found, last);
+    return message;
+}
 
 struct IntCase {
     const char* what;
@@ -804,12 +829,7 @@ TEST_F(InterpreterTest, ElementsAtLocalIndexesCheckEveryDimension) {
     };
     // The second index read from the first one's copy: element (i, i).
     const auto readCopy = [](Assembler& c) { c.op(GAILOAD, 0).op(LILOAD, 2).op(LILOAD, 1).op(IGETELT); };
-    const char* const bound = "Line 9 of file 'test.bas': Index #%d out of bound, found %d but should be in [0..%d]";
-    const auto outside = [&](int position, int found, int last) {
-        char message[128];
-        std::snprintf(message, sizeof message, bound, position, found, last);
-        return std::string(message);
-    };
+    const auto outside = indexOutOfBound;
     const struct {
         const char* what;
         int32_t i, j;
@@ -857,16 +877,7 @@ TEST_F(InterpreterTest, ElementsAtLocalIndexesCheckEveryDimension) {
         globals[VALUE_INT_ARRAY] = 3;
         const KRL_Module module = map("elt" + std::to_string(n++) + ".bbm",
                                       {FunctionDraft{"_main", "_main%()", main, {}, ints(2), depthOf(8)}}, globals);
-        clearError();
-        const int result = call(module, 0);
-        if (c.failure.empty()) {
-            ASSERT_EQ(result, 0) << c.what << ": " << getErrorMessage();
-            EXPECT_EQ(KRL_PopInt(), c.value) << c.what;
-        } else {
-            EXPECT_EQ(result, -1) << c.what;
-            EXPECT_EQ(getErrorCode(), 10) << c.what;
-            EXPECT_EQ(getErrorMessage(), c.failure) << c.what;
-        }
+        expectElementCase(module, c.what, c.value, c.failure);
     }
 }
 
@@ -919,12 +930,7 @@ TEST_F(InterpreterTest, ElementsAtThreeOrMoreLocalIndexesCheckEveryDimension) {
             c.op(IADD);
         };
     };
-    const char* const bound = "Line 9 of file 'test.bas': Index #%d out of bound, found %d but should be in [0..%d]";
-    const auto outside = [&](int position, int found, int last) {
-        char message[128];
-        std::snprintf(message, sizeof message, bound, position, found, last);
-        return std::string(message);
-    };
+    const auto outside = indexOutOfBound;
     const struct {
         const char* what;
         int32_t i, j, k, l;
@@ -979,15 +985,7 @@ TEST_F(InterpreterTest, ElementsAtThreeOrMoreLocalIndexesCheckEveryDimension) {
         globals[VALUE_INT_ARRAY] = 4;
         const KRL_Module module = map("space" + std::to_string(n++) + ".bbm",
                                       {FunctionDraft{"_main", "_main%()", main, {}, ints(4), depthOf(12)}}, globals);
-        clearError();
-        const int result = call(module, 0);
-        if (c.failure.empty()) {
-            ASSERT_EQ(result, 0) << c.what << ": " << getErrorMessage();
-            EXPECT_EQ(KRL_PopInt(), c.value) << c.what;
-        } else {
-            EXPECT_EQ(result, -1) << c.what;
-            EXPECT_EQ(getErrorMessage(), c.failure) << c.what;
-        }
+        expectElementCase(module, c.what, c.value, c.failure);
     }
 }
 
