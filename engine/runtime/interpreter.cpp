@@ -1993,11 +1993,9 @@ int Context::runLoop() {
             const uint8_t* at = pc + 4;                                                                        \
             first = indexAt(at, 0);                                                                            \
             second = *at == LILOAD;                                                                            \
-            if (second) {                                                                                      \
-                secondIndex = indexAt(at, 1);                                                                  \
-                if (*at == LILOAD) KRL_ELEMENT_IN_SPACE(arrayClass, onFound);                                  \
-            }                                                                                                  \
+            if (second) secondIndex = indexAt(at, 1);                                                          \
             if (*at != IGETELT + int{arrayClass}) {                                                            \
+                if (second && *at == LILOAD) KRL_ELEMENT_IN_SPACE(arrayClass, onFound);                        \
                 pc = at;                                                                                       \
                 *++ctx.arrays[arrayClass].top = array;                                                         \
                 *++it = first;                                                                                 \
