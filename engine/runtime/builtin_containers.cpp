@@ -122,7 +122,7 @@ void createContainer(Context* context, ContextExtension* store) {
 }
 template <class Store>
 void deleteContainer(Context* context, ContextExtension* store) {
-    storeOf<Store>(store).containers.erase(popIntArgument(*context));
+    storeOf<Store>(store).remove(popIntArgument(*context));
 }
 template <class Store>
 void eraseContainer(Context* context, ContextExtension* store) {
@@ -230,33 +230,36 @@ bool visitReference(Context* context, MarkFunction mark, ObjectHeader*& object) 
 }  // namespace
 
 void DictionaryStore::visit(Context* context, MarkFunction mark) {
-    for (auto& [id, dictionary] : containers) {
+    bool going = true;
+    forEach([&](Dictionary& dictionary) {
         for (auto& [key, object] : dictionary) {
-            if (!visitReference(context, mark, object)) return;
+            if (going) going = visitReference(context, mark, object);
         }
-    }
+    });
 }
 
 void ListStore::visit(Context* context, MarkFunction mark) {
-    for (auto& [id, list] : containers) {
+    bool going = true;
+    forEach([&](ObjectList& list) {
         for (ObjectHeader*& object : list) {
-            if (!visitReference(context, mark, object)) return;
+            if (going) going = visitReference(context, mark, object);
         }
-    }
+    });
 }
 
 void BagStore::visit(Context* context, MarkFunction mark) {
-    for (auto& [id, bag] : containers) {
-        for (auto it = bag.begin(); it != bag.end();) {
+    bool going = true;
+    forEach([&](Bag& bag) {
+        for (auto it = bag.begin(); going && it != bag.end();) {
             ObjectHeader* object = *it;
             if (object && object->collected()) {
                 it = bag.erase(it);
                 continue;
             }
-            if (object && !mark(context, object)) return;
+            if (object) going = mark(context, object);
             ++it;
         }
-    }
+    });
 }
 
 void registerContainerUnits(Engine& engine) {

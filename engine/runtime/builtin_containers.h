@@ -14,27 +14,32 @@
 #include <vector>
 
 #include "engine/runtime/builtin_commands.h"
+#include "engine/runtime/id_table.h"
 #include "engine/runtime/script_heap.h"
 
 namespace kestrel {
 
-// Containers of one kind in one context, by id.
+// Containers of one kind in one context, found by id in constant time however many there are.
 template <class Container>
 class ContainerStore : public ContextExtension {
 public:
     int32_t create() {
-        containers.emplace(++lastId, Container{});
-        return lastId;
+        containers_.add(static_cast<uint32_t>(lastId) + 1, Container{});
+        return ++lastId;
     }
-    // The container of the id, or none.
-    Container* find(int32_t id) {
-        auto it = containers.find(id);
-        return it == containers.end() ? nullptr : &it->second;
+    // The container of the id, or none (also for 0 and negative ids, which are never given out).
+    Container* find(int32_t id) { return containers_.find(static_cast<uint32_t>(id)); }
+    // Destroys the id's container; nothing for an id without one.
+    void remove(int32_t id) { containers_.remove(static_cast<uint32_t>(id)); }
+    // Calls f(container) for every container, in no particular order.
+    template <class F>
+    void forEach(F&& f) {
+        containers_.forEach([&](uint32_t, Container& container) { f(container); });
     }
 
+private:
     int32_t lastId = 0;  // the last id given out
-    std::map<int32_t, Container, std::less<int32_t>, ScriptHeapAllocator<std::pair<const int32_t, Container>>>
-        containers;
+    IdTable<Container, ScriptHeapAllocator<Container>> containers_;
 };
 
 // Texts to object references, kept in key order (keys compare byte by byte, then by length) and found through an

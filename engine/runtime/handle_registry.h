@@ -1,15 +1,15 @@
 // Handles that cross the exported interface: non-zero 32-bit ids, one registry per family (command sets, modules,
 // contexts, integer maps, integer-map value cells). An id carries its family in the top four bits and a serial
 // number below; serials are not reused while the id space lasts, so a stale id or an id of another family is found
-// to be invalid instead of reaching freed or foreign memory.
+// to be invalid instead of reaching freed or foreign memory. An id is found in constant time (id_table.h).
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <utility>
 
 #include "engine/runtime/error_state.h"
+#include "engine/runtime/id_table.h"
 
 namespace kestrel {
 
@@ -24,7 +24,7 @@ enum class HandleFamily : uint32_t {
 };
 
 // Maps ids of one family to values of type V (an owning pointer for objects the registry owns, a plain pointer for
-// objects owned elsewhere). Iteration is in id order, which is the order of registration until the id space wraps.
+// objects owned elsewhere).
 template <class V>
 class HandleRegistry {
 public:
@@ -38,19 +38,13 @@ public:
     // Registers the value under a new id and returns the id (never 0).
     Handle add(V value) {
         Handle id = nextId();
-        entries_.emplace(id, std::move(value));
+        entries_.add(id, std::move(value));
         return id;
     }
 
     // The value registered under the id, or nullptr for 0, a stale id or an id of another family.
-    V* find(Handle id) {
-        auto it = entries_.find(id);
-        return it == entries_.end() ? nullptr : &it->second;
-    }
-    const V* find(Handle id) const {
-        auto it = entries_.find(id);
-        return it == entries_.end() ? nullptr : &it->second;
-    }
+    V* find(Handle id) { return entries_.find(id); }
+    const V* find(Handle id) const { return entries_.find(id); }
 
     // As find, but an invalid id also sets the family's invalid-handle error (the code and message given).
     V* findOrFail(Handle id, int errorCode, const char* message) {
@@ -61,25 +55,13 @@ public:
         return value;
     }
 
-    bool contains(Handle id) const { return entries_.count(id) != 0; }
+    bool contains(Handle id) const { return entries_.contains(id); }
 
     // Unregisters the id and hands its value back; nothing for an unknown id.
-    std::optional<V> remove(Handle id) {
-        auto it = entries_.find(id);
-        if (it == entries_.end()) {
-            return std::nullopt;
-        }
-        std::optional<V> value(std::move(it->second));
-        entries_.erase(it);
-        return value;
-    }
+    std::optional<V> remove(Handle id) { return entries_.remove(id); }
 
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
-
-    // Entries as (id, value) pairs in id order; the registry must not change during the walk.
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
 
     // Unregisters every entry.
     void clear() { entries_.clear(); }
@@ -90,7 +72,7 @@ private:
             // When the id space is used up, numbering starts again, skipping ids still alive.
             serial_ = serial_ >= kSerialMask ? 1 : serial_ + 1;
             Handle id = (family_ << kFamilyShift) | serial_;
-            if (!entries_.count(id)) {
+            if (!entries_.contains(id)) {
                 return id;
             }
         }
@@ -98,7 +80,7 @@ private:
 
     uint32_t family_;
     uint32_t serial_ = 0;
-    std::map<Handle, V> entries_;
+    IdTable<V> entries_;
 };
 
 }  // namespace kestrel

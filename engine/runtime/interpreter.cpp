@@ -124,6 +124,26 @@ inline bool textHolds(int compare, const char* a, std::size_t lengthA, const cha
 // Whether the index lies within a dimension of that element count.
 inline bool within(int32_t index, int32_t count) { return static_cast<uint32_t>(index) < static_cast<uint32_t>(count); }
 
+// The cell of element (i) of a one-dimensional array, (i, j) of a two-dimensional one or (i, j, k) of a
+// three-dimensional one, when the array exists with that many dimensions and the indexes lie within them; -1 for any
+// other case.
+inline std::ptrdiff_t cellInLine(const ScriptArray* array, int32_t i) {
+    if (!array || array->dimensionCount() != 1 || !within(i, array->counts[0])) return -1;
+    return i;
+}
+inline std::ptrdiff_t cellInPlane(const ScriptArray* array, int32_t i, int32_t j) {
+    if (!array || array->dimensionCount() != 2) return -1;
+    const int32_t* counts = array->counts.data();
+    if (!within(i, counts[0]) || !within(j, counts[1])) return -1;
+    return static_cast<std::ptrdiff_t>(j) * counts[0] + i;
+}
+inline std::ptrdiff_t cellInSpace(const ScriptArray* array, int32_t i, int32_t j, int32_t k) {
+    if (!array || array->dimensionCount() != 3) return -1;
+    const int32_t* counts = array->counts.data();
+    if (!within(i, counts[0]) || !within(j, counts[1]) || !within(k, counts[2])) return -1;
+    return (static_cast<std::ptrdiff_t>(k) * counts[1] + j) * counts[0] + i;
+}
+
 // The array on top of the class's array stack when each index lies within its dimension, the reference popped and
 // `cell` set to the element's cell; null, with nothing popped, for any other case, which the general element path
 // reports. The indexes end at `lastIndex`, one per dimension of the array, the first index lowest.
@@ -140,6 +160,10 @@ inline ScriptArray* elementArray(Context& ctx, int arrayClass, const int32_t* la
         if (!within(lastIndex[-1], counts[0]) || !within(*lastIndex, counts[1])) return nullptr;
         cell = static_cast<std::size_t>(static_cast<uint32_t>(*lastIndex)) * static_cast<uint32_t>(counts[0]) +
                static_cast<uint32_t>(lastIndex[-1]);
+    } else if (n == 3) {
+        const std::ptrdiff_t at = cellInSpace(array, lastIndex[-2], lastIndex[-1], *lastIndex);
+        if (at < 0) return nullptr;
+        cell = static_cast<std::size_t>(at);
     } else {
         // The first index varies fastest: the cell is ((i[n] x c[n-1] + i[n-1]) x c[n-2] + ...) x c[1] + i[1].
         const int32_t* indexes = lastIndex - (n - 1);
@@ -152,19 +176,6 @@ inline ScriptArray* elementArray(Context& ctx, int arrayClass, const int32_t* la
     }
     --stack.top;
     return array;
-}
-
-// The cell of element (i) of a one-dimensional array, or (i, j) of a two-dimensional one, when the array exists with
-// that many dimensions and the indexes lie within them; -1 for any other case.
-inline std::ptrdiff_t cellInLine(const ScriptArray* array, int32_t i) {
-    if (!array || array->dimensionCount() != 1 || !within(i, array->counts[0])) return -1;
-    return i;
-}
-inline std::ptrdiff_t cellInPlane(const ScriptArray* array, int32_t i, int32_t j) {
-    if (!array || array->dimensionCount() != 2) return -1;
-    const int32_t* counts = array->counts.data();
-    if (!within(i, counts[0]) || !within(j, counts[1])) return -1;
-    return static_cast<std::ptrdiff_t>(j) * counts[0] + i;
 }
 
 // Integer division and remainder; the smallest int divided by -1 gives the smallest int and remainder 0 instead of
@@ -1935,10 +1946,37 @@ int Context::runLoop() {
             const uint32_t outcome = floatOrderIndex(ft[1 - operandAt(pc)], floatAt(pc + 5));
             KRL_JUMP_AFTER(10, comparisonJumps(pc[9] - FEQ, pc[10], outcome));
         }
-        // The element of a global array at one index or two, each a local or a local plus or minus a constant, read
-        // from the instructions as they stand (run_code.h); any other case runs the element access's general path
-        // with the array and the indexes pushed, as the sequence's own instructions would. Without the element access
-        // after the indexes, the array and the indexes are pushed and what follows runs.
+        // The element of a global array at an index per dimension, each a local or a local plus or minus a
+        // constant, read from the instructions as they stand (run_code.h); any other case runs the element access's
+        // general path with the array and the indexes pushed, as the sequence's own instructions would. Without the
+        // element access after the indexes, the array and the indexes are pushed and what follows runs. One, two and
+        // three indexes have paths of their own (KRL_ELEMENT_IN_SPACE for three); more are pushed with the array
+        // for the element access's own instruction, which reaches an element within its bounds at once.
+// A third index (the first two read, `at` on the third's load): with the element access after it, the element at the
+// three indexes; with a fourth index, or no element access, the array and every index pushed and what follows run.
+#define KRL_ELEMENT_IN_SPACE(arrayClass, onFound)                                                              \
+    do {                                                                                                       \
+        const int32_t third = indexAt(at, 2);                                                                  \
+        const bool read = *at == IGETELT + int{arrayClass};                                                    \
+        if (read) {                                                                                            \
+            pc = at + 1;                                                                                       \
+            const std::ptrdiff_t index = cellInSpace(array, first, secondIndex, third);                        \
+            if (index >= 0) {                                                                                  \
+                onFound;                                                                                       \
+            }                                                                                                  \
+        }                                                                                                      \
+        *++ctx.arrays[arrayClass].top = array;                                                                 \
+        *++it = first;                                                                                         \
+        *++it = secondIndex;                                                                                   \
+        *++it = third;                                                                                         \
+        if (read) goto element;                                                                                \
+        while (*at == LILOAD) {                                                                                \
+            const int32_t further = indexAt(at, 0);                                                            \
+            *++it = further;                                                                                   \
+        }                                                                                                      \
+        pc = at;                                                                                               \
+        KRL_NEXT;                                                                                              \
+    } while (0)
 #define KRL_ELEMENT_OF_GLOBAL(name, arrayClass, onFound)                                                       \
     KRL_OP(name) {                                                                                             \
         ScriptArray* array = mapped->arrayGlobals[arrayClass][static_cast<std::size_t>(operandAt(pc))];        \
@@ -1957,6 +1995,7 @@ int Context::runLoop() {
             second = *at == LILOAD;                                                                            \
             if (second) secondIndex = indexAt(at, 1);                                                          \
             if (*at != IGETELT + int{arrayClass}) {                                                            \
+                if (second && *at == LILOAD) KRL_ELEMENT_IN_SPACE(arrayClass, onFound);                        \
                 pc = at;                                                                                       \
                 *++ctx.arrays[arrayClass].top = array;                                                         \
                 *++it = first;                                                                                 \
@@ -2028,6 +2067,7 @@ int Context::runLoop() {
             }
         })
 #undef KRL_ELEMENT_OF_GLOBAL
+#undef KRL_ELEMENT_IN_SPACE
 
         // A For Each loop's back edge over a local: the fetched object (on top) is stored in the variable and, unless
         // it is null, the loop goes on at its top, where the object after the variable's is fetched as LRLOAD and

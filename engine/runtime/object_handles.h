@@ -5,9 +5,12 @@
 // to the script heap.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/runtime/builtin_commands.h"
 #include "engine/runtime/script_heap.h"
@@ -19,12 +22,20 @@ struct HandleEntry {
     bool keepAlive = false;
 };
 
-// The handles of one context; both tables always describe the same handles.
+// Hashes a handle text, and a text looked up as one in place.
+struct HandleTextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
+
+// The handles of one context, found by text and by object in constant time; both tables always describe the same
+// handles.
 struct ObjectHandles {
-    std::map<HeapString, HandleEntry, std::less<>, ScriptHeapAllocator<std::pair<const HeapString, HandleEntry>>>
+    std::unordered_map<HeapString, HandleEntry, HandleTextHash, std::equal_to<>,
+                       ScriptHeapAllocator<std::pair<const HeapString, HandleEntry>>>
         byText;
-    std::map<ObjectHeader*, HeapString, std::less<ObjectHeader*>,
-             ScriptHeapAllocator<std::pair<ObjectHeader* const, HeapString>>>
+    std::unordered_map<ObjectHeader*, HeapString, std::hash<ObjectHeader*>, std::equal_to<ObjectHeader*>,
+                       ScriptHeapAllocator<std::pair<ObjectHeader* const, HeapString>>>
         byObject;
 
     // Hands the object of every kept-alive handle to the collector (a deleted object is not kept).

@@ -221,27 +221,31 @@ int indexEnd(const InstructionWalk& walk, int i) {
     return localLoadSequenceAt(walk, i, false).opcode == 0 ? i + 1 : -1;
 }
 
-// The sequences that begin with the load of a global array (GAxLOAD) and go on with one or two indexes, each a
+// The sequences that begin with the load of a global array (GAxLOAD) and go on with any number of indexes, each a
 // local or a local plus or minus a constant, or {0, 1}. With an element access after the indexes: the element read,
 // and what takes it at once. Without one: the array and the indexes pushed for what follows them (an element
 // stored, or read and stored back), told apart from the reads by the instruction after the indexes, which never
 // begins a sequence when it is an element access and so keeps its opcode. The step reads the indexes' instructions
 // as they stand, so each index takes its constant whenever one follows, and the instruction after the indexes is
-// never the last one (the step looks one instruction into what follows).
+// never the last one (the step looks one instruction into what follows). The indexes are every such load in a row:
+// the step goes on while it finds one, so a load that follows the indexes (the value an element store takes, "c(i,
+// j) = s") counts among them, and is pushed as its instruction would push it.
 Fused globalElementSequenceAt(const InstructionWalk& walk, int i) {
     constexpr int kElementOfGlobal[] = {run::INT_ELEMENT_OF_GLOBAL, run::FLOAT_ELEMENT_OF_GLOBAL,
                                         run::TEXT_ELEMENT_OF_GLOBAL, run::OBJECT_ELEMENT_OF_GLOBAL};
     const int opcode = walk.opcode(i);
     const int cls = opcode - GAILOAD;
-    const int next = walk.opcode(i + 1) == LILOAD ? indexEnd(walk, i + 1) : -1;
-    if (next < 0) return {};
-    // A second index must be read from a cell below the first one's, which the step does not push before it; the
-    // step tells one index from two by the load alone, so a load of the first one leaves the sequence to its
-    // instructions.
-    const int secondEnd = walk.opcode(next) == LILOAD ? indexEnd(walk, next) : -1;
-    if (secondEnd >= 0 && walk.operand(next) < 2) return {};
-    const int access = secondEnd >= 0 ? secondEnd : next;  // where the element access stands, if there is one
-    if (access + 1 >= walk.count()) return {};
+    int access = i + 1;  // after the indexes: where the element access stands, if there is one
+    for (int index = 0; walk.opcode(access) == LILOAD; ++index) {
+        const int end = indexEnd(walk, access);
+        if (end < 0) break;
+        // Each index must be read from a cell below those of the indexes before it, which the step may not have
+        // pushed when it reads it; the step takes every load in a row, so such a load leaves the whole sequence to
+        // its instructions.
+        if (walk.operand(access) < index + 1) return {};
+        access = end;
+    }
+    if (access == i + 1 || access + 1 >= walk.count()) return {};
     if (walk.opcode(access) != IGETELT + cls) return {kElementOfGlobal[cls], access - i};
     const int read = access + 1 - i;
     if (opcode == GARLOAD) {

@@ -38,14 +38,15 @@ namespace kestrel {
 // FLOAT_LOCAL_PAIR: LFLOAD local; LFLOAD local, both pushed, where no other sequence takes either ("mix(y, z)").
 // FLOAT_MULTIPLY_ADD, _SUB: LOAD local; LOAD local; CONST c; MUL; ADD or SUB, a + b * c pushed ("x + v * 0.5").
 // *_ELEMENT_OF_GLOBAL (OBJECT_ELEMENT_OF_GLOBAL too): GAxLOAD array; index; xGETELT, the element of a global array
-// ("bodies(i)"), or GAxLOAD; index; index; xGETELT ("a(i, k)", "g(x - 1, y + 1)"), where an index is LILOAD local,
-// followed by ICONST c; IADD or ISUB when they come next (a local plus or minus a constant); the step reads the
-// indexes from the instructions. The same opcode on GAxLOAD and one or two indexes with no element access after them
-// pushes the array and the indexes for what follows ("c(i, j) = s", "c(i, j) = c(i, j) + x").
-// FLOAT_FIELD_OF_ELEMENT: GARLOAD array; one or two indexes; RGETELT; FGETFIELD field, the float field of that
-// element pushed ("heap(c)\time").
-// TEXT_ELEMENT_EQUALITY_BRANCH: GASLOAD array; one or two indexes; SGETELT; LSLOAD text; SEQ or SNE; JMPT or JMPF,
-// the element compared with a local text for the jump ("If words(j) = key Then").
+// ("bodies(i)"), or GAxLOAD; index; index ...; xGETELT with an index per dimension ("a(i, k)", "g(x - 1, y + 1)",
+// "u(x, y, z + 1)"), where an index is LILOAD local, followed by ICONST c; IADD or ISUB when they come next (a local
+// plus or minus a constant); the step reads the indexes from the instructions. The same opcode on GAxLOAD and indexes
+// with no element access after them pushes the array and the indexes for what follows ("c(i, j) = s", "c(i, j) =
+// c(i, j) + x").
+// FLOAT_FIELD_OF_ELEMENT: GARLOAD array; indexes; RGETELT; FGETFIELD field, the float field of that element pushed
+// ("heap(c)\time").
+// TEXT_ELEMENT_EQUALITY_BRANCH: GASLOAD array; indexes; SGETELT; LSLOAD text; SEQ or SNE; JMPT or JMPF, the element
+// compared with a local text for the jump ("If words(j) = key Then").
 // FLOAT_FIELD_OF_LOCAL: LRLOAD object; FGETFIELD field, the float field of an object in a local pushed ("m\x").
 // FLOAT_FIELD_STORE_OF_LOCAL: LRLOAD object; FSETFIELD field, the top stored in a local object's field.
 // FLOAT_FIELD_FIELD_op: LRLOAD object; FGETFIELD field; LRLOAD object; FGETFIELD field; op, two float fields of

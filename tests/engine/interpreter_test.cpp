@@ -24,7 +24,32 @@ FunctionDraft mainOf(Assembler code, SlotCounts depth = depthOf(4, 4, 4, 2), con
     return FunctionDraft{"_main", fullName, std::move(code), {}, {}, depth};
 }
 
-class InterpreterTest : public BytecodeTest {};
+class InterpreterTest : public BytecodeTest {
+protected:
+    // Runs the main program of a module of element cases: without a failure expected it leaves `value`, else it
+    // fails on line 9 with `failure` (code 10 for an index out of bound, else 1).
+    void expectElementCase(KRL_Module module, const char* what, int32_t value, const std::string& failure) {
+        clearError();
+        const int result = call(module, 0);
+        if (failure.empty()) {
+            ASSERT_EQ(result, 0) << what << ": " << getErrorMessage();
+            EXPECT_EQ(KRL_PopInt(), value) << what;
+        } else {
+            EXPECT_EQ(result, -1) << what;
+            EXPECT_EQ(getErrorCode(), failure.find("out of bound") != std::string::npos ? 10 : 1) << what;
+            EXPECT_EQ(getErrorMessage(), failure) << what;
+        }
+    }
+};
+
+// The failure of an element access on line 9 whose index at `position` lies outside [0..last].
+std::string indexOutOfBound(int position, int found, int last) {
+    char message[128];
+    std::snprintf(message, sizeof message,
+                  "Line 9 of file 'test.bas': Index #%d out of bound, found %d but should be in [0..%d]", position,
+                  found, last);
+    return message;
+}
 
 struct IntCase {
     const char* what;
@@ -808,12 +833,7 @@ TEST_F(InterpreterTest, ElementsAtLocalIndexesCheckEveryDimension) {
     };
     // The second index read from the first one's copy: element (i, i).
     const auto readCopy = [](Assembler& c) { c.op(GAILOAD, 0).op(LILOAD, 2).op(LILOAD, 1).op(IGETELT); };
-    const char* const bound = "Line 9 of file 'test.bas': Index #%d out of bound, found %d but should be in [0..%d]";
-    const auto outside = [&](int position, int found, int last) {
-        char message[128];
-        std::snprintf(message, sizeof message, bound, position, found, last);
-        return std::string(message);
-    };
+    const auto outside = indexOutOfBound;
     const struct {
         const char* what;
         int32_t i, j;
@@ -861,16 +881,115 @@ TEST_F(InterpreterTest, ElementsAtLocalIndexesCheckEveryDimension) {
         globals[VALUE_INT_ARRAY] = 3;
         const KRL_Module module = map("elt" + std::to_string(n++) + ".bbm",
                                       {FunctionDraft{"_main", "_main%()", main, {}, ints(2), depthOf(8)}}, globals);
-        clearError();
-        const int result = call(module, 0);
-        if (c.failure.empty()) {
-            ASSERT_EQ(result, 0) << c.what << ": " << getErrorMessage();
-            EXPECT_EQ(KRL_PopInt(), c.value) << c.what;
-        } else {
-            EXPECT_EQ(result, -1) << c.what;
-            EXPECT_EQ(getErrorCode(), 10) << c.what;
-            EXPECT_EQ(getErrorMessage(), c.failure) << c.what;
-        }
+        expectElementCase(module, c.what, c.value, c.failure);
+    }
+}
+
+TEST_F(InterpreterTest, ElementsAtThreeOrMoreLocalIndexesCheckEveryDimension) {
+    // Int locals i, j, k and l; global int arrays 0 (sizes 1, 2, 3: element counts 2 x 3 x 4, element (1, 2, 3) =
+    // 77), 1 (sizes 1, 1, 2, 3, element (1, 0, 2, 3) = 55), 2 (sizes 2, 3, element (1, 2) = 42) and 3, which holds
+    // no array. "LILOAD 4" reads i with nothing pushed, j with one cell pushed, k with two and l with three, so a row
+    // of them gives the indexes (i, j, k, l) as the compiler's element access at local indexes does.
+    const auto locals = [](Assembler& c, int count, int32_t from) {
+        for (int n = 0; n < count; ++n) c.op(LILOAD, from);
+    };
+    const auto read = [&](int32_t array, int count) {
+        return [=](Assembler& c) {
+            c.op(GAILOAD, array);
+            locals(c, count, 4);
+            c.op(IGETELT);
+        };
+    };
+    // Element (i - 1, j, k + 1).
+    const auto readShifted = [](Assembler& c) {
+        c.op(GAILOAD, 0).op(LILOAD, 4).op(ICONST, 1).op(ISUB).op(LILOAD, 4).op(LILOAD, 4).op(ICONST, 1).op(IADD);
+        c.op(IGETELT);
+    };
+    const auto store3 = [&](Assembler& c) {
+        c.op(GAILOAD, 0);
+        locals(c, 3, 4);
+        c.op(ICONST, 5).op(ISETELT);
+        read(0, 3)(c);
+    };
+    // a(i, j, k) = a(i, j, k) + 1: the read's loads see the three indexes of the store pushed.
+    const auto readAndStoreBack = [&](Assembler& c) {
+        c.op(GAILOAD, 0);
+        locals(c, 3, 4);
+        c.op(GAILOAD, 0);
+        locals(c, 3, 7);
+        c.op(IGETELT).op(ICONST, 1).op(IADD).op(ISETELT);
+        read(0, 3)(c);
+    };
+    // b(i, j, k, l) = i: the value's load follows the indexes' loads.
+    const auto storeLocal4 = [&](Assembler& c) {
+        c.op(GAILOAD, 1);
+        locals(c, 4, 4);
+        c.op(LILOAD, 8).op(ISETELT);
+        read(1, 4)(c);
+    };
+    // More loads than the array has dimensions: the element read, then added to the load left below the indexes.
+    const auto readAndAddBelow = [&](int32_t array, int count) {
+        return [=](Assembler& c) {
+            read(array, count)(c);
+            c.op(IADD);
+        };
+    };
+    const auto outside = indexOutOfBound;
+    const struct {
+        const char* what;
+        int32_t i, j, k, l;
+        std::function<void(Assembler&)> tail;
+        int32_t value;        // the int left when the run succeeds
+        std::string failure;  // the message when it fails
+    } cases[] = {
+        {"read (1, 2, 3)", 1, 2, 3, 0, read(0, 3), 77, ""},
+        {"read (0, 0, 0)", 0, 0, 0, 0, read(0, 3), 0, ""},
+        {"read, first index past", 2, 0, 0, 0, read(0, 3), 0, outside(1, 2, 1)},
+        {"read, second index past", 0, 3, 0, 0, read(0, 3), 0, outside(2, 3, 2)},
+        {"read, third index past", 0, 0, 4, 0, read(0, 3), 0, outside(3, 4, 3)},
+        {"read, first index below 0", -1, 0, 0, 0, read(0, 3), 0, outside(1, -1, 1)},
+        {"read, third index below 0", 0, 0, -1, 0, read(0, 3), 0, outside(3, -1, 3)},
+        {"read, every index past: the last is named", 2, 3, 4, 0, read(0, 3), 0, outside(3, 4, 3)},
+        {"read, first and second past: the second is named", 5, -3, 1, 0, read(0, 3), 0, outside(2, -3, 2)},
+        {"read at indexes with constants (2, 2, 2) -> (1, 2, 3)", 2, 2, 2, 0, readShifted, 77, ""},
+        {"read at indexes with constants, first past", 3, 0, 0, 0, readShifted, 0, outside(1, 2, 1)},
+        {"read at indexes with constants, third past", 1, 0, 3, 0, readShifted, 0, outside(3, 4, 3)},
+        {"store (1, 1, 1)", 1, 1, 1, 0, store3, 5, ""},
+        {"store, second index past", 1, 3, 1, 0, store3, 0, outside(2, 3, 2)},
+        {"store, third index below 0", 1, 1, -4, 0, store3, 0, outside(3, -4, 3)},
+        {"read and store back (1, 2, 3)", 1, 2, 3, 0, readAndStoreBack, 78, ""},
+        {"read and store back, first index past", 2, 2, 3, 0, readAndStoreBack, 0, outside(1, 2, 1)},
+        {"four dimensions (1, 0, 2, 3)", 1, 0, 2, 3, read(1, 4), 55, ""},
+        {"four dimensions, fourth index past", 1, 0, 2, 4, read(1, 4), 0, outside(4, 4, 3)},
+        {"four dimensions, second index past", 0, 2, 0, 0, read(1, 4), 0, outside(2, 2, 1)},
+        {"four dimensions stored from a local", 1, 1, 1, 1, storeLocal4, 1, ""},
+        {"four dimensions stored from a local, fourth index past", 1, 1, 1, 9, storeLocal4, 0, outside(4, 9, 3)},
+        // The array's own dimensions decide: the last two loads are the indexes, the first stays below.
+        {"three loads on a two-dimensional array", 7, 1, 2, 0, readAndAddBelow(2, 3), 49, ""},
+        {"three loads on a two-dimensional array, its first index past", 0, 3, 0, 0, readAndAddBelow(2, 3), 0,
+         outside(1, 3, 2)},
+        {"four loads on a three-dimensional array", 9, 1, 2, 3, readAndAddBelow(0, 4), 86, ""},
+        {"no array", 0, 0, 0, 0, read(3, 3), 0, "Line 9 of file 'test.bas': Array does not exist"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        Assembler main;
+        main.line(1).op(ICONST, 1).op(ICONST, 2).op(ICONST, 3).op(INEWARRAY, 3).op(GAISTORE, 0);
+        main.op(ICONST, 1).op(ICONST, 1).op(ICONST, 2).op(ICONST, 3).op(INEWARRAY, 4).op(GAISTORE, 1);
+        main.op(ICONST, 2).op(ICONST, 3).op(INEWARRAY, 2).op(GAISTORE, 2);
+        main.op(ICONST, 1).op(ICONST, 2).op(ICONST, 3).op(GAILOAD, 0).op(ICONST, 77).op(ISETELT);
+        main.op(ICONST, 1).op(ICONST, 0).op(ICONST, 2).op(ICONST, 3).op(GAILOAD, 1).op(ICONST, 55).op(ISETELT);
+        main.op(ICONST, 1).op(ICONST, 2).op(GAILOAD, 2).op(ICONST, 42).op(ISETELT);
+        main.op(ICONST, c.i).op(LISTORE, 5).op(ICONST, c.j).op(LISTORE, 4);
+        main.op(ICONST, c.k).op(LISTORE, 3).op(ICONST, c.l).op(LISTORE, 2);
+        main.line(9);
+        c.tail(main);
+        main.op(IRET);
+        SlotCounts globals{};
+        globals[VALUE_INT_ARRAY] = 4;
+        const KRL_Module module = map("space" + std::to_string(n++) + ".bbm",
+                                      {FunctionDraft{"_main", "_main%()", main, {}, ints(4), depthOf(12)}}, globals);
+        expectElementCase(module, c.what, c.value, c.failure);
     }
 }
 
