@@ -1,7 +1,8 @@
 // Test support for the station interior: copies the built data set's interior pictures (layers, people,
 // screens, the monitor frame and the loading pictures) into the scratch game folder, so that a docking player's
-// visit can build its scene, and an input source whose player hits Enter in every frame (a visit then ends at
-// once, since the player arrives in front of the blast door).
+// visit can build its scene, and an input source whose player hits Enter in every frame while holding Left (a
+// visit then ends at once, since the player arrives in front of the blast door, or within a few frames where a
+// special figure by the door made the player start 30 pixels to its right).
 #pragma once
 
 #include <cstdlib>
@@ -29,6 +30,7 @@ public:
 
     void poll(platform::InputEvents& events) override {
         if (mouseX_ >= 0) events.mouseMoved(mouseX_, mouseY_);
+        events.keyDown(platform::key::kLeft, true);  // held, also past the flushes of a docking
         events.keyDown(platform::key::kEnter, false);
         events.keyUp(platform::key::kEnter);
     }
