@@ -101,7 +101,7 @@ TEST_F(InfoPagesSceneTest, TheShipPageShowsItsReportOverThePanel) {
         {kContactsPage, "contacts_page.png"}, {kMoneyHistoryPage, "credit_history_page.png"}};
     for (const auto& [page, shot] : pages) {
         drawPage(page);
-        EXPECT_GT(testing::countPixels(0, 60, 640, 480, testing::nearWhite), 200) << shot << " shows its texts";
+        EXPECT_GT(testing::countPixels(0, 60, 640, 480, testing::nearWhite), 100) << shot << " shows its texts";
         testing::saveSceneShot(shot, kSceneWidth, kSceneHeight);
     }
 

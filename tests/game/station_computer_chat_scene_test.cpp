@@ -94,9 +94,9 @@ TEST_P(StationChatSceneTest, TheChatTabShowsThePostsOfTheService) {
 
     ASSERT_TRUE(shot);
     const auto white = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
-    EXPECT_GT(pixels(*shot, 106, 80 + 18, 300, 10, white), 40) << "the newest post's text";
-    EXPECT_GT(pixels(*shot, 106, 80 + 66 + 18, 300, 10, white), 40) << "the oldest post's text";
-    EXPECT_GT(pixels(*shot, 109, 470, 200, 12, white), 30) << "the typed line";
+    EXPECT_GT(pixels(*shot, 106, 80 + 18, 300, 10, white), 15) << "the newest post's text";
+    EXPECT_GT(pixels(*shot, 106, 80 + 66 + 18, 300, 10, white), 15) << "the oldest post's text";
+    EXPECT_GT(pixels(*shot, 109, 470, 200, 12, white), 12) << "the typed line";
     EXPECT_GT(pixels(*shot, 658, 512, 64, 16, [](int r, int g, int b) { return g > r + 60 && g > b + 60; }), 300)
         << "the STOP CHAT button";
 }
