@@ -658,10 +658,10 @@ void FunctionWalk::walk(int32_t start, State state, VerifiedFunction& out) {
     }
 }
 
-// One pass over the code in its order, with the depths the walk found: each join's result waits in its cell for the
-// next instruction that takes or reads that cell. A join that takes it as its left operand continues the chain; any
-// other instruction, a jump target, a jump or a return ends the wait without one. Code no path reaches, and
-// instructions whose effect the walk did not count (they fail), end every wait.
+// One pass over the instructions the walk reached, in the code's order, with their depths: each join's result waits
+// in its cell for the next instruction that takes or reads that cell. A join that takes it as its left operand
+// continues the chain; any other instruction, a jump target, a jump or a return ends the wait without one. Code no
+// path reaches, and instructions whose effect the walk did not count (they fail), end every wait.
 void FunctionWalk::findTextJoins(VerifiedFunction& out) const {
     struct Join {
         int32_t offset;
@@ -673,16 +673,14 @@ void FunctionWalk::findTextJoins(VerifiedFunction& out) const {
     std::vector<int32_t> waiting(static_cast<std::size_t>(frame_[VALUE_STRING] - locals_[VALUE_STRING]) + 1, -1);
     const auto endWaits = [&] { std::fill(waiting.begin(), waiting.end(), -1); };
     const int32_t size = static_cast<int32_t>(code().size());
-    for (int32_t at = 0; at < size; at += instructionLength(code().data(), size, at)) {
-        const auto reached = seen_.find(at);
+    int32_t next = 0;  // where the instruction before the one reached ends
+    for (const auto& [at, state] : seen_) {
         const int32_t taken = stringsTaken_[static_cast<std::size_t>(at)];
-        if (reached == seen_.end() || taken < 0) {
-            endWaits();
-            continue;
-        }
-        if (targets_[static_cast<std::size_t>(at)]) endWaits();
+        if (at != next || targets_[static_cast<std::size_t>(at)] || taken < 0) endWaits();
+        next = at + instructionLength(code().data(), size, at);
+        if (taken < 0) continue;
         const int opcode = code()[static_cast<std::size_t>(at)];
-        const int32_t depth = reached->second.depth[VALUE_STRING];
+        const int32_t depth = state.depth[VALUE_STRING];
         const bool join = opcode == SADD;
         // A text local's access may address a cell above the locals.
         if (opcode == LSLOAD || opcode == LSSTORE) {
