@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -210,7 +211,8 @@ private:
     std::vector<bool> starts_;
     std::vector<int32_t> previous_;  // the start of the instruction before each instruction
     std::vector<bool> targets_;      // jump targets
-    std::vector<int32_t> stringsTaken_;  // the string cells each instruction takes, -1 where none was counted
+    std::vector<int32_t> stringsTaken_;  // the string cells each instruction takes, -1 where none was counted (none
+                                         // kept for code without text joins)
     std::map<int32_t, State> seen_;
 };
 
@@ -531,7 +533,7 @@ bool FunctionWalk::step(int32_t at, State& state, VerifiedFunction& out) {
         }
     }
 
-    stringsTaken_[static_cast<std::size_t>(at)] = taken[VALUE_STRING];
+    if (!stringsTaken_.empty()) stringsTaken_[static_cast<std::size_t>(at)] = taken[VALUE_STRING];
     // Takes, then pushes, keeping each stack between the locals and the recorded frame.
     std::array<std::vector<int32_t>, ARRAY_CLASS_COUNT> takenArrays;
     for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
@@ -720,9 +722,11 @@ void FunctionWalk::run(VerifiedFunction& out) {
     }
     checkStructure();
     out = VerifiedFunction{};
-    stringsTaken_.assign(code().size(), -1);
+    // Text joins are looked for only in code that has a byte of SADD (or an operand with one).
+    const bool joins = std::memchr(code().data(), SADD, code().size()) != nullptr;
+    stringsTaken_.assign(joins ? code().size() : 0, -1);
     walk(0, State{}, out);
-    findTextJoins(out);
+    if (joins) findTextJoins(out);
     std::sort(out.requests.begin(), out.requests.end(),
               [](const RequestSite& a, const RequestSite& b) { return a.offset < b.offset; });
     std::sort(out.fieldArrayReads.begin(), out.fieldArrayReads.end(),
