@@ -502,6 +502,42 @@ const std::vector<SuiteCase>& suiteCases() {
          "    for i = 1, 100000 do parts[i] = i .. \",\" end\n"
          "    return Len(table.concat(parts))\n"
          "end\n"},
+        // A report of 50,000 objects' fields, one line each, built by one chain onto the text per record; the Lua
+        // side joins each record's line with one .. chain and the lines with table.concat, as Lua builds a long text.
+        {"report from objects' fields",
+         "Type Rec\n"
+         "    Field id%, name$, cents%\n"
+         "End Type\n"
+         "Local i%, r.Rec\n"
+         "For i = 1 To 50000\n"
+         "    r = New Rec\n"
+         "    r\\id = i\n"
+         "    r\\name = \"customer \" + ((i * 7919) Mod 50000)\n"
+         "    r\\cents = (i * 7907) Mod 10000000\n"
+         "Next\n"
+         "Function bench%()\n"
+         "    Local s$, c$, r.Rec\n"
+         "    For r = Each Rec\n"
+         "        If r\\cents Mod 100 < 10 Then c = \"0\" + (r\\cents Mod 100) Else c = r\\cents Mod 100\n"
+         "        s = s + \"{~qid~q:\" + r\\id + \",~qname~q:~q\" + r\\name + \"~q,~qprice~q:\" + (r\\cents / 100) + \".\" + "
+         "c + \"}~n\"\n"
+         "    Next\n"
+         "    Return Len(s)\n"
+         "End Function\n",
+         "local records = {}\n"
+         "for i = 1, 50000 do\n"
+         "    records[i] = {id = i, name = \"customer \" .. ((i * 7919) % 50000), cents = (i * 7907) % 10000000}\n"
+         "end\n"
+         "function bench()\n"
+         "    local lines = {}\n"
+         "    for i, r in ipairs(records) do\n"
+         "        local m = r.cents % 100\n"
+         "        local c = m < 10 and \"0\" .. m or tostring(m)\n"
+         "        lines[i] = \"{\\\"id\\\":\" .. r.id .. \",\\\"name\\\":\\\"\" .. r.name .. \"\\\",\\\"price\\\":\" .. "
+         "math.floor(r.cents / 100) .. \".\" .. c .. \"}\\n\"\n"
+         "    end\n"
+         "    return Len(table.concat(lines))\n"
+         "end\n"},
         {"text comparison, 1M",
          std::string(kWordsScript) +
              "Function bench%()\n"

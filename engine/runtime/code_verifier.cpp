@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -198,6 +199,7 @@ private:
     const FunctionSignature* pointerSignature(int32_t at, const State& state) const;
     void hostRequestChange(int32_t at, int32_t request, SlotCounts& taken, SlotCounts& given) const;
     void merge(int32_t at, const State& incoming, std::vector<std::pair<int32_t, State>>& work);
+    void findTextJoins(VerifiedFunction& out) const;
 
     const Module& module_;
     const FunctionRecord& function_;
@@ -209,6 +211,8 @@ private:
     std::vector<bool> starts_;
     std::vector<int32_t> previous_;  // the start of the instruction before each instruction
     std::vector<bool> targets_;      // jump targets
+    std::vector<int32_t> stringsTaken_;  // the string cells each instruction takes, -1 where none was counted (none
+                                         // kept for code without text joins)
     std::map<int32_t, State> seen_;
 };
 
@@ -529,6 +533,7 @@ bool FunctionWalk::step(int32_t at, State& state, VerifiedFunction& out) {
         }
     }
 
+    if (!stringsTaken_.empty()) stringsTaken_[static_cast<std::size_t>(at)] = taken[VALUE_STRING];
     // Takes, then pushes, keeping each stack between the locals and the recorded frame.
     std::array<std::vector<int32_t>, ARRAY_CLASS_COUNT> takenArrays;
     for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
@@ -655,6 +660,58 @@ void FunctionWalk::walk(int32_t start, State state, VerifiedFunction& out) {
     }
 }
 
+// One pass over the instructions the walk reached, in the code's order, with their depths: each join's result waits
+// in its cell for the next instruction that takes or reads that cell. A join that takes it as its left operand
+// continues the chain; any other instruction, a jump target, a jump or a return ends the wait without one. Code no
+// path reaches, and instructions whose effect the walk did not count (they fail), end every wait.
+void FunctionWalk::findTextJoins(VerifiedFunction& out) const {
+    struct Join {
+        int32_t offset;
+        bool continues = false;  // its result is the next join's left operand
+        bool continued = false;  // its left operand is the result of a join before it
+    };
+    std::vector<Join> joins;
+    // By string cell above the locals: the join whose result waits there, or -1.
+    std::vector<int32_t> waiting(static_cast<std::size_t>(frame_[VALUE_STRING] - locals_[VALUE_STRING]) + 1, -1);
+    const auto endWaits = [&] { std::fill(waiting.begin(), waiting.end(), -1); };
+    const int32_t size = static_cast<int32_t>(code().size());
+    int32_t next = 0;  // where the instruction before the one reached ends
+    for (const auto& [at, state] : seen_) {
+        const int32_t taken = stringsTaken_[static_cast<std::size_t>(at)];
+        if (at != next || targets_[static_cast<std::size_t>(at)] || taken < 0) endWaits();
+        next = at + instructionLength(code().data(), size, at);
+        if (taken < 0) continue;
+        const int opcode = code()[static_cast<std::size_t>(at)];
+        const int32_t depth = state.depth[VALUE_STRING];
+        const bool join = opcode == SADD;
+        // A text local's access may address a cell above the locals.
+        if (opcode == LSLOAD || opcode == LSSTORE) {
+            const int32_t cell = depth - operand(at);
+            if (cell >= 0) waiting[static_cast<std::size_t>(cell)] = -1;
+        }
+        bool continued = false;
+        for (int32_t cell = depth - taken; cell < depth; ++cell) {
+            int32_t& waiter = waiting[static_cast<std::size_t>(cell)];
+            if (waiter >= 0 && join && cell == depth - 2) {
+                joins[static_cast<std::size_t>(waiter)].continues = true;
+                continued = true;
+            }
+            waiter = -1;
+        }
+        if (join) {
+            waiting[static_cast<std::size_t>(depth - 2)] = static_cast<int32_t>(joins.size());
+            joins.push_back({at, false, continued});
+        }
+        if (opcodeInfo(opcode).flow != FLOW_NEXT) endWaits();
+    }
+    for (const Join& j : joins) {
+        if (j.continues || j.continued) {
+            out.textJoins.push_back({j.offset, j.continues ? (j.continued ? TextJoin::MIDDLE : TextJoin::FIRST)
+                                                           : TextJoin::LAST});
+        }
+    }
+}
+
 void FunctionWalk::run(VerifiedFunction& out) {
     const SlotCounts parameters = function_.slotCounts.parameters();
     for (int c = 0; c < VALUE_CLASS_COUNT; ++c) {
@@ -665,7 +722,11 @@ void FunctionWalk::run(VerifiedFunction& out) {
     }
     checkStructure();
     out = VerifiedFunction{};
+    // Text joins are looked for only in code that has a byte of SADD (or an operand with one).
+    const bool joins = std::memchr(code().data(), SADD, code().size()) != nullptr;
+    stringsTaken_.assign(joins ? code().size() : 0, -1);
     walk(0, State{}, out);
+    if (joins) findTextJoins(out);
     std::sort(out.requests.begin(), out.requests.end(),
               [](const RequestSite& a, const RequestSite& b) { return a.offset < b.offset; });
     std::sort(out.fieldArrayReads.begin(), out.fieldArrayReads.end(),

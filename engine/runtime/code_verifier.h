@@ -39,6 +39,18 @@ struct FieldArrayRead {
     int32_t dimensions;
 };
 
+// The place of a text join (SADD) in a chain of joins made from its left ("s = s + a + b + c"): the first whose
+// result the next join takes as its left operand, one that takes such a result and passes its own on, the last, which
+// takes such a result and whose own goes elsewhere; none for any other join. Between two joins of a chain the code
+// runs straight on and nothing but the later join reads or takes the cell that holds the chain's text, so the pieces
+// may be joined aside and the text they join onto left as it is until the last join (interpreter.cpp).
+enum class TextJoin : uint8_t { NONE, FIRST, MIDDLE, LAST };
+
+struct TextJoinSite {
+    int32_t offset;
+    TextJoin place;
+};
+
 // What the verifier learned of one function.
 struct VerifiedFunction {
     SlotCounts temporaries{};           // the deepest each stack goes above the locals on any path
@@ -48,6 +60,7 @@ struct VerifiedFunction {
     // Calls through a pointer whose shape the module does not keep (a module read from a file): the shape of the
     // signature behind the pointer, taken from what pushed the pointer just before the call.
     std::vector<PointerCall> derivedPointerCalls;
+    std::vector<TextJoinSite> textJoins;  // the joins of text chains, by offset
 };
 
 // Verifies every function of the module, which is linked (the shapes of virtual calls come from the methods their

@@ -42,6 +42,7 @@ Context::~Context() {
     while (!strings.empty()) {
         freeText(*strings.top--);
     }
+    for (std::size_t i = 0; i < openTextChains; ++i) freeText(textChainTails[i].base);
 }
 
 void Context::releaseMappings() {

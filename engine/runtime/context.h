@@ -54,6 +54,15 @@ struct DebugLevel {
     std::array<int32_t, 8> firstCell{};
 };
 
+// A text chain (s = s + a + b) whose pieces are joined aside until its last join (interpreter.cpp): the chain's cell
+// on the string stack, the text that cell holds, which the chain started from and keeps a reference of, and the
+// bytes of the pieces joined so far.
+struct TextChainTail {
+    Text* cell = nullptr;
+    Text base = nullptr;
+    HeapString tail;
+};
+
 class Context {
 public:
     Context(Handle commandSetHandle, const std::string& commandSetName, bool dynamicMode);
@@ -93,11 +102,11 @@ public:
     // command id, or an Abort with a code): the request's own line is where the script stands. Cleared when a run
     // starts; kept in the host frame of an entry point selected above it.
     bool positionAfterRequest = false;
-    // A text chain onto a string variable (s = s + i + ",") that grows the variable's text in place before the store
-    // that overwrites it (interpreter.cpp): the variable, and the length its text had before the chain, which it
-    // gets back when memory runs out before the store. None between chains.
-    Text* chainCell = nullptr;
-    uint32_t chainStart = 0;
+    // The text chains whose pieces are being joined aside, the first `openTextChains`, the innermost last: a run
+    // that fails or is left inside a chain leaves its tail here until a join below it or the context's end lets it
+    // go. The entries after them keep the storage of earlier tails for the next chains.
+    std::vector<TextChainTail> textChainTails;
+    std::size_t openTextChains = 0;
 
     // The most the engine's script heap may hold while the context is selected (script_heap.h).
     std::size_t heapLimit = kDefaultHeapLimitMegabytes << 20;

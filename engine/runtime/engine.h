@@ -66,6 +66,9 @@ public:
     std::vector<ExtensionFactory> extensionFactories;
     // The object handles made by all contexts so far; it only grows, so no handle text comes twice.
     uint64_t handleCounter = 0;
+    // Bytes ever charged to the script heap (script_heap.h): what scripts allocated, copies included, whatever they
+    // gave back.
+    std::size_t scriptHeapCharged = 0;
 
     // The live value cells of the integer maps (each id points at the value of its entry), then the maps, which
     // release their cells into the registry above.

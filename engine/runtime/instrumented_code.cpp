@@ -12,7 +12,6 @@
 #include "engine/runtime/mapped_module.h"
 #include "engine/runtime/module.h"
 #include "engine/runtime/opcodes.h"
-#include "engine/runtime/run_code.h"
 #include "engine/runtime/symbol_table.h"
 
 namespace kestrel {
@@ -116,10 +115,7 @@ void changeRunningCode(Module& module, Change change) {
     for (Context* context : engine().liveContexts) {
         for (const auto& mapping : context->mappedModules) {
             if (mapping->module != &module) continue;
-            for (FunctionEntry& entry : mapping->functions) {
-                entry.runCode = prepareRunCode(activeCode(*entry.record));
-                entry.code = entry.runCode.data();
-            }
+            for (FunctionEntry& entry : mapping->functions) mapping->prepareRunCodeOf(entry);
         }
     }
     for (const KeptPosition& position : kept) {

@@ -249,62 +249,85 @@ int awaitCommandByName(Context& ctx) {
 // The bytes of a For loop's back edge after the limit's DUP (run_code.h).
 constexpr int kForBackEdgeLength = 23;
 
-// The string variable that the store at `at` (LSSTORE or GSSTORE) writes, with the string stack's top at `st` when
-// it runs; none for a local store onto the top itself.
-inline Text* storedCell(const uint8_t* at, Text* st, Text* globals) {
+// The string variable that the store at `at` writes, with the string stack's top at `st` when it runs, when the
+// store is LSSTORE or GSSTORE and the variable holds `text`; else none (also for a local store onto the top itself).
+inline Text* cellStoredAt(const uint8_t* at, Text* st, Text* globals, Text text) {
+    if (*at != LSSTORE && *at != GSSTORE) return nullptr;
     const int32_t operand = operandAt(at + 1);
-    if (*at == GSSTORE) return &globals[operand];
-    return operand != 1 ? st + 1 - operand : nullptr;
+    Text* cell = *at == GSSTORE ? &globals[operand] : operand != 1 ? st + 1 - operand : nullptr;
+    return cell && *cell == text ? cell : nullptr;
 }
 
-// The most pieces that chainStoredCell looks over: a chain written on one line has a handful.
-constexpr int kChainPieces = 8;
+// A shared text at least this long is not copied where a join takes it, when the join belongs to a text chain
+// (TextJoin): copying a shorter one costs less than joining the pieces aside.
+constexpr std::size_t kChainedTextLength = 256;
+// The most bytes of a chain's tail whose storage the context keeps for the next chain.
+constexpr std::size_t kKeptTailCapacity = 4096;
 
-// The string variable holding `text`, the top of the string stack at `st`, that the code at `at` overwrites once it
-// has appended a chain of pieces to the top one by one (the rest of "s = s + i + \",\""), each piece a text
-// constant, a text variable that does not hold `text`, or an int or float constant or variable made text, and each
-// followed by its SADD; none for any other code. No piece jumps, reads or changes the variable or ends the run short
-// of running out of memory, and each leaves the top where `st` is, so the code runs as it stands up to the store and
-// the variable's text may grow in place. The pieces are instructions of the module's code: a load that begins a
-// sequence of the run code has another opcode and ends the chain. Out of the run loop, with the cold code: only a
-// text held by the variable and the stack comes here, where the text would be copied otherwise. The first piece
-// that grows the text notes the variable and the text's length in the context (Context::chainCell).
-__attribute__((cold, noinline)) Text* chainStoredCell(Context& ctx, const uint8_t* at, Text* st, Text* globals,
-                                                      Text text) {
-    for (int pieces = 0; pieces < kChainPieces; ++pieces) {
-        switch (*at) {
-            case SCONST: at += std::strlen(reinterpret_cast<const char*>(at + 1)) + 2; break;
-            case LSLOAD:
-                if (st[1 - operandAt(at + 1)] == text) return nullptr;
-                at += 5;
-                break;
-            case GSLOAD:
-                if (globals[operandAt(at + 1)] == text) return nullptr;
-                at += 5;
-                break;
-            case ICONST:
-            case LILOAD:
-            case GILOAD:
-            case FCONST:
-            case LFLOAD:
-            case GFLOAD:
-                if (at[5] != (*at == ICONST || *at == LILOAD || *at == GILOAD ? I2S : F2S)) return nullptr;
-                at += 6;
-                break;
-            default: return nullptr;
-        }
-        if (*at++ != SADD) return nullptr;
-        if (*at == LSSTORE || *at == GSSTORE) {
-            Text* cell = storedCell(at, st, globals);
-            if (!cell || *cell != text) return nullptr;
-            if (!ctx.chainCell) {
-                ctx.chainCell = cell;
-                ctx.chainStart = headerOf(text).length;
-            }
-            return cell;
-        }
+// Closes the innermost open text chain (Context::textChainTails), keeping the storage of its tail unless it grew
+// past kKeptTailCapacity.
+void closeTextChain(Context& ctx) {
+    TextChainTail& chain = ctx.textChainTails[--ctx.openTextChains];
+    freeText(chain.base);
+    if (chain.tail.capacity() > kKeptTailCapacity) chain.tail = HeapString();
+}
+
+// The join (SADD) at `join` joins a piece onto the text on top of the string stack at `st`, which some other cell
+// holds too (a variable, most often: s = s + a + b), so that it cannot grow in place now. The piece is the text
+// `b`, which the join takes, or else the `length` bytes at `bytes`. In a chain of joins the pieces are joined aside
+// from its first join on, as a tail of the chain's cell, and the text on top stays as it is, still the variable's,
+// for the pieces that read the variable, call functions or wait for the host; the last join adds the tail to it at
+// once, in place when the store after it overwrites the variable with the result. So a chain onto its variable
+// copies its pieces, not the text. Any other join copies the text. Out of the run loop, with the cold code.
+__attribute__((cold, noinline)) void joinSharedText(Context& ctx, const uint8_t* join, Text* st, Text b,
+                                                    const char* bytes, std::size_t length) {
+    const FunctionEntry& fn = *ctx.currentEntry;
+    MappedModule& mapped = *ctx.currentMapped;
+    std::vector<TextChainTail>& tails = ctx.textChainTails;
+    std::size_t& open = ctx.openTextChains;
+    // Chains above the cell are those that a failed or abandoned run left.
+    while (open > 0 && tails[open - 1].cell > st) closeTextChain(ctx);
+    const Text a = *st;
+    const TextJoin place = mapped.textJoinAt(fn, static_cast<int32_t>(join - fn.code));
+    bool pending = open > 0 && tails[open - 1].cell == st;
+    if (pending && (place == TextJoin::FIRST || place == TextJoin::NONE || tails[open - 1].base != a)) {
+        closeTextChain(ctx);  // left by a run that did not end its chain
+        pending = false;
     }
-    return nullptr;
+    if (place != TextJoin::FIRST && !pending) {
+        *st = b ? appendText(a, b, false) : appendBytes(a, bytes, length, false);
+        return;
+    }
+    // The piece's bytes go onto the tail; a text piece is let go of, also when memory runs out.
+    const char* pieceBytes = b ? b : bytes;
+    const std::size_t pieceLength = b ? textLength(b) : length;
+    try {
+        if (place == TextJoin::FIRST) {
+            if (open == tails.size()) tails.emplace_back();
+            TextChainTail& chain = tails[open];
+            chain.tail.assign(pieceBytes, pieceLength);
+            chain.cell = st;
+            chain.base = retainText(a);
+            ++open;
+        } else {
+            tails[open - 1].tail.append(pieceBytes, pieceLength);
+        }
+    } catch (...) {
+        if (b) freeText(b);
+        throw;
+    }
+    if (b) freeText(b);
+    if (place != TextJoin::LAST) return;
+    // The last join: the tail goes onto the text at once; the chain's own reference to the text goes with it.
+    const HeapString& tail = tails[open - 1].tail;
+    const uint32_t others = headerOf(a).references - 1;
+    Text* overwritten = others == 2 ? cellStoredAt(join + 1, st, mapped.stringGlobals.data(), a) : nullptr;
+    const bool owned = others == 1 || overwritten;
+    const Text joined = appendBytes(a, tail.data(), tail.size(), owned);
+    if (owned) tails[open - 1].base = joined;  // grown where it stood, maybe moved
+    closeTextChain(ctx);
+    if (overwritten) *overwritten = joined;
+    *st = joined;
 }
 
 }  // namespace
@@ -376,29 +399,10 @@ int Context::runLoop() {
         return static_cast<int32_t>(value);
     };
 
-    // The string variable holding `text` that the instruction at pc overwrites, or, with `chains`, that it overwrites
-    // after a chain of pieces (chainStoredCell); else none.
-    const auto cellStoredNext = [&](Text text, bool chains) KRL_INLINE -> Text* {
-        Text* const globals = mapped->stringGlobals.data();
-        if (*pc != LSSTORE && *pc != GSSTORE) return chains ? chainStoredCell(ctx, pc, st, globals, text) : nullptr;
-        Text* cell = storedCell(pc, st, globals);  // the result is the top when the store runs
-        return cell && *cell == text ? cell : nullptr;
-    };
-
-    // Replaces the text on top of the string stack by what `join` makes of it. The text grows in place when the
-    // stack holds the only reference, or when the other one is the variable that the next instruction overwrites
-    // with the result (s = s + x) or, with `chains`, does so after pieces that cannot observe the change
-    // (s = s + i + ",").
-    const auto appendToTop = [&](auto join, bool chains) KRL_INLINE {
-        Text a = *st;
-        const uint32_t references = a == emptyText() ? 0 : headerOf(a).references;
-        Text* overwritten = references == 2 ? cellStoredNext(a, chains) : nullptr;
-        Text joined = join(a, references == 1 || overwritten);
-        if (overwritten) {
-            *overwritten = joined;
-            if (*pc == LSSTORE || *pc == GSSTORE) ctx.chainCell = nullptr;
-        }
-        *st = joined;
+    // The string variable holding `text` that the instruction at `at` overwrites with the result (s = s + x), when
+    // the stack and that variable hold the only references of `text`, which may then grow in place; else none.
+    const auto cellOverwrittenAt = [&](const uint8_t* at, Text text, uint32_t references) KRL_INLINE -> Text* {
+        return references == 2 ? cellStoredAt(at, st, mapped->stringGlobals.data(), text) : nullptr;
     };
 
     // Enters function `callee` of the current mapping: the caller's frame, then the callee's (frame_entry.h).
@@ -883,8 +887,21 @@ int Context::runLoop() {
         KRL_OP(IADD) KRL_BINARY(it, uint32_t, static_cast<int32_t>(a + b)); KRL_NEXT_STORING(it, LISTORE);
         KRL_OP(FADD) KRL_BINARY(ft, float, a + b); KRL_NEXT_STORING(ft, LFSTORE);
         KRL_OP(SADD) {
+            // The text grows in place when the stack holds the only reference, or when the other one is the variable
+            // that the next instruction overwrites with the result (s = s + x): nothing can observe the change. A
+            // long text that is shared otherwise is left to joinSharedText.
             Text b = *st--;
-            appendToTop([&](Text a, bool ownsA) KRL_INLINE { return appendText(a, b, ownsA); }, true);
+            const Text a = *st;
+            const uint32_t references = a == emptyText() ? 0 : headerOf(a).references;
+            Text* overwritten = cellOverwrittenAt(pc, a, references);
+            const bool owned = references <= 1 || overwritten;
+            if (!owned && textLength(a) >= kChainedTextLength) [[unlikely]] {
+                joinSharedText(ctx, pc - 1, st, b, nullptr, 0);
+                KRL_NEXT;
+            }
+            const Text joined = appendText(a, b, owned);
+            if (overwritten) *overwritten = joined;
+            *st = joined;
             KRL_NEXT;
         }
         KRL_OP(ISUB) KRL_BINARY(it, uint32_t, static_cast<int32_t>(a - b)); KRL_NEXT_STORING(it, LISTORE);
@@ -924,15 +941,22 @@ int Context::runLoop() {
         KRL_OP(I2F) *++ft = static_cast<float>(*it--); KRL_NEXT;
         KRL_OP(I2S) {
             // The digits that the next instruction appends to a text go there at once ("w" + n), without a text
-            // of their own, unless a text held by a variable may grow in place after more pieces (s = s + i + ","):
-            // the SADD looks over the chain.
+            // of their own.
             char digits[kIntDigits];
             const auto length = static_cast<std::size_t>(writeIntDigits(digits, *it--) - digits);
-            if (*pc == SADD && !(*st != emptyText() && headerOf(*st).references == 2 && pc[1] != LSSTORE &&
-                                 pc[1] != GSSTORE)) {
+            if (*pc == SADD) {
+                const Text a = *st;
+                const uint32_t references = a == emptyText() ? 0 : headerOf(a).references;
+                Text* overwritten = cellOverwrittenAt(pc + 1, a, references);
+                const bool owned = references <= 1 || overwritten;
+                if (!owned && textLength(a) >= kChainedTextLength) [[unlikely]] {
+                    joinSharedText(ctx, pc++, st, nullptr, digits, length);
+                    KRL_NEXT;
+                }
                 ++pc;
-                appendToTop([&](Text a, bool ownsA) KRL_INLINE { return appendBytes(a, digits, length, ownsA); },
-                            false);
+                const Text joined = appendBytes(a, digits, length, owned);
+                if (overwritten) *overwritten = joined;
+                *st = joined;
                 KRL_NEXT;
             }
             *++st = newText(digits, length);
@@ -2106,13 +2130,7 @@ int Context::runLoop() {
         op_NOP:
             KRL_NEXT;
     } catch (const std::bad_alloc&) {
-        // Out of memory inside an instruction: the position is somewhere in it; the run does not go on. A variable
-        // that a chain was growing in place keeps the text it had.
-        if (Text* cell = ctx.chainCell) {
-            headerOf(*cell).length = ctx.chainStart;
-            (*cell)[ctx.chainStart] = 0;
-            ctx.chainCell = nullptr;
-        }
+        // Out of memory inside an instruction: the position is somewhere in it; the run does not go on.
         pc -= 1;
         publish();
         ctx.resumption.endRun();

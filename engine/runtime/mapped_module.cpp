@@ -106,6 +106,9 @@ bool MappedModule::gatherFunctions() {
     module->resultArrayDimensions.resize(static_cast<std::size_t>(module->functionCount()));
     for (std::size_t i = 0; i < verified.size(); ++i) module->resultArrayDimensions[i] = verified[i].resultArray;
     functions.resize(static_cast<std::size_t>(module->functionCount()));
+    textJoins.assign(functions.size(), {});
+    textJoinPlaces.assign(functions.size(), {});
+    for (std::size_t i = 0; i < verified.size(); ++i) textJoins[i] = std::move(verified[i].textJoins);
     for (int32_t i = 0; i < module->functionCount(); ++i) {
         const FunctionRecord* record = module->function(i);
         FunctionEntry& entry = functions[static_cast<std::size_t>(i)];
@@ -115,8 +118,7 @@ bool MappedModule::gatherFunctions() {
         entry.record = record;
         entry.index = i;
         entry.mappedIndex = ownIndex;
-        entry.runCode = prepareRunCode(activeCode(*record));
-        entry.code = entry.runCode.data();
+        prepareRunCodeOf(entry);
         entry.shape = record->callShape();
         entry.intsOnly = true;
         entry.numbersOnly = true;
@@ -300,6 +302,19 @@ int32_t FunctionEntry::fieldArrayDimensions(int32_t runOffset) const {
     const auto read = std::lower_bound(fieldArrayReads.begin(), fieldArrayReads.end(), offset,
                                        [](const FieldArrayRead& r, int32_t at) { return r.offset < at; });
     return read != fieldArrayReads.end() && read->offset == offset ? read->dimensions : -1;
+}
+
+void MappedModule::prepareRunCodeOf(FunctionEntry& function) {
+    function.runCode = prepareRunCode(activeCode(*function.record));
+    function.code = function.runCode.data();
+    const auto index = static_cast<std::size_t>(function.index);
+    std::vector<TextJoin>& places = textJoinPlaces[index];
+    places.clear();
+    if (textJoins[index].empty()) return;
+    places.resize(function.runCode.size(), TextJoin::NONE);
+    for (const TextJoinSite& join : textJoins[index]) {
+        places[static_cast<std::size_t>(runCodeOffset(*function.record, join.offset))] = join.place;
+    }
 }
 
 const MappedClass* declaredClassOf(const MappedClass& cls, const FieldEntry& member) {

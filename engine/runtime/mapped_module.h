@@ -97,6 +97,15 @@ public:
     // Takes a new array into the chain of its element class.
     void adoptArray(ScriptArray* array);
 
+    // Makes the function's run code from its active code, with the places of its text chains' joins in it.
+    void prepareRunCodeOf(FunctionEntry& function);
+    // The place in a text chain of the join at the offset in the function's run code.
+    TextJoin textJoinAt(const FunctionEntry& function, int32_t runOffset) const {
+        const std::vector<TextJoin>& places = textJoinPlaces[static_cast<std::size_t>(function.index)];
+        return static_cast<std::size_t>(runOffset) < places.size() ? places[static_cast<std::size_t>(runOffset)]
+                                                                    : TextJoin::NONE;
+    }
+
     // The id of command binding `binding` in the command set of a dynamic context, found by name until found, or
     // -1 while the set (none: nothing) lacks the command; a found id stays ready for the binding's later calls.
     int32_t resolveCommandId(int32_t binding, CommandSet* commandSet);
@@ -118,6 +127,11 @@ public:
     std::array<ScriptArray*, ARRAY_CLASS_COUNT> arrayChains{};  // newest array of each class
 
     std::vector<FunctionEntry> functions;  // by function index
+    // By function index, the joins of its text chains as the verifier found them in the plain code, and their places
+    // by offset in the run code (none where the function has no chain): read only where a chain's text is shared,
+    // so kept out of the entries, which calls read.
+    std::vector<std::vector<TextJoinSite>> textJoins;
+    std::vector<std::vector<TextJoin>> textJoinPlaces;
     std::vector<MappedClass> classes;       // by class index; made once, so objects may point at them
     std::vector<MethodRef> methodRefs;      // by method-slot reference
 

@@ -6,16 +6,23 @@
 
 namespace kestrel {
 
-void requireScriptHeapRoom(std::size_t bytes) {
-    const Engine& theEngine = engine();
+namespace {
+
+void requireRoom(const Engine& theEngine, std::size_t bytes) {
     const Context* selected = hostSelection.context;
     const std::size_t limit = selected != nullptr ? selected->heapLimit : kDefaultHeapLimitMegabytes << 20;
     if (bytes > limit || theEngine.scriptHeapBytes > limit - bytes) throw std::bad_alloc();
 }
 
+}  // namespace
+
+void requireScriptHeapRoom(std::size_t bytes) { requireRoom(engine(), bytes); }
+
 void chargeScriptHeap(std::size_t bytes) {
-    requireScriptHeapRoom(bytes);
-    engine().scriptHeapBytes += bytes;
+    Engine& theEngine = engine();
+    requireRoom(theEngine, bytes);
+    theEngine.scriptHeapBytes += bytes;
+    theEngine.scriptHeapCharged += bytes;
 }
 
 void releaseScriptHeap(std::size_t bytes) noexcept { engine().scriptHeapBytes -= bytes; }

@@ -295,7 +295,8 @@ TEST_F(HostObjectsTest, TextChainsWithAHostGlobalLeaveTheScriptGlobalAsItWasWhil
     HostRegistry& registry = *host.registry;
     const int title = registry.globalId("title");
     registry.global(title).s = "Cap";
-    const KRL_Module module = host.compile("Global g$ = \"gg\"\n"
+    const std::string g(300, 'g');  // long enough that a chain onto it joins its pieces aside
+    const KRL_Module module = host.compile("Global g$ = \"" + g + "\"\n"
                                            "title = title + 1 + \"!\"\n"
                                            "g = g + \"<\" + title + \">\"\n"
                                            "title = g\n",
@@ -321,9 +322,9 @@ TEST_F(HostObjectsTest, TextChainsWithAHostGlobalLeaveTheScriptGlobalAsItWasWhil
     ASSERT_EQ(result, 0) << KRL_GetLastErrorMsg();
     KRL_PopInt();
     EXPECT_EQ(KRL_EndDebug(host.context()), 1);
-    EXPECT_EQ(seen, (std::vector<std::string>{"\"gg\"", "\"gg\""}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"\"" + g + "\"", "\"" + g + "\""}));
     EXPECT_EQ(registry.codes(), (std::vector<int>{20, 21, 20, 21}));
-    EXPECT_EQ(registry.global(title).s, "gg<Cap1!>");
+    EXPECT_EQ(registry.global(title).s, g + "<Cap1!>");
 }
 
 TEST_F(HostObjectsTest, ObjectsAreMadeListedMovedNamedAndDeletedByTheHost) {

@@ -146,6 +146,8 @@ TEST_F(InterpreterTest, IntResultsOfInstructions) {
 }
 
 TEST_F(InterpreterTest, TextAndFloatResults) {
+    const std::string longText(300, 'a');
+    const std::string joinReadBeforeTheNext = longText + longText + "x" + longText + "xy";
     struct TextCase {
         const char* what;
         std::function<void(Assembler&)> body;  // leaves one text on the string stack
@@ -158,6 +160,13 @@ TEST_F(InterpreterTest, TextAndFloatResults) {
         {"F2S", [](Assembler& c) { c.fconst(1000000.0f).op(F2S); }, "1e+006"},
         {"R2S of null", [](Assembler& c) { c.op(NULL_REF).op(R2S); }, "<Null>"},
         {"SDUP copies", [](Assembler& c) { c.sconst("a").op(SDUP).op(SADD); }, "aa"},
+        // A join onto a long text that the stack holds twice, whose result a local load reads before the next join
+        // takes it.
+        {"a join read before the next",
+         [&](Assembler& c) {
+             c.sconst(longText).op(SDUP).sconst("x").op(SADD).op(LSLOAD, 1).op(SADD).sconst("y").op(SADD).op(SADD);
+         },
+         joinReadBeforeTheNext.c_str()},
     };
     int n = 0;
     for (const TextCase& test : cases) {

@@ -89,8 +89,8 @@ TEST(ScriptHeapTest, FillingTheBuiltInContainersStopsAtTheLimit) {
     }
 }
 
-// A text chain onto a global grows the global's text in place piece by piece; running out of memory before its store
-// leaves the global with the text it had, as when the pieces are joined to a copy.
+// A text chain onto a global that runs out of memory before its store leaves the global with the text it had, as
+// when the pieces are joined to a copy.
 TEST(ScriptHeapTest, AChainThatRunsOutOfMemoryLeavesItsVariableAsItWas) {
     ScriptHost host(EngineApi::linked(), withOptions("!heapLimit 16\n").c_str());
     // g takes 2 MB and big 8 MB; g with "x" fits, g with big too does not.
