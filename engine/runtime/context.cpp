@@ -42,7 +42,13 @@ Context::~Context() {
     while (!strings.empty()) {
         freeText(*strings.top--);
     }
+    closeTextChains();
+}
+
+void Context::closeTextChains() {
     for (std::size_t i = 0; i < openTextChains; ++i) freeText(textChainTails[i].base);
+    openTextChains = 0;
+    textChainTails.clear();
 }
 
 void Context::releaseMappings() {
@@ -209,6 +215,7 @@ void Context::endFailedRuns(const SlotCounts& arguments) {
     for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
         cut(arrays[static_cast<std::size_t>(c)], VALUE_INT_ARRAY + c, nothingToFree);
     }
+    closeTextChains();
     frames.clear();
     selectedAbove.clear();
     resumption = Resumption{};

@@ -103,8 +103,8 @@ public:
     // starts; kept in the host frame of an entry point selected above it.
     bool positionAfterRequest = false;
     // The text chains whose pieces are being joined aside, the first `openTextChains`, the innermost last: a run
-    // that fails or is left inside a chain leaves its tail here until a join below it or the context's end lets it
-    // go. The entries after them keep the storage of earlier tails for the next chains.
+    // that fails or is left inside a chain leaves its tail here until a join below it, the end of the failed run or
+    // the context's end lets it go. The entries after them keep the storage of earlier tails for the next chains.
     std::vector<TextChainTail> textChainTails;
     std::size_t openTextChains = 0;
 
@@ -253,6 +253,8 @@ private:
     // freed) but the `arguments` cells on top of each, which the host pushed for the entry point being selected and
     // which move down to the stack's base. The context is then idle.
     void endFailedRuns(const SlotCounts& arguments);
+    // Lets every open text chain go, with the texts they started from and the storage of their tails.
+    void closeTextChains();
     // Frees the objects still waiting for their Delete methods (the context goes).
     void freePendingObjects();
 };

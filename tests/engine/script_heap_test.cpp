@@ -178,6 +178,12 @@ TEST(ScriptHeapTest, AFailedRunsValuesGoWhenTheNextEntryPointIsSelected) {
         "Return i / zero\n"
         "End Function\n"
         "Function deep%(n%)\nReturn deep(n + 1)\nEnd Function\n"
+        "Function failInAChain$()\n"
+        "Local i%, big$ = \"b\"\n"
+        "For i = 1 To 20\nbig = big + big\nNext\n"
+        "big = big + \"x\" + (i / zero)\n"
+        "Return big\n"
+        "End Function\n"
         "Function add%(a%, b%)\nReturn a + b\nEnd Function\n"
         "Print \"waiting\"\n");
     ASSERT_NE(module, 0u);
@@ -217,6 +223,12 @@ TEST(ScriptHeapTest, AFailedRunsValuesGoWhenTheNextEntryPointIsSelected) {
     ASSERT_TRUE(addsUp()) << host.lastError();
     EXPECT_EQ(context.frames.used(), 0);
     EXPECT_EQ(context.ints.used(), intsBetweenRuns);
+
+    // A run that fails inside a text chain onto its variable: the text the chain started from goes too.
+    ASSERT_EQ(host.run(module, "failInAChain"), -1);
+    const std::size_t heapAfterAFailedChain = kestrel::engine().scriptHeapBytes;
+    ASSERT_TRUE(addsUp()) << host.lastError();
+    EXPECT_LT(kestrel::engine().scriptHeapBytes, heapAfterAFailedChain - (std::size_t{1} << 20));
 
     api.KRL_PushInt(0);
     EXPECT_EQ(host.run(module, "deep"), -1);
