@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ (Debug) and runs every
-# test there under one virtual display and no audio device, twice over: each test in a process of its own, and each
-# test program whole in parts of consecutive tests, the play tests among them (see scripts/test.sh). Any report
-# fails its test; the leaks of system libraries that are not ours are suppressed (tests/sanitizers/lsan.supp).
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer (and its check of float-to-int conversions
+# that overflow, which it leaves out otherwise) into build-asan/ (Debug) and runs every test there under one virtual
+# display and no audio device, twice over: each test in a process of its own, and each test program whole in parts
+# of consecutive tests, the play tests among them (see scripts/test.sh). Any report fails its test; the leaks of
+# system libraries that are not ours are suppressed (tests/sanitizers/lsan.supp).
 # Extra arguments go to CMake.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-flags='-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined'
+flags='-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow'
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOIDREND_WERROR=ON -DVOIDREND_BENCHMARKS=OFF \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" "$@" >/dev/null
 cmake --build build-asan -j "$(nproc)"
