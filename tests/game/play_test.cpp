@@ -90,9 +90,19 @@ int brightPixelsAtTheCentre(const platform::Pixmap& shot, int side) {
     return brightPixels(shot, (kWidth - side) / 2, (kHeight - side) / 2, side, side, 240);
 }
 
-// The white text pixels of the information ticker's line at the foot of the screen, right of the speed readout
-// and its button even when the screen shakes: none while no message shows.
-int tickerTextPixels(const platform::Pixmap& shot) { return brightPixels(shot, 125, kHeight - 10, 400 - 125, 10, 600); }
+// The text pixels of the information ticker's line in the foot rows of the screen, below the speed readout's box:
+// the small font's white strokes, thinner than a pixel, show light grey over the dark panel, where the HUD's frame
+// beside them is blue. None while no message shows.
+int tickerTextPixels(const platform::Pixmap& shot) {
+    int text = 0;
+    for (int y = kHeight - 9; y < kHeight; ++y)
+        for (int x = 8; x < 400; ++x) {
+            const platform::Pixel p = shot.readPixel(x, y);
+            const int r = platform::pixelRed(p), g = platform::pixelGreen(p), b = platform::pixelBlue(p);
+            if (r + g + b >= 390 && std::max({r, g, b}) - std::min({r, g, b}) <= 12) ++text;
+        }
+    return text;
+}
 
 // True while the HUD's speed readout has its wide box "<EXTRA-SOLAR, TIME DILATION IN EFFECT...>" over it: the
 // split drive runs beyond every planet of the ship's system. (Its right edge lies right of the narrower box
