@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
+#include <new>
 
 #include "engine/runtime/context.h"
 #include "engine/runtime/object_heap.h"
@@ -92,6 +92,58 @@ void Dictionary::erase(std::string_view key) {
 
 namespace {
 
+constexpr std::size_t kSmallestRing = 4;
+
+}  // namespace
+
+void ObjectList::reshape(std::size_t cells, std::size_t gap) {
+    if (cells > (std::size_t{1} << 31)) throw std::bad_alloc();
+    ObjectHeader** ring = ScriptHeapAllocator<ObjectHeader*>().allocate(cells);
+    for (std::size_t i = 0; i < count_; ++i) ring[i < gap ? i : i + 1] = (*this)[i];
+    if (cells_) ScriptHeapAllocator<ObjectHeader*>().deallocate(cells_, ringSize());
+    cells_ = ring;
+    mask_ = static_cast<uint32_t>(cells - 1);
+    head_ = 0;
+}
+
+void ObjectList::insert(std::size_t i, ObjectHeader* object) {
+    if (!cells_ || count_ == ringSize()) {
+        reshape(cells_ ? 2 * ringSize() : kSmallestRing, i);
+    } else if (i < count_ - i) {
+        head_ = (head_ - 1) & mask_;
+        for (std::size_t j = 0; j < i; ++j) (*this)[j] = (*this)[j + 1];
+    } else {
+        for (std::size_t j = count_; j > i; --j) (*this)[j] = (*this)[j - 1];
+    }
+    (*this)[i] = object;
+    ++count_;
+}
+
+void ObjectList::erase(std::size_t i) {
+    if (i < count_ - 1 - i) {
+        for (std::size_t j = i; j > 0; --j) (*this)[j] = (*this)[j - 1];
+        head_ = (head_ + 1) & mask_;
+    } else {
+        for (std::size_t j = i; j + 1 < count_; ++j) (*this)[j] = (*this)[j + 1];
+    }
+    --count_;
+    if (ringSize() > kSmallestRing && 4 * size() < ringSize()) {
+        try {
+            reshape(ringSize() / 2, count_);
+        } catch (const std::bad_alloc&) {
+            // The ring stays as large as it is; it works all the same.
+        }
+    }
+}
+
+void ObjectList::clear() {
+    if (cells_) ScriptHeapAllocator<ObjectHeader*>().deallocate(cells_, ringSize());
+    cells_ = nullptr;
+    mask_ = head_ = count_ = 0;
+}
+
+namespace {
+
 constexpr BuiltinValue kInt = BuiltinValue::INT;
 constexpr BuiltinValue kString = BuiltinValue::STRING;
 constexpr BuiltinValue kObject = BuiltinValue::OBJECT;
@@ -167,22 +219,22 @@ void addDicElement(Context* context, ContextExtension* store) {
 // The element an index names: element i from the front for 0 <= i < n; for a negative index, counted back from the
 // end, -1 being the last element when reading or removing, and the end (where an insertion appends) when inserting,
 // so that -2 inserts before the last element. Beyond either end: the end (nothing to read or remove; an insertion
-// appends); -n reads nothing.
-ObjectList::iterator positionOf(ObjectList& list, int32_t index, bool forInsertion) {
+// appends); -n reads nothing. The end is n.
+std::size_t positionOf(const ObjectList& list, int32_t index, bool forInsertion) {
     const auto count = static_cast<int64_t>(list.size());
     if (index >= 0) {
-        return index < count ? std::next(list.begin(), index) : list.end();
+        return static_cast<std::size_t>(index < count ? index : count);
     }
     const int64_t back = -static_cast<int64_t>(index) - (forInsertion ? 1 : 0);
-    return back < count ? std::prev(list.end(), back) : list.end();
+    return static_cast<std::size_t>(back < count ? count - back : count);
 }
 
 void getListElement(Context* context, ContextExtension* store) {
     const int32_t index = popIntArgument(*context);
     ObjectHeader* value = nullptr;
     if (ObjectList* list = storeOf<ListStore>(store).find(popIntArgument(*context))) {
-        auto it = positionOf(*list, index, false);
-        if (it != list->end()) value = *it;
+        const std::size_t at = positionOf(*list, index, false);
+        if (at < list->size()) value = (*list)[at];
     }
     pushObjectResult(*context, value);
 }
@@ -190,8 +242,8 @@ void getListElement(Context* context, ContextExtension* store) {
 void removeListElement(Context* context, ContextExtension* store) {
     const int32_t index = popIntArgument(*context);
     if (ObjectList* list = storeOf<ListStore>(store).find(popIntArgument(*context))) {
-        auto it = positionOf(*list, index, false);
-        if (it != list->end()) list->erase(it);
+        const std::size_t at = positionOf(*list, index, false);
+        if (at < list->size()) list->erase(at);
     }
 }
 
@@ -241,9 +293,9 @@ void DictionaryStore::visit(Context* context, MarkFunction mark) {
 void ListStore::visit(Context* context, MarkFunction mark) {
     bool going = true;
     forEach([&](ObjectList& list) {
-        for (ObjectHeader*& object : list) {
+        list.forEach([&](ObjectHeader*& object) {
             if (going) going = visitReference(context, mark, object);
-        }
+        });
     });
 }
 

@@ -6,11 +6,11 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime/builtin_commands.h"
@@ -99,7 +99,59 @@ private:
     Entries entries_;
     Slots slots_;  // a power of two in size, at most half of it in use; linear probing
 };
-using ObjectList = std::list<ObjectHeader*, ScriptHeapAllocator<ObjectHeader*>>;
+
+// A sequence of object references in a ring of cells: element i is found in one step, an insertion or removal at
+// either end moves nothing, and one inside moves the elements on its shorter side. The ring doubles when full and
+// halves when less than a quarter of it is in use (down to its smallest size); it goes when the list is cleared.
+class ObjectList {
+public:
+    ObjectList() = default;
+    ObjectList(ObjectList&& other) noexcept
+        : cells_(std::exchange(other.cells_, nullptr)),
+          mask_(std::exchange(other.mask_, 0)),
+          head_(std::exchange(other.head_, 0)),
+          count_(std::exchange(other.count_, 0)) {}
+    ObjectList& operator=(ObjectList&& other) noexcept {
+        if (this != &other) {
+            clear();
+            std::swap(cells_, other.cells_);
+            std::swap(mask_, other.mask_);
+            std::swap(head_, other.head_);
+            std::swap(count_, other.count_);
+        }
+        return *this;
+    }
+    ObjectList(const ObjectList&) = delete;
+    ObjectList& operator=(const ObjectList&) = delete;
+    ~ObjectList() { clear(); }
+
+    std::size_t size() const { return count_; }
+    // Element i, for i < size().
+    ObjectHeader*& operator[](std::size_t i) { return cells_[(head_ + i) & mask_]; }
+    // Puts the object before element i (after the last for i == size()); std::bad_alloc (the list unchanged) when
+    // the ring must grow and cannot.
+    void insert(std::size_t i, ObjectHeader* object);
+    // Takes element i (i < size()) out.
+    void erase(std::size_t i);
+    void clear();
+    // Calls f(element) for every element, front to back.
+    template <class F>
+    void forEach(F&& f) {
+        for (std::size_t i = 0; i < count_; ++i) f((*this)[i]);
+    }
+
+private:
+    // Moves the elements into a ring of that many cells (a power of two, above count_), from its first cell on,
+    // leaving the cell of element `gap` free for an insertion there (gap == count_: no element moves up).
+    void reshape(std::size_t cells, std::size_t gap);
+    std::size_t ringSize() const { return std::size_t{mask_} + 1; }
+
+    // 32-bit counts keep a store's slot at 32 bytes; reshape refuses a ring past 2^31 cells.
+    ObjectHeader** cells_ = nullptr;
+    uint32_t mask_ = 0;  // the number of cells less one
+    uint32_t head_ = 0;  // the cell of element 0
+    uint32_t count_ = 0;
+};
 using Bag = std::set<ObjectHeader*, std::less<ObjectHeader*>, ScriptHeapAllocator<ObjectHeader*>>;
 
 // The stores hand what they hold to the collector. A reference to a deleted object is dropped there: a bag loses
