@@ -90,25 +90,35 @@ void Dictionary::erase(std::string_view key) {
     slots_[at] = Slot{};
 }
 
-namespace {
-
-constexpr std::size_t kSmallestRing = 4;
-
-}  // namespace
-
 void ObjectList::reshape(std::size_t cells, std::size_t gap) {
     if (cells > (std::size_t{1} << 31)) throw std::bad_alloc();
-    ObjectHeader** ring = ScriptHeapAllocator<ObjectHeader*>().allocate(cells);
-    for (std::size_t i = 0; i < count_; ++i) ring[i < gap ? i : i + 1] = (*this)[i];
-    if (cells_) ScriptHeapAllocator<ObjectHeader*>().deallocate(cells_, ringSize());
-    cells_ = ring;
+    ObjectHeader* staged[kInlineCells] = {};
+    ObjectHeader** target = cells > kInlineCells ? ScriptHeapAllocator<ObjectHeader*>().allocate(cells) : staged;
+    for (std::size_t i = 0; i < count_; ++i) target[i < gap ? i : i + 1] = (*this)[i];
+    if (heapRing()) ScriptHeapAllocator<ObjectHeader*>().deallocate(cells_, ringSize());
     mask_ = static_cast<uint32_t>(cells - 1);
     head_ = 0;
+    if (heapRing()) {
+        cells_ = target;
+    } else {
+        std::copy(staged, staged + kInlineCells, inline_);
+    }
+}
+
+void ObjectList::take(ObjectList& other) noexcept {
+    if (other.heapRing()) {
+        cells_ = other.cells_;
+    } else {
+        std::copy(other.inline_, other.inline_ + kInlineCells, inline_);
+    }
+    mask_ = std::exchange(other.mask_, kInlineCells - 1);
+    head_ = std::exchange(other.head_, 0);
+    count_ = std::exchange(other.count_, 0);
 }
 
 void ObjectList::insert(std::size_t i, ObjectHeader* object) {
-    if (!cells_ || count_ == ringSize()) {
-        reshape(cells_ ? 2 * ringSize() : kSmallestRing, i);
+    if (count_ == ringSize()) {
+        reshape(2 * ringSize(), i);
     } else if (i < count_ - i) {
         head_ = (head_ - 1) & mask_;
         for (std::size_t j = 0; j < i; ++j) (*this)[j] = (*this)[j + 1];
@@ -127,7 +137,7 @@ void ObjectList::erase(std::size_t i) {
         for (std::size_t j = i; j + 1 < count_; ++j) (*this)[j] = (*this)[j + 1];
     }
     --count_;
-    if (ringSize() > kSmallestRing && 4 * size() < ringSize()) {
+    if (heapRing() && 4 * size() < ringSize()) {
         try {
             reshape(ringSize() / 2, count_);
         } catch (const std::bad_alloc&) {
@@ -137,9 +147,9 @@ void ObjectList::erase(std::size_t i) {
 }
 
 void ObjectList::clear() {
-    if (cells_) ScriptHeapAllocator<ObjectHeader*>().deallocate(cells_, ringSize());
-    cells_ = nullptr;
-    mask_ = head_ = count_ = 0;
+    if (heapRing()) ScriptHeapAllocator<ObjectHeader*>().deallocate(cells_, ringSize());
+    mask_ = kInlineCells - 1;
+    head_ = count_ = 0;
 }
 
 namespace {

@@ -102,22 +102,16 @@ private:
 
 // A sequence of object references in a ring of cells: element i is found in one step, an insertion or removal at
 // either end moves nothing, and one inside moves the elements on its shorter side. The ring doubles when full and
-// halves when less than a quarter of it is in use (down to its smallest size); it goes when the list is cleared.
+// halves when less than a quarter of it is in use. A ring of up to four cells lies in the list itself, so that a
+// short list is read where its store keeps it, without a second place to fetch.
 class ObjectList {
 public:
-    ObjectList() = default;
-    ObjectList(ObjectList&& other) noexcept
-        : cells_(std::exchange(other.cells_, nullptr)),
-          mask_(std::exchange(other.mask_, 0)),
-          head_(std::exchange(other.head_, 0)),
-          count_(std::exchange(other.count_, 0)) {}
+    ObjectList() : inline_{} {}
+    ObjectList(ObjectList&& other) noexcept : inline_{} { take(other); }
     ObjectList& operator=(ObjectList&& other) noexcept {
         if (this != &other) {
             clear();
-            std::swap(cells_, other.cells_);
-            std::swap(mask_, other.mask_);
-            std::swap(head_, other.head_);
-            std::swap(count_, other.count_);
+            take(other);
         }
         return *this;
     }
@@ -127,7 +121,7 @@ public:
 
     std::size_t size() const { return count_; }
     // Element i, for i < size().
-    ObjectHeader*& operator[](std::size_t i) { return cells_[(head_ + i) & mask_]; }
+    ObjectHeader*& operator[](std::size_t i) { return ring()[(head_ + i) & mask_]; }
     // Puts the object before element i (after the last for i == size()); std::bad_alloc (the list unchanged) when
     // the ring must grow and cannot.
     void insert(std::size_t i, ObjectHeader* object);
@@ -141,16 +135,24 @@ public:
     }
 
 private:
+    static constexpr std::size_t kInlineCells = 4;
+
+    bool heapRing() const { return mask_ >= kInlineCells; }
+    ObjectHeader** ring() { return heapRing() ? cells_ : inline_; }
+    std::size_t ringSize() const { return std::size_t{mask_} + 1; }
     // Moves the elements into a ring of that many cells (a power of two, above count_), from its first cell on,
     // leaving the cell of element `gap` free for an insertion there (gap == count_: no element moves up).
     void reshape(std::size_t cells, std::size_t gap);
-    std::size_t ringSize() const { return std::size_t{mask_} + 1; }
+    // Takes the other list's elements, leaving it empty; this list holds none.
+    void take(ObjectList& other) noexcept;
 
-    // 32-bit counts keep a store's slot at 32 bytes; reshape refuses a ring past 2^31 cells.
-    ObjectHeader** cells_ = nullptr;
-    uint32_t mask_ = 0;  // the number of cells less one
-    uint32_t head_ = 0;  // the cell of element 0
+    uint32_t mask_ = kInlineCells - 1;  // the number of cells less one; a reshape refuses more than 2^31 cells
+    uint32_t head_ = 0;                 // the cell of element 0
     uint32_t count_ = 0;
+    union {
+        ObjectHeader** cells_;  // a ring of more than kInlineCells cells, on the script heap
+        ObjectHeader* inline_[kInlineCells];
+    };
 };
 using Bag = std::set<ObjectHeader*, std::less<ObjectHeader*>, ScriptHeapAllocator<ObjectHeader*>>;
 
