@@ -1,5 +1,6 @@
-// Registration in the engine's tables of built-in commands and of the built-in units' store factories, and the
-// value-stack helpers the commands take their arguments and give their results with.
+// Registration in the engine's tables of built-in commands and of the built-in units' store factories, their
+// binding to a new context's stores, and the text result the commands give (the other value-stack helpers are
+// inline in context.h).
 #include "engine/runtime/builtin_commands.h"
 #include "engine/runtime/builtin_containers.h"
 #include "engine/runtime/context.h"
@@ -44,32 +45,10 @@ void registerBuiltinCommand(Engine& engine, int32_t builtinId, BuiltinCallback c
     table[static_cast<std::size_t>(builtinId)] = BuiltinCommand{callback, extensionIndex, std::move(declaration), shape};
 }
 
-int32_t popIntArgument(Context& context) {
-    int32_t value = 0;
-    context.ints.pop(value);
-    return value;
-}
-
-Text popTextArgument(Context& context) {
-    Text value = emptyText();
-    context.strings.pop(value);
-    return value;
-}
-
-ObjectHeader* popObjectArgument(Context& context) {
-    ObjectHeader* value = nullptr;
-    context.objects.pop(value);
-    return liveOrNull(value);
-}
-
-void pushIntResult(Context& context, int32_t value) { context.ints.push(value); }
-
 void pushTextResult(Context& context, const char* bytes, std::size_t length) {
     Text text = newText(bytes, length);
     if (!context.strings.push(text)) freeText(text);
 }
-
-void pushObjectResult(Context& context, ObjectHeader* object) { context.objects.push(liveOrNull(object)); }
 
 void registerBuiltinUnits(Engine& engine) {
     registerContainerUnits(engine);
@@ -82,6 +61,16 @@ std::vector<std::unique_ptr<ContextExtension>> createExtensions() {
         stores.push_back(factory ? factory() : nullptr);
     }
     return stores;
+}
+
+std::vector<BoundBuiltin> bindBuiltins(const std::vector<std::unique_ptr<ContextExtension>>& stores) {
+    std::vector<BoundBuiltin> bound;
+    for (const BuiltinCommand& command : engine().builtinCommands) {
+        const auto unit = static_cast<std::size_t>(command.extensionIndex);
+        bound.push_back({command.callback, command.extensionIndex >= 0 && unit < stores.size() ? stores[unit].get()
+                                                                                             : nullptr});
+    }
+    return bound;
 }
 
 }  // namespace kestrel

@@ -68,20 +68,22 @@ void registerExtensionFactory(Engine& engine, int32_t extensionIndex, ExtensionF
 // Stores the command's entry at its built-in id, growing the table with empty entries.
 void registerBuiltinCommand(Engine& engine, int32_t builtinId, BuiltinCallback callback, int32_t extensionIndex,
                             BuiltinDeclaration declaration);
-// Arguments and results of the callbacks on the running context's value stacks (the verifier made sure the
-// arguments are there and the result has room). A popped text belongs to the caller; a deleted object is taken as
-// Null.
-int32_t popIntArgument(Context& context);
-Text popTextArgument(Context& context);
-ObjectHeader* popObjectArgument(Context& context);
-void pushIntResult(Context& context, int32_t value);
-void pushTextResult(Context& context, const char* bytes, std::size_t length);
-void pushObjectResult(Context& context, ObjectHeader* object);
+// Arguments and results of the callbacks on the running context's value stacks: context.h (inline there, since
+// every command call makes several).
 
 // Registers the four built-in units (dictionaries, lists, bags, object handles); run once as the engine is made.
 void registerBuiltinUnits(Engine& engine);
 
 // One store per registered factory, at the factory's index (empty where no factory is registered).
 std::vector<std::unique_ptr<ContextExtension>> createExtensions();
+
+// A command as one context calls it: its callback and that context's store of its unit (none for a command without
+// one); no callback where no command is registered.
+struct BoundBuiltin {
+    BuiltinCallback callback = nullptr;
+    ContextExtension* store = nullptr;
+};
+// The engine's commands bound to a context's stores, at their built-in ids.
+std::vector<BoundBuiltin> bindBuiltins(const std::vector<std::unique_ptr<ContextExtension>>& stores);
 
 }  // namespace kestrel

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
+#include <new>
 
 #include "engine/runtime/context.h"
 #include "engine/runtime/object_heap.h"
@@ -90,6 +90,68 @@ void Dictionary::erase(std::string_view key) {
     slots_[at] = Slot{};
 }
 
+void ObjectList::reshape(std::size_t cells, std::size_t gap) {
+    if (cells > (std::size_t{1} << 31)) throw std::bad_alloc();
+    ObjectHeader* staged[kInlineCells] = {};
+    ObjectHeader** target = cells > kInlineCells ? ScriptHeapAllocator<ObjectHeader*>().allocate(cells) : staged;
+    for (std::size_t i = 0; i < count_; ++i) target[i < gap ? i : i + 1] = (*this)[i];
+    if (heapRing()) ScriptHeapAllocator<ObjectHeader*>().deallocate(cells_, ringSize());
+    mask_ = static_cast<uint32_t>(cells - 1);
+    head_ = 0;
+    if (heapRing()) {
+        cells_ = target;
+    } else {
+        std::copy(staged, staged + kInlineCells, inline_);
+    }
+}
+
+void ObjectList::take(ObjectList& other) noexcept {
+    if (other.heapRing()) {
+        cells_ = other.cells_;
+    } else {
+        std::copy(other.inline_, other.inline_ + kInlineCells, inline_);
+    }
+    mask_ = std::exchange(other.mask_, kInlineCells - 1);
+    head_ = std::exchange(other.head_, 0);
+    count_ = std::exchange(other.count_, 0);
+}
+
+void ObjectList::insert(std::size_t i, ObjectHeader* object) {
+    if (count_ == ringSize()) {
+        reshape(2 * ringSize(), i);
+    } else if (i < count_ - i) {
+        head_ = (head_ - 1) & mask_;
+        for (std::size_t j = 0; j < i; ++j) (*this)[j] = (*this)[j + 1];
+    } else {
+        for (std::size_t j = count_; j > i; --j) (*this)[j] = (*this)[j - 1];
+    }
+    (*this)[i] = object;
+    ++count_;
+}
+
+void ObjectList::erase(std::size_t i) {
+    if (i < count_ - 1 - i) {
+        for (std::size_t j = i; j > 0; --j) (*this)[j] = (*this)[j - 1];
+        head_ = (head_ + 1) & mask_;
+    } else {
+        for (std::size_t j = i; j + 1 < count_; ++j) (*this)[j] = (*this)[j + 1];
+    }
+    --count_;
+    if (heapRing() && 4 * size() < ringSize()) {
+        try {
+            reshape(ringSize() / 2, count_);
+        } catch (const std::bad_alloc&) {
+            // The ring stays as large as it is; it works all the same.
+        }
+    }
+}
+
+void ObjectList::clear() {
+    if (heapRing()) ScriptHeapAllocator<ObjectHeader*>().deallocate(cells_, ringSize());
+    mask_ = kInlineCells - 1;
+    head_ = count_ = 0;
+}
+
 namespace {
 
 constexpr BuiltinValue kInt = BuiltinValue::INT;
@@ -167,22 +229,22 @@ void addDicElement(Context* context, ContextExtension* store) {
 // The element an index names: element i from the front for 0 <= i < n; for a negative index, counted back from the
 // end, -1 being the last element when reading or removing, and the end (where an insertion appends) when inserting,
 // so that -2 inserts before the last element. Beyond either end: the end (nothing to read or remove; an insertion
-// appends); -n reads nothing.
-ObjectList::iterator positionOf(ObjectList& list, int32_t index, bool forInsertion) {
+// appends); -n reads nothing. The end is n.
+std::size_t positionOf(const ObjectList& list, int32_t index, bool forInsertion) {
     const auto count = static_cast<int64_t>(list.size());
     if (index >= 0) {
-        return index < count ? std::next(list.begin(), index) : list.end();
+        return static_cast<std::size_t>(index < count ? index : count);
     }
     const int64_t back = -static_cast<int64_t>(index) - (forInsertion ? 1 : 0);
-    return back < count ? std::prev(list.end(), back) : list.end();
+    return static_cast<std::size_t>(back < count ? count - back : count);
 }
 
 void getListElement(Context* context, ContextExtension* store) {
     const int32_t index = popIntArgument(*context);
     ObjectHeader* value = nullptr;
     if (ObjectList* list = storeOf<ListStore>(store).find(popIntArgument(*context))) {
-        auto it = positionOf(*list, index, false);
-        if (it != list->end()) value = *it;
+        const std::size_t at = positionOf(*list, index, false);
+        if (at < list->size()) value = (*list)[at];
     }
     pushObjectResult(*context, value);
 }
@@ -190,8 +252,8 @@ void getListElement(Context* context, ContextExtension* store) {
 void removeListElement(Context* context, ContextExtension* store) {
     const int32_t index = popIntArgument(*context);
     if (ObjectList* list = storeOf<ListStore>(store).find(popIntArgument(*context))) {
-        auto it = positionOf(*list, index, false);
-        if (it != list->end()) list->erase(it);
+        const std::size_t at = positionOf(*list, index, false);
+        if (at < list->size()) list->erase(at);
     }
 }
 
@@ -241,9 +303,9 @@ void DictionaryStore::visit(Context* context, MarkFunction mark) {
 void ListStore::visit(Context* context, MarkFunction mark) {
     bool going = true;
     forEach([&](ObjectList& list) {
-        for (ObjectHeader*& object : list) {
+        list.forEach([&](ObjectHeader*& object) {
             if (going) going = visitReference(context, mark, object);
-        }
+        });
     });
 }
 

@@ -6,11 +6,11 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime/builtin_commands.h"
@@ -99,7 +99,61 @@ private:
     Entries entries_;
     Slots slots_;  // a power of two in size, at most half of it in use; linear probing
 };
-using ObjectList = std::list<ObjectHeader*, ScriptHeapAllocator<ObjectHeader*>>;
+
+// A sequence of object references in a ring of cells: element i is found in one step, an insertion or removal at
+// either end moves nothing, and one inside moves the elements on its shorter side. The ring doubles when full and
+// halves when less than a quarter of it is in use. A ring of up to four cells lies in the list itself, so that a
+// short list is read where its store keeps it, without a second place to fetch.
+class ObjectList {
+public:
+    ObjectList() : inline_{} {}
+    ObjectList(ObjectList&& other) noexcept : inline_{} { take(other); }
+    ObjectList& operator=(ObjectList&& other) noexcept {
+        if (this != &other) {
+            clear();
+            take(other);
+        }
+        return *this;
+    }
+    ObjectList(const ObjectList&) = delete;
+    ObjectList& operator=(const ObjectList&) = delete;
+    ~ObjectList() { clear(); }
+
+    std::size_t size() const { return count_; }
+    // Element i, for i < size().
+    ObjectHeader*& operator[](std::size_t i) { return ring()[(head_ + i) & mask_]; }
+    // Puts the object before element i (after the last for i == size()); std::bad_alloc (the list unchanged) when
+    // the ring must grow and cannot.
+    void insert(std::size_t i, ObjectHeader* object);
+    // Takes element i (i < size()) out.
+    void erase(std::size_t i);
+    void clear();
+    // Calls f(element) for every element, front to back.
+    template <class F>
+    void forEach(F&& f) {
+        for (std::size_t i = 0; i < count_; ++i) f((*this)[i]);
+    }
+
+private:
+    static constexpr std::size_t kInlineCells = 4;
+
+    bool heapRing() const { return mask_ >= kInlineCells; }
+    ObjectHeader** ring() { return heapRing() ? cells_ : inline_; }
+    std::size_t ringSize() const { return std::size_t{mask_} + 1; }
+    // Moves the elements into a ring of that many cells (a power of two, above count_), from its first cell on,
+    // leaving the cell of element `gap` free for an insertion there (gap == count_: no element moves up).
+    void reshape(std::size_t cells, std::size_t gap);
+    // Takes the other list's elements, leaving it empty; this list holds none.
+    void take(ObjectList& other) noexcept;
+
+    uint32_t mask_ = kInlineCells - 1;  // the number of cells less one; a reshape refuses more than 2^31 cells
+    uint32_t head_ = 0;                 // the cell of element 0
+    uint32_t count_ = 0;
+    union {
+        ObjectHeader** cells_;  // a ring of more than kInlineCells cells, on the script heap
+        ObjectHeader* inline_[kInlineCells];
+    };
+};
 using Bag = std::set<ObjectHeader*, std::less<ObjectHeader*>, ScriptHeapAllocator<ObjectHeader*>>;
 
 // The stores hand what they hold to the collector. A reference to a deleted object is dropped there: a bag loses

@@ -30,7 +30,8 @@ Context::Context(Handle commandSetHandle, const std::string& commandSetName, boo
       creationName(commandSetName),
       dynamic(dynamicMode),
       createdAt(static_cast<int32_t>(std::time(nullptr))),
-      extensions(createExtensions()) {
+      extensions(createExtensions()),
+      builtins(bindBuiltins(extensions)) {
     mappedModules.reserve(20);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/runtime/builtin_commands.h"
 #include "engine/runtime/handle_registry.h"
 #include "engine/runtime/object_handles.h"
+#include "engine/runtime/object_heap.h"
 #include "engine/runtime/object_records.h"
 #include "engine/runtime/script_array.h"
 #include "engine/runtime/script_text.h"
@@ -84,6 +85,7 @@ public:
     bool dynamic;  // commands linked by name; changed with setDynamic
     int32_t createdAt;
     std::vector<std::unique_ptr<ContextExtension>> extensions;
+    std::vector<BoundBuiltin> builtins;  // the engine's built-in commands bound to `extensions`
     std::vector<std::unique_ptr<MappedModule>> mappedModules;
     // The modules whose mapping is being made, the outermost first: an import of one of them is a cycle.
     std::vector<const Module*> modulesBeingMapped;
@@ -258,6 +260,28 @@ private:
     // Frees the objects still waiting for their Delete methods (the context goes).
     void freePendingObjects();
 };
+
+// Arguments and results of the built-in commands' callbacks on the running context's value stacks (the verifier
+// made sure the arguments are there and the result has room). A popped text belongs to the caller; a deleted object
+// is taken as Null.
+inline int32_t popIntArgument(Context& context) {
+    int32_t value = 0;
+    context.ints.pop(value);
+    return value;
+}
+inline Text popTextArgument(Context& context) {
+    Text value = emptyText();
+    context.strings.pop(value);
+    return value;
+}
+inline ObjectHeader* popObjectArgument(Context& context) {
+    ObjectHeader* value = nullptr;
+    context.objects.pop(value);
+    return liveOrNull(value);
+}
+inline void pushIntResult(Context& context, int32_t value) { context.ints.push(value); }
+void pushTextResult(Context& context, const char* bytes, std::size_t length);
+inline void pushObjectResult(Context& context, ObjectHeader* object) { context.objects.push(liveOrNull(object)); }
 
 // Whether some live context runs the function of the module (Context::runsFunction).
 bool anyContextRunsFunction(const Module& module, std::string_view functionName);

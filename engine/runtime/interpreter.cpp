@@ -1147,20 +1147,14 @@ int Context::runLoop() {
         }
         KRL_OP(CALL_NATIVE) {
             const int32_t id = readInt();
-            const auto& table = engine().builtinCommands;
-            if (id < 0 || static_cast<std::size_t>(id) >= table.size() ||
-                !table[static_cast<std::size_t>(id)].callback) {
+            if (static_cast<uint32_t>(id) >= ctx.builtins.size() ||
+                !ctx.builtins[static_cast<std::size_t>(id)].callback) {
                 KRL_FAIL_AFTER_OPERAND(kErrGeneral, "Built-in command %d does not exist", id);
             }
-            const BuiltinCommand& command = table[static_cast<std::size_t>(id)];
-            ContextExtension* store =
-                command.extensionIndex >= 0 &&
-                        static_cast<std::size_t>(command.extensionIndex) < ctx.extensions.size()
-                    ? ctx.extensions[static_cast<std::size_t>(command.extensionIndex)].get()
-                    : nullptr;
+            const BoundBuiltin& command = ctx.builtins[static_cast<std::size_t>(id)];
             publish();
             try {
-                command.callback(&ctx, store);
+                command.callback(&ctx, command.store);
             } catch (...) {
                 takeBackAfterThrow(pc - 5);
                 throw;

@@ -1,11 +1,14 @@
 // The built-in units as the engine registers them: every command under its fixed id and unit, the handle texts,
 // and the quiet answers to bad ids, which leave exactly the result on the stacks. Their behaviour in scripts is in
 // scripts/builtins.
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "bytecode_fixture.h"
 #include "engine/runtime/builtin_containers.h"
+#include "engine/runtime/engine.h"
 #include "engine/runtime/object_handles.h"
 
 namespace kestrel_test {
@@ -100,6 +103,73 @@ TEST(BuiltinUnits, ADictionaryFindsEveryKeyItHoldsThroughGrowthAndRemovals) {
     dictionary.set("again", object(1));
     expected["again"] = object(1);
     check("after clearing");
+}
+
+// A list held in a ring: insertions and removals at the front, the back and either side of the middle, through
+// growth, wrap-around and shrinking, keep the elements in order, and so does moving the list (as its store does)
+// with its ring in it or on the heap; its storage is charged while held and given back.
+TEST(BuiltinUnits, AListKeepsItsOrderThroughInsertionsAndRemovalsAnywhere) {
+    const std::size_t heapBefore = kestrel::engine().scriptHeapBytes;
+    ObjectList list;
+    std::vector<ObjectHeader*> expected;
+    const auto object = [](std::size_t k) { return reinterpret_cast<ObjectHeader*>((k + 1) * 16); };
+    const auto checkList = [&](ObjectList& held, const char* when) {
+        ASSERT_EQ(held.size(), expected.size()) << when;
+        for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(held[i], expected[i]) << when << " " << i;
+    };
+    const auto check = [&](const char* when) { checkList(list, when); };
+    // Into a new list, then over one that holds an element, and back.
+    const auto moveAndBack = [&](const char* when) {
+        ObjectList taken(std::move(list));
+        EXPECT_EQ(list.size(), 0u) << when;
+        checkList(taken, when);
+        ObjectList other;
+        other.insert(0, object(9999));
+        other = std::move(taken);
+        checkList(other, when);
+        list = std::move(other);
+    };
+    // Where each step inserts or removes, from the list's size: front, back, a third in, two thirds in.
+    std::size_t (*const places[])(std::size_t) = {
+        [](std::size_t) -> std::size_t { return 0; },
+        [](std::size_t n) { return n; },
+        [](std::size_t n) { return n / 3; },
+        [](std::size_t n) { return 2 * n / 3; },
+    };
+    for (std::size_t k = 0; k < 300; ++k) {
+        const std::size_t at = places[k % 4](expected.size());
+        list.insert(at, object(k));
+        expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(at), object(k));
+    }
+    check("filled");
+    moveAndBack("moved on the heap");
+    EXPECT_GT(kestrel::engine().scriptHeapBytes, heapBefore);
+    // As a queue: taken at the front, added at the back, so that the ring's start goes round it several times.
+    for (std::size_t k = 300; k < 1500; ++k) {
+        list.erase(0);
+        expected.erase(expected.begin());
+        list.insert(expected.size(), object(k));
+        expected.push_back(object(k));
+    }
+    check("queued through");
+    for (std::size_t k = 0; expected.size() > 1; ++k) {
+        const std::size_t at = std::min(places[k % 4](expected.size()), expected.size() - 1);
+        list.erase(at);
+        expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(at));
+        if (k % 50 == 0) check("emptying");
+    }
+    check("emptied to one");
+    // Back to four, the ring's start going round it: the ring now lies in the list.
+    for (std::size_t k = 2000; k < 2003; ++k) {
+        list.insert(0, object(k));
+        expected.insert(expected.begin(), object(k));
+    }
+    moveAndBack("moved in place");
+    check("moved back");
+    list.clear();
+    expected.clear();
+    check("cleared");
+    EXPECT_EQ(kestrel::engine().scriptHeapBytes, heapBefore);
 }
 
 TEST(BuiltinUnits, HandleTextsXorTheCounterWithTheContextsCreationTime) {
