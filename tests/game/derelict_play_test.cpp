@@ -281,9 +281,22 @@ TEST_P(DerelictPlayTest, AShipFliesToAWreckBoardsItTakesTheCrateAndLeavesWithThe
     ASSERT_TRUE(placed && wreckShowsWest(*placed)) << "the ship was never put beside the wreck";
     ASSERT_TRUE(flyIntoTheWreck());
 
-    // Aboard: the door's UNDOCK where the player starts, then the crate further in, opened with Enter.
-    const auto atDoor =
-        captureUntil([](const platform::Pixmap& shot) { return labelWidth(shot) > 0; }, kSignSeconds);
+    // Aboard: the door's UNDOCK where the player starts, then the crate further in, opened with Enter. The wreck
+    // fades in from black over 25 frames, and the label's dimmed letters show narrower meanwhile: its width is taken
+    // once it has held for two seconds, or a slow fade would make the full-width UNDOCK pass for the crate's label.
+    int heldWidth = 0;
+    auto heldSince = std::chrono::steady_clock::now();
+    const auto atDoor = captureUntil(
+        [&](const platform::Pixmap& shot) {
+            const int width = labelWidth(shot);
+            const auto now = std::chrono::steady_clock::now();
+            if (width != heldWidth) {
+                heldWidth = width;
+                heldSince = now;
+            }
+            return width > 0 && now - heldSince >= std::chrono::seconds(2);
+        },
+        kSignSeconds);
     ASSERT_TRUE(atDoor) << "UNDOCK is offered at the door";
     const int undockWidth = labelWidth(*atDoor);
     EXPECT_TRUE(hullFillsTheRightEdge(*atDoor)) << "the hull at the door reaches the window's right edge";
