@@ -87,13 +87,16 @@ int labelWidth(const platform::Pixmap& shot) {
 int tickerPixels(const platform::Pixmap& shot) { return brightPixels(shot, 0, shot.height() - 14, 600, 12, 150); }
 
 // The wreck as it shows 200 units west of the ship at the screen centre: many more bright pixels around that
-// point than around the point as far east.
+// point than around the point as far east, and few elsewhere. Before the ship is placed, the station it launched
+// from can show west of it too, but the station fills much of the screen (some five times the pixels around that
+// point, where the wreck and the HUD show about twice them).
 bool wreckShowsWest(const platform::Pixmap& shot) {
     constexpr int kOffset = kPlacedEast * 7 / 10, kBox = 90;  // the view's zoom is 0.7
     const int middleX = shot.width() / 2, middleY = shot.height() / 2;
     const int west = brightPixels(shot, middleX - kOffset - kBox, middleY - kBox, 2 * kBox, 2 * kBox, 150);
     const int east = brightPixels(shot, middleX + kOffset - kBox, middleY - kBox, 2 * kBox, 2 * kBox, 150);
-    return west > 400 && west > 3 * east;
+    const int all = brightPixels(shot, 0, 0, shot.width(), shot.height(), 150);
+    return west > 400 && west > 3 * east && all < 3 * west;
 }
 
 // Where the wreck shows along the ship's line of flight, in pixels from the screen centre (west negative): the
@@ -221,10 +224,12 @@ protected:
     // Flies the placed ship, heading west, into the wreck as a player does: thrust held toward the wreck, and a look
     // each second at where it shows in the game's own shot, over and again while the wreck keeps coming nearer.
     // Frames may be slow (the flight takes some 215 of them), so the flight is not timed: it goes on while it makes
-    // headway. A look that finds the wreck behind the ship turns the thrust to reverse, which brings it back. True
-    // once the ship has boarded (F12 then makes the wreck interior's shots, no longer the frame loop's).
+    // headway. On a busy machine a look may come only a few frames after the last, and the ship, slow to gather
+    // speed from rest, gains a pixel every few looks. A look that finds the wreck behind the ship turns the thrust
+    // to reverse, which brings it back. True once the ship has boarded (F12 then makes the wreck interior's shots,
+    // no longer the frame loop's).
     bool flyIntoTheWreck() {
-        constexpr int kLooksWithoutHeadway = 12;
+        constexpr int kLooksWithoutHeadway = 30;
         int nearest = kNoWreck, withoutHeadway = 0;
         std::string held;
         const auto release = [&] {
@@ -276,7 +281,8 @@ TEST_P(DerelictPlayTest, AShipFliesToAWreckBoardsItTakesTheCrateAndLeavesWithThe
     ASSERT_TRUE(leaveTheStation());
 
     // The plot script puts the ship east of the wreck (after 250 frames, which take longer on a busy machine);
-    // thrust then flies it there, and it boards.
+    // thrust then flies it there, and it boards. Thrust held before then would carry the ship's speed into the
+    // placing and off the wreck's line, so the flight waits for the wreck itself.
     const auto placed = screenshotOnce([](const platform::Pixmap& shot) { return wreckShowsWest(shot); }, 180);
     ASSERT_TRUE(placed && wreckShowsWest(*placed)) << "the ship was never put beside the wreck";
     ASSERT_TRUE(flyIntoTheWreck());

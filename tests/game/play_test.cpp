@@ -74,12 +74,15 @@ SceneChange sceneChange(const platform::Pixmap& from, const platform::Pixmap& to
     for (const auto& [x, y] : before)
         if (!litAt(x, y)) moved.emplace_back(x, y);
     change.moved = moved.size();
+    // Every pair of a moved point and a bright point of the second shot votes for the shift between them: the shift
+    // with the most votes carries the most moved points, however far the scene moved while the shot was waited for.
+    std::vector<int> votes(static_cast<size_t>(4 * kWidth * kHeight), 0);
     int best = 0;
-    for (int dy = -120; dy <= 120; ++dy)
-        for (int dx = -120; dx <= 120; ++dx) {
-            int count = 0;
-            for (const auto& [x, y] : moved) count += litAt(x + dx, y + dy) ? 1 : 0;
-            if (count > best) best = count, change.dx = dx, change.dy = dy;
+    for (const auto& [x, y] : moved)
+        for (const auto& [ax, ay] : after) {
+            const int dx = ax - x, dy = ay - y;
+            int& count = votes[static_cast<size_t>((dy + kHeight) * 2 * kWidth + dx + kWidth)];
+            if (++count > best) best = count, change.dx = dx, change.dy = dy;
         }
     change.carried = moved.empty() ? 0 : static_cast<double>(best) / static_cast<double>(moved.size());
     return change;
