@@ -38,8 +38,11 @@ constexpr int kPlacedEast = 200;  // units between the placed ship and the wreck
 // left (0.1 a frame) cannot carry the ship out of the wreck's 75-unit reach on the way there.
 constexpr int kFramesBeforePlacing = 250;
 // The pushes that may float the player from the door to the crate: a few suffice at a steady frame rate, while on a
-// busy machine, whose frames come slowly, each push carries the player only a few pixels.
+// busy machine, whose frames come slowly, each push carries the player only a few pixels. A push is short: at a
+// steady frame rate one of 0.4 s, or longer when the key's release comes late, carries the player further than
+// the crate's reach is wide.
 constexpr int kPushesToTheCrate = 150;
+constexpr const char* kPush = "0.2";
 
 // The wreck of Andinti whose interior holds a crate, as the in-process game found it.
 struct Wreck {
@@ -200,22 +203,28 @@ protected:
     // Floats the player along the wreck in pushes of that arrow key, held `hold` (as "0.4" seconds), until the
     // label shows what `wanted` looks for once the float has died down; that capture, or null when it never does.
     // The float dies down over about a second at a steady frame rate and longer when frames are slow, so the
-    // player waits until two looks a moment apart show the same label before reading it.
+    // player waits until two looks a moment apart show the same label before reading it. With `turnWhenPassed` (a
+    // place away from the walls, which the float can carry the player past), a look that shows the wanted label on
+    // the way, where the float did not stop, turns the pushes.
     platform::PixmapPtr floatUntil(const char* arrow, const char* hold, int pushes,
-                                   const std::function<bool(int)>& wanted) {
+                                   const std::function<bool(int)>& wanted, bool turnWhenPassed) {
+        std::string key = arrow;
         for (int push = 0; push < pushes; ++push) {
             auto shot = captureDisplay();
             if (!shot) return nullptr;
+            bool passed = false;
             for (int look = 0; look < 4; ++look) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(400));
                 auto again = captureDisplay();
                 if (!again) return nullptr;
                 const bool settled = labelWidth(*again) == labelWidth(*shot);
+                passed = passed || wanted(labelWidth(*shot));
                 shot = std::move(again);
                 if (settled) break;
             }
             if (wanted(labelWidth(*shot))) return shot;
-            xdotool(std::string("keydown ") + arrow + " sleep " + hold + " keyup " + arrow);
+            if (turnWhenPassed && passed) key = key == "Left" ? "Right" : "Left";
+            xdotool("keydown " + key + " sleep " + hold + " keyup " + key);
             std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // the float dies down
         }
         return nullptr;
@@ -306,7 +315,8 @@ TEST_P(DerelictPlayTest, AShipFliesToAWreckBoardsItTakesTheCrateAndLeavesWithThe
     ASSERT_TRUE(atDoor) << "UNDOCK is offered at the door";
     const int undockWidth = labelWidth(*atDoor);
     EXPECT_TRUE(hullFillsTheRightEdge(*atDoor)) << "the hull at the door reaches the window's right edge";
-    const auto atCrate = floatUntil("Right", "0.4", kPushesToTheCrate, [&](int width) { return width > undockWidth + 12; });
+    const auto crateOffered = [&](int width) { return width > undockWidth + 12; };
+    const auto atCrate = floatUntil("Right", kPush, kPushesToTheCrate, crateOffered, true);
     ASSERT_TRUE(atCrate) << "OPEN CRATE never showed; " << whatTheProgramDoes(display_.name());
     EXPECT_TRUE(hullFillsTheRightEdge(*atCrate)) << "the hull further in reaches the window's right edge";
     // Enter opens the crate: now empty, it is no longer offered where the player floats, and the ticker types in what
@@ -316,10 +326,10 @@ TEST_P(DerelictPlayTest, AShipFliesToAWreckBoardsItTakesTheCrateAndLeavesWithThe
     const auto crateOpened = [&](const platform::Pixmap& shot) {
         return labelWidth(shot) == 0 && tickerPixels(shot) > tickerBefore + 50;
     };
-    const auto crateOffered = [&](int width) { return width > undockWidth + 12; };
     bool opened = false;
     for (int press = 0; press < 3 && !opened; ++press) {
-        if (press > 0 && !floatUntil("Left", "0.4", 4, crateOffered) && !floatUntil("Right", "0.4", 8, crateOffered)) {
+        if (press > 0 && !floatUntil("Left", kPush, 8, crateOffered, true) &&
+            !floatUntil("Right", kPush, 16, crateOffered, true)) {
             // The crate is offered nowhere near: it may have opened with the ticker slow to type.
             opened = captureUntil(crateOpened, 10) != nullptr;
             break;
@@ -339,10 +349,10 @@ TEST_P(DerelictPlayTest, AShipFliesToAWreckBoardsItTakesTheCrateAndLeavesWithThe
     // launch animation plays over black, then space shows again. On a busy machine the float may still carry the
     // player out of the door zone as Enter comes, so the player floats back and presses it again while still aboard
     // (only the frame loop in space saves in-game shots).
+    const auto doorOffered = [&](int width) { return width > 0 && width < undockWidth + 12; };
     bool launched = false;
     for (int press = 0; press < 3 && !launched; ++press) {
-        ASSERT_TRUE(floatUntil("Left", "2", 12, [&](int width) { return width > 0 && width < undockWidth + 12; }))
-            << "UNDOCK never showed again";
+        ASSERT_TRUE(floatUntil("Left", "2", 12, doorOffered, false)) << "UNDOCK never showed again";
         xdotool("key Return");
         launched = captureUntil(launchShows, 20) != nullptr;
         if (!launched && screenShowsWithin("screenshots/ingame", 3)) break;
