@@ -88,6 +88,16 @@ SceneChange sceneChange(const platform::Pixmap& from, const platform::Pixmap& to
     return change;
 }
 
+// The brightness of the screen frame where it runs down the left edge from the top-left corner. It rises while the
+// screen fades in from black, which takes some 200 frames however long they take, and then holds within a fraction
+// of a percent (the scene shows a little through the frame).
+double frameCornerBrightness(const platform::Pixmap& shot) {
+    double sum = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 8; ++x) sum += brightness(shot.readPixel(x, y));
+    return sum;
+}
+
 // The pixels of the square of side `side` about the screen centre that are brighter than the dark of space.
 int brightPixelsAtTheCentre(const platform::Pixmap& shot, int side) {
     return brightPixels(shot, (kWidth - side) / 2, (kHeight - side) / 2, side, side, 240);
@@ -185,9 +195,10 @@ protected:
     // Waits until the player's ship of a new game shows at the centre of a settled scene: the screen fades in from
     // black and the view zooms out to its flying zoom, each of its last steps adding a fifth or more to the scene's
     // bright points; then, idle, the scene keeps as many over two seconds. Settled, the count still varies by up
-    // to 5% from shot to shot as the asteroids turn, so 8% is allowed. A ship that arrives or leaves by split
-    // drive nearby opens a swirl of blue particles for some seconds: blue points are not counted. The last
-    // screenshot of the wait; none when the wait failed.
+    // to 5% from shot to shot as the asteroids turn, so 8% is allowed. On a busy machine, whose frames come
+    // slowly, the fade brightens the scene by less than that from shot to shot, so the screen frame must also
+    // have stopped brightening. A ship that arrives or leaves by split drive nearby opens a swirl of blue particles
+    // for some seconds: blue points are not counted. The last screenshot of the wait; none when the wait failed.
     platform::PixmapPtr waitForTheShipAtRest() {
         platform::PixmapPtr first, second, third;
         const auto sceneCount = [](const platform::PixmapPtr& shot) {
@@ -201,9 +212,13 @@ protected:
             const auto before = static_cast<double>(sceneCount(a)), after = static_cast<double>(sceneCount(b));
             return before > 50 && std::abs(after - before) <= 0.08 * before;
         };
+        const auto fadedIn = [&] {
+            const double before = frameCornerBrightness(*first), after = frameCornerBrightness(*third);
+            return before > 0 && std::abs(after - before) <= 0.01 * before;
+        };
         const auto settled = [&] {
             return first && second && third && brightPixelsAtTheCentre(*third, 64) > 40 && steady(first, second) &&
-                   steady(second, third) && steady(first, third);
+                   steady(second, third) && steady(first, third) && fadedIn();
         };
         for (const auto until = deadline(kSignSeconds); !settled() && std::chrono::steady_clock::now() < until;) {
             std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -227,7 +242,7 @@ TEST_F(PlayTest, HoldingTheThrustKeyMovesTheShipAgainstTheStars) {
 
     // Thrust: the ship stays at the centre under the camera, the scene moves the other way. Four seconds carry it
     // well past ten pixels; a busy machine draws fewer frames in that time, so the key stays down (up to 60 s)
-    // until the scene has moved that far.
+    // until the scene has moved that far and a third of its points have moved.
     xdotool("keydown Up");
     platform::PixmapPtr moving;
     SceneChange flown;
@@ -236,7 +251,7 @@ TEST_F(PlayTest, HoldingTheThrustKeyMovesTheShipAgainstTheStars) {
         moving = screenshot();
         if (!moving) break;
         flown = sceneChange(*stillIdle, *moving);
-        if (std::abs(flown.dx) + std::abs(flown.dy) >= 10) break;
+        if (flown.moved * 10 >= flown.points * 3 && std::abs(flown.dx) + std::abs(flown.dy) >= 10) break;
     }
     xdotool("keyup Up");
     ASSERT_TRUE(moving);
