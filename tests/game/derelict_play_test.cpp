@@ -200,7 +200,7 @@ protected:
         return nullptr;
     }
 
-    // Floats the player along the wreck in pushes of that arrow key, held `hold` (as "0.4" seconds), until the
+    // Floats the player along the wreck in pushes of that arrow key, held `hold` (as "0.2" seconds), until the
     // label shows what `wanted` looks for once the float has died down; that capture, or null when it never does.
     // The float dies down over about a second at a steady frame rate and longer when frames are slow, so the
     // player waits until two looks a moment apart show the same label before reading it. With `turnWhenPassed` (a
@@ -212,17 +212,20 @@ protected:
         for (int push = 0; push < pushes; ++push) {
             auto shot = captureDisplay();
             if (!shot) return nullptr;
+            int width = labelWidth(*shot);
             bool passed = false;
             for (int look = 0; look < 4; ++look) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(400));
                 auto again = captureDisplay();
                 if (!again) return nullptr;
-                const bool settled = labelWidth(*again) == labelWidth(*shot);
-                passed = passed || wanted(labelWidth(*shot));
+                const int againWidth = labelWidth(*again);
+                passed = passed || wanted(width);
+                const bool settled = againWidth == width;
                 shot = std::move(again);
+                width = againWidth;
                 if (settled) break;
             }
-            if (wanted(labelWidth(*shot))) return shot;
+            if (wanted(width)) return shot;
             if (turnWhenPassed && passed) key = key == "Left" ? "Right" : "Left";
             xdotool("keydown " + key + " sleep " + hold + " keyup " + key);
             std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // the float dies down
