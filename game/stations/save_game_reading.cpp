@@ -16,22 +16,27 @@ namespace game {
 
 namespace {
 
+// A name from the file as a refusal quotes it: a damaged file's name may be megabytes long.
+std::string quotedName(const std::string& name) {
+    return name.size() <= kLongestQuotedName ? name : name.substr(0, kLongestQuotedName) + "...";
+}
+
 bool findWhatTheSaveNames(CheckedSaveGame& save, std::string& error) {
     const SaveGameHeader& h = save.data.header;
     save.kind = findShipKindByName(h.shipKind);
     if (!save.kind) {
-        error = "unknown ship kind " + h.shipKind;
+        error = "unknown ship kind " + quotedName(h.shipKind);
         return false;
     }
     save.dockedAt = findStationInShipLists(h.dockedAt);
     if (!save.dockedAt) {
-        error = "unknown station " + h.dockedAt;
+        error = "unknown station " + quotedName(h.dockedAt);
         return false;
     }
     for (const auto& record : save.data.systems) {
         auto s = getSystemFromName(record.name);
         if (!s) {
-            error = "unknown system " + record.name + " (the file belongs to another galaxy)";
+            error = "unknown system " + quotedName(record.name) + " (the file belongs to another galaxy)";
             return false;
         }
         save.systems.push_back(std::move(s));

@@ -25,6 +25,9 @@ struct CheckedSaveGame {
     std::vector<std::shared_ptr<system>> systems;
 };
 
+// The most characters of a name from the file that a refusal quotes; a longer name is cut there and ends in "...".
+inline constexpr size_t kLongestQuotedName = 64;
+
 // Reads `path` whole and finds what it names. Null when the file cannot be read, is no save game, is damaged or
 // names what this galaxy lacks, with the reason in `error`.
 std::shared_ptr<const CheckedSaveGame> readCheckedSaveGame(const std::string& path, std::string& error);
