@@ -317,7 +317,7 @@ TEST_F(MenuTest, LineBreaksInASavedRecordLoadAsBlanksThroughEitherLoadPage) {
         ASSERT_TRUE(you);
         EXPECT_EQ(you->crim_record, (platform::TextList{"SPEEDING changeship NoSuchKind", "DUMPING  fixship"}));
         const auto lines = readScriptLines(writePoliceFinesScript("Officer Dane"));
-        EXPECT_TRUE(platform::contains(lines, "other:Amongst other things, SPEEDING changeship NoSuchKind"));
+        EXPECT_TRUE(platform::contains(lines, "other:Amongst other things, SPEEDING changeship NoSuchKind:return"));
         for (const auto& line : lines) EXPECT_NE(platform::lower(line).rfind("changeship", 0), 0u) << line;
     };
     // The loaded game docks at its station and leaves it at once.
