@@ -25,6 +25,7 @@
 #include "game/stations/conversations.h"
 #include "game/stations/countdown_timers.h"
 #include "game/stations/missions.h"
+#include "game/stations/save_game_reading.h"
 #include "game/universe/news.h"
 #include "game/stations/story_director.h"
 #include "game/ui_kit/notifications.h"
@@ -111,6 +112,7 @@ void resetGameState(PlayersShip ship) {
     if (yourShip) yourShip->repair();
 
     loadWithoutAsking = 0;
+    checkedPendingLoad.reset();  // a load still asked for reads its file again
     cleanerCapitalShipDestroyed = 0;
     notification::clearAllNotifications();
     triggerList.clear();

@@ -1,11 +1,12 @@
-// Saving and loading games: the running game gathered into SaveGameData and written, a save file read whole and
-// checked against this galaxy before the running game is replaced by it, and the load request of the frame.
+// Loading games: the running game replaced by a save file read whole and checked against this galaxy, and the
+// load request of the frame.
 #include "game/app/save_games.h"
 
 #include "game/app/game_state.h"
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 #include "game/frontend/pages.h"
 #include "game/frontend/loading_screen.h"
@@ -24,7 +25,6 @@
 #include "game/ships/world_update.h"
 #include "game/ships/departments.h"
 #include "game/ships/player_ship.h"
-#include "game/ships/ship_kinds.h"
 #include "game/ships/ship_load_queue.h"
 #include "game/ships/space_battles.h"
 #include "game/ships/upgrades.h"
@@ -32,6 +32,7 @@
 #include "game/ships/weapons.h"
 #include "game/stations/availability_grants.h"
 #include "game/stations/missions.h"
+#include "game/stations/save_game_reading.h"
 #include "game/universe/news.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
@@ -51,7 +52,6 @@
 #include "platform/input.h"
 #include "platform/maths.h"
 #include "platform/sound.h"
-#include "platform/stream.h"
 #include "platform/text.h"
 
 namespace game {
@@ -60,36 +60,6 @@ namespace {
 
 // A contact of the first plot script was once stored under a misspelt script name.
 constexpr const char* kMisspeltPlotScript = "data/scripts/plot/gerihge/gerighe1.ovl";
-
-// What must hold before anything of the running game is replaced: the ship kind, the docking station and every
-// system of the file exist here.
-struct LoadTargets {
-    std::shared_ptr<loadedShip> kind;
-    std::shared_ptr<station> dockedAt;
-    std::vector<std::shared_ptr<system>> systems;  // per record of the systems' flags
-};
-
-bool findLoadTargets(const SaveGameData& d, LoadTargets& targets, std::string& error) {
-    targets.kind = findShipKindByName(d.header.shipKind);
-    if (!targets.kind) {
-        error = "unknown ship kind " + d.header.shipKind;
-        return false;
-    }
-    targets.dockedAt = findStationInShipLists(d.header.dockedAt);
-    if (!targets.dockedAt) {
-        error = "unknown station " + d.header.dockedAt;
-        return false;
-    }
-    for (const auto& record : d.systems) {
-        auto s = getSystemFromName(record.name);
-        if (!s) {
-            error = "unknown system " + record.name + " (the file belongs to another galaxy)";
-            return false;
-        }
-        targets.systems.push_back(std::move(s));
-    }
-    return true;
-}
 
 // The running game goes whole, its player character and every ship with it.
 void dropTheRunningGame() {
@@ -131,14 +101,15 @@ void placeAtStation(playerControlled& ship, const std::shared_ptr<station>& at) 
     ship.sys = at->sys;
 }
 
-void makeTheShip(const SaveGameData& d, const LoadTargets& t) {
+void makeTheShip(const CheckedSaveGame& save) {
+    const SaveGameData& d = save.data;
     const SaveGameHeader& h = d.header;
     yourShip = smallShip::New<playerControlled>();
     playerControlled& ship = *yourShip;
     ship.makeSpecial();
-    placeAtStation(ship, t.dockedAt);
-    ship.positionShip(platform::toInt(t.dockedAt->x), platform::toInt(t.dockedAt->y), 1);
-    ship.setupYourShip(t.kind);
+    placeAtStation(ship, save.dockedAt);
+    ship.positionShip(platform::toInt(save.dockedAt->x), platform::toInt(save.dockedAt->y), 1);
+    ship.setupYourShip(save.kind);
     ship.generateUp();
     ship.money = you->money;
     ship.changeMoney(0, "NONE");
@@ -160,7 +131,7 @@ void makeTheShip(const SaveGameData& d, const LoadTargets& t) {
     ship.money = you->money;
     if (!currentShips.contains(yourShip)) currentShips.add(yourShip);
     if (!isInSpecialShips2(yourShip.get())) addToSpecialShips2(yourShip);
-    placeAtStation(ship, t.dockedAt);
+    placeAtStation(ship, save.dockedAt);
 
     ship.clearUpgrades();
     for (const auto& upgradeName : d.upgrades)
@@ -231,7 +202,8 @@ void restoreRecord(const SaveGameData& d, PlayerRecord& r) {
     r.moneyHistory = d.moneyHistory;
 }
 
-void restoreTheWorld(const SaveGameData& d, const LoadTargets& t) {
+void restoreTheWorld(const CheckedSaveGame& save) {
+    const SaveGameData& d = save.data;
     tradeRoutes.clear();
     for (const auto& r : d.tradeRoutes) {
         const auto from = universe->getSystemByName(r.fromSystem);
@@ -244,8 +216,8 @@ void restoreTheWorld(const SaveGameData& d, const LoadTargets& t) {
     }
     // Making a route only reads its systems' prices for a profit, which the saved one replaces; the saved
     // markets go to the system the file names at that place, like the systems' flags below.
-    for (size_t i = 0; i < d.stock.size() && i < t.systems.size(); ++i) {
-        system& s = *t.systems[i];
+    for (size_t i = 0; i < d.stock.size() && i < save.systems.size(); ++i) {
+        system& s = *save.systems[i];
         for (size_t good = 0; good < d.stock[i].size(); ++good)
             std::tie(s.stock_BaseAvail[good], s.stock_BaseCost[good]) = d.stock[i][good];
     }
@@ -283,8 +255,8 @@ void restoreTheWorld(const SaveGameData& d, const LoadTargets& t) {
     for (const auto& [name, avail] : d.upgradesOnSale)
         if (const auto definition = findUpgradeDefinition(name)) definition->avail = avail;
     for (size_t i = 0; i < d.systems.size(); ++i) {
-        t.systems[i]->visible = d.systems[i].visible;
-        t.systems[i]->destroyed = d.systems[i].destroyed;
+        save.systems[i]->visible = d.systems[i].visible;
+        save.systems[i]->destroyed = d.systems[i].destroyed;
     }
     upgradeAvailabilityList.clear();
     for (const auto& [upgradeName, systemName] : d.upgradeGrants)
@@ -322,28 +294,10 @@ void restoreTheWorld(const SaveGameData& d, const LoadTargets& t) {
     }
 }
 
-}  // namespace
-
-bool readSaveGame(const std::string& path, std::string& error) {
+// The running game replaced by the checked save, docked at its station (processPendingLoad then docks the ship).
+void putInPlace(const CheckedSaveGame& save) {
     const int32_t started = platform::millisecs();
-    const auto stream = platform::Stream::open(path, platform::OpenMode::Read);
-    if (!stream) {
-        error = "cannot open the file";
-        return false;
-    }
-    SaveGameData data;
-    LoadTargets targets;
-    const size_t stationCount = shipsOfClass<station>(specialShips2).size();
-    if (!universe) {
-        error = "no galaxy is loaded";
-        return false;
-    }
-    if (!readSaveGameData(*stream, universe->systems.size(), stationCount, data, error) ||
-        !findLoadTargets(data, targets, error)) {
-        if (error == "not a save game") debugLog("wrong file format: looking for " + std::string(kSaveGameVersionTag));
-        return false;
-    }
-
+    const SaveGameData& data = save.data;
     // The running game's missions clean up against the game they belong to, before it goes.
     stopAllMissions();
     freeTutorial();
@@ -354,35 +308,47 @@ bool readSaveGame(const std::string& path, std::string& error) {
     setTheCalendar(data.header);
     globalX = static_cast<double>(data.header.globalX);
     globalY = static_cast<double>(data.header.globalY);
-    makeTheShip(data, targets);
-    restoreTheWorld(data, targets);
+    makeTheShip(save);
+    restoreTheWorld(save);
     lastSaveGameFrom = saveGamePlayingFrom = data.header.dockedAt;
     yourShip->generateDown();
     yourShip->generateUp();
-    debugLog("loaded save game " + path + " in " + platform::intToText(platform::wrapSub(platform::millisecs(), started)) + " ms");
+    debugLog("loaded save game " + save.path + " in " +
+             platform::intToText(platform::wrapSub(platform::millisecs(), started)) + " ms");
     resetGalaxyMapView();
     fadeOutTexties(0);
     fadeOutHintTexties(1);
+}
+
+}  // namespace
+
+bool readSaveGame(const std::string& path, std::string& error) {
+    const auto save = readCheckedSaveGame(path, error);
+    if (!save) return false;
+    putInPlace(*save);
     return true;
 }
 
 void processPendingLoad() {
     if (pendingLoadFile.empty()) return;
     const std::string path = pendingLoadFile;
+    // The load page read and checked the file when it was chosen; a request made otherwise reads it now.
+    auto save = std::exchange(checkedPendingLoad, nullptr);
     platform::flushKeys();
     updateScreenShake(0);
     updateMusic();
     showLoadingScreen("");
     std::string error;
-    // The file is read and checked before the missions stop and the ship goes, so a refused file leaves the
-    // running game whole: a damaged save is refused with a message instead of ending the program.
-    if (!readSaveGame(path, error)) {
+    if (!save || save->path != path) save = readCheckedSaveGame(path, error);
+    // A refused file leaves the running game whole: a damaged save is refused with a message instead of ending
+    // the program.
+    if (!save) {
         pendingLoadFile.clear();
         loadQueued = 0;  // the running game goes on: its next undocking shows the launch
-        logError("Load failed: " + path + ": " + error);
-        postInformation("Load failed: " + platform::stripFolder(path) + " (" + error + ")", 1, 0);
+        reportRefusedLoad(path, error);
         return;
     }
+    putInPlace(*save);
     yourShip->record.footsteps.clear();
     redockingAfterLoad = 1;
     const auto here = yourShip->sys.lock();

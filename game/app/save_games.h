@@ -1,7 +1,8 @@
-// Loading games: reading a save file into the running game and carrying out a requested load at the next frame.
-// Writing one is game/stations/save_game_writing.h (included here for the program's callers), the values the two
-// keep are base/saved_game_values.h, the file layout save_game_file.h; the save and load pages and the save
-// dialog are save_load_screens.h.
+// Loading games: a checked save file put in place of the running game, and a requested load carried out at the
+// next frame. Reading and checking the file is game/stations/save_game_reading.h, writing one
+// save_game_writing.h (included here for the program's callers); the values the two keep are
+// base/saved_game_values.h, the file layout save_game_file.h; the save and load pages and the save dialog are
+// save_load_screens.h.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +13,10 @@
 
 namespace game {
 
-// Carries out the load pendingLoadFile asks for, once per frame (the frame loop and the derelict interior). The
-// file is read whole first: a file that is no save game, is damaged or does not fit this galaxy is refused with
-// "Load failed" on the ticker and the running game stays as it was.
+// Carries out the load pendingLoadFile asks for, once per frame (the frame loop and the derelict interior): the
+// save the load page checked (checkedPendingLoad), or the file read whole now. A file that is no save game, is
+// damaged or does not fit this galaxy is refused with "Load failed" on the ticker and the running game stays as
+// it was.
 void processPendingLoad();
 
 // Reads the save file into the running game, docked at the station it was saved at (processPendingLoad then

@@ -99,6 +99,16 @@ std::optional<SpeechLine> parseSpeechLine(std::string_view line) {
     return SpeechLine{getStringField(line, ":", 0), getStringField(line, ":", 1)};
 }
 
+std::string quotedSpeechLine(std::string_view speaker, std::string_view text) {
+    std::string line(speaker);
+    line += ':';
+    for (const char c : text) {
+        if (c == '@') line += "at";
+        else line += c == '\n' || c == '\r' ? ' ' : c;
+    }
+    return line + ":return";
+}
+
 ScriptCommand findScriptCommand(std::string_view lowerLine) {
     static constexpr std::array<std::pair<std::string_view, ScriptCommand>, 28> kWords = {{
         {"return", ScriptCommand::Return},

@@ -1,7 +1,8 @@
 // The dialogue-script file format: numbered entries ("@S" the start, "@N" the lines of the replies with id N),
 // blocks of selectable replies between "//begin" and "//end", speech lines ("speaker:text") and command lines.
 // These readers only take files and lines apart; conversations.cpp runs what they find. Generated conversations
-// write their scripts to temporary files through writeTempScript.
+// write their scripts to temporary files through writeTempScript, and say texts they did not write through
+// quotedSpeechLine.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +51,12 @@ struct SpeechLine {
     std::string text;
 };
 std::optional<SpeechLine> parseSpeechLine(std::string_view line);
+
+// A speech line in which `speaker` says `text` and that does nothing else, whatever the text holds (a name or a
+// record entry from a save): the text's line breaks become blanks and each "@" becomes "at", so that the text
+// stays on its line and starts no entry header, and the line ends in ":return", which the speech leaves out (it
+// ends at a second colon) and the command pass finds before any command word of the text, so none of them runs.
+std::string quotedSpeechLine(std::string_view speaker, std::string_view text);
 
 // The command words, in the order they are tested: the first found anywhere in a lower-cased line decides.
 enum class ScriptCommand {

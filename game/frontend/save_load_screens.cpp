@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "game/ui_kit/dialogs.h"
 #include "game/frontend/pages.h"
@@ -18,6 +19,7 @@
 #include "game/base/resources.h"
 #include "game/base/save_game_file.h"
 #include "game/base/saved_game_values.h"
+#include "game/stations/save_game_reading.h"
 #include "game/stations/save_game_writing.h"
 #include "game/base/screen_shake.h"
 #include "game/base/screenshot.h"
@@ -221,13 +223,22 @@ int32_t saveGameDialog() {
 }
 
 void requestLoad(const std::string& fileName) {
+    activeScreen = kNoPage;
+    saveGameList.clear();
+    // The file is read whole and checked now, so that one the game cannot load is refused while the game that
+    // opened the page (a station visit, the title menu) goes on as it was.
+    std::string error;
+    auto save = readCheckedSaveGame(fileName, error);
+    if (!save) {
+        reportRefusedLoad(fileName, error);
+        return;
+    }
+    checkedPendingLoad = std::move(save);
     loadWithoutAsking = 0;
     pendingLoadFile = fileName;
     loadQueued = 1;
     autosaved = 0;  // a station visit ends for the load
     screenFadeAlpha = 1;
-    activeScreen = kNoPage;
-    saveGameList.clear();
     gameMusic::startMusicFromFile(pickRandomFile("data/sounds/music/background"), 2.0f,
                                  "fade up and play then fade out and random", 100);
 }

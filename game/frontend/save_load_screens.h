@@ -75,7 +75,8 @@ std::string cleanSaveName(const std::string& typed);
 // "save_001.2961", "save_002.2961" ...: the first whose file does not exist in the save folder.
 std::string firstFreeSaveName();
 
-// Carries out a load request for the file: the page closes and the load happens at the next frame.
+// Asks for the load of the file: the page closes, and the file is read whole and checked. A file the game can
+// load is loaded at the next frame; any other is refused on the ticker and the game goes on as it was.
 void requestLoad(const std::string& fileName);
 
 // One page of the list, a frame at a time.

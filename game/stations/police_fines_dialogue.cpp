@@ -76,7 +76,7 @@ std::string policeFinesScript(const std::string& officerName, int32_t fines, int
     out << "@3 // why can't I get past you?.\nother:You can't pass because you have outstanding fines.\n"
            "ego:You mean I have to pay before I can pass you?\nother:Yeah, that's the general idea.\n"
            "ego:I don't remember, what have I done?\n"
-        << "other:Amongst other things, " << firstCrime << "\n"
+        << quotedSpeechLine("other", "Amongst other things, " + firstCrime) << "\n"
         << "other:That refresh your memory?\nego:Hey, I didn't do that.\n"
            "other:The galactic police don't make mistakes.\nego:I see. How much is it?\n"
         << "Other:You fines? all together they come up to " << formatMoney(fines) << ".\n"

@@ -1,6 +1,7 @@
 // Writing the running game to a save file: the player's ship and record, the galaxy's stocks and flags, the
 // stations, missions and story, the news, the recon photographs and the buoys, in the layout of
-// game/base/save_game_file.h. Reading one back is the program's (game/app/save_games.h).
+// game/base/save_game_file.h. Reading one back is save_game_reading.h, loading it the program's
+// (game/app/save_games.h).
 #pragma once
 
 #include <string>

@@ -21,6 +21,8 @@
 #include "game/ships/sentry_guns.h"
 #include "game/ships/weapons.h"
 #include "game/ships/station.h"
+#include "game/ships/system_stations.h"
+#include "game/universe/star_system.h"
 #include "platform/recording_backend.h"
 #include "tests/game/drawing_fixture.h"
 #include "tests/game/game_start_fixture.h"
@@ -258,6 +260,7 @@ TEST_F(DeathScreenTest, TheButtonsStayUsableDuringAConversation) {
 }
 
 TEST_F(DeathScreenTest, AChosenSaveIsLoadedWithoutTheQuestion) {
+    yourShip->stationDockedName = platform::lower(compileStationsHere(*yourShip->sys.lock(), 1).front()->name);
     ASSERT_TRUE(writeSaveGame("save/before.2961"));
     click(170, 550);  // LOAD A SAVE GAME: the load page opens and runs
     click(570, 405);  // the first row's LOAD; a question would wait here for an answer that never comes

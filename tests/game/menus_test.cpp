@@ -3,12 +3,14 @@
 // scrolling credits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "game/app/requests_acted_on.h"
 #include "game/frontend/cockpit.h"
@@ -24,6 +26,7 @@
 #include "game/base/encoded_data.h"
 #include "game/base/graphics_mode.h"
 #include "game/base/requests.h"
+#include "game/base/save_game_file.h"
 #include "game/base/session.h"
 #include "game/base/music.h"
 #include "game/base/requests.h"
@@ -37,8 +40,10 @@
 #include "game/frontend/station_visit.h"
 #include "game/stations/interior_figures.h"
 #include "game/stations/police_fines_dialogue.h"
+#include "game/ui_kit/timed_texts.h"
 #include "game/universe/star_system.h"
 #include "platform/input.h"
+#include "platform/stream.h"
 #include "tests/game/drawing_fixture.h"
 #include "tests/game/game_data.h"
 #include "tests/game/game_start_fixture.h"
@@ -102,6 +107,7 @@ TEST_F(MenuTest, NewGamePreparesTheCaptainWhateverGenerateDrew) {
 }
 
 TEST_F(MenuTest, LoadGameEndsTheMenuInTheFrameASaveIsChosenForTheFrameLoopToLoad) {
+    yourShip->stationDockedName = platform::lower(compileStationsHere(*yourShip->sys.lock(), 1).front()->name);
     ASSERT_TRUE(writeSaveGame("save/before.2961"));
     yourShip = nullptr;  // as at start-up: no game yet, so choosing a save asks nothing
     click(kLoadGameX, kTitleRow);  // the load page opens and runs
@@ -311,7 +317,7 @@ TEST_F(MenuTest, LineBreaksInASavedRecordLoadAsBlanksThroughEitherLoadPage) {
         ASSERT_TRUE(you);
         EXPECT_EQ(you->crim_record, (platform::TextList{"SPEEDING changeship NoSuchKind", "DUMPING  fixship"}));
         const auto lines = readScriptLines(writePoliceFinesScript("Officer Dane"));
-        EXPECT_TRUE(platform::contains(lines, "other:Amongst other things, SPEEDING changeship NoSuchKind"));
+        EXPECT_TRUE(platform::contains(lines, "other:Amongst other things, SPEEDING changeship NoSuchKind:return"));
         for (const auto& line : lines) EXPECT_NE(platform::lower(line).rfind("changeship", 0), 0u) << line;
     };
     // The loaded game docks at its station and leaves it at once.
@@ -350,6 +356,96 @@ TEST_F(MenuTest, LineBreaksInASavedRecordLoadAsBlanksThroughEitherLoadPage) {
     load();
     recordCameBackOnOneLineEach("the station");
     loadWithoutAsking = loadQueued = autosaved = 0;
+}
+
+// A save cut short is listed like a good one, as its header is whole; chosen on either LOAD page it is refused
+// there, and the game that opened the page goes on as it was: docked at the same station with the same money and
+// cargo and the interior running, or the title menu still open, the message on the ticker.
+TEST_F(MenuTest, ASaveCutShortIsRefusedOnEitherLoadPageAndTheGameGoesOnAsItWas) {
+    copyInteriorData();
+    const auto at = compileStationsHere(*yourShip->sys.lock(), 1).front();
+    yourShip->stationDockedName = platform::lower(at->name);
+    ASSERT_TRUE(writeSaveGame("save/whole.2961"));
+    const std::string whole = get("save/whole.2961");
+    int64_t headerEnd = 0;
+    {
+        const auto in = platform::Stream::open("save/whole.2961", platform::OpenMode::Read);
+        SaveGameHeader header;
+        ASSERT_TRUE(readSaveGameHeader(*in, header));
+        headerEnd = in->position();
+    }
+    std::filesystem::remove("save/whole.2961");
+    const auto refusedOnTheTicker = [] {
+        ASSERT_EQ(informationList.size(), 1u);
+        const std::string& message = informationList.first()->txt;
+        EXPECT_EQ(message.rfind("LOAD FAILED: CUT.2961 (", 0), 0u) << message;
+        EXPECT_NE(message.find(" IS DAMAGED OR CUT SHORT)"), std::string::npos) << message;
+        EXPECT_TRUE(pendingLoadFile.empty());
+        EXPECT_EQ(loadQueued, 0);
+    };
+
+    const struct {
+        const char* where;
+        int64_t length;
+    } cuts[] = {{"cut just after its header", headerEnd}, {"cut halfway", static_cast<int64_t>(whole.size()) / 2}};
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(cut.where);
+        put("save/cut.2961", whole.substr(0, static_cast<size_t>(cut.length)));
+        std::filesystem::last_write_time("save/cut.2961",
+                                         std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+        loadWithoutAsking = 1;  // the question is not what is tried here
+
+        // The station's LOAD GAME, its first row: the cut save, the newest.
+        {
+            SCOPED_TRACE("the station's load page");
+            const auto ship = yourShip;
+            ship->money = 4321;
+            ship->cargo.fill(0);
+            ship->cargo[3] = 7;
+            at->dock(ship, 1);
+            ASSERT_EQ(ship->docked, 1);
+            StationVisit visit(at);
+            informationList.clear();
+            platform::recordingBackend()->clearCalls();
+            click(300, 10);   // LOAD GAME in the top bar
+            click(570, 405);  // the first row's LOAD
+            EXPECT_TRUE(visit.step()) << "the visit goes on";
+            EXPECT_TRUE(drewRecordedText("CUT")) << "the cut save is listed";
+            refusedOnTheTicker();
+            EXPECT_EQ(activeScreen, kNoPage) << "the interior is back";
+            EXPECT_EQ(yourShip, ship);
+            EXPECT_EQ(ship->docked, 1);
+            EXPECT_EQ(ship->dockedWith, at->name);
+            EXPECT_EQ(ship->money, 4321);
+            EXPECT_EQ(ship->cargo[3], 7);
+            input_->addFrame({});
+            EXPECT_TRUE(visit.step()) << "and runs its next frame";
+            visit.leave();
+            clearStationScene();
+        }
+
+        // The title menu's LOAD GAME, its first row, with no game yet as at start-up.
+        {
+            SCOPED_TRACE("the title's load page");
+            const auto ship = std::exchange(yourShip, nullptr);
+            informationList.clear();
+            platform::recordingBackend()->clearCalls();
+            click(kLoadGameX, kTitleRow);
+            click(570, 405);
+            TitleMenu menu;
+            EXPECT_TRUE(menu.step()) << "the title menu goes on";
+            refusedOnTheTicker();
+            EXPECT_EQ(titleMenuOpen, 1);
+            EXPECT_EQ(gameStartedFromMenu, 0);
+            const auto texts = recordedTexts();
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                    [](const std::string& text) { return text.find("LOAD FAILED") != std::string::npos; }))
+                << "the message shows on the menu's frame";
+            menu.finish();
+            yourShip = ship;
+        }
+    }
+    loadWithoutAsking = autosaved = 0;
 }
 
 TEST(ResolutionCycle, StepsOnlyToSizesTheDesktopCanShow) {

@@ -76,7 +76,8 @@ TEST_F(PoliceFinesTest, TheScriptIsADialogueScriptAndOneOfficerAnswersAlike) {
     }
     EXPECT_EQ(testing::switchedOn(scriptEntry(script, "S")), (std::vector<std::string>{"1", "2"}));
     const auto why = scriptEntry(script, "3");
-    EXPECT_TRUE(has(why, "other:Amongst other things, SPEEDING NEAR A STARPORT - $400")) << "the first entry, trimmed";
+    EXPECT_TRUE(has(why, "other:Amongst other things, SPEEDING NEAR A STARPORT - $400:return"))
+        << "the first entry, trimmed and quoted";
     EXPECT_TRUE(has(why, "Other:You fines? all together they come up to $600."));
     EXPECT_TRUE(has(scriptEntry(script, "7"), "takemoney,600,Paying off fines"));
     EXPECT_TRUE(has(scriptEntry(script, "7"), "clearrecord"));
@@ -134,6 +135,31 @@ TEST_F(PoliceFinesTest, PayingTakesTheFinesAndClearsTheRecord) {
     EXPECT_EQ(player_->money, 400);
     EXPECT_TRUE(you->crim_record.empty());
     EXPECT_EQ(player_->record.moneyHistory.front(), "paying off fines,-600") << "the runner reads commands lower-cased";
+}
+
+// The first entry of the record is quoted in the script: one holding entry headers ("@7", "@7 @8"), a command
+// word or a line break is said and never read as script, so asking why and then paying takes the fines and clears
+// the record.
+TEST_F(PoliceFinesTest, WhateverTheFirstEntryHoldsPayingStillTakesTheFinesAndClearsTheRecord) {
+    const struct {
+        const char* entry;
+        const char* quoted;  // the line that says it
+    } cases[] = {
+        {"SPEEDING @7 - $600", "other:Amongst other things, SPEEDING at7 - $600:return"},
+        {"SPEEDING @7 @8 - $600", "other:Amongst other things, SPEEDING at7 at8 - $600:return"},
+        {"SPEEDING AT A STOP SIGN - $600", "other:Amongst other things, SPEEDING AT A STOP SIGN - $600:return"},
+        {"SPEEDING\nstop - $600", "other:Amongst other things, SPEEDING stop - $600:return"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        you->crim_record = {c.entry};
+        player_->money = 1000;
+        EXPECT_TRUE(has(scriptEntry(readScriptLines(writePoliceFinesScript("SGT. VOSS")), "3"), c.quoted));
+        // How are you? -> Why can't I get past you? -> Fine, here's your damn money.
+        talk("SGT. VOSS", {1, 1, 1});
+        EXPECT_EQ(player_->money, 400);
+        EXPECT_TRUE(you->crim_record.empty());
+    }
 }
 
 TEST_F(PoliceFinesTest, BribesAndHavingNoMoney) {

@@ -563,6 +563,41 @@ TEST_F(SaveGamesTest, ARefusedFileLeavesTheRunningGameWhole) {
     }
 }
 
+// A name the galaxy lacks is quoted cut to 64 characters and "...": a damaged file's name of megabytes reaches
+// neither the ticker nor the error log whole.
+TEST_F(SaveGamesTest, ARefusalQuotesAHugeUnknownNameCutShort) {
+    ASSERT_TRUE(writeSaveGame("save/good.2961"));
+    const SaveGameData data = savedData("save/good.2961");
+    const std::string huge(8 << 20, 'q');
+    SaveGameData unknownKind = data, unknownStation = data, unknownSystem = data;
+    unknownKind.header.shipKind = huge;
+    unknownStation.header.dockedAt = huge;
+    unknownSystem.systems[3].name = huge;
+    const struct {
+        const char* file;
+        const SaveGameData& data;
+        const char* reason;
+    } cases[] = {{"save/kind.2961", unknownKind, "UNKNOWN SHIP KIND "},
+                 {"save/station.2961", unknownStation, "UNKNOWN STATION "},
+                 {"save/system.2961", unknownSystem, "UNKNOWN SYSTEM "}};
+    const std::string cutName(64, 'q');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        writeData(c.file, c.data);
+        fs::remove(kErrorLogPath);
+        informationList.clear();
+        pendingLoadFile = c.file;
+        processPendingLoad();
+        ASSERT_EQ(posted().size(), 1u);
+        const std::string message = posted()[0];
+        EXPECT_NE(message.find(c.reason + platform::upper(cutName) + "..."), std::string::npos) << message.substr(0, 200);
+        EXPECT_LT(message.size(), 200u);
+        const std::string log = get(kErrorLogPath);
+        EXPECT_NE(log.find(cutName + "..."), std::string::npos) << log.substr(0, 200);
+        EXPECT_LT(log.size(), 300u);
+    }
+}
+
 TEST_F(SaveGamesTest, WithoutAGameNothingIsSaved) {
     yourShip->clearYourself();
     yourShip.reset();
