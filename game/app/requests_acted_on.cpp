@@ -40,8 +40,8 @@ std::shared_ptr<derelict> derelictNamed(const std::string& name) {
     return nullptr;
 }
 
-// The visit of the station's interior, frame by frame until the player leaves; what a frame asks for (a cut scene,
-// a passenger's portraits) is acted on before the next. Then the space outside fades in and the story director steps.
+// The visit of the station's interior, frame by frame until the player leaves; what a frame asks for (a passenger's
+// portraits) is acted on before the next. Then the space outside fades in and the story director steps.
 // The heap's free pages go back to the system once the interior is built and again once it is left: a docking or
 // a load frees as much as a hundred megabytes (the space scene, the game replaced), which the allocator would
 // otherwise keep, and the next visit would add its own high water on top.

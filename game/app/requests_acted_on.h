@@ -9,8 +9,8 @@ namespace game {
 // opens and the panels drawn after, and again after acting on any request.
 void actOnGameRequests();
 
-// Sets the runner of the modal scenes (game/base/requests.h): a derelict's boarding, the death screen and a station
-// visit run where the step that asks for them stands.
+// Sets the runner of the modal scenes (game/base/requests.h): a derelict's boarding, the death screen, a station
+// visit and a script's cut scene run where the step (or the script call) that asks for them stands.
 void answerSceneRequests();
 
 // Sets the handlers of the universe's requests (game/universe/universe_requests.h): a buoy that shut down loses its

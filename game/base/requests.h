@@ -1,9 +1,10 @@
 // The requests the game posts upward: world, ships and stations ask for what only the program or the screens can
 // do (collect portraits, open a screen, ...) by posting a request here; the frame loop acts on them, oldest first,
-// at one point of each pass. The modal scenes (a derelict's boarding, the death screen, a station visit) and a new
-// game chosen in space from the options menu are not queued: they run at once, where the step that asks for them
-// stands, through the handler the program sets, so that the rest of the frame meets the world they left. The kinds form one closed list; the queue is emptied
-// with the game (a new game, a load) so that nothing asked for in one game is acted on in the next.
+// at one point of each pass. The modal scenes (a derelict's boarding, the death screen, a station visit, a script's
+// cut scene) and a new game chosen in space from the options menu are not queued: they run at once, where the step
+// that asks for them stands, through the handler the program sets, so that the rest of the frame (or of the script)
+// meets the world they left. The kinds form one closed list; the queue is emptied with the game (a new game, a
+// load) so that nothing asked for in one game is acted on in the next.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,7 @@ namespace game {
     X(BoardDerelict, "the player's ship docked at the derelict named by the text: run its boarding scene (a scene)") \
     X(PlayerDied, "the player's ship was destroyed (game/ships/player_death.h says how): the death screen (a scene)") \
     X(NewGame, "a screen asked for a new game: start it (at once from the options menu, queued from the death screen)") \
-    X(PlayCutScene, "a script started the cut scene of the file named by the text; the detail is its plot point") \
+    X(PlayCutScene, "a script's cut scene: the file named by the text, its plot point the detail (a scene)") \
     X(VisitStation, "the player's ship docked at the station named by the text: visit its interior (a scene)")
 
 enum class RequestKind : uint8_t {
@@ -57,8 +58,8 @@ public:
 
     // A modal scene, or a new game: the scene runner the program set acts on it at once and returns once it has
     // ended (or the new game has begun). With no runner set it is not acted on.
-    void runScene(RequestKind kind, std::string text = {}) {
-        if (sceneRunner_) sceneRunner_({kind, 0, std::move(text), {}});
+    void runScene(RequestKind kind, std::string text = {}, std::string detail = {}) {
+        if (sceneRunner_) sceneRunner_({kind, 0, std::move(text), std::move(detail)});
     }
     void setSceneRunner(void (*runner)(const Request&)) { sceneRunner_ = runner; }
 

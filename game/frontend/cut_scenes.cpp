@@ -161,11 +161,22 @@ bool cutSceneTalk::updateAndDraw() {
 }
 
 void cutScene::runCutScene(const std::string& file, const std::string& argument) {
+    // A script asks for the scene in the middle of a screen's frame (a list clipped to its box, a conversation's
+    // reply): the scene draws on the whole screen, and the screen gets its drawing state and font back and none
+    // of the scene's input, or the Escape that ended the scene would also close the console or the conversation.
+    const platform::DrawState caller = platform::currentDrawState();
+    const platform::FontPtr callerFont = platform::currentFont();
+    platform::setViewport(0, 0, platform::graphicsWidth(), platform::graphicsHeight());
     cutScene scene;
     scene.begin(file, argument);
     while (scene.step()) {
     }
     scene.end();
+    platform::setDrawState(caller);
+    platform::setFont(callerFont);
+    takeAllClicks();
+    platform::flushKeys();
+    clearKeyHits();
 }
 
 std::shared_ptr<cutSceneCharacter> cutScene::getCharFromName(const std::string& name) const {

@@ -71,7 +71,8 @@ std::vector<std::string> readSceneSection(const std::string& file, const std::st
 // The running scene.
 class cutScene {
 public:
-    // Plays the scene file to its end; the argument, upper-cased, becomes the player's plot point.
+    // Plays the scene file to its end; the argument, upper-cased, becomes the player's plot point. The caller's
+    // drawing state and font are set back afterwards, and the scene's clicks and key hits are taken.
     static void runCutScene(const std::string& file, const std::string& argument);
 
     // The set-up before the first frame: the sections read, the title card shown, the sounds started.

@@ -395,9 +395,9 @@ int setPersonScriptFile(E& e) {
 
 int startCutScene(E& e) {
     const HostArgs a(e, "startCutScene", 2);
-    // The program plays the scene once the script has returned.
-    gameRequests.post(RequestKind::PlayCutScene, 0, scriptDataFile(a.text(0), "scene file ", Need::NonEmpty),
-                      a.text(1));
+    // The program plays the scene here, and the script goes on once it has ended.
+    gameRequests.runScene(RequestKind::PlayCutScene, scriptDataFile(a.text(0), "scene file ", Need::NonEmpty),
+                          a.text(1));
     return 0;
 }
 

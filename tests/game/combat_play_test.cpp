@@ -242,9 +242,11 @@ TEST_F(CombatPlayTest, AGunBoughtWithTheSavedGameFiresBulletsAlongTheShipsHeadin
     // Space held: the gun fires every few frames, and shots taken while it is held show its bullets: short
     // streaks in the gun's colour, new since the shot before, lying out along the ship's one heading. The ship
     // sits inside the station's ring, which stops the bullets that reach it, and a busy machine draws few frames
-    // between shots, so a burst may catch none over the dark of space: up to five bursts are fired.
+    // between shots, so a burst may catch none over the dark of space: bursts are fired until one shows them.
     bool seen = false;
-    for (int burst = 0; burst < 5 && !seen; ++burst) {
+    int bursts = 0;
+    for (const auto until = deadline(kSignSeconds);
+         !seen && !game_.ended() && std::chrono::steady_clock::now() < until; ++bursts) {
         std::string keys = "keydown space sleep 0.2 key F12";
         for (int i = 0; i < 10; ++i) keys += " sleep 0.1 key F12";
         keys += " keyup space";
@@ -262,7 +264,8 @@ TEST_F(CombatPlayTest, AGunBoughtWithTheSavedGameFiresBulletsAlongTheShipsHeadin
         seen = showing >= 1 && best >= 0.7;
         if (!seen && !firing.empty()) before = firing.back();
     }
-    EXPECT_TRUE(seen) << "no burst showed bullets flying out along one heading";
+    EXPECT_TRUE(seen) << "none of " << bursts << " bursts showed bullets flying out along one heading";
+    RecordProperty("bursts", bursts);
     EXPECT_EQ(game_.terminate(), 0) << "the game wrote:\n" << get("run.log");
 }
 

@@ -582,6 +582,33 @@ TEST_F(FigureConversationTest, EscapeEndsAStationConversationOnlyAtItsReplyMenu)
     }
 }
 
+// A reply that gives a mission whose script starts a scene: the scene plays within the reply's commands, and the
+// Escape that ends it leaves the conversation at its reply menu.
+TEST_F(FigureConversationTest, AScenePlayedWithinAReplyLeavesTheConversationGoingOn) {
+    put("data/scene.txt", "text\r\n{\r\nThe end\r\n}\r\n");
+    put("data/missions/scene.lua",
+        "function prototype() return 1 end function getPrize() return 30 end "
+        "function getDestination() return 'Korva' end "
+        "function takeMission(prize) startCutScene('data/scene.txt', 'in talk') end");
+    put("bar.txt", "//begin\r\n// [x] 1 - \"a job\"\r\n//end\r\n@S\r\nother:welcome\r\nreturn\r\n"
+                   "@1\r\ngivemission data/missions/scene.lua\r\nreturn\r\n");
+    answerSceneRequests();
+    const auto input = std::make_shared<platform::ScriptedInputSource>();
+    input->addFrame(testing::keyHitsFrame({platform::key::kEscape}));
+    platform::setInputSource(input);
+    topic::Create("bar.txt", nullptr, barman_, "barman", 0, -1, 0);
+    clock_.advance(500);
+    untilReplies("TALKING TO ORSEL LINE");
+    frame('1');
+    for (int i = 0; i < 100 && playerMissions.empty(); ++i) frame();
+    platform::setInputSource(nullptr);
+    EXPECT_EQ(player_->record.plotPoint, "IN TALK") << "the scene played";
+    EXPECT_EQ(playerMissions.size(), 1u);
+    EXPECT_EQ(topicQueue.size(), 1u) << "the scene's Escape did not stop the conversation";
+    untilReplies("TALKING TO ORSEL LINE");
+    playerMissions.clear();
+}
+
 TEST_F(FigureConversationTest, SmallTalkEndsWhenThePlayerWalksAway) {
     barman_->x = 400 + 500;  // screen x 500: 100 pixels from the player
     const auto talk = topic::Create("", nullptr, barman_, "none", 0, -1, 0);

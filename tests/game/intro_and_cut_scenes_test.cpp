@@ -1,10 +1,13 @@
 // The intro and the cut scenes frame by frame on the recording screen with a fake clock: the intro's lines and
-// phases, skipping it, and a scene file's sections, figures, spoken lines and its end.
+// phases, skipping it, and a scene file's sections, figures, spoken lines and its end, the game's sounds a scene
+// pauses, and the screen it gives back to the one that asked for it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/frontend/cut_scenes.h"
@@ -14,8 +17,12 @@
 #include "game/base/graphics_mode.h"
 #include "game/base/session.h"
 #include "game/base/settings.h"
+#include "game/base/resources.h"
 #include "game/ships/player_ship.h"
+#include "game/stations/station_interior.h"
 #include "platform/pixmap.h"
+#include "platform/sound.h"
+#include "tests/game/audible_mixer.h"
 #include "tests/game/drawing_fixture.h"
 #include "tests/game/scripted_input.h"
 #include "tests/game/ship_fixture.h"
@@ -252,6 +259,71 @@ TEST_F(CutSceneTest, EscapeEndsASceneAndAClickCutsALineShort) {
     input_->addFrame(keyHitsFrame({platform::key::kEscape}));
     EXPECT_FALSE(scene.step());
     scene.end();
+}
+
+// With sound effects on, a scene docked and in split drive pauses the station's sounds, the split drive's loops
+// and the afterburner, and gives back the first two once it ends; with them off it leaves every channel alone.
+TEST_F(CutSceneTest, ASceneSilencesTheGamesLoopsWhileItRunsAndResumesTheStationAndTheSplitDrive) {
+    write("data/scene.txt", "text\r\n{\r\nThe end\r\n}\r\n");
+    AudibleMixer audible;
+    platform::Mixer& mixer = audible.mixer;
+    makePlayer();
+    yourShip->docked = 1;
+    yourShip->warp = 1;
+    const int32_t soundEffects = settingsInts[kSettingSoundEffects];
+    for (const int32_t on : {1, 0}) {
+        SCOPED_TRACE(on != 0 ? "sound effects on" : "sound effects off");
+        settingsInts[kSettingSoundEffects] = on;
+        for (auto& channel : stationChannels) channel = mixer.play(audible.sound);
+        for (auto& channel : warpLoopChannels) channel = mixer.play(audible.sound);
+        afterburnerChannel = mixer.play(audible.sound);
+        const auto playing = [&](platform::ChannelId channel) { return mixer.isPlaying(channel); };
+        cutScene scene;
+        scene.begin("data/scene.txt", "");
+        for (const auto channel : stationChannels) EXPECT_EQ(playing(channel), on == 0);
+        for (const auto channel : warpLoopChannels) EXPECT_EQ(playing(channel), on == 0);
+        EXPECT_EQ(playing(afterburnerChannel), on == 0);
+        scene.end();
+        for (const auto channel : stationChannels) EXPECT_TRUE(playing(channel));
+        for (const auto channel : warpLoopChannels) EXPECT_TRUE(playing(channel));
+        EXPECT_EQ(playing(afterburnerChannel), on == 0) << "the afterburner waits for its own key";
+        mixer.stopAll();
+    }
+    stationChannels = {};
+    warpLoopChannels = {};
+    afterburnerChannel = 0;
+    settingsInts[kSettingSoundEffects] = soundEffects;
+}
+
+// A script asks for a scene in the middle of a screen's frame: the scene draws on the whole screen, and the
+// screen gets back its clipping, colours and font, and none of the scene's clicks and keys (the Escape that ended
+// the scene would otherwise also close the screen).
+TEST_F(CutSceneTest, APlayedSceneGivesTheScreenThatAskedBackAsItWas) {
+    write("data/scene.txt", "text\r\n{\r\nThe end\r\n}\r\n");
+    platform::setViewport(100, 110, 300, 200);  // a list's box
+    platform::setClsColor(2, 2, 8);
+    platform::setColor(10, 20, 30);
+    platform::setFont(bigFont);
+    const platform::DrawState before = platform::currentDrawState();
+    platform::ScriptedFrame last = keyHitsFrame({platform::key::kEscape});
+    last.mouseHits = {1};
+    input_->addFrame(last);
+
+    cutScene::runCutScene("data/scene.txt", "x");
+    const auto texts = recordedCallsOf(platform::DrawKind::Text);
+    const auto card = std::find_if(texts.begin(), texts.end(), [](const auto& call) { return call.text == "THE END"; });
+    ASSERT_NE(card, texts.end());
+    EXPECT_EQ(card->state.viewport, (platform::Viewport{0, 0, platform::graphicsWidth(), platform::graphicsHeight()}))
+        << "the title card on the whole screen";
+    const platform::DrawState after = platform::currentDrawState();
+    EXPECT_EQ(after.viewport, before.viewport);
+    EXPECT_EQ(std::tie(after.clsRed, after.clsGreen, after.clsBlue),
+              std::tie(before.clsRed, before.clsGreen, before.clsBlue));
+    EXPECT_EQ(std::tie(after.red, after.green, after.blue), std::tie(before.red, before.green, before.blue));
+    EXPECT_TRUE(platform::currentFont() == bigFont) << "the caller's font";
+    EXPECT_EQ(keyHitThisFrame(platform::key::kEscape), 0);
+    EXPECT_EQ(mouseHit1, 0);
+    EXPECT_EQ(cutSceneRunning, 0);
 }
 
 }  // namespace

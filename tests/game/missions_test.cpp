@@ -19,6 +19,7 @@
 #include "game/frontend/photographs.h"
 #include "game/base/diagnostics.h"
 #include "game/base/geometry.h"
+#include "game/base/requests.h"
 #include "game/base/session.h"
 #include "game/ships/ship_lists.h"
 #include "game/ships/cleaners.h"
@@ -765,15 +766,17 @@ TEST_F(MissionTest, ScriptsPlaceAndFindCargoContainersUncoverTheMapAndAskPhotogr
     EXPECT_FALSE(particleList.contains(crate));
     for (const auto& p : particleList) EXPECT_FALSE(std::dynamic_pointer_cast<cargoContainer>(p));
 
-    // A scene that exists plays to its end (Escape here) and the script goes on.
+    // A scene that exists plays to its end (Escape here) within the call, and then the script goes on; nothing is
+    // left for the program to do afterwards.
     std::ofstream("data/scene.txt") << "text\r\n{\r\nThe end\r\n}\r\n";
     auto input = std::make_shared<platform::ScriptedInputSource>();
-    for (int i = 0; i < 400; ++i) input->addFrame(testing::keyHitsFrame({platform::key::kEscape}));
+    input->addFrame(testing::keyHitsFrame({platform::key::kEscape}));
     platform::setInputSource(input);
-    expectLua({"startCutScene('data/scene.txt', 'seen it') return 'after'", true, "'after'"});
-    actOnGameRequests();  // as the frame loop does
+    answerSceneRequests();  // as the program does at start-up
+    expectLua({"startCutScene('data/scene.txt', 'seen it') return 1", true, number(1)});
     platform::setInputSource(nullptr);
     EXPECT_EQ(player_->record.plotPoint, "SEEN IT");
+    EXPECT_TRUE(gameRequests.empty());
     EXPECT_EQ(cutSceneRunning, 0);
 }
 

@@ -1,7 +1,7 @@
 // The station interior as a docked player meets it, on a fake clock with scripted input and the built data
 // set's pictures: the scene a visit builds, walking within the walk limit, the trade console, leaving through
 // the blast door with the scene torn down and the ship undocked, the scene staying the same on a second visit
-// with the same people, the bio reader's scan and the teller of a nearby space battle.
+// with the same people, the bio reader's scan, the teller of a nearby space battle and a scene a mission starts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,15 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "game/app/requests_acted_on.h"
 #include "game/base/diagnostics.h"
 #include "game/base/graphics_mode.h"
 #include "game/base/session.h"
+#include "game/base/settings.h"
+#include "game/frontend/cut_scenes.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/ships/space_battles.h"
 #include "game/stations/bar_life.h"
 #include "game/stations/conversations.h"
 #include "game/stations/interior_figures.h"
 #include "game/stations/interior_population.h"
+#include "game/stations/missions.h"
+#include "game/stations/station_interior.h"
 #include "game/ships/person.h"
 #include "game/ships/station.h"
 #include "game/frontend/station_computer.h"
@@ -33,6 +38,7 @@
 #include "platform/pixmap.h"
 #include "platform/random.h"
 #include "platform/text.h"
+#include "tests/game/audible_mixer.h"
 #include "tests/game/interior_fixture.h"
 #include "tests/game/scripted_input.h"
 #include "tests/game/ship_fixture.h"
@@ -193,6 +199,32 @@ TEST_F(StationInteriorTest, AVisitBuildsTheSceneWalksUsesTheTradeConsoleAndLeave
     EXPECT_FALSE(shadowImage);
     EXPECT_FALSE(hoverPerson);
     EXPECT_EQ(stationChannels, (std::array<platform::ChannelId, 3>{}));
+}
+
+// A mission's script starts a scene while the player is in the interior: the scene plays within the interior's
+// frame, the visit goes on, and the station's sounds that the scene paused play again.
+TEST_F(StationInteriorTest, ASceneAMissionStartsPlaysWithinTheFrameAndTheVisitGoesOn) {
+    testing::AudibleMixer audible;
+    const int32_t soundEffects = settingsInts[kSettingSoundEffects];
+    settingsInts[kSettingSoundEffects] = 1;
+    put("data/scene.txt", "text\r\n{\r\nOn board\r\n}\r\n");
+    put("data/missions/scene.lua", "played = false "
+                                   "function update() if not played then played = true "
+                                   "startCutScene('data/scene.txt', 'docked scene') end return 0 end");
+    playerMissions.add(LUAMission::fromScript("data/missions/scene.lua"));
+    answerSceneRequests();
+    StationVisit visit(station_);
+    stationChannels[0] = audible.mixer.play(audible.sound);  // the arrival sound, which no frame resumes
+    clock_.advance(401);
+    EXPECT_TRUE(frame(visit)) << "the scene ends on the Escape of the next poll; the visit goes on";
+    EXPECT_EQ(player_->record.plotPoint, "DOCKED SCENE");
+    EXPECT_EQ(cutSceneRunning, 0);
+    EXPECT_EQ(player_->docked, 1);
+    EXPECT_TRUE(audible.mixer.isPlaying(stationChannels[0]));
+    EXPECT_TRUE(frame(visit));
+    visit.leave();
+    playerMissions.clear();
+    settingsInts[kSettingSoundEffects] = soundEffects;
 }
 
 // Docking autosaves; when that fails (here a folder stands where the file goes) the player is told why, the
