@@ -7,7 +7,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libgl-dev libgl1-mesa-dri
   liblua5.1-0-dev liblua5.4-dev luajit libluajit-5.1-dev libpng-dev libjpeg-dev libogg-dev libvorbis-dev
-  libfreetype-dev zlib1g-dev libmd-dev libcurl4-openssl-dev fonts-dejavu-core xvfb xauth x11-utils xdotool imagemagick
+  libfreetype-dev zlib1g-dev libmd-dev libcurl4-openssl-dev fonts-dejavu-core fonts-dejavu-extra
+  xvfb xauth x11-utils xdotool imagemagick
   clang libclang-rt-14-dev libxml2-utils lld
 )
 

@@ -316,12 +316,13 @@ fs::path generate(const std::string& tool, const fs::path& out, const std::vecto
 
 }  // namespace
 
-// The small font is loaded at 10 pixels and its rows (the HUD's status row, hint boxes, page rows) lie 8 pixels
-// apart: the strokes of its capitals and digits (pixels at least half covered; J and Q hang below) end within the
-// 8 pixel rows from the text's top, above the next row and its box.
+// The small font is loaded at 10 pixels and laid out in rows 8 pixels apart, with lines under a text 7 pixels below
+// its top (a job card's title): it is measured 8 pixels high, and the strokes of its capitals and digits (pixels at
+// least half covered; J and Q hang below) end on the 7th row from the text's top.
 TEST(GeneratedData, TheSmallFontsCapitalsAndDigitsFitRowsEightPixelsApart) {
     const platform::FontPtr font = platform::loadFont((gameDir() / "data/fonts/font8.ttf").string(), 10, true);
     ASSERT_TRUE(font) << platform::fontError();
+    EXPECT_EQ(font->height(), 8);
     for (const char c : std::string_view("ABCDEFGHIKLMNOPRSTUVWXYZ0123456789")) {
         const platform::Glyph& glyph = font->glyph(static_cast<unsigned char>(c));
         ASSERT_TRUE(glyph.image) << c;
@@ -330,7 +331,7 @@ TEST(GeneratedData, TheSmallFontsCapitalsAndDigitsFitRowsEightPixelsApart) {
         for (int y = 0; y < pixels.height(); ++y)
             for (int x = 0; x < pixels.width(); ++x)
                 if (platform::pixelAlpha(pixels.readPixel(x, y)) >= 128) lowest = glyph.top + y;
-        EXPECT_LT(lowest, 8) << c;
+        EXPECT_LT(lowest, 7) << c;
     }
 }
 

@@ -6,9 +6,7 @@
 #include "game/stations/interior_figures.h"
 #include "game/stations/message_posts.h"
 #include "game/ships/person.h"
-#include "game/ships/station.h"
 #include "game/frontend/station_visit.h"
-#include "game/universe/star_system.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "tests/game/interior_fixture.h"
@@ -38,38 +36,20 @@ protected:
         testing::closeSceneWindow();
         ShipTest::TearDown();
     }
-    bool frame(StationVisit& visit, platform::ScriptedFrame input = {}) {
-        input_->addFrame(std::move(input));
-        const bool goesOn = visit.step();
-        clock_.advance(16);
-        return goesOn;
-    }
-
     std::shared_ptr<platform::ScriptedInputSource> input_ = std::make_shared<platform::ScriptedInputSource>();
 };
 
 TEST_F(StationTextsSceneTest, TheBioPanelStandsInWhiteBoxesOverTheInterior) {
     testing::copyInteriorData();
-    auto home = system::New();
-    home->name = "Andinti";
-    auto korva = station::Create("data/images/stations/station_a.png", "Korva", 0, 0, home);
     auto player = makePlayer();
-    player->sys = home;
-    player->nearestStation = korva;
     player->upgrades.push_back("BIO READER");
     you = std::make_shared<man>();
     you->name = "JOHN TAMBER";
-    korva->population = {"ADA KEEL"};
-    korva->dock(player, 1);
-
-    StationVisit visit(korva);
-    platform::ScriptedFrame right;
-    right.held = {platform::key::kRight};
-    while (playerPerson->x < 350) ASSERT_TRUE(frame(visit, right));
-    findStationPerson("ADA KEEL")->x = 2 * playerPerson->x + 20;
+    StationVisit visit(testing::dockAtKorva(player, {"ADA KEEL"}));
+    ASSERT_TRUE(testing::faceFigureOnTheRight(visit, *input_, clock_, "ADA KEEL"));
     const int before = testing::countPixels(28, 380, 300, 150, testing::nearWhite);
-    ASSERT_TRUE(frame(visit, testing::keyHitsFrame({platform::key::kSpace})));
-    for (int i = 0; i < 90; ++i) ASSERT_TRUE(frame(visit));
+    ASSERT_TRUE(testing::visitFrame(visit, *input_, clock_, testing::keyHitsFrame({platform::key::kSpace})));
+    for (int i = 0; i < 90; ++i) ASSERT_TRUE(testing::visitFrame(visit, *input_, clock_));
     EXPECT_GT(testing::countPixels(28, 380, 300, 150, testing::nearWhite), before + 5000) << "the boxes behind the lines";
     testing::saveSceneShot("bio-reader.png", kSceneWidth, kSceneHeight);
     visit.leave();

@@ -321,15 +321,18 @@ Picture cursor(const data_manifest::Entry& e) {
     return c;
 }
 
-// The screen frame's corner piece (top-left; the game rotates it into the other corners).
+// The screen frame's corner piece (top-left; the game rotates it into the other corners): a band 3 pixels wide
+// along both edges, brighter near the corner, so that the texts the layouts set 4 or 5 pixels from a screen edge
+// (the ticker's lines, the speed readout, the menus' version labels) stand whole beside it.
 Picture corner(const data_manifest::Entry& e) {
     int w = e.width();
     Canvas c(w, e.height());
-    Rgba col = {0.35f, 0.55f, 0.7f, 0.85f};
-    c.polygon({{0, 0}, {float(w), 0}, {float(w - 6), 6}, {6, 6}, {6, float(w - 6)}, {0, float(w)}}, col);
-    c.polygon({{10, 10}, {34, 10}, {30, 14}, {14, 14}, {14, 30}, {10, 34}}, withAlpha(col, 0.6f));
-    c.rect(0, 0, w, 1, Rgba{0.7f, 0.9f, 1, 0.9f});
-    c.rect(0, 0, 1, w, Rgba{0.7f, 0.9f, 1, 0.9f});
+    Rgba col = {0.35f, 0.55f, 0.7f, 0.85f}, bright = {0.7f, 0.9f, 1, 0.9f};
+    c.polygon({{0, 0}, {float(w), 0}, {float(w - 3), 3}, {3, 3}, {3, float(w - 3)}, {0, float(w)}}, col);
+    c.rect(0, 0, 24, 2, withAlpha(bright, 0.6f));
+    c.rect(0, 0, 2, 24, withAlpha(bright, 0.6f));
+    c.rect(0, 0, w, 1, bright);
+    c.rect(0, 0, 1, w, bright);
     return c;
 }
 
