@@ -362,11 +362,13 @@ TEST_F(FrontEnd, ReportedErrorEndsTheParseAtTheNextNode) {
         {"x = 'a\nx = )\n", "Line 1 of file '<string>': Unexpected character '"},
         {"Public Function f()\nEnd Function\nx = )\n",
          "Line 1 of file '<string>': 'Public' access specifier used on a function instead of a method"},
-        // The declaration pass ends at the reported function too, before a later declaration's own error.
+        // The declaration pass skips an access keyword at the top level: its own first error comes before the full
+        // pass reports the keyword.
         {"Private Function g()\nEnd Function\nFunction g()\nEnd Function\n",
-         "Line 1 of file '<string>': 'Private' access specifier used on a function instead of a method"},
-        {"Private Function g()\nEnd Function\nEndInner\n",
-         "Line 1 of file '<string>': 'Private' access specifier used on a function instead of a method"},
+         "Line 3 of file '<string>': Duplicate function name 'g'"},
+        {"Private Function g()\nEnd Function\nEndInner\n", "Line 3 of file '<string>': Unexpected 'EndInner' statement"},
+        {"Private Function g()\nEnd Function\nType T\nMethod ToString%()\nEnd Method\nEnd Type\n",
+         "Line 4 of file '<string>': Invalid signature for T.ToString"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(errorOf(c.text), c.message) << c.text;
