@@ -33,6 +33,7 @@ Context::Context(Handle commandSetHandle, const std::string& commandSetName, boo
       extensions(createExtensions()),
       builtins(bindBuiltins(extensions)) {
     mappedModules.reserve(20);
+    handStacksToHost();
 }
 
 Context::~Context() {
@@ -155,21 +156,28 @@ int Context::selectEntryPoint(int32_t entryPoint) {
     }
     const FunctionEntry& callee = mapping.functions[static_cast<std::size_t>(functionIndex)];
     const SlotCounts parameters = callee.record->slotCounts.parameters();
-    // A run that failed stood until now; the entry point is selected on an idle context instead of above it.
-    if (currentEntry && !resumption.resumable()) [[unlikely]] endFailedRuns(parameters);
-    if (frames.used() + 2 > kCallFrames - 1) {
-        setError(kErrStackOverflow, "Stack overflow");
-        return 0;
-    }
     // The host pushed the arguments: the parameters' cells must be there, or the function would read below its
-    // stacks.
-    const int32_t used[4] = {ints.used(), floats.used(), strings.used(), objects.used()};
+    // stacks. Above a run that stands (suspended, or failed) they must be cells the host pushed since that run came
+    // back, or the function would take the run's own values as its arguments.
+    const bool aboveRun = currentEntry != nullptr;
+    const long pushed[4] = {
+        aboveRun ? ints.top - hostPushBase.ints : ints.used(),
+        aboveRun ? floats.top - hostPushBase.floats : floats.used(),
+        aboveRun ? strings.top - hostPushBase.strings : strings.used(),
+        aboveRun ? objects.top - hostPushBase.objects : objects.used(),
+    };
     for (int c = 0; c < 4; ++c) {
-        if (used[c] < parameters[static_cast<std::size_t>(c)]) {
+        if (pushed[c] < parameters[static_cast<std::size_t>(c)]) {
             setError(kErrGeneral, "The entry point '%s' takes more arguments than the host pushed",
                      callee.record->signature.fullName().data());
             return 0;
         }
+    }
+    // A run that failed stood until now; the entry point is selected on an idle context instead of above it.
+    if (aboveRun && !resumption.resumable()) [[unlikely]] endFailedRuns(parameters);
+    if (frames.used() + 2 > kCallFrames - 1) {
+        setError(kErrStackOverflow, "Stack overflow");
+        return 0;
     }
     if (!frameFitsEveryStack(*this, callee) ||
         !enterFrame(*this, callee, ints.top, floats.top, strings.top, objects.top)) {
@@ -184,6 +192,7 @@ int Context::selectEntryPoint(int32_t entryPoint) {
     selectedAbove.push_back(resumption);
     resumption = resumptionAsLeft();
     if (debugging) recordDebugLevel(*this, callee, ints.top, floats.top, strings.top, objects.top);
+    handStacksToHost();
     return 1;
 }
 

@@ -31,6 +31,15 @@ inline constexpr int kRunReturned = 0;
 inline constexpr int kRunFailed = -1;
 inline constexpr int kRunTimedOut = 1;
 
+// Where the cells the host pushed begin on the int, float, string and object stacks: the tops when the engine last
+// handed the stacks to the host (a run came back, an entry point was selected), lowered by the host's pops since.
+struct HostPushBase {
+    int32_t* ints = nullptr;
+    float* floats = nullptr;
+    Text* strings = nullptr;
+    ObjectHeader** objects = nullptr;
+};
+
 // What a suspended run needs before it may go on: after a request, the host's answer must leave the int, float,
 // string and object stacks as the request needs them (its arguments taken, its answer pushed); after a time-out or
 // a stop they must be as the run left them; after a failure the run does not go on.
@@ -130,6 +139,10 @@ public:
 
     Resumption resumption;
     std::vector<Resumption> selectedAbove;  // per host frame: the resumption of the state it was selected above
+    // Above a run that stands (suspended or failed), only the cells above this base are the host's to pass as an
+    // entry point's arguments; the rest are that run's.
+    HostPushBase hostPushBase;
+    void handStacksToHost() { hostPushBase = {ints.top, floats.top, strings.top, objects.top}; }
 
     // The object handles made by ObjectToHandle in this context.
     ObjectHandles handles;
@@ -227,6 +240,7 @@ public:
         positionAfterRequest = false;
         const int result = withTimeOut ? runLoop<true>() : runLoop<false>();
         if (result == kRunFailed) [[unlikely]] abandonFailedRun();
+        handStacksToHost();
         return result;
     }
 

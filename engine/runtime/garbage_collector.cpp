@@ -341,6 +341,7 @@ int Context::collectGarbage(bool endsRun) {
         positionAfterRequestBeforeDeleteRun = afterRequest;
         resumption = resumptionAsLeft();
         positionAfterRequest = false;
+        handStacksToHost();
     }
     return 1;
 }

@@ -89,6 +89,54 @@ TEST_P(ScriptRunTest, StackTraceAndNestedCallsWhileACommandIsPending) {
     EXPECT_EQ(stackTrace(), "");
 }
 
+// Above a run that stands, waiting on a command or failed, an entry point's arguments are only the cells the host
+// pushed since that run came back: too few is refused and touches nothing, so the run's own values never become
+// arguments and the waiting run resumes with its local as it was.
+TEST_P(ScriptRunTest, AnEntryPointAboveAStandingRunTakesOnlyWhatTheHostPushed) {
+    const KRL_Module module = compileAndMap(
+        "Function joined$(a$, b$)\nReturn a + \"+\" + b\nEnd Function\n"
+        "Function waits()\nLocal keep$ = \"mine\"\nPrint \"waiting\"\nPrint keep\nEnd Function\n"
+        "Function fails()\nLocal held$ = \"held\"\nLocal zero% = 0\nPrint held + (1 / zero)\nEnd Function\n");
+    ASSERT_NE(module, 0u);
+    ASSERT_EQ(host_.run(module), 0) << lastError();
+    const auto refusedWithOneText = [&] {
+        api().KRL_PushString("one");
+        EXPECT_EQ(select(module, "joined"), 0);
+        EXPECT_EQ(lastCode(), 1);
+        EXPECT_EQ(lastError(), "The entry point 'joined$($,$)' takes more arguments than the host pushed");
+    };
+
+    ASSERT_EQ(select(module, "waits"), 1) << lastError();
+    ASSERT_EQ(run(), kPrintCommand) << lastError();
+    // The command's argument still on the stack is not the host's to pass on.
+    refusedWithOneText();
+    EXPECT_EQ(popString(), "one");
+    EXPECT_EQ(popString(), "waiting");
+    // Nor is the waiting function's local below it.
+    refusedWithOneText();
+    api().KRL_PushString("two");
+    ASSERT_EQ(select(module, "joined"), 1) << lastError();
+    ASSERT_EQ(run(), 0) << lastError();
+    EXPECT_EQ(popString(), "one+two");
+    ASSERT_EQ(run(), kPrintCommand) << lastError();
+    EXPECT_EQ(popString(), "mine");
+    ASSERT_EQ(run(), 0) << lastError();
+    EXPECT_EQ(popInt(), 0);
+
+    // A failed run's values stay its own: the refusal leaves the run standing for its stack trace.
+    ASSERT_EQ(select(module, "fails"), 1) << lastError();
+    ASSERT_EQ(run(), -1);
+    EXPECT_EQ(lastError(), "Line 12 of file '<string>': Division by zero");
+    const std::string trace = stackTrace();
+    refusedWithOneText();
+    EXPECT_EQ(stackTrace(), trace);
+    api().KRL_PushString("two");
+    ASSERT_EQ(select(module, "joined"), 1) << lastError();
+    ASSERT_EQ(run(), 0) << lastError();
+    EXPECT_EQ(popString(), "one+two");
+    EXPECT_EQ(stackTrace(), "");
+}
+
 TEST_P(ScriptRunTest, TimeOutSuspendsAnEndlessLoop) {
     const KRL_Module loop = compileAndMap("Global n%\nWhile 1\nn = n + 1\nWend\n");
     ASSERT_NE(loop, 0u);
