@@ -17,8 +17,8 @@ KRL_EXPORT(int, KRL_GetLastError, (void))
 KRL_EXPORT(const char*, KRL_GetLastErrorMsg, (void))
 
 /* ---- Repositories: the module, script and command-set folders. Names resolve inside a root and never reach
-   outside it; without a root they resolve against the current folder, where an Include line may not name an
-   absolute path or climb with "..". Names may use "\" or "/". ---- */
+   outside it; without a root they resolve against the current folder with no containment (absolute paths and
+   ".." are taken as they are, also in Include lines). Names may use "\" or "/". ---- */
 
 /* Sets the root folder of the repositories chosen by the bits of kinds (KRL_REPOSITORY_*), taking module, script
    and command set in that order ("" removes the roots); 1, or 0 with code 1 "Couldn't set ... repository, invalid
