@@ -183,12 +183,12 @@ KRL_EXPORT(int, KRL_GetEntryPoint, (KRL_Context context, KRL_Module module, int 
 KRL_EXPORT(int, KRL_FindEntryPoint, (KRL_Context context, KRL_Module module, const char* functionName))
 /* Makes the entry point the function the next run enters, above whatever state the context is in (a host may call
    into the script while a run waits on a command); the host pushes the arguments first, last argument last. Above
-   a run that stands (waiting on the host, or ended with -1) the arguments are only the cells the host pushed since
-   that run came back (or since the last selection), never the run's own values nor a command's arguments it did
-   not pop. After a run of the context ended with -1 it first lets that run go (see KRL_Run). 1; 0 with no error
-   for -1; 0 with code 1 "Module mapping not initialized (the main program was not called)", code 1 "The entry
-   point '%s' takes more arguments than the host pushed", or code 13 "Stack overflow"; a refusal for missing
-   arguments leaves the context as it was. */
+   a run that stands (waiting on the host, or ended with -1) the arguments are only cells above what that run owns,
+   so its own values never become arguments (the arguments of the request or command it waits on, and the place of
+   the answer, are the host's). After a run of the context ended with -1 it first lets that run go (see KRL_Run).
+   1; 0 with no error for -1; 0 with code 1 "Module mapping not initialized (the main program was not called)",
+   code 1 "The entry point '%s' takes more arguments than the host pushed", or code 13 "Stack overflow"; a refusal
+   for missing arguments leaves the context as it was. */
 KRL_EXPORT(int, KRL_SelectEntryPoint, (int entryPoint))
 /* The entry-point handle of the selected context's current function; -1 when none. */
 KRL_EXPORT(int, KRL_GetSelectedEntryPoint, (void))

@@ -341,7 +341,6 @@ int Context::collectGarbage(bool endsRun) {
         positionAfterRequestBeforeDeleteRun = afterRequest;
         resumption = resumptionAsLeft();
         positionAfterRequest = false;
-        handStacksToHost();
     }
     return 1;
 }

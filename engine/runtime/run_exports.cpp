@@ -2,7 +2,6 @@
 // with and without a time-out, and the stack trace. Pushes and pops check the selection and the stack's ends, so
 // a host mistake gets an error instead of touching memory outside the stacks; the host calls them for every
 // argument and result of every command, so their checks come first and the error is set out of their way.
-#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -52,13 +51,10 @@ bool pushValue(ValueStack<T> Context::*stack, T value) noexcept {
     return false;
 }
 
-// A pop below where the host's pushes began moves that base down: what the host pushes next is its own.
 template <class T>
-bool popValue(ValueStack<T> Context::*stack, T* HostPushBase::*pushBase, T& value) noexcept {
+bool popValue(ValueStack<T> Context::*stack, T& value) noexcept {
     Context* context = hostSelection.context;
     if (context && (context->*stack).pop(value)) [[likely]] {
-        T*& base = context->hostPushBase.*pushBase;
-        base = std::min(base, (context->*stack).top);
         return true;
     }
     refuse(context, kErrGeneral, "Value stack is empty");
@@ -196,21 +192,21 @@ int KRL_PushString(const char* text) {
 int KRL_PopInt(void) {
     return guardedExport(0, [] {
         int32_t value = 0;
-        return popValue(&Context::ints, &HostPushBase::ints, value) ? value : 0;
+        return popValue(&Context::ints, value) ? value : 0;
     });
 }
 
 float KRL_PopFloat(void) {
     return guardedExport(0.0f, [] {
         float value = 0.0f;
-        return popValue(&Context::floats, &HostPushBase::floats, value) ? value : 0.0f;
+        return popValue(&Context::floats, value) ? value : 0.0f;
     });
 }
 
 const char* KRL_PopString(void) {
     return guardedExport(kEmptyText, [] {
         Text value = nullptr;
-        if (!popValue(&Context::strings, &HostPushBase::strings, value)) {
+        if (!popValue(&Context::strings, value)) {
             return kEmptyText;
         }
         // The popped text replaces the one handed out last.
