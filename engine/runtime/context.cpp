@@ -158,11 +158,12 @@ int Context::selectEntryPoint(int32_t entryPoint) {
     const FunctionEntry& callee = mapping.functions[static_cast<std::size_t>(functionIndex)];
     const SlotCounts parameters = callee.record->slotCounts.parameters();
     // The host pushed the arguments: the parameters' cells must be there, or the function would read below its
-    // stacks. Above a run that stands (suspended, or failed) they must be cells the host pushed since that run came
-    // back, or the function would take the run's own values as its arguments.
+    // stacks. Above a run that stands (suspended, or failed) they must lie above what that run owns, or the function
+    // would take the run's own values as its arguments.
     const bool aboveRun = currentEntry != nullptr;
-    const StackTops below = aboveRun ? standingRunTops()
-                                     : StackTops{ints.emptyTop(), floats.emptyTop(), strings.emptyTop(), objects.emptyTop()};
+    const StackTops below =
+        aboveRun ? standingRunTops()
+                 : StackTops{ints.emptyTop(), floats.emptyTop(), strings.emptyTop(), objects.emptyTop()};
     const long pushed[4] = {ints.top - below.ints, floats.top - below.floats, strings.top - below.strings,
                             objects.top - below.objects};
     for (int c = 0; c < 4; ++c) {

@@ -366,7 +366,8 @@ TEST_F(FrontEnd, ReportedErrorEndsTheParseAtTheNextNode) {
         // pass reports the keyword.
         {"Private Function g()\nEnd Function\nFunction g()\nEnd Function\n",
          "Line 3 of file '<string>': Duplicate function name 'g'"},
-        {"Private Function g()\nEnd Function\nEndInner\n", "Line 3 of file '<string>': Unexpected 'EndInner' statement"},
+        {"Private Function g()\nEnd Function\nEndInner\n",
+         "Line 3 of file '<string>': Unexpected 'EndInner' statement"},
         {"Private Function g()\nEnd Function\nType T\nMethod ToString%()\nEnd Method\nEnd Type\n",
          "Line 4 of file '<string>': Invalid signature for T.ToString"},
     };
@@ -497,7 +498,8 @@ TEST_F(FrontEnd, TypeDeclarations) {
          "Line 1 of file '<string>': Type 'Mine' cannot extend 'Img', a type of the main application"},
         {"Type A Extends B\nEnd Type\nType B Extends A\nEnd Type\n",
          "Line 3 of file '<string>': Type 'B' cannot extend 'A', which derives from it"},
-        {"Type A Extends A\nEnd Type\n", "Line 1 of file '<string>': Type 'A' cannot extend 'A', which derives from it"},
+        {"Type A Extends A\nEnd Type\n",
+         "Line 1 of file '<string>': Type 'A' cannot extend 'A', which derives from it"},
     };
     for (const auto& c : inheritanceErrors) {
         EXPECT_EQ(errorOf(c.text), c.message) << c.text;

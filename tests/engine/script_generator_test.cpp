@@ -150,7 +150,8 @@ TEST(InvgenInvokerTest, ItsOwnErrorsEndTheLoopWithTheirMessage) {
     ASSERT_EQ(KRL_MapModule_(generator->engineContext(), onInvgen), 1) << KRL_GetLastErrorMsg();
     ASSERT_EQ(KRL_StartDebug(generator->engineContext()), 1);
     ASSERT_EQ(KRL_SetBreakPoint("<STRING>", 5, 1), 1);
-    for (const auto& [context, module] : {std::pair{membersContext, onMembers}, {generator->engineContext(), onInvgen}}) {
+    for (const auto& [context, module] :
+         {std::pair{membersContext, onMembers}, {generator->engineContext(), onInvgen}}) {
         KRL_SelectContext(context);
         ASSERT_EQ(KRL_SelectEntryPoint(KRL_FindEntryPoint(context, module, "_main")), 1);
         ASSERT_TRUE(invgenInvoke()) << KRL_GetLastErrorMsg();

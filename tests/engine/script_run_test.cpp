@@ -104,7 +104,8 @@ TEST_P(ScriptRunTest, AnEntryPointAboveAStandingRunTakesOnlyWhatTheHostPushed) {
     const auto refused = [&](const char* function, const char* signature) {
         EXPECT_EQ(select(module, function), 0);
         EXPECT_EQ(lastCode(), 1);
-        EXPECT_EQ(lastError(), std::string("The entry point '") + signature + "' takes more arguments than the host pushed");
+        EXPECT_EQ(lastError(),
+                  std::string("The entry point '") + signature + "' takes more arguments than the host pushed");
     };
 
     // Print waits with its text taken: one text pushed would make the waiting function's local the first argument.
