@@ -220,7 +220,7 @@ int writeScriptDocumentation(const DocumentationRequest& request) {
     }
     // The tables live as long as the compilation: they are gone on every path out of here.
     auto compilation = std::make_unique<Compilation>(request.commandSet, [&scripts](const std::string& name) {
-        return scripts.resolve(name, false, NameSource::Script);
+        return scripts.resolve(name, false);
     });
     compilation->collectDocumentation = true;
     try {

@@ -12,9 +12,9 @@ using namespace kestrel;
 
 namespace {
 
-// Include lines of a script name files of the script repository, as a script's own names.
+// Include lines of a script name files of the script repository: inside its root, or anywhere when it has none.
 IncludeResolver scriptIncludes(const Repository& scripts) {
-    return [&scripts](const std::string& name) { return scripts.resolve(name, false, NameSource::Script); };
+    return [&scripts](const std::string& name) { return scripts.resolve(name, false); };
 }
 
 // The module name of a destination: its path in the module repository, where its folder must exist. None, with

@@ -1219,9 +1219,10 @@ void Scanner::skipBlockComment() {
 
 // ---- pass-1 conditions ----------------------------------------------------------------------------------------
 
-// The top level of pass 1: only function and type heads (an access keyword before "Function" included, so that its
-// report is the declaration's), Include, Using, Inner sections, annotations and line ends become tokens. What makes no token is passed over here, keeping tokenLine_ at the line being read: runs of
-// characters that start nothing in one go through a local pointer, the rest by their rules.
+// The top level of pass 1: only function and type heads, Include, Using, Inner sections, annotations and line ends
+// become tokens; every other word (an access keyword before "Function" too) is skipped. What makes no token is passed
+// over here, keeping tokenLine_ at the line being read: runs of characters that start nothing in one go through a
+// local pointer, the rest by their rules.
 int Scanner::scanSkippingTop() {
     for (;;) {
         const char* p = text_ + pos_;
@@ -1276,17 +1277,6 @@ int Scanner::scanSkippingTop() {
                 return TOK_DECL_TYPE;
             case TOK_INNER: return TOK_INNER;
             case TOK_END_INNER: return TOK_END_INNER;
-            case TOK_FRIENDLY:
-            case TOK_PRIVATE:
-            case TOK_PUBLIC:
-            case TOK_PROTECTED: {
-                const std::size_t blanks = blanksAt(0);
-                if (options_.scoping && blanks > 0 && identifierLengthAt(blanks) == 8 &&
-                    matchWordAt(blanks, "function")) {
-                    return declarationAccessToken(word.entry->keyword.token);
-                }
-                break;
-            }
             default: break;
         }
         switch (word.role()) {

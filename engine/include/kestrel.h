@@ -5,7 +5,9 @@
    Rules every export shares:
    - Handles (command sets, modules, contexts, integer maps and their value cells) are non-zero 32-bit ids issued
      by the engine; 0 is the null handle of every kind. The engine checks every handle it is given: a stale or
-     foreign id fails as the null handle of its kind does.
+     foreign id fails as the null handle of its kind does. No id is ever issued twice in a process: each kind has
+     2^28 - 1 ids, and once they are all issued the export that would issue another fails with code 1 "Out of
+     handles".
    - A failing export returns its failure result and sets the last error (KRL_GetLastError, KRL_GetLastErrorMsg) to
      the code given; success leaves the last error as it was, except in the exports that say they clear it. No
      input, however large or deep, ends the host process.

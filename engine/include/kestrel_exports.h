@@ -17,8 +17,8 @@ KRL_EXPORT(int, KRL_GetLastError, (void))
 KRL_EXPORT(const char*, KRL_GetLastErrorMsg, (void))
 
 /* ---- Repositories: the module, script and command-set folders. Names resolve inside a root and never reach
-   outside it; without a root they resolve against the current folder, where an Include line may not name an
-   absolute path or climb with "..". Names may use "\" or "/". ---- */
+   outside it; without a root they resolve against the current folder with no containment (absolute paths and
+   ".." are taken as they are, also in Include lines). Names may use "\" or "/". ---- */
 
 /* Sets the root folder of the repositories chosen by the bits of kinds (KRL_REPOSITORY_*), taking module, script
    and command set in that order ("" removes the roots); 1, or 0 with code 1 "Couldn't set ... repository, invalid
@@ -182,10 +182,13 @@ KRL_EXPORT(int, KRL_GetEntryPoint, (KRL_Context context, KRL_Module module, int 
    code 1 "Function '%s' not found", code 1 for indexes beyond 65535). */
 KRL_EXPORT(int, KRL_FindEntryPoint, (KRL_Context context, KRL_Module module, const char* functionName))
 /* Makes the entry point the function the next run enters, above whatever state the context is in (a host may call
-   into the script while a run waits on a command); the host pushes the arguments first, last argument last. After
-   a run of the context ended with -1 it first lets that run go (see KRL_Run). 1; 0 with no error for -1; 0 with
-   code 1 "Module mapping not initialized (the main program was not called)", code 1 "The entry point '%s' takes
-   more arguments than the host pushed", or code 13 "Stack overflow". */
+   into the script while a run waits on a command); the host pushes the arguments first, last argument last. Above
+   a run that stands (waiting on the host, or ended with -1) the arguments are only cells above what that run owns,
+   so its own values never become arguments (the arguments of the request or command it waits on, and the place of
+   the answer, are the host's). After a run of the context ended with -1 it first lets that run go (see KRL_Run).
+   1; 0 with no error for -1; 0 with code 1 "Module mapping not initialized (the main program was not called)",
+   code 1 "The entry point '%s' takes more arguments than the host pushed", or code 13 "Stack overflow"; a refusal
+   for missing arguments leaves the context as it was. */
 KRL_EXPORT(int, KRL_SelectEntryPoint, (int entryPoint))
 /* The entry-point handle of the selected context's current function; -1 when none. */
 KRL_EXPORT(int, KRL_GetSelectedEntryPoint, (void))
@@ -196,7 +199,8 @@ KRL_EXPORT(int, KRL_PushInt, (int value))
 KRL_EXPORT(int, KRL_PushFloat, (float value))
 KRL_EXPORT(int, KRL_PushString, (const char* text))
 /* Pop the top value of the selected context's int, float or string stack; 0, 0.0 or "" with code 7 or code 1
-   "Value stack is empty". The text of KRL_PopString is valid until the next KRL_PopString. */
+   "Value stack is empty". The text of KRL_PopString is valid until the next KRL_PopString, and until then it stays
+   charged to the script heap (the memory "!heapLimit" bounds, see KRL_CreateCommandSet). */
 KRL_EXPORT(int, KRL_PopInt, (void))
 KRL_EXPORT(float, KRL_PopFloat, (void))
 KRL_EXPORT(const char*, KRL_PopString, (void))

@@ -82,7 +82,7 @@ bool Repository::setRoot(std::string_view path) {
     return true;
 }
 
-std::optional<Repository::Walk> Repository::walk(std::string_view name, bool forWriting, NameSource source) const {
+std::optional<Repository::Walk> Repository::walk(std::string_view name, bool forWriting) const {
     std::string path(name);
     for (char& c : path) {
         if (c == '\\') c = '/';
@@ -90,12 +90,6 @@ std::optional<Repository::Walk> Repository::walk(std::string_view name, bool for
     if (path.empty() || path.size() >= PATH_MAX) return std::nullopt;
     const bool absolute = path.front() == '/';
     const std::vector<std::string> parts = components(path);
-    if (root_.empty() && source == NameSource::Script) {
-        if (absolute) return std::nullopt;
-        for (const std::string& part : parts) {
-            if (part == "..") return std::nullopt;
-        }
-    }
 
     // Walk from the start folder, keeping a canonical path of what exists so far.
     std::optional<std::string> start;
@@ -143,8 +137,8 @@ bool Repository::inside(const std::string& path) const {
     return path.compare(0, root_.size(), root_) == 0 || path + "/" == root_;
 }
 
-std::optional<std::string> Repository::resolve(std::string_view name, bool forWriting, NameSource source) const {
-    const std::optional<Walk> walked = walk(name, forWriting, source);
+std::optional<std::string> Repository::resolve(std::string_view name, bool forWriting) const {
+    const std::optional<Walk> walked = walk(name, forWriting);
     if (!walked) return std::nullopt;
     const std::string& current = walked->folder;
     std::string result = walked->newLeaf.empty() ? current : joined(current, walked->newLeaf);
@@ -159,14 +153,14 @@ std::optional<std::string> Repository::resolve(std::string_view name, bool forWr
     return result;
 }
 
-std::optional<std::string> Repository::resolveFolder(std::string_view name, NameSource source) const {
-    const std::optional<Walk> walked = walk(name, false, source);
+std::optional<std::string> Repository::resolveFolder(std::string_view name) const {
+    const std::optional<Walk> walked = walk(name, false);
     if (!walked || !inside(walked->folder) || !isFolder(walked->folder)) return std::nullopt;
     return walked->folder;
 }
 
-std::optional<std::string> Repository::relativePath(std::string_view name, bool forWriting, NameSource source) const {
-    std::optional<std::string> full = resolve(name, forWriting, source);
+std::optional<std::string> Repository::relativePath(std::string_view name, bool forWriting) const {
+    std::optional<std::string> full = resolve(name, forWriting);
     if (!full) return std::nullopt;
     if (root_.empty()) return std::string(name);
     return full->substr(root_.size());

@@ -3,7 +3,9 @@
 // data folder here).
 // A name resolves inside its repository's root one path component at a time: a component that does not exist as
 // written is matched without regard to case, symbolic links are followed and the result must still lie inside the
-// root, so no name (with "..", an absolute path or a link) reaches a file outside it. Names may use "\" or "/".
+// root, so no name (with "..", an absolute path or a link) reaches a file outside it. Without a root a name resolves
+// against the process's current folder and may lead anywhere: a host that sets no root has chosen no containment.
+// Names may use "\" or "/".
 #pragma once
 
 #include <optional>
@@ -12,10 +14,6 @@
 #include <vector>
 
 namespace kestrel {
-
-// Who wrote a name: the host, or a script's own text (an Include or import line). Without a root, a name from a
-// script may not be absolute or climb with "..".
-enum class NameSource { Host, Script };
 
 class Repository {
 public:
@@ -29,22 +27,20 @@ public:
 
     // The full path of the name: for reading a name that exists, for writing a file (new or not, never a folder) in
     // an existing folder. None when the name does not resolve or leads outside the root.
-    std::optional<std::string> resolve(std::string_view name, bool forWriting,
-                                       NameSource source = NameSource::Host) const;
+    std::optional<std::string> resolve(std::string_view name, bool forWriting) const;
     // The full path of an existing folder inside the root (the root itself for "."). None otherwise.
-    std::optional<std::string> resolveFolder(std::string_view name, NameSource source = NameSource::Host) const;
+    std::optional<std::string> resolveFolder(std::string_view name) const;
     // The resolved path relative to the root ("sub/x.bbm"), or the name exactly as given when there is no root.
-    std::optional<std::string> relativePath(std::string_view name, bool forWriting,
-                                            NameSource source = NameSource::Host) const;
+    std::optional<std::string> relativePath(std::string_view name, bool forWriting) const;
 
 private:
     // The canonical folder a name's walk ends in, and the last component when it names a file writing will
-    // create; none when a component does not resolve (or a script's name may not be used without a root).
+    // create; none when a component does not resolve.
     struct Walk {
         std::string folder;
         std::string newLeaf;
     };
-    std::optional<Walk> walk(std::string_view name, bool forWriting, NameSource source) const;
+    std::optional<Walk> walk(std::string_view name, bool forWriting) const;
     // Whether a canonical path lies inside the root (anywhere without a root) and is not too long.
     bool inside(const std::string& path) const;
 

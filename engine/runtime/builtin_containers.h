@@ -1,11 +1,12 @@
 // The built-in container units every script can use without a command set: dictionaries (texts to object
 // references), lists and bags of object references. Each context has one store per unit; containers are named by
-// ids that count up from 1 per store and are never reused. Bad ids and positions give quiet results (nothing, 0 or
+// ids that count up from 1 per store and are never reused (past the largest int32 a create gives 0). Bad ids and positions give quiet results (nothing, 0 or
 // Null), never an error. What the stores hold (the containers, their entries and the dictionaries' keys) is charged
 // to the script heap, so that a script filling containers stops at the heap limit like one filling arrays.
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -23,9 +24,15 @@ namespace kestrel {
 template <class Container>
 class ContainerStore : public ContextExtension {
 public:
+    // `lastId`: the id given out last, which tests set near the end of the ids.
+    explicit ContainerStore(int32_t lastId = 0) : lastId_(lastId) {}
+
+    // A new empty container's id; 0 (no container, the quiet result of a bad id) once the last int32 id has been
+    // given out, as ids are never reused.
     int32_t create() {
-        containers_.add(static_cast<uint32_t>(lastId) + 1, Container{});
-        return ++lastId;
+        if (lastId_ == std::numeric_limits<int32_t>::max()) return 0;
+        containers_.add(static_cast<uint32_t>(lastId_) + 1, Container{});
+        return ++lastId_;
     }
     // The container of the id, or none (also for 0 and negative ids, which are never given out).
     Container* find(int32_t id) { return containers_.find(static_cast<uint32_t>(id)); }
@@ -38,7 +45,7 @@ public:
     }
 
 private:
-    int32_t lastId = 0;  // the last id given out
+    int32_t lastId_;  // the last id given out
     IdTable<Container, ScriptHeapAllocator<Container>> containers_;
 };
 

@@ -7,12 +7,14 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/runtime/code_verifier.h"
 #include "engine/runtime/command_set.h"
 #include "engine/runtime/debugging.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/entry_point.h"
 #include "engine/runtime/error_state.h"
 #include "engine/runtime/frame_entry.h"
+#include "engine/runtime/host_requests.h"
 #include "engine/runtime/instrumented_code.h"
 #include "engine/runtime/mapped_module.h"
 #include "engine/runtime/module.h"
@@ -155,21 +157,27 @@ int Context::selectEntryPoint(int32_t entryPoint) {
     }
     const FunctionEntry& callee = mapping.functions[static_cast<std::size_t>(functionIndex)];
     const SlotCounts parameters = callee.record->slotCounts.parameters();
-    // A run that failed stood until now; the entry point is selected on an idle context instead of above it.
-    if (currentEntry && !resumption.resumable()) [[unlikely]] endFailedRuns(parameters);
-    if (frames.used() + 2 > kCallFrames - 1) {
-        setError(kErrStackOverflow, "Stack overflow");
-        return 0;
-    }
     // The host pushed the arguments: the parameters' cells must be there, or the function would read below its
-    // stacks.
-    const int32_t used[4] = {ints.used(), floats.used(), strings.used(), objects.used()};
+    // stacks. Above a run that stands (suspended, or failed) they must lie above what that run owns, or the function
+    // would take the run's own values as its arguments.
+    const bool aboveRun = currentEntry != nullptr;
+    const StackTops below =
+        aboveRun ? standingRunTops()
+                 : StackTops{ints.emptyTop(), floats.emptyTop(), strings.emptyTop(), objects.emptyTop()};
+    const long pushed[4] = {ints.top - below.ints, floats.top - below.floats, strings.top - below.strings,
+                            objects.top - below.objects};
     for (int c = 0; c < 4; ++c) {
-        if (used[c] < parameters[static_cast<std::size_t>(c)]) {
+        if (pushed[c] < parameters[static_cast<std::size_t>(c)]) {
             setError(kErrGeneral, "The entry point '%s' takes more arguments than the host pushed",
                      callee.record->signature.fullName().data());
             return 0;
         }
+    }
+    // A run that failed stood until now; the entry point is selected on an idle context instead of above it.
+    if (aboveRun && !resumption.resumable()) [[unlikely]] endFailedRuns(parameters);
+    if (frames.used() + 2 > kCallFrames - 1) {
+        setError(kErrStackOverflow, "Stack overflow");
+        return 0;
     }
     if (!frameFitsEveryStack(*this, callee) ||
         !enterFrame(*this, callee, ints.top, floats.top, strings.top, objects.top)) {
@@ -185,6 +193,59 @@ int Context::selectEntryPoint(int32_t entryPoint) {
     resumption = resumptionAsLeft();
     if (debugging) recordDebugLevel(*this, callee, ints.top, floats.top, strings.top, objects.top);
     return 1;
+}
+
+namespace {
+
+// A CMD instruction's bytes: the opcode and the request's or command binding's int.
+constexpr int32_t kCmdLength = 5;
+
+}  // namespace
+
+StackTops Context::standingRunTops() const {
+    if (!resumption.resumable()) return failedRunTops;
+    StackTops tops{resumption.ints, resumption.floats, resumption.strings, resumption.objects};
+    switch (awaitedAnswerClass()) {
+        case VALUE_INT: --tops.ints; break;
+        case VALUE_FLOAT: --tops.floats; break;
+        case VALUE_STRING: --tops.strings; break;
+        case VALUE_OBJECT: --tops.objects; break;
+        default: break;
+    }
+    return tops;
+}
+
+int Context::awaitedAnswerClass() const {
+    const int32_t request = resumption.request;
+    if (request == kRunDebugStop) return VALUE_INT;  // the debugger's step command
+    if (request >= commandIdBase) {
+        const std::vector<CommandLink>& links = currentMapped->commandLinks;
+        for (std::size_t b = 0; b < links.size(); ++b) {
+            CallShape shape;
+            if (links[b].readyId == request &&
+                commandBindingShape(commandSet(), currentModule->commandBindings[b], shape)) {
+                return shape.resultClass < VALUE_INT_ARRAY ? shape.resultClass : -1;
+            }
+        }
+        return -1;
+    }
+    const HostRequestInfo* info = hostRequestInfo(request);
+    if (!info || info->answered == HostValue::NONE) return -1;
+    if (info->answered != HostValue::MEMBER) return valueClassOf(info->answered);
+    // A host field's or global's value: a float, string or object cell is all the answer adds there; else an int.
+    const RequestSite* site = requestSiteAt(codeOffset() - kCmdLength);
+    for (const int valueClass : {VALUE_FLOAT, VALUE_STRING, VALUE_OBJECT}) {
+        if (site && site->change[static_cast<std::size_t>(valueClass)] > 0) return valueClass;
+    }
+    return VALUE_INT;
+}
+
+const RequestSite* Context::requestSiteAt(int32_t runOffset) const {
+    const int32_t offset = plainCodeOffset(*currentEntry->record, runOffset);
+    const std::vector<RequestSite>& requests = currentEntry->requests;
+    const auto site = std::lower_bound(requests.begin(), requests.end(), offset,
+                                       [](const RequestSite& r, int32_t at) { return r.offset < at; });
+    return site != requests.end() && site->offset == offset ? &*site : nullptr;
 }
 
 namespace {
@@ -230,17 +291,14 @@ void Context::endEntryPoint() {
 }
 
 void Context::abandonFailedRun() {
+    failedRunTops = {ints.top, floats.top, strings.top, objects.top};
     if (deleteRunDepth != 0) abandonDeleteRun();
     records.abandon();
 }
 
 void Context::awaitRequestAnswer(int32_t code, int32_t runOffset) {
     resumption = resumptionAsLeft(code);
-    const int32_t offset = plainCodeOffset(*currentEntry->record, runOffset);
-    const std::vector<RequestSite>& requests = currentEntry->requests;
-    const auto site = std::lower_bound(requests.begin(), requests.end(), offset,
-                                       [](const RequestSite& r, int32_t at) { return r.offset < at; });
-    if (site != requests.end() && site->offset == offset) {
+    if (const RequestSite* site = requestSiteAt(runOffset)) {
         resumption.ints += site->change[0];
         resumption.floats += site->change[1];
         resumption.strings += site->change[2];

@@ -25,11 +25,20 @@ class CommandSet;
 class FunctionRecord;
 class MappedModule;
 class Module;
+struct RequestSite;
 
 // Run results that are not command ids.
 inline constexpr int kRunReturned = 0;
 inline constexpr int kRunFailed = -1;
 inline constexpr int kRunTimedOut = 1;
+
+// The tops of the int, float, string and object stacks.
+struct StackTops {
+    int32_t* ints = nullptr;
+    float* floats = nullptr;
+    Text* strings = nullptr;
+    ObjectHeader** objects = nullptr;
+};
 
 // What a suspended run needs before it may go on: after a request, the host's answer must leave the int, float,
 // string and object stacks as the request needs them (its arguments taken, its answer pushed); after a time-out or
@@ -154,6 +163,9 @@ public:
     std::vector<ScriptArray*> arraysKeptForDelete;
     std::vector<ObjectHeader*> markStack;  // the objects marked but not yet looked into
 
+    // The tops as the last failed run left them.
+    StackTops failedRunTops;
+
     // Explicitly deleted objects keep their blocks while references to them may remain (they read as null). Once
     // `deletedSinceReclaim` reaches `reclaimAt`, a trace from every root (every live object and handle included)
     // frees the deleted objects that nothing reaches into their classes' reuse lists: it changes nothing a script
@@ -174,7 +186,8 @@ public:
     // the objects still pending wait for the next collection.
     void abandonDeleteRun();
     // A run failed: it cannot resume, and neither can a run suspended below it, so what they had under way ends (a
-    // Delete run, the object records in progress), and what only that held is garbage for the next collection.
+    // Delete run, the object records in progress), and what only that held is garbage for the next collection. The
+    // tops it failed with are kept.
     void abandonFailedRun();
 
     // The command set the context holds, or none when it was deleted or switched off.
@@ -255,6 +268,14 @@ private:
     // freed) but the `arguments` cells on top of each, which the host pushed for the entry point being selected and
     // which move down to the stack's base. The context is then idle.
     void endFailedRuns(const SlotCounts& arguments);
+    // The tops of the cells that the run standing below a new entry point owns: a failed run's as it failed, a
+    // suspended run's without the answer it awaits (in whose place the host's cells begin; the arguments of a
+    // request or command are the host's).
+    StackTops standingRunTops() const;
+    // The value class of the answer the suspended run awaits; -1 for none.
+    int awaitedAnswerClass() const;
+    // The request site of the current function's CMD at the offset in its run code; none for a command.
+    const RequestSite* requestSiteAt(int32_t runOffset) const;
     // Lets every open text chain go, with the texts they started from and the storage of their tails.
     void closeTextChains();
     // Frees the objects still waiting for their Delete methods (the context goes).

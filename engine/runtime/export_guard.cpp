@@ -10,6 +10,8 @@ void reportEscapedException(std::exception_ptr error) noexcept {
         std::rethrow_exception(error);
     } catch (const std::bad_alloc&) {
         setError(kErrGeneral, "Out of memory");
+    } catch (const LimitReached& limit) {
+        setError(kErrGeneral, "%s", limit.what());
     } catch (const std::exception& e) {
         setError(kErrGeneral, "Internal error: %s", e.what());
     } catch (...) {

@@ -12,6 +12,16 @@ namespace kestrel {
 // The shared empty text that exports return where they answer with no text.
 inline constexpr const char* kEmptyText = "";
 
+// A limit of the engine's own was reached (not memory): the export fails with code 1 and this message.
+class LimitReached : public std::exception {
+public:
+    explicit LimitReached(const char* message) : message_(message) {}
+    const char* what() const noexcept override { return message_; }
+
+private:
+    const char* message_;
+};
+
 // Records an exception that escaped an export as the last error (code 1).
 void reportEscapedException(std::exception_ptr error) noexcept;
 

@@ -1,7 +1,8 @@
 // Handles that cross the exported interface: non-zero 32-bit ids, one registry per family (command sets, modules,
 // contexts, integer maps, integer-map value cells). An id carries its family in the top four bits and a serial
-// number below; serials are not reused while the id space lasts, so a stale id or an id of another family is found
-// to be invalid instead of reaching freed or foreign memory. An id is found in constant time (id_table.h).
+// number below. Serials are never reused, so a stale id or an id of another family is found to be invalid instead
+// of reaching freed or foreign memory; once a family has given out all its 2^28 - 1 serials, it refuses to make
+// more ("Out of handles"). An id is found in constant time (id_table.h).
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include "engine/runtime/error_state.h"
+#include "engine/runtime/export_guard.h"
 #include "engine/runtime/id_table.h"
 
 namespace kestrel {
@@ -31,13 +33,17 @@ public:
     static constexpr int kFamilyShift = 28;
     static constexpr uint32_t kSerialMask = (uint32_t{1} << kFamilyShift) - 1;
 
-    explicit HandleRegistry(HandleFamily family) : family_(static_cast<uint32_t>(family)) {}
+    // `lastSerial`: the serial given out last, which tests set near the end of the serials.
+    explicit HandleRegistry(HandleFamily family, uint32_t lastSerial = 0)
+        : family_(static_cast<uint32_t>(family)), serial_(lastSerial) {}
     HandleRegistry(const HandleRegistry&) = delete;
     HandleRegistry& operator=(const HandleRegistry&) = delete;
 
-    // Registers the value under a new id and returns the id (never 0).
+    // Registers the value under a new id and returns the id (never 0). LimitReached ("Out of handles"), the value
+    // dropped, once every serial of the family has been given out.
     Handle add(V value) {
-        Handle id = nextId();
+        if (serial_ >= kSerialMask) throw LimitReached("Out of handles");
+        const Handle id = (family_ << kFamilyShift) | ++serial_;
         entries_.add(id, std::move(value));
         return id;
     }
@@ -67,19 +73,8 @@ public:
     void clear() { entries_.clear(); }
 
 private:
-    Handle nextId() {
-        for (;;) {
-            // When the id space is used up, numbering starts again, skipping ids still alive.
-            serial_ = serial_ >= kSerialMask ? 1 : serial_ + 1;
-            Handle id = (family_ << kFamilyShift) | serial_;
-            if (!entries_.contains(id)) {
-                return id;
-            }
-        }
-    }
-
     uint32_t family_;
-    uint32_t serial_ = 0;
+    uint32_t serial_;  // the serial given out last
     IdTable<V> entries_;
 };
 

@@ -37,7 +37,7 @@ std::optional<std::string> dataFilePath(const std::string& path, bool mayBeMissi
     const auto root = dataRoot();
     const auto rest = insideData(path);
     if (!root || !rest) return std::nullopt;
-    const auto full = root->resolve(*rest, mayBeMissing, kestrel::NameSource::Script);
+    const auto full = root->resolve(*rest, mayBeMissing);
     // Resolving for reading asks only that the name exists: a file the game reads is a regular one.
     if (!full || (!mayBeMissing && platform::fileType(*full) != platform::FileType::File)) return std::nullopt;
     return gamePath(*root, *full);
@@ -47,7 +47,7 @@ std::optional<std::string> dataFolderPath(const std::string& path) {
     const auto root = dataRoot();
     const auto rest = insideData(path);
     if (!root || !rest) return std::nullopt;
-    const auto full = root->resolveFolder(*rest, kestrel::NameSource::Script);
+    const auto full = root->resolveFolder(*rest);
     return full ? std::optional(gamePath(*root, *full)) : std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 // and the quiet answers to bad ids, which leave exactly the result on the stacks. Their behaviour in scripts is in
 // scripts/builtins.
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -170,6 +171,23 @@ TEST(BuiltinUnits, AListKeepsItsOrderThroughInsertionsAndRemovalsAnywhere) {
     expected.clear();
     check("cleared");
     EXPECT_EQ(kestrel::engine().scriptHeapBytes, heapBefore);
+}
+
+// Container ids are never reused: once the largest int32 id has been given out, a create gives 0, which names no
+// container, even after containers were deleted.
+TEST(BuiltinUnits, AStoreWhoseIdsAreUsedUpCreatesNothing) {
+    struct NearTheEnd : ContainerStore<Bag> {
+        using ContainerStore::ContainerStore;
+        void visit(Context*, MarkFunction) override {}
+    } store(std::numeric_limits<int32_t>::max() - 1);
+    const int32_t last = store.create();
+    EXPECT_EQ(last, std::numeric_limits<int32_t>::max());
+    EXPECT_NE(store.find(last), nullptr);
+    EXPECT_EQ(store.create(), 0);
+    store.remove(last);
+    EXPECT_EQ(store.create(), 0);
+    EXPECT_EQ(store.find(0), nullptr);
+    EXPECT_EQ(store.find(std::numeric_limits<int32_t>::min()), nullptr);
 }
 
 TEST(BuiltinUnits, HandleTextsXorTheCounterWithTheContextsCreationTime) {

@@ -47,6 +47,24 @@ TEST(HandleRegistryTest, IdsAreNonZeroAndRefusedWhenStaleOrForeign) {
     EXPECT_STREQ(getErrorMessage(), "Invalid module handle");
 }
 
+// Serials are never given out twice: once a family's last one is, a new id is refused, also after ids were freed,
+// and an export that would make one fails with "Out of handles".
+TEST(HandleRegistryTest, AFamilyWhoseSerialsAreUsedUpRefusesNewIds) {
+    using Registry = HandleRegistry<std::unique_ptr<int>>;
+    Registry maps(HandleFamily::IntegerMap, Registry::kSerialMask - 1);
+    const Handle last = maps.add(std::make_unique<int>(1));
+    EXPECT_EQ(last, (uint32_t{4} << Registry::kFamilyShift) | Registry::kSerialMask);
+    ASSERT_NE(maps.find(last), nullptr);
+    EXPECT_TRUE(maps.remove(last).has_value());
+    clearError();
+    EXPECT_EQ(guardedExport(Handle{0}, [&] { return maps.add(std::make_unique<int>(2)); }), 0u);
+    EXPECT_EQ(getErrorCode(), kErrGeneral);
+    EXPECT_STREQ(getErrorMessage(), "Out of handles");
+    EXPECT_TRUE(maps.empty());
+    EXPECT_EQ(maps.find(last), nullptr);
+    EXPECT_EQ(maps.find((uint32_t{4} << Registry::kFamilyShift) | 1), nullptr);  // no wrap to the first serial
+}
+
 TEST(ExportGuardTest, EscapingExceptionsBecomeTheFailureResult) {
     clearError();
     EXPECT_EQ(guardedExport(-1, []() -> int { throw std::runtime_error("broken table"); }), -1);

@@ -362,11 +362,14 @@ TEST_F(FrontEnd, ReportedErrorEndsTheParseAtTheNextNode) {
         {"x = 'a\nx = )\n", "Line 1 of file '<string>': Unexpected character '"},
         {"Public Function f()\nEnd Function\nx = )\n",
          "Line 1 of file '<string>': 'Public' access specifier used on a function instead of a method"},
-        // The declaration pass ends at the reported function too, before a later declaration's own error.
+        // The declaration pass skips an access keyword at the top level: its own first error comes before the full
+        // pass reports the keyword.
         {"Private Function g()\nEnd Function\nFunction g()\nEnd Function\n",
-         "Line 1 of file '<string>': 'Private' access specifier used on a function instead of a method"},
+         "Line 3 of file '<string>': Duplicate function name 'g'"},
         {"Private Function g()\nEnd Function\nEndInner\n",
-         "Line 1 of file '<string>': 'Private' access specifier used on a function instead of a method"},
+         "Line 3 of file '<string>': Unexpected 'EndInner' statement"},
+        {"Private Function g()\nEnd Function\nType T\nMethod ToString%()\nEnd Method\nEnd Type\n",
+         "Line 4 of file '<string>': Invalid signature for T.ToString"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(errorOf(c.text), c.message) << c.text;
@@ -470,6 +473,9 @@ TEST_F(FrontEnd, TypeDeclarations) {
         {"Type T\nMethod Clone()\nEnd Method\nEnd Type\n", "Line 2 of file '<string>': Invalid signature for T.Clone"},
         {"Type T\nField o.U\nEnd Type\n", "Line 2 of file '<string>': Type 'U' not found"},
         {"Type T Extends U\nEnd Type\n", "Line 1 of file '<string>': Parse error"},
+        // The receiver is a method's last parameter, named "self".
+        {"Type T\nField x\nMethod m(a, self)\nEnd Method\nEnd Type\n",
+         "Line 3 of file '<string>': Duplicate variable name 'self'"},
         {"Type T\nTransient Method m()\nEnd Method\nEnd Type\n", "Line 2 of file '<string>': parse error"},
         {"Type T\nField x\nEnd Type\nt.T = New T\nt\\y = 1\n", "Line 5 of file '<string>': Field 'y' not found in type 'T'"},
         {"Type T\nEnd Type\nt.T = New T\nt\\Go()\n", "Line 4 of file '<string>': Function or method 'Go' not found"},
@@ -479,6 +485,23 @@ TEST_F(FrontEnd, TypeDeclarations) {
          "Line 3 of file '<string>': Function or method 'Missing' not found"},
     };
     for (const auto& c : errors) {
+        EXPECT_EQ(errorOf(c.text), c.message) << c.text;
+    }
+    // Under the classes option a type extends only script types (Img is the host's), and no chain of Extends comes
+    // back to where it began.
+    useOptions("!classes\n");
+    const struct {
+        const char* text;
+        const char* message;
+    } inheritanceErrors[] = {
+        {"Type Mine Extends Img\nEnd Type\n",
+         "Line 1 of file '<string>': Type 'Mine' cannot extend 'Img', a type of the main application"},
+        {"Type A Extends B\nEnd Type\nType B Extends A\nEnd Type\n",
+         "Line 3 of file '<string>': Type 'B' cannot extend 'A', which derives from it"},
+        {"Type A Extends A\nEnd Type\n",
+         "Line 1 of file '<string>': Type 'A' cannot extend 'A', which derives from it"},
+    };
+    for (const auto& c : inheritanceErrors) {
         EXPECT_EQ(errorOf(c.text), c.message) << c.text;
     }
 }

@@ -201,17 +201,23 @@ Function Work()
 End Function
 )", {"Thing"});
     ASSERT_TRUE(host.startDeleteRunInWork(module)) << host.lastError();
-    // The collector's Delete method waits in its Print; the host runs the class's Delete method itself, on the
-    // object on top of the object stack.
+    // The collector's Delete method waits in its Print; the host runs the class's Delete method itself, on an
+    // object a function it called returned (the waiting method's own Self is not the host's to pass).
     ASSERT_EQ(host.api().KRL_Run(), kPrintCommand);
+    EXPECT_STREQ(host.api().KRL_PopString(), "deleted one");
     const int destructor = host.api().KRL_FindEntryPoint(host.context(), module, "Thing.Delete");
+    EXPECT_EQ(host.api().KRL_SelectEntryPoint(destructor), 0);
+    EXPECT_EQ(host.lastError(), "The entry point 'Thing.delete()' takes more arguments than the host pushed");
+    host.api().KRL_PushString("two");
+    ASSERT_EQ(host.api().KRL_SelectEntryPoint(host.api().KRL_FindEntryPoint(host.context(), module, "Make")), 1);
+    ASSERT_EQ(host.api().KRL_Run(), 0) << host.lastError();
     ASSERT_EQ(host.api().KRL_SelectEntryPoint(destructor), 1) << host.lastError();
     int result;
     while ((result = host.api().KRL_Run()) >= kGetCommand) host.serve(result);
     EXPECT_EQ(result, -1);
     EXPECT_EQ(host.lastCode(), 1000);
     EXPECT_EQ(host.lastError(), "Internal error while processing a \"Delete\" method in the garbage collecting.");
-    EXPECT_EQ(host.printed, std::vector<std::string>{"deleted one"});
+    EXPECT_EQ(host.printed, std::vector<std::string>{"deleted two"});
     // The Delete run is over, its object deleted; the context runs other entry points.
     EXPECT_FALSE(host.ctx().collecting);
     EXPECT_EQ(host.collectedObjects(), 1);

@@ -266,6 +266,31 @@ TEST_F(HostObjectsTest, FieldsAreReadAndWrittenThroughTheDeclaringTypesFieldIds)
     EXPECT_EQ(host.registry->field(f, 1 << 16 | 3).i, f);
 }
 
+// While a run waits for a host field's value the host may call into the script: the request's handle and field id
+// and the place of the answer (a text here) are the host's, the waiting function's local is not.
+TEST_F(HostObjectsTest, AnEntryPointAboveAFieldRequestTakesOnlyWhatTheHostPushed) {
+    const int ann = make(ship, "Ann");
+    const KRL_Module module = host.load("Function named$(s.Ship)\nLocal keep$ = \"!\"\nReturn s\\name + keep\n"
+                                        "End Function\nFunction joined$(a$, b$)\nReturn a + b\nEnd Function\n");
+    ASSERT_EQ(host.run(module), 0) << KRL_GetLastErrorMsg();
+    const int joined = KRL_FindEntryPoint(host.context(), module, "joined");
+    KRL_PushInt(ann);
+    ASSERT_EQ(KRL_SelectEntryPoint(KRL_FindEntryPoint(host.context(), module, "named")), 1) << KRL_GetLastErrorMsg();
+    ASSERT_EQ(KRL_Run(), 2) << KRL_GetLastErrorMsg();
+    EXPECT_EQ(KRL_PopInt(), host.registry->fieldId("Ship", "name"));
+    EXPECT_EQ(KRL_PopInt(), ann);
+    KRL_PushString("x");
+    EXPECT_EQ(KRL_SelectEntryPoint(joined), 0);
+    EXPECT_STREQ(KRL_GetLastErrorMsg(), "The entry point 'joined$($,$)' takes more arguments than the host pushed");
+    KRL_PushString("y");
+    ASSERT_EQ(KRL_SelectEntryPoint(joined), 1) << KRL_GetLastErrorMsg();
+    ASSERT_EQ(KRL_Run(), 0) << KRL_GetLastErrorMsg();
+    EXPECT_STREQ(KRL_PopString(), "xy");
+    KRL_PushString("Bo");  // the field's value
+    ASSERT_EQ(KRL_Run(), 0) << KRL_GetLastErrorMsg();
+    EXPECT_STREQ(KRL_PopString(), "Bo!");
+}
+
 TEST_F(HostObjectsTest, HostGlobalsAndGlobalArraysAreRequestsWithTheVariableId) {
     HostRegistry& registry = *host.registry;
     const int score = registry.globalId("score");

@@ -219,10 +219,46 @@ TEST_P(ModuleFilesTest, IncludesResolveInTheScriptRepository) {
     expectError(2, "Line 1 of file '<string>': Include file 'missing.bb' not found");
     EXPECT_EQ(api_.KRL_CompileString("Include \"../outside.bb\"\n", host.commandSet(), "m.bbm", 0), 0u);
     expectError(2, "Line 1 of file '<string>': Include file '../outside.bb' not found");
+    const std::string outside = (top_ / "outside.bb").string();
+    EXPECT_EQ(api_.KRL_CompileString(("Include \"" + outside + "\"\n").c_str(), host.commandSet(), "m.bbm", 0), 0u);
+    expectError(2, "Line 1 of file '<string>': Include file '" + outside + "' not found");
     const KRL_Module fromText = api_.KRL_CompileString("Include \"lib/greet2.bb\"\n", host.commandSet(), "t.bbm", 0);
     ASSERT_NE(fromText, 0u) << host.lastError();
     host.keep(fromText);
     EXPECT_EQ(run(host, fromText), std::vector<std::string>{"fine"});
+}
+
+// Without a script root the host has chosen no containment: an Include resolves against the process's current
+// folder, out through ".." or from the top as well.
+TEST_P(ModuleFilesTest, IncludesWithoutAScriptRootResolveAgainstTheCurrentFolder) {
+    ScriptHost host(api_);
+    write("scripts/lib/greet2.bb", "Print \"fine\"\n");
+    ASSERT_EQ(api_.KRL_SetRepository("", KRL_REPOSITORY_SCRIPT), 1);
+    struct CurrentFolder {
+        fs::path before = fs::current_path();
+        ~CurrentFolder() { fs::current_path(before); }
+    } restored;
+    fs::current_path(top_ / "scripts");
+    const struct {
+        std::string name;
+        std::string printed;
+    } cases[] = {
+        {"lib/greet2.bb", "fine"},
+        {"../outside.bb", "outside"},
+        {"lib/../../outside.bb", "outside"},
+        {(top_ / "outside.bb").string(), "outside"},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        const std::string destination = "t" + std::to_string(++made) + ".bbm";
+        const KRL_Module module = api_.KRL_CompileString(("Include \"" + c.name + "\"\n").c_str(),
+                                                         host.commandSet(), destination.c_str(), 0);
+        ASSERT_NE(module, 0u) << c.name << ": " << host.lastError();
+        host.keep(module);
+        EXPECT_EQ(run(host, module), std::vector<std::string>{c.printed}) << c.name;
+    }
+    EXPECT_EQ(api_.KRL_CompileString("Include \"../missing.bb\"\n", host.commandSet(), "m.bbm", 0), 0u);
+    expectError(2, "Line 1 of file '<string>': Include file '../missing.bb' not found");
 }
 
 // Included files are read again each time they are included: a chain of files that each include the next more than

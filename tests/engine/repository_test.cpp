@@ -118,20 +118,18 @@ TEST_F(RepositoryTest, NamesResolveOnlyInsideTheRoot) {
     }
 }
 
-TEST_F(RepositoryTest, WithoutARootScriptNamesStayBelowTheCurrentFolder) {
+TEST_F(RepositoryTest, WithoutARootNamesResolveAgainstTheCurrentFolder) {
     Repository repository;
     const fs::path here = fs::current_path();
     fs::current_path(root_);
-    // The host's names resolve as given; the relative path is the name exactly as passed.
+    // Names resolve as given, with no containment: out through ".." and from the top too. The relative path is the
+    // name exactly as passed.
     EXPECT_EQ(repository.relativePath("T.bbm", false), "T.bbm");
     EXPECT_EQ(repository.resolve("sub/inner.bbm", false), rootText() + "sub/inner.bbm");
     EXPECT_EQ(repository.resolve("../outside.bbm", false), top_.string() + "/outside.bbm");
-    EXPECT_TRUE(repository.resolve(top_.string() + "/outside.bbm", false));
-    // A script's own names may not climb out or start at the top.
-    EXPECT_EQ(repository.resolve("sub/inner.bbm", false, NameSource::Script), rootText() + "sub/inner.bbm");
-    EXPECT_FALSE(repository.resolve("../outside.bbm", false, NameSource::Script));
-    EXPECT_FALSE(repository.resolve("sub/../../outside.bbm", false, NameSource::Script));
-    EXPECT_FALSE(repository.resolve(top_.string() + "/outside.bbm", false, NameSource::Script));
+    EXPECT_EQ(repository.resolve("sub/../../outside.bbm", false), top_.string() + "/outside.bbm");
+    EXPECT_EQ(repository.resolve(top_.string() + "/outside.bbm", false), top_.string() + "/outside.bbm");
+    EXPECT_EQ(repository.relativePath("../outside.bbm", false), "../outside.bbm");
     fs::current_path(here);
 }
 

@@ -461,17 +461,16 @@ TEST(Scanner, DeclarationPassSeesOnlyHeads) {
     EXPECT_EQ(s.error, "");
 }
 
-// At the top level an access keyword is a token only under scoping and before "Function": elsewhere it is a word of
-// the main program, skipped with the rest of it.
-TEST(Scanner, DeclarationPassTopLevelAccessKeywordOnlyBeforeAFunction) {
+// At the top level an access keyword is a word of the main program, skipped with the rest of it, even under scoping
+// and before "Function": only a class body gives the declaration pass its access tokens.
+TEST(Scanner, DeclarationPassSkipsTopLevelAccessKeywords) {
     CommandSetOptions scoping;
     scoping.scoping = true;
     const std::string text = "Private Function f()\nEnd Function\nx = Public\nProtected Functional = 1\n";
-    const std::vector<int> withScoping = {TOK_DECL_PRIVATE, TOK_DECL_FUNCTION, TOK_IDENTIFIER, TOK_LPAREN, TOK_RPAREN,
-                                          TOK_END_FUNCTION, TOK_END_OF_LINE, TOK_END_OF_LINE, TOK_END_OF_LINE};
-    EXPECT_EQ(scanAll(text, 1, scoping).tokens, withScoping);
-    const std::vector<int> without(withScoping.begin() + 1, withScoping.end());
-    EXPECT_EQ(scanAll(text, 1).tokens, without);
+    const std::vector<int> expected = {TOK_DECL_FUNCTION, TOK_IDENTIFIER,  TOK_LPAREN,      TOK_RPAREN,
+                                       TOK_END_FUNCTION,  TOK_END_OF_LINE, TOK_END_OF_LINE, TOK_END_OF_LINE};
+    EXPECT_EQ(scanAll(text, 1, scoping).tokens, expected);
+    EXPECT_EQ(scanAll(text, 1).tokens, expected);
 }
 
 // A skipped body ends only at a whole "End Function"; words around it, texts and block comments do not end it.

@@ -1,8 +1,9 @@
 // Generation through generator scripts: the 'invgen' command set and its numbering, the generator context's
-// registry and walks, the shipped outline generator found by the registry and printing the game's command set
-// like its golden, and scripts that lack handlers, fail, loop or nest without end.
+// registry and walks, the invoker's own errors, the shipped outline generator found by the registry and printing
+// the game's command set like its golden, and scripts that lack handlers, fail, loop or nest without end.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,10 +14,12 @@
 #include <unistd.h>
 
 #include "engine/codemodel/invoker_generator.h"
+#include "engine/codemodel/statement_nodes.h"
 #include "engine/codemodel/scripted/invgen_command_set.h"
 #include "engine/codemodel/scripted/invgen_context.h"
 #include "engine/codemodel/scripted/invgen_invoker.h"
 #include "engine/runtime/command_set.h"
+#include "engine/runtime/context.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/error_state.h"
 #include "kestrel.h"
@@ -100,6 +103,113 @@ TEST(InvgenContextTest, RegistersOnceAndWalksTheTypeRanges) {
     EXPECT_EQ(context->objectToString(9999), "[Null]");
     EXPECT_NE(context->objectToString(first), "[Null]");
     EXPECT_EQ(context->object(9999), nullptr);
+}
+
+// The invoker's own errors: each ends the loop with false and its code and whole message, leaving the run where it
+// stopped, with what the request had put on the int stack as the invoker left it (a field request with a type id
+// past the set's keeps its handle; a field request on a node pops it, as does a method call on a node of another
+// class). Verified 'invgen' modules never make the field and global requests, so those come from a context of a set
+// that has such members, run by the invoker in place of the generator's own.
+TEST(InvgenInvokerTest, ItsOwnErrorsEndTheLoopWithTheirMessage) {
+    std::unique_ptr<InvgenContext> generator = InvgenContext::create("invgen", false);
+    ASSERT_NE(generator, nullptr) << KRL_GetLastErrorMsg();
+    InvgenContext::makeCurrent(generator.get());
+    struct Comment : ObjComment {
+        using ObjComment::ObjComment;
+        CodeWriter& gen(CodeWriter& writer) override { return writer; }
+    } comment(nullptr, "a node of another class");
+    const int node = generator->registerObject(&comment, InvgenSet::get()->typeId("NodeComment"));
+
+    std::string setText = ".set \"members\"\nGlobal g%\nDim arr%(4)\n";
+    for (int i = 0; i <= 200; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "T%03d", i);
+        setText += std::string("Type ") + name + "\nField f%\nEnd Type\n";
+    }
+    const KRL_CommandSet members = KRL_CreateCommandSet(setText.c_str());
+    ASSERT_NE(members, 0u) << KRL_GetLastErrorMsg();
+    const CommandSet& membersSet = **engine().commandSets.find(members);
+    ASSERT_EQ(membersSet.findClass("T002", false)->index, 2);
+    ASSERT_EQ(membersSet.findClass("T200", false)->index, 200);
+    const KRL_Context membersContext = KRL_CreateContext(members, 0);
+    const KRL_Module onMembers = KRL_CompileString(
+        "Function nodeField%(o.T002)\nReturn o\\f\nEnd Function\n"
+        "Function farType%(o.T200)\nReturn o\\f\nEnd Function\n"
+        "Function readGlobal%(o.T000)\nReturn g\nEnd Function\n"
+        "Function writeGlobal%(o.T000)\ng = 5\nEnd Function\n"
+        "Function readElement%(o.T000)\nReturn arr(1)\nEnd Function\n"
+        "Function writeElement%(o.T000)\narr(1) = 5\nEnd Function\n",
+        members, "members.bbm", 0);
+    ASSERT_NE(onMembers, 0u) << KRL_GetLastErrorMsg();
+    ASSERT_EQ(KRL_MapModule_(membersContext, onMembers), 1) << KRL_GetLastErrorMsg();
+    const KRL_Module onInvgen = KRL_CompileString(
+        "Function wrongClass%(n:NodeIf)\nLocal t:NodeExpression = n.getTestExpr()\nEnd Function\n"
+        "Function stepped%(n:NodeIf)\nReturn 1\nEnd Function\n",
+        InvgenSet::get()->handle(), "on_invgen.bbm", KRL_CF_DEBUG_INFO);
+    ASSERT_NE(onInvgen, 0u) << KRL_GetLastErrorMsg();
+    ASSERT_EQ(KRL_MapModule_(generator->engineContext(), onInvgen), 1) << KRL_GetLastErrorMsg();
+    ASSERT_EQ(KRL_StartDebug(generator->engineContext()), 1);
+    ASSERT_EQ(KRL_SetBreakPoint("<STRING>", 5, 1), 1);
+    for (const auto& [context, module] :
+         {std::pair{membersContext, onMembers}, {generator->engineContext(), onInvgen}}) {
+        KRL_SelectContext(context);
+        ASSERT_EQ(KRL_SelectEntryPoint(KRL_FindEntryPoint(context, module, "_main")), 1);
+        ASSERT_TRUE(invgenInvoke()) << KRL_GetLastErrorMsg();
+        KRL_PopInt();
+    }
+
+    const std::string outOfSync = "Fatal error: the invoker seems to be out of sync with the 'invgen' command set";
+    enum class Handle { None, Kept, Popped };
+    const struct {
+        const char* function;
+        bool onInvgen;
+        int code;
+        std::string message;
+        Handle handle;
+        int intsLeft;  // of those the request put on the stack
+    } cases[] = {
+        {"farType", false, 1,
+         "Fatal error : unknown exposed type or field, the invoker seems to be out of sync with the 'invgen' command "
+         "set",
+         Handle::Kept, 1},
+        {"nodeField", false, 1, outOfSync, Handle::Popped, 0},
+        {"readGlobal", false, 1, outOfSync, Handle::None, 0},   // 20: the global's id popped
+        {"writeGlobal", false, 1, outOfSync, Handle::None, 1},  // 21: the value stays
+        {"readElement", false, 1, outOfSync, Handle::None, 1},  // 22: the index stays
+        {"writeElement", false, 1, outOfSync, Handle::None, 2},  // 23: the index and the value stay
+        {"wrongClass", true, 1, outOfSync, Handle::Popped, 0},
+        // A debugger stop at the breakpoint (result 30), last: the context then steps.
+        {"stepped", true, 1,
+         "Fatal error : unknown command of id 30, the invoker seems to be out of sync with the 'invgen' command set",
+         Handle::None, 0},
+    };
+    for (const auto& c : cases) {
+        const KRL_Context context = c.onInvgen ? generator->engineContext() : membersContext;
+        KRL_SelectContext(context);
+        KRL_PushInt(node);
+        ASSERT_EQ(KRL_SelectEntryPoint(KRL_FindEntryPoint(context, c.onInvgen ? onInvgen : onMembers, c.function)), 1)
+            << c.function << ": " << KRL_GetLastErrorMsg();
+        // The function's frame: its parameter and locals, above which the request puts its ints.
+        const Context& running = *engine().findContext(context);
+        const int frameTop = running.ints.used();
+        clearError();
+        EXPECT_FALSE(invgenInvoke()) << c.function;
+        EXPECT_EQ(KRL_GetLastError(), c.code) << c.function;
+        EXPECT_EQ(KRL_GetLastErrorMsg(), c.message) << c.function;
+        EXPECT_EQ(running.ints.used() - frameTop, c.intsLeft) << c.function;
+        if (c.handle == Handle::Kept) {
+            EXPECT_EQ(*running.ints.top, node) << c.function;
+        }
+    }
+
+    KRL_ClearBreakPoints();
+    KRL_EndDebug(generator->engineContext());
+    engine().debugger.endSession();  // the stop's attempt to reach a debugger is forgotten
+    KRL_DeleteContext(membersContext);
+    KRL_ReleaseModule(onMembers);
+    KRL_ReleaseModule(onInvgen);
+    KRL_DeleteCommandSet(members);
+    InvgenContext::makeCurrent(nullptr);
 }
 
 // Generator modules compiled into a module repository of the test's own, with a registry of the test's own; the

@@ -89,6 +89,69 @@ TEST_P(ScriptRunTest, StackTraceAndNestedCallsWhileACommandIsPending) {
     EXPECT_EQ(stackTrace(), "");
 }
 
+// Above a run that stands, waiting on a command or failed, an entry point's arguments are only cells above what
+// that run owns (a command's arguments and the place of its answer are the host's): too few is refused and touches
+// nothing, so the run's own values never become arguments and the waiting run resumes with its locals as they were.
+TEST_P(ScriptRunTest, AnEntryPointAboveAStandingRunTakesOnlyWhatTheHostPushed) {
+    const KRL_Module module = compileAndMap(
+        "Function joined$(a$, b$)\nReturn a + \"+\" + b\nEnd Function\n"
+        "Function added%(a%, b%)\nReturn a + b\nEnd Function\n"
+        "Function waits()\nLocal keep$ = \"mine\"\nPrint \"waiting\"\nPrint keep\nEnd Function\n"
+        "Function doubles%()\nLocal k% = 7\nReturn Twice(k) + k\nEnd Function\n"
+        "Function fails()\nLocal held$ = \"held\"\nLocal zero% = 0\nPrint held + (1 / zero)\nEnd Function\n");
+    ASSERT_NE(module, 0u);
+    ASSERT_EQ(host_.run(module), 0) << lastError();
+    const auto refused = [&](const char* function, const char* signature) {
+        EXPECT_EQ(select(module, function), 0);
+        EXPECT_EQ(lastCode(), 1);
+        EXPECT_EQ(lastError(),
+                  std::string("The entry point '") + signature + "' takes more arguments than the host pushed");
+    };
+
+    // Print waits with its text taken: one text pushed would make the waiting function's local the first argument.
+    ASSERT_EQ(select(module, "waits"), 1) << lastError();
+    ASSERT_EQ(run(), kPrintCommand) << lastError();
+    EXPECT_EQ(popString(), "waiting");
+    api().KRL_PushString("one");
+    refused("joined", "joined$($,$)");
+    api().KRL_PushString("two");
+    ASSERT_EQ(select(module, "joined"), 1) << lastError();
+    ASSERT_EQ(run(), 0) << lastError();
+    EXPECT_EQ(popString(), "one+two");
+    ASSERT_EQ(run(), kPrintCommand) << lastError();
+    EXPECT_EQ(popString(), "mine");
+    ASSERT_EQ(run(), 0) << lastError();
+    EXPECT_EQ(popInt(), 0);
+
+    // Twice waits for an int: its argument's cell, taken, and its answer's place are the host's, the local is not.
+    ASSERT_EQ(select(module, "doubles"), 1) << lastError();
+    ASSERT_EQ(run(), kTwiceCommand) << lastError();
+    EXPECT_EQ(popInt(), 7);
+    pushInt(1);
+    refused("added", "added%(%,%)");
+    pushInt(2);
+    ASSERT_EQ(select(module, "added"), 1) << lastError();
+    ASSERT_EQ(run(), 0) << lastError();
+    EXPECT_EQ(popInt(), 3);
+    pushInt(14);
+    ASSERT_EQ(run(), 0) << lastError();
+    EXPECT_EQ(popInt(), 21);
+
+    // A failed run's values stay its own: the refusal leaves the run standing for its stack trace.
+    ASSERT_EQ(select(module, "fails"), 1) << lastError();
+    ASSERT_EQ(run(), -1);
+    EXPECT_EQ(lastError(), "Line 19 of file '<string>': Division by zero");
+    const std::string trace = stackTrace();
+    api().KRL_PushString("one");
+    refused("joined", "joined$($,$)");
+    EXPECT_EQ(stackTrace(), trace);
+    api().KRL_PushString("two");
+    ASSERT_EQ(select(module, "joined"), 1) << lastError();
+    ASSERT_EQ(run(), 0) << lastError();
+    EXPECT_EQ(popString(), "one+two");
+    EXPECT_EQ(stackTrace(), "");
+}
+
 TEST_P(ScriptRunTest, TimeOutSuspendsAnEndlessLoop) {
     const KRL_Module loop = compileAndMap("Global n%\nWhile 1\nn = n + 1\nWend\n");
     ASSERT_NE(loop, 0u);
