@@ -117,12 +117,24 @@ TEST_F(DocumentationWriterTest, AccessLevelAndPropertiesChooseTheMembers) {
     EXPECT_EQ(countOf(xml, "<method name=\"setLoad\" return=\"%\">"), 1u);
 }
 
-// The document is named after the script without its extension; a dot in a folder's name is no extension.
+// The document is named after the script without its extension, and each import after its module without its
+// extension; a dot in a folder's name is no extension.
 TEST_F(DocumentationWriterTest, DocumentNameDropsOnlyTheFileExtension) {
     ASSERT_NE(makeSet(true), 0u);
     std::filesystem::create_directories(folder / "v1.2");
     std::filesystem::copy_file(testData("docs/cargo_hold.bb"), folder / "v1.2/notes");
     std::filesystem::copy_file(testData("docs/cargo_hold.bb"), folder / "plain");
+    const KRL_Module rates = KRL_CompileString("Function Rate#()\nReturn 1.5\nEnd Function\n", set, "v1.2/rates", 0);
+    ASSERT_NE(rates, 0u) << KRL_GetLastErrorMsg();
+    ASSERT_EQ(KRL_SaveModule(rates), 1) << KRL_GetLastErrorMsg();
+    KRL_ReleaseModule(rates);
+    {
+        std::ofstream script(folder / "uses_rates.bb");
+        script << "Using \"v1.2/rates\"\nUsing \"pricing.bbm\"\n";
+    }
+    const std::string imports = document("uses_rates.bb", 0, 0);
+    EXPECT_EQ(countOf(imports, "\t<import name=\"v1.2/rates\"/>"), 1u) << imports;
+    EXPECT_EQ(countOf(imports, "\t<import name=\"pricing\"/>"), 1u) << imports;
     struct Case {
         const char* script;
         const char* name;

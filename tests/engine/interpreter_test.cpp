@@ -1,5 +1,6 @@
 // The interpreter on hand-assembled bytecode: instruction results, calls and returns, run-time errors with their
-// position, stack overflow, host calls with nested calls and stack traces, arrays, time-outs and dynamic linking.
+// position, stack overflow, host calls with nested calls and stack traces, arrays, time-outs, dynamic linking and a
+// stop in debug-instrumented code.
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -1219,6 +1220,23 @@ TEST_F(InterpreterTest, BuiltinCommandsRunInsideTheLoopOnTheLiveStacks) {
     const KRL_Module missing = map("nonative.bbm", {mainOf(unknown)});
     EXPECT_EQ(call(missing, 0), -1);
     EXPECT_STREQ(getErrorMessage(), "Line 2 of file 'test.bas': Built-in command 901 does not exist");
+}
+
+// Code before a function's first line entry (a module file may have it; the compiler gives every instruction a
+// line) gets no hook of its own in the debugged copy: each hook belongs to a line entry, so a run stopped there
+// and put back on the plain code when debugging ends goes on at the same instruction.
+TEST_F(InterpreterTest, CodeBeforeTheFirstLineGetsNoHookAndAStoppedRunGoesOnInThePlainCode) {
+    Assembler main;
+    main.op(ICONST, 5).op(LISTORE, 2);
+    main.line(3).op(STOP);  // the hook of the next line stops
+    main.line(4).op(LILOAD, 1).op(IRET);
+    const KRL_Module module = map("prelude.bbm", {FunctionDraft{"_main", "_main%()", main, {}, ints(1), ints(2)}});
+    ASSERT_EQ(KRL_StartDebug(context_), 1);
+    ASSERT_EQ(call(module, 0), 30) << getErrorMessage();
+    EXPECT_EQ(KRL_GetContextSourceLine(context_, 0), 4);
+    ASSERT_EQ(KRL_EndDebug(context_), 1);
+    ASSERT_EQ(KRL_Run(), 0) << getErrorMessage();
+    EXPECT_EQ(KRL_PopInt(), 5);
 }
 
 TEST_F(InterpreterTest, RunWithoutAnEntryPointOrContextFails) {

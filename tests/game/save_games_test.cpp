@@ -1063,6 +1063,19 @@ TEST_F(SaveGamesTest, LoadedDepartmentConditionsAreHeldToWhatTheGameWrites) {
     EXPECT_EQ(yourShip->getDamageQuote(), 200 - (155 / 4 + 100));
 }
 
+// A clock edited off the dial loads as the nearest time on it.
+TEST_F(SaveGamesTest, ALoadedClockIsHeldToTheDial) {
+    ASSERT_TRUE(writeSaveGame("save/clock.2961"));
+    SaveGameData data = savedData("save/clock.2961");
+    for (const auto& [time, loaded] : {std::pair{"2147483647:-5", "23:00"}, std::pair{"-3:75", "00:59"}}) {
+        data.header.time = time;
+        writeData("save/odd.2961", data);
+        loadWithEnterAnswering("save/odd.2961");
+        ASSERT_TRUE(pendingLoadFile.empty());
+        EXPECT_EQ(galacticTime->getTime(0), loaded) << time;
+    }
+}
+
 // The plot starts again once the loaded player and ship are in place: what its start reads is the loaded game.
 TEST_F(SaveGamesTest, ThePlotRestartedByALoadReadsTheLoadedPlayer) {
     put("data/missions/plot/overlord/overlord.lua",

@@ -221,6 +221,15 @@ TEST_F(ShipOrders, AStationVisitGoesDocksRepairsWaitsUndocksAndLeavesTheSystem) 
     lost->sys = system::New();  // no stations
     EXPECT_EQ(lost->decideToGotoStationAndOut(), -1);
     EXPECT_TRUE(lost->tasks.empty());
+
+    // With stations in no other system, the visit ends with the undocking: no system leg.
+    for (const auto& st : shipsOfClass<station>(specialShips2))
+        if (st->sys.lock() != home) st->available = 0;
+    auto alone = ship("TR-3");
+    alone->sys = home;
+    ASSERT_EQ(alone->decideToGotoStationAndOut(), 0);
+    ASSERT_EQ(alone->tasks.size(), 5u);
+    EXPECT_EQ(alone->tasks[4]->mode, "undock");
 }
 
 TEST_F(ShipOrders, TheWeightedPickLeavesOutExcludedNamesWhateverTheirCaseAndBlanks) {

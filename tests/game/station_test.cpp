@@ -14,6 +14,7 @@
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/galactic_time.h"
 #include "game/base/geometry.h"
+#include "game/base/player_readout.h"
 #include "game/ships/player_ship.h"
 #include "game/base/resources.h"
 #include "game/base/settings.h"
@@ -299,12 +300,14 @@ TEST_F(StationTest, TheDockingFeeIsChargedOnlyWhereAndWhenItIsDue) {
         you->crim_record.clear();
         clearInformation();
         player_->money = c.money;
+        playerReadout.newMoneyValue2 = static_cast<float>(c.money);  // what the HUD counts toward
         home_->technology = c.technology;
         station_->pirateStation = c.pirate;
         redockingAfterLoad = c.redocking;
         platform::recordingBackend()->clearCalls();
         station_->dock(player_, 0);
         EXPECT_EQ(player_->money, c.moneyAfter);
+        EXPECT_EQ(playerReadout.newMoneyValue2, static_cast<float>(c.moneyAfter)) << "the HUD's money";
         EXPECT_EQ(testing::lastInformation(), c.message);
         EXPECT_EQ(platform::contains(you->crim_record, "FAILURE TO PAY DOCKING FEE. FINE: $250"), c.fined);
         EXPECT_EQ(fadedBeforeTheVisit(), c.faded);

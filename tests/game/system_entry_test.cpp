@@ -1,6 +1,6 @@
 // Entering a star system in the generated galaxy: wrecks and junk from the system's seed, traffic from the
-// clock, no traders without stations, the order of a trader's placement draws, the first visit's scan against the
-// markers of later visits, a destroyed system.
+// clock, no traders without stations, the order of a trader's placement draws, a trader of a belt in a system
+// without belts, the first visit's scan against the markers of later visits, a destroyed system.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,6 +134,26 @@ TEST_F(SystemEntry, ATraderNearAStationHasItsAngleDrawnBeforeItsDistance) {
     };
     EXPECT_TRUE(placementDraws(true));
     EXPECT_FALSE(placementDraws(false)) << "the distance was drawn before the angle";
+}
+
+// A trader drawn to wait at a belt, in a system that has none, waits as far out around the system's centre,
+// heading in toward it.
+TEST_F(SystemEntry, ATraderOfABeltInASystemWithoutBeltsWaitsAroundItsCentre) {
+    for (const auto& belt : home_->compileAsteroidsHere()) asteroidBelts.remove(belt);
+    ASSERT_TRUE(home_->compileAsteroidsHere().empty());
+    const auto aroundTheCentre = [&](const cargoCarrier& t) {
+        const double d = std::hypot(t.x - home_->x, t.y - home_->y);
+        const double bearing = std::atan2(t.y - home_->y, t.x - home_->x) * 180 / M_PI;
+        return d >= 9919 && d <= 24801 && std::abs(std::remainder(bearing - (t.angle + 180), 360)) < 0.1;
+    };
+    bool found = false;
+    for (int visit = 0; visit < 20 && !found; ++visit) {
+        clock_.advance(1000);  // the traffic is drawn from the clock
+        home_->loadSystem();
+        const auto placed = shipsOfClass<cargoCarrier>(currentShips);
+        found = std::any_of(placed.begin(), placed.end(), [&](const auto& t) { return aroundTheCentre(*t); });
+    }
+    EXPECT_TRUE(found) << "no visit put a trader around the centre";
 }
 
 TEST_F(SystemEntry, TheFirstVisitScansAndLaterVisitsGiveTheMarkers) {
