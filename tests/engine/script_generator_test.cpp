@@ -107,8 +107,8 @@ TEST(InvgenContextTest, RegistersOnceAndWalksTheTypeRanges) {
 
 // The invoker's own errors: each ends the loop with false and its code and whole message, leaving the run where it
 // stopped, with what the request had put on the int stack as the invoker left it (a field request with a type id
-// past the set's keeps its handle; a field request on a node pops it, as does a method call on a node of another
-// class). Verified 'invgen' modules never make the field and global requests, so those come from a context of a set
+// past the set's keeps its handle; a field request on a node pops it, GenConfig's field asked of a node's handle
+// too, as does a method call on a node of another class). Verified 'invgen' modules never make the field and global requests, so those come from a context of a set
 // that has such members, run by the invoker in place of the generator's own.
 TEST(InvgenInvokerTest, ItsOwnErrorsEndTheLoopWithTheirMessage) {
     std::unique_ptr<InvgenContext> generator = InvgenContext::create("invgen", false);
@@ -135,6 +135,7 @@ TEST(InvgenInvokerTest, ItsOwnErrorsEndTheLoopWithTheirMessage) {
     const KRL_Module onMembers = KRL_CompileString(
         "Function nodeField%(o.T002)\nReturn o\\f\nEnd Function\n"
         "Function farType%(o.T200)\nReturn o\\f\nEnd Function\n"
+        "Function configField%(o.T000)\nReturn o\\f\nEnd Function\n"
         "Function readGlobal%(o.T000)\nReturn g\nEnd Function\n"
         "Function writeGlobal%(o.T000)\ng = 5\nEnd Function\n"
         "Function readElement%(o.T000)\nReturn arr(1)\nEnd Function\n"
@@ -173,6 +174,7 @@ TEST(InvgenInvokerTest, ItsOwnErrorsEndTheLoopWithTheirMessage) {
          "set",
          Handle::Kept, 1},
         {"nodeField", false, 1, outOfSync, Handle::Popped, 0},
+        {"configField", false, 1, outOfSync, Handle::Popped, 0},  // GenConfig's type, a node's handle
         {"readGlobal", false, 1, outOfSync, Handle::None, 0},   // 20: the global's id popped
         {"writeGlobal", false, 1, outOfSync, Handle::None, 1},  // 21: the value stays
         {"readElement", false, 1, outOfSync, Handle::None, 1},  // 22: the index stays
