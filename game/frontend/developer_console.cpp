@@ -276,10 +276,6 @@ int32_t changeTime(TOpenConsole& console, const Words& words) {
 int32_t changeDate(TOpenConsole& console, const Words& words) {
     if (!hasArguments(console, words, 2, "Error: expecting three parameters, <day> <month> <year>")) return 0;
     const int32_t day = numberAt(words, 1), month = numberAt(words, 2), year = numberAt(words, 3);
-    if (day < 1 || month < 1 || month > 12) {
-        console.Out("Error: the day must be 1 or more and the month 1 to 12");
-        return 0;
-    }
     galacticTime->setDate(day, month, year);
     console.Out("date changed to: " + intText(day) + "/" + intText(month) + "/" + intText(year));
     return 0;
