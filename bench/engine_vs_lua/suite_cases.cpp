@@ -1,6 +1,7 @@
-// The suite's cases. Floats stay exact in single precision (the engine's) and in double precision (Lua's): every
-// value is a small multiple of a power of two. The Lua side builds its long text in a table joined once, Lua's
-// way of building a text piece by piece in linear time; the engine appends to the text in place.
+// The suite's cases. Floats stay exact in single precision (the engine's) and in double precision (Lua's), every
+// value a small multiple of a power of two, but in the cases that say how far the sides may differ. The Lua side
+// builds its long text in a table joined once, Lua's way of building a text piece by piece in linear time; the
+// engine appends to the text in place.
 #include "suite_cases.h"
 
 namespace bench {
@@ -195,6 +196,37 @@ const std::vector<SuiteCase>& suiteCases() {
          "    end\n"
          "    return x * 8.0 + y * 4.0 + z * 2.0\n"
          "end\n"},
+        // Two coupled oscillators stepped with plain float locals; the result is their energy at the end in
+        // millionths. Single and double precision part after a few steps, so the sides agree on it within a
+        // relative tolerance, not exactly.
+        {"coupled oscillators, 5M",
+         "Function bench%()\n"
+         "    Local x1# = 1.0, x2# = 0.0, v1# = 0.0, v2# = 0.0, a1#, a2#, i%\n"
+         "    Local k# = 1.0, c# = 0.25, dt# = 0.01\n"
+         "    For i = 1 To 5000000\n"
+         "        a1 = -k * x1 - c * (x1 - x2)\n"
+         "        a2 = -k * x2 - c * (x2 - x1)\n"
+         "        v1 = v1 + a1 * dt\n"
+         "        v2 = v2 + a2 * dt\n"
+         "        x1 = x1 + v1 * dt\n"
+         "        x2 = x2 + v2 * dt\n"
+         "    Next\n"
+         "    Return 500000.0 * (v1 * v1 + v2 * v2 + k * (x1 * x1 + x2 * x2) + c * (x1 - x2) * (x1 - x2))\n"
+         "End Function\n",
+         "function bench()\n"
+         "    local x1, x2, v1, v2 = 1.0, 0.0, 0.0, 0.0\n"
+         "    local k, c, dt = 1.0, 0.25, 0.01\n"
+         "    for i = 1, 5000000 do\n"
+         "        local a1 = -k * x1 - c * (x1 - x2)\n"
+         "        local a2 = -k * x2 - c * (x2 - x1)\n"
+         "        v1 = v1 + a1 * dt\n"
+         "        v2 = v2 + a2 * dt\n"
+         "        x1 = x1 + v1 * dt\n"
+         "        x2 = x2 + v2 * dt\n"
+         "    end\n"
+         "    return math.floor(500000 * (v1 * v1 + v2 * v2 + k * (x1 * x1 + x2 * x2) + c * (x1 - x2) * (x1 - x2)) + 0.5)\n"
+         "end\n",
+         1e-3},
         {"1M-int array, fill+sum x10",
          "Dim a%(1000000)\n"
          "Function bench%()\n"
