@@ -1994,23 +1994,30 @@ int Context::runLoop() {
 #define KRL_ELEMENT_STEP(name, arrayClass, onFound)                                                                    \
     KRL_OP(name) {                                                                                                     \
         const int32_t operand = operandAt(pc);                                                                         \
-        if (operand >= 0) { /* one local index and the element access after it, read as they stand */                  \
+        if (operand >= 0) { /* one local index, read as it stands, and what follows it */                              \
             ScriptArray* array = mapped->arrayGlobals[arrayClass][static_cast<std::size_t>(operand)];                  \
             const int32_t first = it[1 - operandAt(pc + 5)];                                                           \
-            pc += 10;                                                                                                  \
-            if (array && array->dimensionCount() == 1 && within(first, array->counts[0])) {                            \
-                const std::ptrdiff_t index = first;                                                                    \
-                onFound;                                                                                               \
+            if (pc[9] == IGETELT + int{arrayClass}) {                                                                  \
+                pc += 10;                                                                                              \
+                if (array && array->dimensionCount() == 1 && within(first, array->counts[0])) {                        \
+                    const std::ptrdiff_t index = first;                                                                \
+                    onFound;                                                                                           \
+                }                                                                                                      \
+                *++ctx.arrays[arrayClass].top = array;                                                                 \
+                *++it = first;                                                                                         \
+                goto element;                                                                                          \
             }                                                                                                          \
             *++ctx.arrays[arrayClass].top = array;                                                                     \
             *++it = first;                                                                                             \
-            goto element;                                                                                              \
+            pc += 9;                                                                                                   \
+            KRL_NEXT;                                                                                                  \
         }                                                                                                              \
-        const uint8_t* record = pc - 1 + static_cast<std::ptrdiff_t>(~operand);                                        \
-        const int32_t source = operandAt(record);                                                                      \
+        const auto packed = ~static_cast<uint32_t>(operand);                                                           \
+        const uint8_t* record = pc - 1 + (packed >> element_step::kSourceBits);                                        \
+        const uint32_t source = packed & element_step::kFieldSource;                                                   \
         ScriptArray* array;                                                                                            \
-        if (source >= 0) {                                                                                             \
-            array = mapped->arrayGlobals[arrayClass][static_cast<std::size_t>(source)];                                \
+        if (source != element_step::kFieldSource) {                                                                    \
+            array = mapped->arrayGlobals[arrayClass][source];                                                          \
         } else {                                                                                                       \
             /* an array field: a null or deleted object, or one without the field, or a field whose dimension          \
                count is checked, leaves the field's read to run and report, after the object's load */                 \

@@ -246,7 +246,7 @@ IndexDecoded decodeIndexAt(const InstructionWalk& walk, int i, int pushed) {
 }
 
 // The element step that begins with the load of an array at instruction i: its run opcode and length, its decoded
-// indexes, and whether it keeps its operand (a global array at one local index and the element access after it).
+// indexes, and whether it keeps its operand (a global array at one local index).
 struct ElementStepDecoded {
     Fused fused;
     std::vector<DecodedIndex> indexes;
@@ -279,11 +279,11 @@ ElementStepDecoded elementSequenceAt(const InstructionWalk& walk, int i) {
     }
     if (step.indexes.empty() || access + 1 >= walk.count()) return {};
     step.next = access;
+    step.plain = !field && access == first + 1 && walk.opcode(first) == LILOAD;
     if (walk.opcode(access) != IGETELT + cls) {
         step.fused = {kElementStep[cls], access - i};
         return step;
     }
-    step.plain = !field && access == first + 1 && walk.opcode(first) == LILOAD;
     const int read = access + 1 - i;
     if (load == GARLOAD) {
         step.fused = walk.opcode(access + 1) == FGETFIELD ? Fused{run::FLOAT_FIELD_OF_ELEMENT, read + 1}
@@ -310,18 +310,23 @@ bool loadsArray(const InstructionWalk& walk, int i) {
 }
 
 // Appends the record of the element step at instruction i behind the run code and points the step's operand at it
-// (element_step in run_code.h).
-void addElementStepRecord(const InstructionWalk& walk, int i, const ElementStepDecoded& step,
+// (element_step in run_code.h); false, with nothing appended, when the record or the global lies beyond what the
+// operand holds.
+bool addElementStepRecord(const InstructionWalk& walk, int i, const ElementStepDecoded& step,
                           std::vector<uint8_t>& runCode) {
-    runCode.resize((runCode.size() + 3) & ~std::size_t{3});
+    using namespace element_step;
+    const bool field = walk.opcode(i) == LRLOAD;
+    const auto source = field ? kFieldSource : static_cast<uint32_t>(walk.operand(i));
     const int32_t first = walk.start(i);
-    const auto record = static_cast<int32_t>(runCode.size());
+    const std::size_t record = (runCode.size() + 3) & ~std::size_t{3};
+    if ((!field && source >= kFieldSource) || record - static_cast<std::size_t>(first) > kMaxRecordOffset) {
+        return false;
+    }
+    runCode.resize(record);
     const auto word = [&](int32_t value) {
         runCode.resize(runCode.size() + 4);
         writeInt32(&runCode[runCode.size() - 4], value);
     };
-    const bool field = walk.opcode(i) == LRLOAD;
-    word(field ? -1 : walk.operand(i));
     word(static_cast<int32_t>(step.indexes.size()));
     word(walk.start(step.next) - first);
     word(field ? walk.operand(i) : 0);
@@ -331,7 +336,9 @@ void addElementStepRecord(const InstructionWalk& walk, int i, const ElementStepD
         word(index.mask);
         word(index.constant);
     }
-    writeInt32(&runCode[static_cast<std::size_t>(first) + 1], ~(record - first));
+    const auto packed = static_cast<uint32_t>(record - static_cast<std::size_t>(first)) << kSourceBits | source;
+    writeInt32(&runCode[static_cast<std::size_t>(first) + 1], static_cast<int32_t>(~packed));
+    return true;
 }
 
 Fused sequenceAt(const InstructionWalk& walk, int i) {
@@ -374,10 +381,11 @@ std::vector<uint8_t> prepareRunCode(std::span<const uint8_t> code) {
         }
         if (loadsArray(walk, i)) {
             const ElementStepDecoded step = elementSequenceAt(walk, i);
-            if (step.fused.opcode != 0) {
-                first = static_cast<uint8_t>(step.fused.opcode);
-                if (!step.plain) addElementStepRecord(walk, i, step, runCode);
+            if (step.fused.opcode == 0 || (!step.plain && !addElementStepRecord(walk, i, step, runCode))) {
+                ++i;
+                continue;
             }
+            runCode[static_cast<std::size_t>(walk.start(i))] = static_cast<uint8_t>(step.fused.opcode);
             i += step.fused.length;
             continue;
         }

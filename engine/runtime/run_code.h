@@ -121,23 +121,26 @@ namespace kestrel {
 inline constexpr uint8_t kIntCaseTable = 0;
 
 // The indexes of an element step, decoded when the run code is made: the operand of the array's load in the run
-// code becomes the complement of the offset, from the step's first byte, of the step's record behind the function's
-// code (a negative operand; the load's own operands are in the record). Only the commonest form, a global array at
-// one local index read with the element access right after it ("a(i)"), keeps its operand, the global's number, and
-// is read as it stands. The record is 32-bit words, each at a multiple of 4 from the run code's start:
-//   the array global's number, or -1 for an array field; the number of decoded indexes, n; the offset from the
-//   step's first byte of the instruction after them, where the step goes on (an element access when it reads or
-//   stores an element); for an array field, the LRLOAD's operand and the field's offset (else 0 and 0);
+// code becomes the complement of a word that packs the offset, from the step's first byte, of the step's record
+// behind the function's code (bits 15 and up) and the array global's number (bits 0-14; kFieldSource for an array
+// field), so that the array is found without a load from the record. A step whose record or global lies beyond what
+// that holds is left to its instructions. Only the commonest form, a global array at one local index ("a(i)"),
+// keeps its operand, the global's number (0 or more), and is read as it stands. The record is 32-bit words, each at a multiple of 4 from the run code's start:
+//   the number of decoded indexes, n; the offset from the step's first byte of the instruction after them, where
+//   the step goes on (an element access when it reads or stores an element); for an array field, the LRLOAD's
+//   operand and the field's offset (else 0 and 0);
 //   then n times: cell, mask and constant, the index being (int cell (cell + top) & mask) + constant, wrapping, the
 //   top being the int stack's top when the step begins (so a cell is 0 or below: a local below the indexes, or the
 //   cell under them for a constant, whose mask is 0).
 namespace element_step {
-inline constexpr int kSource = 0;
-inline constexpr int kCount = 4;
-inline constexpr int kNext = 8;
-inline constexpr int kObject = 12;
-inline constexpr int kField = 16;
-inline constexpr int kIndexes = 20;
+inline constexpr uint32_t kSourceBits = 15;
+inline constexpr uint32_t kFieldSource = (1u << kSourceBits) - 1;
+inline constexpr int32_t kMaxRecordOffset = 0xFFFF;
+inline constexpr int kCount = 0;
+inline constexpr int kNext = 4;
+inline constexpr int kObject = 8;
+inline constexpr int kField = 12;
+inline constexpr int kIndexes = 16;
 inline constexpr int kIndexSize = 12;  // cell, mask, constant
 // The most indexes a record decodes; the ones after are left to their instructions.
 inline constexpr int kMaxIndexes = 8;
