@@ -204,29 +204,29 @@ inline float floatAt(const uint8_t* at) {
     return value;
 }
 
-// Index d of the element step whose record is at `record` (run_code.h), the int stack's top at `it` as the step
+// Index d of an element step whose entries are at `entries` (run_code.h), the int stack's top at `it` as the step
 // began.
-inline int32_t decodedIndex(const uint8_t* record, int d, const int32_t* it) {
-    const uint8_t* index = record + element_step::kIndexes + element_step::kIndexSize * d;
-    const auto local = static_cast<uint32_t>(it[operandAt(index)]);
-    return static_cast<int32_t>((local & static_cast<uint32_t>(operandAt(index + 4))) +
-                                static_cast<uint32_t>(operandAt(index + 8)));
+inline int32_t decodedIndex(const uint8_t* entries, int d, const int32_t* it) {
+    const uint8_t* entry = entries + element_step::kEntrySize * d;
+    return static_cast<int32_t>(static_cast<uint32_t>(it[static_cast<int8_t>(entry[0])]) +
+                                static_cast<uint32_t>(operandAt(entry + 1)));
 }
 
 // The cell of the array's element at the first `count` decoded indexes of the step, one per dimension of the array;
 // -1 when an index lies outside its dimension.
-inline std::ptrdiff_t decodedCell(const ScriptArray& array, const uint8_t* record, int32_t count, const int32_t* it) {
+inline std::ptrdiff_t decodedCell(const ScriptArray& array, const uint8_t* entries, int32_t count,
+                                  const int32_t* it) {
     const int32_t* counts = array.counts.data();
     const auto c0 = static_cast<uint32_t>(counts[0]);
-    const auto i = static_cast<uint32_t>(decodedIndex(record, 0, it));
+    const auto i = static_cast<uint32_t>(decodedIndex(entries, 0, it));
     if (count == 2) {
-        const auto j = static_cast<uint32_t>(decodedIndex(record, 1, it));
+        const auto j = static_cast<uint32_t>(decodedIndex(entries, 1, it));
         if (i >= c0 || j >= static_cast<uint32_t>(counts[1])) return -1;
         return static_cast<std::ptrdiff_t>(std::size_t{j} * c0 + i);
     }
     if (count == 3) {
-        const auto j = static_cast<uint32_t>(decodedIndex(record, 1, it));
-        const auto k = static_cast<uint32_t>(decodedIndex(record, 2, it));
+        const auto j = static_cast<uint32_t>(decodedIndex(entries, 1, it));
+        const auto k = static_cast<uint32_t>(decodedIndex(entries, 2, it));
         const auto c1 = static_cast<uint32_t>(counts[1]);
         if (i >= c0 || j >= c1 || k >= static_cast<uint32_t>(counts[2])) return -1;
         return static_cast<std::ptrdiff_t>((std::size_t{k} * c1 + j) * c0 + i);
@@ -235,17 +235,18 @@ inline std::ptrdiff_t decodedCell(const ScriptArray& array, const uint8_t* recor
     // The first index varies fastest: the cell is ((i[n] x c[n-1] + i[n-1]) x c[n-2] + ...) x c[1] + i[1].
     std::size_t cell = 0;
     for (int d = count - 1; d >= 1; --d) {
-        const auto index = static_cast<uint32_t>(decodedIndex(record, d, it));
+        const auto index = static_cast<uint32_t>(decodedIndex(entries, d, it));
         if (index >= static_cast<uint32_t>(counts[d])) return -1;
         cell = (cell + index) * static_cast<uint32_t>(counts[d - 1]);
     }
     return static_cast<std::ptrdiff_t>(cell + i);
 }
 
-// Pushes the step's decoded indexes onto the int stack whose top is `it`; the new top.
-inline int32_t* pushDecodedIndexes(const uint8_t* record, int32_t* it) {
-    const int32_t count = operandAt(record + element_step::kCount);
-    for (int d = 0; d < count; ++d) it[1 + d] = decodedIndex(record, d, it);
+// Pushes the step's `count` decoded indexes onto the int stack whose top is `it`; the new top.
+inline int32_t* pushDecodedIndexes(const uint8_t* entries, int32_t count, int32_t* it) {
+    int32_t indexes[element_step::kMaxIndexes];
+    for (int d = 0; d < count; ++d) indexes[d] = decodedIndex(entries, d, it);
+    std::memcpy(it + 1, indexes, sizeof(int32_t) * static_cast<std::size_t>(count));
     return it + count;
 }
 
@@ -1994,7 +1995,8 @@ int Context::runLoop() {
 #define KRL_ELEMENT_STEP(name, arrayClass, onFound)                                                                    \
     KRL_OP(name) {                                                                                                     \
         const int32_t operand = operandAt(pc);                                                                         \
-        if (operand >= 0) { /* one local index, read as it stands, and what follows it */                              \
+        if (static_cast<uint32_t>(operand) < element_step::kPlainLimit) {                                              \
+            /* one local index, read as it stands, and what follows it */                                              \
             ScriptArray* array = mapped->arrayGlobals[arrayClass][static_cast<std::size_t>(operand)];                  \
             const int32_t first = it[1 - operandAt(pc + 5)];                                                           \
             if (pc[9] == IGETELT + int{arrayClass}) {                                                                  \
@@ -2012,51 +2014,63 @@ int Context::runLoop() {
             pc += 9;                                                                                                   \
             KRL_NEXT;                                                                                                  \
         }                                                                                                              \
-        const auto packed = ~static_cast<uint32_t>(operand);                                                           \
-        const uint8_t* record = pc - 1 + (packed >> element_step::kSourceBits);                                        \
-        const uint32_t source = packed & element_step::kFieldSource;                                                   \
         ScriptArray* array;                                                                                            \
-        if (source != element_step::kFieldSource) {                                                                    \
-            array = mapped->arrayGlobals[arrayClass][source];                                                          \
+        const uint8_t* entries;                                                                                        \
+        int32_t count;                                                                                                 \
+        const uint8_t* at;                                                                                             \
+        if (operand > 0) { /* the decoded form over the step's own bytes */                                            \
+            array = mapped->arrayGlobals[arrayClass][static_cast<std::size_t>(operand & 0xFFFF)];                      \
+            count = operand >> element_step::kCountShift & element_step::kCountMask;                                   \
+            at = pc + (operand >> element_step::kNextShift);                                                           \
+            entries = pc + 4;                                                                                          \
         } else {                                                                                                       \
-            /* an array field: a null or deleted object, or one without the field, or a field whose dimension          \
-               count is checked, leaves the field's read to run and report, after the object's load */                 \
-            ObjectHeader* object = liveOrNull(ot[1 - operandAt(record + element_step::kObject)]);                      \
-            const FieldSlot* field =                                                                                   \
-                fieldOf(object, operandAt(record + element_step::kField), VALUE_INT_ARRAY + int{arrayClass});          \
-            if (!field || !fn->fieldArrayReads.empty()) {                                                              \
-                *++ot = object;                                                                                        \
-                pc += 4;                                                                                               \
-                KRL_NEXT;                                                                                              \
+            const auto packed = ~static_cast<uint32_t>(operand);                                                       \
+            const uint8_t* record = pc - 1 + (packed >> element_step::kSourceBits);                                    \
+            const uint32_t source = packed & element_step::kFieldSource;                                               \
+            if (source != element_step::kFieldSource) {                                                                \
+                array = mapped->arrayGlobals[arrayClass][source];                                                      \
+            } else {                                                                                                   \
+                /* an array field: a null or deleted object, or one without the field, or a field whose dimension      \
+                   count is checked, leaves the field's read to run and report, after the object's load */             \
+                ObjectHeader* object = liveOrNull(ot[1 - operandAt(record + element_step::kObject)]);                  \
+                const FieldSlot* field =                                                                               \
+                    fieldOf(object, operandAt(record + element_step::kField), VALUE_INT_ARRAY + int{arrayClass});      \
+                if (!field || !fn->fieldArrayReads.empty()) {                                                          \
+                    *++ot = object;                                                                                    \
+                    pc += 4;                                                                                           \
+                    KRL_NEXT;                                                                                          \
+                }                                                                                                      \
+                array = field->array;                                                                                  \
             }                                                                                                          \
-            array = field->array;                                                                                      \
+            count = operandAt(record + element_step::kCount);                                                          \
+            at = pc - 1 + operandAt(record + element_step::kNext);                                                     \
+            entries = record + element_step::kEntries;                                                                 \
         }                                                                                                              \
-        const int32_t count = operandAt(record + element_step::kCount);                                                \
-        const uint8_t* at = pc - 1 + operandAt(record + element_step::kNext);                                          \
+        it[element_step::kConstantCell] = 0; /* the cell a constant index reads */                                     \
         if (*at == IGETELT + int{arrayClass}) {                                                                        \
             pc = at + 1;                                                                                               \
             if (array && array->dimensionCount() == count) {                                                           \
-                const std::ptrdiff_t index = decodedCell(*array, record, count, it);                                   \
+                const std::ptrdiff_t index = decodedCell(*array, entries, count, it);                                  \
                 if (index >= 0) {                                                                                      \
                     onFound;                                                                                           \
                 }                                                                                                      \
             }                                                                                                          \
             *++ctx.arrays[arrayClass].top = array;                                                                     \
-            it = pushDecodedIndexes(record, it);                                                                       \
+            it = pushDecodedIndexes(entries, count, it);                                                               \
             goto element;                                                                                              \
         }                                                                                                              \
         if (int{arrayClass} == ARRAY_INT && *at == ISETELT && count >= 2 && array &&                                   \
             array->dimensionCount() == count - 1) { /* the last decoded load is the value */                           \
-            const std::ptrdiff_t index = decodedCell(*array, record, count - 1, it);                                   \
+            const std::ptrdiff_t index = decodedCell(*array, entries, count - 1, it);                                  \
             if (index >= 0) {                                                                                          \
-                array->as<int32_t>()[index] = decodedIndex(record, count - 1, it);                                     \
+                array->as<int32_t>()[index] = decodedIndex(entries, count - 1, it);                                    \
                 pc = at + 1;                                                                                           \
                 KRL_NEXT;                                                                                              \
             }                                                                                                          \
         }                                                                                                              \
         if (int{arrayClass} == ARRAY_FLOAT && *at == LFLOAD && at[5] == FSETELT && array &&                            \
             array->dimensionCount() == count) {                                                                        \
-            const std::ptrdiff_t index = decodedCell(*array, record, count, it);                                       \
+            const std::ptrdiff_t index = decodedCell(*array, entries, count, it);                                      \
             if (index >= 0) {                                                                                          \
                 array->as<float>()[index] = ft[1 - operandAt(at + 1)];                                                 \
                 pc = at + 6;                                                                                           \
@@ -2064,7 +2078,7 @@ int Context::runLoop() {
             }                                                                                                          \
         }                                                                                                              \
         *++ctx.arrays[arrayClass].top = array;                                                                         \
-        it = pushDecodedIndexes(record, it);                                                                           \
+        it = pushDecodedIndexes(entries, count, it);                                                                   \
         pc = at;                                                                                                       \
         KRL_NEXT;                                                                                                      \
     }

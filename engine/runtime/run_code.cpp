@@ -215,14 +215,14 @@ void addIntCaseTable(const InstructionWalk& walk, int i, const std::vector<bool>
 // An index of an element step as the step decodes it (element_step in run_code.h).
 struct DecodedIndex {
     int32_t cell = 0;
-    int32_t mask = -1;
     int32_t constant = 0;
 };
 
 // The index that begins at instruction i of an element step that has pushed `pushed` indexes before it, and the
-// instruction after it; none (end -1) where the index is no local, local plus or minus a constant or constant, and
-// where its first instruction begins a sequence of its own that the index does not take ("i Mod 100", "2 * k"),
-// which keeps it. A local must lie below the indexes the step pushes, which it does not push while it reads them.
+// instruction after it; none (end -1) where the index is no local, local plus or minus a constant or constant, where
+// its first instruction begins a sequence of its own that the index does not take ("i Mod 100", "2 * k"), which
+// keeps it, and where its local lies further down than a cell reaches. A local must lie below the indexes the step
+// pushes, which it does not push while it reads them.
 struct IndexDecoded {
     DecodedIndex index;
     int end = -1;
@@ -232,17 +232,18 @@ IndexDecoded decodeIndexAt(const InstructionWalk& walk, int i, int pushed) {
     if (opcode == ICONST) {
         const int next = walk.opcode(i + 1);
         if (arithmeticForm(next, 0, walk.operand(i)) >= 0 || isComparison(next, 0)) return {};
-        return {{0, 0, walk.operand(i)}, i + 1};
+        return {{element_step::kConstantCell, walk.operand(i)}, i + 1};
     }
     if (opcode != LILOAD || walk.operand(i) < pushed + 1) return {};
-    const int32_t cell = pushed + 1 - walk.operand(i);
+    const int64_t cell = int64_t{pushed} + 1 - walk.operand(i);
+    if (cell < element_step::kLowestCell) return {};
     const int op = walk.opcode(i + 2);
     if (walk.opcode(i + 1) == ICONST && (op == IADD || op == ISUB)) {
         const auto c = static_cast<uint32_t>(walk.operand(i + 1));
-        return {{cell, -1, static_cast<int32_t>(op == IADD ? c : 0u - c)}, i + 3};
+        return {{static_cast<int32_t>(cell), static_cast<int32_t>(op == IADD ? c : 0u - c)}, i + 3};
     }
     if (localLoadSequenceAt(walk, i, false).opcode != 0) return {};
-    return {{cell, -1, 0}, i + 1};
+    return {{static_cast<int32_t>(cell), 0}, i + 1};
 }
 
 // The element step that begins with the load of an array at instruction i: its run opcode and length, its decoded
@@ -309,33 +310,46 @@ bool loadsArray(const InstructionWalk& walk, int i) {
     return opcode == LRLOAD && walk.opcode(i + 1) >= AIGETFIELD && walk.opcode(i + 1) <= ARGETFIELD;
 }
 
-// Appends the record of the element step at instruction i behind the run code and points the step's operand at it
-// (element_step in run_code.h); false, with nothing appended, when the record or the global lies beyond what the
-// operand holds.
-bool addElementStepRecord(const InstructionWalk& walk, int i, const ElementStepDecoded& step,
-                          std::vector<uint8_t>& runCode) {
+// Appends the step's entries (element_step in run_code.h) at `at`, which has room for them.
+void writeEntries(const ElementStepDecoded& step, uint8_t* at) {
+    for (const DecodedIndex& index : step.indexes) {
+        at[0] = static_cast<uint8_t>(static_cast<int8_t>(index.cell));
+        writeInt32(at + 1, index.constant);
+        at += element_step::kEntrySize;
+    }
+}
+
+// Places the decoded form of the element step at instruction i (element_step in run_code.h): over the step's own
+// bytes, or in a record behind the run code, or, for one local index, nowhere; false, with nothing changed, when
+// none of them holds the step.
+bool placeElementStep(const InstructionWalk& walk, int i, const ElementStepDecoded& step,
+                      const std::vector<bool>& targeted, std::vector<uint8_t>& runCode) {
     using namespace element_step;
     const bool field = walk.opcode(i) == LRLOAD;
-    const auto source = field ? kFieldSource : static_cast<uint32_t>(walk.operand(i));
+    const auto global = static_cast<uint32_t>(walk.operand(i));
+    if (step.plain) return global < kPlainLimit;
     const int32_t first = walk.start(i);
+    bool inside = false;  // whether a jump lands among the step's instructions
+    for (int j = i + 1; j < step.next; ++j) inside = inside || targeted[static_cast<std::size_t>(j)];
+    if (!field && !inside && global < kPlainLimit) {
+        const int32_t next = walk.start(step.next) - (first + 1);
+        writeInt32(&runCode[static_cast<std::size_t>(first) + 1],
+                   static_cast<int32_t>(global | static_cast<uint32_t>(step.indexes.size()) << kCountShift |
+                                        static_cast<uint32_t>(next) << kNextShift));
+        writeEntries(step, &runCode[static_cast<std::size_t>(first) + 5]);
+        return true;
+    }
+    const auto source = field ? kFieldSource : global;
     const std::size_t record = (runCode.size() + 3) & ~std::size_t{3};
     if ((!field && source >= kFieldSource) || record - static_cast<std::size_t>(first) > kMaxRecordOffset) {
         return false;
     }
-    runCode.resize(record);
-    const auto word = [&](int32_t value) {
-        runCode.resize(runCode.size() + 4);
-        writeInt32(&runCode[runCode.size() - 4], value);
-    };
-    word(static_cast<int32_t>(step.indexes.size()));
-    word(walk.start(step.next) - first);
-    word(field ? walk.operand(i) : 0);
-    word(field ? walk.operand(i + 1) : 0);
-    for (const DecodedIndex& index : step.indexes) {
-        word(index.cell);
-        word(index.mask);
-        word(index.constant);
-    }
+    runCode.resize(record + kEntries + kEntrySize * step.indexes.size());
+    writeInt32(&runCode[record + kCount], static_cast<int32_t>(step.indexes.size()));
+    writeInt32(&runCode[record + kNext], walk.start(step.next) - first);
+    writeInt32(&runCode[record + kObject], field ? walk.operand(i) : 0);
+    writeInt32(&runCode[record + kField], field ? walk.operand(i + 1) : 0);
+    writeEntries(step, &runCode[record + kEntries]);
     const auto packed = static_cast<uint32_t>(record - static_cast<std::size_t>(first)) << kSourceBits | source;
     writeInt32(&runCode[static_cast<std::size_t>(first) + 1], static_cast<int32_t>(~packed));
     return true;
@@ -370,7 +384,9 @@ std::vector<uint8_t> prepareRunCode(std::span<const uint8_t> code) {
     std::vector<uint8_t> runCode(code.begin(), code.end());
     runCode.push_back(0);
     const InstructionWalk walk(code);
-    // The instructions inside a sequence keep their opcodes: a jump into the sequence runs them one by one.
+    // The instructions inside a sequence keep their opcodes: a jump into the sequence runs them one by one. (An
+    // element step's decoded form is written over its own bytes only where no jump lands among them.)
+    const std::vector<bool> targeted = jumpTargetsOf(walk);
     std::vector<int> intCases;
     for (int i = 0; i < walk.count();) {
         uint8_t& first = runCode[static_cast<std::size_t>(walk.start(i))];
@@ -381,7 +397,7 @@ std::vector<uint8_t> prepareRunCode(std::span<const uint8_t> code) {
         }
         if (loadsArray(walk, i)) {
             const ElementStepDecoded step = elementSequenceAt(walk, i);
-            if (step.fused.opcode == 0 || (!step.plain && !addElementStepRecord(walk, i, step, runCode))) {
+            if (step.fused.opcode == 0 || !placeElementStep(walk, i, step, targeted, runCode)) {
                 ++i;
                 continue;
             }
@@ -395,7 +411,6 @@ std::vector<uint8_t> prepareRunCode(std::span<const uint8_t> code) {
         i += fused.length;
     }
     if (!intCases.empty()) {
-        const std::vector<bool> targeted = jumpTargetsOf(walk);
         std::vector<bool> chained(targeted.size());
         for (const int i : intCases) {
             if (!chained[static_cast<std::size_t>(i)]) addIntCaseTable(walk, i, targeted, chained, runCode);

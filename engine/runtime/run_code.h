@@ -120,19 +120,28 @@ namespace kestrel {
 // only where no jump lands inside the first Case, whose bytes after the first nothing else reads.
 inline constexpr uint8_t kIntCaseTable = 0;
 
-// The indexes of an element step, decoded when the run code is made: the operand of the array's load in the run
-// code becomes the complement of a word that packs the offset, from the step's first byte, of the step's record
-// behind the function's code (bits 15 and up) and the array global's number (bits 0-14; kFieldSource for an array
-// field), so that the array is found without a load from the record. A step whose record or global lies beyond what
-// that holds is left to its instructions. Only the commonest form, a global array at one local index ("a(i)"),
-// keeps its operand, the global's number (0 or more), and is read as it stands. The record is 32-bit words, each at a multiple of 4 from the run code's start:
-//   the number of decoded indexes, n; the offset from the step's first byte of the instruction after them, where
-//   the step goes on (an element access when it reads or stores an element); for an array field, the LRLOAD's
-//   operand and the field's offset (else 0 and 0);
-//   then n times: cell, mask and constant, the index being (int cell (cell + top) & mask) + constant, wrapping, the
-//   top being the int stack's top when the step begins (so a cell is 0 or below: a local below the indexes, or the
-//   cell under them for a constant, whose mask is 0).
+// The indexes of an element step, decoded when the run code is made, as entries of 5 bytes each: a cell (int8) and
+// a constant (int32), the index being the int in the cell at (top + cell) plus the constant, wrapping, where top is
+// the int stack's top as the step begins. A local below the indexes has a cell of 0 or below (a local further down
+// is no decoded index); a constant has kConstantCell, the cell above the top, which the step clears first. The
+// operand of the array's load in the run code tells the step's form:
+// - below kPlainLimit: a global array at one local index ("a(i)"), which keeps its operand, the global's number, and
+//   is read as it stands;
+// - kPlainLimit and above: the decoded form written over the step's own bytes, where no jump lands among them (a
+//   global below kPlainLimit): the global's number in bits 0-15, the number of indexes in bits 16-19 and the offset
+//   from the operand of the instruction after the indexes in bits 20-30, where the step goes on (an element access
+//   when it reads or stores an element); the entries follow the operand;
+// - below 0: the complement of a word that packs the offset, from the step's first byte, of a record behind the
+//   function's code (bits 15 and up) with the global's number (bits 0-14; kFieldSource for an array field). The
+//   record is 32-bit words, each at a multiple of 4 from the run code's start: the number of indexes, the offset
+//   from the step's first byte of the instruction after them, for an array field the LRLOAD's operand and the
+//   field's offset (else 0 and 0), then the entries.
+// A step whose global, record or cells lie beyond what these hold is left to its instructions.
 namespace element_step {
+inline constexpr uint32_t kPlainLimit = 1u << 16;
+inline constexpr int kCountShift = 16;
+inline constexpr int32_t kCountMask = 0xF;
+inline constexpr int kNextShift = 20;
 inline constexpr uint32_t kSourceBits = 15;
 inline constexpr uint32_t kFieldSource = (1u << kSourceBits) - 1;
 inline constexpr int32_t kMaxRecordOffset = 0xFFFF;
@@ -140,9 +149,11 @@ inline constexpr int kCount = 0;
 inline constexpr int kNext = 4;
 inline constexpr int kObject = 8;
 inline constexpr int kField = 12;
-inline constexpr int kIndexes = 16;
-inline constexpr int kIndexSize = 12;  // cell, mask, constant
-// The most indexes a record decodes; the ones after are left to their instructions.
+inline constexpr int kEntries = 16;
+inline constexpr int kEntrySize = 5;
+inline constexpr int32_t kConstantCell = 1;
+inline constexpr int32_t kLowestCell = -128;
+// The most indexes a step decodes; the ones after are left to their instructions.
 inline constexpr int kMaxIndexes = 8;
 }  // namespace element_step
 
