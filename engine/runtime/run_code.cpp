@@ -310,7 +310,7 @@ bool loadsArray(const InstructionWalk& walk, int i) {
     return opcode == LRLOAD && walk.opcode(i + 1) >= AIGETFIELD && walk.opcode(i + 1) <= ARGETFIELD;
 }
 
-// Appends the step's entries (element_step in run_code.h) at `at`, which has room for them.
+// Writes the step's entries (element_step in run_code.h) at `at`, which has room for them.
 void writeEntries(const ElementStepDecoded& step, uint8_t* at) {
     for (const DecodedIndex& index : step.indexes) {
         at[0] = static_cast<uint8_t>(static_cast<int8_t>(index.cell));
