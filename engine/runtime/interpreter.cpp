@@ -124,19 +124,8 @@ inline bool textHolds(int compare, const char* a, std::size_t lengthA, const cha
 // Whether the index lies within a dimension of that element count.
 inline bool within(int32_t index, int32_t count) { return static_cast<uint32_t>(index) < static_cast<uint32_t>(count); }
 
-// The cell of element (i) of a one-dimensional array, (i, j) of a two-dimensional one or (i, j, k) of a
-// three-dimensional one, when the array exists with that many dimensions and the indexes lie within them; -1 for any
-// other case.
-inline std::ptrdiff_t cellInLine(const ScriptArray* array, int32_t i) {
-    if (!array || array->dimensionCount() != 1 || !within(i, array->counts[0])) return -1;
-    return i;
-}
-inline std::ptrdiff_t cellInPlane(const ScriptArray* array, int32_t i, int32_t j) {
-    if (!array || array->dimensionCount() != 2) return -1;
-    const int32_t* counts = array->counts.data();
-    if (!within(i, counts[0]) || !within(j, counts[1])) return -1;
-    return static_cast<std::ptrdiff_t>(j) * counts[0] + i;
-}
+// The cell of element (i, j, k) of a three-dimensional array, when the array exists with three dimensions and the
+// indexes lie within them; -1 for any other case.
 inline std::ptrdiff_t cellInSpace(const ScriptArray* array, int32_t i, int32_t j, int32_t k) {
     if (!array || array->dimensionCount() != 3) return -1;
     const int32_t* counts = array->counts.data();
@@ -213,6 +202,52 @@ inline float floatAt(const uint8_t* at) {
     float value;
     std::memcpy(&value, at, sizeof value);
     return value;
+}
+
+// Index d of an element step whose entries are at `entries` (run_code.h), the int stack's top at `it` as the step
+// began.
+inline int32_t decodedIndex(const uint8_t* entries, int d, const int32_t* it) {
+    const uint8_t* entry = entries + element_step::kEntrySize * d;
+    return static_cast<int32_t>(static_cast<uint32_t>(it[static_cast<int8_t>(entry[0])]) +
+                                static_cast<uint32_t>(operandAt(entry + 1)));
+}
+
+// The cell of the array's element at the first `count` decoded indexes of the step, one per dimension of the array;
+// -1 when an index lies outside its dimension.
+inline std::ptrdiff_t decodedCell(const ScriptArray& array, const uint8_t* entries, int32_t count,
+                                  const int32_t* it) {
+    const int32_t* counts = array.counts.data();
+    const auto c0 = static_cast<uint32_t>(counts[0]);
+    const auto i = static_cast<uint32_t>(decodedIndex(entries, 0, it));
+    if (count == 2) {
+        const auto j = static_cast<uint32_t>(decodedIndex(entries, 1, it));
+        if (i >= c0 || j >= static_cast<uint32_t>(counts[1])) return -1;
+        return static_cast<std::ptrdiff_t>(std::size_t{j} * c0 + i);
+    }
+    if (count == 3) {
+        const auto j = static_cast<uint32_t>(decodedIndex(entries, 1, it));
+        const auto k = static_cast<uint32_t>(decodedIndex(entries, 2, it));
+        const auto c1 = static_cast<uint32_t>(counts[1]);
+        if (i >= c0 || j >= c1 || k >= static_cast<uint32_t>(counts[2])) return -1;
+        return static_cast<std::ptrdiff_t>((std::size_t{k} * c1 + j) * c0 + i);
+    }
+    if (i >= c0) return -1;
+    // The first index varies fastest: the cell is ((i[n] x c[n-1] + i[n-1]) x c[n-2] + ...) x c[1] + i[1].
+    std::size_t cell = 0;
+    for (int d = count - 1; d >= 1; --d) {
+        const auto index = static_cast<uint32_t>(decodedIndex(entries, d, it));
+        if (index >= static_cast<uint32_t>(counts[d])) return -1;
+        cell = (cell + index) * static_cast<uint32_t>(counts[d - 1]);
+    }
+    return static_cast<std::ptrdiff_t>(cell + i);
+}
+
+// Pushes the step's `count` decoded indexes onto the int stack whose top is `it`; the new top.
+inline int32_t* pushDecodedIndexes(const uint8_t* entries, int32_t count, int32_t* it) {
+    int32_t indexes[element_step::kMaxIndexes];
+    for (int d = 0; d < count; ++d) indexes[d] = decodedIndex(entries, d, it);
+    std::memcpy(it + 1, indexes, sizeof(int32_t) * static_cast<std::size_t>(count));
+    return it + count;
 }
 
 // The resumption after command `id` made with the stacks' tops as given: the host's answer changes them as the
@@ -381,19 +416,6 @@ int Context::runLoop() {
 #define KRL_TAKE_BACK_AFTER_THROW(at) (KRL_RELOAD(), pc = (at) + 1)
 // The int operand at the code position, which moves past it.
 #define KRL_READ_INT() (pc += 4, operandAt(pc - 4))
-
-    // An index of a step of element access at `at`: LILOAD, addressed as it sees the stack with `pushed` cells of
-    // the step's own on it, then ICONST and IADD or ISUB when they follow it; `at` moves past them.
-    const auto indexAt = [](const uint8_t*& at, const int32_t* ints, int pushed) KRL_INLINE {
-        auto value = static_cast<uint32_t>(ints[1 + pushed - operandAt(at + 1)]);
-        at += 5;
-        if (*at == ICONST && (at[5] == IADD || at[5] == ISUB)) {
-            const auto c = static_cast<uint32_t>(operandAt(at + 1));
-            value = at[5] == IADD ? value + c : value - c;
-            at += 6;
-        }
-        return static_cast<int32_t>(value);
-    };
 
     // The string variable holding `text` that the instruction at `at` overwrites with the result (s = s + x), the
     // string stack's top at `strings`, when the stack and that variable hold the only references of `text`, which
@@ -1989,88 +2011,129 @@ int Context::runLoop() {
             const uint32_t outcome = floatOrderIndex(ft[1 - operandAt(pc)], floatAt(pc + 5));
             KRL_JUMP_AFTER(10, comparisonJumps(pc[9] - FEQ, pc[10], outcome));
         }
-        // The element of a global array at an index per dimension, each a local or a local plus or minus a
-        // constant, read from the instructions as they stand (run_code.h); any other case runs the element access's
-        // general path with the array and the indexes pushed, as the sequence's own instructions would. Without the
-        // element access after the indexes, the array and the indexes are pushed and what follows runs. One, two and
-        // three indexes have paths of their own (KRL_ELEMENT_IN_SPACE for three); more are pushed with the array
-        // for the element access's own instruction, which reaches an element within its bounds at once.
-// A third index (the first two read, `at` on the third's load): with the element access after it, the element at the
-// three indexes; with a fourth index, or no element access, the array and every index pushed and what follows run.
-#define KRL_ELEMENT_IN_SPACE(arrayClass, onFound)                                                              \
-    do {                                                                                                       \
-        const int32_t third = indexAt(at, it, 2);                                                                  \
-        const bool read = *at == IGETELT + int{arrayClass};                                                    \
-        if (read) {                                                                                            \
-            pc = at + 1;                                                                                       \
-            const std::ptrdiff_t index = cellInSpace(array, first, secondIndex, third);                        \
-            if (index >= 0) {                                                                                  \
-                onFound;                                                                                       \
-            }                                                                                                  \
-        }                                                                                                      \
-        *++ctx.arrays[arrayClass].top = array;                                                                 \
-        *++it = first;                                                                                         \
-        *++it = secondIndex;                                                                                   \
-        *++it = third;                                                                                         \
-        if (read) goto element;                                                                                \
-        while (*at == LILOAD) {                                                                                \
-            const int32_t further = indexAt(at, it, 0);                                                            \
-            *++it = further;                                                                                   \
-        }                                                                                                      \
-        pc = at;                                                                                               \
-        KRL_NEXT;                                                                                              \
-    } while (0)
-#define KRL_ELEMENT_OF_GLOBAL(name, arrayClass, onFound)                                                       \
-    KRL_OP(name) {                                                                                             \
-        ScriptArray* array = mapped->arrayGlobals[arrayClass][static_cast<std::size_t>(operandAt(pc))];        \
-        int32_t first = it[1 - operandAt(pc + 5)];                                                             \
-        bool second = false;                                                                                   \
-        int32_t secondIndex = 0;                                                                               \
-        if (pc[9] == IGETELT + int{arrayClass}) { /* the most common form: a local index, then the access */  \
-            pc += 10;                                                                                          \
-            if (array && array->dimensionCount() == 1 && within(first, array->counts[0])) {                    \
-                const std::ptrdiff_t index = first;                                                            \
-                onFound;                                                                                       \
-            }                                                                                                  \
-        } else {                                                                                               \
-            const uint8_t* at = pc + 4;                                                                        \
-            first = indexAt(at, it, 0);                                                                            \
-            second = *at == LILOAD;                                                                            \
-            if (second) secondIndex = indexAt(at, it, 1);                                                          \
-            if (*at != IGETELT + int{arrayClass}) {                                                            \
-                if (second && *at == LILOAD) KRL_ELEMENT_IN_SPACE(arrayClass, onFound);                        \
-                pc = at;                                                                                       \
-                *++ctx.arrays[arrayClass].top = array;                                                         \
-                *++it = first;                                                                                 \
-                if (second) *++it = secondIndex;                                                               \
-                KRL_NEXT;                                                                                      \
-            }                                                                                                  \
-            pc = at + 1;                                                                                       \
-            const std::ptrdiff_t index =                                                                       \
-                second ? cellInPlane(array, first, secondIndex) : cellInLine(array, first);                    \
-            if (index >= 0) {                                                                                  \
-                onFound;                                                                                       \
-            }                                                                                                  \
-        }                                                                                                      \
-        *++ctx.arrays[arrayClass].top = array;                                                                 \
-        *++it = first;                                                                                         \
-        if (second) *++it = secondIndex;                                                                       \
-        goto element;                                                                                          \
+        // The element of a global array or an array field of an object in a local at an index per dimension, each
+        // a local, a local plus or minus a constant or a constant, decoded when the run code was made (run_code.h);
+        // any other case runs the element access's general path with the array and the indexes pushed, as the
+        // sequence's own instructions would. Without the element access after the indexes, the array and the
+        // indexes are pushed and what follows runs, save an element stored from an int load that the step decoded
+        // or from a float local, which is stored at once.
+#define KRL_ELEMENT_STEP(name, arrayClass, onFound)                                                                    \
+    KRL_OP(name) {                                                                                                     \
+        const int32_t operand = operandAt(pc);                                                                         \
+        if (static_cast<uint32_t>(operand) < element_step::kPlainLimit) {                                              \
+            /* one local index, read as it stands, and what follows it */                                              \
+            ScriptArray* array = mapped->arrayGlobals[arrayClass][static_cast<std::size_t>(operand)];                  \
+            const int32_t first = it[1 - operandAt(pc + 5)];                                                           \
+            if (pc[9] == IGETELT + int{arrayClass}) {                                                                  \
+                pc += 10;                                                                                              \
+                if (array && array->dimensionCount() == 1 && within(first, array->counts[0])) {                        \
+                    const std::ptrdiff_t index = first;                                                                \
+                    onFound;                                                                                           \
+                }                                                                                                      \
+                *++ctx.arrays[arrayClass].top = array;                                                                 \
+                *++it = first;                                                                                         \
+                goto element;                                                                                          \
+            }                                                                                                          \
+            *++ctx.arrays[arrayClass].top = array;                                                                     \
+            *++it = first;                                                                                             \
+            pc += 9;                                                                                                   \
+            KRL_NEXT;                                                                                                  \
+        }                                                                                                              \
+        ScriptArray* array;                                                                                            \
+        const uint8_t* entries;                                                                                        \
+        int32_t count;                                                                                                 \
+        const uint8_t* at;                                                                                             \
+        if (operand > 0) { /* the decoded form over the step's own bytes */                                            \
+            array = mapped->arrayGlobals[arrayClass][static_cast<std::size_t>(operand & 0xFFFF)];                      \
+            count = operand >> element_step::kCountShift & element_step::kCountMask;                                   \
+            at = pc + (operand >> element_step::kNextShift);                                                           \
+            entries = pc + 4;                                                                                          \
+        } else {                                                                                                       \
+            const auto packed = ~static_cast<uint32_t>(operand);                                                       \
+            const uint8_t* record = pc - 1 + (packed >> element_step::kSourceBits);                                    \
+            const uint32_t source = packed & element_step::kFieldSource;                                               \
+            if (source != element_step::kFieldSource) {                                                                \
+                array = mapped->arrayGlobals[arrayClass][source];                                                      \
+            } else {                                                                                                   \
+                /* an array field: a null or deleted object, or one without the field, or a field whose dimension      \
+                   count is checked, leaves the field's read to run and report, after the object's load */             \
+                ObjectHeader* object = liveOrNull(ot[1 - operandAt(record + element_step::kObject)]);                  \
+                const FieldSlot* field =                                                                               \
+                    fieldOf(object, operandAt(record + element_step::kField), VALUE_INT_ARRAY + int{arrayClass});      \
+                if (!field || !fn->fieldArrayReads.empty()) {                                                          \
+                    *++ot = object;                                                                                    \
+                    pc += 4;                                                                                           \
+                    KRL_NEXT;                                                                                          \
+                }                                                                                                      \
+                array = field->array;                                                                                  \
+            }                                                                                                          \
+            count = operandAt(record + element_step::kCount);                                                          \
+            at = pc - 1 + operandAt(record + element_step::kNext);                                                     \
+            entries = record + element_step::kEntries;                                                                 \
+        }                                                                                                              \
+        it[element_step::kConstantCell] = 0; /* the cell a constant index reads */                                     \
+        if (*at == IGETELT + int{arrayClass}) {                                                                        \
+            pc = at + 1;                                                                                               \
+            if (array && array->dimensionCount() == count) {                                                           \
+                const std::ptrdiff_t index = decodedCell(*array, entries, count, it);                                  \
+                if (index >= 0) {                                                                                      \
+                    onFound;                                                                                           \
+                }                                                                                                      \
+            }                                                                                                          \
+            *++ctx.arrays[arrayClass].top = array;                                                                     \
+            it = pushDecodedIndexes(entries, count, it);                                                               \
+            goto element;                                                                                              \
+        }                                                                                                              \
+        if (int{arrayClass} == ARRAY_INT && *at == ISETELT && count >= 2 && array &&                                   \
+            array->dimensionCount() == count - 1) { /* the last decoded load is the value */                           \
+            const std::ptrdiff_t index = decodedCell(*array, entries, count - 1, it);                                  \
+            if (index >= 0) {                                                                                          \
+                array->as<int32_t>()[index] = decodedIndex(entries, count - 1, it);                                    \
+                pc = at + 1;                                                                                           \
+                KRL_NEXT;                                                                                              \
+            }                                                                                                          \
+        }                                                                                                              \
+        if (int{arrayClass} == ARRAY_FLOAT && *at == LFLOAD && at[5] == FSETELT && array &&                            \
+            array->dimensionCount() == count) {                                                                        \
+            const std::ptrdiff_t index = decodedCell(*array, entries, count, it);                                      \
+            if (index >= 0) {                                                                                          \
+                array->as<float>()[index] = ft[1 - operandAt(at + 1)];                                                 \
+                pc = at + 6;                                                                                           \
+                KRL_NEXT;                                                                                              \
+            }                                                                                                          \
+        }                                                                                                              \
+        *++ctx.arrays[arrayClass].top = array;                                                                         \
+        it = pushDecodedIndexes(entries, count, it);                                                                   \
+        pc = at;                                                                                                       \
+        KRL_NEXT;                                                                                                      \
     }
         // An int element that IADD adds at once is added to the top, a float one that FMUL or FADD takes at once is
         // multiplied with it or added to it ("n = n + g(x, y)", "s = s + a(i, k) * b(k, j)"), the result stored at
-        // once when the next instruction stores it in a local: one dispatch for the pair.
-        KRL_ELEMENT_OF_GLOBAL(INT_ELEMENT_OF_GLOBAL, ARRAY_INT, {
-            const int32_t v = array->as<int32_t>()[index];
+        // once when the next instruction stores it in a local: one dispatch for the pair. So is an int element to
+        // which a constant or a local below it is added ("d(i - 1, j) + 1", "d(i - 1, j - 1) + cost").
+        KRL_ELEMENT_STEP(INT_ELEMENT, ARRAY_INT, {
+            const auto v = static_cast<uint32_t>(array->as<int32_t>()[index]);
             if (*pc == IADD) {
                 ++pc;
-                *it = static_cast<int32_t>(static_cast<uint32_t>(*it) + static_cast<uint32_t>(v));
+                *it = static_cast<int32_t>(static_cast<uint32_t>(*it) + v);
                 KRL_NEXT_STORING(it, LISTORE);
             }
-            *++it = v;
+            if (*pc == INT_CONST_ADD) {
+                *++it = static_cast<int32_t>(v + static_cast<uint32_t>(operandAt(pc + 1)));
+                pc += 6;
+                KRL_NEXT_STORING(it, LISTORE);
+            }
+            if (*pc == LILOAD && pc[5] == IADD && operandAt(pc + 1) >= 2) {
+                // The local as its load sees it, with the element pushed.
+                const auto local = static_cast<uint32_t>(it[2 - operandAt(pc + 1)]);
+                *++it = static_cast<int32_t>(v + local);
+                pc += 6;
+                KRL_NEXT_STORING(it, LISTORE);
+            }
+            *++it = static_cast<int32_t>(v);
             KRL_NEXT;
         })
-        KRL_ELEMENT_OF_GLOBAL(FLOAT_ELEMENT_OF_GLOBAL, ARRAY_FLOAT, {
+        KRL_ELEMENT_STEP(FLOAT_ELEMENT, ARRAY_FLOAT, {
             const float v = array->as<float>()[index];
             if (*pc == FMUL) {
                 ++pc;
@@ -2085,23 +2148,23 @@ int Context::runLoop() {
             *++ft = v;
             KRL_NEXT;
         })
-        KRL_ELEMENT_OF_GLOBAL(TEXT_ELEMENT_OF_GLOBAL, ARRAY_STRING, readText = array->as<Text>()[index];
+        KRL_ELEMENT_STEP(TEXT_ELEMENT, ARRAY_STRING, readText = array->as<Text>()[index];
                               goto textRead)
         // The element is compared where it stands with the local (the same text is equal without a look at its
         // bytes) and the jump taken or not; in any other case the element access and what follows it run.
-        KRL_ELEMENT_OF_GLOBAL(TEXT_ELEMENT_EQUALITY_BRANCH, ARRAY_STRING, {
+        KRL_ELEMENT_STEP(TEXT_ELEMENT_EQUALITY_BRANCH, ARRAY_STRING, {
             const Text element = array->as<Text>()[index];
             const Text local = st[2 - operandAt(pc + 1)];
             const bool equal =
                 element == local || textsEqual(element, textLength(element), local, textLength(local));
             KRL_BRANCH_AFTER(6, equal == (pc[5] == SEQ));
         })
-        KRL_ELEMENT_OF_GLOBAL(OBJECT_ELEMENT_OF_GLOBAL, ARRAY_OBJECT,
+        KRL_ELEMENT_STEP(OBJECT_ELEMENT, ARRAY_OBJECT,
                               *++ot = liveOrNull(array->as<ObjectHeader*>()[index]);
                               KRL_NEXT)
         // The element's float field pushed; a null or deleted element, or one without the field, leaves the element
         // access and FGETFIELD to run and report.
-        KRL_ELEMENT_OF_GLOBAL(FLOAT_FIELD_OF_ELEMENT, ARRAY_OBJECT, {
+        KRL_ELEMENT_STEP(FLOAT_FIELD_OF_ELEMENT, ARRAY_OBJECT, {
             ObjectHeader* object = liveOrNull(array->as<ObjectHeader*>()[index]);
             if (const FieldSlot* field = fieldOf(object, operandAt(pc + 1), VALUE_FLOAT)) {
                 pc += 5;
@@ -2109,8 +2172,7 @@ int Context::runLoop() {
                 KRL_NEXT;
             }
         })
-#undef KRL_ELEMENT_OF_GLOBAL
-#undef KRL_ELEMENT_IN_SPACE
+#undef KRL_ELEMENT_STEP
 
         // A For Each loop's back edge over a local: the fetched object (on top) is stored in the variable and, unless
         // it is null, the loop goes on at its top, where the object after the variable's is fetched as LRLOAD and
