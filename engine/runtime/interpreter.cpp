@@ -1874,15 +1874,18 @@ int Context::runLoop() {
         KRL_FLOAT_LOCAL_LOCAL(MUL, a * b)
         KRL_FLOAT_LOCAL_LOCAL(DIV, a / b)
 #undef KRL_FLOAT_LOCAL_LOCAL
-        // A local plus or minus a local times a constant, the product rounded before the sum as the sequence's own
+        // A local plus or minus a local times a constant or a third local ("x + v * 0.5", "v + a * dt"), each
+        // local addressed as its load sees it, the product rounded before the sum as the sequence's own
         // instructions round it.
-#define KRL_FLOAT_MULTIPLY_THEN(op, sign)                                           \
-    KRL_OP(FLOAT_MULTIPLY_##op) {                                                   \
-        const float a = ft[1 - operandAt(pc)];                                      \
-        const float product = ft[2 - operandAt(pc + 5)] * floatAt(pc + 10);         \
-        pc += 16;                                                                   \
-        *++ft = a sign product;                                                     \
-        KRL_NEXT_STORING(ft, LFSTORE);                                              \
+#define KRL_FLOAT_MULTIPLY_THEN(op, sign)                                                         \
+    KRL_OP(FLOAT_MULTIPLY_##op) {                                                                 \
+        const float a = ft[1 - operandAt(pc)];                                                    \
+        const float b = ft[2 - operandAt(pc + 5)];                                                \
+        const float c = pc[9] == FCONST ? floatAt(pc + 10) : ft[3 - operandAt(pc + 10)];          \
+        const float product = b * c;                                                              \
+        pc += 16;                                                                                 \
+        *++ft = a sign product;                                                                   \
+        KRL_NEXT_STORING(ft, LFSTORE);                                                            \
     }
         KRL_FLOAT_MULTIPLY_THEN(ADD, +)
         KRL_FLOAT_MULTIPLY_THEN(SUB, -)

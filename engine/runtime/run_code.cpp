@@ -93,7 +93,9 @@ Fused localLoadSequenceAt(const InstructionWalk& walk, int i, bool pairs) {
         // The second load must read a cell below the first one's copy, which the combined step does not push.
         if (walk.operand(i + 1) >= 2) {
             const int next = walk.opcode(i + 2);
-            if (next == FCONST && walk.opcode(i + 3) == FMUL &&
+            // A third load must read a cell below both copies.
+            const bool multiplier = next == FCONST || (next == LFLOAD && walk.operand(i + 2) >= 3);
+            if (multiplier && walk.opcode(i + 3) == FMUL &&
                 (walk.opcode(i + 4) == FADD || walk.opcode(i + 4) == FSUB)) {
                 return {walk.opcode(i + 4) == FADD ? run::FLOAT_MULTIPLY_ADD : run::FLOAT_MULTIPLY_SUB, 5};
             }
