@@ -12,6 +12,7 @@
 // run this program again with them.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -108,7 +109,8 @@ int main(int argc, char** argv) {
 
         double results[kSides];
         for (int side = 0; side < kSides; ++side) results[side] = call(side);
-        const bool agree = std::all_of(results, results + kSides, [&](double r) { return r == results[0]; });
+        const auto close = [&](double a, double b) { return a == b || std::fabs(a - b) <= c.tolerance * std::fabs(b); };
+        const bool agree = std::all_of(results, results + kSides, [&](double r) { return close(r, results[0]); });
         allAgree = allAgree && agree;
 
         double best[kSides];

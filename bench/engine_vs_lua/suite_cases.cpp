@@ -1,6 +1,7 @@
-// The suite's cases. Floats stay exact in single precision (the engine's) and in double precision (Lua's): every
-// value is a small multiple of a power of two. The Lua side builds its long text in a table joined once, Lua's
-// way of building a text piece by piece in linear time; the engine appends to the text in place.
+// The suite's cases. Floats stay exact in single precision (the engine's) and in double precision (Lua's), every
+// value a small multiple of a power of two, but in the cases that say how far the sides may differ. The Lua side
+// builds its long text in a table joined once, Lua's way of building a text piece by piece in linear time; the
+// engine appends to the text in place.
 #include "suite_cases.h"
 
 namespace bench {
@@ -195,6 +196,37 @@ const std::vector<SuiteCase>& suiteCases() {
          "    end\n"
          "    return x * 8.0 + y * 4.0 + z * 2.0\n"
          "end\n"},
+        // Two coupled oscillators stepped with plain float locals; the result is their energy at the end in
+        // millionths. Single and double precision part after a few steps, so the sides agree on it within a
+        // relative tolerance, not exactly.
+        {"coupled oscillators, 5M",
+         "Function bench%()\n"
+         "    Local x1# = 1.0, x2# = 0.0, v1# = 0.0, v2# = 0.0, a1#, a2#, i%\n"
+         "    Local k# = 1.0, c# = 0.25, dt# = 0.01\n"
+         "    For i = 1 To 5000000\n"
+         "        a1 = -k * x1 - c * (x1 - x2)\n"
+         "        a2 = -k * x2 - c * (x2 - x1)\n"
+         "        v1 = v1 + a1 * dt\n"
+         "        v2 = v2 + a2 * dt\n"
+         "        x1 = x1 + v1 * dt\n"
+         "        x2 = x2 + v2 * dt\n"
+         "    Next\n"
+         "    Return 500000.0 * (v1 * v1 + v2 * v2 + k * (x1 * x1 + x2 * x2) + c * (x1 - x2) * (x1 - x2))\n"
+         "End Function\n",
+         "function bench()\n"
+         "    local x1, x2, v1, v2 = 1.0, 0.0, 0.0, 0.0\n"
+         "    local k, c, dt = 1.0, 0.25, 0.01\n"
+         "    for i = 1, 5000000 do\n"
+         "        local a1 = -k * x1 - c * (x1 - x2)\n"
+         "        local a2 = -k * x2 - c * (x2 - x1)\n"
+         "        v1 = v1 + a1 * dt\n"
+         "        v2 = v2 + a2 * dt\n"
+         "        x1 = x1 + v1 * dt\n"
+         "        x2 = x2 + v2 * dt\n"
+         "    end\n"
+         "    return math.floor(500000 * (v1 * v1 + v2 * v2 + k * (x1 * x1 + x2 * x2) + c * (x1 - x2) * (x1 - x2)) + 0.5)\n"
+         "end\n",
+         1e-3},
         {"1M-int array, fill+sum x10",
          "Dim a%(1000000)\n"
          "Function bench%()\n"
@@ -486,6 +518,71 @@ const std::vector<SuiteCase>& suiteCases() {
          "                for x = 2, n - 1 do total = (total + ur[x] * 262144) % 1000003 end\n"
          "            end\n"
          "        end\n"
+         "    end\n"
+         "    return total\n"
+         "end\n"},
+        // A dynamic-programming table: the edit distance of two sequences of 120 symbols, in a global table of
+        // 121 x 121 ints, each cell the least of three neighbours' costs (the textbook recurrence, the least found
+        // with Ifs on both sides, as neither language has a minimum of ints for it), for fresh sequences each round.
+        // The Lua side keeps a table of rows, indexed from 1, and takes the two rows it reads out of the table
+        // before the loop along them, as Lua code does.
+        {"edit distance 120, 2-D table",
+         "Dim d%(120, 120), s%(120), t%(120)\n"
+         "Function bench%()\n"
+         "    Local i%, j%, r%, cost%, a%, b%, c%, total%\n"
+         "    For r = 1 To 100\n"
+         "        For i = 1 To 120\n"
+         "            s(i) = (i * 7 + r) Mod 11\n"
+         "            t(i) = (i * 5 + r * 3) Mod 13\n"
+         "        Next\n"
+         "        For i = 0 To 120\n"
+         "            d(i, 0) = i\n"
+         "        Next\n"
+         "        For j = 0 To 120\n"
+         "            d(0, j) = j\n"
+         "        Next\n"
+         "        For i = 1 To 120\n"
+         "            For j = 1 To 120\n"
+         "                If s(i) = t(j) Then cost = 0 Else cost = 1\n"
+         "                a = d(i - 1, j) + 1\n"
+         "                b = d(i, j - 1) + 1\n"
+         "                c = d(i - 1, j - 1) + cost\n"
+         "                If b < a Then a = b\n"
+         "                If c < a Then a = c\n"
+         "                d(i, j) = a\n"
+         "            Next\n"
+         "        Next\n"
+         "        total = total + d(120, 120) * r\n"
+         "    Next\n"
+         "    Return total\n"
+         "End Function\n",
+         "local n = 120\n"
+         "local d, s, t = {}, {}, {}\n"
+         "for i = 1, n + 1 do d[i] = {} end\n"
+         "function bench()\n"
+         "    local total = 0\n"
+         "    for r = 1, 100 do\n"
+         "        for i = 1, n do\n"
+         "            s[i] = (i * 7 + r) % 11\n"
+         "            t[i] = (i * 5 + r * 3) % 13\n"
+         "        end\n"
+         "        for i = 0, n do d[i + 1][1] = i end\n"
+         "        local top = d[1]\n"
+         "        for j = 0, n do top[j + 1] = j end\n"
+         "        for i = 1, n do\n"
+         "            local above, row, si = d[i], d[i + 1], s[i]\n"
+         "            for j = 1, n do\n"
+         "                local cost\n"
+         "                if si == t[j] then cost = 0 else cost = 1 end\n"
+         "                local a = above[j + 1] + 1\n"
+         "                local b = row[j] + 1\n"
+         "                local c = above[j] + cost\n"
+         "                if b < a then a = b end\n"
+         "                if c < a then a = c end\n"
+         "                row[j + 1] = a\n"
+         "            end\n"
+         "        end\n"
+         "        total = total + d[n + 1][n + 1] * r\n"
          "    end\n"
          "    return total\n"
          "end\n"},

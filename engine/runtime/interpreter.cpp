@@ -124,19 +124,8 @@ inline bool textHolds(int compare, const char* a, std::size_t lengthA, const cha
 // Whether the index lies within a dimension of that element count.
 inline bool within(int32_t index, int32_t count) { return static_cast<uint32_t>(index) < static_cast<uint32_t>(count); }
 
-// The cell of element (i) of a one-dimensional array, (i, j) of a two-dimensional one or (i, j, k) of a
-// three-dimensional one, when the array exists with that many dimensions and the indexes lie within them; -1 for any
-// other case.
-inline std::ptrdiff_t cellInLine(const ScriptArray* array, int32_t i) {
-    if (!array || array->dimensionCount() != 1 || !within(i, array->counts[0])) return -1;
-    return i;
-}
-inline std::ptrdiff_t cellInPlane(const ScriptArray* array, int32_t i, int32_t j) {
-    if (!array || array->dimensionCount() != 2) return -1;
-    const int32_t* counts = array->counts.data();
-    if (!within(i, counts[0]) || !within(j, counts[1])) return -1;
-    return static_cast<std::ptrdiff_t>(j) * counts[0] + i;
-}
+// The cell of element (i, j, k) of a three-dimensional array, when the array exists with three dimensions and the
+// indexes lie within them; -1 for any other case.
 inline std::ptrdiff_t cellInSpace(const ScriptArray* array, int32_t i, int32_t j, int32_t k) {
     if (!array || array->dimensionCount() != 3) return -1;
     const int32_t* counts = array->counts.data();
@@ -213,6 +202,52 @@ inline float floatAt(const uint8_t* at) {
     float value;
     std::memcpy(&value, at, sizeof value);
     return value;
+}
+
+// Index d of an element step whose entries are at `entries` (run_code.h), the int stack's top at `it` as the step
+// began.
+inline int32_t decodedIndex(const uint8_t* entries, int d, const int32_t* it) {
+    const uint8_t* entry = entries + element_step::kEntrySize * d;
+    return static_cast<int32_t>(static_cast<uint32_t>(it[static_cast<int8_t>(entry[0])]) +
+                                static_cast<uint32_t>(operandAt(entry + 1)));
+}
+
+// The cell of the array's element at the first `count` decoded indexes of the step, one per dimension of the array;
+// -1 when an index lies outside its dimension.
+inline std::ptrdiff_t decodedCell(const ScriptArray& array, const uint8_t* entries, int32_t count,
+                                  const int32_t* it) {
+    const int32_t* counts = array.counts.data();
+    const auto c0 = static_cast<uint32_t>(counts[0]);
+    const auto i = static_cast<uint32_t>(decodedIndex(entries, 0, it));
+    if (count == 2) {
+        const auto j = static_cast<uint32_t>(decodedIndex(entries, 1, it));
+        if (i >= c0 || j >= static_cast<uint32_t>(counts[1])) return -1;
+        return static_cast<std::ptrdiff_t>(std::size_t{j} * c0 + i);
+    }
+    if (count == 3) {
+        const auto j = static_cast<uint32_t>(decodedIndex(entries, 1, it));
+        const auto k = static_cast<uint32_t>(decodedIndex(entries, 2, it));
+        const auto c1 = static_cast<uint32_t>(counts[1]);
+        if (i >= c0 || j >= c1 || k >= static_cast<uint32_t>(counts[2])) return -1;
+        return static_cast<std::ptrdiff_t>((std::size_t{k} * c1 + j) * c0 + i);
+    }
+    if (i >= c0) return -1;
+    // The first index varies fastest: the cell is ((i[n] x c[n-1] + i[n-1]) x c[n-2] + ...) x c[1] + i[1].
+    std::size_t cell = 0;
+    for (int d = count - 1; d >= 1; --d) {
+        const auto index = static_cast<uint32_t>(decodedIndex(entries, d, it));
+        if (index >= static_cast<uint32_t>(counts[d])) return -1;
+        cell = (cell + index) * static_cast<uint32_t>(counts[d - 1]);
+    }
+    return static_cast<std::ptrdiff_t>(cell + i);
+}
+
+// Pushes the step's `count` decoded indexes onto the int stack whose top is `it`; the new top.
+inline int32_t* pushDecodedIndexes(const uint8_t* entries, int32_t count, int32_t* it) {
+    int32_t indexes[element_step::kMaxIndexes];
+    for (int d = 0; d < count; ++d) indexes[d] = decodedIndex(entries, d, it);
+    std::memcpy(it + 1, indexes, sizeof(int32_t) * static_cast<std::size_t>(count));
+    return it + count;
 }
 
 // The resumption after command `id` made with the stacks' tops as given: the host's answer changes them as the
@@ -335,16 +370,29 @@ __attribute__((cold, noinline)) void joinSharedText(Context& ctx, const uint8_t*
 // The helpers below share the loop's variables; they are always inlined, so that those variables stay in
 // registers instead of being kept in memory for a called helper.
 #define KRL_INLINE __attribute__((always_inline))
+// A variable of the loop held in the named register from start to end (GCC on x86-64; elsewhere the compiler
+// chooses). The registers are those a call keeps.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define KRL_REGISTER(declaration, reg) register declaration asm(reg)
+#else
+#define KRL_REGISTER(declaration, reg) declaration
+#endif
 
 // The run loop, compiled once without and once with the deadline test (made at back jumps and calls).
 template <bool kTimed>
 int Context::runLoop() {
     Context& ctx = *this;
-    const uint8_t* pc = ctx.codePosition;
-    int32_t* it = ctx.ints.top;
-    float* ft = ctx.floats.top;
-    Text* st = ctx.strings.top;
-    ObjectHeader** ot = ctx.objects.top;
+    // The code position and the four scalar stack tops, each in a register of its own for the whole loop (all kept
+    // across calls). Left to itself, the compiler kept the float, string and object tops in the stack frame, so
+    // that each instruction on those stacks loaded its top from memory and stored it back for the next: a chain of
+    // store and load from instruction to instruction, which a processor that does not rename memory runs at its
+    // store-to-load latency, several cycles an instruction. A variable held in a register has no address: the
+    // helpers that change these are macros below, and those that read them take them as arguments.
+    KRL_REGISTER(const uint8_t* pc, "rbx") = ctx.codePosition;
+    KRL_REGISTER(int32_t* it, "r12") = ctx.ints.top;
+    KRL_REGISTER(float* ft, "r13") = ctx.floats.top;
+    KRL_REGISTER(Text* st, "r14") = ctx.strings.top;
+    KRL_REGISTER(ObjectHeader** ot, "r15") = ctx.objects.top;
     // The opcode of a handler that serves several, read from the code where the handler needs it: a variable that
     // every dispatch set would hold a register through every handler.
     int opcode = 0;
@@ -358,109 +406,91 @@ int Context::runLoop() {
     const FunctionEntry*& fn = ctx.currentEntry;
     MappedModule*& mapped = ctx.currentMapped;
 
-    const auto publish = [&]() KRL_INLINE {
-        ctx.ints.top = it;
-        ctx.floats.top = ft;
-        ctx.strings.top = st;
-        ctx.objects.top = ot;
-        ctx.codePosition = pc;
-    };
-    const auto reload = [&]() KRL_INLINE {
-        it = ctx.ints.top;
-        ft = ctx.floats.top;
-        st = ctx.strings.top;
-        ot = ctx.objects.top;
-        pc = ctx.codePosition;
-    };
-    // Code that works on the context's stacks, the interpreter's copies published for it, threw (out of memory): the
-    // copies are taken back from the context, where that code may have popped or pushed, and the position is put
-    // after the first byte of the instruction at `at`, where the failure below expects it.
-    const auto takeBackAfterThrow = [&](const uint8_t* at) KRL_INLINE {
-        reload();
-        pc = at + 1;
-    };
-    const auto readInt = [&]() KRL_INLINE {
-        int32_t value;
-        std::memcpy(&value, pc, sizeof value);
-        pc += 4;
-        return value;
-    };
+#define KRL_PUBLISH() \
+    (ctx.ints.top = it, ctx.floats.top = ft, ctx.strings.top = st, ctx.objects.top = ot, ctx.codePosition = pc)
+#define KRL_RELOAD() \
+    (it = ctx.ints.top, ft = ctx.floats.top, st = ctx.strings.top, ot = ctx.objects.top, pc = ctx.codePosition)
+// Code that works on the context's stacks, the interpreter's copies published for it, threw (out of memory): the
+// copies are taken back from the context, where that code may have popped or pushed, and the position is put after
+// the first byte of the instruction at `at`, where the failure below expects it.
+#define KRL_TAKE_BACK_AFTER_THROW(at) (KRL_RELOAD(), pc = (at) + 1)
+// The int operand at the code position, which moves past it.
+#define KRL_READ_INT() (pc += 4, operandAt(pc - 4))
 
-    // An index of a step of element access at `at`: LILOAD, addressed as it sees the stack with `pushed` cells of
-    // the step's own on it, then ICONST and IADD or ISUB when they follow it; `at` moves past them.
-    const auto indexAt = [&](const uint8_t*& at, int pushed) KRL_INLINE {
-        auto value = static_cast<uint32_t>(it[1 + pushed - operandAt(at + 1)]);
-        at += 5;
-        if (*at == ICONST && (at[5] == IADD || at[5] == ISUB)) {
-            const auto c = static_cast<uint32_t>(operandAt(at + 1));
-            value = at[5] == IADD ? value + c : value - c;
-            at += 6;
-        }
-        return static_cast<int32_t>(value);
-    };
+    // The string variable holding `text` that the instruction at `at` overwrites with the result (s = s + x), the
+    // string stack's top at `strings`, when the stack and that variable hold the only references of `text`, which
+    // may then grow in place; else none.
+    const auto cellOverwrittenAt = [&](const uint8_t* at, Text* strings, Text text, uint32_t references) KRL_INLINE
+        -> Text* { return references == 2 ? cellStoredAt(at, strings, mapped->stringGlobals.data(), text) : nullptr; };
 
-    // The string variable holding `text` that the instruction at `at` overwrites with the result (s = s + x), when
-    // the stack and that variable hold the only references of `text`, which may then grow in place; else none.
-    const auto cellOverwrittenAt = [&](const uint8_t* at, Text text, uint32_t references) KRL_INLINE -> Text* {
-        return references == 2 ? cellStoredAt(at, st, mapped->stringGlobals.data(), text) : nullptr;
-    };
-
-    // Enters function `callee` of the current mapping: the caller's frame, then the callee's (frame_entry.h).
-    // False after "Stack overflow".
-    const auto enterEntry = [&](const FunctionEntry* target, const CallFrame& caller) KRL_INLINE {
-        if (!ctx.frames.roomForCall() || !enterFrame(ctx, *target, it, ft, st, ot)) {
-            return false;
-        }
-        ctx.frames.push(caller);
-        fn = target;
-        pc = target->code;
-        if (ctx.debugging) [[unlikely]] recordDebugLevel(ctx, *target, it, ft, st, ot);
-        return true;
-    };
-    const auto enter = [&](int32_t callee, const CallFrame& caller) KRL_INLINE {
-        return enterEntry(&mapped->functions[static_cast<std::size_t>(callee)], caller);
-    };
+    // Enters function `target` (`callee` of the current mapping): the caller's frame, then the callee's
+    // (frame_entry.h). False after "Stack overflow".
+#define KRL_ENTER_ENTRY(target, caller)                                                               \
+    ({                                                                                                \
+        const FunctionEntry* const entered = (target);                                               \
+        const CallFrame callerFrame = (caller);                                                       \
+        int32_t* ints = it;                                                                           \
+        float* floats = ft;                                                                           \
+        Text* strings = st;                                                                           \
+        ObjectHeader** objects = ot;                                                                  \
+        const bool fits = ctx.frames.roomForCall() && enterFrame(ctx, *entered, ints, floats, strings, objects); \
+        if (fits) {                                                                                   \
+            it = ints;                                                                                \
+            ft = floats;                                                                              \
+            st = strings;                                                                             \
+            ot = objects;                                                                             \
+            ctx.frames.push(callerFrame);                                                             \
+            fn = entered;                                                                             \
+            pc = entered->code;                                                                       \
+            if (ctx.debugging) [[unlikely]] recordDebugLevel(ctx, *entered, it, ft, st, ot);          \
+        }                                                                                             \
+        fits;                                                                                         \
+    })
+#define KRL_ENTER(callee, caller) \
+    KRL_ENTER_ENTRY(&mapped->functions[static_cast<std::size_t>(callee)], caller)
 
     // Removes the current function's parameters and locals from every stack.
-    const auto leave = [&]() KRL_INLINE {
-        const SlotCounts& frame = fn->frame;
-        it -= frame[VALUE_INT];
-        if (!fn->intsOnly) {
-            ft -= frame[VALUE_FLOAT];
-            if (!fn->numbersOnly) {
-                for (int32_t n = frame[VALUE_STRING]; n > 0; --n) freeText(*st--);
-                ot -= frame[VALUE_OBJECT];
-                if (!fn->scalarsOnly) {
-                    for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
-                        ctx.arrays[static_cast<std::size_t>(c)].top -= frame[VALUE_INT_ARRAY + c];
-                    }
-                }
-            }
-        }
-    };
+#define KRL_LEAVE()                                                                            \
+    do {                                                                                       \
+        const SlotCounts& frame = fn->frame;                                                   \
+        it -= frame[VALUE_INT];                                                                \
+        if (!fn->intsOnly) {                                                                   \
+            ft -= frame[VALUE_FLOAT];                                                          \
+            if (!fn->numbersOnly) {                                                            \
+                for (int32_t n = frame[VALUE_STRING]; n > 0; --n) freeText(*st--);             \
+                ot -= frame[VALUE_OBJECT];                                                     \
+                if (!fn->scalarsOnly) {                                                        \
+                    for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {                              \
+                        ctx.arrays[static_cast<std::size_t>(c)].top -= frame[VALUE_INT_ARRAY + c]; \
+                    }                                                                          \
+                }                                                                              \
+            }                                                                                  \
+        }                                                                                      \
+    } while (0)
 
     // After explicit deletes: the deleted objects that nothing reaches any more give their blocks back, now and then
     // (Context::reclaimDeletedObjects), the stacks published for the trace.
-    const auto reclaimIfDue = [&]() KRL_INLINE {
-        if (ctx.reclaimDue()) [[unlikely]] {
-            publish();
-            ctx.reclaimDeletedObjects();
-        }
-    };
+#define KRL_RECLAIM_IF_DUE()                  \
+    do {                                      \
+        if (ctx.reclaimDue()) [[unlikely]] {  \
+            KRL_PUBLISH();                    \
+            ctx.reclaimDeletedObjects();      \
+        }                                     \
+    } while (0)
 
-    // Makes the mapping and function recorded in a frame current; a function index below 0 leaves none current.
-    const auto resume = [&](const CallFrame& frame) KRL_INLINE {
+    // Makes the mapping and function recorded in a frame current and gives the code position to go on at; a frame
+    // without a function leaves none current, at no position.
+    const auto resume = [&](const CallFrame& frame) KRL_INLINE -> const uint8_t* {
         if (!frame.entry) {
             ctx.setCurrentModule(-1);
             fn = nullptr;
-            pc = nullptr;
-            return;
+            return nullptr;
         }
         if (frame.entry->mappedIndex != ctx.currentMappedIndex) {
             ctx.setCurrentModule(frame.entry->mappedIndex);
         }
         fn = frame.entry;
-        pc = fn->code + frame.codeOffset;
+        return fn->code + frame.codeOffset;
     };
 
     // The field slot of the object at the offset when the object's class has a field of that value class there;
@@ -471,10 +501,12 @@ int Context::runLoop() {
         if (!object->cls->hasField(index, valueClass)) return nullptr;
         return &object->fields()[index];
     };
-    // The field slot that LRLOAD at `load` and the field instruction after it reach: none for a null or deleted
-    // object and for any other field, where the instructions themselves run and report.
-    const auto localFieldOf = [&](const uint8_t* load, int valueClass) KRL_INLINE -> FieldSlot* {
-        ObjectHeader* object = ot[1 - operandAt(load + 1)];
+    // The field slot that LRLOAD at `load` and the field instruction after it reach, the object stack's top at
+    // `objects`: none for a null or deleted object and for any other field, where the instructions themselves run
+    // and report.
+    const auto localFieldOf = [&](ObjectHeader** objects, const uint8_t* load, int valueClass) KRL_INLINE
+        -> FieldSlot* {
+        ObjectHeader* object = objects[1 - operandAt(load + 1)];
         if (!object || object->collected()) return nullptr;
         return fieldOf(object, operandAt(load + 6), valueClass);
     };
@@ -519,21 +551,22 @@ int Context::runLoop() {
 
     // Leaves the current function; true when it returned into a host frame, which ends the run. The frame is read
     // where it lies (a pop leaves its cells as they are), not copied.
-    const auto returnFromFunction = [&]() KRL_INLINE {
-        leave();
-        const CallFrame& frame = ctx.frames.top();
-        ctx.frames.pop();
-        if (frame.entry) {
-            resume(frame);
-            return false;
-        }
-        ctx.positionAfterRequest = frame.codeOffset != 0;
-        const CallFrame suspended = ctx.frames.top();
-        ctx.frames.pop();
-        resume(suspended);
-        ctx.endEntryPoint();
-        return true;
-    };
+#define KRL_RETURN_FROM_FUNCTION(intoHost)                            \
+    do {                                                              \
+        KRL_LEAVE();                                                  \
+        const CallFrame& frame = ctx.frames.top();                    \
+        ctx.frames.pop();                                             \
+        intoHost = !frame.entry;                                      \
+        if (!intoHost) {                                              \
+            pc = resume(frame);                                       \
+        } else {                                                      \
+            ctx.positionAfterRequest = frame.codeOffset != 0;         \
+            const CallFrame suspended = ctx.frames.top();             \
+            ctx.frames.pop();                                         \
+            pc = resume(suspended);                                   \
+            ctx.endEntryPoint();                                      \
+        }                                                             \
+    } while (0)
 
 // A failure leaves the code position on the failing instruction's first byte, so that the position names its line
 // and no later run can start inside an instruction: `consumed` is the number of the instruction's bytes the handler
@@ -541,7 +574,7 @@ int Context::runLoop() {
 #define KRL_FAIL_WITH(report, consumed, code, ...) \
     do {                                           \
         pc -= (consumed);                          \
-        publish();                                 \
+        KRL_PUBLISH();                                 \
         ctx.resumption.endRun();                   \
         report((code), __VA_ARGS__);               \
         return kRunFailed;                         \
@@ -559,13 +592,13 @@ int Context::runLoop() {
     } while (0)
 // The field of the object popped from the object stack; the operand is the field's offset.
 #define KRL_FIELD_READ(valueClass)                                \
-    const int32_t offset = readInt();                             \
+    const int32_t offset = KRL_READ_INT();                             \
     ObjectHeader* object = *ot--;                                 \
     FieldSlot* field = fieldOf(object, offset, (valueClass));     \
     if (!field) KRL_FAIL_FIELD(object)
 // The same for a store, whose value has been popped already; onFailure lets go of it.
 #define KRL_FIELD_WRITE(valueClass, onFailure)                    \
-    const int32_t offset = readInt();                             \
+    const int32_t offset = KRL_READ_INT();                             \
     ObjectHeader* object = *ot--;                                 \
     FieldSlot* field = fieldOf(object, offset, (valueClass));     \
     if (!field) {                                                 \
@@ -585,7 +618,7 @@ int Context::runLoop() {
     do {                                                                              \
         if constexpr (kTimed) {                                                       \
             if (ctx.deadline != -1 && monotonicMilliseconds() >= ctx.deadline) {      \
-                publish();                                                            \
+                KRL_PUBLISH();                                                            \
                 ctx.resumption = ctx.resumptionAsLeft();                              \
                 return kRunTimedOut;                                                  \
             }                                                                         \
@@ -709,7 +742,7 @@ int Context::runLoop() {
         }
         KRL_NEXT;
         // Constants and variables
-        KRL_OP(ICONST) *++it = readInt(); KRL_NEXT;
+        KRL_OP(ICONST) *++it = KRL_READ_INT(); KRL_NEXT;
         KRL_OP(FCONST) {
             float value;
             std::memcpy(&value, pc, sizeof value);
@@ -733,18 +766,23 @@ int Context::runLoop() {
             *++st = newText(text, length);
             KRL_NEXT;
         }
-        KRL_OP(LILOAD) { const int32_t k = readInt(); const int32_t v = it[1 - k]; *++it = v; KRL_NEXT; }
-        KRL_OP(LFLOAD) { const int32_t k = readInt(); const float v = ft[1 - k]; *++ft = v; KRL_NEXT; }
+        KRL_OP(LILOAD) { const int32_t k = KRL_READ_INT(); const int32_t v = it[1 - k]; *++it = v; KRL_NEXT; }
+        KRL_OP(LFLOAD) { const int32_t k = KRL_READ_INT(); const float v = ft[1 - k]; *++ft = v; KRL_NEXT; }
         KRL_OP(LSLOAD) {
-            const int32_t k = readInt();
+            const int32_t k = KRL_READ_INT();
             readText = st[1 - k];
             goto textRead;
         }
-        KRL_OP(LRLOAD) { const int32_t k = readInt(); ObjectHeader* v = liveOrNull(ot[1 - k]); *++ot = v; KRL_NEXT; }
-        KRL_OP(LISTORE) { const int32_t k = readInt(); it[1 - k] = *it; --it; KRL_NEXT; }
-        KRL_OP(LFSTORE) { const int32_t k = readInt(); ft[1 - k] = *ft; --ft; KRL_NEXT; }
+        KRL_OP(LRLOAD) {
+            const int32_t k = KRL_READ_INT();
+            ObjectHeader* v = liveOrNull(ot[1 - k]);
+            *++ot = v;
+            KRL_NEXT;
+        }
+        KRL_OP(LISTORE) { const int32_t k = KRL_READ_INT(); it[1 - k] = *it; --it; KRL_NEXT; }
+        KRL_OP(LFSTORE) { const int32_t k = KRL_READ_INT(); ft[1 - k] = *ft; --ft; KRL_NEXT; }
         KRL_OP(LSSTORE) {
-            const int32_t k = readInt();
+            const int32_t k = KRL_READ_INT();
             if (k != 1) {
                 freeText(st[1 - k]);
                 st[1 - k] = *st;
@@ -752,33 +790,33 @@ int Context::runLoop() {
             --st;
             KRL_NEXT;
         }
-        KRL_OP(LRSTORE) { const int32_t k = readInt(); ot[1 - k] = *ot; --ot; KRL_NEXT; }
+        KRL_OP(LRSTORE) { const int32_t k = KRL_READ_INT(); ot[1 - k] = *ot; --ot; KRL_NEXT; }
         KRL_OP(LAILOAD) KRL_OP(LAFLOAD) KRL_OP(LASLOAD) KRL_OP(LARLOAD)
         KRL_OP(LAISTORE) KRL_OP(LAFSTORE) KRL_OP(LASSTORE) KRL_OP(LARSTORE)
             pc += 4;
             KRL_NEXT;
-        KRL_OP(GILOAD) *++it = mapped->intGlobals[static_cast<std::size_t>(readInt())]; KRL_NEXT;
-        KRL_OP(GFLOAD) *++ft = mapped->floatGlobals[static_cast<std::size_t>(readInt())]; KRL_NEXT;
+        KRL_OP(GILOAD) *++it = mapped->intGlobals[static_cast<std::size_t>(KRL_READ_INT())]; KRL_NEXT;
+        KRL_OP(GFLOAD) *++ft = mapped->floatGlobals[static_cast<std::size_t>(KRL_READ_INT())]; KRL_NEXT;
         KRL_OP(GSLOAD)
-            readText = mapped->stringGlobals[static_cast<std::size_t>(readInt())];
+            readText = mapped->stringGlobals[static_cast<std::size_t>(KRL_READ_INT())];
             goto textRead;
-        KRL_OP(GRLOAD) *++ot = liveOrNull(mapped->objectGlobals[static_cast<std::size_t>(readInt())]); KRL_NEXT;
+        KRL_OP(GRLOAD) *++ot = liveOrNull(mapped->objectGlobals[static_cast<std::size_t>(KRL_READ_INT())]); KRL_NEXT;
         KRL_OP(GAILOAD) KRL_OP(GAFLOAD) KRL_OP(GASLOAD) KRL_OP(GARLOAD) {
             opcode = pc[-1];
             const auto c = static_cast<std::size_t>(opcode - GAILOAD);
-            *++ctx.arrays[c].top = mapped->arrayGlobals[c][static_cast<std::size_t>(readInt())];
+            *++ctx.arrays[c].top = mapped->arrayGlobals[c][static_cast<std::size_t>(KRL_READ_INT())];
             KRL_NEXT;
         }
-        KRL_OP(GISTORE) mapped->intGlobals[static_cast<std::size_t>(readInt())] = *it--; KRL_NEXT;
-        KRL_OP(GFSTORE) mapped->floatGlobals[static_cast<std::size_t>(readInt())] = *ft--; KRL_NEXT;
+        KRL_OP(GISTORE) mapped->intGlobals[static_cast<std::size_t>(KRL_READ_INT())] = *it--; KRL_NEXT;
+        KRL_OP(GFSTORE) mapped->floatGlobals[static_cast<std::size_t>(KRL_READ_INT())] = *ft--; KRL_NEXT;
         KRL_OP(GSSTORE) {
-            Text& slot = mapped->stringGlobals[static_cast<std::size_t>(readInt())];
+            Text& slot = mapped->stringGlobals[static_cast<std::size_t>(KRL_READ_INT())];
             freeText(slot);
             slot = *st--;
             KRL_NEXT;
         }
         KRL_OP(GRSTORE) {
-            const int32_t global = readInt();
+            const int32_t global = KRL_READ_INT();
             if (ctx.collecting && isCollectorGarbage(*ot)) {
                 KRL_FAIL_AFTER_OPERAND(kErrGeneral,
                                        "Attempt to store a garbage object in a global variable (forbidden resurrection)");
@@ -789,7 +827,7 @@ int Context::runLoop() {
         KRL_OP(GAISTORE) KRL_OP(GAFSTORE) KRL_OP(GASSTORE) KRL_OP(GARSTORE) {
             opcode = pc[-1];
             const auto c = static_cast<std::size_t>(opcode - GAISTORE);
-            mapped->arrayGlobals[c][static_cast<std::size_t>(readInt())] = *ctx.arrays[c].top--;
+            mapped->arrayGlobals[c][static_cast<std::size_t>(KRL_READ_INT())] = *ctx.arrays[c].top--;
             KRL_NEXT;
         }
 
@@ -802,13 +840,13 @@ int Context::runLoop() {
             opcode = pc[-1];
             --ctx.arrays[static_cast<std::size_t>(opcode - AIPOP)].top;
             KRL_NEXT;
-        KRL_OP(IPOP_x) { const int32_t n = readInt(); if (n > 0) it -= n; KRL_NEXT; }
-        KRL_OP(FPOP_x) { const int32_t n = readInt(); if (n > 0) ft -= n; KRL_NEXT; }
-        KRL_OP(SPOP_x) { for (int32_t n = readInt(); n > 0; --n) freeText(*st--); KRL_NEXT; }
-        KRL_OP(RPOP_x) { const int32_t n = readInt(); if (n > 0) ot -= n; KRL_NEXT; }
+        KRL_OP(IPOP_x) { const int32_t n = KRL_READ_INT(); if (n > 0) it -= n; KRL_NEXT; }
+        KRL_OP(FPOP_x) { const int32_t n = KRL_READ_INT(); if (n > 0) ft -= n; KRL_NEXT; }
+        KRL_OP(SPOP_x) { for (int32_t n = KRL_READ_INT(); n > 0; --n) freeText(*st--); KRL_NEXT; }
+        KRL_OP(RPOP_x) { const int32_t n = KRL_READ_INT(); if (n > 0) ot -= n; KRL_NEXT; }
         KRL_OP(AIPOP_x) KRL_OP(AFPOP_x) KRL_OP(ASPOP_x) KRL_OP(ARPOP_x) {
             opcode = pc[-1];
-            const int32_t n = readInt();
+            const int32_t n = KRL_READ_INT();
             if (n > 0) ctx.arrays[static_cast<std::size_t>(opcode - AIPOP_x)].top -= n;
             KRL_NEXT;
         }
@@ -832,13 +870,13 @@ int Context::runLoop() {
 
         // Jumps: a backward jump is where a loop may run on, so the deadline is tested there.
         KRL_OP(JMP) {
-            const int32_t d = readInt();
+            const int32_t d = KRL_READ_INT();
             pc += d;
             if (d < 0) KRL_CHECK_DEADLINE();
             KRL_NEXT;
         }
         KRL_OP(JMPF) {
-            const int32_t d = readInt();
+            const int32_t d = KRL_READ_INT();
             if (*it-- == 0) {
                 pc += d;
                 if (d < 0) KRL_CHECK_DEADLINE();
@@ -846,7 +884,7 @@ int Context::runLoop() {
             KRL_NEXT;
         }
         KRL_OP(JMPT) {
-            const int32_t d = readInt();
+            const int32_t d = KRL_READ_INT();
             if (*it-- != 0) {
                 pc += d;
                 if (d < 0) KRL_CHECK_DEADLINE();
@@ -893,7 +931,7 @@ int Context::runLoop() {
             Text b = *st--;
             const Text a = *st;
             const uint32_t references = a == emptyText() ? 0 : headerOf(a).references;
-            Text* overwritten = cellOverwrittenAt(pc, a, references);
+            Text* overwritten = cellOverwrittenAt(pc, st, a, references);
             const bool owned = references <= 1 || overwritten;
             if (!owned && textLength(a) >= kChainedTextLength) [[unlikely]] {
                 joinSharedText(ctx, pc - 1, st, b, nullptr, 0);
@@ -947,7 +985,7 @@ int Context::runLoop() {
             if (*pc == SADD) {
                 const Text a = *st;
                 const uint32_t references = a == emptyText() ? 0 : headerOf(a).references;
-                Text* overwritten = cellOverwrittenAt(pc + 1, a, references);
+                Text* overwritten = cellOverwrittenAt(pc + 1, st, a, references);
                 const bool owned = references <= 1 || overwritten;
                 if (!owned && textLength(a) >= kChainedTextLength) [[unlikely]] {
                     joinSharedText(ctx, pc++, st, nullptr, digits, length);
@@ -972,21 +1010,21 @@ int Context::runLoop() {
         // Functions of imports: the import's operand, then the function's number in it, which runs in the
         // import's mapping.
         KRL_OP(CALL_EXT) {
-            const int32_t import = readInt();
+            const int32_t import = KRL_READ_INT();
             const MethodTarget& callee =
-                mapped->importedFunctions[static_cast<std::size_t>(import)][static_cast<std::size_t>(readInt())];
+                mapped->importedFunctions[static_cast<std::size_t>(import)][static_cast<std::size_t>(KRL_READ_INT())];
             KRL_CALL_METHOD(callee, pc - 9, pc, nullptr);
         }
         KRL_OP(FUNCPTR_EXT) {
-            const int32_t import = readInt();
+            const int32_t import = KRL_READ_INT();
             const MethodTarget& target =
-                mapped->importedFunctions[static_cast<std::size_t>(import)][static_cast<std::size_t>(readInt())];
+                mapped->importedFunctions[static_cast<std::size_t>(import)][static_cast<std::size_t>(KRL_READ_INT())];
             *++it = packEntryPoint(target.owner->ownIndex, target.functionIndex);
             KRL_NEXT;
         }
         // The import's main program runs once, before the importing one; its int result stays, or 0 when it ran.
         KRL_OP(INIT_IMPORT) {
-            const MethodTarget& importMain = mapped->importMains[static_cast<std::size_t>(readInt())];
+            const MethodTarget& importMain = mapped->importMains[static_cast<std::size_t>(KRL_READ_INT())];
             if (importMain.owner->mainProgramRan) {
                 *++it = 0;
                 KRL_NEXT;
@@ -994,13 +1032,13 @@ int Context::runLoop() {
             KRL_CALL_METHOD(importMain, pc - 5, pc, nullptr);
         }
         KRL_OP(CALL) {
-            const int32_t callee = readInt();
+            const int32_t callee = KRL_READ_INT();
             const CallFrame caller{static_cast<int32_t>(pc - fn->code), fn};
-            if (!enter(callee, caller)) KRL_FAIL_PLAIN_AFTER_OPERAND(kErrStackOverflow, "Stack overflow");
+            if (!KRL_ENTER(callee, caller)) KRL_FAIL_PLAIN_AFTER_OPERAND(kErrStackOverflow, "Stack overflow");
             KRL_CHECK_DEADLINE();
             KRL_NEXT;
         }
-        KRL_OP(FUNCPTR) *++it = packEntryPoint(ctx.currentMappedIndex, readInt()); KRL_NEXT;
+        KRL_OP(FUNCPTR) *++it = packEntryPoint(ctx.currentMappedIndex, KRL_READ_INT()); KRL_NEXT;
         KRL_OP(CALLPTR) {
             // A pointer may come from the host: it must name a function, of the signature the call was made for.
             const int32_t pointer = *it--;
@@ -1021,8 +1059,8 @@ int Context::runLoop() {
             if (targetMapped != callerMapped) {
                 ctx.setCurrentModule(targetMapped);
             }
-            if (!enter(targetFunction, caller)) {
-                resume(caller);
+            if (!KRL_ENTER(targetFunction, caller)) {
+                pc = resume(caller);
                 KRL_FAIL_PLAIN(kErrStackOverflow, "Stack overflow");
             }
             KRL_CHECK_DEADLINE();
@@ -1031,57 +1069,61 @@ int Context::runLoop() {
         KRL_OP(RET_FROM_DEL)
             if (ctx.deleteRunDepth != 0 && ctx.frames.used() == ctx.deleteRunDepth) {
                 // The collector's Delete method returned: back to where the context stood, then the next one.
-                leave();
+                KRL_LEAVE();
                 const CallFrame caller = ctx.frames.top();
                 ctx.frames.pop();
-                resume(caller);
-                publish();
+                pc = resume(caller);
+                KRL_PUBLISH();
                 const int next = ctx.finishDeleteMethod();
                 if (next < 0) {
                     ctx.resumption.endRun();
                     return kRunFailed;
                 }
                 if (next == 0 && ctx.deleteRunEndsRun) return kRunReturned;
-                reload();
+                KRL_RELOAD();
                 KRL_NEXT;
             }
             if (ctx.deleteRunDepth != 0 && !ctx.frames.top().entry) [[unlikely]] {
                 // A Delete method that the host ran as an entry point while the collector's Delete run waits in a
                 // host call: the run it returns into cannot be the collector's.
-                leave();
+                KRL_LEAVE();
                 ctx.frames.pop();
                 ctx.endEntryPoint();
                 KRL_FAIL_PLAIN(kErrGarbageCollection,
                                "Internal error while processing a \"Delete\" method in the garbage collecting.");
             }
-        KRL_OP(RET)
-            if (returnFromFunction()) {
-                publish();
+        KRL_OP(RET) {
+            bool ended;
+            KRL_RETURN_FROM_FUNCTION(ended);
+            if (ended) {
+                KRL_PUBLISH();
                 return kRunReturned;
             }
             KRL_NEXT;
+        }
         KRL_OP(IRET) {
             if (fn->index == 0 && !ctx.frames.top().entry) {
                 // A main program returns to the host: first a collection, whose Delete methods run before the
                 // return, which then comes again.
                 --pc;
-                publish();
+                KRL_PUBLISH();
                 const int collected = ctx.collectGarbage(false);
                 if (collected < 0) {
                     ctx.resumption.endRun();
                     return kRunFailed;
                 }
-                reload();
+                KRL_RELOAD();
                 if (collected == 1) KRL_NEXT;
                 ++pc;
             }
             // The result goes straight to the cell where the caller finds it, below the cells that are left.
             it[-fn->frame[VALUE_INT]] = *it;
             --it;
-            const bool ended = returnFromFunction();
+            bool ended;
+            KRL_RETURN_FROM_FUNCTION(ended);
             ++it;
             if (ended) {
-                publish();
+                KRL_PUBLISH();
                 return kRunReturned;
             }
             KRL_NEXT;
@@ -1089,30 +1131,33 @@ int Context::runLoop() {
         KRL_OP(FRET) {
             ft[-fn->frame[VALUE_FLOAT]] = *ft;
             --ft;
-            const bool ended = returnFromFunction();
+            bool ended;
+            KRL_RETURN_FROM_FUNCTION(ended);
             ++ft;
             if (ended) {
-                publish();
+                KRL_PUBLISH();
                 return kRunReturned;
             }
             KRL_NEXT;
         }
         KRL_OP(SRET) {
             Text v = *st--;
-            const bool ended = returnFromFunction();
+            bool ended;
+            KRL_RETURN_FROM_FUNCTION(ended);
             *++st = v;
             if (ended) {
-                publish();
+                KRL_PUBLISH();
                 return kRunReturned;
             }
             KRL_NEXT;
         }
         KRL_OP(RRET) {
             ObjectHeader* v = *ot--;
-            const bool ended = returnFromFunction();
+            bool ended;
+            KRL_RETURN_FROM_FUNCTION(ended);
             *++ot = v;
             if (ended) {
-                publish();
+                KRL_PUBLISH();
                 return kRunReturned;
             }
             KRL_NEXT;
@@ -1123,18 +1168,19 @@ int Context::runLoop() {
             // function returning an array really returns instead of running on after its Return.
             auto& stack = ctx.arrays[static_cast<std::size_t>(opcode - AIRET)];
             ScriptArray* v = *stack.top--;
-            const bool ended = returnFromFunction();
+            bool ended;
+            KRL_RETURN_FROM_FUNCTION(ended);
             *++stack.top = v;
             if (ended) {
-                publish();
+                KRL_PUBLISH();
                 return kRunReturned;
             }
             KRL_NEXT;
         }
         KRL_OP(CMD) {
             // The run resumes once the host's answer has changed the stacks as the command or request needs.
-            const int32_t code = readInt();
-            publish();
+            const int32_t code = KRL_READ_INT();
+            KRL_PUBLISH();
             ctx.positionAfterRequest = true;
             if (code >= 0) {
                 ctx.awaitRequestAnswer(code, static_cast<int32_t>(pc - 5 - fn->code));
@@ -1146,27 +1192,27 @@ int Context::runLoop() {
             return link.readyId;
         }
         KRL_OP(CALL_NATIVE) {
-            const int32_t id = readInt();
+            const int32_t id = KRL_READ_INT();
             if (static_cast<uint32_t>(id) >= ctx.builtins.size() ||
                 !ctx.builtins[static_cast<std::size_t>(id)].callback) {
                 KRL_FAIL_AFTER_OPERAND(kErrGeneral, "Built-in command %d does not exist", id);
             }
             const BoundBuiltin& command = ctx.builtins[static_cast<std::size_t>(id)];
-            publish();
+            KRL_PUBLISH();
             try {
                 command.callback(&ctx, command.store);
             } catch (...) {
-                takeBackAfterThrow(pc - 5);
+                KRL_TAKE_BACK_AFTER_THROW(pc - 5);
                 throw;
             }
-            reload();
+            KRL_RELOAD();
             KRL_NEXT;
         }
         KRL_OP(INITIALIZED) mapped->mainProgramRan = true; KRL_NEXT;
 
         // Objects and their lists
         KRL_OP(NEW) {
-            MappedClass& cls = mapped->classes[static_cast<std::size_t>(readInt())];
+            MappedClass& cls = mapped->classes[static_cast<std::size_t>(KRL_READ_INT())];
             ObjectHeader* object = allocateObject(cls);
             *++ot = object;
             if (const MethodTarget& constructor = cls.specialMethods[SPECIAL_NEW]) {
@@ -1177,8 +1223,9 @@ int Context::runLoop() {
         }
         // Classes of imports: the import's operand, then the class's number in it; objects live in its mapping.
         KRL_OP(NEW_EXT) {
-            const int32_t import = readInt();
-            MappedClass& cls = *mapped->importedClasses[static_cast<std::size_t>(import)][static_cast<std::size_t>(readInt())];
+            const int32_t import = KRL_READ_INT();
+            const int32_t named = KRL_READ_INT();
+            MappedClass& cls = *mapped->importedClasses[static_cast<std::size_t>(import)][static_cast<std::size_t>(named)];
             ObjectHeader* object = allocateObject(cls);
             *++ot = object;
             if (const MethodTarget& constructor = cls.specialMethods[SPECIAL_NEW]) {
@@ -1189,14 +1236,14 @@ int Context::runLoop() {
         }
         KRL_OP(FIRST_EXT) KRL_OP(LAST_EXT) {
             opcode = pc[-1];
-            const int32_t import = readInt();
+            const int32_t import = KRL_READ_INT();
             const MappedClass& cls =
-                *mapped->importedClasses[static_cast<std::size_t>(import)][static_cast<std::size_t>(readInt())];
+                *mapped->importedClasses[static_cast<std::size_t>(import)][static_cast<std::size_t>(KRL_READ_INT())];
             *++ot = opcode == FIRST_EXT ? cls.first : cls.last;
             KRL_NEXT;
         }
-        KRL_OP(FIRST) *++ot = mapped->classes[static_cast<std::size_t>(readInt())].first; KRL_NEXT;
-        KRL_OP(LAST) *++ot = mapped->classes[static_cast<std::size_t>(readInt())].last; KRL_NEXT;
+        KRL_OP(FIRST) *++ot = mapped->classes[static_cast<std::size_t>(KRL_READ_INT())].first; KRL_NEXT;
+        KRL_OP(LAST) *++ot = mapped->classes[static_cast<std::size_t>(KRL_READ_INT())].last; KRL_NEXT;
         KRL_OP(BEFORE) KRL_OP(AFTER) {
             opcode = pc[-1];
             ObjectHeader* object = *ot;
@@ -1233,7 +1280,7 @@ int Context::runLoop() {
             if (!destructor || (object->flags & OBJECT_DELETE_STARTED)) {
                 --ot;
                 deleteObject(*object);
-                reclaimIfDue();
+                KRL_RECLAIM_IF_DUE();
                 KRL_NEXT;
             }
             object->flags |= OBJECT_DELETE_STARTED;
@@ -1242,7 +1289,7 @@ int Context::runLoop() {
         }
         KRL_OP(DEL_EACH) {
             // The first instance each time, until the list is empty; after a Delete method DEL_EACH runs again.
-            MappedClass& cls = mapped->classes[static_cast<std::size_t>(readInt())];
+            MappedClass& cls = mapped->classes[static_cast<std::size_t>(KRL_READ_INT())];
             if (cls.collectable) KRL_NEXT;
             const MethodTarget& destructor = cls.specialMethods[SPECIAL_DELETE];
             while (ObjectHeader* object = cls.first) {
@@ -1254,19 +1301,19 @@ int Context::runLoop() {
                 *++ot = object;  // Self
                 KRL_CALL_METHOD(destructor, pc - 5, pc - 5, object);
             }
-            reclaimIfDue();
+            KRL_RECLAIM_IF_DUE();
             KRL_NEXT;
         }
         KRL_OP(DEL_EACH_EXT) pc += 8; KRL_NEXT;
         KRL_OP(CAST) {
-            const int32_t import = readInt();
-            const int32_t named = readInt();
+            const int32_t import = KRL_READ_INT();
+            const int32_t named = KRL_READ_INT();
             if (*ot && !isInstanceOf(**ot, import, named)) *ot = nullptr;
             KRL_NEXT;
         }
         KRL_OP(ISA) {
-            const int32_t import = readInt();
-            const int32_t named = readInt();
+            const int32_t import = KRL_READ_INT();
+            const int32_t named = KRL_READ_INT();
             ObjectHeader* object = *ot--;
             *++it = object && isInstanceOf(*object, import, named) ? 1 : 0;
             KRL_NEXT;
@@ -1301,7 +1348,7 @@ int Context::runLoop() {
             KRL_NEXT;
         }
         KRL_OP(RSETFIELD) {
-            const int32_t offset = readInt();
+            const int32_t offset = KRL_READ_INT();
             ObjectHeader* target = liveOrNull(*ot--);  // the object whose field is set is on top, the value below
             ObjectHeader* value = liveOrNull(*ot--);
             FieldSlot* field = fieldOf(target, offset, VALUE_OBJECT);
@@ -1314,7 +1361,7 @@ int Context::runLoop() {
             KRL_NEXT;
         }
         KRL_OP(VIRT_CALL) {
-            const int32_t slotReference = readInt();
+            const int32_t slotReference = KRL_READ_INT();
             if (slotReference == -1) KRL_NEXT;
             const MethodRef& reference = mapped->methodRefs[static_cast<std::size_t>(slotReference)];
             ObjectHeader* self = *ot;  // the method's last object parameter
@@ -1364,7 +1411,7 @@ int Context::runLoop() {
         KRL_OP(INEWARRAY) KRL_OP(FNEWARRAY) KRL_OP(SNEWARRAY) KRL_OP(RNEWARRAY) {
             opcode = pc[-1];
             const auto c = static_cast<ArrayClass>(opcode - INEWARRAY);
-            const int32_t n = readInt();
+            const int32_t n = KRL_READ_INT();
             if (n == 0) {  // no dimensions, no array: a null reference (the default return of array functions)
                 *++ctx.arrays[c].top = nullptr;
                 KRL_NEXT;
@@ -1549,17 +1596,17 @@ int Context::runLoop() {
         KRL_OP(DBG_SRC_LINE_MARKER_START) KRL_OP(DBG_SRC_LINE_MARKER_START__BREAKPOINT)
         KRL_OP(DBG_SRC_LINE_MARKER_END) KRL_OP(STOP) {
             if (debugMarkerPasses(ctx, pc[-1])) KRL_NEXT;
-            publish();
+            KRL_PUBLISH();
             const int outcome = debugMarker(ctx, pc[-1]);
             if (outcome != kDebugGoOn) return outcome;
-            reload();
+            KRL_RELOAD();
             KRL_NEXT;
         }
         KRL_OP(OPEN_WRITE_STREAM) KRL_OP(OPEN_READ_STREAM)
             KRL_NEXT;
         KRL_OP(ABORT)
             if (*it-- == 0) KRL_FAIL(kErrAborted, "Script execution aborted");
-            publish();
+            KRL_PUBLISH();
             ctx.positionAfterRequest = true;
             ctx.resumption = ctx.resumptionAsLeft();
             return kRunReturned;
@@ -1625,16 +1672,16 @@ int Context::runLoop() {
         KRL_OP(WRITE_OBJ_REC) KRL_OP(READ_OBJ_REC) KRL_OP(START_WRITE_OBJ_REC) KRL_OP(END_WRITE_OBJ_REC)
         KRL_OP(START_READ_OBJ_REC) KRL_OP(END_READ_OBJ_REC) {
             --pc;
-            publish();
+            KRL_PUBLISH();
             const uint8_t* const at = pc;
             RecordStep record;
             try {
                 record = ctx.records.execute(ctx);
             } catch (...) {
-                takeBackAfterThrow(at);
+                KRL_TAKE_BACK_AFTER_THROW(at);
                 throw;
             }
-            reload();
+            KRL_RELOAD();
             if (record.result == kRunFailed) {
                 ctx.resumption.endRun();
                 return kRunFailed;
@@ -1648,16 +1695,16 @@ int Context::runLoop() {
         KRL_OP(REFLECT_API_PREFIX) {
             const int32_t operation = operandAt(pc);
             --pc;
-            publish();
+            KRL_PUBLISH();
             const uint8_t* const at = pc;
             ReflectionStep reflected;
             try {
                 reflected = reflect(ctx, operation);
             } catch (...) {
-                takeBackAfterThrow(at);
+                KRL_TAKE_BACK_AFTER_THROW(at);
                 throw;
             }
-            reload();
+            KRL_RELOAD();
             if (reflected.failed) {
                 ctx.resumption.endRun();
                 return kRunFailed;
@@ -1679,8 +1726,8 @@ int Context::runLoop() {
             if (method->owner != mapped) {
                 ctx.setCurrentModule(method->owner->ownIndex);
             }
-            if (!enterEntry(method->entry, caller)) {
-                resume(caller);
+            if (!KRL_ENTER_ENTRY(method->entry, caller)) {
+                pc = resume(caller);
                 if (deleting) deleting->flags &= ~OBJECT_DELETE_STARTED;
                 pc = callingInstruction;
                 KRL_FAIL_WITH(setError, 0, kErrStackOverflow, "Stack overflow");
@@ -1723,7 +1770,7 @@ int Context::runLoop() {
         // the sequence's own instructions run from its LRLOAD on and report the failure where they would.
 #define KRL_LOCAL_OBJECT_LOAD()                                  \
     do {                                                         \
-        const int32_t k = readInt();                             \
+        const int32_t k = KRL_READ_INT();                             \
         ObjectHeader* v = liveOrNull(ot[1 - k]);                 \
         *++ot = v;                                               \
         KRL_NEXT;                                                \
@@ -1733,7 +1780,7 @@ int Context::runLoop() {
     do {                                                                            \
         const float r = (result);                                                   \
         if (*pc == FLOAT_FIELD_STORE_OF_LOCAL) {                                    \
-            if (FieldSlot* target = localFieldOf(pc, VALUE_FLOAT)) {                \
+            if (FieldSlot* target = localFieldOf(ot, pc, VALUE_FLOAT)) {                \
                 target->floatValue = r;                                             \
                 pc += 10;                                                           \
                 KRL_NEXT;                                                           \
@@ -1743,21 +1790,21 @@ int Context::runLoop() {
         KRL_NEXT;                                                                   \
     } while (0)
         KRL_OP(FLOAT_FIELD_OF_LOCAL) {
-            const FieldSlot* field = localFieldOf(pc - 1, VALUE_FLOAT);
+            const FieldSlot* field = localFieldOf(ot, pc - 1, VALUE_FLOAT);
             if (!field) KRL_LOCAL_OBJECT_LOAD();
             pc += 9;
             *++ft = field->floatValue;
             KRL_NEXT;
         }
         KRL_OP(FLOAT_FIELD_STORE_OF_LOCAL) {
-            FieldSlot* field = localFieldOf(pc - 1, VALUE_FLOAT);
+            FieldSlot* field = localFieldOf(ot, pc - 1, VALUE_FLOAT);
             if (!field) KRL_LOCAL_OBJECT_LOAD();
             pc += 9;
             field->floatValue = *ft--;
             KRL_NEXT;
         }
         KRL_OP(FLOAT_FIELD_CONST_BRANCH) {
-            const FieldSlot* field = localFieldOf(pc - 1, VALUE_FLOAT);
+            const FieldSlot* field = localFieldOf(ot, pc - 1, VALUE_FLOAT);
             if (!field) KRL_LOCAL_OBJECT_LOAD();
             const uint32_t outcome = floatOrderIndex(field->floatValue, floatAt(pc + 10));
             KRL_JUMP_AFTER(15, comparisonJumps(pc[14] - FEQ, pc[15], outcome));
@@ -1765,8 +1812,8 @@ int Context::runLoop() {
 // Two local objects' float fields combined, and one with a constant applied (made with the constant forms below).
 #define KRL_FLOAT_FIELD_FORMS(op, expr)                                  \
     KRL_OP(FLOAT_FIELD_FIELD_##op) {                                     \
-        const FieldSlot* first = localFieldOf(pc - 1, VALUE_FLOAT);      \
-        const FieldSlot* second = localFieldOf(pc + 9, VALUE_FLOAT);     \
+        const FieldSlot* first = localFieldOf(ot, pc - 1, VALUE_FLOAT);      \
+        const FieldSlot* second = localFieldOf(ot, pc + 9, VALUE_FLOAT);     \
         if (!first || !second) KRL_LOCAL_OBJECT_LOAD();                  \
         const float a = first->floatValue;                               \
         const float b = second->floatValue;                              \
@@ -1774,7 +1821,7 @@ int Context::runLoop() {
         KRL_FLOAT_TO_FIELD_OR_PUSHED(expr);                              \
     }                                                                    \
     KRL_OP(FLOAT_FIELD_CONST_##op) {                                     \
-        const FieldSlot* field = localFieldOf(pc - 1, VALUE_FLOAT);      \
+        const FieldSlot* field = localFieldOf(ot, pc - 1, VALUE_FLOAT);      \
         if (!field) KRL_LOCAL_OBJECT_LOAD();                             \
         const float a = field->floatValue;                               \
         const float b = floatAt(pc + 10);                                \
@@ -1827,15 +1874,18 @@ int Context::runLoop() {
         KRL_FLOAT_LOCAL_LOCAL(MUL, a * b)
         KRL_FLOAT_LOCAL_LOCAL(DIV, a / b)
 #undef KRL_FLOAT_LOCAL_LOCAL
-        // A local plus or minus a local times a constant, the product rounded before the sum as the sequence's own
+        // A local plus or minus a local times a constant or a third local ("x + v * 0.5", "v + a * dt"), each
+        // local addressed as its load sees it, the product rounded before the sum as the sequence's own
         // instructions round it.
-#define KRL_FLOAT_MULTIPLY_THEN(op, sign)                                           \
-    KRL_OP(FLOAT_MULTIPLY_##op) {                                                   \
-        const float a = ft[1 - operandAt(pc)];                                      \
-        const float product = ft[2 - operandAt(pc + 5)] * floatAt(pc + 10);         \
-        pc += 16;                                                                   \
-        *++ft = a sign product;                                                     \
-        KRL_NEXT_STORING(ft, LFSTORE);                                              \
+#define KRL_FLOAT_MULTIPLY_THEN(op, sign)                                                         \
+    KRL_OP(FLOAT_MULTIPLY_##op) {                                                                 \
+        const float a = ft[1 - operandAt(pc)];                                                    \
+        const float b = ft[2 - operandAt(pc + 5)];                                                \
+        const float c = pc[9] == FCONST ? floatAt(pc + 10) : ft[3 - operandAt(pc + 10)];          \
+        const float product = b * c;                                                              \
+        pc += 16;                                                                                 \
+        *++ft = a sign product;                                                                   \
+        KRL_NEXT_STORING(ft, LFSTORE);                                                            \
     }
         KRL_FLOAT_MULTIPLY_THEN(ADD, +)
         KRL_FLOAT_MULTIPLY_THEN(SUB, -)
@@ -1964,88 +2014,129 @@ int Context::runLoop() {
             const uint32_t outcome = floatOrderIndex(ft[1 - operandAt(pc)], floatAt(pc + 5));
             KRL_JUMP_AFTER(10, comparisonJumps(pc[9] - FEQ, pc[10], outcome));
         }
-        // The element of a global array at an index per dimension, each a local or a local plus or minus a
-        // constant, read from the instructions as they stand (run_code.h); any other case runs the element access's
-        // general path with the array and the indexes pushed, as the sequence's own instructions would. Without the
-        // element access after the indexes, the array and the indexes are pushed and what follows runs. One, two and
-        // three indexes have paths of their own (KRL_ELEMENT_IN_SPACE for three); more are pushed with the array
-        // for the element access's own instruction, which reaches an element within its bounds at once.
-// A third index (the first two read, `at` on the third's load): with the element access after it, the element at the
-// three indexes; with a fourth index, or no element access, the array and every index pushed and what follows run.
-#define KRL_ELEMENT_IN_SPACE(arrayClass, onFound)                                                              \
-    do {                                                                                                       \
-        const int32_t third = indexAt(at, 2);                                                                  \
-        const bool read = *at == IGETELT + int{arrayClass};                                                    \
-        if (read) {                                                                                            \
-            pc = at + 1;                                                                                       \
-            const std::ptrdiff_t index = cellInSpace(array, first, secondIndex, third);                        \
-            if (index >= 0) {                                                                                  \
-                onFound;                                                                                       \
-            }                                                                                                  \
-        }                                                                                                      \
-        *++ctx.arrays[arrayClass].top = array;                                                                 \
-        *++it = first;                                                                                         \
-        *++it = secondIndex;                                                                                   \
-        *++it = third;                                                                                         \
-        if (read) goto element;                                                                                \
-        while (*at == LILOAD) {                                                                                \
-            const int32_t further = indexAt(at, 0);                                                            \
-            *++it = further;                                                                                   \
-        }                                                                                                      \
-        pc = at;                                                                                               \
-        KRL_NEXT;                                                                                              \
-    } while (0)
-#define KRL_ELEMENT_OF_GLOBAL(name, arrayClass, onFound)                                                       \
-    KRL_OP(name) {                                                                                             \
-        ScriptArray* array = mapped->arrayGlobals[arrayClass][static_cast<std::size_t>(operandAt(pc))];        \
-        int32_t first = it[1 - operandAt(pc + 5)];                                                             \
-        bool second = false;                                                                                   \
-        int32_t secondIndex = 0;                                                                               \
-        if (pc[9] == IGETELT + int{arrayClass}) { /* the most common form: a local index, then the access */  \
-            pc += 10;                                                                                          \
-            if (array && array->dimensionCount() == 1 && within(first, array->counts[0])) {                    \
-                const std::ptrdiff_t index = first;                                                            \
-                onFound;                                                                                       \
-            }                                                                                                  \
-        } else {                                                                                               \
-            const uint8_t* at = pc + 4;                                                                        \
-            first = indexAt(at, 0);                                                                            \
-            second = *at == LILOAD;                                                                            \
-            if (second) secondIndex = indexAt(at, 1);                                                          \
-            if (*at != IGETELT + int{arrayClass}) {                                                            \
-                if (second && *at == LILOAD) KRL_ELEMENT_IN_SPACE(arrayClass, onFound);                        \
-                pc = at;                                                                                       \
-                *++ctx.arrays[arrayClass].top = array;                                                         \
-                *++it = first;                                                                                 \
-                if (second) *++it = secondIndex;                                                               \
-                KRL_NEXT;                                                                                      \
-            }                                                                                                  \
-            pc = at + 1;                                                                                       \
-            const std::ptrdiff_t index =                                                                       \
-                second ? cellInPlane(array, first, secondIndex) : cellInLine(array, first);                    \
-            if (index >= 0) {                                                                                  \
-                onFound;                                                                                       \
-            }                                                                                                  \
-        }                                                                                                      \
-        *++ctx.arrays[arrayClass].top = array;                                                                 \
-        *++it = first;                                                                                         \
-        if (second) *++it = secondIndex;                                                                       \
-        goto element;                                                                                          \
+        // The element of a global array or an array field of an object in a local at an index per dimension, each
+        // a local, a local plus or minus a constant or a constant, decoded when the run code was made (run_code.h);
+        // any other case runs the element access's general path with the array and the indexes pushed, as the
+        // sequence's own instructions would. Without the element access after the indexes, the array and the
+        // indexes are pushed and what follows runs, save an element stored from an int load that the step decoded
+        // or from a float local, which is stored at once.
+#define KRL_ELEMENT_STEP(name, arrayClass, onFound)                                                                    \
+    KRL_OP(name) {                                                                                                     \
+        const int32_t operand = operandAt(pc);                                                                         \
+        if (static_cast<uint32_t>(operand) < element_step::kPlainLimit) {                                              \
+            /* one local index, read as it stands, and what follows it */                                              \
+            ScriptArray* array = mapped->arrayGlobals[arrayClass][static_cast<std::size_t>(operand)];                  \
+            const int32_t first = it[1 - operandAt(pc + 5)];                                                           \
+            if (pc[9] == IGETELT + int{arrayClass}) {                                                                  \
+                pc += 10;                                                                                              \
+                if (array && array->dimensionCount() == 1 && within(first, array->counts[0])) {                        \
+                    const std::ptrdiff_t index = first;                                                                \
+                    onFound;                                                                                           \
+                }                                                                                                      \
+                *++ctx.arrays[arrayClass].top = array;                                                                 \
+                *++it = first;                                                                                         \
+                goto element;                                                                                          \
+            }                                                                                                          \
+            *++ctx.arrays[arrayClass].top = array;                                                                     \
+            *++it = first;                                                                                             \
+            pc += 9;                                                                                                   \
+            KRL_NEXT;                                                                                                  \
+        }                                                                                                              \
+        ScriptArray* array;                                                                                            \
+        const uint8_t* entries;                                                                                        \
+        int32_t count;                                                                                                 \
+        const uint8_t* at;                                                                                             \
+        if (operand > 0) { /* the decoded form over the step's own bytes */                                            \
+            array = mapped->arrayGlobals[arrayClass][static_cast<std::size_t>(operand & 0xFFFF)];                      \
+            count = operand >> element_step::kCountShift & element_step::kCountMask;                                   \
+            at = pc + (operand >> element_step::kNextShift);                                                           \
+            entries = pc + 4;                                                                                          \
+        } else {                                                                                                       \
+            const auto packed = ~static_cast<uint32_t>(operand);                                                       \
+            const uint8_t* record = pc - 1 + (packed >> element_step::kSourceBits);                                    \
+            const uint32_t source = packed & element_step::kFieldSource;                                               \
+            if (source != element_step::kFieldSource) {                                                                \
+                array = mapped->arrayGlobals[arrayClass][source];                                                      \
+            } else {                                                                                                   \
+                /* an array field: a null or deleted object, or one without the field, or a field whose dimension      \
+                   count is checked, leaves the field's read to run and report, after the object's load */             \
+                ObjectHeader* object = liveOrNull(ot[1 - operandAt(record + element_step::kObject)]);                  \
+                const FieldSlot* field =                                                                               \
+                    fieldOf(object, operandAt(record + element_step::kField), VALUE_INT_ARRAY + int{arrayClass});      \
+                if (!field || !fn->fieldArrayReads.empty()) {                                                          \
+                    *++ot = object;                                                                                    \
+                    pc += 4;                                                                                           \
+                    KRL_NEXT;                                                                                          \
+                }                                                                                                      \
+                array = field->array;                                                                                  \
+            }                                                                                                          \
+            count = operandAt(record + element_step::kCount);                                                          \
+            at = pc - 1 + operandAt(record + element_step::kNext);                                                     \
+            entries = record + element_step::kEntries;                                                                 \
+        }                                                                                                              \
+        it[element_step::kConstantCell] = 0; /* the cell a constant index reads */                                     \
+        if (*at == IGETELT + int{arrayClass}) {                                                                        \
+            pc = at + 1;                                                                                               \
+            if (array && array->dimensionCount() == count) {                                                           \
+                const std::ptrdiff_t index = decodedCell(*array, entries, count, it);                                  \
+                if (index >= 0) {                                                                                      \
+                    onFound;                                                                                           \
+                }                                                                                                      \
+            }                                                                                                          \
+            *++ctx.arrays[arrayClass].top = array;                                                                     \
+            it = pushDecodedIndexes(entries, count, it);                                                               \
+            goto element;                                                                                              \
+        }                                                                                                              \
+        if (int{arrayClass} == ARRAY_INT && *at == ISETELT && count >= 2 && array &&                                   \
+            array->dimensionCount() == count - 1) { /* the last decoded load is the value */                           \
+            const std::ptrdiff_t index = decodedCell(*array, entries, count - 1, it);                                  \
+            if (index >= 0) {                                                                                          \
+                array->as<int32_t>()[index] = decodedIndex(entries, count - 1, it);                                    \
+                pc = at + 1;                                                                                           \
+                KRL_NEXT;                                                                                              \
+            }                                                                                                          \
+        }                                                                                                              \
+        if (int{arrayClass} == ARRAY_FLOAT && *at == LFLOAD && at[5] == FSETELT && array &&                            \
+            array->dimensionCount() == count) {                                                                        \
+            const std::ptrdiff_t index = decodedCell(*array, entries, count, it);                                      \
+            if (index >= 0) {                                                                                          \
+                array->as<float>()[index] = ft[1 - operandAt(at + 1)];                                                 \
+                pc = at + 6;                                                                                           \
+                KRL_NEXT;                                                                                              \
+            }                                                                                                          \
+        }                                                                                                              \
+        *++ctx.arrays[arrayClass].top = array;                                                                         \
+        it = pushDecodedIndexes(entries, count, it);                                                                   \
+        pc = at;                                                                                                       \
+        KRL_NEXT;                                                                                                      \
     }
         // An int element that IADD adds at once is added to the top, a float one that FMUL or FADD takes at once is
         // multiplied with it or added to it ("n = n + g(x, y)", "s = s + a(i, k) * b(k, j)"), the result stored at
-        // once when the next instruction stores it in a local: one dispatch for the pair.
-        KRL_ELEMENT_OF_GLOBAL(INT_ELEMENT_OF_GLOBAL, ARRAY_INT, {
-            const int32_t v = array->as<int32_t>()[index];
+        // once when the next instruction stores it in a local: one dispatch for the pair. So is an int element to
+        // which a constant or a local below it is added ("d(i - 1, j) + 1", "d(i - 1, j - 1) + cost").
+        KRL_ELEMENT_STEP(INT_ELEMENT, ARRAY_INT, {
+            const auto v = static_cast<uint32_t>(array->as<int32_t>()[index]);
             if (*pc == IADD) {
                 ++pc;
-                *it = static_cast<int32_t>(static_cast<uint32_t>(*it) + static_cast<uint32_t>(v));
+                *it = static_cast<int32_t>(static_cast<uint32_t>(*it) + v);
                 KRL_NEXT_STORING(it, LISTORE);
             }
-            *++it = v;
+            if (*pc == INT_CONST_ADD) {
+                *++it = static_cast<int32_t>(v + static_cast<uint32_t>(operandAt(pc + 1)));
+                pc += 6;
+                KRL_NEXT_STORING(it, LISTORE);
+            }
+            if (*pc == LILOAD && pc[5] == IADD && operandAt(pc + 1) >= 2) {
+                // The local as its load sees it, with the element pushed.
+                const auto local = static_cast<uint32_t>(it[2 - operandAt(pc + 1)]);
+                *++it = static_cast<int32_t>(v + local);
+                pc += 6;
+                KRL_NEXT_STORING(it, LISTORE);
+            }
+            *++it = static_cast<int32_t>(v);
             KRL_NEXT;
         })
-        KRL_ELEMENT_OF_GLOBAL(FLOAT_ELEMENT_OF_GLOBAL, ARRAY_FLOAT, {
+        KRL_ELEMENT_STEP(FLOAT_ELEMENT, ARRAY_FLOAT, {
             const float v = array->as<float>()[index];
             if (*pc == FMUL) {
                 ++pc;
@@ -2060,23 +2151,23 @@ int Context::runLoop() {
             *++ft = v;
             KRL_NEXT;
         })
-        KRL_ELEMENT_OF_GLOBAL(TEXT_ELEMENT_OF_GLOBAL, ARRAY_STRING, readText = array->as<Text>()[index];
+        KRL_ELEMENT_STEP(TEXT_ELEMENT, ARRAY_STRING, readText = array->as<Text>()[index];
                               goto textRead)
         // The element is compared where it stands with the local (the same text is equal without a look at its
         // bytes) and the jump taken or not; in any other case the element access and what follows it run.
-        KRL_ELEMENT_OF_GLOBAL(TEXT_ELEMENT_EQUALITY_BRANCH, ARRAY_STRING, {
+        KRL_ELEMENT_STEP(TEXT_ELEMENT_EQUALITY_BRANCH, ARRAY_STRING, {
             const Text element = array->as<Text>()[index];
             const Text local = st[2 - operandAt(pc + 1)];
             const bool equal =
                 element == local || textsEqual(element, textLength(element), local, textLength(local));
             KRL_BRANCH_AFTER(6, equal == (pc[5] == SEQ));
         })
-        KRL_ELEMENT_OF_GLOBAL(OBJECT_ELEMENT_OF_GLOBAL, ARRAY_OBJECT,
+        KRL_ELEMENT_STEP(OBJECT_ELEMENT, ARRAY_OBJECT,
                               *++ot = liveOrNull(array->as<ObjectHeader*>()[index]);
                               KRL_NEXT)
         // The element's float field pushed; a null or deleted element, or one without the field, leaves the element
         // access and FGETFIELD to run and report.
-        KRL_ELEMENT_OF_GLOBAL(FLOAT_FIELD_OF_ELEMENT, ARRAY_OBJECT, {
+        KRL_ELEMENT_STEP(FLOAT_FIELD_OF_ELEMENT, ARRAY_OBJECT, {
             ObjectHeader* object = liveOrNull(array->as<ObjectHeader*>()[index]);
             if (const FieldSlot* field = fieldOf(object, operandAt(pc + 1), VALUE_FLOAT)) {
                 pc += 5;
@@ -2084,8 +2175,7 @@ int Context::runLoop() {
                 KRL_NEXT;
             }
         })
-#undef KRL_ELEMENT_OF_GLOBAL
-#undef KRL_ELEMENT_IN_SPACE
+#undef KRL_ELEMENT_STEP
 
         // A For Each loop's back edge over a local: the fetched object (on top) is stored in the variable and, unless
         // it is null, the loop goes on at its top, where the object after the variable's is fetched as LRLOAD and
@@ -2126,7 +2216,7 @@ int Context::runLoop() {
     } catch (const std::bad_alloc&) {
         // Out of memory inside an instruction: the position is somewhere in it; the run does not go on.
         pc -= 1;
-        publish();
+        KRL_PUBLISH();
         ctx.resumption.endRun();
         setError(kErrGeneral, "Out of memory");
         return kRunFailed;
@@ -2153,8 +2243,18 @@ int Context::runLoop() {
 #undef KRL_JUMP_AFTER
 #undef KRL_OP
 #undef KRL_NEXT
+#undef KRL_PUBLISH
+#undef KRL_RELOAD
+#undef KRL_TAKE_BACK_AFTER_THROW
+#undef KRL_READ_INT
+#undef KRL_ENTER_ENTRY
+#undef KRL_ENTER
+#undef KRL_LEAVE
+#undef KRL_RECLAIM_IF_DUE
+#undef KRL_RETURN_FROM_FUNCTION
 }
 #undef KRL_INLINE
+#undef KRL_REGISTER
 
 template int Context::runLoop<false>();
 template int Context::runLoop<true>();

@@ -93,7 +93,9 @@ Fused localLoadSequenceAt(const InstructionWalk& walk, int i, bool pairs) {
         // The second load must read a cell below the first one's copy, which the combined step does not push.
         if (walk.operand(i + 1) >= 2) {
             const int next = walk.opcode(i + 2);
-            if (next == FCONST && walk.opcode(i + 3) == FMUL &&
+            // A third load must read a cell below both copies.
+            const bool multiplier = next == FCONST || (next == LFLOAD && walk.operand(i + 2) >= 3);
+            if (multiplier && walk.opcode(i + 3) == FMUL &&
                 (walk.opcode(i + 4) == FADD || walk.opcode(i + 4) == FSUB)) {
                 return {walk.opcode(i + 4) == FADD ? run::FLOAT_MULTIPLY_ADD : run::FLOAT_MULTIPLY_SUB, 5};
             }
@@ -212,54 +214,147 @@ void addIntCaseTable(const InstructionWalk& walk, int i, const std::vector<bool>
     }
 }
 
-// Where an index that begins with LILOAD at instruction i ends: after ICONST; IADD or ISUB when they follow it (a
-// local plus or minus a constant), else after the load; -1 when the load begins a sequence of its own that the index
-// does not take ("i Mod 100"), which keeps it: its first byte then is no LILOAD.
-int indexEnd(const InstructionWalk& walk, int i) {
+// An index of an element step as the step decodes it (element_step in run_code.h).
+struct DecodedIndex {
+    int32_t cell = 0;
+    int32_t constant = 0;
+};
+
+// The index that begins at instruction i of an element step that has pushed `pushed` indexes before it, and the
+// instruction after it; none (end -1) where the index is no local, local plus or minus a constant or constant, where
+// its first instruction begins a sequence of its own that the index does not take ("i Mod 100", "2 * k"), which
+// keeps it, and where its local lies further down than a cell reaches. A local must lie below the indexes the step
+// pushes, which it does not push while it reads them.
+struct IndexDecoded {
+    DecodedIndex index;
+    int end = -1;
+};
+IndexDecoded decodeIndexAt(const InstructionWalk& walk, int i, int pushed) {
+    const int opcode = walk.opcode(i);
+    if (opcode == ICONST) {
+        const int next = walk.opcode(i + 1);
+        if (arithmeticForm(next, 0, walk.operand(i)) >= 0 || isComparison(next, 0)) return {};
+        return {{element_step::kConstantCell, walk.operand(i)}, i + 1};
+    }
+    if (opcode != LILOAD || walk.operand(i) < pushed + 1) return {};
+    const int64_t cell = int64_t{pushed} + 1 - walk.operand(i);
+    if (cell < element_step::kLowestCell) return {};
     const int op = walk.opcode(i + 2);
-    if (walk.opcode(i + 1) == ICONST && (op == IADD || op == ISUB)) return i + 3;
-    return localLoadSequenceAt(walk, i, false).opcode == 0 ? i + 1 : -1;
+    if (walk.opcode(i + 1) == ICONST && (op == IADD || op == ISUB)) {
+        const auto c = static_cast<uint32_t>(walk.operand(i + 1));
+        return {{static_cast<int32_t>(cell), static_cast<int32_t>(op == IADD ? c : 0u - c)}, i + 3};
+    }
+    if (localLoadSequenceAt(walk, i, false).opcode != 0) return {};
+    return {{static_cast<int32_t>(cell), 0}, i + 1};
 }
 
-// The sequences that begin with the load of a global array (GAxLOAD) and go on with any number of indexes, each a
-// local or a local plus or minus a constant, or {0, 1}. With an element access after the indexes: the element read,
-// and what takes it at once. Without one: the array and the indexes pushed for what follows them (an element
-// stored, or read and stored back), told apart from the reads by the instruction after the indexes, which never
-// begins a sequence when it is an element access and so keeps its opcode. The step reads the indexes' instructions
-// as they stand, so each index takes its constant whenever one follows, and the instruction after the indexes is
-// never the last one (the step looks one instruction into what follows). The indexes are every such load in a row:
+// The element step that begins with the load of an array at instruction i: its run opcode and length, its decoded
+// indexes, and whether it keeps its operand (a global array at one local index).
+struct ElementStepDecoded {
+    Fused fused;
+    std::vector<DecodedIndex> indexes;
+    int next = 0;  // the instruction after the indexes
+    bool plain = false;
+};
+
+// The sequences that begin with the load of an array, a global (GAxLOAD) or the array field of an object in a local
+// (LRLOAD; AxGETFIELD), and go on with any number of indexes, each a local, a local plus or minus a constant or a
+// constant, or {0, 1}. With an element access after the indexes: the element read, and what takes it at once.
+// Without one: the array and the indexes pushed for what follows them (an element stored, or read and stored back,
+// or an index the step does not decode), told apart from the reads by the instruction after the indexes, which never
+// begins a sequence when it is an element access and so keeps its opcode. The indexes are every such load in a row:
 // the step goes on while it finds one, so a load that follows the indexes (the value an element store takes, "c(i,
-// j) = s") counts among them, and is pushed as its instruction would push it.
-Fused globalElementSequenceAt(const InstructionWalk& walk, int i) {
-    constexpr int kElementOfGlobal[] = {run::INT_ELEMENT_OF_GLOBAL, run::FLOAT_ELEMENT_OF_GLOBAL,
-                                        run::TEXT_ELEMENT_OF_GLOBAL, run::OBJECT_ELEMENT_OF_GLOBAL};
-    const int opcode = walk.opcode(i);
-    const int cls = opcode - GAILOAD;
-    int access = i + 1;  // after the indexes: where the element access stands, if there is one
-    for (int index = 0; walk.opcode(access) == LILOAD; ++index) {
-        const int end = indexEnd(walk, access);
-        if (end < 0) break;
-        // Each index must be read from a cell below those of the indexes before it, which the step may not have
-        // pushed when it reads it; the step takes every load in a row, so such a load leaves the whole sequence to
-        // its instructions.
-        if (walk.operand(access) < index + 1) return {};
-        access = end;
+// j) = s") counts among them, and is pushed as its instruction would push it. The instruction after the indexes is
+// never the last one (the step looks one instruction into what follows).
+ElementStepDecoded elementSequenceAt(const InstructionWalk& walk, int i) {
+    constexpr int kElementStep[] = {run::INT_ELEMENT, run::FLOAT_ELEMENT, run::TEXT_ELEMENT, run::OBJECT_ELEMENT};
+    const bool field = walk.opcode(i) == LRLOAD;
+    const int load = field ? walk.opcode(i + 1) - AIGETFIELD + GAILOAD : walk.opcode(i);
+    const int cls = load - GAILOAD;
+    ElementStepDecoded step;
+    const int first = i + (field ? 2 : 1);
+    int access = first;  // after the indexes: where the element access stands, if there is one
+    while (step.indexes.size() < static_cast<std::size_t>(element_step::kMaxIndexes)) {
+        const IndexDecoded index = decodeIndexAt(walk, access, static_cast<int>(step.indexes.size()));
+        if (index.end < 0) break;
+        step.indexes.push_back(index.index);
+        access = index.end;
     }
-    if (access == i + 1 || access + 1 >= walk.count()) return {};
-    if (walk.opcode(access) != IGETELT + cls) return {kElementOfGlobal[cls], access - i};
+    if (step.indexes.empty() || access + 1 >= walk.count()) return {};
+    step.next = access;
+    step.plain = !field && access == first + 1 && walk.opcode(first) == LILOAD;
+    if (walk.opcode(access) != IGETELT + cls) {
+        step.fused = {kElementStep[cls], access - i};
+        return step;
+    }
     const int read = access + 1 - i;
-    if (opcode == GARLOAD) {
-        return walk.opcode(access + 1) == FGETFIELD ? Fused{run::FLOAT_FIELD_OF_ELEMENT, read + 1}
-                                                    : Fused{run::OBJECT_ELEMENT_OF_GLOBAL, read};
+    if (load == GARLOAD) {
+        step.fused = walk.opcode(access + 1) == FGETFIELD ? Fused{run::FLOAT_FIELD_OF_ELEMENT, read + 1}
+                                                          : Fused{run::OBJECT_ELEMENT, read};
+        return step;
     }
     // The local text must lie below the element, as its load sees it with the element pushed.
     const int compare = walk.opcode(access + 2);
     const int jump = walk.opcode(access + 3);
-    if (opcode == GASLOAD && walk.opcode(access + 1) == LSLOAD && walk.operand(access + 1) >= 2 &&
+    if (load == GASLOAD && walk.opcode(access + 1) == LSLOAD && walk.operand(access + 1) >= 2 &&
         (compare == SEQ || compare == SNE) && (jump == JMPT || jump == JMPF)) {
-        return {run::TEXT_ELEMENT_EQUALITY_BRANCH, read + 3};
+        step.fused = {run::TEXT_ELEMENT_EQUALITY_BRANCH, read + 3};
+        return step;
     }
-    return {kElementOfGlobal[cls], read};
+    step.fused = {kElementStep[cls], read};
+    return step;
+}
+
+// Whether instruction i loads an array: a global array, or an array field of an object in a local.
+bool loadsArray(const InstructionWalk& walk, int i) {
+    const int opcode = walk.opcode(i);
+    if (opcode >= GAILOAD && opcode <= GARLOAD) return true;
+    return opcode == LRLOAD && walk.opcode(i + 1) >= AIGETFIELD && walk.opcode(i + 1) <= ARGETFIELD;
+}
+
+// Writes the step's entries (element_step in run_code.h) at `at`, which has room for them.
+void writeEntries(const ElementStepDecoded& step, uint8_t* at) {
+    for (const DecodedIndex& index : step.indexes) {
+        at[0] = static_cast<uint8_t>(static_cast<int8_t>(index.cell));
+        writeInt32(at + 1, index.constant);
+        at += element_step::kEntrySize;
+    }
+}
+
+// Places the decoded form of the element step at instruction i (element_step in run_code.h): over the step's own
+// bytes, or in a record behind the run code, or, for one local index, nowhere; false, with nothing changed, when
+// none of them holds the step.
+bool placeElementStep(const InstructionWalk& walk, int i, const ElementStepDecoded& step,
+                      const std::vector<bool>& targeted, std::vector<uint8_t>& runCode) {
+    using namespace element_step;
+    const bool field = walk.opcode(i) == LRLOAD;
+    const auto global = static_cast<uint32_t>(walk.operand(i));
+    if (step.plain) return global < kPlainLimit;
+    const int32_t first = walk.start(i);
+    bool inside = false;  // whether a jump lands among the step's instructions
+    for (int j = i + 1; j < step.next; ++j) inside = inside || targeted[static_cast<std::size_t>(j)];
+    if (!field && !inside && global < kPlainLimit) {
+        const int32_t next = walk.start(step.next) - (first + 1);
+        writeInt32(&runCode[static_cast<std::size_t>(first) + 1],
+                   static_cast<int32_t>(global | static_cast<uint32_t>(step.indexes.size()) << kCountShift |
+                                        static_cast<uint32_t>(next) << kNextShift));
+        writeEntries(step, &runCode[static_cast<std::size_t>(first) + 5]);
+        return true;
+    }
+    const auto source = field ? kFieldSource : global;
+    const std::size_t record = (runCode.size() + 3) & ~std::size_t{3};
+    if ((!field && source >= kFieldSource) || record - static_cast<std::size_t>(first) > kMaxRecordOffset) {
+        return false;
+    }
+    runCode.resize(record + kEntries + kEntrySize * step.indexes.size());
+    writeInt32(&runCode[record + kCount], static_cast<int32_t>(step.indexes.size()));
+    writeInt32(&runCode[record + kNext], walk.start(step.next) - first);
+    writeInt32(&runCode[record + kObject], field ? walk.operand(i) : 0);
+    writeInt32(&runCode[record + kField], field ? walk.operand(i + 1) : 0);
+    writeEntries(step, &runCode[record + kEntries]);
+    const auto packed = static_cast<uint32_t>(record - static_cast<std::size_t>(first)) << kSourceBits | source;
+    writeInt32(&runCode[static_cast<std::size_t>(first) + 1], static_cast<int32_t>(~packed));
+    return true;
 }
 
 Fused sequenceAt(const InstructionWalk& walk, int i) {
@@ -280,7 +375,6 @@ Fused sequenceAt(const InstructionWalk& walk, int i) {
         return {};
     }
     if (opcode == LILOAD || opcode == LFLOAD) return localLoadSequenceAt(walk, i, true);
-    if (opcode >= GAILOAD && opcode <= GARLOAD) return globalElementSequenceAt(walk, i);
     return {};
 }
 
@@ -292,7 +386,9 @@ std::vector<uint8_t> prepareRunCode(std::span<const uint8_t> code) {
     std::vector<uint8_t> runCode(code.begin(), code.end());
     runCode.push_back(0);
     const InstructionWalk walk(code);
-    // The instructions inside a sequence keep their opcodes: a jump into the sequence runs them one by one.
+    // The instructions inside a sequence keep their opcodes: a jump into the sequence runs them one by one. (An
+    // element step's decoded form is written over its own bytes only where no jump lands among them.)
+    const std::vector<bool> targeted = jumpTargetsOf(walk);
     std::vector<int> intCases;
     for (int i = 0; i < walk.count();) {
         uint8_t& first = runCode[static_cast<std::size_t>(walk.start(i))];
@@ -301,13 +397,22 @@ std::vector<uint8_t> prepareRunCode(std::span<const uint8_t> code) {
             ++i;
             continue;
         }
+        if (loadsArray(walk, i)) {
+            const ElementStepDecoded step = elementSequenceAt(walk, i);
+            if (step.fused.opcode == 0 || !placeElementStep(walk, i, step, targeted, runCode)) {
+                ++i;
+                continue;
+            }
+            runCode[static_cast<std::size_t>(walk.start(i))] = static_cast<uint8_t>(step.fused.opcode);
+            i += step.fused.length;
+            continue;
+        }
         const Fused fused = sequenceAt(walk, i);
         if (fused.opcode != 0) first = static_cast<uint8_t>(fused.opcode);
         if (fused.opcode == run::SELECT_CASE && walk.opcode(i + 1) == ICONST) intCases.push_back(i);
         i += fused.length;
     }
     if (!intCases.empty()) {
-        const std::vector<bool> targeted = jumpTargetsOf(walk);
         std::vector<bool> chained(targeted.size());
         for (const int i : intCases) {
             if (!chained[static_cast<std::size_t>(i)]) addIntCaseTable(walk, i, targeted, chained, runCode);

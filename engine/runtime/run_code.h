@@ -1,9 +1,10 @@
 // The code a mapping runs: a copy of each verified function's code in which the first instruction of some common
 // sequences carries an opcode of its own, above the last opcode of the instruction set, so that the interpreter runs
 // the whole sequence in one step. Every other byte stays as it is (save the first Case of a chain of int constant
-// Cases, see kIntCaseTable), so positions, jump displacements, call frames and line lookups are those of the
-// module's code, and a jump into the middle of such a sequence runs the rest of it instruction by instruction. Bytes
-// that are no instruction become 0, so they stay no-operations.
+// Cases, see kIntCaseTable, and the operand of most element steps, see element_step), so positions, jump
+// displacements, call frames and line lookups are those of the module's code, and a jump into the middle of such a
+// sequence runs the rest of it instruction by instruction. Bytes that are no instruction become 0, so they stay
+// no-operations.
 #pragma once
 
 #include <cstdint>
@@ -36,17 +37,21 @@ namespace kestrel {
 // y = y - 15.0"). The body keeps its own sequence for any other way into it.
 // FLOAT_LOCAL_LOCAL_op: LOAD local; LOAD local; op, the two locals' values combined and pushed ("z + v").
 // FLOAT_LOCAL_PAIR: LFLOAD local; LFLOAD local, both pushed, where no other sequence takes either ("mix(y, z)").
-// FLOAT_MULTIPLY_ADD, _SUB: LOAD local; LOAD local; CONST c; MUL; ADD or SUB, a + b * c pushed ("x + v * 0.5").
-// *_ELEMENT_OF_GLOBAL (OBJECT_ELEMENT_OF_GLOBAL too): GAxLOAD array; index; xGETELT, the element of a global array
-// ("bodies(i)"), or GAxLOAD; index; index ...; xGETELT with an index per dimension ("a(i, k)", "g(x - 1, y + 1)",
-// "u(x, y, z + 1)"), where an index is LILOAD local, followed by ICONST c; IADD or ISUB when they come next (a local
-// plus or minus a constant); the step reads the indexes from the instructions. The same opcode on GAxLOAD and indexes
+// FLOAT_MULTIPLY_ADD, _SUB: LOAD local; LOAD local; CONST c or LOAD local; MUL; ADD or SUB, a + b * c pushed
+// ("x + v * 0.5", "v + a * dt").
+// *_ELEMENT (OBJECT_ELEMENT too): the load of an array, GAxLOAD global or LRLOAD object; AxGETFIELD field (an
+// array field of an object in a local), then index; xGETELT, the element ("bodies(i)", "b\cells[i]"), or the load;
+// index; index ...; xGETELT with an index per dimension ("a(i, k)", "g(x - 1, y + 1)", "u(x, y, z + 1)", "d(0,
+// j)"), where an index is LILOAD local, followed by ICONST c; IADD or ISUB when they come next (a local plus or
+// minus a constant), or ICONST c that no arithmetic or comparison takes. The same opcode on the load and indexes
 // with no element access after them pushes the array and the indexes for what follows ("c(i, j) = s", "c(i, j) =
-// c(i, j) + x").
-// FLOAT_FIELD_OF_ELEMENT: GARLOAD array; indexes; RGETELT; FGETFIELD field, the float field of that element pushed
-// ("heap(c)\time").
-// TEXT_ELEMENT_EQUALITY_BRANCH: GASLOAD array; indexes; SGETELT; LSLOAD text; SEQ or SNE; JMPT or JMPF, the element
-// compared with a local text for the jump ("If words(j) = key Then").
+// c(i, j) + x", "a(i, j * 2)"); an int element stored from such a load ("d(i, j) = m", whose value the step takes
+// for one more index) or a float one stored from a float local ("c(i, j) = s") is stored at once. The indexes are
+// decoded when the run code is made (element_step).
+// FLOAT_FIELD_OF_ELEMENT: the load of an object array; indexes; RGETELT; FGETFIELD field, the float field of that
+// element pushed ("heap(c)\time").
+// TEXT_ELEMENT_EQUALITY_BRANCH: the load of a text array; indexes; SGETELT; LSLOAD text; SEQ or SNE; JMPT or JMPF,
+// the element compared with a local text for the jump ("If words(j) = key Then").
 // FLOAT_FIELD_OF_LOCAL: LRLOAD object; FGETFIELD field, the float field of an object in a local pushed ("m\x").
 // FLOAT_FIELD_STORE_OF_LOCAL: LRLOAD object; FSETFIELD field, the top stored in a local object's field.
 // FLOAT_FIELD_FIELD_op: LRLOAD object; FGETFIELD field; LRLOAD object; FGETFIELD field; op, two float fields of
@@ -89,11 +94,11 @@ namespace kestrel {
     X(FLOAT_LOCAL_LOCAL_DIV)   \
     X(FLOAT_MULTIPLY_ADD)      \
     X(FLOAT_MULTIPLY_SUB)      \
-    X(INT_ELEMENT_OF_GLOBAL)   \
-    X(FLOAT_ELEMENT_OF_GLOBAL) \
-    X(TEXT_ELEMENT_OF_GLOBAL)  \
+    X(INT_ELEMENT)   \
+    X(FLOAT_ELEMENT) \
+    X(TEXT_ELEMENT)  \
     X(TEXT_ELEMENT_EQUALITY_BRANCH) \
-    X(OBJECT_ELEMENT_OF_GLOBAL) \
+    X(OBJECT_ELEMENT) \
     X(FLOAT_FIELD_OF_ELEMENT)  \
     X(FLOAT_FIELD_OF_LOCAL)    \
     X(FLOAT_FIELD_STORE_OF_LOCAL) \
@@ -115,6 +120,43 @@ namespace kestrel {
 // the one written later, holds. Testing constants has no effect, so the table gives the chain's outcome. It is made
 // only where no jump lands inside the first Case, whose bytes after the first nothing else reads.
 inline constexpr uint8_t kIntCaseTable = 0;
+
+// The indexes of an element step, decoded when the run code is made, as entries of 5 bytes each: a cell (int8) and
+// a constant (int32), the index being the int in the cell at (top + cell) plus the constant, wrapping, where top is
+// the int stack's top as the step begins. A local below the indexes has a cell of 0 or below (a local further down
+// is no decoded index); a constant has kConstantCell, the cell above the top, which the step clears first. The
+// operand of the array's load in the run code tells the step's form:
+// - below kPlainLimit: a global array at one local index ("a(i)"), which keeps its operand, the global's number, and
+//   is read as it stands;
+// - kPlainLimit and above: the decoded form written over the step's own bytes, where no jump lands among them (a
+//   global below kPlainLimit): the global's number in bits 0-15, the number of indexes in bits 16-19 and the offset
+//   from the operand of the instruction after the indexes in bits 20-30, where the step goes on (an element access
+//   when it reads or stores an element); the entries follow the operand;
+// - below 0: the complement of a word that packs the offset, from the step's first byte, of a record behind the
+//   function's code (bits 15 and up) with the global's number (bits 0-14; kFieldSource for an array field). The
+//   record is 32-bit words, each at a multiple of 4 from the run code's start: the number of indexes, the offset
+//   from the step's first byte of the instruction after them, for an array field the LRLOAD's operand and the
+//   field's offset (else 0 and 0), then the entries.
+// A step whose global, record or cells lie beyond what these hold is left to its instructions.
+namespace element_step {
+inline constexpr uint32_t kPlainLimit = 1u << 16;
+inline constexpr int kCountShift = 16;
+inline constexpr int32_t kCountMask = 0xF;
+inline constexpr int kNextShift = 20;
+inline constexpr uint32_t kSourceBits = 15;
+inline constexpr uint32_t kFieldSource = (1u << kSourceBits) - 1;
+inline constexpr int32_t kMaxRecordOffset = 0xFFFF;
+inline constexpr int kCount = 0;
+inline constexpr int kNext = 4;
+inline constexpr int kObject = 8;
+inline constexpr int kField = 12;
+inline constexpr int kEntries = 16;
+inline constexpr int kEntrySize = 5;
+inline constexpr int32_t kConstantCell = 1;
+inline constexpr int32_t kLowestCell = -128;
+// The most indexes a step decodes; the ones after are left to their instructions.
+inline constexpr int kMaxIndexes = 8;
+}  // namespace element_step
 
 namespace run {
 #define KRL_RUN_OPCODE_ENUM(name) name,

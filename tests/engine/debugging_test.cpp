@@ -58,12 +58,22 @@ Function halts%()
     k = k + 1
     Return k
 End Function
+Type Table
+    Field cells%[3, 3]
+End Type
+Function table%(i%, j%)
+    Local t.Table = New Table
+    t\cells[i, j] = i + j
+    t\cells[i - 1, j] = t\cells[i, j] * 2
+    Return t\cells[i - 1, j] + t\cells[i, j - 1] + 1
+End Function
 )";
 constexpr int kInnerFirstLine = 8;
 constexpr int kInnerReturnLine = 9;
 constexpr int kOuterCallLine = 19;
 constexpr int kOuterAfterCallLine = 20;
 constexpr int kOuterReturnLine = 21;
+constexpr int kTableStoreLine = 35;  // an element stored, then one read and stored at decoded indexes
 
 class DebuggingTest : public kestrel_test::EngineTest {
 protected:
@@ -171,6 +181,30 @@ TEST_F(DebuggingTest, StepsOverIntoAndOutLandOnTheirLines) {
     EXPECT_EQ(line(0), kOuterAfterCallLine);
     ASSERT_EQ(step(1), 0);
     EXPECT_EQ(KRL_PopInt(), 3);
+}
+
+// Lines of element accesses at decoded indexes stop and report their lines in instrumented code, and give what
+// they give undebugged.
+TEST_F(DebuggingTest, ElementAccessLinesStopWhereTheyStand) {
+    const auto startTable = [&] {
+        KRL_PushInt(2);
+        KRL_PushInt(2);
+        if (KRL_SelectEntryPoint(KRL_FindEntryPoint(host.context(), module_, "table")) != 1) return -2;
+        return runOn();
+    };
+    ASSERT_EQ(startTable(), 0) << host.lastError();
+    EXPECT_EQ(KRL_PopInt(), 9);
+
+    ASSERT_EQ(KRL_StartDebug(host.context()), 1);
+    ASSERT_EQ(KRL_SetBreakPoint("<string>", kTableStoreLine, 1), 1);
+    ASSERT_EQ(startTable(), 30);
+    EXPECT_EQ(function(0), "table");
+    EXPECT_EQ(line(0), kTableStoreLine);
+    ASSERT_EQ(step(2), 30);
+    EXPECT_EQ(line(0), kTableStoreLine + 1);
+    EXPECT_EQ(KRL_ClearBreakPoints(), 1);
+    ASSERT_EQ(step(1), 0) << host.lastError();
+    EXPECT_EQ(KRL_PopInt(), 9);
 }
 
 TEST_F(DebuggingTest, StopHaltsOnlyADebuggedContext) {

@@ -10,6 +10,7 @@
 #include "engine/runtime/command_set.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/mapped_module.h"
+#include "engine/runtime/run_code.h"
 
 namespace kestrel_test {
 namespace {
@@ -1000,6 +1001,33 @@ TEST_F(InterpreterTest, ElementsAtThreeOrMoreLocalIndexesCheckEveryDimension) {
         const KRL_Module module = map("space" + std::to_string(n++) + ".bbm",
                                       {FunctionDraft{"_main", "_main%()", main, {}, ints(4), depthOf(12)}}, globals);
         expectElementCase(module, c.what, c.value, c.failure);
+    }
+}
+
+// An element step whose array global's number lies beyond what the step's decoded forms hold is left to its
+// instructions, with the same results.
+TEST_F(InterpreterTest, ElementStepsBeyondWhatTheirDecodedFormsHoldRunTheirInstructions) {
+    // Int locals i and j; global int array `global` (sizes 2, 3) with element (1, 2) = 42; element (i, j - 1) read
+    // with j = 3.
+    const auto module = [&](const std::string& name, int32_t global, int32_t i) {
+        Assembler main;
+        main.line(1).op(ICONST, 2).op(ICONST, 3).op(INEWARRAY, 2).op(GAISTORE, global);
+        main.op(ICONST, 1).op(ICONST, 2).op(GAILOAD, global).op(ICONST, 42).op(ISETELT);
+        main.op(ICONST, i).op(LISTORE, 3).op(ICONST, 3).op(LISTORE, 2);
+        main.line(9).op(GAILOAD, global).op(LILOAD, 2).op(LILOAD, 2).op(ICONST, 1).op(ISUB).op(IGETELT).op(IRET);
+        SlotCounts globals{};
+        globals[VALUE_INT_ARRAY] = global + 1;
+        return map(name, {FunctionDraft{"_main", "_main%()", main, {}, ints(2), depthOf(8)}}, globals);
+    };
+    constexpr std::size_t kStep = 61;  // the read's first byte: after 12 instructions of 5 bytes, ISETELT and 4 more
+    int n = 0;
+    for (const int32_t global : {0, 70000}) {
+        for (const int32_t i : {1, 3}) {
+            const KRL_Module read = module("beyond" + std::to_string(n++) + ".bbm", global, i);
+            const FunctionEntry& entry = engine().findContext(context_)->mappedModules.back()->functions[0];
+            EXPECT_EQ(entry.runCode[kStep], global == 0 ? int{run::INT_ELEMENT} : int{GAILOAD}) << global;
+            expectElementCase(read, "global", 42, i == 1 ? "" : indexOutOfBound(1, 3, 2));
+        }
     }
 }
 

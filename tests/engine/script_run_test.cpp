@@ -1,8 +1,10 @@
 // A host's view of running scripts: each built edition is loaded with dlopen and driven only through its exports.
 // Scripts are compiled from text, mapped into contexts and run with the host call protocol: command calls served
 // by the host, nested calls while a command is pending, stack traces and time-outs, and hosts that do not keep to
-// the protocol. What scripts print and the errors they end with are specified by the script files (scripts/).
+// the protocol. What scripts print and the errors they end with are specified by the script files (scripts/), save
+// the table of element accesses below, which makes its scripts from its cases.
 #include <string>
+#include <vector>
 
 #include "engine_host.h"
 
@@ -199,6 +201,159 @@ TEST_P(ScriptRunTest, ARunResumesOnlyWhenTheHostAnsweredAsTheRequestNeeds) {
     EXPECT_GT(depth, 200);
     for (int level = 0; level < depth; ++level) EXPECT_EQ(run(), -1);
     EXPECT_EQ(lastCode(), 1);
+}
+
+// The element types of the element access table: the declaration's suffix, the lines that make `f`, the value the
+// element holds first, and `v`, the one stored, the text printed of the element read into `x`, what is printed after
+// a read, a store and a read and store back, and the value a read and store back stores, of the element `x`.
+struct ElementType {
+    const char* name;
+    const char* suffix;
+    std::vector<std::string> setUp;
+    const char* shown;
+    const char* read;
+    const char* stored;
+    const char* storedBack;
+    const char* storeBack;
+};
+
+// The index forms of the table: a local, a local plus 1, a local minus 1, a constant, an expression, or the others
+// mixed by dimension.
+enum IndexForm { LOCAL, PLUS, MINUS, CONSTANT, EXPRESSION, MIXED };
+constexpr const char* kIndexFormNames[] = {"local", "local + 1", "local - 1", "constant", "expression", "mixed"};
+
+// The text of an index of the form at dimension d that comes to `index`, the local it reads being nd; `local` is
+// set to the value that local must hold.
+std::string indexOfForm(IndexForm form, int d, int32_t index, std::string& local) {
+    const std::string name = "n" + std::to_string(d);
+    if (form == MIXED) form = static_cast<IndexForm>((d + 2) % 5);  // minus, constant, expression
+    local = std::to_string(form == PLUS ? index - 1 : form == MINUS ? index + 1 : form == CONSTANT ? 0 : index);
+    switch (form) {
+        case PLUS: return name + " + 1";
+        case MINUS: return name + " - 1";
+        case CONSTANT: return std::to_string(index);
+        case EXPRESSION: return name + " * 1";
+        default: return name;
+    }
+}
+
+std::string joined(const std::vector<std::string>& items, const char* between) {
+    std::string text;
+    for (const std::string& item : items) text += (text.empty() ? "" : between) + item;
+    return text;
+}
+
+// One case of the element access table: an element of an array of the type with the sizes, a global or an array
+// field of an object in a local, accessed once at indexes of the form. Each index comes to the target's, (1, 2) or
+// (1, 2, 3), save index `position` (from 1; 0: none), which comes to one below 0 or one past its dimension's last.
+enum ElementAccess { READ, STORE, READ_AND_STORE };
+constexpr const char* kElementAccessNames[] = {"read", "store", "read and store back"};
+struct ElementCase {
+    bool field;
+    const ElementType& type;
+    const std::vector<int32_t>& sizes;
+    IndexForm form;
+    ElementAccess access;
+    int position;
+    bool pastTheEnd;
+};
+
+// The script of the case; `line` is set to the access's line and `found` to the index at `position`.
+std::string elementCaseScript(const ElementCase& c, int& line, int32_t& found) {
+    const auto rank = static_cast<int>(c.sizes.size());
+    std::vector<std::string> sizeTexts, targetTexts, indexes, locals(3, "0");
+    for (int d = 0; d < rank; ++d) {
+        const auto i = static_cast<std::size_t>(d);
+        sizeTexts.push_back(std::to_string(c.sizes[i]));
+        targetTexts.push_back(std::to_string(d + 1));
+        int32_t index = d + 1;
+        if (d + 1 == c.position) index = found = c.pastTheEnd ? c.sizes[i] + 1 : -1;
+        indexes.push_back(indexOfForm(c.form, d, index, locals[i]));
+    }
+    const auto elementAt = [&](const std::vector<std::string>& at) {
+        return c.field ? "b\\g[" + joined(at, ", ") + "]" : "a(" + joined(at, ", ") + ")";
+    };
+    const std::string target = elementAt(targetTexts);
+    const std::string element = elementAt(indexes);
+    const std::string suffix = c.type.suffix;
+    std::vector<std::string> lines = {"Type Cell", "    Field n%", "End Type"};
+    if (c.field) {
+        lines.insert(lines.end(), {"Type Holder", "    Field g" + suffix + "[" + joined(sizeTexts, ", ") + "]",
+                                   "End Type", "Local b.Holder = New Holder"});
+    } else {
+        lines.push_back("Dim a" + suffix + "(" + joined(sizeTexts, ", ") + ")");
+    }
+    lines.push_back("Local n0% = " + locals[0] + ", n1% = " + locals[1] + ", n2% = " + locals[2] + ", x" + suffix);
+    lines.insert(lines.end(), c.type.setUp.begin(), c.type.setUp.end());
+    lines.push_back(target + " = f");
+    std::string storeBack = c.type.storeBack;
+    storeBack.replace(storeBack.find('x'), 1, element);
+    lines.push_back(c.access == READ    ? "x = " + element
+                    : c.access == STORE ? element + " = v"
+                                        : element + " = " + storeBack);
+    line = static_cast<int>(lines.size());
+    if (c.access != READ) lines.push_back("x = " + target);
+    lines.push_back(std::string("Print ") + c.type.shown);
+    return joined(lines, "\n") + "\n";
+}
+
+// Elements of two- and three-dimensional arrays of each element type, global ones and array fields of an object in a
+// local, read, stored from a local, and read and stored back, at indexes of each form, within their bounds and with
+// each index in turn one below 0 or one past its dimension's last: the element's value, or the failure on the
+// access's line naming that index.
+TEST_P(ScriptRunTest, ElementAccessesAtEveryIndexFormCheckEachIndex) {
+    const ElementType types[] = {
+        {"int", "%", {"Local f% = 40, v% = 2"}, "x", "40", "2", "42", "x + v"},
+        {"float", "#", {"Local f# = 1.5, v# = 0.25"}, "x", "1.5", "0.25", "1.75", "x + v"},
+        {"text", "$", {"Local f$ = \"ab\", v$ = \"c\""}, "x", "ab", "c", "abc", "x + v"},
+        {"object", ".Cell", {"Local f.Cell = New Cell, v.Cell = New Cell", "f\\n = 40", "v\\n = 2"}, "x\\n", "40", "2",
+         "40", "x"},
+    };
+    const std::vector<int32_t> shapes[] = {{2, 3}, {2, 3, 4}};  // the sizes: element counts one more
+    std::vector<ElementCase> cases;
+    for (const bool field : {false, true}) {
+        for (const ElementType& type : types) {
+            for (const std::vector<int32_t>& sizes : shapes) {
+                for (int form = LOCAL; form <= MIXED; ++form) {
+                    for (const ElementAccess access : {READ, STORE, READ_AND_STORE}) {
+                        for (int position = 0; position <= static_cast<int>(sizes.size()); ++position) {
+                            for (const bool past : {false, true}) {
+                                if (position == 0 && past) continue;
+                                cases.push_back({field, type, sizes, static_cast<IndexForm>(form), access, position,
+                                                 past});
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    for (const ElementCase& c : cases) {
+        int line = 0;
+        int32_t found = 0;
+        const std::string script = elementCaseScript(c, line, found);
+        const std::string what = std::string(c.field ? "field, " : "global, ") + c.type.name + ", " +
+                                 kIndexFormNames[c.form] + ", " + kElementAccessNames[c.access] + ":\n" + script;
+        host_.renewContext();
+        host_.printed.clear();
+        const int result = host_.runScript(script);
+        if (c.position == 0) {
+            ASSERT_EQ(result, 0) << what << lastError();
+            const char* expected = c.access == READ    ? c.type.read
+                                   : c.access == STORE ? c.type.stored
+                                                       : c.type.storedBack;
+            EXPECT_EQ(host_.printed, std::vector<std::string>{expected}) << what;
+            continue;
+        }
+        ASSERT_EQ(result, -1) << what;
+        EXPECT_EQ(lastCode(), 10) << what;
+        EXPECT_EQ(lastError(), "Line " + std::to_string(line) + " of file '<string>': Index #" +
+                                   std::to_string(c.position) + " out of bound, found " + std::to_string(found) +
+                                   " but should be in [0.." +
+                                   std::to_string(c.sizes[static_cast<std::size_t>(c.position - 1)]) + "]")
+            << what;
+        EXPECT_TRUE(host_.printed.empty()) << what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEditions, ScriptRunTest, ::testing::Values(kFullEdition, kRuntimeEdition),
