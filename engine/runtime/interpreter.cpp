@@ -1849,22 +1849,25 @@ int Context::runLoop() {
         KRL_FLOAT_LOCAL_LOCAL(MUL, a * b)
         KRL_FLOAT_LOCAL_LOCAL(DIV, a / b)
 #undef KRL_FLOAT_LOCAL_LOCAL
-        // A local plus or minus a local times a constant or a third local ("x + v * 0.5", "v + a * dt"), each
-        // local addressed as its load sees it, the product rounded before the sum as the sequence's own
-        // instructions round it.
-#define KRL_FLOAT_MULTIPLY_THEN(op, sign)                                                         \
-    KRL_OP(FLOAT_MULTIPLY_##op) {                                                                 \
-        const float a = ft[1 - operandAt(pc)];                                                    \
-        const float b = ft[2 - operandAt(pc + 5)];                                                \
-        const float c = pc[9] == FCONST ? floatAt(pc + 10) : ft[3 - operandAt(pc + 10)];          \
-        const float product = b * c;                                                              \
-        pc += 16;                                                                                 \
-        *++ft = a sign product;                                                                   \
-        KRL_NEXT_STORING(ft, LFSTORE);                                                            \
-    }
-        KRL_FLOAT_MULTIPLY_THEN(ADD, +)
-        KRL_FLOAT_MULTIPLY_THEN(SUB, -)
-#undef KRL_FLOAT_MULTIPLY_THEN
+        // A local plus a local times a constant ("x + v * 0.5"), each local addressed as its load sees it, the
+        // product rounded before the sum as the sequence's own instructions round it.
+        KRL_OP(FLOAT_MULTIPLY_ADD) {
+            const float a = ft[1 - operandAt(pc)];
+            const float product = ft[2 - operandAt(pc + 5)] * floatAt(pc + 10);
+            pc += 16;
+            *++ft = a + product;
+            KRL_NEXT_STORING(ft, LFSTORE);
+        }
+        // The rarer forms, told apart by the multiplier's instruction and the last: a local minus a local times a
+        // constant, and a local plus or minus a local times a third local ("v = v + a * dt").
+        KRL_OP(FLOAT_MULTIPLY_SUB_OR_BY_LOCAL) {
+            const float a = ft[1 - operandAt(pc)];
+            const float c = pc[9] == FCONST ? floatAt(pc + 10) : ft[3 - operandAt(pc + 10)];
+            const float product = ft[2 - operandAt(pc + 5)] * c;
+            *++ft = pc[15] == FADD ? a + product : a - product;
+            pc += 16;
+            KRL_NEXT_STORING(ft, LFSTORE);
+        }
         // The int or float top compared with a constant, told apart by the comparison.
         KRL_OP(CONST_COMPARE) {
             const int compare = pc[4];
