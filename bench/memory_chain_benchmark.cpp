@@ -1,8 +1,9 @@
 // Whether this processor runs a chain of values through memory (a value stored, loaded by the next step, changed
 // and stored again) at the speed of the same chain in a register, or at its store-to-load forwarding latency. The
-// script engine's run loop keeps its stack tops in registers because the second kind of processor pays that latency
-// on every instruction whose stack top lives in memory (bench/README.md, the float arithmetic). Each step of each
-// chain is one load, one add and one store, or one add; the register chain is the floor.
+// script engine's run loop keeps its float, string and object stack tops in the stack frame, as the compiler places
+// them, so a processor of the second kind pays that latency on every instruction on those stacks (bench/README.md,
+// the float arithmetic). Each step of each chain is one load, one add and one store, or one add; the register chain
+// is the floor.
 //
 //   memory_chain_benchmark
 #include <benchmark/benchmark.h>

@@ -370,29 +370,16 @@ __attribute__((cold, noinline)) void joinSharedText(Context& ctx, const uint8_t*
 // The helpers below share the loop's variables; they are always inlined, so that those variables stay in
 // registers instead of being kept in memory for a called helper.
 #define KRL_INLINE __attribute__((always_inline))
-// A variable of the loop held in the named register from start to end (GCC on x86-64; elsewhere the compiler
-// chooses). The registers are those a call keeps.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define KRL_REGISTER(declaration, reg) register declaration asm(reg)
-#else
-#define KRL_REGISTER(declaration, reg) declaration
-#endif
 
 // The run loop, compiled once without and once with the deadline test (made at back jumps and calls).
 template <bool kTimed>
 int Context::runLoop() {
     Context& ctx = *this;
-    // The code position and the four scalar stack tops, each in a register of its own for the whole loop (all kept
-    // across calls). Left to itself, the compiler kept the float, string and object tops in the stack frame, so
-    // that each instruction on those stacks loaded its top from memory and stored it back for the next: a chain of
-    // store and load from instruction to instruction, which a processor that does not rename memory runs at its
-    // store-to-load latency, several cycles an instruction. A variable held in a register has no address: the
-    // helpers that change these are macros below, and those that read them take them as arguments.
-    KRL_REGISTER(const uint8_t* pc, "rbx") = ctx.codePosition;
-    KRL_REGISTER(int32_t* it, "r12") = ctx.ints.top;
-    KRL_REGISTER(float* ft, "r13") = ctx.floats.top;
-    KRL_REGISTER(Text* st, "r14") = ctx.strings.top;
-    KRL_REGISTER(ObjectHeader** ot, "r15") = ctx.objects.top;
+    const uint8_t* pc = ctx.codePosition;
+    int32_t* it = ctx.ints.top;
+    float* ft = ctx.floats.top;
+    Text* st = ctx.strings.top;
+    ObjectHeader** ot = ctx.objects.top;
     // The opcode of a handler that serves several, read from the code where the handler needs it: a variable that
     // every dispatch set would hold a register through every handler.
     int opcode = 0;
@@ -406,91 +393,96 @@ int Context::runLoop() {
     const FunctionEntry*& fn = ctx.currentEntry;
     MappedModule*& mapped = ctx.currentMapped;
 
-#define KRL_PUBLISH() \
-    (ctx.ints.top = it, ctx.floats.top = ft, ctx.strings.top = st, ctx.objects.top = ot, ctx.codePosition = pc)
-#define KRL_RELOAD() \
-    (it = ctx.ints.top, ft = ctx.floats.top, st = ctx.strings.top, ot = ctx.objects.top, pc = ctx.codePosition)
-// Code that works on the context's stacks, the interpreter's copies published for it, threw (out of memory): the
-// copies are taken back from the context, where that code may have popped or pushed, and the position is put after
-// the first byte of the instruction at `at`, where the failure below expects it.
-#define KRL_TAKE_BACK_AFTER_THROW(at) (KRL_RELOAD(), pc = (at) + 1)
-// The int operand at the code position, which moves past it.
-#define KRL_READ_INT() (pc += 4, operandAt(pc - 4))
+    const auto publish = [&]() KRL_INLINE {
+        ctx.ints.top = it;
+        ctx.floats.top = ft;
+        ctx.strings.top = st;
+        ctx.objects.top = ot;
+        ctx.codePosition = pc;
+    };
+    const auto reload = [&]() KRL_INLINE {
+        it = ctx.ints.top;
+        ft = ctx.floats.top;
+        st = ctx.strings.top;
+        ot = ctx.objects.top;
+        pc = ctx.codePosition;
+    };
+    // Code that works on the context's stacks, the interpreter's copies published for it, threw (out of memory): the
+    // copies are taken back from the context, where that code may have popped or pushed, and the position is put
+    // after the first byte of the instruction at `at`, where the failure below expects it.
+    const auto takeBackAfterThrow = [&](const uint8_t* at) KRL_INLINE {
+        reload();
+        pc = at + 1;
+    };
+    const auto readInt = [&]() KRL_INLINE {
+        int32_t value;
+        std::memcpy(&value, pc, sizeof value);
+        pc += 4;
+        return value;
+    };
 
-    // The string variable holding `text` that the instruction at `at` overwrites with the result (s = s + x), the
-    // string stack's top at `strings`, when the stack and that variable hold the only references of `text`, which
-    // may then grow in place; else none.
-    const auto cellOverwrittenAt = [&](const uint8_t* at, Text* strings, Text text, uint32_t references) KRL_INLINE
-        -> Text* { return references == 2 ? cellStoredAt(at, strings, mapped->stringGlobals.data(), text) : nullptr; };
+    // The string variable holding `text` that the instruction at `at` overwrites with the result (s = s + x), when
+    // the stack and that variable hold the only references of `text`, which may then grow in place; else none.
+    const auto cellOverwrittenAt = [&](const uint8_t* at, Text text, uint32_t references) KRL_INLINE -> Text* {
+        return references == 2 ? cellStoredAt(at, st, mapped->stringGlobals.data(), text) : nullptr;
+    };
 
-    // Enters function `target` (`callee` of the current mapping): the caller's frame, then the callee's
-    // (frame_entry.h). False after "Stack overflow".
-#define KRL_ENTER_ENTRY(target, caller)                                                               \
-    ({                                                                                                \
-        const FunctionEntry* const entered = (target);                                               \
-        const CallFrame callerFrame = (caller);                                                       \
-        int32_t* ints = it;                                                                           \
-        float* floats = ft;                                                                           \
-        Text* strings = st;                                                                           \
-        ObjectHeader** objects = ot;                                                                  \
-        const bool fits = ctx.frames.roomForCall() && enterFrame(ctx, *entered, ints, floats, strings, objects); \
-        if (fits) {                                                                                   \
-            it = ints;                                                                                \
-            ft = floats;                                                                              \
-            st = strings;                                                                             \
-            ot = objects;                                                                             \
-            ctx.frames.push(callerFrame);                                                             \
-            fn = entered;                                                                             \
-            pc = entered->code;                                                                       \
-            if (ctx.debugging) [[unlikely]] recordDebugLevel(ctx, *entered, it, ft, st, ot);          \
-        }                                                                                             \
-        fits;                                                                                         \
-    })
-#define KRL_ENTER(callee, caller) \
-    KRL_ENTER_ENTRY(&mapped->functions[static_cast<std::size_t>(callee)], caller)
+    // Enters function `callee` of the current mapping: the caller's frame, then the callee's (frame_entry.h).
+    // False after "Stack overflow".
+    const auto enterEntry = [&](const FunctionEntry* target, const CallFrame& caller) KRL_INLINE {
+        if (!ctx.frames.roomForCall() || !enterFrame(ctx, *target, it, ft, st, ot)) {
+            return false;
+        }
+        ctx.frames.push(caller);
+        fn = target;
+        pc = target->code;
+        if (ctx.debugging) [[unlikely]] recordDebugLevel(ctx, *target, it, ft, st, ot);
+        return true;
+    };
+    const auto enter = [&](int32_t callee, const CallFrame& caller) KRL_INLINE {
+        return enterEntry(&mapped->functions[static_cast<std::size_t>(callee)], caller);
+    };
 
     // Removes the current function's parameters and locals from every stack.
-#define KRL_LEAVE()                                                                            \
-    do {                                                                                       \
-        const SlotCounts& frame = fn->frame;                                                   \
-        it -= frame[VALUE_INT];                                                                \
-        if (!fn->intsOnly) {                                                                   \
-            ft -= frame[VALUE_FLOAT];                                                          \
-            if (!fn->numbersOnly) {                                                            \
-                for (int32_t n = frame[VALUE_STRING]; n > 0; --n) freeText(*st--);             \
-                ot -= frame[VALUE_OBJECT];                                                     \
-                if (!fn->scalarsOnly) {                                                        \
-                    for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {                              \
-                        ctx.arrays[static_cast<std::size_t>(c)].top -= frame[VALUE_INT_ARRAY + c]; \
-                    }                                                                          \
-                }                                                                              \
-            }                                                                                  \
-        }                                                                                      \
-    } while (0)
+    const auto leave = [&]() KRL_INLINE {
+        const SlotCounts& frame = fn->frame;
+        it -= frame[VALUE_INT];
+        if (!fn->intsOnly) {
+            ft -= frame[VALUE_FLOAT];
+            if (!fn->numbersOnly) {
+                for (int32_t n = frame[VALUE_STRING]; n > 0; --n) freeText(*st--);
+                ot -= frame[VALUE_OBJECT];
+                if (!fn->scalarsOnly) {
+                    for (int c = 0; c < ARRAY_CLASS_COUNT; ++c) {
+                        ctx.arrays[static_cast<std::size_t>(c)].top -= frame[VALUE_INT_ARRAY + c];
+                    }
+                }
+            }
+        }
+    };
 
     // After explicit deletes: the deleted objects that nothing reaches any more give their blocks back, now and then
     // (Context::reclaimDeletedObjects), the stacks published for the trace.
-#define KRL_RECLAIM_IF_DUE()                  \
-    do {                                      \
-        if (ctx.reclaimDue()) [[unlikely]] {  \
-            KRL_PUBLISH();                    \
-            ctx.reclaimDeletedObjects();      \
-        }                                     \
-    } while (0)
+    const auto reclaimIfDue = [&]() KRL_INLINE {
+        if (ctx.reclaimDue()) [[unlikely]] {
+            publish();
+            ctx.reclaimDeletedObjects();
+        }
+    };
 
-    // Makes the mapping and function recorded in a frame current and gives the code position to go on at; a frame
-    // without a function leaves none current, at no position.
-    const auto resume = [&](const CallFrame& frame) KRL_INLINE -> const uint8_t* {
+    // Makes the mapping and function recorded in a frame current; a function index below 0 leaves none current.
+    const auto resume = [&](const CallFrame& frame) KRL_INLINE {
         if (!frame.entry) {
             ctx.setCurrentModule(-1);
             fn = nullptr;
-            return nullptr;
+            pc = nullptr;
+            return;
         }
         if (frame.entry->mappedIndex != ctx.currentMappedIndex) {
             ctx.setCurrentModule(frame.entry->mappedIndex);
         }
         fn = frame.entry;
-        return fn->code + frame.codeOffset;
+        pc = fn->code + frame.codeOffset;
     };
 
     // The field slot of the object at the offset when the object's class has a field of that value class there;
@@ -501,12 +493,10 @@ int Context::runLoop() {
         if (!object->cls->hasField(index, valueClass)) return nullptr;
         return &object->fields()[index];
     };
-    // The field slot that LRLOAD at `load` and the field instruction after it reach, the object stack's top at
-    // `objects`: none for a null or deleted object and for any other field, where the instructions themselves run
-    // and report.
-    const auto localFieldOf = [&](ObjectHeader** objects, const uint8_t* load, int valueClass) KRL_INLINE
-        -> FieldSlot* {
-        ObjectHeader* object = objects[1 - operandAt(load + 1)];
+    // The field slot that LRLOAD at `load` and the field instruction after it reach: none for a null or deleted
+    // object and for any other field, where the instructions themselves run and report.
+    const auto localFieldOf = [&](const uint8_t* load, int valueClass) KRL_INLINE -> FieldSlot* {
+        ObjectHeader* object = ot[1 - operandAt(load + 1)];
         if (!object || object->collected()) return nullptr;
         return fieldOf(object, operandAt(load + 6), valueClass);
     };
@@ -551,22 +541,21 @@ int Context::runLoop() {
 
     // Leaves the current function; true when it returned into a host frame, which ends the run. The frame is read
     // where it lies (a pop leaves its cells as they are), not copied.
-#define KRL_RETURN_FROM_FUNCTION(intoHost)                            \
-    do {                                                              \
-        KRL_LEAVE();                                                  \
-        const CallFrame& frame = ctx.frames.top();                    \
-        ctx.frames.pop();                                             \
-        intoHost = !frame.entry;                                      \
-        if (!intoHost) {                                              \
-            pc = resume(frame);                                       \
-        } else {                                                      \
-            ctx.positionAfterRequest = frame.codeOffset != 0;         \
-            const CallFrame suspended = ctx.frames.top();             \
-            ctx.frames.pop();                                         \
-            pc = resume(suspended);                                   \
-            ctx.endEntryPoint();                                      \
-        }                                                             \
-    } while (0)
+    const auto returnFromFunction = [&]() KRL_INLINE {
+        leave();
+        const CallFrame& frame = ctx.frames.top();
+        ctx.frames.pop();
+        if (frame.entry) {
+            resume(frame);
+            return false;
+        }
+        ctx.positionAfterRequest = frame.codeOffset != 0;
+        const CallFrame suspended = ctx.frames.top();
+        ctx.frames.pop();
+        resume(suspended);
+        ctx.endEntryPoint();
+        return true;
+    };
 
 // A failure leaves the code position on the failing instruction's first byte, so that the position names its line
 // and no later run can start inside an instruction: `consumed` is the number of the instruction's bytes the handler
@@ -574,7 +563,7 @@ int Context::runLoop() {
 #define KRL_FAIL_WITH(report, consumed, code, ...) \
     do {                                           \
         pc -= (consumed);                          \
-        KRL_PUBLISH();                                 \
+        publish();                                 \
         ctx.resumption.endRun();                   \
         report((code), __VA_ARGS__);               \
         return kRunFailed;                         \
@@ -592,13 +581,13 @@ int Context::runLoop() {
     } while (0)
 // The field of the object popped from the object stack; the operand is the field's offset.
 #define KRL_FIELD_READ(valueClass)                                \
-    const int32_t offset = KRL_READ_INT();                             \
+    const int32_t offset = readInt();                             \
     ObjectHeader* object = *ot--;                                 \
     FieldSlot* field = fieldOf(object, offset, (valueClass));     \
     if (!field) KRL_FAIL_FIELD(object)
 // The same for a store, whose value has been popped already; onFailure lets go of it.
 #define KRL_FIELD_WRITE(valueClass, onFailure)                    \
-    const int32_t offset = KRL_READ_INT();                             \
+    const int32_t offset = readInt();                             \
     ObjectHeader* object = *ot--;                                 \
     FieldSlot* field = fieldOf(object, offset, (valueClass));     \
     if (!field) {                                                 \
@@ -618,7 +607,7 @@ int Context::runLoop() {
     do {                                                                              \
         if constexpr (kTimed) {                                                       \
             if (ctx.deadline != -1 && monotonicMilliseconds() >= ctx.deadline) {      \
-                KRL_PUBLISH();                                                            \
+                publish();                                                            \
                 ctx.resumption = ctx.resumptionAsLeft();                              \
                 return kRunTimedOut;                                                  \
             }                                                                         \
@@ -742,7 +731,7 @@ int Context::runLoop() {
         }
         KRL_NEXT;
         // Constants and variables
-        KRL_OP(ICONST) *++it = KRL_READ_INT(); KRL_NEXT;
+        KRL_OP(ICONST) *++it = readInt(); KRL_NEXT;
         KRL_OP(FCONST) {
             float value;
             std::memcpy(&value, pc, sizeof value);
@@ -766,23 +755,18 @@ int Context::runLoop() {
             *++st = newText(text, length);
             KRL_NEXT;
         }
-        KRL_OP(LILOAD) { const int32_t k = KRL_READ_INT(); const int32_t v = it[1 - k]; *++it = v; KRL_NEXT; }
-        KRL_OP(LFLOAD) { const int32_t k = KRL_READ_INT(); const float v = ft[1 - k]; *++ft = v; KRL_NEXT; }
+        KRL_OP(LILOAD) { const int32_t k = readInt(); const int32_t v = it[1 - k]; *++it = v; KRL_NEXT; }
+        KRL_OP(LFLOAD) { const int32_t k = readInt(); const float v = ft[1 - k]; *++ft = v; KRL_NEXT; }
         KRL_OP(LSLOAD) {
-            const int32_t k = KRL_READ_INT();
+            const int32_t k = readInt();
             readText = st[1 - k];
             goto textRead;
         }
-        KRL_OP(LRLOAD) {
-            const int32_t k = KRL_READ_INT();
-            ObjectHeader* v = liveOrNull(ot[1 - k]);
-            *++ot = v;
-            KRL_NEXT;
-        }
-        KRL_OP(LISTORE) { const int32_t k = KRL_READ_INT(); it[1 - k] = *it; --it; KRL_NEXT; }
-        KRL_OP(LFSTORE) { const int32_t k = KRL_READ_INT(); ft[1 - k] = *ft; --ft; KRL_NEXT; }
+        KRL_OP(LRLOAD) { const int32_t k = readInt(); ObjectHeader* v = liveOrNull(ot[1 - k]); *++ot = v; KRL_NEXT; }
+        KRL_OP(LISTORE) { const int32_t k = readInt(); it[1 - k] = *it; --it; KRL_NEXT; }
+        KRL_OP(LFSTORE) { const int32_t k = readInt(); ft[1 - k] = *ft; --ft; KRL_NEXT; }
         KRL_OP(LSSTORE) {
-            const int32_t k = KRL_READ_INT();
+            const int32_t k = readInt();
             if (k != 1) {
                 freeText(st[1 - k]);
                 st[1 - k] = *st;
@@ -790,33 +774,33 @@ int Context::runLoop() {
             --st;
             KRL_NEXT;
         }
-        KRL_OP(LRSTORE) { const int32_t k = KRL_READ_INT(); ot[1 - k] = *ot; --ot; KRL_NEXT; }
+        KRL_OP(LRSTORE) { const int32_t k = readInt(); ot[1 - k] = *ot; --ot; KRL_NEXT; }
         KRL_OP(LAILOAD) KRL_OP(LAFLOAD) KRL_OP(LASLOAD) KRL_OP(LARLOAD)
         KRL_OP(LAISTORE) KRL_OP(LAFSTORE) KRL_OP(LASSTORE) KRL_OP(LARSTORE)
             pc += 4;
             KRL_NEXT;
-        KRL_OP(GILOAD) *++it = mapped->intGlobals[static_cast<std::size_t>(KRL_READ_INT())]; KRL_NEXT;
-        KRL_OP(GFLOAD) *++ft = mapped->floatGlobals[static_cast<std::size_t>(KRL_READ_INT())]; KRL_NEXT;
+        KRL_OP(GILOAD) *++it = mapped->intGlobals[static_cast<std::size_t>(readInt())]; KRL_NEXT;
+        KRL_OP(GFLOAD) *++ft = mapped->floatGlobals[static_cast<std::size_t>(readInt())]; KRL_NEXT;
         KRL_OP(GSLOAD)
-            readText = mapped->stringGlobals[static_cast<std::size_t>(KRL_READ_INT())];
+            readText = mapped->stringGlobals[static_cast<std::size_t>(readInt())];
             goto textRead;
-        KRL_OP(GRLOAD) *++ot = liveOrNull(mapped->objectGlobals[static_cast<std::size_t>(KRL_READ_INT())]); KRL_NEXT;
+        KRL_OP(GRLOAD) *++ot = liveOrNull(mapped->objectGlobals[static_cast<std::size_t>(readInt())]); KRL_NEXT;
         KRL_OP(GAILOAD) KRL_OP(GAFLOAD) KRL_OP(GASLOAD) KRL_OP(GARLOAD) {
             opcode = pc[-1];
             const auto c = static_cast<std::size_t>(opcode - GAILOAD);
-            *++ctx.arrays[c].top = mapped->arrayGlobals[c][static_cast<std::size_t>(KRL_READ_INT())];
+            *++ctx.arrays[c].top = mapped->arrayGlobals[c][static_cast<std::size_t>(readInt())];
             KRL_NEXT;
         }
-        KRL_OP(GISTORE) mapped->intGlobals[static_cast<std::size_t>(KRL_READ_INT())] = *it--; KRL_NEXT;
-        KRL_OP(GFSTORE) mapped->floatGlobals[static_cast<std::size_t>(KRL_READ_INT())] = *ft--; KRL_NEXT;
+        KRL_OP(GISTORE) mapped->intGlobals[static_cast<std::size_t>(readInt())] = *it--; KRL_NEXT;
+        KRL_OP(GFSTORE) mapped->floatGlobals[static_cast<std::size_t>(readInt())] = *ft--; KRL_NEXT;
         KRL_OP(GSSTORE) {
-            Text& slot = mapped->stringGlobals[static_cast<std::size_t>(KRL_READ_INT())];
+            Text& slot = mapped->stringGlobals[static_cast<std::size_t>(readInt())];
             freeText(slot);
             slot = *st--;
             KRL_NEXT;
         }
         KRL_OP(GRSTORE) {
-            const int32_t global = KRL_READ_INT();
+            const int32_t global = readInt();
             if (ctx.collecting && isCollectorGarbage(*ot)) {
                 KRL_FAIL_AFTER_OPERAND(kErrGeneral,
                                        "Attempt to store a garbage object in a global variable (forbidden resurrection)");
@@ -827,7 +811,7 @@ int Context::runLoop() {
         KRL_OP(GAISTORE) KRL_OP(GAFSTORE) KRL_OP(GASSTORE) KRL_OP(GARSTORE) {
             opcode = pc[-1];
             const auto c = static_cast<std::size_t>(opcode - GAISTORE);
-            mapped->arrayGlobals[c][static_cast<std::size_t>(KRL_READ_INT())] = *ctx.arrays[c].top--;
+            mapped->arrayGlobals[c][static_cast<std::size_t>(readInt())] = *ctx.arrays[c].top--;
             KRL_NEXT;
         }
 
@@ -840,13 +824,13 @@ int Context::runLoop() {
             opcode = pc[-1];
             --ctx.arrays[static_cast<std::size_t>(opcode - AIPOP)].top;
             KRL_NEXT;
-        KRL_OP(IPOP_x) { const int32_t n = KRL_READ_INT(); if (n > 0) it -= n; KRL_NEXT; }
-        KRL_OP(FPOP_x) { const int32_t n = KRL_READ_INT(); if (n > 0) ft -= n; KRL_NEXT; }
-        KRL_OP(SPOP_x) { for (int32_t n = KRL_READ_INT(); n > 0; --n) freeText(*st--); KRL_NEXT; }
-        KRL_OP(RPOP_x) { const int32_t n = KRL_READ_INT(); if (n > 0) ot -= n; KRL_NEXT; }
+        KRL_OP(IPOP_x) { const int32_t n = readInt(); if (n > 0) it -= n; KRL_NEXT; }
+        KRL_OP(FPOP_x) { const int32_t n = readInt(); if (n > 0) ft -= n; KRL_NEXT; }
+        KRL_OP(SPOP_x) { for (int32_t n = readInt(); n > 0; --n) freeText(*st--); KRL_NEXT; }
+        KRL_OP(RPOP_x) { const int32_t n = readInt(); if (n > 0) ot -= n; KRL_NEXT; }
         KRL_OP(AIPOP_x) KRL_OP(AFPOP_x) KRL_OP(ASPOP_x) KRL_OP(ARPOP_x) {
             opcode = pc[-1];
-            const int32_t n = KRL_READ_INT();
+            const int32_t n = readInt();
             if (n > 0) ctx.arrays[static_cast<std::size_t>(opcode - AIPOP_x)].top -= n;
             KRL_NEXT;
         }
@@ -870,13 +854,13 @@ int Context::runLoop() {
 
         // Jumps: a backward jump is where a loop may run on, so the deadline is tested there.
         KRL_OP(JMP) {
-            const int32_t d = KRL_READ_INT();
+            const int32_t d = readInt();
             pc += d;
             if (d < 0) KRL_CHECK_DEADLINE();
             KRL_NEXT;
         }
         KRL_OP(JMPF) {
-            const int32_t d = KRL_READ_INT();
+            const int32_t d = readInt();
             if (*it-- == 0) {
                 pc += d;
                 if (d < 0) KRL_CHECK_DEADLINE();
@@ -884,7 +868,7 @@ int Context::runLoop() {
             KRL_NEXT;
         }
         KRL_OP(JMPT) {
-            const int32_t d = KRL_READ_INT();
+            const int32_t d = readInt();
             if (*it-- != 0) {
                 pc += d;
                 if (d < 0) KRL_CHECK_DEADLINE();
@@ -931,7 +915,7 @@ int Context::runLoop() {
             Text b = *st--;
             const Text a = *st;
             const uint32_t references = a == emptyText() ? 0 : headerOf(a).references;
-            Text* overwritten = cellOverwrittenAt(pc, st, a, references);
+            Text* overwritten = cellOverwrittenAt(pc, a, references);
             const bool owned = references <= 1 || overwritten;
             if (!owned && textLength(a) >= kChainedTextLength) [[unlikely]] {
                 joinSharedText(ctx, pc - 1, st, b, nullptr, 0);
@@ -985,7 +969,7 @@ int Context::runLoop() {
             if (*pc == SADD) {
                 const Text a = *st;
                 const uint32_t references = a == emptyText() ? 0 : headerOf(a).references;
-                Text* overwritten = cellOverwrittenAt(pc + 1, st, a, references);
+                Text* overwritten = cellOverwrittenAt(pc + 1, a, references);
                 const bool owned = references <= 1 || overwritten;
                 if (!owned && textLength(a) >= kChainedTextLength) [[unlikely]] {
                     joinSharedText(ctx, pc++, st, nullptr, digits, length);
@@ -1010,21 +994,21 @@ int Context::runLoop() {
         // Functions of imports: the import's operand, then the function's number in it, which runs in the
         // import's mapping.
         KRL_OP(CALL_EXT) {
-            const int32_t import = KRL_READ_INT();
+            const int32_t import = readInt();
             const MethodTarget& callee =
-                mapped->importedFunctions[static_cast<std::size_t>(import)][static_cast<std::size_t>(KRL_READ_INT())];
+                mapped->importedFunctions[static_cast<std::size_t>(import)][static_cast<std::size_t>(readInt())];
             KRL_CALL_METHOD(callee, pc - 9, pc, nullptr);
         }
         KRL_OP(FUNCPTR_EXT) {
-            const int32_t import = KRL_READ_INT();
+            const int32_t import = readInt();
             const MethodTarget& target =
-                mapped->importedFunctions[static_cast<std::size_t>(import)][static_cast<std::size_t>(KRL_READ_INT())];
+                mapped->importedFunctions[static_cast<std::size_t>(import)][static_cast<std::size_t>(readInt())];
             *++it = packEntryPoint(target.owner->ownIndex, target.functionIndex);
             KRL_NEXT;
         }
         // The import's main program runs once, before the importing one; its int result stays, or 0 when it ran.
         KRL_OP(INIT_IMPORT) {
-            const MethodTarget& importMain = mapped->importMains[static_cast<std::size_t>(KRL_READ_INT())];
+            const MethodTarget& importMain = mapped->importMains[static_cast<std::size_t>(readInt())];
             if (importMain.owner->mainProgramRan) {
                 *++it = 0;
                 KRL_NEXT;
@@ -1032,13 +1016,13 @@ int Context::runLoop() {
             KRL_CALL_METHOD(importMain, pc - 5, pc, nullptr);
         }
         KRL_OP(CALL) {
-            const int32_t callee = KRL_READ_INT();
+            const int32_t callee = readInt();
             const CallFrame caller{static_cast<int32_t>(pc - fn->code), fn};
-            if (!KRL_ENTER(callee, caller)) KRL_FAIL_PLAIN_AFTER_OPERAND(kErrStackOverflow, "Stack overflow");
+            if (!enter(callee, caller)) KRL_FAIL_PLAIN_AFTER_OPERAND(kErrStackOverflow, "Stack overflow");
             KRL_CHECK_DEADLINE();
             KRL_NEXT;
         }
-        KRL_OP(FUNCPTR) *++it = packEntryPoint(ctx.currentMappedIndex, KRL_READ_INT()); KRL_NEXT;
+        KRL_OP(FUNCPTR) *++it = packEntryPoint(ctx.currentMappedIndex, readInt()); KRL_NEXT;
         KRL_OP(CALLPTR) {
             // A pointer may come from the host: it must name a function, of the signature the call was made for.
             const int32_t pointer = *it--;
@@ -1059,8 +1043,8 @@ int Context::runLoop() {
             if (targetMapped != callerMapped) {
                 ctx.setCurrentModule(targetMapped);
             }
-            if (!KRL_ENTER(targetFunction, caller)) {
-                pc = resume(caller);
+            if (!enter(targetFunction, caller)) {
+                resume(caller);
                 KRL_FAIL_PLAIN(kErrStackOverflow, "Stack overflow");
             }
             KRL_CHECK_DEADLINE();
@@ -1069,61 +1053,57 @@ int Context::runLoop() {
         KRL_OP(RET_FROM_DEL)
             if (ctx.deleteRunDepth != 0 && ctx.frames.used() == ctx.deleteRunDepth) {
                 // The collector's Delete method returned: back to where the context stood, then the next one.
-                KRL_LEAVE();
+                leave();
                 const CallFrame caller = ctx.frames.top();
                 ctx.frames.pop();
-                pc = resume(caller);
-                KRL_PUBLISH();
+                resume(caller);
+                publish();
                 const int next = ctx.finishDeleteMethod();
                 if (next < 0) {
                     ctx.resumption.endRun();
                     return kRunFailed;
                 }
                 if (next == 0 && ctx.deleteRunEndsRun) return kRunReturned;
-                KRL_RELOAD();
+                reload();
                 KRL_NEXT;
             }
             if (ctx.deleteRunDepth != 0 && !ctx.frames.top().entry) [[unlikely]] {
                 // A Delete method that the host ran as an entry point while the collector's Delete run waits in a
                 // host call: the run it returns into cannot be the collector's.
-                KRL_LEAVE();
+                leave();
                 ctx.frames.pop();
                 ctx.endEntryPoint();
                 KRL_FAIL_PLAIN(kErrGarbageCollection,
                                "Internal error while processing a \"Delete\" method in the garbage collecting.");
             }
-        KRL_OP(RET) {
-            bool ended;
-            KRL_RETURN_FROM_FUNCTION(ended);
-            if (ended) {
-                KRL_PUBLISH();
+        KRL_OP(RET)
+            if (returnFromFunction()) {
+                publish();
                 return kRunReturned;
             }
             KRL_NEXT;
-        }
         KRL_OP(IRET) {
             if (fn->index == 0 && !ctx.frames.top().entry) {
                 // A main program returns to the host: first a collection, whose Delete methods run before the
                 // return, which then comes again.
                 --pc;
-                KRL_PUBLISH();
+                publish();
                 const int collected = ctx.collectGarbage(false);
                 if (collected < 0) {
                     ctx.resumption.endRun();
                     return kRunFailed;
                 }
-                KRL_RELOAD();
+                reload();
                 if (collected == 1) KRL_NEXT;
                 ++pc;
             }
             // The result goes straight to the cell where the caller finds it, below the cells that are left.
             it[-fn->frame[VALUE_INT]] = *it;
             --it;
-            bool ended;
-            KRL_RETURN_FROM_FUNCTION(ended);
+            const bool ended = returnFromFunction();
             ++it;
             if (ended) {
-                KRL_PUBLISH();
+                publish();
                 return kRunReturned;
             }
             KRL_NEXT;
@@ -1131,33 +1111,30 @@ int Context::runLoop() {
         KRL_OP(FRET) {
             ft[-fn->frame[VALUE_FLOAT]] = *ft;
             --ft;
-            bool ended;
-            KRL_RETURN_FROM_FUNCTION(ended);
+            const bool ended = returnFromFunction();
             ++ft;
             if (ended) {
-                KRL_PUBLISH();
+                publish();
                 return kRunReturned;
             }
             KRL_NEXT;
         }
         KRL_OP(SRET) {
             Text v = *st--;
-            bool ended;
-            KRL_RETURN_FROM_FUNCTION(ended);
+            const bool ended = returnFromFunction();
             *++st = v;
             if (ended) {
-                KRL_PUBLISH();
+                publish();
                 return kRunReturned;
             }
             KRL_NEXT;
         }
         KRL_OP(RRET) {
             ObjectHeader* v = *ot--;
-            bool ended;
-            KRL_RETURN_FROM_FUNCTION(ended);
+            const bool ended = returnFromFunction();
             *++ot = v;
             if (ended) {
-                KRL_PUBLISH();
+                publish();
                 return kRunReturned;
             }
             KRL_NEXT;
@@ -1168,19 +1145,18 @@ int Context::runLoop() {
             // function returning an array really returns instead of running on after its Return.
             auto& stack = ctx.arrays[static_cast<std::size_t>(opcode - AIRET)];
             ScriptArray* v = *stack.top--;
-            bool ended;
-            KRL_RETURN_FROM_FUNCTION(ended);
+            const bool ended = returnFromFunction();
             *++stack.top = v;
             if (ended) {
-                KRL_PUBLISH();
+                publish();
                 return kRunReturned;
             }
             KRL_NEXT;
         }
         KRL_OP(CMD) {
             // The run resumes once the host's answer has changed the stacks as the command or request needs.
-            const int32_t code = KRL_READ_INT();
-            KRL_PUBLISH();
+            const int32_t code = readInt();
+            publish();
             ctx.positionAfterRequest = true;
             if (code >= 0) {
                 ctx.awaitRequestAnswer(code, static_cast<int32_t>(pc - 5 - fn->code));
@@ -1192,27 +1168,27 @@ int Context::runLoop() {
             return link.readyId;
         }
         KRL_OP(CALL_NATIVE) {
-            const int32_t id = KRL_READ_INT();
+            const int32_t id = readInt();
             if (static_cast<uint32_t>(id) >= ctx.builtins.size() ||
                 !ctx.builtins[static_cast<std::size_t>(id)].callback) {
                 KRL_FAIL_AFTER_OPERAND(kErrGeneral, "Built-in command %d does not exist", id);
             }
             const BoundBuiltin& command = ctx.builtins[static_cast<std::size_t>(id)];
-            KRL_PUBLISH();
+            publish();
             try {
                 command.callback(&ctx, command.store);
             } catch (...) {
-                KRL_TAKE_BACK_AFTER_THROW(pc - 5);
+                takeBackAfterThrow(pc - 5);
                 throw;
             }
-            KRL_RELOAD();
+            reload();
             KRL_NEXT;
         }
         KRL_OP(INITIALIZED) mapped->mainProgramRan = true; KRL_NEXT;
 
         // Objects and their lists
         KRL_OP(NEW) {
-            MappedClass& cls = mapped->classes[static_cast<std::size_t>(KRL_READ_INT())];
+            MappedClass& cls = mapped->classes[static_cast<std::size_t>(readInt())];
             ObjectHeader* object = allocateObject(cls);
             *++ot = object;
             if (const MethodTarget& constructor = cls.specialMethods[SPECIAL_NEW]) {
@@ -1223,9 +1199,8 @@ int Context::runLoop() {
         }
         // Classes of imports: the import's operand, then the class's number in it; objects live in its mapping.
         KRL_OP(NEW_EXT) {
-            const int32_t import = KRL_READ_INT();
-            const int32_t named = KRL_READ_INT();
-            MappedClass& cls = *mapped->importedClasses[static_cast<std::size_t>(import)][static_cast<std::size_t>(named)];
+            const int32_t import = readInt();
+            MappedClass& cls = *mapped->importedClasses[static_cast<std::size_t>(import)][static_cast<std::size_t>(readInt())];
             ObjectHeader* object = allocateObject(cls);
             *++ot = object;
             if (const MethodTarget& constructor = cls.specialMethods[SPECIAL_NEW]) {
@@ -1236,14 +1211,14 @@ int Context::runLoop() {
         }
         KRL_OP(FIRST_EXT) KRL_OP(LAST_EXT) {
             opcode = pc[-1];
-            const int32_t import = KRL_READ_INT();
+            const int32_t import = readInt();
             const MappedClass& cls =
-                *mapped->importedClasses[static_cast<std::size_t>(import)][static_cast<std::size_t>(KRL_READ_INT())];
+                *mapped->importedClasses[static_cast<std::size_t>(import)][static_cast<std::size_t>(readInt())];
             *++ot = opcode == FIRST_EXT ? cls.first : cls.last;
             KRL_NEXT;
         }
-        KRL_OP(FIRST) *++ot = mapped->classes[static_cast<std::size_t>(KRL_READ_INT())].first; KRL_NEXT;
-        KRL_OP(LAST) *++ot = mapped->classes[static_cast<std::size_t>(KRL_READ_INT())].last; KRL_NEXT;
+        KRL_OP(FIRST) *++ot = mapped->classes[static_cast<std::size_t>(readInt())].first; KRL_NEXT;
+        KRL_OP(LAST) *++ot = mapped->classes[static_cast<std::size_t>(readInt())].last; KRL_NEXT;
         KRL_OP(BEFORE) KRL_OP(AFTER) {
             opcode = pc[-1];
             ObjectHeader* object = *ot;
@@ -1280,7 +1255,7 @@ int Context::runLoop() {
             if (!destructor || (object->flags & OBJECT_DELETE_STARTED)) {
                 --ot;
                 deleteObject(*object);
-                KRL_RECLAIM_IF_DUE();
+                reclaimIfDue();
                 KRL_NEXT;
             }
             object->flags |= OBJECT_DELETE_STARTED;
@@ -1289,7 +1264,7 @@ int Context::runLoop() {
         }
         KRL_OP(DEL_EACH) {
             // The first instance each time, until the list is empty; after a Delete method DEL_EACH runs again.
-            MappedClass& cls = mapped->classes[static_cast<std::size_t>(KRL_READ_INT())];
+            MappedClass& cls = mapped->classes[static_cast<std::size_t>(readInt())];
             if (cls.collectable) KRL_NEXT;
             const MethodTarget& destructor = cls.specialMethods[SPECIAL_DELETE];
             while (ObjectHeader* object = cls.first) {
@@ -1301,19 +1276,19 @@ int Context::runLoop() {
                 *++ot = object;  // Self
                 KRL_CALL_METHOD(destructor, pc - 5, pc - 5, object);
             }
-            KRL_RECLAIM_IF_DUE();
+            reclaimIfDue();
             KRL_NEXT;
         }
         KRL_OP(DEL_EACH_EXT) pc += 8; KRL_NEXT;
         KRL_OP(CAST) {
-            const int32_t import = KRL_READ_INT();
-            const int32_t named = KRL_READ_INT();
+            const int32_t import = readInt();
+            const int32_t named = readInt();
             if (*ot && !isInstanceOf(**ot, import, named)) *ot = nullptr;
             KRL_NEXT;
         }
         KRL_OP(ISA) {
-            const int32_t import = KRL_READ_INT();
-            const int32_t named = KRL_READ_INT();
+            const int32_t import = readInt();
+            const int32_t named = readInt();
             ObjectHeader* object = *ot--;
             *++it = object && isInstanceOf(*object, import, named) ? 1 : 0;
             KRL_NEXT;
@@ -1348,7 +1323,7 @@ int Context::runLoop() {
             KRL_NEXT;
         }
         KRL_OP(RSETFIELD) {
-            const int32_t offset = KRL_READ_INT();
+            const int32_t offset = readInt();
             ObjectHeader* target = liveOrNull(*ot--);  // the object whose field is set is on top, the value below
             ObjectHeader* value = liveOrNull(*ot--);
             FieldSlot* field = fieldOf(target, offset, VALUE_OBJECT);
@@ -1361,7 +1336,7 @@ int Context::runLoop() {
             KRL_NEXT;
         }
         KRL_OP(VIRT_CALL) {
-            const int32_t slotReference = KRL_READ_INT();
+            const int32_t slotReference = readInt();
             if (slotReference == -1) KRL_NEXT;
             const MethodRef& reference = mapped->methodRefs[static_cast<std::size_t>(slotReference)];
             ObjectHeader* self = *ot;  // the method's last object parameter
@@ -1411,7 +1386,7 @@ int Context::runLoop() {
         KRL_OP(INEWARRAY) KRL_OP(FNEWARRAY) KRL_OP(SNEWARRAY) KRL_OP(RNEWARRAY) {
             opcode = pc[-1];
             const auto c = static_cast<ArrayClass>(opcode - INEWARRAY);
-            const int32_t n = KRL_READ_INT();
+            const int32_t n = readInt();
             if (n == 0) {  // no dimensions, no array: a null reference (the default return of array functions)
                 *++ctx.arrays[c].top = nullptr;
                 KRL_NEXT;
@@ -1596,17 +1571,17 @@ int Context::runLoop() {
         KRL_OP(DBG_SRC_LINE_MARKER_START) KRL_OP(DBG_SRC_LINE_MARKER_START__BREAKPOINT)
         KRL_OP(DBG_SRC_LINE_MARKER_END) KRL_OP(STOP) {
             if (debugMarkerPasses(ctx, pc[-1])) KRL_NEXT;
-            KRL_PUBLISH();
+            publish();
             const int outcome = debugMarker(ctx, pc[-1]);
             if (outcome != kDebugGoOn) return outcome;
-            KRL_RELOAD();
+            reload();
             KRL_NEXT;
         }
         KRL_OP(OPEN_WRITE_STREAM) KRL_OP(OPEN_READ_STREAM)
             KRL_NEXT;
         KRL_OP(ABORT)
             if (*it-- == 0) KRL_FAIL(kErrAborted, "Script execution aborted");
-            KRL_PUBLISH();
+            publish();
             ctx.positionAfterRequest = true;
             ctx.resumption = ctx.resumptionAsLeft();
             return kRunReturned;
@@ -1672,16 +1647,16 @@ int Context::runLoop() {
         KRL_OP(WRITE_OBJ_REC) KRL_OP(READ_OBJ_REC) KRL_OP(START_WRITE_OBJ_REC) KRL_OP(END_WRITE_OBJ_REC)
         KRL_OP(START_READ_OBJ_REC) KRL_OP(END_READ_OBJ_REC) {
             --pc;
-            KRL_PUBLISH();
+            publish();
             const uint8_t* const at = pc;
             RecordStep record;
             try {
                 record = ctx.records.execute(ctx);
             } catch (...) {
-                KRL_TAKE_BACK_AFTER_THROW(at);
+                takeBackAfterThrow(at);
                 throw;
             }
-            KRL_RELOAD();
+            reload();
             if (record.result == kRunFailed) {
                 ctx.resumption.endRun();
                 return kRunFailed;
@@ -1695,16 +1670,16 @@ int Context::runLoop() {
         KRL_OP(REFLECT_API_PREFIX) {
             const int32_t operation = operandAt(pc);
             --pc;
-            KRL_PUBLISH();
+            publish();
             const uint8_t* const at = pc;
             ReflectionStep reflected;
             try {
                 reflected = reflect(ctx, operation);
             } catch (...) {
-                KRL_TAKE_BACK_AFTER_THROW(at);
+                takeBackAfterThrow(at);
                 throw;
             }
-            KRL_RELOAD();
+            reload();
             if (reflected.failed) {
                 ctx.resumption.endRun();
                 return kRunFailed;
@@ -1726,8 +1701,8 @@ int Context::runLoop() {
             if (method->owner != mapped) {
                 ctx.setCurrentModule(method->owner->ownIndex);
             }
-            if (!KRL_ENTER_ENTRY(method->entry, caller)) {
-                pc = resume(caller);
+            if (!enterEntry(method->entry, caller)) {
+                resume(caller);
                 if (deleting) deleting->flags &= ~OBJECT_DELETE_STARTED;
                 pc = callingInstruction;
                 KRL_FAIL_WITH(setError, 0, kErrStackOverflow, "Stack overflow");
@@ -1770,7 +1745,7 @@ int Context::runLoop() {
         // the sequence's own instructions run from its LRLOAD on and report the failure where they would.
 #define KRL_LOCAL_OBJECT_LOAD()                                  \
     do {                                                         \
-        const int32_t k = KRL_READ_INT();                             \
+        const int32_t k = readInt();                             \
         ObjectHeader* v = liveOrNull(ot[1 - k]);                 \
         *++ot = v;                                               \
         KRL_NEXT;                                                \
@@ -1780,7 +1755,7 @@ int Context::runLoop() {
     do {                                                                            \
         const float r = (result);                                                   \
         if (*pc == FLOAT_FIELD_STORE_OF_LOCAL) {                                    \
-            if (FieldSlot* target = localFieldOf(ot, pc, VALUE_FLOAT)) {                \
+            if (FieldSlot* target = localFieldOf(pc, VALUE_FLOAT)) {                \
                 target->floatValue = r;                                             \
                 pc += 10;                                                           \
                 KRL_NEXT;                                                           \
@@ -1790,21 +1765,21 @@ int Context::runLoop() {
         KRL_NEXT;                                                                   \
     } while (0)
         KRL_OP(FLOAT_FIELD_OF_LOCAL) {
-            const FieldSlot* field = localFieldOf(ot, pc - 1, VALUE_FLOAT);
+            const FieldSlot* field = localFieldOf(pc - 1, VALUE_FLOAT);
             if (!field) KRL_LOCAL_OBJECT_LOAD();
             pc += 9;
             *++ft = field->floatValue;
             KRL_NEXT;
         }
         KRL_OP(FLOAT_FIELD_STORE_OF_LOCAL) {
-            FieldSlot* field = localFieldOf(ot, pc - 1, VALUE_FLOAT);
+            FieldSlot* field = localFieldOf(pc - 1, VALUE_FLOAT);
             if (!field) KRL_LOCAL_OBJECT_LOAD();
             pc += 9;
             field->floatValue = *ft--;
             KRL_NEXT;
         }
         KRL_OP(FLOAT_FIELD_CONST_BRANCH) {
-            const FieldSlot* field = localFieldOf(ot, pc - 1, VALUE_FLOAT);
+            const FieldSlot* field = localFieldOf(pc - 1, VALUE_FLOAT);
             if (!field) KRL_LOCAL_OBJECT_LOAD();
             const uint32_t outcome = floatOrderIndex(field->floatValue, floatAt(pc + 10));
             KRL_JUMP_AFTER(15, comparisonJumps(pc[14] - FEQ, pc[15], outcome));
@@ -1812,8 +1787,8 @@ int Context::runLoop() {
 // Two local objects' float fields combined, and one with a constant applied (made with the constant forms below).
 #define KRL_FLOAT_FIELD_FORMS(op, expr)                                  \
     KRL_OP(FLOAT_FIELD_FIELD_##op) {                                     \
-        const FieldSlot* first = localFieldOf(ot, pc - 1, VALUE_FLOAT);      \
-        const FieldSlot* second = localFieldOf(ot, pc + 9, VALUE_FLOAT);     \
+        const FieldSlot* first = localFieldOf(pc - 1, VALUE_FLOAT);      \
+        const FieldSlot* second = localFieldOf(pc + 9, VALUE_FLOAT);     \
         if (!first || !second) KRL_LOCAL_OBJECT_LOAD();                  \
         const float a = first->floatValue;                               \
         const float b = second->floatValue;                              \
@@ -1821,7 +1796,7 @@ int Context::runLoop() {
         KRL_FLOAT_TO_FIELD_OR_PUSHED(expr);                              \
     }                                                                    \
     KRL_OP(FLOAT_FIELD_CONST_##op) {                                     \
-        const FieldSlot* field = localFieldOf(ot, pc - 1, VALUE_FLOAT);      \
+        const FieldSlot* field = localFieldOf(pc - 1, VALUE_FLOAT);      \
         if (!field) KRL_LOCAL_OBJECT_LOAD();                             \
         const float a = field->floatValue;                               \
         const float b = floatAt(pc + 10);                                \
@@ -1874,22 +1849,25 @@ int Context::runLoop() {
         KRL_FLOAT_LOCAL_LOCAL(MUL, a * b)
         KRL_FLOAT_LOCAL_LOCAL(DIV, a / b)
 #undef KRL_FLOAT_LOCAL_LOCAL
-        // A local plus or minus a local times a constant or a third local ("x + v * 0.5", "v + a * dt"), each
-        // local addressed as its load sees it, the product rounded before the sum as the sequence's own
-        // instructions round it.
-#define KRL_FLOAT_MULTIPLY_THEN(op, sign)                                                         \
-    KRL_OP(FLOAT_MULTIPLY_##op) {                                                                 \
-        const float a = ft[1 - operandAt(pc)];                                                    \
-        const float b = ft[2 - operandAt(pc + 5)];                                                \
-        const float c = pc[9] == FCONST ? floatAt(pc + 10) : ft[3 - operandAt(pc + 10)];          \
-        const float product = b * c;                                                              \
-        pc += 16;                                                                                 \
-        *++ft = a sign product;                                                                   \
-        KRL_NEXT_STORING(ft, LFSTORE);                                                            \
-    }
-        KRL_FLOAT_MULTIPLY_THEN(ADD, +)
-        KRL_FLOAT_MULTIPLY_THEN(SUB, -)
-#undef KRL_FLOAT_MULTIPLY_THEN
+        // A local plus a local times a constant ("x + v * 0.5"), each local addressed as its load sees it, the
+        // product rounded before the sum as the sequence's own instructions round it.
+        KRL_OP(FLOAT_MULTIPLY_ADD) {
+            const float a = ft[1 - operandAt(pc)];
+            const float product = ft[2 - operandAt(pc + 5)] * floatAt(pc + 10);
+            pc += 16;
+            *++ft = a + product;
+            KRL_NEXT_STORING(ft, LFSTORE);
+        }
+        // The rarer forms, told apart by the multiplier's instruction and the last: a local minus a local times a
+        // constant, and a local plus or minus a local times a third local ("v = v + a * dt").
+        KRL_OP(FLOAT_MULTIPLY_SUB_OR_BY_LOCAL) {
+            const float a = ft[1 - operandAt(pc)];
+            const float c = pc[9] == FCONST ? floatAt(pc + 10) : ft[3 - operandAt(pc + 10)];
+            const float product = ft[2 - operandAt(pc + 5)] * c;
+            *++ft = pc[15] == FADD ? a + product : a - product;
+            pc += 16;
+            KRL_NEXT_STORING(ft, LFSTORE);
+        }
         // The int or float top compared with a constant, told apart by the comparison.
         KRL_OP(CONST_COMPARE) {
             const int compare = pc[4];
@@ -2216,7 +2194,7 @@ int Context::runLoop() {
     } catch (const std::bad_alloc&) {
         // Out of memory inside an instruction: the position is somewhere in it; the run does not go on.
         pc -= 1;
-        KRL_PUBLISH();
+        publish();
         ctx.resumption.endRun();
         setError(kErrGeneral, "Out of memory");
         return kRunFailed;
@@ -2243,18 +2221,8 @@ int Context::runLoop() {
 #undef KRL_JUMP_AFTER
 #undef KRL_OP
 #undef KRL_NEXT
-#undef KRL_PUBLISH
-#undef KRL_RELOAD
-#undef KRL_TAKE_BACK_AFTER_THROW
-#undef KRL_READ_INT
-#undef KRL_ENTER_ENTRY
-#undef KRL_ENTER
-#undef KRL_LEAVE
-#undef KRL_RECLAIM_IF_DUE
-#undef KRL_RETURN_FROM_FUNCTION
 }
 #undef KRL_INLINE
-#undef KRL_REGISTER
 
 template int Context::runLoop<false>();
 template int Context::runLoop<true>();

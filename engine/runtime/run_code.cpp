@@ -97,7 +97,8 @@ Fused localLoadSequenceAt(const InstructionWalk& walk, int i, bool pairs) {
             const bool multiplier = next == FCONST || (next == LFLOAD && walk.operand(i + 2) >= 3);
             if (multiplier && walk.opcode(i + 3) == FMUL &&
                 (walk.opcode(i + 4) == FADD || walk.opcode(i + 4) == FSUB)) {
-                return {walk.opcode(i + 4) == FADD ? run::FLOAT_MULTIPLY_ADD : run::FLOAT_MULTIPLY_SUB, 5};
+                const bool plainAdd = next == FCONST && walk.opcode(i + 4) == FADD;
+                return {plainAdd ? run::FLOAT_MULTIPLY_ADD : run::FLOAT_MULTIPLY_SUB_OR_BY_LOCAL, 5};
             }
             const int form = arithmeticForm(next, 1, 0);
             if (form >= 0) return {run::FLOAT_LOCAL_LOCAL_ADD + form, 3};

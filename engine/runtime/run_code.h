@@ -37,8 +37,9 @@ namespace kestrel {
 // y = y - 15.0"). The body keeps its own sequence for any other way into it.
 // FLOAT_LOCAL_LOCAL_op: LOAD local; LOAD local; op, the two locals' values combined and pushed ("z + v").
 // FLOAT_LOCAL_PAIR: LFLOAD local; LFLOAD local, both pushed, where no other sequence takes either ("mix(y, z)").
-// FLOAT_MULTIPLY_ADD, _SUB: LOAD local; LOAD local; CONST c or LOAD local; MUL; ADD or SUB, a + b * c pushed
-// ("x + v * 0.5", "v + a * dt").
+// FLOAT_MULTIPLY_ADD: LOAD local; LOAD local; CONST c; MUL; ADD, a + b * c pushed ("x + v * 0.5");
+// FLOAT_MULTIPLY_SUB_OR_BY_LOCAL the same with SUB, or with LOAD local in place of the constant (the one opcode, told
+// apart by the instructions, "x - v * 0.5", "v + a * dt").
 // *_ELEMENT (OBJECT_ELEMENT too): the load of an array, GAxLOAD global or LRLOAD object; AxGETFIELD field (an
 // array field of an object in a local), then index; xGETELT, the element ("bodies(i)", "b\cells[i]"), or the load;
 // index; index ...; xGETELT with an index per dimension ("a(i, k)", "g(x - 1, y + 1)", "u(x, y, z + 1)", "d(0,
@@ -93,7 +94,7 @@ namespace kestrel {
     X(FLOAT_LOCAL_LOCAL_MUL)   \
     X(FLOAT_LOCAL_LOCAL_DIV)   \
     X(FLOAT_MULTIPLY_ADD)      \
-    X(FLOAT_MULTIPLY_SUB)      \
+    X(FLOAT_MULTIPLY_SUB_OR_BY_LOCAL) \
     X(INT_ELEMENT)   \
     X(FLOAT_ELEMENT) \
     X(TEXT_ELEMENT)  \
