@@ -1,10 +1,10 @@
 // The code a mapping runs: a copy of each verified function's code in which the first instruction of some common
 // sequences carries an opcode of its own, above the last opcode of the instruction set, so that the interpreter runs
 // the whole sequence in one step. Every other byte stays as it is (save the first Case of a chain of int constant
-// Cases, see kIntCaseTable, and the operand of most element steps, see element_step), so positions, jump
-// displacements, call frames and line lookups are those of the module's code, and a jump into the middle of such a
-// sequence runs the rest of it instruction by instruction. Bytes that are no instruction become 0, so they stay
-// no-operations.
+// Cases, see kIntCaseTable, and the operand of most element steps and, where no jump lands among them, the bytes of
+// their indexes, which hold the decoded indexes, see element_step), so positions, jump displacements, call frames
+// and line lookups are those of the module's code, and a jump into the middle of such a sequence runs the rest of it
+// instruction by instruction. Bytes that are no instruction become 0, so they stay no-operations.
 #pragma once
 
 #include <cstdint>
