@@ -242,16 +242,24 @@ TEST_F(PlayTest, HoldingTheThrustKeyMovesTheShipAgainstTheStars) {
 
     // Thrust: the ship stays at the centre under the camera, the scene moves the other way. Four seconds carry it
     // well past ten pixels; a busy machine draws fewer frames in that time, so the key stays down (up to 60 s)
-    // until the scene has moved that far and a third of its points have moved.
+    // until the scene has moved that far, a third of its points have moved and one shift carries them (below).
+    //
+    // The stars lie in layers that each shift by their own amount and the asteroids turn and drift, so one shift
+    // carries only part of the moved points; the asteroids' blobs let a shift carry many by chance too. The shift
+    // of the flight carries more than any shift onto the same scene turned about, where nothing moved together. In
+    // a shot where the asteroids' drift and blobs outweigh the flight's shift, the key stays down for the next one.
     xdotool("keydown Up");
     platform::PixmapPtr moving;
-    SceneChange flown;
+    SceneChange flown, chance;
     for (int held = 4; held <= 60; held += 2) {
         std::this_thread::sleep_for(std::chrono::seconds(held == 4 ? 4 : 2));
         moving = screenshot();
         if (!moving) break;
         flown = sceneChange(*stillIdle, *moving);
-        if (flown.moved * 10 >= flown.points * 3 && std::abs(flown.dx) + std::abs(flown.dy) >= 10) break;
+        chance = sceneChange(*stillIdle, *moving, true);
+        if (flown.moved * 10 >= flown.points * 3 && std::abs(flown.dx) + std::abs(flown.dy) >= 10 &&
+            flown.carried > chance.carried)
+            break;
     }
     xdotool("keyup Up");
     ASSERT_TRUE(moving);
@@ -260,10 +268,6 @@ TEST_F(PlayTest, HoldingTheThrustKeyMovesTheShipAgainstTheStars) {
         << flown.moved << " of " << flown.points << " bright points of the scene moved";
     EXPECT_GE(std::abs(flown.dx) + std::abs(flown.dy), 10)
         << "the scene moved by (" << flown.dx << ", " << flown.dy << ")";
-    // The stars lie in layers that each shift by their own amount and the asteroids turn and drift, so one shift
-    // carries only part of the moved points; the asteroids' blobs let a shift carry many by chance too. The shift
-    // of the flight carries more than any shift onto the same scene turned about, where nothing moved together.
-    const SceneChange chance = sceneChange(*stillIdle, *moving, true);
     EXPECT_GT(flown.carried, chance.carried)
         << "one shift carries " << flown.carried << " of the moved points, " << chance.carried << " by chance";
     EXPECT_EQ(game_.terminate(), 0) << "the game wrote:\n" << get("run.log");
