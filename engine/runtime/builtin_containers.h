@@ -1,7 +1,7 @@
 // The built-in container units every script can use without a command set: dictionaries (texts to object
 // references), lists and bags of object references. Each context has one store per unit; containers are named by
-// ids that count up from 1 per store and are never reused (past the largest int32 a create gives 0). Bad ids and positions give quiet results (nothing, 0 or
-// Null), never an error. What the stores hold (the containers, their entries and the dictionaries' keys) is charged
+// ids that count up from 1 per store and are never reused (past the largest int32 a create gives 0). Bad ids and
+// positions give quiet results (nothing, 0 or Null), never an error. What the stores hold (the containers, their entries and the dictionaries' keys) is charged
 // to the script heap, so that a script filling containers stops at the heap limit like one filling arrays.
 #pragma once
 

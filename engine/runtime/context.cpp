@@ -19,6 +19,7 @@
 #include "engine/runtime/mapped_module.h"
 #include "engine/runtime/module.h"
 #include "engine/runtime/module_manager.h"
+#include "engine/runtime/opcodes.h"
 
 namespace kestrel {
 
@@ -195,13 +196,6 @@ int Context::selectEntryPoint(int32_t entryPoint) {
     return 1;
 }
 
-namespace {
-
-// A CMD instruction's bytes: the opcode and the request's or command binding's int.
-constexpr int32_t kCmdLength = 5;
-
-}  // namespace
-
 StackTops Context::standingRunTops() const {
     if (!resumption.resumable()) return failedRunTops;
     StackTops tops{resumption.ints, resumption.floats, resumption.strings, resumption.objects};
@@ -233,7 +227,7 @@ int Context::awaitedAnswerClass() const {
     if (!info || info->answered == HostValue::NONE) return -1;
     if (info->answered != HostValue::MEMBER) return valueClassOf(info->answered);
     // A host field's or global's value: a float, string or object cell is all the answer adds there; else an int.
-    const RequestSite* site = requestSiteAt(codeOffset() - kCmdLength);
+    const RequestSite* site = requestSiteAt(codeOffset() - instructionSize(operandKind(op::CMD)));
     for (const int valueClass : {VALUE_FLOAT, VALUE_STRING, VALUE_OBJECT}) {
         if (site && site->change[static_cast<std::size_t>(valueClass)] > 0) return valueClass;
     }

@@ -2025,7 +2025,7 @@ int Context::runLoop() {
         int32_t count;                                                                                                 \
         const uint8_t* at;                                                                                             \
         if (operand > 0) { /* the decoded form over the step's own bytes */                                            \
-            array = mapped->arrayGlobals[arrayClass][static_cast<std::size_t>(operand & 0xFFFF)];                      \
+            array = mapped->arrayGlobals[arrayClass][static_cast<std::size_t>(operand & element_step::kGlobalMask)];   \
             count = operand >> element_step::kCountShift & element_step::kCountMask;                                   \
             at = pc + (operand >> element_step::kNextShift);                                                           \
             entries = pc + 4;                                                                                          \

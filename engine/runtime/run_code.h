@@ -141,6 +141,7 @@ inline constexpr uint8_t kIntCaseTable = 0;
 // A step whose global, record or cells lie beyond what these hold is left to its instructions.
 namespace element_step {
 inline constexpr uint32_t kPlainLimit = 1u << 16;
+inline constexpr int32_t kGlobalMask = static_cast<int32_t>(kPlainLimit) - 1;  // the global's number, above
 inline constexpr int kCountShift = 16;
 inline constexpr int32_t kCountMask = 0xF;
 inline constexpr int kNextShift = 20;
