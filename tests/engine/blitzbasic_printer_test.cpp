@@ -95,6 +95,7 @@ TEST_F(BlitzBasicPrinterTest, StringValuesWithQuotesOrLineBreaksAreJoinedFromPie
         {b.makeLiteral("\""), "(Chr(34))"},
         {b.createLocalStringVarDecl("s", "a\"b"), "Local s$ = \"a\" + Chr(34) + \"b\"\n"},
         {b.createGlobalStringVarDecl("g", "\n"), "Global g$ = Chr(10)\n"},
+        {b.createStringParam("p", true, "a\"b"), "p$ = \"a\" + Chr(34) + \"b\""},
         // Not a constant expression, so not a Const.
         {b.createStringConstDecl("C", ".set \"x\"\n"), "Global C$ = \".set \" + Chr(34) + \"x\" + Chr(34) + Chr(10)\n"},
     };

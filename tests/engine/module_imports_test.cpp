@@ -318,5 +318,28 @@ TEST_F(ModuleImportsTest, AnImportCycleIsRefusedWithoutEndlessMapping) {
     EXPECT_EQ(api().KRL_CountMappedModules(host.context()), 0);
 }
 
+// Modules that import each other can be loaded without being mapped; a new module that imports one of them links
+// them by name when it replaces an old one, and that link is refused where it comes back to a module it is linking.
+TEST_F(ModuleImportsTest, AnImportCycleAmongLoadedModulesIsRefusedWhereItIsLinked) {
+    ASSERT_TRUE(saveModule("a.bbm", "Function F%()\n  Return 1\nEnd Function\n"));
+    ASSERT_TRUE(saveModule("b.bbm", "Using \"a.bbm\"\nFunction G%()\n  Return F()\nEnd Function\n"));
+    ASSERT_TRUE(saveModule("a.bbm", "Using \"b.bbm\"\nFunction F%()\n  Return G()\nEnd Function\n"));
+    for (const char* name : {"a.bbm", "b.bbm"}) {
+        const KRL_Module loaded = api().KRL_LoadModule(name);
+        ASSERT_NE(loaded, 0u) << name << ": " << host.lastError();
+        host.keep(loaded);
+    }
+    const std::string user = "Using \"a.bbm\"\nFunction H%()\n  Return F()\nEnd Function\n";
+    const int flags = KRL_CF_DEBUG_INFO | KRL_CF_VARIABLES_INFO;  // as replacement needs
+    const KRL_Module old = host.compile(user, flags, "old.bbm");
+    const KRL_Module candidate = host.compile(user, flags, "new.bbm");
+    ASSERT_NE(old, 0u) << host.lastError();
+    ASSERT_NE(candidate, 0u) << host.lastError();
+    EXPECT_EQ(api().KRL_ReplaceModule(old, candidate), 0);
+    EXPECT_EQ(host.lastCode(), 1);
+    EXPECT_EQ(host.lastError(), "Module 'a.bbm' cannot be linked: it imports itself through its imports");
+    EXPECT_STREQ(api().KRL_GetModuleName(candidate), "new.bbm");
+}
+
 }  // namespace
 }  // namespace kestrel_test

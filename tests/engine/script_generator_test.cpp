@@ -101,7 +101,9 @@ TEST(InvgenContextTest, RegistersOnceAndWalksTheTypeRanges) {
     EXPECT_FALSE(context->insertAfter(first, asAdd));
     EXPECT_EQ(context->objectToString(0), "[Null]");
     EXPECT_EQ(context->objectToString(9999), "[Null]");
-    EXPECT_NE(context->objectToString(first), "[Null]");
+    // An object's text form is the handle the script holds, the same in every run.
+    EXPECT_EQ(context->objectToString(first), "[0x00000001]");
+    EXPECT_EQ(context->objectToString(second), "[0x00000002]");
     EXPECT_EQ(context->object(9999), nullptr);
 }
 

@@ -166,6 +166,14 @@ TEST_P(ScriptRunTest, TimeOutSuspendsAnEndlessLoop) {
     ASSERT_EQ(api().KRL_StartTimeOut(10), 1);
     EXPECT_EQ(api().KRL_RunWithTimeOut(), 1);
     EXPECT_EQ(api().KRL_GetSelectedEntryPoint(), mainEntry);
+    // A suspended run asked nothing of the host: it resumes only on the stacks it left.
+    pushInt(7);
+    EXPECT_EQ(api().KRL_RunWithTimeOut(), -1);
+    EXPECT_EQ(lastError(),
+              "Cannot resume the run: the value stacks changed while it was suspended (+1 int, +0 float, +0 string, "
+              "+0 object cells)");
+    popInt();
+    EXPECT_EQ(api().KRL_RunWithTimeOut(), 1);
 }
 
 // A host that resumes without the answer a request needs, or with more, cannot make a run read or write outside
