@@ -104,6 +104,7 @@ std::string quotedSpeechLine(std::string_view speaker, std::string_view text) {
     line += ':';
     for (const char c : text) {
         if (c == '@') line += "at";
+        else if (c == ':') line += ';';
         else line += c == '\n' || c == '\r' ? ' ' : c;
     }
     return line + ":return";

@@ -54,8 +54,9 @@ std::optional<SpeechLine> parseSpeechLine(std::string_view line);
 
 // A speech line in which `speaker` says `text` and that does nothing else, whatever the text holds (a name or a
 // record entry from a save): the text's line breaks become blanks and each "@" becomes "at", so that the text
-// stays on its line and starts no entry header, and the line ends in ":return", which the speech leaves out (it
-// ends at a second colon) and the command pass finds before any command word of the text, so none of them runs.
+// stays on its line and starts no entry header; each ":" becomes ";", the nearest mark a speech can hold, as a
+// colon would end the speech there; and the line ends in ":return", which the speech leaves out (it ends at that
+// second colon) and the command pass finds before any command word of the text, so none of them runs.
 std::string quotedSpeechLine(std::string_view speaker, std::string_view text);
 
 // The command words, in the order they are tested: the first found anywhere in a lower-cased line decides.

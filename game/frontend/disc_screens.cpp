@@ -61,23 +61,22 @@ const ListedDiscs& listedDiscs(const platform::TextList& discs) {
 
 TScrollBar makeDiscBar(int32_t y, int32_t h) { return pageScrollBar(266, y, 17, h, 6, y, 257, h); }
 
-// Asks whether to expunge disc i; on yes it leaves the ship's storage. True when it was removed.
-bool expungeDisc(platform::TextList& discs, size_t i) {
-    if (askQuestion("Do you want to expunge this data disc?", {"yes", "no"}, 1, 0) != "yes") return false;
+// Asks whether to expunge disc i; on yes it leaves the ship's storage.
+void expungeDisc(platform::TextList& discs, size_t i) {
+    if (askQuestion("Do you want to expunge this data disc?", {"yes", "no"}, 1, 0) != "yes") return;
     const std::string name = discName(discs[i]);
     discs.erase(discs.begin() + static_cast<std::ptrdiff_t>(i));
     discListScrollBar->Pos = 0;
     postInformation(name + " HAS BEEN REMOVED FROM YOUR STORAGE DEVICE ::/", 1, 0);
-    return true;
 }
 
-// Reads the disc into discText and opens the reader, or tells the player that it cannot be found.
-void readDisc(const std::string& disc) {
+// Reads the disc into discText and opens the reader; false when it cannot be found, which the player is told.
+bool readDisc(const std::string& disc) {
     const std::string path = discPath(disc);
     if (path.empty()) {
         askQuestion("There was an error trying to find the datadisc: " + path + ". It may be corrupted or damaged.",
                     {"OK"}, 1, 0);
-        return;
+        return false;
     }
     playHudSound(-1);
     currentDiscPath = path;
@@ -85,18 +84,12 @@ void readDisc(const std::string& disc) {
     for (const std::string& line : platform::readAllLines(resolveDataFile(path)).value_or(platform::TextList{}))
         discText += line + " [br] ";
     activeScreen = kDiscReaderPage;
+    return true;
 }
 
-}  // namespace
-
-void setupDiscScrollBars() {
-    const int32_t half = platform::graphicsHeight() / 2;
-    if (!discReaderScrollBar) discReaderScrollBar = makeDiscBar(half - 147, 311);
-    if (!discListScrollBar) discListScrollBar = makeDiscBar(half - 131, 298);
-}
-
-void drawDiscListScreen() {
-    if (activeScreen != kDiscListPage || !yourShip) return;
+// One drawing of the list page. True when it stopped to ask the player something (whether to expunge a disc, or
+// that a disc cannot be found): the question leaves the screen cleared, and the page is to be drawn again.
+bool drawDiscList() {
     const int32_t top = drawMediumPanel();
     if (subPageCloseClicked(top)) activeScreen = kPersonalPage;
 
@@ -111,7 +104,8 @@ void drawDiscListScreen() {
     bar.beginViewP();
     const ListedDiscs& listed = listedDiscs(discs);
     int32_t y = top + 46;
-    for (size_t i = 0; i < discs.size(); ++i) {
+    bool asked = false;
+    for (size_t i = 0; i < discs.size() && !asked; ++i) {
         const std::string disc = discs[i];
         const int32_t r = y - bar.Pos;
         const int32_t shade = listed.found[i] ? 120 : 100;
@@ -119,14 +113,33 @@ void drawDiscListScreen() {
         drawTextBox(10, r, 200, 16, "::/" + discName(disc), 0, 0, -1, 1);
 
         platform::setColor(255, 0, 0);
-        // The list has changed under `listed`: the rest is drawn next frame.
-        if (pageButton(212, r, 16, 16, "X") && expungeDisc(discs, i)) break;
-        platform::setColor(120, 120, 120);
-        if (pageButton(229, r, 34, 16, "READ")) readDisc(disc);
+        if (pageButton(212, r, 16, 16, "X")) {
+            expungeDisc(discs, i);
+            asked = true;
+        } else {
+            platform::setColor(120, 120, 120);
+            if (pageButton(229, r, 34, 16, "READ")) asked = !readDisc(disc);
+        }
         y += kDiscRowStep;
     }
     bar.endViewP();
-    bar.Render();
+    if (!asked) bar.Render();
+    return asked;
+}
+
+}  // namespace
+
+void setupDiscScrollBars() {
+    const int32_t half = platform::graphicsHeight() / 2;
+    if (!discReaderScrollBar) discReaderScrollBar = makeDiscBar(half - 147, 311);
+    if (!discListScrollBar) discListScrollBar = makeDiscBar(half - 131, 298);
+}
+
+void drawDiscListScreen() {
+    if (activeScreen != kDiscListPage || !yourShip) return;
+    // The question took its click, so the page drawn again asks none: the frame shows the list whole.
+    while (drawDiscList()) {
+    }
 }
 
 void drawDiscReaderScreen() {

@@ -2,6 +2,7 @@
 #include "game/scripthost/interactive_sessions.h"
 
 #include <memory>
+#include <optional>
 
 #include "game/scripthost/command_set_2961.h"
 #include "game/scripthost/engine_binding.h"
@@ -18,9 +19,11 @@ namespace {
 // Both compilations carry debug and variable information, as replacing a module's code requires.
 constexpr int32_t kSessionCompileFlags = KRL_CF_DEBUG_INFO | KRL_CF_VARIABLES_INFO;
 
-std::string sessionSource(const std::string& mainProgram, const std::string& lines) {
+// The text a session compiles: its main program and the console function, empty when it is created, with the
+// typed lines as its body, on lines of their own (blank ones too), at every update.
+std::string sessionSource(const std::string& mainProgram, const std::optional<std::string>& typedLines) {
     std::string text = mainProgram + "\nFunction UpdateConsole__()\n";
-    if (!lines.empty()) text += lines + "\n";
+    if (typedLines) text += *typedLines + "\n";
     return text + "End Function";
 }
 
@@ -35,7 +38,7 @@ int32_t KRL_CreateInteractiveSession(const std::string& commandSetFile, const st
     session->mainProgCode = mainProgram;
     session->hCmdSet = KRL_LoadCommandSet(commandSetFile);
     session->hModule =
-        KRL_CompileString(sessionSource(mainProgram, ""), session->hCmdSet, session->tmpModuleName1,
+        KRL_CompileString(sessionSource(mainProgram, std::nullopt), session->hCmdSet, session->tmpModuleName1,
                           kSessionCompileFlags);
     session->hContext = KRL_CreateContext(dynamic);
     KRL_MapModule(session->hContext, session->hModule, 0);

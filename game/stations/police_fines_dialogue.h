@@ -13,8 +13,9 @@ class station_person;
 class topic;
 
 // The officer's script for these fines, the player's money and the first entry of the record, which he quotes
-// (quotedSpeechLine): whatever an entry holds, it is said and never read as a header or a command. The officer's
-// name seeds the greeting, the bribe and its outcome; the generator is reseeded from the clock afterwards.
+// (quotedSpeechLine): whatever an entry holds, it is said whole and never read as a header or a command. The
+// officer's name seeds the greeting, the bribe and its outcome; the generator is reseeded from the clock
+// afterwards.
 std::string policeFinesScript(const std::string& officerName, int32_t fines, int32_t money,
                               const std::string& firstCrime);
 

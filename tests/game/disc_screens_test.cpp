@@ -1,13 +1,15 @@
 // The data disc pages for fixture discs written into a scratch game folder: the list with its names and shades,
-// expunging with the question answered either way, reading from the disc folder before the text folder, and the
-// reader's title and scroll range.
+// expunging with the question answered either way, the list drawn whole in the frame a question leaves, reading
+// from the disc folder before the text folder, and the reader's title and scroll range.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/input_sampling.h"
+#include "platform/recording_backend.h"
 #include "tests/game/info_pages_fixture.h"
 #include "tests/platform/temp_folder.h"
 
@@ -60,6 +62,37 @@ TEST_F(DiscScreens, ExpungingAsksFirstAndNoKeepsTheDisc) {
     EXPECT_EQ(discListScrollBar->Pos, 0);
     ASSERT_FALSE(informationList.empty());
     EXPECT_EQ(informationList.last()->txt, "B HAS BEEN REMOVED FROM YOUR STORAGE DEVICE ::/");
+}
+
+// A question the list asks (to expunge a disc, or that a disc's file cannot be found) clears the screen as it
+// closes: the frame it leaves shows the page again with the whole list as the answer left it.
+TEST_F(DiscScreens, TheFrameAQuestionLeavesShowsTheListWhole) {
+    const struct {
+        const char* what;
+        int32_t x;  // the button clicked in the second row
+        int answer;
+        std::vector<std::string> listed;  // the rows drawn after the question, top to bottom
+    } cases[] = {
+        {"expunged", 220, platform::key::kEnter, {"::/A", "::/C"}},
+        {"kept", 220, platform::key::kEscape, {"::/A", "::/LOST", "::/C"}},
+        {"read but not found", 240, platform::key::kEnter, {"::/A", "::/LOST", "::/C"}},
+    };
+    platform::recordingBackend()->keepOnlyTheCurrentFrame(true);  // the question's frames are not recorded
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ship->record.ownedDataDiscs = {"a.txt", "lost.txt", "c.txt"};
+        clickAnswering(c.x, 1, c.answer);
+        EXPECT_TRUE(testing::drewRecordedText("DATA DISC FILENAME")) << "the page is drawn";
+        std::vector<std::string> rows;
+        for (const auto& call : callsOf(platform::DrawKind::Text)) {
+            if (call.text.rfind("::/", 0) != 0) continue;
+            EXPECT_EQ(call.y, kFirstRow + 4 + 17 * static_cast<int32_t>(rows.size())) << call.text;
+            rows.push_back(call.text);
+        }
+        EXPECT_EQ(rows, c.listed);
+        EXPECT_EQ(activeScreen, kDiscListPage);
+    }
+    platform::recordingBackend()->keepOnlyTheCurrentFrame(false);
 }
 
 TEST_F(DiscScreens, ReadPrefersTheDiscFolderAndBreaksEveryLine) {

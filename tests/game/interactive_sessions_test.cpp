@@ -1,6 +1,7 @@
 // Interactive sessions: typed lines run against the main program's globals, which keep their values between
-// updates; lines that do not compile, or whose module cannot replace the session's, leave the old code, and a
-// deleted session frees what it held and takes no more lines.
+// updates; they stand on lines of their own in the console function, none as a blank one; lines that do not
+// compile, or whose module cannot replace the session's, leave the old code, and a deleted session frees what it
+// held and takes no more lines.
 #include "game/scripthost/interactive_sessions.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,36 @@ TEST_F(InteractiveSessions, ARefusedReplacementLeavesTheSessionTakingLines) {
     EXPECT_EQ(KRL_GetLastError(), 1) << KRL_GetLastErrorMsg();
     EXPECT_EQ(KRL_UpdateInteractiveSession(session, "SetColor(g, 0, 0)"), 1) << KRL_GetLastErrorMsg();
     EXPECT_EQ(red(), 4);
+    KRL_DeleteInteractiveSession(session);
+}
+
+// The typed lines stand on lines of their own between the console function's head and its end, an empty text as
+// one blank line; a new session's function has none. Where the function ends shows as the last line of the
+// session's code that a breakpoint can be set on.
+TEST_F(InteractiveSessions, TheTypedLinesEvenNoneStandBetweenTheConsoleFunctionsHeadAndEnd) {
+    const int32_t session = KRL_CreateInteractiveSession("game.bcs", "Global g% = 4\nGlobal h% = 5", 0);
+    const int32_t context = hostObject<KRL_TInteractiveSession>(session)->hContext;
+    const auto lastLineWithCode = [context] {
+        EXPECT_EQ(KRL_StartDebug(context), 1);
+        int32_t last = 0;
+        for (int32_t line = 1; line <= 10; ++line) {
+            if (KRL_SetBreakPoint("<string>", line, 1) == 0) continue;
+            KRL_SetBreakPoint("<string>", line, 0);
+            last = line;
+        }
+        KRL_EndDebug(context);
+        return last;
+    };
+    EXPECT_EQ(lastLineWithCode(), 4) << "created: the head on line 3, the end below it";
+    const struct {
+        const char* typed;
+        int32_t end;
+    } cases[] = {{"", 5}, {"g = h", 5}, {"g = h\nh = g", 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_EQ(KRL_UpdateInteractiveSession(session, c.typed), 1) << KRL_GetLastErrorMsg();
+        EXPECT_EQ(lastLineWithCode(), c.end);
+    }
     KRL_DeleteInteractiveSession(session);
 }
 

@@ -138,26 +138,47 @@ TEST_F(PoliceFinesTest, PayingTakesTheFinesAndClearsTheRecord) {
 }
 
 // The first entry of the record is quoted in the script: one holding entry headers ("@7", "@7 @8"), a command
-// word or a line break is said and never read as script, so asking why and then paying takes the fines and clears
-// the record.
+// word, a line break or colons (as the unpaid docking fee's entry does) is said whole, a colon as ";", and never
+// read as script, so asking why and then paying takes the fines and clears the record.
 TEST_F(PoliceFinesTest, WhateverTheFirstEntryHoldsPayingStillTakesTheFinesAndClearsTheRecord) {
     const struct {
         const char* entry;
         const char* quoted;  // the line that says it
+        const char* said;    // what the officer's bubble says after "Amongst other things, "
+        int32_t fines;
     } cases[] = {
-        {"SPEEDING @7 - $600", "other:Amongst other things, SPEEDING at7 - $600:return"},
-        {"SPEEDING @7 @8 - $600", "other:Amongst other things, SPEEDING at7 at8 - $600:return"},
-        {"SPEEDING AT A STOP SIGN - $600", "other:Amongst other things, SPEEDING AT A STOP SIGN - $600:return"},
-        {"SPEEDING\nstop - $600", "other:Amongst other things, SPEEDING stop - $600:return"},
+        {"SPEEDING @7 - $600", "other:Amongst other things, SPEEDING at7 - $600:return", "speeding at7 - $600", 600},
+        {"SPEEDING @7 @8 - $600", "other:Amongst other things, SPEEDING at7 at8 - $600:return",
+         "speeding at7 at8 - $600", 600},
+        {"SPEEDING AT A STOP SIGN - $600", "other:Amongst other things, SPEEDING AT A STOP SIGN - $600:return",
+         "speeding at a stop sign - $600", 600},
+        {"SPEEDING\nstop - $600", "other:Amongst other things, SPEEDING stop - $600:return", "speeding stop - $600",
+         600},
+        {"FAILURE TO PAY DOCKING FEE. FINE: $250", "other:Amongst other things, FAILURE TO PAY DOCKING FEE. FINE; $250:return",
+         "failure to pay docking fee. fine; $250", 250},
+        {"NOTE: SPEEDING AT 12:30\r\nstop - $600",
+         "other:Amongst other things, NOTE; SPEEDING AT 12;30  stop - $600:return",
+         "note; speeding at 12;30  stop - $600", 600},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         you->crim_record = {c.entry};
         player_->money = 1000;
         EXPECT_TRUE(has(scriptEntry(readScriptLines(writePoliceFinesScript("SGT. VOSS")), "3"), c.quoted));
-        // How are you? -> Why can't I get past you? -> Fine, here's your damn money.
-        talk("SGT. VOSS", {1, 1, 1});
-        EXPECT_EQ(player_->money, 400);
+        // How are you? -> Why can't I get past you? (he names the entry) -> Fine, here's your damn money.
+        ASSERT_TRUE(startPoliceFinesTopic("SGT. VOSS", nullptr));
+        for (const int pick : {1, 1}) {
+            testing::conversationUntilReplies(clock_);
+            testing::conversationFrame(clock_, '0' + pick);
+        }
+        const std::string opening = ": amongst other things, ";
+        std::string said = "(not said)";
+        for (const auto& bubble : speechQueue)
+            if (const std::size_t at = bubble->txt.find(opening); at != std::string::npos)
+                said = bubble->txt.substr(at + opening.size());
+        EXPECT_EQ(said, c.said);
+        testing::converse(clock_, {1});
+        EXPECT_EQ(player_->money, 1000 - c.fines);
         EXPECT_TRUE(you->crim_record.empty());
     }
 }

@@ -1,12 +1,14 @@
 // The station interior as a docked player meets it, on a fake clock with scripted input and the built data
 // set's pictures: the scene a visit builds, walking within the walk limit, the trade console, leaving through
-// the blast door with the scene torn down and the ship undocked, the scene staying the same on a second visit
-// with the same people, the bio reader's scan, the teller of a nearby space battle and a scene a mission starts.
+// the blast door with the scene torn down and the ship undocked, the officer who stops a player with fines, the
+// scene staying the same on a second visit with the same people, the bio reader's scan, the teller of a nearby
+// space battle and a scene a mission starts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -273,6 +275,52 @@ TEST_F(StationInteriorTest, EnterCountsInFrontOfTheDoorAndNotWhileAConversationH
     EXPECT_TRUE(frame(visit)) << "the Enter of the held frames is not seen afterwards";
     EXPECT_FALSE(frame(visit, testing::keyHitsFrame({kEnter})));
     visit.leave();
+}
+
+// An officer on duty stops a player with unpaid fines walking up from the door at x 195, or one step beyond: there
+// the player faces him within reach, and Enter starts his talk, the visit going on and his name showing. He is
+// within reach from x 185 on; short of it the player stands in front of the blast door, which Enter leaves by.
+TEST_F(StationInteriorTest, WhereTheOfficerStopsThePlayerEnterStartsHisTalkAndShortOfHisReachItLeaves) {
+    you->crim_record = {"FAILURE TO PAY DOCKING FEE. FINE: $250"};
+    std::unique_ptr<StationVisit> visit;
+    for (int i = 0; i < 40 && !visit; ++i) {  // one visit in two has an officer on duty for these fines
+        visit = std::make_unique<StationVisit>(station_);
+        if (visit->cast().officer) continue;
+        leaveAndDockAgain(*visit);
+        visit.reset();
+        clock_.advance(1000);
+    }
+    ASSERT_TRUE(visit) << "no officer on duty";
+    const auto officer = visit->cast().officer;
+
+    const struct {
+        int32_t from;  // where the player stands, facing right
+        bool walks;    // then walks right until stopped
+        bool talks;    // Enter there starts his talk (else it leaves)
+    } cases[] = {
+        {160, true, true}, {170, true, true}, {178, true, true}, {183, true, true}, {184, true, true},
+        {185, false, true}, {184, false, false},
+    };
+    std::set<int32_t> stops;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        playerPerson->x = c.from;
+        for (int32_t was = -1; c.walks && was != playerPerson->x;) {
+            was = playerPerson->x;
+            for (int i = 0; i < 2; ++i) ASSERT_TRUE(frame(*visit, holding(kRight)));
+        }
+        if (c.walks) stops.insert(playerPerson->x);
+        ASSERT_TRUE(frame(*visit));  // the frame after a talk ends still counts it as running
+        platform::recordingBackend()->clearCalls();
+        ASSERT_TRUE(frame(*visit));
+        EXPECT_EQ(hoverPerson == officer, c.talks);
+        EXPECT_EQ(testing::drewRecordedText(platform::upper(officer->name)), c.talks) << "his name label";
+        EXPECT_EQ(frame(*visit, testing::keyHitsFrame({kEnter})), c.talks) << "the visit goes on";
+        EXPECT_EQ(!topicQueue.empty() && topicQueue.first()->drone == officer, c.talks);
+        endCurrentConversation();
+    }
+    EXPECT_EQ(stops, (std::set<int32_t>{195, 196})) << "the places he stops the player at";
+    visit->leave();
 }
 
 // Escape does one thing a frame: with banter going on it stops the banter, and the options menu stays shut.
