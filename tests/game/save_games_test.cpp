@@ -565,12 +565,12 @@ TEST_F(SaveGamesTest, ARefusedFileLeavesTheRunningGameWhole) {
     }
 }
 
-// A name the galaxy lacks is quoted cut to 64 characters and "...": a damaged file's name of megabytes reaches
-// neither the ticker nor the error log whole.
+// A name the galaxy lacks is quoted cut to 64 characters and "...": the longest name a save may hold (thousands of
+// characters; a longer one is refused unread) reaches neither the ticker nor the error log whole.
 TEST_F(SaveGamesTest, ARefusalQuotesAHugeUnknownNameCutShort) {
     ASSERT_TRUE(writeSaveGame("save/good.2961"));
     const SaveGameData data = savedData("save/good.2961");
-    const std::string huge(8 << 20, 'q');
+    const std::string huge(kLongestSavedName, 'q');
     SaveGameData unknownKind = data, unknownStation = data, unknownSystem = data;
     unknownKind.header.shipKind = huge;
     unknownStation.header.dockedAt = huge;
