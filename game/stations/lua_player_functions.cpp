@@ -395,13 +395,14 @@ int setPersonScriptFile(E& e) {
 
 int startCutScene(E& e) {
     const HostArgs a(e, "startCutScene", 2);
-    // The program plays the scene here, and the script goes on once it has ended. A scene file that is not there
-    // plays as an empty scene, as a missing section is an empty one; so does a path that leads outside the data
-    // folder, which is never read.
+    // The program plays the scene here, and the script goes on once it has ended. A scene file that is missing
+    // plays as an empty scene, as a missing section is an empty one; a path that leads outside the data folder is
+    // refused.
     const std::string path = a.text(0);
-    const auto file = foundDataFile(path, Need::InsideOnly);
-    if (!file) debugLog("cut scene " + path + " names no file inside the data folder: the scene plays empty");
-    gameRequests.runScene(RequestKind::PlayCutScene, file.value_or(""), a.text(1));
+    std::string file;
+    if (missingDataFile(path)) debugLog("cut scene " + path + " is missing: the scene plays empty");
+    else file = scriptDataFile(path, "scene file ", Need::InsideOnly);
+    gameRequests.runScene(RequestKind::PlayCutScene, file, a.text(1));
     return 0;
 }
 

@@ -736,6 +736,7 @@ TEST_F(MissionTest, ScriptsPlaceAndFindCargoContainersUncoverTheMapAndAskPhotogr
         {"return ItemIsOutsideStation('medical crate', '" + at->name + "')", true, number(0)},
         {"return photoContains('Red Moon')", true, number(1)},
         {"return photoContains('ships')", true, number(0)},
+        {"startCutScene('data/../none.txt', 'x')", false, "Cannot find scene file data/../none.txt."},
         {"startCutScene('data/scene.txt')", false, "startCutScene expects 2 arguments"},
         {"makeNebulaVisible(20, 3) makeNebulaVisible(-1, 3) makeNebulaVisible(19.7, 3.2) return 1", true, number(1)},
     };
@@ -778,9 +779,9 @@ TEST_F(MissionTest, ScriptsPlaceAndFindCargoContainersUncoverTheMapAndAskPhotogr
     EXPECT_EQ(player_->record.plotPoint, "SEEN IT");
     EXPECT_TRUE(gameRequests.empty());
     EXPECT_EQ(cutSceneRunning, 0);
-    // A scene file that is not there, or a path out of the data folder, plays an empty scene to its end (a black
-    // card, then the pause after no lines), and the script goes on.
-    for (const char* file : {"data/scenes/none.txt", "data/none.txt", "data/../outside.txt"}) {
+    // A scene file that is missing (in a folder that is missing too, or not) plays an empty scene to its end (a
+    // black card, then the pause after no lines), and the script goes on.
+    for (const char* file : {"data/scenes/none.txt", "data/none.txt"}) {
         SCOPED_TRACE(file);
         platform::recordingBackend()->clearCalls();
         expectLua({"startCutScene('" + std::string(file) + "', 'unseen') return 2", true, number(2)});
