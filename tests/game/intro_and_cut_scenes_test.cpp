@@ -226,6 +226,31 @@ TEST_F(CutSceneTest, ATitleFarWiderThanTheScreenIsDrawnAsFarAsTheCardShowsIt) {
     EXPECT_LT(platform::textWidth(card.substr(1)), room) << "and no character beyond it";
 }
 
+// So is a spoken word far wider than the screen: each frame draws the characters that begin on the screen.
+TEST_F(CutSceneTest, ASpokenWordFarWiderThanTheScreenIsDrawnAsFarAsTheScreenShowsIt) {
+    writePicture("data/people/ann_10x20_2.png", 20, 20);
+    const std::string word(200'000, 'w');
+    write("data/scene.txt", "people\r\n{\r\nann, data/people/ann_10x20_2.png, 100, 300, facing right, visible\r\n}\r\n"
+                            "dialogue\r\n{\r\nann: " + word + "\r\n}\r\n");
+    cutScene scene;
+    scene.begin("data/scene.txt", "");
+    clock_.advance(2001);
+    platform::recordingBackend()->clearCalls();
+    ASSERT_TRUE(scene.step());
+    ASSERT_EQ(cutSceneTalkList.size(), 1u);
+    const int32_t room = platform::graphicsWidth() - cutSceneTalkList.first()->x;
+    const std::vector<std::string> texts = recordedTexts();
+    input_->addFrame(keyHitsFrame({platform::key::kEscape}));
+    EXPECT_FALSE(scene.step());
+    scene.end();
+
+    ASSERT_EQ(texts.size(), 1u);
+    const std::string& spoken = texts[0];
+    EXPECT_EQ(spoken, platform::upper(word.substr(0, spoken.size())));
+    EXPECT_GE(platform::textWidth(spoken), room) << "as far as the screen's edge";
+    EXPECT_LT(platform::textWidth(spoken.substr(1)), room) << "and no character beyond it";
+}
+
 TEST_F(CutSceneTest, ASpokenLineLastsSevenOrTenFramesACharacter) {
     const auto speaker = std::make_shared<cutSceneCharacter>();
     EXPECT_EQ(cutSceneTalk::Create(speaker, "123456789")->life, 90);
