@@ -44,6 +44,13 @@ int Font::textWidth(std::string_view text) const {
     return width;
 }
 
+size_t Font::lengthWithin(std::string_view text, int width) const {
+    size_t length = 0;
+    for (int pen = 0; length < text.size() && pen < width && length < static_cast<size_t>(width); ++length)
+        pen += glyphs_[static_cast<unsigned char>(text[length])].advance;
+    return length;
+}
+
 FontPtr loadFont(const std::string& path, int pixelSize, bool smooth) {
     if (pixelSize < 1) return failFont(path + ": font size must be at least 1 pixel");
     std::vector<uint8_t> bytes;
@@ -89,5 +96,8 @@ FontPtr currentFont() { return g_currentFont; }
 
 int textWidth(std::string_view text) { return g_currentFont ? g_currentFont->textWidth(text) : 0; }
 int textHeight(std::string_view) { return g_currentFont ? g_currentFont->height() : 0; }
+size_t textLengthWithin(std::string_view text, int width) {
+    return g_currentFont ? g_currentFont->lengthWithin(text, width) : 0;
+}
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ public:
     const Glyph& glyph(unsigned char code) const { return glyphs_[code]; }
     Glyph& glyph(unsigned char code) { return glyphs_[code]; }
     int textWidth(std::string_view text) const;
+    // How many leading characters of the text begin within `width` pixels of where it is drawn from: at most one
+    // a pixel, so that characters that do not move the pen cannot make it long either.
+    size_t lengthWithin(std::string_view text, int width) const;
 
 private:
     int pixelSize_;
@@ -49,5 +53,7 @@ FontPtr currentFont();
 // whatever the text.
 int textWidth(std::string_view text);
 int textHeight(std::string_view text);
+// Font::lengthWithin in the current font (0 when no font is set).
+size_t textLengthWithin(std::string_view text, int width);
 
 }  // namespace platform

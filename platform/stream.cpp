@@ -181,9 +181,9 @@ bool Stream::close() {
     return !writeFailed_;
 }
 
-std::optional<std::vector<std::string>> readAllLines(std::string_view path) {
+std::optional<std::vector<std::string>> readAllLines(std::string_view path, int64_t largest) {
     auto in = Stream::open(path, OpenMode::Read);
-    if (!in) return std::nullopt;
+    if (!in || in->size() > largest) return std::nullopt;
     std::vector<std::string> lines;
     while (!in->eof()) lines.push_back(in->readLine());
     return lines;

@@ -89,7 +89,7 @@ private:
 };
 
 // Every line of a text file as readLine gives them (no entry after a final line break); nothing when the file
-// cannot be opened.
-std::optional<std::vector<std::string>> readAllLines(std::string_view path);
+// cannot be opened or holds more than `largest` bytes.
+std::optional<std::vector<std::string>> readAllLines(std::string_view path, int64_t largest = INT64_MAX);
 
 }  // namespace platform

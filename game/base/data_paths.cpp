@@ -1,6 +1,8 @@
 // Script-given paths resolved inside the data folder.
 #include "game/base/data_paths.h"
 
+#include <algorithm>
+
 #include "engine/paths/repository.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -49,6 +51,17 @@ std::optional<std::string> dataFolderPath(const std::string& path) {
     if (!root || !rest) return std::nullopt;
     const auto full = root->resolveFolder(*rest);
     return full ? std::optional(gamePath(*root, *full)) : std::nullopt;
+}
+
+bool missingDataFile(const std::string& path) {
+    const auto rest = insideData(path);
+    if (!rest) return false;
+    for (size_t start = 0; start <= rest->size();) {
+        const size_t slash = std::min(rest->find('/', start), rest->size());
+        if (rest->compare(start, slash - start, "..") == 0) return false;
+        start = slash + 1;
+    }
+    return platform::fileType(std::string(kDataFolder) + "/" + *rest) == platform::FileType::None;
 }
 
 }  // namespace game

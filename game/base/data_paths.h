@@ -17,5 +17,8 @@ inline constexpr const char* kDataFolder = "data";
 std::optional<std::string> dataFilePath(const std::string& path, bool mayBeMissing = false);
 // The same for an existing folder ("data" itself included).
 std::optional<std::string> dataFolderPath(const std::string& path);
+// True when `path` stays inside the data folder by its words alone ("data/..." never climbing with "..") and
+// names nothing there: a file that is missing, as against one that leads outside the folder.
+bool missingDataFile(const std::string& path);
 
 }  // namespace game

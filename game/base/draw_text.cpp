@@ -2,6 +2,8 @@
 #include "game/base/draw_text.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "game/base/graphics_mode.h"
@@ -49,12 +51,20 @@ int32_t SString::Draw(int32_t shadow) {
     const int32_t sample = platform::textHeight("THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG");
     const int32_t lineHeight = std::max(sample + sample / 4, 1);
     // Lines are drawn only near the viewport: within the height of "X" above or below it.
-    const platform::Viewport view = platform::currentDrawState().viewport;
+    const platform::DrawState& state = platform::currentDrawState();
+    const platform::Viewport view = state.viewport;
     const int32_t margin = platform::textHeight("X");
+    // A line is drawn as far as it shows: what begins past the viewport's right edge is left out, so that a word far
+    // wider than the view costs a frame no more than a line that fills it. Turned or mirrored text is drawn whole.
+    const bool upright = state.rotation == 0 && state.scaleX > 0 && platform::currentFont();
+    const double room = upright ? (view.x + view.width - x - state.originX) / state.scaleX : 0;
+    const int shownWidth = static_cast<int>(std::clamp(std::ceil(room), 0.0, static_cast<double>(INT32_MAX)));
     int32_t lineY = y;
-    auto drawLine = [&](const std::string& text) {
+    auto drawLine = [&](const std::string& line) {
         const bool visible = lineY >= view.y - margin && lineY <= view.y + view.height + margin;
         if (visible) {
+            const size_t shown = upright ? platform::textLengthWithin(line, shownWidth) : line.size();
+            const std::string_view text(line.data(), shown);
             if (shadow == 1) {
                 drawShadowText(text, static_cast<float>(x), static_cast<float>(lineY));
             } else {

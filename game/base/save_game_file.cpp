@@ -12,33 +12,36 @@ namespace {
 
 // Reads values and remembers the first failure. A count is accepted only when that many records of at least
 // `minBytes` each could still follow, so no damaged count makes a huge allocation or a long loop. A text longer
-// than `longestText` is cut to that many characters and the rest passed over unread.
+// than its field's bound is refused from its length alone, before a byte of it is read; a reader for the save
+// list instead keeps the first kLongestListedText characters of any text and passes over the rest unread.
 class SaveReader {
 public:
-    explicit SaveReader(platform::Stream& stream, size_t longestText = std::string::npos)
-        : stream_(stream), longestText_(longestText) {}
+    enum class Texts { Bounded, Listed };
+    explicit SaveReader(platform::Stream& stream, Texts texts = Texts::Bounded) : stream_(stream), texts_(texts) {}
 
     // The section now being read, named in the error.
     void section(const char* name) {
         if (ok()) section_ = name;
     }
-    void tag() { text(); }
+    // A tag is never compared, so it is passed over unread.
+    void tag() { skipText(); }
     // A tagged section: its tag is read and names the section from now on.
     void enter(const char* tagText) {
         section(tagText);
         tag();
     }
-    std::string text() {
+    std::string text(size_t longest) {
         if (!ok()) return {};
-        if (longestText_ == std::string::npos) return stream_.readSizedString();
         const int32_t length = stream_.readInt();
-        if (length < 0 || length > remaining()) {
+        const bool listed = texts_ == Texts::Listed;
+        if (length < 0 || length > remaining() || (!listed && static_cast<size_t>(length) > longest)) {
             broken_ = true;
             return {};
         }
-        std::string kept = stream_.readString(std::min(static_cast<size_t>(length), longestText_));
-        skipBytes(length - static_cast<int64_t>(kept.size()));
-        return kept;
+        const size_t kept = listed ? std::min(static_cast<size_t>(length), kLongestListedText) : length;
+        std::string read = stream_.readString(kept);
+        skipBytes(length - static_cast<int64_t>(read.size()));
+        return read;
     }
     int32_t i32() { return ok() ? stream_.readInt() : 0; }
     int64_t i64() { return ok() ? stream_.readLong() : 0; }
@@ -60,12 +63,12 @@ public:
         }
         return static_cast<size_t>(declared);
     }
-    void texts(platform::TextList& list, int64_t declared) {
+    void texts(platform::TextList& list, int64_t declared, size_t longest) {
         const size_t n = count(declared, 4);
         list.clear();
-        for (size_t i = 0; i < n && ok(); ++i) list.push_back(text());
+        for (size_t i = 0; i < n && ok(); ++i) list.push_back(text(longest));
     }
-    void textList(platform::TextList& list) { texts(list, i32()); }
+    void textList(platform::TextList& list, size_t longest) { texts(list, i32(), longest); }
     // Reads past a counted list of records of `minBytes` or more, each read by `skipOne`.
     template <class Skip>
     void skip(int64_t declared, int64_t minBytes, Skip skipOne) {
@@ -85,7 +88,7 @@ public:
 
 private:
     platform::Stream& stream_;
-    size_t longestText_;
+    Texts texts_;
     const char* section_ = "the header";
     bool broken_ = false;
 };
@@ -109,27 +112,29 @@ bool countsFit(const SaveGameData& d) {
 
 bool readHeaderAfterTag(SaveReader& in, SaveGameHeader& h) {
     h.money = in.i32();
-    h.kindAndExperience = in.text();
+    h.kindAndExperience = in.text(kLongestSavedKindAndExperience);
     in.enter("[TIME/DATE]");
-    h.date = in.text();
-    h.time = in.text();
-    h.realDate = in.text();
-    h.realTime = in.text();
-    h.plotPoint = in.text();
+    h.date = in.text(kLongestSavedDate);
+    h.time = in.text(kLongestSavedClock);
+    h.realDate = in.text(kLongestSavedRealClock);
+    h.realTime = in.text(kLongestSavedRealClock);
+    h.plotPoint = in.text(kLongestSavedName);
     in.enter("[POSITION]");
     h.globalX = in.i64();
     h.globalY = in.i64();
-    h.dockedAt = in.text();
+    h.dockedAt = in.text(kLongestSavedName);
     in.enter("[SHIP]");
-    h.shipName = in.text();
-    h.shipKind = in.text();
+    h.shipName = in.text(kLongestSavedName);
+    h.shipKind = in.text(kLongestSavedName);
     h.fuel = in.i32();
     h.shield = in.byte();
     h.hull = in.byte();
     return in.ok();
 }
 
-bool versionTagMatches(SaveReader& in) { return in.text() == kSaveGameVersionTag && in.ok(); }
+bool versionTagMatches(SaveReader& in) {
+    return in.text(std::char_traits<char>::length(kSaveGameVersionTag)) == kSaveGameVersionTag && in.ok();
+}
 
 }  // namespace
 
@@ -302,12 +307,12 @@ bool writeSaveGameData(platform::Stream& out, const SaveGameData& d) {
 }
 
 bool readSaveGameHeader(platform::Stream& stream, SaveGameHeader& header) {
-    SaveReader in(stream, kLongestListedText);
+    SaveReader in(stream, SaveReader::Texts::Listed);
     return versionTagMatches(in) && readHeaderAfterTag(in, header);
 }
 
 bool readSaveGameCaptain(platform::Stream& stream, size_t systemCount, std::string& captain) {
-    SaveReader in(stream, kLongestListedText);
+    SaveReader in(stream, SaveReader::Texts::Listed);
     SaveGameHeader header;
     if (!versionTagMatches(in) || !readHeaderAfterTag(in, header)) return false;
     const auto skipText = [&] { in.skipText(); };
@@ -329,13 +334,13 @@ bool readSaveGameCaptain(platform::Stream& stream, size_t systemCount, std::stri
         in.skipBytes(3 * 4);
     });
     in.enter("[YOU]");
-    captain = in.text();
+    captain = in.text(kLongestSavedName);
     return in.ok();
 }
 
 bool isOtherVersionSave(platform::Stream& stream) {
-    SaveReader in(stream, kLongestListedText);
-    const std::string tag = in.text();
+    SaveReader in(stream, SaveReader::Texts::Listed);
+    const std::string tag = in.text(kLongestListedText);
     return in.ok() && tag != kSaveGameVersionTag && tag.rfind(kSaveGameTagStem, 0) == 0;
 }
 
@@ -347,14 +352,14 @@ bool readSaveGameData(platform::Stream& stream, size_t systemCount, size_t stati
         return false;
     }
     readHeaderAfterTag(in, d.header);
-    in.textList(d.upgrades);
-    d.frontWeapon = in.text();
-    d.turretWeapon = in.text();
-    in.texts(d.missiles, in.byte());
+    in.textList(d.upgrades, kLongestSavedName);
+    d.frontWeapon = in.text(kLongestSavedName);
+    d.turretWeapon = in.text(kLongestSavedName);
+    in.texts(d.missiles, in.byte(), kLongestSavedName);
     for (int32_t& amount : d.cargo) amount = in.i32();
     for (float& condition : d.departments) condition = in.f32();
     for (size_t post = 0; post < d.crew.size(); ++post) {
-        d.crew[post] = in.text();
+        d.crew[post] = in.text(kLongestSavedName);
         d.crewValues[post] = post > 0 ? in.i32() : -1;
     }
 
@@ -369,30 +374,30 @@ bool readSaveGameData(platform::Stream& stream, size_t systemCount, size_t stati
     in.enter("[TRADE_ROUTES]");
     d.tradeRoutes.assign(in.count(in.i32(), 20), {});
     for (auto& r : d.tradeRoutes) {
-        r.fromSystem = in.text();
-        r.toSystem = in.text();
+        r.fromSystem = in.text(kLongestSavedName);
+        r.toSystem = in.text(kLongestSavedName);
         r.good = in.i32();
         r.life = in.i32();
         r.profit = in.i32();
     }
 
     in.enter("[YOU]");
-    d.captainName = in.text();
+    d.captainName = in.text(kLongestSavedName);
     d.gender = in.byte();
     d.age = in.byte();
     d.kills = in.i32();
     d.lootedDerelicts = in.i32();
     d.reliable = in.f32();
-    in.textList(d.possessions);
-    in.texts(d.criminalRecord, in.byte());
-    in.textList(d.contacts);
-    in.textList(d.contactsCompleted);
-    in.textList(d.contactsFailed);
+    in.textList(d.possessions, kLongestSavedName);
+    in.texts(d.criminalRecord, in.byte(), kLongestSavedName);
+    in.textList(d.contacts, kLongestSavedContact);
+    in.textList(d.contactsCompleted, kLongestSavedMissionRecord);
+    in.textList(d.contactsFailed, kLongestSavedMissionRecord);
 
     in.enter("[SPECIALPEOPLE]");
     d.storyPeople.assign(in.count(in.i32(), 16), {});
     for (auto& p : d.storyPeople)
-        for (std::string* t : {&p.name, &p.station, &p.script, &p.preImage}) *t = in.text();
+        for (std::string* t : {&p.name, &p.station, &p.script, &p.preImage}) *t = in.text(kLongestSavedName);
 
     in.enter("[STORYVARS]");
     d.plotMain = in.i32();
@@ -400,19 +405,23 @@ bool readSaveGameData(platform::Stream& stream, size_t systemCount, size_t stati
     d.cluesFound = in.i32();
 
     in.enter("[NEWS]");
-    in.textList(d.readNews);
+    in.textList(d.readNews, kLongestSavedName);
     const int32_t articles = in.i32();
     d.articles.assign(articles == 0 || articles == 1 ? in.count(articles, 16) : in.count(-1, 0), {});
-    for (auto& a : d.articles)
-        for (std::string* t : {&a.subject, &a.date, &a.writtenBy, &a.body}) *t = in.text();
+    for (auto& a : d.articles) {
+        a.subject = in.text(kLongestSavedArticleLine);
+        a.date = in.text(kLongestSavedCalendarDate);
+        a.writtenBy = in.text(kLongestSavedArticleLine);
+        a.body = in.text(kLongestSavedArticleBody);
+    }
     for (int i = 0; i < 31; ++i) in.byte();
 
     in.enter("[BUOYS]");
     d.buoys.assign(in.count(in.i32(), 21), {});
     for (auto& b : d.buoys) {
-        b.name = in.text();
+        b.name = in.text(kLongestSavedName);
         b.droppedByPlayer = in.byte();
-        b.start = in.text();
+        b.start = in.text(kLongestSavedClock);
         b.maxLife = in.i32();
         b.x = in.i32();
         b.y = in.i32();
@@ -426,9 +435,9 @@ bool readSaveGameData(platform::Stream& stream, size_t systemCount, size_t stati
         const bool sane = p.width >= 0 && p.height >= 0;
         p.pixels.assign(in.count(sane ? int64_t{p.width} * p.height : -1, 4, true), 0);
         for (int32_t& pixel : p.pixels) pixel = in.i32();
-        in.textList(p.objectsIn);
-        p.dateTaken = in.text();
-        p.timeTaken = in.text();
+        in.textList(p.objectsIn, kLongestSavedName);
+        p.dateTaken = in.text(kLongestSavedCalendarDate);
+        p.timeTaken = in.text(kLongestSavedClock);
         for (uint8_t* v : {&p.ofGoods, &p.ofShips, &p.ofPolice, &p.ofUpgrades}) *v = in.byte();
     }
 
@@ -439,20 +448,20 @@ bool readSaveGameData(platform::Stream& stream, size_t systemCount, size_t stati
     in.i32();
     d.timesEverDocked = in.byte();
     in.enter("[DATA_DISCS]");
-    in.texts(d.dataDiscs, in.byte());
+    in.texts(d.dataDiscs, in.byte(), kLongestSavedName);
     in.enter("[MISSION_DATA_1]");
     for (int32_t& v : d.missionCounters) v = in.i32();
     in.enter("[MISSIONS_ACCEPTED]");
-    in.textList(d.missionsAccepted);
+    in.textList(d.missionsAccepted, kLongestSavedMissionRecord);
     in.enter("[MISSIONS_SUCCESS]");
-    in.textList(d.missionsSucceeded);
+    in.textList(d.missionsSucceeded, kLongestSavedMissionRecord);
     in.enter("[MISSIONS_FAIL]");
-    in.textList(d.missionsFailed);
+    in.textList(d.missionsFailed, kLongestSavedMissionRecord);
 
     in.enter("[UPGRADES]");
     d.upgradesOnSale.assign(in.count(in.i32(), 5), {});
     for (auto& [name, avail] : d.upgradesOnSale) {
-        name = in.text();
+        name = in.text(kLongestSavedName);
         avail = in.byte();
     }
 
@@ -462,7 +471,7 @@ bool readSaveGameData(platform::Stream& stream, size_t systemCount, size_t stati
     in.section("the systems' flags");
     d.systems.assign(in.count(static_cast<int64_t>(systemCount), 6), {});
     for (auto& s : d.systems) {
-        s.name = in.text();
+        s.name = in.text(kLongestSavedName);
         s.visible = in.byte();
         s.destroyed = in.byte();
     }
@@ -470,29 +479,29 @@ bool readSaveGameData(platform::Stream& stream, size_t systemCount, size_t stati
     in.enter("[AVAIL UPGRADES]");
     d.upgradeGrants.assign(in.count(in.i32(), 8), {});
     for (auto& [upgrade, system] : d.upgradeGrants) {
-        upgrade = in.text();
-        system = in.text();
+        upgrade = in.text(kLongestSavedName);
+        system = in.text(kLongestSavedName);
     }
 
     in.enter("[STATION DESTROYED]");
     d.stations.assign(in.count(static_cast<int64_t>(stationCount), 5), {});
     for (auto& s : d.stations) {
-        s.name = in.text();
+        s.name = in.text(kLongestSavedName);
         s.destroyed = in.byte();
     }
 
     in.enter("[PIRATE WANTED LIST]");
-    in.textList(d.wanted);
+    in.textList(d.wanted, kLongestSavedWantedLine);
 
     in.enter("[SPACE BATTLES]");
     d.battles.assign(in.count(in.i32(), 24), {});
     for (auto& b : d.battles) {
-        b.system = in.text();
+        b.system = in.text(kLongestSavedName);
         for (int32_t* v : {&b.police, &b.pirates, &b.life, &b.x, &b.y}) *v = in.i32();
     }
 
     in.enter("[MONEY HISTORY]");
-    in.textList(d.moneyHistory);
+    in.textList(d.moneyHistory, kLongestSavedMoneyLine);
 
     if (!in.ok()) {
         error = in.error();

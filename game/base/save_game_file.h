@@ -3,8 +3,9 @@
 // but never compared, so the order alone fixes the layout. Two lists carry no count (the systems' flags and the
 // stations' flags): their reader is told how many records the running galaxy has.
 //
-// Reading never trusts the file: a short file, a negative or oversized count or text length, or an impossible
-// value makes the read fail with the name of the section it broke in, having filled nothing the caller uses.
+// Reading never trusts the file: a short file, a negative or oversized count or text length (a text longer than
+// the game writes in its place is refused before it is read), or an impossible value makes the read fail with the
+// name of the section it broke in, having filled nothing the caller uses.
 #pragma once
 
 #include <array>
@@ -32,6 +33,41 @@ inline constexpr size_t kMaxSavedByteListLength = 255;
 // The most characters the save list keeps of a text it reads (the header's fields, the captain's name): the
 // rest of a longer text is passed over unread, so a huge text in a file costs the listing nothing.
 inline constexpr size_t kLongestListedText = 256;
+
+// The longest texts the game writes into a save, field by field: a file holding a longer one is damaged, and
+// loading refuses it before reading the text. Each is the sum of the pieces the game makes the field of:
+// - a name (of a ship kind, a station, a system, a person, a ship, an upgrade, a weapon, a data disc or a news
+//   file; a possession, a criminal record line or a plot stage; a file's path), from the game's data, whose lines
+//   are far shorter, or from a script, whose texts the script host holds to this many bytes as the system holds
+//   a path;
+inline constexpr size_t kLongestSavedName = 4096;
+// - a whole number in decimal ("-2147483648");
+inline constexpr size_t kLongestSavedNumber = 11;
+// - a line of a news article file, which the news reader holds to this size, and an article's body: the file's
+//   lines after the first two, each followed by " [BR] " (at most six characters for each byte of the file), or a
+//   story the police or a murder make of a few names.
+inline constexpr size_t kLongestSavedArticleLine = 64 << 10;
+inline constexpr size_t kLongestSavedArticleBody = 8 * kLongestSavedArticleLine;
+// The fields made of those pieces:
+// the ship kind and the experience ("kind, 12");
+inline constexpr size_t kLongestSavedKindAndExperience = kLongestSavedName + 2 + kLongestSavedNumber;
+// the galactic date as the header keeps it ("day,month,year"), and as an article or a photograph does ("day MON
+// year"); the galactic clock ("hh:mm");
+inline constexpr size_t kLongestSavedDate = 3 * kLongestSavedNumber + 2;
+inline constexpr size_t kLongestSavedCalendarDate = 2 * kLongestSavedNumber + 5;
+inline constexpr size_t kLongestSavedClock = 2 * kLongestSavedNumber + 1;
+// the computer's date or time, written through a buffer of this many characters and its end mark;
+inline constexpr size_t kLongestSavedRealClock = 31;
+// a contact: a name, its three-character separator, then a script's text or a station's name, " in " and the
+// name of the station's system;
+inline constexpr size_t kLongestSavedContact = kLongestSavedName + 3 + 2 * kLongestSavedName + 4;
+// a mission's record: its script's path without the extension, "_" and up to 12 letters;
+inline constexpr size_t kLongestSavedMissionRecord = kLongestSavedName + 1 + 12;
+// a wanted-board line: name, "$" and the bounty, kills, ship and system, joined by ", ";
+inline constexpr size_t kLongestSavedWantedLine = 3 * kLongestSavedName + 1 + 2 * kLongestSavedNumber + 4 * 2;
+// a money-history line: its reason (a name after at most "PURCHASE OF SHIP "), "," and the amount.
+inline constexpr size_t kLongestSavedMoneyLine = 17 + kLongestSavedName + 1 + kLongestSavedNumber;
+
 inline constexpr const char* kSaveGameFolder = "save/";
 inline constexpr const char* kSaveGameExtension = ".2961";
 

@@ -45,6 +45,16 @@ platform::ObjectList<cutSceneTalk> cutSceneTalkList;
 namespace {
 
 constexpr int32_t kSpeechDelay = 2000;  // ms of the scene before the first line is spoken
+constexpr int32_t kTitleCardX = 100, kTitleCardY = 170;
+
+// The title as the card shows it, upper-cased in the current font: the characters that begin on the screen, so
+// that a title far wider than the screen costs a frame no more than one that fills it.
+std::string titleCard(const std::string& title) {
+    const int32_t room = platform::graphicsWidth() - kTitleCardX;
+    std::string shown = platform::upper(std::string_view(title).substr(0, static_cast<size_t>(std::max(room, 0))));
+    shown.resize(platform::textLengthWithin(shown, room));
+    return shown;
+}
 
 bool isSunExplosion(const cutScene& scene) { return scene.explodingSystem != nullptr; }
 
@@ -70,31 +80,52 @@ void forGameChannels(bool pause, bool includeChatter) {
 
 }  // namespace
 
-std::vector<std::string> readSceneSection(const std::string& file, const std::string& section) {
-    // A script may name any scene file: a coded one that is missing or cannot be decoded is logged and read as
-    // no lines, so its scene ends at once instead of the game.
+SceneSections SceneSections::read(const std::string& file) {
+    // A script may name any scene file: one that is missing, larger than a scene or cannot be decoded is logged and
+    // read as no sections, so its scene plays empty instead of ending the game. A coded file's size is checked
+    // before it is decoded (its decoded text is shorter still), a plain one's as it is opened.
+    SceneSections scene;
+    if (file.empty()) return scene;  // no file: the scene is empty
+    const auto skipped = [&](const std::string& why) {
+        debugLog("cut scene skipped: " + why);
+        return scene;
+    };
+    const std::string tooLarge = file + " is larger than " + platform::intToText(kLargestSceneFile) + " bytes";
+    if (platform::fileSize(file) > kLargestSceneFile) return skipped(tooLarge);
     std::string resolved, error;
-    if (!tryResolveDataFile(file, resolved, error)) {
-        debugLog("cut scene skipped: " + error);
-        return {};
+    if (!tryResolveDataFile(file, resolved, error)) return skipped(error);
+    const auto in = platform::Stream::open(resolved, platform::OpenMode::Read);
+    if (!in) return skipped("cannot open " + file);
+    if (in->size() > kLargestSceneFile) return skipped(tooLarge);
+    // Outside a section, a line followed by "{" (or directly by "}") is a header; other text is ignored. Only the
+    // first section of a name is kept.
+    std::string header;
+    bool afterLine = false;  // a line outside any section has been read: the header if a section opens now
+    while (!in->eof()) {
+        std::string line = platform::trim(in->readLine());
+        if (!afterLine || (line != "{" && line != "}")) {
+            header = std::move(line);
+            afterLine = true;
+            continue;
+        }
+        const auto [section, first] = scene.sections_.try_emplace(platform::lower(header));
+        if (line == "{") {
+            // A section without its closing "}" runs to the end of the file.
+            while (!in->eof()) {
+                std::string content = platform::trim(in->readLine());
+                if (content == "}") break;
+                if (first) section->second.push_back(std::move(content));
+            }
+        }
+        afterLine = false;
     }
-    const auto lines = platform::readAllLines(resolved);
-    std::vector<std::string> content;
-    if (!lines) return content;
-    const std::string wanted = platform::lower(platform::trim(section));
-    // Outside a section, a line followed by "{" (or directly by "}") is a header; other text is ignored.
-    for (size_t i = 0; i + 1 < lines->size(); ++i) {
-        const std::string next = platform::trim((*lines)[i + 1]);
-        if (next != "{" && next != "}") continue;
-        const bool match = platform::lower(platform::trim((*lines)[i])) == wanted;
-        size_t j = i + 1;
-        if (next == "{")
-            for (++j; j < lines->size() && platform::trim((*lines)[j]) != "}"; ++j)
-                if (match) content.push_back(platform::trim((*lines)[j]));
-        if (match) return content;
-        i = j;  // a section without its closing "}" runs to the end of the file
-    }
-    return content;
+    return scene;
+}
+
+const std::vector<std::string>& SceneSections::operator[](const std::string& name) const {
+    static const std::vector<std::string> kNone;
+    const auto found = sections_.find(platform::lower(platform::trim(name)));
+    return found == sections_.end() ? kNone : found->second;
 }
 
 std::shared_ptr<cutSceneCharacter> cutSceneCharacter::Create(const std::string& name, const std::string& file,
@@ -209,7 +240,8 @@ void cutScene::begin(const std::string& file, const std::string& argument) {
 }
 
 void cutScene::readSections() {
-    const auto background = getData(scriptFile, "background");
+    sections_ = SceneSections::read(scriptFile);
+    const auto& background = getData("background");
     if (!background.empty()) {
         if (platform::lower(background[0]) == "sun explosion") {
             if (background.size() > 1) explodingSystem = getSystemFromName(background[1]);
@@ -219,7 +251,7 @@ void cutScene::readSections() {
             if (!backgroundImage) debugLog("cut scene: could not load the background " + background[0]);
         }
     }
-    for (const std::string& line : getData(scriptFile, "people")) {
+    for (const std::string& line : getData("people")) {
         if (line.empty()) continue;
         const auto field = [&](int32_t i) { return platform::trim(getStringField(line, ",", i)); };
         auto figure = cutSceneCharacter::Create(field(0), field(1), platform::textToInt(field(2)) + originX(),
@@ -227,7 +259,7 @@ void cutScene::readSections() {
                                                 platform::lower(field(5)) == "invisible" ? 0 : 1);
         if (figure) figure->direction = platform::lower(field(4)) == "facing right" ? 1 : -1;
     }
-    for (const std::string& line : getData(scriptFile, "dialogue")) {
+    for (const std::string& line : getData("dialogue")) {
         const auto speaker = getCharFromName(platform::trim(getStringField(line, ":", 0)));
         if (!speaker) {
             if (!line.empty()) debugLog("cut scene: nobody to speak the line " + line);
@@ -236,21 +268,21 @@ void cutScene::readSections() {
         cutSceneTalk::Create(speaker, platform::trim(getStringField(line, ":", 1)));
     }
     delaytime = 2200;
-    for (const std::string& line : getData(scriptFile, "sounds")) {
+    for (const std::string& line : getData("sounds")) {
         const std::string soundFile = platform::trim(getStringField(line, ",", 0));
         if (soundFile.empty() || platform::fileSize(soundFile) <= 0) continue;
         const bool loop = platform::lower(platform::trim(getStringField(line, ",", 1))) == "repeat";
         if (auto sound = platform::loadSound(soundFile, loop)) sounds.push_back(sound);
         else debugLog("cut scene: could not load the sound " + soundFile);
     }
-    const auto text = getData(scriptFile, "text");
+    const auto& text = getData("text");
     titleText = text.empty() ? "" : text[0];
     if (explodingSystem) titleText = explodingSystem->name;
-    const auto animation = getData(scriptFile, "animation");
+    const auto& animation = getData("animation");
     backgroundType = animation.empty() ? "black" : animation[0];
-    const auto sceneScale = getData(scriptFile, "scale");
+    const auto& sceneScale = getData("scale");
     scale = sceneScale.empty() ? 1.0f : static_cast<float>(platform::textToFloat(sceneScale[0]));
-    const auto ambient = getData(scriptFile, "ambientcolour");
+    const auto& ambient = getData("ambientcolour");
     if (!ambient.empty()) {
         const auto channel = [&](int32_t i) { return platform::textToInt(platform::trim(getStringField(ambient[0], ",", i))); };
         ambientRed = channel(0), ambientGreen = channel(1), ambientBlue = channel(2);
@@ -276,6 +308,7 @@ void cutScene::init() {
     // The title card, fading in (2.5 times faster when it has no text).
     float cardAlpha = 0;
     platform::setFont(bigFont);
+    const std::string card = titleCard(titleText);
     while (platform::wrapSub(platform::millisecs(), start) <= delaytime) {
         platform::endProgramIfAsked();
         platform::cls();
@@ -283,7 +316,7 @@ void cutScene::init() {
         cardAlpha = std::min(cardAlpha + (titleText.empty() ? 0.05f : 0.02f), 1.0f);
         platform::setColor(255, 255, 255);
         platform::setAlpha(cardAlpha);
-        platform::drawText(platform::upper(titleText), 100, 170);
+        platform::drawText(card, kTitleCardX, kTitleCardY);
         platform::setAlpha(1);
         platform::flip(-1);
         platform::sleepMillisecs(1);

@@ -5,10 +5,11 @@
 // ("{"), then content lines up to a line that is "}". Sections: "background" (a picture, or "sun explosion" and
 // a system's name), "people" (name, strip file, x, y, facing, visibility), "dialogue" (speaker: text),
 // "sounds" (file[, repeat]), "text" (the title card), "animation" (the stars behind), "scale" and
-// "ambientcolour" (red, green, blue).
+// "ambientcolour" (red, green, blue). The file is read once, and only when it is no larger than a scene.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,8 +66,21 @@ public:
 extern platform::ObjectList<cutSceneCharacter> cutSceneCharacterList;
 extern platform::ObjectList<cutSceneTalk> cutSceneTalkList;
 
-// The content lines of one section of a scene file (empty when the file or the section is missing).
-std::vector<std::string> readSceneSection(const std::string& file, const std::string& section);
+// The most bytes a scene file may hold. A scene is a few hundred bytes to a few kilobytes (its figures, their
+// lines, a title); a larger file is treated as a missing one, so that no file makes a scene read or keep more.
+inline constexpr int64_t kLargestSceneFile = 1 << 20;
+
+// A scene file's sections, read from one reading of the file.
+class SceneSections {
+public:
+    // Every section of the file (none when it is missing, cannot be decoded or is larger than kLargestSceneFile).
+    static SceneSections read(const std::string& file);
+    // The content lines of the section of that name, any case; empty when the file has no such section.
+    const std::vector<std::string>& operator[](const std::string& name) const;
+
+private:
+    std::map<std::string, std::vector<std::string>> sections_;  // by lower-cased name; the first of each name
+};
 
 // The running scene.
 class cutScene {
@@ -82,9 +96,8 @@ public:
     // The tear-down: the game's sounds resumed, the zoom reset, the scene's lists, sounds and pictures dropped.
     void end();
 
-    std::vector<std::string> getData(const std::string& file, const std::string& section) const {
-        return readSceneSection(file, section);
-    }
+    // The content lines of one section of the scene's file, read once by begin.
+    const std::vector<std::string>& getData(const std::string& section) const { return sections_[section]; }
     std::shared_ptr<cutSceneCharacter> getCharFromName(const std::string& name) const;
 
     std::string scriptFile;
@@ -104,6 +117,7 @@ public:
     std::string titleText;
 
 private:
+    SceneSections sections_;
     void init();
     void readSections();
     void setChannelVolumes() const;

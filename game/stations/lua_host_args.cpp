@@ -5,12 +5,16 @@
 
 #include <stdexcept>
 
+#include "game/base/save_game_file.h"
 #include "game/ships/player_ship.h"
 #include "game/ships/person.h"
 #include "platform/maths.h"
 #include "platform/text.h"
 
 namespace game {
+
+// A save holds what a script's text becomes as a name: everything a script makes loads again.
+static_assert(kMaxScriptText <= kLongestSavedName);
 
 playerControlled& scriptPlayerShip() {
     if (!yourShip) throw std::runtime_error("there is no player's ship");

@@ -57,7 +57,7 @@ int32_t* storyVar(int32_t index) {
 }
 
 // How a file the script names must be found: there and not empty (run or shown now), or inside the data folder
-// but perhaps not there (a conversation, opened when it starts and reporting a missing file itself).
+// but perhaps not there (a conversation or a scene, opened when it starts and taking a missing file itself).
 enum class Need { NonEmpty, InsideOnly };
 
 // The game path of a file the script names inside the data folder (see dataFilePath); none when the path leads
@@ -395,9 +395,14 @@ int setPersonScriptFile(E& e) {
 
 int startCutScene(E& e) {
     const HostArgs a(e, "startCutScene", 2);
-    // The program plays the scene here, and the script goes on once it has ended.
-    gameRequests.runScene(RequestKind::PlayCutScene, scriptDataFile(a.text(0), "scene file ", Need::NonEmpty),
-                          a.text(1));
+    // The program plays the scene here, and the script goes on once it has ended. A scene file that is missing
+    // plays as an empty scene, as a missing section is an empty one; a path that leads outside the data folder is
+    // refused.
+    const std::string path = a.text(0);
+    std::string file;
+    if (missingDataFile(path)) debugLog("cut scene " + path + " is missing: the scene plays empty");
+    else file = scriptDataFile(path, "scene file ", Need::InsideOnly);
+    gameRequests.runScene(RequestKind::PlayCutScene, file, a.text(1));
     return 0;
 }
 

@@ -1,6 +1,8 @@
 // Reading a save file whole and checking it against the running galaxy, and telling of a refused load.
 #include "game/stations/save_game_reading.h"
 
+#include <malloc.h>
+
 #include "game/base/diagnostics.h"
 #include "game/ships/ship_kinds.h"
 #include "game/ships/ship_lists.h"
@@ -44,9 +46,8 @@ bool findWhatTheSaveNames(CheckedSaveGame& save, std::string& error) {
     return true;
 }
 
-}  // namespace
-
-std::shared_ptr<const CheckedSaveGame> readCheckedSaveGame(const std::string& path, std::string& error) {
+// The save read whole and checked; null, with the reason, when it cannot be loaded.
+std::shared_ptr<const CheckedSaveGame> readAndCheck(const std::string& path, std::string& error) {
     if (!universe) {
         error = "no galaxy is loaded";
         return nullptr;
@@ -64,6 +65,17 @@ std::shared_ptr<const CheckedSaveGame> readCheckedSaveGame(const std::string& pa
         return nullptr;
     }
     if (!findWhatTheSaveNames(*save, error)) return nullptr;
+    return save;
+}
+
+}  // namespace
+
+std::shared_ptr<const CheckedSaveGame> readCheckedSaveGame(const std::string& path, std::string& error) {
+    auto save = readAndCheck(path, error);
+    // A refused file's read is freed with it, but the allocator keeps freed pages of the heap for the process (up
+    // to twice the largest block freed so far: tens of megabytes in a running game) until a good load's station
+    // visit gives them back. They go back to the system now.
+    if (!save) malloc_trim(0);
     return save;
 }
 

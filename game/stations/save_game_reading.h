@@ -29,7 +29,7 @@ struct CheckedSaveGame {
 inline constexpr size_t kLongestQuotedName = 64;
 
 // Reads `path` whole and finds what it names. Null when the file cannot be read, is no save game, is damaged or
-// names what this galaxy lacks, with the reason in `error`.
+// names what this galaxy lacks, with the reason in `error`; the memory its read took then goes back to the system.
 std::shared_ptr<const CheckedSaveGame> readCheckedSaveGame(const std::string& path, std::string& error);
 
 // Tells of a load refused for `reason`: a line in the error log and an important message on the ticker.

@@ -42,7 +42,7 @@ std::string clockText(const char* format) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char text[32];
+    char text[kLongestSavedRealClock + 1];
     return std::string(text, std::strftime(text, sizeof text, format, &local));
 }
 

@@ -9,6 +9,7 @@
 #include "game/base/diagnostics.h"
 #include "game/base/galactic_time.h"
 #include "game/base/resources.h"
+#include "game/base/save_game_file.h"
 #include "game/ui_kit/notifications.h"
 #include "game/ui_kit/timed_texts.h"
 #include "game/universe/random_pick.h"
@@ -63,7 +64,8 @@ void addSomeNews(const std::shared_ptr<newsArticle>& story, int32_t announce) {
 }
 
 std::shared_ptr<newsArticle> newsArticle::Create(const std::string& file) {
-    const auto lines = platform::readAllLines(file);
+    // So held, the article's lines and its body (at most six characters for each byte of the file) fit a save.
+    const auto lines = platform::readAllLines(file, kLongestSavedArticleLine);
     if (!lines || lines->empty()) {
         debugLog("news article " + file + " could not be read.");
         return nullptr;

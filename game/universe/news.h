@@ -25,7 +25,8 @@ public:
 class newsArticle : public article {
 public:
     // The article of a file, dated today: line 1 the headline, line 2 the source, every further line a body
-    // line followed by " [BR] ". Null (traced) when the file cannot be read or is empty.
+    // line followed by " [BR] ". Null (traced) when the file cannot be read, is empty, or is larger than a save
+    // holds of an article's line (kLongestSavedArticleLine bytes: the game's own are a few hundred).
     static std::shared_ptr<newsArticle> Create(const std::string& file);
 
     int32_t newsHeaderFrame = 0;  // the newspaper header shown for the source

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -14,13 +15,17 @@
 #include "game/frontend/intro.h"
 #include "game/ui_kit/notifications.h"
 #include "game/base/input_sampling.h"
+#include "game/base/encoded_data.h"
 #include "game/base/graphics_mode.h"
 #include "game/base/session.h"
 #include "game/base/settings.h"
 #include "game/base/resources.h"
 #include "game/ships/player_ship.h"
 #include "game/stations/station_interior.h"
+#include "platform/font.h"
+#include "platform/graphics.h"
 #include "platform/pixmap.h"
+#include "platform/text.h"
 #include "platform/sound.h"
 #include "tests/game/audible_mixer.h"
 #include "tests/game/drawing_fixture.h"
@@ -173,12 +178,77 @@ TEST_F(CutSceneTest, SectionsAreFoundByNameInAnyCaseAndABrokenFileDoesNotRunAway
         {"people", {}},
         {"sounds", {"beep.ogg, repeat"}},  // unclosed: runs to the end of the file
     };
-    for (const auto& c : cases) EXPECT_EQ(readSceneSection("scene.txt", c.section), c.lines) << c.section;
-    EXPECT_TRUE(readSceneSection("missing.txt", "text").empty());
+    const SceneSections scene = SceneSections::read("scene.txt");
+    for (const auto& c : cases) EXPECT_EQ(scene[c.section], c.lines) << c.section;
+    EXPECT_TRUE(SceneSections::read("missing.txt")["text"].empty());
     // A coded scene that is missing or will not decode gives no lines; the game goes on.
     write("damaged.ovl", "not a coded file");
-    EXPECT_TRUE(readSceneSection("damaged.ovl", "text").empty());
-    EXPECT_TRUE(readSceneSection("missing.ovl", "text").empty());
+    EXPECT_TRUE(SceneSections::read("damaged.ovl")["text"].empty());
+    EXPECT_TRUE(SceneSections::read("missing.ovl")["text"].empty());
+    // A file larger than a scene, plain or coded, is read as a missing one; one of the largest size is read.
+    const std::string title = "text\r\n{\r\nThe title\r\n}\r\n";
+    std::string largest = title;
+    for (uint32_t n = 1; largest.size() < static_cast<size_t>(kLargestSceneFile);)  // text outside any section
+        largest += static_cast<char>('a' + (n = n * 1103515245 + 12345) % 26);
+    Bytes coded;
+    std::string error;
+    const std::string larger = largest + "x";
+    ASSERT_TRUE(encodeData({reinterpret_cast<const uint8_t*>(larger.data()), larger.size()}, coded, error));
+    write("larger.ovl", std::string(coded.begin(), coded.end()));
+    write("larger.txt", larger);
+    write("largest.txt", largest);
+    EXPECT_TRUE(SceneSections::read("larger.txt")["text"].empty());
+    EXPECT_TRUE(SceneSections::read("larger.ovl")["text"].empty());
+    EXPECT_EQ(SceneSections::read("largest.txt")["text"], std::vector<std::string>{"The title"});
+}
+
+// A title far wider than the screen costs the card what the card shows: each frame draws the characters that begin
+// on the screen, however long the title (here a megabyte).
+TEST_F(CutSceneTest, ATitleFarWiderThanTheScreenIsDrawnAsFarAsTheCardShowsIt) {
+    const std::string title(1'000'000, 'w');
+    write("data/scene.txt", "text\r\n{\r\n" + title + "\r\n}\r\n");
+    cutScene scene;
+    scene.begin("data/scene.txt", "");
+    const std::vector<std::string> cards = recordedTexts();
+    const std::set<std::string> shown(cards.begin(), cards.end());
+    input_->addFrame(keyHitsFrame({platform::key::kEscape}));
+    EXPECT_FALSE(scene.step());
+    scene.end();
+
+    EXPECT_GT(cards.size(), 100u) << "the card shows for its time";
+    ASSERT_EQ(shown.size(), 1u) << "each frame the same";
+    const std::string& card = *shown.begin();
+    const int32_t room = platform::graphicsWidth() - 100;
+    platform::setFont(bigFont);
+    EXPECT_LE(card.size(), static_cast<size_t>(room));
+    EXPECT_EQ(card, platform::upper(title.substr(0, card.size())));
+    EXPECT_GE(platform::textWidth(card), room) << "as far as the screen's edge";
+    EXPECT_LT(platform::textWidth(card.substr(1)), room) << "and no character beyond it";
+}
+
+// So is a spoken word far wider than the screen: each frame draws the characters that begin on the screen.
+TEST_F(CutSceneTest, ASpokenWordFarWiderThanTheScreenIsDrawnAsFarAsTheScreenShowsIt) {
+    writePicture("data/people/ann_10x20_2.png", 20, 20);
+    const std::string word(200'000, 'w');
+    write("data/scene.txt", "people\r\n{\r\nann, data/people/ann_10x20_2.png, 100, 300, facing right, visible\r\n}\r\n"
+                            "dialogue\r\n{\r\nann: " + word + "\r\n}\r\n");
+    cutScene scene;
+    scene.begin("data/scene.txt", "");
+    clock_.advance(2001);
+    platform::recordingBackend()->clearCalls();
+    ASSERT_TRUE(scene.step());
+    ASSERT_EQ(cutSceneTalkList.size(), 1u);
+    const int32_t room = platform::graphicsWidth() - cutSceneTalkList.first()->x;
+    const std::vector<std::string> texts = recordedTexts();
+    input_->addFrame(keyHitsFrame({platform::key::kEscape}));
+    EXPECT_FALSE(scene.step());
+    scene.end();
+
+    ASSERT_EQ(texts.size(), 1u);
+    const std::string& spoken = texts[0];
+    EXPECT_EQ(spoken, platform::upper(word.substr(0, spoken.size())));
+    EXPECT_GE(platform::textWidth(spoken), room) << "as far as the screen's edge";
+    EXPECT_LT(platform::textWidth(spoken.substr(1)), room) << "and no character beyond it";
 }
 
 TEST_F(CutSceneTest, ASpokenLineLastsSevenOrTenFramesACharacter) {

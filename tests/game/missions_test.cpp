@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -48,6 +49,7 @@
 #include "game/universe/star_system.h"
 #include "platform/pixmap.h"
 #include "platform/text.h"
+#include "tests/game/drawing_fixture.h"
 #include "tests/game/mission_fixture.h"
 #include "tests/game/interior_fixture.h"
 #include "tests/game/scripted_input.h"
@@ -734,7 +736,7 @@ TEST_F(MissionTest, ScriptsPlaceAndFindCargoContainersUncoverTheMapAndAskPhotogr
         {"return ItemIsOutsideStation('medical crate', '" + at->name + "')", true, number(0)},
         {"return photoContains('Red Moon')", true, number(1)},
         {"return photoContains('ships')", true, number(0)},
-        {"startCutScene('data/scenes/none.txt', 'x')", false, "Cannot find scene file data/scenes/none.txt."},
+        {"startCutScene('data/../none.txt', 'x')", false, "Cannot find scene file data/../none.txt."},
         {"startCutScene('data/scene.txt')", false, "startCutScene expects 2 arguments"},
         {"makeNebulaVisible(20, 3) makeNebulaVisible(-1, 3) makeNebulaVisible(19.7, 3.2) return 1", true, number(1)},
     };
@@ -774,10 +776,22 @@ TEST_F(MissionTest, ScriptsPlaceAndFindCargoContainersUncoverTheMapAndAskPhotogr
     platform::setInputSource(input);
     answerSceneRequests();  // as the program does at start-up
     expectLua({"startCutScene('data/scene.txt', 'seen it') return 1", true, number(1)});
-    platform::setInputSource(nullptr);
     EXPECT_EQ(player_->record.plotPoint, "SEEN IT");
     EXPECT_TRUE(gameRequests.empty());
     EXPECT_EQ(cutSceneRunning, 0);
+    // A scene file that is missing (in a folder that is missing too, or not) plays an empty scene to its end (a
+    // black card, then the pause after no lines), and the script goes on.
+    for (const char* file : {"data/scenes/none.txt", "data/none.txt"}) {
+        SCOPED_TRACE(file);
+        platform::recordingBackend()->clearCalls();
+        expectLua({"startCutScene('" + std::string(file) + "', 'unseen') return 2", true, number(2)});
+        const auto texts = testing::recordedTexts();
+        EXPECT_TRUE(std::all_of(texts.begin(), texts.end(), [](const auto& text) { return text.empty(); }));
+        EXPECT_EQ(player_->record.plotPoint, "UNSEEN");
+        EXPECT_EQ(cutSceneRunning, 0);
+        player_->record.plotPoint.clear();
+    }
+    platform::setInputSource(nullptr);
 }
 
 TEST_F(MissionTest, AWantedDeadOrAliveRecordPutsThePlayerOnTheWantedListOnce) {

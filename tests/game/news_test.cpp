@@ -11,6 +11,7 @@
 #include "game/ui_kit/timed_texts.h"
 #include "game/base/galactic_time.h"
 #include "game/base/resources.h"
+#include "game/base/save_game_file.h"
 #include "game/universe/news.h"
 #include "game/stations/story_director.h"
 #include "platform/image.h"
@@ -120,6 +121,17 @@ TEST_F(NewsFileTest, AnArticleFileGivesHeadlineSourceAndBodyLines) {
         EXPECT_EQ(story->data, c.body) << c.subject;
         EXPECT_EQ(story->date, "6 MAY 2960");
     }
+}
+
+// An article file is read only as large as a save holds of an article's line; at that size even the longest body
+// (a file of empty lines, each a " [BR] " of its own) fits what a save holds of a body.
+TEST_F(NewsFileTest, AnArticleFileIsReadOnlyAsLargeAsASaveHoldsItsArticle) {
+    put("article.txt", std::string(kLongestSavedArticleLine + 1, 'x'));
+    EXPECT_FALSE(newsArticle::Create("article.txt"));
+    put("article.txt", std::string(kLongestSavedArticleLine, '\n'));
+    const auto story = newsArticle::Create("article.txt");
+    ASSERT_TRUE(story);
+    EXPECT_LE(story->data.size(), kLongestSavedArticleBody);
 }
 
 TEST_F(NewsFileTest, AMissingOrEmptyArticleFileGivesNoArticleAndReleasesNothing) {

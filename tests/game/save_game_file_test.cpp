@@ -173,6 +173,85 @@ TEST_F(SaveGameFileTest, DamagedFilesAreRefusedWithTheSectionNamed) {
     }
 }
 
+// Every text the game writes has a longest form: at it the file reads back, one character more and the file is
+// damaged in that text's section, refused from the text's length before the text is read.
+TEST_F(SaveGameFileTest, ATextLongerThanTheGameWritesInItsPlaceIsRefused) {
+    using D = SaveGameData;
+    using T = const std::string&;
+    struct Case {
+        const char* text;
+        const char* section;
+        size_t longest;
+        void (*set)(D&, T);
+    };
+    const Case cases[] = {
+        {"ship kind, experience", "the header", kLongestSavedKindAndExperience,
+         [](D& d, T t) { d.header.kindAndExperience = t; }},
+        {"date", "[TIME/DATE]", kLongestSavedDate, [](D& d, T t) { d.header.date = t; }},
+        {"clock", "[TIME/DATE]", kLongestSavedClock, [](D& d, T t) { d.header.time = t; }},
+        {"real date", "[TIME/DATE]", kLongestSavedRealClock, [](D& d, T t) { d.header.realDate = t; }},
+        {"real time", "[TIME/DATE]", kLongestSavedRealClock, [](D& d, T t) { d.header.realTime = t; }},
+        {"plot stage", "[TIME/DATE]", kLongestSavedName, [](D& d, T t) { d.header.plotPoint = t; }},
+        {"station", "[POSITION]", kLongestSavedName, [](D& d, T t) { d.header.dockedAt = t; }},
+        {"registration", "[SHIP]", kLongestSavedName, [](D& d, T t) { d.header.shipName = t; }},
+        {"ship kind", "[SHIP]", kLongestSavedName, [](D& d, T t) { d.header.shipKind = t; }},
+        {"upgrade", "[SHIP]", kLongestSavedName, [](D& d, T t) { d.upgrades = {t}; }},
+        {"front weapon", "[SHIP]", kLongestSavedName, [](D& d, T t) { d.frontWeapon = t; }},
+        {"turret weapon", "[SHIP]", kLongestSavedName, [](D& d, T t) { d.turretWeapon = t; }},
+        {"missile", "[SHIP]", kLongestSavedName, [](D& d, T t) { d.missiles = {t}; }},
+        {"crew member", "[SHIP]", kLongestSavedName, [](D& d, T t) { d.crew[4] = t; }},
+        {"route's source", "[TRADE_ROUTES]", kLongestSavedName, [](D& d, T t) { d.tradeRoutes[0].fromSystem = t; }},
+        {"route's destination", "[TRADE_ROUTES]", kLongestSavedName, [](D& d, T t) { d.tradeRoutes[0].toSystem = t; }},
+        {"captain", "[YOU]", kLongestSavedName, [](D& d, T t) { d.captainName = t; }},
+        {"possession", "[YOU]", kLongestSavedName, [](D& d, T t) { d.possessions = {t}; }},
+        {"criminal record", "[YOU]", kLongestSavedName, [](D& d, T t) { d.criminalRecord = {t}; }},
+        {"contact", "[YOU]", kLongestSavedContact, [](D& d, T t) { d.contacts = {t}; }},
+        {"contact's mission done", "[YOU]", kLongestSavedMissionRecord, [](D& d, T t) { d.contactsCompleted = {t}; }},
+        {"contact's mission failed", "[YOU]", kLongestSavedMissionRecord, [](D& d, T t) { d.contactsFailed = {t}; }},
+        {"story person", "[SPECIALPEOPLE]", kLongestSavedName, [](D& d, T t) { d.storyPeople[0].name = t; }},
+        {"story person's station", "[SPECIALPEOPLE]", kLongestSavedName,
+         [](D& d, T t) { d.storyPeople[0].station = t; }},
+        {"story person's talk", "[SPECIALPEOPLE]", kLongestSavedName, [](D& d, T t) { d.storyPeople[0].script = t; }},
+        {"story person's picture", "[SPECIALPEOPLE]", kLongestSavedName,
+         [](D& d, T t) { d.storyPeople[0].preImage = t; }},
+        {"headline read", "[NEWS]", kLongestSavedName, [](D& d, T t) { d.readNews = {t}; }},
+        {"article's subject", "[NEWS]", kLongestSavedArticleLine, [](D& d, T t) { d.articles[0].subject = t; }},
+        {"article's date", "[NEWS]", kLongestSavedCalendarDate, [](D& d, T t) { d.articles[0].date = t; }},
+        {"article's source", "[NEWS]", kLongestSavedArticleLine, [](D& d, T t) { d.articles[0].writtenBy = t; }},
+        {"article's body", "[NEWS]", kLongestSavedArticleBody, [](D& d, T t) { d.articles[0].body = t; }},
+        {"buoy", "[BUOYS]", kLongestSavedName, [](D& d, T t) { d.buoys[0].name = t; }},
+        {"buoy's start", "[BUOYS]", kLongestSavedClock, [](D& d, T t) { d.buoys[0].start = t; }},
+        {"photographed", "[RECON_PHOTOS]", kLongestSavedName, [](D& d, T t) { d.photographs[0].objectsIn = {t}; }},
+        {"photograph's date", "[RECON_PHOTOS]", kLongestSavedCalendarDate,
+         [](D& d, T t) { d.photographs[0].dateTaken = t; }},
+        {"photograph's time", "[RECON_PHOTOS]", kLongestSavedClock, [](D& d, T t) { d.photographs[0].timeTaken = t; }},
+        {"data disc", "[DATA_DISCS]", kLongestSavedName, [](D& d, T t) { d.dataDiscs = {t}; }},
+        {"mission accepted", "[MISSIONS_ACCEPTED]", kLongestSavedMissionRecord,
+         [](D& d, T t) { d.missionsAccepted = {t}; }},
+        {"mission done", "[MISSIONS_SUCCESS]", kLongestSavedMissionRecord,
+         [](D& d, T t) { d.missionsSucceeded = {t}; }},
+        {"mission failed", "[MISSIONS_FAIL]", kLongestSavedMissionRecord, [](D& d, T t) { d.missionsFailed = {t}; }},
+        {"upgrade on sale", "[UPGRADES]", kLongestSavedName, [](D& d, T t) { d.upgradesOnSale[0].first = t; }},
+        {"system's flags", "the systems' flags", kLongestSavedName, [](D& d, T t) { d.systems[2].name = t; }},
+        {"upgrade granted", "[AVAIL UPGRADES]", kLongestSavedName, [](D& d, T t) { d.upgradeGrants[0].first = t; }},
+        {"system granted", "[AVAIL UPGRADES]", kLongestSavedName, [](D& d, T t) { d.upgradeGrants[0].second = t; }},
+        {"station's flag", "[STATION DESTROYED]", kLongestSavedName, [](D& d, T t) { d.stations[1].name = t; }},
+        {"wanted pirate", "[PIRATE WANTED LIST]", kLongestSavedWantedLine, [](D& d, T t) { d.wanted = {t}; }},
+        {"battle's system", "[SPACE BATTLES]", kLongestSavedName, [](D& d, T t) { d.battles[0].system = t; }},
+        {"money history", "[MONEY HISTORY]", kLongestSavedMoneyLine, [](D& d, T t) { d.moneyHistory = {t}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SaveGameData longest = richGame(), tooLong = richGame();
+        c.set(longest, std::string(c.longest, 'x'));
+        c.set(tooLong, std::string(c.longest + 1, 'x'));
+        SaveGameData back;
+        EXPECT_EQ(readBack(bytesOf(longest), back), "");
+        EXPECT_TRUE(back == longest);
+        EXPECT_EQ(readBack(bytesOf(tooLong), back), std::string(c.section) + " is damaged or cut short");
+    }
+}
+
 TEST_F(SaveGameFileTest, TheUncountedListsFollowTheRunningGalaxy) {
     // A galaxy with one system more than the file's reads beyond it and fails; the header alone still reads.
     const std::string bytes = bytesOf(richGame());

@@ -4,7 +4,9 @@
 #include "game/app/save_games.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -563,12 +565,12 @@ TEST_F(SaveGamesTest, ARefusedFileLeavesTheRunningGameWhole) {
     }
 }
 
-// A name the galaxy lacks is quoted cut to 64 characters and "...": a damaged file's name of megabytes reaches
-// neither the ticker nor the error log whole.
+// A name the galaxy lacks is quoted cut to 64 characters and "...": the longest name a save may hold (thousands of
+// characters; a longer one is refused unread) reaches neither the ticker nor the error log whole.
 TEST_F(SaveGamesTest, ARefusalQuotesAHugeUnknownNameCutShort) {
     ASSERT_TRUE(writeSaveGame("save/good.2961"));
     const SaveGameData data = savedData("save/good.2961");
-    const std::string huge(8 << 20, 'q');
+    const std::string huge(kLongestSavedName, 'q');
     SaveGameData unknownKind = data, unknownStation = data, unknownSystem = data;
     unknownKind.header.shipKind = huge;
     unknownStation.header.dockedAt = huge;
@@ -595,6 +597,53 @@ TEST_F(SaveGamesTest, ARefusalQuotesAHugeUnknownNameCutShort) {
         const std::string log = get(kErrorLogPath);
         EXPECT_NE(log.find(cutName + "..."), std::string::npos) << log.substr(0, 200);
         EXPECT_LT(log.size(), 300u);
+    }
+}
+
+// A refused file's read is freed, and the pages it took go back to the system at once, not at the next good load:
+// here a file whose money history takes 40 MB to read and which is cut short at its last byte, chosen on the load
+// page and carried out as a pending load. The allocator is first brought where a running game has it: a large
+// block that has come and gone makes it keep up to twice its size of freed pages for the process.
+TEST_F(SaveGamesTest, WhatARefusedFilesReadTookGoesBackToTheSystem) {
+    ASSERT_TRUE(writeSaveGame("save/good.2961"));
+    const std::string good = get("save/good.2961");
+    constexpr int32_t kEntries = 10000, kLength = 4000;
+    {
+        std::ofstream out("save/long.2961", std::ios::binary);
+        const auto int32 = [&](int32_t value) { out.write(reinterpret_cast<const char*>(&value), 4); };
+        out << good.substr(0, good.rfind("[MONEY HISTORY]") + 15);
+        int32(kEntries);
+        const std::string entry(kLength, 'm');
+        for (int32_t i = 0; i < kEntries; ++i) {
+            int32(kLength);
+            out.write(entry.data(), i + 1 < kEntries ? kLength : kLength - 1);
+        }
+    }
+    const auto residentBytes = [] {
+        std::ifstream statm("/proc/self/statm");
+        int64_t size = 0, resident = 0;
+        statm >> size >> resident;
+        return resident * sysconf(_SC_PAGESIZE);
+    };
+    {
+        std::vector<char> large(30 << 20);
+        volatile char* touched = large.data();
+        touched[0] = 1;
+    }
+    for (const bool onTheLoadPage : {true, false}) {
+        SCOPED_TRACE(onTheLoadPage ? "the load page" : "a pending load");
+        informationList.clear();
+        malloc_trim(0);
+        const int64_t before = residentBytes();
+        if (onTheLoadPage) {
+            requestLoad("save/long.2961");
+        } else {
+            pendingLoadFile = "save/long.2961";
+            processPendingLoad();
+        }
+        EXPECT_LT(residentBytes() - before, int64_t{kEntries} * kLength / 4);
+        ASSERT_EQ(posted().size(), 1u);
+        EXPECT_NE(posted()[0].find("[MONEY HISTORY] IS DAMAGED OR CUT SHORT"), std::string::npos) << posted()[0];
     }
 }
 

@@ -55,6 +55,24 @@ TEST_F(FontTest, BytesAboveAsciiAreLatin1Characters) {
     EXPECT_EQ(font->glyph('\r').advance, 0);
 }
 
+// What of a text drawn from a point begins within a width: each character whose pen position is inside it, and no
+// more characters than pixels however little they move the pen.
+TEST_F(FontTest, TheLengthWithinAWidthCountsTheCharactersThatBeginInsideIt) {
+    FontPtr font = loadFont(kFontPath, 16);
+    ASSERT_TRUE(font);
+    setFont(font);
+    const int w = font->glyph('W').advance;
+    const std::string text = "WWWWWWWWWW";
+    const struct {
+        int width;
+        size_t length;
+    } cases[] = {{0, 0}, {-5, 0}, {1, 1}, {w, 1}, {w + 1, 2}, {3 * w, 3}, {100 * w, text.size()}};
+    for (const auto& c : cases) EXPECT_EQ(textLengthWithin(text, c.width), c.length) << c.width;
+    EXPECT_EQ(textLengthWithin(std::string(1000, '\r'), 40), 40u) << "characters that do not move the pen";
+    setFont(nullptr);
+    EXPECT_EQ(textLengthWithin(text, 1000), 0u);
+}
+
 TEST_F(FontTest, SmoothedGlyphsHavePartialCoverageAndUnsmoothedOnesDoNot) {
     auto coverageLevels = [](const FontPtr& font) {
         bool partial = false;
