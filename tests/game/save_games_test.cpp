@@ -605,6 +605,9 @@ TEST_F(SaveGamesTest, ARefusalQuotesAHugeUnknownNameCutShort) {
 // page and carried out as a pending load. The allocator is first brought where a running game has it: a large
 // block that has come and gone makes it keep up to twice its size of freed pages for the process.
 TEST_F(SaveGamesTest, WhatARefusedFilesReadTookGoesBackToTheSystem) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator holds freed memory in its quarantine";
+#endif
     ASSERT_TRUE(writeSaveGame("save/good.2961"));
     const std::string good = get("save/good.2961");
     constexpr int32_t kEntries = 10000, kLength = 4000;
