@@ -225,12 +225,14 @@ KRL_EXPORT(int, KRL_StartTimeOut, (int milliseconds))
 KRL_EXPORT(const char*, KRL_GetStackTrace, (void))
 
 /* ---- Debugging. A context being debugged runs its modules' instrumented code: a run stops at breakpoints and
-   steps with result 30, after which the host pushes what KRL_OnDebugStep answers and runs again. Level 0 is the
-   current function, level k the caller k calls further out. The last four are the debugger link, which never
-   touches the last error. ---- */
+   steps with result 30, after which the host pushes what KRL_OnDebugStep answers and runs again. The run goes on
+   where it stopped, taking that answer first, whatever ran above it meanwhile (entry points, Delete methods, with
+   stops of their own) and however its module was instrumented again or replaced. Level 0 is the current
+   function, level k the caller k calls further out. The last four are the debugger link, which never touches the
+   last error. ---- */
 
 /* Starts and ends debugging the context (its modules are instrumented while any context debugs them); 1, or 0 with
-   code 7. */
+   code 7. Once debugging ends, the context's runs standing at stops go on without the debugger's answer. */
 KRL_EXPORT(int, KRL_StartDebug, (KRL_Context context))
 KRL_EXPORT(int, KRL_EndDebug, (KRL_Context context))
 /* The number of call levels of the context (frames in use minus one, -1 with none in use); -1 with code 7. */

@@ -190,7 +190,7 @@ int Context::selectEntryPoint(int32_t entryPoint) {
     positionAfterRequest = false;
     setCurrentModule(mappedIndex);
     setCurrentFunction(functionIndex);
-    selectedAbove.push_back(resumption);
+    selectedAbove.push_back(stateBelow());
     resumption = resumptionAsLeft();
     if (debugging) recordDebugLevel(*this, callee, ints.top, floats.top, strings.top, objects.top);
     return 1;
@@ -279,8 +279,25 @@ void Context::endFailedRuns(const SlotCounts& arguments) {
     setCurrentModule(-1);
 }
 
+Resumption* Context::resumptionAt(int frame) {
+    if (frame < 0) return &resumption;
+    if (deleteRunDepth != 0 && deleteRunEndsRun && frame == deleteRunDepth - 1) return &beforeDeleteRun.resumption;
+    if (frame + 1 >= frames.used() || frames.at(frame + 1).entry) return nullptr;
+    // Host frames are the frames without a function above the bottom one (which keeps an idle context's state).
+    std::size_t hostFrames = 0;
+    for (int i = 1; i <= frame + 1; ++i) hostFrames += frames.at(i).entry ? 0 : 1;
+    return &selectedAbove[hostFrames - 1].resumption;
+}
+
+void Context::resumeStateBelow(const StateBelow& below) {
+    resumption = below.resumption;
+    if (resumption.request != kRunDebugStop) return;
+    stepCommand = below.stepCommand;
+    stepDepth = below.stepDepth;
+}
+
 void Context::endEntryPoint() {
-    resumption = selectedAbove.back();
+    resumeStateBelow(selectedAbove.back());
     selectedAbove.pop_back();
 }
 

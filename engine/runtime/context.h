@@ -57,10 +57,20 @@ struct Resumption {
     bool resumable() const { return ints != nullptr; }
 };
 
-// Where the function entered at one frame height keeps its variables while the context is debugged: the record,
-// and per value class the index from the stack's base of the function's slot 0.
+// A state that the host started other script code above (an entry point, or the collector's Delete methods), as it
+// goes on once that code is done: its resumption and, for a run standing at a debugger stop, the step command and
+// depth it stopped with, which the code above may change, so that the stopped run's hook still takes the answer.
+struct StateBelow {
+    Resumption resumption;
+    int32_t stepCommand = 1;
+    int32_t stepDepth = 0;
+};
+
+// Where the function entered at one frame height keeps its variables while the context is debugged: its entry in
+// its mapping (which stays in place when the module is replaced), and per value class the index from the stack's
+// base of the function's slot 0.
 struct DebugLevel {
-    const FunctionRecord* record = nullptr;
+    const FunctionEntry* entry = nullptr;
     std::array<int32_t, 8> firstCell{};
 };
 
@@ -138,7 +148,14 @@ public:
     void endDebug();
 
     Resumption resumption;
-    std::vector<Resumption> selectedAbove;  // per host frame: the resumption of the state it was selected above
+    std::vector<StateBelow> selectedAbove;  // per host frame: the state it was selected above
+    StateBelow stateBelow() const { return {resumption, stepCommand, stepDepth}; }
+    // Makes a state below current again.
+    void resumeStateBelow(const StateBelow& below);
+    // The resumption with which the state kept in call frame `frame` goes on (-1: the current state's): for the
+    // frame below a host frame, that of the state the entry point was selected above; for the frame below a Delete
+    // run the host runs, that of the state the collection found; none for a call's frame.
+    Resumption* resumptionAt(int frame);
 
     // The object handles made by ObjectToHandle in this context.
     ObjectHandles handles;
@@ -155,7 +172,7 @@ public:
     // The Delete run ends the run (it was started by the host), restoring the resumption and request position the
     // context had; otherwise it began at a main program's return, which the run then completes.
     bool deleteRunEndsRun = false;
-    Resumption resumptionBeforeDeleteRun;
+    StateBelow beforeDeleteRun;
     bool positionAfterRequestBeforeDeleteRun = false;
     // What the collector kept for the pending Delete methods although nothing else reaches it; garbage until the
     // Delete run has ended.
