@@ -199,8 +199,12 @@ KRL_EXPORT(int, KRL_PushInt, (int value))
 KRL_EXPORT(int, KRL_PushFloat, (float value))
 KRL_EXPORT(int, KRL_PushString, (const char* text))
 /* Pop the top value of the selected context's int, float or string stack; 0, 0.0 or "" with code 7 or code 1
-   "Value stack is empty". The text of KRL_PopString is valid until the next KRL_PopString, and until then it stays
-   charged to the script heap (the memory "!heapLimit" bounds, see KRL_CreateCommandSet). */
+   "Value stack is empty". The host pops only its own cells: above a run that stands (waiting on a request or
+   command, at a debugger stop, suspended, or ended with -1) they are the cells above what that run owns, as for
+   KRL_SelectEntryPoint (a request's or command's arguments and the place of its answer are the host's), and a pop
+   of the run's own cell answers as an empty stack does. The text of KRL_PopString is valid until the next
+   KRL_PopString, and until then it stays charged to the script heap (the memory "!heapLimit" bounds, see
+   KRL_CreateCommandSet). */
 KRL_EXPORT(int, KRL_PopInt, (void))
 KRL_EXPORT(float, KRL_PopFloat, (void))
 KRL_EXPORT(const char*, KRL_PopString, (void))
