@@ -199,8 +199,12 @@ KRL_EXPORT(int, KRL_PushInt, (int value))
 KRL_EXPORT(int, KRL_PushFloat, (float value))
 KRL_EXPORT(int, KRL_PushString, (const char* text))
 /* Pop the top value of the selected context's int, float or string stack; 0, 0.0 or "" with code 7 or code 1
-   "Value stack is empty". The text of KRL_PopString is valid until the next KRL_PopString, and until then it stays
-   charged to the script heap (the memory "!heapLimit" bounds, see KRL_CreateCommandSet). */
+   "Value stack is empty". The host pops only its own cells: above a run that stands (waiting on a request or
+   command, at a debugger stop, suspended, or ended with -1) they are the cells above what that run owns, as for
+   KRL_SelectEntryPoint (a request's or command's arguments and the place of its answer are the host's), and a pop
+   of the run's own cell answers as an empty stack does. The text of KRL_PopString is valid until the next
+   KRL_PopString, and until then it stays charged to the script heap (the memory "!heapLimit" bounds, see
+   KRL_CreateCommandSet). */
 KRL_EXPORT(int, KRL_PopInt, (void))
 KRL_EXPORT(float, KRL_PopFloat, (void))
 KRL_EXPORT(const char*, KRL_PopString, (void))
@@ -225,12 +229,14 @@ KRL_EXPORT(int, KRL_StartTimeOut, (int milliseconds))
 KRL_EXPORT(const char*, KRL_GetStackTrace, (void))
 
 /* ---- Debugging. A context being debugged runs its modules' instrumented code: a run stops at breakpoints and
-   steps with result 30, after which the host pushes what KRL_OnDebugStep answers and runs again. Level 0 is the
-   current function, level k the caller k calls further out. The last four are the debugger link, which never
-   touches the last error. ---- */
+   steps with result 30, after which the host pushes what KRL_OnDebugStep answers and runs again. The run goes on
+   where it stopped, taking that answer first, whatever ran above it meanwhile (entry points, Delete methods, with
+   stops of their own) and however its module was instrumented again or replaced. Level 0 is the current
+   function, level k the caller k calls further out. The last four are the debugger link, which never touches the
+   last error. ---- */
 
 /* Starts and ends debugging the context (its modules are instrumented while any context debugs them); 1, or 0 with
-   code 7. */
+   code 7. Once debugging ends, the context's runs standing at stops go on without the debugger's answer. */
 KRL_EXPORT(int, KRL_StartDebug, (KRL_Context context))
 KRL_EXPORT(int, KRL_EndDebug, (KRL_Context context))
 /* The number of call levels of the context (frames in use minus one, -1 with none in use); -1 with code 7. */

@@ -162,9 +162,7 @@ int Context::selectEntryPoint(int32_t entryPoint) {
     // stacks. Above a run that stands (suspended, or failed) they must lie above what that run owns, or the function
     // would take the run's own values as its arguments.
     const bool aboveRun = currentEntry != nullptr;
-    const StackTops below =
-        aboveRun ? standingRunTops()
-                 : StackTops{ints.emptyTop(), floats.emptyTop(), strings.emptyTop(), objects.emptyTop()};
+    const StackTops below = standingRunTops();
     const long pushed[4] = {ints.top - below.ints, floats.top - below.floats, strings.top - below.strings,
                             objects.top - below.objects};
     for (int c = 0; c < 4; ++c) {
@@ -190,13 +188,14 @@ int Context::selectEntryPoint(int32_t entryPoint) {
     positionAfterRequest = false;
     setCurrentModule(mappedIndex);
     setCurrentFunction(functionIndex);
-    selectedAbove.push_back(resumption);
+    selectedAbove.push_back(stateBelow());
     resumption = resumptionAsLeft();
     if (debugging) recordDebugLevel(*this, callee, ints.top, floats.top, strings.top, objects.top);
     return 1;
 }
 
 StackTops Context::standingRunTops() const {
+    if (!currentEntry) return {ints.emptyTop(), floats.emptyTop(), strings.emptyTop(), objects.emptyTop()};
     if (!resumption.resumable()) return failedRunTops;
     StackTops tops{resumption.ints, resumption.floats, resumption.strings, resumption.objects};
     switch (awaitedAnswerClass()) {
@@ -212,17 +211,7 @@ StackTops Context::standingRunTops() const {
 int Context::awaitedAnswerClass() const {
     const int32_t request = resumption.request;
     if (request == kRunDebugStop) return VALUE_INT;  // the debugger's step command
-    if (request >= commandIdBase) {
-        const std::vector<CommandLink>& links = currentMapped->commandLinks;
-        for (std::size_t b = 0; b < links.size(); ++b) {
-            CallShape shape;
-            if (links[b].readyId == request &&
-                commandBindingShape(commandSet(), currentModule->commandBindings[b], shape)) {
-                return shape.resultClass < VALUE_INT_ARRAY ? shape.resultClass : -1;
-            }
-        }
-        return -1;
-    }
+    if (request >= commandIdBase) return currentMapped->answerClassBefore(codePosition);  // right after its CMD
     const HostRequestInfo* info = hostRequestInfo(request);
     if (!info || info->answered == HostValue::NONE) return -1;
     if (info->answered != HostValue::MEMBER) return valueClassOf(info->answered);
@@ -279,13 +268,31 @@ void Context::endFailedRuns(const SlotCounts& arguments) {
     setCurrentModule(-1);
 }
 
+Resumption* Context::resumptionAt(int frame) {
+    if (frame < 0) return &resumption;
+    if (deleteRunDepth != 0 && deleteRunEndsRun && frame == deleteRunDepth - 1) return &beforeDeleteRun.resumption;
+    if (frame + 1 >= frames.used() || frames.at(frame + 1).entry) return nullptr;
+    // Host frames are the frames without a function above the bottom one (which keeps an idle context's state).
+    std::size_t hostFrames = 0;
+    for (int i = 1; i <= frame + 1; ++i) hostFrames += frames.at(i).entry ? 0 : 1;
+    return &selectedAbove[hostFrames - 1].resumption;
+}
+
+void Context::resumeStateBelow(const StateBelow& below) {
+    resumption = below.resumption;
+    if (resumption.request != kRunDebugStop) return;
+    stepCommand = below.stepCommand;
+    stepDepth = below.stepDepth;
+}
+
 void Context::endEntryPoint() {
-    resumption = selectedAbove.back();
+    resumeStateBelow(selectedAbove.back());
     selectedAbove.pop_back();
 }
 
 void Context::abandonFailedRun() {
     failedRunTops = {ints.top, floats.top, strings.top, objects.top};
+    resumption = Resumption{};
     if (deleteRunDepth != 0) abandonDeleteRun();
     records.abandon();
 }

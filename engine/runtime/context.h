@@ -40,27 +40,44 @@ struct StackTops {
     ObjectHeader** objects = nullptr;
 };
 
+// The top of a resumption that no run meets: it lies above every cell of every stack.
+template <class T>
+T* noTop() {
+    return reinterpret_cast<T*>(~uintptr_t{0} - alignof(T) + 1);
+}
+
 // What a suspended run needs before it may go on: after a request, the host's answer must leave the int, float,
-// string and object stacks as the request needs them (its arguments taken, its answer pushed); after a time-out or
-// a stop they must be as the run left them; after a failure the run does not go on.
+// string and object stacks as the request needs them (its arguments taken, its answer pushed); after a stop, as the
+// run left them with the debugger's answer pushed; after a time-out, as the run left them; after a failure the run
+// does not go on. The cells above the tops a run awaits are the host's.
 struct Resumption {
     // The tops the run expects on the int, float, string and object stacks; none (no run to resume) at first and
     // after a failure.
-    int32_t* ints = nullptr;
-    float* floats = nullptr;
-    Text* strings = nullptr;
-    ObjectHeader** objects = nullptr;
+    int32_t* ints = noTop<int32_t>();
+    float* floats = noTop<float>();
+    Text* strings = noTop<Text>();
+    ObjectHeader** objects = noTop<ObjectHeader*>();
     int32_t request = 0;  // the request or command the host answers, 0 for none
 
-    // After a failure no stack can match.
-    void endRun() { ints = nullptr; }
-    bool resumable() const { return ints != nullptr; }
+    // After a failure no stack can match; the other tops follow when the run has ended (Context::abandonFailedRun).
+    void endRun() { ints = noTop<int32_t>(); }
+    bool resumable() const { return ints != noTop<int32_t>(); }
 };
 
-// Where the function entered at one frame height keeps its variables while the context is debugged: the record,
-// and per value class the index from the stack's base of the function's slot 0.
+// A state that the host started other script code above (an entry point, or the collector's Delete methods), as it
+// goes on once that code is done: its resumption and, for a run standing at a debugger stop, the step command and
+// depth it stopped with, which the code above may change, so that the stopped run's hook still takes the answer.
+struct StateBelow {
+    Resumption resumption;
+    int32_t stepCommand = 1;
+    int32_t stepDepth = 0;
+};
+
+// Where the function entered at one frame height keeps its variables while the context is debugged: its entry in
+// its mapping (which stays in place when the module is replaced), and per value class the index from the stack's
+// base of the function's slot 0.
 struct DebugLevel {
-    const FunctionRecord* record = nullptr;
+    const FunctionEntry* entry = nullptr;
     std::array<int32_t, 8> firstCell{};
 };
 
@@ -138,7 +155,20 @@ public:
     void endDebug();
 
     Resumption resumption;
-    std::vector<Resumption> selectedAbove;  // per host frame: the resumption of the state it was selected above
+    // Per value class from int to object, the request, command or debugger stop that the host's pops at the place of
+    // an answer last found to answer a value of that class, where all its answers are of one class (not a host
+    // field's or global's value), so that the next pops know at once (run_exports.cpp); -1 (no request) for none.
+    // Forgotten when command links are made again or unlinked.
+    static constexpr std::array<int32_t, 4> kNoneAnswering{-1, -1, -1, -1};
+    std::array<int32_t, 4> answering = kNoneAnswering;
+    std::vector<StateBelow> selectedAbove;  // per host frame: the state it was selected above
+    StateBelow stateBelow() const { return {resumption, stepCommand, stepDepth}; }
+    // Makes a state below current again.
+    void resumeStateBelow(const StateBelow& below);
+    // The resumption with which the state kept in call frame `frame` goes on (-1: the current state's): for the
+    // frame below a host frame, that of the state the entry point was selected above; for the frame below a Delete
+    // run the host runs, that of the state the collection found; none for a call's frame.
+    Resumption* resumptionAt(int frame);
 
     // The object handles made by ObjectToHandle in this context.
     ObjectHandles handles;
@@ -155,7 +185,7 @@ public:
     // The Delete run ends the run (it was started by the host), restoring the resumption and request position the
     // context had; otherwise it began at a main program's return, which the run then completes.
     bool deleteRunEndsRun = false;
-    Resumption resumptionBeforeDeleteRun;
+    StateBelow beforeDeleteRun;
     bool positionAfterRequestBeforeDeleteRun = false;
     // What the collector kept for the pending Delete methods although nothing else reaches it; garbage until the
     // Delete run has ended.
@@ -249,6 +279,14 @@ public:
     // One entry per level, innermost first, up to the first host frame: "name <file:line>", joined by CR LF.
     std::string stackTrace() const;
 
+    // The tops of the cells that the run standing below the host owns, above which lie the host's: the arguments of
+    // a new entry point, the values the host pops. A failed run's as it failed, a suspended run's without the answer
+    // it awaits (in whose place the host's cells begin; the arguments of a request or command are the host's); the
+    // empty stacks' when no run stands.
+    StackTops standingRunTops() const;
+    // The value class of the answer the suspended run awaits; -1 for none.
+    int awaitedAnswerClass() const;
+
     // Resumption as the stacks stand now.
     Resumption resumptionAsLeft(int32_t request = 0) const {
         return Resumption{ints.top, floats.top, strings.top, objects.top, request};
@@ -268,12 +306,6 @@ private:
     // freed) but the `arguments` cells on top of each, which the host pushed for the entry point being selected and
     // which move down to the stack's base. The context is then idle.
     void endFailedRuns(const SlotCounts& arguments);
-    // The tops of the cells that the run standing below a new entry point owns: a failed run's as it failed, a
-    // suspended run's without the answer it awaits (in whose place the host's cells begin; the arguments of a
-    // request or command are the host's).
-    StackTops standingRunTops() const;
-    // The value class of the answer the suspended run awaits; -1 for none.
-    int awaitedAnswerClass() const;
     // The request site of the current function's CMD at the offset in its run code; none for a command.
     const RequestSite* requestSiteAt(int32_t runOffset) const;
     // Lets every open text chain go, with the texts they started from and the storage of their tails.

@@ -34,6 +34,8 @@ void Context::endDebug() {
         if (!mapping->debugged) continue;
         mapping->debugged = false;
         mapping->module->debugRelease();
+        // Code that other contexts keep debugging stays hooked: a stop of this context there is let go all the same.
+        if (mapping->module->debuggingUsers > 0) StandingPositions(*mapping->module).restore();
     }
     debugLevels = {};
 }
@@ -43,7 +45,7 @@ void recordDebugLevel(Context& ctx, const FunctionEntry& entry, const int32_t* i
     const int height = ctx.frames.used() - 1;
     if (height < 0 || static_cast<std::size_t>(height) >= ctx.debugLevels.size()) return;
     DebugLevel& level = ctx.debugLevels[static_cast<std::size_t>(height)];
-    level.record = entry.record;
+    level.entry = &entry;
     const int32_t used[VALUE_CLASS_COUNT] = {
         static_cast<int32_t>(ints - ctx.ints.base() + 1),
         static_cast<int32_t>(floats - ctx.floats.base() + 1),
@@ -114,8 +116,9 @@ int debugMarker(Context& ctx, int opcode) {
             if (!validStep(ctx.stepCommand)) return failMarker(ctx);
             if (!stopsHere(ctx)) return kDebugGoOn;
             break;
-        default: {  // DBG_SRC_LINE_MARKER_END: the host has pushed the debugger's answer to the stop before it
-            if (!validStep(ctx.stepCommand) || !stopsHere(ctx)) return kDebugGoOn;
+        default: {  // DBG_SRC_LINE_MARKER_END: where a stop left the run, it takes the answer the host pushed
+            if (ctx.resumption.request != kRunDebugStop) return kDebugGoOn;
+            ctx.resumption.request = 0;  // taken once; the hooks met later in this run have none to take
             const int32_t command = *ctx.ints.top--;
             if (!validStep(command)) return failMarker(ctx);
             ctx.stepCommand = command;
@@ -145,19 +148,18 @@ bool debugLevelAt(const Context& ctx, int level, DebugLevelView& view) {
     const int height = debugStackHeight(ctx);
     if (level < 0 || level >= height) return false;
     view = DebugLevelView{};
-    int32_t mappedIndex;
-    int32_t functionIndex;
+    const FunctionEntry* entry;
     if (level == 0) {
-        mappedIndex = ctx.currentMappedIndex;
-        functionIndex = ctx.currentFunction();
+        entry = ctx.currentEntry;
         view.offset = ctx.codeOffset() - (ctx.positionAfterRequest ? 1 : 0);
     } else {
         // A caller stands on its call, whose last byte lies just before the position it returns to.
         const CallFrame& frame = ctx.frames.at(height - level + 1);
-        mappedIndex = frame.entry ? frame.entry->mappedIndex : -1;
-        functionIndex = frame.entry ? frame.entry->index : -1;
+        entry = frame.entry;
         view.offset = frame.codeOffset - 1;
     }
+    const int32_t mappedIndex = entry ? entry->mappedIndex : -1;
+    const int32_t functionIndex = entry ? entry->index : -1;
     if (functionIndex < 0 || mappedIndex < 0 || static_cast<std::size_t>(mappedIndex) >= ctx.mappedModules.size()) {
         return true;
     }
@@ -168,7 +170,7 @@ bool debugLevelAt(const Context& ctx, int level, DebugLevelView& view) {
         return true;
     }
     const auto tableIndex = static_cast<std::size_t>(height - level);
-    if (ctx.debugging && tableIndex < ctx.debugLevels.size() && ctx.debugLevels[tableIndex].record == view.record) {
+    if (ctx.debugging && tableIndex < ctx.debugLevels.size() && ctx.debugLevels[tableIndex].entry == entry) {
         view.cells = &ctx.debugLevels[tableIndex];
     }
     return true;

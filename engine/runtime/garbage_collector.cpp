@@ -327,7 +327,7 @@ int Context::collectGarbage(bool endsRun) {
     sweep(*this);
     garbagePossible = false;
 
-    const Resumption before = resumption;
+    const StateBelow before = stateBelow();
     const bool afterRequest = positionAfterRequest;
     const int result = scheduleDeleteMethod(*this);
     if (result != 1) {
@@ -337,7 +337,7 @@ int Context::collectGarbage(bool endsRun) {
     deleteRunEndsRun = endsRun;
     if (endsRun) {
         // The host runs the Delete methods now; afterwards the context is as the host left it.
-        resumptionBeforeDeleteRun = before;
+        beforeDeleteRun = before;
         positionAfterRequestBeforeDeleteRun = afterRequest;
         resumption = resumptionAsLeft();
         positionAfterRequest = false;
@@ -352,7 +352,7 @@ int Context::finishDeleteMethod() {
     if (next == 1) return 1;
     endDeleteRun(*this);
     if (deleteRunEndsRun) {
-        resumption = resumptionBeforeDeleteRun;
+        resumeStateBelow(beforeDeleteRun);
         positionAfterRequest = positionAfterRequestBeforeDeleteRun;
     }
     return next;

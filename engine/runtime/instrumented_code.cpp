@@ -83,34 +83,11 @@ InstrumentedCode instrument(const FunctionRecord& record, bool debugInformation)
     return copy;
 }
 
-// A position of one function of the module, kept as a plain-code offset while the code changes under it.
-struct KeptPosition {
-    int32_t* offset;  // a call frame's offset, or null for the context's current position
-    Context* context;
-    const FunctionRecord* record;
-    int32_t plain;
-};
-
 // Runs `change` on the module's code forms with every mapping of the module, in every context, and every position
 // that a suspended run holds in it carried over to the code that runs afterwards.
 template <class Change>
 void changeRunningCode(Module& module, Change change) {
-    std::vector<KeptPosition> kept;
-    for (Context* context : engine().liveContexts) {
-        for (int i = 0; i < context->frames.used(); ++i) {
-            CallFrame& frame = context->frames.at(i);
-            if (!frame.entry ||
-                context->mappedModules[static_cast<std::size_t>(frame.entry->mappedIndex)]->module != &module) {
-                continue;
-            }
-            const FunctionRecord* record = module.function(frame.entry->index);
-            if (record) kept.push_back({&frame.codeOffset, context, record, plainCodeOffset(*record, frame.codeOffset)});
-        }
-        if (context->currentModule == &module && context->currentEntry) {
-            kept.push_back({nullptr, context, context->currentRecord(),
-                            plainCodeOffset(*context->currentRecord(), context->codeOffset())});
-        }
-    }
+    const StandingPositions positions(module);
     change();
     for (Context* context : engine().liveContexts) {
         for (const auto& mapping : context->mappedModules) {
@@ -118,19 +95,7 @@ void changeRunningCode(Module& module, Change change) {
             for (FunctionEntry& entry : mapping->functions) mapping->prepareRunCodeOf(entry);
         }
     }
-    for (const KeptPosition& position : kept) {
-        const int32_t offset = runCodeOffset(*position.record, position.plain);
-        if (position.offset) {
-            *position.offset = offset;
-        } else {
-            Context& context = *position.context;
-            context.codePosition = context.currentEntry->code + offset;
-            // A run stopped for the debugger on code that has lost its hooks goes on without the debugger's answer.
-            if (context.resumption.request == kRunDebugStop && !runsHooked(*position.record)) {
-                context.resumption = context.resumptionAsLeft();
-            }
-        }
-    }
+    positions.restore();
 }
 
 // Writes one byte of a function's instrumented code, and the same byte of every mapping's run code.
@@ -164,6 +129,50 @@ int32_t plainCodeOffset(const FunctionRecord& record, int32_t runOffset) {
 
 int32_t runCodeOffset(const FunctionRecord& record, int32_t plainOffset) {
     return runsHooked(record) ? record.lineTable.instrumentedOffset(plainOffset) : plainOffset;
+}
+
+StandingPositions::StandingPositions(const Module& module) {
+    const auto keep = [&](Context* context, int frame, const FunctionEntry& entry, int32_t runOffset) {
+        const int32_t plain = plainCodeOffset(*entry.record, runOffset);
+        // A hook's second byte is the one position inside a hook: the line's own position is its first.
+        const bool atStop = runsHooked(*entry.record) && runCodeOffset(*entry.record, plain) == runOffset - 1;
+        kept_.push_back({context, frame, plain, atStop});
+    };
+    for (Context* context : engine().liveContexts) {
+        for (int i = 0; i < context->frames.used(); ++i) {
+            const CallFrame& frame = context->frames.at(i);
+            if (frame.entry &&
+                context->mappedModules[static_cast<std::size_t>(frame.entry->mappedIndex)]->module == &module) {
+                keep(context, i, *frame.entry, frame.codeOffset);
+            }
+        }
+        if (context->currentModule == &module && context->currentEntry) {
+            keep(context, -1, *context->currentEntry, context->codeOffset());
+        }
+    }
+}
+
+void StandingPositions::restore() const {
+    for (const Kept& position : kept_) {
+        Context& context = *position.context;
+        // The entries stayed in place and hold the code that runs now.
+        const FunctionEntry& entry =
+            position.frame < 0 ? *context.currentEntry : *context.frames.at(position.frame).entry;
+        const bool inHook = position.atStop && runsHooked(*entry.record) && context.debugging;
+        const int32_t offset = runCodeOffset(*entry.record, position.plain) + (inHook ? 1 : 0);
+        if (position.frame < 0) {
+            context.codePosition = entry.code + offset;
+        } else {
+            context.frames.at(position.frame).codeOffset = offset;
+        }
+        // A stop whose hook is gone, or in a context no longer debugged: the run goes on at the line (over its
+        // hook, which the context passes) without the debugger's answer.
+        Resumption* resumption = position.atStop && !inHook ? context.resumptionAt(position.frame) : nullptr;
+        if (resumption && resumption->resumable() && resumption->request == kRunDebugStop) {
+            --resumption->ints;
+            resumption->request = 0;
+        }
+    }
 }
 
 int32_t sourceLineAt(const FunctionRecord& record, int32_t runOffset) {

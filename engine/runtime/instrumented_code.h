@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace kestrel {
 
+class Context;
 class FunctionRecord;
+class Module;
 
 // The code the function runs now: its instrumented copy while its module is debugged, else its plain code.
 std::span<const uint8_t> activeCode(const FunctionRecord& record);
@@ -22,6 +25,27 @@ bool runsHooked(const FunctionRecord& record);
 // A position in the running code as a position in the plain code, and back.
 int32_t plainCodeOffset(const FunctionRecord& record, int32_t runOffset);
 int32_t runCodeOffset(const FunctionRecord& record, int32_t plainOffset);
+
+// Where suspended runs stand in one module's code (the current positions and call frames of every context), kept
+// as plain-code positions while the module's code changes under them (instrumented or plain, or the content of a
+// replacement), then put on the code that runs afterwards. A run standing at a debugger stop stays inside its
+// line's hook, on the step that takes the debugger's answer; where the code has lost its hooks, or the context no
+// longer debugs, it goes on at that line without an answer.
+class StandingPositions {
+public:
+    explicit StandingPositions(const Module& module);
+    // Puts every kept position on the code that the mappings of the module run now.
+    void restore() const;
+
+private:
+    struct Kept {
+        Context* context;
+        int frame;  // the call frame's index, -1 for the current position
+        int32_t plain;
+        bool atStop;  // inside a hook, where a stop leaves the run
+    };
+    std::vector<Kept> kept_;
+};
 
 // The source line and file of a position in the running code.
 int32_t sourceLineAt(const FunctionRecord& record, int32_t runOffset);

@@ -93,6 +93,7 @@ bool MappedModule::gatherFunctions() {
         return false;
     }
     commandLinks.assign(module->commandBindings.size(), CommandLink{});
+    context->answering = Context::kNoneAnswering;
     for (std::size_t b = 0; b < commandLinks.size(); ++b) {
         const CommandBinding& binding = module->commandBindings[b];
         commandLinks[b].compiledId = binding.commandId;
@@ -101,6 +102,9 @@ bool MappedModule::gatherFunctions() {
         if (commandBindingShape(context->commandSet(), binding, shape)) {
             commandLinks[b].answer = answerChange(shape);
             commandLinks[b].answerKeepsStacks = commandLinks[b].answer == AnswerChange{};
+            if (shape.resultClass < VALUE_INT_ARRAY) {
+                commandLinks[b].answerClass = static_cast<int8_t>(shape.resultClass);
+            }
         }
     }
     module->resultArrayDimensions.resize(static_cast<std::size_t>(module->functionCount()));
@@ -351,6 +355,7 @@ int32_t MappedModule::resolveCommandId(int32_t binding, CommandSet* commandSet) 
 
 void MappedModule::unlinkCommands() {
     for (CommandLink& link : commandLinks) link.unlink(context->dynamic);
+    context->answering = Context::kNoneAnswering;
 }
 
 }  // namespace kestrel

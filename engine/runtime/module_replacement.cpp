@@ -188,13 +188,8 @@ bool Module::replace(Module& replacement) {
         }
     }
 
-    // Where suspended runs stand in this module's code, as plain-code offsets: the code moves with the new content.
-    std::vector<std::pair<Context*, int32_t>> positions;
-    for (Context* context : engine().liveContexts) {
-        if (context->currentModule == this && context->currentEntry) {
-            positions.emplace_back(context, plainCodeOffset(*context->currentRecord(), context->codeOffset()));
-        }
-    }
+    // Where suspended runs stand in this module's code: the code moves with the new content.
+    const StandingPositions positions(*this);
 
     debuggingUsers += replacement.debuggingUsers;
     flags = replacement.flags;
@@ -229,10 +224,7 @@ bool Module::replace(Module& replacement) {
             if (mapping->module == this && (!mapping->gatherFunctions() || !mapping->mapClasses())) return false;
         }
     }
-    for (const auto& [context, offset] : positions) {
-        // The entry stayed in place and now holds the new record and code.
-        context->codePosition = context->currentEntry->code + runCodeOffset(*context->currentRecord(), offset);
-    }
+    positions.restore();
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -328,6 +329,34 @@ TEST_F(DebuggingTest, EndingTheSessionGivesTheModuleItsPlainCodeBack) {
     EXPECT_EQ(KRL_PopInt(), 3);
 }
 
+// Ending the session lets every stop of the context go, not just the current one: a stop below an entry point
+// selected above it, and a stop in code that stays hooked because another context debugs the module. Each run then
+// goes on without the debugger's answer.
+TEST_F(DebuggingTest, EndingTheSessionLetsEveryStopOfTheContextGo) {
+    ASSERT_EQ(KRL_StartDebug(host.context()), 1);
+    ASSERT_EQ(KRL_SetBreakPoint("<string>", kInnerFirstLine, 1), 1);
+    ASSERT_EQ(startOuter(1), 30);
+    KRL_PushInt(5);
+    ASSERT_EQ(KRL_SelectEntryPoint(KRL_FindEntryPoint(host.context(), module_, "doubled")), 1);
+    ASSERT_EQ(runOn(), 30);
+    ASSERT_EQ(KRL_EndDebug(host.context()), 1);
+    ASSERT_EQ(runOn(), 0) << host.lastError();
+    EXPECT_EQ(KRL_PopInt(), 10);
+    ASSERT_EQ(runOn(), 0) << host.lastError();
+    EXPECT_EQ(KRL_PopInt(), 3);
+
+    const KRL_Context other = KRL_CreateContext(host.commandSet(), 0);
+    ASSERT_EQ(KRL_MapModule_(other, module_), 1) << host.lastError();
+    ASSERT_EQ(KRL_StartDebug(other), 1);
+    ASSERT_EQ(KRL_StartDebug(host.context()), 1);
+    ASSERT_EQ(startOuter(2), 30);
+    ASSERT_EQ(KRL_EndDebug(host.context()), 1);
+    EXPECT_TRUE(runsHooked(*module().function(module().findFunction("doubled"))));
+    ASSERT_EQ(runOn(), 0) << host.lastError();
+    EXPECT_EQ(KRL_PopInt(), 5);
+    KRL_DeleteContext(other);
+}
+
 TEST_F(DebuggingTest, QueriesCheckTheirContextLevelAndIndex) {
     ASSERT_EQ(KRL_StartDebug(host.context()), 1);
     EXPECT_EQ(KRL_GetContextStackHeight(host.context()), -1);  // no frame in use
@@ -465,6 +494,209 @@ TEST_F(DebuggingTest, AReportedScriptErrorGoesToStderrOnlyWhileDebugging) {
     unsetenv(kDebuggerPortVariable);
     close(closed.socket);
 }
+
+// A run standing at a debugger stop goes on exactly where it stopped, at the step that takes the debugger's answer,
+// whatever the host did meanwhile, in either edition: nothing; an entry point selected and run above the stop (its
+// own stops answered with run on), without arguments or with the host's int, float and text; a collection whose
+// Delete method the host runs (stopping in it too); or the module replaced by a recompilation of the same source. The loop's stop is then answered with each step command, every later stop
+// with the same one up to a stop at the Return: the int locals at every stop, the result and the host commands are
+// those of the stop left alone, and an invalid answer is refused whatever came between.
+class StoppedRunTest : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override { ASSERT_TRUE(engine_.loaded()) << engine_.path(); }
+    const kestrel_test::EngineApi& api() const { return host_.api(); }
+
+    // The test command set with classes, for a Collectable class.
+    static inline const std::string commandSet_ = std::string(kestrel_test::kTestCommandSet) + "!classes\n";
+    kestrel_test::EngineLibrary engine_{GetParam()};
+    kestrel_test::ScriptHost host_{kestrel_test::EngineApi::of(engine_), commandSet_.c_str()};
+};
+
+TEST_P(StoppedRunTest, ItGoesOnWhereItStoppedWhateverTheHostDidMeanwhile) {
+    // Line numbers below are those of this text.
+    const std::string script = R"(Function side%()
+    Return Get()
+End Function
+Function mixed%(a%, b#, c$)
+    Print c
+    Return a + b * 2
+End Function
+Function adjust%(n%)
+    Return n - 11 + 22 - 33
+End Function
+Function loops%()
+    Local i% = 11, j% = 22, k% = 33, n%, total%
+    Local a%, b%, c%
+    For a = 1 To 2
+        For b = 1 To 2
+            For c = 1 To 2
+                n = Twice(a * 100 + b * 10 + c)
+                total = total + adjust(n) + i - 11 + j - 22 + k - 33
+            Next
+        Next
+    Next
+    Return total
+End Function
+Type Bin Extends Collectable
+    Method Delete()
+        Print "binned"
+    End Method
+End Type
+Function litter%()
+    Local thrown.Bin = New Bin
+    Return 0
+End Function
+)";
+    constexpr int kLoopLine = 17;
+    constexpr int kReturnLine = 22;
+    constexpr int kFlags = KRL_CF_DEBUG_INFO | KRL_CF_VARIABLES_INFO;
+    const KRL_Module module = host_.compile(script, kFlags);
+    ASSERT_NE(module, 0u) << host_.lastError();
+    ASSERT_EQ(api().KRL_MapModule_(host_.context(), module), 1) << host_.lastError();
+    ASSERT_EQ(host_.run(module), 0) << host_.lastError();
+    ASSERT_EQ(api().KRL_StartDebug(host_.context()), 1);
+
+    int twiceCalls = 0;
+    const auto runServing = [&] {
+        int result;
+        while ((result = api().KRL_Run()) >= kestrel_test::kGetCommand) {
+            if (result == kestrel_test::kTwiceCommand) ++twiceCalls;
+            host_.serve(result);
+        }
+        return result;
+    };
+    // Script code run above the loop's stop to its end, its own stops answered with run on.
+    const auto runThroughStops = [&] {
+        int result = runServing();
+        while (result == 30) {
+            api().KRL_PushInt(1);
+            result = runServing();
+        }
+        EXPECT_EQ(result, 0) << host_.lastError();
+    };
+    // An entry point run so; its int result.
+    const auto runAbove = [&](const char* function) {
+        EXPECT_EQ(api().KRL_SelectEntryPoint(api().KRL_FindEntryPoint(host_.context(), module, function)), 1)
+            << host_.lastError();
+        runThroughStops();
+        return api().KRL_PopInt();
+    };
+    // Level 0 at a stop: its function and line, and its int locals.
+    const auto stopView = [&] {
+        const KRL_Context context = host_.context();
+        std::string view = std::string(api().KRL_GetContextFuncName(context, 0)) + "@" +
+                           std::to_string(api().KRL_GetContextSourceLine(context, 0));
+        for (int i = 0; i < api().KRL_CountContextLocals(context, 0); ++i) {
+            view += std::string(" ") + api().KRL_GetContextLocalVarName(context, 0, i) + "=" +
+                    api().KRL_GetContextLocalVarDesc(context, 0, i);
+        }
+        return view;
+    };
+
+    const struct {
+        const char* what;
+        std::function<void()> meanwhile;
+    } rows[] = {
+        {"nothing", [] {}},
+        {"an entry point without arguments", [&] { EXPECT_EQ(runAbove("side"), 42); }},
+        {"an entry point with the host's int, float and text",
+         [&] {
+             api().KRL_PushInt(5);
+             api().KRL_PushFloat(2.5f);
+             api().KRL_PushString("abc");
+             host_.printed.clear();
+             EXPECT_EQ(runAbove("mixed"), 10);
+             EXPECT_EQ(host_.printed, std::vector<std::string>{"abc"});
+         }},
+        {"the collector's Delete method run by the host",
+         [&] {
+             host_.printed.clear();
+             EXPECT_EQ(runAbove("litter"), 0);
+             ASSERT_EQ(api().KRL_GarbageCollect_(host_.context()), 1);
+             runThroughStops();
+             EXPECT_EQ(host_.printed, std::vector<std::string>{"binned"});
+         }},
+        {"the module replaced by the same source",
+         [&] {
+             const KRL_Module again = api().KRL_CompileString(script.c_str(), host_.commandSet(),
+                                                              host_.moduleName().c_str(), kFlags);
+             ASSERT_NE(again, 0u) << host_.lastError();
+             EXPECT_EQ(api().KRL_ReplaceModule(module, again), 1) << host_.lastError();
+         }},
+    };
+    const struct {
+        const char* what;
+        int answer;
+    } answers[] = {{"run on", 1}, {"step over", 2}, {"step into", 3}};
+
+    struct Outcome {
+        std::vector<std::string> stops;
+        int result = 0;
+        int twiceCalls = 0;
+    };
+    std::vector<Outcome> alone;  // row "nothing", per answer
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto stopInTheLoop = [&] {
+            api().KRL_ClearBreakPoints();
+            ASSERT_EQ(api().KRL_SelectEntryPoint(api().KRL_FindEntryPoint(host_.context(), module, "loops")), 1);
+            ASSERT_EQ(api().KRL_SetBreakPoint("", kLoopLine, 1), 1);
+            twiceCalls = 0;
+            // A step left over from the case before stops at the first line: on to the breakpoint.
+            int result = runServing();
+            while (result == 30 && api().KRL_GetContextSourceLine(host_.context(), 0) != kLoopLine) {
+                api().KRL_PushInt(1);
+                result = runServing();
+            }
+            ASSERT_EQ(result, 30) << host_.lastError();
+            row.meanwhile();
+            api().KRL_ClearBreakPoints();
+            ASSERT_EQ(api().KRL_SetBreakPoint("", kReturnLine, 1), 1);
+        };
+        for (std::size_t a = 0; a < std::size(answers); ++a) {
+            SCOPED_TRACE(answers[a].what);
+            ASSERT_NO_FATAL_FAILURE(stopInTheLoop());
+            Outcome outcome;
+            outcome.stops.push_back(stopView());
+            int result = 30;
+            while (result == 30) {
+                api().KRL_PushInt(answers[a].answer);
+                result = runServing();
+                if (result == 30) outcome.stops.push_back(stopView());
+            }
+            ASSERT_EQ(result, 0) << host_.lastError();
+            outcome.result = api().KRL_PopInt();
+            outcome.twiceCalls = twiceCalls;
+            if (alone.size() < std::size(answers)) {
+                EXPECT_EQ(outcome.result, 2488);
+                EXPECT_EQ(outcome.twiceCalls, 8);
+                EXPECT_EQ(outcome.stops.front(), "loops@17 i=11 j=22 k=33 n=0 total=0 a=1 b=1 c=1");
+                EXPECT_EQ(outcome.stops.back(), "loops@22 i=11 j=22 k=33 n=444 total=2488 a=3 b=3 c=3");
+                alone.push_back(outcome);
+                continue;
+            }
+            EXPECT_EQ(outcome.stops, alone[a].stops);
+            EXPECT_EQ(outcome.result, alone[a].result);
+            EXPECT_EQ(outcome.twiceCalls, alone[a].twiceCalls);
+        }
+        SCOPED_TRACE("an invalid answer");
+        ASSERT_NO_FATAL_FAILURE(stopInTheLoop());
+        api().KRL_PushInt(7);
+        EXPECT_EQ(runServing(), -1);
+        EXPECT_EQ(host_.lastCode(), 1);
+        EXPECT_EQ(host_.lastError(), "Invalid value returned by KRL_DBG_OnDebugStep()");
+    }
+    // Steps into stop inside adjust, steps over do not.
+    EXPECT_GT(alone[2].stops.size(), alone[1].stops.size());
+    api().KRL_ClearBreakPoints();
+    api().KRL_EndDebug(host_.context());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEditions, StoppedRunTest,
+                         testing::Values(kestrel_test::kFullEdition, kestrel_test::kRuntimeEdition),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param == kestrel_test::kFullEdition ? "Full" : "Runtime");
+                         });
 
 }  // namespace
 }  // namespace kestrel

@@ -267,7 +267,8 @@ TEST_F(HostObjectsTest, FieldsAreReadAndWrittenThroughTheDeclaringTypesFieldIds)
 }
 
 // While a run waits for a host field's value the host may call into the script: the request's handle and field id
-// and the place of the answer (a text here) are the host's, the waiting function's local is not.
+// and the place of the answer (a text here) are the host's, the waiting function's local is not, for the entry
+// point's arguments and for the host's pops alike.
 TEST_F(HostObjectsTest, AnEntryPointAboveAFieldRequestTakesOnlyWhatTheHostPushed) {
     const int ann = make(ship, "Ann");
     const KRL_Module module = host.load("Function named$(s.Ship)\nLocal keep$ = \"!\"\nReturn s\\name + keep\n"
@@ -286,6 +287,9 @@ TEST_F(HostObjectsTest, AnEntryPointAboveAFieldRequestTakesOnlyWhatTheHostPushed
     ASSERT_EQ(KRL_SelectEntryPoint(joined), 1) << KRL_GetLastErrorMsg();
     ASSERT_EQ(KRL_Run(), 0) << KRL_GetLastErrorMsg();
     EXPECT_STREQ(KRL_PopString(), "xy");
+    // The host's pops stop there too: below the place of the answer lies the local.
+    EXPECT_STREQ(KRL_PopString(), "");
+    EXPECT_STREQ(KRL_GetLastErrorMsg(), "Value stack is empty");
     KRL_PushString("Bo");  // the field's value
     ASSERT_EQ(KRL_Run(), 0) << KRL_GetLastErrorMsg();
     EXPECT_STREQ(KRL_PopString(), "Bo!");

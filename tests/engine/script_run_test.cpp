@@ -94,6 +94,7 @@ TEST_P(ScriptRunTest, StackTraceAndNestedCallsWhileACommandIsPending) {
 // Above a run that stands, waiting on a command or failed, an entry point's arguments are only cells above what
 // that run owns (a command's arguments and the place of its answer are the host's): too few is refused and touches
 // nothing, so the run's own values never become arguments and the waiting run resumes with its locals as they were.
+// The host's pops stop at the same line.
 TEST_P(ScriptRunTest, AnEntryPointAboveAStandingRunTakesOnlyWhatTheHostPushed) {
     const KRL_Module module = compileAndMap(
         "Function joined$(a$, b$)\nReturn a + \"+\" + b\nEnd Function\n"
@@ -124,6 +125,29 @@ TEST_P(ScriptRunTest, AnEntryPointAboveAStandingRunTakesOnlyWhatTheHostPushed) {
     EXPECT_EQ(popString(), "mine");
     ASSERT_EQ(run(), 0) << lastError();
     EXPECT_EQ(popInt(), 0);
+    const auto popsNothing = [&](auto popped, auto none) {
+        EXPECT_EQ(popped, none);
+        EXPECT_EQ(lastCode(), 1);
+        EXPECT_EQ(lastError(), "Value stack is empty");
+    };
+
+    // Print waits with its text not popped, which the entry point takes as its first argument. The pop the host then
+    // makes for Print reaches only the waiting run's own local: it answers as an empty stack does, and a text pushed
+    // in its place does not resume the run.
+    ASSERT_EQ(select(module, "waits"), 1) << lastError();
+    ASSERT_EQ(run(), kPrintCommand) << lastError();
+    api().KRL_PushString("two");
+    ASSERT_EQ(select(module, "joined"), 1) << lastError();
+    ASSERT_EQ(run(), 0) << lastError();
+    EXPECT_EQ(popString(), "waiting+two");
+    popsNothing(popString(), "");
+    api().KRL_PushString("host");
+    EXPECT_EQ(run(), -1);
+    EXPECT_EQ(popString(), "host");
+    ASSERT_EQ(run(), kPrintCommand) << lastError();
+    EXPECT_EQ(popString(), "mine");
+    ASSERT_EQ(run(), 0) << lastError();
+    EXPECT_EQ(popInt(), 0);
 
     // Twice waits for an int: its argument's cell, taken, and its answer's place are the host's, the local is not.
     ASSERT_EQ(select(module, "doubles"), 1) << lastError();
@@ -138,12 +162,25 @@ TEST_P(ScriptRunTest, AnEntryPointAboveAStandingRunTakesOnlyWhatTheHostPushed) {
     pushInt(14);
     ASSERT_EQ(run(), 0) << lastError();
     EXPECT_EQ(popInt(), 21);
+    // The same with Twice's argument not popped: the entry point's result lies in the place of Twice's answer, where
+    // the host pops it; below lies the waiting run's local.
+    ASSERT_EQ(select(module, "doubles"), 1) << lastError();
+    ASSERT_EQ(run(), kTwiceCommand) << lastError();
+    pushInt(1);
+    ASSERT_EQ(select(module, "added"), 1) << lastError();
+    ASSERT_EQ(run(), 0) << lastError();
+    EXPECT_EQ(popInt(), 8);
+    popsNothing(popInt(), 0);
+    pushInt(14);
+    ASSERT_EQ(run(), 0) << lastError();
+    EXPECT_EQ(popInt(), 21);
 
     // A failed run's values stay its own: the refusal leaves the run standing for its stack trace.
     ASSERT_EQ(select(module, "fails"), 1) << lastError();
     ASSERT_EQ(run(), -1);
     EXPECT_EQ(lastError(), "Line 19 of file '<string>': Division by zero");
     const std::string trace = stackTrace();
+    popsNothing(popString(), "");
     api().KRL_PushString("one");
     refused("joined", "joined$($,$)");
     EXPECT_EQ(stackTrace(), trace);
@@ -155,12 +192,15 @@ TEST_P(ScriptRunTest, AnEntryPointAboveAStandingRunTakesOnlyWhatTheHostPushed) {
 }
 
 TEST_P(ScriptRunTest, TimeOutSuspendsAnEndlessLoop) {
-    const KRL_Module loop = compileAndMap("Global n%\nWhile 1\nn = n + 1\nWend\n");
+    const KRL_Module loop = compileAndMap("Global n%\nLocal inc% = 1\nWhile 1\nn = n + inc\nWend\n");
     ASSERT_NE(loop, 0u);
     ASSERT_EQ(select(loop, "_main"), 1);
     const int mainEntry = api().KRL_GetSelectedEntryPoint();
     ASSERT_EQ(api().KRL_StartTimeOut(50), 1);
     EXPECT_EQ(api().KRL_RunWithTimeOut(), 1);
+    // The suspended run owns every cell it left: a pop reaches none of them.
+    EXPECT_EQ(popInt(), 0);
+    EXPECT_EQ(lastError(), "Value stack is empty");
     // A later run continues the same loop, still inside the main program.
     EXPECT_EQ(api().KRL_GetSelectedEntryPoint(), mainEntry);
     ASSERT_EQ(api().KRL_StartTimeOut(10), 1);
