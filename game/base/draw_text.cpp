@@ -30,6 +30,7 @@ void SString::Print(std::string_view text, int32_t atX, int32_t atY, int32_t lin
 
 void SString::wrap() {
     word_list.clear();
+    linesFont_.reset();
     std::string word;
     for (char c : datastring) {
         if (c == ' ') {
@@ -46,52 +47,63 @@ void SString::wrap() {
     word_list.push_back(word);
 }
 
+void SString::breakLines() {
+    lines_.clear();
+    std::string line;
+    for (const std::string& word : word_list) {
+        if (word == "[BR]") {
+            lines_.push_back(std::move(line));
+            line.clear();
+        } else if (line.empty()) {
+            line = word;  // a word wider than the line stands alone on it
+        } else if (platform::textWidth(line + " " + word) > width) {
+            lines_.push_back(std::move(line));
+            line = word;
+        } else {
+            line += " " + word;
+        }
+    }
+    lines_.push_back(std::move(line));
+    linesFont_ = platform::currentFont();
+    linesWidth_ = width;
+}
+
 int32_t SString::Draw(int32_t shadow) {
     if (big == 1) platform::setFont(bigFont);
+    if (!linesFont_ || linesFont_ != platform::currentFont() || linesWidth_ != width) breakLines();
     const int32_t sample = platform::textHeight("THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG");
-    const int32_t lineHeight = std::max(sample + sample / 4, 1);
-    // Lines are drawn only near the viewport: within the height of "X" above or below it.
+    const int64_t lineHeight = std::max(sample + sample / 4, 1);
     const platform::DrawState& state = platform::currentDrawState();
     const platform::Viewport view = state.viewport;
-    const int32_t margin = platform::textHeight("X");
     // A line is drawn as far as it shows: what begins past the viewport's right edge is left out, so that a word far
     // wider than the view costs a frame no more than a line that fills it. Turned or mirrored text is drawn whole.
     const bool upright = state.rotation == 0 && state.scaleX > 0 && platform::currentFont();
     const double room = upright ? (view.x + view.width - x - state.originX) / state.scaleX : 0;
     const int shownWidth = static_cast<int>(std::clamp(std::ceil(room), 0.0, static_cast<double>(INT32_MAX)));
-    int32_t lineY = y;
-    auto drawLine = [&](const std::string& line) {
-        const bool visible = lineY >= view.y - margin && lineY <= view.y + view.height + margin;
-        if (visible) {
-            const size_t shown = upright ? platform::textLengthWithin(line, shownWidth) : line.size();
-            const std::string_view text(line.data(), shown);
-            if (shadow == 1) {
-                drawShadowText(text, static_cast<float>(x), static_cast<float>(lineY));
-            } else {
-                platform::drawText(text, static_cast<float>(x), static_cast<float>(lineY));
-            }
-        }
-        return visible;
+    // Line i stands at y + i line heights; only the lines near the viewport are drawn: within the height of "X"
+    // above or below it.
+    const int64_t margin = platform::textHeight("X");
+    const auto count = static_cast<int64_t>(lines_.size());
+    const auto lineAt = [&](int64_t offset) {  // the first line at or below y + offset
+        return std::clamp(offset <= 0 ? -(-offset / lineHeight) : (offset + lineHeight - 1) / lineHeight,
+                          int64_t{0}, count);
     };
-    std::string line;
-    for (const std::string& word : word_list) {
-        if (word == "[BR]") {
-            drawLine(line);
-            line.clear();
-            lineY += lineHeight;
-        } else if (line.empty()) {
-            line = word;  // a word wider than the line stands alone on it
-        } else if (platform::textWidth(line + " " + word) > width) {
-            drawLine(line);
-            line = word;
-            lineY += lineHeight;
+    const int64_t first = lineAt(view.y - margin - y);
+    const int64_t end = lineAt(view.y + view.height + margin + 1 - y);
+    for (int64_t i = first; i < end; ++i) {
+        const std::string& line = lines_[static_cast<size_t>(i)];
+        const std::string_view text(line.data(), upright ? platform::textLengthWithin(line, shownWidth) : line.size());
+        const auto lineY = static_cast<float>(y + i * lineHeight);
+        if (shadow == 1) {
+            drawShadowText(text, static_cast<float>(x), lineY);
         } else {
-            line += " " + word;
+            platform::drawText(text, static_cast<float>(x), lineY);
         }
     }
-    lineY += drawLine(line) ? 2 * lineHeight : lineHeight;
+    // The height counts every line, and one more when the last is in view.
+    const bool lastShown = count - 1 >= first && count - 1 < end;
     platform::setFont(smallFont);
-    return std::abs(y - lineY) / lineHeight;
+    return static_cast<int32_t>(std::min<int64_t>(count + (lastShown ? 1 : 0), INT32_MAX));
 }
 
 int32_t drawWrappedText(std::string_view text, int32_t x, int32_t y, int32_t width, int32_t shadow) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/font.h"
 #include "platform/image.h"
 #include "platform/text.h"
 
@@ -14,7 +15,9 @@ namespace game {
 // The text in black one pixel down and right, then in the current colour, which is kept.
 void drawShadowText(std::string_view text, float x, float y);
 
-// A text laid out as words: Print stores and splits it, Draw walks the stored words.
+// A text laid out as words: Print stores and splits it, Draw breaks the words into lines and draws those in view.
+// The lines are kept for the font and width they were broken for, so that a text drawn every frame is broken once
+// and each frame costs the lines it shows.
 class SString {
 public:
     // Stores the trimmed text and where to draw it, and splits it into words.
@@ -25,11 +28,20 @@ public:
     // the viewport are counted but not drawn. The small font is current afterwards.
     int32_t Draw(int32_t shadow);
 
-    platform::TextList word_list;
+    platform::TextList word_list;  // changed through Print and wrap, which let the kept lines go
     std::string datastring;
     int32_t x = 0, y = 0;
     int32_t width = 0;
     int32_t big = 0;  // 1: drawn in the big font
+
+private:
+    // Breaks word_list into lines_ at `width` in the current font: a line takes words while it fits (a word wider
+    // than the line stands alone on it), and "[BR]" ends one.
+    void breakLines();
+
+    platform::TextList lines_;
+    platform::FontPtr linesFont_;  // the font lines_ were measured in; none while they are to be broken again
+    int32_t linesWidth_ = 0;
 };
 
 // Lays out the upper-cased text at `width` and draws it; returns the lines used x 0.9, truncated.

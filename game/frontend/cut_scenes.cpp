@@ -168,6 +168,7 @@ std::shared_ptr<cutSceneTalk> cutSceneTalk::Create(const std::shared_ptr<cutScen
     auto line = std::make_shared<cutSceneTalk>();
     line->c = speaker;
     line->txt = text;
+    line->said_.Print(platform::upper(text), 0, 0, 300);
     const auto length = static_cast<int32_t>(text.size());
     line->life = length > 9 ? length * 7 : length * 10;
     cutSceneTalkList.add(line);
@@ -178,13 +179,18 @@ bool cutSceneTalk::updateAndDraw() {
     --life;
     fade = std::min(fade, 1.0f) + 0.04f;
     if (mouseHit1 != 0) life = -1;
-    const std::string shown = platform::upper(txt);
-    const int32_t t = platform::textWidth(shown);
+    if (saidFont_ != platform::currentFont()) {
+        saidFont_ = platform::currentFont();
+        saidWidth_ = platform::textWidth(platform::upper(txt));
+    }
+    const int32_t t = saidWidth_;
     x = t >= 300 ? c->x + c->w / 2 - 150 : c->x + c->w / 2 - t / 2;
     y = c->y - c->h - 70;
     c->talking = 1;
     platform::setAlpha(fade);
-    drawWrappedText(shown, x, y - 10, 300, 0);
+    said_.x = x;
+    said_.y = y - 10;
+    said_.Draw(0);
     platform::setAlpha(1);
     if (life >= 0) return true;
     c->talking = 0;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/base/draw_text.h"
 #include "platform/image.h"
 #include "platform/object_list.h"
 #include "platform/sound.h"
@@ -61,6 +62,13 @@ public:
     int32_t life = 0;
     std::shared_ptr<cutSceneCharacter> c;
     float fade = 0;
+
+private:
+    // The line upper-cased and broken into lines once, and its width in the font it was measured in, so that each
+    // frame of a long line costs what it shows.
+    SString said_;
+    platform::FontPtr saidFont_;
+    int32_t saidWidth_ = 0;
 };
 
 extern platform::ObjectList<cutSceneCharacter> cutSceneCharacterList;

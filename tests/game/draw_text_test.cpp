@@ -67,6 +67,34 @@ TEST_F(DrawText, LinesOutsideTheViewportAreCountedNotDrawn) {
     EXPECT_EQ(texts(), (std::vector<std::string>{"AAAA", "AAAA", "BBBB", "BBBB", "CCCC", "CCCC"}));
 }
 
+// A text drawn again keeps its lines while its width and font stay, and is broken again when they change; each
+// draw shows the lines within the height of "X" (16) of the viewport, wherever the viewport stands in the text.
+TEST_F(DrawText, EachDrawShowsTheLinesInViewOfTheTextBrokenForItsWidth) {
+    SString s;
+    s.Print("AAAA BBBB CCCC DDDD", 0, 0, 45);
+    struct Case {
+        int32_t width, viewTop, viewHeight;
+        std::vector<std::string> shown;
+        int32_t lines;
+    };
+    const Case cases[] = {
+        {45, 30, 20, {"BBBB", "CCCC", "DDDD"}, 5},  // lines at 20, 40 and 60 of 0..60; the last shown
+        {45, 0, 10, {"AAAA", "BBBB"}, 4},           // lines at 0 and 20
+        {45, 100, 50, {}, 4},                       // below the text
+        {45, -60, 50, {"AAAA"}, 4},                 // above it, down to 6
+        {95, 5, 10, {"AAAA BBBB", "CCCC DDDD"}, 3},  // wider: two lines, at 0 and 20
+        {45, 57, 0, {"DDDD"}, 5},                   // narrow again: four lines, the last at 60 of 41..73
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " wide, viewport from " + std::to_string(c.viewTop));
+        s.width = c.width;
+        platform::setViewport(0, c.viewTop, 800, c.viewHeight);
+        platform::recordingBackend()->clearCalls();
+        EXPECT_EQ(s.Draw(0), c.lines);
+        EXPECT_EQ(texts(), c.shown);
+    }
+}
+
 TEST_F(DrawText, DrawWrappedTextUpperCasesAndScalesTheLineCount) {
     EXPECT_EQ(drawWrappedText("short text", 0, 0, 500, 0), 1);  // 2 lines x 0.9
     EXPECT_EQ(texts(), std::vector<std::string>{"SHORT TEXT"});
