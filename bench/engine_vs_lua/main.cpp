@@ -6,6 +6,8 @@
 //   engine_vs_lua [--runs=N] [--only=TEXT] [--no-compile] [--engine-only]
 //
 // --engine-only runs the engine's side alone (for profiles), once per case after the first run.
+// --probe=INDEX,ROUNDS runs that one-statement probe (probes.h) alone; --probe-listing=INDEX prints its code,
+// --probe-names the probes' names, one a line.
 // --compiles=SHAPE,N (the engine) and --loads-lua=SHAPE,N (Lua 5.4) each print the milliseconds and page faults of
 // the side's first compile of that program shape in this fresh process, then the milliseconds of the best of N
 // later ones; --first-compile-memory=SHAPE prints the engine's memory figures of its first. The compile figures
@@ -24,6 +26,7 @@
 #include "compile_figures.h"
 #include "engine_side.h"
 #include "lua_side.h"
+#include "probes.h"
 #include "suite_cases.h"
 
 using namespace bench;
@@ -87,6 +90,15 @@ int main(int argc, char** argv) {
             const char* later = std::strchr(argv[1] + length, ',');
             return measureCompilesInProcess(side, std::atoi(argv[1] + length), later ? std::atoi(later + 1) : 0);
         }
+        if (std::strncmp(argv[1], "--probe=", 8) == 0) {
+            const char* rounds = std::strchr(argv[1] + 8, ',');
+            return runProbe(std::atoi(argv[1] + 8), rounds ? std::atoi(rounds + 1) : 1, false);
+        }
+        if (std::strcmp(argv[1], "--probe-names") == 0) {
+            for (const Probe& probe : probes()) std::printf("%s\n", probe.name.c_str());
+            return 0;
+        }
+        if (std::strncmp(argv[1], "--probe-listing=", 16) == 0) return runProbe(std::atoi(argv[1] + 16), 1, true);
     }
     const Options options = parse(argc, argv);
     if (options.engineOnly) return profileEngine(options);
