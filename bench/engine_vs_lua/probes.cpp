@@ -20,6 +20,7 @@ const std::vector<Probe>& probes() {
         {"a(j + 1) = a(j)", "a(j + 1) = a(j)"},
         {"a(j) = a(i)", "a(j) = a(i)"},
         {"a(j) = x", "a(j) = x"},
+        {"a(j + 1) = x", "a(j + 1) = x"},
         {"a(j) = a(j) + 1", "a(j) = a(j) + 1"},
         {"v = b(j), floats", "v = b(j)"},
         {"x = d(i, j)", "x = d(i, j)"},

@@ -2059,15 +2059,31 @@ int Context::runLoop() {
                 const int32_t global = operandAt(record + element_step::kObject);                                      \
                 it[element_step::kConstantCell] =                                                                      \
                     global != 0 ? mapped->intGlobals[static_cast<std::size_t>(global - 1)] : 0;                        \
-                if (int{arrayClass} <= ARRAY_FLOAT &&                                                                  \
-                    operandAt(record + element_step::kField) == element_step::kCopied && array) {                      \
-                    /* an element copied from the plain read after the indexes, as that step sees the stack with the   \
-                       indexes pushed; either element outside its array leaves both steps to run and report */        \
+                const int32_t update = operandAt(record + element_step::kField);                                       \
+                if (int{arrayClass} == ARRAY_INT && update > 0 && array) {                                             \
+                    /* the same element read, added to and stored at `update`; outside its array, every step runs */   \
+                    std::ptrdiff_t cell;                                                                               \
+                    if (findDecodedCell(*array, entries, count, it, cell)) {                                           \
+                        const uint8_t* store = pc - 1 + update;                                                        \
+                        const uint32_t added =                                                                         \
+                            entries[element_step::kFollowerByte] >> element_step::kFollowerShift ==                   \
+                                    element_step::CONSTANT_ADD                                                         \
+                                ? static_cast<uint32_t>(operandAt(store - 5))                                          \
+                                : static_cast<uint32_t>(it[count + 2 - operandAt(store - 5)]);                         \
+                        int32_t& element = array->as<int32_t>()[cell];                                                 \
+                        element = static_cast<int32_t>(static_cast<uint32_t>(element) + added);                        \
+                        pc = store + 1;                                                                                \
+                        KRL_NEXT;                                                                                      \
+                    }                                                                                                  \
+                }                                                                                                      \
+                if (int{arrayClass} <= ARRAY_FLOAT && update == element_step::kCopied && array) {                      \
+                    /* an element at one index copied from the plain read after it, as that step sees the stack with   \
+                       the index pushed; either element outside its array leaves both steps to run and report */      \
                     const ScriptArray* from =                                                                          \
                         mapped->arrayGlobals[arrayClass][static_cast<std::size_t>(operandAt(at + 1))];                 \
-                    const int32_t index = it[count + 1 - operandAt(at + 6)];                                           \
-                    std::ptrdiff_t cell;                                                                               \
-                    if (from && within(index, from->lineCount) && findDecodedCell(*array, entries, count, it, cell)) { \
+                    const int32_t index = it[2 - operandAt(at + 6)];                                                   \
+                    const int32_t cell = decodedIndex(entries, 0, it);                                                 \
+                    if (from && within(index, from->lineCount) && within(cell, array->lineCount)) {                    \
                         using Element = std::conditional_t<int{arrayClass} == ARRAY_INT, int32_t, float>;              \
                         array->as<Element>()[cell] = from->as<Element>()[index];                                       \
                         pc = at + 12;                                                                                  \

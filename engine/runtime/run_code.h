@@ -150,10 +150,12 @@ inline constexpr uint8_t kSecondLocal = 8;
 //   function's code (bits 15 and up) with the global's number (bits 0-14; kFieldSource for an array field). The
 //   record is 32-bit words, each at a multiple of 4 from the run code's start: the offset from the step's first
 //   byte of the instruction after the indexes, for an array field the LRLOAD's operand and the
-//   field's offset (else the int global an index reads plus 1, or 0 for none, and kCopied when the element stored
-//   is the element that the plain step after the indexes reads and the store follows it, else 0), the number of
+//   field's offset (else the int global an index reads plus 1, or 0 for none, and the element's update: kCopied
+//   when the element stored at one index is the one that the plain step after it reads and the store follows it, the
+//   offset of the store (ISETELT) from the step's first byte when the step after the indexes reads the same int
+//   element and a constant or a local is added to it (the follower) before the store, else 0), the number of
 //   indexes with the follower in its top byte, then the entries. A step with an int global index, or that copies
-//   an element, always has a record.
+//   or updates an element, always has a record.
 // A step whose global, record or cells lie beyond what these hold is left to its instructions.
 namespace element_step {
 inline constexpr uint32_t kPlainLimit = 1u << 16;

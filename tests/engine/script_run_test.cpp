@@ -249,8 +249,8 @@ std::string joined(const std::vector<std::string>& items, const char* between) {
 // One case of the element access table: an element of an array of the type with the sizes, a global or an array
 // field of an object in a local, accessed once at indexes of the form. Each index comes to the target's, (1, 2) or
 // (1, 2, 3), save index `position` (from 1; 0: none), which comes to one below 0 or one past its dimension's last.
-// A copy stores the element at all indexes 0, which holds the value a store stores, in the element at the case's
-// indexes.
+// A copy stores the element at all indexes 0, read at a local holding 0 and holding the value a store stores, in the
+// element at the case's indexes.
 enum ElementAccess { READ, STORE, READ_AND_STORE, COPY };
 constexpr const char* kElementAccessNames[] = {"read", "store", "read and store back", "copy"};
 struct ElementCase {
@@ -280,7 +280,7 @@ std::string elementCaseScript(const ElementCase& c, int& line, int32_t& found) {
     };
     const std::string target = elementAt(targetTexts);
     const std::string element = elementAt(indexes);
-    const std::string source = elementAt(std::vector<std::string>(static_cast<std::size_t>(rank), "0"));
+    const std::string source = elementAt(std::vector<std::string>(static_cast<std::size_t>(rank), "z"));
     const std::string suffix = c.type.suffix;
     std::vector<std::string> lines = {"Type Cell", "    Field n%", "End Type"};
     if (c.field) {
@@ -289,7 +289,8 @@ std::string elementCaseScript(const ElementCase& c, int& line, int32_t& found) {
     } else {
         lines.push_back("Dim a" + suffix + "(" + joined(sizeTexts, ", ") + ")");
     }
-    lines.push_back("Local n0% = " + locals[0] + ", n1% = " + locals[1] + ", n2% = " + locals[2] + ", x" + suffix);
+    lines.push_back("Local n0% = " + locals[0] + ", n1% = " + locals[1] + ", n2% = " + locals[2] + ", z%, x" +
+                    suffix);
     lines.insert(lines.end(), {"Global g0%, g1%, g2%", "g0 = n0", "g1 = n1", "g2 = n2"});
     lines.insert(lines.end(), c.type.setUp.begin(), c.type.setUp.end());
     lines.push_back(target + " = f");
