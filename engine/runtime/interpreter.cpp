@@ -2059,37 +2059,6 @@ int Context::runLoop() {
                 const int32_t global = operandAt(record + element_step::kObject);                                      \
                 it[element_step::kConstantCell] =                                                                      \
                     global != 0 ? mapped->intGlobals[static_cast<std::size_t>(global - 1)] : 0;                        \
-                const int32_t update = operandAt(record + element_step::kField);                                       \
-                if (int{arrayClass} == ARRAY_INT && update > 0 && array) {                                             \
-                    /* the same element read, added to and stored at `update`; outside its array, every step runs */   \
-                    std::ptrdiff_t cell;                                                                               \
-                    if (findDecodedCell(*array, entries, count, it, cell)) {                                           \
-                        const uint8_t* store = pc - 1 + update;                                                        \
-                        const uint32_t added =                                                                         \
-                            entries[element_step::kFollowerByte] >> element_step::kFollowerShift ==                   \
-                                    element_step::CONSTANT_ADD                                                         \
-                                ? static_cast<uint32_t>(operandAt(store - 5))                                          \
-                                : static_cast<uint32_t>(it[count + 2 - operandAt(store - 5)]);                         \
-                        int32_t& element = array->as<int32_t>()[cell];                                                 \
-                        element = static_cast<int32_t>(static_cast<uint32_t>(element) + added);                        \
-                        pc = store + 1;                                                                                \
-                        KRL_NEXT;                                                                                      \
-                    }                                                                                                  \
-                }                                                                                                      \
-                if (int{arrayClass} <= ARRAY_FLOAT && update == element_step::kCopied && array) {                      \
-                    /* an element at one index copied from the plain read after it, as that step sees the stack with   \
-                       the index pushed; either element outside its array leaves both steps to run and report */      \
-                    const ScriptArray* from =                                                                          \
-                        mapped->arrayGlobals[arrayClass][static_cast<std::size_t>(operandAt(at + 1))];                 \
-                    const int32_t index = it[2 - operandAt(at + 6)];                                                   \
-                    const int32_t cell = decodedIndex(entries, 0, it);                                                 \
-                    if (from && within(index, from->lineCount) && within(cell, array->lineCount)) {                    \
-                        using Element = std::conditional_t<int{arrayClass} == ARRAY_INT, int32_t, float>;              \
-                        array->as<Element>()[cell] = from->as<Element>()[index];                                       \
-                        pc = at + 12;                                                                                  \
-                        KRL_NEXT;                                                                                      \
-                    }                                                                                                  \
-                }                                                                                                      \
             } else {                                                                                                   \
                 /* an array field: a null or deleted object, or one without the field, or a field whose dimension      \
                    count is checked, leaves the field's read to run and report, after the object's load */             \
@@ -2130,6 +2099,38 @@ int Context::runLoop() {
                 array->as<float>()[index] = ft[1 - operandAt(at + 1)];                                                 \
                 pc = at + 6;                                                                                           \
                 KRL_NEXT;                                                                                              \
+            }                                                                                                          \
+        }                                                                                                              \
+        if (int{arrayClass} <= ARRAY_FLOAT && array &&                                                                 \
+            entries[element_step::kFollowerByte] >> element_step::kFollowerShift != element_step::NO_FOLLOWER) {       \
+            /* the element updated from the read after the indexes (element_step::Update); an element outside its      \
+               array leaves every step to run and report */                                                            \
+            const uint32_t update = entries[element_step::kFollowerByte] >> element_step::kFollowerShift;              \
+            if (update == element_step::COPY) {                                                                        \
+                /* at one index, from the plain read after it, as that step sees the stack with the index pushed */    \
+                const auto source = static_cast<std::size_t>(operandAt(at + 1));                                       \
+                const ScriptArray* from = mapped->arrayGlobals[arrayClass][source];                                    \
+                const int32_t index = it[2 - operandAt(at + 6)];                                                       \
+                const int32_t cell = decodedIndex(entries, 0, it);                                                     \
+                if (from && within(index, from->lineCount) && within(cell, array->lineCount)) {                        \
+                    using Element = std::conditional_t<int{arrayClass} == ARRAY_INT, int32_t, float>;                  \
+                    array->as<Element>()[cell] = from->as<Element>()[index];                                           \
+                    pc = at + 12;                                                                                      \
+                    KRL_NEXT;                                                                                          \
+                }                                                                                                      \
+            } else if (int{arrayClass} == ARRAY_INT) {                                                                 \
+                /* the same element read at the indexes as long again, a constant or a local added, and stored */      \
+                std::ptrdiff_t cell;                                                                                   \
+                if (findDecodedCell(*array, entries, count, it, cell)) {                                               \
+                    const uint8_t* store = at + (at - (pc - 1)) + 7;                                                   \
+                    const auto added = static_cast<uint32_t>(update == element_step::UPDATE_BY_CONSTANT                \
+                                                                 ? operandAt(store - 5)                                \
+                                                                 : it[count + 2 - operandAt(store - 5)]);              \
+                    int32_t& element = array->as<int32_t>()[cell];                                                     \
+                    element = static_cast<int32_t>(static_cast<uint32_t>(element) + added);                            \
+                    pc = store + 1;                                                                                    \
+                    KRL_NEXT;                                                                                          \
+                }                                                                                                      \
             }                                                                                                          \
         }                                                                                                              \
         *++ctx.arrays[arrayClass].top = array;                                                                         \

@@ -275,9 +275,7 @@ struct ElementStepDecoded {
     int next = 0;  // the instruction after the indexes
     bool plain = false;
     int32_t intGlobal = -1;  // the int global an index reads, if any
-    bool copied = false;     // whether the element stored is another one read at one local index
-    uint32_t follower = element_step::NO_FOLLOWER;
-    int updateAt = 0;  // for the same int element read, added to and stored: the instruction of the store
+    uint32_t follower = element_step::NO_FOLLOWER;  // or for a store, element_step::Update
 };
 
 // The instruction at i that takes an int (cls 0) or float (cls 1) element read at once (element_step::Follower).
@@ -306,28 +304,28 @@ uint32_t followerAt(const InstructionWalk& walk, int i, int cls) {
 // never the last one (the step looks one instruction into what follows).
 ElementStepDecoded elementSequenceAt(const InstructionWalk& walk, int i);
 
-// Where the int element that the store step `store` stores is read again by the step at instruction i, a constant or
-// a local below the indexes and the element added to it ("d(i, j) = d(i, j) + 1", "c(k) = c(k) + n") and stored:
-// the instruction of the store (ISETELT); 0 for any other case. The read's indexes are the store's as they see the
-// stack with the store's indexes pushed.
-int sameElementUpdatedAt(const InstructionWalk& walk, int i, ElementStepDecoded& store) {
+// How the store step at instruction i, `store`, stores the int element that the step at instruction `read` reads
+// again with indexes of the same forms, a constant or a local below the indexes and the element added to it, and
+// then stores (element_step::Update); NO_UPDATE for any other case. The read's indexes are the store's as they see
+// the stack with the store's indexes pushed.
+uint32_t sameElementUpdate(const InstructionWalk& walk, int i, int read, const ElementStepDecoded& store) {
     using namespace element_step;
-    const ElementStepDecoded read = elementSequenceAt(walk, i);
+    const ElementStepDecoded again = elementSequenceAt(walk, read);
     const auto count = static_cast<int32_t>(store.indexes.size());
-    if (read.fused.opcode != run::INT_ELEMENT || read.indexes.size() != store.indexes.size() || read.intGlobal >= 0 ||
-        read.next + 3 >= walk.count() || walk.opcode(read.next + 3) != ISETELT) {
-        return 0;
+    if (again.fused.opcode != run::INT_ELEMENT || again.indexes.size() != store.indexes.size() ||
+        again.intGlobal >= 0 || again.next + 3 >= walk.count() || walk.opcode(again.next + 3) != ISETELT ||
+        walk.start(again.next) - walk.start(read) != walk.start(read) - walk.start(i)) {
+        return NO_UPDATE;
     }
     for (std::size_t d = 0; d < store.indexes.size(); ++d) {
         const DecodedIndex& s = store.indexes[d];
-        const DecodedIndex& r = read.indexes[d];
+        const DecodedIndex& r = again.indexes[d];
         const int32_t cell = s.cell == kConstantCell ? kConstantCell : s.cell - count;
-        if (r.cell != cell || r.constant != s.constant) return 0;
+        if (r.cell != cell || r.constant != s.constant) return NO_UPDATE;
     }
-    const bool constant = read.follower == CONSTANT_ADD;
-    if (!constant && !(read.follower == LOCAL_ADD && walk.operand(read.next + 1) >= count + 2)) return 0;
-    store.follower = read.follower;
-    return read.next + 3;
+    if (again.follower == CONSTANT_ADD) return UPDATE_BY_CONSTANT;
+    if (again.follower == LOCAL_ADD && walk.operand(again.next + 1) >= count + 2) return UPDATE_BY_LOCAL;
+    return NO_UPDATE;
 }
 
 ElementStepDecoded elementSequenceAt(const InstructionWalk& walk, int i) {
@@ -355,16 +353,17 @@ ElementStepDecoded elementSequenceAt(const InstructionWalk& walk, int i) {
         // An int or float element at one index stored from an element of a global array at one local index that
         // lies below the stored element's index ("a(j + 1) = a(j)", "a(i) = b(j)"): the step copies it.
         if (!field && cls <= 1 && step.indexes.size() == 1 && walk.opcode(access) == load &&
-            access + 3 < walk.count() && walk.opcode(access + 1) == LILOAD && walk.opcode(access + 2) == IGETELT + cls &&
+            access + 3 < walk.count() && walk.opcode(access + 1) == LILOAD &&
+            walk.opcode(access + 2) == IGETELT + cls &&
             walk.opcode(access + 3) == ISETELT + cls &&
             walk.operand(access + 1) >= static_cast<int32_t>(step.indexes.size()) + 1) {
-            step.copied = true;
+            step.follower = element_step::COPY;
             step.plain = false;
         }
-        if (!field && cls == 0 && !step.copied && step.intGlobal < 0 && walk.opcode(access) == load &&
-            walk.operand(access) == walk.operand(i)) {
-            step.updateAt = sameElementUpdatedAt(walk, access, step);
-            if (step.updateAt > 0) step.plain = false;
+        if (!field && cls == 0 && step.follower == element_step::NO_UPDATE && step.intGlobal < 0 &&
+            walk.opcode(access) == load && walk.operand(access) == walk.operand(i)) {
+            step.follower = sameElementUpdate(walk, i, access, step);
+            if (step.follower != element_step::NO_UPDATE) step.plain = false;
         }
         return step;
     }
@@ -416,8 +415,7 @@ bool placeElementStep(const InstructionWalk& walk, int i, const ElementStepDecod
     bool inside = false;  // whether a jump lands among the step's instructions
     for (int j = i + 1; j < step.next; ++j) inside = inside || targeted[static_cast<std::size_t>(j)];
     const int32_t next = walk.start(step.next) - (first + 1);
-    if (!field && !inside && global < kPlainLimit && step.intGlobal < 0 && !step.copied && step.updateAt == 0 &&
-        next < kMaxNext) {
+    if (!field && !inside && global < kPlainLimit && step.intGlobal < 0 && next < kMaxNext) {
         uint8_t* operand = &runCode[static_cast<std::size_t>(first) + 1];
         operand[0] = static_cast<uint8_t>(global);
         operand[1] = static_cast<uint8_t>(global >> 8);
@@ -436,8 +434,7 @@ bool placeElementStep(const InstructionWalk& walk, int i, const ElementStepDecod
                static_cast<int32_t>(step.indexes.size() | step.follower << kRecordFollowerShift));
     writeInt32(&runCode[record + kNext], walk.start(step.next) - first);
     writeInt32(&runCode[record + kObject], field ? walk.operand(i) : step.intGlobal + 1);
-    const int32_t form = step.copied ? kCopied : step.updateAt > 0 ? walk.start(step.updateAt) - first : 0;
-    writeInt32(&runCode[record + kField], field ? walk.operand(i + 1) : form);
+    writeInt32(&runCode[record + kField], field ? walk.operand(i + 1) : 0);
     writeEntries(step, &runCode[record + kEntries]);
     const auto packed = static_cast<uint32_t>(record - static_cast<std::size_t>(first)) << kSourceBits | source;
     writeInt32(&runCode[static_cast<std::size_t>(first) + 1], static_cast<int32_t>(~packed));

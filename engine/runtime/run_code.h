@@ -150,12 +150,8 @@ inline constexpr uint8_t kSecondLocal = 8;
 //   function's code (bits 15 and up) with the global's number (bits 0-14; kFieldSource for an array field). The
 //   record is 32-bit words, each at a multiple of 4 from the run code's start: the offset from the step's first
 //   byte of the instruction after the indexes, for an array field the LRLOAD's operand and the
-//   field's offset (else the int global an index reads plus 1, or 0 for none, and the element's update: kCopied
-//   when the element stored at one index is the one that the plain step after it reads and the store follows it, the
-//   offset of the store (ISETELT) from the step's first byte when the step after the indexes reads the same int
-//   element and a constant or a local is added to it (the follower) before the store, else 0), the number of
-//   indexes with the follower in its top byte, then the entries. A step with an int global index, or that copies
-//   or updates an element, always has a record.
+//   field's offset (else the int global an index reads plus 1, or 0 for none, and 0), the number of indexes with
+//   the follower in its top byte, then the entries. A step with an int global index always has a record.
 // A step whose global, record or cells lie beyond what these hold is left to its instructions.
 namespace element_step {
 inline constexpr uint32_t kPlainLimit = 1u << 16;
@@ -171,6 +167,11 @@ inline constexpr int kFollowerShift = 4;
 inline constexpr int kFollowerByte = -1;
 inline constexpr int kRecordFollowerShift = 28;
 enum Follower : uint32_t { NO_FOLLOWER = 0, ADD, CONSTANT_ADD, LOCAL_ADD, MULTIPLY = CONSTANT_ADD };
+// A store step's same bits tell what it stores: an int or float element at one index copied from the plain read of
+// one of the same class at one local index that follows the index and comes before the store ("a(j + 1) = a(j)"),
+// or the same int element read with indexes of the same forms after the indexes, a constant or a local below the
+// indexes and the element added to it, and stored ("d(i, j) = d(i, j) + 1", "c(k) = c(k) + n").
+enum Update : uint32_t { NO_UPDATE = 0, COPY, UPDATE_BY_CONSTANT, UPDATE_BY_LOCAL };
 inline constexpr int32_t kMaxNext = 0x100;
 inline constexpr uint32_t kSourceBits = 15;
 inline constexpr uint32_t kFieldSource = (1u << kSourceBits) - 1;
@@ -179,7 +180,6 @@ inline constexpr int kNext = 0;
 inline constexpr int kObject = 4;
 inline constexpr int kField = 8;
 inline constexpr int kCount = 12;
-inline constexpr int32_t kCopied = -1;
 inline constexpr int kEntries = 16;
 inline constexpr int kEntrySize = 5;
 inline constexpr int32_t kConstantCell = 1;

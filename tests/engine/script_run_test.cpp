@@ -314,6 +314,7 @@ std::string elementCaseScript(const ElementCase& c, int& line, int32_t& found) {
 TEST_P(ScriptRunTest, ElementAccessesAtEveryIndexFormCheckEachIndex) {
     const ElementType types[] = {
         {"int", "%", {"Local f% = 40, v% = 2"}, "x", "40", "2", "42", "x + v"},
+        {"int, a constant added", "%", {"Local f% = 40, v% = 2"}, "x", "40", "2", "42", "x + 2"},
         {"float", "#", {"Local f# = 1.5, v# = 0.25"}, "x", "1.5", "0.25", "1.75", "x + v"},
         {"text", "$", {"Local f$ = \"ab\", v$ = \"c\""}, "x", "ab", "c", "abc", "x + v"},
         {"object", ".Cell", {"Local f.Cell = New Cell, v.Cell = New Cell", "f\\n = 40", "v\\n = 2"}, "x\\n", "40", "2",
