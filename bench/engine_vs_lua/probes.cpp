@@ -1,5 +1,5 @@
 // The one-statement probes and the program around them: global arrays of every kind and rank, locals set to
-// in-range indexes, and a function f for the call.
+// in-range indexes, and functions for the calls: f, and h0 and h, which differ in an array read they do not reach.
 #include "probes.h"
 
 #include <cstdio>
@@ -37,6 +37,8 @@ const std::vector<Probe>& probes() {
         {"If y < 3 (a local, a constant)", "If y < 3 Then x = 1"},
         {"If v < w (two float locals)", "If v < w Then x = 1"},
         {"x = f(j), a call and return", "x = f(j)"},
+        {"x = h0(j), a call, no arrays", "x = h0(j)"},
+        {"x = h(j), a call, a(g) unread", "x = h(j)"},
     };
     return list;
 }
@@ -47,6 +49,14 @@ std::string probeScript(const Probe& probe, int rounds) {
     return "Dim a%(1002), b#(1002), d%(3, 1002), e%(3, 3, 1002)\n"
            "Global g%\n"
            "Function f%(n%)\n"
+           "    Return n\n"
+           "End Function\n"
+           "Function h0%(n%)\n"
+           "    If n < 0 Then Return g\n"
+           "    Return n\n"
+           "End Function\n"
+           "Function h%(n%)\n"
+           "    If n < 0 Then Return a(g)\n"
            "    Return n\n"
            "End Function\n"
            "Function bench%()\n"
